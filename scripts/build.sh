@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder.
+#   scripts/build.sh [release|asan]   (default: release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind="${1:-release}"
+jobs="$(nproc)"
+case "$kind" in
+  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DMARLOCK_SANITIZE=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
+  *) echo "unknown build kind $kind" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the program and starts it on the bundled sample.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh release
+sample="$(pwd)/samples/sample.sg2"
+if [ -f "$sample" ]; then exec ./build/src/marlock "$sample" "$@"; fi
+exec ./build/src/marlock "$@"

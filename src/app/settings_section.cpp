@@ -1,0 +1,147 @@
+#include "app/settings_section.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/settings_store.h"
+#include "platform/text.h"
+
+using platform::Hive;
+
+namespace {
+
+std::string ProfileKey(const std::string& section) {
+  return std::string(kProfileKeyBase) + "\\" + section;
+}
+
+// Family values are read through a 128-byte text buffer: at most 127
+// characters are converted.
+std::optional<std::string> ReadFamilyText(Hive hive, const char* key, const std::string& name) {
+  auto text = platform::RegReadString(hive, key, name);
+  if (text && text->size() > 127) text->resize(127);
+  return text;
+}
+
+}  // namespace
+
+std::string CSettingsSection::KeyPath() const { return ProfileKey(m_csSection); }
+
+void CSettingsSection::PutInt(const std::string& name, int value) {
+  platform::RegWriteInt(Hive::CurrentUser, KeyPath(), name, value);
+}
+
+void CSettingsSection::GetInt(const std::string& name, int& value) {
+  value = GetProfileInt(m_csSection, name, value);
+}
+
+void CSettingsSection::GetInt(const std::string& name, unsigned& value) {
+  value = static_cast<unsigned>(GetProfileInt(m_csSection, name, static_cast<int>(value)));
+}
+
+void CSettingsSection::PutBool(const std::string& name, std::int8_t value) {
+  PutInt(name, static_cast<int>(value));  // sign-extended
+}
+
+void CSettingsSection::GetBool(const std::string& name, std::int8_t& value) {
+  int v = GetProfileInt(m_csSection, name, static_cast<int>(value));
+  value = static_cast<std::int8_t>(static_cast<std::uint8_t>(v & 0xFF));
+}
+
+void CSettingsSection::PutString(const std::string& name, const std::string& value) {
+  platform::RegWriteString(Hive::CurrentUser, KeyPath(), name, value);
+}
+
+void CSettingsSection::GetString(const std::string& name, std::string& value) {
+  value = GetProfileString(m_csSection, name, value);
+}
+
+void CSettingsSection::PutFloat(const std::string& name, float value) {
+  PutString(name, platform::Format("%f", static_cast<double>(value)));
+}
+
+void CSettingsSection::GetFloat(const std::string& name, float& value) {
+  std::string text = GetProfileString(m_csSection, name, platform::Format("%f", static_cast<double>(value)));
+  float parsed;
+  if (std::sscanf(text.c_str(), "%f", &parsed) == 1) value = parsed;
+}
+
+int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
+  auto v = platform::RegReadInt(Hive::CurrentUser, ProfileKey(section), name);
+  return v ? *v : defaultValue;
+}
+
+void WriteProfileInt(const std::string& section, const std::string& name, int value) {
+  platform::RegWriteInt(Hive::CurrentUser, ProfileKey(section), name, value);
+}
+
+std::string GetProfileString(const std::string& section, const std::string& name, const std::string& defaultValue) {
+  auto v = platform::RegReadString(Hive::CurrentUser, ProfileKey(section), name);
+  return v ? *v : defaultValue;
+}
+
+void WriteProfileString(const std::string& section, const std::string& name, const std::string& value) {
+  platform::RegWriteString(Hive::CurrentUser, ProfileKey(section), name, value);
+}
+
+bool GetFamilyInt(const std::string& name, int& value) {
+  auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
+  if (!text) return false;
+  int v;
+  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  return true;
+}
+
+bool GetFamilyIntOrZero(const std::string& name, int& value) {
+  auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
+  if (!text) { value = 0; return false; }
+  int v;
+  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  return true;
+}
+
+bool GetFamilyFloat(const std::string& name, float& value) {
+  auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
+  if (!text) return false;
+  float v;
+  if (std::sscanf(text->c_str(), "%f", &v) == 1) value = v;
+  return true;
+}
+
+bool GetFamilyDouble(const std::string& name, double& value) {
+  auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
+  if (!text) { value = 0.0; return false; }
+  double v;
+  if (std::sscanf(text->c_str(), "%lf", &v) == 1) value = v;
+  return true;
+}
+
+bool GetFamilyString(const std::string& name, std::string& value) {
+  auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
+  if (!text) return false;
+  value = *text;
+  return true;
+}
+
+void SetFamilyInt(const std::string& name, const int& value) {
+  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, platform::Format("%d", value));
+}
+
+void SetFamilyFloat(const std::string& name, const float& value) {
+  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, platform::Format("%f", static_cast<double>(value)));
+}
+
+void SetFamilyString(const std::string& name, const std::string& value) {
+  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, value);
+}
+
+bool GetVoskSettingInt(const std::string& name, int& value) {
+  auto text = ReadFamilyText(Hive::LocalMachine, kVoskSettingKey, name);
+  if (!text) { value = 0; return false; }
+  int v;
+  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  return true;
+}
+
+bool SetVoskSettingInt(const std::string& name, const int& value) {
+  return platform::RegWriteString(Hive::LocalMachine, kVoskSettingKey, name, platform::Format("%d", value));
+}

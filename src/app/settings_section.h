@@ -1,0 +1,54 @@
+#pragma once
+// Persistent settings: the profile section "General" of the application
+// profile "Korvane Applications"/"Marlock", and the family values that the
+// sibling programs share under the family key.
+#include <cstdint>
+#include <string>
+
+// Registry key paths of the program.
+inline constexpr const char* kProfileKeyBase = "Software\\Korvane Applications\\Marlock";
+inline constexpr const char* kFamilyKey = "SOFTWARE\\Korvane Applications";
+inline constexpr const char* kVoskSettingKey = "SOFTWARE\\Vosk\\Setting";
+
+// Built on the stack over one profile section; every Get takes the variable
+// to fill and keeps its current value as the default.
+class CSettingsSection {
+ public:
+  CSettingsSection() : m_csSection("General") {}
+  explicit CSettingsSection(std::string section) : m_csSection(std::move(section)) {}
+
+  void PutInt(const std::string& name, int value);
+  void GetInt(const std::string& name, int& value);
+  void GetInt(const std::string& name, unsigned& value);
+  void PutBool(const std::string& name, std::int8_t value);
+  void GetBool(const std::string& name, std::int8_t& value);
+  void PutString(const std::string& name, const std::string& value);
+  void GetString(const std::string& name, std::string& value);
+  void PutFloat(const std::string& name, float value);
+  void GetFloat(const std::string& name, float& value);
+
+  const std::string& Section() const { return m_csSection; }
+
+ private:
+  std::string KeyPath() const;
+  std::string m_csSection;
+};
+
+// The framework's profile functions on any section of the profile.
+int GetProfileInt(const std::string& section, const std::string& name, int defaultValue);
+void WriteProfileInt(const std::string& section, const std::string& name, int value);
+std::string GetProfileString(const std::string& section, const std::string& name, const std::string& defaultValue);
+void WriteProfileString(const std::string& section, const std::string& name, const std::string& value);
+
+// Family values under HKCU "SOFTWARE\Korvane Applications" (decimal text).
+bool GetFamilyInt(const std::string& name, int& value);
+bool GetFamilyIntOrZero(const std::string& name, int& value);
+bool GetFamilyFloat(const std::string& name, float& value);
+bool GetFamilyDouble(const std::string& name, double& value);
+bool GetFamilyString(const std::string& name, std::string& value);
+void SetFamilyInt(const std::string& name, const int& value);
+void SetFamilyFloat(const std::string& name, const float& value);
+void SetFamilyString(const std::string& name, const std::string& value);
+// The language under HKLM "SOFTWARE\Vosk\Setting".
+bool GetVoskSettingInt(const std::string& name, int& value);
+bool SetVoskSettingInt(const std::string& name, const int& value);

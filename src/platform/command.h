@@ -1,0 +1,97 @@
+#pragma once
+// Commands: numeric ids with handlers and update rules (enable, check,
+// text), routed view -> document -> frame -> application as in the
+// original framework. Menus, toolbars and accelerators are data that the
+// Qt adapter turns into widgets.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class CCmdUI {
+ public:
+  explicit CCmdUI(int id) : m_nID(id) {}
+  void Enable(bool on = true) { m_enabled = on; }
+  void SetCheck(int check = 1) { m_check = check; }
+  void SetRadio(bool on = true) { m_check = on ? 1 : 0; }
+  void SetText(const std::string& text) { m_text = text; }
+  int m_nID;
+  bool m_enabled = true;
+  int m_check = 0;
+  std::optional<std::string> m_text;
+};
+
+class CommandTable {
+ public:
+  using Handler = std::function<void()>;
+  using Update = std::function<void(CCmdUI&)>;
+  void On(int id, Handler handler, Update update = nullptr);
+  void OnRange(int first, int last, std::function<void(int)> handler, std::function<void(int, CCmdUI&)> update = nullptr);
+  void OnUpdate(int id, Update update);
+  // True when the table has a handler for id (and ran it).
+  bool Execute(int id) const;
+  bool Has(int id) const;
+  // True when the table has an update rule for id (and applied it).
+  bool UpdateUi(CCmdUI& ui) const;
+
+ private:
+  struct Entry { Handler handler; Update update; };
+  struct RangeEntry { int first, last; std::function<void(int)> handler; std::function<void(int, CCmdUI&)> update; };
+  std::map<int, Entry> m_entries;
+  std::vector<RangeEntry> m_ranges;
+};
+
+// Routing through several tables in order (view, document, frame, app).
+class CommandRouter {
+ public:
+  void SetTables(std::vector<const CommandTable*> tables) { m_tables = std::move(tables); }
+  bool Execute(int id) const;
+  // Runs the update rules; a command without handler in any table is disabled.
+  CCmdUI Query(int id) const;
+  bool Has(int id) const;
+
+ private:
+  std::vector<const CommandTable*> m_tables;
+};
+
+struct MenuItem {
+  std::string text;              // "&File", "Open...\tCtrl+O"; empty with id 0: separator
+  int id = 0;                    // command id; 0 for a popup or separator
+  std::vector<MenuItem> items;   // popup entries
+  bool IsPopup() const { return id == 0 && !items.empty(); }
+  bool IsSeparator() const { return id == 0 && items.empty() && text.empty(); }
+};
+
+struct MenuResource {
+  int id = 0;
+  std::vector<MenuItem> top;
+  // The popup (at any depth) that holds the command id, or nullptr.
+  MenuItem* FindPopupOf(int commandId);
+  MenuItem* FindTop(const std::string& text);
+  bool RemoveTop(const std::string& text);
+  // Every command id in the menu, depth first.
+  std::vector<int> CommandIds() const;
+};
+
+struct ToolButton {
+  int id = 0;             // 0: separator
+  std::string tooltip;
+  std::string icon;       // icon name for the adapter
+};
+
+struct ToolbarResource {
+  int id = 0;
+  std::vector<ToolButton> buttons;
+};
+
+enum KeyModifier : unsigned { MOD_NONE = 0, MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
+struct Accelerator {
+  int key = 0;            // virtual key code or an upper-case letter
+  unsigned modifiers = 0;
+  int id = 0;
+};
+
+}  // namespace platform

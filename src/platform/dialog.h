@@ -1,0 +1,151 @@
+#pragma once
+// The dialog base. A dialog has a resource template id, a caption and a
+// list of controls addressed by numeric ids (declared by the dialog's
+// constructor, like a resource template). DoDataExchange binds members to
+// control ids with the DDX_ functions, in both directions, as the original
+// framework's data exchange did. The Ui shows the dialog (the Qt adapter
+// builds a form from the control list; the scripted Ui of the tests sets
+// control values by id and presses buttons).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class Canvas;
+class CDialog;
+
+enum class ControlKind {
+  Static,    // read-only label text
+  Edit,      // text edit (also numbers; DDX decides the conversion)
+  Check,     // check box: value 0/1
+  Radio,     // radio button: value 0/1; group = id of the group's first button
+  Combo,     // drop-down list: value = selected index (-1 none), items
+  ListBox,   // list: value = selected index, items
+  Button,    // push button: pressing calls OnCommand(id) (1 = OK, 2 = Cancel)
+  Progress,  // progress bar: value within [rangeMin, rangeMax]
+  Custom,    // custom-drawn pane: the dialog draws it in OnDrawControl
+  Group,     // group box: a caption around following controls
+};
+
+struct Control {
+  int id = 0;
+  ControlKind kind = ControlKind::Edit;
+  std::string label;  // caption of checks, radios, buttons, statics, groups; prompt of edits
+  std::string text;   // edit text
+  int value = 0;      // check state, radio state, selected index, progress position
+  std::vector<std::string> items;
+  int group = 0;      // radios: id of the first button of the group
+  int rangeMin = 0, rangeMax = 100;
+  bool enabled = true;
+  bool visible = true;
+  bool readOnly = false;
+  bool multiline = false;
+  int width = 0, height = 0;  // custom panes: size in pixels (0: default)
+};
+
+class CDataExchange {
+ public:
+  CDataExchange(CDialog* dlg, bool save) : m_pDlgWnd(dlg), m_bSaveAndValidate(save) {}
+  CDialog* m_pDlgWnd;
+  bool m_bSaveAndValidate;
+  bool m_bFailed = false;
+  int m_idLastControl = 0;
+  std::string m_failMessage;
+  void Fail(int id, const std::string& message);
+};
+
+// Member <-> control exchange (save: control -> member).
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+void DDX_Text(CDataExchange* pDX, int id, unsigned& value);
+void DDX_Text(CDataExchange* pDX, int id, float& value);   // shown with six significant digits
+void DDX_Text(CDataExchange* pDX, int id, double& value);
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+void DDX_Check(CDataExchange* pDX, int id, bool& value);
+// `firstId` is the first button of a radio group; value = index of the checked button (-1 none).
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
+// Range checks after a save; a failure shows the standard message and keeps the dialog open.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);
+
+class CDialog {
+ public:
+  CDialog(int templateId, std::string caption);
+  virtual ~CDialog();
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  int TemplateId() const { return m_templateId; }
+  const std::string& Caption() const { return m_caption; }
+  void SetCaption(std::string c) { m_caption = std::move(c); }
+
+  // Modal run through the Ui; returns IDOK, IDCANCEL or the EndDialog value.
+  virtual int DoModal();
+  // Modeless: shows the window (true when shown).
+  bool Create();
+  virtual void DestroyWindow();
+  bool HasWindow() const { return m_hasWindow; }
+
+  // Called by the Ui.
+  virtual bool OnInitDialog();           // default: UpdateData(false)
+  virtual void OnOK();                   // default: UpdateData(true), then EndDialog(IDOK)
+  virtual void OnCancel();               // default: EndDialog(IDCANCEL)
+  virtual bool OnCommand(int id);        // buttons other than OK/Cancel; true when handled
+  virtual void OnControlChanged(int id); // edits, checks, radios, combos changed by the user
+  virtual bool OnKeyDown(int vk);        // true when the key was consumed
+  virtual void OnDrawControl(int id, Canvas& canvas) {}
+  virtual void OnTimer(int id) {}
+  // Button presses (1 and 2 included) come here first.
+  void PressButton(int id);
+
+  bool UpdateData(bool save);
+  void EndDialog(int result);
+  bool IsEnded() const { return m_ended; }
+  int Result() const { return m_result; }
+  void ResetForRun();
+
+  // Control declarations (the template) and run-time control state.
+  Control& AddControl(int id, ControlKind kind, const std::string& label = "");
+  Control& AddRadio(int id, int groupFirstId, const std::string& label);
+  Control* FindControl(int id);
+  const Control* FindControl(int id) const;
+  Control& Item(int id);  // declares an Edit when unknown
+  const std::vector<int>& ControlOrder() const { return m_order; }
+
+  void SetDlgItemText(int id, const std::string& text);
+  std::string GetDlgItemText(int id) const;
+  void CheckDlgButton(int id, int state);
+  int IsDlgButtonChecked(int id) const;
+  void EnableItem(int id, bool enable);
+  void ShowItem(int id, bool show);
+  // Pushes the control model to the window (modeless dialogs, progress).
+  void RefreshWindow();
+
+  // Marks that a run-time change needs the window to refresh.
+  bool m_bDirty = false;
+  // Set by the adapter/scripted Ui while the window exists.
+  void SetHasWindow(bool h) { m_hasWindow = h; }
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* pDX) {}
+
+ private:
+  int m_templateId;
+  std::string m_caption;
+  std::map<int, Control> m_controls;
+  std::vector<int> m_order;
+  bool m_ended = false;
+  int m_result = 0;
+  bool m_hasWindow = false;
+};
+
+}  // namespace platform

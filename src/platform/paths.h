@@ -1,0 +1,38 @@
+#pragma once
+// Paths: Windows-style defaults of the program ("c:\Data") mapped under the
+// user's home folder, joining with '/', and the program-kept current folder.
+#include <string>
+
+namespace platform {
+
+// The user's home folder ($HOME, else the password database).
+std::string HomeFolder();
+
+// "c:\Data" -> "<home>/Data"; "c:\a\b" -> "<home>/a/b"; backslashes in
+// relative paths become '/'. Paths that are already POSIX stay as they are.
+std::string MapWindowsPath(const std::string& path);
+
+// Joins a folder and a name with exactly one '/'.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// Folder part (without the trailing separator) and name part of a path;
+// both '/' and '\' count as separators.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+// Extension without the dot ("" when there is none) and the path without it.
+std::string ExtensionOf(const std::string& path);
+std::string WithoutExtension(const std::string& path);
+
+// The folder that holds the running program's executable.
+std::string ProgramFolder();
+
+// The current folder as the program keeps it (starts as the process's
+// working folder). Fixed-name outputs go there.
+std::string CurrentFolder();
+void SetCurrentFolder(const std::string& folder);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+bool MakeFolders(const std::string& path);  // like mkdir -p
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The registry of the original program, kept in INI files under the user's
+// configuration folder. A registry key maps to one file:
+//   CurrentUser  "Software\Korvane Applications"            -> <config>/Korvane Applications.ini
+//   CurrentUser  "Software\Korvane Applications\Marlock\General"
+//                                                            -> <config>/Korvane Applications/Marlock/General.ini
+//   LocalMachine "SOFTWARE\Vosk\Setting"                    -> <config>/machine/Vosk/Setting.ini
+// A leading "Software" is dropped. Key and value names are compared without
+// case, as the registry does. Every read sees what another program wrote.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class Hive { CurrentUser, LocalMachine };
+
+// Folder under which the files live: $MARLOCK_CONFIG_HOME, else
+// $XDG_CONFIG_HOME, else ~/.config.
+std::string ConfigRoot();
+
+// Path of the INI file that holds a key (for messages and tests).
+std::string RegistryFileOf(Hive hive, const std::string& key);
+
+std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name);
+// Returns false when the key's file cannot be created or written.
+bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value);
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name);
+
+// Integers are stored as decimal text; a stored text that is not a number
+// reads as missing.
+std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name);
+bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Named shared-memory blocks and a named mutex, per user (names carry the
+// user id), created with mode 0600. A block is created or opened at an exact
+// size; an existing block of another size is refused, so nothing is ever
+// written past its end.
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+class SharedMemory {
+ public:
+  SharedMemory() = default;
+  ~SharedMemory();
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  // Creates the block (or opens it when it exists with exactly this size).
+  // False with a reason when it exists with another size or cannot be made.
+  bool Create(const std::string& name, std::size_t size, std::string* error = nullptr);
+  // Opens an existing block; size 0 takes whatever size it has.
+  bool Open(const std::string& name, std::size_t size = 0, std::string* error = nullptr);
+  void Close();      // unmaps; the name stays until the last creator unlinks
+  void Unlink();     // removes the name (the creator does this when done)
+
+  bool IsMapped() const { return m_data != nullptr; }
+  void* Data() const { return m_data; }
+  std::size_t Size() const { return m_size; }
+  const std::string& Name() const { return m_name; }
+
+  // The system name of a block ("/marlock-<uid>-<name>").
+  static std::string SystemName(const std::string& name);
+  static bool Exists(const std::string& name);
+
+ private:
+  bool MapFd(int fd, std::size_t size, std::string* error);
+  void* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::string m_name;
+  bool m_created = false;
+};
+
+class NamedMutex {
+ public:
+  explicit NamedMutex(const std::string& name);
+  ~NamedMutex();
+  NamedMutex(const NamedMutex&) = delete;
+  NamedMutex& operator=(const NamedMutex&) = delete;
+  bool IsValid() const { return m_sem != nullptr; }
+  // Waits at most timeoutMs (negative: forever). True when locked.
+  bool Lock(int timeoutMs = -1);
+  void Unlock();
+
+ private:
+  void* m_sem = nullptr;
+};
+
+class NamedMutexLock {
+ public:
+  explicit NamedMutexLock(NamedMutex& m, int timeoutMs = -1) : m_mutex(m), m_locked(m.Lock(timeoutMs)) {}
+  ~NamedMutexLock() { if (m_locked) m_mutex.Unlock(); }
+  bool Locked() const { return m_locked; }
+
+ private:
+  NamedMutex& m_mutex;
+  bool m_locked;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers: printf-style formatting into std::string, Japanese text
+// conversion for files and peers that carry CP932, and C-locale numbers.
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// printf-style formatting; numbers always use the C locale.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, va_list args);
+
+// Conversions between the program's UTF-8 and CP932 (Shift-JIS) bytes.
+// Bytes that cannot be converted become '?'.
+std::string Cp932ToUtf8(std::string_view cp932);
+std::string Utf8ToCp932(std::string_view utf8);
+
+// Sets LC_NUMERIC to "C" so that scanf/printf/strtod use '.' decimals.
+void UseCNumericLocale();
+
+// ASCII case-insensitive comparison (registry names, extensions, switches).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string ToLowerAscii(std::string_view s);
+std::string ToUpperAscii(std::string_view s);
+
+// Trims blanks, tabs, CR and LF at both ends.
+std::string Trim(std::string_view s);
+
+}  // namespace platform

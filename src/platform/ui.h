@@ -1,0 +1,88 @@
+#pragma once
+// The one user-interaction service of the program. The Qt adapter
+// implements it with widgets; tests use ScriptedUi, which answers from a
+// queue and records what was shown. GetUi() is the service in use.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class CDialog;
+class FrameClient;
+class ViewClient;
+
+struct FileDialogSpec {
+  std::string title;
+  // "SEG-2 files (*.sg2;*.dat)|*.sg2;*.dat|All files (*.*)|*.*||"
+  std::string filter;
+  std::string defaultExtension;  // without the dot
+  std::string initialFolder;
+  std::string initialName;
+  bool multiSelect = false;
+  bool overwritePrompt = true;   // save dialogs
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Message box; returns IDOK, IDCANCEL, IDYES, IDNO...
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+
+  // Dialogs.
+  virtual int RunModal(CDialog& dialog) = 0;
+  virtual bool ShowModeless(CDialog& dialog) = 0;
+  virtual void DestroyModeless(CDialog& dialog) = 0;
+  // Pushes the dialog's control model to its window.
+  virtual void RefreshDialog(CDialog& dialog) = 0;
+
+  // File and folder choosers; nullopt / empty when cancelled.
+  virtual std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) = 0;
+  virtual std::vector<std::string> GetOpenFileNames(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) = 0;
+
+  // Keeps the window painted and handles input during long loops.
+  virtual void PumpMessages() = 0;
+  // Milliseconds since some fixed moment.
+  virtual std::uint32_t TickCount() = 0;
+  virtual bool IsKeyDown(int vk) = 0;
+
+  // Timers call back on the user-interface thread until killed.
+  virtual void SetTimer(void* owner, int id, int ms, std::function<void()> callback) = 0;
+  virtual void KillTimer(void* owner, int id) = 0;
+
+  // Clipboard: an SVG picture with a PNG beside it.
+  virtual bool SetClipboardPicture(const std::string& svg, const std::string& png) { return false; }
+  virtual bool SetClipboardText(const std::string& text) { return false; }
+
+  // Creates the main window around the frame and its view and attaches the
+  // hosts (the frame's OnCreate runs; false when it returned -1). The
+  // window starts in the frame's chosen show state.
+  virtual bool CreateMainWindow(FrameClient& frame, ViewClient& view) = 0;
+  // Called when the event loop is idle with the idle count; while it
+  // returns true it is called again soon.
+  virtual void SetIdleHandler(std::function<bool(int)> onIdle) = 0;
+  // Watches a descriptor on the event loop (the message bus); the callback
+  // runs on the user-interface thread when it is readable.
+  virtual void WatchDescriptor(int fd, std::function<void()> onReadable) = 0;
+  virtual void UnwatchDescriptor(int fd) = 0;
+  // Runs the event loop until Quit; returns the exit code.
+  virtual int RunEventLoop() = 0;
+  // Asks the event loop to stop (the program ends).
+  virtual void Quit(int code) = 0;
+};
+
+Ui& GetUi();
+// Installs the service; returns the previous one. The caller owns it.
+Ui* SetUi(Ui* ui);
+
+// Standard message box with the program's caption "Marlock".
+int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
+
+}  // namespace platform
