@@ -1,0 +1,29 @@
+#pragma once
+// Offset-indexed arrays: m[i][j] with i in [r0, r1] and j in [c0, c1], both
+// bounds inclusive. A matrix is one zero-filled contiguous data block (row
+// after row) plus one array of row pointers; a 3-D array t[i][j][k] has row
+// pointers, column pointers and one contiguous, uninitialised data block.
+//
+// When memory runs out the process ends with exit code 10 after a message on
+// standard error, so callers never test the result. An empty range (an upper
+// bound below its lower bound) yields nullptr; the free functions accept it.
+// Free with the same lower bounds as the allocation.
+
+float** AllocFloatMatrix(int r0, int r1, int c0, int c1);
+double** AllocDoubleMatrix(int r0, int r1, int c0, int c1);
+void FreeFloatMatrix(float** m, int r0, int r1, int c0, int c1);
+void FreeDoubleMatrix(double** m, int r0, int r1, int c0, int c1);
+
+// The error flag is always 0 on return.
+float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error);
+double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error);
+float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
+double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
+void FreeFloat3DArray(float*** t, int r0, int r1, int c0, int c1, int d0, int d1);
+void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int d1);
+
+// Exit code of the program when an allocation cannot be satisfied.
+inline constexpr int kOutOfMemoryExitCode = 10;
+// Writes "Marlock: out of memory (<what>)" to standard error and ends the
+// process with kOutOfMemoryExitCode.
+[[noreturn]] void ExitOutOfMemory(const char* what);

@@ -1,0 +1,105 @@
+#pragma once
+// Everything that goes with a set of traces besides samples and headers: the
+// number of traces, the display extents and scales, the data kind and domain,
+// and the per-trace arrays (amplitudes, display factors, picks, pick flags,
+// selection flags). `parameter` describes the traces in memory;
+// `parameterUndo1` and `parameterUndo2` the two undo levels of the store.
+#include <cstdint>
+#include <string>
+
+class CHeader;
+
+// A pick time below zero means "no pick".
+inline constexpr float kNoPick = -0.001f;
+
+// One display-parameter set: the scales and shading mode kept for a kind of
+// data (0 time-domain waveforms, 1 spectra/coherence/frequency data,
+// 2 phase-velocity images).
+struct CDisplaySet {
+  float hscale = 1.0f;
+  float vscale = 0.01f;
+  float plotscale = 20.0f;
+  std::int32_t i_plot_mode = 0;
+};
+
+class CTraceParams {
+ public:
+  CTraceParams();
+  ~CTraceParams();
+  CTraceParams(const CTraceParams&) = delete;
+  CTraceParams& operator=(const CTraceParams&) = delete;
+
+  // Display defaults and the settings iPlotMode and fMaxHPVFrequency.
+  void LoadSettings();
+  // (Re-)allocates the six per-trace arrays with `capacity` slots each (any
+  // previous arrays are released), takes the scales of display set 0, reads
+  // CorrelationLagTime, and sets every pick to kNoPick and every selection
+  // flag to 0. A capacity below 1 is refused (returns false, nothing changes).
+  bool AllocateArrays(int capacity);
+  // Releases the per-trace arrays (i_capacity becomes 0).
+  void FreeArrays();
+  // Copies the set description and, for the traces of the set, amplitudes,
+  // picks and pick flags into `target` (see the member list in the .cpp).
+  // Returns 0 after the message "Cannot copy parameter object !" when this
+  // object has no arrays. Never writes past the target's capacity.
+  int CopyTo(CTraceParams& target) const;
+  int CopyTo(CTraceParams* target) const { return CopyTo(*target); }
+
+  void SelectDisplaySet(int type);
+  void StoreDisplaySet(int type);
+  // Index of the display set that belongs to the data kind and domain.
+  int DisplaySetForData() const;
+
+  void ClearPicks();
+  void ClearSelection();
+  int AnySelected() const;
+  int CountSelected() const;
+
+  // Sets pf_pick of every trace whose receiver position (f_receiver / 100,
+  // metres) matches a table position within 1e-6; logs the matches to
+  // "SearchFirstBreak.txt" in the current folder. Returns the match count.
+  int SetPicksFromTable(const CHeader* headers, int count, int n, const float* positions, const float* times);
+  // One line "%d %d %f \n" per trace: index, i_receiver, pf_pick.
+  void WritePickList(const std::string& fileName, const CHeader* headers) const;
+
+  std::int32_t i_arrays_allocated = 0;
+  std::int32_t i_capacity = 0;
+  std::int32_t i_number_of_traces = 0;
+  std::int32_t i_traces_shown = 0;
+  std::int32_t i_max_samples = 0;
+  std::int32_t i_samples_shown = 0;
+  float f_sampling_ms = 0.0f;
+  float f_time_end = 0.0f;
+  float f_time_start = 0.0f;
+  float f_first_receiver = 0.0f;
+  float f_last_receiver = 0.0f;
+  float hscale = 1.0f;
+  float vscale = 0.01f;
+  float plotscale = 20.0f;
+  std::int32_t b_fixed_range = 0;
+  std::int32_t i_plot_mode = 0;
+  std::int32_t i_normalize = 0;
+  std::int32_t i_vertical_axis = 0;
+  std::int32_t i_horizontal_axis = 0;
+  std::int32_t i_plot_direction = 0;
+  float f_max_amplitude = 0.0f;
+  float* pf_max_amplitude = nullptr;
+  float f_max_amplitude_im = 0.0f;
+  float* pf_max_amplitude_im = nullptr;
+  float* pf_trace_scale = nullptr;
+  float* pf_pick = nullptr;
+  std::int32_t* pi_pick_flag = nullptr;
+  std::int32_t* pi_selected = nullptr;
+  std::int32_t i_data_kind = 0;
+  std::int32_t i_data_domain = 0;
+  std::int32_t i_display_variant = 0;
+  float f_time_offset = 0.0f;
+  float f_correlation_lag_time = 0.0f;
+  float f_max_hpv_frequency = 0.0f;
+  std::string cs_amplitude_unit;
+  CDisplaySet display_set[3];
+};
+
+extern CTraceParams parameter;
+extern CTraceParams parameterUndo1;
+extern CTraceParams parameterUndo2;

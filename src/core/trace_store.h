@@ -1,0 +1,77 @@
+#pragma once
+// All traces in memory: the current set, two undo levels, a stacking
+// accumulator and one coordinate header array, each sized by the capacity
+// nMaxTraces x nMaxSamples. Every command that changes traces calls
+// SaveUndoSnapshot first and then works on the current set in place. The
+// number of traces of a level is the i_number_of_traces of its CTraceParams
+// (`parameter`, `parameterUndo1`, `parameterUndo2`).
+#include <cstdint>
+#include <string>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+
+// Capacity used when the settings MAXTRACES / MAX_SAMPLE hold none.
+inline constexpr int kDefaultMaxTraces = 1024;
+inline constexpr int kDefaultMaxSamples = 16384;
+// Largest capacities accepted.
+inline constexpr int kLimitMaxTraces = 100000;
+inline constexpr int kLimitMaxSamples = 16 * 1024 * 1024;
+inline constexpr std::int64_t kLimitSamplesPerLevel = std::int64_t(1) << 28;  // 1 GiB of floats
+
+struct CTraceStore {
+  std::int32_t nMaxTraces = 0;
+  std::int32_t nMaxSamples = 0;
+  float** ppData = nullptr;       // current samples, row i = trace i
+  float** ppDataUndo1 = nullptr;  // undo level 1
+  float** ppDataUndo2 = nullptr;  // undo level 2 (the undone state after an Undo)
+  float** ppDataStack = nullptr;  // stacking accumulator / work space
+  CHeader* pHeaders = nullptr;
+  CHeader* pHeadersUndo1 = nullptr;
+  CHeader* pHeadersUndo2 = nullptr;
+  CHeader* pHeadersStack = nullptr;
+  CHeaderXY* pHeadersXY = nullptr;
+  std::int32_t nUndoSnapshots = 0;  // snapshots taken and not yet undone
+  std::int32_t bRedoAvailable = 0;  // 1 after an Undo until Redo or a new snapshot
+
+  // One row and one header of work space for the undo/redo rotation, and a
+  // parameter object of full capacity: nothing is allocated per command.
+  float* pRowScratch = nullptr;
+  CTraceParams* pParamsScratch = nullptr;
+};
+
+extern CTraceStore g_TraceStore;
+
+// Checks a capacity: both at least 1 and within the limits above. Returns
+// false with the reason in *error.
+bool CheckTraceStoreCapacity(int nTraces, int nSamples, std::string* error = nullptr);
+
+// Allocates the store for nTraces x nSamples (releasing any previous store)
+// and re-allocates the per-trace arrays of parameter, parameterUndo1 and
+// parameterUndo2 to the same capacity. Memory is emptied: every level holds 0
+// traces, nUndoSnapshots and bRedoAvailable are 0. An invalid capacity is
+// refused (false, reason in *error) and the store stays as it was. Running
+// out of memory ends the program with exit code 10.
+bool AllocateTraceStore(int nTraces, int nSamples, std::string* error = nullptr);
+// Releases the matrices and header arrays (capacity 0).
+void FreeTraceStore();
+
+// Pushes the current set into the undo levels; clears bRedoAvailable.
+void SaveUndoSnapshot();
+// The Undo body: the current set goes back to undo level 1, the state before
+// the Undo is kept in undo level 2 for Redo. Returns false (and changes
+// nothing) when no snapshot is left. The caller resets its own display
+// state (traces-deleted mark, contour plot kind, transforms) and redraws.
+bool RestoreUndoSnapshot();
+// The Redo body: brings back the state undone by the last Undo; the state it
+// replaces becomes undo level 1 again, so a following Undo returns to it.
+// Returns false (and changes nothing) when no Redo is available.
+bool RedoUndoneCommand();
+
+// Copies i_channel .. i_samples of the current headers of the traces in
+// memory into target[0 .. n-1]; f_receiver and i_recorded_channel of the
+// target stay as they were.
+void CopyCurrentHeaders(CHeader* target);
+// Stores the number of traces in memory in n and copies all ten members of
+// their current headers into target[0 .. n-1].
+void GetCurrentHeaders(int& n, CHeader* target);

@@ -1,0 +1,63 @@
+#pragma once
+// Small numeric and text helpers shared by many commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Inserts `value` into the ascending list of `count` entries unless it is
+// already there. Returns the slot used, or -1 when the value was present or
+// the list was empty (the first value is stored all the same). The list must
+// have room for one more entry.
+int InsertSortedUniqueInt(int& count, int* list, int value);
+// The same for floats: a value counts as present when an entry differs from
+// it by less than `tolerance`.
+int InsertSortedUniqueFloat(int& count, float* list, float value, float tolerance);
+
+// Index sort: the caller fills pfKeys (n entries) after Allocate(n);
+// SortAscending(n) fills piOrder so that piOrder[0] indexes the smallest key
+// and piOrder[n-1] the largest; equal keys keep their order, NaN keys come
+// last.
+class CIndexSorter {
+ public:
+  void Allocate(int n);
+  void SortAscending(int n);
+  void Free();
+
+  int* piOrder = nullptr;   // the order
+  float* pfWork = nullptr;  // work copy of the keys
+  float* pfKeys = nullptr;  // the keys as given by the caller
+
+ private:
+  std::vector<int> m_order;
+  std::vector<float> m_work;
+  std::vector<float> m_keys;
+};
+
+// Subtracts the least-squares line through (x[i], y[i]) from y. When the x
+// values do not spread (one value, or all equal) only the mean is removed.
+void RemoveLinearTrendXY(int n, const float* x, float* y);
+
+// Foot of P = (x2, y2) on the line through A = (x0, y0) and B = (x1, y1):
+// returns the signed distance of the foot from A along AB and stores the
+// distance of P from the line in `distance`.
+double ProjectPointOnLine(double x0, double y0, double x1, double y1, double x2, double y2, double& distance);
+
+// The first number in a text: from the first digit or minus sign, then
+// digits. Writes it (NUL-terminated) to `out`, which must hold
+// strlen(text) + 1 characters, and returns its length (0 when none).
+int KeepNumericCharacters(const char* text, char* out);
+int KeepNumericCharacters(const std::string& text, std::string& out);
+
+// When the file exists, asks "Are you sure you want to over write?" (OK /
+// Cancel); true when the file may be written.
+bool ConfirmOverwrite(const std::string& path);
+
+// The text unchanged when it contains one of the suffixes (case-sensitive
+// substring test), otherwise the text plus the first suffix.
+std::string AddExtensionIfMissing(const std::string& text, const std::string& suffix1, const std::string& suffix2);
+std::string AddExtensionIfMissing4(const std::string& text, const std::string& suffix1, const std::string& suffix2,
+                                   const std::string& suffix3, const std::string& suffix4);
+
+// The characters before the last folder separator ('\' or '/'); empty when
+// the path holds none.
+std::string GetFolderPart(const std::string& path);
