@@ -1,0 +1,406 @@
+#include "app/application.h"
+
+#include <cstdio>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/start_menus.h"
+#include "acquisition/survey_line.h"
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/message_link.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "filelist/file_group.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "surfacewave/dlg_rk9000_menu.h"
+#include "surfacewave/surface_wave_params.h"
+
+using namespace platform;
+
+CMarlock95App* g_pTheApp = nullptr;
+platform::MessageBus* g_pMessageBus = nullptr;
+
+namespace {
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr int kRecentFileCount = 4;
+
+// A word of the command line minus a leading '-' or '/'.
+std::string SwitchWord(const std::string& word) {
+  if (!word.empty() && (word[0] == '-' || word[0] == '/')) return word.substr(1);
+  return word;
+}
+
+}  // namespace
+
+CMarlock95App::CMarlock95App() {
+  g_bHalbrookMode = 0;
+  g_pTheApp = this;
+}
+
+CMarlock95App::~CMarlock95App() {
+  ExitInstance();
+  if (g_pTheApp == this) g_pTheApp = nullptr;
+}
+
+bool CMarlock95App::IsModeSwitch(const std::string& word) {
+  static const char* kSwitches[] = {"VOSKSW", "DataAcquisition", "ONPELLOW", "ONKVDXP24",
+                                    "ONKVDXP", "ONKVD",          "Halbrook", "MTOSKA"};
+  std::string w = SwitchWord(word);
+  for (const char* s : kSwitches)
+    if (w == s) return true;
+  return false;
+}
+
+void CMarlock95App::ScanModeSwitches(const std::vector<std::string>& args) {
+  auto has = [&](const char* name) {
+    for (const auto& a : args)
+      if (SwitchWord(a) == name) return true;
+    return false;
+  };
+  if (has("VOSKSW")) {
+    g_bAcquisitionMode = 1;
+    g_bRK9000MenuMode = 1;
+    g_bKVDInstrument = 0;
+    g_bHalbrookMode = 1;
+  }
+  if (has("DataAcquisition")) g_bAcquisitionMode = 1;
+  if (has("ONPELLOW")) {
+    g_bKVDInstrument = 1;
+    g_bNetworkedRecorder = 1;
+  }
+  if (has("ONKVDXP24")) {
+    g_bKVDXP = 1;
+    g_bKVDXP24 = 1;
+    g_bKVDInstrument = 1;
+  } else if (has("ONKVDXP")) {
+    g_bKVDXP = 1;
+    g_bKVDInstrument = 1;
+  } else if (has("ONKVD")) {
+    g_bKVDInstrument = 1;
+  }
+  if (has("Halbrook")) g_bHalbrookMode = 1;
+  if (has("MTOSKA")) {
+    g_bAcquisitionMode = 1;
+    g_bKVDInstrument = 0;
+    g_bMicrotremorMode = 1;
+  }
+}
+
+void CMarlock95App::CreateAcquisitionBackEnd() {
+  if (g_pAcquisition) return;
+  if (g_bKVDXP24)
+    g_pAcquisition = new CAcquisitionXP24();
+  else if (g_bKVDXP)
+    g_pAcquisition = new CAcquisitionXP();
+  else if (g_bNetworkedRecorder)
+    g_pAcquisition = new CAcquisitionPellow();
+  else
+    g_pAcquisition = new CAcquisition();
+}
+
+void CMarlock95App::ReadLanguageAndUnit() {
+  int languageRegister = 0;
+  int language = 0;
+  GetFamilyIntOrZero("LanguageRegister", languageRegister);
+  GetFamilyIntOrZero("Language", language);
+  g_iLanguage = language;
+  if (languageRegister == 0) {
+    // First start.
+    g_iLanguage = 0;
+    g_bHalbrookMode = 1;
+    languageRegister = 1;
+    const int zero = 0;
+    SetVoskSettingInt("LanguageRegister", languageRegister);
+    SetVoskSettingInt("Language", zero);
+    SetFamilyInt("LanguageRegister", languageRegister);
+    SetFamilyInt("Language", zero);
+  }
+
+  int unitRegister = 0;
+  GetFamilyIntOrZero("UnitRegister", unitRegister);
+  CSettingsSection settings;
+  settings.GetString("UNIT", g_csUnit);
+  g_FileGroup.SetJapaneseMonitorDefaults();
+  if (unitRegister == 0) {
+    g_csUnit = "m";
+    SetFamilyInt("UnitRegister", 1);
+    settings.PutString("UNIT", g_csUnit);
+  }
+  settings.GetInt("COMPLETEMENU2010", g_bCompleteMenu);
+}
+
+void CMarlock95App::ShowStartupDialogs() {
+  CSettingsSection settings;
+  if (g_bAcquisitionMode && g_bRK9000MenuMode) {
+    g_pSurveyLine = new CSurveyLine();
+    CDlgRK9000Menu menu;
+    settings.GetInt("RK9000Menu", menu.m_iChoice);
+    menu.DoModal();
+    static const int kTypes[] = {8, 9, 11};
+    g_pSurveyLine->m_iType = (menu.m_iChoice >= 0 && menu.m_iChoice <= 2) ? kTypes[menu.m_iChoice] : 12;
+    g_pSurveyLine->CreateProcedure();
+    g_pSurveyLine->m_pProcedure->ShowWelcome();
+    m_dlgTitle.Create();
+    m_iTitleKind = 0;
+    settings.PutInt("RK9000Menu", menu.m_iChoice);
+  } else if (g_bMicrotremorMode) {
+    g_pSurveyLine = new CSurveyLine();
+    g_pSurveyLine->m_iType = 13;
+    g_pSurveyLine->CreateProcedure();
+    g_pSurveyLine->m_pProcedure->ShowWelcome();
+    m_dlgTitle.Create();
+    m_iTitleKind = 0;
+  } else if (!g_bAcquisitionMode) {
+    m_dlgTitle.Create();
+    m_iTitleKind = 0;
+  } else {
+    g_pSurveyLine = new CSurveyLine();
+    int choice = 1;
+    settings.GetInt("KVDMenu", choice);
+    if (g_bNetworkedRecorder) {
+      m_dlgTitlePS.Create();
+      m_iTitleKind = 2;
+    } else {
+      m_dlgTitleKVD.Create();
+      m_iTitleKind = 1;
+    }
+    if (g_bKVDInstrument) {
+      if (choice < 1) choice = 1;
+      if (choice > 6) choice = 6;
+      CDlgKVDMenu menu;
+      menu.m_iChoice = choice;
+      menu.DoModal();
+      g_pSurveyLine->m_iType = menu.m_iChoice;
+      g_pSurveyLine->CreateProcedure();
+      g_pSurveyLine->m_pProcedure->ShowWelcome();
+    } else {
+      if (choice == 8)
+        choice = 2;
+      else if (choice == 11)
+        choice = 3;
+      else if (choice >= 4)
+        choice = 4;
+      else if (choice < 1)
+        choice = 0;
+      g_bKVDInstrument = 0;
+      CDlgKVDMenuOnPC menu;
+      menu.m_iChoice = choice;
+      menu.DoModal();
+      switch (menu.m_iChoice) {
+        case 0:
+          g_bAcquisitionMode = 0;
+          break;
+        case 1:
+          g_bOpenFileListAtStart = 1;
+          break;
+        default:
+          if (menu.m_iChoice == 2)
+            g_pSurveyLine->m_iType = 8;
+          else if (menu.m_iChoice == 3)
+            g_pSurveyLine->m_iType = 11;
+          else
+            g_pSurveyLine->m_iType = 4;
+          g_pSurveyLine->CreateProcedure();
+          g_pSurveyLine->m_pProcedure->ShowWelcome();
+          g_pSurveyLine->m_csFolder.clear();
+          break;
+      }
+    }
+  }
+}
+
+bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
+  g_pAcquisition = nullptr;
+  UseCNumericLocale();
+
+  // The program's endpoint on the message bus stands in for its window.
+  std::string busError;
+  m_pBus = MessageBus::Open("Marlock", &busError);
+  g_pMessageBus = m_pBus.get();
+  if (m_pBus) {
+    m_pBus->SetHandler([this](const BusMessage& msg) { return OnBusMessage(msg); });
+    GetUi().WatchDescriptor(m_pBus->Fd(), [this] { if (m_pBus) m_pBus->Poll(0); });
+  } else {
+    std::fprintf(stderr, "marlock: message bus not available: %s\n", busError.c_str());
+  }
+
+  LoadRecentFiles();
+  // The program-wide objects read their settings once the profile is known.
+  g_FileGroup.LoadSettings();
+  g_TaupSettings.LoadSettings();
+
+  m_strFileToOpen.clear();
+  for (const auto& a : args) {
+    if (IsModeSwitch(a)) continue;
+    if (m_strFileToOpen.empty()) m_strFileToOpen = a;
+  }
+  ScanModeSwitches(args);
+  CreateAcquisitionBackEnd();
+  ReadLanguageAndUnit();
+
+  ShowStartupDialogs();
+  m_dwStartTick = GetUi().TickCount();
+  GetUi().SetIdleHandler([this](int count) { return OnIdle(count); });
+
+  m_commands.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  m_commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  m_commands.OnRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
+                     [this](int id) {
+                       std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
+                       if (i < m_recentFiles.size()) OpenDocumentFile(m_recentFiles[i]);
+                     },
+                     [this](int id, CCmdUI& ui) {
+                       std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
+                       ui.Enable(i < m_recentFiles.size());
+                       if (i < m_recentFiles.size())
+                         ui.SetText(Format("&%d %s", static_cast<int>(i + 1), m_recentFiles[i].c_str()));
+                     });
+  return ProcessShellCommand();
+}
+
+bool CMarlock95App::ProcessShellCommand() {
+  m_pDoc = std::make_unique<CMarlock95Doc>();
+  m_pView = std::make_unique<CMarlock95View>(m_pDoc.get());
+  m_pDoc->SetView(m_pView.get());
+  m_pFrame = std::make_unique<CMainFrame>(this);
+  m_pView->SetFrame(m_pFrame.get());
+  if (!GetUi().CreateMainWindow(*m_pFrame, *m_pView)) return false;
+  if (auto* host = m_pFrame->Host()) host->ShowWindow(ShowState::Minimized);
+  m_pView->OnInitialUpdate();
+  if (m_strFileToOpen.empty()) return m_pDoc->OnNewDocument();
+  return OpenDocumentFile(m_strFileToOpen);
+}
+
+CDialog& CMarlock95App::WatchedTitleDialog() {
+  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode)
+    return g_bNetworkedRecorder ? static_cast<CDialog&>(m_dlgTitlePS) : static_cast<CDialog&>(m_dlgTitleKVD);
+  return m_iTitleKind == 1 ? static_cast<CDialog&>(m_dlgTitleKVD) : static_cast<CDialog&>(m_dlgTitle);
+}
+
+bool CMarlock95App::OnIdle(long count) {
+  CDialog& title = WatchedTitleDialog();
+  if (title.HasWindow()) {
+    if (GetUi().TickCount() - m_dwStartTick < 2000) return true;
+    if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->ShowWindow(ShowState::Normal);
+    title.DestroyWindow();
+  }
+  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pSurveyLine &&
+      g_pSurveyLine->m_iType == 0)
+    g_bAcquisitionMode = 0;
+  return false;
+}
+
+int CMarlock95App::Run(const std::vector<std::string>& args) {
+  if (!InitInstance(args)) {
+    ExitInstance();
+    return 1;
+  }
+  int code = GetUi().RunEventLoop();
+  ExitInstance();
+  return code;
+}
+
+void CMarlock95App::ExitInstance() {
+  if (m_bExited) return;
+  m_bExited = true;
+  for (CDialog* d : {static_cast<CDialog*>(&m_dlgTitle), static_cast<CDialog*>(&m_dlgTitleKVD),
+                     static_cast<CDialog*>(&m_dlgTitlePS)})
+    if (d->HasWindow()) d->DestroyWindow();
+  if (m_pView) m_pView->OnDestroy();  // writes the settings once, if the window did not
+  m_pView.reset();
+  m_pFrame.reset();
+  m_pDoc.reset();
+  // The program-wide objects write their settings, in reverse order of construction.
+  g_TaupSettings.SaveSettings();
+  g_SurfaceWaveParams.SaveSettings();
+  g_FileGroup.SaveSettings();
+  SaveRecentFiles();
+  if (m_pBus) GetUi().UnwatchDescriptor(m_pBus->Fd());
+  g_pMessageBus = nullptr;
+  m_pBus.reset();
+  delete g_pSurveyLine;
+  g_pSurveyLine = nullptr;
+  delete g_pAcquisition;
+  g_pAcquisition = nullptr;
+}
+
+void CMarlock95App::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
+std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
+  switch (msg.kind) {
+    case MessageKind::Registered:
+      if (msg.name == kCommunicationMessage && m_pFrame) {
+        // A window-handle parameter arrives as the sender's endpoint id.
+        EndpointId sender = msg.bytes.empty() ? msg.sender : msg.bytes;
+        return m_pFrame->OnCommunication(msg.wParam, sender);
+      }
+      return 0;
+    case MessageKind::CopyData:
+      if (m_pView) m_pView->OnCopyData(msg.bytes);
+      return 1;
+    case MessageKind::Close:
+      if (m_pFrame) m_pFrame->OnClose();
+      return 0;
+    case MessageKind::Command:
+      return OnCommand(static_cast<int>(msg.wParam)) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+bool CMarlock95App::OnCommand(int id) {
+  CommandRouter router;
+  router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
+                    m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
+  return router.Execute(id);
+}
+
+CCmdUI CMarlock95App::OnUpdateCommand(int id) {
+  CommandRouter router;
+  router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
+                    m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
+  return router.Query(id);
+}
+
+void CMarlock95App::LoadRecentFiles() {
+  m_recentFiles.clear();
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    std::string path = GetProfileString(kRecentSection, Format("File%d", i), "");
+    if (!path.empty()) m_recentFiles.push_back(path);
+  }
+}
+
+void CMarlock95App::SaveRecentFiles() {
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    std::size_t k = static_cast<std::size_t>(i - 1);
+    WriteProfileString(kRecentSection, Format("File%d", i), k < m_recentFiles.size() ? m_recentFiles[k] : "");
+  }
+}
+
+void CMarlock95App::AddToRecentFileList(const std::string& path) {
+  std::erase(m_recentFiles, path);
+  m_recentFiles.insert(m_recentFiles.begin(), path);
+  if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
+}
+
+bool CMarlock95App::OpenDocumentFile(const std::string& path) {
+  if (!m_pDoc) return false;
+  if (!m_pDoc->OnOpenDocument(path)) return false;
+  AddToRecentFileList(path);
+  return true;
+}
+
+void CMarlock95App::OnFileOpen() {
+  FileDialogSpec spec;
+  spec.title = Tr("Open", "開く");
+  spec.filter = "Waveform files (*.sg2;*.seg2;*.dat)|*.sg2;*.seg2;*.dat|All files (*.*)|*.*||";
+  auto path = GetUi().GetOpenFileName(spec);
+  if (path) OpenDocumentFile(*path);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The application object: start-up in the mode chosen by the command line,
+// the title dialog, idle processing and shutdown.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/title_dialogs.h"
+#include "platform/command.h"
+#include "platform/message_bus.h"
+
+class CMarlock95Doc;
+class CMarlock95View;
+class CMainFrame;
+
+class CMarlock95App {
+ public:
+  CMarlock95App();
+  ~CMarlock95App();
+  CMarlock95App(const CMarlock95App&) = delete;
+  CMarlock95App& operator=(const CMarlock95App&) = delete;
+
+  // Start-up; false ends the program. `args` excludes the program name.
+  bool InitInstance(const std::vector<std::string>& args);
+  // Runs InitInstance, the event loop and the shutdown; returns the exit code.
+  int Run(const std::vector<std::string>& args);
+  // Idle processing; true when more idle time is wanted.
+  bool OnIdle(long count);
+  // Writes the settings of the program-wide objects and releases them.
+  void ExitInstance();
+
+  // Sets the mode flags from the command line. Every word is compared as a
+  // whole (a leading '-' or '/' is allowed); words that are not switches are
+  // left for the file name.
+  static void ScanModeSwitches(const std::vector<std::string>& args);
+  static bool IsModeSwitch(const std::string& word);
+  // Creates the acquisition back-end of the mode (once).
+  static void CreateAcquisitionBackEnd();
+  void OnAppAbout();
+
+  // Handles a message from a peer on the bus.
+  std::int64_t OnBusMessage(const platform::BusMessage& msg);
+  // Routes a command: view, document, frame, application.
+  bool OnCommand(int id);
+  platform::CCmdUI OnUpdateCommand(int id);
+
+  // Recent files (four).
+  void AddToRecentFileList(const std::string& path);
+  const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+  bool OpenDocumentFile(const std::string& path);
+  void OnFileOpen();
+
+  CMarlock95Doc* Document() const { return m_pDoc.get(); }
+  CMarlock95View* View() const { return m_pView.get(); }
+  CMainFrame* Frame() const { return m_pFrame.get(); }
+
+  CDlgTitle m_dlgTitle;
+  CDlgTitleKVD m_dlgTitleKVD;
+  CDlgTitlePS m_dlgTitlePS;
+  int m_iTitleKind = 0;
+  std::uint32_t m_dwStartTick = 0;
+  std::string m_strFileToOpen;
+  platform::CommandTable m_commands;
+
+ private:
+  void LoadRecentFiles();
+  void SaveRecentFiles();
+  void ReadLanguageAndUnit();
+  void ShowStartupDialogs();
+  bool ProcessShellCommand();
+  platform::CDialog& WatchedTitleDialog();
+
+  std::unique_ptr<CMarlock95Doc> m_pDoc;
+  std::unique_ptr<CMarlock95View> m_pView;
+  std::unique_ptr<CMainFrame> m_pFrame;
+  std::unique_ptr<platform::MessageBus> m_pBus;
+  std::vector<std::string> m_recentFiles;
+  bool m_bExited = false;
+};
+
+extern CMarlock95App* g_pTheApp;

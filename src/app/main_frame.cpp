@@ -1,0 +1,136 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/survey_line.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/menus.h"
+#include "app/message_link.h"
+#include "app/settings_section.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+Rect CMainFrame::PreCreateWindow() const {
+  int x, y, w, h;
+  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && !g_bNetworkedRecorder && g_pAcquisition) {
+    x = 0;
+    y = 0;
+    w = g_pAcquisition->m_nScreenWidth;
+    h = g_pAcquisition->m_nScreenHeight;
+  } else {
+    x = GetProfileInt("General", "WindowX", 110);
+    y = GetProfileInt("General", "WindowY", 138);
+    w = GetProfileInt("General", "WindowW", 768);
+    h = GetProfileInt("General", "WindowH", 537);
+  }
+  x = std::clamp(x, 0, 200);
+  y = std::clamp(y, 0, 200);
+  w = std::clamp(w, 768, 2000);
+  h = std::clamp(h, 537, 2000);
+  return Rect{x, y, x + w, y + h};
+}
+
+int CMainFrame::ChooseToolbarId() {
+  if (g_bAcquisitionMode && g_pSurveyLine && g_pSurveyLine->m_iType == 6) return IDR_DOWNHOLE_TOOLBAR;
+  if (g_iLanguage) return IDR_MAINFRAME;
+  if (g_bHalbrookMode) return g_bCompleteMenu ? IDR_COMPLETE_MENU : IDR_HALBROOK_MENU;
+  if (g_bAcquisitionMode || g_bCompleteMenu) return IDR_COMPLETE_MENU;
+  return IDR_MAINFRAME;
+}
+
+int CMainFrame::ChooseMenuId() {
+  if (g_iLanguage) return IDR_MAINFRAME;
+  if ((g_bAcquisitionMode && g_bNetworkedRecorder) || g_bCompleteMenu) return IDR_COMPLETE_MENU;
+  if (g_bHalbrookMode) return IDR_HALBROOK_MENU;
+  return IDR_MAINFRAME;
+}
+
+void CMainFrame::AddModuleEntries(MenuResource& menu) const {
+  if (menu.top.size() < 11) return;
+  menu.RemoveTop(g_bAcquisitionMode ? "Refraction analysis" : "Data acquisition (&D)");
+  int nModule = GetProfileInt("general", "NModule", 0);
+  if (MenuItem* module = menu.FindTop("Module")) {
+    for (int i = 0; i < 6 && i < nModule; ++i) {
+      std::string name = GetProfileString("general", Format("Module%d", i), Format("module %d", i));
+      module->items.push_back(MenuItem{name, ID_MODULE_FIRST + i, {}});
+    }
+  }
+  if (!g_bAcquisitionMode) menu.RemoveTop("Refraction analysis");
+}
+
+void CMainFrame::RebuildMenu() {
+  m_menu = LoadMenuResource(ChooseMenuId(), g_iLanguage);
+  AddModuleEntries(m_menu);
+  if (m_pFrameHost) m_pFrameHost->SetMenu(m_menu);
+}
+
+int CMainFrame::OnCreate() {
+  if (!m_pFrameHost) return -1;
+  m_pFrameHost->MoveWindow(PreCreateWindow());
+  m_toolbar = LoadToolbarResource(ChooseToolbarId());
+  m_pFrameHost->SetToolbar(m_toolbar);
+  std::vector<StatusPane> panes(kStatusPaneCount);
+  for (int i = 1; i < 8; ++i) panes[static_cast<std::size_t>(i)].width = 10;
+  panes[8] = {"KANA", 4};
+  panes[9] = {"CAP", 3};
+  panes[10] = {"NUM", 3};
+  panes[11] = {"SCRL", 4};
+  m_pFrameHost->SetStatusPanes(panes);
+  m_pFrameHost->SetAccelerators(LoadAccelerators());
+  RebuildMenu();
+  m_pFrameHost->SetTitle("Marlock");
+  return 0;
+}
+
+void CMainFrame::OnClose() {
+  if (g_bAcquisitionMode && g_pAcquisition) {
+    if (g_pAcquisition->m_bArmed) g_pAcquisition->Disarm();
+    g_pAcquisition->RequestStop();
+    g_pAcquisition->m_bMonitoring = 0;
+  }
+  const bool withoutQuestion = m_bCloseWithoutQuestion;
+  m_bCloseWithoutQuestion = false;
+  if (!withoutQuestion &&
+      GetUi().MessageBox(Tr("Are you sure you want to exit?", "終了しますか？"), "Marlock", MB_OKCANCEL) != IDOK)
+    return;
+  if (g_csControllerName.find("Pellow") != std::string::npos && !g_hwndController.empty() && g_pMessageBus) {
+    BusMessage close;
+    close.kind = MessageKind::Close;
+    close.wParam = 1;
+    close.lParam = 0;
+    g_pMessageBus->Send(g_hwndController, close);
+  }
+  if (m_pFrameHost) m_pFrameHost->DestroyWindow();
+  GetUi().Quit(0);
+}
+
+bool CMainFrame::OnCommand(int id) { return m_pApp ? m_pApp->OnCommand(id) : m_commands.Execute(id); }
+
+CCmdUI CMainFrame::OnUpdateCommand(int id) {
+  if (m_pApp) return m_pApp->OnUpdateCommand(id);
+  CCmdUI ui(id);
+  m_commands.UpdateUi(ui);
+  return ui;
+}
+
+std::int64_t CMainFrame::OnCommunication(std::int64_t wParam, const EndpointId& lParam) {
+  if (g_bControllerGreeted == 1) return 0;
+  g_bControllerGreeted = 1;
+  if (wParam == 0) g_hwndController = lParam;
+  if (g_pMessageBus) {
+    BusMessage hello;
+    hello.kind = MessageKind::Registered;
+    hello.name = kCommunicationMessage;
+    hello.wParam = 0;
+    hello.bytes = g_pMessageBus->Id();
+    g_pMessageBus->Broadcast(hello);
+  }
+  SendControllerCommand("HelloFromKorvane");
+  return 0;
+}

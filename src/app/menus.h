@@ -1,0 +1,12 @@
+#pragma once
+// The menu, toolbar and accelerator resources of the program as data. The
+// frame chooses among them by mode and language.
+#include <vector>
+
+#include "platform/command.h"
+
+// Menu 128 (English or Japanese by `language`), 285 or 297.
+platform::MenuResource LoadMenuResource(int id, int language);
+// Toolbar 128, 285, 297 or 33479.
+platform::ToolbarResource LoadToolbarResource(int id);
+std::vector<platform::Accelerator> LoadAccelerators();

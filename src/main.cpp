@@ -1,0 +1,14 @@
+// Marlock: starts the Qt adapter and runs the application object.
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "gui/program.h"
+
+int main(int argc, char** argv) {
+  return gui::RunProgram(argc, argv, [&]() {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CMarlock95App app;
+    return app.Run(args);
+  });
+}

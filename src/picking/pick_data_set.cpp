@@ -1,0 +1,3 @@
+#include "picking/pick_data_set.h"
+
+CPickDataSet g_PickDataSet;
