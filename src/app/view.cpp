@@ -14,6 +14,20 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) { Register
 CMarlock95View::~CMarlock95View() = default;
 
 void CMarlock95View::RegisterCommands() {
+  RegisterCoreCommands();
+  RegisterFormatsCommands();
+  RegisterDisplayCommands();
+  RegisterPickingCommands();
+  RegisterProcessingCommands();
+  RegisterSurfacewaveCommands();
+  RegisterFilelistCommands();
+  RegisterAcquisitionCommands();
+  RegisterDownholeCommands();
+  RegisterModellingCommands();
+  RegisterLinksCommands();
+}
+
+void CMarlock95View::RegisterCoreCommands() {
   m_commands.On(ID_APP_EXIT, [this] { OnFileExit(); });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The one view of the program. It carries nearly all commands: its command
-// handlers live in the folders of their subsystems (display/, picking/,
-// processing/, ...), each registering its commands in RegisterCommands.
+// handlers and the state they keep live in the folders of their subsystems.
+// Each subsystem declares its part of the class in a members fragment
+// (<subsystem>/view_<subsystem>_members.inc, included in the class body
+// below) and defines the members in its own files; it registers its
+// commands from Register<Subsystem>Commands(), called by RegisterCommands.
 #include <string>
 
 #include "platform/command.h"
@@ -37,6 +40,19 @@ class CMarlock95View : public platform::ViewClient {
   void OnCopyData(const std::string& text);
 
   platform::CommandTable m_commands;
+
+  // The parts of the view kept by each subsystem.
+#include "app/view_core_members.inc"
+#include "formats/view_formats_members.inc"
+#include "display/view_display_members.inc"
+#include "picking/view_picking_members.inc"
+#include "processing/view_processing_members.inc"
+#include "surfacewave/view_surfacewave_members.inc"
+#include "filelist/view_filelist_members.inc"
+#include "acquisition/view_acquisition_members.inc"
+#include "downhole/view_downhole_members.inc"
+#include "modelling/view_modelling_members.inc"
+#include "links/view_links_members.inc"
 
  private:
   void RegisterCommands();

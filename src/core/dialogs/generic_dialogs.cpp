@@ -1,0 +1,203 @@
+#include "core/dialogs/generic_dialogs.h"
+
+#include "app/globals.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+CDlgFloatInput::CDlgFloatInput() : CDialog(IDD, "Input float") {
+  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
+  AddControl(IDC_VALUE, ControlKind::Edit);
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgFloatInput::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
+  DDX_Text(pDX, IDC_VALUE, m_fValue);
+}
+
+CDlgIntegerInput::CDlgIntegerInput() : CDialog(IDD, "Enter integer") {
+  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
+  AddControl(IDC_VALUE, ControlKind::Edit);
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgIntegerInput::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
+  DDX_Text(pDX, IDC_VALUE, m_nValue);
+}
+
+CDlgTextInput::CDlgTextInput() : CDialog(IDD, "String input") {
+  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
+  AddControl(IDC_ANSWER, ControlKind::Edit);
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgTextInput::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
+  DDX_Text(pDX, IDC_ANSWER, m_csAnswer);
+}
+
+CDlgMyMessageBox::CDlgMyMessageBox(void* owner, KeySink sink)
+    : CDialog(IDD, "Marlock"), m_pOwner(owner), m_sink(sink) {
+  Control& msg = AddControl(IDC_MESSAGE, ControlKind::Edit);
+  msg.readOnly = true;
+  msg.multiline = true;
+  AddControl(IDOK, ControlKind::Button, m_csOkCaption);
+  AddControl(IDCANCEL, ControlKind::Button, m_csCancelCaption);
+}
+
+void CDlgMyMessageBox::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_MESSAGE, m_csMessage); }
+
+bool CDlgMyMessageBox::OnInitDialog() {
+  Item(IDOK).label = m_csOkCaption;
+  Item(IDCANCEL).label = m_csCancelCaption;
+  return CDialog::OnInitDialog();
+}
+
+int CDlgMyMessageBox::Ask(const std::string& message, int initialAnswer, const std::string& okCaption,
+                          const std::string& cancelCaption) {
+  m_csMessage = message;
+  m_iAnswer = initialAnswer;
+  m_csOkCaption = okCaption;
+  m_csCancelCaption = cancelCaption;
+  m_bEnterPressed = 0;
+  m_iAnswerByEnter = 0;
+  DoModal();
+  return m_bEnterPressed ? m_iAnswerByEnter : m_iAnswer;
+}
+
+bool CDlgMyMessageBox::OnKeyDown(int vk) {
+  if (m_bModeless) {
+    if (vk == VK_RETURN && m_bKeysToDialog == 0) {
+      OnOK();
+      return true;
+    }
+    if (vk == VK_ESCAPE && m_bKeysToDialog == 0) {
+      OnCancel();
+      return true;
+    }
+    Forward(vk, true);
+    return true;
+  }
+  if (m_bEnterPressed) return false;
+  switch (vk) {
+    case VK_LEFT:
+      m_iAnswer = 1;
+      return true;
+    case VK_RIGHT:
+      m_iAnswer = 2;
+      return true;
+    case VK_RETURN:
+      m_iAnswerByEnter = m_iAnswer;
+      m_bEnterPressed = 1;
+      // The focused button closes the box.
+      if (m_iAnswer == 1)
+        OnOK();
+      else
+        OnCancel();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CDlgMyMessageBox::OnKeyUp(int vk) {
+  if (!m_bModeless) return false;
+  Forward(vk, false);
+  return true;
+}
+
+void CDlgMyMessageBox::Forward(int vk, bool down) {
+  if (m_sink) m_sink(m_pOwner, vk, down);
+}
+
+void CDlgMyMessageBox::OnOK() {
+  m_iAnswer = 1;
+  if (m_bModeless) {
+    DestroyWindow();
+    Forward(VK_RETURN, true);
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+void CDlgMyMessageBox::OnCancel() {
+  m_iAnswer = 2;
+  if (m_bModeless) {
+    DestroyWindow();
+    Forward(VK_ESCAPE, true);
+    return;
+  }
+  EndDialog(IDCANCEL);
+}
+
+void CDlgMyMessageBox::CreateModeless() {
+  m_bModeless = 1;
+  m_bShown = 1;
+  m_bEnterPressed = 1;
+  Item(IDOK).label = m_csOkCaption;
+  Item(IDCANCEL).label = m_csCancelCaption;
+  CDialog::Create();
+  UpdateData(false);
+  RefreshWindow();
+}
+
+void CDlgMyMessageBox::DestroyWindow() {
+  m_bShown = 0;
+  if (m_bModeless) m_bEnterPressed = 0;
+  m_bModeless = 0;
+  CDialog::DestroyWindow();
+}
+
+CDlgProgress::CDlgProgress() : CDialog(IDD, Tr("Now calculating !", "計算中です！")) {
+  AddControl(IDC_TEXT, ControlKind::Edit).readOnly = true;
+  AddControl(IDC_BAR, ControlKind::Progress);
+}
+
+CDlgProgress::~CDlgProgress() {
+  if (HasWindow()) DestroyWindow();
+}
+
+void CDlgProgress::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_TEXT, m_csText); }
+
+bool CDlgProgress::Create() {
+  bool ok = CDialog::Create();
+  UpdateData(false);
+  RefreshWindow();
+  return ok;
+}
+
+void CDlgProgress::SetRange(int n) {
+  Control& bar = Item(IDC_BAR);
+  bar.rangeMin = 0;
+  bar.rangeMax = n;
+  bar.value = 0;
+  RefreshWindow();
+}
+
+void CDlgProgress::StepIt() {
+  Control& bar = Item(IDC_BAR);
+  bar.value = bar.value + 1 > bar.rangeMax ? bar.rangeMin : bar.value + 1;
+  RefreshWindow();
+  GetUi().PumpMessages();
+}
+
+void CDlgProgress::SetText(const std::string& text) {
+  m_csText = text;
+  SetDlgItemText(IDC_TEXT, text);
+  RefreshWindow();
+}
+
+int CDlgProgress::Position() const { return FindControl(IDC_BAR) ? FindControl(IDC_BAR)->value : 0; }
+
+int CFolderChooser::Browse() {
+  auto folder = GetUi().BrowseForFolder(Tr("Select Folder", "フォルダの選択"), m_path);
+  if (!folder) return 2;
+  m_path = *folder;
+  return 1;
+}

@@ -1,0 +1,4 @@
+#include "app/view.h"
+
+// Commands of the view kept by this subsystem.
+void CMarlock95View::RegisterPickingCommands() {}
