@@ -1,0 +1,207 @@
+// The trace store: allocation, undo snapshots, Undo and Redo.
+#include "core/trace_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/arrays.h"
+
+CTraceStore g_TraceStore;
+
+namespace {
+
+template <typename T>
+T* NewArray(int n, const char* what) {
+  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
+  if (!p) ExitOutOfMemory(what);
+  return p;
+}
+
+// Number of traces of a level, kept within the capacity.
+int LevelCount(const CTraceParams& params) {
+  return std::clamp(params.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+}
+
+// Copies one trace: the ten header members, then the header's valid samples
+// (none when i_samples <= 0, so the target row keeps its content).
+inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& toHeader, float* toRow) {
+  toHeader = fromHeader;
+  const int samples = std::min(fromHeader.i_samples, g_TraceStore.nMaxSamples);
+  if (samples > 0) std::memcpy(toRow, fromRow, static_cast<std::size_t>(samples) * sizeof(float));
+}
+
+void CopyLevel(const CHeader* fromHeaders, float* const* fromRows, CHeader* toHeaders, float* const* toRows, int n) {
+  for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
+}
+
+// One level of the store: its headers, rows and parameters.
+struct Level {
+  CHeader* headers;
+  float** rows;
+  CTraceParams& params;
+};
+
+// Rotates three levels so that `a` takes the content of `b`, `b` that of `c`
+// (only when moveC) and `c` that of `a`, trace by trace through one row of
+// work space. Counts travel with the parameters; slots beyond a level's
+// count are not copied, exactly as a whole-level copy through a temporary
+// level would do.
+void RotateLevels(Level a, Level b, Level c, bool moveC) {
+  CTraceStore& s = g_TraceStore;
+  CTraceParams& scratch = *s.pParamsScratch;
+  const int na = LevelCount(a.params);
+  const int nb = LevelCount(b.params);
+  const int nc = moveC ? LevelCount(c.params) : 0;
+  const int n = std::max({na, nb, nc});
+
+  CHeader held;
+  for (int i = 0; i < n; ++i) {
+    if (i < na) CopyTrace(a.headers[i], a.rows[i], held, s.pRowScratch);
+    if (i < nb) CopyTrace(b.headers[i], b.rows[i], a.headers[i], a.rows[i]);
+    if (i < nc) CopyTrace(c.headers[i], c.rows[i], b.headers[i], b.rows[i]);
+    if (i < na) CopyTrace(held, s.pRowScratch, c.headers[i], c.rows[i]);
+  }
+
+  a.params.CopyTo(scratch);
+  b.params.CopyTo(a.params);
+  if (moveC) c.params.CopyTo(b.params);
+  scratch.CopyTo(c.params);
+}
+
+Level Current() { return {g_TraceStore.pHeaders, g_TraceStore.ppData, parameter}; }
+Level Undo1() { return {g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1}; }
+Level Undo2() { return {g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2}; }
+
+bool Allocated() { return g_TraceStore.ppData != nullptr && g_TraceStore.pParamsScratch != nullptr; }
+
+}  // namespace
+
+bool CheckTraceStoreCapacity(int nTraces, int nSamples, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (nTraces < 1) return refuse("The maximum number of traces must be 1 or more.");
+  if (nSamples < 1) return refuse("The maximum number of samples must be 1 or more.");
+  if (nTraces > kLimitMaxTraces)
+    return refuse("The maximum number of traces must not exceed " + std::to_string(kLimitMaxTraces) + ".");
+  if (nSamples > kLimitMaxSamples)
+    return refuse("The maximum number of samples must not exceed " + std::to_string(kLimitMaxSamples) + ".");
+  const std::int64_t total = std::int64_t(nTraces) * std::int64_t(nSamples);
+  if (total > kLimitSamplesPerLevel)
+    return refuse("Traces x samples must not exceed " + std::to_string(kLimitSamplesPerLevel) + ".");
+  return true;
+}
+
+bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
+  if (!CheckTraceStoreCapacity(nTraces, nSamples, error)) return false;
+  FreeTraceStore();
+  CTraceStore& s = g_TraceStore;
+  s.nMaxTraces = nTraces;
+  s.nMaxSamples = nSamples;
+  s.ppData = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
+  s.ppDataUndo1 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
+  s.ppDataUndo2 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
+  s.ppDataStack = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
+  s.pHeaders = NewArray<CHeader>(nTraces, "trace headers");
+  s.pHeadersUndo1 = NewArray<CHeader>(nTraces, "trace headers");
+  s.pHeadersUndo2 = NewArray<CHeader>(nTraces, "trace headers");
+  s.pHeadersStack = NewArray<CHeader>(nTraces, "trace headers");
+  s.pHeadersXY = NewArray<CHeaderXY>(nTraces, "trace coordinates");
+  s.pRowScratch = NewArray<float>(nSamples, "undo work space");
+  s.pParamsScratch = new (std::nothrow) CTraceParams;
+  if (!s.pParamsScratch) ExitOutOfMemory("undo work space");
+  s.pParamsScratch->AllocateArrays(nTraces);
+  // Every array sized by the capacity follows it.
+  for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
+    p->AllocateArrays(nTraces);
+    p->i_number_of_traces = 0;
+  }
+  s.nUndoSnapshots = 0;
+  s.bRedoAvailable = 0;
+  return true;
+}
+
+void FreeTraceStore() {
+  CTraceStore& s = g_TraceStore;
+  const int last = s.nMaxTraces - 1;
+  const int lastSample = s.nMaxSamples - 1;
+  FreeFloatMatrix(s.ppData, 0, last, 0, lastSample);
+  FreeFloatMatrix(s.ppDataUndo1, 0, last, 0, lastSample);
+  FreeFloatMatrix(s.ppDataUndo2, 0, last, 0, lastSample);
+  FreeFloatMatrix(s.ppDataStack, 0, last, 0, lastSample);
+  delete[] s.pHeaders;
+  delete[] s.pHeadersUndo1;
+  delete[] s.pHeadersUndo2;
+  delete[] s.pHeadersStack;
+  delete[] s.pHeadersXY;
+  delete[] s.pRowScratch;
+  delete s.pParamsScratch;
+  s = CTraceStore{};
+  // No traces remain; the parameter arrays keep their size until the next
+  // allocation replaces them.
+  for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) p->i_number_of_traces = 0;
+}
+
+void SaveUndoSnapshot() {
+  CTraceStore& s = g_TraceStore;
+  if (!Allocated()) return;
+  // A new command makes the undone state unreachable.
+  s.bRedoAvailable = 0;
+  if (s.nUndoSnapshots > 0) {
+    CopyLevel(s.pHeadersUndo1, s.ppDataUndo1, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameterUndo1));
+    parameterUndo1.CopyTo(parameterUndo2);
+  }
+  CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo1, s.ppDataUndo1, LevelCount(parameter));
+  parameter.CopyTo(parameterUndo1);
+  if (s.nUndoSnapshots == 0) {
+    CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameter));
+    parameter.CopyTo(parameterUndo2);
+  }
+  ++s.nUndoSnapshots;
+}
+
+bool RestoreUndoSnapshot() {
+  CTraceStore& s = g_TraceStore;
+  if (!Allocated() || s.nUndoSnapshots <= 0) return false;
+  // current <- undo 1 <- undo 2 (with two or more snapshots), undo 2 <- current
+  RotateLevels(Current(), Undo1(), Undo2(), s.nUndoSnapshots > 1);
+  --s.nUndoSnapshots;
+  s.bRedoAvailable = 1;
+  return true;
+}
+
+bool RedoUndoneCommand() {
+  CTraceStore& s = g_TraceStore;
+  if (!Allocated() || s.bRedoAvailable != 1) return false;
+  // current <- undo 2 <- undo 1, undo 1 <- current: the state that Redo
+  // replaces is the one a following Undo must bring back.
+  RotateLevels(Current(), Undo2(), Undo1(), true);
+  ++s.nUndoSnapshots;
+  s.bRedoAvailable = 0;
+  return true;
+}
+
+void CopyCurrentHeaders(CHeader* target) {
+  if (!target || !g_TraceStore.pHeaders) return;
+  const int n = LevelCount(parameter);
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = g_TraceStore.pHeaders[i];
+    CHeader& t = target[i];
+    t.i_channel = h.i_channel;
+    t.i_receiver = h.i_receiver;
+    t.i_source = h.i_source;
+    t.i_gain = h.i_gain;
+    t.i_component = h.i_component;
+    t.f_delay = h.f_delay;
+    t.f_sampling = h.f_sampling;
+    t.i_samples = h.i_samples;
+  }
+}
+
+void GetCurrentHeaders(int& n, CHeader* target) {
+  n = g_TraceStore.pHeaders ? LevelCount(parameter) : 0;
+  if (!target) return;
+  for (int i = 0; i < n; ++i) target[i] = g_TraceStore.pHeaders[i];
+}
