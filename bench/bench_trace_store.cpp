@@ -1,0 +1,88 @@
+// Undo snapshot, Undo and Redo on a full trace store (1,000 traces of 16,384
+// samples) against plain memcpy of the same number of bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/trace_store.h"
+
+namespace {
+
+constexpr int kTraces = 1000;
+constexpr int kSamples = 16384;
+constexpr std::size_t kLevelBytes = std::size_t(kTraces) * kSamples * sizeof(float);
+
+void FillStore() {
+  static bool ready = false;
+  if (ready) return;
+  ready = true;
+  const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
+  ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
+  AllocateTraceStore(kTraces, kSamples);
+  CTraceStore& s = g_TraceStore;
+  parameter.i_number_of_traces = kTraces;
+  for (int i = 0; i < kTraces; ++i) {
+    s.pHeaders[i].i_samples = kSamples;
+    for (int j = 0; j < kSamples; ++j) s.ppData[i][j] = static_cast<float>(i + j);
+  }
+  // Two snapshots: every level is filled and Undo rotates all three.
+  SaveUndoSnapshot();
+  SaveUndoSnapshot();
+}
+
+void BM_SaveUndoSnapshot(benchmark::State& state) {
+  FillStore();
+  for (auto _ : state) {
+    SaveUndoSnapshot();
+    benchmark::ClobberMemory();
+  }
+  // Undo 1 -> undo 2 and current -> undo 1.
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 2 * kLevelBytes);
+}
+BENCHMARK(BM_SaveUndoSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Undo(benchmark::State& state) {
+  FillStore();
+  for (auto _ : state) {
+    RestoreUndoSnapshot();
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    RedoUndoneCommand();
+    state.ResumeTiming();
+  }
+  // Three levels change places.
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 3 * kLevelBytes);
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Redo(benchmark::State& state) {
+  FillStore();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestoreUndoSnapshot();
+    state.ResumeTiming();
+    RedoUndoneCommand();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 3 * kLevelBytes);
+}
+BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: `levels` plain memcpy calls of one whole level each.
+void BM_MemcpyLevels(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  std::vector<std::vector<float>> blocks(levels + 1, std::vector<float>(std::size_t(kTraces) * kSamples, 1.0f));
+  for (auto _ : state) {
+    for (int l = 0; l < levels; ++l) std::memcpy(blocks[l + 1].data(), blocks[l].data(), kLevelBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * levels * kLevelBytes);
+}
+BENCHMARK(BM_MemcpyLevels)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
