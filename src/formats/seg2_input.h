@@ -1,0 +1,43 @@
+#pragma once
+// Where the SEG-2 reader takes its bytes from: an open file or a block of
+// memory. Every read names its offset and is either complete or refused, so
+// the reader never works on a short read.
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+class CFile;
+}
+
+class CSeg2Input {
+ public:
+  virtual ~CSeg2Input() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Reads exactly n bytes at offset; false when they are not all there or
+  // the file cannot be read.
+  virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+};
+
+class CSeg2FileInput : public CSeg2Input {
+ public:
+  explicit CSeg2FileInput(platform::CFile& file);
+  std::uint64_t Size() const override { return m_size; }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
+  bool Ok() const { return m_ok; }
+
+ private:
+  platform::CFile& m_file;
+  std::uint64_t m_size = 0;
+  bool m_ok = false;
+};
+
+class CSeg2MemoryInput : public CSeg2Input {
+ public:
+  CSeg2MemoryInput(const void* data, std::size_t size) : m_data(static_cast<const unsigned char*>(data)), m_size(size) {}
+  std::uint64_t Size() const override { return m_size; }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
+
+ private:
+  const unsigned char* m_data;
+  std::size_t m_size;
+};

@@ -1,0 +1,194 @@
+#include "formats/seg2_layout.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace seg2 {
+
+std::uint64_t BytesForSamples(int format, std::uint64_t n) {
+  switch (format) {
+    case kInt16:
+      return 2 * n;
+    case kInt32:
+    case kFloat32:
+      return 4 * n;
+    case kFloat64:
+      return 8 * n;
+    case kPacked20: {
+      std::uint64_t groups = n / 4, rest = n % 4;
+      return 10 * groups + (rest ? 2 + 2 * rest : 0);
+    }
+    default:
+      return 0;
+  }
+}
+
+std::uint64_t MinimumBytesForSamples(int format, std::uint64_t n) {
+  if (format == kPacked20) return (5 * n) / 2;
+  return BytesForSamples(format, n);
+}
+
+namespace {
+
+inline std::uint64_t LoadU64(const unsigned char* p, bool bigEndian) {
+  std::uint64_t v = 0;
+  if (bigEndian) {
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+  } else {
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  }
+  return v;
+}
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view SkipBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
+// Copies the start of a text into a terminated buffer for the C parsers.
+struct NumberText {
+  explicit NumberText(std::string_view s) {
+    s = SkipBlanks(s);
+    std::size_t n = s.size() < sizeof(buf) - 1 ? s.size() : sizeof(buf) - 1;
+    std::memcpy(buf, s.data(), n);
+    buf[n] = 0;
+  }
+  char buf[64];
+};
+
+}  // namespace
+
+void DecodeSamples(const unsigned char* raw, std::size_t rawBytes, int format, bool bigEndian, std::size_t step,
+                   std::size_t count, float scale, float* out) {
+  if (step < 1) step = 1;
+  switch (format) {
+    case kInt16:
+      for (std::size_t i = 0; i < count; ++i) {
+        std::int16_t v = static_cast<std::int16_t>(LoadU16(raw + 2 * step * i, bigEndian));
+        out[i] = static_cast<float>(v) * scale;
+      }
+      break;
+    case kInt32:
+      for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t v = static_cast<std::int32_t>(LoadU32(raw + 4 * step * i, bigEndian));
+        out[i] = static_cast<float>(static_cast<double>(v) * scale);
+      }
+      break;
+    case kFloat32:
+      if (!bigEndian && step == 1) {
+        std::memcpy(out, raw, 4 * count);
+      } else {
+        for (std::size_t i = 0; i < count; ++i) {
+          std::uint32_t w = LoadU32(raw + 4 * step * i, bigEndian);
+          std::memcpy(&out[i], &w, 4);
+        }
+      }
+      break;
+    case kFloat64:
+      for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t w = LoadU64(raw + 8 * step * i, bigEndian);
+        double d;
+        std::memcpy(&d, &w, 8);
+        out[i] = static_cast<float>(d);
+      }
+      break;
+    case kPacked20:
+      for (std::size_t i = 0; i < count; ++i) {
+        std::size_t s = step * i, group = s / 4, k = s % 4;
+        std::size_t at = 10 * group;
+        std::uint16_t exponents = at + 2 <= rawBytes ? LoadU16(raw + at, bigEndian) : 0;
+        std::size_t m = at + 2 + 2 * k;
+        std::int16_t mantissa = m + 2 <= rawBytes ? static_cast<std::int16_t>(LoadU16(raw + m, bigEndian)) : 0;
+        out[i] = static_cast<float>(static_cast<double>(Packed20Value(mantissa, exponents >> (4 * k))) * scale);
+      }
+      break;
+    default:
+      for (std::size_t i = 0; i < count; ++i) out[i] = 0.0f;
+      break;
+  }
+}
+
+std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size_t begin, std::size_t end,
+                                           bool bigEndian) {
+  std::vector<std::string_view> strings;
+  std::size_t pos = begin;
+  while (pos + 2 <= end) {
+    std::size_t length = LoadU16(block + pos, bigEndian);
+    if (length < 3) break;  // the closing zero length, or a length that cannot be right
+    std::size_t stop = pos + length < end ? pos + length : end;
+    const char* text = reinterpret_cast<const char*>(block + pos + 2);
+    std::size_t n = stop - (pos + 2);
+    const void* nul = std::memchr(text, 0, n);
+    if (nul) n = static_cast<const char*>(nul) - text;
+    strings.emplace_back(text, n);
+    pos += length;
+  }
+  return strings;
+}
+
+CSeg2Keywords::CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian)
+    : m_strings(SplitStrings(block, begin, end, bigEndian)) {
+  if (end > begin) {
+    m_text.assign(reinterpret_cast<const char*>(block + begin), end - begin);
+    for (char& c : m_text)
+      if (c == '\n' || c == '\0') c = ' ';
+  }
+}
+
+std::optional<std::string_view> CSeg2Keywords::Find(std::string_view keyword) const {
+  for (std::string_view s : m_strings) {
+    s = SkipBlanks(s);
+    if (s.size() >= keyword.size() && s.compare(0, keyword.size(), keyword) == 0 &&
+        (s.size() == keyword.size() || IsBlank(s[keyword.size()])))
+      return SkipBlanks(s.substr(keyword.size()));
+  }
+  std::size_t at = m_text.find(keyword);
+  if (at == std::string::npos) return std::nullopt;
+  return SkipBlanks(std::string_view(m_text).substr(at + keyword.size()));
+}
+
+std::optional<double> CSeg2Keywords::Number(std::string_view keyword) const {
+  auto v = Find(keyword);
+  return v ? ParseNumber(*v) : std::nullopt;
+}
+
+std::optional<long> CSeg2Keywords::Integer(std::string_view keyword) const {
+  auto v = Find(keyword);
+  return v ? ParseInteger(*v) : std::nullopt;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  NumberText t(text);
+  char* end = nullptr;
+  double v = std::strtod(t.buf, &end);
+  if (end == t.buf || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<long> ParseInteger(std::string_view text) {
+  NumberText t(text);
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(t.buf, &end, 10);
+  if (end == t.buf || errno == ERANGE || v > 2147483647L || v < -2147483647L - 1) return std::nullopt;
+  return v;
+}
+
+}  // namespace seg2
+
+void DecodeSeg2Format3(const unsigned char* packed, std::int32_t* out, int n) {
+  int groups = (n + 3) / 4;
+  for (int g = 0; g < groups; ++g) {
+    const unsigned char* p = packed + 10 * g;
+    std::uint16_t exponents = seg2::LoadU16(p, false);
+    for (int k = 0; k < 4; ++k) {
+      auto mantissa = static_cast<std::int16_t>(seg2::LoadU16(p + 2 + 2 * k, false));
+      out[4 * g + k] = seg2::Packed20Value(mantissa, exponents >> (4 * k));
+    }
+  }
+}

@@ -1,0 +1,484 @@
+// Reading SEG-2 files into the trace store.
+//
+// The reader checks the whole file before it stores anything: both block
+// identifiers, the trace count against the pointer sub-block, every pointer
+// and descriptor against the file's size, the data format codes and each
+// trace's samples against the bytes left. A file that fails a check is
+// refused with a message and rows, headers and coordinates stay as they
+// were. Keyword values come from the descriptor strings, with defaults when
+// a keyword is missing.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/reader_text.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "formats/seg2_input.h"
+#include "formats/seg2_layout.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+using platform::Format;
+
+namespace {
+
+constexpr const char* kTarvexMarker = "QEL 8823/Tarvex-RL";
+// The file descriptor strings are looked at up to this many bytes.
+constexpr std::uint64_t kMaxFileDescriptorText = 1u << 20;
+// Positions beyond this many metres cannot be held in centimetres.
+constexpr double kMaxPositionMetres = 2.0e7;
+
+struct TracePlan {
+  std::uint64_t dataOffset = 0;
+  std::uint64_t available = 0;  // bytes from dataOffset to the end of the file
+  std::uint32_t samples = 0;
+  int format = 0;
+  std::size_t kept = 0;
+  double interval = 0.0;  // seconds
+  double receiver = 0.0;  // metres
+  double source = 0.0;    // metres
+  double delay = 0.0;     // seconds
+  int component = 1;
+  int gain = 1;
+  float scale = 1.0f;
+  std::optional<float> latitude, longitude;
+  std::optional<int> manualChannel;
+};
+
+// Centimetres of a position in metres, to the nearest centimetre.
+std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::lround(metres * 100.0)); }
+
+std::string FirstWord(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+  std::size_t j = i;
+  while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r') ++j;
+  return std::string(s.substr(i, j - i));
+}
+
+void Refuse(const std::string& reason) {
+  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-2 file.", "このSEG-2ファイルは読めません。"), reason.c_str()),
+                platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// Integer of the characters at [pos, pos + width) of a text, as the C
+// library's atoi reads them; 0 when they are not there.
+int FieldInt(const std::string& text, std::size_t pos, std::size_t width) {
+  if (pos >= text.size()) return 0;
+  auto v = seg2::ParseInteger(std::string_view(text).substr(pos, width));
+  return v ? static_cast<int>(*v) : 0;
+}
+
+// Digits at s[i...]; advances i. Returns the value (at most 9 digits).
+int Digits(std::string_view s, std::size_t& i, int* count = nullptr) {
+  int v = 0, n = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    if (n < 9) v = v * 10 + (s[i] - '0');
+    ++i;
+    ++n;
+  }
+  if (count) *count = n;
+  return v;
+}
+
+}  // namespace
+
+int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
+                        CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+  CSeg2FileInput input(file);
+  if (!input.Ok()) {
+    AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
+    return 0;
+  }
+  return ReadSeg2From(input, rows, headers, first, step, coordinates, note, info);
+}
+
+int CSeg2File::ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
+                                       CHeaderXY* coordinates, std::string& note) {
+  CRecordInfo info;
+  return ReadSeg2(file, rows, headers, first, step, coordinates, note, info);
+}
+
+int CSeg2File::ReadSeg2FromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
+                                  int step, CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+  CSeg2MemoryInput input(data, size);
+  return ReadSeg2From(input, rows, headers, first, step, coordinates, note, info);
+}
+
+int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
+                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+  const int maxTraces = g_TraceStore.nMaxTraces;
+  const int maxSamples = g_TraceStore.nMaxSamples;
+  if (!rows || !headers || maxTraces <= 0 || maxSamples < 0) return 0;
+  if (step < 1) step = 1;
+  if (first < 0) first = 0;
+  const std::uint64_t size = input.Size();
+
+  // File descriptor block: identifier, byte order, pointer sub-block.
+  unsigned char fixed[seg2::kFixedPartSize];
+  if (size < seg2::kFixedPartSize || !input.ReadAt(0, fixed, sizeof fixed)) {
+    Refuse(Tr("The file is too short for a SEG-2 file.", "ファイルが短すぎます。"));
+    return 0;
+  }
+  bool bigEndian;
+  if (seg2::LoadU16(fixed, false) == seg2::kFileBlockId)
+    bigEndian = false;
+  else if (seg2::LoadU16(fixed, true) == seg2::kFileBlockId)
+    bigEndian = true;
+  else {
+    Refuse(Tr("It does not begin with the SEG-2 file descriptor block (identifier 3A55).",
+              "SEG-2のファイル記述ブロック (3A55) で始まっていません。"));
+    return 0;
+  }
+  const unsigned pointerBlock = seg2::LoadU16(fixed + 4, bigEndian);
+  const unsigned n = seg2::LoadU16(fixed + 6, bigEndian);
+  if (std::uint64_t(4) * n > pointerBlock) {
+    Refuse(Format("%u traces do not fit its trace pointer sub-block of %u bytes.", n, pointerBlock));
+    return 0;
+  }
+  const std::uint64_t pointersEnd = seg2::kFixedPartSize + std::uint64_t(4) * n;
+  if (pointersEnd > size) {
+    Refuse(Format("Its %u trace pointers run past the end of the file.", n));
+    return 0;
+  }
+  std::vector<std::uint32_t> pointers(n);
+  {
+    std::vector<unsigned char> raw(std::size_t(4) * n);
+    if (n && !input.ReadAt(seg2::kFixedPartSize, raw.data(), raw.size())) {
+      Refuse(Tr("The trace pointers cannot be read.", "トレースポインタを読めません。"));
+      return 0;
+    }
+    for (unsigned i = 0; i < n; ++i) pointers[i] = seg2::LoadU32(raw.data() + 4 * i, bigEndian);
+  }
+  std::uint64_t firstTrace = size;
+  for (unsigned i = 0; i < n; ++i) {
+    if (pointers[i] < pointersEnd || std::uint64_t(pointers[i]) + seg2::kFixedPartSize > size) {
+      Refuse(Format("The pointer of trace %u (%u) is outside the file of %llu bytes.", i + 1, pointers[i],
+                    static_cast<unsigned long long>(size)));
+      return 0;
+    }
+    firstTrace = std::min<std::uint64_t>(firstTrace, pointers[i]);
+  }
+
+  // Geographic position in the first 256 bytes (the partner maker's recorders).
+  float gpsLatitude = 0.0f, gpsLongitude = 0.0f;
+  bool gpsFound = false;
+  {
+    std::string head(std::min<std::uint64_t>(size, 256), ' ');
+    if (input.ReadAt(0, head.data(), head.size())) {
+      for (char& c : head)
+        if (c == '\n' || c == '\0') c = ' ';
+      gpsFound = ReadGpsPositionFromNote(head, gpsLatitude, gpsLongitude) == 1;
+    }
+  }
+
+  // File descriptor strings: from the end of the pointers to the first
+  // trace descriptor.
+  CRecordInfo time = info;
+  bool tarvex = false;
+  if (n > 0) {
+    std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
+    std::string text(length, ' ');
+    if (length && input.ReadAt(pointersEnd, text.data(), text.size())) {
+      for (char& c : text)
+        if (c == '\n' || c == '\0') c = ' ';
+      ParseAcquisitionTime(text, time.cs_time_text, time.t_acquisition, time.i_acquisition_ms, time.i_time_source);
+      tarvex = text.find(kTarvexMarker) != std::string::npos;
+    }
+  }
+
+  // How many traces fit the store.
+  int count = static_cast<int>(n);
+  bool clamped = false;
+  if (first >= maxTraces) {
+    count = 0;
+    clamped = n > 0;
+  } else if (first + count > maxTraces) {
+    count = maxTraces - first;
+    clamped = true;
+  }
+
+  // Check every trace to be read and gather its values.
+  std::vector<TracePlan> plans(count);
+  std::vector<unsigned char> descriptor;
+  std::string firstNote;
+  bool samplesCut = false;
+  std::uint64_t bufferBytes = 0;
+  for (int idx = 0; idx < count; ++idx) {
+    TracePlan& plan = plans[idx];
+    const std::uint64_t p = pointers[idx];
+    unsigned char head[seg2::kFixedPartSize];
+    if (!input.ReadAt(p, head, sizeof head)) {
+      Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
+      return 0;
+    }
+    if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
+      Refuse(Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1));
+      return 0;
+    }
+    const unsigned x = seg2::LoadU16(head + 2, bigEndian);
+    if (x < seg2::kFixedPartSize || p + x > size) {
+      Refuse(Format("The descriptor size of trace %d (%u bytes) does not fit the file.", idx + 1, x));
+      return 0;
+    }
+    plan.samples = seg2::LoadU32(head + 8, bigEndian);
+    plan.format = head[12];
+    if (seg2::BytesForSamples(plan.format, 1) == 0) {
+      Refuse(Format("Trace %d has the data format code %d, which SEG-2 does not define.", idx + 1, plan.format));
+      return 0;
+    }
+    plan.dataOffset = p + x;
+    plan.available = size - plan.dataOffset;
+    if (seg2::MinimumBytesForSamples(plan.format, plan.samples) > plan.available) {
+      Refuse(Format("Trace %d has %u samples, more than the %llu bytes left in the file hold.", idx + 1,
+                    plan.samples, static_cast<unsigned long long>(plan.available)));
+      return 0;
+    }
+    descriptor.resize(x);
+    if (!input.ReadAt(p, descriptor.data(), x)) {
+      Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
+      return 0;
+    }
+    seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
+
+    double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
+    plan.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
+    plan.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
+    plan.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
+    if (std::fabs(plan.receiver) > kMaxPositionMetres || std::fabs(plan.source) > kMaxPositionMetres) {
+      Refuse(Format("The positions of trace %d are out of range.", idx + 1));
+      return 0;
+    }
+    std::optional<long> component;
+    if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
+    if (!component) component = keys.Integer("TRACE_TYPE");
+    plan.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
+    plan.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
+    plan.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
+    if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) plan.latitude = static_cast<float>(*v);
+    if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) plan.longitude = static_cast<float>(*v);
+    if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) plan.manualChannel = static_cast<int>(*v);
+    if (plan.format != seg2::kFloat32 && plan.format != seg2::kFloat64) {
+      // Integer samples carry their scale to physical amplitudes.
+      double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
+      if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
+        plan.scale = static_cast<float>(factor);
+    }
+    if (idx == 0) {
+      if (auto v = keys.Find("NOTE")) firstNote = FirstWord(*v);
+      if (firstNote.empty()) firstNote = "TIMEDOMAIN";
+    }
+
+    std::uint64_t perStep = plan.samples / static_cast<std::uint64_t>(step);
+    if (perStep > static_cast<std::uint64_t>(maxSamples)) samplesCut = true;
+    plan.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
+    if (plan.kept > 0 && !(plan.format == seg2::kFloat32 && !bigEndian && step == 1)) {
+      std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
+      bufferBytes = std::max(bufferBytes, std::min(need, plan.available));
+    }
+  }
+
+  // Everything checked: store the traces.
+  if (count > 0) note = firstNote;
+  if (clamped)
+    AfxMessageBox(Format("The total number of traces was too large ! \n Only %d traces has been read !", count));
+  if (samplesCut)
+    AfxMessageBox(
+        " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
+        "'Dimension size' !");
+  if (bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(bufferBytes), 0);
+  i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
+                                                static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
+
+  bool allZero = true;
+  for (int idx = 0; idx < count; ++idx) {
+    const TracePlan& plan = plans[idx];
+    const int t = first + idx;
+    float* row = rows[t];
+    if (plan.kept > 0) {
+      bool ok;
+      if (plan.format == seg2::kFloat32 && !bigEndian && step == 1) {
+        ok = input.ReadAt(plan.dataOffset, row, plan.kept * 4);
+      } else {
+        std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
+        std::size_t bytes = static_cast<std::size_t>(std::min(need, plan.available));
+        ok = input.ReadAt(plan.dataOffset, m_readBuffer.data(), bytes);
+        if (ok) seg2::DecodeSamples(m_readBuffer.data(), bytes, plan.format, bigEndian, step, plan.kept, plan.scale, row);
+      }
+      if (!ok) {
+        AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
+        return 0;
+      }
+    }
+    CHeader& h = headers[t];
+    h.i_channel = t;
+    h.i_receiver = Centimetres(plan.receiver);
+    h.f_receiver = static_cast<float>(plan.receiver * 100.0);
+    h.i_source = Centimetres(plan.source);
+    h.i_gain = plan.gain;
+    h.i_component = plan.component;
+    h.f_delay = static_cast<float>(plan.delay * 1.0e6);
+    h.f_sampling = static_cast<float>(plan.interval * 1.0e6 * step);
+    h.i_samples = static_cast<std::int32_t>(plan.kept);
+    if (plan.manualChannel) h.i_recorded_channel = *plan.manualChannel;
+    if (coordinates) {
+      if (plan.latitude) coordinates[t].f_latitude = *plan.latitude;
+      if (plan.longitude) coordinates[t].f_longitude = *plan.longitude;
+      if (gpsFound) {
+        coordinates[t].f_latitude = gpsLatitude;
+        coordinates[t].f_longitude = gpsLongitude;
+      }
+    }
+    if (plan.receiver != 0.0) allZero = false;
+  }
+
+  if (tarvex) SetDefaultReceiverSpacing(count, headers + first);
+  if (allZero) {
+    for (int idx = 0; idx < count; ++idx) {
+      headers[first + idx].i_receiver = idx * 100;
+      headers[first + idx].f_receiver = static_cast<float>(idx * 100);
+    }
+  }
+  info = time;
+  info.t_acquisition2 = info.t_acquisition;
+  info.i_acquisition_ms2 = info.i_acquisition_ms;
+  return count;
+}
+
+int CSeg2File::ParseAcquisitionTime(const std::string& text, std::string& timeText, std::int64_t& time,
+                                    std::int32_t& milliseconds, std::int32_t& source) {
+  std::size_t gp = text.find("$GPZDA");
+  if (gp != std::string::npos && text.find(",,,,,,", gp) == std::string::npos) {
+    int hh = FieldInt(text, gp + 7, 2), mm = FieldInt(text, gp + 9, 2), ss = FieldInt(text, gp + 11, 2);
+    int hundredths = FieldInt(text, gp + 14, 2);
+    int day = FieldInt(text, gp + 17, 2), month = FieldInt(text, gp + 20, 2), year = FieldInt(text, gp + 23, 4);
+    milliseconds = hundredths * 10;
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hh;
+    tm.tm_min = mm;
+    tm.tm_sec = ss;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t != static_cast<std::time_t>(-1)) time = t;
+    timeText = Format("%02d:%02d:%05.2f %02d/%02d/%d", hh, mm, ss + hundredths / 100.0, month, day, year);
+    source = kTimeFromGps;
+    return 1;
+  }
+  source = gp != std::string::npos ? kTimeEmptyGps : kTimeNoGps;
+  std::size_t dateAt = text.find("ACQUISITION_DATE");
+  std::size_t timeAt = text.find("ACQUISITION_TIME");
+  if (dateAt == std::string::npos && timeAt == std::string::npos) {
+    source = kTimeNone;
+    return 0;
+  }
+  int day = 0, month = 0, year = 0, hh = 0, mm = 0, ss = 0, ms = 0;
+  auto skipBlanks = [](std::string_view s, std::size_t i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return i;
+  };
+  if (dateAt != std::string::npos) {
+    // "dd/MMM/yyyy" (the month as an English name or as digits).
+    std::string_view s = std::string_view(text).substr(dateAt + 16, 40);
+    std::size_t i = skipBlanks(s, 0);
+    day = Digits(s, i);
+    if (i < s.size()) ++i;
+    if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      month = Digits(s, i);
+    } else {
+      month = MonthFromName(std::string(s.substr(i, 3)));
+      while (i < s.size() && s[i] != '/' && s[i] != '-' && s[i] != ' ') ++i;
+    }
+    if (i < s.size()) ++i;
+    int digits = 0;
+    year = Digits(s, i, &digits);
+    if (digits > 0 && digits <= 2) year += year < 70 ? 2000 : 1900;
+  }
+  if (timeAt != std::string::npos) {
+    // "hh:mm:ss[.fff]".
+    std::string_view s = std::string_view(text).substr(timeAt + 16, 40);
+    std::size_t i = skipBlanks(s, 0);
+    hh = Digits(s, i);
+    if (i < s.size() && s[i] == ':') ++i;
+    mm = Digits(s, i);
+    if (i < s.size() && s[i] == ':') ++i;
+    ss = Digits(s, i);
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      int scale = 100;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ms += (s[i] - '0') * scale;
+        scale /= 10;
+        ++i;
+      }
+    }
+  }
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hh;
+  tm.tm_min = mm;
+  tm.tm_sec = ss;
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  milliseconds = ms;
+  if (t != static_cast<std::time_t>(-1) && t >= 0) {
+    time = t;
+    timeText = Format("%02d:%02d:%06.3f %02d/%02d/%d", hh, mm, ss + ms / 1000.0, month, day, year);
+  }
+  return 1;
+}
+
+int CSeg2File::ReadGpsPositionFromNote(const std::string& text, float& latitude, float& longitude) {
+  std::size_t at = text.find("NOTE");
+  if (at == std::string::npos) return 0;
+  auto letter = [&](std::size_t off) { return at + off < text.size() ? text[at + off] : '\0'; };
+  auto value = [&](std::size_t off, char hemisphere, char negative) {
+    auto number = [&](std::size_t o, bool decimal) -> double {
+      if (at + o >= text.size()) return 0.0;
+      std::string_view s = std::string_view(text).substr(at + o);
+      if (decimal) return seg2::ParseNumber(s).value_or(0.0);
+      return static_cast<double>(seg2::ParseInteger(s).value_or(0));
+    };
+    double v = number(off + 2, false) + number(off + 6, false) / 60.0 + number(off + 10, true) / 3600.0;
+    return static_cast<float>(hemisphere == negative ? -v : v);
+  };
+  auto position = [&](std::size_t latAt, std::size_t lonAt, float& lat, float& lon) {
+    char ns = letter(latAt), ew = letter(lonAt);
+    if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return false;
+    lat = value(latAt, ns, 'S');
+    lon = value(lonAt, ew, 'W');
+    return true;
+  };
+  float lat1, lon1, lat2, lon2;
+  if (!position(5, 24, lat1, lon1)) return 0;
+  if (position(54, 73, lat2, lon2)) {
+    latitude = lat2;
+    longitude = lon2;
+  } else {
+    latitude = lat1;
+    longitude = lon1;
+  }
+  return 1;
+}
+
+int CSeg2File::SetDefaultReceiverSpacing(int count, CHeader* headers) {
+  if (count <= 1) return 0;
+  for (int i = 1; i < count; ++i)
+    if (headers[i].i_receiver != headers[0].i_receiver) return 0;
+  for (int i = 0; i < count; ++i) {
+    headers[i].i_receiver = i * 100;
+    headers[i].f_receiver = static_cast<float>(i * 100);
+  }
+  return 1;
+}

@@ -1,0 +1,237 @@
+// Operations on a whole set of traces: the stable sort by receiver
+// position, duplicate test, amplitude maxima, peak normalisation, linear
+// detrending, median smoothing of picked curves, the key-file geometry and
+// two list helpers. They keep no state and work in place.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <set>
+#include <utility>
+
+#include "core/header.h"
+#include "core/reader_text.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/seg2_file.h"
+
+namespace {
+
+constexpr int kMaxKeyFileRows = 100000;
+
+// The store's coordinates go with the store's current headers.
+CHeaderXY* CoordinatesFor(const CHeader* headers, CHeaderXY* given) {
+  if (given) return given;
+  if (headers && headers == g_TraceStore.pHeaders) return g_TraceStore.pHeadersXY;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<int> CSeg2File::ReceiverSortOrder(int count, const CHeader* headers) {
+  std::vector<int> order(std::max(count, 0));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [headers](int a, int b) { return headers[a].i_receiver < headers[b].i_receiver; });
+  return order;
+}
+
+void CSeg2File::ApplyTraceOrder(const std::vector<int>& order, CHeader* headers, float** rows, void* perTrace4,
+                                CHeaderXY* coordinates) {
+  const int n = static_cast<int>(order.size());
+  if (n <= 1) return;
+  if (rows && headers) {
+    // Follow the cycles of the permutation with one spare row; each move
+    // copies the valid samples of the trace that arrives.
+    int longest = 0;
+    for (int i = 0; i < n; ++i) longest = std::max(longest, headers[i].i_samples);
+    std::vector<float> spare(static_cast<std::size_t>(longest));
+    std::vector<char> done(n, 0);
+    for (int start = 0; start < n; ++start) {
+      if (done[start] || order[start] == start) {
+        done[start] = 1;
+        continue;
+      }
+      int startSamples = std::max(headers[start].i_samples, 0);
+      if (startSamples) std::memcpy(spare.data(), rows[start], sizeof(float) * startSamples);
+      int j = start;
+      while (true) {
+        done[j] = 1;
+        int k = order[j];
+        if (k == start) {
+          if (startSamples) std::memcpy(rows[j], spare.data(), sizeof(float) * startSamples);
+          break;
+        }
+        int samples = std::max(headers[k].i_samples, 0);
+        if (samples) std::memcpy(rows[j], rows[k], sizeof(float) * samples);
+        j = k;
+      }
+    }
+  }
+  if (headers) {
+    std::vector<CHeader> copy(headers, headers + n);
+    for (int j = 0; j < n; ++j) headers[j] = copy[order[j]];
+  }
+  if (coordinates) {
+    std::vector<CHeaderXY> copy(coordinates, coordinates + n);
+    for (int j = 0; j < n; ++j) coordinates[j] = copy[order[j]];
+  }
+  if (perTrace4) {
+    auto* bytes = static_cast<unsigned char*>(perTrace4);
+    std::vector<unsigned char> copy(bytes, bytes + 4 * std::size_t(n));
+    for (int j = 0; j < n; ++j) std::memcpy(bytes + 4 * j, copy.data() + 4 * order[j], 4);
+  }
+}
+
+void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, float* perTrace,
+                                     CHeaderXY* coordinates) {
+  if (count <= 1 || !headers) return;
+  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, perTrace, CoordinatesFor(headers, coordinates));
+}
+
+void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,
+                                     CHeaderXY* coordinates) {
+  if (count <= 1 || !headers) return;
+  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, perTrace, CoordinatesFor(headers, coordinates));
+}
+
+void CSeg2File::SortTracesByReceiverWithScratch(float** rows, float** /*scratch*/, CHeader* headers, int count,
+                                                CHeaderXY* coordinates) {
+  if (count <= 1 || !headers) return;
+  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, nullptr, CoordinatesFor(headers, coordinates));
+}
+
+int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
+  std::set<std::pair<int, int>> seen;
+  for (int i = 0; i < count; ++i)
+    if (!seen.insert({headers[i].i_receiver, headers[i].i_source}).second) return 1;
+  return 0;
+}
+
+float CSeg2File::MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers) {
+  float overall = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    float m = 0.0f;
+    for (int k = 0; k < headers[i].i_samples; ++k) m = std::max(m, std::fabs(rows[i][k]));
+    if (maxima) maxima[i] = m;
+    overall = std::max(overall, m);
+  }
+  return overall;
+}
+
+int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {
+  int m = 0;
+  for (int i = 0; i < count; ++i) m = std::max(m, headers[i].i_samples);
+  return m;
+}
+
+void CSeg2File::NormalizeTracesByPeak(float** rows, const CHeader* headers, int count) {
+  for (int i = 0; i < count; ++i) {
+    float m = 0.0f;
+    for (int k = 0; k < headers[i].i_samples; ++k) m = std::max(m, rows[i][k]);
+    if (!(m > 0.0f)) continue;  // no positive sample: the trace stays as it is
+    for (int k = 0; k < headers[i].i_samples; ++k) rows[i][k] /= m;
+  }
+}
+
+void CSeg2File::RemoveLinearTrend(float* samples, int count) {
+  if (!samples || count <= 0) return;
+  std::vector<float> x(count);
+  for (int i = 0; i < count; ++i) x[i] = static_cast<float>(i);
+  RemoveLinearTrendXY(count, x.data(), samples);
+}
+
+void CSeg2File::MedianSmoothCurve(int count, float* values, int windowLength) {
+  if (windowLength <= 0 || count <= 1 || !values) return;
+  std::vector<float> original(values, values + count);
+  std::vector<float> window;
+  window.reserve(windowLength);
+  for (int i = 1; i < count; ++i) {
+    if (!(original[i] >= 0.0f)) continue;
+    window.clear();
+    for (int k = 0; k < windowLength; ++k) {
+      int at = k + i - windowLength / 2;
+      if (at > 0 && at < count) window.push_back(original[at]);
+    }
+    values[i] = MedianOfDistinctValues(static_cast<int>(window.size()), window.data(), original[i]);
+  }
+}
+
+int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers, int count, const std::string& path) {
+  if (count <= 0 || !rows || !headers) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return 0;
+  struct KeyRow {
+    int trace, receiver, source, component;
+  };
+  std::vector<KeyRow> keys;
+  int unused1, unused2;
+  KeyRow r;
+  while (std::fscanf(f, "%d %d %d %d %d %d", &unused1, &unused2, &r.trace, &r.receiver, &r.source, &r.component) == 6) {
+    if (static_cast<int>(keys.size()) >= kMaxKeyFileRows) {
+      std::fclose(f);
+      return 0;
+    }
+    keys.push_back(r);
+  }
+  std::fclose(f);
+
+  const int samples = std::max(headers[0].i_samples, 0);
+  const float interval = headers[0].f_sampling;
+  std::vector<float> copy(std::size_t(count) * samples);
+  for (int k = 0; k < count; ++k)
+    if (samples) std::memcpy(copy.data() + std::size_t(k) * samples, rows[k], sizeof(float) * samples);
+  std::vector<CHeader> old(headers, headers + count);
+  CHeaderXY* coordinates = CoordinatesFor(headers, nullptr);
+  std::vector<CHeaderXY> oldXY;
+  if (coordinates) oldXY.assign(coordinates, coordinates + count);
+
+  int kept = 0;
+  for (int k = 0; k < count; ++k) {
+    auto it = std::find_if(keys.begin(), keys.end(), [k](const KeyRow& row) { return row.trace == k + 1; });
+    if (it == keys.end()) continue;
+    CHeader& h = headers[kept];
+    h.i_channel = kept;
+    h.i_receiver = it->receiver;
+    h.f_receiver = static_cast<float>(it->receiver);
+    h.i_source = it->source;
+    h.i_gain = 1;
+    h.i_component = it->component;
+    h.f_delay = 0.0f;
+    h.f_sampling = interval;
+    h.i_samples = samples;
+    h.i_recorded_channel = old[k].i_recorded_channel;
+    if (samples) std::memcpy(rows[kept], copy.data() + std::size_t(k) * samples, sizeof(float) * samples);
+    if (coordinates) coordinates[kept] = oldXY[k];
+    ++kept;
+  }
+  SortTracesByReceiverWithScratch(rows, nullptr, headers, kept, coordinates);
+  return kept;
+}
+
+int CSeg2File::ListSelectedTraces(int* indices, const std::int32_t* flags) {
+  int n = 0;
+  for (int j = 0; j < parameter.i_number_of_traces; ++j)
+    if (flags[j] == 1) indices[n++] = j;
+  return n;
+}
+
+void CSeg2File::WriteMaxAmplitudeLags(float** rows, const CHeader* headers, int count, std::FILE* stream) {
+  for (int i = 0; i < count; ++i) {
+    const int n = headers[i].i_samples;
+    int k = 0;
+    float best = -1.0f;
+    for (int s = 0; s < n; ++s) {
+      float a = std::fabs(rows[i][s]);
+      if (a > best) {
+        best = a;
+        k = s;
+      }
+    }
+    int lag = k > n / 2 ? k - n : k;
+    if (stream) std::fprintf(stream, " %d", lag);
+  }
+  if (stream) std::fprintf(stream, "\n");
+}
