@@ -1,0 +1,341 @@
+// Reading SEG-2 files laid out by hand as the published standard describes
+// them: keywords, data formats in both byte orders, 20-bit decoding,
+// capacity, decimation, acquisition time, and refusal of damaged files.
+#include <cmath>
+#include <ctime>
+
+#include "formats/seg2_file.h"
+#include "formats/seg2_layout.h"
+#include "platform/file.h"
+#include "test_seg2_support.h"
+
+using seg2test::Seg2Test;
+using seg2test::StandardFile;
+
+namespace {
+
+class Seg2ReaderTest : public Seg2Test {
+ protected:
+  int Read(const std::vector<unsigned char>& bytes, int first = 0, int step = 1) {
+    CSeg2File seg2;
+    return seg2.ReadSeg2FromMemory(bytes.data(), bytes.size(), rows.data(), headers.data(), first, step, xy.data(),
+                                   note, info);
+  }
+  std::string note = "unchanged";
+  CRecordInfo info;
+};
+
+std::vector<unsigned char> FloatData(const StandardFile& f, const std::vector<float>& v) {
+  std::vector<unsigned char> b;
+  for (float x : v) f.PutFloat(b, x);
+  return b;
+}
+
+TEST_F(Seg2ReaderTest, StandardLayoutKeywordsTimeAndNote) {
+  StandardFile f;
+  f.AddFileString("ACQUISITION_DATE 05/MAR/2007");
+  f.AddFileString("ACQUISITION_TIME 10:36:06.123");
+  f.AddFileString("UNITS METERS");
+  const double receivers[3] = {12.34, -1.0, -0.016};
+  for (int i = 0; i < 3; ++i) {
+    auto& t = f.AddTrace();
+    char rl[64];
+    std::snprintf(rl, sizeof rl, "RECEIVER_LOCATION %.3f", receivers[i]);
+    t.strings = {"CHANNEL_NUMBER 1", "DELAY -0.0025", "FIXED_GAIN 24 DB", rl, "SAMPLE_INTERVAL 0.000125",
+                 "SOURCE_LOCATION -3.5", "TRACE_TYPE SEISMIC_DATA", "NOTE\nSPECTRUM of a test"};
+    t.samples = 4;
+    t.data = FloatData(f, {1.0f, -2.0f, 3.5f, float(i)});
+  }
+  ASSERT_EQ(Read(f.Bytes()), 3);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(headers[0].i_receiver, 1234);
+  EXPECT_NEAR(headers[0].f_receiver, 1234.0f, 1e-3);
+  EXPECT_EQ(headers[1].i_receiver, -100);
+  EXPECT_EQ(headers[2].i_receiver, -2);  // -1.6 cm: to the nearest centimetre, not toward zero
+  EXPECT_EQ(headers[0].i_source, -350);
+  EXPECT_EQ(headers[0].i_gain, 24);
+  EXPECT_EQ(headers[0].i_component, 1);
+  EXPECT_FLOAT_EQ(headers[0].f_delay, -2500.0f);
+  EXPECT_FLOAT_EQ(headers[0].f_sampling, 125.0f);
+  EXPECT_EQ(headers[2].i_samples, 4);
+  EXPECT_EQ(headers[2].i_channel, 2);
+  EXPECT_EQ(data[0][2], 3.5f);
+  EXPECT_EQ(data[2][3], 2.0f);
+  EXPECT_EQ(data[2][4], seg2test::kMark);  // beyond the samples: untouched
+  EXPECT_EQ(note, "SPECTRUM");
+  EXPECT_EQ(info.cs_time_text, "10:36:06.123 03/05/2007");
+  EXPECT_EQ(info.i_acquisition_ms, 123);
+  EXPECT_EQ(info.i_time_source, kTimeNoGps);
+  std::time_t t = static_cast<std::time_t>(info.t_acquisition);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  EXPECT_EQ(tm.tm_year, 107);
+  EXPECT_EQ(tm.tm_mon, 2);
+  EXPECT_EQ(tm.tm_mday, 5);
+  EXPECT_EQ(tm.tm_hour, 10);
+  EXPECT_EQ(info.t_acquisition2, info.t_acquisition);
+}
+
+// Every data format code in both byte orders.
+struct FormatCase {
+  int format;
+  bool bigEndian;
+};
+
+class Seg2FormatTest : public Seg2ReaderTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(Seg2FormatTest, SamplesDecode) {
+  const FormatCase c = GetParam();
+  StandardFile f(c.bigEndian);
+  const std::vector<double> values = {0, 1, -1, 1000, -32767, 12345, -20000, 7};
+  std::vector<double> expected = values;
+  auto& t = f.AddTrace();
+  t.strings = {"SAMPLE_INTERVAL 0.001"};
+  t.format = c.format;
+  t.samples = static_cast<std::uint32_t>(values.size());
+  switch (c.format) {
+    case 1:
+      for (double v : values) f.PutU16(t.data, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+      break;
+    case 2:
+      for (double v : values) f.PutU32(t.data, static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 65536)));
+      for (double& v : expected) v *= 65536;
+      break;
+    case 3:
+      // Two groups; exponents 0,1,2,3 and 4,0,15,1 (lowest nibble first).
+      {
+        const std::int16_t m[8] = {5, -1, -3, 100, -32768, 32767, 2, -2};
+        const std::uint16_t e[2] = {0x3210, 0x1F04};
+        for (int g = 0; g < 2; ++g) {
+          f.PutU16(t.data, e[g]);
+          for (int k = 0; k < 4; ++k) f.PutU16(t.data, static_cast<std::uint16_t>(m[4 * g + k]));
+        }
+        expected = {5, 0, -8, 800, -32767.0 * 16, 32767, 2.0 * 32768, -2};
+      }
+      break;
+    case 4:
+      for (double v : values) f.PutFloat(t.data, static_cast<float>(v / 8));
+      for (double& v : expected) v /= 8;
+      break;
+    case 5:
+      for (double v : values) f.PutDouble(t.data, v / 3);
+      for (double& v : expected) v /= 3;
+      break;
+  }
+  ASSERT_EQ(Read(f.Bytes()), 1) << (ui.messages.empty() ? "" : ui.messages.back());
+  ASSERT_EQ(headers[0].i_samples, static_cast<int>(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_FLOAT_EQ(data[0][i], static_cast<float>(expected[i])) << "sample " << i;
+  EXPECT_FLOAT_EQ(headers[0].f_sampling, 1000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, Seg2FormatTest,
+                         ::testing::Values(FormatCase{1, false}, FormatCase{2, false}, FormatCase{3, false},
+                                           FormatCase{4, false}, FormatCase{5, false}, FormatCase{1, true},
+                                           FormatCase{2, true}, FormatCase{3, true}, FormatCase{4, true},
+                                           FormatCase{5, true}));
+
+TEST(Seg2Packed20, OnesComplementMantissas) {
+  struct Case {
+    std::int16_t mantissa;
+    unsigned exponent;
+    std::int32_t value;
+  } cases[] = {{0, 0, 0},          {1, 0, 1},           {-1, 0, 0},   {-2, 3, -8},
+               {32767, 15, 32767 * 32768}, {-32768, 15, -32767 * 32768}, {100, 4, 1600}, {-101, 1, -200}};
+  for (const Case& c : cases) EXPECT_EQ(seg2::Packed20Value(c.mantissa, c.exponent), c.value) << c.mantissa;
+
+  // Whole groups, exponent nibbles from the lowest up.
+  const unsigned char packed[10] = {0x21, 0x43, 1, 0, 0xFE, 0xFF, 3, 0, 0xFC, 0xFF};
+  std::int32_t out[4];
+  DecodeSeg2Format3(packed, out, 4);
+  EXPECT_EQ(out[0], 2);     // 1 x 2^1
+  EXPECT_EQ(out[1], -4);    // (-2 + 1) x 2^2
+  EXPECT_EQ(out[2], 24);    // 3 x 2^3
+  EXPECT_EQ(out[3], -48);   // (-4 + 1) x 2^4
+}
+
+// Damaged files are refused with a message; nothing in memory changes.
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<unsigned char>&)> apply;
+};
+
+class Seg2DamageTest : public Seg2ReaderTest, public ::testing::WithParamInterface<int> {};
+
+const std::vector<Damage>& Damages() {
+  static const std::vector<Damage> d = {
+      {"truncated header", [](auto& b) { b.resize(20); }},
+      {"empty file", [](auto& b) { b.clear(); }},
+      {"not SEG-2", [](auto& b) { b[0] = 'M'; b[1] = 'Z'; }},
+      {"bad trace id", [](auto& b) {
+         std::uint32_t p = b[32] | (b[33] << 8) | (b[34] << 16) | (b[35] << 24);
+         b[p] = 0x23;
+       }},
+      {"absurd N", [](auto& b) { b[6] = 0xFF; b[7] = 0x7F; }},
+      {"N past pointer block", [](auto& b) { b[6] = 3; }},
+      {"pointer past end", [](auto& b) { b[36] = 0xF0; b[37] = 0xFF; b[38] = 0xFF; b[39] = 0x00; }},
+      {"pointer into header", [](auto& b) { b[36] = 4; b[37] = 0; b[38] = 0; b[39] = 0; }},
+      {"huge sample count", [](auto& b) {
+         std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
+         b[p + 8] = 0xFF; b[p + 9] = 0xFF; b[p + 10] = 0xFF; b[p + 11] = 0x7F;
+       }},
+      {"truncated data", [](auto& b) { b.resize(b.size() - 3); }},
+      {"descriptor past end", [](auto& b) {
+         std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
+         b[p + 2] = 0xFF; b[p + 3] = 0xFF;
+       }},
+      {"descriptor too small", [](auto& b) {
+         std::uint32_t p = b[32] | (b[33] << 8) | (b[34] << 16) | (b[35] << 24);
+         b[p + 2] = 8; b[p + 3] = 0;
+       }},
+      {"unknown format", [](auto& b) {
+         std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
+         b[p + 12] = 9;
+       }},
+  };
+  return d;
+}
+
+TEST_P(Seg2DamageTest, RefusedAndMemoryUnchanged) {
+  const Damage& d = Damages()[GetParam()];
+  StandardFile f;
+  f.AddFileString("ACQUISITION_DATE 05/MAR/2007");
+  for (int i = 0; i < 2; ++i) {
+    auto& t = f.AddTrace();
+    t.strings = {"RECEIVER_LOCATION 1.0", "LATITUDE 35.0", "LONGITUDE 139.0"};
+    t.samples = 16;
+    t.data = FloatData(f, std::vector<float>(16, 1.5f));
+  }
+  std::vector<unsigned char> bytes = f.Bytes();
+  d.apply(bytes);
+  CRecordInfo before = info;
+  EXPECT_EQ(Read(bytes), 0) << d.name;
+  EXPECT_TRUE(Untouched()) << d.name;
+  EXPECT_EQ(note, "unchanged") << d.name;
+  EXPECT_EQ(info.cs_time_text, before.cs_time_text) << d.name;
+  EXPECT_EQ(ui.messages.size(), 1u) << d.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Seg2DamageTest, ::testing::Range(0, 13));
+
+TEST_F(Seg2ReaderTest, BigEndianFileIdentifier) {
+  StandardFile f(true);
+  auto& t = f.AddTrace();
+  t.strings = {"RECEIVER_LOCATION 2.5"};
+  t.samples = 2;
+  t.data = FloatData(f, {0.25f, -4.0f});
+  std::vector<unsigned char> bytes = f.Bytes();
+  EXPECT_EQ(bytes[0], 0x3A);  // read little-endian the block id is 0x553A
+  ASSERT_EQ(Read(bytes), 1);
+  EXPECT_EQ(headers[0].i_receiver, 250);
+  EXPECT_EQ(data[0][1], -4.0f);
+}
+
+TEST_F(Seg2ReaderTest, CapacityDecimationAndDefaults) {
+  // 30 traces appended at 10 into a store of 32: 22 read, with the message.
+  Capacity(32, 1000);
+  StandardFile f;
+  for (int i = 0; i < 30; ++i) {
+    auto& t = f.AddTrace();
+    t.strings = {"SAMPLE_INTERVAL 0.0005", "TRACE_TYPE 3", "RECEIVER_COMPONENT 25"};
+    t.samples = 10;
+    t.data = FloatData(f, std::vector<float>(10, float(i)));
+  }
+  ASSERT_EQ(Read(f.Bytes(), 10), 22);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("Only 22 traces"), std::string::npos);
+  EXPECT_EQ(data[9][0], seg2test::kMark);
+  EXPECT_EQ(data[31][0], 21.0f);
+  // No RECEIVER_LOCATION: 0, 1, 2 ... m from the first trace of the file.
+  EXPECT_EQ(headers[10].i_receiver, 0);
+  EXPECT_EQ(headers[12].i_receiver, 200);
+  EXPECT_EQ(headers[10].i_component, 3);
+  EXPECT_EQ(note, "TIMEDOMAIN");
+
+  // Step 2 keeps every other sample at twice the interval; more samples
+  // than the capacity are cut with one message.
+  Capacity(4, 300);
+  ui.messages.clear();
+  StandardFile g;
+  for (int i = 0; i < 2; ++i) {
+    auto& t = g.AddTrace();
+    t.strings = {"SAMPLE_INTERVAL 0.001"};
+    t.samples = 1000;
+    std::vector<float> v(1000);
+    for (int k = 0; k < 1000; ++k) v[k] = float(k);
+    t.data = FloatData(g, v);
+  }
+  ASSERT_EQ(Read(g.Bytes(), 0, 2), 2);
+  EXPECT_EQ(headers[1].i_samples, 300);
+  EXPECT_FLOAT_EQ(headers[1].f_sampling, 2000.0f);
+  EXPECT_EQ(data[1][299], 598.0f);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(Seg2ReaderTest, ComponentRules) {
+  struct Case {
+    std::vector<std::string> strings;
+    int component;
+  } cases[] = {{{"RECEIVER_COMPONENT 25", "TRACE_TYPE 3"}, 3},
+               {{"RECEIVER_COMPONENT 0"}, 1},
+               {{"RECEIVER_COMPONENT 7", "TRACE_TYPE 3"}, 7},
+               {{"TRACE_TYPE SEISMIC_DATA"}, 1},
+               {{"TRACE_TYPE 101"}, 1}};
+  for (const Case& c : cases) {
+    StandardFile f;
+    auto& t = f.AddTrace();
+    t.strings = c.strings;
+    t.samples = 1;
+    t.data = FloatData(f, {1.0f});
+    ASSERT_EQ(Read(f.Bytes()), 1);
+    EXPECT_EQ(headers[0].i_component, c.component) << c.strings[0];
+  }
+}
+
+TEST_F(Seg2ReaderTest, ThroughAnOpenFile) {
+  StandardFile f;
+  auto& t = f.AddTrace();
+  t.strings = {"RECEIVER_LOCATION 3", "LATITUDE 35.5", "LONGITUDE 139.25", "MANUAL_CHANNEL_NUMBER 17"};
+  t.samples = 3;
+  t.data = FloatData(f, {1, 2, 3});
+  WriteBytes(File("a.sg2"), f.Bytes());
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(File("a.sg2"), platform::CFile::modeRead));
+  CSeg2File seg2;
+  ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 1);
+  EXPECT_EQ(headers[0].i_receiver, 300);
+  EXPECT_EQ(headers[0].i_recorded_channel, 17);
+  EXPECT_FLOAT_EQ(xy[0].f_latitude, 35.5f);
+  EXPECT_FLOAT_EQ(xy[0].f_longitude, 139.25f);
+  EXPECT_EQ(data[0][2], 3.0f);
+}
+
+TEST(Seg2Time, GpsSentenceAndMissingTime) {
+  std::string text, none = "nothing";
+  std::int64_t t = 0;
+  std::int32_t ms = 0, source = -1;
+  ASSERT_EQ(CSeg2File::ParseAcquisitionTime("NOTE $GPZDA,123456.78,05,03,2007,00,00*6A", text, t, ms, source), 1);
+  EXPECT_EQ(text, "12:34:56.78 03/05/2007");
+  EXPECT_EQ(ms, 780);
+  EXPECT_EQ(source, kTimeFromGps);
+  EXPECT_EQ(CSeg2File::ParseAcquisitionTime("COMPANY x", none, t, ms, source), 0);
+  EXPECT_EQ(source, kTimeNone);
+  EXPECT_EQ(none, "nothing");
+}
+
+TEST(Seg2Time, GpsPositionInNote) {
+  float lat = 0, lon = 0;
+  std::string note(100, ' ');
+  auto put = [&](std::size_t at, const char* s) { note.replace(at, std::strlen(s), s); };
+  put(0, "NOTE");
+  put(5, "N"), put(7, "35"), put(11, "30"), put(15, "00.00");
+  put(24, "E"), put(26, "139"), put(30, "15"), put(34, "00.00");
+  put(54, "S"), put(56, "10"), put(60, "00"), put(64, "00.00");
+  put(73, "W"), put(75, "020"), put(79, "30"), put(83, "00.00");
+  ASSERT_EQ(CSeg2File::ReadGpsPositionFromNote(note, lat, lon), 1);
+  EXPECT_FLOAT_EQ(lat, -10.0f);
+  EXPECT_FLOAT_EQ(lon, -20.5f);
+  EXPECT_EQ(CSeg2File::ReadGpsPositionFromNote("NOTE nothing here", lat, lon), 0);
+}
+
+}  // namespace
