@@ -47,6 +47,8 @@ struct Control {
   int width = 0, height = 0;  // custom panes: size in pixels (0: default)
 };
 
+// Exchange state for one UpdateData pass. Fail records the first failure;
+// the DDX_/DDV_ calls after it do nothing.
 class CDataExchange {
  public:
   CDataExchange(CDialog* dlg, bool save) : m_pDlgWnd(dlg), m_bSaveAndValidate(save) {}
@@ -89,11 +91,17 @@ class CDialog {
   void SetCaption(std::string c) { m_caption = std::move(c); }
 
   // Modal run through the Ui; returns IDOK, IDCANCEL or the EndDialog value.
+  // The Ui calls ResetForRun() and OnInitDialog(), shows the control model
+  // and runs until the dialog is ended.
   virtual int DoModal();
-  // Modeless: shows the window (true when shown).
+  // Modeless: the Ui calls ResetForRun() and OnInitDialog() and shows the
+  // window (true when shown; true at once when it is already shown).
   bool Create();
+  // Modeless: takes the window away (through Ui::DestroyModeless). Ending a
+  // modeless dialog (OK, Cancel, EndDialog) destroys its window too.
   virtual void DestroyWindow();
   bool HasWindow() const { return m_hasWindow; }
+  bool IsModal() const { return m_modal; }
 
   // Called by the Ui.
   virtual bool OnInitDialog();           // default: UpdateData(false)
@@ -101,13 +109,21 @@ class CDialog {
   virtual void OnCancel();               // default: EndDialog(IDCANCEL)
   virtual bool OnCommand(int id);        // buttons other than OK/Cancel; true when handled
   virtual void OnControlChanged(int id); // edits, checks, radios, combos changed by the user
-  virtual bool OnKeyDown(int vk);        // true when the key was consumed
+  // True when the key was consumed. Not consumed: the Ui's dialog keys
+  // apply (Enter presses button 1, Esc button 2).
+  virtual bool OnKeyDown(int vk);
   virtual void OnDrawControl(int id, Canvas& canvas) {}
   virtual void OnTimer(int id) {}
   // Button presses (1 and 2 included) come here first.
   void PressButton(int id);
 
+  // False when a value failed to convert or validate (save only); the
+  // message is then in FailMessage() and the control in FailControl().
   bool UpdateData(bool save);
+  // The message of the last failed UpdateData(true), for the Ui to show
+  // inside the dialog (the dialog stays open); empty after a success.
+  const std::string& FailMessage() const { return m_failMessage; }
+  int FailControl() const { return m_failControl; }
   void EndDialog(int result);
   bool IsEnded() const { return m_ended; }
   int Result() const { return m_result; }
@@ -146,6 +162,9 @@ class CDialog {
   bool m_ended = false;
   int m_result = 0;
   bool m_hasWindow = false;
+  bool m_modal = false;
+  std::string m_failMessage;
+  int m_failControl = 0;
 };
 
 }  // namespace platform

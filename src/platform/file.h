@@ -1,7 +1,9 @@
 #pragma once
 // The binary file object the readers and writers work on: Read returns short
-// counts at the end of the file, Write throws on failure. CFileException
-// carries the path and the reason.
+// counts at the end of the file, Write throws on failure. Writes are
+// buffered: a failure the system reports late (a full disk) throws from the
+// next Write, Seek, Flush or Close. CFileException carries the path and the
+// reason. New files get mode 0666 less the user's umask.
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -35,6 +37,7 @@ class CFile {
 
   // Returns false (and fills *error when given) when the file cannot be opened.
   bool Open(const std::string& path, unsigned flags, std::string* error = nullptr);
+  // Throws CFileException when buffered writes cannot be completed.
   void Close();
   bool IsOpen() const { return m_fp != nullptr; }
 
@@ -53,8 +56,12 @@ class CFile {
   std::FILE* Stream() const { return m_fp; }
 
  private:
+  enum class LastOp { None, Read, Write };
+  void Switch(LastOp op);
   std::FILE* m_fp = nullptr;
   std::string m_path;
+  mutable LastOp m_lastOp = LastOp::None;
+  bool m_writable = false;
 };
 
 // Reads a whole file into memory; false when it cannot be read.

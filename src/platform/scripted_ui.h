@@ -52,10 +52,13 @@ class FakeFrameHost : public FrameHost {
   ShowState GetShowState() const override { return show; }
   void UpdateCommandUi() override { ++commandUiUpdates; }
   void PostClose() override;
-  void DestroyWindow() override { destroyed = true; }
+  // Records the destruction and runs onDestroy (the scripted Ui ends its
+  // event loop there, as closing the main window does).
+  void DestroyWindow() override;
   void SetIcon(int which) override { icon = which; }
 
   FrameClient* client = nullptr;
+  std::function<void()> onDestroy;
   std::string title;
   MenuResource menu;
   ToolbarResource toolbar;
@@ -85,6 +88,8 @@ class FakeViewHost : public ViewHost {
   Rect client{0, 0, 1024, 700};
   int invalidations = 0;
   int updates = 0;
+  // What was drawn on canvases from GetClientCanvas, once each is released.
+  std::vector<CanvasCall> clientCalls;
   Size scrollSize;
   Point scrollPos;
 };
@@ -92,6 +97,12 @@ class FakeViewHost : public ViewHost {
 class ScriptedUi : public Ui {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  // Runs the dialog against the next queued response (see DialogResponse):
+  // ResetForRun, OnInitDialog, texts and values set (each followed by
+  // OnControlChanged), the action, then the button unless the dialog has
+  // ended. A response for another template, a control the dialog does not
+  // have, or a dialog that stays open (validation failed) is recorded in
+  // dialogErrors; the run then ends with IDCANCEL.
   int RunModal(CDialog& dialog) override;
   bool ShowModeless(CDialog& dialog) override;
   void DestroyModeless(CDialog& dialog) override;
@@ -121,7 +132,8 @@ class ScriptedUi : public Ui {
   int PollDescriptors();
   int maxEventLoopPasses = 100;
 
-  // Scripting.
+  // Scripting. Message boxes without a queued answer take the first button
+  // of their style (IDOK, IDYES, IDABORT or IDRETRY).
   void QueueAnswer(int answer) { m_answers.push_back(answer); }
   void QueueDialog(DialogResponse response) { m_dialogs.push_back(std::move(response)); }
   void QueueDialog(int templateId, int button = IDOK) { m_dialogs.push_back({templateId, {}, {}, nullptr, button}); }

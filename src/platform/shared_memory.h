@@ -40,19 +40,22 @@ class SharedMemory {
   bool m_created = false;
 };
 
+// A named mutex between the programs of one user. The lock is released by
+// the system when its holder ends, even by a crash, so a dead program never
+// leaves it locked. Not recursive: lock it once per holder.
 class NamedMutex {
  public:
   explicit NamedMutex(const std::string& name);
   ~NamedMutex();
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;
-  bool IsValid() const { return m_sem != nullptr; }
+  bool IsValid() const { return m_fd >= 0; }
   // Waits at most timeoutMs (negative: forever). True when locked.
   bool Lock(int timeoutMs = -1);
   void Unlock();
 
  private:
-  void* m_sem = nullptr;
+  int m_fd = -1;
 };
 
 class NamedMutexLock {

@@ -34,7 +34,14 @@ class Ui {
   // Message box; returns IDOK, IDCANCEL, IDYES, IDNO...
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
 
-  // Dialogs.
+  // Dialogs. RunModal: dialog.ResetForRun(), dialog.OnInitDialog(), show
+  // the control model, SetHasWindow(true); user input goes to the dialog
+  // (PressButton, OnControlChanged, OnKeyDown: Enter presses 1 and Esc 2
+  // when OnKeyDown did not consume the key; the close box presses 2); after
+  // each press that leaves the dialog open with a FailMessage(), show that
+  // message; return dialog.Result() once IsEnded(), SetHasWindow(false).
+  // ShowModeless: the same opening steps, then return at once; the dialog
+  // stays until DestroyModeless (which calls SetHasWindow(false)).
   virtual int RunModal(CDialog& dialog) = 0;
   virtual bool ShowModeless(CDialog& dialog) = 0;
   virtual void DestroyModeless(CDialog& dialog) = 0;
@@ -79,10 +86,17 @@ class Ui {
 };
 
 Ui& GetUi();
-// Installs the service; returns the previous one. The caller owns it.
+// Installs the service; returns the previous one (nullptr when none was
+// installed). The caller owns it. With none installed, GetUi() is a
+// headless service: message boxes print to the error stream and take their
+// default button, modal dialogs are cancelled, file dialogs cancelled.
 Ui* SetUi(Ui* ui);
 
 // Standard message box with the program's caption "Marlock".
 int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
+
+// The answer of a message box of this style taken with its default button
+// (the first one, or the second with MB_DEFBUTTON2).
+int DefaultMessageBoxAnswer(unsigned style);
 
 }  // namespace platform

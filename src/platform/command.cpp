@@ -1,0 +1,126 @@
+#include "platform/command.h"
+
+#include "platform/text.h"
+
+namespace platform {
+
+void CommandTable::On(int id, Handler handler, Update update) {
+  Entry& e = m_entries[id];
+  e.handler = std::move(handler);
+  if (update) e.update = std::move(update);
+}
+
+void CommandTable::OnRange(int first, int last, std::function<void(int)> handler,
+                           std::function<void(int, CCmdUI&)> update) {
+  m_ranges.push_back({first, last, std::move(handler), std::move(update)});
+}
+
+void CommandTable::OnUpdate(int id, Update update) { m_entries[id].update = std::move(update); }
+
+bool CommandTable::Execute(int id) const {
+  if (auto it = m_entries.find(id); it != m_entries.end() && it->second.handler) {
+    Handler h = it->second.handler;  // the handler may change the table
+    h();
+    return true;
+  }
+  for (const RangeEntry& r : m_ranges)
+    if (id >= r.first && id <= r.last && r.handler) {
+      auto h = r.handler;
+      h(id);
+      return true;
+    }
+  return false;
+}
+
+bool CommandTable::Has(int id) const {
+  if (auto it = m_entries.find(id); it != m_entries.end() && it->second.handler) return true;
+  for (const RangeEntry& r : m_ranges)
+    if (id >= r.first && id <= r.last && r.handler) return true;
+  return false;
+}
+
+bool CommandTable::UpdateUi(CCmdUI& ui) const {
+  if (auto it = m_entries.find(ui.m_nID); it != m_entries.end() && it->second.update) {
+    it->second.update(ui);
+    return true;
+  }
+  for (const RangeEntry& r : m_ranges)
+    if (ui.m_nID >= r.first && ui.m_nID <= r.last && r.update) {
+      r.update(ui.m_nID, ui);
+      return true;
+    }
+  return false;
+}
+
+bool CommandRouter::Execute(int id) const {
+  for (const CommandTable* t : m_tables)
+    if (t && t->Has(id)) return t->Execute(id);
+  return false;
+}
+
+CCmdUI CommandRouter::Query(int id) const {
+  CCmdUI ui(id);
+  for (const CommandTable* t : m_tables)
+    if (t && t->UpdateUi(ui)) break;
+  if (!Has(id)) ui.Enable(false);
+  return ui;
+}
+
+bool CommandRouter::Has(int id) const {
+  for (const CommandTable* t : m_tables)
+    if (t && t->Has(id)) return true;
+  return false;
+}
+
+namespace {
+
+MenuItem* FindPopupIn(std::vector<MenuItem>& items, MenuItem* parent, int commandId) {
+  for (MenuItem& item : items) {
+    if (item.id == commandId && commandId != 0) return parent;
+    if (item.IsPopup())
+      if (MenuItem* found = FindPopupIn(item.items, &item, commandId)) return found;
+  }
+  return nullptr;
+}
+
+void CollectIds(const std::vector<MenuItem>& items, std::vector<int>& ids) {
+  for (const MenuItem& item : items) {
+    if (item.id != 0) ids.push_back(item.id);
+    CollectIds(item.items, ids);
+  }
+}
+
+// Menu texts compare without their '&' mnemonics and without case.
+std::string Plain(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+MenuItem* MenuResource::FindPopupOf(int commandId) { return FindPopupIn(top, nullptr, commandId); }
+
+MenuItem* MenuResource::FindTop(const std::string& text) {
+  for (MenuItem& item : top)
+    if (item.text == text) return &item;
+  for (MenuItem& item : top)
+    if (EqualsNoCase(Plain(item.text), Plain(text))) return &item;
+  return nullptr;
+}
+
+bool MenuResource::RemoveTop(const std::string& text) {
+  MenuItem* item = FindTop(text);
+  if (!item) return false;
+  top.erase(top.begin() + (item - top.data()));
+  return true;
+}
+
+std::vector<int> MenuResource::CommandIds() const {
+  std::vector<int> ids;
+  CollectIds(top, ids);
+  return ids;
+}
+
+}  // namespace platform

@@ -1,0 +1,364 @@
+#include "platform/dialog.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+namespace {
+
+// Edits and combos hold a text; the other kinds show their label.
+bool HoldsText(const Control& c) {
+  return c.kind == ControlKind::Edit || c.kind == ControlKind::Combo || c.kind == ControlKind::ListBox;
+}
+std::string ControlText(const Control& c) { return HoldsText(c) ? c.text : c.label; }
+void SetControlText(Control& c, const std::string& t) { (HoldsText(c) ? c.text : c.label) = t; }
+
+std::string NumberText(const std::string& raw) {
+  std::string t = Trim(raw);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  return t;
+}
+
+bool ParseLongLong(const std::string& raw, long long& v) {
+  std::string t = NumberText(raw);
+  if (t.empty()) return false;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size();
+}
+
+bool ParseDouble(const std::string& raw, double& v) {
+  std::string t = NumberText(raw);
+  if (t.empty()) return false;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
+}
+
+std::size_t Utf8Length(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The control a DDX call works on; nullptr when the exchange already failed.
+Control* Begin(CDataExchange* pDX, int id) {
+  if (!pDX || !pDX->m_pDlgWnd || pDX->m_bFailed) return nullptr;
+  pDX->m_idLastControl = id;
+  return &pDX->m_pDlgWnd->Item(id);
+}
+
+bool Validating(CDataExchange* pDX) { return pDX && pDX->m_bSaveAndValidate && !pDX->m_bFailed; }
+
+}  // namespace
+
+void CDataExchange::Fail(int id, const std::string& message) {
+  if (m_bFailed) return;
+  m_bFailed = true;
+  m_idLastControl = id;
+  m_failMessage = message;
+}
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) value = ControlText(*c);
+  else SetControlText(*c, value);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (!pDX->m_bSaveAndValidate) {
+    SetControlText(*c, Format("%d", value));
+    return;
+  }
+  long long v;
+  if (!ParseLongLong(ControlText(*c), v) || v < INT_MIN || v > INT_MAX) return pDX->Fail(id, "Please enter an integer.");
+  value = static_cast<int>(v);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (!pDX->m_bSaveAndValidate) {
+    SetControlText(*c, Format("%u", value));
+    return;
+  }
+  long long v;
+  if (!ParseLongLong(ControlText(*c), v) || v < 0 || v > static_cast<long long>(UINT_MAX))
+    return pDX->Fail(id, "Please enter a positive integer.");
+  value = static_cast<unsigned>(v);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, float& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (!pDX->m_bSaveAndValidate) {
+    SetControlText(*c, Format("%.*g", FLT_DIG, static_cast<double>(value)));
+    return;
+  }
+  double v;
+  if (!ParseDouble(ControlText(*c), v) || std::fabs(v) > FLT_MAX) return pDX->Fail(id, "Please enter a number.");
+  value = static_cast<float>(v);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, double& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (!pDX->m_bSaveAndValidate) {
+    SetControlText(*c, Format("%.*g", DBL_DIG, value));
+    return;
+  }
+  double v;
+  if (!ParseDouble(ControlText(*c), v)) return pDX->Fail(id, "Please enter a number.");
+  value = v;
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) value = c->value;
+  else c->value = value;
+}
+
+void DDX_Check(CDataExchange* pDX, int id, bool& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) value = c->value != 0;
+  else c->value = value ? 1 : 0;
+}
+
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
+  if (!Begin(pDX, firstId)) return;
+  CDialog* dlg = pDX->m_pDlgWnd;
+  std::vector<Control*> group;
+  for (int id : dlg->ControlOrder()) {
+    Control* c = dlg->FindControl(id);
+    if (c && c->kind == ControlKind::Radio && (c->group == firstId || c->id == firstId)) group.push_back(c);
+  }
+  if (pDX->m_bSaveAndValidate) {
+    value = -1;
+    for (std::size_t i = 0; i < group.size(); ++i)
+      if (group[i]->value) {
+        value = static_cast<int>(i);
+        break;
+      }
+  } else {
+    for (std::size_t i = 0; i < group.size(); ++i) group[i]->value = static_cast<int>(i) == value ? 1 : 0;
+  }
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) {
+    index = c->value;
+  } else {
+    c->value = (index >= 0 && index < static_cast<int>(c->items.size())) ? index : -1;
+    if (c->value >= 0) c->text = c->items[static_cast<std::size_t>(c->value)];
+  }
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) {
+    if (c->value >= 0 && c->value < static_cast<int>(c->items.size())) value = c->items[static_cast<std::size_t>(c->value)];
+    else value = c->text;
+    return;
+  }
+  // Selects the first item that starts with the text, ignoring case.
+  c->value = -1;
+  for (std::size_t i = 0; i < c->items.size(); ++i)
+    if (EqualsNoCase(c->items[i].substr(0, value.size()), value)) {
+      c->value = static_cast<int>(i);
+      break;
+    }
+  c->text = value;
+}
+
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
+  Control* c = Begin(pDX, id);
+  if (!c) return;
+  if (pDX->m_bSaveAndValidate) index = c->value;
+  else c->value = (index >= 0 && index < static_cast<int>(c->items.size())) ? index : -1;
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+  if (Validating(pDX) && (value < minVal || value > maxVal))
+    pDX->Fail(pDX->m_idLastControl, Format("Please enter an integer between %d and %d.", minVal, maxVal));
+}
+
+void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) {
+  if (Validating(pDX) && (value < minVal || value > maxVal))
+    pDX->Fail(pDX->m_idLastControl,
+              Format("Please enter a number between %s and %s.", Format("%.*g", FLT_DIG, static_cast<double>(minVal)).c_str(),
+                     Format("%.*g", FLT_DIG, static_cast<double>(maxVal)).c_str()));
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
+  if (Validating(pDX) && (value < minVal || value > maxVal))
+    pDX->Fail(pDX->m_idLastControl, Format("Please enter a number between %s and %s.", Format("%.*g", DBL_DIG, minVal).c_str(),
+                                           Format("%.*g", DBL_DIG, maxVal).c_str()));
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars) {
+  if (Validating(pDX) && Utf8Length(value) > static_cast<std::size_t>(maxChars < 0 ? 0 : maxChars))
+    pDX->Fail(pDX->m_idLastControl, Format("Please enter no more than %d characters.", maxChars));
+}
+
+CDialog::CDialog(int templateId, std::string caption) : m_templateId(templateId), m_caption(std::move(caption)) {}
+
+CDialog::~CDialog() {
+  // The window goes away with the object (a progress window, for one).
+  if (m_hasWindow && !m_modal) GetUi().DestroyModeless(*this);
+}
+
+int CDialog::DoModal() {
+  m_modal = true;
+  int result = GetUi().RunModal(*this);
+  m_modal = false;
+  m_hasWindow = false;
+  return result;
+}
+
+bool CDialog::Create() {
+  if (m_hasWindow) return true;
+  m_modal = false;
+  return GetUi().ShowModeless(*this);
+}
+
+void CDialog::DestroyWindow() {
+  if (m_hasWindow && !m_modal) GetUi().DestroyModeless(*this);
+  m_hasWindow = m_modal ? m_hasWindow : false;
+}
+
+bool CDialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void CDialog::OnOK() {
+  if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::OnCommand(int id) { return false; }
+
+void CDialog::OnControlChanged(int id) {}
+
+bool CDialog::OnKeyDown(int vk) { return false; }
+
+void CDialog::PressButton(int id) {
+  if (id == IDOK) OnOK();
+  else if (id == IDCANCEL) OnCancel();
+  else OnCommand(id);
+}
+
+bool CDialog::UpdateData(bool save) {
+  CDataExchange dx(this, save);
+  DoDataExchange(&dx);
+  if (dx.m_bFailed) {
+    m_failMessage = dx.m_failMessage;
+    m_failControl = dx.m_idLastControl;
+    return false;
+  }
+  if (save) {
+    m_failMessage.clear();
+    m_failControl = 0;
+  }
+  return true;
+}
+
+void CDialog::EndDialog(int result) {
+  m_ended = true;
+  m_result = result;
+  if (!m_modal && m_hasWindow) DestroyWindow();
+}
+
+void CDialog::ResetForRun() {
+  m_ended = false;
+  m_result = 0;
+  m_failMessage.clear();
+  m_failControl = 0;
+}
+
+Control& CDialog::AddControl(int id, ControlKind kind, const std::string& label) {
+  auto [it, inserted] = m_controls.try_emplace(id);
+  if (inserted) m_order.push_back(id);
+  Control& c = it->second;
+  c.id = id;
+  c.kind = kind;
+  c.label = label;
+  if (kind == ControlKind::Combo || kind == ControlKind::ListBox) c.value = -1;
+  return c;
+}
+
+Control& CDialog::AddRadio(int id, int groupFirstId, const std::string& label) {
+  Control& c = AddControl(id, ControlKind::Radio, label);
+  c.group = groupFirstId;
+  return c;
+}
+
+Control* CDialog::FindControl(int id) {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : &it->second;
+}
+
+const Control* CDialog::FindControl(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : &it->second;
+}
+
+Control& CDialog::Item(int id) {
+  if (Control* c = FindControl(id)) return *c;
+  return AddControl(id, ControlKind::Edit);
+}
+
+void CDialog::SetDlgItemText(int id, const std::string& text) {
+  SetControlText(Item(id), text);
+  m_bDirty = true;
+}
+
+std::string CDialog::GetDlgItemText(int id) const {
+  const Control* c = FindControl(id);
+  return c ? ControlText(*c) : std::string();
+}
+
+void CDialog::CheckDlgButton(int id, int state) {
+  Control& c = Item(id);
+  c.value = state;
+  if (c.kind == ControlKind::Radio && state) {
+    int group = c.group ? c.group : c.id;
+    for (auto& [otherId, other] : m_controls)
+      if (otherId != id && other.kind == ControlKind::Radio && (other.group ? other.group : other.id) == group) other.value = 0;
+  }
+  m_bDirty = true;
+}
+
+int CDialog::IsDlgButtonChecked(int id) const {
+  const Control* c = FindControl(id);
+  return c ? c->value : 0;
+}
+
+void CDialog::EnableItem(int id, bool enable) {
+  Item(id).enabled = enable;
+  m_bDirty = true;
+}
+
+void CDialog::ShowItem(int id, bool show) {
+  Item(id).visible = show;
+  m_bDirty = true;
+}
+
+void CDialog::RefreshWindow() {
+  if (m_hasWindow) GetUi().RefreshDialog(*this);
+  m_bDirty = false;
+}
+
+}  // namespace platform

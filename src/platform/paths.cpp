@@ -1,0 +1,133 @@
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string BackslashesToSlashes(std::string s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+std::mutex& CurrentFolderMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& CurrentFolderStorage() {
+  static std::string folder = [] {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer)) return std::string(buffer);
+    return HomeFolder();
+  }();
+  return folder;
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/tmp";
+}
+
+std::string MapWindowsPath(const std::string& path) {
+  bool drive = path.size() >= 2 && path[1] == ':' &&
+               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (drive) {
+    std::string rest = BackslashesToSlashes(path.substr(2));
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return rest.empty() ? HomeFolder() : JoinPath(HomeFolder(), rest);
+  }
+  if (!path.empty() && path[0] == '/') return path;  // already POSIX
+  return BackslashesToSlashes(path);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (name.empty()) return folder;
+  std::size_t end = folder.size();
+  while (end > 1 && IsSeparator(folder[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < name.size() && IsSeparator(name[begin])) ++begin;
+  std::string head = folder.substr(0, end);
+  if (head == "/" || (head.size() == 1 && IsSeparator(head[0]))) return "/" + name.substr(begin);
+  return head + "/" + name.substr(begin);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t pos = path.find_last_of("/\\");
+  if (pos == std::string::npos) return std::string();
+  if (pos == 0) return path.substr(0, 1);
+  return path.substr(0, pos);
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t pos = path.find_last_of("/\\");
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+  std::string name = FileNameOf(path);
+  std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string WithoutExtension(const std::string& path) {
+  std::string name = FileNameOf(path);
+  std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos) return path;
+  return path.substr(0, path.size() - (name.size() - dot));
+}
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return CurrentFolder();
+  return FolderOf(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+std::string CurrentFolder() {
+  std::lock_guard<std::mutex> lock(CurrentFolderMutex());
+  return CurrentFolderStorage();
+}
+
+void SetCurrentFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(CurrentFolderMutex());
+  CurrentFolderStorage() = folder;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  std::string p = BackslashesToSlashes(path);
+  for (std::size_t pos = 1; pos <= p.size(); ++pos) {
+    if (pos < p.size() && p[pos] != '/') continue;
+    std::string part = p.substr(0, pos);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return FolderExists(p);
+}
+
+}  // namespace platform

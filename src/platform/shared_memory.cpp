@@ -1,0 +1,172 @@
+#include "platform/shared_memory.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string SafeName(const std::string& name) {
+  std::string out;
+  for (char c : name) out.push_back(c == '/' || c == '\\' || c == '\0' ? '_' : c);
+  if (out.size() > 200) out.resize(200);
+  return out;
+}
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+}  // namespace
+
+std::string SharedMemory::SystemName(const std::string& name) {
+  return Format("/marlock-%u-%s", static_cast<unsigned>(getuid()), SafeName(name).c_str());
+}
+
+bool SharedMemory::Exists(const std::string& name) {
+  int fd = shm_open(SystemName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno == EACCES;
+  close(fd);
+  return true;
+}
+
+SharedMemory::~SharedMemory() { Close(); }
+
+bool SharedMemory::MapFd(int fd, std::size_t size, std::string* error) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    SetError(error, "cannot map shared block " + m_name + ": " + std::strerror(errno));
+    return false;
+  }
+  m_data = p;
+  m_size = size;
+  return true;
+}
+
+bool SharedMemory::Create(const std::string& name, std::size_t size, std::string* error) {
+  Close();
+  if (size == 0) {
+    SetError(error, "shared block " + name + ": size 0");
+    return false;
+  }
+  m_name = name;
+  std::string sys = SystemName(name);
+  int fd = shm_open(sys.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+      SetError(error, "cannot size shared block " + name + ": " + std::strerror(errno));
+      close(fd);
+      shm_unlink(sys.c_str());
+      return false;
+    }
+    bool ok = MapFd(fd, size, error);
+    close(fd);
+    if (!ok) {
+      shm_unlink(sys.c_str());
+      return false;
+    }
+    m_created = true;
+    return true;
+  }
+  if (errno != EEXIST) {
+    SetError(error, "cannot create shared block " + name + ": " + std::strerror(errno));
+    return false;
+  }
+  return Open(name, size, error);
+}
+
+bool SharedMemory::Open(const std::string& name, std::size_t size, std::string* error) {
+  Close();
+  m_name = name;
+  int fd = shm_open(SystemName(name).c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) {
+    SetError(error, "cannot open shared block " + name + ": " + std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  // A creator sizes the block right after making it: wait for that briefly.
+  for (int i = 0; i < 50; ++i) {
+    if (fstat(fd, &st) != 0 || st.st_size != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (fstat(fd, &st) != 0) {
+    SetError(error, "cannot inspect shared block " + name + ": " + std::strerror(errno));
+    close(fd);
+    return false;
+  }
+  if (st.st_uid != getuid()) {
+    SetError(error, "shared block " + name + " belongs to another user");
+    close(fd);
+    return false;
+  }
+  std::size_t actual = static_cast<std::size_t>(st.st_size);
+  if (actual == 0 || (size != 0 && actual != size)) {
+    SetError(error, Format("shared block %s has %zu bytes, %zu expected", name.c_str(), actual, size));
+    close(fd);
+    return false;
+  }
+  bool ok = MapFd(fd, actual, error);
+  close(fd);
+  return ok;
+}
+
+void SharedMemory::Close() {
+  if (m_data) munmap(m_data, m_size);
+  m_data = nullptr;
+  m_size = 0;
+}
+
+void SharedMemory::Unlink() {
+  if (!m_name.empty()) shm_unlink(SystemName(m_name).c_str());
+  m_created = false;
+}
+
+// The mutex is an exclusive lock on a per-user file beside the shared blocks.
+NamedMutex::NamedMutex(const std::string& name) {
+  const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string path = Format("%s/marlock-%u-%s.lock", folder, static_cast<unsigned>(getuid()), SafeName(name).c_str());
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_uid != getuid() || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return;
+  }
+  m_fd = fd;
+}
+
+NamedMutex::~NamedMutex() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+bool NamedMutex::Lock(int timeoutMs) {
+  if (m_fd < 0) return false;
+  if (timeoutMs < 0) {
+    while (flock(m_fd, LOCK_EX) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void NamedMutex::Unlock() {
+  if (m_fd >= 0) flock(m_fd, LOCK_UN);
+}
+
+}  // namespace platform

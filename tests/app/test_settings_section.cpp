@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "app/settings_section.h"
+#include "platform/settings_store.h"
+#include "support/temp_home.h"
+
+using platform::Hive;
+using platform::RegReadString;
+using platform::RegWriteString;
+
+class SettingsSection : public testsupport::TempHomeTest {
+ protected:
+  static std::string Stored(const std::string& name) {
+    return RegReadString(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General", name).value_or("<missing>");
+  }
+  static void StoreProfile(const std::string& name, const std::string& text) {
+    RegWriteString(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General", name, text);
+  }
+  static std::string Family(const std::string& name) {
+    return RegReadString(Hive::CurrentUser, kFamilyKey, name).value_or("<missing>");
+  }
+  static void StoreFamily(const std::string& name, const std::string& text) {
+    RegWriteString(Hive::CurrentUser, kFamilyKey, name, text);
+  }
+};
+
+TEST_F(SettingsSection, ProfileValuesLiveInTheGeneralSectionOfTheProfile) {
+  CSettingsSection s;
+  EXPECT_EQ(s.Section(), "General");
+  s.PutInt("Count", -12);
+  s.PutString("Unit", "m");
+  EXPECT_EQ(platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General"),
+            home.Config() + "/Korvane Applications/Marlock/General.ini");
+  int count = 0;
+  std::string unit = "ft";
+  s.GetInt("COUNT", count);
+  s.GetString("unit", unit);
+  EXPECT_EQ(count, -12);
+  EXPECT_EQ(unit, "m");
+  unsigned u = 0;
+  s.PutInt("Big", -1);
+  s.GetInt("Big", u);
+  EXPECT_EQ(u, 0xFFFFFFFFu);
+  EXPECT_EQ(GetProfileInt("General", "Count", 5), -12);
+  WriteProfileString("General", "Title", "終了");
+  EXPECT_EQ(GetProfileString("General", "Title", ""), "終了");
+}
+
+TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
+  CSettingsSection s;
+  int i = 7;
+  unsigned u = 8;
+  std::string t = "keep";
+  float f = 0.25f;
+  std::int8_t b = 1;
+  s.GetInt("None", i);
+  s.GetInt("None", u);
+  s.GetString("None", t);
+  s.GetFloat("None", f);
+  s.GetBool("None", b);
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(u, 8u);
+  EXPECT_EQ(t, "keep");
+  EXPECT_EQ(f, 0.25f);
+  EXPECT_EQ(b, 1);
+  // An existing empty text is a value.
+  s.PutString("Empty", "");
+  s.GetString("Empty", t);
+  EXPECT_EQ(t, "");
+}
+
+TEST_F(SettingsSection, FloatsAreStoredAsFixedTextWithSixDecimals) {
+  CSettingsSection s;
+  struct { float in; const char* text; float back; } cases[] = {
+      {0.05f, "0.050000", 0.05f}, {-1000.0f, "-1000.000000", -1000.0f}, {0.0000004f, "0.000000", 0.0f},
+      {-0.0000004f, "-0.000000", -0.0f}, {1234.5678f, "1234.567749", 1234.567749f}};
+  for (const auto& c : cases) {
+    s.PutFloat("F", c.in);
+    EXPECT_EQ(Stored("F"), c.text);
+    float v = 99.0f;
+    s.GetFloat("F", v);
+    EXPECT_FLOAT_EQ(v, c.back) << c.text;
+  }
+  // A text that is no number leaves the variable as it was.
+  StoreProfile("F", "abc");
+  float v = 3.5f;
+  s.GetFloat("F", v);
+  EXPECT_EQ(v, 3.5f);
+  StoreProfile("F", "2.5xyz");
+  s.GetFloat("F", v);
+  EXPECT_EQ(v, 2.5f);
+}
+
+TEST_F(SettingsSection, BoolsKeepTheLowByteOfTheStoredInteger) {
+  CSettingsSection s;
+  struct { const char* stored; std::int8_t flag; } cases[] = {{"256", 0}, {"-1", static_cast<std::int8_t>(0xFF)}, {"1", 1}, {"511", -1}};
+  for (const auto& c : cases) {
+    StoreProfile("Flag", c.stored);
+    std::int8_t b = 5;
+    s.GetBool("Flag", b);
+    EXPECT_EQ(b, c.flag) << c.stored;
+  }
+  s.PutBool("Flag", static_cast<std::int8_t>(-1));
+  EXPECT_EQ(Stored("Flag"), "-1");  // sign-extended
+}
+
+TEST_F(SettingsSection, FamilyValuesFollowTheirMissingValueRules) {
+  int i = 9;
+  float f = 1.5f;
+  double d = 2.5;
+  std::string t = "keep";
+  EXPECT_FALSE(GetFamilyInt("Language", i));
+  EXPECT_EQ(i, 9);
+  EXPECT_FALSE(GetFamilyFloat("EVENT_DETECTION_RMS_RATIO", f));
+  EXPECT_EQ(f, 1.5f);
+  EXPECT_FALSE(GetFamilyString("CurrentFolderPath", t));
+  EXPECT_EQ(t, "keep");
+  EXPECT_FALSE(GetFamilyIntOrZero("GPS_Year", i));
+  EXPECT_EQ(i, 0);
+  EXPECT_FALSE(GetFamilyDouble("GPS_Latitude", d));
+  EXPECT_EQ(d, 0.0);
+  int lang = 3;
+  EXPECT_FALSE(GetVoskSettingInt("Language", lang));
+  EXPECT_EQ(lang, 0);
+}
+
+TEST_F(SettingsSection, FamilyValuesAreDecimalTextsReadAfreshEachTime) {
+  SetFamilyInt("Language", 1);
+  SetFamilyFloat("EVENT_DETECTION_RMS_RATIO", 0.05f);
+  SetFamilyString("CurrentFolderPath", "/data/line 1");
+  EXPECT_EQ(Family("Language"), "1");
+  EXPECT_EQ(Family("EVENT_DETECTION_RMS_RATIO"), "0.050000");
+  int i = 0;
+  EXPECT_TRUE(GetFamilyInt("language", i));
+  EXPECT_EQ(i, 1);
+  // A sibling program writes doubles and texts of its own.
+  StoreFamily("GPS_Latitude", "35.6812345678");
+  StoreFamily("GPS_Sec", "12.9");
+  double lat = 0;
+  EXPECT_TRUE(GetFamilyDouble("GPS_Latitude", lat));
+  EXPECT_DOUBLE_EQ(lat, 35.6812345678);
+  EXPECT_TRUE(GetFamilyIntOrZero("GPS_Sec", i));
+  EXPECT_EQ(i, 12);
+  // Texts that do not start with a number: true, variable unchanged.
+  StoreFamily("GPS_Active", "abc");
+  i = 4;
+  EXPECT_TRUE(GetFamilyInt("GPS_Active", i));
+  EXPECT_EQ(i, 4);
+  StoreFamily("GPS_Year", "");
+  EXPECT_TRUE(GetFamilyIntOrZero("GPS_Year", i));
+  EXPECT_EQ(i, 4);
+  std::string t;
+  EXPECT_TRUE(GetFamilyString("CurrentFolderPath", t));
+  EXPECT_EQ(t, "/data/line 1");
+
+  EXPECT_TRUE(SetVoskSettingInt("Language", 1));
+  EXPECT_EQ(RegReadString(Hive::LocalMachine, kVoskSettingKey, "Language"), "1");
+  int lang = 0;
+  EXPECT_TRUE(GetVoskSettingInt("Language", lang));
+  EXPECT_EQ(lang, 1);
+}
+
+TEST_F(SettingsSection, LongFamilyTextsAreCutToTheBuffer) {
+  StoreFamily("CurrentFolderPath", std::string(300, 'a'));
+  std::string t;
+  EXPECT_TRUE(GetFamilyString("CurrentFolderPath", t));
+  EXPECT_EQ(t.size(), 127u);
+  StoreFamily("Language", std::string(200, '1'));
+  int i = 5;
+  EXPECT_TRUE(GetFamilyInt("Language", i));  // overflowing digits: no crash
+}
+
+TEST_F(SettingsSection, AMachineKeyThatCannotBeWrittenReportsFalse) {
+  testsupport::WriteFileBytes(home.Config() + "/machine", "not a folder");
+  EXPECT_FALSE(SetVoskSettingInt("Language", 1));
+}
