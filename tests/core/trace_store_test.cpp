@@ -1,0 +1,259 @@
+#include "core/trace_store.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core_test_env.h"
+
+namespace {
+
+constexpr int kTraces = 6;
+constexpr int kSamples = 32;
+
+class TraceStore : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(AllocateTraceStore(kTraces, kSamples)); }
+  void TearDown() override { FreeTraceStore(); }
+
+  // Makes the current set state `tag`: `n` traces of `samples` samples whose
+  // values, headers and parameters all carry the tag.
+  static void MakeState(int tag, int n, int samples = 8) {
+    parameter.i_number_of_traces = n;
+    parameter.i_vertical_axis = tag;
+    for (int i = 0; i < n; ++i) {
+      CHeader& h = g_TraceStore.pHeaders[i];
+      h.i_channel = tag * 100 + i;
+      h.i_samples = samples;
+      h.f_receiver = static_cast<float>(tag);
+      parameter.pf_pick[i] = static_cast<float>(tag);
+      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(tag * 1000 + i * 10 + j);
+    }
+  }
+
+  // The level holds state `tag` with `n` traces.
+  static void ExpectLevel(const CHeader* headers, float* const* rows, const CTraceParams& p, int tag, int n,
+                          int samples = 8) {
+    ASSERT_EQ(p.i_number_of_traces, n) << "tag " << tag;
+    EXPECT_EQ(p.i_vertical_axis, tag);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(headers[i].i_channel, tag * 100 + i);
+      EXPECT_EQ(headers[i].f_receiver, static_cast<float>(tag));
+      EXPECT_EQ(p.pf_pick[i], static_cast<float>(tag));
+      for (int j = 0; j < samples; ++j) EXPECT_EQ(rows[i][j], static_cast<float>(tag * 1000 + i * 10 + j));
+    }
+  }
+  static void ExpectCurrent(int tag, int n) { ExpectLevel(g_TraceStore.pHeaders, g_TraceStore.ppData, parameter, tag, n); }
+  static void ExpectUndo1(int tag, int n) {
+    ExpectLevel(g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1, tag, n);
+  }
+  static void ExpectUndo2(int tag, int n) {
+    ExpectLevel(g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2, tag, n);
+  }
+
+  // Three states S1, S2, S3 with snapshots before the changes to S2 and S3.
+  static void TwoCommands() {
+    MakeState(1, 3);
+    SaveUndoSnapshot();
+    MakeState(2, 4);
+    SaveUndoSnapshot();
+    MakeState(3, 2);
+  }
+};
+
+TEST_F(TraceStore, FreshStoreIsEmpty) {
+  EXPECT_EQ(g_TraceStore.nMaxTraces, kTraces);
+  EXPECT_EQ(g_TraceStore.nMaxSamples, kSamples);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, 0);
+  EXPECT_EQ(g_TraceStore.ppDataStack[kTraces - 1][kSamples - 1], 0.0f);
+  EXPECT_EQ(g_TraceStore.pHeadersXY[kTraces - 1].f_latitude, kNoGeographicPosition);
+  for (const CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
+    EXPECT_EQ(p->i_capacity, kTraces);
+    EXPECT_EQ(p->i_number_of_traces, 0);
+  }
+  EXPECT_FALSE(RestoreUndoSnapshot());
+  EXPECT_FALSE(RedoUndoneCommand());
+}
+
+TEST_F(TraceStore, FirstSnapshotFillsBothLevelsAndUndoRestoresIt) {
+  MakeState(1, 3);
+  SaveUndoSnapshot();
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  ExpectUndo1(1, 3);
+  ExpectUndo2(1, 3);
+  MakeState(2, 5);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ExpectCurrent(1, 3);
+  ExpectUndo1(1, 3);  // unchanged with one snapshot
+  ExpectUndo2(2, 5);  // the undone state, for Redo
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, 1);
+  EXPECT_FALSE(RestoreUndoSnapshot());  // nothing left
+  ExpectCurrent(1, 3);
+}
+
+TEST_F(TraceStore, UndoTwiceWalksBackThroughBothStatesWithTheirCounts) {
+  TwoCommands();
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ExpectCurrent(2, 4);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ExpectCurrent(1, 3);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_FALSE(RestoreUndoSnapshot());
+}
+
+struct RedoCase {
+  const char* steps;  // U = Undo, R = Redo, S = snapshot then a new state 9
+  int currentTag;
+  int undoSnapshots;
+  int redoAvailable;
+};
+
+class TraceStoreSequences : public TraceStore, public ::testing::WithParamInterface<RedoCase> {};
+
+TEST_P(TraceStoreSequences, EndsInTheExpectedState) {
+  const RedoCase c = GetParam();
+  TwoCommands();
+  const int counts[] = {0, 3, 4, 2, 0, 0, 0, 0, 0, 1};
+  for (const char* s = c.steps; *s; ++s) {
+    if (*s == 'U') RestoreUndoSnapshot();
+    if (*s == 'R') RedoUndoneCommand();
+    if (*s == 'S') {
+      SaveUndoSnapshot();
+      MakeState(9, 1);
+    }
+  }
+  ExpectCurrent(c.currentTag, counts[c.currentTag]);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, c.undoSnapshots);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, c.redoAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UndoRedo, TraceStoreSequences,
+    ::testing::Values(RedoCase{"U", 2, 1, 1},      // back before the last change
+                      RedoCase{"UR", 3, 2, 0},     // Redo returns to the state before the Undo
+                      RedoCase{"UUR", 2, 1, 0},    // ...to the state before the second Undo
+                      RedoCase{"URU", 2, 1, 1},    // Undo after Redo steps back one state, none skipped
+                      RedoCase{"URUU", 1, 0, 1},   // and then to the first
+                      RedoCase{"UURU", 1, 0, 1},   //
+                      RedoCase{"URR", 3, 2, 0},    // a second Redo does nothing
+                      RedoCase{"URURUU", 1, 0, 1},  //
+                      RedoCase{"USR", 9, 2, 0},    // a new command discards the undone state
+                      RedoCase{"USU", 2, 1, 1},    //
+                      RedoCase{"UUU", 1, 0, 1}));  // a third Undo is not possible
+
+TEST_F(TraceStore, SnapshotWithNoTracesCopiesNoRows) {
+  SaveUndoSnapshot();
+  EXPECT_EQ(parameterUndo1.i_number_of_traces, 0);
+  EXPECT_EQ(parameterUndo2.i_number_of_traces, 0);
+  EXPECT_EQ(g_TraceStore.pHeadersUndo1[0].i_component, 1);  // still default headers
+}
+
+TEST_F(TraceStore, OnlyTheValidSamplesAreCopied) {
+  MakeState(1, 2, 4);
+  SaveUndoSnapshot();
+  // Samples beyond i_samples stay as they were in the target.
+  g_TraceStore.ppData[0][5] = 42.0f;
+  g_TraceStore.ppDataUndo1[0][5] = 7.0f;
+  SaveUndoSnapshot();
+  EXPECT_EQ(g_TraceStore.ppDataUndo1[0][5], 7.0f);
+  EXPECT_EQ(g_TraceStore.ppDataUndo1[0][3], 1003.0f);
+
+  // A header with no samples copies the header and keeps the target row.
+  g_TraceStore.pHeaders[1].i_samples = 0;
+  g_TraceStore.ppData[1][0] = -5.0f;
+  SaveUndoSnapshot();
+  EXPECT_EQ(g_TraceStore.pHeadersUndo1[1].i_samples, 0);
+  EXPECT_EQ(g_TraceStore.ppDataUndo1[1][0], 1010.0f);
+
+  // A header that claims more samples than a row holds copies one row.
+  g_TraceStore.pHeaders[0].i_samples = kSamples * 4;
+  SaveUndoSnapshot();
+  EXPECT_EQ(g_TraceStore.ppDataUndo1[0][kSamples - 1], g_TraceStore.ppData[0][kSamples - 1]);
+}
+
+TEST_F(TraceStore, CountsBeyondTheCapacityAreClamped) {
+  MakeState(1, kTraces);
+  parameter.i_number_of_traces = kTraces + 50;
+  SaveUndoSnapshot();
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  EXPECT_EQ(g_TraceStore.pHeaders[kTraces - 1].i_channel, 100 + kTraces - 1);
+}
+
+TEST_F(TraceStore, CapacityChangeReallocatesEveryArrayAndEmptiesMemory) {
+  TwoCommands();
+  RestoreUndoSnapshot();
+  ASSERT_TRUE(AllocateTraceStore(40, 100));
+  EXPECT_EQ(g_TraceStore.nMaxTraces, 40);
+  EXPECT_EQ(g_TraceStore.nMaxSamples, 100);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, 0);
+  for (const CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
+    EXPECT_EQ(p->i_capacity, 40);
+    EXPECT_EQ(p->i_number_of_traces, 0);
+    EXPECT_EQ(p->pf_pick[39], kNoPick);
+  }
+  // The whole new capacity is usable through snapshot, undo and redo.
+  parameter.i_number_of_traces = 40;
+  for (int i = 0; i < 40; ++i) {
+    g_TraceStore.pHeaders[i].i_samples = 100;
+    g_TraceStore.ppData[i][99] = static_cast<float>(i);
+    parameter.pf_pick[i] = 1.0f;
+  }
+  SaveUndoSnapshot();
+  parameter.i_number_of_traces = 1;
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ASSERT_TRUE(RedoUndoneCommand());
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  EXPECT_EQ(parameter.i_number_of_traces, 40);
+  EXPECT_EQ(g_TraceStore.ppData[39][99], 39.0f);
+}
+
+TEST_F(TraceStore, InvalidCapacitiesAreRefusedAndTheStoreIsKept) {
+  MakeState(1, 3);
+  struct Case {
+    int traces, samples;
+  };
+  for (Case c : {Case{0, 10}, Case{10, 0}, Case{-1, 10}, Case{kLimitMaxTraces + 1, 10}, Case{10, kLimitMaxSamples + 1},
+                 Case{kLimitMaxTraces, kLimitMaxSamples}, Case{65536, 65536}}) {
+    std::string why;
+    EXPECT_FALSE(AllocateTraceStore(c.traces, c.samples, &why)) << c.traces << " x " << c.samples;
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_EQ(g_TraceStore.nMaxTraces, kTraces);
+  ExpectCurrent(1, 3);
+}
+
+TEST_F(TraceStore, FreeingEmptiesEverything) {
+  MakeState(1, 3);
+  FreeTraceStore();
+  EXPECT_EQ(g_TraceStore.ppData, nullptr);
+  EXPECT_EQ(g_TraceStore.nMaxTraces, 0);
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
+  SaveUndoSnapshot();  // harmless without a store
+  EXPECT_FALSE(RestoreUndoSnapshot());
+  FreeTraceStore();
+}
+
+TEST_F(TraceStore, HeaderCopiesForTheDocument) {
+  MakeState(2, 3);
+  std::vector<CHeader> target(kTraces);
+  target[0].f_receiver = -9.0f;
+  target[0].i_recorded_channel = 77;
+  target[3].i_channel = -1;
+  CopyCurrentHeaders(target.data());
+  EXPECT_EQ(target[0].i_channel, 200);
+  EXPECT_EQ(target[2].i_samples, 8);
+  EXPECT_EQ(target[0].f_receiver, -9.0f);  // not a serialised member
+  EXPECT_EQ(target[0].i_recorded_channel, 77);
+  EXPECT_EQ(target[3].i_channel, -1);  // beyond the traces in memory
+
+  int n = -1;
+  GetCurrentHeaders(n, target.data());
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(target[0].f_receiver, 2.0f);
+}
+
+}  // namespace
