@@ -26,6 +26,13 @@ inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
 // Commands of the program.
+inline constexpr int ID_FILE_OPEN_SEG2 = 32771;
+inline constexpr int ID_FILE_SAVE_SEG2 = 33083;
+inline constexpr int ID_FILE_SAVE_SEG2_INT32 = 33173;
+inline constexpr int ID_FILE_OPEN_SEG2_SKIP = 33176;
+inline constexpr int ID_FILE_OPEN_SEG2_TAMSEL = 33125;
+inline constexpr int ID_FILE_SAVE_SEG2_ROBUST = 33625;
+inline constexpr int ID_FILE_OPEN_SEG2_FLOAT = 33035;
 inline constexpr int ID_INPUT_SOURCE_LOCATION_ETC = 32840;
 inline constexpr int ID_REGISTER_FIRST_BREAK_PICKS = 32853;
 inline constexpr int ID_EDIT_UNDO_TRACES = 32888;

@@ -1,15 +1,97 @@
 #include "app/document.h"
 
+#include <vector>
+
 #include "app/command_ids.h"
 #include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/logger_file_reader.h"
+#include "formats/seg2_commands.h"
+#include "formats/seg2_file.h"
+#include "formats/seg2_layout.h"
+#include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 using namespace platform;
 
-CMarlock95Doc::CMarlock95Doc() {
+namespace {
+
+// Names of the formats whose readers or writers are not in the program yet.
+const char* FormatName(int code) {
+  switch (code) {
+    case 1: return "417-series .ORG";
+    case 2: return "8-header";
+    case 3: return "strong-motion text";
+    case 4: return "strong-motion data set";
+    case 5: return "trace-table";
+    case 6: return "416MX SEG1";
+    case 7: return "ns/ew/ud .DAT";
+    case 8: return "GPR .dzt";
+    case 9: return "SEG-Y";
+    case 10: return "data-logger .cdm";
+    case 11: return "velocity log";
+    case 14: return "text column";
+    case 15: return "WIN";
+    case 16: return "microtremor recorder";
+    case 17: return "suspension PS-logging";
+    case 18: return "accelerometer log";
+    case 19: return "seismometer text";
+    case 20: return ".mtd";
+    default: return "this";
+  }
+}
+
+void SayNotAvailable(const char* what, int code, const std::string& path) {
+  AfxMessageBox(Format("%s\n\n%s %s", path.c_str(), FormatName(code), what));
+}
+
+// True when the file starts with the SEG-2 file descriptor block id (either byte order).
+bool StartsLikeSeg2(CFile& file) {
+  unsigned char id[2] = {0, 0};
+  try {
+    file.Seek(0, CFile::begin);
+  } catch (const CFileException&) {
+    return false;
+  }
+  const bool ok = file.Read(id, 2) == 2 &&
+                  (seg2::LoadU16(id, false) == seg2::kFileBlockId || seg2::LoadU16(id, true) == seg2::kFileBlockId);
+  try {
+    file.Seek(0, CFile::begin);
+  } catch (const CFileException&) {
+    return false;
+  }
+  return ok;
+}
+
+bool HasReader(int code) { return code == 0 || code == 12 || code == 13; }
+
+}  // namespace
+
+CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) {
+  iCoordinate = 9;
+  g_csDataTitle.clear();
+  g_csDataTitle2.clear();
+  g_tRecordStart = 0;
+  g_bReceiverLocationKnown = 0;
+  SetFamilyInt("GPS_Active", 0);
+  CSettingsSection settings;
+  settings.GetInt("bMtoskaRemoveDcAndTrend", bMtoskaRemoveDcAndTrend);
+  settings.GetInt("iWinFormatMode", iWinFormatMode);
+  settings.GetInt("iWinFormatChannelToUse", iWinFormatChannelToUse);
+
   m_commands.On(ID_SHOW_RECEIVER_LOCATION, [this] { OnShowReceiverLocation(); },
                 [](CCmdUI& ui) { ui.Enable(g_bReceiverLocationKnown == 1); });
+  m_commands.On(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); },
+                [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
 }
 
 CMarlock95Doc::~CMarlock95Doc() = default;
@@ -17,14 +99,181 @@ CMarlock95Doc::~CMarlock95Doc() = default;
 bool CMarlock95Doc::OnNewDocument() { return true; }
 
 bool CMarlock95Doc::OnOpenDocument(const std::string& path) {
-  AfxMessageBox(Format("%s\n\n%s", path.c_str(), Tr("Opening waveform files is not available yet.",
-                                                      "波形ファイルを開く機能はまだ使えません。")));
-  return false;
+  if (!LoadFile(path)) return false;
+  SetPathName(path);
+  if (m_pView) m_pView->SetWindowTitleFromPath(path);
+  return true;
 }
 
 bool CMarlock95Doc::OnSaveDocument(const std::string& path) {
-  AfxMessageBox(Tr("Saving waveform files is not available yet.", "波形ファイルの保存はまだ使えません。"));
-  return false;
+  if (!SaveFile(path)) return false;
+  SetPathName(path);
+  if (m_pView) m_pView->SetWindowTitleFromPath(path);
+  return true;
+}
+
+void CMarlock95Doc::OnFileSaveAs() {
+  FileDialogSpec spec;
+  spec.title = Tr("Save as", "名前を付けて保存");
+  spec.filter = Seg2FileFilter(m_pView ? m_pView->bExtensionSeg2 : 0);
+  spec.initialFolder = g_csDataFolder;
+  spec.initialName = FileNameOf(m_strPathName);
+  auto path = GetUi().GetSaveFileName(spec);
+  if (!path || path->empty()) return;
+  OnSaveDocument(*path);
+}
+
+bool CMarlock95Doc::LoadFile(const std::string& path) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return false;
+  CFile file;
+  std::string error;
+  if (!file.Open(path, CFile::modeRead, &error)) {
+    AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be opened.", "ファイルを開けません。"), error.c_str()));
+    return false;
+  }
+  // The type decides the reader; the data kind a name implies is taken only
+  // when the read succeeds.
+  CTraceParams kind;
+  kind.i_data_kind = parameter.i_data_kind;
+  kind.i_data_domain = parameter.i_data_domain;
+  const int type = CSeg2File::FileTypeOfOpenFile(path, 1, file, kind);
+  m_iFileType = type;
+  if (!HasReader(type)) {
+    SayNotAvailable(Tr("files cannot be opened yet in this version.", "ファイルはこの版ではまだ開けません。"), type,
+                    path);
+    return false;
+  }
+  if (type == 0 && !StartsLikeSeg2(file)) {
+    AfxMessageBox(Format("%s\n\n%s", path.c_str(),
+                         Tr("The file is not a waveform file of a known format.",
+                            "既知の形式の波形ファイルではありません。")));
+    return false;
+  }
+
+  const std::string oldTitle = g_csDataTitle, oldFolder = g_csDataFolder;
+  g_csDataTitle = FileNameOf(path);
+  g_csDataFolder = GetFolderPart(path);
+
+  int count = 0;
+  SnapshotBeforeLoad(count);
+  int index = 0;
+  if (count > 0) {
+    CDlgOpenStatus status;
+    status.m_iChoice = 0;
+    status.DoModal();
+    index = status.m_iChoice == 1 ? count : 0;
+  }
+  g_bReceiverLocationKnown = 0;
+
+  std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
+  std::string note;
+  int n = 0;
+  if (type == 0) {
+    try {
+      CSeg2File seg2;
+      n = seg2.ReadSeg2(file, s.ppData, headers.data(), index, 1, s.pHeadersXY, note, *m_pRecordInfo);
+    } catch (const std::exception&) {
+      AfxMessageBox("Failed to open a file (in DOC).");
+      n = 0;
+    }
+    if (n > 0 && s.pHeadersXY) {
+      const CHeaderXY& last = s.pHeadersXY[index + n - 1];
+      if (last.f_latitude > -1000.0f) {
+        g_bReceiverLocationKnown = 1;
+        g_dReceiverLatitude = last.f_latitude;
+        g_dReceiverLongitude = last.f_longitude;
+      }
+    }
+  } else {
+    file.Close();
+    CLoggerFileReader reader;
+    n = type == 12 ? reader.ReadCsvFile(path, s.ppData, headers.data(), index)
+                   : reader.ReadLoggerTextFile(path, s.ppData, headers.data(), index);
+  }
+
+  // A read that failed, or traces without a sampling interval, leave the
+  // traces in memory as they were.
+  if (n < 1 || !(headers[static_cast<std::size_t>(index)].f_sampling / 1000.0f >= 1e-9f)) {
+    if (n >= 1)
+      AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
+    RestoreAfterFailedLoad(count);
+    g_csDataTitle = oldTitle;
+    g_csDataFolder = oldFolder;
+    return false;
+  }
+  parameter.i_data_kind = kind.i_data_kind;
+  parameter.i_data_domain = kind.i_data_domain;
+  ReadDataDomainTag(note);
+  if (index > 0) {
+    AppendLoadedTraces(n, headers.data());
+  } else if (m_pView) {
+    m_pView->InstallReadTraces(n, headers.data());
+  }
+  if (m_pView) m_pView->Invalidate();
+  return true;
+}
+
+bool CMarlock95Doc::SaveFile(const std::string& path) {
+  CTraceStore& s = g_TraceStore;
+  const int count = parameter.i_number_of_traces;
+  CTraceParams kind;
+  const int type = CSeg2File::FileTypeFromName(path, 0, kind);
+  m_iFileType = type;
+  // The writer is chosen before the file is touched.
+  if (type == 1 || type == 2 || type == 4 || type == 5) {
+    SayNotAvailable(Tr("files cannot be saved yet in this version.", "ファイルはこの版ではまだ保存できません。"),
+                    type, path);
+    return false;
+  }
+  if (type != 0 && type != 6) {
+    AfxMessageBox("Cannnot save this format. Use different extenstion.");
+    return false;
+  }
+  if (count < 1 || !s.ppData) {
+    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+    return false;
+  }
+  std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
+  GetCurrentHeaders(headers.data());
+  CSeg2File seg2;
+  if (type == 6) {
+    const bool ok = seg2.WriteSeg2File(path, s.ppData, headers.data(), count, 4, 1.0f) == 1;
+    m_iFileType = 0;
+    return ok;
+  }
+  float** rows = parameter.i_data_domain == 3 && s.ppDataStack ? s.ppDataStack : s.ppData;
+  return seg2.WriteSeg2FileWithRecord(path, rows, headers.data(), count, 4, 1.0f, s.pHeadersXY, DataDomainTag(),
+                                      *m_pRecordInfo) == 1;
+}
+
+int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {
+  if (note.find("PHASEVELOCITY") != std::string::npos) {
+    parameter.i_data_kind = 1;
+    parameter.i_data_domain = 1;
+    parameter.i_display_variant = 2;
+    parameter.i_normalize = 1;
+  } else if (note.find("COHERENCE") != std::string::npos) {
+    parameter.i_data_kind = 2;
+    parameter.i_data_domain = 2;
+  } else if (note.find("SPECTRUM") != std::string::npos) {
+    parameter.i_data_kind = 3;
+    parameter.i_data_domain = 1;
+  } else {
+    parameter.i_data_domain = 0;
+  }
+  return parameter.i_data_domain;
+}
+
+std::string CMarlock95Doc::DataDomainTag() {
+  if (parameter.i_data_kind == 1) return "PHASEVELOCITY";
+  if (parameter.i_data_kind == 2) return "COHERENCE";
+  return parameter.i_data_domain <= 0 ? "TIMEDOMAIN" : "SPECTRUM";
+}
+
+void CMarlock95Doc::GetCurrentHeaders(CHeader* target) {
+  int n = 0;
+  ::GetCurrentHeaders(n, target);
 }
 
 void CMarlock95Doc::OnShowReceiverLocation() {

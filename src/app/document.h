@@ -1,11 +1,15 @@
 #pragma once
-// The single document: where the framework's open and save paths meet the
-// waveform readers and writers. The traces live in the trace store.
+// The single document: where the framework's open and save paths (File
+// Open, the recent files, a file named on the command line, Save As) meet
+// the waveform readers and writers. The traces live in the trace store.
+#include <memory>
 #include <string>
 
+#include "formats/seg2_record_info.h"
 #include "platform/command.h"
 
 class CMarlock95View;
+class CHeader;
 
 class CMarlock95Doc {
  public:
@@ -13,11 +17,27 @@ class CMarlock95Doc {
   ~CMarlock95Doc();
 
   bool OnNewDocument();
-  // Opens a file through the document (recent files, the command line, the
-  // framework's Open). False when nothing was read.
+  // Opens a file through the document: identifies its type, asks new or
+  // append when traces are in memory, reads and hands the traces to the
+  // view. False when nothing was read (memory is then as it was).
   bool OnOpenDocument(const std::string& path);
-  // Saves through the document (the framework's Save As).
+  // Saves the traces with the writer of the file's type. The writer is
+  // chosen before the file is touched; false when nothing was written (an
+  // existing file is then left as it was).
   bool OnSaveDocument(const std::string& path);
+  // File > Save as: asks for the name and saves.
+  void OnFileSaveAs();
+
+  // The load and save steps (the document's serialisation).
+  bool LoadFile(const std::string& path);
+  bool SaveFile(const std::string& path);
+
+  // Data kind and domain from the note text of a file; returns the domain.
+  static int ReadDataDomainTag(const std::string& note);
+  // The note text for the data in memory.
+  static std::string DataDomainTag();
+  // Copies the current headers of the traces in memory into target.
+  void GetCurrentHeaders(CHeader* target);
 
   void SetView(CMarlock95View* view) { m_pView = view; }
   CMarlock95View* GetView() const { return m_pView; }
@@ -31,6 +51,7 @@ class CMarlock95Doc {
   int m_iFileType = 0;
   int m_sizeExtentX = 128000;
   int m_sizeExtentY = 32000;
+  std::unique_ptr<CRecordInfo> m_pRecordInfo;
   int bMtoskaRemoveDcAndTrend = 1;
   int m_bOskaRecord = 0;
   int iWinFormatMode = 0;

@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/command_ids.h"
+#include "links/links_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -60,8 +61,40 @@ const MenuTexts kJapanese = {
     "オプション(&O)", "その他", "受振点の位置を表示", "震源位置などの入力", "ヘルプ(&H)", "ヘルプ(&H)",
     "バージョン情報(&A)..."};
 
+// Texts of the SEG-2 entries of the File menu.
+struct Seg2Texts {
+  const char* openSeg2;
+  const char* saveSeg2;
+  const char* seg2File;
+  const char* saveInt32;
+  const char* openSkip;
+  const char* openTamsel;
+  const char* saveRobust;
+  const char* openFloat;
+};
+
+const Seg2Texts kSeg2English = {"Open SEG2 file", "Save SEG2 file", "SEG2 file", "Save SEG2 file(32bit integer)",
+                                "Open SEG2 file (with sample skip)", "Open SEG2 file (Tamsel)",
+                                "Save SEG2 file(robust)", "Open Seg2 file (float data)"};
+const Seg2Texts kSeg2Japanese = {"SEG2ファイルを開く", "SEG2ファイルの保存", "SEG2ファイル",
+                                 "SEG2ファイルの保存(32bit整数)", "SEG2ファイルを開く(間引き)",
+                                 "SEG2ファイルを開く(Tamsel)", "SEG2ファイルの保存(ロバスト)",
+                                 "Seg2ファイルを開く(float data)"};
+
+const Seg2Texts& Seg2TextsFor(const MenuTexts& t) { return &t == &kJapanese ? kSeg2Japanese : kSeg2English; }
+
+MenuItem Seg2Popup(const MenuTexts& t) {
+  const Seg2Texts& s = Seg2TextsFor(t);
+  return Popup(s.seg2File, {Item(s.openSkip, ID_FILE_OPEN_SEG2_SKIP), Item(s.openTamsel, ID_FILE_OPEN_SEG2_TAMSEL),
+                            Separator(), Item(s.saveInt32, ID_FILE_SAVE_SEG2_INT32),
+                            Item(s.saveRobust, ID_FILE_SAVE_SEG2_ROBUST)});
+}
+
 MenuItem FileMenu(const MenuTexts& t) {
+  const Seg2Texts& s = Seg2TextsFor(t);
   return Popup(t.file, {Item(t.open, ID_FILE_OPEN), Item(t.saveAs, ID_FILE_SAVE_AS), Separator(),
+                        Item(s.openSeg2, ID_FILE_OPEN_SEG2), Item(s.saveSeg2, ID_FILE_SAVE_SEG2), Seg2Popup(t),
+                        Separator(),
                         Item(t.startNew, ID_START_NEW_PROCESSING), Separator(), Item(t.print, ID_FILE_PRINT),
                         Item(t.printPreview, ID_FILE_PRINT_PREVIEW), Item(t.printSetup, ID_FILE_PRINT_SETUP),
                         Separator(), Item(t.recent, ID_FILE_MRU_FILE1), Separator(), Item(t.exit, ID_APP_EXIT)});
@@ -79,7 +112,8 @@ MenuItem PickMenu(const MenuTexts& t) { return Popup(t.pick, {Item(t.registerPic
 
 MenuItem OptionMenu(const MenuTexts& t) {
   return Popup(t.option, {Item(t.inputSourceLocation, ID_INPUT_SOURCE_LOCATION_ETC),
-                          Popup(t.etc, {Item(t.showReceiverLocation, ID_SHOW_RECEIVER_LOCATION)})});
+                          Popup(t.etc, {Item(t.showReceiverLocation, ID_SHOW_RECEIVER_LOCATION),
+                                        Item(Seg2TextsFor(t).openFloat, ID_FILE_OPEN_SEG2_FLOAT)})});
 }
 
 MenuItem HelpMenu(const MenuTexts& t) {
@@ -116,6 +150,7 @@ MenuResource LoadMenuResource(int id, int language) {
       m.top = {FileMenu(t), EditMenu(t), ViewMenu(t), PickMenu(t), OptionMenu(t), HelpMenu(t)};
       break;
   }
+  AddLinksMenuEntries(m, language);
   return m;
 }
 

@@ -1,3 +1,6 @@
+// The view's construction, Undo/Redo and the window plumbing. The
+// program-wide part of the construction and the settings written at the
+// end are in view_settings.cpp; the loading hand-over in view_loading.cpp.
 #include "app/view.h"
 
 #include "acquisition/acquisition.h"
@@ -5,13 +8,52 @@
 #include "app/globals.h"
 #include "app/main_frame.h"
 #include "app/settings_section.h"
+#include "app/view_state.h"
+#include "filelist/file_group.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
 #include "platform/ui.h"
+#include "processing/interactive_bpf.h"
 
 using namespace platform;
 
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) { RegisterCommands(); }
+namespace {
+// Set while a view holds the program-wide state (settings read, trace
+// store allocated); cleared when that view releases it.
+bool g_bProgramStateReady = false;
+}  // namespace
 
-CMarlock95View::~CMarlock95View() = default;
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
+  // Per-view layer.
+  parameter.LoadSettings();
+  parameterUndo1.LoadSettings();
+  parameterUndo2.LoadSettings();
+  m_bFitRequest = 1;
+  g_TraceStore.bRedoAvailable = 0;
+  CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);
+  g_csDataFolder.clear();
+  cMODrive = "e:";
+  // Program-wide layer: once, for the first view.
+  if (!g_bProgramStateReady) {
+    InitProgramWideState();
+    m_bOwnsProgramState = true;
+    g_bProgramStateReady = true;
+  }
+  RegisterCommands();
+}
+
+CMarlock95View::~CMarlock95View() {
+  if (m_bOwnsProgramState) ReleaseProgramWideState();
+}
+
+void CMarlock95View::ReleaseProgramWideState() {
+  FreeTraceStore();
+  delete[] g_pPointBuffer;
+  g_pPointBuffer = nullptr;
+  g_nPointBufferSize = 0;
+  m_bOwnsProgramState = false;
+  g_bProgramStateReady = false;
+}
 
 void CMarlock95View::RegisterCommands() {
   RegisterCoreCommands();
@@ -29,13 +71,39 @@ void CMarlock95View::RegisterCommands() {
 
 void CMarlock95View::RegisterCoreCommands() {
   m_commands.On(ID_APP_EXIT, [this] { OnFileExit(); });
+  m_commands.On(ID_EDIT_UNDO_TRACES, [this] { OnUndo(); },
+                [](CCmdUI& ui) { ui.Enable(g_TraceStore.nUndoSnapshots > 0); });
+  m_commands.On(ID_EDIT_REDO_TRACES, [this] { OnRedo(); }, [](CCmdUI& ui) {
+    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive());
+  });
+  m_commands.On(ID_START_NEW_PROCESSING, [this] { OnStartNewProcessing(); },
+                [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); });
+}
+
+bool CMarlock95View::AllocateTraceStore() {
+  return ::AllocateTraceStore(g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples);
+}
+
+void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
+
+bool CMarlock95View::RestoreUndoSnapshot() { return ::RestoreUndoSnapshot(); }
+
+void CMarlock95View::OnUndo() {
+  g_interactiveBpf.Reset();
+  RestoreUndoSnapshot();
+  Invalidate();
+}
+
+void CMarlock95View::OnRedo() {
+  if (g_interactiveBpf.IsActive()) return;
+  RedoUndoneCommand();
+  Invalidate();
 }
 
 void CMarlock95View::OnInitialUpdate() {
   if (m_pViewHost) m_pViewHost->SetScrollSizes(Size{128000, 32000});
 }
 
-void CMarlock95View::OnDraw(Canvas& canvas) {}
 
 void CMarlock95View::Invalidate() {
   if (m_pViewHost) m_pViewHost->Invalidate();
@@ -45,20 +113,6 @@ void CMarlock95View::OnDestroy() {
   if (m_bSettingsSaved) return;
   SaveSettings();
   m_bSettingsSaved = true;
-}
-
-void CMarlock95View::SaveSettings() {
-  CSettingsSection settings;
-  if (m_pFrame && m_pFrame->Host()) {
-    Rect r = m_pFrame->Host()->GetWindowRect();
-    settings.PutInt("WindowX", r.left);
-    settings.PutInt("WindowY", r.top);
-    settings.PutInt("WindowW", r.Width());
-    settings.PutInt("WindowH", r.Height());
-  }
-  SetFamilyInt("Language", g_iLanguage);
-  SetVoskSettingInt("Language", g_iLanguage);
-  if (g_pAcquisition) g_pAcquisition->SaveSettings();
 }
 
 void CMarlock95View::ExitProgram(int ask) { StopAndClose(ask, false); }

@@ -7,6 +7,8 @@
 // commands from Register<Subsystem>Commands(), called by RegisterCommands.
 #include <string>
 
+#include "app/view_core_types.h"
+#include "links/view_links_types.h"
 #include "platform/command.h"
 #include "platform/window.h"
 

@@ -234,6 +234,38 @@ class CSeg2File {
   static void WriteMaxAmplitudeLags(float** rows, const CHeader* headers, int count, std::FILE* stream);
 
   // ------------------------------------------------------------------
+  // Named-file readers and the SEG-2 descriptor scan (named_file_readers.cpp)
+  // ------------------------------------------------------------------
+  // Each opens the named file for binary reading, calls the reader and
+  // closes it; -1 when the file cannot be opened, else the reader's result.
+  int OpenSeg2File(const std::string& path, float** rows, CHeader* headers, int first, int step);
+  int OpenSeg2FileWithNote(const std::string& path, float** rows, CHeader* headers, int first, int step,
+                           std::string& note);
+  int OpenSeg2FileWithCoordinates(const std::string& path, float** rows, CHeader* headers, int first, int step,
+                                  CHeaderXY* coordinates);
+  int OpenSeg2Headers(const std::string& path, CHeader* headers);
+  int OpenSeg2HeadersWithCoordinates(const std::string& path, CHeader* headers, CHeaderXY* coordinates,
+                                     CRecordInfo& info);
+  // Reading layers between the named-file operations and the reader.
+  int ReadSeg2WithScratchCoordinates(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
+                                     std::string& note);
+  int ReadSeg2WithCoordinates(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
+                              CHeaderXY* coordinates);
+  int ReadSeg2HeadersWithScratchCoordinates(platform::CFile& file, CHeader* headers, int first);
+  int ReadSeg2HeadersWithScratchInfo(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates);
+  // Reads only the file and trace descriptors: headers (and coordinates)
+  // from position first on, the first trace's position into info. Returns
+  // the number of traces described (0 for a file that is not SEG-2).
+  int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info);
+  // Identifiers cut out of waveform file names for the file list.
+  static int IsMinuteSeg2FileName(const std::string& name);
+  static int IsOskaFileName(const std::string& name);
+  // 2 (minute SEG-2 or WIN name: characters 9-10), 4 (microtremor-recorder
+  // name: characters 24-27), else the digits and minus signs of the name
+  // and their count.
+  static int IdFromFileName(const std::string& name, std::string& id);
+
+  // ------------------------------------------------------------------
   // Other formats: declared below by their families.
   // ------------------------------------------------------------------
 

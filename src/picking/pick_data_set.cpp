@@ -1,3 +1,131 @@
 #include "picking/pick_data_set.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "surfacewave/surface_wave_params.h"
+
 CPickDataSet g_PickDataSet;
+int g_bAmplitudePicks = 0;
+
+namespace {
+
+void AddPick(CShotPicks& shot, float receiver, float time, int flag) {
+  if (static_cast<int>(shot.fTime.size()) >= CPickDataSet::kMaxPicksPerShot) return;
+  shot.fReceiver.push_back(receiver);
+  shot.fTime.push_back(time);
+  shot.iFlag.push_back(flag);
+}
+
+CShotPicks NewShot(float source, const CHeader* headers, int count, const float* picks, const std::int32_t* flags) {
+  CShotPicks shot;
+  shot.fSource = source;
+  for (int i = 0; i < count; ++i)
+    if (picks[i] > 0.0f) AddPick(shot, headers[i].i_receiver / 100.0f, picks[i], flags ? flags[i] : 1);
+  return shot;
+}
+
+}  // namespace
+
+int CPickDataSet::FindShot(float sourcePosition, float tolerance) const {
+  for (int i = 0; i < ShotCount(); ++i)
+    if (std::fabs(shots[i].fSource - sourcePosition) < tolerance) return i;
+  return -1;
+}
+
+void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
+                              int dataKind, float sourcePosition, int* merged) {
+  if (!headers || !picks || count < 0) return;
+  if (!bHasData) {
+    iKind = 0;
+    shots.clear();
+    shots.push_back(NewShot(sourcePosition, headers, count, picks, flags));
+    bHasData = 1;
+    if (merged) *merged = 1;
+    return;
+  }
+  int found = -1;
+  if (dataKind == 0 || dataKind == 1) {
+    const float tolerance = dataKind == 0 ? 0.01f : 0.011f;
+    for (int i = 0; i < ShotCount(); ++i)  // the last matching shot counts
+      if (std::fabs(shots[i].fSource - sourcePosition) < tolerance) found = i;
+  }
+  if (found >= 0) {
+    CShotPicks& shot = shots[found];
+    for (int i = 0; i < count; ++i) {
+      const float receiver = headers[i].i_receiver / 100.0f;
+      auto it = std::find_if(shot.fReceiver.begin(), shot.fReceiver.end(),
+                             [&](float r) { return std::fabs(r - receiver) < 0.01f; });
+      const std::size_t k = static_cast<std::size_t>(it - shot.fReceiver.begin());
+      const int flag = flags ? flags[i] : 1;
+      if (picks[i] > 0.0f) {
+        if (it != shot.fReceiver.end()) {
+          shot.fTime[k] = picks[i];
+          shot.iFlag[k] = flag;
+        } else {
+          AddPick(shot, receiver, picks[i], flag);
+        }
+      } else if (dataKind == 1 && picks[i] < -0.1f && it != shot.fReceiver.end()) {
+        shot.fTime[k] = -1000.0f;
+        shot.iFlag[k] = flag;
+      }
+    }
+  } else if (ShotCount() < kMaxShots) {
+    shots.push_back(NewShot(sourcePosition, headers, count, picks, flags));
+  }
+  DropDeletedAndSort();
+  if (merged) *merged = 1;
+}
+
+void CPickDataSet::DropDeletedAndSort() {
+  for (CShotPicks& shot : shots) {
+    CShotPicks kept;
+    kept.fSource = shot.fSource;
+    kept.fShotValue = shot.fShotValue;
+    std::vector<std::size_t> order(shot.fTime.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return shot.fReceiver[a] < shot.fReceiver[b]; });
+    for (std::size_t k : order)
+      if (shot.fTime[k] > -1000.0f) AddPick(kept, shot.fReceiver[k], shot.fTime[k], shot.iFlag[k]);
+    shot = std::move(kept);
+  }
+  std::stable_sort(shots.begin(), shots.end(),
+                   [](const CShotPicks& a, const CShotPicks& b) { return a.fSource < b.fSource; });
+}
+
+int LoadShotPicksIntoTraces() {
+  const CTraceStore& s = g_TraceStore;
+  const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
+  if (!s.pHeaders || !parameter.pf_pick || !parameter.pi_pick_flag) return 0;
+  for (int i = 0; i < n; ++i) {
+    parameter.pf_pick[i] = 0.0f;
+    parameter.pi_pick_flag[i] = 3;
+  }
+  if (g_PickDataSet.ShotCount() == 0) return 0;
+  const int kind = parameter.i_data_kind;
+  if (kind != 0 && kind != 1) return 0;
+  float position = g_fSourcePosition;
+  if (kind == 1 && n > 0)
+    position = (s.pHeaders[n - 1].i_receiver - s.pHeaders[0].i_receiver) * 0.5f / 100.0f +
+               g_fPhaseVelocitySourceOffset;
+  const int shotIndex = g_PickDataSet.FindShot(position, 0.011f);
+  if (shotIndex < 0) return 0;
+  if (kind == 0 && g_bAmplitudePicks != 1) {
+    const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(shotIndex)];
+    for (int i = 0; i < n; ++i) {
+      const float receiver = s.pHeaders[i].i_receiver / 100.0f;
+      for (std::size_t k = 0; k < shot.fTime.size(); ++k)
+        if (std::fabs(shot.fReceiver[k] - receiver) < 0.0001f) {
+          parameter.pf_pick[i] = shot.fTime[k];
+          parameter.pi_pick_flag[i] = shot.iFlag[k];
+        }
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,268 @@
+// The hand-over of freshly read traces to the view: new data are installed
+// (headers in place, positions checked, traces sorted, extents and maxima
+// computed, display reset, the user told what was read); appended data are
+// counted after the shot location was asked; the extent computations that
+// other commands call after they rebuilt the traces.
+#include "app/view_loading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "acquisition/acquisition.h"
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/ask_questions.h"
+#include "formats/seg2_file.h"
+#include "picking/dlg_default_location.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/interactive_bpf.h"
+
+using namespace platform;
+
+namespace {
+
+int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples); }
+
+float PeakOf(const float* row, int samples) {
+  float peak = 0.0f;
+  for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
+  return peak;
+}
+
+}  // namespace
+
+void SnapshotBeforeLoad(int& count) {
+  count = parameter.i_number_of_traces;
+  if (count > 0) SaveUndoSnapshot();
+}
+
+void RestoreAfterFailedLoad(int countBefore) {
+  if (countBefore > 0) {
+    RestoreUndoSnapshot();
+    g_TraceStore.bRedoAvailable = 0;
+  } else {
+    parameter.i_number_of_traces = 0;
+  }
+}
+
+void ResetDisplayStateAfterLoad() {
+  parameter.i_data_domain = 0;
+  parameter.i_data_kind = 0;
+  if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
+  g_interactiveBpf.ResetForNewData();
+}
+
+void ShowLoadInformation(int traces, float samplingMs, int samples) {
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", traces, samplingMs,
+                       samples));
+}
+
+void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.pHeaders || !headers) return;
+  n = std::clamp(n, 0, s.nMaxTraces);
+  if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
+    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                             parameter.i_data_kind, s.pHeaders[0].i_source / 100.0f);
+
+  parameter.i_number_of_traces = n;
+  for (int i = 0; i < n; ++i) s.pHeaders[i] = headers[i];
+
+  if (bNeglectReceiverLocationInTraceHeader == 1) {
+    for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
+  } else if (CSeg2File::HasDuplicatePositions(n, s.pHeaders)) {
+    CDlgDefaultLocation dlg;
+    dlg.m_iChoice = 0;
+    dlg.DoModal();
+    if (dlg.m_iChoice == 0)
+      for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
+  }
+  if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+
+  const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;
+  if (!keepRange) {
+    parameter.f_first_receiver = 100000000.0f;
+    parameter.f_last_receiver = -100000000.0f;
+  }
+  parameter.i_max_samples = 0;
+  parameter.f_max_amplitude = 0.0f;
+  float recordLength = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = s.pHeaders[i];
+    if (h.i_samples > parameter.i_max_samples) {
+      parameter.i_max_samples = h.i_samples;
+      recordLength = h.i_samples * h.f_sampling / 1000.0f;
+    }
+    if (!keepRange) {
+      parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
+      parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+    }
+    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], TraceSamples(h));
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+  }
+  if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
+
+  parameter.f_sampling_ms = n > 0 ? s.pHeaders[0].f_sampling / 1000.0f : 0.0f;
+  if (!(parameter.f_sampling_ms >= 1e-9f)) {
+    AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
+    parameter.i_number_of_traces = 0;
+    return;
+  }
+  if (!(bApplyCurrentConfiguration == 1 && parameter.b_fixed_range == 1)) {
+    parameter.f_time_start = 0.0f;
+    parameter.i_samples_shown = parameter.i_max_samples;
+    parameter.i_traces_shown = n;
+    parameter.f_time_end = recordLength;
+  }
+
+  std::string info = Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
+                            parameter.f_sampling_ms, parameter.i_max_samples);
+  if (g_bReceiverLocationKnown == 1)
+    info += Format("\n\nLatitude = %f Longitude = %f", g_dReceiverLatitude, g_dReceiverLongitude);
+  if (m_pDocument && m_pDocument->m_bOskaRecord) {
+    std::time_t t = static_cast<std::time_t>(g_tRecordStart);
+    std::tm local{};
+    localtime_r(&t, &local);
+    info += Format("\n\nStart time = %d/%d/%d %d:%d:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                   local.tm_hour, local.tm_min, local.tm_sec);
+  }
+  AfxMessageBox(info);
+  ++g_nLoadCount;
+
+  if (bApplyCurrentConfiguration != 1) {
+    if (parameter.f_sampling_ms < 0.02f && parameter.plotscale < 100.0f) {
+      parameter.plotscale = 100.0f;
+      parameter.hscale = 50.0f;
+    }
+    if (std::fabs(parameter.f_last_receiver - parameter.f_first_receiver) > 1000.0f && parameter.plotscale >= 10.0f)
+      parameter.plotscale = 10.0f;
+  }
+  if (s.pHeaders[0].i_component == 1000) g_bNanoseconds = 1;
+  if (g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+  g_fTriggerOffset = s.pHeaders[0].f_delay / 1000.0f;
+  if (g_csDataTitle.find("cmp") != std::string::npos) g_bCmpData = 1;
+}
+
+int AppendLoadedTraces(int n, const CHeader* headers) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.pHeaders || !headers) return 0;
+  const int c = parameter.i_number_of_traces;
+  n = std::clamp(n, 0, s.nMaxTraces - c);
+  for (int k = 0; k < n; ++k) {
+    parameter.pi_selected[c + k] = 0;
+    s.pHeaders[c + k] = headers[c + k];
+  }
+  if (AskShotLocation(c, c + n) == 0) return 0;
+
+  const int total = c + n;
+  parameter.i_number_of_traces = total;
+  parameter.f_max_amplitude = 0.0f;
+  parameter.f_first_receiver = 100000.0f;
+  parameter.f_last_receiver = -100000.0f;
+  parameter.i_max_samples = 0;
+  for (int i = 0; i < total; ++i) {
+    const CHeader& h = s.pHeaders[i];
+    parameter.i_max_samples = std::max(parameter.i_max_samples, h.i_samples);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], TraceSamples(h));
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+  }
+  if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
+  parameter.f_time_start = 0.0f;
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_traces_shown = total;
+  parameter.f_time_end = s.pHeaders[0].i_samples * parameter.f_sampling_ms;
+  ShowLoadInformation(total, parameter.f_sampling_ms, parameter.i_max_samples);
+  CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  return 1;
+}
+
+void CMarlock95View::UpdateDataExtents(int firstLoad) {
+  CTraceStore& s = g_TraceStore;
+  const int n = parameter.i_number_of_traces;
+  parameter.i_max_samples = n > 0 ? CSeg2File::MaxSampleCount(n, s.pHeaders) : parameter.i_max_samples;
+  if (n > 0) {
+    parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+    parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+  }
+  parameter.f_time_start = 0.0f;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_traces_shown = n;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  if (firstLoad == 1 && m_bInitialScalesSet == 0) {
+    parameter.plotscale = 50.0f;
+    parameter.hscale = parameter.i_max_samples > 4096 ? 2.0f : parameter.i_max_samples > 2048 ? 5.0f : 25.0f;
+    m_bInitialScalesSet = 1;
+  }
+  if (n > 0) parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+}
+
+void CMarlock95View::ResetDataExtents() {
+  CTraceStore& s = g_TraceStore;
+  const int n = parameter.i_number_of_traces;
+  g_interactiveBpf.Reset();
+  if (n < 1 || !s.pHeaders) return;
+  parameter.i_max_samples = s.pHeaders[0].i_samples;
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+  parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_traces_shown = n;
+  g_iFirstTrace = 0;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+}
+
+void CMarlock95View::OnStartNewProcessing() {
+  if (AfxMessageBox(Tr("Are you sure you want to clear current all data?",
+                       "現在作業中のデータは全て消去されますが、続けますか?"),
+                    MB_OKCANCEL) != IDOK)
+    return;
+  g_FileGroup.bTracesLoaded = 0;
+  g_FileGroup.nFiles = 0;
+  parameter.i_number_of_traces = 0;
+  Invalidate();
+}
+
+void CMarlock95View::OnBeginPrinting() {
+  m_bPrinting = 1;
+  g_bOnScreen = 0;
+}
+
+void CMarlock95View::OnEndPrinting() {
+  m_bPrinting = 0;
+  g_bOnScreen = 1;
+}
+
+void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
+  if (vk == VK_SHIFT) {
+    g_bShiftDown = 0;
+    if (g_bAcquisitionMode && g_pAcquisition) g_pAcquisition->RedrawKeyHelp(this);
+  } else if (vk == VK_CONTROL) {
+    g_bCtrlDown = 0;
+  }
+}
+
+void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The hand-over of traces that a reader has put into the trace store:
+// snapshot before reading, installing new data, appending, and the display
+// reset after new data. CMarlock95View::InstallReadTraces, UpdateDataExtents
+// and ResetDataExtents are members of the view.
+class CHeader;
+class CMarlock95View;
+
+// count = the traces in memory; takes an undo snapshot when there are some.
+void SnapshotBeforeLoad(int& count);
+// Appends the n traces that a reader put behind the traces in memory; the
+// reader's headers from the old count on are the new ones. Returns 0 when
+// the shot-location question was cancelled (the count then stays).
+int AppendLoadedTraces(int n, const CHeader* headers);
+// Time domain, waveform data, long units over 5000 m, filter test reset.
+void ResetDisplayStateAfterLoad();
+// Brings the traces in memory back after a read that failed once the undo
+// snapshot of SnapshotBeforeLoad was taken (count: the traces before).
+void RestoreAfterFailedLoad(int countBefore);
+// The information text shown after a load.
+void ShowLoadInformation(int traces, float samplingMs, int samples);

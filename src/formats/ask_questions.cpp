@@ -1,0 +1,55 @@
+#include "formats/ask_questions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "picking/dlg_shot_location.h"
+
+using namespace platform;
+
+CDlgSamplingTime::CDlgSamplingTime() : CDialog(IDD, "Set sampling time") {
+  AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time =");
+  AddControl(2001, ControlKind::Static, "msec");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgSamplingTime::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
+  DDV_MinMaxFloat(pDX, m_fSamplingTime, 1e-9f, 1e9f);
+}
+
+void CMarlock95View::AskSamplingTime() {
+  CDlgSamplingTime dlg;
+  dlg.m_fSamplingTime = parameter.f_sampling_ms;
+  if (dlg.DoModal() == IDOK) parameter.f_sampling_ms = dlg.m_fSamplingTime;
+}
+
+int TruncatedCentimetres(double metres) {
+  const double cm = metres * 100.0;
+  if (!(cm == cm)) return 0;
+  return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
+}
+
+int AskShotLocation(int first, int end) {
+  CHeader* headers = g_TraceStore.pHeaders;
+  if (!headers) return 0;
+  first = std::max(first, 0);
+  end = std::min(end, g_TraceStore.nMaxTraces);
+  CDlgShotLocation dlg;
+  if (first < end) {
+    dlg.m_fSourceLocation = headers[first].i_source / 100.0f;
+    dlg.m_iComponent = std::clamp(headers[first].i_component - 1, 0, 9);
+  }
+  if (dlg.DoModal() != IDOK) return 0;
+  for (int i = first; i < end; ++i) {
+    if (dlg.m_bChangeSource) headers[i].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
+    if (dlg.m_bChangeComponent) headers[i].i_component = dlg.m_iComponent + 1;
+    if (dlg.m_bShift) headers[i].i_receiver += TruncatedCentimetres(dlg.m_fDistanceShift + 0.005);
+  }
+  return 1;
+}

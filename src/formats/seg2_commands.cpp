@@ -1,0 +1,102 @@
+// The dialogs of the SEG-2 commands and the reading and saving steps of
+// CSeg2Read for ordinary SEG-2 files.
+#include "formats/seg2_commands.h"
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/seg2_file.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+CDlgOpenStatus::CDlgOpenStatus() : CDialog(IDD, "Open data file") {
+  AddRadio(IDC_NEW_FILE, IDC_NEW_FILE, "New file");
+  AddRadio(IDC_APPEND, IDC_NEW_FILE, "Append to present data");
+  AddControl(IDOK, ControlKind::Button, "OK");
+}
+
+void CDlgOpenStatus::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NEW_FILE, m_iChoice); }
+
+CDlgSkip::CDlgSkip() : CDialog(IDD, "Sample skip") {
+  AddControl(IDC_SKIP, ControlKind::Edit, "Skip=");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_SKIP, m_nSkip);
+  DDV_MinMaxInt(pDX, m_nSkip, 1, 1024);
+}
+
+int AskInsertionIndex(int currentCount) {
+  if (currentCount < 1) return 0;
+  CDlgOpenStatus dlg;
+  dlg.m_iChoice = 0;
+  if (dlg.DoModal() != IDOK) return -1;
+  return dlg.m_iChoice == 1 ? currentCount : 0;
+}
+
+std::string Seg2FileFilter(int extensionFlag) {
+  return extensionFlag == 1 ? "Seg2 file(*.sg2)|*.sg2|Seg2 file(*.dat)|*.dat|All files(*.*)|*.*||"
+                            : "Seg2 file(*.dat)|*.dat|Seg2 file(*.sg2)|*.sg2|All files(*.*)|*.*||";
+}
+
+std::string Seg2InitialName(int extensionFlag) { return extensionFlag == 1 ? "*.sg2" : "*.dat"; }
+
+CSeg2Read::CSeg2Read() : CDialog(IDD, "Seg2 read") {}
+
+int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** rows, CHeader* headers,
+                        int currentCount, std::string& path, std::string& note, int extensionFlag) {
+  m_csPath.clear();
+  FileDialogSpec spec;
+  spec.title = Tr("Open", "開く");
+  spec.filter = Seg2FileFilter(extensionFlag);
+  spec.initialName = Seg2InitialName(extensionFlag);
+  spec.initialFolder = g_csDataFolder;
+  auto chosen = GetUi().GetOpenFileName(spec);
+  if (!chosen || chosen->empty()) return -1;
+  path = m_csPath = *chosen;
+  g_csDataTitle = FileNameOf(path);
+
+  {
+    CFile probe;
+    if (!probe.Open(path, CFile::modeRead)) {
+      AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be opened.", "ファイルを開けません。"), path.c_str()));
+      return -1;
+    }
+  }
+  const int first = AskInsertionIndex(currentCount);
+  if (first < 0) return -1;
+
+  CSeg2File seg2;
+  const int read = seg2.OpenSeg2FileWithNote(path, rows, headers, first, 1, note);
+  // A file the reader refused (it has said why) changes nothing.
+  if (read < 1) return -1;
+  traces = first + read;
+  samples = headers[0].i_samples;
+  intervalMs = headers[0].f_sampling / 1000.0f;
+  return first > 0 ? 1 : 0;
+}
+
+int CSeg2Read::SaveSeg2(int samples, float intervalMs, int traces, float** rows, CHeader* headers,
+                        const std::string& note, int extensionFlag) {
+  m_csPath.clear();
+  FileDialogSpec spec;
+  spec.title = Tr("Save", "保存");
+  spec.filter = Seg2FileFilter(extensionFlag);
+  spec.initialName = Seg2InitialName(extensionFlag);
+  spec.initialFolder = g_csDataFolder;
+  spec.overwritePrompt = false;  // asked below, after the extension is settled
+  auto chosen = GetUi().GetSaveFileName(spec);
+  if (!chosen || chosen->empty()) return -1;
+  std::string path = AddExtensionIfMissing4(*chosen, ".dat", ".sg2", ".DAT", ".SG2");
+  if (!ConfirmOverwrite(path)) return -1;
+  m_csPath = path;
+  CSeg2File seg2;
+  return seg2.WriteSeg2FileWithNote(path, rows, headers, traces, 4, 1.0f, note) == 1 ? 0 : -1;
+}

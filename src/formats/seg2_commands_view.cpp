@@ -1,0 +1,200 @@
+// The File menu's SEG-2 commands of the view: open as new data or appended,
+// open with sample skip, save as float or 32-bit integer SEG-2, and the
+// robust writer.
+#include <algorithm>
+#include <cmath>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/ask_questions.h"
+#include "formats/seg2_commands.h"
+#include "formats/seg2_file.h"
+#include "picking/dlg_default_location.h"
+#include "picking/dlg_shot_location.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+bool HasTraces() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
+
+// The picks of the traces being replaced or extended go to the pick data set.
+void MergePicksOfTracesInMemory() {
+  if (!HasTraces() || g_nMouseMode != 1) return;
+  g_PickDataSet.MergePicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
+                           parameter.pi_pick_flag, parameter.i_data_kind, g_fSourcePosition);
+}
+
+bool RefuseEmptySave() {
+  if (HasTraces()) return false;
+  AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+  return true;
+}
+
+}  // namespace
+
+void CMarlock95View::OnOpenSeg2File() { OpenSeg2FileWithDialog(); }
+
+int CMarlock95View::OpenSeg2FileWithDialog() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return 0;
+  SaveUndoSnapshot();
+  MergePicksOfTracesInMemory();
+
+  const int before = parameter.i_number_of_traces;
+  int samples = 0, traces = 0;
+  float interval = 0.0f;
+  std::string path, note;
+  CSeg2Read reader;
+  const int status = reader.OpenSeg2(samples, interval, traces, s.ppData, s.pHeaders, before, path, note,
+                                     bExtensionSeg2);
+  if (!path.empty()) {
+    g_csDataFolder = GetFolderPart(path);
+    if (path.find(".sg2") != std::string::npos || path.find(".SG2") != std::string::npos)
+      bExtensionSeg2 = 1;
+    else if (path.find(".dat") != std::string::npos || path.find(".DAT") != std::string::npos)
+      bExtensionSeg2 = 0;
+    CSettingsSection().PutInt("bExtensionSeg2", bExtensionSeg2);
+  }
+  if (status == -1) return parameter.i_number_of_traces;
+
+  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  SetWindowTitleFromPath(path);
+
+  const int first = status == 1 ? before : 0;
+  parameter.f_sampling_ms = interval;
+  parameter.i_max_samples = samples;
+  if (interval <= 0.0f) AskSamplingTime();
+
+  if (status == 1) {
+    CDlgShotLocation dlg;
+    dlg.m_fSourceLocation = s.pHeaders[0].i_source / 100.0f;
+    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_bChangeComponent = 1;
+    // Not confirmed: the appended rows stay behind the counted traces.
+    if (dlg.DoModal() != IDOK) return parameter.i_number_of_traces;
+    for (int i = first; i < traces; ++i) {
+      if (dlg.m_bChangeComponent) s.pHeaders[i].i_component = dlg.m_iComponent + 1;
+      parameter.pi_selected[i] = 0;
+      s.pHeaders[i].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
+    }
+  } else {
+    parameter.ClearSelection();
+  }
+  parameter.i_number_of_traces = traces;
+
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  ResetDisplayStateAfterLoad();
+  CMarlock95Doc::ReadDataDomainTag(note);
+
+  parameter.f_time_start = 0.0f;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_traces_shown = traces;
+  parameter.f_time_end = parameter.i_samples_shown * parameter.f_sampling_ms;
+
+  if (bNeglectReceiverLocationInTraceHeader == 1) {
+    for (int i = 0; i < traces; ++i) s.pHeaders[i].i_receiver = i * 100;
+  } else if (CSeg2File::HasDuplicatePositions(traces, s.pHeaders)) {
+    CDlgDefaultLocation dlg;
+    dlg.m_iChoice = 0;
+    if (dlg.DoModal() == IDOK && dlg.m_iChoice == 0)
+      for (int i = 0; i < traces; ++i) s.pHeaders[i].i_receiver = i * 100;
+  }
+
+  CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+  parameter.f_last_receiver = s.pHeaders[traces - 1].i_receiver / 100.0f;
+
+  ++g_nLoadCount;
+  if (status == 0 && g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+  Invalidate();
+  return parameter.i_number_of_traces;
+}
+
+void CMarlock95View::OnSaveSeg2File() {
+  if (RefuseEmptySave()) return;
+  CSeg2Read writer;
+  writer.SaveSeg2(parameter.i_max_samples, parameter.f_sampling_ms, parameter.i_number_of_traces,
+                  g_TraceStore.ppData, g_TraceStore.pHeaders, CMarlock95Doc::DataDomainTag(), bExtensionSeg2);
+}
+
+void CMarlock95View::OnSaveSeg2FileInt32() {
+  if (RefuseEmptySave()) return;
+  FileDialogSpec spec;
+  spec.title = Tr("Save", "保存");
+  spec.filter = "Seg2 file (*.dat)|*.dat||";
+  spec.initialName = "*.dat";
+  spec.initialFolder = g_csDataFolder;
+  auto path = GetUi().GetSaveFileName(spec);
+  if (!path || path->empty()) return;
+  const CTraceStore& s = g_TraceStore;
+  const int n = parameter.i_number_of_traces;
+  // The full scale is the largest sample magnitude of the traces as they
+  // are now, so that no sample is clipped by a stale maximum.
+  std::vector<float> peaks(static_cast<std::size_t>(n));
+  const float peak = CSeg2File::MaxAbsAmplitudes(n, peaks.data(), s.ppData, s.pHeaders);
+  CSeg2File seg2;
+  seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n, 2, std::max(peak, parameter.f_max_amplitude));
+}
+
+void CMarlock95View::OnSaveRobustSeg2File() {
+  if (RefuseEmptySave()) return;
+  CSeg2File seg2;
+  seg2.SaveRobustSeg2("test.sg2", g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces);
+}
+
+void CMarlock95View::OnOpenSeg2FileWithSkip() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CDlgSkip skip;
+  skip.m_nSkip = NSkip;
+  if (skip.DoModal() != IDOK) return;
+  NSkip = skip.m_nSkip;
+
+  FileDialogSpec spec;
+  spec.title = Tr("Open", "開く");
+  spec.filter = "Seg2 file (*.*)|*.*||";
+  spec.initialName = "*.*";
+  spec.initialFolder = g_csDataFolder;
+  auto path = GetUi().GetOpenFileName(spec);
+  if (!path || path->empty()) return;
+
+  const int before = parameter.i_number_of_traces;
+  const int first = AskInsertionIndex(before);
+  if (first < 0) return;
+  std::string note;
+  CSeg2File seg2;
+  const int read = seg2.OpenSeg2FileWithNote(*path, s.ppData, s.pHeaders, first, NSkip, note);
+  if (read < 1) return;
+
+  parameter.i_number_of_traces = first + read;
+  parameter.i_max_samples = s.pHeaders[0].i_samples;
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
+                       parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
+  if (first > 0) MergePicksOfTracesInMemory();
+  UpdateDataExtents(0);
+  if (first == 0 && g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+  Invalidate();
+}

@@ -1,0 +1,14 @@
+#include "picking/dlg_default_location.h"
+
+using namespace platform;
+
+CDlgDefaultLocation::CDlgDefaultLocation() : CDialog(IDD, "Source and receiver location") {
+  AddControl(2001, ControlKind::Static, "Warning !");
+  AddControl(2002, ControlKind::Static, "Same source-receiver configuration traces");
+  AddControl(2003, ControlKind::Static, "has been found !");
+  AddRadio(IDC_NEGLECT, IDC_NEGLECT, "Neglect receiver locations in trace header");
+  AddRadio(IDC_USE, IDC_NEGLECT, "Use locations in trace header");
+  AddControl(IDOK, ControlKind::Button, "OK");
+}
+
+void CDlgDefaultLocation::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NEGLECT, m_iChoice); }

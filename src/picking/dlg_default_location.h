@@ -1,0 +1,16 @@
+#pragma once
+// "Source and receiver location": shown when several traces of a file share
+// one source-receiver configuration. Choice 0 neglects the receiver
+// positions of the file, 1 uses them; -1 until one is chosen.
+#include "platform/dialog.h"
+
+class CDlgDefaultLocation : public platform::CDialog {
+ public:
+  enum { IDD = 224, IDC_NEGLECT = 1200, IDC_USE = 1201 };
+  CDlgDefaultLocation();
+
+  int m_iChoice = -1;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
