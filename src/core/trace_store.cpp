@@ -123,8 +123,9 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
   return true;
 }
 
-void FreeTraceStore() {
-  CTraceStore& s = g_TraceStore;
+namespace {
+
+void ReleaseBlocks(CTraceStore& s) {
   const int last = s.nMaxTraces - 1;
   const int lastSample = s.nMaxSamples - 1;
   FreeFloatMatrix(s.ppData, 0, last, 0, lastSample);
@@ -138,7 +139,23 @@ void FreeTraceStore() {
   delete[] s.pHeadersXY;
   delete[] s.pRowScratch;
   delete s.pParamsScratch;
-  s = CTraceStore{};
+  s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = nullptr;
+  s.pHeaders = s.pHeadersUndo1 = s.pHeadersUndo2 = s.pHeadersStack = nullptr;
+  s.pHeadersXY = nullptr;
+  s.pRowScratch = nullptr;
+  s.pParamsScratch = nullptr;
+  s.nMaxTraces = 0;
+  s.nMaxSamples = 0;
+  s.nUndoSnapshots = 0;
+  s.bRedoAvailable = 0;
+}
+
+}  // namespace
+
+CTraceStore::~CTraceStore() { ReleaseBlocks(*this); }
+
+void FreeTraceStore() {
+  ReleaseBlocks(g_TraceStore);
   // No traces remain; the parameter arrays keep their size until the next
   // allocation replaces them.
   for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) p->i_number_of_traces = 0;

@@ -20,6 +20,12 @@ inline constexpr int kLimitMaxSamples = 16 * 1024 * 1024;
 inline constexpr std::int64_t kLimitSamplesPerLevel = std::int64_t(1) << 28;  // 1 GiB of floats
 
 struct CTraceStore {
+  CTraceStore() = default;
+  // Releases whatever is still allocated when the program ends.
+  ~CTraceStore();
+  CTraceStore(const CTraceStore&) = delete;
+  CTraceStore& operator=(const CTraceStore&) = delete;
+
   std::int32_t nMaxTraces = 0;
   std::int32_t nMaxSamples = 0;
   float** ppData = nullptr;       // current samples, row i = trace i
