@@ -260,6 +260,20 @@ void CDialog::PressButton(int id) {
   else OnCommand(id);
 }
 
+bool CDialog::PressKey(int vk) {
+  if (OnKeyDown(vk)) return true;
+  if (vk == VK_RETURN) {
+    const Control* focus = FindControl(m_focusId);
+    PressButton(focus && focus->kind == ControlKind::Button ? focus->id : IDOK);
+    return true;
+  }
+  if (vk == VK_ESCAPE) {
+    PressButton(IDCANCEL);
+    return true;
+  }
+  return false;
+}
+
 bool CDialog::UpdateData(bool save) {
   CDataExchange dx(this, save);
   DoDataExchange(&dx);
@@ -283,6 +297,7 @@ void CDialog::EndDialog(int result) {
 
 void CDialog::ResetForRun() {
   m_ended = false;
+  m_focusId = 0;
   m_result = 0;
   m_failMessage.clear();
   m_failControl = 0;

@@ -116,6 +116,14 @@ class CDialog {
   virtual void OnTimer(int id) {}
   // Button presses (1 and 2 included) come here first.
   void PressButton(int id);
+  // A key pressed in the dialog: OnKeyDown first; when it does not consume
+  // the key, Enter presses the focused push button (button 1 when the focus
+  // is elsewhere) and Esc presses 2. True when the key was handled.
+  bool PressKey(int vk);
+  // Keyboard focus within the dialog (a control id; 0 none). Cleared by
+  // ResetForRun, so OnInitDialog sets it.
+  void SetFocusItem(int id) { m_focusId = id; m_bDirty = true; }
+  int FocusItem() const { return m_focusId; }
 
   // False when a value failed to convert or validate (save only); the
   // message is then in FailMessage() and the control in FailControl().
@@ -163,6 +171,7 @@ class CDialog {
   int m_result = 0;
   bool m_hasWindow = false;
   bool m_modal = false;
+  int m_focusId = 0;
   std::string m_failMessage;
   int m_failControl = 0;
 };

@@ -36,8 +36,8 @@ class Ui {
 
   // Dialogs. RunModal: dialog.ResetForRun(), dialog.OnInitDialog(), show
   // the control model, SetHasWindow(true); user input goes to the dialog
-  // (PressButton, OnControlChanged, OnKeyDown: Enter presses 1 and Esc 2
-  // when OnKeyDown did not consume the key; the close box presses 2); after
+  // (PressButton, OnControlChanged, keys through PressKey, focus changes
+  // through SetFocusItem; the close box presses 2); after
   // each press that leaves the dialog open with a FailMessage(), show that
   // message; return dialog.Result() once IsEnded(), SetHasWindow(false).
   // ShowModeless: the same opening steps, then return at once; the dialog

@@ -63,6 +63,10 @@ TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
   EXPECT_EQ(t, "keep");
   EXPECT_EQ(f, 0.25f);
   EXPECT_EQ(b, 1);
+  // A missing float passes through its "%f" default text.
+  float r = 0.1234567f;
+  s.GetFloat("None", r);
+  EXPECT_FLOAT_EQ(r, 0.123457f);
   // An existing empty text is a value.
   s.PutString("Empty", "");
   s.GetString("Empty", t);

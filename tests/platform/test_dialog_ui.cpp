@@ -145,6 +145,39 @@ TEST(Dialog, ScriptMistakesAreRecorded) {
   EXPECT_EQ(s.ui.PendingDialogs(), 0u);
 }
 
+namespace {
+// Arrow keys choose the answer and move the focus, as the program's own
+// message box does; Enter then presses the focused button.
+class ArrowBox : public CDialog {
+ public:
+  ArrowBox() : CDialog(292, "Marlock") {
+    AddControl(IDOK, ControlKind::Button, "OK(Enter)");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel(Escape)");
+  }
+  bool OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetFocusItem(IDCANCEL);
+    return true;
+  }
+  bool OnKeyDown(int vk) override {
+    if (vk == VK_LEFT) SetFocusItem(IDOK);
+    return vk == VK_LEFT;
+  }
+};
+}  // namespace
+
+TEST(Dialog, KeysGoToTheDialogFirstThenEnterPressesTheFocusedButton) {
+  ScopedScriptedUi s;
+  ArrowBox box;
+  s.ui.QueueDialog({292, {}, {}, [](CDialog& d) { d.PressKey(VK_RETURN); }, IDOK});
+  EXPECT_EQ(box.DoModal(), IDCANCEL);
+  s.ui.QueueDialog({292, {}, {}, [](CDialog& d) { EXPECT_TRUE(d.PressKey(VK_LEFT)); d.PressKey(VK_RETURN); }, IDCANCEL});
+  EXPECT_EQ(box.DoModal(), IDOK);
+  s.ui.QueueDialog({292, {}, {}, [](CDialog& d) { EXPECT_FALSE(d.PressKey(VK_F1)); d.PressKey(VK_ESCAPE); }, IDOK});
+  EXPECT_EQ(box.DoModal(), IDCANCEL);
+  EXPECT_TRUE(s.ui.dialogErrors.empty());
+}
+
 TEST(Dialog, ModelessWindowsComeAndGo) {
   ScopedScriptedUi s;
   {
