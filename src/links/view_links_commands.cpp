@@ -1,4 +1,100 @@
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
 #include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "downhole/downhole_table.h"
+#include "filelist/file_group.h"
+#include "links/external_modules.h"
+#include "links/family_message.h"
+#include "links/link_services.h"
+#include "links/links_command_ids.h"
+#include "links/sibling_launch.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+CLinkServices g_LinkServices;
 
 // Commands of the view kept by this subsystem.
-void CMarlock95View::RegisterLinksCommands() {}
+void CMarlock95View::RegisterLinksCommands() {
+  m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); });
+  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); });
+  m_commands.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
+  m_commands.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
+
+  LoadRegisteredModules();
+  m_commands.On(ID_EXECUTABLE_MODULE, [this] { OnExecutableModule(); });
+  m_commands.On(ID_MODULE_REGISTRATION, [this] { OnModuleRegistration(); });
+  m_commands.On(ID_DELETE_MODULE, [this] { OnDeleteModule(); },
+                [](CCmdUI& ui) { ui.Enable(g_nModule > 0); });
+  m_commands.OnRange(ID_MODULE_FIRST, ID_MODULE_LAST, [this](int id) { OnRegisteredModule(id); },
+                     [](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < g_nModule); });
+
+  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); });
+
+  RegisterOptionCommands();
+}
+
+int CMarlock95View::LaunchGastrel(const std::string& word) {
+  return LaunchSibling(m_csGastrelPath, GastrelProgram(), SiblingArguments(Format(" -Marlock95 -%s", word.c_str())))
+             ? 1
+             : 0;
+}
+
+int CMarlock95View::LaunchDremlin(const std::string& mode) {
+  if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
+  SetFamilyString("CurrentFolderPath", CurrentFolder());
+  return LaunchSibling(m_csDremlinPath, DremlinProgram(), SiblingArguments(Format(" -Marlock95 -%s", mode.c_str())))
+             ? 1
+             : 0;
+}
+
+void CMarlock95View::OnShowTraveltimeCurve() { LaunchDremlin("MANUAL"); }
+
+void CMarlock95View::OnShowPhaseVelocityCurves2D() {
+  if (g_LinkServices.showPhaseVelocityCurves2D) g_LinkServices.showPhaseVelocityCurves2D(*this, "-Marlock95");
+}
+
+void CMarlock95View::OnDownholeSeismicAnalysis() {
+  CDownholeTable* table = g_pDownholeTable;
+  const int mode = g_iDownholeDisplayMode;
+  const int n = parameter.i_number_of_traces;
+  const bool browsingComponents = g_FileGroup.nFiles > 0 && g_LinkServices.groupHasComponents &&
+                                  g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
+  if (browsingComponents) {
+    if (table) table->StoreFilePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
+  } else {
+    if (g_bDownholePreprocessed == 1 && table && table->m_iMode == 3) ShowPreprocessedDownholeFiles();
+    if (table) table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, mode);
+    if (g_LinkServices.mergeCurrentPicks) g_LinkServices.mergeCurrentPicks(*this);
+  }
+  if (SendDownholeDataToBrisca() != 1) {
+    AfxMessageBox("No traveltime data is picked.");
+    return;
+  }
+  if (!table) return;
+  if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
+    table->m_bLaunched = 1;
+    table->m_bRefresh = 0;
+    if (CMainFrame* frame = GetFrame(); frame && frame->Host()) {
+      Rect r = frame->Host()->GetWindowRect();
+      frame->Host()->MoveWindow(Rect{0, 0, r.Width(), r.Height()});
+      frame->Host()->ShowWindow(ShowState::Normal);
+    }
+  }
+}
+
+void CMarlock95View::OnHelloToBrisca() {
+  if (g_pDownholeTable && g_pDownholeTable->m_bLaunched) g_pDownholeTable->SendToBrisca("Hello from Marlock");
+}
+
+std::int64_t CMarlock95View::OnBusCopyData(const BusMessage& msg) {
+  if (msg.kind != MessageKind::CopyData || msg.dwData != 0 || !IsTrustedPeerMessage(msg)) return 0;
+  OnCopyData(msg.bytes);
+  return 1;
+}

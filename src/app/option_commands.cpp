@@ -1,0 +1,254 @@
+// Program option commands of the view: language, length unit, menu type,
+// display and picking switches, numeric options kept in the settings, and
+// the trace store's dimensions; also the shared enabling rules that serve
+// commands of many menus.
+#include "app/option_commands.h"
+
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_state.h"
+#include "downhole/dlg_polarization_setup.h"
+#include "downhole/downhole_table.h"
+#include "filelist/file_group.h"
+#include "links/links_command_ids.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+int g_iShowMouseLocation = 1;
+int g_iContinuousPicking = 1;
+
+CDlgProperty::CDlgProperty() : CDialog(IDD, "Dimension size") {
+  AddControl(IDC_MAX_SAMPLES, ControlKind::Edit, "Present maximum samples");
+  AddControl(IDC_MAX_TRACES, ControlKind::Edit, "Present maximum traces");
+  AddControl(IDC_MAX_FILES, ControlKind::Edit, "Maximum files").readOnly = true;
+  AddControl(IDC_CHANGE, ControlKind::Check, "Change dimension size");
+  AddControl(IDC_WARNING, ControlKind::Static,
+             "WARNING: The default program dimensions may be increased; however, your PC memory may be insufficient "
+             "for larger dimensions. You may encounter an error next time you try to open the program and the "
+             "dimensions will need to be reduced. ");
+  AddControl(IDC_SHIFT_NOTE, ControlKind::Static,
+             "To reduce the dimensions, press the Shift key when double-clicking the program icon (consult the "
+             "manual for full details).");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgProperty::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_MAX_SAMPLES, m_nMaxSamples);
+  DDX_Text(pDX, IDC_MAX_TRACES, m_nMaxTraces);
+  DDX_Text(pDX, IDC_MAX_FILES, m_nMaxFiles);
+  DDX_Check(pDX, IDC_CHANGE, m_bChange);
+}
+
+namespace {
+
+int Toggle01(int flag) { return flag != 1 ? 1 : 0; }
+
+}  // namespace
+
+void CMarlock95View::RegisterOptionCommands() {
+  m_commands.On(ID_OPTION_ENGLISH, [this] { OnOptionEnglish(); },
+                [](CCmdUI& ui) { ui.SetCheck(g_iLanguage != 1 ? 1 : 0); });
+  m_commands.On(ID_OPTION_METERS, [this] { OnOptionMeters(); }, [](CCmdUI& ui) {
+    ui.Enable(g_csUnit == "ft");
+    ui.SetCheck(g_csUnit != "ft" ? 1 : 0);
+  });
+  m_commands.On(ID_OPTION_FEET, [this] { OnOptionFeet(); }, [](CCmdUI& ui) {
+    ui.Enable(g_csUnit == "m");
+    ui.SetCheck(g_csUnit != "m" ? 1 : 0);
+  });
+  m_commands.On(ID_MENU_TYPE_SIMPLE, [this] { OnOptionMenuTypeSimple(); }, [](CCmdUI& ui) {
+    ui.Enable(true);
+    ui.SetCheck(g_bCompleteMenu != 1 ? 1 : 0);
+  });
+  m_commands.On(ID_SHOW_MOUSE_LOCATION, [this] { OnShowMouseLocation(); },
+                [](CCmdUI& ui) { ui.SetCheck(g_iShowMouseLocation == 1 ? 1 : 0); });
+  m_commands.On(ID_PICK_CONTINUOUSLY, [this] { OnPickContinuously(); },
+                [](CCmdUI& ui) { ui.SetCheck(g_iContinuousPicking == 1 ? 1 : 0); });
+  m_commands.On(ID_REVERSE_EXPORT_TEXT, [this] { OnReverseExportText(); },
+                [](CCmdUI& ui) { ui.SetCheck(g_bReverseExportText == 1 ? 1 : 0); });
+  m_commands.On(ID_SETUP_COORDINATE, [this] { OnSetupCoordinate(); });
+  m_commands.On(ID_NEGLECT_RECEIVER_LOCATION, [this] { OnNeglectReceiverLocation(); },
+                [this](CCmdUI& ui) { ui.SetCheck(bNeglectReceiverLocationInTraceHeader == 1 ? 1 : 0); });
+  m_commands.On(ID_CORRELATION_LAG_TIME, [this] { OnCorrelationLagTime(); });
+  m_commands.On(ID_MAXIMUM_DATA_LENGTH, [this] { OnMaximumDataLength(); },
+                [this](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 && bMaximumDataLength == 1); });
+  m_commands.On(ID_SQRT_IN_AUTOCORRELATION, [this] { OnSqrtInAutoCorrelation(); });
+  m_commands.On(ID_DYNAMIC_FUNCTIONS, [this] { OnDynamicFunctions(); },
+                [this](CCmdUI& ui) { ui.SetCheck(bDynamicFunctions == 1 ? 1 : 0); });
+  m_commands.On(ID_POLARIZATION_SETUP, [this] { OnPolarizationSetup(); });
+  m_commands.On(ID_DIMENSION_SIZE, [this] { OnDimensionSize(); });
+
+  // Shared enabling rules (the commands themselves belong to other menus).
+  for (int id : kEnabledWithTraces)
+    m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
+  for (int id : kEnabledInTimeDomain) m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); });
+}
+
+void CMarlock95View::OnOptionEnglish() {
+  g_iLanguage = g_iLanguage ? 0 : 1;
+  SetVoskSettingInt("Language", g_iLanguage);
+  SetFamilyInt("Language", g_iLanguage);
+  // The menu of the other language replaces the one in use.
+  if (CMainFrame* frame = GetFrame()) frame->RebuildMenu();
+  Invalidate();
+}
+
+void CMarlock95View::OnOptionMeters() {
+  g_csUnit = "m";
+  Invalidate();
+}
+
+void CMarlock95View::OnOptionFeet() {
+  g_csUnit = "ft";
+  Invalidate();
+}
+
+void CMarlock95View::OnOptionMenuTypeSimple() {
+  if (g_bCompleteMenu == 1) {
+    g_bCompleteMenu = 0;
+  } else {
+    if (GetUi().MessageBox(
+            " WARNING: Only use the Simple menu \n unless instructed otherwise by Korvane \n Customer Support.",
+            "Marlock", MB_OKCANCEL | MB_DEFBUTTON2) != IDOK)
+      return;
+    g_bCompleteMenu = 1;
+  }
+  AfxMessageBox("Please re-start the program !");
+}
+
+void CMarlock95View::OnShowMouseLocation() { g_iShowMouseLocation = -g_iShowMouseLocation; }
+
+void CMarlock95View::OnPickContinuously() { g_iContinuousPicking = -g_iContinuousPicking; }
+
+void CMarlock95View::OnReverseExportText() { g_bReverseExportText = Toggle01(g_bReverseExportText); }
+
+void CMarlock95View::OnSetupCoordinate() {
+  CDlgIntegerInput dlg;
+  dlg.m_csPrompt = "XY Coordinate";
+  dlg.m_nValue = iCoordinate;
+  if (dlg.DoModal() != IDOK) return;
+  iCoordinate = dlg.m_nValue;
+  CSettingsSection().PutInt("iCoordinate", iCoordinate);
+}
+
+void CMarlock95View::OnNeglectReceiverLocation() {
+  bNeglectReceiverLocationInTraceHeader = Toggle01(bNeglectReceiverLocationInTraceHeader);
+  CSettingsSection().PutInt("bNeglectReceiverLocationInTraceHeader", bNeglectReceiverLocationInTraceHeader);
+}
+
+void CMarlock95View::OnCorrelationLagTime() {
+  CDlgFloatInput dlg;
+  dlg.m_csPrompt = "Enter lag time (msec)";
+  dlg.m_fValue = parameter.f_correlation_lag_time;
+  if (dlg.DoModal() != IDOK) return;
+  parameter.f_correlation_lag_time = dlg.m_fValue;
+  CSettingsSection().PutFloat("CorrelationLagTime", parameter.f_correlation_lag_time);
+}
+
+void CMarlock95View::OnMaximumDataLength() {
+  if (g_FileGroup.nFiles <= 0) return;
+  CDlgIntegerInput dlg;
+  dlg.m_csPrompt = "Maximum data length";
+  dlg.m_nValue = nMaximumDataLength;
+  if (dlg.DoModal() != IDOK) return;
+  nMaximumDataLength = dlg.m_nValue;
+  bMaximumDataLength = 1;
+  CSettingsSection settings;
+  settings.PutInt("bMaximumDataLength", bMaximumDataLength);
+  settings.PutInt("nMaximumDataLength", nMaximumDataLength);
+}
+
+void CMarlock95View::OnSqrtInAutoCorrelation() {
+  bSQRT_in_AutoCorrelation = Toggle01(bSQRT_in_AutoCorrelation);
+  CSettingsSection().PutInt("bSQRT_in_AutoCorrelation", bSQRT_in_AutoCorrelation);
+}
+
+void CMarlock95View::OnDynamicFunctions() {
+  bDynamicFunctions = Toggle01(bDynamicFunctions);
+  CSettingsSection().PutInt("bDynamicFunctions", bDynamicFunctions);
+}
+
+void CMarlock95View::OnPolarizationSetup() {
+  CDownholeTable* table = g_pDownholeTable;
+  if (!table) return;
+  CDlgPolarizationSetup dlg;
+  dlg.m_bRotateCommonAngle = table->m_bRotateCommonAngle;
+  dlg.m_bUseTimeWindow = table->m_bUseTimeWindow;
+  dlg.m_fWindowStart = table->m_fWindowStart;
+  dlg.m_fWindowEnd = table->m_fWindowEnd;
+  if (dlg.DoModal() != IDOK) return;
+  table->m_bRotateCommonAngle = dlg.m_bRotateCommonAngle;
+  table->m_bUseTimeWindow = dlg.m_bUseTimeWindow;
+  table->m_fWindowStart = dlg.m_fWindowStart;
+  table->m_fWindowEnd = dlg.m_fWindowEnd;
+  CSettingsSection settings;
+  settings.PutInt("bRotateCommonAngle", table->m_bRotateCommonAngle);
+  settings.PutInt("bUseTimeWindow", table->m_bUseTimeWindow);
+  settings.PutFloat("Polarization_WindowStart", table->m_fWindowStart);
+  settings.PutFloat("Polarization_WindowEnd", table->m_fWindowEnd);
+  Invalidate();
+}
+
+int CMarlock95View::RunDimensionDialog() {
+  CDlgProperty dlg;
+  dlg.m_nMaxSamples = g_TraceStore.nMaxSamples;
+  dlg.m_nMaxTraces = g_TraceStore.nMaxTraces;
+  dlg.m_nMaxFiles = g_FileGroup.nMaxWorkGroupFiles;
+  dlg.m_bChange = 0;
+  if (dlg.DoModal() != IDOK || dlg.m_bChange != 1) return 0;
+  std::string reason;
+  if (!CheckTraceStoreCapacity(dlg.m_nMaxTraces, dlg.m_nMaxSamples, &reason)) {
+    AfxMessageBox("The dimensions can not be used.\n" + reason);
+    return 0;
+  }
+  if (static_cast<long long>(dlg.m_nMaxSamples) * dlg.m_nMaxTraces > kDimensionWarningSamples &&
+      GetUi().MessageBox("The dimensions may be too large for the PC memory. \nIf so, the program may not open and "
+                         "report an error.\nIn this case, re-open the program while pressing the shift key.\nThis "
+                         "will open the Dimensions dialog box to allow you to reduce the dimensions.\n\n  Proceed ?",
+                         "Marlock", MB_YESNO) != IDYES)
+    return 0;
+  g_TraceStore.nMaxSamples = dlg.m_nMaxSamples;
+  g_TraceStore.nMaxTraces = dlg.m_nMaxTraces;
+  return 1;
+}
+
+void CMarlock95View::OnDimensionSize() {
+  const int oldTraces = g_TraceStore.nMaxTraces, oldSamples = g_TraceStore.nMaxSamples;
+  if (RunDimensionDialog() != 1) return;
+  const int nTraces = g_TraceStore.nMaxTraces, nSamples = g_TraceStore.nMaxSamples;
+  parameter.i_number_of_traces = 0;
+  parameter.i_max_samples = 0;
+  std::string reason;
+  // The store, its undo levels and the per-trace arrays of the three
+  // parameter sets are all allocated again at the new capacity; the view's
+  // work arrays follow, so nothing sized by the old capacity stays in use.
+  if (!::AllocateTraceStore(nTraces, nSamples, &reason)) {
+    g_TraceStore.nMaxTraces = oldTraces;
+    g_TraceStore.nMaxSamples = oldSamples;
+    ::AllocateTraceStore(oldTraces, oldSamples);
+    AfxMessageBox("The dimensions can not be used.\n" + reason);
+  }
+  m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 1.0f);
+  for (int i = 0; i < parameter.i_capacity; ++i) {
+    parameter.pf_pick[i] = 0.0f;
+    parameter.pi_pick_flag[i] = 1;
+    parameter.pf_trace_scale[i] = 1.0f;
+  }
+  g_nPointBufferSize = 3 * g_TraceStore.nMaxSamples + 2;
+  delete[] g_pPointBuffer;
+  g_pPointBuffer = new Point[static_cast<std::size_t>(g_nPointBufferSize)]();
+  AfxMessageBox("Memory size has been changed ! \n\n Please re-start the program");
+  Invalidate();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// "Setup polarization": the rotate-common-angle and use-time-window flags
+// and the time window (ms, relative to the pick) of the particle-motion
+// analysis.
+#include "platform/dialog.h"
+
+class CDlgPolarizationSetup : public platform::CDialog {
+ public:
+  enum {
+    IDD = 358,
+    IDC_ROTATE_COMMON_ANGLE = 1701,
+    IDC_USE_TIME_WINDOW = 1702,
+    IDC_WINDOW_START = 1703,
+    IDC_WINDOW_END = 1704
+  };
+  CDlgPolarizationSetup();
+
+  int m_bRotateCommonAngle = 0;
+  int m_bUseTimeWindow = 0;
+  float m_fWindowStart = 0.0f;
+  float m_fWindowEnd = 0.0f;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

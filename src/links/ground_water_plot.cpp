@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "links/quintar_data.h"
+#include "links/sibling_launch.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// The ground-water field procedure's type code.
+constexpr int kGroundWaterProcedure = 7;
+
+float ReceiverMetres(int trace) { return static_cast<float>(g_TraceStore.pHeaders[trace].i_receiver) / 100.0f; }
+
+}  // namespace
+
+void CMarlock95View::WriteGroundWaterPlotFile(const std::string& path) {
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  const float v1 = m_GroundWaterModel.fV1;
+  const float v2 = m_GroundWaterModel.fV2;
+  const float depth = m_GroundWaterModel.fDepth;
+
+  auto record = std::make_unique<CQuintarData>();
+  record->AllocateSections(n + 1, 3, 1);
+  record->InitDefaults(1, n + 1, 3);
+  record->nSections = 1;
+  record->iGlobal1 = 1;
+  CQuintarSection& s = record->sections[0];
+  s.bNodeValues = 0;
+  s.m = n;
+  s.k = 2;
+  record->SetPlotScale(500.0f);
+  record->fGlobal2 = 1.0f;
+  s.iValue7 = -1;
+  record->iGlobal3 = -1;
+  record->bEnglish = g_iLanguage == 1 ? 0 : 1;
+
+  for (int p = 0; p <= n; ++p) {
+    // Node n closes the section at the last receiver: there is no trace
+    // beyond the last one to take a position from.
+    const float x = n == 0 ? 0.0f : ReceiverMetres(std::min(p, n - 1));
+    for (int j = 0; j < 3; ++j) record->pfNodeX[0][p][j] = x;
+    record->pfNodeDepth[0][p][0] = 0.0f;
+    record->pfNodeDepth[0][p][1] = -depth;
+    record->pfNodeDepth[0][p][2] = -4.0f * depth;
+    record->pfCell[0][p][0] = v1;
+    record->pfCell[0][p][1] = v2;
+  }
+  record->SetLevelRange(0, v1, v2);
+  s.nPlotItems = 0;
+  s.iPlotItemCompanion = 1;
+  record->iGlobal9 = 1;
+  if (g_iLanguage == 1) {
+    s.csTitle1 = Format("地下水位=%.1fm", static_cast<double>(depth));
+    s.csTitle2 = "km/s";
+    s.csTitle3 = "P波速度";
+  }
+  if (g_bAcquisitionMode) SetGroundWaterPlotAxes(*record, 0);
+  record->SaveToFile(path);
+}
+
+void CMarlock95View::SetGroundWaterPlotAxes(CQuintarData& record, int section) {
+  if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure || g_pSurveyLine->m_pProcedure->Type() != kGroundWaterProcedure)
+    return;
+  if (section < 0 || section >= kQuintarMaxSections) return;
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  const float first = n > 0 ? ReceiverMetres(0) : 0.0f;
+  const float last = n > 0 ? ReceiverMetres(n - 1) : 0.0f;
+  float w = g_pSurveyLine->m_pProcedure->m_fLength;
+  if (w <= 1.0f) w = std::fabs(last - first);
+  const float step = w < 10.0f ? 1.0f : (w <= 50.0f ? 2.0f : 5.0f);
+  CQuintarSection& s = record.sections[static_cast<std::size_t>(section)];
+  s.fXStep = s.fYStep = step;
+  s.iXAxisMode = 2;
+  s.iYAxisMode = 1;
+  s.fXMin = std::trunc(first / step) * step;
+  s.fXMax = std::trunc(last / step + 1.0f) * step;
+  s.fYMin = -std::trunc(w * 0.5f / step + 1.0f) * step;
+  s.fYMax = step;
+  s.nXGrid = static_cast<int>(std::trunc((s.fXMax - s.fXMin) / step)) + 1;
+  s.nYGrid = static_cast<int>(std::trunc((s.fYMax - s.fYMin) / step)) + 1;
+  record.iGlobal6 = 0;
+}
+
+int CMarlock95View::LocateQuintarProgram() {
+  std::string chosen = LocateSiblingProgram(QuintarProgram());
+  if (chosen.empty()) return 0;
+  m_csQuintarPath = chosen;
+  return 1;
+}
+
+int CMarlock95View::LaunchQuintar() {
+  std::string commandLine;
+  if (g_bAcquisitionMode && g_pSurveyLine) {
+    if (g_pSurveyLine->m_csLineId.empty()) g_pSurveyLine->m_iLine = std::max(g_pSurveyLine->m_iLine, 0);
+    commandLine = Format(" -0 -100 -20 -10 -1 -%s -%d -%d", kQuintarFlatFile, g_pSurveyLine->m_iType,
+                         g_pSurveyLine->m_iLine);
+  } else {
+    commandLine = Format(" -0 -100 -20 -10 -0 -%s -7 -0", kQuintarFlatFile);
+  }
+  const std::string flatFile = JoinPath(CurrentFolder(), kQuintarFlatFile);
+  try {
+    WriteGroundWaterPlotFile(flatFile);
+  } catch (const CFileException& e) {
+    AfxMessageBox("Can not write " + flatFile + "\n" + e.m_strReason);
+    return 0;
+  } catch (const std::exception& e) {
+    AfxMessageBox("Can not write " + flatFile + "\n" + e.what());
+    return 0;
+  }
+  if (g_bAcquisitionMode && g_pSurveyLine) {
+    if (!m_QuintarBlock.IsMapped()) m_QuintarBlock.MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
+    if (m_QuintarBlock.IsMapped() && m_QuintarBlock.Size() >= kQuintarBlockSize) {
+      auto* block = static_cast<char*>(m_QuintarBlock.View());
+      const std::string& folder = g_pSurveyLine->m_csFolder;
+      const std::size_t len = std::min(folder.size(), kQuintarBlockSize - 1);
+      std::memcpy(block, folder.data(), len);
+      block[len] = '\0';
+    }
+  }
+  return LaunchSibling(m_csQuintarPath, QuintarProgram(), SiblingArguments(commandLine), CurrentFolder()) ? 1 : 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Services of later subsystems that the links call. Each subsystem that
+// provides one registers it at start; an empty service does nothing.
+#include <functional>
+#include <string>
+
+class CMarlock95View;
+
+struct CLinkServices {
+  // Maps the traveltime program's block and publishes the pick data set.
+  std::function<void(CMarlock95View&)> publishPicksForDremlin;
+  // Merges the picks of the shown traces into the pick data set.
+  std::function<void(CMarlock95View&)> mergeCurrentPicks;
+  // Shows the phase-velocity curves in the 2-D display program.
+  std::function<void(CMarlock95View&, const std::string&)> showPhaseVelocityCurves2D;
+  // True while a file list is browsed whose receivers carry component codes above 0.
+  std::function<bool()> groupHasComponents;
+};
+
+extern CLinkServices g_LinkServices;
