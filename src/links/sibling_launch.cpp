@@ -1,5 +1,7 @@
 #include "links/sibling_launch.h"
 
+#include <thread>
+
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -67,6 +69,9 @@ bool LaunchSibling(std::string& configuredPath, const CSiblingProgram& program, 
     if (!path.empty()) {
       LaunchResult r = StartProgram(path, args, folder);
       if (r.started) {
+        // The sibling runs on its own; its exit status is collected in the
+        // background so that no finished program lingers.
+        std::thread([pid = r.pid] { WaitProgram(pid); }).detach();
         if (located) configuredPath = path;
         return true;
       }
