@@ -1,0 +1,3 @@
+#include "display/display_hooks.h"
+
+CDisplayHooks g_DisplayHooks;

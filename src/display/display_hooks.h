@@ -1,0 +1,85 @@
+#pragma once
+// What the trace display draws or reads on behalf of the subsystems that
+// come after it (acquisition, picking, processing, surface waves, file
+// lists, downhole, earthquake records, modelling). Each of them fills its
+// entries when it starts; an empty entry means "nothing to draw" or the
+// neutral answer, so the display works on its own.
+#include <functional>
+#include <string>
+
+class CMarlock95View;
+namespace platform {
+class Canvas;
+}
+
+// Arrays owned by the subsystem that fills them; valid during one paint.
+struct CVelocityLineSet {
+  int count = 0;
+  const float* t1 = nullptr;  // ms
+  const float* x1 = nullptr;  // m
+  const float* t2 = nullptr;
+  const float* x2 = nullptr;
+};
+
+struct CMuteClicks {
+  int count = 0;  // clicks made; line 1 needs 2, line 2 needs 4
+  float velocity1 = 0.0f, intercept1 = 0.0f;
+  float velocity2 = 0.0f, intercept2 = 0.0f;
+};
+
+struct CDisplayHooks {
+  using Draw = std::function<void(CMarlock95View&, platform::Canvas&)>;
+  using DrawAt = std::function<void(CMarlock95View&, platform::Canvas&, int, int)>;
+
+  // Acquisition (first paint, the acquisition screen, texts beside it).
+  std::function<int(CMarlock95View&)> openFileListOnFirstPaint;  // 0: failed or cancelled
+  Draw initAcquisitionOnFirstPaint;                               // client canvas
+  Draw drawAcquisitionScreen;
+  DrawAt drawLineIdTexts;
+  std::function<void(CMarlock95View&)> startGpsStatusTimer;
+  Draw drawControllerWaitingText;
+  Draw drawEmptyAcquisitionScreen;  // measurement-library recorder, no traces
+  std::function<bool()> usesMeasurementLibrary;
+
+  // Picking and editing.
+  std::function<CVelocityLineSet()> velocityLines;
+  std::function<int()> velocityLineStep;  // 0 left end, 1 right end, 2 finished
+  std::function<int()> manualMuteStep;    // 0 left side, 2 right side
+  std::function<CMuteClicks()> muteClicks;
+  std::function<int()> amplitudePicksInDataSet;  // g_bAmplitudePicks
+  std::function<bool(int trace, float& timeMs, float& value)> amplitudePick;
+  std::function<bool(int trace, float& timeMs)> secondPick;  // false: none or set hidden
+  std::function<int()> theoreticalCurveCount;                // 0 while the model is hidden
+  std::function<float(int curve, int trace)> theoreticalTime;
+  DrawAt drawTwoLayerModel;
+
+  // Processing.
+  std::function<bool()> filterTestActive;
+  std::function<std::string()> filterTestStatusText;
+  DrawAt drawFilterTest;
+  std::function<bool(int trace, int index, float& seconds)> eventTime;  // per trace
+  std::function<bool(int index, float& seconds)> commonEventTime;
+
+  // Surface waves.
+  std::function<void()> resetQuickMaswKeys;
+  std::function<std::string()> quickMaswStepName;
+  DrawAt drawWavelengthLines;
+
+  // File lists, downhole and earthquake records.
+  std::function<std::string(int component)> componentName;  // empty: none
+  // Particle-motion box of the component group that starts at `trace`;
+  // `available` traces (at least 2) from `trace` on are in memory. Returns
+  // the right edge of the box.
+  std::function<int(CMarlock95View&, platform::Canvas&, int trace, int available, int centreX, int centreY,
+                    int half)>
+      drawParticleMotion;
+  std::function<bool()> strongMotionInUse;
+  std::function<bool(int trace)> strongMotionInAngleWindow;
+  std::function<float(int trace)> strongMotionTimeOffset;  // seconds
+  std::function<std::string(int trace)> strongMotionStationLabel;
+
+  // GPS map of the file group (display mode 5).
+  std::function<void(CMarlock95View&, platform::Canvas&, bool withClientRect)> drawGpsMap;  // mode 5
+};
+
+extern CDisplayHooks g_DisplayHooks;

@@ -1,0 +1,152 @@
+// The view's paint handler and the display dispatcher: everything in the
+// main window is drawn anew on every paint from the trace store, the
+// per-trace parameters and the display state.
+#include <algorithm>
+#include <cstdio>
+
+#include "acquisition/acquisition.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_gain.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_font.h"
+
+using namespace platform;
+
+void CMarlock95View::OnDraw(Canvas& canvas) {
+  // The acquisition texts go into a client canvas of the view, the display
+  // into the paint canvas.
+  std::unique_ptr<Canvas> client;
+  auto clientCanvas = [&]() -> Canvas& {
+    if (!client && m_pViewHost) client = m_pViewHost->GetClientCanvas();
+    return client ? *client : canvas;
+  };
+
+  bool skipAcquisitionStart = false;
+  if (g_bOpenFileListAtStart && g_DisplayHooks.openFileListOnFirstPaint) {
+    if (g_DisplayHooks.openFileListOnFirstPaint(*this) == 0) {
+      g_bAcquisitionMode = 0;
+      skipAcquisitionStart = true;
+    }
+    g_bOpenFileListAtStart = 0;
+  }
+  if (!skipAcquisitionStart && ((g_bAcquisitionMode && g_bNetworkedRecorder) || g_bRK9000MenuMode) &&
+      g_DisplayHooks.initAcquisitionOnFirstPaint)
+    g_DisplayHooks.initAcquisitionOnFirstPaint(*this, clientCanvas());
+
+  if (g_pAcquisition && g_pAcquisition->m_bMonitoring) {
+    if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
+  } else {
+    DrawCurrentDisplay(canvas);
+  }
+
+  if (g_bAcquisitionMode) {
+    const bool measurementLibrary = g_DisplayHooks.usesMeasurementLibrary && g_DisplayHooks.usesMeasurementLibrary();
+    if (!measurementLibrary && g_DisplayHooks.drawLineIdTexts)
+      g_DisplayHooks.drawLineIdTexts(*this, clientCanvas(), std::max(m_nPlotRight - 700, 1250), -18);
+    if (m_bFirstPaintDone == 0 && g_DisplayHooks.startGpsStatusTimer) g_DisplayHooks.startGpsStatusTimer(*this);
+  }
+  if (g_bNetworkedRecorder && g_pAcquisition && g_pAcquisition->m_bControllerNotReady &&
+      g_DisplayHooks.drawControllerWaitingText)
+    g_DisplayHooks.drawControllerWaitingText(*this, clientCanvas());
+
+  if (!g_csDataTitle.empty() && !g_bAcquisitionMode && m_pFrame && m_pFrame->Host())
+    m_pFrame->Host()->SetStatusText(5, g_csDataTitle);
+  m_bFirstPaintDone = 1;
+}
+
+void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
+  ResetTextFont();
+  UpdateLengthUnit();
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
+
+  const bool loaded = parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr;
+  int B = 0;
+  switch (g_nDisplayMode) {
+    case 0: {
+      if (parameter.i_data_domain == 0 && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
+        g_DisplayHooks.resetQuickMaswKeys();
+      contour.i_reverse = bColoring == 1 ? 1 : -1;
+      if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+      g_fTriggerOffset = ITriggerPlot == 1 && loaded ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
+      parameter.i_traces_shown = std::min(parameter.i_traces_shown, parameter.i_number_of_traces);
+
+      const bool wiggle = contour.i_plot_kind == -3 || contour.i_plot_kind == -2;
+      int X = XORG_0, Y = YORG_0;
+      if (parameter.i_plot_direction == 0) {
+        if (m_bFitRequest == 1 && loaded) {
+          FitInWindow();
+          m_bFitRequest = 0;
+        }
+        B = wiggle ? DrawWiggleTraces(dc, XORG_0, YORG_0) : DrawColourTraces(dc, XORG_0, YORG_0);
+      } else {
+        X = YORG_0;
+        Y = XORG_0;
+        B = wiggle ? DrawWiggleTracesTransposed(dc, YORG_0, XORG_0) : DrawColourTracesTransposed(dc, YORG_0, XORG_0);
+      }
+
+      if (loaded) {
+        if ((g_nMouseMode == 1 || g_nMouseMode == 3 || g_nMouseMode == 4) && m_bShowPicks == 1) {
+          if (m_iPickDomain == parameter.i_data_domain) DrawPickOverlay(dc, X, Y);
+          else if (parameter.i_data_domain == 1 && (m_iPickDomain == 2 || m_iPickDomain == 3))
+            DrawPickOverlay(dc, XORG_0, YORG_0);
+        }
+        DrawTheoreticalTraveltimes(dc, X, Y);
+      }
+      if (parameter.i_data_kind == 1 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
+        g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
+      if (g_nMouseMode == 7 && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
+      if (g_nMouseMode == 8 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawFilterTest)
+        g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
+      break;
+    }
+    case 1:
+      B = DrawVelocityModel(dc, 0, YORG_0, 0);
+      break;
+    case 3:
+    case 4:
+      DrawGeometryDisplay(dc, g_nDisplayMode);
+      break;
+    case 5:
+      if (g_DisplayHooks.drawGpsMap) {
+        const bool giveRect = g_bExporting == 0 && m_bGpsMapRectGiven == 0;
+        g_DisplayHooks.drawGpsMap(*this, dc, giveRect);
+        if (giveRect) m_bGpsMapRectGiven = 1;
+      }
+      DrawSurveyLinePrompt(dc);
+      break;
+    default:
+      break;
+  }
+
+  // Data title below the plot.
+  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == 0 || g_nDisplayMode == 1)) {
+    CPlotFont plotFont;
+    Font font;
+    plotFont.CreateNormalFont(font, g_iLanguage);
+    const Font old = dc.SelectFont(font);
+    const int kind = parameter.i_data_kind;
+    char line[1024];
+    std::string second;
+    if (g_iLanguage == 1) {
+      if (kind == 1) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
+      else if (kind == 2) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
+      else std::snprintf(line, sizeof line, "%s", (g_csDataTitle2.empty() ? g_csDataTitle : g_csDataTitle2).c_str());
+    } else {
+      const std::string& title = m_bUseSecondTitle == 1 ? g_csDataTitle2 : g_csDataTitle;
+      if (kind == 1) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
+      else if (kind == 2) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
+      else {
+        std::snprintf(line, sizeof line, "%s", g_csDataTitle.c_str());
+        second = g_csDataTitle2;
+      }
+    }
+    dc.TextOut(XORG_0, -(B + 40), line);
+    if (!second.empty()) dc.TextOut(XORG_0, -(B + 100), second);
+    dc.SelectFont(old);
+  }
+}

@@ -1,0 +1,192 @@
+// Marks laid over the traces: the picks of the traces and the traveltime
+// curves of the pick data set, the theoretical traveltime curves and the
+// manual-mute lines. Drawing never changes the picks.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_gain.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_geometry.h"
+#include "picking/pick_data_set.h"
+#include "surfacewave/surface_wave_params.h"
+
+using namespace platform;
+
+namespace {
+
+// The plot point of a time (ms, relative to the first shown sample) and a
+// receiver position (m), in the order of the current plot direction.
+Point OverlayPoint(int X, int Y, float timeMs, float position) {
+  const int x = X + static_cast<int>(timeMs * parameter.hscale);
+  const int y = Y + static_cast<int>((position - g_fDistanceAxisStart) * parameter.plotscale);
+  return parameter.i_plot_direction == 1 ? Point{y, x} : Point{x, y};
+}
+
+void FilledCircle(Canvas& dc, Point p, int radius) {
+  dc.Ellipse(p.x - radius, -p.y + radius, p.x + radius, -p.y - radius);
+}
+
+float TriggerShift() { return parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f; }
+
+}  // namespace
+
+void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  if (n <= 0 || g_TraceStore.pHeaders == nullptr || parameter.pf_pick == nullptr) return;
+  const CHeader* headers = g_TraceStore.pHeaders;
+  const Pen oldPen = dc.GetPen();
+  const Brush oldBrush = dc.GetBrush();
+
+  if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != 0 ? 1 : -1;
+  if (parameter.i_data_kind == 1) {
+    iTraveltimeSymbol = 1;
+    m_fSamePositionTolerance = 0.0001f;
+  } else {
+    m_fSamePositionTolerance = 0.01f;
+  }
+
+  // Curves of the pick data set.
+  const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
+  if (g_PickDataSet.bHasData && g_iShowCurves == 1) {
+    float lo = 100000.0f, hi = -100000.0f;
+    if (amplitudes) {
+      for (const CShotPicks& shot : g_PickDataSet.shots)
+        for (float v : shot.fTime)
+          if (v > 0.0f) {
+            lo = std::min(lo, std::log10(v));
+            hi = std::max(hi, std::log10(v));
+          }
+    }
+    float current = headers[0].i_source / 100.0f;
+    if (parameter.i_data_kind == 1 && parameterUndo2.i_number_of_traces > 0 && g_TraceStore.pHeadersUndo2) {
+      const int last = std::min(parameterUndo2.i_number_of_traces, g_TraceStore.nMaxTraces) - 1;
+      const float spread =
+          static_cast<float>(g_TraceStore.pHeadersUndo2[last].i_receiver - g_TraceStore.pHeadersUndo2[0].i_receiver);
+      current = spread * 0.5f / 100.0f + g_fPhaseVelocitySourceOffset;
+    }
+    for (const CShotPicks& shot : g_PickDataSet.shots) {
+      const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
+      dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
+      bool started = false;
+      const std::size_t picks = std::min(shot.fTime.size(), shot.fReceiver.size());
+      for (std::size_t k = 0; k < picks; ++k) {
+        const float d = shot.fReceiver[k];
+        if (d < parameter.f_first_receiver || d > parameter.f_last_receiver) continue;
+        Point p;
+        if (amplitudes) {
+          const float v = shot.fTime[k];
+          const int ax = hi > lo && v > 0.0f ? static_cast<int>(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
+          p = OverlayPoint(X, Y, 0.0f, d);
+          (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
+        } else {
+          p = OverlayPoint(X, Y, shot.fTime[k] - parameter.f_time_offset - TriggerShift(), d);
+        }
+        if (!started) dc.MoveTo(p.x, -p.y);
+        else dc.LineTo(p.x, -p.y);
+        started = true;
+      }
+    }
+  }
+
+  // Picks of the traces; a trace at the position of its predecessor repeats
+  // it and is not drawn.
+  const bool picking = g_nMouseMode == 1 || g_nMouseMode == 4;
+  for (int i = 0; i < n; ++i) {
+    float time = 0.0f;
+    float ampTime = 0.0f, ampValue = 0.0f;
+    float g = 1.0f;
+    if (picking) {
+      time = parameter.pf_pick[i] - parameter.f_time_offset - TriggerShift();
+    } else {
+      if (!g_DisplayHooks.amplitudePick || !g_DisplayHooks.amplitudePick(i, ampTime, ampValue)) continue;
+      time = ampTime - parameter.f_time_offset;
+      g = TraceDisplayGain(i);
+    }
+    const float d = TracePositionMetres(headers[i], parameter.i_data_kind);
+    if (i > 0 && std::fabs(d - TracePositionMetres(headers[i - 1], parameter.i_data_kind)) < m_fSamePositionTolerance)
+      continue;
+    if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
+
+    const int flag = parameter.pi_pick_flag ? parameter.pi_pick_flag[i] : 0;
+    if (flag == 1) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(255, 0, 0)});
+    else if (flag == 2) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(175, 175, 0)});
+    else if (flag == 3) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
+    const Point p = OverlayPoint(X, Y, time, d);
+    if (iTraveltimeSymbol == -1 || g_nMouseMode == 3) {
+      DrawPickMark(dc, p.x, p.y);
+    } else {
+      dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
+      FilledCircle(dc, p, 8);
+    }
+
+    if (g_nMouseMode == 3 && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
+      const int s = static_cast<int>(ampTime / parameter.f_sampling_ms);
+      if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
+        const int shift = static_cast<int>(g_TraceStore.ppData[i][s] * g * parameter.vscale);
+        Point q = OverlayPoint(X, Y, time, d);
+        (parameter.i_plot_direction == 1 ? q.x : q.y) -= shift;
+        dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
+        FilledCircle(dc, q, 8);
+      }
+    }
+  }
+
+  // Second pick set.
+  if (g_DisplayHooks.secondPick) {
+    dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
+    for (int i = 0; i < n; ++i) {
+      float t2 = 0.0f;
+      if (!g_DisplayHooks.secondPick(i, t2)) continue;
+      const float d = headers[i].i_receiver / 100.0f;
+      if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
+      const Point p = OverlayPoint(X, Y, t2 - parameter.f_time_offset, d);
+      DrawPickMark(dc, p.x, p.y);
+    }
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+void CMarlock95View::DrawTheoreticalTraveltimes(Canvas& dc, int X, int Y) {
+  if (!g_DisplayHooks.theoreticalCurveCount || !g_DisplayHooks.theoreticalTime) return;
+  const int curves = g_DisplayHooks.theoreticalCurveCount();
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  if (curves <= 0 || n <= 0 || g_TraceStore.pHeaders == nullptr) return;
+  static std::vector<Point> points;
+  points.resize(static_cast<std::size_t>(n));
+  const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
+  for (int k = 0; k < curves; ++k) {
+    int count = 0;
+    for (int j = 0; j < n; ++j) {
+      const float t = g_DisplayHooks.theoreticalTime(k, j);
+      const float d = g_TraceStore.pHeaders[j].i_receiver / 100.0f;
+      if (t <= 0.0f || d < parameter.f_first_receiver - 0.01f || d > parameter.f_last_receiver + 0.01f) continue;
+      const Point p = OverlayPoint(X, Y, t - parameter.f_time_offset, d);
+      points[count++] = {p.x, -p.y};
+    }
+    if (count > 0) dc.Polyline(points.data(), count);
+  }
+  dc.SelectPen(oldPen);
+}
+
+void CMarlock95View::DrawMuteLines(Canvas& dc, int X, int Y) {
+  if (!g_DisplayHooks.muteClicks) return;
+  const CMuteClicks clicks = g_DisplayHooks.muteClicks();
+  const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 255)});
+  auto line = [&](float velocity, float intercept) {
+    if (velocity == 0.0f) return;
+    const float d0 = parameter.f_first_receiver, d1 = parameter.f_last_receiver;
+    const Point a = OverlayPoint(X, Y, d0 / velocity + intercept - parameter.f_time_offset, d0);
+    const Point b = OverlayPoint(X, Y, d1 / velocity + intercept - parameter.f_time_offset, d1);
+    dc.MoveTo(a.x, -a.y);
+    dc.LineTo(b.x, -b.y);
+  };
+  if (clicks.count >= 2) line(clicks.velocity1, clicks.intercept1);
+  if (clicks.count >= 4) line(clicks.velocity2, clicks.intercept2);
+  dc.SelectPen(oldPen);
+}

@@ -1,0 +1,60 @@
+#include "display/plot_font.h"
+
+using platform::Font;
+
+Font g_lfEnglishFont;
+Font g_lfJapaneseFont;
+
+namespace {
+constexpr int kDefaultFontHeight = 40;
+}
+
+CPlotFont::CPlotFont() : CPlotFont(0, 0) {}
+
+CPlotFont::CPlotFont(int majorVersion, int minorVersion) {
+  if (majorVersion == 6) {
+    b_vista = 1;
+    f_scale = minorVersion == 2 ? 1.0f : 1.5f;
+  } else {
+    b_vista = 0;
+    f_scale = 1.0f;
+  }
+  ResetGlobalFonts();
+}
+
+void CPlotFont::ResetGlobalFonts() {
+  g_lfEnglishFont = Font{};
+  g_lfEnglishFont.face = "Arial";
+  g_lfEnglishFont.height = kDefaultFontHeight;
+  g_lfEnglishFont.charset = 0;
+  g_lfJapaneseFont = Font{};
+  g_lfJapaneseFont.face = "";  // the system's default face for the set
+  g_lfJapaneseFont.height = kDefaultFontHeight;
+  g_lfJapaneseFont.charset = 128;
+}
+
+Font CPlotFont::Choose(int language) { return language == 1 ? g_lfJapaneseFont : g_lfEnglishFont; }
+
+void CPlotFont::CreateFont(Font& font, int language, int height) {
+  font = Choose(language);
+  font.height = language == 1 ? height : static_cast<int>(f_scale * height);
+}
+
+int CPlotFont::CreateSmallFont(Font& font, int language) {
+  font = Choose(language);
+  font.height = language == 1 ? 35 : static_cast<int>(f_scale * 35);
+  return font.height;
+}
+
+void CPlotFont::CreateNormalFont(Font& font, int language) {
+  font = Choose(language);
+  font.height = static_cast<int>(f_scale * 40);
+}
+
+void CPlotFont::CreateRotatedFont(Font& font, int language, int direction) {
+  font = Choose(language);
+  font.height = language == 1 ? static_cast<int>(f_scale * 40) : static_cast<int>(f_scale * 35);
+  font.escapement = direction == 1 ? 900 : -900;
+}
+
+void CPlotFont::CreateLabelFont(Font& font, int language) { CreateSmallFont(font, language); }

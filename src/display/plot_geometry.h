@@ -1,0 +1,40 @@
+#pragma once
+// Shared pieces of the trace plotters: the range of shown traces, the
+// sample positions along the time axis, the visible window of samples and
+// the point buffer.
+#include <algorithm>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "platform/canvas.h"
+
+// First shown trace and the number of shown traces that exist in memory.
+struct CShownTraces {
+  int first = 0;
+  int count = 0;
+};
+CShownTraces ShownTraces();
+
+// Receiver position of a trace in metres (unrounded for phase-velocity data).
+inline float TracePositionMetres(const CHeader& h, int dataKind) {
+  return dataKind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f;
+}
+
+// Time offset of the j-th shown sample in logical units.
+inline int SampleOffset(int j, float samplingMicroseconds, float hscale) {
+  return static_cast<int>(j * static_cast<double>(samplingMicroseconds) / 1000.0 * hscale);
+}
+
+// The samples j whose time coordinate base + SampleOffset(j) may lie in
+// [low, high], widened by one sample on each side so that lines into the
+// window stay continuous: [first, last] (last may exceed the trace).
+struct CSampleWindow {
+  int first = 0;
+  int last = 0;
+};
+CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale, int low, int high, int count);
+
+// The plotters' point buffer with room for `needed` points: the shared
+// buffer of the view when it is large enough, else one kept here that
+// grows only when the trace-store capacity grows.
+platform::Point* PlotPointBuffer(int needed);

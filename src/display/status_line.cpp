@@ -1,0 +1,112 @@
+// The status text in the top left of the plot and in pane 1 of the status
+// bar: which mouse edit mode is active and what it waits for.
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "display/plot_font.h"
+
+using namespace platform;
+
+namespace {
+
+void SetPane(CMainFrame* frame, int pane, const std::string& text) {
+  if (frame && frame->Host()) frame->Host()->SetStatusText(pane, text);
+}
+
+int HookValue(const std::function<int()>& hook) { return hook ? hook() : 0; }
+
+}  // namespace
+
+void CMarlock95View::DrawStatusLine(Canvas& dc) {
+  CPlotFont plotFont;
+  Font font;
+  plotFont.CreateNormalFont(font, g_iLanguage);
+  const Font oldFont = dc.SelectFont(font);
+  if (g_bOnScreen == 0 || g_bAcquisitionMode) {
+    dc.SelectFont(oldFont);
+    return;
+  }
+
+  const Point line1{10, -18};
+  const Point line2{10, -68};
+  std::string pane;
+  switch (g_nMouseMode) {
+    case 0:
+      if (g_DisplayHooks.filterTestActive && g_DisplayHooks.filterTestActive()) {
+        pane = g_DisplayHooks.filterTestStatusText ? g_DisplayHooks.filterTestStatusText() : std::string();
+        dc.TextOut(line1.x, line1.y, pane);
+      } else {
+        dc.TextOut(line1.x, line1.y, Tr("Status : No editing", "作業 : 何もしない"));
+        pane = Tr("No editing", "何もしない");
+      }
+      break;
+    case 1: {
+      const bool phaseVelocity = m_iPickDomain == 1;
+      dc.TextOut(line1.x, line1.y, phaseVelocity ? "Status : Pick phase velocity" : "Status : Pick first arrival");
+      dc.TextOut(line2.x, line2.y,
+                 "   Click left mouse button to move one pick or drag to move a range of picks.");
+      pane = phaseVelocity ? "Pick phase velocity" : "Pick first arrival";
+      break;
+    }
+    case 2:
+      dc.TextOut(line1.x, line1.y, "Status : point shot-mark");
+      pane = "Point shot-mark";
+      break;
+    case 4: {
+      const int step = HookValue(g_DisplayHooks.velocityLineStep);
+      dc.TextOut(line1.x, line1.y, "Status : set velocity line");
+      if (step == 0) {
+        dc.TextOut(line2.x, line2.y, "(point left end)");
+        pane = "Set velocity line";
+      } else if (step == 1) {
+        dc.TextOut(line2.x, line2.y, "(point right end)");
+        pane = "Set velocity line";
+      } else {
+        dc.TextOut(line1.x, line1.y, "Status : no editing              ");
+        dc.TextOut(line2.x, line2.y, std::string(30, ' '));
+        pane = "No editing";
+      }
+      break;
+    }
+    case 9: {
+      const int step = HookValue(g_DisplayHooks.manualMuteStep);
+      dc.TextOut(line1.x, line1.y, "Status : Manual mute");
+      if (step == 0) dc.TextOut(500, -18, "（point left side）");
+      else if (step == 2) dc.TextOut(500, -18, "（point right side）");
+      pane = "Manual mute";
+      break;
+    }
+    default:
+      dc.TextOut(line1.x, line1.y, "Status : in edit mode        ");
+      pane = std::string(8, ' ');
+      break;
+  }
+  SetPane(m_pFrame, 1, pane);
+
+  if (bDynamicFunctions == 1) {
+    const std::string step = g_DisplayHooks.quickMaswStepName ? g_DisplayHooks.quickMaswStepName() : std::string();
+    char text[160];
+    if (g_TraceStore.nUndoSnapshots >= 1) std::snprintf(text, sizeof text, "F7:%s F8:Undo", step.c_str());
+    else std::snprintf(text, sizeof text, "F7:%s", step.c_str());
+    dc.TextOut(1000, -18, text);
+  }
+  dc.SelectFont(oldFont);
+}
+
+void CMarlock95View::DrawSurveyLinePrompt(Canvas& dc) {
+  if (g_nMouseMode != 10) return;
+  CPlotFont plotFont;
+  Font font;
+  plotFont.CreateNormalFont(font, g_iLanguage);
+  const Font oldFont = dc.SelectFont(font);
+  dc.TextOut(10, -18,
+             Tr("Set beginning, ending (and nodes) of survey line by a mouse.",
+                "マウスで測線の始点・終点（および節点）を設定してください"));
+  dc.SelectFont(oldFont);
+}

@@ -1,0 +1,319 @@
+// Axes of the trace display: frame, distance and time ticks with labels,
+// grid lines at the time ticks and the axis titles chosen by data kind,
+// domain, axis-title choices and language.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "display/display_gain.h"
+#include "display/display_state.h"
+#include "display/plot_font.h"
+#include "surfacewave/surface_wave_params.h"
+
+using namespace platform;
+
+namespace {
+
+const Pen kFramePen{PS_SOLID, 2, Rgb(0, 0, 0)};
+const Pen kGridPen{PS_SOLID, 2, Rgb(0, 100, 200)};
+constexpr int kMaxTicks = 100000;
+
+struct AxisFonts {
+  Font label, normal, vertical, japanese;
+  AxisFonts() {
+    CPlotFont plotFont;
+    plotFont.CreateLabelFont(label, g_iLanguage);
+    plotFont.CreateNormalFont(normal, g_iLanguage);
+    plotFont.CreateNormalFont(japanese, 1);
+    plotFont.CreateRotatedFont(vertical, g_iLanguage, g_bExporting == 1 && g_bReverseExportText == 1 ? 1 : 0);
+  }
+};
+
+void Line(Canvas& dc, int x0, int y0, int x1, int y1) {
+  dc.MoveTo(x0, y0);
+  dc.LineTo(x1, y1);
+}
+
+void Text(Canvas& dc, const Font& font, int x, int y, const std::string& text) {
+  dc.SelectFont(font);
+  dc.TextOut(x, y, text);
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string WithUnit(const char* format) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, g_csUnit.c_str());
+  return text;
+}
+
+// Value of time label k: inverse labels, nanoseconds, trigger offset and
+// long units as the axes show them. Returns false when it has no finite value.
+bool TimeLabelValue(int k, float origin, bool transposed, double& value) {
+  const float u = k * g_fTimeStep;
+  if (transposed) {
+    value = u + parameter.f_time_offset;
+  } else if (g_bInverseTimeLabels == 1) {
+    g_bTimeDecimals = 0;
+    if (u + origin == 0.0f) return false;
+    value = 1000.0f / (u + origin);
+  } else if (g_bNanoseconds == 0) {
+    value = u + origin;
+  } else {
+    value = u / 1000.0f + origin;
+  }
+  if (parameter.i_data_domain == 0) {
+    value += g_fTriggerOffset;
+    if (g_bLongUnits == 1) {
+      value /= 1000.0;
+      if (!transposed && g_fTimeStep < 1000.0f) g_bTimeDecimals = 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
+  ResetTextFont();
+  m_nPlotRight = 0;
+  m_nPlotBottom = 0;
+  if (parameter.i_data_kind == 2) parameter.i_data_domain = 2;
+  if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+  const float O = parameter.i_data_kind == 0 ? parameter.f_time_offset : 0.0f;
+  if (parameter.b_fixed_range == 0) {
+    g_bDistanceDecimals = g_fDistanceStep < 1.0f ? 1 : 0;
+    g_bTimeDecimals = g_fTimeStep < 1.0f ? 1 : 0;
+  }
+  const Pen oldPen = dc.GetPen();
+  const Font oldFont = dc.GetFont();
+  const AxisFonts fonts;
+  const bool japanese = g_iLanguage == 1;
+  const int domain = parameter.i_data_domain;
+  const int variant = parameter.i_display_variant;
+  N = std::min(N, kMaxTicks);
+
+  // Distance axis: frame lines at both ends, labels and ticks between.
+  const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
+  float largestLabel = -1e30f;
+  dc.SelectPen(kFramePen);
+  for (int k = 0; k < N; ++k) {
+    const int y = static_cast<int>(parameter.plotscale * k * g_fDistanceStep) + Z;
+    if (k == 0 || k == N - 1) {
+      Line(dc, T, -y, T + W, -y);
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+    } else if (iAxisLabelMode == 0) {
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+      float value = k * g_fDistanceStep + D0;
+      if (g_bLongUnits == 1 && (variant == 0 || domain == 0)) value /= 1000.0f;
+      const bool decimals = g_bDistanceDecimals == 1;
+      Text(dc, fonts.label, (japanese || decimals) ? T - 140 : T - 120, -(y - 15),
+           Format(decimals ? "%6.1f" : "%5.0f", value));
+      largestLabel = std::max(largestLabel, value);
+      Line(dc, T - 10, -y, T, -y);
+      Line(dc, T + W, -y, T + W + 10, -y);
+    } else {
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+    }
+  }
+
+  const int H = static_cast<int>((D1 - D0) * parameter.plotscale);
+  m_nPlotHeight = H;
+  const int C = Z + H / 2;
+  const int L = largestLabel >= 10000.0f ? 270 : 230;
+
+  // Distance-axis title.
+  if (iAxisLabelMode == 2) {
+    Text(dc, fonts.vertical, T - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
+  } else if (iAxisLabelMode == 0 && japanese) {
+    if (variant == 0 || domain == 0) {
+      Text(dc, fonts.japanese, T - 230, -140 - C, WithUnit("(%s)"));
+      const bool distance = parameter.i_vertical_axis == 1;
+      Text(dc, fonts.japanese, T - 220, 140 - C, distance ? "距" : "深");
+      Text(dc, fonts.japanese, T - 220, -C, distance ? "離" : "度");
+    } else if (variant == 1) {
+      Text(dc, fonts.japanese, T - 220, 140 - C, "波");
+      Text(dc, fonts.japanese, T - 220, -140 - C, "数");
+    } else {
+      Text(dc, fonts.japanese, T - 220, 140 - C, "周");
+      Text(dc, fonts.japanese, T - 220, -C, "波");
+      Text(dc, fonts.japanese, T - 220, -140 - C, "数");
+      Text(dc, fonts.japanese, T - 230, -280 - C, "(Hz)");
+    }
+  } else if (iAxisLabelMode == 0) {
+    if (variant == 0 || domain == 0) {
+      if (parameter.i_vertical_axis == 1) Text(dc, fonts.vertical, T - L, -150 - C, WithUnit("Distance (%s)"));
+      else Text(dc, fonts.vertical, T - L, -100 - C, WithUnit("Depth (%s)"));
+    } else if (variant == 1) {
+      Text(dc, fonts.vertical, T - 221, -170 - C, "Wave number (Cycles/km)");
+    } else if (variant == 3) {
+      Text(dc, fonts.vertical, T - L, -150 - C, WithUnit("Distance (%s)"));
+    } else if (g_SurfaceWaveParams.iDepthConversion == 2) {
+      Text(dc, fonts.vertical, T - 235, -100 - C, WithUnit("Depth (%s)"));
+    } else {
+      Text(dc, fonts.vertical, T - L, -150 - C, "Frequency (Hz)");
+    }
+  }
+
+  // Time axis: frame lines at both ends, grid lines between, labels above.
+  const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
+  const int nTicks = std::min(g_nTimeTicks, kMaxTicks);
+  for (int k = 0; k < nTicks; ++k) {
+    const int x = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
+    dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
+    Line(dc, x, -Z, x, -B);
+    m_nPlotBottom = std::max(m_nPlotBottom, B);
+    double value = 0.0;
+    const bool finite = TimeLabelValue(k, O, false, value);
+    const std::string label = finite ? Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value) : "";
+    if (!label.empty()) Text(dc, fonts.label, x - 60, 60 - Z, label);
+  }
+
+  // Time-axis title above the axis.
+  const int Cx = T + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale / 2);
+  const int ty = 125 - Z;
+  const bool timeAxis = parameter.i_horizontal_axis == 1;
+  if (domain == 0) {
+    if (japanese) {
+      const char* unit = g_bNanoseconds == 1 ? "(nsec)" : !timeAxis ? " (m)" : g_bLongUnits == 1 ? "(sec)" : "(msec)";
+      Text(dc, fonts.normal, Cx + 140, ty, unit);
+      Text(dc, fonts.normal, Cx - 140, ty, timeAxis ? "時" : "深");
+      Text(dc, fonts.normal, Cx, ty, timeAxis ? "間" : "度");
+    } else if (g_bNanoseconds == 1) {
+      // Radar data: one title in nanoseconds.
+      Text(dc, fonts.normal, Cx - 90, ty, "Time (nsec)");
+    } else if (timeAxis) {
+      Text(dc, fonts.normal, Cx - 90, ty, g_bLongUnits == 1 ? "Time (s)" : "Time (ms)");
+    } else {
+      Text(dc, fonts.normal, Cx - 110, ty, "Depth (m)");
+    }
+  } else if (domain == 1) {
+    const bool velocity = variant == 2 || variant == 3;
+    if (!japanese) {
+      if (velocity) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Phase velocity (%s)", VelocityUnitText().c_str());
+        Text(dc, fonts.normal, Cx - 100, ty, text);
+      } else {
+        Text(dc, fonts.normal, Cx - 40, ty, "Frequency (Hz)");
+      }
+    } else if (velocity) {
+      Text(dc, fonts.normal, Cx - 140, ty, "位相速度（m/s）");
+    } else {
+      Text(dc, fonts.normal, Cx - 140, ty, "周");
+      Text(dc, fonts.normal, Cx - 40, ty, "波");
+      Text(dc, fonts.normal, Cx + 60, ty, "数");
+      Text(dc, fonts.normal, Cx + 160, ty, "(Hz)");
+    }
+  } else if (domain == 2) {
+    Text(dc, fonts.normal, Cx - 140, ty, japanese ? "周　波　数：実　数　部　(Hz)" : "Frequency (Hz)");
+  } else if (domain == 3) {
+    if (japanese) Text(dc, fonts.normal, Cx - 140, ty, "周　波　数：虚　数　部　(Hz)");
+    else Text(dc, fonts.normal, Cx - 160, ty, "Frequency domain(Imaginary part : Hz)");
+  }
+
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  return Z + H;
+}
+
+int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
+  ResetTextFont();
+  m_nPlotRight = 0;
+  m_nPlotBottom = 0;
+  if (parameter.b_fixed_range == 0) {
+    g_bDistanceDecimals = g_fDistanceStep < 3.0f ? 1 : 0;
+    g_bTimeDecimals = g_fTimeStep < 3.0f ? 1 : 0;
+  }
+  const Pen oldPen = dc.GetPen();
+  const Font oldFont = dc.GetFont();
+  const AxisFonts fonts;
+  const bool japanese = g_iLanguage == 1;
+  const int domain = parameter.i_data_domain;
+  N = std::min(N, kMaxTicks);
+
+  // Distance axis across the top: frame lines at both ends, labels between.
+  const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
+  dc.SelectPen(kFramePen);
+  for (int k = 0; k < N; ++k) {
+    const int x = static_cast<int>(k * g_fDistanceStep * parameter.plotscale) + Z;
+    m_nPlotRight = std::max(m_nPlotRight, x);
+    m_nPlotBottom = std::max(m_nPlotBottom, T + W);
+    if (k == 0 || k == N - 1) {
+      Line(dc, x, -T, x, -(T + W));
+      continue;
+    }
+    float value = k * g_fDistanceStep + D0;
+    if (g_bLongUnits == 1 && g_bNanoseconds == 0) value /= 1000.0f;
+    Text(dc, fonts.label, x - 90, 60 - T, Format(g_bDistanceDecimals == 1 ? "%6.1f" : "%5.0f", value));
+    Line(dc, x, 10 - T, x, -T);
+    Line(dc, x, -(T + W), x, -(T + W) + 10);
+  }
+  m_nPlotHeight = W;
+  const int C = T + W / 2;
+
+  // Time-axis title on the left.
+  const bool timeAxis = parameter.i_vertical_axis == 1;
+  if (domain == 0) {
+    if (!japanese) {
+      const std::string title =
+          timeAxis ? (g_bLongUnits == 1 ? "Time (sec)" : "Time (msec)") : WithUnit("Depth (%s)");
+      Text(dc, fonts.vertical, Z - 210, -20 - C, title);
+    } else {
+      Text(dc, fonts.japanese, Z - 210, 140 - C, timeAxis ? "時" : "深");
+      Text(dc, fonts.japanese, Z - 210, -C, timeAxis ? "間" : "度");
+      if (!timeAxis) Text(dc, fonts.japanese, Z - 220, -140 - C, "(m)");
+      else if (g_bLongUnits == 1) Text(dc, fonts.japanese, Z - 250, -140 - C, "(sec)");
+      else Text(dc, fonts.japanese, Z - 260, -140 - C, "(msec)");
+    }
+  } else if (domain == 1) {
+    if (!japanese) {
+      Text(dc, fonts.vertical, Z - 210, -20 - C, "Frequency (Hz)");
+    } else {
+      Text(dc, fonts.japanese, Z - 230, -240 - C, "(Hz)");
+      Text(dc, fonts.japanese, Z - 210, 60 - C, "周");
+      Text(dc, fonts.japanese, Z - 210, -40 - C, "波");
+      Text(dc, fonts.japanese, Z - 210, -140 - C, "数");
+    }
+  } else if (domain == 2 || domain == 3) {
+    // F-K data: titled beside the time axis like the other domains.
+    Text(dc, fonts.vertical, Z - 210, -20 - C,
+         domain == 2 ? "Frequency (Hz)" : "Frequency domain(Imaginary part)");
+  }
+
+  // Time ticks down the left side.
+  const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
+  const int nTicks = std::min(g_nTimeTicks, kMaxTicks);
+  for (int k = 0; k < nTicks; ++k) {
+    const int y = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
+    dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
+    Line(dc, Z, -y, R, -y);
+    m_nPlotRight = std::max(m_nPlotRight, R);
+    m_nPlotBottom = std::max(m_nPlotBottom, y);
+    double value = 0.0;
+    TimeLabelValue(k, 0.0f, true, value);
+    Text(dc, fonts.label, Z - 140, 20 - y, Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value));
+  }
+
+  // Distance-axis title across the top.
+  const int Cx = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale / 2);
+  if (!japanese) {
+    Text(dc, fonts.normal, Cx - 80, 125 - T, WithUnit("Distance (%s)"));
+  } else {
+    Text(dc, fonts.normal, Cx + 140, 125 - T, g_bLongUnits == 1 ? "(km)" : "(m)");
+    Text(dc, fonts.normal, Cx - 140, 125 - T, "距");
+    Text(dc, fonts.normal, Cx, 125 - T, "離");
+  }
+
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  return T + W;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Drawing helpers of the trace plots: component pens, long polylines and
+// filled trace polygons in chunks the device accepts, and the mean spacing
+// of the receivers in memory.
+#include "platform/canvas.h"
+
+// Pen style and colour of a component code; colorFlag 1 selects colours,
+// other values black with dash styles; highlight 1 gives solid red.
+void GetComponentPen(int& style, platform::Color& color, int component, int highlight, int colorFlag);
+
+// Polylines of at most chunk + 1 points (chunk limited to 8210), each
+// starting at the last point of the previous one.
+void DrawPolylineChunks(const platform::Point* points, int count, int chunk, platform::Canvas& dc);
+
+// Each chunk of at most chunk + 1 points (chunk limited to 8200) closed on
+// the baseline and filled with the current brush. Plot direction 0 closes
+// with (last x, baseline), (first x, baseline); the transposed form with
+// (baseline, last y), (baseline, first y).
+void FillTracePolygons(const platform::Point* points, int count, int chunk, platform::Canvas& dc, int baseline);
+void FillTracePolygonsTransposed(const platform::Point* points, int count, int chunk, platform::Canvas& dc,
+                                 int baseline);
+
+// Mean spacing (m) of the distinct receiver positions of the traces in
+// memory (positions closer than 0.01 m count as one). With fewer than two
+// distinct positions there is no spacing: 1.0 is returned.
+float AverageReceiverSpacing();

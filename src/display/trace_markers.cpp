@@ -1,0 +1,70 @@
+// Lines drawn over the wiggles in both plot directions: the trigger line
+// at every trace's zero time and the velocity lines of the picking mode.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_geometry.h"
+#include "display/point_font.h"
+
+using namespace platform;
+
+namespace {
+
+// A time (ms, already relative to the first shown sample) and a distance
+// offset (m from the axis start) as a point of the current plot direction.
+Point MapPoint(int T, int Z, float timeMs, float distance) {
+  const int tau = static_cast<int>(timeMs * parameter.hscale);
+  const int d = static_cast<int>(distance * parameter.plotscale);
+  if (parameter.i_plot_direction == 1) return {Z + d, -(T + tau)};
+  return {T + tau, -(Z + d)};
+}
+
+}  // namespace
+
+void CMarlock95View::DrawTriggerLine(Canvas& dc, int T, int Z) {
+  const CShownTraces shown = ShownTraces();
+  if (shown.count <= 0) return;
+  static std::vector<Point> points;
+  points.resize(static_cast<std::size_t>(shown.count));
+  for (int i = 0; i < shown.count; ++i) {
+    const CHeader& h = g_TraceStore.pHeaders[shown.first + i];
+    points[i] = MapPoint(T, Z, -h.f_delay / 1000.0f - parameter.f_time_offset,
+                         h.i_receiver / 100.0f - g_fDistanceAxisStart);
+  }
+  const Pen old = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(200, 200, 0)});
+  dc.Polyline(points.data(), shown.count);
+  const Point last = points[shown.count - 1];
+  dc.TextOut(last.x + 10, last.y - 10, "Trigger");
+  dc.SelectPen(old);
+}
+
+void CMarlock95View::DrawVelocityLines(Canvas& dc, int T, int Z) {
+  if (!g_DisplayHooks.velocityLines) return;
+  const CVelocityLineSet lines = g_DisplayHooks.velocityLines();
+  if (lines.count <= 0 || !lines.t1 || !lines.x1 || !lines.t2 || !lines.x2) return;
+  const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
+  const Font oldFont = dc.GetFont();
+  const float offset = parameter.f_time_offset;
+  for (int n = 0; n < lines.count; ++n) {
+    const float t1 = lines.t1[n], x1 = lines.x1[n], t2 = lines.t2[n], x2 = lines.x2[n];
+    dc.MoveTo(MapPoint(T, Z, t1 - offset, x1 - g_fDistanceAxisStart));
+    dc.LineTo(MapPoint(T, Z, t2 - offset, x2 - g_fDistanceAxisStart));
+    if (t2 == t1) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.0f", std::fabs((x2 - x1) / (t2 - t1)) * 1000.0f);
+    dc.SelectFont(g_iLanguage == 1 ? MakePointFont(300, "MS ゴシック", 128) : MakePointFont(300, m_TextFont.face));
+    const int tm = T + static_cast<int>(((t1 + t2) / 2.0f - offset) * parameter.hscale);
+    const int dm = Z + static_cast<int>(((x1 + x2) / 2.0f - g_fDistanceAxisStart) * parameter.plotscale);
+    if (parameter.i_plot_direction == 1) dc.TextOut(dm, -(tm - 120), text);
+    else dc.TextOut(tm - 120, -dm, text);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+}

@@ -1,0 +1,322 @@
+// Wiggle plot of plot direction 0: time runs to the right, the traces are
+// stacked downwards by receiver position, optionally shaded, clipped,
+// coloured by component and labelled.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "acquisition/acquisition.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_gain.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_font.h"
+#include "display/plot_geometry.h"
+#include "display/point_font.h"
+#include "display/trace_drawing.h"
+#include "display/trace_title.h"
+
+using namespace platform;
+
+namespace {
+
+// Chunk length of the polylines and fills in this direction.
+constexpr int kChunk = 8210;
+
+const char* ComponentLabel(int component) {
+  static const char* const kNames[] = {"NS", "EW", "UD", "NS-D", "EW-D", "UD-D"};
+  return component >= 1 && component <= 6 ? kNames[component - 1] : nullptr;
+}
+
+}  // namespace
+
+void CMarlock95View::FitScalesAutomatically() {
+  const CShownTraces shown = ShownTraces();
+  if (shown.count <= 0 || parameter.b_fixed_range != 0) return;
+  const CHeader* h = g_TraceStore.pHeaders;
+  float first = h[shown.first].i_receiver / 100.0f;
+  float last = h[shown.first + shown.count - 1].i_receiver / 100.0f;
+  if (last < first) std::swap(first, last);
+  parameter.f_first_receiver = first;
+  parameter.f_last_receiver = last;
+  for (int k = 0; k < 10 && static_cast<int>((last - first) * parameter.plotscale) >= 10000; ++k)
+    parameter.plotscale /= 1.5f;
+  for (int k = 0;
+       k < 10 && static_cast<int>((parameter.f_time_end - parameter.f_time_start) * parameter.hscale) >= MAX_X_SIZE;
+       ++k)
+    parameter.hscale /= 1.5f;
+}
+
+int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
+  m_nMinComponent = 100;
+  m_nMaxComponent = 0;
+
+  if (parameter.i_number_of_traces <= 0 || ShownTraces().count <= 0) {
+    if (g_bAcquisitionMode) {
+      if (g_DisplayHooks.usesMeasurementLibrary && g_DisplayHooks.usesMeasurementLibrary() &&
+          g_DisplayHooks.drawEmptyAcquisitionScreen)
+        g_DisplayHooks.drawEmptyAcquisitionScreen(*this, dc);
+    } else {
+      DrawNoWaveformData(dc);
+    }
+    return 0;
+  }
+
+  dc.SetBkMode(TRANSPARENT);
+  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+
+  if (parameter.i_data_kind == 0 && g_bAcquisitionMode && g_pAcquisition && g_pAcquisition->m_bTimeScaleRequest) {
+    g_pAcquisition->GetTimeScale(&parameter.hscale);
+    g_pAcquisition->m_bTimeScaleRequest = 0;
+  } else {
+    FitScalesAutomatically();
+  }
+  g_fSourcePosition = g_TraceStore.pHeaders[0].i_source / 100.0f;
+
+  float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
+  int N = 0;
+  ComputeTickIntervals(&scale, &D0, &D1, &N, 0);
+  int R = DrawTraceAxes(dc, T, Z, D0, N, D1, 0);
+  g_fDistanceAxisStart = D0;
+
+  const float spacing = AverageReceiverSpacing();
+  dc.SetPolyFillMode(WINDING);
+  const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
+
+  if (parameter.i_data_domain == 3) {
+    DrawTraceSet(dc, T, Z, g_TraceStore.ppDataStack, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
+                 shading, 0);
+  } else {
+    if ((m_bOverlayUndo2a == 1 || m_bOverlayUndo2b == 1) && g_TraceStore.ppDataUndo2)
+      DrawTraceSet(dc, T, Z, g_TraceStore.ppDataUndo2, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
+                   shading, 2);
+    if (m_bOverlayUndo1 == 1 && g_TraceStore.ppDataUndo1)
+      DrawTraceSet(dc, T, Z, g_TraceStore.ppDataUndo1, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
+                   shading, 1);
+    const int right = DrawTraceSet(dc, T, Z, g_TraceStore.ppData, &m_nMinComponent, &m_nMaxComponent, 1, spacing,
+                                   D0, D1, shading, 0);
+    m_nPlotRight = std::max(m_nPlotRight, right);
+  }
+  dc.SelectBrush(oldBrush);
+
+  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == 0) DrawTriggerLine(dc, T, Z);
+  DrawVelocityLines(dc, T, Z);
+  if (g_nMouseMode == 9 && parameter.i_data_domain == 0 && g_DisplayHooks.muteClicks &&
+      g_DisplayHooks.muteClicks().count >= 1)
+    DrawMuteLines(dc, T, Z);
+
+  // Component legend.
+  if (m_nMaxComponent - m_nMinComponent > 0 && m_bOverlayUndo1 == 0 && iAxisLabelMode != 1) {
+    CPlotFont plotFont;
+    Font small;
+    plotFont.CreateSmallFont(small, g_iLanguage);
+    const Pen oldPen = dc.GetPen();
+    const Font oldFont = dc.GetFont();
+    for (int c = m_nMinComponent; c <= m_nMaxComponent; ++c) {
+      R += 50;
+      int style = PS_SOLID;
+      Color color = 0;
+      GetComponentPen(style, color, c, 0, i_color);
+      dc.SelectPen(Pen{style, 1, color});
+      dc.MoveTo(T, -R);
+      dc.LineTo(T + 200, -R);
+      if (g_DisplayHooks.componentName && c >= 1 && c <= 100) {
+        const std::string name = g_DisplayHooks.componentName(c);
+        if (!name.empty()) {
+          dc.SelectFont(small);
+          dc.TextOut(T + 220, -R + 20, name);
+        }
+      }
+    }
+    dc.SelectPen(oldPen);
+    dc.SelectFont(oldFont);
+  }
+
+  if (iAxisLabelMode != 1) DrawTraceTitle(dc, T, Z);
+  DrawStatusLine(dc);
+  return R;
+}
+
+int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix, int* minComponent,
+                                 int* maxComponent, int penWidth, float spacing, float D0, float D1, int shading,
+                                 int overlay) {
+  const CShownTraces shown = ShownTraces();
+  if (matrix == nullptr || shown.count <= 0) return 0;
+  const CHeader* headers = g_TraceStore.pHeaders;
+  const int nTraces = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  const int nMaxSamples = g_TraceStore.nMaxSamples;
+  if (static_cast<int>(m_pfTraceGain.size()) < g_TraceStore.nMaxTraces)
+    m_pfTraceGain.resize(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
+
+  const int P = static_cast<int>(parameter.plotscale * 0.49f * spacing);
+
+  // Component range of the shown traces, within 1..100.
+  for (int i = 0; i < shown.count; ++i) {
+    const int c = headers[shown.first + i].i_component;
+    *minComponent = std::min(*minComponent, c);
+    *maxComponent = std::max(*maxComponent, c);
+  }
+  *minComponent = std::max(*minComponent, 1);
+  *maxComponent = std::min(*maxComponent, 100);
+  const bool severalComponents = *maxComponent > *minComponent;
+
+  const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse();
+  const Rect clip = dc.ClipBox();
+  const Pen oldPen = dc.GetPen();
+  const Font oldFont = dc.GetFont();
+  const Brush oldBrush = dc.GetBrush();
+
+  CPlotFont plotFont;
+  Font labelFont;
+  const int labelHeight = plotFont.CreateSmallFont(labelFont, g_iLanguage);
+  bool labelWritten = false;
+  int lastLabelBaseline = 0;
+  const int timeEndX = T + static_cast<int>(g_fTimeAxisEnd * parameter.hscale);
+  int result = 0;
+
+  for (int i = 0; i < shown.count; ++i) {
+    const int t = shown.first + i;
+    const CHeader& h = headers[t];
+    const int component = h.i_component;
+    if (component >= 1 && component <= 100 && m_bShowComponent[component - 1] == 0) continue;
+    if (strongMotion && g_DisplayHooks.strongMotionInAngleWindow && !g_DisplayHooks.strongMotionInAngleWindow(t))
+      continue;
+
+    int style = PS_SOLID;
+    Color color = 0;
+    const int code = overlay == 1 ? 7 : overlay == 2 ? 9 : component;
+    GetComponentPen(style, color, code, parameter.pi_selected ? parameter.pi_selected[t] : 0, i_color);
+    const Pen pen{style, penWidth, color};
+    dc.SelectPen(pen);
+
+    const int b = static_cast<int>((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+    const float D = 0.45f * parameter.plotscale * spacing;
+    m_fDeflection = D;
+
+    // Trace label left of the plot, skipped where it would overlap the last one.
+    const char* label = nullptr;
+    char number[32];
+    if (iAxisLabelMode == 1) {
+      label = ComponentLabel(component);
+    } else if (iAxisLabelMode == 2) {
+      std::snprintf(number, sizeof number, "%d", h.i_channel);
+      label = number;
+    } else if (iAxisLabelMode == 3) {
+      std::snprintf(number, sizeof number, "%d", h.i_recorded_channel);
+      label = number;
+    }
+    if (label && (!labelWritten || std::abs(b - lastLabelBaseline) > labelHeight)) {
+      dc.SelectFont(labelFont);
+      dc.TextOut(T - 150, 25 - b, label);
+      labelWritten = true;
+      lastLabelBaseline = b;
+    }
+
+    const float g = TraceDisplayGain(t);
+    m_pfTraceGain[t] = g;
+
+    int o = 0;
+    int k = 0;
+    const bool aligned = strongMotion && m_bAlignByStartTime == 1 && g_DisplayHooks.strongMotionTimeOffset;
+    if (aligned) {
+      const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
+      o = static_cast<int>(offset * 1000.0f * parameter.hscale);
+      if (h.f_sampling > 0.0f) k = static_cast<int>(offset / (h.f_sampling / 1000000.0f));
+    }
+
+    // Samples: the shown window within the trace, its buffer row and the time window.
+    const int available = std::min(h.i_samples, nMaxSamples) - g_iFirstSample;
+    const int count = std::max(0, std::min(parameter.i_samples_shown, available));
+    const CSampleWindow window =
+        VisibleSamples(T + o, h.f_sampling, parameter.hscale, clip.left, clip.right, count);
+    Point* points = PlotPointBuffer(3 * count + 2);
+    int counted = 0;
+    int appended = 0;
+    const float* row = matrix[t] + std::max(g_iFirstSample, 0);
+    const float factor = g * parameter.vscale * I_SENSE;
+    const float samplingMs = h.f_sampling / 1000.0f;
+    for (int j = window.first; j < count && j <= window.last; ++j) {
+      if (j * samplingMs > parameter.f_time_end) break;
+      if (aligned && (k + j) * samplingMs > g_fTimeAxisEnd) break;
+      const int x = T + o + SampleOffset(j, h.f_sampling, parameter.hscale);
+      float a = static_cast<float>(-row[j] * factor);
+      if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
+      const int y = b + static_cast<int>(a);
+      if (shading == 0) {
+        points[counted] = {x, -y};
+      } else if (shading == 1 || shading == -1) {
+        points[appended++] = {x, -y};
+        if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
+          points[appended++] = {x, -b};
+          points[appended++] = {x, -y};
+        }
+      }
+      ++counted;
+    }
+
+    if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
+      dc.SelectBrush(Brush{BS_SOLID, color});
+      FillTracePolygons(points, counted, kChunk, dc, -b);
+      dc.SelectBrush(oldBrush);
+    } else {
+      DrawPolylineChunks(points, shading != 0 ? appended : counted, kChunk, dc);
+    }
+
+    if (ShowAmplitude == 1 && parameter.pf_max_amplitude) {
+      const float value = parameter.pf_max_amplitude[t] * fAmplitudeConstant;
+      char text[96];
+      const char* unit = parameter.cs_amplitude_unit.c_str();
+      if (value >= 1.0f) std::snprintf(text, sizeof text, "%.2f%s", value, unit);
+      else if (value >= 0.001f) std::snprintf(text, sizeof text, "%.5f%s", value, unit);
+      else std::snprintf(text, sizeof text, "%e%s", value, unit);
+      dc.SelectFont(g_iLanguage == 1 ? MakePointFont(250, "MS ゴシック", 128) : MakePointFont(300, m_TextFont.face));
+      const int x = timeEndX + (iAxisLabelMode == 0 ? -250 : 20);
+      const bool samePosition = i > 0 && headers[t - 1].i_receiver == h.i_receiver;
+      dc.TextOut(x, samePosition ? -b - 60 : -b - 5, text);
+    }
+
+    if (strongMotion && m_bStationLabels == 1 && g_DisplayHooks.strongMotionStationLabel) {
+      Font f;
+      f.height = 0;
+      f.weight = 45;
+      dc.SelectFont(f);
+      dc.TextOut(timeEndX - 250, 50 - b, g_DisplayHooks.strongMotionStationLabel(t));
+    }
+
+    if (m_bShowEvents == 1 && g_DisplayHooks.eventTime) {
+      dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
+      dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
+      float e = 0.0f;
+      for (int n = 0; g_DisplayHooks.eventTime(t, n, e); ++n) {
+        const int x = T + static_cast<int>(e * 1000.0f * parameter.hscale);
+        dc.Ellipse(x - 10, -b - 10, x + 10, -b + 10);
+      }
+      dc.SelectBrush(oldBrush);
+      dc.SelectPen(pen);
+    }
+
+    // Particle-motion box beside the first trace of each component group;
+    // it reads the traces after this one, so only those in memory.
+    if (m_bParticleMotion == 1 && severalComponents && component == 1 && t + 1 < nTraces &&
+        g_DisplayHooks.drawParticleMotion) {
+      result = g_DisplayHooks.drawParticleMotion(*this, dc, t, nTraces - t, timeEndX + P + 10, -b, P);
+    }
+  }
+
+  if (m_bShowEvents == 1 && g_DisplayHooks.commonEventTime) {
+    dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
+    float e = 0.0f;
+    for (int n = 0; g_DisplayHooks.commonEventTime(n, e); ++n) {
+      const int x = T + static_cast<int>(e * 1000.0f * parameter.hscale);
+      dc.MoveTo(x, -Z);
+      dc.LineTo(x, -(Z + static_cast<int>((D1 - D0) * parameter.plotscale)));
+    }
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectFont(oldFont);
+  dc.SelectBrush(oldBrush);
+  return result;
+}

@@ -1,0 +1,126 @@
+// Wiggle plot of plot direction 1: time runs downwards, the traces stand
+// side by side to the right at their receiver positions.
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_gain.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_geometry.h"
+#include "display/trace_drawing.h"
+#include "display/trace_title.h"
+
+using namespace platform;
+
+namespace {
+constexpr int kChunk = 8200;
+}
+
+int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
+  m_nMinComponent = 100;
+  m_nMaxComponent = 0;
+  const CShownTraces shown = ShownTraces();
+  if (parameter.i_number_of_traces <= 0 || shown.count <= 0) {
+    if (!g_bAcquisitionMode) DrawNoWaveformData(dc);
+    else if (g_DisplayHooks.usesMeasurementLibrary && g_DisplayHooks.usesMeasurementLibrary() &&
+             g_DisplayHooks.drawEmptyAcquisitionScreen)
+      g_DisplayHooks.drawEmptyAcquisitionScreen(*this, dc);
+    return 0;
+  }
+
+  dc.SetBkMode(TRANSPARENT);
+  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  FitScalesAutomatically();
+  const CHeader* headers = g_TraceStore.pHeaders;
+  g_fSourcePosition = headers[0].i_source / 100.0f;
+
+  float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
+  int N = 0;
+  ComputeTickIntervalsTransposed(&scale, &D0, &D1, &N);
+  const int R = DrawTraceAxesTransposed(dc, T, Z, D0, N, D1, 0);
+  g_fDistanceAxisStart = D0;
+
+  // Clipping limit from the mean distance per shown trace; traces that all
+  // stand at one position take 1 m, as the mean receiver spacing does.
+  float pitch = (parameter.f_last_receiver - parameter.f_first_receiver) / static_cast<float>(shown.count);
+  if (!(pitch > 0.0f)) pitch = 1.0f;
+  const float D = 0.49f * parameter.plotscale * pitch;
+  dc.SetPolyFillMode(WINDING);
+  const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
+  const Pen oldPen = dc.GetPen();
+
+  float* const* matrix = parameter.i_data_domain == 3 ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
+  if (static_cast<int>(m_pfTraceGain.size()) < g_TraceStore.nMaxTraces)
+    m_pfTraceGain.resize(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
+  const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse() &&
+                            g_DisplayHooks.strongMotionTimeOffset;
+  const Rect clip = dc.ClipBox();
+
+  for (int i = 0; matrix != nullptr && i < shown.count; ++i) {
+    const int t = shown.first + i;
+    const CHeader& h = headers[t];
+    int style = PS_SOLID;
+    Color color = 0;
+    GetComponentPen(style, color, h.i_component, parameter.pi_selected ? parameter.pi_selected[t] : 0, i_color);
+    dc.SelectPen(Pen{style, 1, color});
+
+    const int b = static_cast<int>((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+    m_fDeflection = D;
+    const float g = TraceDisplayGain(t);
+    m_pfTraceGain[t] = g;
+
+    int o = 0;
+    int k = 0;
+    if (strongMotion) {
+      const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
+      o = static_cast<int>(offset * 1000.0f * parameter.hscale);
+      if (h.f_sampling > 0.0f) k = static_cast<int>(offset / (h.f_sampling / 1000000.0f));
+    }
+
+    const int available = std::min(h.i_samples, g_TraceStore.nMaxSamples) - g_iFirstSample;
+    int count = std::max(0, std::min(parameter.i_samples_shown, available));
+    if (strongMotion) count = std::max(0, std::min(count, h.i_samples - k));
+    // Time runs downwards: the visible offsets are -top .. -bottom.
+    const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
+    Point* points = PlotPointBuffer(3 * count + 2);
+    int counted = 0;
+    int appended = 0;
+    const float* row = matrix[t] + std::max(g_iFirstSample, 0);
+    const float factor = g * parameter.vscale * I_SENSE;
+    for (int j = window.first; j < count && j <= window.last; ++j) {
+      const int y = T + o + SampleOffset(j, h.f_sampling, parameter.hscale);
+      float a = static_cast<float>(-row[j] * factor);
+      if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
+      const int x = b + static_cast<int>(a);
+      if (shading == 0) {
+        points[counted] = {x, -y};
+      } else if (shading == 1 || shading == -1) {
+        points[appended++] = {x, -y};
+        if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
+          points[appended++] = {b, -y};
+          points[appended++] = {x, -y};
+        }
+      }
+      ++counted;
+    }
+    if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
+      dc.SelectBrush(Brush{BS_SOLID, color});
+      FillTracePolygonsTransposed(points, counted, kChunk, dc, b);
+      dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
+    } else {
+      DrawPolylineChunks(points, shading != 0 ? appended : counted, kChunk, dc);
+    }
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+
+  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == 0) DrawTriggerLine(dc, T, Z);
+  DrawVelocityLines(dc, T, Z);
+  if (iAxisLabelMode != 1) DrawTraceTitle(dc, Z, T);
+  DrawStatusLine(dc);
+  return R;
+}

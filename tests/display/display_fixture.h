@@ -1,0 +1,130 @@
+#pragma once
+// A view built the way the program builds it (settings in a temporary home,
+// a scripted user), a small trace store and helpers that fill it with a
+// record of known samples, for the tests of the trace display.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "platform/recording_canvas.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_home.h"
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CSettingsSection settings;
+    settings.PutInt("MAXTRACES", 64);
+    settings.PutInt("MAX_SAMPLE", 4096);
+    view = std::make_unique<CMarlock95View>(nullptr);
+    ResetDisplayGlobals();
+    view->m_bFitRequest = 0;
+  }
+  void TearDown() override {
+    g_DisplayHooks = CDisplayHooks{};
+    view.reset();
+  }
+
+  static void ResetDisplayGlobals() {
+    XORG_0 = 300;
+    YORG_0 = 300;
+    g_iFirstTrace = 0;
+    g_iFirstSample = 0;
+    g_iClip = 1;
+    g_nMouseMode = 0;
+    g_nDisplayMode = 0;
+    g_bLongUnits = 0;
+    g_bNanoseconds = 0;
+    g_bInverseTimeLabels = 0;
+    g_bOnScreen = 1;
+    g_bExporting = 0;
+    g_iLanguage = 0;
+    g_bAcquisitionMode = 0;
+    g_csUnit = "m";
+    g_csDataTitle.clear();
+    g_csDataTitle2.clear();
+    i_color = 1;
+    contour.i_plot_kind = -3;
+  }
+
+  // n traces of ns samples, receivers `spacing` cm apart from 0, sampling
+  // interval `sampling` microseconds, sample j of trace t = value(t, j).
+  // Scales: hscale, plotscale, vscale as given (stored as display set 0).
+  void LoadRecord(int n, int ns, int spacing, float sampling, const std::function<float(int, int)>& value,
+                  float hscale = 1.0f, float plotscale = 20.0f, float vscale = 0.01f, int plotMode = 0) {
+    for (int t = 0; t < n; ++t) {
+      CHeader& h = g_TraceStore.pHeaders[t];
+      h = CHeader{};
+      h.i_channel = t + 1;
+      h.i_receiver = t * spacing;
+      h.f_receiver = static_cast<float>(t * spacing);
+      h.i_source = -100;
+      h.i_component = 1;
+      h.f_sampling = sampling;
+      h.i_samples = ns;
+      float maximum = 0.0f;
+      for (int j = 0; j < ns; ++j) {
+        g_TraceStore.ppData[t][j] = value(t, j);
+        maximum = std::max(maximum, std::fabs(value(t, j)));
+      }
+      parameter.pf_max_amplitude[t] = maximum;
+      parameter.pf_trace_scale[t] = 1.0f;
+      parameter.pf_pick[t] = -0.001f;
+      parameter.pi_pick_flag[t] = 1;
+      parameter.pi_selected[t] = 0;
+    }
+    parameter.i_number_of_traces = n;
+    parameter.i_traces_shown = n;
+    parameter.i_max_samples = ns;
+    parameter.i_samples_shown = ns;
+    parameter.f_sampling_ms = sampling / 1000.0f;
+    parameter.f_time_start = 0.0f;
+    parameter.f_time_end = ns * sampling / 1000.0f;
+    parameter.f_time_offset = 0.0f;
+    parameter.f_first_receiver = 0.0f;
+    parameter.f_last_receiver = (n - 1) * spacing / 100.0f;
+    parameter.b_fixed_range = 0;
+    parameter.i_normalize = 0;
+    parameter.i_data_kind = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_display_variant = 0;
+    parameter.i_vertical_axis = 1;
+    parameter.i_horizontal_axis = 1;
+    parameter.hscale = hscale;
+    parameter.plotscale = plotscale;
+    parameter.vscale = vscale;
+    parameter.i_plot_mode = plotMode;
+    parameter.i_plot_direction = 0;
+    parameter.StoreDisplaySet(0);
+  }
+
+  // Paints the view into a recording canvas that sees everything.
+  platform::RecordingCanvas Paint() {
+    platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
+    view->OnDraw(dc);
+    return dc;
+  }
+
+  // Polylines drawn with a pen of the given colour.
+  static std::vector<platform::CanvasCall> PolylinesOf(const platform::RecordingCanvas& dc, platform::Color color) {
+    std::vector<platform::CanvasCall> out;
+    for (const auto& c : dc.CallsOf(platform::CanvasCall::Polyline))
+      if (c.pen.color == color) out.push_back(c);
+    return out;
+  }
+
+  testsupport::TempHome home;
+  platform::ScopedScriptedUi ui;
+  std::unique_ptr<CMarlock95View> view;
+};

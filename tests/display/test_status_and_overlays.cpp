@@ -1,0 +1,144 @@
+// Status line by mouse mode, and the pick overlay: what it draws and that
+// drawing leaves the picks as they were.
+#include "app/main_frame.h"
+#include "display_fixture.h"
+#include "picking/pick_data_set.h"
+
+using platform::CanvasCall;
+using platform::Point;
+using platform::Rgb;
+
+class StatusLineTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    frame.AttachHost(&frameHost);
+    view->SetFrame(&frame);
+  }
+  void TearDown() override {
+    view->SetFrame(nullptr);
+    DisplayTest::TearDown();
+  }
+  CMainFrame frame{nullptr};
+  platform::FakeFrameHost frameHost;
+};
+
+TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
+  struct Case {
+    int mode, step, pickDomain, language;
+    std::string line1, line2, pane;
+  } cases[] = {
+      {0, 0, 0, 0, "Status : No editing", "", "No editing"},
+      {0, 0, 0, 1, "作業 : 何もしない", "", "何もしない"},
+      {1, 0, 0, 0, "Status : Pick first arrival",
+       "   Click left mouse button to move one pick or drag to move a range of picks.", "Pick first arrival"},
+      {1, 0, 1, 0, "Status : Pick phase velocity",
+       "   Click left mouse button to move one pick or drag to move a range of picks.", "Pick phase velocity"},
+      {2, 0, 0, 1, "Status : point shot-mark", "", "Point shot-mark"},
+      {4, 0, 0, 0, "Status : set velocity line", "(point left end)", "Set velocity line"},
+      {4, 1, 0, 0, "Status : set velocity line", "(point right end)", "Set velocity line"},
+      {4, 2, 0, 0, "Status : set velocity line", std::string(30, ' '), "No editing"},
+      {9, 0, 0, 0, "Status : Manual mute", "（point left side）", "Manual mute"},
+      {9, 2, 0, 0, "Status : Manual mute", "（point right side）", "Manual mute"},
+      {6, 0, 0, 0, "Status : in edit mode        ", "", std::string(8, ' ')},
+  };
+  LoadRecord(2, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line1 + " " + std::to_string(c.step));
+    g_nMouseMode = c.mode;
+    g_iLanguage = c.language;
+    view->m_iPickDomain = c.pickDomain;
+    g_DisplayHooks.velocityLineStep = [&c] { return c.step; };
+    g_DisplayHooks.manualMuteStep = [&c] { return c.step; };
+    const auto dc = Paint();
+    const auto* line1 = dc.FindText(c.line1);
+    ASSERT_NE(line1, nullptr);
+    EXPECT_EQ(line1->points[0], (Point{10, -18}));
+    if (!c.line2.empty()) {
+      const auto* line2 = dc.FindText(c.line2);
+      ASSERT_NE(line2, nullptr);
+      EXPECT_EQ(line2->points[0], (c.mode == 9 ? Point{500, -18} : Point{10, -68}));
+    }
+    EXPECT_EQ(frameHost.GetStatusText(1), c.pane);
+  }
+}
+
+TEST_F(StatusLineTest, NothingIsWrittenWhilePrintingOrInAcquisition) {
+  LoadRecord(2, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
+  g_nMouseMode = 1;
+  g_bOnScreen = 0;
+  EXPECT_EQ(Paint().FindText("Status : Pick first arrival"), nullptr);
+  g_bOnScreen = 1;
+  g_bAcquisitionMode = 1;
+  EXPECT_EQ(Paint().FindText("Status : Pick first arrival"), nullptr);
+}
+
+class PickOverlayTest : public DisplayTest {
+ protected:
+  void TearDown() override {
+    g_PickDataSet.Clear();
+    DisplayTest::TearDown();
+  }
+};
+
+TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
+  LoadRecord(4, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
+  g_TraceStore.pHeaders[2].i_receiver = g_TraceStore.pHeaders[1].i_receiver;  // a second trace at 10 m
+  g_TraceStore.pHeaders[3].i_receiver = 2000;
+  for (int t = 0; t < 4; ++t) {
+    parameter.pf_pick[t] = 2.0f + t;
+    parameter.pi_pick_flag[t] = t == 0 ? 1 : 3;
+  }
+  g_nMouseMode = 1;
+  view->ITriggerPlot = 0;
+  for (int direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    parameter.i_plot_direction = direction;
+    const auto dc = Paint();
+    // Waveforms get short marks; trace 2 repeats trace 1 and is not drawn.
+    std::vector<CanvasCall> marks;
+    for (const auto& c : dc.CallsOf(CanvasCall::Line))
+      if (c.pen.width == 2 && (c.pen.color == Rgb(255, 0, 0) || c.pen.color == Rgb(0, 0, 255))) marks.push_back(c);
+    ASSERT_EQ(marks.size(), 3u);
+    const int a = static_cast<int>(std::min(std::max(view->m_fDeflection, 20.0f), 100.0f));
+    const int t3 = 300 + 5;          // pick 5 ms at 1 unit per ms
+    const int d3 = 300 + 25 * 20;    // 20 m from the axis start -5 m
+    if (direction == 0) {
+      EXPECT_EQ(marks[2].points[0], (Point{t3, -(d3 + a)}));
+      EXPECT_EQ(marks[2].points[1], (Point{t3, a - d3}));
+    } else {
+      EXPECT_EQ(marks[2].points[0], (Point{d3 - a, -t3}));
+      EXPECT_EQ(marks[2].points[1], (Point{d3 + a, -t3}));
+    }
+    EXPECT_EQ(marks[0].pen.color, Rgb(255, 0, 0));
+    for (int t = 0; t < 4; ++t) {
+      EXPECT_FLOAT_EQ(parameter.pf_pick[t], 2.0f + t);
+      EXPECT_EQ(parameter.pi_pick_flag[t], t == 0 ? 1 : 3);
+    }
+  }
+}
+
+TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
+  LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });  // source at -1 m
+  g_nMouseMode = 1;
+  view->ITriggerPlot = 0;
+  g_iShowCurves = 1;
+  CShotPicks current;
+  current.fSource = -1.0f;
+  current.fReceiver = {0.0f, 10.0f, 20.0f, 30.0f};  // 30 m lies outside the shown range
+  current.fTime = {1.0f, 2.0f, 3.0f, 4.0f};
+  CShotPicks other = current;
+  other.fSource = 50.0f;
+  g_PickDataSet.shots = {current, other};
+  g_PickDataSet.bHasData = 1;
+  const auto dc = Paint();
+  std::vector<CanvasCall> magenta, green;
+  for (const auto& c : dc.CallsOf(CanvasCall::Line)) {
+    if (c.pen.color == Rgb(255, 0, 255)) magenta.push_back(c);
+    if (c.pen.color == Rgb(0, 255, 0)) green.push_back(c);
+  }
+  ASSERT_EQ(magenta.size(), 2u);
+  EXPECT_EQ(green.size(), 2u);
+  EXPECT_EQ(magenta[0].points[0], (Point{301, -(300 + 5 * 20)}));
+  EXPECT_EQ(magenta[1].points[1], (Point{303, -(300 + 25 * 20)}));
+}
