@@ -1,0 +1,300 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "gui/key_codes.h"
+#include "gui/qt_strings.h"
+#include "gui/view_widget.h"
+
+namespace gui {
+
+namespace {
+
+const char* const kCommandProperty = "marlockCommand";
+
+// Icons named as in the freedesktop theme; the style's own pictures stand in
+// when the theme has none.
+QIcon ToolIcon(const std::string& name, QStyle* style) {
+  if (name.empty()) return {};
+  const QString n = ToQt(name);
+  if (QFileInfo::exists(n)) return QIcon(n);
+  if (QIcon::hasThemeIcon(n)) return QIcon::fromTheme(n);
+  static const std::map<QString, QStyle::StandardPixmap> kStandard = {
+      {"document-open", QStyle::SP_DialogOpenButton},   {"document-save", QStyle::SP_DialogSaveButton},
+      {"document-save-as", QStyle::SP_DialogSaveButton}, {"document-new", QStyle::SP_FileIcon},
+      {"edit-undo", QStyle::SP_ArrowBack},              {"edit-redo", QStyle::SP_ArrowForward},
+      {"help-about", QStyle::SP_MessageBoxInformation}, {"help-contents", QStyle::SP_DialogHelpButton},
+      {"edit-delete", QStyle::SP_TrashIcon},            {"view-refresh", QStyle::SP_BrowserReload},
+      {"media-playback-start", QStyle::SP_MediaPlay},   {"media-playback-stop", QStyle::SP_MediaStop},
+      {"media-playback-pause", QStyle::SP_MediaPause},  {"go-up", QStyle::SP_ArrowUp},
+      {"go-down", QStyle::SP_ArrowDown},                {"go-previous", QStyle::SP_ArrowLeft},
+      {"go-next", QStyle::SP_ArrowRight},               {"folder", QStyle::SP_DirIcon},
+      {"application-exit", QStyle::SP_DialogCloseButton}, {"dialog-cancel", QStyle::SP_DialogCancelButton},
+      {"computer", QStyle::SP_ComputerIcon},
+  };
+  auto it = kStandard.find(n);
+  if (it != kStandard.end()) return style->standardIcon(it->second);
+  return {};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view) : m_frame(&frame) {
+  setObjectName("mainFrame");
+  m_view = new ViewWidget(view, this);
+  setCentralWidget(m_view);
+  m_toolbar = addToolBar("Toolbar");
+  m_toolbar->setObjectName("toolbar");
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+  statusBar()->setSizeGripEnabled(true);
+  setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+  frame.AttachHost(this);
+}
+
+// The frame and the view may be gone by now: they are not touched here.
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Detach() {
+  m_frame = nullptr;
+  if (m_view) m_view->Detach();
+}
+
+void MainWindow::SetTitle(const std::string& title) { setWindowTitle(ToQt(title)); }
+
+QAction* MainWindow::MakeCommandAction(const std::string& text, int id, QObject* parent) {
+  auto* action = new QAction(ToQt(text), parent);
+  action->setProperty(kCommandProperty, id);
+  action->setObjectName(QString("command%1").arg(id));
+  connect(action, &QAction::triggered, this, [this, id] { Command(id); });
+  return action;
+}
+
+void MainWindow::FillMenu(QMenu* menu, const std::vector<platform::MenuItem>& items) {
+  for (const platform::MenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->addSeparator();
+    } else if (item.IsPopup() || (item.id == 0 && !item.text.empty())) {
+      QMenu* sub = menu->addMenu(ToQt(item.text));
+      connect(sub, &QMenu::aboutToShow, this, [this, sub] { UpdateMenuUi(sub); });
+      FillMenu(sub, item.items);
+    } else {
+      QAction* action = MakeCommandAction(item.text, item.id, menu);
+      menu->addAction(action);
+      m_menuActions.emplace(item.id, action);
+    }
+  }
+}
+
+void MainWindow::SetMenu(const platform::MenuResource& resource) {
+  menuBar()->clear();
+  for (QMenu* m : m_menus) m->deleteLater();
+  m_menus.clear();
+  m_menuActions.clear();
+  for (const platform::MenuItem& item : resource.top) {
+    if (item.IsSeparator()) continue;
+    if (item.id != 0) {
+      // A command directly on the menu bar.
+      QAction* action = MakeCommandAction(item.text, item.id, menuBar());
+      menuBar()->addAction(action);
+      m_menuActions.emplace(item.id, action);
+      continue;
+    }
+    auto* menu = new QMenu(ToQt(item.text), menuBar());
+    m_menus.push_back(menu);
+    menuBar()->addMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuUi(menu); });
+    FillMenu(menu, item.items);
+  }
+}
+
+void MainWindow::ApplyUpdate(QAction* action, int id) {
+  if (!m_frame) return;
+  const platform::CCmdUI ui = m_frame->OnUpdateCommand(id);
+  action->setEnabled(ui.m_enabled);
+  action->setCheckable(ui.m_check != 0);
+  action->setChecked(ui.m_check != 0);
+  if (ui.m_text) action->setText(ToQt(*ui.m_text));
+}
+
+void MainWindow::UpdateMenuUi(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    const QVariant id = action->property(kCommandProperty);
+    if (id.isValid()) ApplyUpdate(action, id.toInt());
+  }
+}
+
+void MainWindow::UpdateToolbarUi() {
+  if (!m_frame || m_destroyed) return;
+  for (QAction* action : m_toolbar->actions()) {
+    const QVariant id = action->property(kCommandProperty);
+    if (id.isValid()) ApplyUpdate(action, id.toInt());
+  }
+}
+
+void MainWindow::UpdateCommandUi() {
+  UpdateToolbarUi();
+  for (auto& [id, action] : m_menuActions) ApplyUpdate(action, id);
+}
+
+bool MainWindow::Command(int id) {
+  if (!m_frame || m_destroyed) return false;
+  // A command whose update rule disables it is not carried out, whatever
+  // brought it (menu, toolbar button or accelerator).
+  if (!m_frame->OnUpdateCommand(id).m_enabled) return false;
+  return m_frame->OnCommand(id);
+}
+
+std::vector<QAction*> MainWindow::ActionsOf(int id) const {
+  std::vector<QAction*> out;
+  auto [a, b] = m_menuActions.equal_range(id);
+  for (auto it = a; it != b; ++it) out.push_back(it->second);
+  return out;
+}
+
+void MainWindow::SetToolbar(const platform::ToolbarResource& resource) {
+  m_toolbar->clear();
+  for (const platform::ToolButton& b : resource.buttons) {
+    if (b.id == 0) {
+      m_toolbar->addSeparator();
+      continue;
+    }
+    QAction* action = MakeCommandAction(b.tooltip, b.id, m_toolbar);
+    action->setToolTip(ToQt(b.tooltip));
+    const QIcon icon = ToolIcon(b.icon, style());
+    if (!icon.isNull()) action->setIcon(icon);
+    m_toolbar->addAction(action);
+    if (icon.isNull()) {
+      if (QWidget* w = m_toolbar->widgetForAction(action)) {
+        if (auto* tb = qobject_cast<QToolButton*>(w)) tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      }
+    }
+  }
+}
+
+void MainWindow::SetAccelerators(const std::vector<platform::Accelerator>& accels) {
+  for (QShortcut* s : m_shortcuts) delete s;
+  m_shortcuts.clear();
+  for (const platform::Accelerator& a : accels) {
+    const int key = QtKeyFromVirtualKey(a.key);
+    if (key == 0) continue;
+    Qt::KeyboardModifiers mods;
+    if (a.modifiers & platform::MOD_SHIFT) mods |= Qt::ShiftModifier;
+    if (a.modifiers & platform::MOD_CTRL) mods |= Qt::ControlModifier;
+    if (a.modifiers & platform::MOD_ALT) mods |= Qt::AltModifier;
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key))), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int id = a.id;
+    connect(shortcut, &QShortcut::activated, this, [this, id] { Command(id); });
+    m_shortcuts.push_back(shortcut);
+  }
+}
+
+void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) {
+  for (QLabel* l : m_paneLabels) {
+    statusBar()->removeWidget(l);
+    delete l;
+  }
+  m_paneLabels.clear();
+  m_paneTexts.clear();
+  const int charWidth = std::max(1, fontMetrics().averageCharWidth());
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    auto* label = new QLabel(ToQt(panes[i].text), statusBar());
+    label->setObjectName(QString("pane%1").arg(i));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (panes[i].width > 0) {
+      label->setFixedWidth(panes[i].width * charWidth + 8);
+      statusBar()->addWidget(label, 0);
+    } else {
+      label->setMinimumWidth(charWidth * 4);
+      statusBar()->addWidget(label, 1);
+    }
+    m_paneLabels.push_back(label);
+    m_paneTexts.push_back(panes[i].text);
+  }
+}
+
+void MainWindow::SetStatusText(int pane, const std::string& text) {
+  if (pane < 0 || pane >= static_cast<int>(m_paneLabels.size())) return;
+  const auto i = static_cast<std::size_t>(pane);
+  if (m_paneTexts[i] == text) return;
+  m_paneTexts[i] = text;
+  m_paneLabels[i]->setText(ToQt(text));
+}
+
+std::string MainWindow::GetStatusText(int pane) const {
+  if (pane < 0 || pane >= static_cast<int>(m_paneTexts.size())) return {};
+  return m_paneTexts[static_cast<std::size_t>(pane)];
+}
+
+platform::Rect MainWindow::GetWindowRect() const {
+  const QRect r = frameGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void MainWindow::MoveWindow(const platform::Rect& r) {
+  // The rectangle is the outer one; the frame's borders come off the client.
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  const int left = inner.left() - frame.left(), top = inner.top() - frame.top();
+  const int right = frame.right() - inner.right(), bottom = frame.bottom() - inner.bottom();
+  setGeometry(r.left + left, r.top + top, std::max(1, r.Width() - left - right), std::max(1, r.Height() - top - bottom));
+}
+
+void MainWindow::ShowWindow(platform::ShowState state) {
+  m_showCalled = true;
+  switch (state) {
+    case platform::ShowState::Hidden: hide(); break;
+    case platform::ShowState::Minimized: showMinimized(); break;
+    case platform::ShowState::Maximized: showMaximized(); break;
+    case platform::ShowState::Normal: showNormal(); break;
+  }
+}
+
+platform::ShowState MainWindow::GetShowState() const {
+  if (isHidden()) return platform::ShowState::Hidden;
+  if (isMinimized()) return platform::ShowState::Minimized;
+  if (isMaximized()) return platform::ShowState::Maximized;
+  return platform::ShowState::Normal;
+}
+
+void MainWindow::PostClose() {
+  QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_destroyed || !m_frame) {
+    event->accept();
+    return;
+  }
+  // The frame decides: it destroys the window when the program ends.
+  event->ignore();
+  m_frame->OnClose();
+}
+
+void MainWindow::DestroyWindow() {
+  if (m_destroyed) return;
+  m_destroyed = true;
+  if (m_view && m_view->Client()) m_view->Client()->OnDestroy();
+  Detach();
+  hide();
+  if (m_onDestroyed) m_onDestroyed();
+}
+
+void MainWindow::SetIcon(int which) {
+  setWindowIcon(style()->standardIcon(which == 1 ? QStyle::SP_BrowserReload : QStyle::SP_ComputerIcon));
+}
+
+}  // namespace gui

@@ -1,0 +1,88 @@
+#pragma once
+// The main window around the frame and its view: menu bar, toolbar,
+// accelerators and status panes built from the frame's data. Every menu,
+// toolbar and accelerator command goes to the frame's OnCommand when the
+// frame's update rule leaves it enabled; a menu runs the update rules of its
+// entries before it opens, the toolbar when the program is idle.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QShortcut;
+class QToolBar;
+
+namespace gui {
+
+class ViewWidget;
+
+class MainWindow : public QMainWindow, public platform::FrameHost {
+  Q_OBJECT
+
+ public:
+  MainWindow(platform::FrameClient& frame, platform::ViewClient& view);
+  ~MainWindow() override;
+
+  // FrameHost.
+  void SetTitle(const std::string& title) override;
+  void SetMenu(const platform::MenuResource& menu) override;
+  void SetToolbar(const platform::ToolbarResource& toolbar) override;
+  void SetAccelerators(const std::vector<platform::Accelerator>& accels) override;
+  void SetStatusPanes(const std::vector<platform::StatusPane>& panes) override;
+  void SetStatusText(int pane, const std::string& text) override;
+  std::string GetStatusText(int pane) const override;
+  platform::Rect GetWindowRect() const override;
+  void MoveWindow(const platform::Rect& r) override;
+  void ShowWindow(platform::ShowState state) override;
+  platform::ShowState GetShowState() const override;
+  void UpdateCommandUi() override;
+  void PostClose() override;
+  void DestroyWindow() override;
+  void SetIcon(int which) override;
+
+  ViewWidget* View() const { return m_view; }
+  bool WasShown() const { return m_showCalled; }
+  bool IsDestroyed() const { return m_destroyed; }
+  // Called once the window is destroyed (the Ui ends the event loop).
+  void SetOnDestroyed(std::function<void()> f) { m_onDestroyed = std::move(f); }
+  // Runs the update rules of the toolbar buttons.
+  void UpdateToolbarUi();
+  // Runs the update rules of one menu's entries (before it opens).
+  void UpdateMenuUi(QMenu* menu);
+  // Sends a command to the frame unless its update rule disables it;
+  // true when the frame handled it.
+  bool Command(int id);
+  // The menu actions of a command id (tests walk the menus).
+  std::vector<QAction*> ActionsOf(int id) const;
+  QToolBar* ToolBar() const { return m_toolbar; }
+  // No more calls reach the frame and the view.
+  void Detach();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FillMenu(QMenu* menu, const std::vector<platform::MenuItem>& items);
+  QAction* MakeCommandAction(const std::string& text, int id, QObject* parent);
+  void ApplyUpdate(QAction* action, int id);
+
+  platform::FrameClient* m_frame;
+  ViewWidget* m_view;
+  QToolBar* m_toolbar;
+  std::vector<QMenu*> m_menus;
+  std::multimap<int, QAction*> m_menuActions;
+  std::vector<QShortcut*> m_shortcuts;
+  std::vector<QLabel*> m_paneLabels;
+  std::vector<std::string> m_paneTexts;
+  std::function<void()> m_onDestroyed;
+  bool m_showCalled = false;
+  bool m_destroyed = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,72 @@
+#include "gui/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+#include "gui/qt_strings.h"
+#include "platform/types.h"
+
+namespace gui {
+
+namespace {
+
+struct Answer {
+  QMessageBox::StandardButton button;
+  int result;
+};
+
+std::vector<Answer> AnswersOf(unsigned style) {
+  using B = QMessageBox;
+  switch (style & 0xFu) {
+    case platform::MB_OKCANCEL: return {{B::Ok, platform::IDOK}, {B::Cancel, platform::IDCANCEL}};
+    case platform::MB_ABORTRETRYIGNORE:
+      return {{B::Abort, platform::IDABORT}, {B::Retry, platform::IDRETRY}, {B::Ignore, platform::IDIGNORE}};
+    case platform::MB_YESNOCANCEL:
+      return {{B::Yes, platform::IDYES}, {B::No, platform::IDNO}, {B::Cancel, platform::IDCANCEL}};
+    case platform::MB_YESNO: return {{B::Yes, platform::IDYES}, {B::No, platform::IDNO}};
+    case platform::MB_RETRYCANCEL: return {{B::Retry, platform::IDRETRY}, {B::Cancel, platform::IDCANCEL}};
+    default: return {{B::Ok, platform::IDOK}};
+  }
+}
+
+QMessageBox::Icon IconOf(unsigned style) {
+  switch (style & 0xF0u) {
+    case platform::MB_ICONERROR: return QMessageBox::Critical;
+    case platform::MB_ICONQUESTION: return QMessageBox::Question;
+    case platform::MB_ICONWARNING: return QMessageBox::Warning;
+    case platform::MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, unsigned style) {
+  const std::vector<Answer> answers = AnswersOf(style);
+  QMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
+  box.setObjectName("messageBox");
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QPushButton*> buttons;
+  for (const Answer& a : answers) buttons.push_back(box.addButton(a.button));
+  // The default button: the first, or the second with MB_DEFBUTTON2.
+  std::size_t def = (style & 0xF00u) == platform::MB_DEFBUTTON2 ? 1 : (style & 0xF00u) == 0x200u ? 2 : 0;
+  if (def >= buttons.size()) def = 0;
+  box.setDefaultButton(buttons[def]);
+  // Esc answers Cancel when there is one; a plain OK box closes with OK.
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i].result == platform::IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
+  }
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (clicked == buttons[i]) return answers[i].result;
+  }
+  if (answers.size() == 1) return answers[0].result;
+  for (const Answer& a : answers) {
+    if (a.result == platform::IDCANCEL) return a.result;
+  }
+  return answers.back().result;  // No, or Ignore
+}
+
+}  // namespace gui

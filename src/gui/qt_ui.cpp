@@ -1,0 +1,368 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "gui/dialog_window.h"
+#include "gui/file_filter.h"
+#include "gui/key_codes.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/qt_strings.h"
+#include "gui/view_widget.h"
+#include "platform/dialog.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+
+namespace gui {
+
+QtUi::QtUi() {
+  m_clock.start();
+  m_idleTimer = new QTimer(this);
+  m_idleTimer->setSingleShot(true);
+  m_idleTimer->setInterval(0);
+  connect(m_idleTimer, &QTimer::timeout, this, [this] { RunIdle(); });
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+QtUi::~QtUi() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+  for (auto& [key, entry] : m_timers) delete entry.timer;
+  for (auto& [fd, watch] : m_watches) delete watch.notifier;
+  for (auto& [dialog, window] : m_dialogs) {
+    if (window) {
+      window->Detach();
+      delete window.data();
+    }
+  }
+  if (m_window) m_window->Detach();
+}
+
+// ---------------------------------------------------------------- messages
+
+int QtUi::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  return ShowMessageBox(DialogParent(), text, caption, style);
+}
+
+// ----------------------------------------------------------------- dialogs
+
+QWidget* QtUi::DialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (m_window && m_window->isVisible()) return m_window.get();
+  return nullptr;
+}
+
+DialogWindow* QtUi::WindowOf(const platform::CDialog& dialog) const {
+  auto it = m_dialogs.find(&dialog);
+  return it == m_dialogs.end() ? nullptr : it->second.data();
+}
+
+int QtUi::RunModal(platform::CDialog& dialog) {
+  QPointer<DialogWindow> window = new DialogWindow(dialog, true, DialogParent());
+  m_dialogs[&dialog] = window;
+  const int result = window->RunModal();
+  auto it = m_dialogs.find(&dialog);
+  if (it != m_dialogs.end() && it->second == window) m_dialogs.erase(it);
+  delete window.data();
+  RestartIdle();
+  return result;
+}
+
+bool QtUi::ShowModeless(platform::CDialog& dialog) {
+  if (DialogWindow* existing = WindowOf(dialog)) {
+    existing->PushModel();
+    existing->show();
+    return true;
+  }
+  auto* window = new DialogWindow(dialog, false, m_window.get());
+  m_dialogs[&dialog] = window;
+  if (!window->ShowModeless()) {
+    m_dialogs.erase(&dialog);
+    window->Detach();
+    window->deleteLater();
+    return false;
+  }
+  return true;
+}
+
+void QtUi::DestroyModeless(platform::CDialog& dialog) {
+  auto it = m_dialogs.find(&dialog);
+  if (it != m_dialogs.end()) {
+    QPointer<DialogWindow> window = it->second;
+    m_dialogs.erase(it);
+    if (window) {
+      const bool modal = window->isModal();
+      window->Detach();
+      if (modal) {
+        // A modal run ends; its runner deletes the window.
+        window->done(platform::IDCANCEL);
+      } else {
+        // The call may come from a handler of this very window.
+        window->hide();
+        window->deleteLater();
+      }
+    }
+  }
+  dialog.SetHasWindow(false);
+}
+
+void QtUi::RefreshDialog(platform::CDialog& dialog) {
+  if (DialogWindow* window = WindowOf(dialog)) window->PushModel();
+}
+
+// ------------------------------------------------------------ file choosers
+
+namespace {
+
+QString InitialFolder(const std::string& folder) {
+  std::string f = folder.empty() ? platform::CurrentFolder() : platform::MapWindowsPath(folder);
+  if (f.empty() || !platform::FolderExists(f)) f = platform::HomeFolder();
+  return PathToQt(f);
+}
+
+std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDialogSpec& spec, QFileDialog::FileMode mode,
+                                       bool save) {
+  QFileDialog dialog(parent, ToQt(spec.title), InitialFolder(spec.initialFolder));
+  dialog.setObjectName("fileDialog");
+  dialog.setNameFilters(QtNameFilters(spec.filter));
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExtension));
+  if (save && !spec.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!spec.initialName.empty()) dialog.selectFile(PathToQt(platform::MapWindowsPath(spec.initialName)));
+  std::vector<std::string> out;
+  if (dialog.exec() != QDialog::Accepted) return out;
+  for (const QString& f : dialog.selectedFiles()) out.push_back(PathFromQt(f));
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> QtUi::GetOpenFileName(const platform::FileDialogSpec& spec) {
+  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::ExistingFile, false);
+  RestartIdle();
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::vector<std::string> QtUi::GetOpenFileNames(const platform::FileDialogSpec& spec) {
+  auto files = RunFileDialog(DialogParent(), spec, spec.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
+                             false);
+  RestartIdle();
+  return files;
+}
+
+std::optional<std::string> QtUi::GetSaveFileName(const platform::FileDialogSpec& spec) {
+  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::AnyFile, true);
+  RestartIdle();
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::optional<std::string> QtUi::BrowseForFolder(const std::string& title, const std::string& initial) {
+  const QString folder = QFileDialog::getExistingDirectory(DialogParent(), ToQt(title), InitialFolder(initial),
+                                                           QFileDialog::ShowDirsOnly);
+  RestartIdle();
+  if (folder.isEmpty()) return std::nullopt;
+  return PathFromQt(folder);
+}
+
+// ------------------------------------------------------------ time and keys
+
+void QtUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+std::uint32_t QtUi::TickCount() { return static_cast<std::uint32_t>(m_clock.elapsed()); }
+
+bool QtUi::IsKeyDown(int vk) {
+  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  switch (vk) {
+    case 0x01: return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    case 0x02: return QGuiApplication::mouseButtons() & Qt::RightButton;
+    case 0x04: return QGuiApplication::mouseButtons() & Qt::MiddleButton;
+    case platform::VK_SHIFT: case 0xA0: case 0xA1: return mods & Qt::ShiftModifier;
+    case platform::VK_CONTROL: case 0xA2: case 0xA3: return mods & Qt::ControlModifier;
+    case 0x12: case 0xA4: case 0xA5: return mods & Qt::AltModifier;
+    default: return m_keysDown.count(vk) > 0;
+  }
+}
+
+void QtUi::SetTimer(void* owner, int id, int ms, std::function<void()> callback) {
+  TimerEntry& entry = m_timers[{owner, id}];
+  if (!entry.timer) {
+    entry.timer = new QTimer(this);
+    entry.timer->setTimerType(ms < 50 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    const std::pair<void*, int> key{owner, id};
+    connect(entry.timer, &QTimer::timeout, this, [this, key] {
+      auto it = m_timers.find(key);
+      if (it == m_timers.end()) return;
+      // A copy: the callback may kill or replace its own timer.
+      std::shared_ptr<std::function<void()>> callback = it->second.callback;
+      if (callback && *callback) (*callback)();
+      RestartIdle();
+    });
+  }
+  entry.callback = std::make_shared<std::function<void()>>(std::move(callback));
+  entry.timer->start(std::max(1, ms));
+}
+
+void QtUi::KillTimer(void* owner, int id) {
+  auto it = m_timers.find({owner, id});
+  if (it == m_timers.end()) return;
+  it->second.timer->stop();
+  it->second.timer->deleteLater();
+  m_timers.erase(it);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+bool QtUi::SetClipboardPicture(const std::string& svg, const std::string& png) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  auto* mime = new QMimeData;
+  if (!svg.empty()) mime->setData("image/svg+xml", QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  if (!png.empty()) {
+    const QByteArray bytes(png.data(), static_cast<qsizetype>(png.size()));
+    mime->setData("image/png", bytes);
+    QImage image;
+    if (image.loadFromData(bytes, "PNG")) mime->setImageData(image);
+  }
+  clipboard->setMimeData(mime);
+  return !svg.empty() || !png.empty();
+}
+
+bool QtUi::SetClipboardText(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->setText(ToQt(text));
+  return true;
+}
+
+// -------------------------------------------------------------- main window
+
+bool QtUi::CreateMainWindow(platform::FrameClient& frame, platform::ViewClient& view) {
+  m_window = std::make_unique<MainWindow>(frame, view);
+  m_window->resize(768, 537);
+  m_window->SetOnDestroyed([this] {
+    if (!m_quitRequested) Quit(0);
+  });
+  if (frame.OnCreate() == -1) {
+    m_window->Detach();
+    frame.AttachHost(nullptr);
+    view.AttachHost(nullptr);
+    m_window.reset();
+    return false;
+  }
+  RestartIdle();
+  return true;
+}
+
+// ------------------------------------------------------------- event loop
+
+void QtUi::SetIdleHandler(std::function<bool(int)> onIdle) {
+  m_idle = std::move(onIdle);
+  RestartIdle();
+}
+
+void QtUi::RestartIdle() {
+  m_idleCount = 0;
+  if (!m_idleTimer->isActive()) m_idleTimer->start();
+}
+
+void QtUi::RunIdle() {
+  if (m_inIdle) return;
+  m_inIdle = true;
+  if (m_idleCount == 0 && m_window) m_window->UpdateToolbarUi();
+  bool more = false;
+  if (m_idle) {
+    auto idle = m_idle;  // the handler may replace itself
+    more = idle(m_idleCount++);
+  }
+  m_inIdle = false;
+  if (more) m_idleTimer->start();
+}
+
+bool QtUi::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier)) m_keysDown.insert(vk);
+      RestartIdle();
+      break;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->isAutoRepeat()) {
+        if (int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier)) m_keysDown.erase(vk);
+      }
+      RestartIdle();
+      break;
+    }
+    case QEvent::ApplicationDeactivate:
+      m_keysDown.clear();
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      RestartIdle();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void QtUi::WatchDescriptor(int fd, std::function<void()> onReadable) {
+  UnwatchDescriptor(fd);
+  Watch& watch = m_watches[fd];
+  watch.callback = std::make_shared<std::function<void()>>(std::move(onReadable));
+  watch.notifier = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+  connect(watch.notifier, &QSocketNotifier::activated, this, [this, fd] {
+    auto it = m_watches.find(fd);
+    if (it == m_watches.end()) return;
+    std::shared_ptr<std::function<void()>> callback = it->second.callback;
+    if (callback && *callback) (*callback)();
+    RestartIdle();
+  });
+}
+
+void QtUi::UnwatchDescriptor(int fd) {
+  auto it = m_watches.find(fd);
+  if (it == m_watches.end()) return;
+  it->second.notifier->setEnabled(false);
+  it->second.notifier->deleteLater();
+  m_watches.erase(it);
+}
+
+int QtUi::RunEventLoop() {
+  if (m_window && !m_window->WasShown() && !m_window->IsDestroyed()) m_window->show();
+  int code = m_quitCode;
+  if (!m_quitRequested) {
+    m_inEventLoop = true;
+    code = QApplication::exec();
+    m_inEventLoop = false;
+  }
+  if (m_quitRequested) code = m_quitCode;
+  // The program's objects go away after the loop: nothing may reach them.
+  if (m_window) {
+    m_window->Detach();
+    m_window->hide();
+  }
+  return code;
+}
+
+void QtUi::Quit(int code) {
+  m_quitRequested = true;
+  m_quitCode = code;
+  // Outside the loop only the request is kept: Qt would otherwise end every
+  // later modal loop at once.
+  if (m_inEventLoop) QCoreApplication::exit(code);
+}
+
+}  // namespace gui
