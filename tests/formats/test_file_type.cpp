@@ -1,7 +1,6 @@
 // File-type identification: name rules, content probes, short and empty files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/trace_params.h"
 #include "formats/seg2_file.h"
 #include "platform/file.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -17,16 +17,8 @@ namespace {
 
 class FileTypeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/marlock_ftype_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    g_iLanguage = 0;
-  }
-  void TearDown() override {
-    g_iLanguage = 0;
-    fs::remove_all(dir);
-  }
+  void SetUp() override { g_iLanguage = 0; }
+  void TearDown() override { g_iLanguage = 0; }
   // Writes `bytes` to a file of the temporary folder; returns its path.
   std::string Make(const std::string& name, const std::string& bytes) {
     const std::string path = (dir / name).string();
@@ -42,7 +34,8 @@ class FileTypeTest : public ::testing::Test {
   }
   int FromName(const std::string& path, int ask = 0) { return CSeg2File::FileTypeFromName(path, ask, params); }
 
-  fs::path dir;
+  testsupport::TempHome home;
+  fs::path dir = home.Path("data");
   CTraceParams params;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "formats/logger_file_reader.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
+#include "support/temp_home.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +24,7 @@ constexpr float kUntouched = 42.0f;
 class LoggerReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/marlock_logger_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    savedFolder = platform::CurrentFolder();
+    fs::create_directories(dir);
     platform::SetCurrentFolder(dir.string());  // the readers' logs go there
     previousUi = platform::SetUi(&ui);
     savedTraces = g_TraceStore.nMaxTraces;
@@ -38,8 +35,6 @@ class LoggerReaderTest : public ::testing::Test {
     g_TraceStore.nMaxTraces = savedTraces;
     g_TraceStore.nMaxSamples = savedSamples;
     platform::SetUi(previousUi);
-    platform::SetCurrentFolder(savedFolder);
-    fs::remove_all(dir);
   }
 
   // The capacity the readers see, with rows and headers of that size,
@@ -67,8 +62,8 @@ class LoggerReaderTest : public ::testing::Test {
     return path;
   }
 
-  fs::path dir;
-  std::string savedFolder;
+  testsupport::TempHome home;
+  fs::path dir = home.Path("data");
   platform::ScriptedUi ui;
   platform::Ui* previousUi = nullptr;
   int savedTraces = 0, savedSamples = 0;
