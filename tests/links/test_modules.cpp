@@ -60,7 +60,7 @@ TEST_F(ModuleTest, ExchangeFilesRoundTrip) {
   std::vector<float*> rows = {g_TraceStore.ppData[0], g_TraceStore.ppData[1], g_TraceStore.ppData[2]};
   std::string error;
   ASSERT_TRUE(WriteModuleExchangeFiles(temp, 3, 4, 0.5f, g_TraceStore.pHeaders, rows.data(), &error)) << error;
-  EXPECT_EQ(testsupport::ReadFileBytes(temp + "/tmp_header.txt").substr(0, 60),
+  EXPECT_EQ(testsupport::ReadFileBytes(temp + "/tmp_header.txt").substr(0, 59),
             " 3 4 0.500000 \n 1 0 -100 0 1 0.000000 500.000000 4 \n 2 100 ");
   EXPECT_EQ(testsupport::ReadFileBytes(temp + "/tmp.txt").substr(0, 24), " -1.500000 \n -0.500000 \n");
   CModuleExchange back;
