@@ -1,0 +1,321 @@
+// Start-up, modes, the main frame and shutdown, driven with the scripted Ui.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/survey_line.h"
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/message_link.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_home.h"
+
+using namespace platform;
+
+namespace {
+
+void ResetModeGlobals() {
+  g_iLanguage = 0;
+  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
+  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
+  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
+  g_csUnit = "m";
+  g_hwndController.clear();
+  g_bControllerGreeted = 0;
+  g_csControllerName.clear();
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetModeGlobals();
+    // A small trace store keeps the tests light.
+    WriteProfileInt("General", "MAXTRACES", 32);
+    WriteProfileInt("General", "MAX_SAMPLE", 2048);
+  }
+  void TearDown() override {
+    app.reset();
+    ResetModeGlobals();
+  }
+  // Not the first start: the language and unit were registered before.
+  void RegisterLanguage(int language) {
+    SetFamilyInt("LanguageRegister", 1);
+    SetFamilyInt("Language", language);
+    SetFamilyInt("UnitRegister", 1);
+  }
+  bool Start(std::vector<std::string> args) {
+    app = std::make_unique<CMarlock95App>();
+    return app->InitInstance(args);
+  }
+  FakeFrameHost& Frame() { return *scoped.ui.frameHost; }
+
+  testsupport::TempHome home;
+  ScopedScriptedUi scoped;
+  std::unique_ptr<CMarlock95App> app;
+};
+
+TEST_F(StartupTest, NoCommandLineIsOfficeModeWithPlainBackEnd) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(g_bAcquisitionMode, 0);
+  ASSERT_NE(g_pAcquisition, nullptr);
+  EXPECT_STREQ(g_pAcquisition->BackEndName(), "CAcquisition");
+  EXPECT_EQ(app->m_iTitleKind, 0);
+  EXPECT_TRUE(app->m_dlgTitle.HasWindow());
+  EXPECT_EQ(Frame().show, ShowState::Minimized);
+  EXPECT_EQ(app->Frame()->MenuId(), 128);
+  EXPECT_EQ(Frame().panes.size(), 12u);
+  EXPECT_EQ(Frame().panes[8].text, "KANA");
+}
+
+TEST_F(StartupTest, FirstStartRegistersLanguageAndUnit) {
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(g_iLanguage, 0);
+  EXPECT_EQ(g_bHalbrookMode, 1);
+  EXPECT_EQ(g_csUnit, "m");
+  int v = -1;
+  EXPECT_TRUE(GetFamilyInt("LanguageRegister", v));
+  EXPECT_EQ(v, 1);
+  EXPECT_TRUE(GetVoskSettingInt("Language", v));
+  EXPECT_EQ(v, 0);
+  EXPECT_TRUE(GetFamilyInt("UnitRegister", v));
+  EXPECT_EQ(v, 1);
+  std::string unit;
+  CSettingsSection().GetString("UNIT", unit);
+  EXPECT_EQ(unit, "m");
+  EXPECT_EQ(app->Frame()->MenuId(), 285);  // Halbrook menu on first start
+}
+
+struct SwitchCase {
+  std::vector<std::string> args;
+  int acquisition, kvd, xp, xp24, networked, halbrook, microtremor;
+  const char* backEnd;
+};
+
+TEST(ModeSwitches, TableOfCommandLines) {
+  const SwitchCase cases[] = {
+      {{}, 0, 0, 0, 0, 0, 0, 0, "CAcquisition"},
+      {{"ONKVDXP24"}, 0, 1, 1, 1, 0, 0, 0, "CAcquisitionXP24"},
+      {{"ONKVDXP"}, 0, 1, 1, 0, 0, 0, 0, "CAcquisitionXP"},
+      {{"ONKVD"}, 0, 1, 0, 0, 0, 0, 0, "CAcquisition"},
+      {{"DataAcquisition", "ONPELLOW"}, 1, 1, 0, 0, 1, 0, 0, "CAcquisitionPellow"},
+      {{"-Halbrook"}, 0, 0, 0, 0, 0, 1, 0, "CAcquisition"},
+      {{"VOSKSW", "ONKVD"}, 1, 1, 0, 0, 0, 1, 0, "CAcquisition"},
+      {{"MTOSKA", "ONKVD"}, 1, 0, 0, 0, 0, 0, 1, "CAcquisition"},
+      // Case matters, and switches inside a path do not count.
+      {{"dataacquisition"}, 0, 0, 0, 0, 0, 0, 0, "CAcquisition"},
+      {{"/data/ONKVDXP24/DataAcquisition.sg2"}, 0, 0, 0, 0, 0, 0, 0, "CAcquisition"},
+  };
+  for (const auto& c : cases) {
+    ResetModeGlobals();
+    CMarlock95App::ScanModeSwitches(c.args);
+    delete g_pAcquisition;
+    g_pAcquisition = nullptr;
+    CMarlock95App::CreateAcquisitionBackEnd();
+    std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(g_bAcquisitionMode, c.acquisition) << what;
+    EXPECT_EQ(g_bKVDInstrument, c.kvd) << what;
+    EXPECT_EQ(g_bKVDXP, c.xp) << what;
+    EXPECT_EQ(g_bKVDXP24, c.xp24) << what;
+    EXPECT_EQ(g_bNetworkedRecorder, c.networked) << what;
+    EXPECT_EQ(g_bHalbrookMode, c.halbrook) << what;
+    EXPECT_EQ(g_bMicrotremorMode, c.microtremor) << what;
+    EXPECT_STREQ(g_pAcquisition->BackEndName(), c.backEnd) << what;
+  }
+  delete g_pAcquisition;
+  g_pAcquisition = nullptr;
+  ResetModeGlobals();
+}
+
+TEST_F(StartupTest, PathContainingSwitchWordsOpensAsAFile) {
+  RegisterLanguage(0);
+  std::string path = home.Path("DataAcquisition/ONKVD.sg2");
+  // The file does not exist: the open fails, which ends the start-up.
+  EXPECT_FALSE(Start({path}));
+  EXPECT_EQ(app->m_strFileToOpen, path);
+  EXPECT_EQ(g_bAcquisitionMode, 0);
+  EXPECT_EQ(g_bKVDInstrument, 0);
+}
+
+TEST_F(StartupTest, TitleDialogStaysAtLeastTwoSeconds) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  scoped.ui.AdvanceTime(1999);
+  EXPECT_TRUE(app->OnIdle(0));
+  EXPECT_TRUE(app->m_dlgTitle.HasWindow());
+  EXPECT_EQ(Frame().show, ShowState::Minimized);
+  scoped.ui.AdvanceTime(1);
+  EXPECT_FALSE(app->OnIdle(1));
+  EXPECT_FALSE(app->m_dlgTitle.HasWindow());
+  EXPECT_EQ(Frame().show, ShowState::Normal);
+}
+
+TEST_F(StartupTest, NetworkedAcquisitionShowsItsTitleAndRecorderMenu) {
+  RegisterLanguage(0);
+  scoped.ui.QueueDialog(252);  // CDlgKVDMenu, OK
+  ASSERT_TRUE(Start({"DataAcquisition", "ONPELLOW"}));
+  EXPECT_EQ(app->m_iTitleKind, 2);
+  EXPECT_TRUE(app->m_dlgTitlePS.HasWindow());
+  ASSERT_FALSE(scoped.ui.shownDialogs.empty());
+  EXPECT_EQ(scoped.ui.shownDialogs.front(), 252);
+  ASSERT_NE(g_pSurveyLine, nullptr);
+  EXPECT_EQ(g_pSurveyLine->m_iType, 1);  // the stored default choice
+  EXPECT_EQ(app->Frame()->MenuId(), 297);
+  // The full menu in acquisition mode starts with "Data acquisition (&D)".
+  ASSERT_FALSE(app->Frame()->Menu().top.empty());
+  EXPECT_EQ(app->Frame()->Menu().top.front().text, "Data acquisition (&D)");
+}
+
+TEST_F(StartupTest, PcMenuChoiceZeroLeavesAcquisitionMode) {
+  RegisterLanguage(0);
+  DialogResponse r;
+  r.templateId = 275;
+  r.values[1001] = 1;  // "Working without menu"
+  scoped.ui.QueueDialog(r);
+  ASSERT_TRUE(Start({"DataAcquisition"}));
+  EXPECT_EQ(g_bAcquisitionMode, 0);
+  EXPECT_EQ(app->m_iTitleKind, 1);
+}
+
+TEST_F(StartupTest, WindowRectangleIsClamped) {
+  RegisterLanguage(0);
+  WriteProfileInt("General", "WindowX", 500);
+  WriteProfileInt("General", "WindowY", -5);
+  WriteProfileInt("General", "WindowW", 300);
+  WriteProfileInt("General", "WindowH", 5000);
+  ASSERT_TRUE(Start({}));
+  Rect r = Frame().rect;
+  EXPECT_EQ(r.left, 200);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.Width(), 768);
+  EXPECT_EQ(r.Height(), 2000);
+}
+
+TEST_F(StartupTest, JapaneseKeepsTemplateMenuAndToolbar) {
+  RegisterLanguage(1);
+  WriteProfileInt("General", "COMPLETEMENU2010", 1);
+  ASSERT_TRUE(Start({"Halbrook"}));
+  EXPECT_EQ(g_iLanguage, 1);
+  EXPECT_EQ(app->Frame()->MenuId(), 128);
+  EXPECT_EQ(app->Frame()->ToolbarId(), 128);
+  EXPECT_EQ(app->Frame()->Menu().top.front().text, "ファイル(&F)");
+}
+
+TEST_F(StartupTest, CompleteMenuListsAtMostSixModules) {
+  RegisterLanguage(0);
+  WriteProfileInt("General", "COMPLETEMENU2010", 1);
+  WriteProfileInt("general", "NModule", 9);
+  WriteProfileString("general", "Module1", "my filter");
+  ASSERT_TRUE(Start({}));
+  const auto& menu = app->Frame()->Menu();
+  EXPECT_EQ(menu.top.front().text, "File (&F)");
+  const MenuItem* module = nullptr;
+  for (const auto& m : menu.top)
+    if (m.text == "Module") module = &m;
+  ASSERT_NE(module, nullptr);
+  std::vector<MenuItem> modules;
+  for (const auto& item : module->items)
+    if (item.id >= ID_MODULE_FIRST && item.id <= ID_MODULE_LAST) modules.push_back(item);
+  ASSERT_EQ(modules.size(), 6u);
+  EXPECT_EQ(modules[0].text, "module 0");
+  EXPECT_EQ(modules[1].text, "my filter");
+  EXPECT_EQ(modules[5].id, ID_MODULE_LAST);
+}
+
+TEST_F(StartupTest, ExitAsksAndCancelKeepsRunning) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  scoped.ui.QueueAnswer(IDCANCEL);
+  app->OnCommand(ID_APP_EXIT);
+  ASSERT_FALSE(scoped.ui.messages.empty());
+  EXPECT_EQ(scoped.ui.LastMessage(), "Are you sure you want to exit?");
+  EXPECT_FALSE(Frame().destroyed);
+  scoped.ui.QueueAnswer(IDOK);
+  app->OnCommand(ID_APP_EXIT);
+  EXPECT_TRUE(Frame().destroyed);
+  EXPECT_TRUE(scoped.ui.m_quit);
+}
+
+TEST_F(StartupTest, ExitFromControllerAsksNothing) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  std::size_t before = scoped.ui.messages.size();
+  app->View()->OnCopyData("ExitMarlock");
+  EXPECT_EQ(scoped.ui.messages.size(), before);
+  EXPECT_TRUE(Frame().destroyed);
+}
+
+TEST_F(StartupTest, SettingsWrittenBackAtExit) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  Frame().rect = Rect{20, 30, 20 + 900, 30 + 600};
+  app->ExitInstance();
+  EXPECT_EQ(GetProfileInt("General", "WindowX", 0), 20);
+  EXPECT_EQ(GetProfileInt("General", "WindowW", 0), 900);
+  EXPECT_EQ(GetProfileInt("General", "WindowH", 0), 600);
+}
+
+TEST_F(StartupTest, ControllerGreetingOverTheBus) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  ASSERT_NE(g_pMessageBus, nullptr);
+  auto controller = MessageBus::Open("Pellow");
+  ASSERT_TRUE(controller);
+  std::vector<BusMessage> received;
+  controller->SetHandler([&](const BusMessage& m) {
+    received.push_back(m);
+    return 0;
+  });
+
+  // The controller introduces itself with its endpoint; it runs on its own
+  // thread while the program's endpoint is served by the Ui's event loop.
+  auto greet = [&](MessageBus& from, std::int64_t* result) {
+    BusMessage hello;
+    hello.kind = MessageKind::Registered;
+    hello.name = "COMUNICATION";
+    hello.wParam = 0;
+    hello.bytes = from.Id();
+    std::atomic<bool> done{false};
+    bool sent = false;
+    std::thread t([&] {
+      sent = from.Send(g_pMessageBus->Id(), hello, result, 5000);
+      for (int i = 0; i < 10; ++i) from.Poll(20);
+      done = true;
+    });
+    while (!done) {
+      scoped.ui.PollDescriptors();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    t.join();
+    return sent;
+  };
+  std::int64_t result = -1;
+  ASSERT_TRUE(greet(*controller, &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(g_hwndController, controller->Id());
+  EXPECT_EQ(g_bControllerGreeted, 1);
+  bool gotBroadcast = false, gotHello = false;
+  for (const auto& m : received) {
+    if (m.kind == MessageKind::Registered && m.name == "COMUNICATION") gotBroadcast = true;
+    if (m.kind == MessageKind::CopyData && m.bytes == "HelloFromKorvane") gotHello = true;
+  }
+  EXPECT_TRUE(gotBroadcast);
+  EXPECT_TRUE(gotHello);
+
+  // A second greeting does not replace the controller.
+  auto other = MessageBus::Open("Other");
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(greet(*other, nullptr));
+  EXPECT_EQ(g_hwndController, controller->Id());
+}
+
+}  // namespace
