@@ -1,6 +1,15 @@
 #include "formats/seg2_input.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <algorithm>
 
 #include "platform/file.h"
 
@@ -19,6 +28,21 @@ CSeg2FileInput::CSeg2FileInput(platform::CFile& file) : m_file(file) {
 bool CSeg2FileInput::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
   if (!m_ok || offset > m_size || n > m_size - offset) return false;
   if (n == 0) return true;
+  // Positioned reads on the descriptor: one system call per read, no
+  // seeking of the stream.
+  if (std::FILE* fp = m_file.Stream()) {
+    int fd = ::fileno(fp);
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (n > 0) {
+      ssize_t r = ::pread(fd, p, n, static_cast<off_t>(offset));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      p += r;
+      n -= static_cast<std::size_t>(r);
+      offset += static_cast<std::uint64_t>(r);
+    }
+    return true;
+  }
   try {
     m_file.Seek(static_cast<std::int64_t>(offset), platform::CFile::begin);
     return m_file.Read(buffer, n) == n;
@@ -30,5 +54,45 @@ bool CSeg2FileInput::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
 bool CSeg2MemoryInput::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
   if (offset > m_size || n > m_size - offset) return false;
   if (n) std::memcpy(buffer, m_data + offset, n);
+  return true;
+}
+
+bool CSeg2Input::ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces) {
+  for (const Piece& p : pieces) {
+    if (!ReadAt(offset, p.buffer, p.n)) return false;
+    offset += p.n;
+  }
+  return true;
+}
+
+bool CSeg2FileInput::ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces) {
+  std::FILE* fp = m_file.Stream();
+  if (!fp) return CSeg2Input::ReadScattered(offset, pieces);
+  std::uint64_t total = 0;
+  for (const Piece& p : pieces) total += p.n;
+  if (!m_ok || offset > m_size || total > m_size - offset) return false;
+  const int fd = ::fileno(fp);
+  std::vector<iovec> io;
+  io.reserve(pieces.size());
+  for (const Piece& p : pieces)
+    if (p.n) io.push_back({p.buffer, p.n});
+  std::size_t first = 0;
+  while (first < io.size()) {
+    int batch = static_cast<int>(std::min<std::size_t>(io.size() - first, IOV_MAX));
+    ssize_t r = ::preadv(fd, io.data() + first, batch, static_cast<off_t>(offset));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    offset += static_cast<std::uint64_t>(r);
+    // Skip the pieces that are complete; shorten the one read in part.
+    std::size_t done = static_cast<std::size_t>(r);
+    while (first < io.size() && done >= io[first].iov_len) {
+      done -= io[first].iov_len;
+      ++first;
+    }
+    if (done > 0) {
+      io[first].iov_base = static_cast<unsigned char*>(io[first].iov_base) + done;
+      io[first].iov_len -= done;
+    }
+  }
   return true;
 }

@@ -4,6 +4,7 @@
 // the reader never works on a short read.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class CFile;
@@ -16,6 +17,14 @@ class CSeg2Input {
   // Reads exactly n bytes at offset; false when they are not all there or
   // the file cannot be read.
   virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+
+  // Reads the bytes from offset on into the pieces, one after the other
+  // (a contiguous stretch of the file scattered over several buffers).
+  struct Piece {
+    void* buffer;
+    std::size_t n;
+  };
+  virtual bool ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces);
 };
 
 class CSeg2FileInput : public CSeg2Input {
@@ -23,6 +32,7 @@ class CSeg2FileInput : public CSeg2Input {
   explicit CSeg2FileInput(platform::CFile& file);
   std::uint64_t Size() const override { return m_size; }
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
+  bool ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces) override;
   bool Ok() const { return m_ok; }
 
  private:

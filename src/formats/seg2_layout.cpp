@@ -132,24 +132,29 @@ std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size
 }
 
 CSeg2Keywords::CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian)
-    : m_strings(SplitStrings(block, begin, end, bigEndian)) {
-  if (end > begin) {
-    m_text.assign(reinterpret_cast<const char*>(block + begin), end - begin);
-    for (char& c : m_text)
-      if (c == '\n' || c == '\0') c = ' ';
+    : m_block(block), m_begin(begin), m_end(end) {
+  for (std::string_view s : SplitStrings(block, begin, end, bigEndian)) {
+    s = SkipBlanks(s);
+    std::size_t k = 0;
+    while (k < s.size() && !IsBlank(s[k])) ++k;
+    m_entries.push_back({s.substr(0, k), SkipBlanks(s.substr(k))});
   }
 }
 
 std::optional<std::string_view> CSeg2Keywords::Find(std::string_view keyword) const {
-  for (std::string_view s : m_strings) {
-    s = SkipBlanks(s);
-    if (s.size() >= keyword.size() && s.compare(0, keyword.size(), keyword) == 0 &&
-        (s.size() == keyword.size() || IsBlank(s[keyword.size()])))
-      return SkipBlanks(s.substr(keyword.size()));
-  }
-  std::size_t at = m_text.find(keyword);
-  if (at == std::string::npos) return std::nullopt;
-  return SkipBlanks(std::string_view(m_text).substr(at + keyword.size()));
+  for (const Entry& e : m_entries)
+    if (e.keyword == keyword) return e.value;
+  // Anywhere in the block, as forgiving readers look for it.
+  if (m_end <= m_begin || keyword.empty()) return std::nullopt;
+  const char* text = reinterpret_cast<const char*>(m_block + m_begin);
+  const std::size_t n = m_end - m_begin;
+  const void* hit = ::memmem(text, n, keyword.data(), keyword.size());
+  if (!hit) return std::nullopt;
+  std::size_t i = static_cast<std::size_t>(static_cast<const char*>(hit) - text) + keyword.size();
+  while (i < n && (IsBlank(text[i]) || text[i] == '\0')) ++i;
+  std::size_t j = i;
+  while (j < n && text[j] != '\0') ++j;
+  return std::string_view(text + i, j - i);
 }
 
 std::optional<double> CSeg2Keywords::Number(std::string_view keyword) const {

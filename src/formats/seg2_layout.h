@@ -88,18 +88,22 @@ std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size
 // Keyword lookup in the strings of a descriptor: the text after the keyword
 // (leading blanks skipped) of the first string that begins with the
 // keyword; when no string begins with it, the first place the keyword
-// occurs anywhere in the block's text (line feeds and zeros as blanks).
+// occurs anywhere in the block (its value then runs to the next zero).
 class CSeg2Keywords {
  public:
   CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian);
   std::optional<std::string_view> Find(std::string_view keyword) const;
   std::optional<double> Number(std::string_view keyword) const;
   std::optional<long> Integer(std::string_view keyword) const;
-  const std::string& Text() const { return m_text; }
 
  private:
-  std::vector<std::string_view> m_strings;
-  std::string m_text;
+  struct Entry {
+    std::string_view keyword;
+    std::string_view value;
+  };
+  const unsigned char* m_block;
+  std::size_t m_begin, m_end;
+  std::vector<Entry> m_entries;
 };
 
 // Parses a decimal (as "%f") or an integer (as "%d") from the start of a

@@ -32,8 +32,34 @@ namespace {
 constexpr const char* kTarvexMarker = "QEL 8823/Tarvex-RL";
 // The file descriptor strings are looked at up to this many bytes.
 constexpr std::uint64_t kMaxFileDescriptorText = 1u << 20;
+// A descriptor is read with this many bytes at once (more when it is larger).
+constexpr std::uint64_t kDescriptorReadAhead = 2048;
+constexpr std::uint64_t kFileStartBytes = 8192;
+// Traces further apart than this are read with separate calls.
+constexpr std::uint64_t kMaxReadGap = 1u << 20;
 // Positions beyond this many metres cannot be held in centimetres.
 constexpr double kMaxPositionMetres = 2.0e7;
+
+// The start of the file, read once: the fixed part, the pointers, the
+// file descriptor strings and often the first descriptors come from it.
+class CFileStart {
+ public:
+  CFileStart(CSeg2Input& input, std::uint64_t bytes) : m_input(input) {
+    m_bytes.resize(static_cast<std::size_t>(std::min(bytes, input.Size())));
+    if (!m_bytes.empty() && !input.ReadAt(0, m_bytes.data(), m_bytes.size())) m_bytes.clear();
+  }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
+    if (offset <= m_bytes.size() && n <= m_bytes.size() - offset) {
+      if (n) std::memcpy(buffer, m_bytes.data() + offset, n);
+      return true;
+    }
+    return m_input.ReadAt(offset, buffer, n);
+  }
+
+ private:
+  CSeg2Input& m_input;
+  std::vector<unsigned char> m_bytes;
+};
 
 struct TracePlan {
   std::uint64_t dataOffset = 0;
@@ -120,10 +146,11 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   if (step < 1) step = 1;
   if (first < 0) first = 0;
   const std::uint64_t size = input.Size();
+  CFileStart start(input, kFileStartBytes);
 
   // File descriptor block: identifier, byte order, pointer sub-block.
   unsigned char fixed[seg2::kFixedPartSize];
-  if (size < seg2::kFixedPartSize || !input.ReadAt(0, fixed, sizeof fixed)) {
+  if (size < seg2::kFixedPartSize || !start.ReadAt(0, fixed, sizeof fixed)) {
     Refuse(Tr("The file is too short for a SEG-2 file.", "ファイルが短すぎます。"));
     return 0;
   }
@@ -151,7 +178,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   std::vector<std::uint32_t> pointers(n);
   {
     std::vector<unsigned char> raw(std::size_t(4) * n);
-    if (n && !input.ReadAt(seg2::kFixedPartSize, raw.data(), raw.size())) {
+    if (n && !start.ReadAt(seg2::kFixedPartSize, raw.data(), raw.size())) {
       Refuse(Tr("The trace pointers cannot be read.", "トレースポインタを読めません。"));
       return 0;
     }
@@ -172,7 +199,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   bool gpsFound = false;
   {
     std::string head(std::min<std::uint64_t>(size, 256), ' ');
-    if (input.ReadAt(0, head.data(), head.size())) {
+    if (start.ReadAt(0, head.data(), head.size())) {
       for (char& c : head)
         if (c == '\n' || c == '\0') c = ' ';
       gpsFound = ReadGpsPositionFromNote(head, gpsLatitude, gpsLongitude) == 1;
@@ -186,7 +213,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   if (n > 0) {
     std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
     std::string text(length, ' ');
-    if (length && input.ReadAt(pointersEnd, text.data(), text.size())) {
+    if (length && start.ReadAt(pointersEnd, text.data(), text.size())) {
       for (char& c : text)
         if (c == '\n' || c == '\0') c = ' ';
       ParseAcquisitionTime(text, time.cs_time_text, time.t_acquisition, time.i_acquisition_ms, time.i_time_source);
@@ -214,11 +241,14 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   for (int idx = 0; idx < count; ++idx) {
     TracePlan& plan = plans[idx];
     const std::uint64_t p = pointers[idx];
-    unsigned char head[seg2::kFixedPartSize];
-    if (!input.ReadAt(p, head, sizeof head)) {
+    // The fixed part and, in the same read, the strings of a descriptor of
+    // usual size.
+    descriptor.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, size - p)));
+    if (!start.ReadAt(p, descriptor.data(), descriptor.size())) {
       Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
       return 0;
     }
+    const unsigned char* head = descriptor.data();
     if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
       Refuse(Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1));
       return 0;
@@ -241,10 +271,13 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
                     plan.samples, static_cast<unsigned long long>(plan.available)));
       return 0;
     }
-    descriptor.resize(x);
-    if (!input.ReadAt(p, descriptor.data(), x)) {
-      Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
-      return 0;
+    if (x > descriptor.size()) {
+      std::size_t had = descriptor.size();
+      descriptor.resize(x);
+      if (!input.ReadAt(p + had, descriptor.data() + had, x - had)) {
+        Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
+        return 0;
+      }
     }
     seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
 
@@ -297,25 +330,66 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
 
+  // Samples. Float samples in this machine's byte order go straight into
+  // their rows: traces that follow each other in the file are read with one
+  // call, the descriptors between them into a spare buffer.
+  auto direct = [&](const TracePlan& plan) {
+    return plan.kept > 0 && plan.format == seg2::kFloat32 && !bigEndian && step == 1;
+  };
+  {
+    std::vector<int> order;
+    for (int idx = 0; idx < count; ++idx)
+      if (direct(plans[idx])) order.push_back(idx);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return plans[a].dataOffset < plans[b].dataOffset; });
+    std::uint64_t largestGap = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const TracePlan& a = plans[order[i - 1]];
+      std::uint64_t end = a.dataOffset + 4 * std::uint64_t(a.kept);
+      if (plans[order[i]].dataOffset >= end) largestGap = std::max(largestGap, plans[order[i]].dataOffset - end);
+    }
+    std::vector<unsigned char> gap(static_cast<std::size_t>(std::min(largestGap, kMaxReadGap)));
+    std::vector<CSeg2Input::Piece> pieces;
+    std::uint64_t runStart = 0, runEnd = 0;
+    auto flush = [&]() {
+      bool ok = pieces.empty() || input.ReadScattered(runStart, pieces);
+      pieces.clear();
+      return ok;
+    };
+    for (int idx : order) {
+      const TracePlan& plan = plans[idx];
+      const std::uint64_t bytes = 4 * std::uint64_t(plan.kept);
+      const bool joins = !pieces.empty() && plan.dataOffset >= runEnd && plan.dataOffset - runEnd <= gap.size();
+      if (!joins) {
+        if (!flush()) {
+          AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
+          return 0;
+        }
+        runStart = runEnd = plan.dataOffset;
+      }
+      if (plan.dataOffset > runEnd) pieces.push_back({gap.data(), static_cast<std::size_t>(plan.dataOffset - runEnd)});
+      pieces.push_back({rows[first + idx], static_cast<std::size_t>(bytes)});
+      runEnd = plan.dataOffset + bytes;
+    }
+    if (!flush()) {
+      AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
+      return 0;
+    }
+  }
+
   bool allZero = true;
   for (int idx = 0; idx < count; ++idx) {
     const TracePlan& plan = plans[idx];
     const int t = first + idx;
     float* row = rows[t];
-    if (plan.kept > 0) {
-      bool ok;
-      if (plan.format == seg2::kFloat32 && !bigEndian && step == 1) {
-        ok = input.ReadAt(plan.dataOffset, row, plan.kept * 4);
-      } else {
-        std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
-        std::size_t bytes = static_cast<std::size_t>(std::min(need, plan.available));
-        ok = input.ReadAt(plan.dataOffset, m_readBuffer.data(), bytes);
-        if (ok) seg2::DecodeSamples(m_readBuffer.data(), bytes, plan.format, bigEndian, step, plan.kept, plan.scale, row);
-      }
-      if (!ok) {
+    if (plan.kept > 0 && !direct(plan)) {
+      std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
+      std::size_t bytes = static_cast<std::size_t>(std::min(need, plan.available));
+      if (!input.ReadAt(plan.dataOffset, m_readBuffer.data(), bytes)) {
         AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
         return 0;
       }
+      seg2::DecodeSamples(m_readBuffer.data(), bytes, plan.format, bigEndian, step, plan.kept, plan.scale, row);
     }
     CHeader& h = headers[t];
     h.i_channel = t;

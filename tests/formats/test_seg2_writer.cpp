@@ -155,7 +155,9 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
     EXPECT_EQ(s[9], "LOW_CUT_FILTER 0 0");
     EXPECT_EQ(s[10], "NOTCH_FREQUENCY 0");
     EXPECT_EQ(s.back().substr(0, 4), "NOTE");
-    if (i + 1 < n) EXPECT_EQ(seg2::LoadU32(&b[32 + 4 * (i + 1)], false), p + x + 4u * t.headers[i].i_samples);
+    if (i + 1 < n) {
+      EXPECT_EQ(seg2::LoadU32(&b[32 + 4 * (i + 1)], false), p + x + 4u * t.headers[i].i_samples);
+    }
   }
 }
 

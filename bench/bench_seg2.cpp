@@ -1,0 +1,185 @@
+// SEG-2 reading and writing of a 96-trace x 16,384-sample float file,
+// against plain copying of the file's bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "platform/file.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kTraces = 96;
+constexpr int kSamples = 16384;
+
+class SilentUi : public platform::Ui {
+ public:
+  int MessageBox(const std::string& text, const std::string&, unsigned) override {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return platform::IDOK;
+  }
+  int RunModal(platform::CDialog&) override { return platform::IDCANCEL; }
+  bool ShowModeless(platform::CDialog&) override { return false; }
+  void DestroyModeless(platform::CDialog&) override {}
+  void RefreshDialog(platform::CDialog&) override {}
+  std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
+  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  void PumpMessages() override {}
+  std::uint32_t TickCount() override { return 0; }
+  bool IsKeyDown(int) override { return false; }
+  void SetTimer(void*, int, int, std::function<void()>) override {}
+  void KillTimer(void*, int) override {}
+  bool CreateMainWindow(platform::FrameClient&, platform::ViewClient&) override { return false; }
+  void SetIdleHandler(std::function<bool(int)>) override {}
+  void WatchDescriptor(int, std::function<void()>) override {}
+  void UnwatchDescriptor(int) override {}
+  int RunEventLoop() override { return 0; }
+  void Quit(int) override {}
+};
+
+struct Fixture {
+  Fixture() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces), xy(kTraces) {
+    platform::SetUi(&ui);
+    folder = std::filesystem::temp_directory_path() / ("marlock-bench-seg2-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    path = (folder / "shot.sg2").string();
+    for (int i = 0; i < kTraces; ++i) {
+      for (int k = 0; k < kSamples; ++k) data[i][k] = std::sin(0.01f * k + i);
+      rows.push_back(data[i].data());
+      headers[i].i_receiver = 100 * i;
+      headers[i].f_sampling = 125.0f;
+      headers[i].i_samples = kSamples;
+    }
+    CSeg2File seg2;
+    seg2.WriteSeg2File(path, rows.data(), headers.data(), kTraces, 4, 1.0f);
+    size = std::filesystem::file_size(path);
+    g_TraceStore.nMaxTraces = kTraces;
+    g_TraceStore.nMaxSamples = kSamples;
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  SilentUi ui;
+  std::filesystem::path folder;
+  std::string path;
+  std::uintmax_t size = 0;
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  std::vector<CHeaderXY> xy;
+};
+
+Fixture& Shared() {
+  static Fixture f;
+  return f;
+}
+
+// The baseline: the file's bytes copied into memory with one read.
+void BM_CopyFileBytes(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<char> buffer(f.size);
+  for (auto _ : state) {
+    std::FILE* fp = std::fopen(f.path.c_str(), "rb");
+    std::size_t n = std::fread(buffer.data(), 1, buffer.size(), fp);
+    std::fclose(fp);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_CopyFileBytes)->Unit(benchmark::kMillisecond);
+
+// The same bytes read into a buffer allocated for the read, as a program
+// that loads whole files does.
+void BM_CopyFileBytesFreshBuffer(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    std::vector<char> buffer(f.size);
+    std::FILE* fp = std::fopen(f.path.c_str(), "rb");
+    std::size_t n = std::fread(buffer.data(), 1, buffer.size(), fp);
+    std::fclose(fp);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_CopyFileBytesFreshBuffer)->Unit(benchmark::kMillisecond);
+
+// The least a reader that checks every descriptor before it stores samples
+// can do: one read per descriptor, then one read per trace into its row.
+void BM_PositionedReadsFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<unsigned char> descriptor(2048);
+  for (auto _ : state) {
+    std::FILE* fp = std::fopen(f.path.c_str(), "rb");
+    int fd = ::fileno(fp);
+    std::uint32_t pointers[kTraces];
+    ::pread(fd, pointers, sizeof pointers, 32);
+    for (int i = 0; i < kTraces; ++i) ::pread(fd, descriptor.data(), descriptor.size(), pointers[i]);
+    for (int i = 0; i < kTraces; ++i) {
+      std::uint16_t x;
+      ::pread(fd, &x, 2, pointers[i] + 2);
+      ::pread(fd, f.rows[i], 4 * kSamples, pointers[i] + x);
+    }
+    std::fclose(fp);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_PositionedReadsFloor)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSeg2(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    platform::CFile file;
+    file.Open(f.path, platform::CFile::modeRead);
+    CSeg2File seg2;
+    std::string note;
+    CRecordInfo info;
+    int n = seg2.ReadSeg2(file, f.rows.data(), f.headers.data(), 0, 1, f.xy.data(), note, info);
+    if (n != kTraces) state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_ReadSeg2)->Unit(benchmark::kMillisecond);
+
+// Writing to an open file (no flush to disk).
+void BM_WriteSeg2Stream(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::string out = (f.folder / "out.sg2").string();
+  for (auto _ : state) {
+    platform::CFile file;
+    file.Open(out, platform::CFile::modeWrite | platform::CFile::modeCreate);
+    CSeg2File seg2;
+    seg2.WriteSeg2ToOpenFile(file, f.rows.data(), f.headers.data(), kTraces, 4, 1.0f);
+    file.Close();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_WriteSeg2Stream)->Unit(benchmark::kMillisecond);
+
+// The save by path: temporary file, flushed to disk, renamed.
+void BM_WriteSeg2File(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::string out = (f.folder / "saved.sg2").string();
+  for (auto _ : state) {
+    CSeg2File seg2;
+    if (!seg2.WriteSeg2File(out, f.rows.data(), f.headers.data(), kTraces, 4, 1.0f)) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
+}
+BENCHMARK(BM_WriteSeg2File)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
