@@ -306,4 +306,11 @@ class CSeg2File {
                      float fullScale, const CHeaderXY* coordinates, const std::string& note,
                      const CRecordInfo& info);
   std::vector<unsigned char> m_readBuffer;  // raw samples of one trace, sized from the file
+
+  // Readers and writers of the other waveform formats, declared by their
+  // own files.
+#include "formats/seg2_file_exchange_members.inc"
+#include "formats/seg2_file_recorder_members.inc"
+#include "formats/seg2_file_instrument_members.inc"
+
 };

@@ -1,0 +1,4 @@
+#include "app/view.h"
+
+// Commands of the view for the instrument, strong-motion and WIN formats.
+void CMarlock95View::RegisterInstrumentFormatCommands() {}
