@@ -58,7 +58,11 @@ void CMarlock95View::ReleaseProgramWideState() {
 void CMarlock95View::RegisterCommands() {
   RegisterCoreCommands();
   RegisterFormatsCommands();
+  RegisterExchangeFormatCommands();
+  RegisterRecorderFormatCommands();
+  RegisterInstrumentFormatCommands();
   RegisterDisplayCommands();
+  RegisterDisplayOutputCommands();
   RegisterPickingCommands();
   RegisterProcessingCommands();
   RegisterSurfacewaveCommands();
