@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-noto-cjk
-  python3 python3-numpy proj-bin
+  python3 python3-numpy python3-segyio proj-bin
 )
 
 missing=()
