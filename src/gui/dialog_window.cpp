@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -299,11 +300,35 @@ void DialogWindow::PushControl(const Control& c) {
     case ControlKind::Edit: {
       const QString s = TextForWidget(c.text);
       if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        if (line->text() != s) line->setText(s);
-        line->setReadOnly(c.readOnly);
+        if (line->text() != s) {
+          line->setText(s);
+          line->setCursorPosition(0);
+        }
+        if (line->isReadOnly() != c.readOnly) {
+          line->setReadOnly(c.readOnly);
+          // A read-only edit shows a prompt or a result: it reads as text.
+          line->setFrame(!c.readOnly);
+          QPalette pal = QApplication::palette(line);
+          if (c.readOnly) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+          line->setPalette(pal);
+        }
+        if (c.readOnly) {
+          const int wanted = std::min(640, line->fontMetrics().horizontalAdvance(s) + 16);
+          if (line->minimumWidth() < wanted) line->setMinimumWidth(wanted);
+        }
       } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         if (plain->toPlainText() != s) plain->setPlainText(s);
         plain->setReadOnly(c.readOnly);
+        if (c.readOnly) {
+          // A message: as tall as its lines (within reason), as wide as the longest.
+          const QFontMetrics fm = plain->fontMetrics();
+          int widest = 0;
+          const QStringList lines = s.split('\n');
+          for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+          const int rows = std::clamp(static_cast<int>(lines.size()), 2, 20);
+          plain->setMinimumWidth(std::clamp(widest + 24, 200, 640));
+          plain->setFixedHeight(rows * fm.lineSpacing() + 16);
+        }
       }
       if (auto it = m_prompts.find(c.id); it != m_prompts.end()) {
         it->second->setText(ToQt(c.label));

@@ -215,7 +215,9 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     if (panes[i].width > 0) {
-      label->setFixedWidth(panes[i].width * charWidth + 8);
+      // Wide enough for the pane's characters and for its own text.
+      const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+      label->setFixedWidth(std::max(panes[i].width * charWidth, textWidth) + 12);
       statusBar()->addWidget(label, 0);
     } else {
       label->setMinimumWidth(charWidth * 4);
