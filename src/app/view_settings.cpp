@@ -81,7 +81,12 @@ void CMarlock95View::InitProgramWideState() {
   }
   g_TraceStore.nMaxTraces = maxTraces;
   g_TraceStore.nMaxSamples = maxSamples;
-  AllocateTraceStore();  // also sizes the per-trace arrays of the three parameter sets
+  // The allocation sizes the per-trace arrays of the three parameter sets
+  // and takes their scales from display set 0; the stored scales stay.
+  const float storedPlotscale = parameter.plotscale, storedHscale = parameter.hscale;
+  AllocateTraceStore();
+  parameter.plotscale = storedPlotscale;
+  parameter.hscale = storedHscale;
 
   m_pfTraceGain.assign(static_cast<std::size_t>(maxTraces), 1.0f);
   for (int i = 0; i < parameter.i_capacity; ++i) {
@@ -150,6 +155,8 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetInt("bShowPellowController", bShowPellowController);
 
   if (g_bRK9000MenuMode) parameter.i_vertical_axis = 1;
+  // The display takes the scales of waveform data from display set 0.
+  parameter.StoreDisplaySet(0);
 }
 
 void CMarlock95View::ReadProgramPathSettings(const std::string& programFolder) {

@@ -1,0 +1,126 @@
+#pragma once
+// A program as the tests drive it: a temporary home with a small trace
+// capacity, the scripted user, the document and its view. SEG-2 fixture
+// files are written with the program's own writer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "picking/pick_data_set.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_home.h"
+
+namespace viewtest {
+
+inline constexpr int kTestMaxTraces = 64;
+inline constexpr int kTestMaxSamples = 1024;
+
+// A shot record: traces with receivers at first + i * spacing metres.
+struct Shot {
+  int traces = 12;
+  int samples = 200;
+  float intervalUs = 250.0f;
+  float firstReceiver = 0.0f;
+  float spacing = 1.0f;
+  float source = -1.0f;
+  float seed = 1.0f;
+
+  std::vector<CHeader> Headers() const {
+    std::vector<CHeader> h(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      h[i].i_channel = i + 1;
+      h[i].i_receiver = static_cast<int>(std::lround((firstReceiver + i * spacing) * 100.0));
+      h[i].i_source = static_cast<int>(std::lround(source * 100.0));
+      h[i].i_component = 1;
+      h[i].f_sampling = intervalUs;
+      h[i].i_samples = samples;
+    }
+    return h;
+  }
+  float Sample(int trace, int j) const { return seed * (trace + 1) * 0.01f * static_cast<float>(((j * 37 + trace * 11) % 200) - 100); }
+  std::vector<std::vector<float>> Rows() const {
+    std::vector<std::vector<float>> r(static_cast<std::size_t>(traces), std::vector<float>(static_cast<std::size_t>(samples)));
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < samples; ++j) r[i][j] = Sample(i, j);
+    return r;
+  }
+  // Writes the shot as a float SEG-2 file.
+  void Write(const std::string& path) const {
+    auto headers = Headers();
+    auto rows = Rows();
+    std::vector<float*> p;
+    for (auto& r : rows) p.push_back(r.data());
+    CSeg2File seg2;
+    ASSERT_EQ(seg2.WriteSeg2File(path, p.data(), headers.data(), traces, 4, 1.0f), 1) << path;
+  }
+};
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CSettingsSection settings;
+    settings.PutInt("MAXTRACES", kTestMaxTraces);
+    settings.PutInt("MAX_SAMPLE", kTestMaxSamples);
+    g_nLoadCount = 0;
+    g_nMouseMode = 0;
+    g_PickDataSet.Clear();
+    g_csDataFolder.clear();
+    g_bLongUnits = 0;
+    BuildView();
+  }
+  void TearDown() override { DestroyView(); }
+
+  void BuildView() {
+    doc = std::make_unique<CMarlock95Doc>();
+    view = std::make_unique<CMarlock95View>(doc.get());
+    doc->SetView(view.get());
+  }
+  void DestroyView() {
+    if (view) view->OnDestroy();
+    view.reset();
+    doc.reset();
+  }
+  bool Run(int id) { return view->m_commands.Execute(id); }
+  bool Enabled(int id) {
+    platform::CCmdUI cmd(id);
+    view->m_commands.UpdateUi(cmd);
+    return cmd.m_enabled;
+  }
+  int Count() const { return parameter.i_number_of_traces; }
+  const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
+  float S(int i, int j) const { return g_TraceStore.ppData[i][j]; }
+  std::string File(const std::string& name) const { return home.Path(name); }
+  bool MessageShown(const std::string& part) const {
+    for (const auto& m : ui().messages)
+      if (m.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  platform::ScriptedUi& ui() const { return scripted.ui; }
+
+  // Opens a file as new data through File > Open SEG2 file.
+  void OpenNew(const std::string& path) {
+    const bool had = Count() > 0;
+    ui().QueueFile(path);
+    if (had) ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});
+    Run(32771);
+  }
+
+  testsupport::TempHome home;
+  mutable platform::ScopedScriptedUi scripted;
+  std::unique_ptr<CMarlock95Doc> doc;
+  std::unique_ptr<CMarlock95View> view;
+};
+
+}  // namespace viewtest

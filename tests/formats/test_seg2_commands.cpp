@@ -1,0 +1,293 @@
+// The File menu's SEG-2 save commands and the sample-skip, Tamsel and
+// float-data opens; the named-file readers and the descriptor scan.
+#include <cmath>
+#include <cstring>
+
+#include "app/command_ids.h"
+#include "app/test_view_env.h"
+#include "formats/seg2_layout.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+using namespace viewtest;
+using platform::IDCANCEL;
+using platform::IDOK;
+
+namespace {
+
+void Put16(std::string& b, std::size_t at, int v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, std::size_t at, std::int64_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// A file of the given traces in the layout the two recorder readers expect:
+// descriptor text right after the 48-byte fixed part, samples at pointer +
+// 176. packed20: groups of four samples, exponent 0, 16-bit mantissas;
+// otherwise 32-bit integers.
+std::string RecorderFile(const std::vector<std::vector<int>>& traces, const std::vector<std::string>& texts,
+                         bool packed20) {
+  const int n = static_cast<int>(traces.size());
+  std::string b(32 + 4 * n, '\0');
+  Put16(b, 0, 0x3A55);
+  Put16(b, 6, n);
+  for (int k = 0; k < n; ++k) {
+    const std::size_t pointer = b.size();
+    Put32(b, 32 + 4 * k, static_cast<std::int64_t>(pointer));
+    std::string d(176, ' ');
+    Put16(d, 0, 0x4422);
+    Put16(d, 2, 176);
+    Put32(d, 8, static_cast<std::int64_t>(traces[k].size()));
+    std::memcpy(&d[48], texts[k].data(), std::min<std::size_t>(texts[k].size(), 128));
+    b += d;
+    const auto& t = traces[k];
+    if (packed20) {
+      for (std::size_t g = 0; g < t.size(); g += 4) {
+        std::string group(10, '\0');
+        for (std::size_t m = 0; m < 4 && g + m < t.size(); ++m) Put16(group, 2 + 2 * m, t[g + m]);
+        b += group;
+      }
+    } else {
+      for (int v : t) {
+        std::string w(4, '\0');
+        Put32(w, 0, v);
+        b += w;
+      }
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+class Seg2CommandTest : public ViewTest {
+ protected:
+  void OpenShot(const Shot& shot, const std::string& name) {
+    shot.Write(File(name));
+    OpenNew(File(name));
+    ASSERT_EQ(Count(), shot.traces);
+  }
+  std::vector<std::vector<float>> Snapshot() const {
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i < Count(); ++i) rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + H(i).i_samples);
+    return rows;
+  }
+};
+
+TEST_F(Seg2CommandTest, FloatSaveReopensUnchanged) {
+  Shot shot;
+  shot.source = 6.0f;
+  OpenShot(shot, "in.sg2");
+  const auto rows = Snapshot();
+  std::vector<CHeader> headers(g_TraceStore.pHeaders, g_TraceStore.pHeaders + 12);
+
+  ui().QueueFile(File("shot12"));  // no extension: ".dat" is added
+  Run(ID_FILE_SAVE_SEG2);
+  ASSERT_TRUE(platform::FileExists(File("shot12.dat")));
+  Run(ID_START_NEW_PROCESSING);
+  ASSERT_EQ(Count(), 0);
+  OpenNew(File("shot12.dat"));
+  ASSERT_EQ(Count(), 12);
+  EXPECT_EQ(view->bExtensionSeg2, 0);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(H(i).i_receiver, headers[i].i_receiver);
+    EXPECT_EQ(H(i).i_source, headers[i].i_source);
+    EXPECT_EQ(H(i).i_samples, headers[i].i_samples);
+    EXPECT_FLOAT_EQ(H(i).f_sampling, headers[i].f_sampling);
+    for (int j = 0; j < H(i).i_samples; ++j) ASSERT_EQ(S(i, j), rows[i][j]) << i << " " << j;
+  }
+}
+
+TEST_F(Seg2CommandTest, OverwriteIsAskedAndRefusalKeepsTheFile) {
+  Shot shot;
+  OpenShot(shot, "in.sg2");
+  testsupport::WriteFileBytes(File("old.sg2"), "precious");
+  ui().QueueFile(File("old.sg2"));
+  ui().QueueAnswer(IDCANCEL);
+  Run(ID_FILE_SAVE_SEG2);
+  EXPECT_TRUE(MessageShown("over write"));
+  EXPECT_EQ(testsupport::ReadFileBytes(File("old.sg2")), "precious");
+}
+
+TEST_F(Seg2CommandTest, SaveThatCannotWriteLeavesTheExistingFile) {
+  Shot shot;
+  OpenShot(shot, "in.sg2");
+  testsupport::WriteFileBytes(File("old.sg2"), "precious");
+  g_TraceStore.pHeaders[3].i_samples = -1;  // a trace the writer refuses
+  ui().QueueFile(File("old.sg2"));
+  ui().QueueAnswer(IDOK);
+  Run(ID_FILE_SAVE_SEG2);
+  ui().QueueFile(File("old.sg2"));
+  Run(ID_FILE_SAVE_SEG2_INT32);
+  EXPECT_EQ(testsupport::ReadFileBytes(File("old.sg2")), "precious");
+}
+
+TEST_F(Seg2CommandTest, IntegerSaveKeepsTheLargestSampleAndTheShape) {
+  Shot shot;
+  OpenShot(shot, "in.sg2");
+  const auto rows = Snapshot();
+  parameter.f_max_amplitude = 0.001f;  // a stale maximum must not clip
+  ui().QueueFile(File("int.dat"));
+  Run(ID_FILE_SAVE_SEG2_INT32);
+  OpenNew(File("int.dat"));
+  ASSERT_EQ(Count(), 12);
+  float peak = 0.0f;
+  for (const auto& r : rows)
+    for (float v : r) peak = std::max(peak, std::fabs(v));
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(i, j), rows[i][j], peak * 1e-6f) << i << " " << j;
+}
+
+TEST_F(Seg2CommandTest, RobustSaveWritesANewNumberedFileInTheDataFolder) {
+  Shot shot;
+  OpenShot(shot, "in.sg2");
+  const std::size_t before = ui().messages.size();
+  Run(ID_FILE_SAVE_SEG2_ROBUST);
+  EXPECT_EQ(ui().messages.size(), before);
+  std::vector<CHeader> headers(kTestMaxTraces);
+  CSeg2File seg2;
+  // The robust writer's file lies under ~/Data; read it back by name.
+  bool found = false;
+  for (int number = 0; number < 10000 && !found; ++number) {
+    const std::string path = platform::JoinPath(home.Path("Data"), std::to_string(number) + ".dat");
+    if (platform::FileExists(path)) {
+      found = true;
+      EXPECT_EQ(seg2.OpenSeg2Headers(path, headers.data()), 12);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Seg2CommandTest, SampleSkipKeepsEveryNthSample) {
+  Shot shot;
+  shot.traces = 6;
+  shot.samples = 800;
+  shot.intervalUs = 125.0f;
+  shot.Write(File("long.dat"));
+  ui().QueueDialog({239, {{1257, "4"}}, {}, nullptr, IDOK});
+  ui().QueueFile(File("long.dat"));
+  Run(ID_FILE_OPEN_SEG2_SKIP);
+  ASSERT_EQ(Count(), 6);
+  EXPECT_EQ(view->NSkip, 4);
+  EXPECT_EQ(parameter.i_max_samples, 200);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
+  EXPECT_FLOAT_EQ(S(2, 10), shot.Sample(2, 40));
+  EXPECT_TRUE(MessageShown(" Number of trace = 6 \n Sampling time = 0.500000(msec) \n Number of sample = 200 "));
+
+  // Cancel in the skip dialog or the file dialog ends the command.
+  ui().QueueDialog(239, IDCANCEL);
+  Run(ID_FILE_OPEN_SEG2_SKIP);
+  ui().QueueDialog({239, {{1257, "2"}}, {}, nullptr, IDOK});
+  ui().QueueCancelFile();
+  Run(ID_FILE_OPEN_SEG2_SKIP);
+  EXPECT_EQ(parameter.i_max_samples, 200);
+  EXPECT_TRUE(ui().dialogErrors.empty());
+}
+
+TEST_F(Seg2CommandTest, TamselFilesGetPositionsByIndex) {
+  std::vector<std::vector<int>> traces;
+  std::vector<std::string> texts;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<int> t;
+    for (int j = 0; j < 10; ++j) t.push_back(100 * k + j);
+    traces.push_back(t);
+    texts.push_back("SAMPLE_INTERVAL 0.0005 RECEIVER_LOCATION " + std::to_string(40 - k) + " SOURCE_LOCATION 2.5");
+  }
+  platform::SetCurrentFolder(home.Home());
+  testsupport::WriteFileBytes(File("tamsel.sg2"), RecorderFile(traces, texts, true));
+  ui().QueueFile(File("tamsel.sg2"));
+  Run(ID_FILE_OPEN_SEG2_TAMSEL);
+  ASSERT_EQ(Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 100 * i);
+    EXPECT_EQ(H(i).i_source, 250);
+    EXPECT_EQ(H(i).i_samples, 10);
+    EXPECT_FLOAT_EQ(S(i, 7), 100.0f * i + 7.0f);
+  }
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
+  EXPECT_FLOAT_EQ(parameter.f_last_receiver, 4.0f);
+  EXPECT_TRUE(platform::FileExists(File("seg2_20Bit.txt")));
+
+  // A file that stops inside its samples changes nothing.
+  std::string cut = RecorderFile(traces, texts, true);
+  testsupport::WriteFileBytes(File("cut.sg2"), cut.substr(0, cut.size() - 30));
+  ui().QueueFile(File("cut.sg2"));
+  ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, IDOK});
+  Run(ID_FILE_OPEN_SEG2_TAMSEL);
+  EXPECT_EQ(Count(), 5);
+  EXPECT_FLOAT_EQ(S(3, 7), 307.0f);
+}
+
+TEST_F(Seg2CommandTest, FloatDataFilesAreScaledAndGetRecorderHeaders) {
+  // One trace whose descriptor holds the interval text at offset 338.
+  std::vector<std::vector<int>> one = {{1000, -2000, 3000}};
+  std::string f(32 + 4, '\0');
+  Put16(f, 0, 0x3A55);
+  Put16(f, 6, 1);
+  Put32(f, 32, 36);
+  std::string d(400, ' ');
+  Put16(d, 0, 0x4422);
+  Put16(d, 2, 400);
+  Put32(d, 8, 3);
+  std::memcpy(&d[338], "0.00100000", 10);
+  f += d;
+  for (int v : one[0]) {
+    std::string w(4, '\0');
+    Put32(w, 0, v);
+    f += w;
+  }
+  testsupport::WriteFileBytes(File("float.dat"), f);
+  ui().QueueFile(File("float.dat"));
+  Run(ID_FILE_OPEN_SEG2_FLOAT);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
+  EXPECT_FLOAT_EQ(S(0, 0), -1.0f);
+  EXPECT_FLOAT_EQ(S(0, 1), 2.0f);
+  EXPECT_EQ(H(0).i_receiver, 100);
+  EXPECT_EQ(H(0).i_samples, 3);
+}
+
+TEST_F(Seg2CommandTest, DescriptorScanReadsGeometryWithoutSamples) {
+  Shot shot;
+  shot.firstReceiver = -1.25f;
+  shot.spacing = 3.75f;
+  shot.source = 2.5f;
+  shot.Write(File("geo.sg2"));
+  std::vector<CHeader> headers(kTestMaxTraces);
+  std::vector<CHeaderXY> xy(kTestMaxTraces);
+  CRecordInfo info;
+  CSeg2File seg2;
+  EXPECT_EQ(seg2.OpenSeg2HeadersWithCoordinates(File("geo.sg2"), headers.data(), xy.data(), info), 12);
+  EXPECT_EQ(headers[0].i_receiver, -125);
+  EXPECT_EQ(headers[1].i_receiver, 250);
+  EXPECT_EQ(headers[1].i_source, 250);
+  EXPECT_EQ(headers[5].i_samples, 200);
+  EXPECT_FLOAT_EQ(headers[5].f_sampling, 250.0f);
+  EXPECT_EQ(headers[5].i_channel, 5);
+  EXPECT_EQ(seg2.OpenSeg2Headers(File("missing.sg2"), headers.data()), -1);
+  testsupport::WriteFileBytes(File("junk.sg2"), std::string(100, 'z'));
+  EXPECT_EQ(seg2.OpenSeg2Headers(File("junk.sg2"), headers.data()), 0);
+  std::vector<float> row(kTestMaxSamples);
+  float* rows[1] = {row.data()};
+  EXPECT_EQ(seg2.OpenSeg2File(File("missing.sg2"), rows, headers.data(), 0, 1), -1);
+}
+
+TEST(NamedFileReaders, IdentifiersComeFromTheNames) {
+  struct Case {
+    const char* name;
+    int result;
+    const char* id;
+  } cases[] = {{"202401011230.sg2", 2, "23"},
+               {"TarvexMT_OSK_20240101_120001.dat", 4, "0001"},
+               {"line-12.dat", 3, "-12"}};
+  for (const Case& c : cases) {
+    std::string id;
+    EXPECT_EQ(CSeg2File::IdFromFileName(c.name, id), c.result) << c.name;
+    EXPECT_EQ(id, c.id) << c.name;
+  }
+  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011230.sg2"), 1);
+  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011675.sg2"), 0);
+  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011230.dat"), 0);
+}
