@@ -13,6 +13,7 @@
 #include "app/settings_section.h"
 #include "app/view.h"
 #include "filelist/file_group.h"
+#include "links/family_message.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/dlg_rk9000_menu.h"
@@ -334,6 +335,9 @@ void CMarlock95App::OnAppAbout() {
 }
 
 std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
+  // Only programs of this user are obeyed (exit, close, a controller's
+  // introduction); the bus has checked the sender's credentials.
+  if (!IsTrustedPeerMessage(msg)) return 0;
   switch (msg.kind) {
     case MessageKind::Registered:
       if (msg.name == kCommunicationMessage && m_pFrame) {
@@ -343,8 +347,7 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
       }
       return 0;
     case MessageKind::CopyData:
-      if (m_pView) m_pView->OnCopyData(msg.bytes);
-      return 1;
+      return m_pView ? m_pView->OnBusCopyData(msg) : 0;
     case MessageKind::Close:
       if (m_pFrame) m_pFrame->OnClose();
       return 0;

@@ -13,6 +13,11 @@ int g_bDownholePreprocessed = 0;
 CDownholeTable::CDownholeTable() {
   m_csBriscaPath = platform::JoinPath(platform::ProgramFolder(), "Brisca.exe");
   m_csBriscaPath = GetProfileString("general", "Brisca", m_csBriscaPath);
+  CSettingsSection settings;
+  settings.GetInt("bRotateCommonAngle", m_bRotateCommonAngle);
+  settings.GetInt("bUseTimeWindow", m_bUseTimeWindow);
+  settings.GetFloat("Polarization_WindowStart", m_fWindowStart);
+  settings.GetFloat("Polarization_WindowEnd", m_fWindowEnd);
 }
 
 int CDownholeTable::FindDepth(float, int&, float&) const { return 0; }

@@ -22,6 +22,9 @@ CLinkServices g_LinkServices;
 
 // Commands of the view kept by this subsystem.
 void CMarlock95View::RegisterLinksCommands() {
+  // The downhole table lives for the rest of the run once a view exists.
+  if (!g_pDownholeTable) g_pDownholeTable = new CDownholeTable();
+
   m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); });
   m_commands.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
