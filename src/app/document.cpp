@@ -205,13 +205,15 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   parameter.i_data_kind = kind.i_data_kind;
   parameter.i_data_domain = kind.i_data_domain;
   ReadDataDomainTag(note);
+  // A cancelled shot-location question leaves the appended rows uncounted.
+  bool installed = true;
   if (index > 0) {
-    AppendLoadedTraces(n, headers.data());
+    installed = AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
     m_pView->InstallReadTraces(n, headers.data());
   }
   if (m_pView) m_pView->Invalidate();
-  return true;
+  return installed;
 }
 
 bool CMarlock95Doc::SaveFile(const std::string& path) {

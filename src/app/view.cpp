@@ -5,6 +5,7 @@
 
 #include "acquisition/acquisition.h"
 #include "app/command_ids.h"
+#include "app/document.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
 #include "app/settings_section.h"
@@ -105,7 +106,9 @@ void CMarlock95View::OnRedo() {
 }
 
 void CMarlock95View::OnInitialUpdate() {
-  if (m_pViewHost) m_pViewHost->SetScrollSizes(Size{128000, 32000});
+  if (!m_pViewHost) return;
+  const Size extent = m_pDocument ? Size{m_pDocument->m_sizeExtentX, m_pDocument->m_sizeExtentY} : Size{128000, 32000};
+  m_pViewHost->SetScrollSizes(extent);
 }
 
 
