@@ -18,14 +18,20 @@
 
 namespace linkstest {
 
-// Every shared block of this process gets a prefix of its own.
-inline void UsePrivateBlockNames() {
-  static const std::string prefix = platform::Format("linkstest-%d-", static_cast<int>(getpid()));
-  setenv("MARLOCK_BLOCK_PREFIX", prefix.c_str(), 1);
-}
-
 inline void RemoveBlocks(const std::vector<std::string>& names) {
   for (const auto& n : names) CSharedBlock::Remove(n);
+}
+
+// Every shared block of this process gets a prefix of its own; the blocks
+// the program makes are removed when the process ends.
+inline void UsePrivateBlockNames() {
+  static const std::string prefix = platform::Format("linkstest-%d-", static_cast<int>(getpid()));
+  static const bool registered = [] {
+    std::atexit([] { RemoveBlocks({"GeneralDataForKorvane", "MyData", "QuintarData", "Small"}); });
+    return true;
+  }();
+  (void)registered;
+  setenv("MARLOCK_BLOCK_PREFIX", prefix.c_str(), 1);
 }
 
 // The folder of the tools (fake sibling, fake module).

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 class ModuleTest : public viewtest::ViewTest {
  protected:
   void SetUp() override {
+    linkstest::UsePrivateBlockNames();
     viewtest::ViewTest::SetUp();
     temp = File("tmp");
     platform::MakeFolders(temp);
@@ -174,6 +175,7 @@ TEST_F(ModuleTest, CancelStopsTheModuleAndKeepsTheTraces) {
 class ModuleMenuTest : public viewtest::ViewTest {
  protected:
   void SetUp() override {
+    linkstest::UsePrivateBlockNames();
     g_bCompleteMenu = 1;
     viewtest::ViewTest::SetUp();
     frame = std::make_unique<CMainFrame>(nullptr);

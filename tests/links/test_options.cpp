@@ -13,6 +13,7 @@
 #include "downhole/downhole_table.h"
 #include "filelist/file_group.h"
 #include "links/links_command_ids.h"
+#include "links_test_env.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using platform::IDOK;
 class OptionTest : public viewtest::ViewTest {
  protected:
   void SetUp() override {
+    linkstest::UsePrivateBlockNames();
     g_iLanguage = 0;
     g_bCompleteMenu = 0;
     g_csUnit = "m";
