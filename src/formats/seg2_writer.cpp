@@ -371,6 +371,10 @@ int CSeg2File::BuildTraceDescriptor(int channel, std::uint32_t dataBytes, std::u
                                     std::int64_t intervalNs, double delayUs, int component, int recordedChannel,
                                     float latitude, float longitude, int formatCode, bool robust) {
   const int c = channel;
+  if (c < 0 || c >= static_cast<int>(pi_channel_number.size()) || c >= static_cast<int>(pcs_channel_note.size())) {
+    descriptor.clear();  // no channel values for this channel
+    return 0;
+  }
   std::vector<std::string> keys;
   keys.reserve(24);
   keys.push_back(Format("ALIAS_FILTER %.2f %d", double(AliasFilterFrequency(intervalNs)), 0));

@@ -339,3 +339,33 @@ TEST(Seg2Time, GpsPositionInNote) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled sample shot record reads as 24 traces at 1 m spacing.
+TEST_F(Seg2ReaderTest, BundledSample) {
+  const char* env = std::getenv("MARLOCK_SAMPLES_DIR");
+  std::string folder = env ? env : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  std::vector<unsigned char> bytes = ReadBytes(folder + "/sample.sg2");
+  ASSERT_FALSE(bytes.empty()) << folder;
+  Capacity(32, 2048);
+  ASSERT_EQ(Read(bytes), 24);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(note, "TIMEDOMAIN");
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(headers[i].i_receiver, 100 * i);
+    EXPECT_EQ(headers[i].i_source, -100);
+    EXPECT_EQ(headers[i].i_samples, 1024);
+    EXPECT_FLOAT_EQ(headers[i].f_sampling, 250.0f);
+  }
+  // The first arrival on the far trace comes well after time zero.
+  float early = 0, peak = 0;
+  for (int k = 0; k < 1024; ++k) {
+    float a = std::fabs(data[23][k]);
+    if (k < 80) early = std::max(early, a);
+    peak = std::max(peak, a);
+  }
+  EXPECT_LT(early, 0.2f * peak);
+}
+
+}  // namespace
