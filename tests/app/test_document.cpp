@@ -1,7 +1,9 @@
 // The framework's open and save paths through the document: type dispatch,
 // the new/append question, refusals that keep memory and files as they were.
 #include "app/test_view_env.h"
+#include "app/command_ids.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 
 using namespace viewtest;
 using platform::IDOK;
@@ -96,4 +98,19 @@ TEST_F(ViewTest, DataDomainTagsGoBothWays) {
     EXPECT_EQ(CMarlock95Doc::DataDomainTag(), std::string(c.note).substr(0, std::string(c.note).find(' ')))
         << c.note;
   }
+}
+
+TEST_F(ViewTest, SaveAsCancelWritesNothingAndAPathSaves) {
+  Shot shot;
+  shot.Write(File("rec.sg2"));
+  ASSERT_TRUE(doc->OnOpenDocument(File("rec.sg2")));
+  ui().QueueCancelFile();
+  EXPECT_TRUE(doc->m_commands.Execute(ID_FILE_SAVE_AS));
+  ui().QueueFile(File("as.dat"));
+  doc->m_commands.Execute(ID_FILE_SAVE_AS);
+  ASSERT_TRUE(platform::FileExists(File("as.dat")));
+  EXPECT_EQ(doc->GetPathName(), File("as.dat"));
+  std::vector<CHeader> headers(kTestMaxTraces);
+  CSeg2File seg2;
+  EXPECT_EQ(seg2.OpenSeg2Headers(File("as.dat"), headers.data()), 12);
 }
