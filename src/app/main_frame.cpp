@@ -11,6 +11,7 @@
 #include "app/menus.h"
 #include "app/message_link.h"
 #include "app/settings_section.h"
+#include "links/links_menus.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -55,7 +56,7 @@ void CMainFrame::AddModuleEntries(MenuResource& menu) const {
   if (menu.top.size() < 11) return;
   menu.RemoveTop(g_bAcquisitionMode ? "Refraction analysis" : "Data acquisition (&D)");
   int nModule = GetProfileInt("general", "NModule", 0);
-  if (MenuItem* module = menu.FindTop("Module")) {
+  if (MenuItem* module = FindModuleMenu(menu)) {
     for (int i = 0; i < 6 && i < nModule; ++i) {
       std::string name = GetProfileString("general", Format("Module%d", i), Format("module %d", i));
       module->items.push_back(MenuItem{name, ID_MODULE_FIRST + i, {}});
