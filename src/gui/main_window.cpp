@@ -60,6 +60,7 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view)
   m_toolbar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
   statusBar()->setSizeGripEnabled(true);
   setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+  m_view->setFocus();
   frame.AttachHost(this);
 }
 
@@ -246,13 +247,34 @@ platform::Rect MainWindow::GetWindowRect() const {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void MainWindow::MoveWindow(const platform::Rect& r) {
-  // The rectangle is the outer one; the frame's borders come off the client.
+QMargins MainWindow::FrameMargins() const {
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
-  const int left = inner.left() - frame.left(), top = inner.top() - frame.top();
-  const int right = frame.right() - inner.right(), bottom = frame.bottom() - inner.bottom();
-  setGeometry(r.left + left, r.top + top, std::max(1, r.Width() - left - right), std::max(1, r.Height() - top - bottom));
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+void MainWindow::MoveWindow(const platform::Rect& r) {
+  // The rectangle is the outer one; the frame's borders come off the client.
+  const QMargins m = FrameMargins();
+  resize(std::max(1, r.Width() - m.left() - m.right()), std::max(1, r.Height() - m.top() - m.bottom()));
+  move(r.left, r.top);
+  // Before the window system has framed the window its borders are not
+  // known: the rectangle is applied again once they are, so that the
+  // rectangle read back is the one given (and does not grow from run to run).
+  if (m.isNull()) m_pendingOuter = r;
+  else m_pendingOuter.reset();
+}
+
+bool MainWindow::event(QEvent* e) {
+  const bool result = QMainWindow::event(e);
+  if (m_pendingOuter && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
+      windowState() == Qt::WindowNoState && !FrameMargins().isNull()) {
+    const platform::Rect r = *m_pendingOuter;
+    m_pendingOuter.reset();
+    MoveWindow(r);
+  }
+  return result;
 }
 
 void MainWindow::ShowWindow(platform::ShowState state) {

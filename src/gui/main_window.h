@@ -6,7 +6,9 @@
 // entries before it opens, the toolbar when the program is idle.
 #include <QMainWindow>
 #include <functional>
+#include <QMargins>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +67,14 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   void Detach();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void FillMenu(QMenu* menu, const std::vector<platform::MenuItem>& items);
   QAction* MakeCommandAction(const std::string& text, int id, QObject* parent);
   void ApplyUpdate(QAction* action, int id);
+  QMargins FrameMargins() const;
 
   platform::FrameClient* m_frame;
   ViewWidget* m_view;
@@ -81,6 +85,7 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   std::vector<QLabel*> m_paneLabels;
   std::vector<std::string> m_paneTexts;
   std::function<void()> m_onDestroyed;
+  std::optional<platform::Rect> m_pendingOuter;
   bool m_showCalled = false;
   bool m_destroyed = false;
 };

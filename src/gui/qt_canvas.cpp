@@ -61,6 +61,7 @@ QtCanvas::QtCanvas(QPaintDevice* device, int dpiX, int dpiY)
   m_dpiX = dpiX > 0 ? dpiX : std::max(1, device->logicalDpiX());
   m_dpiY = dpiY > 0 ? dpiY : std::max(1, device->logicalDpiY());
   m_rasterOps = device->devType() == QInternal::Image;
+  m_printing = device->devType() == QInternal::Printer;
   Init();
 }
 

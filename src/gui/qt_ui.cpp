@@ -270,7 +270,7 @@ void QtUi::SetIdleHandler(std::function<bool(int)> onIdle) {
 
 void QtUi::RestartIdle() {
   m_idleCount = 0;
-  if (!m_idleTimer->isActive()) m_idleTimer->start();
+  if (!m_idleTimer->isActive() || m_idleTimer->interval() != 0) m_idleTimer->start(0);
 }
 
 void QtUi::RunIdle() {
@@ -283,7 +283,9 @@ void QtUi::RunIdle() {
     more = idle(m_idleCount++);
   }
   m_inIdle = false;
-  if (more) m_idleTimer->start();
+  // A handler that keeps asking is called again at once a few times, then
+  // every few milliseconds, so that it does not hold a processor busy.
+  if (more) m_idleTimer->start(m_idleCount < 8 ? 0 : 10);
 }
 
 bool QtUi::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
@@ -165,6 +166,20 @@ TEST_F(WindowFixture, ToolbarButtonsCarryCommandsAndUpdateRules) {
   EXPECT_FALSE(buttons[2]->isEnabled());
   buttons[0]->trigger();
   EXPECT_EQ(frame.commands, (std::vector<int>{ID_OPEN}));
+}
+
+TEST_F(WindowFixture, AcceleratorsBecomeWindowShortcutsForTheirCommands) {
+  const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>();
+  ASSERT_EQ(shortcuts.size(), 1);
+  EXPECT_EQ(shortcuts[0]->key(), QKeySequence("Ctrl+O"));
+  emit shortcuts[0]->activated();
+  EXPECT_EQ(frame.commands, (std::vector<int>{ID_OPEN}));
+  // Set again, the old ones go away.
+  window->SetAccelerators({{VK_F5, MOD_NONE, ID_CHECKED}, {'Z', MOD_CTRL | MOD_SHIFT, ID_DISABLED}});
+  QStringList keys;
+  for (QShortcut* s : window->findChildren<QShortcut*>()) keys << s->key().toString();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"Ctrl+Shift+Z", "F5"}));
 }
 
 TEST_F(WindowFixture, TwelveStatusPanesKeepTheirTexts) {
