@@ -233,8 +233,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const CSampleWindow window =
         VisibleSamples(T + o, h.f_sampling, parameter.hscale, clip.left, clip.right, count);
     Point* points = PlotPointBuffer(3 * count + 2);
-    int counted = 0;
-    int appended = 0;
+    CCurvePoints curve(points, dc.LogPixelsX(), false);
     const float* row = matrix[t] + std::max(g_iFirstSample, 0);
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
@@ -246,23 +245,23 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
       const int y = b + static_cast<int>(a);
       if (shading == 0) {
-        points[counted] = {x, -y};
+        curve.Add({x, -y});
       } else if (shading == 1 || shading == -1) {
-        points[appended++] = {x, -y};
+        curve.Add({x, -y});
         if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
-          points[appended++] = {x, -b};
-          points[appended++] = {x, -y};
+          curve.Add({x, -b});
+          curve.Add({x, -y});
         }
       }
-      ++counted;
     }
+    const int stored = curve.Finish();
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
-      FillTracePolygons(points, counted, kChunk, dc, -b);
+      FillTracePolygons(points, stored, kChunk, dc, -b);
       dc.SelectBrush(oldBrush);
     } else {
-      DrawPolylineChunks(points, shading != 0 ? appended : counted, kChunk, dc);
+      DrawPolylineChunks(points, stored, kChunk, dc);
     }
 
     if (ShowAmplitude == 1 && parameter.pf_max_amplitude) {

@@ -87,8 +87,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     // Time runs downwards: the visible offsets are -top .. -bottom.
     const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
     Point* points = PlotPointBuffer(3 * count + 2);
-    int counted = 0;
-    int appended = 0;
+    CCurvePoints curve(points, dc.LogPixelsY(), true);
     const float* row = matrix[t] + std::max(g_iFirstSample, 0);
     const float factor = g * parameter.vscale * I_SENSE;
     for (int j = window.first; j < count && j <= window.last; ++j) {
@@ -97,22 +96,22 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
       if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
       const int x = b + static_cast<int>(a);
       if (shading == 0) {
-        points[counted] = {x, -y};
+        curve.Add({x, -y});
       } else if (shading == 1 || shading == -1) {
-        points[appended++] = {x, -y};
+        curve.Add({x, -y});
         if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
-          points[appended++] = {b, -y};
-          points[appended++] = {x, -y};
+          curve.Add({b, -y});
+          curve.Add({x, -y});
         }
       }
-      ++counted;
     }
+    const int stored = curve.Finish();
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
-      FillTracePolygonsTransposed(points, counted, kChunk, dc, b);
+      FillTracePolygonsTransposed(points, stored, kChunk, dc, b);
       dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
     } else {
-      DrawPolylineChunks(points, shading != 0 ? appended : counted, kChunk, dc);
+      DrawPolylineChunks(points, stored, kChunk, dc);
     }
   }
   dc.SelectPen(oldPen);

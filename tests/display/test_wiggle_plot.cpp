@@ -51,17 +51,18 @@ TEST_F(WiggleTest, ShadingAddsStrokesToTheBaselineOnlyOnItsSide) {
   };
   for (const Case& c : {Case{1, {1, 3, 6}}, Case{-1, {2, 4}}}) {
     SCOPED_TRACE(c.mode);
-    LoadRecord(1, 8, 1000, 1000.0f, Sample, 1.0f, 20.0f, 0.01f, c.mode);
+    // 10 units per sample: every sample has its own pixel column.
+    LoadRecord(1, 8, 1000, 1000.0f, Sample, 10.0f, 20.0f, 0.01f, c.mode);
     const auto traces = PolylinesOf(Paint(), Rgb(0, 0, 0));
     ASSERT_EQ(traces.size(), 1u);
     const auto& p = traces[0].points;
     ASSERT_EQ(p.size(), 8u + 2u * c.strokeSamples.size());
     std::size_t k = 0;
     for (int j = 0; j < 8; ++j) {
-      const Point curve{300 + j, -(Baseline(0) + static_cast<int>(-kSamples[j] * 10.0f))};
+      const Point curve{300 + 10 * j, -(Baseline(0) + static_cast<int>(-kSamples[j] * 10.0f))};
       EXPECT_EQ(p[k++], curve);
       if (std::find(c.strokeSamples.begin(), c.strokeSamples.end(), j) != c.strokeSamples.end()) {
-        EXPECT_EQ(p[k++], (Point{300 + j, -Baseline(0)}));
+        EXPECT_EQ(p[k++], (Point{300 + 10 * j, -Baseline(0)}));
         EXPECT_EQ(p[k++], curve);
       }
     }
@@ -143,7 +144,8 @@ TEST_F(WiggleTest, TriggerLineJoinsEveryTracesZeroTime) {
 }
 
 TEST_F(WiggleTest, LongTracesGoToTheDeviceInChunksThatShareTheirEnds) {
-  LoadRecord(1, 4000, 1000, 250.0f, [](int, int j) { return j % 2 ? 1.0f : 2.0f; }, 5.0f);
+  // 10 units per sample, so that no pixel column holds more than four points.
+  LoadRecord(1, 4000, 1000, 250.0f, [](int, int j) { return j % 2 ? 1.0f : 2.0f; }, 40.0f);
   // 4000 samples at 0.25 ms stay below the 8210 points of one chunk...
   EXPECT_EQ(PolylinesOf(Paint(), Rgb(0, 0, 0)).size(), 1u);
   // ... shaded, each positive sample adds two points and the line is split.
@@ -152,4 +154,23 @@ TEST_F(WiggleTest, LongTracesGoToTheDeviceInChunksThatShareTheirEnds) {
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_EQ(traces[0].points.size(), 8211u);
   EXPECT_EQ(traces[0].points.back(), traces[1].points.front());
+}
+
+TEST_F(WiggleTest, DenseTracesKeepAtMostFourPointsPerPixelColumn) {
+  // 64 samples per logical unit: a whole pixel column of samples per run.
+  LoadRecord(1, 4000, 1000, 15.625f, [](int, int j) { return static_cast<float>((j * 37) % 11) - 5.0f; }, 1.0f);
+  const auto traces = PolylinesOf(Paint(), Rgb(0, 0, 0));
+  ASSERT_EQ(traces.size(), 1u);
+  const auto& p = traces[0].points;
+  // 4000 samples over 62.5 units (about 24 pixels at 96 dpi).
+  EXPECT_LE(p.size(), 4u * 25u);
+  int lo = 0, hi = 0;
+  for (const Point& q : p) {
+    lo = std::min(lo, q.y + Baseline(0));
+    hi = std::max(hi, q.y + Baseline(0));
+  }
+  // The extremes of the samples (-5 and 5 at gain 200 x 0.01) are kept.
+  EXPECT_EQ(lo, -10);
+  EXPECT_EQ(hi, 10);
+  EXPECT_EQ(p.front().x, 300);
 }
