@@ -3,7 +3,12 @@
 // context rules the drawing code expects.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
@@ -311,4 +316,39 @@ TEST(QtCanvas, WidePensScaleWithResolutionAndStyledPensDash) {
   for (int x = 10; x < 90; ++x) ink += IsWhite(image, x, 80) ? 0 : 1;
   EXPECT_GT(ink, 20);
   EXPECT_LT(ink, 60);
+}
+
+TEST(QtCanvas, DrawsOnSvgAndPrinterDevices) {
+  auto draw = [](Canvas& dc) {
+    dc.MoveTo(100, -100);
+    dc.LineTo(1000, -100);
+    dc.TextOut(100, -200, "Trace 12");
+  };
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(254);
+    generator.setSize(QSize(2000, 1000));
+    QtCanvas dc(&generator);
+    EXPECT_EQ(dc.LogPixelsX(), 254);
+    EXPECT_FALSE(dc.IsPrinting());
+    draw(dc);
+  }
+  EXPECT_TRUE(svg.contains("<svg"));
+  EXPECT_TRUE(svg.contains("Trace 12"));
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("page.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QtCanvas dc(&printer);
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_GE(dc.LogPixelsX(), 300);
+    draw(dc);
+  }
+  EXPECT_GT(QFileInfo(pdf).size(), 500);
 }

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -180,4 +182,45 @@ TEST(QtUi, ClipboardTakesSvgWithPngAndText) {
   EXPECT_TRUE(mime->hasImage());
   ASSERT_TRUE(ui.SetClipboardText("走時 1.5"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("走時 1.5"));
+}
+
+TEST(QtUi, SaveDialogTakesTheFilterFolderAndDefaultExtension) {
+  gui::QtUi ui;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList filters;
+  QString folder;
+  QTimer::singleShot(0, qApp, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    folder = dialog->directory().absolutePath();
+    dialog->selectFile("shot12");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  FileDialogSpec spec;
+  spec.title = "Save as";
+  spec.filter = "SEG-2 files (*.sg2)|*.sg2||";
+  spec.defaultExtension = "sg2";
+  spec.initialFolder = dir.path().toStdString();
+  const auto chosen = ui.GetSaveFileName(spec);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir.filePath("shot12.sg2").toStdString());
+  EXPECT_EQ(filters, QStringList{"SEG-2 files (*.sg2 *.SG2)"});
+  EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+}
+
+TEST(QtUi, CancelledChoosersAnswerNothing) {
+  gui::QtUi ui;
+  auto cancel = [] {
+    QTimer::singleShot(0, qApp, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+  };
+  cancel();
+  EXPECT_FALSE(ui.GetOpenFileName({}).has_value());
+  cancel();
+  EXPECT_TRUE(ui.GetOpenFileNames({}).empty());
+  cancel();
+  EXPECT_FALSE(ui.BrowseForFolder("Select Folder", "").has_value());
 }
