@@ -116,28 +116,6 @@ void BM_CopyFileBytesFreshBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFileBytesFreshBuffer)->Unit(benchmark::kMillisecond);
 
-// The least a reader that checks every descriptor before it stores samples
-// can do: one read per descriptor, then one read per trace into its row.
-void BM_PositionedReadsFloor(benchmark::State& state) {
-  Fixture& f = Shared();
-  std::vector<unsigned char> descriptor(2048);
-  for (auto _ : state) {
-    std::FILE* fp = std::fopen(f.path.c_str(), "rb");
-    int fd = ::fileno(fp);
-    std::uint32_t pointers[kTraces];
-    ::pread(fd, pointers, sizeof pointers, 32);
-    for (int i = 0; i < kTraces; ++i) ::pread(fd, descriptor.data(), descriptor.size(), pointers[i]);
-    for (int i = 0; i < kTraces; ++i) {
-      std::uint16_t x;
-      ::pread(fd, &x, 2, pointers[i] + 2);
-      ::pread(fd, f.rows[i], 4 * kSamples, pointers[i] + x);
-    }
-    std::fclose(fp);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
-}
-BENCHMARK(BM_PositionedReadsFloor)->Unit(benchmark::kMillisecond);
-
 void BM_ReadSeg2(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
