@@ -46,7 +46,7 @@ TEST_F(Seg2ReaderTest, StandardLayoutKeywordsTimeAndNote) {
     t.samples = 4;
     t.data = FloatData(f, {1.0f, -2.0f, 3.5f, float(i)});
   }
-  ASSERT_EQ(Read(f.Bytes()), 3);
+  ASSERT_EQ(Read(f.Bytes(400)), 3);  // a pointer sub-block larger than the pointers
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(headers[0].i_receiver, 1234);
   EXPECT_NEAR(headers[0].f_receiver, 1234.0f, 1e-3);
@@ -217,6 +217,57 @@ TEST_P(Seg2DamageTest, RefusedAndMemoryUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Seg2DamageTest, ::testing::Range(0, 13));
+
+// Files of earlier versions of the program: the pointers, a zero area of
+// the size field, then the strings; trace descriptors of 512 bytes whose
+// last strings may be cut off.
+TEST_F(Seg2ReaderTest, EarlierProgramLayout) {
+  StandardFile le;
+  auto put16 = [](std::vector<unsigned char>& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+  };
+  auto put32 = [](std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  auto strings = [&](std::vector<unsigned char>& b, std::size_t at, const std::vector<std::string>& list) {
+    for (const std::string& s : list) {
+      put16(b, at, static_cast<unsigned>(s.size() + 3));
+      std::memcpy(&b[at + 2], s.data(), s.size());
+      at += s.size() + 3;
+    }
+    return at;
+  };
+  const unsigned n = 2, zeroArea = 4224;
+  std::vector<unsigned char> b(32 + 4 * n + zeroArea + 512, 0);
+  put16(b, 0, 0x3A55);
+  put16(b, 2, 1);
+  put16(b, 4, zeroArea);
+  put16(b, 6, n);
+  std::size_t end = strings(b, 32 + 4 * n + zeroArea, {"ACQUISITION_DATE 05/Mar/2007", "ACQUISITION_TIME 10:36:06.123"});
+  std::size_t p = (end + 8 + 3) / 4 * 4;
+  for (unsigned i = 0; i < n; ++i) {
+    b.resize(p + 1024, 0);
+    put32(b, 32 + 4 * i, static_cast<std::uint32_t>(p));
+    put16(b, p, 0x4422);
+    put16(b, p + 2, 512);
+    put32(b, p + 4, 16);
+    put32(b, p + 8, 4);
+    b[p + 12] = 4;
+    std::vector<std::string> list = {"RECEIVER_LOCATION " + std::to_string(5 + i), "SAMPLE_INTERVAL 0.00025",
+                                     "NOTE \n DISPLAY_SCALE 1  \n" + std::string(600, 'x')};
+    strings(b, p + 32, list);
+    b.resize(p + 512);  // the NOTE runs past the 512 bytes and is cut there
+    for (int k = 0; k < 4; ++k) le.PutFloat(b, float(k + i));
+    p = b.size();
+  }
+  ASSERT_EQ(Read(b), 2);
+  EXPECT_EQ(headers[1].i_receiver, 600);
+  EXPECT_FLOAT_EQ(headers[1].f_sampling, 250.0f);
+  EXPECT_EQ(data[1][3], 4.0f);
+  EXPECT_EQ(note, "DISPLAY_SCALE");
+  EXPECT_EQ(info.i_acquisition_ms, 123);
+}
 
 TEST_F(Seg2ReaderTest, BigEndianFileIdentifier) {
   StandardFile f(true);
