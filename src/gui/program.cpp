@@ -1,6 +1,10 @@
 #include "gui/program.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include "gui/qt_ui.h"
 #include "platform/text.h"
@@ -12,6 +16,19 @@ int RunProgram(int argc, char** argv, const std::function<int()>& startApplicati
   QApplication app(argc, argv);
   // QApplication sets the locale from the environment; numbers stay in C.
   platform::UseCNumericLocale();
+  // MARLOCK_SCREENSHOT=<file.png> saves a picture of the main window a few
+  // seconds after the start (MARLOCK_SCREENSHOT_DELAY, ms) and ends the
+  // program; used to make the picture of the README.
+  if (const char* shot = std::getenv("MARLOCK_SCREENSHOT")) {
+    const char* delayText = std::getenv("MARLOCK_SCREENSHOT_DELAY");
+    int delay = delayText ? std::atoi(delayText) : 3500;
+    QString path = QString::fromLocal8Bit(shot);
+    QTimer::singleShot(delay, &app, [path] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) frame->grab().save(path);
+      platform::GetUi().Quit(0);
+    });
+  }
   int code = 1;
   {
     QtUi ui;
