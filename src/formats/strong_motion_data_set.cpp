@@ -1,0 +1,232 @@
+// The strong-motion data set: storage, the set file, the fills of the trace
+// store by view mode, the angle window and the summary text.
+#include "formats/strong_motion_data_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "formats/strong_motion_log.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+CStrongMotionDataSet* g_pStrongMotion = nullptr;
+int g_bStrongMotion = 0;
+
+namespace {
+
+std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
+  static std::unique_ptr<CStrongMotionDataSet> owned;
+  return owned;
+}
+
+// Metres x 100 truncated toward zero, held within the int range.
+std::int32_t Centimetres(float metres) {
+  const double cm = std::trunc(static_cast<double>(metres) * 100.0);
+  if (!(cm == cm)) return 0;
+  return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+CStrongMotionDataSet& UseStrongMotionDataSet() {
+  if (!g_pStrongMotion) {
+    OwnedDataSet() = std::make_unique<CStrongMotionDataSet>();
+    g_pStrongMotion = OwnedDataSet().get();
+  }
+  g_pStrongMotion->Allocate();
+  g_bStrongMotion = 1;
+  return *g_pStrongMotion;
+}
+
+bool StrongMotionInUse() { return g_bStrongMotion == 1 && g_pStrongMotion && g_pStrongMotion->b_allocated == 1; }
+
+CStrongMotionDataSet::CStrongMotionDataSet() = default;
+CStrongMotionDataSet::~CStrongMotionDataSet() = default;
+
+void CStrongMotionDataSet::Allocate() {
+  if (b_allocated == 1) return;
+  p_set_header = std::make_unique<CStrongMotionSetHeader>();
+  p_records.clear();
+  pp_stations.clear();
+  i_filled_traces = 0;
+  b_allocated = 1;
+}
+
+void CStrongMotionDataSet::Free() {
+  if (b_allocated != 1) return;
+  p_set_header.reset();
+  p_records.clear();
+  p_records.shrink_to_fit();
+  pp_stations.clear();
+  i_filled_traces = 0;
+  b_allocated = 0;
+}
+
+CStrongMotionStation* CStrongMotionDataSet::Station(int index) const {
+  return index >= 0 && index < StationCount() ? pp_stations[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+int CStrongMotionDataSet::FindStation(const std::string& code) const {
+  if (code.empty()) return -1;
+  for (int i = 0; i < StationCount(); ++i)
+    if (SmText(pp_stations[static_cast<std::size_t>(i)]->sz_name).find(code) != std::string::npos) return i;
+  return -1;
+}
+
+const CStrongGroundMotionTraceHeader* CStrongMotionDataSet::Record(int trace) const {
+  if (trace < 0 || trace >= i_filled_traces || trace >= static_cast<int>(p_records.size())) return nullptr;
+  return &p_records[static_cast<std::size_t>(trace)];
+}
+
+void CStrongMotionDataSet::Save(platform::CFile& file) {
+  if (b_allocated != 1) return;
+  p_set_header->i_stations = StationCount();
+  p_set_header->Write(file);
+  for (const auto& station : pp_stations) station->Write(file);
+}
+
+int CStrongMotionDataSet::Load(platform::CFile& file) {
+  Allocate();
+  std::int64_t bytesLeft = file.GetLength() - file.GetPosition();
+  auto header = std::make_unique<CStrongMotionSetHeader>();
+  std::string reason;
+  std::vector<std::unique_ptr<CStrongMotionStation>> stations;
+  if (bytesLeft < 1048 || !header->Read(file)) {
+    reason = "its header is missing or unreadable";
+  } else if (header->i_stations < 0 || header->i_stations > kMaxStations) {
+    reason = platform::Format("it states %d stations (at most %d)", header->i_stations, kMaxStations);
+  } else {
+    bytesLeft -= 1048;
+    for (int i = 0; i < header->i_stations; ++i) {
+      auto station = std::make_unique<CStrongMotionStation>();
+      if (!station->Read(file, bytesLeft, reason)) break;
+      stations.push_back(std::move(station));
+    }
+  }
+  if (!reason.empty()) {
+    platform::AfxMessageBox(platform::Format("%s\n\nThe strong-motion data set cannot be read: %s.",
+                                             file.GetFilePath().c_str(), reason.c_str()));
+    return -1;
+  }
+  header->i_traces = std::max(header->i_traces, 0);
+  p_set_header = std::move(header);
+  pp_stations = std::move(stations);
+  i_filled_traces = 0;
+  return p_set_header->i_traces;
+}
+
+CHeader& CStrongMotionDataSet::ToHeader(const CStrongGroundMotionTraceHeader& record, CHeader& header,
+                                        int offsetMode) {
+  header = CHeader();
+  header.i_samples = std::min(record.i_samples, g_TraceStore.nMaxSamples);
+  header.f_delay = record.f_delay;
+  header.i_gain = record.i_gain;
+  header.i_component = record.i_component;
+  if (offsetMode == 0) header.i_receiver = Centimetres(record.f_station_x);
+  else if (offsetMode == 1) header.i_receiver = Centimetres(record.f_station_y);
+  else if (offsetMode == 2) header.i_receiver = Centimetres(record.f_source_offset);
+  header.f_sampling = record.f_sampling;
+  header.i_channel = record.i_channel;
+  header.i_source = record.i_source;
+  return header;
+}
+
+bool CStrongMotionDataSet::CopySlot(const CStrongMotionStation& station, int slot, int& a, CHeader* headers,
+                                    float** rows, int receiverOverride) {
+  const int capacity = g_TraceStore.nMaxTraces;
+  if (a < 0 || a >= capacity) return false;
+  if (static_cast<int>(p_records.size()) <= a) p_records.resize(static_cast<std::size_t>(a) + 1);
+  p_records[static_cast<std::size_t>(a)] = station.records[slot];
+  CHeader h;
+  ToHeader(station.records[slot], h, i_offset_mode);
+  if (receiverOverride >= 0) h.i_receiver = receiverOverride;
+  h.i_samples = station.samples[slot].CopyTo(rows[a]);
+  headers[a] = h;
+  ++a;
+  return a < capacity;
+}
+
+int CStrongMotionDataSet::FillAllTraces(int first, CHeader* headers, float** rows) {
+  int a = first;
+  for (const auto& station : pp_stations)
+    for (int s = 0; s < kSmComponents; ++s)
+      if (station->SlotUsed(s) && station->samples[s].i_count > 0 && !CopySlot(*station, s, a, headers, rows, -1))
+        return a;
+  return a;
+}
+
+int CStrongMotionDataSet::FillComponentTraces(int first, CHeader* headers, float** rows, int slot) {
+  int a = first;
+  if (slot < 0 || slot >= kSmComponents) return a;
+  for (const auto& station : pp_stations)
+    if (station->SlotUsed(slot) && station->samples[slot].i_count > 0 &&
+        !CopySlot(*station, slot, a, headers, rows, -1))
+      return a;
+  return a;
+}
+
+int CStrongMotionDataSet::FillStationTraces(int first, CHeader* headers, float** rows) {
+  int a = first;
+  const CStrongMotionStation* station = Station(i_station_index);
+  if (!station) return a;
+  g_csDataTitle = SmText(station->sz_name);
+  for (int s = 0; s < kSmComponents; ++s)
+    if (station->SlotUsed(s) && station->samples[s].i_count > 0 && !CopySlot(*station, s, a, headers, rows, 100 * s))
+      return a;
+  return a;
+}
+
+int CStrongMotionDataSet::FillTraces(int first, CHeader* headers, float** rows, int /*flag*/) {
+  if (b_allocated != 1 || !headers || !rows || first < 0 || first >= g_TraceStore.nMaxTraces) return first < 0 ? 0 : first;
+  if (p_set_header->i_traces <= 6) i_view_mode = 0;
+  int a = 0;
+  if (i_view_mode == 0) a = FillAllTraces(first, headers, rows);
+  else if (i_view_mode >= 1 && i_view_mode <= 6) a = FillComponentTraces(first, headers, rows, i_view_mode - 1);
+  else if (i_view_mode == 9) a = FillStationTraces(first, headers, rows);
+  else return 0;
+  i_filled_traces = a;
+  return a;
+}
+
+int CStrongMotionDataSet::IsInAngleWindow(int index) const {
+  const CStrongGroundMotionTraceHeader* r = Record(index);
+  if (!r) return 1;
+  return f_min_angle <= r->f_angle && r->f_angle <= f_max_angle ? 1 : 0;
+}
+
+void CStrongMotionDataSet::WriteSummary() {
+  if (b_allocated != 1) return;
+  CStrongMotionLog log("StrongGroudMotionData.txt");
+  if (!log.Stream()) return;
+  log.Printf("Number of stations = %d\n", StationCount());
+  log.Printf("Number of traces = %d\n", p_set_header->i_traces);
+  for (const auto& station : pp_stations) {
+    log.Printf("%s \n", SmText(station->sz_name).c_str());
+    for (int s = 0; s < kSmComponents; ++s) {
+      if (!station->SlotUsed(s)) continue;
+      CHeader h;
+      ToHeader(station->records[s], h, i_offset_mode);
+      h.Print(log.Stream());
+    }
+    log.Printf("\n");
+  }
+}
+
+void CSeg2File::SortTracesWithRecords(int count, CHeader* headers, float** rows, float* perTrace,
+                                      CStrongMotionDataSet* dataSet) {
+  if (count <= 1 || !headers) return;
+  const std::vector<int> order = ReceiverSortOrder(count, headers);
+  // The store's coordinates go with the store's current headers.
+  ApplyTraceOrder(order, headers, rows, perTrace, headers == g_TraceStore.pHeaders ? g_TraceStore.pHeadersXY : nullptr);
+  if (!dataSet) return;
+  if (static_cast<int>(dataSet->p_records.size()) < count) dataSet->p_records.resize(static_cast<std::size_t>(count));
+  std::vector<CStrongGroundMotionTraceHeader> copy(dataSet->p_records.begin(), dataSet->p_records.begin() + count);
+  for (int j = 0; j < count; ++j)
+    dataSet->p_records[static_cast<std::size_t>(j)] = copy[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
+}

@@ -1,0 +1,346 @@
+// Strong-motion text import: K-NET ASCII files (17 header lines, integer
+// counts), the short "NDATA=" form and the binary form whose first line
+// holds "BINARY". One file is one component record of a station.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/trace_store.h"
+#include "filelist/japan_plane_xy.h"
+#include "formats/earthquake_time_correction.h"
+#include "formats/seg2_file.h"
+#include "formats/strong_motion_data_set.h"
+#include "formats/strong_motion_log.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+using platform::Format;
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+
+// The characters of a header line from position `from` to `to` (inclusive),
+// stopping at the end of the line.
+std::string Field(const char* line, int from, int to) {
+  std::string out;
+  for (int i = 0; i < kSmTextSize - 1 && line[i] != '\0'; ++i) {
+    if (line[i] == '\n' || line[i] == '\r') break;
+    if (i >= from && i <= to) out.push_back(line[i]);
+  }
+  return out;
+}
+
+float ToFloat(const std::string& text) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(p, &end);
+  if (end == p || !std::isfinite(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+}
+
+int ToInt(const std::string& text) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(p, &end, 10);
+  if (end == p) return 0;
+  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
+
+std::int32_t Centimetres(double metres) {
+  const double cm = std::trunc(metres * 100.0);
+  if (!(cm == cm)) return 0;
+  return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
+}
+
+// One line of at most 511 characters; the rest of a longer line is skipped.
+bool ReadLine(std::FILE* stream, char* line) {
+  std::memset(line, 0, kSmTextSize);
+  if (!std::fgets(line, kSmTextSize, stream)) return false;
+  const std::size_t n = std::strlen(line);
+  if (n > 0 && line[n - 1] != '\n') {
+    int c;
+    while ((c = std::fgetc(stream)) != EOF && c != '\n') {
+    }
+  }
+  return true;
+}
+
+// The file name without folder and without the part from its last ".".
+std::string FileStem(const std::string& path) {
+  std::string name = platform::FileNameOf(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// The next whitespace-separated word of a text stream (at most 63 characters).
+bool NextWord(std::FILE* stream, std::string& word) {
+  word.clear();
+  int c;
+  while ((c = std::fgetc(stream)) != EOF && std::isspace(c)) {
+  }
+  while (c != EOF && !std::isspace(c)) {
+    if (word.size() < 63) word.push_back(static_cast<char>(c));
+    c = std::fgetc(stream);
+  }
+  return !word.empty();
+}
+
+struct ComponentRule {
+  const char* a;
+  const char* b;
+  int code;
+};
+constexpr ComponentRule kComponentRules[] = {{".ns1", ".NS1", 4}, {".ew1", ".EW1", 5}, {".ud1", ".UD1", 6},
+                                             {".ns", ".NS", 1},   {".ew", ".EW", 2},   {".ud", ".UD", 3}};
+
+void PlaneXY(float latitude, float longitude, float& x, float& y) {
+  double px = 0.0, py = 0.0;
+  LatLongToJapanPlaneXY(latitude * kPi / 180.0, longitude * kPi / 180.0, CorollaryOrigin().iCorollary, &px, &py);
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
+}
+
+}  // namespace
+
+void ParseDateTime(CSmDateTime& time, const char* line) {
+  time.year = ToInt(Field(line, 18, 21));
+  time.month = ToInt(Field(line, 23, 24));
+  time.day = ToInt(Field(line, 26, 27));
+  time.hour = ToInt(Field(line, 29, 30));
+  time.minute = ToInt(Field(line, 32, 33));
+  time.second = ToInt(Field(line, 35, 36));
+}
+
+int CStrongGroundMotionTraceHeader::ReadHeaderLines(std::FILE* stream) {
+  ReadLine(stream, sz_raw_header[0]);
+  if (std::strstr(sz_raw_header[0], "BINARY")) return 2;
+  if (std::strstr(sz_raw_header[0], "NDATA=")) return 1;
+  for (int k = 1; k < kSmRawHeaderLines; ++k)
+    if (!ReadLine(stream, sz_raw_header[k])) break;
+  return 0;
+}
+
+int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
+  CStrongMotionLog log("DecodedTraceHeader.txt");
+  ParseDateTime(dt_record_start, sz_raw_header[9]);
+
+  f_epicentre_latitude = ToFloat(Field(sz_raw_header[1], 18, 27));
+  f_epicentre_longitude = ToFloat(Field(sz_raw_header[2], 18, 27));
+  f_station_latitude = ToFloat(Field(sz_raw_header[6], 18, 27));
+  f_station_longitude = ToFloat(Field(sz_raw_header[7], 18, 27));
+  log.Printf("Latitude=%f \n", f_epicentre_latitude);
+  log.Printf("Longitude=%f \n", f_epicentre_longitude);
+  log.Printf("Station Latitude=%f \n", f_station_latitude);
+  log.Printf("Station Longitude=%f \n", f_station_longitude);
+
+  PlaneXY(f_epicentre_latitude, f_epicentre_longitude, f_source_x, f_source_y);
+  log.Printf("SourceX=%f SourceY=%f \n", f_source_x, f_source_y);
+  PlaneXY(f_station_latitude, f_station_longitude, f_station_x, f_station_y);
+  log.Printf("StationX=%f StationY=%f\n", f_station_x, f_station_y);
+
+  const double dx = static_cast<double>(f_station_x) - f_source_x;
+  const double dy = static_cast<double>(f_station_y) - f_source_y;
+  f_source_offset = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+  log.Printf("xoff(NS)=%f yoff(EW)=%f SourceOffset=%f \n", dx, dy, f_source_offset);
+
+  i_receiver = Centimetres(f_station_x);
+  i_source = Centimetres(f_station_y);
+  log.Printf("rec_dist=%d shot_dist=%d \n", i_receiver, i_source);
+
+  // Azimuth of the station seen from the epicentre, clockwise from north.
+  double angle = 360.0 - std::atan2(dx, dy) * 57.29577950560105 - 270.0;
+  if (angle < 0.0) angle += 360.0;
+  f_angle = static_cast<float>(angle);
+  log.Printf("Angle=%f \n", f_angle);
+
+  char code[kSmTextSize] = {};
+  std::sscanf(Field(sz_raw_header[5], 18, 23).c_str(), "%511s", code);
+  CopySmText(sz_station_code, code);
+  log.Printf("StationCode=%s \n", sz_station_code);
+
+  i_sampling_frequency = ToInt(Field(sz_raw_header[10], 18, 20));
+  f_sampling = i_sampling_frequency > 0 ? 1.0f / static_cast<float>(i_sampling_frequency) * 1000000.0f : 0.0f;
+  i_duration = ToInt(Field(sz_raw_header[11], 18, 20));
+  const std::int64_t samples = static_cast<std::int64_t>(i_sampling_frequency) * i_duration;
+  i_samples = static_cast<std::int32_t>(std::clamp<std::int64_t>(samples, INT_MIN, INT_MAX));
+
+  // Line 14: "<numerator>(gal)/<divisor>".
+  const std::string line14 = Field(sz_raw_header[13], 0, kSmTextSize);
+  std::string numerator = line14.size() > 18 ? line14.substr(18, 15) : std::string();
+  numerator = numerator.substr(0, numerator.find('('));
+  const double scale = ToFloat(numerator);
+  long divisor = 0;
+  const std::size_t slash = line14.size() > 18 ? line14.find('/', 18) : std::string::npos;
+  if (slash != std::string::npos && slash <= 55) {
+    std::string digits = line14.substr(slash + 1);
+    digits = digits.substr(0, digits.find_first_of(" \n"));
+    divisor = ToInt(digits);
+  }
+  f_scale_factor = divisor > 0 ? static_cast<float>(scale / static_cast<double>(divisor) / 100.0) : 0.0f;
+  log.Printf("scale=%f base=%ld ScaleFactor=%f \n", scale, divisor, f_scale_factor);
+
+  f_max_acceleration = ToFloat(Field(sz_raw_header[14], 18, 22));
+  log.Printf("MaxAcceleration=%f \n", f_max_acceleration);
+  return 1;
+}
+
+int CStrongGroundMotionTraceHeader::DecodeNdataHeader() {
+  // "NDATA=%5d dT=%6.3f ...": the count after "NDATA=", the interval
+  // (seconds) after "dT=", whatever their widths.
+  const char* line = sz_raw_header[0];
+  const char* n = std::strstr(line, "NDATA=");
+  if (n) i_samples = ToInt(std::string(n + 6, ::strnlen(n + 6, 32)));
+  const char* dt = std::strstr(line, "dT=");
+  const float seconds = dt ? ToFloat(std::string(dt + 3, ::strnlen(dt + 3, 32))) : ToFloat(Field(line, 15, 20));
+  f_sampling = seconds * 1000000.0f;
+  return 1;
+}
+
+int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path) {
+  CStrongMotionLog log("DecodedTraceHeader.txt");
+  if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+    char line[kSmTextSize];
+    ReadLine(f, line);
+    if (ReadLine(f, line)) i_samples = ToInt(Field(line, 6, 11));
+    if (ReadLine(f, line)) {
+      f_scale_factor = ToFloat(Field(line, 0, kSmTextSize));
+      f_sampling = ToFloat(Field(line, 15, 20)) * 1000000.0f;
+    }
+    std::fclose(f);
+  }
+  CopySmText(sz_station_code, FileStem(path));
+
+  // Standard regional grid-square code (JIS X 0410) in the first eight characters.
+  const std::string name = SmText(sz_station_code);
+  if (name.size() >= 8 && std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })) {
+    const auto d = [&name](int k) { return static_cast<double>(name[static_cast<std::size_t>(k - 1)] - '0'); };
+    f_station_latitude = static_cast<float>((10 * d(1) + d(2)) / 1.5 + d(5) * 5 / 60 + d(7) * 5 / 600);
+    f_station_longitude = static_cast<float>(10 * d(3) + d(4) + 100 + d(6) * 7.5 / 60 + d(8) * 7.5 / 600);
+  }
+  PlaneXY(f_station_latitude, f_station_longitude, f_station_x, f_station_y);
+  i_receiver = Centimetres(f_station_x);
+  i_source = Centimetres(f_station_y);
+  f_source_offset = 0.0f;
+  log.Printf("rec_dist=%d shot_dist=%d \n", i_receiver, i_source);
+  return 1;
+}
+
+int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
+  Allocate();
+  std::FILE* stream = std::fopen(path.c_str(), "r");
+  if (!stream) {
+    AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
+    return 0;
+  }
+  std::int64_t fileSize = 0;
+  if (std::fseek(stream, 0, SEEK_END) == 0) fileSize = std::ftell(stream);
+  std::rewind(stream);
+
+  CStrongMotionLog log("OpenKNetTextFile.txt");
+  auto record = std::make_unique<CStrongGroundMotionTraceHeader>();
+  const int form = record->ReadHeaderLines(stream);
+  if (form == 0) {
+    record->DecodeKNetHeader();
+  } else if (form == 1) {
+    record->DecodeNdataHeader();
+  } else {
+    std::fclose(stream);
+    stream = nullptr;
+    record->DecodeBinaryHeader(path);
+  }
+
+  for (const ComponentRule& rule : kComponentRules) {
+    if (path.find(rule.a) != std::string::npos || path.find(rule.b) != std::string::npos) {
+      record->i_component = rule.code;
+      CopySmText(record->sz_component_label, SmComponentLabel(rule.code));
+      break;
+    }
+  }
+  // A record without a station code belongs to the station named like its file.
+  if (SmText(record->sz_station_code).empty()) CopySmText(record->sz_station_code, FileStem(path));
+
+  // The counts of the file, checked against the bytes it holds.
+  const std::int64_t n = record->i_samples;
+  std::string problem;
+  if (n < 1) problem = "it states no samples";
+  else if (n > kLimitMaxSamples) problem = Format("it states %lld samples", static_cast<long long>(n));
+  else if (form != 2 && n > (fileSize + 1) / 2) problem = Format("it states %lld samples, more than it holds", static_cast<long long>(n));
+  else if (form == 2 && 4 * n > fileSize) problem = Format("it states %lld samples, more than it holds", static_cast<long long>(n));
+  else if (!(record->f_sampling > 0.0f) || !std::isfinite(record->f_sampling)) problem = "its sampling rate cannot be read";
+  else if ((form == 0 || form == 2) && (record->f_scale_factor == 0.0f || !std::isfinite(record->f_scale_factor)))
+    problem = "its scale factor cannot be read";
+  if (!problem.empty()) {
+    if (stream) std::fclose(stream);
+    AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
+    return 0;
+  }
+
+  std::vector<float> values(static_cast<std::size_t>(n), 0.0f);
+  float largest = 0.0f;
+  if (form == 0 || form == 1) {
+    std::string word;
+    for (std::int64_t i = 0; i < n && NextWord(stream, word); ++i) {
+      if (form == 0) {
+        const int count = ToInt(word);
+        largest = std::max(largest, static_cast<float>(std::fabs(static_cast<double>(count))));
+        values[static_cast<std::size_t>(i)] = static_cast<float>(count) * record->f_scale_factor;
+      } else {
+        values[static_cast<std::size_t>(i)] = ToFloat(word);
+      }
+    }
+    std::fclose(stream);
+  } else {
+    platform::CFile file;
+    std::vector<unsigned char> raw(static_cast<std::size_t>(4 * n));
+    bool read = file.Open(path, platform::CFile::modeRead);
+    if (read) {
+      try {
+        file.Seek(file.GetLength() - 4 * n, platform::CFile::begin);
+        read = file.Read(raw.data(), raw.size()) == raw.size();
+      } catch (const platform::CFileException&) {
+        read = false;
+      }
+    }
+    if (!read) {
+      AfxMessageBox(Format("%s\n\nThe samples of the file cannot be read.", path.c_str()));
+      return 0;
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+      const unsigned char* b = &raw[static_cast<std::size_t>(4 * i)];
+      const auto count = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                                   (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+      values[static_cast<std::size_t>(i)] = static_cast<float>(count) / record->f_scale_factor / 100.0f;
+    }
+  }
+  CSeg2File::RemoveMean(values.data(), static_cast<int>(n));
+
+  const std::string code = SmText(record->sz_station_code);
+  int index = FindStation(code);
+  if (index < 0) {
+    if (StationCount() >= kMaxStations) {
+      AfxMessageBox(Format("%s\n\nThe data set holds %d stations, the most it can hold.", path.c_str(), kMaxStations));
+      return 0;
+    }
+    pp_stations.push_back(std::make_unique<CStrongMotionStation>(code));
+    index = StationCount() - 1;
+    p_set_header->i_stations = StationCount();
+  }
+  pp_stations[static_cast<std::size_t>(index)]->SetComponent(*record, static_cast<int>(n), values.data());
+  ++p_set_header->i_traces;
+
+  log.Printf(" %f %f %f \n", form == 0 ? largest : 0.0f, record->f_scale_factor, record->f_max_acceleration);
+  return 1;
+}
