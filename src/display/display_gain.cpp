@@ -18,7 +18,7 @@ float TraceDisplayGain(int i, float* traceMaximum) {
   if (parameter.i_normalize == 0) {
     float m = 0.0f;
     if (parameter.i_data_domain == 3) {
-      m = parameter.pf_max_amplitude_im[i];
+      m = parameter.pf_max_amplitude_im ? parameter.pf_max_amplitude_im[i] : 0.0f;
     } else {
       m = parameter.pf_max_amplitude[i];
       if (traceMaximum) *traceMaximum = m;

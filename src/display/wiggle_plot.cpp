@@ -228,13 +228,14 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     }
 
     // Samples: the shown window within the trace, its buffer row and the time window.
-    const int available = std::min(h.i_samples, nMaxSamples) - g_iFirstSample;
+    const int firstSample = std::max(g_iFirstSample, 0);
+    const int available = std::min(h.i_samples, nMaxSamples) - firstSample;
     const int count = std::max(0, std::min(parameter.i_samples_shown, available));
     const CSampleWindow window =
         VisibleSamples(T + o, h.f_sampling, parameter.hscale, clip.left, clip.right, count);
     Point* points = PlotPointBuffer(3 * count + 2);
     CCurvePoints curve(points, dc.LogPixelsX(), false);
-    const float* row = matrix[t] + std::max(g_iFirstSample, 0);
+    const float* row = matrix[t] + firstSample;
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
     for (int j = window.first; j < count && j <= window.last; ++j) {

@@ -81,14 +81,15 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
       if (h.f_sampling > 0.0f) k = static_cast<int>(offset / (h.f_sampling / 1000000.0f));
     }
 
-    const int available = std::min(h.i_samples, g_TraceStore.nMaxSamples) - g_iFirstSample;
+    const int firstSample = std::max(g_iFirstSample, 0);
+    const int available = std::min(h.i_samples, g_TraceStore.nMaxSamples) - firstSample;
     int count = std::max(0, std::min(parameter.i_samples_shown, available));
     if (strongMotion) count = std::max(0, std::min(count, h.i_samples - k));
     // Time runs downwards: the visible offsets are -top .. -bottom.
     const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
     Point* points = PlotPointBuffer(3 * count + 2);
     CCurvePoints curve(points, dc.LogPixelsY(), true);
-    const float* row = matrix[t] + std::max(g_iFirstSample, 0);
+    const float* row = matrix[t] + firstSample;
     const float factor = g * parameter.vscale * I_SENSE;
     for (int j = window.first; j < count && j <= window.last; ++j) {
       const int y = T + o + SampleOffset(j, h.f_sampling, parameter.hscale);

@@ -109,6 +109,13 @@ class DisplayTest : public ::testing::Test {
     parameter.StoreDisplaySet(0);
   }
 
+  // Data domain of the record in memory; the scales go with it into the
+  // display set the paint selects for that domain.
+  void SetDomain(int domain) {
+    parameter.i_data_domain = domain;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  }
+
   // Paints the view into a recording canvas that sees everything.
   platform::RecordingCanvas Paint() {
     platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});

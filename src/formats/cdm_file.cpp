@@ -1,0 +1,156 @@
+// Data-logger .cdm files (document type 10): one channel per text file.
+// Two header lines, then one sample per line; an empty line switches to
+// the second column layout. The writers put every trace (or every flagged
+// trace) into its own file "<base><channel>.cdm" in the current folder.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/recorder_fields.h"
+#include "formats/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* fp) const {
+    if (fp) std::fclose(fp);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::size_t kLineChars = 79;
+
+// The next line of the stream: its first 79 characters, without the line
+// end; the rest of a longer line is skipped. False at the end of the file.
+bool NextLine(std::FILE* fp, std::string& line) {
+  line.clear();
+  int c = std::fgetc(fp);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (line.size() < kLineChars) line.push_back(static_cast<char>(c));
+    c = std::fgetc(fp);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string_view Columns(const std::string& line, std::size_t from, std::size_t count) {
+  if (from >= line.size()) return {};
+  return std::string_view(line).substr(from, count);
+}
+
+// Writes one trace; false when the file cannot be created or written.
+bool WriteCdm(const std::string& name, const std::string& base, int channel, const CHeader& header,
+              const float* row) {
+  const std::string path = platform::JoinPath(platform::CurrentFolder(), platform::Format("%s%02d.cdm", base.c_str(), channel));
+  FilePtr fp(std::fopen(path.c_str(), "w"));
+  if (!fp) return false;
+  std::fprintf(fp.get(), " File=%s    ch. %d\n", name.c_str(), channel);
+  std::fprintf(fp.get(), "                        unit\n\n");
+  const int samples = std::clamp(header.i_samples, 0, g_TraceStore.nMaxSamples);
+  for (int i = 0; i < samples; ++i)
+    std::fprintf(fp.get(), "%8d 00:00:%06.3f %10.6f\n", i, i * static_cast<double>(header.f_sampling) / 1000000.0,
+                 static_cast<double>(row[i]) * 1000.0);
+  const bool ok = std::ferror(fp.get()) == 0;
+  return std::fclose(fp.release()) == 0 && ok;
+}
+
+// A base name never holds a folder separator.
+std::string SafeBase(std::string base) {
+  for (char& c : base)
+    if (c == '/' || c == '\\') c = '_';
+  return base;
+}
+
+std::string Characters2To7(const std::string& name) {
+  const std::string file = platform::FileNameOf(name);
+  return file.size() > 2 ? file.substr(2, 6) : std::string();
+}
+
+int WriteTraces(const std::string& name, const std::string& base, const CHeader* headers, float** rows,
+                const std::int32_t* flags) {
+  if (!headers || !rows) return 0;
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  int written = 0;
+  std::string failed;
+  for (int i = 0; i < n; ++i) {
+    if (flags && flags[i] == 0) continue;
+    if (WriteCdm(name, SafeBase(base), i + 1, headers[i], rows[i]))
+      ++written;
+    else if (failed.empty())
+      failed = platform::Format("%s%02d.cdm", base.c_str(), i + 1);
+  }
+  if (!failed.empty()) platform::AfxMessageBox(platform::Format("Cannot create the file %s", failed.c_str()));
+  return written;
+}
+
+}  // namespace
+
+int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row, int maxLines) {
+  FilePtr fp(std::fopen(path.c_str(), "rb"));
+  if (!fp || !row) return 0;
+  std::string line;
+  NextLine(fp.get(), line);
+  NextLine(fp.get(), line);
+  bool secondLayout = false;
+  int samples = 0;
+  double times[2] = {0.0, 0.0};
+  bool haveTimes[2] = {false, false};
+  float sampling = header.f_sampling;
+  // Samples go to a scratch row first: a file without any sample leaves the
+  // row as it was.
+  std::vector<float> values;
+  for (int lines = 0; lines < maxLines && NextLine(fp.get(), line); ++lines) {
+    if (line.empty()) {
+      secondLayout = true;
+      continue;
+    }
+    const auto time = recorder::ParseDouble(secondLayout ? Columns(line, 16, 6) : Columns(line, 20, 6));
+    const auto value = recorder::ParseDouble(secondLayout ? Columns(line, 22, kLineChars) : Columns(line, 26, 8));
+    if (!value) continue;
+    if (samples < 2 && time) {
+      times[samples] = *time;
+      haveTimes[samples] = true;
+    }
+    values.push_back(static_cast<float>(*value));
+    ++samples;
+    if (samples == 2 && haveTimes[0] && haveTimes[1])
+      sampling = static_cast<float>(std::fabs(times[1] - times[0]) * 1000000.0);
+  }
+  if (samples == 0) return 0;
+  std::copy(values.begin(), values.end(), row);
+  header.f_sampling = sampling;
+  header.i_receiver = 0;
+  header.i_source = 0;
+  header.f_delay = 0.0f;
+  header.i_samples = samples;
+  header.i_gain = 10;
+  header.i_channel = 1;
+  return 1;
+}
+
+int CSeg2File::WriteCdmFiles(const std::string& name, const CHeader* headers, float** rows) {
+  return WriteTraces(name, Characters2To7(name), headers, rows, nullptr);
+}
+
+int CSeg2File::WriteSelectedCdmFiles(const std::string& name, const CHeader* headers, float** rows,
+                                     const std::int32_t* flags) {
+  std::string base;
+  const std::string file = platform::FileNameOf(name);
+  if (file.find("rl") != std::string::npos || file.find("RL") != std::string::npos) {
+    base = Characters2To7(file);
+  } else {
+    base = file.substr(0, std::min<std::size_t>(file.find('.'), 20)) + "-";
+  }
+  return WriteTraces(name, base, headers, rows, flags);
+}

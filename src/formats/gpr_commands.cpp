@@ -1,0 +1,27 @@
+// Option > etc. > GPR > Open GPR file: the radar text export into the
+// trace store, one scan per trace, with the time axis in nanoseconds.
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/gpr_radar_read.h"
+#include "formats/instrument_post_read.h"
+
+void CMarlock95View::OnOpenGprFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CRadarRead reader;
+  reader.m_onBeforeStore = [] {
+    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  };
+  int samples = 0, scans = 0;
+  float interval = 0.0f;
+  if (reader.ReadRadarTextFile(samples, interval, scans, s.ppData) == -1) return;
+  // The reader gives the interval in microseconds; the installation takes
+  // milliseconds.
+  const float intervalMs = interval / 1000.0f;
+  ShowInstrumentReadMessage(scans, intervalMs, samples);
+  const CInstrumentScales scales{100.0f, 0.05f};
+  InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, 0, 1000);
+  g_bNanoseconds = 1;
+}

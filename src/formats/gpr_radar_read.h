@@ -1,0 +1,38 @@
+#pragma once
+// CRadarRead: the reader of the partner maker's ground-penetrating-radar
+// text export. Every scan is one trace: its sample count, three reals (the
+// second the sampling interval in ms), the number of gain points g (at most
+// 10) and g gains in dB, a word and an integer, then the samples. The
+// reader removes the gain curve: each sample is divided by the gain
+// interpolated linearly between the gain points and multiplied by 10000.
+// It echoes the scan headers into "radar.txt" in the current folder.
+//
+// The holder is a dialog class on a template that is never shown. The
+// file is read whole before the rows are written; m_onBeforeStore, when
+// set, runs just before that.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+class CRadarRead : public platform::CDialog {
+ public:
+  enum { IDD = 150 };
+  CRadarRead();
+
+  // File dialog and reading. 1 when read: samples = the last scan's count,
+  // interval = its sampling interval x 1000 (microseconds), scans = the
+  // number of scans; -1 when the file cannot be opened (after the message
+  // "Data file could not be opened") or holds no readable scan.
+  int ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows);
+  // The reading alone, from a path.
+  int ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows);
+
+  // The gain (linear) by which sample j of a scan of n samples is divided,
+  // given the gain points in dB.
+  static double GainAt(int j, int n, const std::vector<double>& gainsDb);
+
+  std::function<void()> m_onBeforeStore;
+  std::string m_csPath;
+};

@@ -1,0 +1,441 @@
+// Import and export commands of the view with small text formats of their
+// own: the Hioki key file that renumbers and scales the traces, the
+// frequency-domain data file (real and imaginary parts), the laboratory
+// ("lab2") file of (trace, time, amplitude) records, the SEG-Y open, and
+// the option entries of the microtremor-recorder files.
+//
+// Every text is parsed into scratch first; the traces in memory change
+// only when the file was read, after an undo snapshot, so that Undo brings
+// back the traces as they were before the command.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "filelist/file_group.h"
+#include "formats/import_export_text.h"
+#include "formats/recorder_fields.h"
+#include "formats/seg2_file.h"
+#include "formats/seg2_safe_file.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kOpenError = "error in opening file";
+constexpr int kMaxKeyRecords = 100000;
+constexpr int kMaxFileTraces = 100000;
+constexpr long kMaxLabSamples = 5000000;
+
+struct FileCloser {
+  void operator()(std::FILE* fp) const {
+    if (fp) std::fclose(fp);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string AskPath(bool save, const std::string& filterLabel) {
+  FileDialogSpec spec;
+  spec.title = save ? "Save" : "Open";
+  spec.filter = filterLabel + "|*.*||";
+  spec.initialName = "*.*";
+  spec.initialFolder = g_csDataFolder;
+  auto path = save ? GetUi().GetSaveFileName(spec) : GetUi().GetOpenFileName(spec);
+  return path ? *path : std::string();
+}
+
+// The chosen path opened for text reading; null (after the message) when
+// the dialog was cancelled or the file cannot be opened.
+FilePtr OpenChosenText(const std::string& filterLabel, std::string& path) {
+  path = AskPath(false, filterLabel);
+  FilePtr fp(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  if (!fp) AfxMessageBox(kOpenError);
+  return fp;
+}
+
+void SnapshotBeforeReplacing() {
+  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+}
+
+float PeakOf(const float* row, int samples) {
+  float peak = 0.0f;
+  for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
+  return peak;
+}
+
+struct CKeyRecord {
+  long channel = 0;
+  long receiver = 0;
+  long source = 0;
+  double factor = 1.0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Hioki key file
+// ---------------------------------------------------------------------------
+void CMarlock95View::OnOpenHiokiKeyFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  std::string path;
+  FilePtr fp = OpenChosenText("Key file for memory recorders(*.*)", path);
+  if (!fp) {
+    Invalidate();
+    return;
+  }
+  std::vector<CKeyRecord> records;
+  CTextTokens tokens(fp.get());
+  for (;;) {
+    CKeyRecord r;
+    long unused1 = 0, unused2 = 0;
+    if (!tokens.NextLong(r.channel) || !tokens.NextLong(r.receiver) || !tokens.NextLong(r.source) ||
+        !tokens.NextLong(unused1) || !tokens.NextLong(unused2) || !tokens.NextDouble(r.factor))
+      break;
+    if (static_cast<int>(records.size()) >= kMaxKeyRecords) {
+      recorder::ShowRefusal(path, "The key file holds more than 100000 records.");
+      return;
+    }
+    records.push_back(r);
+  }
+  fp.reset();
+
+  const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
+  if (n < 1) return;
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  // The snapshot keeps the traces as they were (Undo brings them back) and
+  // is the source of the rearrangement.
+  SaveUndoSnapshot();
+  std::vector<float> oldMax(parameter.pf_max_amplitude, parameter.pf_max_amplitude + n);
+  int j = 0;
+  for (int k = 0; k < n; ++k) {
+    const auto r = std::find_if(records.begin(), records.end(), [k](const CKeyRecord& x) { return x.channel == k + 1; });
+    if (r == records.end()) continue;
+    const CHeader& old = s.pHeadersUndo1[k];
+    const int oldSamples = std::clamp(old.i_samples, 0, m);
+    CHeader h = old;
+    h.i_channel = j;
+    h.i_receiver = recorder::TruncateToInt32(static_cast<double>(r->receiver));
+    h.i_source = recorder::TruncateToInt32(static_cast<double>(r->source));
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f + 0.01f;
+    h.i_samples = m;
+    s.pHeaders[j] = h;
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, r->receiver / 100.0f);
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, r->receiver / 100.0f);
+    parameter.pf_max_amplitude[j] = static_cast<float>(oldMax[static_cast<std::size_t>(k)] * std::fabs(r->factor));
+    const float* from = s.ppDataUndo1[k];
+    float* to = s.ppData[j];
+    for (int i = 0; i < m; ++i) to[i] = i < oldSamples ? static_cast<float>(r->factor * from[i]) : 0.0f;
+    ++j;
+  }
+  parameter.i_number_of_traces = j;
+  parameter.i_traces_shown = j;
+  CSeg2File::SortTracesByReceiver(j, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  m_commands.Execute(ID_INPUT_SOURCE_LOCATION_ETC);
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Frequency-domain data
+// ---------------------------------------------------------------------------
+void CMarlock95View::OnOpenFrequencyDomainData() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders || !s.ppDataStack) return;
+  std::string path;
+  FilePtr fp = OpenChosenText("周波数領域のﾃﾞｰﾀ(*.*)", path);
+  if (!fp) return;
+  CTextTokens tokens(fp.get());
+  long declaredTraces = 0, declaredSamples = 0;
+  double sampling = 0.0, spacing = 0.0;
+  if (!tokens.NextLong(declaredTraces) || !tokens.NextLong(declaredSamples) || !tokens.NextDouble(sampling) ||
+      !tokens.NextDouble(spacing) || declaredTraces < 1 || declaredSamples < 1) {
+    recorder::ShowRefusal(path, "The first line does not give the number of traces and samples.");
+    return;
+  }
+  const long maxTraces = std::min<long>({declaredTraces, kMaxFileTraces, s.nMaxTraces});
+  if (declaredTraces > s.nMaxTraces) recorder::ShowTooManyTraces(s.nMaxTraces);
+  const int m = static_cast<int>(std::min<long>(declaredSamples, s.nMaxSamples));
+  if (m < declaredSamples) recorder::ShowTooManySamples(s.nMaxSamples);
+  std::vector<std::vector<float>> re, im;
+  for (long t = 0; t < maxTraces; ++t) {
+    std::vector<float> r(static_cast<std::size_t>(m)), i(static_cast<std::size_t>(m));
+    bool complete = true;
+    for (long j = 0; j < declaredSamples && complete; ++j) {
+      double v = 0.0;
+      complete = tokens.NextDouble(v);
+      if (complete && j < m) r[static_cast<std::size_t>(j)] = static_cast<float>(v);
+    }
+    for (long j = 0; j < declaredSamples && complete; ++j) {
+      double v = 0.0;
+      complete = tokens.NextDouble(v);
+      if (complete && j < m) i[static_cast<std::size_t>(j)] = static_cast<float>(v);
+    }
+    if (!complete) break;
+    re.push_back(std::move(r));
+    im.push_back(std::move(i));
+  }
+  const int n = static_cast<int>(re.size());
+  if (n < 1) {
+    recorder::ShowRefusal(path, "The file holds no complete trace.");
+    return;
+  }
+
+  SnapshotBeforeReplacing();
+  parameter.i_number_of_traces = n;
+  parameter.i_max_samples = m;
+  parameter.f_sampling_ms = static_cast<float>(sampling);
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
+                       static_cast<double>(parameter.f_sampling_ms), m));
+  parameter.f_max_amplitude = 0.0f;
+  const int spacingCm = recorder::TruncateToInt32(spacing * 100.0);
+  for (int i = 0; i < n; ++i) {
+    std::copy(re[i].begin(), re[i].end(), s.ppData[i]);
+    std::copy(im[i].begin(), im[i].end(), s.ppDataStack[i]);
+    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], m);
+    parameter.pf_max_amplitude_im[i] = PeakOf(s.ppDataStack[i], m);
+    parameter.f_max_amplitude =
+        std::max({parameter.f_max_amplitude, parameter.pf_max_amplitude[i], parameter.pf_max_amplitude_im[i]});
+    CHeader& h = s.pHeaders[i];
+    h.i_channel = i + 1;
+    h.i_receiver = recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm);
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 1.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+    h.i_samples = m;
+  }
+  parameter.f_first_receiver = 1.0f;
+  parameter.f_last_receiver = static_cast<float>(n - 1);
+  parameter.i_traces_shown = n;
+  parameter.i_data_domain = 2;
+  parameter.i_samples_shown = m;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = m * parameter.f_sampling_ms;
+  parameter.plotscale = 50.0f;
+  parameter.hscale = 25.0f;
+  Invalidate();
+}
+
+void CMarlock95View::OnSaveFrequencyDomainData() {
+  const CTraceStore& s = g_TraceStore;
+  const std::string path = AskPath(true, "Frequency domain data file(*.*)");
+  if (path.empty()) {
+    AfxMessageBox(kOpenError);
+    return;
+  }
+  const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  if (n < 1 || !s.ppData || !s.ppDataStack || !s.pHeaders) {
+    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+    return;
+  }
+  // With one trace there is no spacing to take from the headers: 1 m.
+  const double spacing = n > 1 ? (s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) / 100.0 : 1.0;
+  CSeg2SafeFile safe;
+  std::string reason;
+  try {
+    if (!safe.Begin(path, &reason)) {
+      recorder::ShowRefusal(path, std::string(kOpenError) + "\n\n" + reason);
+      return;
+    }
+    std::string text = Format(" %d %d %f %f \n", n, m, static_cast<double>(parameter.f_sampling_ms), spacing);
+    auto flush = [&](bool force) {
+      if (force || text.size() > (1u << 16)) {
+        safe.File().Write(text.data(), text.size());
+        text.clear();
+      }
+    };
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < m; ++j) {
+        text += Format(" %f \n", static_cast<double>(s.ppData[i][j]));
+        flush(false);
+      }
+      for (int j = 0; j < m; ++j) {
+        text += Format(" %f \n", static_cast<double>(s.ppDataStack[i][j]));
+        flush(false);
+      }
+    }
+    flush(true);
+    if (!safe.Commit(&reason)) {
+      recorder::ShowRefusal(path, reason);
+      return;
+    }
+  } catch (const CFileException& e) {
+    safe.Abandon();
+    recorder::ShowRefusal(path, e.m_strReason);
+    return;
+  }
+  AfxMessageBox(Format("Sampling frequency is %f Hz ", static_cast<double>(parameter.f_sampling_ms)));
+}
+
+// ---------------------------------------------------------------------------
+// Laboratory ("lab2") file
+// ---------------------------------------------------------------------------
+void CMarlock95View::OnReadDwmFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  std::string path;
+  FilePtr fp = OpenChosenText("lab2 file(*.*)", path);
+  if (!fp) return;
+  const int maxTraces = std::min(kMaxFileTraces, s.nMaxTraces);
+  const long maxSamples = std::min<long>(kMaxLabSamples, s.nMaxSamples);
+  std::vector<std::vector<float>> rows;
+  CTextTokens tokens(fp.get());
+  long current = 0;
+  long lastCount = 0;  // records of the last trace
+  double lastTime = 0.0;
+  bool samplesCut = false, tracesCut = false;
+  for (;;) {
+    long id = 0;
+    double time = 0.0, amplitude = 0.0;
+    if (!tokens.NextLong(id) || !tokens.NextDouble(time) || !tokens.NextDouble(amplitude)) break;
+    if (rows.empty() || id != current) {
+      if (static_cast<int>(rows.size()) >= maxTraces) {
+        tracesCut = true;
+        break;
+      }
+      rows.emplace_back();
+      current = id;
+      lastCount = 0;
+    }
+    ++lastCount;
+    lastTime = time;
+    if (static_cast<long>(rows.back().size()) < maxSamples)
+      rows.back().push_back(static_cast<float>(-amplitude));
+    else
+      samplesCut = true;
+  }
+  fp.reset();
+  if (tracesCut) recorder::ShowTooManyTraces(s.nMaxTraces);
+  if (samplesCut) recorder::ShowTooManySamples(s.nMaxSamples);
+  const int n = static_cast<int>(rows.size());
+  if (n < 1) {
+    recorder::ShowRefusal(path, "The file holds no (trace, time, amplitude) record.");
+    return;
+  }
+  const int m = static_cast<int>(std::min<long>(lastCount, maxSamples));
+
+  SnapshotBeforeReplacing();
+  parameter.f_sampling_ms = static_cast<float>(lastTime / lastCount * 1000.0);
+  parameter.i_number_of_traces = n;
+  parameter.i_max_samples = m;
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
+                       static_cast<double>(parameter.f_sampling_ms), m));
+  parameter.f_max_amplitude = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    float* row = s.ppData[k];
+    const int have = std::min(static_cast<int>(rows[k].size()), m);
+    std::copy(rows[k].begin(), rows[k].begin() + have, row);
+    std::fill(row + have, row + m, 0.0f);
+    parameter.pf_max_amplitude[k] = PeakOf(row, m);
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[k]);
+    CHeader& h = s.pHeaders[k];
+    h.i_channel = k + 1;
+    h.i_receiver = (k + 1) * 100;
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 1.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+    h.i_samples = m;
+  }
+  parameter.f_first_receiver = 1.0f;
+  parameter.f_last_receiver = static_cast<float>(n - 1);
+  parameter.i_traces_shown = n;
+  parameter.i_samples_shown = m;
+  parameter.i_data_domain = 0;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = m * parameter.f_sampling_ms;
+  parameter.plotscale = 50.0f;
+  parameter.hscale = 25.0f;
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// SEG-Y open and the microtremor-recorder options
+// ---------------------------------------------------------------------------
+void CMarlock95View::OnOpenSegyFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  FileDialogSpec spec;
+  spec.title = "Open";
+  spec.filter = "SEGY file (*.*)|*.*||";
+  spec.initialName = "*.*";
+  spec.initialFolder = g_csDataFolder;
+  auto path = GetUi().GetOpenFileName(spec);
+  if (!path || path->empty()) return;
+  g_csDataFolder = GetFolderPart(*path);
+
+  // The reader writes the rows from 0 only when it accepts the file; the
+  // snapshot taken before lets Undo bring the traces back, and is undone
+  // again when nothing was read.
+  const int before = parameter.i_number_of_traces;
+  if (before > 0) SaveUndoSnapshot();
+  CSeg2File seg2;
+  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
+  if (n < 1) {
+    if (n < 0) AfxMessageBox(kOpenError);
+    if (before > 0) {
+      RestoreUndoSnapshot();
+      s.bRedoAvailable = 0;
+    }
+    return;
+  }
+  const int count = std::min(n, s.nMaxTraces);
+  parameter.i_max_samples = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", count,
+                       static_cast<double>(parameter.f_sampling_ms), parameter.i_max_samples));
+  parameter.i_number_of_traces = count;
+  parameter.f_max_amplitude = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    CHeader& h = s.pHeaders[i];
+    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+    h.i_channel = 1;
+    h.i_receiver = 100 * (i + 1);
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+    h.i_samples = parameter.i_max_samples;
+  }
+  parameter.f_first_receiver = 1.0f;
+  parameter.f_last_receiver = static_cast<float>(count - 1);
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.i_traces_shown = count;
+  Invalidate();
+}
+
+void CMarlock95View::OnMtoskaRemoveDcAndTrend() {
+  CMarlock95Doc* doc = GetDocument();
+  if (!doc) return;
+  doc->bMtoskaRemoveDcAndTrend = doc->bMtoskaRemoveDcAndTrend == 1 ? 0 : 1;
+  CSettingsSection().PutInt("bMtoskaRemoveDcAndTrend", doc->bMtoskaRemoveDcAndTrend);
+}
+
+void CMarlock95View::OnOpenOskaFilesMakeList() {
+  AfxMessageBox(Tr("Tarvex-MT(OSKA) file lists cannot be made yet in this version.",
+                   "Tarvex-MT(OSKA) のファイルリストはこの版ではまだ作れません。"));
+}

@@ -1,0 +1,78 @@
+#include "formats/instrument_post_read.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+void ShowInstrumentReadMessage(int traces, float samplingMs, int samples) {
+  platform::AfxMessageBox(platform::Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", traces,
+                                           static_cast<double>(samplingMs), samples));
+}
+
+void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int style, const CInstrumentScales* scales,
+                                             int reset, int component) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  n = std::clamp(n, 0, s.nMaxTraces);
+  m = std::clamp(m, 0, s.nMaxSamples);
+
+  parameter.f_sampling_ms = intervalMs;
+  parameter.i_max_samples = m;
+  parameter.i_number_of_traces = n;
+
+  parameter.f_max_amplitude = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    float peak = 0.0f;
+    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+  }
+
+  for (int i = 0; i < n; ++i) {
+    CHeader& h = s.pHeaders[i];
+    h.i_source = 0;
+    h.i_gain = 1;
+    if (style == kHeaderStyleC) {
+      h.i_channel = i + 1;
+      h.i_receiver = i * 400;
+      h.i_component = 1;
+      continue;
+    }
+    h.i_channel = style == kHeaderStyleA ? 1 : i + 1;
+    h.i_receiver = (i + 1) * 100;
+    h.i_component = style == kHeaderStyleA ? component : 1;
+    h.f_delay = style == kHeaderStyleA ? 0.0f : 1.0f;
+    h.f_sampling = intervalMs * 1000.0f;
+    h.i_samples = m;
+  }
+
+  if (reset) ResetDisplayStateAfterLoad();
+
+  if (n < 1) {
+    parameter.f_first_receiver = 0.0f;
+    parameter.f_last_receiver = 0.0f;
+  } else if (style == kHeaderStyleC) {
+    parameter.f_first_receiver = 0.0f;
+    parameter.f_last_receiver = (n - 1) * 4.0f;
+  } else {
+    parameter.f_first_receiver = 1.0f;
+    parameter.f_last_receiver = static_cast<float>(n);
+  }
+  parameter.i_samples_shown = m;
+  parameter.i_traces_shown = n;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = m * intervalMs;
+  if (style != kHeaderStyleA) parameter.i_data_domain = 0;
+  if (scales) {
+    parameter.plotscale = scales->plotscale;
+    parameter.hscale = scales->hscale;
+  }
+  Invalidate();
+}

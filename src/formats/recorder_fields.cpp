@@ -1,0 +1,102 @@
+#include "formats/recorder_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace recorder {
+
+namespace {
+
+std::string_view SkipBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
+    ++i;
+  s.remove_prefix(i);
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width) {
+  std::string text;
+  for (std::size_t k = 0; k < width && offset + k < size; ++k) {
+    const unsigned char c = bytes[offset + k];
+    if (c == '\r' || c == '\n' || c == '\0') break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+std::optional<long> ParseLong(std::string_view text) {
+  text = SkipBlanks(text);
+  long value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+  text = SkipBlanks(text);
+  double value = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Like strtod: a huge magnitude is infinite, a tiny one zero.
+    return std::nullopt;
+  }
+  if (r.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width) {
+  return ParseLong(FieldText(bytes, size, offset, width));
+}
+
+std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
+                                  std::size_t width) {
+  return ParseDouble(FieldText(bytes, size, offset, width));
+}
+
+float LoadF32(const unsigned char* p) {
+  const std::uint32_t u = static_cast<std::uint32_t>(LoadI32(p));
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+std::int32_t TruncateToInt32(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+std::int16_t TruncateToInt16(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 32767.0) return 32767;
+  if (value <= -32768.0) return -32768;
+  return static_cast<std::int16_t>(value);
+}
+
+std::int32_t RoundToInt32(double value) { return TruncateToInt32(value + (value >= 0.0 ? 0.5 : -0.5)); }
+
+void ShowTooManyTraces(int maxTraces) {
+  platform::AfxMessageBox(
+      platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
+}
+
+void ShowTooManySamples(int maxSamples) {
+  platform::AfxMessageBox(
+      platform::Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+}
+
+void ShowRefusal(const std::string& path, const std::string& reason) {
+  platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), reason.c_str()));
+}
+
+}  // namespace recorder

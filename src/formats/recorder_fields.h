@@ -1,0 +1,69 @@
+#pragma once
+// Helpers shared by the readers of the partner maker's recorder files and
+// of the other instrument formats: fixed-width text fields (each copied
+// into its own terminated text before it is converted, so that a field
+// never runs into its neighbour), C-locale numbers parsed with
+// std::from_chars the way "%d" and "%f" read them, little-endian words, and
+// the messages a reader shows when a file holds more than the trace store.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace recorder {
+
+// The text of a field: from `offset`, at most `width` bytes, ending early
+// at a carriage return, a line feed or a NUL. Bytes beyond `size` are not
+// read.
+std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width);
+
+// "%d" and "%f" of a text: leading blanks (and one '+') skipped, the longest
+// number at the start taken, anything after it ignored. nullopt when the
+// text does not start with a number.
+std::optional<long> ParseLong(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+
+// Field conversions of the two above.
+std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width);
+std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
+                                  std::size_t width);
+
+// Little-endian loads and stores.
+inline std::int16_t LoadI16(const unsigned char* p) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+inline std::uint16_t LoadU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::int32_t LoadI32(const unsigned char* p) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                   (static_cast<std::uint32_t>(p[2]) << 16) |
+                                   (static_cast<std::uint32_t>(p[3]) << 24));
+}
+float LoadF32(const unsigned char* p);
+inline void StoreI16(unsigned char* p, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  p[0] = static_cast<unsigned char>(u & 0xFF);
+  p[1] = static_cast<unsigned char>(u >> 8);
+}
+inline void StoreI32(unsigned char* p, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>((u >> (8 * k)) & 0xFF);
+}
+
+// A value truncated toward zero (or rounded to the nearest integer) and
+// held within the range of the target type; NaN gives 0.
+std::int32_t TruncateToInt32(double value);
+std::int16_t TruncateToInt16(double value);
+std::int32_t RoundToInt32(double value);
+
+// The capacity messages of the readers (the SEG-2 reader shows the same).
+void ShowTooManyTraces(int maxTraces);
+void ShowTooManySamples(int maxSamples);
+
+// The message of a file that a reader refuses: the path, then the reason.
+void ShowRefusal(const std::string& path, const std::string& reason);
+
+// The message the partner maker's readers show when a file cannot be
+// opened; it exists in Japanese only.
+inline constexpr const char* kCannotOpenDataFile = "ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません";
+
+}  // namespace recorder
