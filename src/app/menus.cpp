@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/command_ids.h"
+#include "formats/recorder_menus.h"
 #include "links/links_menus.h"
 
 using platform::MenuItem;
@@ -151,6 +152,7 @@ MenuResource LoadMenuResource(int id, int language) {
       break;
   }
   AddLinksMenuEntries(m, language);
+  AddRecorderMenuEntries(m, language);
   return m;
 }
 
