@@ -242,7 +242,7 @@ void CMarlock95View::OnDimensionSize() {
   }
   m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 1.0f);
   for (int i = 0; i < parameter.i_capacity; ++i) {
-    parameter.pf_pick[i] = 0.0f;
+    parameter.pf_pick[i] = kNoPick;
     parameter.pi_pick_flag[i] = 1;
     parameter.pf_trace_scale[i] = 1.0f;
   }

@@ -3,6 +3,8 @@
 // end are in view_settings.cpp; the loading hand-over in view_loading.cpp.
 #include "app/view.h"
 
+#include "surfacewave/surface_wave_params.h"
+
 #include "acquisition/acquisition.h"
 #include "app/command_ids.h"
 #include "app/document.h"
@@ -91,7 +93,17 @@ bool CMarlock95View::AllocateTraceStore() {
 
 void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
 
-bool CMarlock95View::RestoreUndoSnapshot() { return ::RestoreUndoSnapshot(); }
+bool CMarlock95View::RestoreUndoSnapshot() {
+  if (!::RestoreUndoSnapshot()) return false;
+  // The view's part of an undo: the restored traces are drawn as lines,
+  // without a transformed image and without the deleted-traces mark.
+  m_bTracesDeleted = 0;
+  g_SurfaceWaveParams.iImageMode = 0;
+  contour.i_plot_kind = -2;
+  contour.i_contour_lines = 0;
+  Invalidate();
+  return true;
+}
 
 void CMarlock95View::OnUndo() {
   g_interactiveBpf.Reset();

@@ -90,7 +90,7 @@ void CMarlock95View::InitProgramWideState() {
 
   m_pfTraceGain.assign(static_cast<std::size_t>(maxTraces), 1.0f);
   for (int i = 0; i < parameter.i_capacity; ++i) {
-    parameter.pf_pick[i] = 0.0f;
+    parameter.pf_pick[i] = kNoPick;
     parameter.pi_pick_flag[i] = 1;
     parameter.pf_trace_scale[i] = 1.0f;
   }

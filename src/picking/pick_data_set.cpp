@@ -104,7 +104,7 @@ int LoadShotPicksIntoTraces() {
   const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
   if (!s.pHeaders || !parameter.pf_pick || !parameter.pi_pick_flag) return 0;
   for (int i = 0; i < n; ++i) {
-    parameter.pf_pick[i] = 0.0f;
+    parameter.pf_pick[i] = kNoPick;
     parameter.pi_pick_flag[i] = 3;
   }
   if (g_PickDataSet.ShotCount() == 0) return 0;

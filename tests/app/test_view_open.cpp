@@ -168,7 +168,7 @@ TEST_F(ViewTest, SecondFileLoadsThePicksOfItsShot) {
   g_PickDataSet.bHasData = 1;
 
   OpenNew(File("a.dat"));  // the first file loads no picks
-  EXPECT_EQ(parameter.pf_pick[2], 0.0f);
+  EXPECT_LT(parameter.pf_pick[2], 0.0f);  // no pick
   OpenNew(File("a.dat"));
   EXPECT_FLOAT_EQ(parameter.pf_pick[2], 11.0f);
   EXPECT_FLOAT_EQ(parameter.pf_pick[3], 12.5f);
