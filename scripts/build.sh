@@ -7,7 +7,7 @@ kind="${1:-release}"
 jobs="$(nproc)"
 case "$kind" in
   release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DMARLOCK_SANITIZE=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
+  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DMARLOCK_SANITIZE=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
