@@ -23,7 +23,10 @@ inline void Put16(std::string& b, std::size_t at, int v) {
 inline void Put32(std::string& b, std::size_t at, std::int64_t v) {
   for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
+// Grows the bytes when the text reaches past their end (and one byte more
+// for a closing character).
 inline void PutText(std::string& b, std::size_t at, const std::string& text) {
+  if (b.size() < at + text.size() + 1) b.resize(at + text.size() + 1, '\0');
   std::memcpy(&b[at], text.data(), text.size());
 }
 
