@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "formats/recorder_menus.h"
+#include "formats/earthquake_menus.h"
 #include "links/links_menus.h"
 
 using platform::MenuItem;
@@ -153,6 +154,7 @@ MenuResource LoadMenuResource(int id, int language) {
   }
   AddLinksMenuEntries(m, language);
   AddRecorderMenuEntries(m, language);
+  AddEarthquakeAndWinMenuEntries(m, language);
   return m;
 }
 

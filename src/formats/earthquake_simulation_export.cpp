@@ -1,0 +1,201 @@
+// Option > Earthquakes > etc. > Save earthquake simulation files: each
+// observation station is placed on the simulation grid and the first trace
+// at that grid point is written as an "NDATA=" waveform text.
+#include "formats/earthquake_simulation_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/earthquake_command_ids.h"
+#include "formats/strong_motion_log.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const kComponentNames[3] = {"NS", "EW", "UD"};
+const char* const kComponentExtensions[3] = {"ns", "ew", "ud"};
+
+}  // namespace
+
+int CObservationStationTable::ReadStationFile(const std::string& path) {
+  stations.clear();
+  i_station_count = 0;
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) {
+    AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
+    return 0;
+  }
+  long stated = 0;
+  char word[64] = {};
+  if (std::fscanf(f, "%63s", word) == 1) stated = std::strtol(word, nullptr, 10);
+  if (stated > kMaxStations)
+    AfxMessageBox(Format("The station file lists %ld stations; the first %d are used.", stated, kMaxStations));
+  const long wanted = std::clamp<long>(stated, 0, kMaxStations);
+  for (long k = 0; k < wanted; ++k) {
+    char name[256] = {};
+    char a[64] = {}, b[64] = {}, c[64] = {};
+    if (std::fscanf(f, "%255s %63s %63s %63s", name, a, b, c) != 4) break;
+    CObservationStation s;
+    s.name = name;
+    s.latitude = std::strtof(a, nullptr);
+    s.longitude = std::strtof(b, nullptr);
+    s.third = std::strtof(c, nullptr);
+    stations.push_back(s);
+  }
+  std::fclose(f);
+  i_station_count = static_cast<int>(stations.size());
+  CStrongMotionLog echo("station.txt");
+  for (const auto& s : stations) echo.Printf("%s %f %f %f \n", s.name.c_str(), s.latitude, s.longitude, s.third);
+  return i_station_count;
+}
+
+void CObservationStationTable::GridPosition(float& latitude, float& longitude) const {
+  const double g = f_grid_size;
+  double x = (static_cast<double>(latitude) - f_latitude_origin) * f_metres_per_degree_latitude;
+  double y = (static_cast<double>(longitude) - f_longitude_origin) * f_metres_per_degree_longitude;
+  if (g > 0.0) {
+    // The nearest grid point on both sides of the origin.
+    x = g * std::floor((x + g / 2.0) / g);
+    y = g * std::floor((y + g / 2.0) / g);
+  }
+  latitude = static_cast<float>(x * 100.0);
+  longitude = static_cast<float>(y * 100.0);
+}
+
+std::string CObservationStationTable::FormatInterval(double seconds) {
+  for (int decimals = 3; decimals <= 9; ++decimals) {
+    const std::string text = Format("%6.*f", decimals, seconds);
+    if (std::fabs(std::strtod(text.c_str(), nullptr) - seconds) <= std::fabs(seconds) * 1e-6) return text;
+  }
+  return Format("%.9f", seconds);
+}
+
+std::string CObservationStationTable::OutputPath(const std::string& stationName, int component) {
+  std::string name = stationName;
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  if (name.empty()) name = "_";
+  const int k = std::clamp(component, 0, 2);
+  return JoinPath(CurrentFolder(), Format("%s_FD3D.%s", name.c_str(), kComponentExtensions[k]));
+}
+
+bool CObservationStationTable::WriteStationFile(const std::string& path, int component, const float* row,
+                                                const CHeader& header) const {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const int n = row ? std::clamp(header.i_samples, 0, g_TraceStore.nMaxSamples) : 0;
+  std::fprintf(f, "NDATA=%5d dT=%s Finite-difference waveform %s\n", n,
+               FormatInterval(header.f_sampling / 1000000.0).c_str(), kComponentNames[std::clamp(component, 0, 2)]);
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(f, "%10.3f", f_amplitude_factor * row[i]);
+    if (i % 8 == 7 || i == n - 1) std::fputc('\n', f);
+  }
+  const bool ok = std::ferror(f) == 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, const CHeader* headers) {
+  CDlgSelectComponent component;
+  component.m_iComponent = 0;
+  if (component.DoModal() != IDOK) return 0;
+  CDlgObservationStation dlg;
+  dlg.m_fLatitudeOrigin = f_latitude_origin;
+  dlg.m_fLongitudeOrigin = f_longitude_origin;
+  dlg.m_fDegreeLatitude = f_metres_per_degree_latitude;
+  dlg.m_fDegreeLongitude = f_metres_per_degree_longitude;
+  dlg.m_fGridSize = f_grid_size;
+  dlg.m_fMultiplier = f_amplitude_factor;
+  dlg.m_fXShift = 0.0f;
+  dlg.m_fYShift = 0.0f;
+  dlg.m_fMaxDifference = 0.1f;
+  if (dlg.DoModal() != IDOK) return 0;
+  f_latitude_origin = dlg.m_fLatitudeOrigin;
+  f_longitude_origin = dlg.m_fLongitudeOrigin;
+  f_metres_per_degree_latitude = dlg.m_fDegreeLatitude;
+  f_metres_per_degree_longitude = dlg.m_fDegreeLongitude;
+  f_grid_size = dlg.m_fGridSize;
+  f_amplitude_factor = dlg.m_fMultiplier;
+  const double tolerance = dlg.m_fMaxDifference * 100.0;
+  const int choice = std::clamp(component.m_iComponent, 0, 2);
+
+  int written = 0, failed = 0;
+  std::string firstFailure;
+  const int n = rows && headers ? std::clamp(traces, 0, g_TraceStore.nMaxTraces) : 0;
+  for (const CObservationStation& s : stations) {
+    float x = s.latitude, y = s.longitude;
+    GridPosition(x, y);
+    for (int i = 0; i < n; ++i) {
+      if (std::fabs(dlg.m_fXShift * 100.0 + (headers[i].i_receiver - static_cast<double>(x))) >= tolerance) continue;
+      if (std::fabs(dlg.m_fYShift * 100.0 + (headers[i].i_source - static_cast<double>(y))) >= tolerance) continue;
+      const std::string path = OutputPath(s.name, choice);
+      if (WriteStationFile(path, choice, rows[i], headers[i])) {
+        ++written;
+      } else if (failed++ == 0) {
+        firstFailure = path;
+      }
+      break;
+    }
+  }
+  if (failed > 0)
+    AfxMessageBox(Format("%d files could not be written, the first:\n%s", failed, firstFailure.c_str()));
+  return written;
+}
+
+CDlgSelectComponent::CDlgSelectComponent() : CDialog(IDD, "Receiver component") {
+  AddRadio(IDC_X, IDC_X, "X(N-S)");
+  AddRadio(IDC_Y, IDC_X, "Y(E-W)");
+  AddRadio(IDC_Z, IDC_X, "Z(U-D)");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgSelectComponent::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_X, m_iComponent); }
+
+CDlgObservationStation::CDlgObservationStation() : CDialog(IDD, "Observation station") {
+  AddControl(IDC_LATITUDE_ORIGIN, ControlKind::Edit, "Latitude origin (degree)");
+  AddControl(IDC_LONGITUDE_ORIGIN, ControlKind::Edit, "Longitude origin (degree)");
+  AddControl(IDC_DEGREE_LATITUDE, ControlKind::Edit, "1 degree for latitude (m)");
+  AddControl(IDC_DEGREE_LONGITUDE, ControlKind::Edit, "1 degree for longitude (m)");
+  AddControl(IDC_GRID_SIZE, ControlKind::Edit, "Grid size (m)");
+  AddControl(IDC_X_SHIFT, ControlKind::Edit, "X-shift (m)");
+  AddControl(IDC_Y_SHIFT, ControlKind::Edit, "Y-shift (m)");
+  AddControl(IDC_MULTIPLIER, ControlKind::Edit, "Constant multiplication");
+  AddControl(IDC_MAX_DIFFERENCE, ControlKind::Edit, "Maximum difference  (m)");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgObservationStation::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_LATITUDE_ORIGIN, m_fLatitudeOrigin);
+  DDX_Text(pDX, IDC_LONGITUDE_ORIGIN, m_fLongitudeOrigin);
+  DDX_Text(pDX, IDC_DEGREE_LATITUDE, m_fDegreeLatitude);
+  DDX_Text(pDX, IDC_DEGREE_LONGITUDE, m_fDegreeLongitude);
+  DDX_Text(pDX, IDC_GRID_SIZE, m_fGridSize);
+  DDX_Text(pDX, IDC_X_SHIFT, m_fXShift);
+  DDX_Text(pDX, IDC_Y_SHIFT, m_fYShift);
+  DDX_Text(pDX, IDC_MULTIPLIER, m_fMultiplier);
+  DDX_Text(pDX, IDC_MAX_DIFFERENCE, m_fMaxDifference);
+}
+
+void CMarlock95View::OnSaveEarthquakeSimulationFiles() {
+  CObservationStationTable table;
+  FileDialogSpec spec;
+  spec.title = "Observation station file";
+  spec.filter = "Observation station file(*.*)|*.*||";
+  spec.initialName = "*.*";
+  auto path = GetUi().GetOpenFileName(spec);
+  if (!path || path->empty()) return;
+  table.ReadStationFile(*path);
+  const int n = table.WriteSimulationFiles(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  AfxMessageBox(Format("%d files have been saved !", n));
+}

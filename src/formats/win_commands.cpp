@@ -1,0 +1,195 @@
+// The view's WIN-format commands: the channel-selection option of the WIN
+// reader, the channel the array analyses take from each WIN file, the
+// explicit open command, and the completion step that the WIN and SEG1
+// opens share.
+#include <algorithm>
+#include <exception>
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/ask_questions.h"
+#include "formats/earthquake_command_ids.h"
+#include "formats/seg2_commands.h"
+#include "formats/seg2_file.h"
+#include "formats/win_file_reader.h"
+#include "picking/dlg_shot_location.h"
+#include "picking/pick_data_set.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+void CMarlock95View::SetWinFormatMode(int mode) {
+  if (!m_pDocument) return;
+  m_pDocument->iWinFormatMode = mode;
+  CSettingsSection().PutInt("iWinFormatMode", mode);
+}
+
+void CMarlock95View::OnWinLastChannel() {
+  if (!m_pDocument) return;
+  int& channel = m_pDocument->iWinFormatChannelToUse;
+  CSettingsSection settings;
+  if (channel == -1) {
+    settings.GetInt("iWinFormatChannelToUseTemp", channel);
+  } else {
+    settings.PutInt("iWinFormatChannelToUseTemp", channel);
+    channel = -1;
+  }
+  settings.PutInt("iWinFormatChannelToUse", channel);
+}
+
+void CMarlock95View::OnWinSetChannelToUse() {
+  if (!m_pDocument) return;
+  int& channel = m_pDocument->iWinFormatChannelToUse;
+  CSettingsSection settings;
+  int value = channel;
+  if (channel == -1) settings.GetInt("iWinFormatChannelToUseTemp", value);
+  while (true) {
+    CDlgIntegerInput dlg;
+    dlg.m_csPrompt = "Enter channel number to use (starts from 0) ";
+    dlg.m_nValue = value;
+    if (dlg.DoModal() != IDOK) return;
+    if (dlg.m_nValue >= 0 && dlg.m_nValue <= 5) {
+      channel = dlg.m_nValue;
+      settings.PutInt("iWinFormatChannelToUse", channel);
+      return;
+    }
+    AfxMessageBox("Channel number must be 0 to 5");
+    value = dlg.m_nValue;
+  }
+}
+
+void CMarlock95View::OnReadWinFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  SaveUndoSnapshot();
+  const int before = parameter.i_number_of_traces;
+  int first = 0;
+  int append = 0;
+  if (before > 0) {
+    CDlgOpenStatus status;
+    status.m_iChoice = 0;
+    if (status.DoModal() != IDOK) return;
+    if (status.m_iChoice == 1) {
+      first = before;
+      append = 1;
+    }
+  }
+  FileDialogSpec spec;
+  spec.title = "Win format file";
+  spec.filter = "Win format file(*.*)|*.*||";
+  spec.initialName = "*.*";
+  spec.initialFolder = g_csDataFolder;
+  auto path = GetUi().GetOpenFileName(spec);
+  if (!path || path->empty()) return;
+
+  if (append == 1 && g_nMouseMode == 1)
+    g_PickDataSet.MergePicks(s.pHeaders, before, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
+                             g_fSourcePosition);
+
+  CWinFileReader reader;
+  int result = 0;
+  try {
+    result = reader.ReadWinFile(*path, 3, 1.0f, s.ppData, s.pHeaders, first, 1);
+  } catch (const std::exception&) {
+    result = 0;
+  }
+  if (result < 1) {
+    // Three channels per second did not fit: six, keeping the first three.
+    try {
+      result = reader.ReadWinFile(*path, 6, 1.0f, s.ppData, s.pHeaders, first, 1);
+    } catch (const std::exception&) {
+      result = 0;
+    }
+  }
+  // A reading that failed leaves the traces in memory as they were.
+  if (result < 1) return;
+  parameter.i_number_of_traces = first + result;
+  for (int t = first; t < first + result; ++t) {
+    CSeg2File::RemoveMean(s.ppData[t], s.pHeaders[t].i_samples);
+    CSeg2File::RemoveLinearTrend(s.ppData[t], s.pHeaders[t].i_samples);
+  }
+  g_csDataFolder = GetFolderPart(*path);
+  if (FinishOpenedFile(*path, append, first) == 1) Invalidate();
+}
+
+int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int firstNew) {
+  CTraceStore& s = g_TraceStore;
+  const int count = parameter.i_number_of_traces;
+  if (!s.pHeaders || count < 1) return 0;
+  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  SetWindowTitleFromPath(path);
+
+  parameter.i_max_samples = CSeg2File::MaxSampleCount(count, s.pHeaders);
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+
+  if (append == 1) {
+    CDlgShotLocation dlg;
+    dlg.m_bChangeComponent = 1;
+    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_fSourceLocation = s.pHeaders[0].i_source / 100.0f;
+    if (dlg.DoModal() != IDOK) return 0;
+    for (int t = std::max(firstNew, 0); t < count; ++t) {
+      if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;
+      parameter.pi_selected[t] = 0;
+      s.pHeaders[t].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
+    }
+  } else {
+    parameter.ClearSelection();
+  }
+
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  ResetDisplayStateAfterLoad();
+  parameter.f_time_start = 0.0f;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.i_traces_shown = count;
+
+  CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+  parameter.f_last_receiver = s.pHeaders[count - 1].i_receiver / 100.0f;
+
+  ++g_nLoadCount;
+  if (append == 0 && g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+  return 1;
+}
+
+void CMarlock95View::RegisterWinFormatCommands() {
+  struct ModeCommand {
+    int id;
+    int mode;
+  };
+  for (const ModeCommand c : {ModeCommand{ID_WIN_READ_ALL_CHANNELS, 0}, {ID_WIN_READ_FIRST_THREE, 1},
+                              {ID_WIN_READ_LATTER_THREE, 2}}) {
+    m_commands.On(
+        c.id, [this, c] { SetWinFormatMode(c.mode); },
+        [this, c](CCmdUI& ui) {
+          const bool current = m_pDocument && m_pDocument->iWinFormatMode == c.mode;
+          ui.SetCheck(current ? 1 : 0);
+          ui.Enable(m_pDocument && !current);
+        });
+  }
+  m_commands.On(
+      ID_WIN_LAST_CHANNEL, [this] { OnWinLastChannel(); },
+      [this](CCmdUI& ui) {
+        ui.Enable(m_pDocument != nullptr);
+        ui.SetCheck(m_pDocument && m_pDocument->iWinFormatChannelToUse == -1 ? 1 : 0);
+      });
+  m_commands.On(ID_WIN_SET_CHANNEL_TO_USE, [this] { OnWinSetChannelToUse(); },
+                [this](CCmdUI& ui) { ui.Enable(m_pDocument != nullptr); });
+  m_commands.On(ID_WIN_READ_FILE, [this] { OnReadWinFile(); });
+}
