@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/command_ids.h"
+#include "formats/view_exchange_commands.h"
 #include "formats/recorder_menus.h"
 #include "formats/earthquake_menus.h"
 #include "links/links_menus.h"
@@ -155,6 +156,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddLinksMenuEntries(m, language);
   AddRecorderMenuEntries(m, language);
   AddEarthquakeAndWinMenuEntries(m, language);
+  AddExchangeMenuEntries(m, language);
   return m;
 }
 

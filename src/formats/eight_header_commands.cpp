@@ -1,0 +1,142 @@
+// The File menu's 8-header commands: open a synthetic waveform file, open
+// with sample skip (new or appended), save, and join two files.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/seg2_commands.h"
+#include "formats/seg2_file.h"
+#include "formats/view_exchange_dialogs.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const kInappropriateFormat =
+    " In appropriate file format \n\n ｢ｵﾌﾟｼｮﾝ｣｢8ﾍｯﾀﾞｰﾌｧｲﾙ(旧)を開く」で \n ファイルを開いてください";
+
+}  // namespace
+
+void CMarlock95View::OnOpenSynthetic8hdFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  if (g_nLoadCount >= 1) m_commands.Execute(ID_REGISTER_FIRST_BREAK_PICKS);
+  auto path = AskExchangeOpenPath("8 header file(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.8hd");
+  if (!path) return;
+  CSeg2File file;
+  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1);
+  if (n < 0) SayExchangeFileCannotBeOpened(*path);
+  // Nothing read: the traces in memory stay.
+  if (n < 1) return;
+  g_csDataFolder = GetFolderPart(*path);
+  g_csDataTitle = FileNameOf(*path);
+
+  parameter.i_number_of_traces = n;
+  parameter.f_max_amplitude = 0.0f;
+  parameter.f_first_receiver = 100000.0f;
+  parameter.f_last_receiver = -100000.0f;
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = s.pHeaders[i];
+    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+  }
+  const CHeader& h0 = s.pHeaders[0];
+  if (!(h0.f_sampling >= 1e-6f)) {
+    AfxMessageBox(kInappropriateFormat);
+    return;
+  }
+  ResetDisplayStateAfterLoad();
+  parameter.f_time_start = 0.0f;
+  parameter.f_sampling_ms = h0.f_sampling / 1000.0f;
+  parameter.f_time_end = h0.i_samples * parameter.f_sampling_ms;
+  ++g_nLoadCount;
+  parameter.i_max_samples = parameter.i_samples_shown = h0.i_samples;
+  parameter.i_traces_shown = n;
+  if (parameter.f_sampling_ms < 0.02f) {
+    parameter.plotscale = 100.0f;
+    parameter.hscale = 50.0f;
+  }
+  if (h0.i_component == 1000) g_bNanoseconds = 1;
+  Invalidate();
+  if (g_nLoadCount > 1) {
+    g_fSourcePosition = h0.i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+}
+
+void CMarlock95View::OnOpen8hdFileWithSkip() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CDlgSkip skip;
+  skip.m_nSkip = NSkip;
+  if (skip.DoModal() != IDOK) return;
+  NSkip = skip.m_nSkip;
+  auto path = AskExchangeOpenPath("8 header file (*.8hd)|*.8hd|All files(*.*)|*.*||", "*.8hd");
+  if (!path) return;
+  const int first = AskInsertionIndex(parameter.i_number_of_traces);
+  if (first < 0) return;
+  CSeg2File file;
+  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip);
+  if (n < 0) SayExchangeFileCannotBeOpened(*path);
+  if (n < 1) return;
+  g_csDataFolder = GetFolderPart(*path);
+
+  parameter.i_number_of_traces = first + n;
+  parameter.i_max_samples = s.pHeaders[0].i_samples;
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
+                       parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
+  if (first > 0 && g_nMouseMode == 1)
+    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                             parameter.i_data_kind, g_fSourcePosition);
+  UpdateDataExtents(0);
+  if (first == 0 && g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+  Invalidate();
+}
+
+void CMarlock95View::OnSave8hdFile() {
+  auto path = AskExchangeSavePath("8 header file(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.8hd");
+  if (!path) return;
+  CSeg2File file;
+  file.Write8hdFile(*path, g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces);
+}
+
+void CMarlock95View::OnConnect8hdFiles() {
+  auto first = AskExchangeOpenPath("8 header file 1 (*.*)|*.*||", "*.*");
+  if (!first) return;
+  auto second = AskExchangeOpenPath("8 header file 2 (*.*)|*.*||", "*.*");
+  if (!second) return;
+  auto joined = AskExchangeSavePath("New 8 header file (*.*)|*.*||", "*.*");
+  if (!joined) return;
+  const int n = CSeg2File::Connect8hdFiles(*first, *second, *joined);
+  if (n == -1) {
+    AfxMessageBox("Could not open the file");
+    return;
+  }
+  if (n == -2) {
+    AfxMessageBox("error in opening file");
+    return;
+  }
+  AfxMessageBox(Format("Number of traces = %d", n));
+}

@@ -1,0 +1,183 @@
+// The commands of the older 8-header files: the text form of the
+// finite-difference results, the oldest binary layout, the old append, and
+// the open and conversion that once went through an outside converter and
+// now read the old layouts natively.
+#include <algorithm>
+#include <cmath>
+
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/ask_questions.h"
+#include "formats/seg2_file.h"
+#include "formats/view_exchange_dialogs.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// Maxima, display factors and the receiver extent (from the given start
+// values) of the first n traces in memory.
+void MaximaAndExtent(int n, float firstStart, float lastStart) {
+  const CTraceStore& s = g_TraceStore;
+  parameter.f_max_amplitude = 0.0f;
+  parameter.f_first_receiver = firstStart;
+  parameter.f_last_receiver = lastStart;
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = s.pHeaders[i];
+    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+  }
+}
+
+// Time window, sizes and scales from the first trace, as the synthetic open sets them.
+void WindowFromFirstTrace(int n) {
+  const CHeader& h0 = g_TraceStore.pHeaders[0];
+  parameter.f_time_start = 0.0f;
+  parameter.f_sampling_ms = h0.f_sampling / 1000.0f;
+  parameter.f_time_end = h0.i_samples * parameter.f_sampling_ms;
+  parameter.i_traces_shown = n;
+  parameter.i_max_samples = parameter.i_samples_shown = h0.i_samples;
+}
+
+void ScaleRuleAndRadar() {
+  if (parameter.f_sampling_ms < 0.02f) {
+    parameter.plotscale = 100.0f;
+    parameter.hscale = 50.0f;
+  }
+  if (g_TraceStore.pHeaders[0].i_component == 1000) g_bNanoseconds = 1;
+}
+
+void ShowCounts(int n) {
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
+                       parameter.f_sampling_ms, g_TraceStore.pHeaders[0].i_samples));
+}
+
+bool HasStore() { return g_TraceStore.ppData && g_TraceStore.pHeaders; }
+
+// The new name of a converted file: its name up to the first ".8hd" (the
+// whole name when it holds none) followed by "_new.8hd", in its folder.
+std::string ConvertedName(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const std::size_t at = name.find(".8hd");
+  const std::string stem = at == std::string::npos ? name : name.substr(0, at);
+  return JoinPath(FolderOf(path), stem + "_new.8hd");
+}
+
+}  // namespace
+
+void CMarlock95View::OnOpen8hdTextFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!HasStore()) return;
+  if (g_nLoadCount >= 1) m_commands.Execute(ID_REGISTER_FIRST_BREAK_PICKS);
+  auto path = AskExchangeOpenPath("QEL 8 header file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  CSeg2File file;
+  const int n = file.Read8hdTextFile(*path, s.ppData, s.pHeaders, 0);
+  if (n < 0) {
+    AfxMessageBox("Could not open the file");
+    return;
+  }
+  if (n == 0) return;
+  g_csDataFolder = GetFolderPart(*path);
+  parameter.i_number_of_traces = n;
+  MaximaAndExtent(n, 10000000.0f, -10000000.0f);
+  WindowFromFirstTrace(n);
+  parameter.i_data_domain = 0;
+  ++g_nLoadCount;
+  ScaleRuleAndRadar();
+  Invalidate();
+}
+
+void CMarlock95View::OnOpenOldest8hdFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!HasStore()) return;
+  auto path = AskExchangeOpenPath("8 header file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  CSeg2File file;
+  const int n = file.ReadOldest8hdFile(*path, s.ppData, s.pHeaders, 0);
+  if (n < 0) SayExchangeFileCannotBeOpened(*path);
+  if (n < 1) return;
+  g_csDataFolder = GetFolderPart(*path);
+  parameter.i_number_of_traces = n;
+  MaximaAndExtent(n, 100000.0f, -100000.0f);
+  ResetDisplayStateAfterLoad();
+  WindowFromFirstTrace(n);
+  ShowCounts(n);
+  ScaleRuleAndRadar();
+  Invalidate();
+}
+
+void CMarlock95View::OnAppendOld8hdFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!HasStore()) return;
+  auto path = AskExchangeOpenPath("8 header file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  const int before = parameter.i_number_of_traces;
+  CSeg2File file;
+  const int m = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, before);
+  if (m < 0) {
+    AfxMessageBox("Can not open file");
+    return;
+  }
+  if (m == 0) return;
+  // Cancelled: the new rows stay behind the traces in memory, not counted.
+  if (AskShotLocation(before, before + m) == 0) return;
+  const int total = before + m;
+  parameter.i_number_of_traces = total;
+  MaximaAndExtent(total, 100000.0f, -100000.0f);
+  WindowFromFirstTrace(total);
+  ShowCounts(total);
+  CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  Invalidate();
+}
+
+void CMarlock95View::OnOpenOld8hdFileByConverter() {
+  CTraceStore& s = g_TraceStore;
+  if (!HasStore()) return;
+  auto path = AskExchangeOpenPath("Old 8header file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  CSeg2File file;
+  const int n = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, 0);
+  if (n < 1) {
+    AfxMessageBox("Could not open the file !");
+    return;
+  }
+  g_csDataFolder = GetFolderPart(*path);
+  parameter.i_number_of_traces = n;
+  parameter.i_max_samples = s.pHeaders[n - 1].i_samples;
+  UpdateDataExtents(0);
+  Invalidate();
+}
+
+void CMarlock95View::OnConvertOld8hdFiles() {
+  const std::vector<std::string> paths = AskExchangeOpenPaths("Old 8header files(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.*");
+  if (paths.empty()) return;
+  int converted = 0;
+  for (const std::string& path : paths) {
+    const std::string target = ConvertedName(path);
+    const int n = CSeg2File::ConvertOld8hdFile(path, target);
+    if (n < 0) {
+      AfxMessageBox(Format("%s\n%s", n == -1 ? Tr("Could not read the file.", "ファイルを読めません。")
+                                             : Tr("Could not write the file.", "ファイルを書けません。"),
+                           (n == -1 ? path : target).c_str()));
+      continue;
+    }
+    ++converted;
+    GetUi().PumpMessages();
+  }
+  AfxMessageBox(Format("%d files have been converted ! ", converted));
+}

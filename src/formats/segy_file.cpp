@@ -1,0 +1,204 @@
+// Reading SEG-Y files into the trace store, gather by gather.
+//
+// The file headers are checked first (format code, byte order, samples,
+// complete traces against the file's size); a file that fails is refused
+// with a message before any row or header changes. Trace records are found
+// by 64-bit offsets, so files beyond 2 GB read like small ones.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/seg2_input.h"
+#include "formats/seg2_layout.h"
+#include "formats/segy_layout.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+using platform::Format;
+
+namespace {
+
+// Trace records read with one call (at least one record).
+constexpr std::uint64_t kChunkBytes = 4u << 20;
+
+void Refuse(const std::string& reason) {
+  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
+                platform::MB_OK | platform::MB_ICONERROR);
+}
+
+void LogFileHeader(std::FILE* log, CSeg2Input& input) {
+  if (!log) return;
+  unsigned char text[segy::kTextHeaderBytes];
+  std::fprintf(log, "int=%d short=%d \n", 4, 2);
+  if (input.ReadAt(0, text, sizeof text)) std::fprintf(log, "%s\n", segy::TextHeaderAsText(text, sizeof text).c_str());
+}
+
+// The questions of an interactive read about the samples and the counts.
+void AskAboutSamples(segy::Layout& layout, int interactive) {
+  if (!interactive) return;
+  if (layout.i_format_code == 1 || layout.i_format_code == 5) {
+    // The code says IBM (1) or IEEE (5); the answer may overrule it for
+    // files whose code is wrong.
+    const unsigned style = platform::MB_YESNO | (layout.i_format_code == 1 ? platform::MB_DEFBUTTON2 : 0u);
+    layout.i_decoding = AfxMessageBox("Convert data from IEEE format ?", style) == platform::IDYES ? 1 : 0;
+  }
+  AfxMessageBox(Format("Data sample format code = %d IEEE = %d", layout.i_format_code, layout.b_little_endian));
+  AfxMessageBox(Format("Number of traces in one shot= %d (%d)", layout.i_traces_per_gather,
+                       layout.i_traces_per_gather_stored));
+  AfxMessageBox(Format("Number of samples = %d Sampling time = %d (micro sec)", layout.i_samples, layout.i_interval_us));
+}
+
+int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, CFileGroup* group, int first,
+                  int interactive) {
+  segy::Layout layout;
+  std::string reason;
+  if (!segy::LayoutFromFileHeader(input, layout, reason)) {
+    Refuse(reason);
+    return 0;
+  }
+  std::FILE* log = segy::OpenLog(reader, "segy_read.txt");
+  LogFileHeader(log, input);
+  if (log)
+    std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
+                 layout.i_traces_per_gather_stored);
+  AskAboutSamples(layout, interactive);
+  segy::GatherJob job;
+  if (interactive && AfxMessageBox("Save each shot gather to SEG2 file? ", platform::MB_YESNO) == platform::IDYES) {
+    job.saveGathers = true;
+    job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
+  }
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
+  if (log) std::fclose(log);
+  return count;
+}
+
+}  // namespace
+
+int CSeg2File::ReadSegyShot(int g, CHeader* gatherHeaders, float** rows, int first, int& runningCount,
+                            const CSegyLayout& layout, CSeg2Input& input, int capacity, float** gatherMatrix) {
+  const int n = std::max(layout.i_traces_per_gather, 1);
+  const std::int64_t t0 = static_cast<std::int64_t>(g) * n;
+  if (g < 0 || t0 >= layout.i_trace_count || layout.u_trace_bytes < segy::kTraceHeaderBytes) return 0;
+  const int traces = static_cast<int>(std::min<std::int64_t>(n, layout.i_trace_count - t0));
+  const int samples = std::max(layout.i_samples, 0);
+  const int kept = std::min(samples, std::max(g_TraceStore.nMaxSamples, 0));
+  const bool bigEndian = layout.b_little_endian == 0;
+  const std::uint64_t traceBytes = layout.u_trace_bytes;
+  const int chunk = static_cast<int>(std::clamp<std::uint64_t>(kChunkBytes / traceBytes, 1, traces));
+  if (m_readBuffer.size() < chunk * traceBytes) m_readBuffer.resize(static_cast<std::size_t>(chunk * traceBytes));
+
+  const int before = runningCount;
+  int done = 0;
+  while (done < traces) {
+    const int m = std::min(chunk, traces - done);
+    const std::uint64_t offset = layout.u_header_bytes + static_cast<std::uint64_t>(t0 + done) * traceBytes;
+    if (!input.ReadAt(offset, m_readBuffer.data(), static_cast<std::size_t>(m * traceBytes))) break;
+    for (int j = 0; j < m; ++j) {
+      const int i = done + j;
+      const unsigned char* record = m_readBuffer.data() + std::size_t(j) * traceBytes;
+      if (gatherHeaders) {
+        CHeader& h = gatherHeaders[i];
+        h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
+        h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
+        h.f_receiver = static_cast<float>(h.i_receiver);
+        h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
+      }
+      const std::int64_t slot = std::int64_t(first) + before + i;
+      float* row = rows && slot >= 0 && slot < capacity ? rows[slot] : nullptr;
+      const unsigned char* data = record + segy::kTraceHeaderBytes;
+      if (gatherMatrix) {
+        float* gather = gatherMatrix[i];
+        DecodeSegySamples(data, gather, samples, layout);
+        if (row && kept) std::memcpy(row, gather, sizeof(float) * kept);
+        for (int k = 0; k < samples; ++k)
+          if (std::fabs(gather[k]) <= 1e-16f) gather[k] = 0.0f;
+      } else if (row) {
+        DecodeSegySamples(data, row, kept, layout);
+      }
+    }
+    done += m;
+  }
+  runningCount += done;
+  return done;
+}
+
+int CSeg2File::ReadSegyShotHeaders(int g, CHeader* gatherHeaders, int& runningCount, const CSegyLayout& layout,
+                                   CSeg2Input& input) {
+  const int n = std::max(layout.i_traces_per_gather, 1);
+  const std::int64_t t0 = static_cast<std::int64_t>(g) * n;
+  if (g < 0 || t0 >= layout.i_trace_count) return 0;
+  const int traces = static_cast<int>(std::min<std::int64_t>(n, layout.i_trace_count - t0));
+  const bool bigEndian = layout.b_little_endian == 0;
+  int done = 0;
+  unsigned char record[segy::kTraceHeaderBytes];
+  for (; done < traces; ++done) {
+    const std::uint64_t offset = layout.u_header_bytes + static_cast<std::uint64_t>(t0 + done) * layout.u_trace_bytes;
+    if (!input.ReadAt(offset, record, sizeof record)) break;
+    if (gatherHeaders) {
+      CHeader& h = gatherHeaders[done];
+      h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
+      h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
+      h.f_receiver = static_cast<float>(h.i_receiver);
+      h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
+    }
+  }
+  runningCount += done;
+  return done;
+}
+
+int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, CFileGroup* group, int first,
+                        int interactive) {
+  CSeg2FileInput input(file);
+  if (!input.Ok()) {
+    Refuse(Tr("The file cannot be read.", "ファイルを読めません。"));
+    return 0;
+  }
+  return ReadSegyInput(*this, input, rows, headers, group, first, interactive);
+}
+
+int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first) {
+  CSeg2MemoryInput input(data, size);
+  return ReadSegyInput(*this, input, rows, headers, nullptr, first, 0);
+}
+
+int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive) {
+  CSeg2FileInput input(file);
+  segy::Layout layout;
+  std::string reason;
+  if (!headers || !input.Ok() || !segy::LayoutFromFileHeader(input, layout, reason)) {
+    Refuse(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
+    return 0;
+  }
+  std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt");
+  LogFileHeader(log, input);
+  if (log) {
+    std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
+                 layout.i_traces_per_gather_stored);
+    std::fclose(log);
+  }
+  AskAboutSamples(layout, interactive);
+  const std::int64_t capacity = std::max(g_TraceStore.nMaxTraces, 0);
+  const int count = static_cast<int>(std::min<std::int64_t>(layout.i_trace_count, capacity));
+  if (layout.i_trace_count > capacity) AfxMessageBox("Caution : Could not read all traces into Marlock.");
+  segy::DefaultHeaders(headers, 0, count, layout);
+  return count;
+}
+
+int CSeg2File::OpenSegyFile(const std::string& path, float** rows, CHeader* headers, CFileGroup* group, int first,
+                            int interactive) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return -1;
+  return ReadSegy(file, rows, headers, group, first, interactive);
+}
+
+int CSeg2File::OpenSegyHeaders(const std::string& path, CHeader* headers, int interactive) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return -1;
+  return ReadSegyHeaders(file, headers, interactive);
+}

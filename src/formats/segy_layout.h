@@ -1,0 +1,71 @@
+#pragma once
+// How a SEG-Y or SU file is laid out, judged from its headers, and the
+// gather-by-gather reading that the SEG-Y and SU readers share.
+//
+// SEG-Y: a 3200-byte textual header, a 400-byte binary header, then trace
+// records of a 240-byte trace header and the samples. SU: the same trace
+// records, with or without the 3600 bytes in front; a standard SU file has
+// none and holds its samples as floats in the byte order of the machine
+// that wrote it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/seg2_file.h"
+
+class CFileGroup;
+class CSeg2Input;
+
+namespace segy {
+
+using Layout = CSeg2File::CSegyLayout;
+
+inline constexpr std::uint64_t kTextHeaderBytes = 3200;
+inline constexpr std::uint64_t kFileHeaderBytes = 3600;
+inline constexpr std::uint64_t kTraceHeaderBytes = 240;
+
+// Bytes per sample of the format codes read (1 IBM float, 2 int32, 3 int16,
+// 5 IEEE float, 6 IEEE double, 8 int8); 0 for any other code.
+int BytesPerSample(int code);
+
+// Fills samples, interval, traces per gather, byte order and format from
+// the 3600-byte file header (a sample count or interval of 0 is taken from
+// the first trace header), then the trace size and count. False with the
+// reason when the file cannot be read as SEG-Y.
+bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason);
+
+// A file without file header: the byte order in which the first trace
+// header's sample count tiles the file exactly (preferring the one whose
+// count is expectedSamples, then preferLittle). False when neither does.
+bool LayoutFromTraceHeader(CSeg2Input& input, int expectedSamples, bool preferLittle, Layout& layout);
+
+// Trace size and the number of complete trace records from the samples.
+// False when no complete trace record is there.
+bool CompleteLayout(Layout& layout, std::uint64_t fileSize);
+
+// The textual header as text (EBCDIC turned into ASCII; zeros into blanks).
+std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n);
+
+// Reading of all gathers.
+struct GatherJob {
+  bool saveGathers = false;   // every gather also as a SEG-2 file in the data folder
+  bool newList = false;       // and entered into the file group
+  bool suHeaders = false;     // gather headers of the SU reader (positions from the gather layout)
+  const char* filePattern = "WaveformData_Shot_%d.sg2";
+};
+
+// Reads the file into rows[first ...] and headers[first ...] (default
+// headers 1 m apart); returns the traces stored. Shows the caution message
+// when not all traces fit.
+int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, float** rows, CHeader* headers,
+                int first, CFileGroup* group, const GatherJob& job);
+
+// Default headers[first ... first + count - 1]: channel from 1, receivers
+// 1 m apart from first x 1 m, gain 10, component 1.
+void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout);
+
+// Opens a read log (text) in the data folder; null when logs are off or it
+// cannot be created.
+std::FILE* OpenLog(const CSeg2File& reader, const char* name);
+
+}  // namespace segy

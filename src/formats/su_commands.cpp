@@ -1,0 +1,167 @@
+// File > Option > Open SU file and File > Option > etc. > Open InterPacific
+// ASCII files: both replace the traces in memory.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "filelist/file_group.h"
+#include "formats/seg2_file.h"
+#include "formats/su_dialogs.h"
+#include "formats/view_exchange_dialogs.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+void CMarlock95View::InstallSegyTraces(int n) {
+  CTraceStore& s = g_TraceStore;
+  if (n < 1 || !s.pHeaders) return;
+  parameter.i_max_samples = s.pHeaders[0].i_samples;
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", n,
+                       parameter.f_sampling_ms, parameter.i_max_samples));
+  parameter.i_number_of_traces = n;
+  parameter.f_max_amplitude = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(parameter.i_max_samples, 0, s.nMaxSamples));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    CHeader h;
+    h.i_channel = 1;
+    h.i_receiver = 100 * (i + 1);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+    h.i_samples = parameter.i_max_samples;
+    s.pHeaders[i] = h;
+  }
+  // The receivers lie at 1 ... n m; the range shown includes the last one.
+  parameter.f_first_receiver = 1.0f;
+  parameter.f_last_receiver = static_cast<float>(n);
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.i_traces_shown = n;
+  Invalidate();
+}
+
+void CMarlock95View::OnOpenSuFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CSettingsSection settings;
+  int traces = 24, samples = 1024;
+  float samplingMs = 1.0f;
+  settings.GetInt("N_SU_TRACES", traces);
+  settings.GetInt("N_SU_SAMPLES", samples);
+  settings.GetFloat("N_SU_SAMPLING_TIME", samplingMs);
+
+  auto path = AskExchangeOpenPath("SU file (*.su)|*.su|All files(*.*)|*.*||", "*.su");
+  if (!path) return;
+
+  CDlgIntegerInput2 counts;
+  counts.m_csPrompt = "Enter number of traces and data length";
+  counts.m_csLabel1 = "Number of traces";
+  counts.m_csLabel2 = "Number of samples";
+  counts.m_nValue1 = traces;
+  counts.m_nValue2 = samples;
+  if (counts.DoModal() != IDOK) return;
+  traces = counts.m_nValue1;
+  samples = counts.m_nValue2;
+  settings.PutInt("N_SU_TRACES", traces);
+  settings.PutInt("N_SU_SAMPLES", samples);
+
+  CDlgFloatInput interval;
+  interval.m_csPrompt = "Sampling time (msec)";
+  interval.m_fValue = samplingMs;
+  if (interval.DoModal() != IDOK) return;
+  samplingMs = interval.m_fValue;
+  settings.PutFloat("N_SU_SAMPLING_TIME", samplingMs);
+
+  g_csDataFolder = GetFolderPart(*path);
+  CSeg2File reader;
+  // A file that names no counts of its own is read with the entered ones
+  // (at least one trace and one sample).
+  const int n = reader.OpenSuFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, std::max(traces, 1),
+                                  std::max(samples, 1), samplingMs);
+  if (n < 0) SayExchangeFileCannotBeOpened(*path);
+  if (n < 1) return;
+  InstallSegyTraces(n);
+}
+
+void CMarlock95View::OnOpenInterPacificFiles() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  int preset = 2;
+  CSettingsSection().GetInt("INTER_PACIFIC_COMPONENT", preset);
+  CDlgSelectReceiverComponent select;
+  select.m_iChoice = std::clamp(preset, 0, 3);
+  if (select.DoModal() != IDOK) return;
+  const int choice = select.m_iChoice;
+
+  std::FILE* log = std::fopen(JoinPath(CurrentFolder(), "OpenInterPacific.txt").c_str(), "a");
+  const std::vector<std::string> paths =
+      AskExchangeOpenPaths("InterPacific ASCII files(*.dat)|*.dat|All files(*.*)|*.*||", "*.dat");
+  if (!paths.empty()) g_csDataFolder = FolderOf(paths.front());
+
+  static const char* const kSuffix[3] = {"_N.dat", "_E.dat", "_Z.dat"};
+  int i = 0;
+  int skipped = 0;
+  bool full = false;
+  for (const std::string& path : paths) {
+    const std::string name = FileNameOf(path);
+    int code = 0;
+    if (choice >= 0 && choice <= 2) {
+      if (name.find(kSuffix[choice]) != std::string::npos) code = choice + 1;
+    } else {
+      for (int k = 0; k < 3 && code == 0; ++k)
+        if (name.find(kSuffix[k]) != std::string::npos) code = k + 1;
+    }
+    // Files without a component suffix are not read.
+    if (code == 0) continue;
+    if (i >= s.nMaxTraces) {
+      full = true;
+      break;
+    }
+    if (log) std::fprintf(log, "%s\n", name.c_str());
+    CHeader h;
+    h.i_channel = i + 1;
+    h.i_receiver = i * 100;
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_gain = 1;
+    CSeg2File reader;
+    if (reader.ReadInterPacificFile(path, h, s.ppData[i]) < 1) {
+      ++skipped;
+      continue;
+    }
+    h.i_component = code;
+    s.pHeaders[i] = h;
+    ++i;
+  }
+  AfxMessageBox(Format("Number of files = %d", i));
+  if (full)
+    AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
+  if (skipped > 0)
+    AfxMessageBox(Format("%d %s", skipped, Tr("files held no samples and were not read.",
+                                             "個のファイルにはデータがなく、読み込みませんでした。")));
+  if (i > 0) {
+    parameter.i_number_of_traces = i;
+    CSeg2File::SortTracesByReceiver(i, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+    UpdateDataExtents(1);
+    for (int k = 0; k < i && log; ++k) std::fprintf(log, "%d %d\n", k, s.pHeaders[k].i_receiver);
+    AfxMessageBox(Format("%d files were opened", i));
+  }
+  if (log) std::fclose(log);
+  if (i > 0) Invalidate();
+}

@@ -1,0 +1,170 @@
+// Reading SU files: trace records of a 240-byte trace header and float
+// samples, with or without a SEG-Y file header in front.
+//
+// A standard SU file has no file header and holds IEEE floats in the byte
+// order of the machine that wrote it; its trace headers tell the number of
+// samples (offset 114) and the interval (offset 116). The reader takes the
+// byte order in which that number of samples tiles the file; the counts
+// entered by the user serve only when the trace headers do not describe
+// the file. "Convert to IEEE format ?" answered Yes reads IBM floats (and
+// converts them); No reads IEEE floats as they are.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/seg2_input.h"
+#include "formats/segy_layout.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+using platform::Format;
+using platform::IDOK;
+using platform::IDYES;
+using platform::MB_YESNO;
+
+namespace {
+
+void Refuse(const std::string& reason) {
+  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SU file.", "このSUファイルは読めません。"), reason.c_str()),
+                platform::MB_OK | platform::MB_ICONERROR);
+}
+
+bool Yes(const char* question, unsigned extra = 0) { return AfxMessageBox(question, MB_YESNO | extra) == IDYES; }
+
+// Writes the traces in memory in groups of P as "SU_WaveformData_Shot_%d.sg2".
+void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers, int first, int count, int p) {
+  if (p < 1 || count < 1) return;
+  const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
+  const int groupRows = std::min(p, count);
+  std::vector<CHeader> gather(static_cast<std::size_t>(groupRows));
+  std::vector<float*> gatherRows(static_cast<std::size_t>(groupRows));
+  for (int h = 0; h <= count / p; ++h) {
+    int c = 0;
+    for (; c < p && static_cast<std::int64_t>(h) * p + c < count; ++c) {
+      const int k = first + h * p + c;
+      gather[static_cast<std::size_t>(c)] = headers[k];
+      gather[static_cast<std::size_t>(c)].i_channel = c;
+      gather[static_cast<std::size_t>(c)].i_receiver = c * 100;
+      gather[static_cast<std::size_t>(c)].f_receiver = static_cast<float>(c * 100);
+      gatherRows[static_cast<std::size_t>(c)] = rows[k];
+    }
+    if (c == 0) continue;
+    const std::string path = platform::JoinPath(folder, Format("SU_WaveformData_Shot_%d.sg2", h));
+    if (reader.WriteSeg2File(path, gatherRows.data(), gather.data(), c, 4, 1.0f) != 1) return;
+  }
+}
+
+int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, CFileGroup* group, int first,
+                int traces, int samples, float samplingMs) {
+  if (!rows || !headers || first < 0 || first > g_TraceStore.nMaxTraces) return 0;
+  segy::Layout layout;
+  std::string reason;
+  bool fileHeader = traces == 0 && samples == 0 && samplingMs == 0.0f;
+  bool described = false;
+  if (fileHeader) {
+    if (!segy::LayoutFromFileHeader(input, layout, reason)) {
+      Refuse(reason);
+      return 0;
+    }
+  } else {
+    layout.i_format_code = 5;
+    layout.i_traces_per_gather = layout.i_traces_per_gather_stored = std::max(traces, 1);
+    layout.i_interval_us = static_cast<int>(std::clamp(samplingMs * 1000.0f, 0.0f, 2.0e9f));
+    described = segy::LayoutFromTraceHeader(input, samples, true, layout);
+    if (!described) {
+      // A file that is a SEG-Y file after all is read by its file header.
+      segy::Layout withHeader;
+      std::string unused;
+      if (segy::LayoutFromFileHeader(input, withHeader, unused) &&
+          (input.Size() - segy::kFileHeaderBytes) % withHeader.u_trace_bytes == 0) {
+        layout = withHeader;
+        fileHeader = true;
+      }
+    }
+  }
+
+  std::FILE* log = segy::OpenLog(reader, "segy_su_read.txt");
+  // Yes: IBM floats, converted; No: IEEE floats as stored.
+  const bool floats = layout.i_format_code == 1 || layout.i_format_code == 5;
+  if (floats || !fileHeader) {
+    const bool ibm = Yes("Convert to IEEE format ?", layout.i_format_code == 1 && fileHeader ? 0u : platform::MB_DEFBUTTON2);
+    layout.i_decoding = ibm ? 0 : 1;
+    if (!fileHeader && !described) layout.b_little_endian = ibm ? 0 : 1;
+  }
+  if (!fileHeader && !described) {
+    layout.i_samples = samples;
+    layout.u_header_bytes = 0;
+    if (layout.i_samples <= 0 || !segy::CompleteLayout(layout, input.Size())) {
+      if (log) std::fclose(log);
+      Refuse(Tr("The file holds no complete trace of the given number of samples.",
+                "指定のサンプル数の完全なトレースがありません。"));
+      return 0;
+    }
+  }
+  if (log) std::fprintf(log, "trace_per_rec=%d \n", layout.i_traces_per_gather);
+  AfxMessageBox(Format(fileHeader ? "Number of traces in one shot= %d" : "Number of total traces = %d",
+                       layout.i_traces_per_gather));
+  AfxMessageBox(Format("Number of samples = %d", layout.i_samples));
+
+  segy::GatherJob job;
+  job.suHeaders = true;
+  int splitBy = 0;
+  if (!fileHeader) {
+    if (Yes("Are there many shots in a file? ") && Yes("Save each shot gather to SEG2 file? ")) {
+      CSettingsSection settings;
+      int value = 24;
+      settings.GetInt("SU_nTraceInShot", value);
+      CDlgIntegerInput prompt;
+      prompt.SetCaption("Number of traces in a shot");
+      prompt.m_csPrompt = "Number of traces in a shot";
+      prompt.m_nValue = value;
+      if (prompt.DoModal() != IDOK) {
+        if (log) std::fclose(log);
+        return 0;
+      }
+      settings.PutInt("SU_nTraceInShot", prompt.m_nValue);
+      splitBy = std::max(prompt.m_nValue, 1);
+    }
+  } else if (Yes("Save each shot gather to SEG2 file? ")) {
+    job.saveGathers = true;
+    job.newList = Yes("Make new file list ?");
+  }
+
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
+  if (log) std::fclose(log);
+  if (splitBy > 0) SplitIntoShotFiles(reader, rows, headers, first, count, splitBy);
+  return count;
+}
+
+}  // namespace
+
+int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, CFileGroup* group, int first, int traces,
+                      int samples, float samplingMs) {
+  CSeg2FileInput input(file);
+  if (!input.Ok()) {
+    Refuse(Tr("The file cannot be read.", "ファイルを読めません。"));
+    return 0;
+  }
+  return ReadSuInput(*this, input, rows, headers, group, first, traces, samples, samplingMs);
+}
+
+int CSeg2File::ReadSuFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
+                                int traces, int samples, float samplingMs) {
+  CSeg2MemoryInput input(data, size);
+  return ReadSuInput(*this, input, rows, headers, nullptr, first, traces, samples, samplingMs);
+}
+
+int CSeg2File::OpenSuFile(const std::string& path, float** rows, CHeader* headers, CFileGroup* group, int first,
+                          int traces, int samples, float samplingMs) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return -1;
+  return ReadSu(file, rows, headers, group, first, traces, samples, samplingMs);
+}

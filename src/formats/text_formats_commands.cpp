@@ -1,0 +1,93 @@
+// The text commands of File > Option: open and save the text-columns table
+// and save the two plain dumps of the samples.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "formats/seg2_file.h"
+#include "formats/view_exchange_dialogs.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// The samples as " %e " texts: one trace per line (all its samples, then a
+// line end) or one value per line. Every trace is written with the current
+// number of samples.
+bool WriteDump(const std::string& path, bool valuePerLine) {
+  const CTraceStore& s = g_TraceStore;
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  const int n = s.ppData ? parameter.i_number_of_traces : 0;
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  std::string line;
+  char number[48];
+  for (int i = 0; i < n; ++i) {
+    line.clear();
+    for (int k = 0; k < m; ++k) {
+      auto [end, ec] = std::to_chars(number, number + sizeof number, s.ppData[i][k], std::chars_format::scientific, 6);
+      line += ' ';
+      line.append(number, ec == std::errc() ? end : number);
+      line += valuePerLine ? " \n" : " ";
+    }
+    if (!valuePerLine) line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
+  }
+  return std::fclose(out) == 0;
+}
+
+void SaveDump(bool valuePerLine) {
+  auto path = AskExchangeSavePath("Text file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  if (!WriteDump(*path, valuePerLine)) AfxMessageBox("error in opening file");
+}
+
+}  // namespace
+
+void CMarlock95View::OnOpenTextColumnsFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  auto path = AskExchangeOpenPath("Text file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  CSeg2File reader;
+  const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1);
+  if (k < 1) return;
+  g_csDataFolder = GetFolderPart(*path);
+  // The table replaces the traces in memory.
+  parameter.i_number_of_traces = parameter.i_traces_shown = k;
+  parameter.f_first_receiver = 0.0f;
+  parameter.f_last_receiver = static_cast<float>(k - 1);
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_data_domain = 0;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.plotscale = 50.0f;
+  parameter.hscale = 25.0f;
+  for (int i = 0; i < k; ++i) parameter.pf_trace_scale[i] = 1.0f;
+  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", k,
+                       parameter.f_sampling_ms, parameter.i_max_samples));
+  Invalidate();
+}
+
+void CMarlock95View::OnSaveTextColumnsFile() {
+  auto path = AskExchangeSavePath("Text file(*.*)|*.*||", "*.*");
+  if (!path) return;
+  CSeg2File writer;
+  writer.WriteTextColumnsFile(*path, parameter.i_number_of_traces,
+                              std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples), g_TraceStore.pHeaders,
+                              g_TraceStore.ppData, 0);
+}
+
+void CMarlock95View::OnSaveTextDataFile() { SaveDump(false); }
+
+void CMarlock95View::OnSaveTextDataColumn() { SaveDump(true); }

@@ -1,0 +1,312 @@
+// Traces as text: the program's own text-columns table (written and read),
+// the one-trace component files of a three-component set, the one-trace
+// InterPacific ASCII files and the values file of the batch commands.
+//
+// The readers take the whole file into memory and parse it with
+// std::from_chars into scratch space; the trace store changes only when the
+// file was read.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/globals.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "formats/seg2_safe_file.h"
+#include "formats/text_formats_scan.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+using platform::Format;
+
+namespace {
+
+// " %e " of a value, appended.
+void AppendE(std::string& out, const char* before, double value, const char* after) {
+  char buffer[48];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+  out += before;
+  out.append(buffer, ec == std::errc() ? end : buffer);
+  out += after;
+}
+
+// The parsed table: values of the kept traces and samples, trace by trace.
+struct CColumnsTable {
+  int traces = 0;        // n of the first line
+  int keptTraces = 0;    // those that fit the store
+  int keptSamples = 0;   // samples per trace kept (complete rows, at most nMaxSamples)
+  int rows = 0;          // complete rows read
+  double firstTime = 0.0, lastTime = 0.0;
+  std::vector<float> values;  // keptTraces x keptSamples
+};
+
+// Parses "n s" and the rows. room: traces the store can take; keepValues:
+// false for the header scan. False with the reason when nothing can be read.
+bool ParseColumns(std::string_view text, int room, bool keepValues, CColumnsTable& table, std::string& reason) {
+  CTextNumberScanner scan(text);
+  scan.SetCommaSeparators(true);
+  int n = 0, s = 0;
+  if (!scan.NextInt(n) || !scan.NextInt(s) || n < 1 || s < 1) {
+    reason = Tr("The first line does not give the numbers of traces and samples.",
+                "1行目にトレース数とサンプル数がありません。");
+    return false;
+  }
+  table.traces = n;
+  table.keptTraces = std::min(n, std::max(room, 0));
+  const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
+  const int keptSamples = std::min(s, maxSamples);
+  if (keepValues) table.values.assign(std::size_t(table.keptTraces) * std::size_t(keptSamples), 0.0f);
+  double time = 0.0;
+  float v = 0.0f;
+  int i = 0;
+  for (; i < s; ++i) {
+    if (!scan.NextDouble(time)) break;
+    int j = 0;
+    for (; j < n && scan.NextFloat(v); ++j)
+      if (keepValues && j < table.keptTraces && i < keptSamples) table.values[std::size_t(j) * keptSamples + i] = v;
+    if (j < n) break;
+    if (i == 0) table.firstTime = time;
+    table.lastTime = time;
+  }
+  table.rows = i;
+  table.keptSamples = std::min(i, keptSamples);
+  if (table.rows == 0) {
+    reason = Tr("The file holds no complete row of samples.", "完全なサンプルの行がありません。");
+    return false;
+  }
+  return true;
+}
+
+// The interval-from-file flag 0: the sampling interval and the number of
+// samples are asked. False when cancelled.
+bool AskTextInput(float& samplingMs, int& samples) {
+  CDlgIntegerInput count;
+  count.SetCaption("Read text-format file");
+  count.m_csPrompt = "# of samples";
+  count.m_nValue = samples;
+  if (count.DoModal() != platform::IDOK) return false;
+  CDlgFloatInput interval;
+  interval.SetCaption("Read text-format file");
+  interval.m_csPrompt = "Sampling time (msec)";
+  interval.m_fValue = samplingMs;
+  if (interval.DoModal() != platform::IDOK) return false;
+  samples = count.m_nValue;
+  samplingMs = interval.m_fValue;
+  return true;
+}
+
+int ReadColumns(CSeg2File& reader, const std::string& path, float** rows, CHeader* headers, int first,
+                int intervalFromFile, bool keepValues) {
+  const CTraceStore& s = g_TraceStore;
+  if (!headers || (keepValues && !rows) || first < 0 || first > s.nMaxTraces) return 0;
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) {
+    AfxMessageBox("Error in opening file");
+    return 0;
+  }
+  float samplingMs = parameter.f_sampling_ms;
+  int askedSamples = parameter.i_max_samples;
+  if (intervalFromFile == 0 && !AskTextInput(samplingMs, askedSamples)) return 0;
+
+  CColumnsTable table;
+  std::string reason;
+  if (!ParseColumns(text, s.nMaxTraces - first, keepValues, table, reason)) {
+    AfxMessageBox(Format("%s\n%s", path.c_str(), reason.c_str()));
+    return 0;
+  }
+  if (table.keptTraces < table.traces)
+    AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
+  if (table.keptSamples < table.rows)
+    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", s.nMaxSamples));
+
+  const int n = table.keptTraces, m = table.keptSamples;
+  if (intervalFromFile == 1 && table.rows > 1)
+    samplingMs = static_cast<float>((table.lastTime - table.firstTime) / (table.rows - 1) * 1000.0);
+  parameter.f_sampling_ms = samplingMs;
+  parameter.i_max_samples = m;
+  const bool maxima = parameter.pf_max_amplitude && first + n <= parameter.i_capacity;
+  parameter.f_max_amplitude = keepValues ? 0.0f : 1.0f;
+  for (int j = 0; j < n; ++j) {
+    const int t = first + j;
+    float peak = 1.0f;
+    if (keepValues) {
+      const float* src = table.values.data() + std::size_t(j) * m;
+      if (m) std::memcpy(rows[t], src, sizeof(float) * m);
+      peak = 0.0f;
+      for (int i = 0; i < m; ++i) peak = std::max(peak, std::fabs(src[i]));
+    }
+    if (maxima) parameter.pf_max_amplitude[t] = peak;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    CHeader h;
+    h.i_channel = t + 1;
+    h.i_receiver = t * 100;
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 1.0f;
+    h.f_sampling = samplingMs * 1000.0f;
+    h.i_samples = m;
+    headers[t] = h;
+  }
+  return n;
+}
+
+}  // namespace
+
+int CSeg2File::WriteTextColumnsFile(const std::string& path, int n, int s, const CHeader* headers, float** rows,
+                                    int commaForm) {
+  const bool sound = n >= 0 && s >= 0 && s <= std::max(g_TraceStore.nMaxSamples, 0) && (n == 0 || (rows && headers));
+  CSeg2SafeFile out;
+  if (!sound || !out.Begin(path, nullptr)) {
+    AfxMessageBox("error in opening file");
+    return 0;
+  }
+  std::string text = Format(commaForm == 1 ? "%d, %d\n" : "%d %d\n", n, s);
+  const double interval = n > 0 ? headers[0].f_sampling / 1000000.0 : 0.0;
+  const char* separator = commaForm == 1 ? ", " : " ";
+  try {
+    for (int i = 0; i < s; ++i) {
+      AppendE(text, " ", i * interval, " ");
+      for (int j = 0; j < n; ++j) AppendE(text, separator, rows[j][i], " ");
+      text += '\n';
+      if (text.size() > (1u << 20)) {
+        out.File().Write(text.data(), text.size());
+        text.clear();
+      }
+    }
+    out.File().Write(text.data(), text.size());
+    if (!out.Commit(nullptr)) throw platform::CFileException(path, "cannot be written");
+  } catch (const platform::CFileException&) {
+    AfxMessageBox("error in opening file");
+    return 0;
+  }
+  return n;
+}
+
+int CSeg2File::ReadTextColumns(const std::string& path, float** rows, CHeader* headers, int first,
+                               int intervalFromFile) {
+  return ReadColumns(*this, path, rows, headers, first, intervalFromFile, true);
+}
+
+int CSeg2File::ReadTextColumnsHeaders(const std::string& path, CHeader* headers, int first, int intervalFromFile) {
+  return ReadColumns(*this, path, nullptr, headers, first, intervalFromFile, false);
+}
+
+int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first) {
+  return ReadTextColumns(path, rows, headers, first, 1);
+}
+
+int CSeg2File::OpenTextColumnsHeaders(const std::string& path, CHeader* headers, int first) {
+  return ReadTextColumnsHeaders(path, headers, first, 1);
+}
+
+int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CHeader& header) {
+  // The component from the file's name (a later match wins).
+  const std::string name = platform::FileNameOf(path);
+  auto has = [&](const char* a, const char* b) {
+    return name.find(a) != std::string::npos || name.find(b) != std::string::npos;
+  };
+  int component = header.i_component;
+  if (has("ns", "NS")) component = 1;
+  if (has("ew", "EW")) component = 2;
+  if (has("ud", "UD")) component = 3;
+
+  std::string text;
+  if (!row || !platform::ReadWholeFile(path, text)) return 0;
+  CTextNumberScanner scan(text);
+  const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
+  std::vector<float> values;
+  double t0 = 0.0, t1 = 0.0, t = 0.0;
+  float v = 0.0f;
+  while (static_cast<int>(values.size()) < maxSamples && scan.NextDouble(t) && scan.NextFloat(v)) {
+    if (values.size() == 0) t0 = t;
+    if (values.size() == 1) t1 = t;
+    values.push_back(v / 100.0f);
+  }
+  if (values.empty()) return 0;
+  const int n = static_cast<int>(values.size());
+  std::memcpy(row, values.data(), sizeof(float) * values.size());
+  CHeader h;
+  h.i_channel = 1;
+  h.i_receiver = 0;
+  h.f_receiver = 0.0f;
+  h.i_source = 0;
+  h.i_gain = 10;
+  h.f_delay = 0.0f;
+  h.i_samples = n;
+  // One pair gives no interval.
+  h.f_sampling = n > 1 ? static_cast<float>((t1 - t0) * 1000000.0) : 0.0f;
+  h.i_component = component;
+  header = h;
+  RemoveMean(row, n);
+  return 1;
+}
+
+int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, float* row) {
+  std::string text;
+  if (!row || !platform::ReadWholeFile(path, text)) return 0;
+  CTextLineReader lines(text);
+  std::string_view line;
+  int channel = -1, declared = 0;
+  double interval = 0.0;
+  for (int k = 1; k <= 5; ++k) {
+    if (!lines.Next(line)) return 0;
+    if (k == 2) {
+      const std::string_view word = WordOf(line, 1);
+      const std::size_t at = word.find("_CN");
+      if (at != std::string_view::npos && at + 5 <= word.size()) {
+        int c = 0;
+        auto [p, ec] = std::from_chars(word.data() + at + 3, word.data() + at + 5, c, 10);
+        if (ec == std::errc() && p == word.data() + at + 5) channel = c;
+      }
+    } else if (k == 3) {
+      const std::string_view word = WordOf(line, 3);
+      std::from_chars(word.data(), word.data() + word.size(), declared, 10);
+    } else if (k == 4) {
+      std::string_view word = WordOf(line, 2);
+      word = word.substr(0, std::min<std::size_t>(word.find_first_of("sS"), 20));
+      CTextNumberScanner number(word);
+      number.NextDouble(interval);
+    }
+  }
+  const int wanted = std::clamp(declared, 0, std::max(g_TraceStore.nMaxSamples, 0));
+  std::vector<float> values;
+  values.reserve(static_cast<std::size_t>(wanted));
+  CTextNumberScanner samples(lines.Rest());
+  float v = 0.0f;
+  while (static_cast<int>(values.size()) < wanted && samples.NextFloat(v)) values.push_back(v);
+  if (values.empty()) return 0;
+  std::memcpy(row, values.data(), sizeof(float) * values.size());
+  header.f_sampling = static_cast<float>(interval * 1000000.0);
+  header.i_samples = static_cast<int>(values.size());
+  // A name without a channel keeps the header's position.
+  if (channel >= 0) {
+    header.i_receiver = channel * 100;
+    header.f_receiver = static_cast<float>(channel * 100);
+  }
+  return static_cast<int>(values.size());
+}
+
+void CSeg2File::WriteValuesTextFile(const std::string& path, const std::string& headerText, const float* values,
+                                    int count) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return;
+  std::fputs(headerText.c_str(), out);
+  for (int i = 0; i < count && values; ++i) {
+    std::fprintf(out, "%12.5f", values[i]);
+    if (i % 8 == 7 || i == count - 1) std::fputc('\n', out);
+  }
+  std::fclose(out);
+}

@@ -1,0 +1,494 @@
+// SEG-Y and SU reading: every format and byte order of the files that an
+// independent implementation (segyio) wrote must read as it reads them;
+// damaged files are refused with memory unchanged; capacity, first index,
+// sample clamp, gather files, offsets beyond 4 GB and the SU command.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "formats/segy_layout.h"
+#include "formats/seg2_input.h"
+#include "formats/su_dialogs.h"
+#include "formats/view_exchange_commands.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "test_eight_header_env.h"
+
+using namespace exchtest;
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+namespace {
+
+std::string FixtureFolder() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+}
+
+// One file of expected.txt: what segyio read from it.
+struct Expected {
+  std::string name, kind, endian;
+  int header = 1, format = 0, ensemble = 0, samples = 0, interval = 0;
+  std::vector<int> sx, gx;
+  std::vector<std::vector<float>> values;
+};
+
+std::vector<Expected> LoadExpected() {
+  std::ifstream in(FixtureFolder() + "/expected.txt");
+  std::vector<Expected> all;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "file") {
+      Expected e;
+      std::string key;
+      int traces = 0;
+      s >> e.name;
+      while (s >> key) {
+        if (key == "kind") s >> e.kind;
+        else if (key == "endian") s >> e.endian;
+        else if (key == "header") s >> e.header;
+        else if (key == "format") s >> e.format;
+        else if (key == "ensemble") s >> e.ensemble;
+        else if (key == "samples") s >> e.samples;
+        else if (key == "interval") s >> e.interval;
+        else if (key == "traces") s >> traces;
+      }
+      all.push_back(e);
+    } else if (word == "trace" && !all.empty()) {
+      int index = 0, sx = 0, gx = 0;
+      std::string k1, k2;
+      s >> index >> k1 >> sx >> k2 >> gx;
+      all.back().sx.push_back(sx);
+      all.back().gx.push_back(gx);
+      std::vector<float> v;
+      double x;
+      while (s >> x) v.push_back(static_cast<float>(x));
+      all.back().values.push_back(v);
+    }
+  }
+  return all;
+}
+
+const std::vector<Expected>& AllExpected() {
+  static const std::vector<Expected> all = LoadExpected();
+  return all;
+}
+
+// A SEG-Y file laid out by hand: IEEE (5), int32 (2) or int16 (3) samples;
+// trace t: source X 1000 t, group X 100 t + 7, sample k = t + k / 4.
+struct SegySpec {
+  int code = 5;
+  bool little = false;
+  int perGather = 1;
+  int samples = 4;
+  int interval = 1000;
+  int traces = 3;
+  int headerSamples = -1;  // sample count written in the trace headers (-1: samples)
+};
+
+void Put(std::string& b, std::size_t at, std::uint64_t v, int bytes, bool little) {
+  for (int k = 0; k < bytes; ++k) {
+    const int shift = 8 * (little ? k : bytes - 1 - k);
+    b[at + k] = static_cast<char>((v >> shift) & 0xFF);
+  }
+}
+
+float SampleValue(int t, int k) { return static_cast<float>(t) + static_cast<float>(k) / 4.0f; }
+
+std::string TraceRecord(const SegySpec& s, int t) {
+  const int bytes = s.code == 3 ? 2 : 4;
+  std::string r(240 + static_cast<std::size_t>(bytes) * s.samples, '\0');
+  Put(r, 72, static_cast<std::uint32_t>(1000 * t), 4, s.little);
+  Put(r, 80, static_cast<std::uint32_t>(100 * t + 7), 4, s.little);
+  Put(r, 114, static_cast<std::uint16_t>(s.headerSamples >= 0 ? s.headerSamples : s.samples), 2, s.little);
+  Put(r, 116, static_cast<std::uint16_t>(s.interval), 2, s.little);
+  for (int k = 0; k < s.samples; ++k) {
+    const float v = SampleValue(t, k);
+    std::uint32_t w;
+    if (s.code == 5) {
+      std::memcpy(&w, &v, 4);
+    } else {
+      w = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 4)));
+    }
+    Put(r, 240 + static_cast<std::size_t>(bytes) * k, w, bytes, s.little);
+  }
+  return r;
+}
+
+std::string SegyBytes(const SegySpec& s) {
+  std::string b(3600, '\0');
+  Put(b, 3212, static_cast<std::uint16_t>(s.perGather), 2, s.little);
+  Put(b, 3216, static_cast<std::uint16_t>(s.interval), 2, s.little);
+  Put(b, 3220, static_cast<std::uint16_t>(s.samples), 2, s.little);
+  Put(b, 3224, static_cast<std::uint16_t>(s.code), 2, s.little);
+  for (int t = 0; t < s.traces; ++t) b += TraceRecord(s, t);
+  return b;
+}
+
+float Stored(const SegySpec& s, int t, int k) {
+  return s.code == 5 ? SampleValue(t, k) : static_cast<float>(std::lround(SampleValue(t, k) * 4));
+}
+
+}  // namespace
+
+// ---- Cross-check against the files segyio wrote ----
+
+class SegyFixtures : public StoreTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  const Expected& Find() const {
+    for (const Expected& e : AllExpected())
+      if (e.name == GetParam()) return e;
+    throw std::runtime_error("no expected values for " + GetParam());
+  }
+  void CheckAgainst(const Expected& e, int count) {
+    ASSERT_EQ(count, static_cast<int>(e.values.size())) << e.name;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(headers[i].i_samples, e.samples);
+      EXPECT_EQ(headers[i].f_sampling, static_cast<float>(e.interval));
+      EXPECT_EQ(headers[i].i_receiver, 100 * i);
+      EXPECT_EQ(headers[i].i_channel, i + 1);
+      for (int k = 0; k < e.samples; ++k) ASSERT_EQ(data[i][k], e.values[i][k]) << e.name << " trace " << i << " " << k;
+    }
+  }
+};
+
+TEST_P(SegyFixtures, ReadsWhatSegyioReads) {
+  const Expected& e = Find();
+  const std::string path = FixtureFolder() + "/" + e.name;
+  CSeg2File reader;
+  int count = 0;
+  if (e.kind == "segy") {
+    count = reader.OpenSegyFile(path, rows.data(), headers.data(), nullptr, 0, 0);
+  } else if (e.header == 1) {
+    // IEEE floats as they are; the counts; no gather files.
+    for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+    count = reader.OpenSuFile(path, rows.data(), headers.data(), nullptr, 0, 0, 0, 0.0f);
+  } else {
+    // A standard SU file: the entered counts are wrong on purpose, the
+    // trace headers describe the file.
+    for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+    count = reader.OpenSuFile(path, rows.data(), headers.data(), nullptr, 0, 24, 1024, 1.0f);
+  }
+  CheckAgainst(e, count);
+}
+
+TEST_P(SegyFixtures, GatherHeadersCarryTheTraceHeaderPositions) {
+  const Expected& e = Find();
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(FixtureFolder() + "/" + e.name, platform::CFile::modeRead));
+  CSeg2FileInput input(file);
+  CSeg2File::CSegyLayout layout;
+  std::string reason;
+  if (e.header == 1) {
+    ASSERT_TRUE(segy::LayoutFromFileHeader(input, layout, reason)) << reason;
+    EXPECT_EQ(layout.i_format_code, e.format);
+    EXPECT_EQ(layout.b_little_endian, e.endian == "little" ? 1 : 0);
+    EXPECT_EQ(layout.i_traces_per_gather, e.ensemble);
+  } else {
+    ASSERT_TRUE(segy::LayoutFromTraceHeader(input, 0, true, layout));
+    EXPECT_EQ(layout.b_little_endian, e.endian == "little" ? 1 : 0);
+    layout.i_traces_per_gather = e.ensemble;
+  }
+  std::vector<CHeader> gather(3);
+  int running = 0;
+  CSeg2File reader;
+  ASSERT_EQ(reader.ReadSegyShot(1, gather.data(), rows.data(), 0, running, layout, input, 8, nullptr), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gather[i].i_source, e.sx[3 + i]);
+    EXPECT_EQ(gather[i].i_receiver, e.gx[3 + i]);
+    EXPECT_EQ(gather[i].f_sampling, static_cast<float>(e.interval));
+    for (int k = 0; k < e.samples; ++k) ASSERT_EQ(data[i][k], e.values[3 + i][k]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndByteOrders, SegyFixtures,
+                         ::testing::Values("segy_ibm_be.sgy", "segy_ibm_le.sgy", "segy_int32_be.sgy",
+                                           "segy_int32_le.sgy", "segy_int16_be.sgy", "segy_int16_le.sgy",
+                                           "segy_ieee_be.sgy", "segy_ieee_le.sgy", "su_native_le.su", "su_be.su",
+                                           "su_with_header.su"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+TEST(SegyDecode, IbmAndIeeeWords) {
+  const unsigned char words[] = {0x42, 0x64, 0x00, 0x00, 0xC2, 0x64, 0x00, 0x00, 0x42, 0xC8, 0x00, 0x00};
+  float out[3] = {7, 7, 7};
+  CSeg2File::DecodeSegyFloats(words, out, 2, 0);
+  EXPECT_EQ(out[0], 100.0f);
+  EXPECT_EQ(out[1], -100.0f);
+  CSeg2File::DecodeSegyFloats(words + 8, out + 2, 1, 1);
+  EXPECT_EQ(out[2], 100.0f);
+  CSeg2File::DecodeSegyFloats(words, out, 3, 2);  // other modes change nothing
+  EXPECT_EQ(out[0], 100.0f);
+  unsigned char word[4] = {1, 2, 3, 4};
+  CSeg2File::ReverseBytes32(word, 1);
+  EXPECT_EQ(word[0], 4);
+  EXPECT_EQ(word[3], 1);
+}
+
+TEST_F(StoreTest, InteractiveReadAsksAndTheAnswerChoosesIbmOrIeee) {
+  const std::string path = FixtureFolder() + "/segy_ibm_be.sgy";
+  const Expected* e = nullptr;
+  for (const Expected& x : AllExpected())
+    if (x.name == "segy_ibm_be.sgy") e = &x;
+  ASSERT_NE(e, nullptr);
+  CSeg2File reader;
+  // No (IBM), three notes, no gather files.
+  for (int a : {IDNO, IDOK, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+  ASSERT_EQ(reader.OpenSegyFile(path, rows.data(), headers.data(), nullptr, 0, 1), 6);
+  EXPECT_EQ(data[0][1], 100.0f);
+  EXPECT_TRUE(MessageShown("Data sample format code = 1 IEEE = 0"));
+  EXPECT_TRUE(MessageShown("Number of traces in one shot= 3 (3)"));
+  EXPECT_TRUE(MessageShown("Number of samples = 40 Sampling time = 250 (micro sec)"));
+  // Yes (IEEE) reads the IBM words as IEEE: other values.
+  for (int a : {IDYES, IDOK, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+  ASSERT_EQ(reader.OpenSegyFile(path, rows.data(), headers.data(), nullptr, 0, 1), 6);
+  EXPECT_NE(data[0][1], 100.0f);
+}
+
+// ---- Damaged files: refused, memory unchanged ----
+
+struct MalformedCase {
+  const char* name;
+  std::function<std::string()> bytes;
+};
+
+class SegyMalformed : public StoreTest, public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(SegyMalformed, IsRefusedWithMemoryUnchanged) {
+  testsupport::WriteFileBytes(File("bad.sgy"), GetParam().bytes());
+  CSeg2File reader;
+  EXPECT_EQ(reader.OpenSegyFile(File("bad.sgy"), rows.data(), headers.data(), nullptr, 0, 0), 0);
+  EXPECT_EQ(reader.OpenSegyHeaders(File("bad.sgy"), headers.data(), 0), 0);
+  EXPECT_TRUE(Untouched());
+  EXPECT_TRUE(MessageShown("Cannot read this SEG-Y file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SegyMalformed,
+    ::testing::Values(
+        MalformedCase{"empty", [] { return std::string(); }},
+        MalformedCase{"shorter than the file header", [] { return SegyBytes(SegySpec{}).substr(0, 3599); }},
+        MalformedCase{"unknown format code",
+                      [] {
+                        SegySpec s;
+                        s.code = 0x7777;
+                        return SegyBytes(s);
+                      }},
+        MalformedCase{"fixed point with gain",
+                      [] {
+                        SegySpec s;
+                        s.code = 4;
+                        return SegyBytes(s);
+                      }},
+        MalformedCase{"no samples anywhere",
+                      [] {
+                        SegySpec s;
+                        s.samples = 0;
+                        s.headerSamples = 0;
+                        return SegyBytes(s);
+                      }},
+        MalformedCase{"no complete trace",
+                      [] {
+                        SegySpec s;
+                        s.samples = 400;
+                        return SegyBytes(s).substr(0, 3600 + 240 + 100);
+                      }}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// ---- Counts, capacity, first index ----
+
+TEST_F(StoreTest, CapacityKeepsTheFirstTracesOneMetreApartAndSaysSo) {
+  Capacity(100, 16);
+  SegySpec s;
+  s.perGather = 48;
+  s.traces = 144;
+  testsupport::WriteFileBytes(File("big.sgy"), SegyBytes(s));
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSegyFile(File("big.sgy"), rows.data(), headers.data(), nullptr, 0, 0), 100);
+  EXPECT_TRUE(MessageShown("Caution : Could not read all traces into Marlock."));
+  EXPECT_EQ(headers[99].i_receiver, 9900);
+  EXPECT_EQ(headers[99].i_source, 0);
+  EXPECT_EQ(headers[99].i_gain, 10);
+  EXPECT_EQ(data[99][3], Stored(s, 99, 3));
+}
+
+TEST_F(StoreTest, AppendFillsFromTheFirstIndexAndLeavesTheTracesBefore) {
+  SegySpec s;
+  s.traces = 5;
+  s.code = 2;
+  s.little = true;
+  testsupport::WriteFileBytes(File("a.sgy"), SegyBytes(s));
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSegyFile(File("a.sgy"), rows.data(), headers.data(), nullptr, 5, 0), 3);
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(data[t][0], kMark) << t;
+  EXPECT_EQ(headers[5].i_channel, 6);
+  EXPECT_EQ(headers[5].i_receiver, 500);
+  EXPECT_EQ(data[7][2], Stored(s, 2, 2));
+  EXPECT_TRUE(MessageShown("Caution"));
+}
+
+TEST_F(StoreTest, SamplesBeyondTheRowsAreCutAndZeroTracesPerGatherMeansOne) {
+  Capacity(8, 16);
+  SegySpec s;
+  s.samples = 50;
+  s.perGather = 0;
+  s.code = 3;
+  testsupport::WriteFileBytes(File("long.sgy"), SegyBytes(s));
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSegyFile(File("long.sgy"), rows.data(), headers.data(), nullptr, 0, 0), 3);
+  EXPECT_EQ(headers[2].i_samples, 16);
+  EXPECT_EQ(data[2][15], Stored(s, 2, 15));
+  EXPECT_TRUE(MessageShown("Maximum sample number is 16"));
+}
+
+TEST_F(StoreTest, SavedGathersAreSeg2FilesWithTheTraceHeaderPositions) {
+  SegySpec s;
+  s.perGather = 2;
+  s.traces = 5;
+  testsupport::WriteFileBytes(File("g.sgy"), SegyBytes(s));
+  CSeg2File reader;
+  // IEEE, three notes, save gathers, new list.
+  for (int a : {IDYES, IDOK, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
+  ASSERT_EQ(reader.OpenSegyFile(File("g.sgy"), rows.data(), headers.data(), nullptr, 0, 1), 5);
+  for (int g = 0; g < 3; ++g) EXPECT_TRUE(platform::FileExists(File(platform::Format("WaveformData_Shot_%d.sg2", g))));
+  EXPECT_TRUE(MessageShown("No file list was made"));
+  std::vector<std::vector<float>> d(8, std::vector<float>(4096));
+  std::vector<float*> r;
+  for (auto& x : d) r.push_back(x.data());
+  std::vector<CHeader> h(8);
+  CSeg2File seg2;
+  ASSERT_EQ(seg2.OpenSeg2File(File("WaveformData_Shot_2.sg2"), r.data(), h.data(), 0, 1), 1);
+  EXPECT_EQ(h[0].i_source, 4000);
+  EXPECT_EQ(h[0].i_receiver, 407);
+  EXPECT_EQ(d[0][3], Stored(s, 4, 3));
+}
+
+TEST_F(StoreTest, TracesBeyondFourGigabytesAreFoundByTheirOffset) {
+  SegySpec s;
+  s.samples = 1000;
+  s.traces = 0;
+  const std::string header = SegyBytes(s);
+  const std::uint64_t traceBytes = 240 + 4 * 1000;
+  const std::int64_t t = ((std::uint64_t(1) << 32) + 4096) / traceBytes;
+  const std::string path = File("huge.sgy");
+  {
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), static_cast<ssize_t>(header.size()));
+    const std::string record = TraceRecord(s, 3);
+    ASSERT_EQ(::pwrite(fd, record.data(), record.size(), static_cast<off_t>(3600 + t * traceBytes)),
+              static_cast<ssize_t>(record.size()));
+    ::close(fd);
+  }
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(path, platform::CFile::modeRead));
+  CSeg2FileInput input(file);
+  CSeg2File::CSegyLayout layout;
+  std::string reason;
+  ASSERT_TRUE(segy::LayoutFromFileHeader(input, layout, reason)) << reason;
+  EXPECT_EQ(layout.i_trace_count, t + 1);
+  CHeader gather;
+  int running = 0;
+  CSeg2File reader;
+  ASSERT_EQ(reader.ReadSegyShot(static_cast<int>(t), &gather, rows.data(), 0, running, layout, input, 8, nullptr), 1);
+  EXPECT_EQ(gather.i_receiver, 307);
+  EXPECT_EQ(data[0][999], SampleValue(3, 999));
+  file.Close();
+  std::filesystem::remove(path);
+}
+
+// ---- SU ----
+
+TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
+  const std::string path = FixtureFolder() + "/su_native_le.su";
+  CSeg2File reader;
+  // IEEE, two notes, many shots, save them, then the prompt with 4 traces.
+  for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
+  ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "4"}}, {}, nullptr, IDOK});
+  ASSERT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), nullptr, 0, 6, 40, 0.25f), 6);
+  EXPECT_TRUE(platform::FileExists(File("SU_WaveformData_Shot_0.sg2")));
+  EXPECT_TRUE(platform::FileExists(File("SU_WaveformData_Shot_1.sg2")));
+  EXPECT_FALSE(platform::FileExists(File("SU_WaveformData_Shot_2.sg2")));
+  int stored = 0;
+  CSettingsSection().GetInt("SU_nTraceInShot", stored);
+  EXPECT_EQ(stored, 4);
+}
+
+TEST_F(StoreTest, SuPromptCancelReadsNothing) {
+  const std::string path = FixtureFolder() + "/su_native_le.su";
+  CSeg2File reader;
+  for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
+  ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
+  EXPECT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), nullptr, 0, 6, 40, 0.25f), 0);
+  EXPECT_TRUE(Untouched());
+}
+
+TEST_F(StoreTest, SuWithoutUsableHeadersTakesTheEnteredCounts) {
+  // Trace headers that give no sample count: the entered 4 samples hold.
+  SegySpec s;
+  s.little = true;
+  s.headerSamples = 0;
+  s.traces = 3;
+  testsupport::WriteFileBytes(File("raw.su"), SegyBytes(s).substr(3600));
+  CSeg2File reader;
+  for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+  ASSERT_EQ(reader.OpenSuFile(File("raw.su"), rows.data(), headers.data(), nullptr, 0, 3, 4, 2.0f), 3);
+  EXPECT_EQ(headers[0].f_sampling, 2000.0f);  // the entered interval
+  EXPECT_EQ(data[2][3], SampleValue(2, 3));
+}
+
+class SuCommandTest : public ExchangeViewTest {};
+
+TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
+  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
+  ui().QueueDialog({CDlgIntegerInput2::IDD,
+                    {{CDlgIntegerInput2::IDC_VALUE1, "48"}, {CDlgIntegerInput2::IDC_VALUE2, "40"}}, {}, nullptr, IDOK});
+  ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0.25"}}, {}, nullptr, IDOK});
+  for (int a : {IDNO, IDOK, IDOK, IDNO, IDOK}) ui().QueueAnswer(a);
+  Run(ID_FILE_OPEN_SU);
+  ASSERT_EQ(Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(H(i).i_channel, 1);
+    EXPECT_EQ(H(i).i_receiver, 100 * (i + 1));
+  }
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.25f);
+  EXPECT_FLOAT_EQ(parameter.f_last_receiver, 6.0f);
+  int traces = 0;
+  CSettingsSection().GetInt("N_SU_TRACES", traces);
+  EXPECT_EQ(traces, 48);
+}
+
+TEST_F(SuCommandTest, CancellingTheSamplingTimeKeepsTheTracesButStoresTheCounts) {
+  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
+  ui().QueueDialog({CDlgIntegerInput2::IDD,
+                    {{CDlgIntegerInput2::IDC_VALUE1, "12"}, {CDlgIntegerInput2::IDC_VALUE2, "99"}}, {}, nullptr, IDOK});
+  ui().QueueDialog(CDlgFloatInput::IDD, IDCANCEL);
+  const Snapshot before = Take();
+  Run(ID_FILE_OPEN_SU);
+  EXPECT_TRUE(Take() == before);
+  int samples = 0;
+  CSettingsSection().GetInt("N_SU_SAMPLES", samples);
+  EXPECT_EQ(samples, 99);
+}
