@@ -27,3 +27,5 @@ inline constexpr int ID_WIN_READ_LATTER_THREE = 33607;
 inline constexpr int ID_WIN_LAST_CHANNEL = 33628;
 inline constexpr int ID_WIN_SET_CHANNEL_TO_USE = 33631;
 inline constexpr int ID_WIN_READ_FILE = 33361;
+// The sonic-log conversion (no menu entry).
+inline constexpr int ID_SONIC_LOG_CONVERSION = 33342;

@@ -21,6 +21,7 @@
 #include "formats/earthquake_command_ids.h"
 #include "formats/seg2_commands.h"
 #include "formats/seg2_file.h"
+#include "formats/sonic_log_converter.h"
 #include "formats/win_file_reader.h"
 #include "picking/dlg_shot_location.h"
 #include "picking/pick_data_set.h"
@@ -168,6 +169,19 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   return 1;
 }
 
+void CMarlock95View::OnConvertSonicLog() {
+  FileDialogSpec spec;
+  spec.title = "Sonic data file";
+  spec.filter = "Sonic data file(*.LGX)|*.LGX||";
+  spec.initialName = "*.LGX";
+  spec.overwritePrompt = false;
+  auto path = GetUi().GetSaveFileName(spec);
+  if (!path || path->empty()) return;
+  CSonicLogConverter converter;
+  converter.SetNames(*path);
+  AfxMessageBox(Format("Nmuber of total traces = %d", converter.Convert()));
+}
+
 void CMarlock95View::RegisterWinFormatCommands() {
   struct ModeCommand {
     int id;
@@ -192,4 +206,5 @@ void CMarlock95View::RegisterWinFormatCommands() {
   m_commands.On(ID_WIN_SET_CHANNEL_TO_USE, [this] { OnWinSetChannelToUse(); },
                 [this](CCmdUI& ui) { ui.Enable(m_pDocument != nullptr); });
   m_commands.On(ID_WIN_READ_FILE, [this] { OnReadWinFile(); });
+  m_commands.On(ID_SONIC_LOG_CONVERSION, [this] { OnConvertSonicLog(); });
 }

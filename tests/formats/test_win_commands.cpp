@@ -1,0 +1,126 @@
+// File > Option > etc. > Win format file: the open command with its second
+// attempt at six channels, appending, and the two options.
+#include <cmath>
+
+#include "core/dialogs/generic_dialogs.h"
+#include "formats/earthquake_command_ids.h"
+#include "formats/test_earthquake_support.h"
+#include "formats/test_win_support.h"
+
+using eqtest::CommandTest;
+using platform::IDCANCEL;
+using platform::IDOK;
+
+namespace {
+
+class WinCommandTest : public CommandTest {
+ protected:
+  void OpenWin(const std::string& name, const std::string& bytes, bool append = false, int locationButton = 0) {
+    testsupport::WriteFileBytes(File(name), bytes);
+    if (Count() > 0) ui().QueueDialog({174, {}, {{append ? 1120 : 1119, 1}}, nullptr, IDOK});
+    if (locationButton) ui().QueueDialog(143, locationButton);
+    ui().QueueFile(File(name));
+    Run(ID_WIN_READ_FILE);
+  }
+  // The samples lose their mean and trend: the differences of neighbouring
+  // samples are those of the channel less one constant (the slope).
+  bool SameShape(int t, int channel) const {
+    const float* row = g_TraceStore.ppData[t];
+    const float slope = (row[1] - row[0]) - static_cast<float>(wintest::Wave(channel, 1) - wintest::Wave(channel, 0));
+    for (int j = 1; j < 50; ++j) {
+      const int w = wintest::Wave(channel, j) - wintest::Wave(channel, j - 1);
+      if (std::fabs(row[j] - row[j - 1] - static_cast<float>(w) - slope) > 0.01f) return false;
+    }
+    return std::fabs(slope) < 0.5f;
+  }
+};
+
+}  // namespace
+
+TEST_F(WinCommandTest, ThreeChannelFileOpensAsThreeComponents) {
+  OpenWin("24031510.20", wintest::File(4, 3, 100, 1));
+  ASSERT_EQ(Count(), 3);
+  double sum = 0.0;
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(H(t).i_component, t + 1);
+    EXPECT_EQ(H(t).i_receiver, 100 * t);
+    EXPECT_EQ(H(t).i_samples, 400);
+    EXPECT_TRUE(SameShape(t, t)) << t;
+    for (int j = 0; j < 400; ++j) sum += g_TraceStore.ppData[t][j];
+  }
+  EXPECT_NEAR(sum, 0.0, 0.05);  // mean and trend removed
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 10.0f);
+  EXPECT_FLOAT_EQ(parameter.f_time_end, 4000.0f);
+  EXPECT_EQ(g_nLoadCount, 1);
+}
+
+TEST_F(WinCommandTest, SixChannelFileIsReadAgainAsSix) {
+  OpenWin("six.win", wintest::File(2, 6, 100, 1));
+  EXPECT_TRUE(Shown("Sampling rate =")) << ui().LastMessage();
+  ASSERT_EQ(Count(), 3);
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(H(t).i_component, t + 1);
+    EXPECT_TRUE(SameShape(t, t)) << t;
+  }
+}
+
+TEST_F(WinCommandTest, RefusedFileLeavesTheTraces) {
+  OpenWin("a.win", wintest::File(2, 3, 100, 1));
+  ASSERT_EQ(Count(), 3);
+  const float kept = g_TraceStore.ppData[1][17];
+  OpenWin("b.win", wintest::File(2, 3, 500, 1));
+  EXPECT_TRUE(Shown("Sampling rate = 500 Hz."));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(H(1).i_samples, 200);
+  EXPECT_EQ(g_TraceStore.ppData[1][17], kept);
+}
+
+TEST_F(WinCommandTest, AppendAsksTheSourceLocationAndKeepsTheEarlierTraces) {
+  OpenWin("a.win", wintest::File(2, 3, 100, 1));
+  const float kept = g_TraceStore.ppData[0][5];
+  OpenWin("b.win", wintest::File(3, 3, 100, 2), true, IDCANCEL);
+  EXPECT_EQ(ui().shownDialogs.back(), 143);
+  ASSERT_EQ(Count(), 6);  // read, but not finished
+  EXPECT_EQ(g_TraceStore.ppData[0][5], kept);
+  EXPECT_EQ(H(3).i_samples, 300);
+}
+
+TEST_F(WinCommandTest, ChannelModesAndTheChannelForArrayAnalysis) {
+  struct Case {
+    int id, mode;
+  } cases[] = {{ID_WIN_READ_FIRST_THREE, 1}, {ID_WIN_READ_LATTER_THREE, 2}, {ID_WIN_READ_ALL_CHANNELS, 0}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Enabled(c.id));
+    Run(c.id);
+    EXPECT_EQ(doc->iWinFormatMode, c.mode);
+    int stored = -7;
+    CSettingsSection().GetInt("iWinFormatMode", stored);
+    EXPECT_EQ(stored, c.mode);
+    EXPECT_FALSE(Enabled(c.id));
+    EXPECT_EQ(Query(c.id).m_check, 1);
+  }
+
+  doc->iWinFormatChannelToUse = 2;
+  Run(ID_WIN_LAST_CHANNEL);
+  EXPECT_EQ(doc->iWinFormatChannelToUse, -1);
+  EXPECT_EQ(Query(ID_WIN_LAST_CHANNEL).m_check, 1);
+  Run(ID_WIN_LAST_CHANNEL);
+  EXPECT_EQ(doc->iWinFormatChannelToUse, 2);
+
+  ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "6"}}, {}, nullptr, IDOK});
+  ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
+  Run(ID_WIN_SET_CHANNEL_TO_USE);
+  EXPECT_TRUE(Shown("Channel number must be 0 to 5"));
+  EXPECT_EQ(doc->iWinFormatChannelToUse, 2);
+  ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "4"}}, {}, nullptr, IDOK});
+  Run(ID_WIN_SET_CHANNEL_TO_USE);
+  EXPECT_EQ(doc->iWinFormatChannelToUse, 4);
+  int stored = -7;
+  CSettingsSection().GetInt("iWinFormatChannelToUse", stored);
+  EXPECT_EQ(stored, 4);
+
+  // The sonic-log conversion has no menu entry; cancelling its file dialog does nothing.
+  ui().QueueCancelFile();
+  EXPECT_TRUE(Run(ID_SONIC_LOG_CONVERSION));
+  EXPECT_TRUE(ui().messages.size() == 1u);
+}
