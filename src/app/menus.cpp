@@ -3,6 +3,7 @@
 #include "app/command_ids.h"
 #include "formats/view_exchange_commands.h"
 #include "formats/recorder_menus.h"
+#include "formats/text_imports_menus.h"
 #include "formats/earthquake_menus.h"
 #include "links/links_menus.h"
 
@@ -157,6 +158,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddRecorderMenuEntries(m, language);
   AddEarthquakeAndWinMenuEntries(m, language);
   AddExchangeMenuEntries(m, language);
+  AddOlderInstrumentMenuEntries(m, language);
   return m;
 }
 

@@ -5,4 +5,5 @@ void CMarlock95View::RegisterInstrumentFormatCommands() {
   // WIN format and earthquake records.
   RegisterWinFormatCommands();
   RegisterEarthquakeCommands();
+  RegisterOlderInstrumentCommands();
 }

@@ -1,0 +1,187 @@
+#include "formats/text_imports.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using imports::CScratchTraces;
+using imports::CTextScanner;
+
+int g_bTextInConfirmed = 0;
+
+CDlgTextIn::CDlgTextIn() : CDialog(IDD, "Read text-format file") {
+  AddControl(IDC_SAMPLES, ControlKind::Edit, "# of samples");
+  AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time");
+  AddControl(2000, ControlKind::Static, "msec");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgTextIn::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
+  DDV_MinMaxInt(pDX, m_nSamples, 1, 5000000);
+  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
+}
+
+void CDlgTextIn::OnOK() {
+  if (!UpdateData(true)) return;
+  g_bTextInConfirmed = 1;
+  EndDialog(IDOK);
+}
+
+void CDlgTextIn::OnCancel() {
+  g_bTextInConfirmed = 0;
+  EndDialog(IDCANCEL);
+}
+
+CDlgReceiverLocation::CDlgReceiverLocation() : CDialog(IDD, "Receiver location") {
+  AddControl(IDC_RECEIVER_LOCATION, ControlKind::Edit, "Receiver location=");
+  AddControl(2000, ControlKind::Static, "m");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgReceiverLocation::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_RECEIVER_LOCATION, m_fReceiverLocation);
+}
+
+namespace textimport {
+
+void ReadValueTraces(std::string_view text, int m, int maxTraces, CScratchTraces& out, bool& more) {
+  out.rows.clear();
+  more = false;
+  if (m < 1 || maxTraces < 1) return;
+  CTextScanner scan(text);
+  std::vector<float> trace;
+  trace.reserve(static_cast<std::size_t>(m));
+  float v = 0.0f;
+  while (scan.Float(v)) {
+    if (out.Count() >= maxTraces) {
+      more = true;
+      return;
+    }
+    trace.push_back(v);
+    if (static_cast<int>(trace.size()) == m) {
+      out.rows.push_back(std::move(trace));
+      trace = std::vector<float>();
+      trace.reserve(static_cast<std::size_t>(m));
+    }
+  }
+}
+
+int ReadTimeValuePairs(CTextScanner& scan, int maxPairs, std::vector<float>& values, double& time0, double& time1,
+                       bool& more) {
+  values.clear();
+  more = false;
+  time0 = time1 = 0.0;
+  double t = 0.0, v = 0.0;
+  for (;;) {
+    if (static_cast<int>(values.size()) >= maxPairs) {
+      more = !scan.AtEnd();
+      break;
+    }
+    if (!scan.Double(t)) break;
+    if (!scan.Double(v)) break;
+    if (values.empty()) time0 = t;
+    if (values.size() == 1) time1 = t;
+    values.push_back(static_cast<float>(v));
+  }
+  return static_cast<int>(values.size());
+}
+
+void ReadBinaryWordTraces(std::string_view bytes, int m, int maxTraces, CScratchTraces& out, bool& more) {
+  out.rows.clear();
+  more = false;
+  if (m < 1 || maxTraces < 1) return;
+  const std::size_t traceBytes = 4 * static_cast<std::size_t>(m);
+  const std::size_t complete = bytes.size() / traceBytes;
+  const std::size_t count = std::min<std::size_t>(complete, static_cast<std::size_t>(maxTraces));
+  more = complete > count;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  out.rows.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& row = out.rows[i];
+    row.resize(static_cast<std::size_t>(m));
+    const unsigned char* t = p + i * traceBytes;
+    for (int j = 0; j < m; ++j) {
+      // Each word is a little-endian signed 32-bit integer.
+      const unsigned char* w = t + 4 * static_cast<std::size_t>(j);
+      const std::uint32_t u = static_cast<std::uint32_t>(w[0]) | (static_cast<std::uint32_t>(w[1]) << 8) |
+                              (static_cast<std::uint32_t>(w[2]) << 16) | (static_cast<std::uint32_t>(w[3]) << 24);
+      row[j] = static_cast<float>(static_cast<std::int32_t>(u));
+    }
+  }
+}
+
+int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyData& out) {
+  out = COstbyData();
+  CTextScanner scan(text);
+  std::string_view line;
+  bool hasColumns = false;
+  for (int k = 1; k <= 5; ++k) {
+    if (!scan.Line(line)) line = std::string_view();
+    if (k == 2 && line.find("Data") != std::string_view::npos) hasColumns = true;
+  }
+  int n = 1;
+  if (hasColumns) {
+    if (!scan.Line(line)) line = std::string_view();
+    n = static_cast<int>(std::count(line.begin(), line.end(), 'V'));
+  }
+  out.traces = n;
+  AfxMessageBox(Format("Number of traces=%d", n));
+  if (n < 1) {
+    AfxMessageBox("Ostby's file names no trace column.");
+    return 0;
+  }
+  const int nStore = std::min(n, std::max(maxTraces, 0));
+  out.values.rows.assign(static_cast<std::size_t>(nStore), {});
+  double first = 0.0, last = 0.0;
+  std::vector<float> row(static_cast<std::size_t>(n));
+  int rows = 0;
+  bool more = false;
+  for (;;) {
+    double t = 0.0;
+    if (!scan.Double(t)) break;
+    bool complete = true;
+    for (int k = 0; k < n; ++k)
+      if (!scan.Float(row[k])) {
+        complete = false;
+        break;
+      }
+    if (!complete) break;
+    if (rows >= maxSamples) {
+      more = true;
+      break;
+    }
+    if (rows == 0) first = t;
+    last = t;
+    for (int k = 0; k < nStore; ++k) out.values.rows[k].push_back(row[k]);
+    ++rows;
+  }
+  if (rows < 2) {
+    AfxMessageBox("Ostby's file holds fewer than two rows: no sampling interval.");
+    return 0;
+  }
+  if (n > maxTraces) imports::ShowTracesCut(n, maxTraces);
+  if (more) AfxMessageBox(Format("Ostby's file holds more rows than the trace store's capacity: the first %d are read.", rows));
+  out.rows = rows;
+  // The interval between the first and the last of `rows` rows.
+  out.intervalUs = (last - first) / (rows - 1) * 1000000.0;
+  return n;
+}
+
+void ReadDornayValues(CTextScanner& scan, int n, int m, CScratchTraces& out) {
+  out.rows.assign(static_cast<std::size_t>(std::max(n, 0)), std::vector<float>(static_cast<std::size_t>(std::max(m, 0)), 0.0f));
+  float v = 0.0f;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) {
+      if (!scan.Float(v)) return;
+      out.rows[i][j] = -v;
+    }
+}
+
+}  // namespace textimport

@@ -1,0 +1,99 @@
+#pragma once
+// Small text and binary waveform formats from colleagues and laboratories:
+//  - text data files: one value per token, traces one after another of a
+//    sample count the user enters (mode 0), or time-value pairs, one trace
+//    (mode 1, Arlo Venn's files);
+//  - Nagoya univ's text files: time-value pairs, traces of m samples, each
+//    also written as an 8-header file "mam<t>_<name>.8hd";
+//  - binary waveform files: consecutive little-endian signed 32-bit words,
+//    traces of a sample count the user enters;
+//  - Ostby's files: five (or, with "Data" in line 2, six) header lines, the
+//    sixth naming one "V" column per trace, then rows of a time in seconds
+//    and one value per trace;
+//  - Dornay Fennick's files: " %d %d %d" (traces, samples per trace, 0),
+//    then every sample of every trace, one per line, stored with inverted
+//    sign (written unchanged).
+//
+// The reading steps below work on the file's contents and read into
+// scratch; the commands store what was read only when the file was read,
+// so that a refused file leaves the traces in memory as they were.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/text_imports_support.h"
+#include "platform/dialog.h"
+
+class CHeader;
+class CMarlock95View;
+
+// "Read text-format file": sample count (1 to 5,000,000) and sampling time
+// (ms). OK sets g_bTextInConfirmed to 1 and Cancel to 0; callers read the
+// flag to learn whether the dialog was confirmed.
+class CDlgTextIn : public platform::CDialog {
+ public:
+  enum { IDD = 156, IDC_SAMPLES = 1092, IDC_SAMPLING_TIME = 1093 };
+  CDlgTextIn();
+
+  int m_nSamples = 0;
+  float m_fSamplingTime = 0.0f;  // ms
+
+  void OnOK() override;
+  void OnCancel() override;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+extern int g_bTextInConfirmed;
+
+// "Receiver location": a position in metres.
+class CDlgReceiverLocation : public platform::CDialog {
+ public:
+  enum { IDD = 146, IDC_RECEIVER_LOCATION = 1311 };
+  CDlgReceiverLocation();
+
+  float m_fReceiverLocation = 0.0f;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+namespace textimport {
+
+// Mode 0: complete traces of m values, at most maxTraces; `more` is set
+// when values are left after the last trace read.
+void ReadValueTraces(std::string_view text, int m, int maxTraces, imports::CScratchTraces& out, bool& more);
+// Time-value pairs: up to maxPairs values into `values`; the times of the
+// first two pairs; `more` when pairs are left. Returns the pairs read.
+int ReadTimeValuePairs(imports::CTextScanner& scan, int maxPairs, std::vector<float>& values, double& time0,
+                       double& time1, bool& more);
+// Binary words: traces of m little-endian signed 32-bit integers, complete
+// traces only, at most maxTraces.
+void ReadBinaryWordTraces(std::string_view bytes, int m, int maxTraces, imports::CScratchTraces& out, bool& more);
+// Ostby's file: the traces (at most maxTraces of the n the file names, at
+// most maxSamples rows) and n headers' interval; returns n, 0 when the file
+// holds fewer than two rows (message).
+struct COstbyData {
+  int traces = 0;       // n of the file
+  int rows = 0;
+  double intervalUs = 0.0;
+  imports::CScratchTraces values;
+};
+int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyData& out);
+// Dornay Fennick's file after its first line: n traces of m values,
+// inverted; values missing at the end of the file are 0.
+void ReadDornayValues(imports::CTextScanner& scan, int n, int m, imports::CScratchTraces& out);
+
+}  // namespace textimport
+
+// Command bodies of the view's import commands (text_imports_commands.cpp).
+// Mode 0: values, mode 1: time-value pairs.
+void ReadTextDataFile(CMarlock95View& view, int mode);
+// Nagoya univ's text files with m samples per trace.
+void ReadNagoyaTextFile(CMarlock95View& view, int m);
+// Returns the number of traces read (0 when nothing was read).
+int ReadBinaryWaveformFile(CMarlock95View& view);
+// Shows its open dialog and reads Ostby's file into rows and headers;
+// returns the trace count n, 0 when nothing was read (rows and headers
+// unchanged).
+int ReadOstbyFennickFile(float** rows, CHeader* headers);

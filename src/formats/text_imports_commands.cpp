@@ -1,0 +1,296 @@
+// The view's commands for the text and binary imports: text data files
+// (values or time-value pairs), Nagoya univ's text files, binary waveform
+// files, Ostby's files and Dornay Fennick's files (read and written).
+#include <algorithm>
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/ask_questions.h"
+#include "formats/instrument_post_read.h"
+#include "formats/seg2_file.h"
+#include "formats/seg2_safe_file.h"
+#include "formats/text_imports.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using imports::CScratchTraces;
+using imports::CTextScanner;
+
+namespace {
+
+constexpr const char* kErrorOpening = "error in opening file";
+const CInstrumentScales kTextScales{50.0f, 25.0f};
+
+// Stores the traces read and installs them in the text style.
+void InstallTextTraces(CMarlock95View& view, const CScratchTraces& traces, int m, float intervalMs) {
+  imports::SnapshotBeforeReplacing();
+  traces.StoreInto(g_TraceStore.ppData, 0);
+  ShowInstrumentReadMessage(traces.Count(), intervalMs, m);
+  view.InstallInstrumentTraces(traces.Count(), m, intervalMs, kHeaderStyleB, &kTextScales);
+}
+
+bool AskTextIn(CDlgTextIn& dlg) {
+  g_bTextInConfirmed = 0;
+  dlg.DoModal();
+  return g_bTextInConfirmed == 1;
+}
+
+void ShowMoreTraces(int read) {
+  AfxMessageBox(Format("The file holds more traces than the trace store's capacity: the first %d are read.", read));
+}
+
+}  // namespace
+
+void ReadTextDataFile(CMarlock95View& view, int mode) {
+  if (!g_TraceStore.ppData) return;
+  const std::string path = imports::AskOpenPath("Text file(*.*)", "*.*");
+  std::string text;
+  if (!imports::LoadFile(path, text)) {
+    AfxMessageBox(kErrorOpening);
+    return;
+  }
+  CScratchTraces traces;
+  int m = 0;
+  float interval = 0.0f;
+  bool more = false;
+  if (mode == 0) {
+    CDlgTextIn dlg;
+    if (!AskTextIn(dlg)) return;
+    m = dlg.m_nSamples;
+    interval = dlg.m_fSamplingTime;
+    if (m > imports::MaxSamples()) {
+      imports::ShowTooManySamples(m, imports::MaxSamples());
+      return;
+    }
+    textimport::ReadValueTraces(text, m, imports::MaxTraces(), traces, more);
+    if (traces.Count() == 0) {
+      AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
+      return;
+    }
+    if (more) ShowMoreTraces(traces.Count());
+  } else {
+    CTextScanner scan(text);
+    std::vector<float> values;
+    double t0 = 0.0, t1 = 0.0;
+    m = textimport::ReadTimeValuePairs(scan, imports::MaxSamples(), values, t0, t1, more);
+    if (m < 2) {
+      AfxMessageBox("The file holds fewer than two time-value pairs: no sampling time.");
+      return;
+    }
+    if (more) imports::ShowSamplesCut(m + 1, imports::MaxSamples());
+    interval = static_cast<float>((t1 - t0) * 1000.0);
+    traces.rows.push_back(std::move(values));
+  }
+  InstallTextTraces(view, traces, m, interval);
+}
+
+void ReadNagoyaTextFile(CMarlock95View& view, int m) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData) return;
+  const std::string path = imports::AskOpenPath("Nagoya univ's text file(*.txt)", "*.txt", "*.txt");
+  if (path.empty()) return;
+  const std::string name = FileNameOf(path);
+  std::string text;
+  if (!imports::LoadFile(path, text)) {
+    AfxMessageBox(kErrorOpening);
+    return;
+  }
+  CDlgReceiverLocation dlg;
+  if (dlg.DoModal() != IDOK) return;
+  const float receiver = dlg.m_fReceiverLocation;
+  m = std::min(m, imports::MaxSamples());
+  if (m < 1) return;
+
+  CTextScanner scan(text);
+  CScratchTraces traces;
+  float interval = 0.0f;
+  bool more = false;
+  for (int t = 0; t < imports::MaxTraces(); ++t) {
+    std::vector<float> values;
+    double t0 = 0.0, t1 = 0.0;
+    if (textimport::ReadTimeValuePairs(scan, m, values, t0, t1, more) < m) break;
+    interval = static_cast<float>((t1 - t0) * 1000.0);
+    // Each complete trace is also kept alone as an 8-header file.
+    CHeader h;
+    h.i_channel = t + 1;
+    h.i_receiver = TruncatedCentimetres(receiver);
+    h.i_source = 0;
+    h.i_gain = 1;
+    h.i_component = 1;
+    h.f_delay = 1.0f;
+    h.f_sampling = interval * 1000.0f;
+    h.i_samples = m;
+    float* row = values.data();
+    CSeg2File eight;
+    eight.Write8hdFile(JoinPath(CurrentFolder(), Format("mam%d_%s.8hd", t, name.c_str())), &row, &h, 1);
+    traces.rows.push_back(std::move(values));
+    if (!more) break;
+  }
+  if (traces.Count() == 0) {
+    AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
+    return;
+  }
+  if (traces.Count() == imports::MaxTraces() && more) ShowMoreTraces(traces.Count());
+  InstallTextTraces(view, traces, m, interval);
+}
+
+int ReadBinaryWaveformFile(CMarlock95View& view) {
+  if (!g_TraceStore.ppData) return 0;
+  const std::string path = imports::AskOpenPath("Waveform data file", "*.*");
+  if (path.empty()) return 0;
+  std::string bytes;
+  if (!imports::LoadFile(path, bytes)) {
+    AfxMessageBox(kErrorOpening);
+    return 0;
+  }
+  const long long size = static_cast<long long>(bytes.size());
+  AfxMessageBox(Format("%lld %lld", size, size / 4));
+  CDlgTextIn dlg;
+  dlg.m_nSamples = static_cast<int>(std::min<long long>(size / 4, imports::MaxSamples()));
+  dlg.m_fSamplingTime = 10.0f;
+  if (!AskTextIn(dlg)) return 0;
+  const int m = std::min(dlg.m_nSamples, imports::MaxSamples());
+  const float interval = dlg.m_fSamplingTime;
+
+  CScratchTraces traces;
+  bool more = false;
+  textimport::ReadBinaryWordTraces(bytes, m, imports::MaxTraces(), traces, more);
+  if (traces.Count() == 0) {
+    AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
+    return 0;
+  }
+  if (more) ShowMoreTraces(traces.Count());
+  imports::SnapshotBeforeReplacing();
+  traces.StoreInto(g_TraceStore.ppData, 0);
+  ShowInstrumentReadMessage(traces.Count(), interval, m);
+  if (std::FILE* out = std::fopen(JoinPath(CurrentFolder(), "open_binary_file.txt").c_str(), "w")) {
+    for (const auto& row : traces.rows)
+      for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out, "%f\n", row[j]);
+    std::fclose(out);
+  }
+  view.InstallInstrumentTraces(traces.Count(), m, interval, kHeaderStyleB, &kTextScales);
+  return traces.Count();
+}
+
+int ReadOstbyFennickFile(float** rows, CHeader* headers) {
+  if (!rows || !headers) return 0;
+  const std::string path = imports::AskOpenPath("Ostby's file (*.*)", "*.*");
+  if (path.empty()) return 0;
+  std::string text;
+  if (!imports::LoadFile(path, text)) {
+    AfxMessageBox(kErrorOpening);
+    return 0;
+  }
+  textimport::COstbyData data;
+  if (textimport::ReadOstbyText(text, imports::MaxTraces(), imports::MaxSamples(), data) < 1) return 0;
+  imports::SnapshotBeforeReplacing();
+  data.values.StoreInto(rows, 0);
+  const int n = data.values.Count();
+  for (int k = 0; k < n; ++k) {
+    CHeader& h = headers[k];
+    h.i_channel = 1;
+    h.i_receiver = k * 100;
+    h.i_source = 0;
+    h.i_gain = 10;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = static_cast<float>(data.intervalUs);
+    h.i_samples = data.rows;
+  }
+  return n;
+}
+
+void CMarlock95View::OnOpenTextDataFile() { ReadTextDataFile(*this, 0); }
+
+void CMarlock95View::OnReadArloVennFile() { ReadTextDataFile(*this, 1); }
+
+void CMarlock95View::OnReadNagoyaTextFile() { ReadNagoyaTextFile(*this, std::min(g_TraceStore.nMaxSamples, 16384)); }
+
+void CMarlock95View::OnOpenBinaryWaveformFile() { ReadBinaryWaveformFile(*this); }
+
+void CMarlock95View::OnReadOstbyFennickFile() {
+  CTraceStore& s = g_TraceStore;
+  const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders);
+  if (n < 1) return;
+  parameter.i_number_of_traces = n;
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  UpdateDataExtents(1);
+  g_fSourcePosition = s.pHeaders[0].i_receiver / 100.0f;
+  Invalidate();
+}
+
+void CMarlock95View::OnReadDornayFennickFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData) return;
+  const std::string path = imports::AskOpenPath("text file(*.*)", "*.*");
+  if (path.empty()) return;
+  std::string text;
+  if (!imports::LoadFile(path, text)) {
+    AfxMessageBox(kErrorOpening);
+    return;
+  }
+  CTextScanner scan(text);
+  int n = 0, m = 0, unused = 0;
+  if (!scan.Int(n) || !scan.Int(m) || n < 1 || m < 1) {
+    AfxMessageBox("The first line of the file gives no trace count and sample count.");
+    return;
+  }
+  scan.Int(unused);
+  CDlgTextIn dlg;
+  dlg.m_nSamples = m;
+  if (!AskTextIn(dlg)) return;
+  const float interval = dlg.m_fSamplingTime;
+  if (m > imports::MaxSamples()) {
+    imports::ShowTooManySamples(m, imports::MaxSamples());
+    return;
+  }
+  const int nRead = std::min(n, imports::MaxTraces());
+  if (n > nRead) imports::ShowTracesCut(n, nRead);
+  CScratchTraces traces;
+  textimport::ReadDornayValues(scan, nRead, m, traces);
+  InstallTextTraces(*this, traces, m, interval);
+}
+
+void CMarlock95View::OnWriteDornayFennickFile() {
+  const CTraceStore& s = g_TraceStore;
+  const std::string path = imports::AskSavePath("Text file(*.*)", "*.*");
+  const int n = s.ppData ? std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces) : 0;
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  if (path.empty()) {
+    AfxMessageBox(kErrorOpening);
+    return;
+  }
+  CSeg2SafeFile out;
+  std::string error;
+  bool ok = out.Begin(path, &error);
+  if (ok) {
+    try {
+      std::string text = Format(" %d %d %d \n", n, m, 0);
+      char line[64];
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < m; ++j) {
+          const int len = std::snprintf(line, sizeof line, " %f \n", static_cast<double>(s.ppData[i][j]));
+          text.append(line, static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(sizeof line) - 1)));
+        }
+        if (text.size() > (1u << 20)) {
+          out.File().Write(text.data(), text.size());
+          text.clear();
+        }
+      }
+      out.File().Write(text.data(), text.size());
+      ok = out.Commit(&error);
+    } catch (const CFileException& e) {
+      error = e.m_strReason;
+      ok = false;
+    }
+  }
+  if (!ok) AfxMessageBox(kErrorOpening);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Helpers shared by the readers of the older recorders, the memory
+// recorders, the data loggers and the text and binary imports:
+//  - a scanner over a file's text that reads numbers the way the C stream
+//    functions read them ("%d", "%f"), built on std::from_chars;
+//  - traces read into scratch first, so that a refused or damaged file
+//    leaves the traces in memory as they were;
+//  - the file dialog with one filter label, the fixed-name logs in the
+//    current folder and the capacity of the trace store.
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CHeader;
+
+namespace imports {
+
+// Reads numbers and words from text. Each read skips white space first and
+// takes the longest number the text holds at that point, as scanf does: a
+// read that finds no number leaves the position where it was and returns
+// false. A leading '+' is accepted; a value out of the type's range counts
+// as no number.
+class CTextScanner {
+ public:
+  CTextScanner() = default;
+  explicit CTextScanner(std::string_view text) : m_text(text) {}
+
+  bool Int(long long& value);
+  bool Int(int& value);
+  bool Double(double& value);
+  bool Float(float& value);
+  // The next run of characters that are not white space.
+  bool Word(std::string_view& word);
+  // The rest of the current line without its line end ("\n" or "\r\n");
+  // false when nothing is left.
+  bool Line(std::string_view& line);
+  // True when only white space is left.
+  bool AtEnd();
+  std::size_t Position() const { return m_pos; }
+
+ private:
+  void SkipSpace();
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The number at the start of a fixed-width text field, read as C's atoi and
+// atof read it (leading blanks skipped, 0 when there is none). The field is
+// cut at its width and at the first NUL.
+int FieldInt(std::string_view bytes, std::size_t offset, std::size_t width);
+double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width);
+// The field as text, cut at its width and at the first NUL.
+std::string FieldText(std::string_view bytes, std::size_t offset, std::size_t width);
+
+// Traces held in scratch until the file has been read.
+struct CScratchTraces {
+  std::vector<std::vector<float>> rows;
+  int Count() const { return static_cast<int>(rows.size()); }
+  // Copies every row into rows[first + i] (row i's own length).
+  void StoreInto(float** target, int first) const;
+};
+
+// Capacity of the trace store (0 when it is not allocated).
+int MaxTraces();
+int MaxSamples();
+
+// The text " The file holds %d traces; the trace store holds %d: the first %d
+// are read." and its twins for samples, shown when a file is cut at the
+// capacity.
+void ShowTracesCut(int inFile, int capacity);
+void ShowSamplesCut(int inFile, int capacity);
+// "... is larger than the capacity of the trace store" refusals.
+void ShowTooManySamples(int samples, int capacity);
+void ShowTooManyTraces(int traces, int capacity);
+
+// Open and save dialogs with a single filter: "label|pattern||"; the path,
+// or "" when the dialog was cancelled.
+std::string AskOpenPath(const std::string& label, const std::string& initialName, const std::string& pattern = "*.*");
+std::string AskSavePath(const std::string& label, const std::string& initialName, const std::string& pattern = "*.*");
+
+// The whole file; false when it cannot be opened or read.
+bool LoadFile(const std::string& path, std::string& bytes);
+
+// The undo snapshot of a command that replaces the traces in memory: taken
+// just before its reader stores what it read, when traces are there.
+void SnapshotBeforeReplacing();
+
+// A diagnostic log with a fixed name in the current folder. When the file
+// cannot be created nothing is written.
+class CLogFile {
+ public:
+  CLogFile() = default;
+  explicit CLogFile(const std::string& name) { Open(name); }
+  ~CLogFile();
+  CLogFile(const CLogFile&) = delete;
+  CLogFile& operator=(const CLogFile&) = delete;
+
+  bool Open(const std::string& name);
+  void Close();
+  bool IsOpen() const { return m_fp != nullptr; }
+  void Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+ private:
+  std::FILE* m_fp = nullptr;
+};
+
+}  // namespace imports

@@ -1,0 +1,233 @@
+// Hioki memory-recorder files of the three model families and the gain
+// command.
+#include <string>
+#include <vector>
+
+#include "app/test_view_env.h"
+#include "platform/paths.h"
+#include "formats/hioki_file.h"
+#include "formats/text_imports_menus.h"
+
+using namespace viewtest;
+using platform::DialogResponse;
+
+namespace {
+
+void Put(std::string& b, std::size_t at, const std::string& text) { b.replace(at, text.size(), text); }
+void PutBE16(std::string& b, int v) {
+  b.push_back(static_cast<char>((v >> 8) & 0xFF));
+  b.push_back(static_cast<char>(v & 0xFF));
+}
+void PutLE16(std::string& b, int v) {
+  b.push_back(static_cast<char>(v & 0xFF));
+  b.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+// 8840: two recorded channels (100 mV and 2 V), codes per channel.
+std::string File8840(const std::vector<std::vector<int>>& codes) {
+  std::string b(2048, ' ');
+  Put(b, 0, "HIOKI8840");
+  Put(b, 83, "      " + std::to_string(codes[0].size()));
+  Put(b, 93, "100");
+  Put(b, 116, "0101000000000000");
+  Put(b, 134 + 4, "100mV ");
+  Put(b, 134 + 28 + 4, "  2V  ");
+  for (const auto& channel : codes)
+    for (int c : channel) PutBE16(b, c);
+  return b;
+}
+
+std::string CommonHeader(int model, int blocks, int samples, const std::string& channelGroups) {
+  std::string b(512, ' ');
+  Put(b, 12, std::to_string(blocks));
+  Put(b, 24, std::to_string(model));
+  Put(b, 72, std::to_string(samples));
+  Put(b, 144, "100us");
+  Put(b, 312, "3");
+  Put(b, 408, channelGroups);
+  return b;
+}
+
+std::string ChannelBlock(const std::string& range) {
+  std::string b(512, '\0');
+  Put(b, 47, range);
+  return b;
+}
+
+// 8826 family: three channels (500 mV, 2 V, no range), interleaved values.
+std::string File8826(int model, int headerBlocks, const std::vector<std::vector<int>>& values, std::size_t extra = 0) {
+  std::string b = CommonHeader(model, headerBlocks, static_cast<int>(values[0].size()), "31");
+  b += ChannelBlock("500mV\n") + ChannelBlock(" 2V") + ChannelBlock("0");
+  b += std::string(extra, 'x');
+  for (std::size_t j = 0; j < values[0].size(); ++j)
+    for (const auto& channel : values) PutBE16(b, channel[j] & 0xFFFF);
+  return b;
+}
+
+// 8860 family: two channels (100 mV, no range), the samples ending 6 bytes
+// before the end.
+std::string File8860(int samples, int (*value)(int, int)) {
+  std::string b = CommonHeader(8860, 4, samples, "3");
+  b += std::string(512, 'M') + ChannelBlock("100mV") + ChannelBlock("0");
+  std::string chunk(1024, '\0');
+  Put(chunk, 0, "LWBBWINF");
+  Put(chunk, 464, "CH1-----");
+  b += chunk;
+  for (int j = 0; j < samples; ++j)
+    for (int k = 0; k < 2; ++k) PutLE16(b, value(k, j));
+  return b + "ENDEND";
+}
+
+int Alternating(int k, int j) { return k == 0 ? 1000 + (j % 2) : 40000 + j; }
+
+}  // namespace
+
+class HiokiTest : public ViewTest {
+ protected:
+  void Open(int id, const std::string& bytes) {
+    testsupport::WriteFileBytes(File("rec.mem"), bytes);
+    ui().QueueFile(File("rec.mem"));
+    Run(id);
+  }
+  void LoadShot() {
+    Shot shot;
+    shot.Write(File("in.sg2"));
+    OpenNew(File("in.sg2"));
+    ASSERT_EQ(Count(), 12);
+  }
+};
+
+TEST_F(HiokiTest, Model8840CodesAroundTwoThousandAndFortyEightScaledByTheRange) {
+  Open(ID_OPEN_HIOKI_8840_FILE, File8840({{2048, 2848, 1248, 2048}, {2088, 2048, 2008, 0}}));
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(parameter.i_max_samples, 4);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.001f);
+  EXPECT_EQ(S(0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(S(0, 1), 1.0f);
+  EXPECT_FLOAT_EQ(S(0, 2), -1.0f);
+  EXPECT_FLOAT_EQ(S(1, 0), 1.0f);
+  EXPECT_FLOAT_EQ(S(1, 3), -51.2f);
+  EXPECT_EQ(H(1).i_channel, 1);
+  EXPECT_EQ(H(1).i_receiver, 200);
+  EXPECT_FLOAT_EQ(parameter.plotscale, 100.0f);
+  EXPECT_FLOAT_EQ(parameter.hscale, 50.0f);
+  EXPECT_TRUE(MessageShown(" Number of trace = 2 "));
+  EXPECT_TRUE(platform::FileExists(File("mr.txt")));
+}
+
+TEST_F(HiokiTest, ChannelRangeText) {
+  struct Case {
+    const char* text;
+    double mv;
+    int volts;
+  };
+  for (const Case c : {Case{"500mV", 500.0, 0}, Case{"2V", 2000.0, 1}, Case{" 50 MV", 50.0, 0},
+                       Case{"1\n0v", 1000.0, 1}, Case{"", 0.0, 0}}) {
+    std::string block(512, '\0');
+    block.replace(47, std::string(c.text).size(), c.text);
+    std::string text;
+    int volts = -1;
+    EXPECT_DOUBLE_EQ(hioki::ChannelRangeMillivolts(block, text, volts), c.mv) << c.text;
+    EXPECT_EQ(volts, c.volts) << c.text;
+  }
+}
+
+TEST_F(HiokiTest, Model8826HeaderBlocksFromTheFileSizeOrTheHeader) {
+  const std::vector<std::vector<int>> values = {{160, -160, 0}, {40, 0, -40}, {123, -7, 0}};
+  struct Case {
+    int model;
+    std::size_t extra;
+    const char* preset;
+  };
+  // 8842: (size - 3 x 3 x 2) / 512 = 4 (5 with 512 bytes more); 8861: the header's 4.
+  for (const Case c : {Case{8842, 0, "4"}, Case{8861, 512, "4"}, Case{8842, 512, "5"}}) {
+    std::string shown;
+    DialogResponse r{204, {}, {}, [&](platform::CDialog& d) { shown = d.GetDlgItemText(CDlgMR8826NHeader::IDC_HEADERS); },
+                     platform::IDOK};
+    ui().QueueDialog(r);
+    Open(ID_OPEN_HIOKI_8826_FILE, File8826(c.model, 4, values, c.extra));
+    EXPECT_EQ(shown, c.preset) << c.model << " " << c.extra;
+    if (c.model == 8842) {
+      ASSERT_EQ(Count(), 3);
+      EXPECT_FLOAT_EQ(S(0, 0), 1.0f);
+      EXPECT_FLOAT_EQ(S(0, 1), -1.0f);
+      EXPECT_FLOAT_EQ(S(1, 0), 1.0f);
+      EXPECT_FLOAT_EQ(S(1, 2), -1.0f);
+      EXPECT_EQ(S(2, 0), 123.0f);
+      EXPECT_EQ(S(2, 1), -7.0f);
+      EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.1f);
+    }
+  }
+  EXPECT_TRUE(ui().dialogErrors.empty());
+}
+
+TEST_F(HiokiTest, Model8860ReadsOneSampleTimeFewerAndRemovesTheOffsetOfRangedChannels) {
+  Open(ID_OPEN_HIOKI_8860_FILE, File8860(1000, Alternating));
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(parameter.i_max_samples, 999);
+  EXPECT_TRUE(MessageShown("Number of traces =2 : Number of samples = 1000"));
+  EXPECT_TRUE(MessageShown(" Reading file was successfully completed ! ret=3996 "));
+  EXPECT_FLOAT_EQ(S(0, 0), -0.5f);
+  EXPECT_FLOAT_EQ(S(0, 1), 0.5f);
+  EXPECT_EQ(S(1, 998), 40998.0f);
+  const std::string log = testsupport::ReadFileBytes(File("mr.txt"));
+  EXPECT_NE(log.find("Should be LWBBWINF:LWBBWINF"), std::string::npos);
+  EXPECT_NE(log.find("0:CH1-----"), std::string::npos);
+}
+
+TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
+  LoadShot();
+  const float s00 = S(0, 0);
+  const std::string good8840 = File8840({{2048, 2848}, {2048, 2848}});
+  std::string noChannel = good8840;
+  Put(noChannel, 116, "0000000000000000");
+  struct Case {
+    const char* what;
+    int id;
+    std::string bytes;
+    bool blocksDialog;
+  };
+  const Case cases[] = {
+      {"8840 short header", ID_OPEN_HIOKI_8840_FILE, good8840.substr(0, 100), false},
+      {"8840 data cut", ID_OPEN_HIOKI_8840_FILE, good8840.substr(0, good8840.size() - 1), false},
+      {"8840 no channel", ID_OPEN_HIOKI_8840_FILE, noChannel, false},
+      {"8826 short header", ID_OPEN_HIOKI_8826_FILE, std::string(300, ' '), false},
+      {"8826 channel blocks cut", ID_OPEN_HIOKI_8826_FILE, File8826(8842, 4, {{1}, {1}, {1}}).substr(0, 1000), false},
+      {"8826 samples cut", ID_OPEN_HIOKI_8826_FILE, File8826(8861, 4, {{1, 2}, {1, 2}, {1, 2}}).substr(0, 2050), true},
+      {"8860 one sample", ID_OPEN_HIOKI_8860_FILE, File8860(1, Alternating), false},
+      {"8860 cut", ID_OPEN_HIOKI_8860_FILE, File8860(1000, Alternating).substr(0, 3000), false},
+  };
+  for (const Case& c : cases) {
+    if (c.blocksDialog) ui().QueueDialog(204);
+    Open(c.id, c.bytes);
+    EXPECT_EQ(Count(), 12) << c.what;
+    EXPECT_EQ(S(0, 0), s00) << c.what;
+    EXPECT_EQ(ui().PendingDialogs(), 0u) << c.what;
+  }
+  // A cancelled header-block question reads nothing.
+  ui().QueueDialog(204, platform::IDCANCEL);
+  Open(ID_OPEN_HIOKI_8826_FILE, File8826(8842, 4, {{1}, {1}, {1}}));
+  EXPECT_EQ(Count(), 12);
+  ui().QueueFile(File("missing.mem"));
+  Run(ID_OPEN_HIOKI_8840_FILE);
+  EXPECT_TRUE(MessageShown("ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません"));
+  EXPECT_EQ(Count(), 12);
+}
+
+TEST_F(HiokiTest, GainDialogMultipliesTheFirstEightTraces) {
+  LoadShot();
+  std::vector<float> first(12), peak(12);
+  for (int i = 0; i < 12; ++i) {
+    first[i] = S(i, 1);
+    peak[i] = parameter.pf_max_amplitude[i];
+  }
+  const float setPeak = parameter.f_max_amplitude;
+  ui().QueueDialog(DialogResponse{148, {{1008, "3"}, {1013, "-2"}}, {}, nullptr, platform::IDOK});
+  Run(ID_HIOKI_INPUT_GAIN);
+  for (int i = 0; i < 12; ++i) {
+    const float gain = i == 2 ? 3.0f : i == 7 ? -2.0f : 1.0f;
+    EXPECT_FLOAT_EQ(S(i, 1), first[i] * gain) << i;
+    EXPECT_FLOAT_EQ(parameter.pf_max_amplitude[i], peak[i] * gain) << i;
+  }
+  EXPECT_EQ(parameter.f_max_amplitude, setPeak);
+}
