@@ -1,0 +1,145 @@
+// WIN decoding of one hour of three channels at 100 Hz from memory and from
+// a file, for each sample size code; bytes per second are the file's bytes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/win_file_reader.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kChannels = 3;
+constexpr int kRate = 100;
+constexpr int kSeconds = 3600;
+constexpr int kSamples = kRate * kSeconds;
+
+class SilentUi : public platform::Ui {
+ public:
+  int MessageBox(const std::string& text, const std::string&, unsigned) override {
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+    return platform::IDOK;
+  }
+  int RunModal(platform::CDialog&) override { return platform::IDCANCEL; }
+  bool ShowModeless(platform::CDialog&) override { return false; }
+  void DestroyModeless(platform::CDialog&) override {}
+  void RefreshDialog(platform::CDialog&) override {}
+  std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
+  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  void PumpMessages() override {}
+  std::uint32_t TickCount() override { return 0; }
+  bool IsKeyDown(int) override { return false; }
+  void SetTimer(void*, int, int, std::function<void()>) override {}
+  void KillTimer(void*, int) override {}
+  bool CreateMainWindow(platform::FrameClient&, platform::ViewClient&) override { return false; }
+  void SetIdleHandler(std::function<bool(int)>) override {}
+  void WatchDescriptor(int, std::function<void()>) override {}
+  void UnwatchDescriptor(int) override {}
+  int RunEventLoop() override { return 0; }
+  void Quit(int) override {}
+};
+
+void PutBE(std::string& b, std::uint32_t v, int bytes) {
+  for (int k = bytes - 1; k >= 0; --k) b.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+
+// One hour of a noisy signal whose differences fit the size code.
+std::string WinHour(int sizeCode) {
+  const int limit = sizeCode == 0 ? 7 : sizeCode == 1 ? 120 : 30000;
+  std::string file;
+  std::vector<std::int32_t> v(kRate);
+  std::int32_t last[kChannels] = {0, 0, 0};
+  unsigned seed = 12345;
+  for (int s = 0; s < kSeconds; ++s) {
+    std::string body;
+    for (int c = 0; c < kChannels; ++c) {
+      for (int i = 0; i < kRate; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int step = static_cast<int>((seed >> 16) % (2 * limit + 1)) - limit;
+        last[c] += (i == 0 && s == 0) ? 0 : step;
+        v[i] = last[c];
+      }
+      PutBE(body, (static_cast<std::uint32_t>(c) << 16) | (static_cast<std::uint32_t>(sizeCode) << 12) | kRate, 4);
+      PutBE(body, static_cast<std::uint32_t>(v[0]), 4);
+      if (sizeCode == 0) {
+        for (int i = 1; i < kRate; i += 2) {
+          const int hi = (v[i] - v[i - 1]) & 0xF;
+          const int lo = i + 1 < kRate ? (v[i + 1] - v[i]) & 0xF : 0;
+          body.push_back(static_cast<char>((hi << 4) | lo));
+        }
+      } else {
+        for (int i = 1; i < kRate; ++i) PutBE(body, static_cast<std::uint32_t>(v[i] - v[i - 1]), sizeCode);
+      }
+    }
+    PutBE(file, static_cast<std::uint32_t>(10 + body.size()), 4);
+    for (int k = 0; k < 6; ++k) file.push_back(static_cast<char>(0x10 + k));
+    file += body;
+  }
+  return file;
+}
+
+struct Store {
+  Store() : data(kChannels, std::vector<float>(kSamples)), headers(kChannels) {
+    platform::SetUi(&ui);
+    for (auto& r : data) rows.push_back(r.data());
+    g_TraceStore.nMaxTraces = kChannels;
+    g_TraceStore.nMaxSamples = kSamples;
+  }
+  SilentUi ui;
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+void BM_WinDecodeHour(benchmark::State& state) {
+  Store& store = TheStore();
+  const std::string file = WinHour(static_cast<int>(state.range(0)));
+  CWinFileReader reader;
+  for (auto _ : state) {
+    const int n = reader.ReadWinFromMemory(file.data(), file.size(), kChannels, 1.0f, store.rows.data(),
+                                           store.headers.data(), 0, 0);
+    if (n != kChannels || store.headers[2].i_samples != kSamples) state.SkipWithError("reading failed");
+    benchmark::DoNotOptimize(store.data[2][kSamples - 1]);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+  state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+}
+BENCHMARK(BM_WinDecodeHour)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_WinReadHourFile(benchmark::State& state) {
+  Store& store = TheStore();
+  const std::string file = WinHour(1);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("marlock-bench-win-" + std::to_string(::getpid()) + ".win")).string();
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
+  CWinFileReader reader;
+  for (auto _ : state) {
+    if (reader.ReadWinFile(path, kChannels, 1.0f, store.rows.data(), store.headers.data(), 0) != kChannels)
+      state.SkipWithError("reading failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_WinReadHourFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

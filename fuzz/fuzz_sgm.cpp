@@ -1,0 +1,108 @@
+// libFuzzer target of the strong-motion files: every input is loaded as a
+// set file (".sgm") and imported as a strong-motion text, then the set is
+// filled into a small trace store in every view mode, saved and its time
+// offsets computed. Counts from the input must never reach beyond the
+// station table, the component slots, the bytes present or the store.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/strong_motion_data_set.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+namespace {
+
+class SilentUi : public platform::Ui {
+ public:
+  int MessageBox(const std::string&, const std::string&, unsigned) override { return platform::IDOK; }
+  int RunModal(platform::CDialog&) override { return platform::IDCANCEL; }
+  bool ShowModeless(platform::CDialog&) override { return false; }
+  void DestroyModeless(platform::CDialog&) override {}
+  void RefreshDialog(platform::CDialog&) override {}
+  std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
+  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  void PumpMessages() override {}
+  std::uint32_t TickCount() override { return 0; }
+  bool IsKeyDown(int) override { return false; }
+  void SetTimer(void*, int, int, std::function<void()>) override {}
+  void KillTimer(void*, int) override {}
+  bool CreateMainWindow(platform::FrameClient&, platform::ViewClient&) override { return false; }
+  void SetIdleHandler(std::function<bool(int)>) override {}
+  void WatchDescriptor(int, std::function<void()>) override {}
+  void UnwatchDescriptor(int) override {}
+  int RunEventLoop() override { return 0; }
+  void Quit(int) override {}
+};
+
+constexpr int kTraces = 12;
+constexpr int kSamples = 512;
+
+struct Harness {
+  Harness() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
+    for (auto& r : data) rows.push_back(r.data());
+    platform::SetUi(&ui);
+    g_TraceStore.nMaxTraces = kTraces;
+    g_TraceStore.nMaxSamples = kSamples;
+    // The imports leave their logs in the working folder.
+    char folder[] = "/tmp/marlock-fuzz-sgm-XXXXXX";
+    if (mkdtemp(folder)) platform::SetCurrentFolder(folder);
+    input = platform::CurrentFolder() + "/input.ns";
+    output = platform::CurrentFolder() + "/output.sgm";
+  }
+  SilentUi ui;
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  std::string input, output;
+};
+
+void Exercise(CStrongMotionDataSet& set, Harness& h) {
+  for (int mode : {0, 1, 3, 6, 9}) {
+    set.i_view_mode = mode;
+    set.i_station_index = mode == 9 ? 1 : 0;
+    set.FillTraces(0, h.headers.data(), h.rows.data(), 0);
+    set.ComputeTimeOffsets();
+    set.ApplyTimeAlignment(h.rows.data(), h.headers.data());
+    for (int t = 0; t <= kTraces; ++t) set.IsInAngleWindow(t);
+  }
+  platform::CFile out;
+  if (out.Open(h.output, platform::CFile::modeCreate | platform::CFile::modeWrite)) {
+    try {
+      set.Save(out);
+      out.Close();
+    } catch (const platform::CFileException&) {
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static Harness h;
+  if (std::FILE* f = std::fopen(h.input.c_str(), "wb")) {
+    if (size) std::fwrite(bytes, 1, size, f);
+    std::fclose(f);
+  }
+  CStrongMotionDataSet set;
+  set.Allocate();
+  platform::CFile in;
+  if (in.Open(h.input, platform::CFile::modeRead)) set.Load(in);
+  in.Close();
+  Exercise(set, h);
+
+  CStrongMotionDataSet text;
+  text.Allocate();
+  text.OpenKNetTextFile(h.input);
+  text.OpenKNetTextFile(h.input);
+  Exercise(text, h);
+  return 0;
+}
