@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/command_ids.h"
+#include "display/display_commands_menus.h"
 #include "formats/view_exchange_commands.h"
 #include "formats/recorder_menus.h"
 #include "formats/text_imports_menus.h"
@@ -154,6 +155,7 @@ MenuResource LoadMenuResource(int id, int language) {
       m.top = {FileMenu(t), EditMenu(t), ViewMenu(t), PickMenu(t), OptionMenu(t), HelpMenu(t)};
       break;
   }
+  AddDisplayMenuEntries(m, language);
   AddLinksMenuEntries(m, language);
   AddRecorderMenuEntries(m, language);
   AddEarthquakeAndWinMenuEntries(m, language);
@@ -173,10 +175,14 @@ ToolbarResource LoadToolbarResource(int id) {
                 {0, "", ""},
                 {ID_FILE_PRINT, "Print", "document-print"},
                 {ID_APP_ABOUT, "Version info.", "help-about"}};
+  AddDisplayToolbarButtons(tb);
   return tb;
 }
 
 std::vector<platform::Accelerator> LoadAccelerators() {
   using namespace platform;
-  return {{'O', MOD_CTRL, ID_FILE_OPEN}, {'P', MOD_CTRL, ID_FILE_PRINT}, {'Z', MOD_CTRL, ID_EDIT_UNDO_TRACES}};
+  std::vector<Accelerator> accelerators = {
+      {'O', MOD_CTRL, ID_FILE_OPEN}, {'P', MOD_CTRL, ID_FILE_PRINT}, {'Z', MOD_CTRL, ID_EDIT_UNDO_TRACES}};
+  AddDisplayAccelerators(accelerators);
+  return accelerators;
 }

@@ -14,6 +14,8 @@
 
 float TraceDisplayGain(int i, float* traceMaximum) {
   if (i < 0 || i >= parameter.i_capacity || parameter.pf_trace_scale == nullptr) return 0.0f;
+  // A colour scale set by hand compares the samples times vscale directly.
+  if (contour.i_user_range == 1) return 1.0f;
   float g = 1.0f;
   if (parameter.i_normalize == 0) {
     float m = 0.0f;

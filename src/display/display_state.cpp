@@ -12,4 +12,4 @@ int g_bDistanceDecimals = 0;
 int g_bTimeDecimals = 0;
 int g_iShowCurves = 1;
 int g_bCustomGain = 0;
-float g_fCustomGain = 1.0f;
+float g_fCustomGain = -1.0f;

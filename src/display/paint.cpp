@@ -59,6 +59,12 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
   m_bFirstPaintDone = 1;
 }
 
+// The colour tables of the colour plots, reversed when the colours are.
+static void BuildColourTables() {
+  contour.BuildColorTable();
+  if (contour.i_reverse == 1) contour.ReverseColorTable();
+}
+
 void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   ResetTextFont();
   UpdateLengthUnit();
@@ -76,6 +82,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       parameter.i_traces_shown = std::min(parameter.i_traces_shown, parameter.i_number_of_traces);
 
       const bool wiggle = contour.i_plot_kind == -3 || contour.i_plot_kind == -2;
+      if (!wiggle) BuildColourTables();
       int X = XORG_0, Y = YORG_0;
       if (parameter.i_plot_direction == 0) {
         if (m_bFitRequest == 1 && loaded) {
@@ -105,6 +112,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       break;
     }
     case 1:
+      BuildColourTables();
       B = DrawVelocityModel(dc, 0, YORG_0, 0);
       break;
     case 3:

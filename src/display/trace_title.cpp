@@ -1,4 +1,4 @@
-// The title line over the traces and the empty-view notice.
+// The empty-view notice of the trace plotters.
 #include "display/trace_title.h"
 
 #include <cstdio>
@@ -19,16 +19,4 @@ void DrawNoWaveformData(Canvas& dc) {
   dc.SelectFont(old);
 }
 
-void CMarlock95View::DrawTraceTitle(Canvas& dc, int x, int y) {
-  if (parameter.i_number_of_traces <= 0 || g_TraceStore.pHeaders == nullptr) return;
-  CPlotFont plotFont;
-  Font font;
-  plotFont.CreateFont(font, g_iLanguage, 40);
-  const Font old = dc.SelectFont(font);
-  const float source = g_TraceStore.pHeaders[0].i_source / 100.0f;
-  char text[160];
-  if (g_iLanguage == 1) std::snprintf(text, sizeof text, "起振点位置=%5.1fm", source);
-  else std::snprintf(text, sizeof text, " Source=%5.1f%s", source, g_csUnit.c_str());
-  dc.TextOut(x - 200, 130 - y, text);
-  dc.SelectFont(old);
-}
+// The title line over the traces is drawn by trace_titles.cpp.

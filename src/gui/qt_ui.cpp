@@ -13,6 +13,7 @@
 #include "gui/key_codes.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/print_export.h"
 #include "gui/qt_strings.h"
 #include "gui/view_widget.h"
 #include "platform/dialog.h"
@@ -241,6 +242,27 @@ bool QtUi::SetClipboardText(const std::string& text) {
   clipboard->setText(ToQt(text));
   return true;
 }
+
+// ------------------------------------------------- pictures, images, printing
+
+bool QtUi::RenderPicture(const platform::RenderRequest& request, const std::function<void(platform::Canvas&)>& draw,
+                         std::string* svg, std::string* png) {
+  return gui::RenderPicture(request, draw, svg, png);
+}
+
+bool QtUi::CanWriteImageFormat(const std::string& format) { return gui::CanWriteImageFormat(format); }
+
+bool QtUi::RenderImage(const platform::RenderRequest& request, const std::string& format,
+                       const std::function<void(platform::Canvas&)>& draw, std::string* bytes, std::string* error) {
+  return gui::RenderImage(request, format, draw, bytes, error);
+}
+
+int QtUi::PrintDrawing(const platform::PrintRequest& request, const std::function<void(platform::Canvas&)>& draw,
+                       std::string* error) {
+  return gui::PrintDrawing(DialogParent(), request, draw, error);
+}
+
+bool QtUi::PrintSetup() { return gui::PrintSetup(DialogParent()); }
 
 // -------------------------------------------------------------- main window
 

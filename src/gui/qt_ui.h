@@ -45,6 +45,14 @@ class QtUi : public QObject, public platform::Ui {
   void KillTimer(void* owner, int id) override;
   bool SetClipboardPicture(const std::string& svg, const std::string& png) override;
   bool SetClipboardText(const std::string& text) override;
+  bool RenderPicture(const platform::RenderRequest& request, const std::function<void(platform::Canvas&)>& draw,
+                     std::string* svg, std::string* png) override;
+  bool CanWriteImageFormat(const std::string& format) override;
+  bool RenderImage(const platform::RenderRequest& request, const std::string& format,
+                   const std::function<void(platform::Canvas&)>& draw, std::string* bytes, std::string* error) override;
+  int PrintDrawing(const platform::PrintRequest& request, const std::function<void(platform::Canvas&)>& draw,
+                   std::string* error) override;
+  bool PrintSetup() override;
   bool CreateMainWindow(platform::FrameClient& frame, platform::ViewClient& view) override;
   void SetIdleHandler(std::function<bool(int)> onIdle) override;
   void WatchDescriptor(int fd, std::function<void()> onReadable) override;

@@ -118,6 +118,41 @@ class ScriptedUi : public Ui {
   void KillTimer(void* owner, int id) override;
   bool SetClipboardPicture(const std::string& svg, const std::string& png) override;
   bool SetClipboardText(const std::string& text) override { m_clipboardText = text; return true; }
+  // Drawings outside the window run on a recording canvas (renderCalls);
+  // pictures and images are placeholder bytes; failRenders makes them fail.
+  bool RenderPicture(const RenderRequest& request, const std::function<void(Canvas&)>& draw, std::string* svg,
+                     std::string* png) override {
+    renders.push_back(request);
+    renderFormats.push_back("svg");
+    RunDrawing(draw, false);
+    if (failRenders) return false;
+    *svg = "<svg/>";
+    *png = "scripted png";
+    return true;
+  }
+  bool CanWriteImageFormat(const std::string& format) override {
+    return format == "png" || format == "jpg" || format == "bmp";
+  }
+  bool RenderImage(const RenderRequest& request, const std::string& format, const std::function<void(Canvas&)>& draw,
+                   std::string* bytes, std::string* error) override {
+    renders.push_back(request);
+    renderFormats.push_back(format);
+    RunDrawing(draw, false);
+    if (failRenders) {
+      if (error) *error = "scripted failure";
+      return false;
+    }
+    *bytes = "scripted " + format;
+    return true;
+  }
+  // Prints on a recording canvas of an A4 page; answers printAnswer.
+  int PrintDrawing(const PrintRequest& request, const std::function<void(Canvas&)>& draw, std::string* error) override {
+    printRequests.push_back(request);
+    if (printAnswer == 1) RunDrawing(draw, true);
+    if (printAnswer < 0 && error) *error = "scripted printer failure";
+    return printAnswer;
+  }
+  bool PrintSetup() override { ++printSetups; return true; }
   void Quit(int code) override { m_quitCode = code; m_quit = true; }
   // Attaches FakeFrameHost/FakeViewHost (below) and runs the frame's OnCreate.
   bool CreateMainWindow(FrameClient& frame, ViewClient& view) override;
@@ -156,6 +191,14 @@ class ScriptedUi : public Ui {
   std::vector<FileDialogSpec> fileDialogs;
   std::vector<CDialog*> modeless;
   std::string m_clipboardSvg, m_clipboardPng, m_clipboardText;
+  std::vector<RenderRequest> renders;
+  std::vector<std::string> renderFormats;
+  std::vector<CanvasCall> renderCalls;  // of the last drawing outside the window
+  bool renderPrinting = false;          // the last such canvas reported printing
+  bool failRenders = false;
+  std::vector<PrintRequest> printRequests;
+  int printAnswer = 1;
+  int printSetups = 0;
   bool m_quit = false;
   int m_quitCode = 0;
   int m_pumps = 0;
@@ -167,6 +210,13 @@ class ScriptedUi : public Ui {
   std::string LastMessage() const { return messages.empty() ? std::string() : messages.back().text; }
 
  private:
+  void RunDrawing(const std::function<void(Canvas&)>& draw, bool printing) {
+    RecordingCanvas canvas(Rect{0, 0, 2100, -2970});
+    canvas.SetPrinting(printing);
+    if (draw) draw(canvas);
+    renderCalls = canvas.Calls();
+    renderPrinting = printing;
+  }
   std::deque<int> m_answers;
   std::deque<DialogResponse> m_dialogs;
   std::deque<std::string> m_files;

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Canvas;
 class CDialog;
 class FrameClient;
 class ViewClient;
@@ -25,6 +26,22 @@ struct FileDialogSpec {
   std::string initialName;
   bool multiSelect = false;
   bool overwritePrompt = true;   // save dialogs
+};
+
+// A drawing made outside the window (clipboard, image file, printer): the
+// logical extent of the picture in units of 0.1 mm and, for raster
+// pictures, its size in pixels (logical units map onto the pixels).
+struct RenderRequest {
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+};
+
+struct PrintRequest {
+  std::string documentName;
+  bool preview = false;  // show the print preview instead of printing
+  std::string pdfPath;   // not empty: print into this PDF file without asking
 };
 
 class Ui {
@@ -67,6 +84,31 @@ class Ui {
   // Clipboard: an SVG picture with a PNG beside it.
   virtual bool SetClipboardPicture(const std::string& svg, const std::string& png) { return false; }
   virtual bool SetClipboardText(const std::string& text) { return false; }
+
+  // Drawings outside the window. `draw` paints on the canvas it is given
+  // (logical units of 0.1 mm, y up, (0, 0) the top-left corner).
+  // An SVG of the logical extent at true size and a PNG of the pixel size;
+  // false when this Ui cannot make pictures.
+  virtual bool RenderPicture(const RenderRequest& request, const std::function<void(Canvas&)>& draw,
+                             std::string* svg, std::string* png) { return false; }
+  // True when images of this format ("png", "jpg", "bmp", "gif") can be written.
+  virtual bool CanWriteImageFormat(const std::string& format) { return false; }
+  // The encoded bytes of an image of the pixel size in the format.
+  virtual bool RenderImage(const RenderRequest& request, const std::string& format,
+                           const std::function<void(Canvas&)>& draw, std::string* bytes, std::string* error) {
+    if (error) *error = "Images cannot be made here.";
+    return false;
+  }
+  // Prints the drawing on one page at true scale after the print dialog (or
+  // into the PDF file of the request). Returns 1 printed, 0 cancelled, -1
+  // failed with the reason in *error.
+  virtual int PrintDrawing(const PrintRequest& request, const std::function<void(Canvas&)>& draw,
+                           std::string* error) {
+    if (error) *error = "Printing is not available.";
+    return -1;
+  }
+  // The page set-up of the printer; false when cancelled or not available.
+  virtual bool PrintSetup() { return false; }
 
   // Creates the main window around the frame and its view and attaches the
   // hosts (the frame's OnCreate runs; false when it returned -1). The

@@ -1,0 +1,66 @@
+#pragma once
+// The variable-density image of the colour plots: one pixel per shown
+// sample, coloured by the band of its scaled value, built a scanline at a
+// time for the stretching copy onto the plot.
+#include <vector>
+
+#include "app/color_contour.h"
+#include "platform/canvas.h"
+
+// Band colours of one table, with a lookup fast enough for every sample of
+// a record. The band is the one CColorContour::GetLevelColor chooses.
+class CBandColors {
+ public:
+  // palette -1: colour table, other values: grey table.
+  CBandColors(const CColorContour& contour, int palette);
+
+  // Colour of the band that holds v; NaN takes the background.
+  platform::Color ColorOf(float v, platform::Color background) const {
+    if (v != v) return background;
+    return m_colors[Band(v)];
+  }
+  int Band(float v) const {
+    if (!m_sorted) return m_contour->BandOfValue(v);
+    const float* L = m_levels;
+    if (v < L[0]) return 0;
+    if (v > L[m_n]) return m_n - 1;
+    // A guess from the even spacing of the inner boundaries, then the exact
+    // band: the highest k with L[k] <= v.
+    const float g = (v - L[1]) * m_inverseStep;
+    int k = g < 0.0f ? 0 : g >= static_cast<float>(m_n) ? m_n - 1 : static_cast<int>(g) + 1;
+    while (k < m_n - 1 && L[k + 1] <= v) ++k;
+    while (k > 0 && L[k] > v) --k;
+    return k;
+  }
+
+ private:
+  const CColorContour* m_contour;
+  int m_n = 1;
+  bool m_sorted = true;
+  float m_inverseStep = 0.0f;
+  float m_levels[CColorContour::kRampSize] = {};
+  platform::Color m_colors[CColorContour::kRampSize] = {};
+};
+
+// What the image shows: rows[t] holds the samples of trace t (rowLength
+// slots); the shown traces are firstTrace .. firstTrace + traces - 1 and the
+// shown samples firstSample .. firstSample + samples - 1; gains[i] is the
+// display gain of shown trace i, applied with vscale.
+struct CDensityImageSpec {
+  float* const* rows = nullptr;
+  int rowLength = 0;
+  int firstTrace = 0;
+  int traces = 0;
+  int firstSample = 0;
+  int samples = 0;
+  const float* gains = nullptr;
+  float vscale = 1.0f;
+  // false: one scanline per trace (time to the right); true: one scanline
+  // per sample (traces side by side).
+  bool transposed = false;
+};
+
+// Fills `image` (resized as needed) with the density image; samples beyond
+// the rows and NaN samples take the background colour.
+void BuildDensityImage(const CDensityImageSpec& spec, const CBandColors& colors, platform::Color background,
+                       platform::Image& image);

@@ -1,0 +1,39 @@
+#pragma once
+// The three small dialogs of the display commands.
+#include <string>
+
+#include "platform/dialog.h"
+
+// "Number of traces" (dialog 237).
+class CDlgNofTrace : public platform::CDialog {
+ public:
+  enum { IDD = 237 };
+  CDlgNofTrace();
+  unsigned m_nTraces = 0;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// "Select components to be plotted" (dialog 243): components 1 to 10.
+class CDlgSelectPlotComponent : public platform::CDialog {
+ public:
+  enum { IDD = 243 };
+  CDlgSelectPlotComponent();
+  int m_bComponent[10];
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// "Setup amplitude constant" (dialog 293).
+class CDlgAmplitudeConstant : public platform::CDialog {
+ public:
+  enum { IDD = 293 };
+  CDlgAmplitudeConstant();
+  float m_fConstant = 1.0f;
+  std::string m_csUnit;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

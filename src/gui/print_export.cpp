@@ -1,0 +1,151 @@
+#include "gui/print_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <memory>
+
+#include "gui/qt_canvas.h"
+#include "gui/qt_strings.h"
+
+namespace gui {
+
+namespace {
+
+// Qt's name of an image format.
+QByteArray QtFormat(const std::string& format) {
+  if (format == "jpg" || format == "jpeg") return "jpeg";
+  return QByteArray::fromStdString(format);
+}
+
+std::string Bytes(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+}  // namespace
+
+QImage RenderRaster(const platform::RenderRequest& request, const DrawCallback& draw) {
+  const int pw = std::max(request.pixelWidth, 1), ph = std::max(request.pixelHeight, 1);
+  const int lw = std::max(request.logicalWidth, 1), lh = std::max(request.logicalHeight, 1);
+  QImage image(pw, ph, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  // One logical unit per device unit, scaled onto the pixels by the painter.
+  image.setDotsPerMeterX(static_cast<int>(pw * 10000.0 / lw));
+  image.setDotsPerMeterY(static_cast<int>(ph * 10000.0 / lh));
+  QPainter painter(&image);
+  painter.scale(static_cast<double>(pw) / lw, static_cast<double>(ph) / lh);
+  {
+    QtCanvas canvas(painter, QSize(lw, lh), 254, 254, true);
+    if (draw) draw(canvas);
+  }
+  painter.end();
+  return image;
+}
+
+bool RenderPicture(const platform::RenderRequest& request, const DrawCallback& draw, std::string* svg,
+                   std::string* png) {
+  const int lw = std::max(request.logicalWidth, 1), lh = std::max(request.logicalHeight, 1);
+  QBuffer svgBuffer;
+  svgBuffer.open(QIODevice::WriteOnly);
+  {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svgBuffer);
+    generator.setSize(QSize(lw, lh));
+    generator.setViewBox(QRect(0, 0, lw, lh));
+    generator.setResolution(254);  // one unit of 0.1 mm: the picture keeps its true size
+    generator.setTitle("Marlock");
+    QtCanvas canvas(&generator, 254, 254);
+    if (!canvas.IsActive()) return false;
+    if (draw) draw(canvas);
+  }
+  svgBuffer.close();
+  if (svg) *svg = Bytes(svgBuffer.data());
+
+  const QImage image = RenderRaster(request, draw);
+  QBuffer pngBuffer;
+  pngBuffer.open(QIODevice::WriteOnly);
+  if (!image.save(&pngBuffer, "PNG")) return false;
+  if (png) *png = Bytes(pngBuffer.data());
+  return true;
+}
+
+bool CanWriteImageFormat(const std::string& format) {
+  return QImageWriter::supportedImageFormats().contains(QtFormat(format));
+}
+
+bool RenderImage(const platform::RenderRequest& request, const std::string& format, const DrawCallback& draw,
+                 std::string* bytes, std::string* error) {
+  if (!CanWriteImageFormat(format)) {
+    if (error) *error = "no writer for " + format + " images";
+    return false;
+  }
+  const QImage image = RenderRaster(request, draw);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, QtFormat(format));
+  if (!writer.write(image)) {
+    if (error) *error = FromQt(writer.errorString());
+    return false;
+  }
+  if (bytes) *bytes = Bytes(buffer.data());
+  return true;
+}
+
+QPrinter& SharedPrinter() {
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error) {
+  QtCanvas canvas(&printer);
+  if (!canvas.IsActive()) {
+    if (error) *error = "The printer cannot be opened.";
+    return -1;
+  }
+  if (draw) draw(canvas);
+  if (!canvas.Painter()->end()) {
+    if (error) *error = "The printer did not take the page.";
+    return -1;
+  }
+  return 1;
+}
+
+int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
+                 std::string* error) {
+  QPrinter& printer = SharedPrinter();
+  printer.setDocName(ToQt(request.documentName));
+  if (!request.pdfPath.empty()) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setDocName(ToQt(request.documentName));
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setOutputFileName(PathToQt(request.pdfPath));
+    const int result = PaintOnPrinter(pdf, draw, error);
+    if (result == 1 && !QFileInfo(PathToQt(request.pdfPath)).exists()) {
+      if (error) *error = "The PDF file was not written.";
+      return -1;
+    }
+    return result;
+  }
+  if (request.preview) {
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&draw](QPrinter* p) { PaintOnPrinter(*p, draw, nullptr); });
+    preview.exec();
+    return 1;
+  }
+  QPrintDialog dialog(&printer, parent);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  return PaintOnPrinter(printer, draw, error);
+}
+
+bool PrintSetup(QWidget* parent) {
+  QPageSetupDialog dialog(&SharedPrinter(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace gui

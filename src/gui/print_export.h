@@ -1,0 +1,41 @@
+#pragma once
+// The display outside the window on Qt: SVG and PNG pictures for the
+// clipboard, encoded image files, and printing at true scale on QPrinter.
+// Every drawing goes through the program's canvas in logical units of
+// 0.1 mm.
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/ui.h"
+
+class QPrinter;
+class QWidget;
+
+namespace gui {
+
+using DrawCallback = std::function<void(platform::Canvas&)>;
+
+// The drawing on a white image of the request's pixel size: the logical
+// extent is scaled onto the pixels.
+QImage RenderRaster(const platform::RenderRequest& request, const DrawCallback& draw);
+// An SVG of the logical extent at true size (one user unit per 0.1 mm) and a
+// PNG of the pixel size.
+bool RenderPicture(const platform::RenderRequest& request, const DrawCallback& draw, std::string* svg,
+                   std::string* png);
+// True when Qt has an image writer for the format ("png", "jpg", "bmp", "gif").
+bool CanWriteImageFormat(const std::string& format);
+bool RenderImage(const platform::RenderRequest& request, const std::string& format, const DrawCallback& draw,
+                 std::string* bytes, std::string* error);
+
+// The printer the print, preview and page set-up commands share.
+QPrinter& SharedPrinter();
+// Draws once on the printer's first page; -1 with *error when the printer
+// cannot be opened.
+int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error);
+int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
+                 std::string* error);
+bool PrintSetup(QWidget* parent);
+
+}  // namespace gui

@@ -1,0 +1,64 @@
+// Pictures and image files made by the Qt adapter: sizes of the PNG, JPEG
+// and BMP images, the true size of the SVG, the white background and the
+// image formats Qt can write here.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageWriter>
+
+#include "gui/print_export.h"
+#include "gui/qt_ui.h"
+#include "platform/canvas.h"
+
+namespace {
+
+// A black square of 1000 x 1000 logical units (100 mm) at (500, -500).
+void DrawSquare(platform::Canvas& dc) {
+  dc.FillSolidRect(platform::Rect{500, -500, 1500, -1500}, platform::Rgb(0, 0, 0));
+}
+
+const platform::RenderRequest kRequest{2250, 1800, 633, 507};
+
+}  // namespace
+
+TEST(ExportQt, ImagesOfEachFormatHaveTheExportSize) {
+  gui::QtUi ui;
+  for (const char* format : {"png", "jpg", "bmp"}) {
+    ASSERT_TRUE(ui.CanWriteImageFormat(format)) << format;
+    std::string bytes, error;
+    ASSERT_TRUE(ui.RenderImage(kRequest, format, DrawSquare, &bytes, &error)) << error;
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) << format;
+    EXPECT_EQ(image.width(), 633) << format;
+    EXPECT_EQ(image.height(), 507) << format;
+    // 0.1 mm per logical unit, 3.55 units per pixel: the square spans pixels 141 .. 422.
+    EXPECT_EQ(qGray(image.pixel(10, 10)), 255) << format;
+    EXPECT_LT(qGray(image.pixel(280, 280)), 30) << format;
+    EXPECT_EQ(qGray(image.pixel(145, 145)) < 128, true) << format;
+    EXPECT_EQ(qGray(image.pixel(430, 430)) > 200, true) << format;
+  }
+}
+
+TEST(ExportQt, GifIsWrittenOnlyWhereQtHasAWriter) {
+  gui::QtUi ui;
+  const bool gif = QImageWriter::supportedImageFormats().contains("gif");
+  EXPECT_EQ(ui.CanWriteImageFormat("gif"), gif);
+  std::string bytes, error;
+  EXPECT_EQ(ui.RenderImage(kRequest, "gif", DrawSquare, &bytes, &error), gif);
+  if (!gif) {
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ExportQt, ClipboardPictureIsAnSvgAtTrueSizeWithAPngBeside) {
+  gui::QtUi ui;
+  std::string svg, png;
+  ASSERT_TRUE(ui.RenderPicture(kRequest, DrawSquare, &svg, &png));
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"225mm\""), std::string::npos) << svg.substr(0, 400);
+  EXPECT_NE(svg.find("height=\"180mm\""), std::string::npos);
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG"));
+  EXPECT_EQ(image.size(), QSize(633, 507));
+  EXPECT_TRUE(ui.SetClipboardPicture(svg, png));
+}

@@ -1,0 +1,57 @@
+// Printing through QPrinter into a PDF file: the file is written, the page
+// is drawn at true scale (0.1 mm per logical unit) and reports printing.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "gui/print_export.h"
+#include "gui/qt_ui.h"
+#include "platform/canvas.h"
+
+TEST(PrintQt, DrawingIsPrintedIntoAPdfAtTrueScale) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = (dir.path() + "/page.pdf").toStdString();
+  gui::QtUi ui;
+  platform::PrintRequest request;
+  request.documentName = "shot01";
+  request.pdfPath = path;
+  bool printing = false;
+  int dpi = 0;
+  platform::Rect clip;
+  platform::Point device;
+  std::string error;
+  const int result = ui.PrintDrawing(
+      request,
+      [&](platform::Canvas& dc) {
+        printing = dc.IsPrinting();
+        dpi = dc.LogPixelsX();
+        clip = dc.ClipBox();
+        dc.SelectPen(platform::Pen{platform::PS_SOLID, 5, 0});
+        dc.MoveTo(100, -100);
+        dc.LineTo(1100, -100);  // 100 mm
+        dc.TextOut(100, -200, "Marlock");
+      },
+      &error);
+  ASSERT_EQ(result, 1) << error;
+  EXPECT_TRUE(printing);
+  // One logical unit is 0.1 mm on paper: dpi / 254 device pixels.
+  EXPECT_EQ(dpi, gui::SharedPrinter().resolution());
+  const double pageWidthMm = gui::SharedPrinter().pageLayout().paintRect(QPageLayout::Millimeter).width();
+  EXPECT_NEAR(clip.right - clip.left, pageWidthMm * 10.0, 5.0);
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  EXPECT_GT(file.size(), 500);
+}
+
+TEST(PrintQt, UnwritablePdfIsReportedAsAFailure) {
+  gui::QtUi ui;
+  platform::PrintRequest request;
+  request.pdfPath = "/nonexistent-folder/for/marlock/page.pdf";
+  std::string error;
+  EXPECT_EQ(ui.PrintDrawing(request, [](platform::Canvas&) {}, &error), -1);
+  EXPECT_FALSE(error.empty());
+}
