@@ -113,6 +113,11 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
     records.push_back(r);
   }
   fp.reset();
+  // A file without one complete record would drop every trace: refused.
+  if (records.empty()) {
+    recorder::ShowRefusal(path, "The key file holds no complete record of six values.");
+    return;
+  }
 
   const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
   if (n < 1) return;

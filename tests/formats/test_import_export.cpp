@@ -98,6 +98,7 @@ TEST_F(ImportTest, CancelledOrDamagedImportsChangeNothing) {
       {ID_OPEN_FREQUENCY_DOMAIN_DATA, "0 3 0.5 1.0\n"},
       {ID_READ_DWM_FILE, "trace time value\n"},
       {ID_READ_DWM_FILE, ""},
+      {ID_OPEN_HIOKI_KEY_FILE, "1 2 3\n"},  // no complete record
   };
   for (const Case& c : cases) {
     Write("bad.txt", c.text);

@@ -1,0 +1,83 @@
+// libFuzzer target of the partner maker's recorder readers (.ORG 417 and
+// 417f/RL, SEG1, velocity and suspension logs): every input is written to
+// a scratch file and read into a small trace store as new data and behind
+// most of it; the readers must refuse what they cannot read without
+// touching memory beyond the rows.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/seg2_file.h"
+#include "platform/ui.h"
+
+namespace {
+
+class SilentUi : public platform::Ui {
+ public:
+  int MessageBox(const std::string&, const std::string&, unsigned) override { return platform::IDOK; }
+  int RunModal(platform::CDialog&) override { return platform::IDCANCEL; }
+  bool ShowModeless(platform::CDialog&) override { return false; }
+  void DestroyModeless(platform::CDialog&) override {}
+  void RefreshDialog(platform::CDialog&) override {}
+  std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
+  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  void PumpMessages() override {}
+  std::uint32_t TickCount() override { return 0; }
+  bool IsKeyDown(int) override { return false; }
+  void SetTimer(void*, int, int, std::function<void()>) override {}
+  void KillTimer(void*, int) override {}
+  bool CreateMainWindow(platform::FrameClient&, platform::ViewClient&) override { return false; }
+  void SetIdleHandler(std::function<bool(int)>) override {}
+  void WatchDescriptor(int, std::function<void()>) override {}
+  void UnwatchDescriptor(int) override {}
+  int RunEventLoop() override { return 0; }
+  void Quit(int) override {}
+};
+
+constexpr int kTraces = 16;
+constexpr int kSamples = 2048;
+
+struct Store {
+  Store() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
+    for (auto& r : data) rows.push_back(r.data());
+    platform::SetUi(&ui);
+    g_TraceStore.nMaxTraces = kTraces;
+    g_TraceStore.nMaxSamples = kSamples;
+    path = "/tmp/marlock-fuzz-org-" + std::to_string(getpid()) + ".ORG";
+  }
+  SilentUi ui;
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  std::string path;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static Store store;
+  std::FILE* fp = std::fopen(store.path.c_str(), "wb");
+  if (!fp) return 0;
+  std::fwrite(bytes, 1, size, fp);
+  std::fclose(fp);
+  CSeg2File seg2;
+  float** rows = store.rows.data();
+  CHeader* headers = store.headers.data();
+  for (int first : {0, kTraces - 3}) {
+    seg2.OpenOrgFile(store.path, rows, headers, first);
+    seg2.OpenSeg1File(store.path, rows, headers, first);
+    seg2.OpenVelocityLogFile(store.path, rows, headers, first);
+    seg2.OpenSuspensionFile(store.path, rows, headers, 0, first);
+  }
+  seg2.OpenOrgHeaders(store.path, headers);
+  seg2.OpenSuspensionHeaders(store.path, headers, 0);
+  return 0;
+}
