@@ -11,8 +11,10 @@
 
 namespace {
 
-// 16^(e - 64) / 2^24 = 16^(e - 70) for the seven exponent bits of an IBM
-// float; every entry is an exact power of two in double precision.
+// An IBM System/360 float: sign, seven bits of base-16 exponent biased by
+// 64, a 24-bit fraction; its value is f / 2^24 x 16^(e - 64). The power
+// 16^(e - 70) comes from a table of exact powers of two, the product is
+// exact in double precision and rounded to float once.
 constexpr std::array<double, 128> MakeIbmScale() {
   std::array<double, 128> a{};
   a[70] = 1.0;

@@ -41,20 +41,23 @@ void AppendE(std::string& out, const char* before, double value, const char* aft
   out += after;
 }
 
-// The parsed table: values of the kept traces and samples, trace by trace.
+// What a table holds, as far as it was read.
 struct CColumnsTable {
   int traces = 0;        // n of the first line
   int keptTraces = 0;    // those that fit the store
   int keptSamples = 0;   // samples per trace kept (complete rows, at most nMaxSamples)
   int rows = 0;          // complete rows read
   double firstTime = 0.0, lastTime = 0.0;
-  std::vector<float> values;  // keptTraces x keptSamples
 };
 
-// Parses "n s" and the rows. room: traces the store can take; keepValues:
-// false for the header scan. False with the reason when nothing can be read.
-bool ParseColumns(std::string_view text, int room, bool keepValues, CColumnsTable& table, std::string& reason) {
-  CTextNumberScanner scan(text);
+// Reads "n s" and the rows of an open table. The first row is read whole
+// before anything is stored, so that a table that cannot be read leaves the
+// rows as they were; then the values of the kept traces and samples go
+// straight into rows[first ...] (none with rows null: the header scan).
+// False with the reason when nothing can be read.
+bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, CColumnsTable& table,
+                     std::string& reason) {
+  CTextFileScanner scan(file);
   scan.SetCommaSeparators(true);
   int n = 0, s = 0;
   if (!scan.NextInt(n) || !scan.NextInt(s) || n < 1 || s < 1) {
@@ -64,27 +67,34 @@ bool ParseColumns(std::string_view text, int room, bool keepValues, CColumnsTabl
   }
   table.traces = n;
   table.keptTraces = std::min(n, std::max(room, 0));
-  const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
-  const int keptSamples = std::min(s, maxSamples);
-  if (keepValues) table.values.assign(std::size_t(table.keptTraces) * std::size_t(keptSamples), 0.0f);
+  const int keptSamples = std::min(s, std::max(g_TraceStore.nMaxSamples, 0));
   double time = 0.0;
+  std::vector<float> firstRow;
   float v = 0.0f;
-  int i = 0;
+  if (scan.NextDouble(time))
+    while (static_cast<int>(firstRow.size()) < n && scan.NextFloat(v)) firstRow.push_back(v);
+  if (static_cast<int>(firstRow.size()) < n) {
+    reason = Tr("The file holds no complete row of samples.", "完全なサンプルの行がありません。");
+    return false;
+  }
+  table.firstTime = table.lastTime = time;
+  if (rows && keptSamples > 0)
+    for (int j = 0; j < table.keptTraces; ++j) rows[first + j][0] = firstRow[static_cast<std::size_t>(j)];
+  int i = 1;
   for (; i < s; ++i) {
     if (!scan.NextDouble(time)) break;
     int j = 0;
-    for (; j < n && scan.NextFloat(v); ++j)
-      if (keepValues && j < table.keptTraces && i < keptSamples) table.values[std::size_t(j) * keptSamples + i] = v;
+    if (rows && i < keptSamples) {
+      for (; j < table.keptTraces && scan.NextFloat(v); ++j) rows[first + j][i] = v;
+      if (j < table.keptTraces) break;
+    }
+    for (; j < n && scan.NextFloat(v); ++j) {
+    }
     if (j < n) break;
-    if (i == 0) table.firstTime = time;
     table.lastTime = time;
   }
   table.rows = i;
   table.keptSamples = std::min(i, keptSamples);
-  if (table.rows == 0) {
-    reason = Tr("The file holds no complete row of samples.", "完全なサンプルの行がありません。");
-    return false;
-  }
   return true;
 }
 
@@ -106,12 +116,12 @@ bool AskTextInput(float& samplingMs, int& samples) {
   return true;
 }
 
-int ReadColumns(CSeg2File& reader, const std::string& path, float** rows, CHeader* headers, int first,
+int ReadColumns(const std::string& path, float** rows, CHeader* headers, int first,
                 int intervalFromFile, bool keepValues) {
   const CTraceStore& s = g_TraceStore;
   if (!headers || (keepValues && !rows) || first < 0 || first > s.nMaxTraces) return 0;
-  std::string text;
-  if (!platform::ReadWholeFile(path, text)) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) {
     AfxMessageBox("Error in opening file");
     return 0;
   }
@@ -121,7 +131,7 @@ int ReadColumns(CSeg2File& reader, const std::string& path, float** rows, CHeade
 
   CColumnsTable table;
   std::string reason;
-  if (!ParseColumns(text, s.nMaxTraces - first, keepValues, table, reason)) {
+  if (!ReadColumnsFrom(file, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason)) {
     AfxMessageBox(Format("%s\n%s", path.c_str(), reason.c_str()));
     return 0;
   }
@@ -141,10 +151,8 @@ int ReadColumns(CSeg2File& reader, const std::string& path, float** rows, CHeade
     const int t = first + j;
     float peak = 1.0f;
     if (keepValues) {
-      const float* src = table.values.data() + std::size_t(j) * m;
-      if (m) std::memcpy(rows[t], src, sizeof(float) * m);
       peak = 0.0f;
-      for (int i = 0; i < m; ++i) peak = std::max(peak, std::fabs(src[i]));
+      for (int i = 0; i < m; ++i) peak = std::max(peak, std::fabs(rows[t][i]));
     }
     if (maxima) parameter.pf_max_amplitude[t] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
@@ -197,11 +205,11 @@ int CSeg2File::WriteTextColumnsFile(const std::string& path, int n, int s, const
 
 int CSeg2File::ReadTextColumns(const std::string& path, float** rows, CHeader* headers, int first,
                                int intervalFromFile) {
-  return ReadColumns(*this, path, rows, headers, first, intervalFromFile, true);
+  return ReadColumns(path, rows, headers, first, intervalFromFile, true);
 }
 
 int CSeg2File::ReadTextColumnsHeaders(const std::string& path, CHeader* headers, int first, int intervalFromFile) {
-  return ReadColumns(*this, path, nullptr, headers, first, intervalFromFile, false);
+  return ReadColumns(path, nullptr, headers, first, intervalFromFile, false);
 }
 
 int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first) {

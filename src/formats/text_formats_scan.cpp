@@ -1,12 +1,16 @@
 // Number and line scanning of the text readers.
 #include "formats/text_formats_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "platform/file.h"
 
 namespace {
 
@@ -58,23 +62,94 @@ bool CTextNumberScanner::NextDouble(double& value) {
   return !m_failed;
 }
 
-bool CTextNumberScanner::NextInt(int& value) {
-  if (m_failed || !SkipSpace()) return false;
-  const char* start = m_p;
-  if (*start == '+') ++start;
+namespace {
+
+bool ParseInt(const char*& p, const char* end, int& value) {
+  const char* start = p;
+  if (start < end && *start == '+') ++start;
   long long v = 0;
-  auto [ptr, ec] = std::from_chars(start, m_end, v, 10);
-  if (ptr == start || (start != m_p && *start == '-')) {
-    m_failed = true;
-    return false;
-  }
+  auto [ptr, ec] = std::from_chars(start, end, v, 10);
+  if (ptr == start || (start != p && start < end && *start == '-')) return false;
   // Out of the int range: the value is held at the nearest limit.
   if (ec == std::errc::result_out_of_range || v > std::numeric_limits<int>::max())
     v = (*start == '-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
   if (v < std::numeric_limits<int>::min()) v = std::numeric_limits<int>::min();
   value = static_cast<int>(v);
-  m_p = ptr;
+  p = ptr;
   return true;
+}
+
+}  // namespace
+
+bool CTextNumberScanner::NextInt(int& value) {
+  if (m_failed || !SkipSpace()) return false;
+  if (!ParseInt(m_p, m_end, value)) m_failed = true;
+  return !m_failed;
+}
+
+CTextFileScanner::CTextFileScanner(platform::CFile& file, std::size_t chunk)
+    : m_file(file), m_buffer(std::max<std::size_t>(chunk, 256)) {}
+
+bool CTextFileScanner::Refill() {
+  if (m_eof) return false;
+  // Keep what is not consumed; grow only when a token fills the buffer.
+  if (m_pos > 0) {
+    std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+    m_end -= m_pos;
+    m_pos = 0;
+  }
+  if (m_end == m_buffer.size()) return false;
+  const std::size_t n = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  if (n == 0) m_eof = true;
+  m_end += n;
+  return n > 0;
+}
+
+bool CTextFileScanner::Ready() {
+  for (;;) {
+    const char* data = m_buffer.data();
+    while (m_pos < m_end && (IsSpace(data[m_pos]) || (m_commas && data[m_pos] == ','))) ++m_pos;
+    if (m_pos < m_end) break;
+    if (!Refill()) return false;
+  }
+  // Numbers are parsed where they stand; a short rest is topped up first.
+  if (m_end - m_pos < kLookahead) Refill();
+  return true;
+}
+
+template <typename F>
+bool CTextFileScanner::Parse(F parse) {
+  if (m_failed || !Ready()) return false;
+  for (;;) {
+    const char* begin = m_buffer.data() + m_pos;
+    const char* end = m_buffer.data() + m_end;
+    const char* p = begin;
+    const bool ok = parse(p, end);
+    // A number that runs to the end of the buffer may go on in the file.
+    if (ok && p == end && !m_eof) {
+      if (m_end - m_pos == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
+      Refill();
+      continue;
+    }
+    if (!ok) {
+      m_failed = true;
+      return false;
+    }
+    m_pos += static_cast<std::size_t>(p - begin);
+    return true;
+  }
+}
+
+bool CTextFileScanner::NextFloat(float& value) {
+  return Parse([&](const char*& p, const char* end) { return ParseReal(p, end, value); });
+}
+
+bool CTextFileScanner::NextDouble(double& value) {
+  return Parse([&](const char*& p, const char* end) { return ParseReal(p, end, value); });
+}
+
+bool CTextFileScanner::NextInt(int& value) {
+  return Parse([&](const char*& p, const char* end) { return ParseInt(p, end, value); });
 }
 
 bool CTextLineReader::Next(std::string_view& line) {

@@ -6,6 +6,11 @@
 // std::from_chars, so it does not depend on the locale.
 #include <cstddef>
 #include <string_view>
+#include <vector>
+
+namespace platform {
+class CFile;
+}
 
 class CTextNumberScanner {
  public:
@@ -30,6 +35,35 @@ class CTextNumberScanner {
   bool SkipSpace();
   const char* m_p;
   const char* m_end;
+  bool m_commas = false;
+  bool m_failed = false;
+};
+
+// The same scanning of an open file, read through a buffer of its own
+// (large tables are never held in memory as a whole).
+class CTextFileScanner {
+ public:
+  explicit CTextFileScanner(platform::CFile& file, std::size_t chunk = std::size_t(1) << 20);
+  void SetCommaSeparators(bool on) { m_commas = on; }
+  bool NextFloat(float& value);
+  bool NextDouble(double& value);
+  bool NextInt(int& value);
+  bool Failed() const { return m_failed; }
+
+ private:
+  static constexpr std::size_t kLookahead = 128;
+  // Skips separators and makes sure the next number is in the buffer;
+  // false at the end of the file.
+  bool Ready();
+  // Keeps the unread rest at the front and reads more behind it; false when
+  // nothing more came (end of the file) or the buffer is full.
+  bool Refill();
+  template <typename F>
+  bool Parse(F parse);
+  platform::CFile& m_file;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0, m_end = 0;
+  bool m_eof = false;
   bool m_commas = false;
   bool m_failed = false;
 };

@@ -389,3 +389,20 @@ TEST_F(EightHeaderCommandTest, FileMenuOffersTheCommands) {
     EXPECT_TRUE(view->m_commands.Has(id)) << id;
   }
 }
+
+TEST_F(EightHeaderCommandTest, ImportsLeaveTheUndoLevelsAlone) {
+  WriteShot("a.8hd", 12);
+  WriteShot("b.8hd", 30);
+  testsupport::WriteFileBytes(File("bad.8hd"), std::string(20, '\x01'));
+  ui().QueueFile(File("a.8hd"));
+  Run(ID_FILE_OPEN_SYNTHETIC_8HD);
+  const Snapshot a = Take();
+  SaveUndoSnapshot();
+  ui().QueueFile(File("b.8hd"));
+  Run(ID_FILE_OPEN_SYNTHETIC_8HD);
+  ui().QueueFile(File("bad.8hd"));
+  Run(ID_FILE_OPEN_SYNTHETIC_8HD);
+  ASSERT_EQ(Count(), 30);
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_TRUE(Take() == a);
+}

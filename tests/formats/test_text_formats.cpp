@@ -60,6 +60,33 @@ TEST(ScannerInts, StopsAtAFractionAndHoldsTheRange) {
   EXPECT_EQ(c, -4);
 }
 
+TEST_F(StoreTest, FileScannerReadsAcrossItsBufferAsTheTextScannerDoes) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    text += std::to_string(i * 0.37) + (i % 7 ? " " : ",\n");
+    if (i == 1500) text += "0." + std::string(300, '0') + "5 ";  // longer than the buffer's look-ahead
+  }
+  text += "12 x 4";
+  testsupport::WriteFileBytes(File("n.txt"), text);
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(File("n.txt"), platform::CFile::modeRead));
+  CTextFileScanner fromFile(file, 256);
+  CTextNumberScanner fromText(text);
+  fromFile.SetCommaSeparators(true);
+  fromText.SetCommaSeparators(true);
+  float a = 0.0f, b = 0.0f;
+  int count = 0;
+  for (;;) {
+    const bool ra = fromFile.NextFloat(a), rb = fromText.NextFloat(b);
+    ASSERT_EQ(ra, rb) << count;
+    if (!ra) break;
+    ASSERT_EQ(a, b) << count;
+    ++count;
+  }
+  EXPECT_EQ(count, 3002);
+  EXPECT_TRUE(fromFile.Failed());
+}
+
 TEST_F(StoreTest, TableOfTwoTracesWritesTimesAndReadsBack) {
   headers[0].f_sampling = headers[1].f_sampling = 1000.0f;
   const float values[2][3] = {{1.5f, -2.0f, 0.25f}, {10.0f, 20.0f, -30.0f}};
