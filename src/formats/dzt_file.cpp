@@ -22,7 +22,7 @@ constexpr int kDztHeaderSize = 1024;
 int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* headers) {
   const std::string& path = file.GetFilePath();
   unsigned char head[kDztHeaderSize];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     recorder::ShowRefusal(path, "The file is too short for a GPR (.dzt) header.");
     return first;
   }
@@ -36,7 +36,7 @@ int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* 
   }
   const double spacing = scansPerMetre > 0.1f ? 1.0 / scansPerMetre : 0.02;
   const int width = bits == 8 ? 1 : 2;
-  const CReadRoom room = ReadRoomFrom(first);
+  const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
   const int keep = std::min(n, room.samples);
   if (keep < n) recorder::ShowTooManySamples(room.samples);
 

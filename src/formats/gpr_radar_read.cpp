@@ -79,7 +79,7 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
     if (echo) std::fputs(text.c_str(), echo.get());
   };
 
-  const CReadRoom room = ReadRoomFrom(0);
+  const recorder::CReadRoom room = recorder::ReadRoomFrom(0);
   const int maxScans = std::min(kMaxScans, room.traces);
   CReadTraces traces;
   CTextTokens tokens(fp.get());

@@ -52,7 +52,7 @@ int SampleBytesOfTag(const std::string& tag) {
 
 bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& header, std::string& reason) {
   std::vector<unsigned char> head(kAreaCOffset);
-  if (ReadBytesAt(file, 0, head.data(), head.size()) != head.size()) {
+  if (recorder::ReadBytesAt(file, 0, head.data(), head.size()) != head.size()) {
     reason = "The file is too short for a 417-series header.";
     return false;
   }
@@ -81,7 +81,7 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
   header.gains.assign(static_cast<std::size_t>(header.n), 0);
   if (readGains) {
     std::vector<unsigned char> blocks(static_cast<std::size_t>(header.n) * kBlockSize);
-    if (ReadBytesAt(file, kAreaCOffset, blocks.data(), blocks.size()) != blocks.size()) {
+    if (recorder::ReadBytesAt(file, kAreaCOffset, blocks.data(), blocks.size()) != blocks.size()) {
       reason = "The file is too short for its channel blocks.";
       return false;
     }
@@ -96,8 +96,8 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
 void ReadSamples(platform::CFile& file, const COrgHeader& header, int maxTraces, bool applyGains, int first,
                  CReadTraces& out) {
   out.Clear();
-  const CReadRoom room = ReadRoomFrom(first);
-  const std::int64_t length = FileLength(file);
+  const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
+  const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(header.m) * static_cast<std::size_t>(header.sampleBytes);
   const int keep = std::min(header.m, room.samples);
   if (keep < header.m) recorder::ShowTooManySamples(room.samples);
@@ -109,7 +109,7 @@ void ReadSamples(platform::CFile& file, const COrgHeader& header, int maxTraces,
       recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
       break;
     }
-    if (ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
+    if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
     const int gain = i < header.n ? header.gains[static_cast<std::size_t>(i)] : 0;
     const double factor = applyGains ? std::pow(10.0, gain / 20.0) : 1.0;
     std::vector<float> row(static_cast<std::size_t>(keep));

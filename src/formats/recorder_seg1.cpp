@@ -33,8 +33,8 @@ struct CInt16Layout {
 // first incomplete trace, each sample divided by the trace's divisor.
 void ReadInt16Traces(platform::CFile& file, const CInt16Layout& layout, int traces, int first, CReadTraces& out) {
   out.Clear();
-  const CReadRoom room = ReadRoomFrom(first);
-  const std::int64_t length = FileLength(file);
+  const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
+  const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(layout.m) * 2;
   const int keep = std::min(layout.m, room.samples);
   if (keep < layout.m) recorder::ShowTooManySamples(room.samples);
@@ -46,7 +46,7 @@ void ReadInt16Traces(platform::CFile& file, const CInt16Layout& layout, int trac
       recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
       break;
     }
-    if (ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
+    if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
     const double divisor = i < static_cast<int>(layout.divisors.size()) ? layout.divisors[static_cast<std::size_t>(i)] : 1.0;
     std::vector<float> row(static_cast<std::size_t>(keep));
     for (int j = 0; j < keep; ++j)
@@ -74,7 +74,7 @@ struct CVelocityLogHeader {
 
 bool ReadVelocityHeader(platform::CFile& file, CVelocityLogHeader& header, std::string& reason) {
   unsigned char head[kVelocityHeaderSize];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     reason = "The file is too short for a velocity-logging header.";
     return false;
   }
@@ -101,7 +101,7 @@ bool ReadVelocityHeader(platform::CFile& file, CVelocityLogHeader& header, std::
 int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, int first) {
   const std::string& path = file.GetFilePath();
   unsigned char head[kSeg1HeaderSize];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     recorder::ShowRefusal(path, "The file is too short for a SEG1 header.");
     return 0;
   }
@@ -127,7 +127,7 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
   layout.intervalUs = static_cast<float>(*interval * 1000.0);
   layout.delayUs = static_cast<float>((delay && std::isfinite(*delay) ? *delay : 0.0) * 1000.0);
   std::vector<unsigned char> blocks(static_cast<std::size_t>(*n) * kSeg1BlockSize);
-  if (ReadBytesAt(file, kSeg1HeaderSize, blocks.data(), blocks.size()) != blocks.size()) {
+  if (recorder::ReadBytesAt(file, kSeg1HeaderSize, blocks.data(), blocks.size()) != blocks.size()) {
     recorder::ShowRefusal(path, "The file is too short for its channel blocks.");
     return 0;
   }
@@ -170,6 +170,6 @@ int CSeg2File::ReadVelocityLogFile(platform::CFile& file, float** rows, CHeader*
 
 int CSeg2File::ReadVelocityLogHeader(platform::CFile& file) {
   unsigned char head[kVelocityHeaderSize];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) return 0;
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) return 0;
   return head[65] == '0' ? 8 : 4;
 }

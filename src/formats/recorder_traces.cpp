@@ -16,6 +16,8 @@ int CReadTraces::StoreInto(float** destRows, CHeader* destHeaders, int first) co
   return n;
 }
 
+namespace recorder {
+
 CReadRoom ReadRoomFrom(int first) {
   CReadRoom room;
   room.traces = std::max(0, g_TraceStore.nMaxTraces - std::max(first, 0));
@@ -39,3 +41,5 @@ std::int64_t FileLength(platform::CFile& file) {
     return -1;
   }
 }
+
+}  // namespace recorder

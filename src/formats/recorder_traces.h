@@ -31,6 +31,8 @@ class CReadTraces {
   std::vector<std::vector<float>> rows;
 };
 
+namespace recorder {
+
 // What the trace store can still take behind `first`.
 struct CReadRoom {
   int traces = 0;   // nMaxTraces - first, at least 0
@@ -42,3 +44,5 @@ CReadRoom ReadRoomFrom(int first);
 std::size_t ReadBytesAt(platform::CFile& file, std::int64_t offset, void* buffer, std::size_t n);
 // The length of the file, or -1.
 std::int64_t FileLength(platform::CFile& file);
+
+}  // namespace recorder

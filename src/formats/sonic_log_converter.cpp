@@ -88,7 +88,7 @@ int CSonicLogConverter::Convert() {
 
   platform::CFile data;
   if (!data.Open(cs_lgx_path, platform::CFile::modeRead)) return 0;
-  const std::int64_t length = FileLength(data);
+  const std::int64_t length = recorder::FileLength(data);
   const long long held = length > 0 ? length / kLevelBytes : 0;
   const int levels = static_cast<int>(std::min<long long>({declared, held, kMaxLevels}));
   if (levels < 1) return 0;

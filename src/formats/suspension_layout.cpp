@@ -25,8 +25,8 @@ constexpr int kDepthReceivers[6] = {0, 0, 300, 100, 100, 400};
 // Reads complete traces of m 16-bit samples from offset 1024.
 void ReadTraces(platform::CFile& file, int m, int sign, int first, CReadTraces& out) {
   out.Clear();
-  const CReadRoom room = ReadRoomFrom(first);
-  const std::int64_t length = FileLength(file);
+  const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
+  const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(m) * 2;
   const int keep = std::min(m, room.samples);
   if (keep < m) recorder::ShowTooManySamples(room.samples);
@@ -38,7 +38,7 @@ void ReadTraces(platform::CFile& file, int m, int sign, int first, CReadTraces& 
       recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
       break;
     }
-    if (ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
+    if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
     std::vector<float> row(static_cast<std::size_t>(keep));
     for (int j = 0; j < keep; ++j)
       row[static_cast<std::size_t>(j)] = static_cast<float>(sign * recorder::LoadI16(buffer.data() + 2 * j));
@@ -65,7 +65,7 @@ CSuspensionFields ParseSuspensionFields(const unsigned char* head, std::size_t s
 bool ReadSuspension(platform::CFile& file, bool depthOrder, const CHeader* previous, int first, CReadTraces& out,
                     std::string& reason) {
   unsigned char head[kFieldBytes];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     reason = "The file is too short for a suspension header.";
     return false;
   }
@@ -102,7 +102,7 @@ bool ReadSuspension(platform::CFile& file, bool depthOrder, const CHeader* previ
 bool ReadShuttle(platform::CFile& file, unsigned char held[kHeaderSize], double& intervalMs, CReadTraces& out,
                  std::string& reason) {
   unsigned char head[kHeaderSize];
-  if (ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
+  if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     reason = "The file is too short for a shuttle header.";
     return false;
   }

@@ -1,6 +1,12 @@
 // The document's open and save of the recorder, radar and logger types
 // through their one entry point: each type lands in the rows from the
-// insertion index; a type-1 save reads back.
+// insertion index; a type-1 save reads back; the commands are in the
+// full menu.
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "app/menus.h"
+#include "formats/recorder_command_ids.h"
 #include "formats/recorder_document_io.h"
 #include "formats/test_recorder_support.h"
 #include "platform/file.h"
@@ -48,4 +54,19 @@ TEST_F(RecorderViewTest, DocumentSaveAsOrgReadsBack) {
   for (auto& r : rows) p.push_back(r.data());
   ASSERT_EQ(ReadRecorderDocumentFile(1, file, File("x.ORG"), p.data(), headers.data(), 0), 12);
   for (int j = 0; j < 200; ++j) ASSERT_NEAR(rows[7][j], S(7, j), 0.16f);
+}
+
+TEST_F(RecorderViewTest, FullMenuHoldsEveryCommandAndTheViewHandlesIt) {
+  const int ids[] = {ID_OPEN_QEL_417_FILE,         ID_OPEN_QEL_417F_RL_FILE,      ID_SAVE_417F_RL_FILE,
+                     ID_OPEN_QEL_SHUTTLE_FILE,     ID_OPEN_QEL_SUSPENSION_FILE,   ID_SAVE_QEL_SUSPENSION_FILE,
+                     ID_SAVE_QEL_SHUTTLE_FILE,     ID_OPEN_GPR_FILE,              ID_OPEN_HIOKI_KEY_FILE,
+                     ID_OPEN_FREQUENCY_DOMAIN_DATA, ID_SAVE_FREQUENCY_DOMAIN_DATA, ID_READ_DWM_FILE,
+                     ID_OPEN_SEGY_FILE,            ID_MTOSKA_REMOVE_DC_AND_TREND, ID_OPEN_OSKA_FILES_MAKE_LIST,
+                     ID_APPEND_FILES,              ID_APPEND_FOLDER_FILES};
+  const platform::MenuResource menu = LoadMenuResource(IDR_COMPLETE_MENU, 0);
+  const std::vector<int> inMenu = menu.CommandIds();
+  for (int id : ids) {
+    EXPECT_NE(std::find(inMenu.begin(), inMenu.end(), id), inMenu.end()) << id;
+    EXPECT_TRUE(view->m_commands.Has(id)) << id;
+  }
 }
