@@ -12,10 +12,19 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
+#include "filelist/file_group.h"
+#include "formats/accelerometer_log.h"
+#include "formats/earthquake_time_correction.h"
 #include "formats/logger_file_reader.h"
+#include "formats/mtd_file.h"
+#include "formats/recorder_document_io.h"
+#include "formats/seismometer_file.h"
+#include "formats/strong_motion_data_set.h"
+#include "formats/win_file_reader.h"
 #include "formats/seg2_commands.h"
 #include "formats/seg2_file.h"
 #include "formats/seg2_layout.h"
+#include "formats/seg2_safe_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -72,7 +81,91 @@ bool StartsLikeSeg2(CFile& file) {
   return ok;
 }
 
-bool HasReader(int code) { return code == 0 || code == 12 || code == 13; }
+// Every file type but the trace-table document and the microtremor
+// recorder's files (which belong to the file lists) has its reader.
+bool HasReader(int code) { return code >= 0 && code <= 20 && code != 5 && code != 16; }
+
+
+// The readers of the types other than SEG-2, in the document's order. Each
+// writes rows[index ...] and headers[index ...] and returns the number of
+// traces read (below 1: nothing read, after its own message).
+int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, CHeader* headers, int index,
+                  int winMode) {
+  const int recorder = ReadRecorderDocumentFile(type, file, path, rows, headers, index);
+  if (recorder != -2) return recorder;
+  CTraceStore& s = g_TraceStore;
+  CSeg2File seg2;
+  try {
+    switch (type) {
+      case 2:
+        return seg2.Read8hd(file, rows, headers, index, 1);
+      case 3:
+      case 4: {
+        if (type == 3) file.Close();
+        CStrongMotionDataSet& set = UseStrongMotionDataSet();
+        if (type == 3) {
+          if (set.OpenKNetTextFile(path) < 1) return 0;
+          set.WriteSummary();
+        } else if (set.Load(file) < 0) {
+          return 0;
+        }
+        return set.FillTraces(index, headers, rows, 0) - index;
+      }
+      case 7:
+        file.Close();
+        if (index >= s.nMaxTraces) return 0;
+        return seg2.ReadNsEwUdFile(path, rows[index], index, headers[index]) > 0 ? 1 : 0;
+      case 9:
+        return seg2.ReadSegy(file, rows, headers, &g_FileGroup, index, 1);
+      case 12:
+      case 13: {
+        file.Close();
+        CLoggerFileReader reader;
+        return type == 12 ? reader.ReadCsvFile(path, rows, headers, index)
+                          : reader.ReadLoggerTextFile(path, rows, headers, index);
+      }
+      case 14:
+        file.Close();
+        return seg2.OpenTextColumnsFile(path, rows, headers, index);
+      case 15: {
+        file.Close();
+        // The layouts are tried in this order until one gives traces.
+        for (int layout : {3, 6, 4, 5}) {
+          try {
+            CWinFileReader win;
+            const int got = win.OpenWinFile(path, layout, 1.0f, rows, headers, index, winMode, 1);
+            if (got >= 1) return got;
+          } catch (const std::exception&) {
+          }
+        }
+        return 0;
+      }
+      case 18:
+        file.Close();
+        if (index != 0) {
+          AfxMessageBox(Tr("Accelerometer logs are opened as new data only.",
+                           "加速度ログは新しいデータとしてのみ開けます。"));
+          return 0;
+        }
+        return ReadAccelerometerLogFile(path, rows, headers);
+      case 19:
+        file.Close();
+        if (index >= s.nMaxTraces) return 0;
+        return ReadSeismometerTextFile(path, &headers[index], rows[index], s.nMaxSamples) > 0 ? 1 : 0;
+      case 20:
+        if (index != 0) {
+          AfxMessageBox(Tr(".mtd files are opened as new data only.", ".mtd ファイルは新しいデータとしてのみ開けます。"));
+          return 0;
+        }
+        return ReadMtdFile(file, rows, headers);
+      default:
+        return 0;
+    }
+  } catch (const std::exception& e) {
+    AfxMessageBox(Format("%s\n\n%s", Tr("Failed to open a file (in DOC).", "ファイルを開けませんでした。"), e.what()));
+    return 0;
+  }
+}
 
 }  // namespace
 
@@ -83,6 +176,12 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
   g_tRecordStart = 0;
   g_bReceiverLocationKnown = 0;
   SetFamilyInt("GPS_Active", 0);
+  // The plane-coordinate origin of the station coordinates.
+  if (!g_pCorollaryOrigin) {
+    g_pCorollaryOrigin = new CCorollaryOrigin;
+    g_pCorollaryOrigin->Load();
+    m_bOwnsCorollaryOrigin = true;
+  }
   CSettingsSection settings;
   settings.GetInt("bMtoskaRemoveDcAndTrend", bMtoskaRemoveDcAndTrend);
   settings.GetInt("iWinFormatMode", iWinFormatMode);
@@ -94,7 +193,13 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
                 [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
 }
 
-CMarlock95Doc::~CMarlock95Doc() = default;
+CMarlock95Doc::~CMarlock95Doc() {
+  if (m_bOwnsCorollaryOrigin && g_pCorollaryOrigin) {
+    g_pCorollaryOrigin->Save();
+    delete g_pCorollaryOrigin;
+    g_pCorollaryOrigin = nullptr;
+  }
+}
 
 bool CMarlock95Doc::OnNewDocument() { return true; }
 
@@ -186,10 +291,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
       }
     }
   } else {
-    file.Close();
-    CLoggerFileReader reader;
-    n = type == 12 ? reader.ReadCsvFile(path, s.ppData, headers.data(), index)
-                   : reader.ReadLoggerTextFile(path, s.ppData, headers.data(), index);
+    n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
 
   // A read that failed, or traces without a sampling interval, leave the
@@ -223,12 +325,28 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   const int type = CSeg2File::FileTypeFromName(path, 0, kind);
   m_iFileType = type;
   // The writer is chosen before the file is touched.
-  if (type == 1 || type == 2 || type == 4 || type == 5) {
+  if (type == 5) {
     SayNotAvailable(Tr("files cannot be saved yet in this version.", "ファイルはこの版ではまだ保存できません。"),
                     type, path);
     return false;
   }
-  if (type != 0 && type != 6) {
+  if (type == 4) {
+    // The strong-motion set, when it is in use; nothing is written otherwise.
+    if (!StrongMotionInUse()) return false;
+    CSeg2SafeFile out;
+    std::string error;
+    bool ok = out.Begin(path, &error);
+    try {
+      if (ok) g_pStrongMotion->Save(out.File());
+    } catch (const std::exception& e) {
+      ok = false;
+      error = e.what();
+    }
+    ok = ok && out.Commit(&error);
+    if (!ok) AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
+    return ok;
+  }
+  if (type != 0 && type != 1 && type != 2 && type != 6) {
     AfxMessageBox("Cannnot save this format. Use different extenstion.");
     return false;
   }
@@ -239,12 +357,14 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   GetCurrentHeaders(headers.data());
   CSeg2File seg2;
+  float** rows = parameter.i_data_domain == 3 && s.ppDataStack ? s.ppDataStack : s.ppData;
+  if (type == 1) return WriteRecorderDocumentFile(type, path, rows, headers.data(), count) == 1;
+  if (type == 2) return seg2.Write8hdFile(path, rows, headers.data(), count) == 1;
   if (type == 6) {
     const bool ok = seg2.WriteSeg2File(path, s.ppData, headers.data(), count, 4, 1.0f) == 1;
     m_iFileType = 0;
     return ok;
   }
-  float** rows = parameter.i_data_domain == 3 && s.ppDataStack ? s.ppDataStack : s.ppData;
   return seg2.WriteSeg2FileWithRecord(path, rows, headers.data(), count, 4, 1.0f, s.pHeadersXY, DataDomainTag(),
                                       *m_pRecordInfo) == 1;
 }

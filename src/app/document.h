@@ -58,6 +58,7 @@ class CMarlock95Doc {
   int iWinFormatChannelToUse = -1;
 
  private:
+  bool m_bOwnsCorollaryOrigin = false;
   CMarlock95View* m_pView = nullptr;
   std::string m_strPathName;
 };

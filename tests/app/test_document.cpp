@@ -52,7 +52,7 @@ TEST_F(ViewTest, DocumentRefusesWhatItCannotReadAndKeepsMemory) {
     const char* message;
     bool asks;  // the file is read, so the new/append question comes first
   } cases[] = {{"notes.dat", "not a waveform file", false},
-               {"old.8hd", "cannot be opened yet", false},
+               {"old.8hd", "", true},
                {"cut.sg2", "", true},
                {"missing.sg2", "cannot be opened", false}};
   for (const Case& c : cases) {
@@ -73,12 +73,18 @@ TEST_F(ViewTest, DocumentSaveChoosesItsWriterBeforeTouchingTheFile) {
   Shot shot;
   shot.Write(File("rec.sg2"));
   ASSERT_TRUE(doc->OnOpenDocument(File("rec.sg2")));
-  for (const char* name : {"keep.8hd", "keep.org", "keep.sgm", "keep.ew", "keep.xyz.csv"}) {
+  for (const char* name : {"keep.sgm", "keep.ew", "keep.xyz.csv"}) {
     testsupport::WriteFileBytes(File(name), "precious");
     EXPECT_FALSE(doc->OnSaveDocument(File(name))) << name;
     EXPECT_EQ(testsupport::ReadFileBytes(File(name)), "precious") << name;
   }
   ASSERT_TRUE(doc->OnSaveDocument(File("copy.sg2")));
+  // Formats with a writer save through it and open again.
+  ASSERT_TRUE(doc->OnSaveDocument(File("copy.8hd")));
+  ui().QueueDialog({174, {}, {}, nullptr, IDOK});
+  ASSERT_TRUE(doc->OnOpenDocument(File("copy.8hd")));
+  EXPECT_EQ(Count(), 12);
+  EXPECT_EQ(H(11).i_receiver, 1100);
   CMarlock95Doc other;
   std::vector<CHeader> headers(kTestMaxTraces);
   CSeg2File seg2;
