@@ -9,32 +9,14 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/win_file_reader.h"
+#include "platform/headless_ui.h"
 #include "platform/ui.h"
 
 namespace {
 
-class SilentUi : public platform::Ui {
- public:
-  int MessageBox(const std::string&, const std::string&, unsigned) override { return platform::IDOK; }
-  int RunModal(platform::CDialog&) override { return platform::IDCANCEL; }
-  bool ShowModeless(platform::CDialog&) override { return false; }
-  void DestroyModeless(platform::CDialog&) override {}
-  void RefreshDialog(platform::CDialog&) override {}
-  std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
-  std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
-  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
-  void PumpMessages() override {}
-  std::uint32_t TickCount() override { return 0; }
-  bool IsKeyDown(int) override { return false; }
-  void SetTimer(void*, int, int, std::function<void()>) override {}
-  void KillTimer(void*, int) override {}
-  bool CreateMainWindow(platform::FrameClient&, platform::ViewClient&) override { return false; }
-  void SetIdleHandler(std::function<bool(int)>) override {}
-  void WatchDescriptor(int, std::function<void()>) override {}
-  void UnwatchDescriptor(int) override {}
-  int RunEventLoop() override { return 0; }
-  void Quit(int) override {}
+// Message boxes answer their default button unseen; dialogs are cancelled.
+struct SilentUi : platform::HeadlessUi {
+  SilentUi() : HeadlessUi(true) {}
 };
 
 constexpr int kTraces = 8;

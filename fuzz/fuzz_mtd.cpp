@@ -1,0 +1,43 @@
+// libFuzzer target of the .mtd reader: every input is read from memory
+// into a small trace store; the reader must bound channels and samples by
+// the capacity and the bytes present.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/mtd_file.h"
+#include "platform/headless_ui.h"
+#include "platform/ui.h"
+
+namespace {
+
+// Message boxes answer their default button unseen; dialogs are cancelled.
+struct SilentUi : platform::HeadlessUi {
+  SilentUi() : HeadlessUi(true) {}
+};
+
+constexpr int kTraces = 8;
+constexpr int kSamples = 1024;
+
+struct Store {
+  Store() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
+    for (auto& r : data) rows.push_back(r.data());
+    platform::SetUi(&ui);
+  }
+  SilentUi ui;
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static Store store;
+  ReadMtdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces, kSamples);
+  ReadMtdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 1, 100);
+  return 0;
+}
