@@ -85,7 +85,7 @@ bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, 
     std::string text;
     int volts = 0;
     ranges[k] = ChannelRangeMillivolts(bytes.substr(at, kBlockSize), text, volts);
-    log.Printf("%s %d %d \n", text.c_str(), volts, static_cast<int>(ranges[k]));
+    log.Printf("%s %d %d \n", text.c_str(), volts, static_cast<int>(std::clamp(ranges[k], -2147483648.0, 2147483647.0)));
   }
   return true;
 }

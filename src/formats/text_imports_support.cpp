@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -115,7 +116,7 @@ double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width
   const std::string text = FieldText(bytes, offset, width);
   CTextScanner scan(text);
   double v = 0.0;
-  return scan.Double(v) ? v : 0.0;
+  return scan.Double(v) && std::isfinite(v) ? v : 0.0;
 }
 
 void CScratchTraces::StoreInto(float** target, int first) const {

@@ -50,8 +50,9 @@ class CTextScanner {
 inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The number at the start of a fixed-width text field, read as C's atoi and
-// atof read it (leading blanks skipped, 0 when there is none). The field is
-// cut at its width and at the first NUL.
+// atof read it (leading blanks skipped, 0 when there is none; FieldDouble
+// also gives 0 for an infinite value or "nan"). The field is cut at its
+// width and at the first NUL.
 int FieldInt(std::string_view bytes, std::size_t offset, std::size_t width);
 double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width);
 // The field as text, cut at its width and at the first NUL.
