@@ -31,32 +31,49 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 CRadarRead::CRadarRead() : CDialog(IDD, "") {}
 
-double CRadarRead::GainAt(int j, int n, const std::vector<double>& gainsDb) {
-  const int g = static_cast<int>(gainsDb.size());
-  auto linear = [](double db) {
-    const double v = std::pow(10.0, db / 20.0);
-    return std::isfinite(v) && v > 0.0 ? v : 1.0;
-  };
-  // No gain curve: samples are only scaled; one point: a constant gain.
-  if (g == 0) return 1.0;
-  if (g == 1) return linear(gainsDb[0]);
-  std::vector<long> p(static_cast<std::size_t>(g));
-  p[0] = 1;
-  for (int k = 1; k < g - 1; ++k) p[static_cast<std::size_t>(k)] = static_cast<long>(n / (g - 1)) * k;
-  p[static_cast<std::size_t>(g - 1)] = n;
-  const long m = j + 1;
-  for (int k = 1; k < g; ++k) {
-    const long a = p[static_cast<std::size_t>(k - 1)], b = p[static_cast<std::size_t>(k)];
-    if (a <= m && m <= b) {
-      const double ga = linear(gainsDb[static_cast<std::size_t>(k - 1)]);
-      const double gb = linear(gainsDb[static_cast<std::size_t>(k)]);
-      if (b == a) return gb;
-      const double gain = (j - a + 1) * (gb - ga) / static_cast<double>(b - a) + ga;
-      return std::isfinite(gain) && gain > 0.0 ? gain : 1.0;
+namespace {
+
+// The gain curve of one scan: positions and linear gains of its points.
+class CGainCurve {
+ public:
+  CGainCurve(int n, const std::vector<double>& gainsDb) : m_g(static_cast<int>(gainsDb.size())) {
+    for (double db : gainsDb) {
+      const double v = std::pow(10.0, db / 20.0);
+      m_linear.push_back(std::isfinite(v) && v > 0.0 ? v : 1.0);
     }
+    if (m_g < 2) return;
+    m_p.assign(static_cast<std::size_t>(m_g), 0);
+    m_p[0] = 1;
+    for (int k = 1; k < m_g - 1; ++k) m_p[static_cast<std::size_t>(k)] = static_cast<long>(n / (m_g - 1)) * k;
+    m_p[static_cast<std::size_t>(m_g - 1)] = n;
   }
-  return linear(gainsDb.back());
-}
+  double At(int j) const {
+    // No gain curve: samples are only scaled; one point: a constant gain.
+    if (m_g == 0) return 1.0;
+    if (m_g == 1) return m_linear[0];
+    const long m = j + 1;
+    for (int k = 1; k < m_g; ++k) {
+      const long a = m_p[static_cast<std::size_t>(k - 1)], b = m_p[static_cast<std::size_t>(k)];
+      if (a <= m && m <= b) {
+        const double ga = m_linear[static_cast<std::size_t>(k - 1)];
+        const double gb = m_linear[static_cast<std::size_t>(k)];
+        if (b == a) return gb;
+        const double gain = (j - a + 1) * (gb - ga) / static_cast<double>(b - a) + ga;
+        return std::isfinite(gain) && gain > 0.0 ? gain : 1.0;
+      }
+    }
+    return m_linear.back();
+  }
+
+ private:
+  int m_g;
+  std::vector<double> m_linear;
+  std::vector<long> m_p;
+};
+
+}  // namespace
+
+double CRadarRead::GainAt(int j, int n, const std::vector<double>& gainsDb) { return CGainCurve(n, gainsDb).At(j); }
 
 int CRadarRead::ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows) {
   FileDialogSpec spec;
@@ -135,9 +152,9 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
       problem = "The last scan is incomplete.";
       break;
     }
+    const CGainCurve curve(static_cast<int>(n), gains);
     for (int j = 0; j < keep; ++j)
-      row[static_cast<std::size_t>(j)] =
-          static_cast<float>(row[static_cast<std::size_t>(j)] / GainAt(j, static_cast<int>(n), gains) * 10000.0);
+      row[static_cast<std::size_t>(j)] = static_cast<float>(row[static_cast<std::size_t>(j)] / curve.At(j) * 10000.0);
     CHeader h;
     h.i_samples = keep;
     traces.headers.push_back(h);
