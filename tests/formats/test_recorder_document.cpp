@@ -3,6 +3,7 @@
 // insertion index; a type-1 save reads back; the commands are in the
 // full menu.
 #include <algorithm>
+#include <cmath>
 
 #include "app/command_ids.h"
 #include "app/menus.h"
@@ -69,4 +70,22 @@ TEST_F(RecorderViewTest, FullMenuHoldsEveryCommandAndTheViewHandlesIt) {
     EXPECT_NE(std::find(inMenu.begin(), inMenu.end(), id), inMenu.end()) << id;
     EXPECT_TRUE(view->m_commands.Has(id)) << id;
   }
+}
+
+TEST_F(RecorderViewTest, DocumentOpensAndSavesOrgFiles) {
+  OrgFile org;
+  org.data = Ramp(3, 200);
+  org.samples = "200";
+  Write("TX0007_RL.ORG", org.Bytes());
+  ASSERT_TRUE(doc->OnOpenDocument(File("TX0007_RL.ORG")));
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(H(2).i_receiver, 300);
+  EXPECT_NEAR(S(1, 4), -204.0 / std::pow(10.0, 0.5), 1e-3);
+  const Memory opened = Memory::Take();
+  ASSERT_TRUE(doc->OnSaveDocument(File("again.ORG")));
+  Run(ID_START_NEW_PROCESSING);
+  ASSERT_TRUE(doc->OnOpenDocument(File("again.ORG")));
+  ASSERT_EQ(Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(i, j), opened.rows[i][j], 0.16f) << i << " " << j;
 }
