@@ -10,12 +10,16 @@ CBandColors::CBandColors(const CColorContour& contour, int palette) : m_contour(
   for (int k = 0; k <= m_n; ++k) m_levels[k] = contour.f_level[k];
   for (int k = 0; k < CColorContour::kRampSize; ++k) m_colors[k] = contour.TableColor(k, palette);
   m_sorted = std::is_sorted(m_levels, m_levels + m_n + 1);
+  m_lastGuess = static_cast<float>(std::max(m_n - 2, -1));
   if (m_n >= 3 && m_levels[m_n - 1] > m_levels[1])
     m_inverseStep = static_cast<float>(m_n - 2) / (m_levels[m_n - 1] - m_levels[1]);
 }
 
-void BuildDensityImage(const CDensityImageSpec& spec, const CBandColors& colors, Color background,
+void BuildDensityImage(const CDensityImageSpec& spec, const CBandColors& bandColors, Color background,
                        platform::Image& image) {
+  // A copy of its own: the pixels written cannot alias the lookup's fields,
+  // so they stay in registers.
+  const CBandColors colors = bandColors;
   const int traces = std::max(spec.traces, 0);
   const int samples = std::max(spec.samples, 0);
   image.width = spec.transposed ? traces : samples;

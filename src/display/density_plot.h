@@ -2,6 +2,7 @@
 // The variable-density image of the colour plots: one pixel per shown
 // sample, coloured by the band of its scaled value, built a scanline at a
 // time for the stretching copy onto the plot.
+#include <algorithm>
 #include <vector>
 
 #include "app/color_contour.h"
@@ -22,12 +23,14 @@ class CBandColors {
   int Band(float v) const {
     if (!m_sorted) return m_contour->BandOfValue(v);
     const float* L = m_levels;
-    if (v < L[0]) return 0;
-    if (v > L[m_n]) return m_n - 1;
-    // A guess from the even spacing of the inner boundaries, then the exact
-    // band: the highest k with L[k] <= v.
-    const float g = (v - L[1]) * m_inverseStep;
-    int k = g < 0.0f ? 0 : g >= static_cast<float>(m_n) ? m_n - 1 : static_cast<int>(g) + 1;
+    // A guess from the even spacing of the inner boundaries (clamped to the
+    // bands, which also places values beyond the outer boundaries in the
+    // outer bands), then the exact band: the highest k with L[k] <= v.
+    // (Written so that an undefined quotient becomes -1, and without branches.)
+    float g = (v - L[1]) * m_inverseStep;
+    g = g > -1.0f ? g : -1.0f;
+    g = g < m_lastGuess ? g : m_lastGuess;
+    int k = static_cast<int>(g + 1.0f);
     while (k < m_n - 1 && L[k + 1] <= v) ++k;
     while (k > 0 && L[k] > v) --k;
     return k;
@@ -38,6 +41,7 @@ class CBandColors {
   int m_n = 1;
   bool m_sorted = true;
   float m_inverseStep = 0.0f;
+  float m_lastGuess = 0.0f;  // n - 2, the guess of the highest band
   float m_levels[CColorContour::kRampSize] = {};
   platform::Color m_colors[CColorContour::kRampSize] = {};
 };

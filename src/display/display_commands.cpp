@@ -173,7 +173,7 @@ void CMarlock95View::OnSetupAmplitudeConstant() {
 
 // ------------------------------------------------------------ registration
 
-void CMarlock95View::RegisterDisplayOutputCommands() {
+void CMarlock95View::RegisterViewMenuCommands() {
   CommandTable& c = m_commands;
   auto repaint = [this](std::function<void()> change) {
     return [this, change] {
@@ -343,6 +343,4 @@ void CMarlock95View::RegisterDisplayOutputCommands() {
          ui.SetCheck(bApplyCurrentConfigurationDistance == 1);
          ui.Enable(TracesLoaded());
        });
-
-  RegisterExportCommands();
 }

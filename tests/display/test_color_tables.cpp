@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "display/color_scale.h"
+#include "display/density_plot.h"
 #include "display/display_gain.h"
 #include "display/display_commands_ids.h"
 #include "display_fixture.h"
@@ -235,4 +236,34 @@ TEST_F(ColorLevelsTest, SetupColorScaleIsEnabledForColourPlotsOfLoadedTraces) {
   platform::CCmdUI colour(ID_SETUP_COLOR_SCALE);
   view->m_commands.UpdateUi(colour);
   EXPECT_TRUE(colour.m_enabled);
+}
+
+TEST_F(ColorLevelsTest, FastBandLookupAgreesWithTheBandRule) {
+  struct Scale {
+    int bands;
+    float minimum, interval;
+  };
+  for (const Scale& sc : {Scale{30, -10.0f, 0.0f}, Scale{10, 0.0f, 0.125f}, Scale{36, -1.0f, 0.001f}, Scale{2, 0.0f, 1.0f},
+                          Scale{3, -5.0f, 5.0f}}) {
+    contour = CColorContour();
+    contour.i_number_of_levels = sc.bands;
+    if (sc.interval > 0.0f) {
+      contour.i_user_range = 1;
+      g_fLevelMin = sc.minimum;
+      contour.f_interval = sc.interval;
+    }
+    ComputeContourLevels();
+    contour.BuildColorTable();
+    const CBandColors fast(contour, -1);
+    std::vector<float> values = {-1e30f, -10000.0f, 100000.0f, 1e30f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+    for (int k = 0; k <= sc.bands; ++k) {
+      values.push_back(contour.f_level[k]);
+      values.push_back(std::nextafter(contour.f_level[k], -1e38f));
+      values.push_back(std::nextafter(contour.f_level[k], 1e38f));
+    }
+    for (int i = -3000; i <= 3000; ++i) values.push_back(i * 0.00731f);
+    for (float v : values) EXPECT_EQ(fast.Band(v), contour.BandOfValue(v)) << sc.bands << " " << v;
+    EXPECT_EQ(fast.ColorOf(std::nanf(""), 7u), 7u);
+  }
 }
