@@ -1,6 +1,8 @@
 // Tarvex-3 text files and the 416MX SEG1 open command.
 #include <string>
 
+#include "app/command_ids.h"
+#include "app/menus.h"
 #include "app/test_view_env.h"
 #include "formats/tarvex3_file.h"
 #include "formats/text_imports_menus.h"
@@ -149,4 +151,25 @@ TEST_F(Tarvex3Test, Seg1OpenRefusesWhatItCannotRead) {
   Run(ID_OPEN_416MX_SEG1_FILE);
   EXPECT_TRUE(MessageShown("error in opening file"));
   EXPECT_EQ(Count(), 12);
+}
+
+TEST_F(Tarvex3Test, MenuEntriesOfTheFullAndTheShortMenus) {
+  platform::MenuResource full = LoadMenuResource(IDR_COMPLETE_MENU, 0);
+  const platform::MenuItem* tarvex = full.FindPopupOf(ID_OPEN_TARVEX3_FILE);
+  ASSERT_NE(tarvex, nullptr);
+  EXPECT_EQ(tarvex->text, "QEL Tarvex series");
+  EXPECT_EQ(full.FindPopupOf(ID_OPEN_416MX_SEG1_FILE), tarvex);
+  ASSERT_NE(full.FindPopupOf(ID_OPEN_HIOKI_8860_FILE), nullptr);
+  EXPECT_EQ(full.FindPopupOf(ID_OPEN_HIOKI_8860_FILE)->text, "Memory recorder");
+  EXPECT_EQ(full.FindPopupOf(ID_READ_PEMRY_FILE)->text, "etc.");
+
+  platform::MenuResource shortMenu = LoadMenuResource(IDR_MAINFRAME, 0);
+  EXPECT_EQ(shortMenu.FindPopupOf(ID_OPEN_TARVEX3_FILE), shortMenu.FindPopupOf(ID_APP_EXIT));
+  // The Nagoya and binary imports have no menu item.
+  for (int id : full.CommandIds()) EXPECT_TRUE(id != ID_READ_NAGOYA_TEXT_FILE && id != ID_OPEN_BINARY_WAVEFORM_FILE) << id;
+  for (int id : {ID_OPEN_TARVEX3_FILE, ID_OPEN_416MX_SEG1_FILE, ID_OPEN_HIOKI_8840_FILE, ID_OPEN_HIOKI_8826_FILE,
+                 ID_OPEN_HIOKI_8860_FILE, ID_HIOKI_INPUT_GAIN, ID_READ_LASER_DOPPLER_FILE, ID_READ_PEMRY_FILE,
+                 ID_OPEN_TEXT_DATA_FILE, ID_READ_ARLO_VENN_FILE, ID_READ_NAGOYA_TEXT_FILE, ID_OPEN_BINARY_WAVEFORM_FILE,
+                 ID_READ_OSTBY_FENNICK_FILE, ID_READ_DORNAY_FENNICK_FILE, ID_WRITE_DORNAY_FENNICK_FILE})
+    EXPECT_TRUE(view->m_commands.Has(id)) << id;
 }
