@@ -1,6 +1,9 @@
 // Painting a 96-trace x 16,384-sample record into a 1600 x 1000 picture,
 // unshaded and shaded: the plotters alone on a canvas that discards what it
-// is given, and the whole paint through the Qt canvas onto an image.
+// is given, the whole paint through the Qt canvas onto an image (lines
+// written straight into the image, and all through the painter), and the
+// Qt canvas alone replaying the lines the plotters drew.
+// MARLOCK_BENCH_PAINT_PNG=<prefix> saves the painted pictures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings_section.h"
 #include "app/view.h"
@@ -21,6 +25,7 @@
 #include <QImage>
 
 #include "gui/qt_canvas.h"
+#include "platform/recording_canvas.h"
 #define MARLOCK_BENCH_QT 1
 #endif
 
@@ -138,18 +143,76 @@ void BM_PaintPlotters(benchmark::State& state) {
 BENCHMARK(BM_PaintPlotters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #ifdef MARLOCK_BENCH_QT
+void SavePicture(const QImage& image, const std::string& name) {
+  const char* prefix = std::getenv("MARLOCK_BENCH_PAINT_PNG");
+  if (prefix && *prefix) image.save(QString::fromStdString(std::string(prefix) + name + ".png"));
+}
+
+// Arguments: shading (0 wiggle, 1 shaded), direct lines (1) or the painter (0).
 void BM_PaintQtImage(benchmark::State& state) {
   PaintFixture& f = Fixture();
   f.SetShading(static_cast<int>(state.range(0)));
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  const bool direct = state.range(1) != 0;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  long long directLines = 0;
   for (auto _ : state) {
     image.fill(Qt::white);
     gui::QtCanvas canvas(image, 96, 96);
+    canvas.SetDirectLines(direct);
     f.view->DrawCurrentDisplay(canvas);
+    directLines = canvas.DirectLineCount();
   }
-  state.SetLabel(state.range(0) ? "shaded" : "wiggle");
+  state.counters["direct lines"] = static_cast<double>(directLines);
+  const std::string label = std::string(state.range(0) ? "shaded" : "wiggle") + (direct ? " direct" : " painter");
+  state.SetLabel(label);
+  SavePicture(image, std::string(state.range(0) ? "shaded" : "wiggle") + (direct ? "-direct" : "-painter"));
 }
-BENCHMARK(BM_PaintQtImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintQtImage)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
+
+// The lines (polylines and single lines with their pens) that one paint
+// gives, replayed onto the Qt canvas: the canvas's own share of a paint.
+void BM_CanvasLinesReplay(benchmark::State& state) {
+  PaintFixture& f = Fixture();
+  f.SetShading(static_cast<int>(state.range(0)));
+  platform::RecordingCanvas recorder(
+      {0, 0, platform::DeviceToLogical(kWidth, 96), -platform::DeviceToLogical(kHeight, 96)});
+  f.view->DrawCurrentDisplay(recorder);
+  std::vector<const platform::CanvasCall*> lines;
+  long long points = 0;
+  long long pixels = 0;  // about the pixels the lines cover: the longer extent of each segment
+  for (const platform::CanvasCall& c : recorder.Calls()) {
+    if (c.kind == platform::CanvasCall::Polyline || c.kind == platform::CanvasCall::Line) {
+      lines.push_back(&c);
+      points += static_cast<long long>(c.points.size());
+      for (std::size_t k = 1; k < c.points.size(); ++k) {
+        const int dx = std::abs(platform::LogicalToDevice(c.points[k].x - c.points[k - 1].x, 96));
+        const int dy = std::abs(platform::LogicalToDevice(c.points[k].y - c.points[k - 1].y, 96));
+        pixels += std::max(dx, dy);
+      }
+    }
+  }
+  const bool direct = state.range(1) != 0;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    gui::QtCanvas canvas(image, 96, 96);
+    canvas.SetDirectLines(direct);
+    for (const platform::CanvasCall* c : lines) {
+      canvas.SelectPen(c->pen);
+      canvas.SetROP2(c->rop2);
+      if (c->kind == platform::CanvasCall::Line) {
+        canvas.MoveTo(c->points[0]);
+        canvas.LineTo(c->points[1]);
+      } else {
+        canvas.Polyline(c->points.data(), static_cast<int>(c->points.size()));
+      }
+    }
+  }
+  state.counters["points/paint"] = static_cast<double>(points);
+  state.counters["pixels/paint"] = static_cast<double>(pixels);
+  state.SetLabel(std::string(state.range(0) ? "shaded" : "wiggle") + (direct ? " direct" : " painter"));
+}
+BENCHMARK(BM_CanvasLinesReplay)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

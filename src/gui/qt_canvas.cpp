@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +22,55 @@ int MulDivRound(long long a, long long b, long long c) {
   if (v >= 1073741823.0) return 0x3FFFFFFF;
   if (v <= -1073741823.0) return -0x3FFFFFFF;
   return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// Where collapsed points go: a buffer for the painter (no point twice in a
+// row), or the image lines point by point.
+inline void Put(std::vector<QPoint>& out, QPoint p) {
+  if (out.back() != p) out.push_back(p);
+}
+inline void Put(ImageLines& out, QPoint p) { out.LineTo(p); }
+
+// Each run of more than four points in one pixel column becomes its first
+// point, its extremes (the one farther from the entry first) and its last
+// point, which draw the same picture; shorter runs stay as they are.
+// `out` has the first point already and gets the others.
+template <typename Map, typename Out>
+void CollapseColumns(const Point* points, int count, Map map, Out& out) {
+  QPoint held[4];
+  held[0] = map(points[0]);
+  QPoint last = held[0];
+  int lo = last.y(), hi = lo;
+  int run = 1;
+  for (int i = 1;; ++i) {
+    QPoint p;
+    if (i < count) {
+      p = map(points[i]);
+      if (p.x() == held[0].x()) {
+        if (run < 4) held[run] = p;
+        ++run;
+        last = p;
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+        continue;
+      }
+    }
+    // The run ends; its first point went out when it began.
+    if (run <= 4) {
+      for (int k = 1; k < run; ++k) Put(out, held[k]);
+    } else {
+      const QPoint low(held[0].x(), lo), high(held[0].x(), hi);
+      const bool lowFirst = held[0].y() - lo > hi - held[0].y();
+      Put(out, lowFirst ? low : high);
+      Put(out, lowFirst ? high : low);
+      Put(out, last);
+    }
+    if (i >= count) break;
+    Put(out, p);
+    held[0] = last = p;
+    lo = hi = p.y();
+    run = 1;
+  }
 }
 
 int DpiOfImage(const QImage& image, bool horizontal) {
@@ -49,6 +99,7 @@ bool IsSerifJapaneseFace(const QString& face) {
 QtCanvas::QtCanvas(QImage& image, int dpiX, int dpiY)
     : m_ownedPainter(std::make_unique<QPainter>(&image)), m_deviceSize(image.size()) {
   m_painter = m_ownedPainter.get();
+  m_image = &image;
   m_dpiX = dpiX > 0 ? dpiX : DpiOfImage(image, true);
   m_dpiY = dpiY > 0 ? dpiY : DpiOfImage(image, false);
   m_rasterOps = true;
@@ -62,6 +113,7 @@ QtCanvas::QtCanvas(QPaintDevice* device, int dpiX, int dpiY)
   m_dpiY = dpiY > 0 ? dpiY : std::max(1, device->logicalDpiY());
   m_rasterOps = device->devType() == QInternal::Image;
   m_printing = device->devType() == QInternal::Printer;
+  if (m_rasterOps) m_image = static_cast<QImage*>(device);
   Init();
 }
 
@@ -69,6 +121,8 @@ QtCanvas::QtCanvas(QPainter& painter, QSize deviceSize, int dpiX, int dpiY, bool
     : m_painter(&painter), m_deviceSize(deviceSize), m_rasterOps(rasterOps) {
   m_dpiX = std::max(1, dpiX);
   m_dpiY = std::max(1, dpiY);
+  if (painter.isActive() && painter.device() && painter.device()->devType() == QInternal::Image)
+    m_image = static_cast<QImage*>(painter.device());
   Init();
 }
 
@@ -77,14 +131,33 @@ QtCanvas::~QtCanvas() {
 }
 
 void QtCanvas::Init() {
-  if (!m_painter || !m_painter->isActive()) return;
+  if (!m_painter || !m_painter->isActive()) {
+    m_image = nullptr;
+    return;
+  }
   m_painter->setRenderHint(QPainter::Antialiasing, false);
   m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+  // Direct lines need the raster engine on a plain 32-bit image with no
+  // clip of the system's own.
+  m_imageLinesOk = m_image != nullptr && ImageLines::Supports(*m_image) && m_image->devicePixelRatio() == 1.0 &&
+                   m_painter->paintEngine() != nullptr && m_painter->paintEngine()->type() == QPaintEngine::Raster &&
+                   m_painter->paintEngine()->systemClip().isEmpty();
 }
 
-int QtCanvas::DeviceX(int x) const { return MulDivRound(static_cast<long long>(x) - m_windowOrg.x, m_dpiX, 254); }
-int QtCanvas::DeviceY(int y) const { return MulDivRound(static_cast<long long>(m_windowOrg.y) - y, m_dpiY, 254); }
+bool QtCanvas::DirectLines() {
+  if (!m_imageLinesOk || !m_penDirect || !m_directLinesWanted) return false;
+  // The painter's own state may have been changed by a host in between.
+  if (m_painter->hasClipping() || m_painter->opacity() != 1.0 ||
+      m_painter->testRenderHint(QPainter::Antialiasing) || m_painter->transform().type() != QTransform::TxNone ||
+      m_painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+    return false;
+  }
+  return true;
+}
+
+int QtCanvas::DeviceX(int x) const { return MapRound((static_cast<long long>(x) - m_windowOrg.x) * m_dpiX); }
+int QtCanvas::DeviceY(int y) const { return MapRound((static_cast<long long>(m_windowOrg.y) - y) * m_dpiY); }
 int QtCanvas::LogicalX(int d) const { return MulDivRound(d, 254, m_dpiX); }
 int QtCanvas::LogicalY(int d) const { return MulDivRound(d, 254, m_dpiY); }
 
@@ -167,6 +240,10 @@ void QtCanvas::ApplyState() {
     m_qpen = MakePen();
     m_qbrush = MakeBrush();
     m_stateDirty = false;
+    // One solid device pixel, copied (or forced black or white).
+    m_penDirect = m_qpen.style() == Qt::SolidLine && m_qpen.width() == 0 && m_qpen.color().alpha() == 255 &&
+                  (m_rop2 == platform::R2_COPYPEN || m_rop2 == platform::R2_BLACK || m_rop2 == platform::R2_WHITE);
+    if (m_penDirect && m_image) m_lines.SetColor(m_qpen.color().rgb());
   }
   m_painter->setPen(m_qpen);
   m_painter->setBrush(m_qbrush);
@@ -179,42 +256,25 @@ void QtCanvas::ApplyState() {
 void QtCanvas::ToDevicePoints(const Point* points, int count, bool collapse, std::vector<QPoint>& out) const {
   out.clear();
   out.reserve(static_cast<std::size_t>(count));
+  const auto map = DeviceMap();
   if (!collapse || count < 3) {
-    for (int i = 0; i < count; ++i) out.push_back(ToDevice(points[i]));
+    for (int i = 0; i < count; ++i) out.push_back(map(points[i]));
     return;
   }
-  // Each run of points in one pixel column becomes its first point, its
-  // extremes (the one farther from the entry first) and its last point.
-  auto push = [&out](QPoint p) {
-    if (out.empty() || out.back() != p) out.push_back(p);
-  };
-  int i = 0;
-  QPoint next = ToDevice(points[0]);
-  while (i < count) {
-    const QPoint first = next;
-    QPoint last = first;
-    int lo = first.y(), hi = first.y();
-    int j = i + 1;
-    for (; j < count; ++j) {
-      next = ToDevice(points[j]);
-      if (next.x() != first.x()) break;
-      last = next;
-      lo = std::min(lo, next.y());
-      hi = std::max(hi, next.y());
+  out.push_back(map(points[0]));
+  CollapseColumns(points, count, map, out);
+}
+
+void QtCanvas::DrawDevicePolyline(const QPoint* points, int count) {
+  if (count >= 2 && DirectLines()) {
+    if (m_image->isDetached()) {
+      m_lines.Begin(*m_image, m_qpen.color().rgb());
+      m_lines.Polyline(points, count);
+      ++m_directLineCount;
+      return;
     }
-    push(first);
-    if (j - i > 1) {
-      if (first.y() - lo > hi - first.y()) {
-        push(QPoint(first.x(), lo));
-        push(QPoint(first.x(), hi));
-      } else {
-        push(QPoint(first.x(), hi));
-        push(QPoint(first.x(), lo));
-      }
-      push(last);
-    }
-    i = j;
   }
+  m_painter->drawPolyline(points, count);
 }
 
 void QtCanvas::LineTo(int x, int y) {
@@ -223,28 +283,38 @@ void QtCanvas::LineTo(int x, int y) {
     return;
   }
   ApplyState();
-  const QPoint a = ToDevice(m_pos);
-  const QPoint b(DeviceX(x), DeviceY(y));
-  if (a != b) m_painter->drawLine(a, b);
+  const QPoint line[2] = {ToDevice(m_pos), QPoint(DeviceX(x), DeviceY(y))};
+  if (line[0] != line[1]) DrawDevicePolyline(line, 2);
   m_pos = {x, y};
 }
 
 void QtCanvas::Polyline(const Point* points, int count) {
   if (!IsActive() || points == nullptr || count < 2) return;
   ApplyState();
-  std::vector<QPoint> dev;
+  if (count >= 3 && DirectLines() && m_image->isDetached()) {
+    // Mapped, collapsed and drawn point by point, with no buffer between;
+    // closed figures need their last segment first and take the buffer.
+    const auto map = DeviceMap();
+    const QPoint start = map(points[0]);
+    if (start != map(points[count - 1])) {
+      m_lines.Begin(*m_image, m_qpen.color().rgb());
+      m_lines.MoveTo(start);
+      CollapseColumns(points, count, map, m_lines);
+      ++m_directLineCount;
+      return;
+    }
+  }
   // Exclusive-or drawing must touch every pixel once, so it is not collapsed.
-  ToDevicePoints(points, count, m_rop2 == platform::R2_COPYPEN, dev);
-  if (dev.size() == 1) dev.push_back(dev.front());
-  m_painter->drawPolyline(dev.data(), static_cast<int>(dev.size()));
+  ToDevicePoints(points, count, m_rop2 == platform::R2_COPYPEN, m_devicePoints);
+  if (m_devicePoints.size() == 1) m_devicePoints.push_back(m_devicePoints.front());
+  DrawDevicePolyline(m_devicePoints.data(), static_cast<int>(m_devicePoints.size()));
 }
 
 void QtCanvas::Polygon(const Point* points, int count) {
   if (!IsActive() || points == nullptr || count < 2) return;
   ApplyState();
-  std::vector<QPoint> dev;
-  ToDevicePoints(points, count, false, dev);
-  m_painter->drawPolygon(dev.data(), static_cast<int>(dev.size()),
+  ToDevicePoints(points, count, false, m_devicePoints);
+  m_painter->drawPolygon(m_devicePoints.data(), static_cast<int>(m_devicePoints.size()),
                          m_fillMode == platform::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 

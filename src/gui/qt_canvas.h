@@ -7,6 +7,9 @@
 // Pens, brushes, fonts, text alignment and background follow the rules of
 // the device context the drawing code was written for. Exclusive-or
 // drawing works when the device is a QImage.
+// Plain lines on a 32-bit image (solid pen one pixel wide, copied, no
+// clipping or transform on the painter) are written straight into the
+// image, pixel for pixel as the painter would draw them (ImageLines).
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/qt_canvas_raster.h"
 #include "platform/canvas.h"
 
 class QPaintDevice;
@@ -55,6 +59,12 @@ class QtCanvas : public platform::Canvas {
   bool IsActive() const { return m_painter != nullptr && m_painter->isActive(); }
   QPainter* Painter() { return m_painter; }
 
+  // Plain lines on an image go straight into its pixels (on by default);
+  // off, everything goes through the painter. The count of polylines and
+  // lines drawn directly is for the tests and benchmarks.
+  void SetDirectLines(bool on) { m_directLinesWanted = on; }
+  long long DirectLineCount() const { return m_directLineCount; }
+
   // The mapping, public for the hosts (mouse positions) and the tests.
   int DeviceX(int x) const;
   int DeviceY(int y) const;
@@ -73,6 +83,8 @@ class QtCanvas : public platform::Canvas {
  private:
   void Init();
   void ApplyState();
+  // True when the current lines can go straight into the image.
+  bool DirectLines();
   void ApplyRop(bool forFill);
   QPen MakePen() const;
   QBrush MakeBrush() const;
@@ -80,6 +92,25 @@ class QtCanvas : public platform::Canvas {
   // Device points, with runs in the same pixel column collapsed to their
   // first, lowest, highest and last points (same picture, fewer segments).
   void ToDevicePoints(const platform::Point* points, int count, bool collapse, std::vector<QPoint>& out) const;
+  void DrawDevicePolyline(const QPoint* points, int count);
+  // The logical to device mapping as a function object for point loops.
+  auto DeviceMap() const {
+    return [orgX = static_cast<long long>(m_windowOrg.x), orgY = static_cast<long long>(m_windowOrg.y),
+            dpiX = static_cast<long long>(m_dpiX), dpiY = static_cast<long long>(m_dpiY)](platform::Point p) {
+      return QPoint(MapRound((p.x - orgX) * dpiX), MapRound((orgY - p.y) * dpiY));
+    };
+  }
+  // Rounds v / 254 to the nearest integer, halves away from zero, clamped
+  // to +-0x3FFFFFFF: the mapping without branches, the constant divisor
+  // turned into a multiplication by the compiler.
+  static int MapRound(long long v) {
+    constexpr long long kLimit = 0x3FFFFFFFLL * 254;
+    v = v < -kLimit ? -kLimit : v > kLimit ? kLimit : v;
+    // floor((v + 127 - (v < 0)) / 254) on a value made positive.
+    constexpr long long kBias = 1LL << 40;
+    const auto w = static_cast<unsigned long long>(v + 127 - (v < 0 ? 1 : 0) + kBias * 254);
+    return static_cast<int>(static_cast<long long>(w / 254) - kBias);
+  }
   QRect DeviceRect(int left, int top, int right, int bottom) const;
 
   std::unique_ptr<QPainter> m_ownedPainter;
@@ -92,6 +123,14 @@ class QtCanvas : public platform::Canvas {
   bool m_stateDirty = true;
   QPen m_qpen;
   QBrush m_qbrush;
+  // The image under the painter, when it is one, and its direct lines.
+  QImage* m_image = nullptr;
+  bool m_imageLinesOk = false;  // format, size and painter allow them
+  bool m_penDirect = false;     // the current pen and raster operation do
+  bool m_directLinesWanted = true;
+  long long m_directLineCount = 0;
+  ImageLines m_lines;
+  std::vector<QPoint> m_devicePoints;
   platform::Font m_cachedFontKey;
   QFont m_cachedFont;
   bool m_fontValid = false;

@@ -1,0 +1,92 @@
+#pragma once
+// Lines one device pixel wide written straight into the scanlines of a
+// 32-bit image, pixel for pixel as the raster paint engine draws them with
+// an aliased cosmetic pen (width 0, flat caps, solid, opaque, copied): the
+// same stepping in 26.6 / 16.16 fixed point, the same joins (a pixel added
+// where a polyline turns back, none drawn twice), the same clipping. The
+// canvas uses it for the long traces, where the painter's general path costs
+// several times the drawing itself.
+#include <QImage>
+#include <QPoint>
+#include <climits>
+#include <cstdint>
+
+namespace gui {
+
+class ImageLines {
+ public:
+  // The largest image side drawn here; the fixed-point stepping of larger
+  // pictures would overflow, and they go through the painter.
+  static constexpr int kMaxSide = 16383;
+
+  // True when lines on this image can be drawn here (32-bit RGB formats of
+  // a size within kMaxSide).
+  static bool Supports(const QImage& image);
+
+  // Draws into `image` (which must stay alive and unshared while drawing)
+  // in the opaque colour `rgb`, clipped to the image.
+  void Begin(QImage& image, QRgb rgb);
+  void SetColor(QRgb rgb) { m_pixel = 0xFF000000u | rgb; }
+
+  // As QPainter::drawPolyline with these integer points.
+  void Polyline(const QPoint* points, int count);
+  // The same point by point: MoveTo starts a polyline (which must not end
+  // where it starts: closed figures go through Polyline), LineTo adds a
+  // segment.
+  void MoveTo(QPoint p);
+  void LineTo(QPoint p) {
+    const bool inside = Inside(p);
+    // Whole-pixel ends within the rough clip bounds need no clipping and
+    // no floating point; the runs down a pixel column of a dense trace
+    // are the most common segments of all.
+    if (inside && m_atInside) {
+      if (p.x() == m_at.x()) {
+        if (p.y() != m_at.y()) Plumb(p.x(), m_at.y(), p.y());
+      } else {
+        Stroke(m_at.x() * 64, m_at.y() * 64, p.x() * 64, p.y() * 64, 0);
+      }
+    } else {
+      Segment(m_at.x(), m_at.y(), p.x(), p.y(), 0);
+    }
+    m_at = p;
+    m_atInside = inside;
+  }
+
+ private:
+  enum Direction : int { kNone = 0, kTopToBottom = 1, kBottomToTop = 2, kLeftToRight = 4, kRightToLeft = 8 };
+  enum Caps : int { kCapBegin = 1, kCapEnd = 2 };
+  bool ClipLine(double& x1, double& y1, double& x2, double& y2);
+  void LastPointOf(double rx1, double ry1, double rx2, double ry2);
+  bool Inside(QPoint p) const {
+    return static_cast<unsigned>(p.x() - m_boundLeft) <= static_cast<unsigned>(m_boundWidth) &&
+           static_cast<unsigned>(p.y() - m_boundTop) <= static_cast<unsigned>(m_boundHeight);
+  }
+  void Segment(double rx1, double ry1, double rx2, double ry2, int caps);
+  // A segment with ends in 26.6 fixed point, within the clip bounds.
+  void Stroke(int x1, int y1, int x2, int y2, int caps);
+  template <bool kPlumb>
+  void Steep(int x1, int y1, int x2, int y2, int caps);
+  template <bool kLevel>
+  void Flat(int x1, int y1, int x2, int y2, int caps);
+  // A vertical segment between whole pixels, from row y1 to row y2.
+  void Plumb(int x, int y1, int y2);
+  void ColumnRun(int y, int ys, int px);
+  void RowRun(int x, int xs, int py);
+  void VerticalRun(int y, int ys, int x, int xinc);
+  void HorizontalRun(int x, int xs, int y, int yinc);
+
+  std::uint8_t* m_bits = nullptr;
+  qsizetype m_stride = 0;  // in pixels
+  int m_clipLeft = 0, m_clipTop = 0, m_clipRight = -1, m_clipBottom = -1;  // inclusive
+  double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
+  // The same bounds in whole pixels: left, top and the spans.
+  int m_boundLeft = 0, m_boundTop = 0, m_boundWidth = -1, m_boundHeight = -1;
+  QPoint m_at;
+  bool m_atInside = false;
+  std::uint32_t m_pixel = 0xFF000000u;
+  int m_lastX = INT_MIN, m_lastY = INT_MIN;
+  int m_lastDir = kNone;
+  bool m_lastAxisAligned = false;
+};
+
+}  // namespace gui
