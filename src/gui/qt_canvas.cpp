@@ -30,6 +30,19 @@ inline void Put(std::vector<QPoint>& out, QPoint p) {
   if (out.back() != p) out.push_back(p);
 }
 inline void Put(ImageLines& out, QPoint p) { out.LineTo(p); }
+// Lines whose points are all known to lie within the clip bounds.
+struct InsideLines {
+  ImageLines& lines;
+};
+inline void Put(InsideLines& out, QPoint p) { out.lines.LineToInside(p); }
+
+// MapRound for |v| <= kMap32Limit in 32-bit arithmetic.
+constexpr int kMap32Limit = 1 << 29;
+inline int MapRound32(int v) {
+  constexpr unsigned kBias = 1u << 22;  // 254 * kBias > kMap32Limit + 127
+  const unsigned w = static_cast<unsigned>(v + 127 - (v < 0 ? 1 : 0)) + 254u * kBias;
+  return static_cast<int>(w / 254u) - static_cast<int>(kBias);
+}
 
 // Each run of more than four points in one pixel column becomes its first
 // point, its extremes (the one farther from the entry first) and its last
@@ -269,7 +282,7 @@ void QtCanvas::DrawDevicePolyline(const QPoint* points, int count) {
   if (count >= 2 && DirectLines()) {
     if (m_image->isDetached()) {
       m_lines.Begin(*m_image, m_qpen.color().rgb());
-      m_lines.Polyline(points, count);
+      m_lines.Polyline(points, count);  // finishes by itself
       ++m_directLineCount;
       return;
     }
@@ -299,7 +312,29 @@ void QtCanvas::Polyline(const Point* points, int count) {
     if (start != map(points[count - 1])) {
       m_lines.Begin(*m_image, m_qpen.color().rgb());
       m_lines.MoveTo(start);
-      CollapseColumns(points, count, map, m_lines);
+      // A polyline wholly within the clip bounds (a trace on the screen)
+      // is mapped in 32 bits and drawn with no clipping tests.
+      int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+      for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+      }
+      const long long orgX = m_windowOrg.x, orgY = m_windowOrg.y;
+      const long long reachX = std::max(std::abs(minX - orgX), std::abs(maxX - orgX)) * m_dpiX;
+      const long long reachY = std::max(std::abs(orgY - minY), std::abs(orgY - maxY)) * m_dpiY;
+      if (reachX <= kMap32Limit && reachY <= kMap32Limit &&
+          m_lines.Inside(QRect(QPoint(map({minX, maxY})), QPoint(map({maxX, minY}))))) {
+        const auto map32 = [orgX = m_windowOrg.x, orgY = m_windowOrg.y, dpiX = m_dpiX, dpiY = m_dpiY](Point p) {
+          return QPoint(MapRound32((p.x - orgX) * dpiX), MapRound32((orgY - p.y) * dpiY));
+        };
+        InsideLines inside{m_lines};
+        CollapseColumns(points, count, map32, inside);
+      } else {
+        CollapseColumns(points, count, map, m_lines);
+      }
+      m_lines.Finish();
       ++m_directLineCount;
       return;
     }

@@ -45,6 +45,7 @@ void ImageLines::Begin(QImage& image, QRgb rgb) {
   m_xmax = device.right() + 2;
   m_ymin = device.top() - 1;
   m_ymax = device.bottom() + 2;
+  m_spanOpen = false;
   m_boundLeft = device.left() - 1;
   m_boundTop = device.top() - 1;
   m_boundWidth = device.width() + 2;
@@ -230,6 +231,21 @@ void ImageLines::Steep(int x1, int y1, int x2, int y2, int caps) {
   m_lastY = lastY;
 }
 
+// The runs down one column of a dense trace overlap: they are gathered and
+// written once (the order of the writes does not matter, all in one colour).
+inline void ImageLines::AddToColumn(int x, int y, int ys) {
+  if (m_spanOpen && x == m_spanX && y <= m_spanEnd && ys >= m_spanBegin) {
+    m_spanBegin = std::min(m_spanBegin, y);
+    m_spanEnd = std::max(m_spanEnd, ys);
+    return;
+  }
+  if (m_spanOpen) ColumnRun(m_spanBegin, m_spanEnd, m_spanX);
+  m_spanOpen = true;
+  m_spanX = x;
+  m_spanBegin = y;
+  m_spanEnd = ys;
+}
+
 // Steep<true> for whole pixels: the same steps with the fixed point
 // worked out (no step across, the begin cap changes nothing).
 void ImageLines::Plumb(int x, int y1, int y2) {
@@ -251,9 +267,14 @@ void ImageLines::Plumb(int x, int y1, int y2) {
   }
   m_lastDir = dir;
   m_lastAxisAligned = true;
-  ColumnRun(y, std::max(ys, y + 1), x);
+  AddToColumn(x, y, std::max(ys, y + 1));
   m_lastX = x;
   m_lastY = lastY;
+}
+
+void ImageLines::Finish() {
+  if (m_spanOpen) ColumnRun(m_spanBegin, m_spanEnd, m_spanX);
+  m_spanOpen = false;
 }
 
 // One pixel a column. kLevel: y1 == y2, so the step down is zero.
@@ -379,6 +400,7 @@ void ImageLines::LastPointOf(double rx1, double ry1, double rx2, double ry2) {
 }
 
 void ImageLines::MoveTo(QPoint p) {
+  Finish();
   m_lastX = m_lastY = INT_MIN;
   m_lastDir = kNone;
   m_lastAxisAligned = false;
@@ -396,6 +418,7 @@ void ImageLines::Polyline(const QPoint* points, int count) {
     LastPointOf(before.x(), before.y(), points[0].x(), points[0].y());
   }
   for (int i = 1; i < count; ++i) LineTo(points[i]);
+  Finish();
 }
 
 }  // namespace gui

@@ -26,14 +26,31 @@ class ImageLines {
   // Draws into `image` (which must stay alive and unshared while drawing)
   // in the opaque colour `rgb`, clipped to the image.
   void Begin(QImage& image, QRgb rgb);
-  void SetColor(QRgb rgb) { m_pixel = 0xFF000000u | rgb; }
+  void SetColor(QRgb rgb) {
+    Finish();
+    m_pixel = 0xFF000000u | rgb;
+  }
 
   // As QPainter::drawPolyline with these integer points.
   void Polyline(const QPoint* points, int count);
   // The same point by point: MoveTo starts a polyline (which must not end
   // where it starts: closed figures go through Polyline), LineTo adds a
-  // segment.
+  // segment, Finish writes what is still held back (before the painter
+  // draws anything else on the image).
   void MoveTo(QPoint p);
+  void Finish();
+  // True when points within these bounds need no clipping: then
+  // LineToInside may take them.
+  bool Inside(const QRect& r) const { return Inside(r.topLeft()) && Inside(r.bottomRight()); }
+  void LineToInside(QPoint p) {
+    if (p.x() == m_at.x()) {
+      if (p.y() != m_at.y()) Plumb(p.x(), m_at.y(), p.y());
+    } else {
+      Stroke(m_at.x() * 64, m_at.y() * 64, p.x() * 64, p.y() * 64, 0);
+    }
+    m_at = p;
+    m_atInside = true;
+  }
   void LineTo(QPoint p) {
     const bool inside = Inside(p);
     // Whole-pixel ends within the rough clip bounds need no clipping and
@@ -70,6 +87,7 @@ class ImageLines {
   void Flat(int x1, int y1, int x2, int y2, int caps);
   // A vertical segment between whole pixels, from row y1 to row y2.
   void Plumb(int x, int y1, int y2);
+  void AddToColumn(int x, int y, int ys);
   void ColumnRun(int y, int ys, int px);
   void RowRun(int x, int xs, int py);
   void VerticalRun(int y, int ys, int x, int xinc);
@@ -83,6 +101,9 @@ class ImageLines {
   int m_boundLeft = 0, m_boundTop = 0, m_boundWidth = -1, m_boundHeight = -1;
   QPoint m_at;
   bool m_atInside = false;
+  // Rows [m_spanBegin, m_spanEnd) of column m_spanX, still to be written.
+  bool m_spanOpen = false;
+  int m_spanX = 0, m_spanBegin = 0, m_spanEnd = 0;
   std::uint32_t m_pixel = 0xFF000000u;
   int m_lastX = INT_MIN, m_lastY = INT_MIN;
   int m_lastDir = kNone;
