@@ -5,7 +5,10 @@
 // Qt canvas alone replaying the lines the plotters drew.
 // MARLOCK_BENCH_PAINT_PNG=<prefix> saves the painted pictures.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -147,6 +150,47 @@ void SavePicture(const QImage& image, const std::string& name) {
   const char* prefix = std::getenv("MARLOCK_BENCH_PAINT_PNG");
   if (prefix && *prefix) image.save(QString::fromStdString(std::string(prefix) + name + ".png"));
 }
+
+// Thread CPU time in milliseconds.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// The whole paint onto the image against the plotters alone, one after the
+// other in every iteration, so that a machine busy with other work slows
+// both alike: the median of the ratios, and the fastest of each.
+void BM_PaintRatio(benchmark::State& state) {
+  PaintFixture& f = Fixture();
+  f.SetShading(static_cast<int>(state.range(0)));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  NullCanvas null;
+  std::vector<double> ratios;
+  double bestPlotters = 1e300, bestPaint = 1e300;
+  for (auto _ : state) {
+    const double t0 = CpuMs();
+    f.view->DrawCurrentDisplay(null);
+    const double t1 = CpuMs();
+    image.fill(Qt::white);
+    {
+      gui::QtCanvas canvas(image, 96, 96);
+      f.view->DrawCurrentDisplay(canvas);
+    }
+    const double t2 = CpuMs();
+    bestPlotters = std::min(bestPlotters, t1 - t0);
+    bestPaint = std::min(bestPaint, t2 - t1);
+    if (t1 > t0) ratios.push_back((t2 - t1) / (t1 - t0));
+  }
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["paint/plotters"] = ratios[ratios.size() / 2];
+  }
+  state.counters["best plotters ms"] = bestPlotters;
+  state.counters["best paint ms"] = bestPaint;
+  state.SetLabel(state.range(0) ? "shaded" : "wiggle");
+}
+BENCHMARK(BM_PaintRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Arguments: shading (0 wiggle, 1 shaded), direct lines (1) or the painter (0).
 void BM_PaintQtImage(benchmark::State& state) {

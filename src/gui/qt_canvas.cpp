@@ -349,8 +349,23 @@ void QtCanvas::Polygon(const Point* points, int count) {
   if (!IsActive() || points == nullptr || count < 2) return;
   ApplyState();
   ToDevicePoints(points, count, false, m_devicePoints);
-  m_painter->drawPolygon(m_devicePoints.data(), static_cast<int>(m_devicePoints.size()),
-                         m_fillMode == platform::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  const Qt::FillRule rule = m_fillMode == platform::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  const int n = static_cast<int>(m_devicePoints.size());
+  if (DirectLines() && m_image->isDetached()) {
+    // The painter fills, the outline goes straight into the image: the
+    // outline of a polygon is the polyline that comes back to its start.
+    if (m_qbrush.style() != Qt::NoBrush) {
+      m_painter->setPen(Qt::NoPen);
+      m_painter->drawPolygon(m_devicePoints.data(), n, rule);
+      m_painter->setPen(m_qpen);
+    }
+    if (m_devicePoints.back() != m_devicePoints.front()) m_devicePoints.push_back(m_devicePoints.front());
+    m_lines.Begin(*m_image, m_qpen.color().rgb());
+    m_lines.Polyline(m_devicePoints.data(), static_cast<int>(m_devicePoints.size()));
+    ++m_directLineCount;
+    return;
+  }
+  m_painter->drawPolygon(m_devicePoints.data(), n, rule);
 }
 
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {

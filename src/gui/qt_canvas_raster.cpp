@@ -105,7 +105,14 @@ void ImageLines::ColumnRun(int y, int ys, int px) {
   const std::uint32_t pixel = m_pixel;
   const qsizetype stride = m_stride;
   std::uint32_t* p = reinterpret_cast<std::uint32_t*>(m_bits) + static_cast<qsizetype>(top) * stride + px;
-  for (int n = bottom - top + 1; n > 0; --n, p += stride) *p = pixel;
+  int n = bottom - top + 1;
+  for (; n >= 4; n -= 4, p += 4 * stride) {
+    p[0] = pixel;
+    p[stride] = pixel;
+    p[2 * stride] = pixel;
+    p[3 * stride] = pixel;
+  }
+  for (; n > 0; --n, p += stride) *p = pixel;
 }
 
 void ImageLines::RowRun(int x, int xs, int py) {

@@ -273,3 +273,27 @@ TEST(QtCanvasDirectLines, PainterOnAnImageAndPlainPenAfterSpecialOnes) {
   }
   EXPECT_EQ(c, a);
 }
+
+TEST(QtCanvasDirectLines, PolygonOutlinesMatchThePainter) {
+  std::mt19937 rng(21);
+  std::uniform_int_distribution<int> coord(-30, 200);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<Point> polygon;
+    const int n = 3 + trial % 9;
+    for (int i = 0; i < n; ++i) polygon.push_back({coord(rng), -coord(rng)});
+    if (trial % 5 == 0) polygon.push_back(polygon.front());  // closed by hand
+    const int fill = trial % 2 ? WINDING : ALTERNATE;
+    const Brush brush = trial % 3 == 0   ? Brush{BS_NULL}
+                        : trial % 3 == 1 ? Brush{BS_SOLID, Rgb(0, 200, 0)}
+                                         : Brush{BS_HATCHED, Rgb(0, 0, 200), HS_DIAGCROSS};
+    const auto draw = [&](Canvas& dc) {
+      dc.SetPolyFillMode(fill);
+      dc.SelectBrush(brush);
+      dc.SelectPen({PS_SOLID, 0, Rgb(200, 0, 0)});
+      dc.Polygon(polygon.data(), static_cast<int>(polygon.size()));
+    };
+    const Pair pair = DrawBothWays(draw);
+    EXPECT_EQ(pair.directLines, 1);
+    EXPECT_EQ(pair.direct, pair.painter) << trial;
+  }
+}
