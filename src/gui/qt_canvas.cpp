@@ -36,10 +36,9 @@ struct InsideLines {
 };
 inline void Put(InsideLines& out, QPoint p) { out.lines.LineToInside(p); }
 
-// MapRound for |v| <= kMap32Limit in 32-bit arithmetic.
-constexpr int kMap32Limit = 1 << 29;
+// MapRound for |v| <= 2^29 (no clamping needed) in 32-bit arithmetic.
 inline int MapRound32(int v) {
-  constexpr unsigned kBias = 1u << 22;  // 254 * kBias > kMap32Limit + 127
+  constexpr unsigned kBias = 1u << 22;  // 254 * kBias > 2^29 + 127
   const unsigned w = static_cast<unsigned>(v + 127 - (v < 0 ? 1 : 0)) + 254u * kBias;
   return static_cast<int>(w / 254u) - static_cast<int>(kBias);
 }
@@ -257,6 +256,7 @@ void QtCanvas::ApplyState() {
     m_penDirect = m_qpen.style() == Qt::SolidLine && m_qpen.width() == 0 && m_qpen.color().alpha() == 255 &&
                   (m_rop2 == platform::R2_COPYPEN || m_rop2 == platform::R2_BLACK || m_rop2 == platform::R2_WHITE);
     if (m_penDirect && m_image) m_lines.SetColor(m_qpen.color().rgb());
+    if (m_imageLinesOk) UpdateInsideBounds();
   }
   m_painter->setPen(m_qpen);
   m_painter->setBrush(m_qbrush);
@@ -264,6 +264,30 @@ void QtCanvas::ApplyState() {
   m_painter->setBackgroundMode(m_bkMode == platform::OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
   m_painter->setBackground(QBrush(ToQColor(m_bkColor)));
   ApplyRop(false);
+}
+
+void QtCanvas::UpdateInsideBounds() {
+  // The mapping does not decrease: the logical offsets that land in a
+  // device range form a range, found from an estimate and a few steps.
+  const auto firstAtLeast = [](int target, long long dpi) {
+    long long d = (static_cast<long long>(target) * 254) / dpi - 2;
+    while (MapRound(d * dpi) < target) ++d;
+    while (MapRound((d - 1) * dpi) >= target) --d;
+    return d;
+  };
+  const QRect bounds = ImageLines::RoughBounds(m_image->size());
+  const long long x0 = firstAtLeast(bounds.left(), m_dpiX), x1 = firstAtLeast(bounds.right() + 1, m_dpiX) - 1;
+  const long long y0 = firstAtLeast(bounds.top(), m_dpiY), y1 = firstAtLeast(bounds.bottom() + 1, m_dpiY) - 1;
+  // Device y grows as logical y falls: offsets are window origin y - y.
+  const long long xLow = m_windowOrg.x + x0, yLow = static_cast<long long>(m_windowOrg.y) - y1;
+  // Within them the 32-bit mapping cannot overflow (sane resolutions).
+  m_insideValid = m_dpiX <= (1 << 20) && m_dpiY <= (1 << 20) && xLow >= INT_MIN && xLow + (x1 - x0) <= INT_MAX &&
+                  yLow >= INT_MIN && yLow + (y1 - y0) <= INT_MAX;
+  if (!m_insideValid) return;
+  m_insideXLow = static_cast<int>(xLow);
+  m_insideYLow = static_cast<int>(yLow);
+  m_insideXSpan = static_cast<unsigned>(x1 - x0);
+  m_insideYSpan = static_cast<unsigned>(y1 - y0);
 }
 
 void QtCanvas::ToDevicePoints(const Point* points, int count, bool collapse, std::vector<QPoint>& out) const {
@@ -314,18 +338,18 @@ void QtCanvas::Polyline(const Point* points, int count) {
       m_lines.MoveTo(start);
       // A polyline wholly within the clip bounds (a trace on the screen)
       // is mapped in 32 bits and drawn with no clipping tests.
-      int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-      for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, points[i].x);
-        maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y);
-        maxY = std::max(maxY, points[i].y);
+      const unsigned xLow = static_cast<unsigned>(m_insideXLow), yLow = static_cast<unsigned>(m_insideYLow);
+      const unsigned xSpan = m_insideXSpan, ySpan = m_insideYSpan;
+      unsigned outside = m_insideValid ? 0 : 1;
+      for (int i = 0; i < count && outside == 0; i += 256) {
+        // In blocks, so that a trace that leaves the image is found early.
+        const int end = std::min(count, i + 256);
+        for (int k = i; k < end; ++k) {
+          outside |= static_cast<unsigned>(static_cast<unsigned>(points[k].x) - xLow > xSpan) |
+                     static_cast<unsigned>(static_cast<unsigned>(points[k].y) - yLow > ySpan);
+        }
       }
-      const long long orgX = m_windowOrg.x, orgY = m_windowOrg.y;
-      const long long reachX = std::max(std::abs(minX - orgX), std::abs(maxX - orgX)) * m_dpiX;
-      const long long reachY = std::max(std::abs(orgY - minY), std::abs(orgY - maxY)) * m_dpiY;
-      if (reachX <= kMap32Limit && reachY <= kMap32Limit &&
-          m_lines.Inside(QRect(QPoint(map({minX, maxY})), QPoint(map({maxX, minY}))))) {
+      if (outside == 0) {
         const auto map32 = [orgX = m_windowOrg.x, orgY = m_windowOrg.y, dpiX = m_dpiX, dpiY = m_dpiY](Point p) {
           return QPoint(MapRound32((p.x - orgX) * dpiX), MapRound32((orgY - p.y) * dpiY));
         };

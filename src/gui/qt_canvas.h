@@ -128,6 +128,13 @@ class QtCanvas : public platform::Canvas {
   bool m_imageLinesOk = false;  // format, size and painter allow them
   bool m_penDirect = false;     // the current pen and raster operation do
   bool m_directLinesWanted = true;
+  // The logical points that map within the image's rough clip bounds:
+  // x - xLow <= xSpan and y - yLow <= ySpan (unsigned), for this origin
+  // and resolution.
+  int m_insideXLow = 0, m_insideYLow = 0;
+  unsigned m_insideXSpan = 0, m_insideYSpan = 0;
+  bool m_insideValid = false;
+  void UpdateInsideBounds();
   long long m_directLineCount = 0;
   ImageLines m_lines;
   std::vector<QPoint> m_devicePoints;

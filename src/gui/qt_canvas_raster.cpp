@@ -46,10 +46,11 @@ void ImageLines::Begin(QImage& image, QRgb rgb) {
   m_ymin = device.top() - 1;
   m_ymax = device.bottom() + 2;
   m_spanOpen = false;
-  m_boundLeft = device.left() - 1;
-  m_boundTop = device.top() - 1;
-  m_boundWidth = device.width() + 2;
-  m_boundHeight = device.height() + 2;
+  const QRect bounds = RoughBounds(image.size());
+  m_boundLeft = bounds.left();
+  m_boundTop = bounds.top();
+  m_boundWidth = bounds.width() - 1;
+  m_boundHeight = bounds.height() - 1;
   SetColor(rgb);
 }
 

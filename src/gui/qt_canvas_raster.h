@@ -23,6 +23,9 @@ class ImageLines {
   // a size within kMaxSide).
   static bool Supports(const QImage& image);
 
+  // The bounds within which whole-pixel ends need no clipping.
+  static QRect RoughBounds(QSize size) { return QRect(-1, -1, size.width() + 3, size.height() + 3); }
+
   // Draws into `image` (which must stay alive and unshared while drawing)
   // in the opaque colour `rgb`, clipped to the image.
   void Begin(QImage& image, QRgb rgb);

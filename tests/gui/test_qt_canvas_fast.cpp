@@ -297,3 +297,33 @@ TEST(QtCanvasDirectLines, PolygonOutlinesMatchThePainter) {
     EXPECT_EQ(pair.direct, pair.painter) << trial;
   }
 }
+
+TEST(QtCanvasDirectLines, LinesAlongTheEdgesOfTheImageMatchThePainter) {
+  // Points a few pixels either side of the image's edges, at resolutions
+  // where logical units and pixels do not divide evenly.
+  std::mt19937 rng(3);
+  for (int dpi : {72, 96, 120, 254, 600}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      const Point org{static_cast<int>(rng() % 41) - 20, static_cast<int>(rng() % 41) - 20};
+      auto logicalX = [&](int device) { return org.x + device * 254 / dpi; };
+      auto logicalY = [&](int device) { return org.y - device * 254 / dpi; };
+      // Half the cases stay within a pixel of the edges: all inside the
+      // bounds that need no clipping.
+      const int reach = trial % 2 ? 1 : 4;
+      std::uniform_int_distribution<int> edge(-reach, reach);
+      std::vector<Point> points;
+      for (int i = 0; i < 12; ++i) {
+        const int dx = rng() % 2 ? edge(rng) : kWidth + edge(rng);
+        const int dy = rng() % 2 ? edge(rng) : kHeight + edge(rng);
+        points.push_back({logicalX(rng() % 3 ? dx : static_cast<int>(rng() % kWidth)),
+                          logicalY(rng() % 3 ? dy : static_cast<int>(rng() % kHeight))});
+      }
+      const auto draw = [&](Canvas& dc) {
+        dc.SetWindowOrg(org);
+        dc.Polyline(points.data(), static_cast<int>(points.size()));
+      };
+      const Pair pair = DrawBothWays(draw, QImage::Format_RGB32, dpi);
+      EXPECT_EQ(pair.direct, pair.painter) << dpi << " " << trial;
+    }
+  }
+}
