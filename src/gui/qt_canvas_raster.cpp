@@ -239,47 +239,6 @@ void ImageLines::Steep(int x1, int y1, int x2, int y2, int caps) {
   m_lastY = lastY;
 }
 
-// The runs down one column of a dense trace overlap: they are gathered and
-// written once (the order of the writes does not matter, all in one colour).
-inline void ImageLines::AddToColumn(int x, int y, int ys) {
-  if (m_spanOpen && x == m_spanX && y <= m_spanEnd && ys >= m_spanBegin) {
-    m_spanBegin = std::min(m_spanBegin, y);
-    m_spanEnd = std::max(m_spanEnd, ys);
-    return;
-  }
-  if (m_spanOpen) ColumnRun(m_spanBegin, m_spanEnd, m_spanX);
-  m_spanOpen = true;
-  m_spanX = x;
-  m_spanBegin = y;
-  m_spanEnd = ys;
-}
-
-// Steep<true> for whole pixels: the same steps with the fixed point
-// worked out (no step across, the begin cap changes nothing).
-void ImageLines::Plumb(int x, int y1, int y2) {
-  const bool swapped = y1 > y2;
-  const int dir = swapped ? kBottomToTop : kTopToBottom;
-  int y = swapped ? y2 : y1;
-  int ys = swapped ? y1 : y2;
-  if (swapped && (m_lastDir ^ (kTopToBottom | kBottomToTop)) == dir) ++ys;  // end cap
-  const int firstY = swapped ? ys - 1 : y, lastY = swapped ? y : ys - 1;
-  if (m_lastX > INT_MIN) {
-    if (x == m_lastX && firstY == m_lastY) {
-      if (swapped) --ys;
-      else ++y;
-    } else if (m_lastDir != dir && ((m_lastAxisAligned && m_lastX != x && m_lastY != firstY) ||
-                                    std::abs(m_lastX - x) > 1 || std::abs(m_lastY - firstY) > 1)) {
-      if (swapped) ++ys;
-      else --y;
-    }
-  }
-  m_lastDir = dir;
-  m_lastAxisAligned = true;
-  AddToColumn(x, y, std::max(ys, y + 1));
-  m_lastX = x;
-  m_lastY = lastY;
-}
-
 void ImageLines::Finish() {
   if (m_spanOpen) ColumnRun(m_spanBegin, m_spanEnd, m_spanX);
   m_spanOpen = false;
