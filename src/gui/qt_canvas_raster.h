@@ -48,8 +48,12 @@ class ImageLines {
   // LineToInside may take them.
   bool Inside(const QRect& r) const { return Inside(r.topLeft()) && Inside(r.bottomRight()); }
   void LineToInside(QPoint p) {
+    // The runs down a pixel column of a dense trace and the level steps
+    // between columns are the most common segments of all.
     if (p.x() == m_at.x()) {
       if (p.y() != m_at.y()) Plumb(p.x(), m_at.y(), p.y());
+    } else if (p.y() == m_at.y()) {
+      Level(p.y(), m_at.x(), p.x());
     } else {
       Stroke(m_at.x() * 64, m_at.y() * 64, p.x() * 64, p.y() * 64, 0);
     }
@@ -57,21 +61,15 @@ class ImageLines {
     m_atInside = true;
   }
   void LineTo(QPoint p) {
-    const bool inside = Inside(p);
     // Whole-pixel ends within the rough clip bounds need no clipping and
-    // no floating point; the runs down a pixel column of a dense trace
-    // are the most common segments of all.
-    if (inside && m_atInside) {
-      if (p.x() == m_at.x()) {
-        if (p.y() != m_at.y()) Plumb(p.x(), m_at.y(), p.y());
-      } else {
-        Stroke(m_at.x() * 64, m_at.y() * 64, p.x() * 64, p.y() * 64, 0);
-      }
-    } else {
-      Segment(m_at.x(), m_at.y(), p.x(), p.y(), 0);
+    // no floating point.
+    if (m_atInside && Inside(p)) {
+      LineToInside(p);
+      return;
     }
+    Segment(m_at.x(), m_at.y(), p.x(), p.y(), 0);
     m_at = p;
-    m_atInside = inside;
+    m_atInside = Inside(p);
   }
 
  private:
@@ -90,8 +88,10 @@ class ImageLines {
   void Steep(int x1, int y1, int x2, int y2, int caps);
   template <bool kLevel>
   void Flat(int x1, int y1, int x2, int y2, int caps);
-  // A vertical segment between whole pixels, from row y1 to row y2.
+  // A vertical segment between whole pixels, from row y1 to row y2, and a
+  // horizontal one from column x1 to column x2.
   void Plumb(int x, int y1, int y2);
+  void Level(int y, int x1, int x2);
   void AddToColumn(int x, int y, int ys);
   void ColumnRun(int y, int ys, int px);
   void RowRun(int x, int xs, int py);
@@ -154,6 +154,31 @@ inline void ImageLines::Plumb(int x, int y1, int y2) {
   AddToColumn(x, y, std::max(ys, y + 1));
   m_lastX = x;
   m_lastY = lastY;
+}
+
+// Flat<true> for whole pixels, the mirror of Plumb.
+inline void ImageLines::Level(int y, int x1, int x2) {
+  const bool swapped = x1 > x2;
+  const int dir = swapped ? kRightToLeft : kLeftToRight;
+  int x = swapped ? x2 : x1;
+  int xs = swapped ? x1 : x2;
+  if (swapped && (m_lastDir ^ (kLeftToRight | kRightToLeft)) == dir) ++xs;  // end cap
+  const int firstX = swapped ? xs - 1 : x, lastX = swapped ? x : xs - 1;
+  if (m_lastX > INT_MIN) {
+    if (firstX == m_lastX && y == m_lastY) {
+      if (swapped) --xs;
+      else ++x;
+    } else if (m_lastDir != dir && ((m_lastAxisAligned && m_lastX != firstX && m_lastY != y) ||
+                                    std::abs(m_lastX - firstX) > 1 || std::abs(m_lastY - y) > 1)) {
+      if (swapped) ++xs;
+      else --x;
+    }
+  }
+  m_lastDir = dir;
+  m_lastAxisAligned = true;
+  RowRun(x, std::max(xs, x + 1), y);
+  m_lastX = lastX;
+  m_lastY = y;
 }
 
 }  // namespace gui
