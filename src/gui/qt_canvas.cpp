@@ -45,7 +45,9 @@ inline int MapRound32(int v) {
 
 // Each run of more than four points in one pixel column becomes its first
 // point, its extremes (the one farther from the entry first) and its last
-// point, which draw the same picture; shorter runs stay as they are.
+// point; shorter runs stay as they are. The column is covered as by every
+// point, give or take the end pixel of a run (the painter leaves out the
+// last pixel of each segment, and the joins differ).
 // `out` has the first point already and gets the others.
 template <typename Map, typename Out>
 void CollapseColumns(const Point* points, int count, Map map, Out& out) {

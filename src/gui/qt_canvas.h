@@ -89,8 +89,9 @@ class QtCanvas : public platform::Canvas {
   QPen MakePen() const;
   QBrush MakeBrush() const;
   const QFont& CurrentFont();
-  // Device points, with runs in the same pixel column collapsed to their
-  // first, lowest, highest and last points (same picture, fewer segments).
+  // Device points, with runs of more than four in the same pixel column
+  // collapsed to their first, lowest, highest and last points (the same
+  // column covered with fewer segments).
   void ToDevicePoints(const platform::Point* points, int count, bool collapse, std::vector<QPoint>& out) const;
   void DrawDevicePolyline(const QPoint* points, int count);
   // The logical to device mapping as a function object for point loops.

@@ -44,9 +44,7 @@ class ImageLines {
   // draws anything else on the image).
   void MoveTo(QPoint p);
   void Finish();
-  // True when points within these bounds need no clipping: then
-  // LineToInside may take them.
-  bool Inside(const QRect& r) const { return Inside(r.topLeft()) && Inside(r.bottomRight()); }
+  // LineTo for a polyline whose points all lie within RoughBounds.
   void LineToInside(QPoint p) {
     // The runs down a pixel column of a dense trace and the level steps
     // between columns are the most common segments of all.
