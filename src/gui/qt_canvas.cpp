@@ -163,7 +163,7 @@ bool QtCanvas::DirectLines() {
   if (!m_imageLinesOk || !m_penDirect || !m_directLinesWanted) return false;
   // The painter's own state may have been changed by a host in between.
   if (m_painter->hasClipping() || m_painter->opacity() != 1.0 ||
-      m_painter->testRenderHint(QPainter::Antialiasing) || m_painter->transform().type() != QTransform::TxNone ||
+      m_painter->testRenderHint(QPainter::Antialiasing) || m_painter->deviceTransform().type() != QTransform::TxNone ||
       m_painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
     return false;
   }

@@ -216,6 +216,8 @@ TEST(QtCanvasDirectLines, OtherDrawingStaysWithThePainter) {
       {"wide", [](Canvas& dc, QPainter*) { dc.SelectPen({PS_SOLID, 10, Rgb(0, 0, 255)}); }},
       {"clipped", [](Canvas&, QPainter* p) { p->setClipRect(QRect(5, 5, 30, 20)); }},
       {"transformed", [](Canvas&, QPainter* p) { p->translate(3, 2); }},
+      {"window mapped", [](Canvas&, QPainter* p) { p->setWindow(0, 0, 30, 20); }},
+      {"viewport moved", [](Canvas&, QPainter* p) { p->setViewport(5, 5, kWidth, kHeight); }},
       {"antialiased", [](Canvas&, QPainter* p) { p->setRenderHint(QPainter::Antialiasing, true); }},
       {"half opaque", [](Canvas&, QPainter* p) { p->setOpacity(0.5); }},
   };
