@@ -1,8 +1,12 @@
 // Painting a 96-trace x 16,384-sample record into a 1600 x 1000 picture,
 // unshaded and shaded: the plotters alone on a canvas that discards what it
 // is given, the whole paint through the Qt canvas onto an image (lines
-// written straight into the image, and all through the painter), and the
-// Qt canvas alone replaying the lines the plotters drew.
+// written straight into the image, and all through the painter), the
+// whole paint against the plotters alone iteration by iteration (the ratio
+// holds better than either time on a busy machine), and the Qt canvas alone
+// replaying the lines the plotters drew.
+// The plotters alone run with warm caches: after anything that sweeps the
+// caches (as filling the picture does) they take about twice as long.
 // MARLOCK_BENCH_PAINT_PNG=<prefix> saves the painted pictures.
 #include <benchmark/benchmark.h>
 #include <time.h>
