@@ -34,6 +34,17 @@ struct CSampleWindow {
 };
 CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale, int low, int high, int count);
 
+// Pixel of a logical coordinate at a resolution (rounded down) and the
+// first logical coordinate of a pixel.
+inline int CurvePixel(int logical, int dpi) {
+  const long long v = static_cast<long long>(logical) * dpi;
+  return static_cast<int>(v >= 0 ? v / 254 : -((-v + 253) / 254));
+}
+inline int CurvePixelStart(int pixel, int dpi) {
+  const long long v = static_cast<long long>(pixel) * 254;
+  return static_cast<int>(v >= 0 ? (v + dpi - 1) / dpi : -((-v) / dpi));
+}
+
 // Appends the points of one curve to a buffer, collapsing every run of more
 // than four points that fall into one device pixel column (plot direction 0)
 // or row (direction 1) into its first, extreme and last points: the same
@@ -70,16 +81,8 @@ class CCurvePoints {
   }
 
  private:
-  // Pixel of a logical coordinate (rounded down) and the first logical
-  // coordinate of a pixel.
-  int Pixel(int logical) const {
-    const long long v = static_cast<long long>(logical) * m_dpi;
-    return static_cast<int>(v >= 0 ? v / 254 : -((-v + 253) / 254));
-  }
-  int Start(int pixel) const {
-    const long long v = static_cast<long long>(pixel) * 254;
-    return static_cast<int>(v >= 0 ? (v + m_dpi - 1) / m_dpi : -((-v) / m_dpi));
-  }
+  int Pixel(int logical) const { return CurvePixel(logical, m_dpi); }
+  int Start(int pixel) const { return CurvePixelStart(pixel, m_dpi); }
   void Flush() {
     if (m_run <= 4) {
       for (int i = 0; i < m_run; ++i) m_out[m_count++] = m_held[i];

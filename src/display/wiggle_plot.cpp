@@ -16,6 +16,7 @@
 #include "display/plot_font.h"
 #include "display/plot_geometry.h"
 #include "display/point_font.h"
+#include "display/trace_curve.h"
 #include "display/trace_drawing.h"
 #include "display/trace_title.h"
 
@@ -176,6 +177,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   int lastLabelBaseline = 0;
   const int timeEndX = T + static_cast<int>(g_fTimeAxisEnd * parameter.hscale);
   int result = 0;
+  CTraceCurveBuilder curves;
 
   for (int i = 0; i < shown.count; ++i) {
     const int t = shown.first + i;
@@ -234,28 +236,28 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const CSampleWindow window =
         VisibleSamples(T + o, h.f_sampling, parameter.hscale, clip.left, clip.right, count);
     Point* points = PlotPointBuffer(3 * count + 2);
-    CCurvePoints curve(points, dc.LogPixelsX(), false);
-    const float* row = matrix[t] + firstSample;
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
-    for (int j = window.first; j < count && j <= window.last; ++j) {
-      if (j * samplingMs > parameter.f_time_end) break;
-      if (aligned && (k + j) * samplingMs > g_fTimeAxisEnd) break;
-      const int x = T + o + SampleOffset(j, h.f_sampling, parameter.hscale);
-      float a = static_cast<float>(-row[j] * factor);
-      if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
-      const int y = b + static_cast<int>(a);
-      if (shading == 0) {
-        curve.Add({x, -y});
-      } else if (shading == 1 || shading == -1) {
-        curve.Add({x, -y});
-        if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
-          curve.Add({x, -b});
-          curve.Add({x, -y});
+    // The samples drawn end at the window, at the end of the time axis and,
+    // aligned, where the start-time offset runs past the axis.
+    auto past = [&](int j) {
+      return j * samplingMs > parameter.f_time_end || (aligned && (k + j) * samplingMs > g_fTimeAxisEnd);
+    };
+    const int from = window.first;
+    int to = std::min(count, window.last + 1);
+    if (samplingMs < 0.0f) {
+      for (int j = from; j < to; ++j) {
+        if (past(j)) {
+          to = j;
+          break;
         }
       }
+    } else {
+      to = CTraceCurveBuilder::FirstPast(from, to, past);
     }
-    const int stored = curve.Finish();
+    const CTraceTimeAxis axis{T + o, h.f_sampling, parameter.hscale, dc.LogPixelsX(), false};
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
+    const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});

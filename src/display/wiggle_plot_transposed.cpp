@@ -11,6 +11,7 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plot_geometry.h"
+#include "display/trace_curve.h"
 #include "display/trace_drawing.h"
 #include "display/trace_title.h"
 
@@ -60,6 +61,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
                             g_DisplayHooks.strongMotionTimeOffset;
   const Rect clip = dc.ClipBox();
 
+  CTraceCurveBuilder curves;
   for (int i = 0; matrix != nullptr && i < shown.count; ++i) {
     const int t = shown.first + i;
     const CHeader& h = headers[t];
@@ -88,25 +90,11 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     // Time runs downwards: the visible offsets are -top .. -bottom.
     const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
     Point* points = PlotPointBuffer(3 * count + 2);
-    CCurvePoints curve(points, dc.LogPixelsY(), true);
-    const float* row = matrix[t] + firstSample;
     const float factor = g * parameter.vscale * I_SENSE;
-    for (int j = window.first; j < count && j <= window.last; ++j) {
-      const int y = T + o + SampleOffset(j, h.f_sampling, parameter.hscale);
-      float a = static_cast<float>(-row[j] * factor);
-      if (g_iClip == -1 && std::fabs(a) > D) a = a > 0.0f ? D : -D;
-      const int x = b + static_cast<int>(a);
-      if (shading == 0) {
-        curve.Add({x, -y});
-      } else if (shading == 1 || shading == -1) {
-        curve.Add({x, -y});
-        if ((shading == 1 && a < 0.0f) || (shading == -1 && a > 0.0f)) {
-          curve.Add({b, -y});
-          curve.Add({x, -y});
-        }
-      }
-    }
-    const int stored = curve.Finish();
+    const CTraceTimeAxis axis{T + o, h.f_sampling, parameter.hscale, dc.LogPixelsY(), true};
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
+    const int stored = curves.Build(axis, matrix[t] + firstSample, window.first,
+                                    std::min(count, window.last + 1), amplitude, points);
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
       FillTracePolygonsTransposed(points, stored, kChunk, dc, b);

@@ -1,0 +1,179 @@
+#include "display/trace_curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/plot_geometry.h"
+
+using platform::Point;
+
+namespace {
+
+// Amplitude coordinates of n samples, as the plotters have always worked
+// them out: the float product, clipped, truncated towards zero.
+void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp) {
+  const float factor = a.factor;
+  const int baseline = a.baseline;
+  if (a.clip) {
+    const float limit = a.limit;
+    for (int k = 0; k < n; ++k) {
+      float v = -row[k] * factor;
+      if (std::fabs(v) > limit) v = v > 0.0f ? limit : -limit;
+      amp[k] = baseline + static_cast<int>(v);
+    }
+  } else {
+    for (int k = 0; k < n; ++k) amp[k] = baseline + static_cast<int>(-row[k] * factor);
+  }
+}
+
+// Samples that get a line to the baseline.
+void BaselineMarks(const float* row, int n, const CTraceAmplitude& a, unsigned char* marks) {
+  const float factor = a.factor;
+  if (a.shading == 1) {
+    for (int k = 0; k < n; ++k) marks[k] = (-row[k] * factor) < 0.0f;
+  } else {
+    for (int k = 0; k < n; ++k) marks[k] = (-row[k] * factor) > 0.0f;
+  }
+}
+
+}  // namespace
+
+void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end) {
+  if (m_prepared && axis == m_axis && first >= m_from && end <= m_to) return;
+  if (m_prepared && axis == m_axis) {
+    first = std::min(first, m_from);
+    end = std::max(end, m_to);
+  }
+  m_axis = axis;
+  m_prepared = true;
+  m_from = first;
+  m_to = end;
+  const int n = end - first;
+  m_time.resize(static_cast<std::size_t>(n));
+  m_runEnd.resize(static_cast<std::size_t>(n));
+  // Pixels first (kept in m_runEnd), then each run's end from the back.
+  int lastAlong = 0, lastPixel = 0;
+  for (int i = 0; i < n; ++i) {
+    const int time = axis.base + SampleOffset(first + i, axis.sampling, axis.hscale);
+    m_time[i] = time;
+    const int along = axis.alongY ? -time : time;
+    if (i == 0 || along != lastAlong) {
+      lastAlong = along;
+      lastPixel = CurvePixel(along, axis.dpi);
+    }
+    m_runEnd[i] = lastPixel;
+  }
+  int runEnd = end;
+  for (int i = n - 1; i >= 0; --i) {
+    const int pixel = m_runEnd[i];
+    m_runEnd[i] = runEnd;
+    if (i > 0 && m_runEnd[i - 1] != pixel) runEnd = first + i;
+  }
+}
+
+int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int first, int end,
+                              const CTraceAmplitude& amplitude, Point* out) {
+  // Other shadings draw nothing.
+  if (row == nullptr || end <= first || amplitude.shading < -1 || amplitude.shading > 1) return 0;
+  Prepare(axis, first, end);
+  const int n = end - first;
+  m_amp.resize(static_cast<std::size_t>(n));
+  Amplitudes(row + first, n, amplitude, m_amp.data());
+  const bool shading = amplitude.shading == 1 || amplitude.shading == -1;
+  if (shading) {
+    m_toBaseline.resize(static_cast<std::size_t>(n));
+    BaselineMarks(row + first, n, amplitude, m_toBaseline.data());
+  }
+
+  const int* amp = m_amp.data();
+  const unsigned char* marks = m_toBaseline.data();
+  const int* time = m_time.data() + (first - m_from);
+  const int* runEnd = m_runEnd.data() + (first - m_from);
+  const bool alongY = axis.alongY;
+  const int baseline = amplitude.baseline;
+  // The value compared across the time axis: -amplitude along x, the
+  // amplitude itself along y.
+  const int sign = alongY ? 1 : -1;
+  auto sample = [&](int k) { return alongY ? Point{amp[k], -time[k]} : Point{time[k], -amp[k]}; };
+  auto toBaseline = [&](int k) { return alongY ? Point{baseline, -time[k]} : Point{time[k], -baseline}; };
+  auto value = [&](Point p) { return alongY ? p.x : p.y; };
+
+  Point* o = out;
+  for (int i = 0; i < n;) {
+    const int e = std::min(runEnd[i], end) - first;
+    if (e - i <= 4) {
+      // A short run: its points as they come, collapsed only past four.
+      Point run[12];
+      int m = 0;
+      for (int k = i; k < e; ++k) {
+        run[m++] = sample(k);
+        if (shading && marks[k]) {
+          run[m++] = toBaseline(k);
+          run[m++] = sample(k);
+        }
+      }
+      if (m <= 4) {
+        for (int q = 0; q < m; ++q) *o++ = run[q];
+      } else {
+        Point low = run[0], high = run[0];
+        for (int q = 1; q < m; ++q) {
+          if (value(run[q]) < value(low)) low = run[q];
+          if (value(run[q]) > value(high)) high = run[q];
+        }
+        const int entry = value(run[0]);
+        *o++ = run[0];
+        if (entry - value(low) > value(high) - entry) {
+          *o++ = low;
+          *o++ = high;
+        } else {
+          *o++ = high;
+          *o++ = low;
+        }
+        *o++ = run[m - 1];
+      }
+      i = e;
+      continue;
+    }
+    // A long run: the first of its smallest and of its largest amplitudes.
+    int smallest = i, largest = i;
+    int lo = amp[i], hi = amp[i];
+    for (int k = i + 1; k < e; ++k) {
+      const int a = amp[k];
+      if (a < lo) {
+        lo = a;
+        smallest = k;
+      }
+      if (a > hi) {
+        hi = a;
+        largest = k;
+      }
+    }
+    Point low = sample(sign > 0 ? smallest : largest);
+    Point high = sample(sign > 0 ? largest : smallest);
+    if (shading) {
+      // The baseline point follows the first marked sample, and wins over
+      // an equal value only when that value comes later.
+      int marked = i;
+      while (marked < e && !marks[marked]) ++marked;
+      if (marked < e) {
+        const int v = sign * baseline;
+        const int lowAt = sign > 0 ? smallest : largest, highAt = sign > 0 ? largest : smallest;
+        if (v < value(low) || (v == value(low) && lowAt > marked)) low = toBaseline(marked);
+        if (v > value(high) || (v == value(high) && highAt > marked)) high = toBaseline(marked);
+      }
+    }
+    const Point entryPoint = sample(i);
+    const int entry = value(entryPoint);
+    *o++ = entryPoint;
+    if (entry - value(low) > value(high) - entry) {
+      *o++ = low;
+      *o++ = high;
+    } else {
+      *o++ = high;
+      *o++ = low;
+    }
+    *o++ = sample(e - 1);
+    i = e;
+  }
+  return static_cast<int>(o - out);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// One trace as the points of its curve, a pixel run at a time.
+//
+// The plotters hand the canvas at most four points per device pixel along
+// the time axis: the first, the two extremes and the last of every run of
+// samples that fall into one pixel, exactly the points CCurvePoints keeps
+// when it is given the samples one by one. Here the time coordinates and
+// the pixel runs are worked out once for all the traces that share a
+// sampling interval, scale and origin, and each trace only converts its
+// amplitudes and looks for the extremes of each run.
+#include <vector>
+
+#include "platform/canvas.h"
+
+// Where the samples of a trace lie along the time axis: sample j at
+// base + SampleOffset(j, sampling, hscale).
+struct CTraceTimeAxis {
+  int base = 0;
+  float sampling = 0.0f;  // sampling interval in microseconds
+  float hscale = 0.0f;    // logical units per millisecond
+  int dpi = 96;           // resolution along the time axis
+  bool alongY = false;    // time runs along y, downwards (plot direction 1)
+  bool operator==(const CTraceTimeAxis&) const = default;
+};
+
+// How the samples of one trace become amplitude coordinates:
+// baseline + (int)a with a = -sample * factor, clipped to +-limit when
+// clip is set. Shading 1 (-1) adds a line to the baseline at every sample
+// with a < 0 (a > 0).
+struct CTraceAmplitude {
+  int baseline = 0;
+  float factor = 0.0f;
+  float limit = 0.0f;
+  bool clip = false;
+  int shading = 0;
+};
+
+class CTraceCurveBuilder {
+ public:
+  // The points of samples [first, end) of row into out, which has room for
+  // 3 * (end - first) + 2 points; their number. Points are {time, -amplitude}
+  // along x and {amplitude, -time} along y.
+  int Build(const CTraceTimeAxis& axis, const float* row, int first, int end, const CTraceAmplitude& amplitude,
+            platform::Point* out);
+
+  // The first j in [from, to) for which past(j) holds, to when none does;
+  // past must hold for every j after one for which it holds.
+  template <class Past>
+  static int FirstPast(int from, int to, Past past) {
+    while (from < to) {
+      const int middle = from + (to - from) / 2;
+      if (past(middle)) to = middle;
+      else from = middle + 1;
+    }
+    return from;
+  }
+
+ private:
+  // Time coordinates and pixel runs of samples [first, end).
+  void Prepare(const CTraceTimeAxis& axis, int first, int end);
+
+  CTraceTimeAxis m_axis;
+  bool m_prepared = false;
+  int m_from = 0;
+  int m_to = 0;
+  std::vector<int> m_time;    // time coordinate of sample m_from + i
+  std::vector<int> m_runEnd;  // the sample after the pixel run of sample m_from + i
+  std::vector<int> m_amp;     // amplitude coordinates of the trace being built
+  std::vector<unsigned char> m_toBaseline;
+};
