@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "display/plot_geometry.h"
 
 using platform::Point;
@@ -10,29 +14,36 @@ using platform::Point;
 namespace {
 
 // Amplitude coordinates of n samples, as the plotters have always worked
-// them out: the float product, clipped, truncated towards zero.
-void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp) {
-  const float factor = a.factor;
-  const int baseline = a.baseline;
-  if (a.clip) {
-    const float limit = a.limit;
-    for (int k = 0; k < n; ++k) {
-      float v = -row[k] * factor;
-      if (std::fabs(v) > limit) v = v > 0.0f ? limit : -limit;
-      amp[k] = baseline + static_cast<int>(v);
+// them out: the float product, clipped, truncated towards zero; and, when
+// marks is given, the samples whose clipped value calls for a line to the
+// baseline. Four at a time where the processor has the vector unit (its
+// conversion truncates and turns what does not fit into the same
+// 0x80000000 as the scalar one).
+void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp, unsigned char* marks) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128 sign = _mm_set1_ps(-0.0f), zero = _mm_setzero_ps();
+  const __m128 factor = _mm_set1_ps(a.factor), limit = _mm_set1_ps(a.limit), negLimit = _mm_set1_ps(-a.limit);
+  const __m128 clip = _mm_castsi128_ps(_mm_set1_epi32(a.clip ? -1 : 0));
+  const __m128i baseline = _mm_set1_epi32(a.baseline);
+  for (; k + 4 <= n; k += 4) {
+    __m128 v = _mm_mul_ps(_mm_xor_ps(_mm_loadu_ps(row + k), sign), factor);
+    const __m128 over = _mm_and_ps(clip, _mm_cmpgt_ps(_mm_andnot_ps(sign, v), limit));
+    const __m128 positive = _mm_cmpgt_ps(v, zero);
+    const __m128 bound = _mm_or_ps(_mm_and_ps(positive, limit), _mm_andnot_ps(positive, negLimit));
+    v = _mm_or_ps(_mm_and_ps(over, bound), _mm_andnot_ps(over, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(amp + k), _mm_add_epi32(baseline, _mm_cvttps_epi32(v)));
+    if (marks) {
+      const int m = _mm_movemask_ps(a.shading == 1 ? _mm_cmplt_ps(v, zero) : _mm_cmpgt_ps(v, zero));
+      for (int q = 0; q < 4; ++q) marks[k + q] = static_cast<unsigned char>((m >> q) & 1);
     }
-  } else {
-    for (int k = 0; k < n; ++k) amp[k] = baseline + static_cast<int>(-row[k] * factor);
   }
-}
-
-// Samples that get a line to the baseline.
-void BaselineMarks(const float* row, int n, const CTraceAmplitude& a, unsigned char* marks) {
-  const float factor = a.factor;
-  if (a.shading == 1) {
-    for (int k = 0; k < n; ++k) marks[k] = (-row[k] * factor) < 0.0f;
-  } else {
-    for (int k = 0; k < n; ++k) marks[k] = (-row[k] * factor) > 0.0f;
+#endif
+  for (; k < n; ++k) {
+    float v = -row[k] * a.factor;
+    if (a.clip && std::fabs(v) > a.limit) v = v > 0.0f ? a.limit : -a.limit;
+    amp[k] = a.baseline + static_cast<int>(v);
+    if (marks) marks[k] = a.shading == 1 ? v < 0.0f : v > 0.0f;
   }
 }
 
@@ -78,12 +89,9 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   Prepare(axis, first, end);
   const int n = end - first;
   m_amp.resize(static_cast<std::size_t>(n));
-  Amplitudes(row + first, n, amplitude, m_amp.data());
   const bool shading = amplitude.shading == 1 || amplitude.shading == -1;
-  if (shading) {
-    m_toBaseline.resize(static_cast<std::size_t>(n));
-    BaselineMarks(row + first, n, amplitude, m_toBaseline.data());
-  }
+  if (shading) m_toBaseline.resize(static_cast<std::size_t>(n));
+  Amplitudes(row + first, n, amplitude, m_amp.data(), shading ? m_toBaseline.data() : nullptr);
 
   const int* amp = m_amp.data();
   const unsigned char* marks = m_toBaseline.data();

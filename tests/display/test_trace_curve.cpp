@@ -81,11 +81,13 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
               for (bool clip : {false, true}) {
                 for (float factor : {40.0f, -7.5f, 0.0f, 3000.0f}) {
                   const CTraceTimeAxis axis{base, s.sampling, s.hscale, dpi, alongY};
-                  const CTraceAmplitude a{1200, factor, 25.0f, clip, shading};
+                  // A clip limit of zero or below turns the signs the shading looks at.
+                  const float limit = factor == 3000.0f ? 0.0f : factor == -7.5f ? -3.0f : 25.0f;
+                  const CTraceAmplitude a{1200, factor, limit, clip, shading};
                   const int first = (cases * 13) % 200, end = samples - (cases * 7) % 300;
                   ASSERT_TRUE(Same(OneByOne(axis, row, first, end, a), RunByRun(builder, axis, row, first, end, a)))
                       << "sampling " << s.sampling << " hscale " << s.hscale << " dpi " << dpi << " alongY "
-                      << alongY << " base " << base << " shading " << shading << " clip " << clip << " factor "
+                      << alongY << " base " << base << " shading " << shading << " clip " << clip << " limit " << limit << " factor "
                       << factor << " samples " << first << ".." << end;
                   ++cases;
                 }
