@@ -60,6 +60,7 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
   m_from = first;
   m_to = end;
   const int n = end - first;
+  const int dpi = axis.dpi > 0 ? axis.dpi : 96;
   m_time.resize(static_cast<std::size_t>(n));
   m_runEnd.resize(static_cast<std::size_t>(n));
   // Pixels first (kept in m_runEnd), then each run's end from the back.
@@ -70,7 +71,7 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
     const int along = axis.alongY ? -time : time;
     if (i == 0 || along != lastAlong) {
       lastAlong = along;
-      lastPixel = CurvePixel(along, axis.dpi);
+      lastPixel = CurvePixel(along, dpi);
     }
     m_runEnd[i] = lastPixel;
   }

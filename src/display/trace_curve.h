@@ -2,12 +2,12 @@
 // One trace as the points of its curve, a pixel run at a time.
 //
 // The plotters hand the canvas at most four points per device pixel along
-// the time axis: the first, the two extremes and the last of every run of
-// samples that fall into one pixel, exactly the points CCurvePoints keeps
-// when it is given the samples one by one. Here the time coordinates and
-// the pixel runs are worked out once for all the traces that share a
-// sampling interval, scale and origin, and each trace only converts its
-// amplitudes and looks for the extremes of each run.
+// the time axis: the first, the two extremes (the first of each where
+// values are equal) and the last point of every run of more than four
+// points that fall into one pixel; shorter runs keep all their points. The
+// time coordinates and the pixel runs are worked out once for all the
+// traces that share a sampling interval, scale and origin, and each trace
+// only converts its amplitudes and looks for the extremes of each run.
 #include <vector>
 
 #include "platform/canvas.h"
@@ -18,7 +18,7 @@ struct CTraceTimeAxis {
   int base = 0;
   float sampling = 0.0f;  // sampling interval in microseconds
   float hscale = 0.0f;    // logical units per millisecond
-  int dpi = 96;           // resolution along the time axis
+  int dpi = 96;           // resolution along the time axis (96 when not positive)
   bool alongY = false;    // time runs along y, downwards (plot direction 1)
   bool operator==(const CTraceTimeAxis&) const = default;
 };

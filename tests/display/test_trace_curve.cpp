@@ -1,5 +1,5 @@
 // A trace's curve built a pixel run at a time must be, point for point,
-// the curve CCurvePoints keeps when it is given the samples one by one.
+// the curve a collapse given the samples one by one keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,79 @@ namespace {
 
 using platform::Point;
 
-// The samples one by one, as the plotters gave them to CCurvePoints.
+// The collapse point by point, as a model: every run of more than four
+// points that fall into one device pixel column (plot direction 0) or row
+// (direction 1) becomes its first, extreme and last points.
+class CCurvePoints {
+ public:
+  // `alongY` 1 when the dense axis is y (plot direction 1); dpi of that axis.
+  CCurvePoints(platform::Point* buffer, int dpi, bool alongY)
+      : m_out(buffer), m_dpi(dpi > 0 ? dpi : 96), m_alongY(alongY) {}
+  void Add(platform::Point p) {
+    const int along = m_alongY ? p.y : p.x;
+    // Most points fall into the pixel of the one before: a range test.
+    if (m_run == 0 || along < m_pixelStart || along >= m_pixelEnd) {
+      Flush();
+      const int pixel = Pixel(along);
+      m_pixelStart = Start(pixel);
+      m_pixelEnd = Start(pixel + 1);
+    }
+    const int v = m_alongY ? p.x : p.y;
+    if (m_run == 0) {
+      m_first = m_low = m_high = p;
+    } else {
+      if (v < (m_alongY ? m_low.x : m_low.y)) m_low = p;
+      if (v > (m_alongY ? m_high.x : m_high.y)) m_high = p;
+    }
+    if (m_run < 4) m_held[m_run] = p;
+    m_last = p;
+    ++m_run;
+  }
+  // Number of points in the buffer once the last run is written.
+  int Finish() {
+    Flush();
+    return m_count;
+  }
+
+ private:
+  int Pixel(int logical) const { return CurvePixel(logical, m_dpi); }
+  // The first logical coordinate of a pixel.
+  int Start(int pixel) const {
+    const long long v = static_cast<long long>(pixel) * 254;
+    return static_cast<int>(v >= 0 ? (v + m_dpi - 1) / m_dpi : -((-v) / m_dpi));
+  }
+  void Flush() {
+    if (m_run <= 4) {
+      for (int i = 0; i < m_run; ++i) m_out[m_count++] = m_held[i];
+    } else {
+      // The extreme farther from the entry first, so the column is covered.
+      const int entry = m_alongY ? m_first.x : m_first.y;
+      const int lo = m_alongY ? m_low.x : m_low.y, hi = m_alongY ? m_high.x : m_high.y;
+      m_out[m_count++] = m_first;
+      if (entry - lo > hi - entry) {
+        m_out[m_count++] = m_low;
+        m_out[m_count++] = m_high;
+      } else {
+        m_out[m_count++] = m_high;
+        m_out[m_count++] = m_low;
+      }
+      m_out[m_count++] = m_last;
+    }
+    m_run = 0;
+  }
+  platform::Point* m_out;
+  int m_dpi;
+  bool m_alongY;
+  int m_count = 0;
+  int m_run = 0;
+  int m_pixelStart = 0;
+  int m_pixelEnd = 0;
+  platform::Point m_first, m_low, m_high, m_last;
+  platform::Point m_held[4];
+};
+
+
+// The samples one by one, as the plotters used to give them to the collapse.
 std::vector<Point> OneByOne(const CTraceTimeAxis& axis, const std::vector<float>& row, int first, int end,
                             const CTraceAmplitude& a) {
   std::vector<Point> out(3 * row.size() + 2);
@@ -73,7 +145,7 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
   CTraceCurveBuilder builder;  // one builder throughout, as a paint keeps it
   int cases = 0;
   for (const Scale& s : scales) {
-    for (int dpi : {96, 600}) {
+    for (int dpi : {96, 600, 0}) {
       for (bool alongY : {false, true}) {
         for (int base : {731, -4000}) {
           for (const auto& row : traces) {
