@@ -24,8 +24,9 @@ using platform::Format;
 
 namespace {
 
-// Trace records read with one call (at least one record).
-constexpr std::uint64_t kChunkBytes = 4u << 20;
+// Trace records read with one call (at least one record): small enough
+// that the records are still in the cache when they are decoded.
+constexpr std::uint64_t kChunkBytes = 1u << 20;
 
 void Refuse(const std::string& reason) {
   AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
