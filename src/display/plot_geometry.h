@@ -34,12 +34,6 @@ struct CSampleWindow {
 };
 CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale, int low, int high, int count);
 
-// Pixel of a logical coordinate at a resolution, rounded down.
-inline int CurvePixel(int logical, int dpi) {
-  const long long v = static_cast<long long>(logical) * dpi;
-  return static_cast<int>(v >= 0 ? v / 254 : -((-v + 253) / 254));
-}
-
 // The plotters' point buffer with room for `needed` points: the shared
 // buffer of the view when it is large enough, else one kept here that
 // grows only when the trace-store capacity grows.

@@ -8,6 +8,7 @@
 #endif
 
 #include "display/plot_geometry.h"
+#include "platform/canvas.h"
 
 using platform::Point;
 
@@ -49,6 +50,20 @@ void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp, uns
 
 }  // namespace
 
+CTraceTimeAxis CTraceTimeAxis::Of(const platform::Canvas& dc, bool alongY, int base, float sampling,
+                                  float hscale) {
+  // Device y grows as logical y falls: a time t drawn at y = -t lies at
+  // (origin y + t) x dpi / 254.
+  const platform::Point org = dc.GetWindowOrg();
+  return CTraceTimeAxis{base, sampling, hscale, alongY ? dc.LogPixelsY() : dc.LogPixelsX(), alongY,
+                        alongY ? -org.y : org.x};
+}
+
+int CTraceTimeAxis::Pixel(int time) const {
+  const long long v = (static_cast<long long>(time) - origin) * (dpi > 0 ? dpi : 96);
+  return static_cast<int>(v >= 0 ? (v + 127) / 254 : -((-v + 127) / 254));
+}
+
 void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end) {
   if (m_prepared && axis == m_axis && first >= m_from && end <= m_to) return;
   if (m_prepared && axis == m_axis) {
@@ -60,18 +75,16 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
   m_from = first;
   m_to = end;
   const int n = end - first;
-  const int dpi = axis.dpi > 0 ? axis.dpi : 96;
   m_time.resize(static_cast<std::size_t>(n));
   m_runEnd.resize(static_cast<std::size_t>(n));
   // Pixels first (kept in m_runEnd), then each run's end from the back.
-  int lastAlong = 0, lastPixel = 0;
+  int lastTime = 0, lastPixel = 0;
   for (int i = 0; i < n; ++i) {
     const int time = axis.base + SampleOffset(first + i, axis.sampling, axis.hscale);
     m_time[i] = time;
-    const int along = axis.alongY ? -time : time;
-    if (i == 0 || along != lastAlong) {
-      lastAlong = along;
-      lastPixel = CurvePixel(along, dpi);
+    if (i == 0 || time != lastTime) {
+      lastTime = time;
+      lastPixel = axis.Pixel(time);
     }
     m_runEnd[i] = lastPixel;
   }

@@ -5,22 +5,33 @@
 // the time axis: the first, the two extremes (the first of each where
 // values are equal) and the last point of every run of more than four
 // points that fall into one pixel; shorter runs keep all their points. The
-// time coordinates and the pixel runs are worked out once for all the
-// traces that share a sampling interval, scale and origin, and each trace
-// only converts its amplitudes and looks for the extremes of each run.
+// pixels are the canvas's own (its window origin and resolution, rounded
+// as it rounds), so that each pixel column of the picture gets one run:
+// one span down the column and one step to the next. The time coordinates
+// and the pixel runs are worked out once for all the traces that share a
+// sampling interval, scale and origin, and each trace only converts its
+// amplitudes and looks for the extremes of each run.
 #include <vector>
 
 #include "platform/canvas.h"
 
 // Where the samples of a trace lie along the time axis: sample j at
-// base + SampleOffset(j, sampling, hscale).
+// base + SampleOffset(j, sampling, hscale), in device pixel
+// Pixel(time) of the canvas.
 struct CTraceTimeAxis {
   int base = 0;
   float sampling = 0.0f;  // sampling interval in microseconds
   float hscale = 0.0f;    // logical units per millisecond
   int dpi = 96;           // resolution along the time axis (96 when not positive)
   bool alongY = false;    // time runs along y, downwards (plot direction 1)
+  int origin = 0;         // time coordinate at the centre of device pixel 0
   bool operator==(const CTraceTimeAxis&) const = default;
+
+  // The time axis of a canvas: its resolution and window origin.
+  static CTraceTimeAxis Of(const platform::Canvas& dc, bool alongY, int base, float sampling, float hscale);
+  // (time - origin) x dpi / 254, rounded to the nearest pixel, halves away
+  // from zero, as the canvases map coordinates.
+  int Pixel(int time) const;
 };
 
 // How the samples of one trace become amplitude coordinates:

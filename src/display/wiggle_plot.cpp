@@ -255,7 +255,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     } else {
       to = CTraceCurveBuilder::FirstPast(from, to, past);
     }
-    const CTraceTimeAxis axis{T + o, h.f_sampling, parameter.hscale, dc.LogPixelsX(), false};
+    const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 

@@ -91,7 +91,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
     Point* points = PlotPointBuffer(3 * count + 2);
     const float factor = g * parameter.vscale * I_SENSE;
-    const CTraceTimeAxis axis{T + o, h.f_sampling, parameter.hscale, dc.LogPixelsY(), true};
+    const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, true, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
     const int stored = curves.Build(axis, matrix[t] + firstSample, window.first,
                                     std::min(count, window.last + 1), amplitude, points);

@@ -8,88 +8,65 @@
 
 #include "display/plot_geometry.h"
 #include "display/trace_curve.h"
+#include "platform/recording_canvas.h"
 
 namespace {
 
 using platform::Point;
 
 // The collapse point by point, as a model: every run of more than four
-// points that fall into one device pixel column (plot direction 0) or row
-// (direction 1) becomes its first, extreme and last points.
-class CCurvePoints {
+// points that fall into one device pixel along the time axis becomes its
+// first, extreme and last points.
+class CollapseModel {
  public:
-  // `alongY` 1 when the dense axis is y (plot direction 1); dpi of that axis.
-  CCurvePoints(platform::Point* buffer, int dpi, bool alongY)
-      : m_out(buffer), m_dpi(dpi > 0 ? dpi : 96), m_alongY(alongY) {}
-  void Add(platform::Point p) {
-    const int along = m_alongY ? p.y : p.x;
-    // Most points fall into the pixel of the one before: a range test.
-    if (m_run == 0 || along < m_pixelStart || along >= m_pixelEnd) {
+  CollapseModel(Point* out, const CTraceTimeAxis& axis) : m_out(out), m_axis(axis) {}
+  void Add(Point p) {
+    const int pixel = m_axis.Pixel(m_axis.alongY ? -p.y : p.x);
+    if (m_run == 0 || pixel != m_pixel) {
       Flush();
-      const int pixel = Pixel(along);
-      m_pixelStart = Start(pixel);
-      m_pixelEnd = Start(pixel + 1);
+      m_pixel = pixel;
     }
-    const int v = m_alongY ? p.x : p.y;
+    const int v = Value(p);
     if (m_run == 0) {
       m_first = m_low = m_high = p;
     } else {
-      if (v < (m_alongY ? m_low.x : m_low.y)) m_low = p;
-      if (v > (m_alongY ? m_high.x : m_high.y)) m_high = p;
+      if (v < Value(m_low)) m_low = p;
+      if (v > Value(m_high)) m_high = p;
     }
     if (m_run < 4) m_held[m_run] = p;
     m_last = p;
     ++m_run;
   }
-  // Number of points in the buffer once the last run is written.
   int Finish() {
     Flush();
     return m_count;
   }
 
  private:
-  int Pixel(int logical) const { return CurvePixel(logical, m_dpi); }
-  // The first logical coordinate of a pixel.
-  int Start(int pixel) const {
-    const long long v = static_cast<long long>(pixel) * 254;
-    return static_cast<int>(v >= 0 ? (v + m_dpi - 1) / m_dpi : -((-v) / m_dpi));
-  }
+  int Value(Point p) const { return m_axis.alongY ? p.x : p.y; }
   void Flush() {
     if (m_run <= 4) {
       for (int i = 0; i < m_run; ++i) m_out[m_count++] = m_held[i];
     } else {
-      // The extreme farther from the entry first, so the column is covered.
-      const int entry = m_alongY ? m_first.x : m_first.y;
-      const int lo = m_alongY ? m_low.x : m_low.y, hi = m_alongY ? m_high.x : m_high.y;
+      const int entry = Value(m_first), lo = Value(m_low), hi = Value(m_high);
       m_out[m_count++] = m_first;
-      if (entry - lo > hi - entry) {
-        m_out[m_count++] = m_low;
-        m_out[m_count++] = m_high;
-      } else {
-        m_out[m_count++] = m_high;
-        m_out[m_count++] = m_low;
-      }
+      m_out[m_count++] = entry - lo > hi - entry ? m_low : m_high;
+      m_out[m_count++] = entry - lo > hi - entry ? m_high : m_low;
       m_out[m_count++] = m_last;
     }
     m_run = 0;
   }
-  platform::Point* m_out;
-  int m_dpi;
-  bool m_alongY;
-  int m_count = 0;
-  int m_run = 0;
-  int m_pixelStart = 0;
-  int m_pixelEnd = 0;
-  platform::Point m_first, m_low, m_high, m_last;
-  platform::Point m_held[4];
+  Point* m_out;
+  CTraceTimeAxis m_axis;
+  int m_count = 0, m_run = 0, m_pixel = 0;
+  Point m_first, m_low, m_high, m_last, m_held[4];
 };
-
 
 // The samples one by one, as the plotters used to give them to the collapse.
 std::vector<Point> OneByOne(const CTraceTimeAxis& axis, const std::vector<float>& row, int first, int end,
                             const CTraceAmplitude& a) {
   std::vector<Point> out(3 * row.size() + 2);
-  CCurvePoints curve(out.data(), axis.dpi, axis.alongY);
+  CollapseModel curve(out.data(), axis);
   for (int j = first; j < end; ++j) {
     const int time = axis.base + SampleOffset(j, axis.sampling, axis.hscale);
     float v = -row[j] * a.factor;
@@ -148,11 +125,12 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
     for (int dpi : {96, 600, 0}) {
       for (bool alongY : {false, true}) {
         for (int base : {731, -4000}) {
+          const int origin = base == 731 ? 0 : -133;
           for (const auto& row : traces) {
             for (int shading : {0, 1, -1, 2}) {
               for (bool clip : {false, true}) {
                 for (float factor : {40.0f, -7.5f, 0.0f, 3000.0f}) {
-                  const CTraceTimeAxis axis{base, s.sampling, s.hscale, dpi, alongY};
+                  const CTraceTimeAxis axis{base, s.sampling, s.hscale, dpi, alongY, origin};
                   // A clip limit of zero or below turns the signs the shading looks at.
                   const float limit = factor == 3000.0f ? 0.0f : factor == -7.5f ? -3.0f : 25.0f;
                   const CTraceAmplitude a{1200, factor, limit, clip, shading};
@@ -171,6 +149,24 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
     }
   }
   EXPECT_GT(cases, 1000);
+}
+
+TEST(TraceCurve, PixelsAreTheCanvasPixels) {
+  platform::RecordingCanvas dc;
+  dc.SetWindowOrg({100, -50});
+  const CTraceTimeAxis across = CTraceTimeAxis::Of(dc, false, 0, 250.0f, 1.0f);
+  const CTraceTimeAxis down = CTraceTimeAxis::Of(dc, true, 0, 250.0f, 1.0f);
+  EXPECT_EQ(across.origin, 100);
+  EXPECT_EQ(down.origin, 50);
+  // At 96 dpi a pixel is 254 / 96 = 2.65 units; halves round away from zero.
+  struct Case {
+    int time, pixel;
+  };
+  for (const Case c : {Case{100, 0}, Case{101, 0}, Case{102, 1}, Case{98, -1}, Case{99, 0}, Case{94, -2}, Case{97, -1}})
+    EXPECT_EQ(across.Pixel(c.time), c.pixel) << c.time;
+  const CTraceTimeAxis halves{0, 250.0f, 1.0f, 127, false, 0};
+  EXPECT_EQ(halves.Pixel(1), 1);
+  EXPECT_EQ(halves.Pixel(-1), -1);
 }
 
 TEST(TraceCurve, EmptyAndSingleSampleRanges) {
