@@ -2,9 +2,9 @@
 // the one-trace component files of a three-component set, the one-trace
 // InterPacific ASCII files and the values file of the batch commands.
 //
-// The readers take the whole file into memory and parse it with
-// std::from_chars into scratch space; the trace store changes only when the
-// file was read.
+// The small files are taken into memory whole; the columns table is read
+// through a buffer of its own, its rows parsed on several threads. The
+// trace store changes only when the file was read.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2_file.h"
 #include "formats/seg2_safe_file.h"
+#include "formats/text_columns_rows.h"
 #include "formats/text_formats_scan.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -50,14 +51,20 @@ struct CColumnsTable {
   double firstTime = 0.0, lastTime = 0.0;
 };
 
+// Bytes of the table read ahead at a time (the complete lines among them
+// are parsed side by side).
+constexpr std::size_t kTableBlock = std::size_t(8) << 20;
+
 // Reads "n s" and the rows of an open table. The first row is read whole
 // before anything is stored, so that a table that cannot be read leaves the
 // rows as they were; then the values of the kept traces and samples go
 // straight into rows[first ...] (none with rows null: the header scan).
+// Rows one a line are parsed a block at a time on several threads; from the
+// first line that is not one row on, the table is read number by number.
 // False with the reason when nothing can be read.
 bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, CColumnsTable& table,
                      std::string& reason) {
-  CTextFileScanner scan(file);
+  CTextFileScanner scan(file, kTableBlock);
   scan.SetCommaSeparators(true);
   int n = 0, s = 0;
   if (!scan.NextInt(n) || !scan.NextInt(s) || n < 1 || s < 1) {
@@ -81,6 +88,25 @@ bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, C
   if (rows && keptSamples > 0)
     for (int j = 0; j < table.keptTraces; ++j) rows[first + j][0] = firstRow[static_cast<std::size_t>(j)];
   int i = 1;
+
+  CColumnRows lines;
+  lines.n = n;
+  lines.keptTraces = table.keptTraces;
+  lines.keptSamples = keptSamples;
+  lines.rows = rows;
+  lines.first = first;
+  CColumnRowsReader bulk(lines);
+  while (i < s) {
+    if (scan.Pending().size() < scan.BufferSize() / 2) scan.ReadAhead();
+    const std::string_view pending = scan.Pending();
+    const std::size_t lineEnd = pending.rfind('\n');
+    if (lineEnd == std::string_view::npos) break;
+    const char* stop = nullptr;
+    i += bulk.Parse(pending.data(), pending.data() + lineEnd + 1, i, s, table.lastTime, stop);
+    scan.Skip(static_cast<std::size_t>(stop - pending.data()));
+    if (stop != pending.data() + lineEnd + 1) break;
+  }
+
   for (; i < s; ++i) {
     if (!scan.NextDouble(time)) break;
     int j = 0;

@@ -9,12 +9,14 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
+#include "formats/fast_numbers.h"
 #include "platform/file.h"
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) { return IsTextSpace(c); }
 
 // Range errors: the value the C library gives (0 or infinity with the sign).
 template <typename T>
@@ -32,6 +34,16 @@ bool ParseReal(const char*& p, const char* end, T& value) {
   if (start < end && *start == '+') ++start;
   // "+-1" is not a number for scanf either.
   if (start != p && start < end && *start == '-') return false;
+  const char* fast = start;
+  bool quick;
+  if constexpr (std::is_same_v<T, float>)
+    quick = fastnum::ParseFloat(fast, end, value);
+  else
+    quick = fastnum::ParseDouble(fast, end, value);
+  if (quick) {
+    p = fast;
+    return true;
+  }
   T v{};
   auto [ptr, ec] = std::from_chars(start, end, v, std::chars_format::general);
   if (ptr == start) return false;
@@ -42,6 +54,9 @@ bool ParseReal(const char*& p, const char* end, T& value) {
 }
 
 }  // namespace
+
+bool ScanFloatAt(const char*& p, const char* end, float& value) { return ParseReal(p, end, value); }
+bool ScanDoubleAt(const char*& p, const char* end, double& value) { return ParseReal(p, end, value); }
 
 bool CTextNumberScanner::SkipSpace() {
   while (m_p < m_end && (IsSpace(*m_p) || (m_commas && *m_p == ','))) ++m_p;

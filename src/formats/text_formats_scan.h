@@ -12,6 +12,17 @@ namespace platform {
 class CFile;
 }
 
+// The white space the scanners skip (commas too where they separate).
+inline bool IsTextSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// One number at p exactly as the scanners take it (p at its first
+// character, an optional '+' allowed): p moves past it; false, with p and
+// value unchanged, when no number starts there.
+bool ScanFloatAt(const char*& p, const char* end, float& value);
+bool ScanDoubleAt(const char*& p, const char* end, double& value);
+
 class CTextNumberScanner {
  public:
   CTextNumberScanner(const char* text, std::size_t size) : m_p(text), m_end(text + size) {}
@@ -49,6 +60,15 @@ class CTextFileScanner {
   bool NextDouble(double& value);
   bool NextInt(int& value);
   bool Failed() const { return m_failed; }
+
+  // The bytes read ahead of the scan and not yet scanned; a reader may
+  // parse them itself and then Skip what it took.
+  std::string_view Pending() const { return {m_buffer.data() + m_pos, m_end - m_pos}; }
+  void Skip(std::size_t n) { m_pos += n < m_end - m_pos ? n : m_end - m_pos; }
+  // Reads more of the file behind the pending bytes; false at the end of
+  // the file or when the buffer is full.
+  bool ReadAhead() { return Refill(); }
+  std::size_t BufferSize() const { return m_buffer.size(); }
 
  private:
   static constexpr std::size_t kLookahead = 128;
