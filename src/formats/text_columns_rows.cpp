@@ -1,8 +1,9 @@
 // Parsing the complete lines of a text-columns table side by side.
 //
-// Each piece (cut at line ends) is parsed into a buffer of its own: the
-// kept values row after row, the times, and where its first irregular line
-// begins. Once all pieces are parsed, their rows are numbered in order (a
+// Each piece (cut at line ends) but the first is parsed into a buffer of
+// its own: the kept values row after row, the times, and where its first
+// irregular line begins (the first piece stores its values directly: its
+// rows' numbers are known). Once all pieces are parsed, their rows are numbered in order (a
 // piece counts only when every piece before it was regular to its end, and
 // no row beyond the limit counts) and each piece copies its rows into the
 // traces. The values are those the number scanners give, so the rows equal
@@ -38,6 +39,10 @@ struct CColumnRowsReader::Piece {
   std::vector<float> values;  // rows x keptTraces
   std::vector<double> times;
   const char* irregular = nullptr;  // start of the first line that is not a row
+  // The first piece knows its rows' numbers from the start: it stores its
+  // values straight into the traces and parses no row beyond the limit.
+  bool direct = false;
+  int directFirst = 0, directLimit = 0;
   std::vector<const char*> rowEnds;  // where each row's line ends (for the limit)
   // Numbered:
   int firstRow = 0;
@@ -71,7 +76,12 @@ int ParseLine(const char*& p, const char* end, const CColumnRows& t, bool store,
     } else {
       float v;
       if (!ScanFloatAt(p, end, v)) return refuse();
-      if (store && count <= t.keptTraces) piece.values.push_back(v);
+      if (store && count <= t.keptTraces) {
+        if (!piece.direct)
+          piece.values.push_back(v);
+        else if (const int row = piece.directFirst + piece.rows; row < t.keptSamples)
+          t.rows[t.first + count - 1][row] = v;
+      }
     }
     ++count;
   }
@@ -83,7 +93,7 @@ int ParseLine(const char*& p, const char* end, const CColumnRows& t, bool store,
 void ParsePiece(Piece& piece, const CColumnRows& t) {
   const bool store = t.rows != nullptr && t.keptTraces > 0;
   const char* p = piece.begin;
-  while (p < piece.end) {
+  while (p < piece.end && !(piece.direct && piece.directFirst + piece.rows >= piece.directLimit)) {
     const char* line = p;
     const int count = ParseLine(p, piece.end, t, store, piece);
     if (count < 0) {
@@ -98,7 +108,7 @@ void ParsePiece(Piece& piece, const CColumnRows& t) {
 }
 
 void CopyPiece(const Piece& piece, const CColumnRows& t) {
-  if (!t.rows || t.keptTraces <= 0) return;
+  if (!t.rows || t.keptTraces <= 0 || piece.direct) return;
   const int stored = std::min(piece.taken, std::max(t.keptSamples - piece.firstRow, 0));
   const float* v = piece.values.data();
   for (int j = 0; j < t.keptTraces; ++j) {
@@ -158,8 +168,11 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
     piece.values.clear();
     piece.times.clear();
     piece.rowEnds.clear();
+    piece.direct = count == 1;
+    piece.directFirst = rowIndex;
+    piece.directLimit = rowLimit;
     const std::size_t lines = static_cast<std::size_t>(cut - at) / std::max<std::size_t>(lineBytes, 1) + 16;
-    if (store) piece.values.reserve(lines * static_cast<std::size_t>(t.keptTraces));
+    if (store && !piece.direct) piece.values.reserve(lines * static_cast<std::size_t>(t.keptTraces));
     piece.times.reserve(lines);
     piece.rowEnds.reserve(lines);
     at = cut;
@@ -178,7 +191,7 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
       row += piece.taken;
       taken += piece.taken;
       if (piece.taken > 0) lastTime = piece.times[static_cast<std::size_t>(piece.taken - 1)];
-      if (piece.taken < piece.rows) {  // the limit
+      if (piece.taken < piece.rows || (row == rowLimit && piece.taken > 0)) {  // the limit
         stop = piece.taken > 0 ? piece.rowEnds[static_cast<std::size_t>(piece.taken - 1)] : piece.begin;
         going = false;
       } else if (piece.irregular) {
