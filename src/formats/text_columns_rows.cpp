@@ -15,6 +15,7 @@
 #include <barrier>
 #include <cstring>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -218,8 +219,17 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
   {
     std::vector<std::jthread> helpers;
     helpers.reserve(pieces.size() - 1);
-    for (std::size_t k = 1; k < pieces.size(); ++k) helpers.emplace_back(work, std::ref(pieces[k]));
+    std::size_t started = 1;
+    try {
+      for (; started < pieces.size(); ++started) helpers.emplace_back(work, std::ref(pieces[started]));
+    } catch (const std::system_error&) {
+      // No more threads to be had: the pieces left are parsed here, and
+      // their places at the barrier taken at once.
+      for (std::size_t k = started; k < pieces.size(); ++k) ParsePiece(pieces[k], t);
+      (void)sync.arrive(static_cast<std::ptrdiff_t>(pieces.size() - started));
+    }
     work(pieces[0]);
+    for (std::size_t k = started; k < pieces.size(); ++k) CopyPiece(pieces[k], t);
   }
   return taken;
 }
