@@ -224,6 +224,7 @@ void BM_CanvasLinesReplay(benchmark::State& state) {
   f.SetShading(static_cast<int>(state.range(0)));
   platform::RecordingCanvas recorder(
       {0, 0, platform::DeviceToLogical(kWidth, 96), -platform::DeviceToLogical(kHeight, 96)});
+  recorder.SetEveryPoint(false);  // the points a screen is given
   f.view->DrawCurrentDisplay(recorder);
   std::vector<const platform::CanvasCall*> lines;
   long long points = 0;

@@ -56,7 +56,7 @@ CTraceTimeAxis CTraceTimeAxis::Of(const platform::Canvas& dc, bool alongY, int b
   // (origin y + t) x dpi / 254.
   const platform::Point org = dc.GetWindowOrg();
   return CTraceTimeAxis{base, sampling, hscale, alongY ? dc.LogPixelsY() : dc.LogPixelsX(), alongY,
-                        alongY ? -org.y : org.x};
+                        alongY ? -org.y : org.x, !dc.WantsEveryPoint()};
 }
 
 int CTraceTimeAxis::Pixel(int time) const {
@@ -82,7 +82,9 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
   for (int i = 0; i < n; ++i) {
     const int time = axis.base + SampleOffset(first + i, axis.sampling, axis.hscale);
     m_time[i] = time;
-    if (i == 0 || time != lastTime) {
+    if (!axis.collapse) {
+      ++lastPixel;  // every sample a pixel of its own
+    } else if (i == 0 || time != lastTime) {
       lastTime = time;
       lastPixel = axis.Pixel(time);
     }

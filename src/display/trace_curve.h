@@ -25,9 +25,11 @@ struct CTraceTimeAxis {
   int dpi = 96;           // resolution along the time axis (96 when not positive)
   bool alongY = false;    // time runs along y, downwards (plot direction 1)
   int origin = 0;         // time coordinate at the centre of device pixel 0
+  bool collapse = true;   // false: every point (each sample a run of its own)
   bool operator==(const CTraceTimeAxis&) const = default;
 
-  // The time axis of a canvas: its resolution and window origin.
+  // The time axis of a canvas: its resolution, window origin and whether it
+  // wants every point.
   static CTraceTimeAxis Of(const platform::Canvas& dc, bool alongY, int base, float sampling, float hscale);
   // (time - origin) x dpi / 254, rounded to the nearest pixel, halves away
   // from zero, as the canvases map coordinates.

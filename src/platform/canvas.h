@@ -121,6 +121,10 @@ class Canvas {
   virtual bool IsPrinting() const { return false; }
   virtual int LogPixelsX() const { return 96; }
   virtual int LogPixelsY() const { return 96; }
+  // True when dense curves must come with every point; otherwise points
+  // that fall into one device pixel may be left out where the picture
+  // stays the same (the first, extreme and last of each pixel are kept).
+  virtual bool WantsEveryPoint() const { return false; }
   // Visible part of the surface in logical units (top > bottom).
   virtual Rect ClipBox() const = 0;
 

@@ -37,6 +37,10 @@ class RecordingCanvas : public Canvas {
   void StretchImage(const Image& image, int x, int y, int width, int height) override;
   Rect ClipBox() const override { return m_clip; }
   bool IsPrinting() const override { return m_printing; }
+  // The calls as the plotters make them, every point of every curve,
+  // unless the drawing for a screen is what is wanted.
+  bool WantsEveryPoint() const override { return m_everyPoint; }
+  void SetEveryPoint(bool every) { m_everyPoint = every; }
 
   void SetPrinting(bool p) { m_printing = p; }
   const std::vector<CanvasCall>& Calls() const { return m_calls; }
@@ -52,6 +56,7 @@ class RecordingCanvas : public Canvas {
   std::vector<CanvasCall> m_calls;
   Rect m_clip;
   bool m_printing = false;
+  bool m_everyPoint = true;
 };
 
 }  // namespace platform

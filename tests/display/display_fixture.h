@@ -116,9 +116,11 @@ class DisplayTest : public ::testing::Test {
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
   }
 
-  // Paints the view into a recording canvas that sees everything.
-  platform::RecordingCanvas Paint() {
+  // Paints the view into a recording canvas that sees everything (with
+  // every point of the curves, or as a screen is given them).
+  platform::RecordingCanvas Paint(bool everyPoint = true) {
     platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
+    dc.SetEveryPoint(everyPoint);
     view->OnDraw(dc);
     return dc;
   }

@@ -66,7 +66,19 @@ class CollapseModel {
 std::vector<Point> OneByOne(const CTraceTimeAxis& axis, const std::vector<float>& row, int first, int end,
                             const CTraceAmplitude& a) {
   std::vector<Point> out(3 * row.size() + 2);
-  CollapseModel curve(out.data(), axis);
+  CollapseModel collapse(out.data(), axis);
+  // Without the collapse, every point as it comes.
+  std::vector<Point> every;
+  struct {
+    CollapseModel& collapse;
+    std::vector<Point>& every;
+    bool on;
+    void Add(Point p) {
+      if (on) collapse.Add(p);
+      else every.push_back(p);
+    }
+    int Finish() { return collapse.Finish(); }
+  } curve{collapse, every, axis.collapse};
   for (int j = first; j < end; ++j) {
     const int time = axis.base + SampleOffset(j, axis.sampling, axis.hscale);
     float v = -row[j] * a.factor;
@@ -84,7 +96,7 @@ std::vector<Point> OneByOne(const CTraceTimeAxis& axis, const std::vector<float>
     }
   }
   out.resize(static_cast<std::size_t>(curve.Finish()));
-  return out;
+  return axis.collapse ? out : every;
 }
 
 std::vector<Point> RunByRun(CTraceCurveBuilder& builder, const CTraceTimeAxis& axis, const std::vector<float>& row,
@@ -122,7 +134,7 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
   CTraceCurveBuilder builder;  // one builder throughout, as a paint keeps it
   int cases = 0;
   for (const Scale& s : scales) {
-    for (int dpi : {96, 600, 0}) {
+    for (int dpi : {96, 600, 0, -1}) {
       for (bool alongY : {false, true}) {
         for (int base : {731, -4000}) {
           const int origin = base == 731 ? 0 : -133;
@@ -130,7 +142,8 @@ TEST(TraceCurve, EqualsThePointByPointCurveAcrossScalesShadingsAndDirections) {
             for (int shading : {0, 1, -1, 2}) {
               for (bool clip : {false, true}) {
                 for (float factor : {40.0f, -7.5f, 0.0f, 3000.0f}) {
-                  const CTraceTimeAxis axis{base, s.sampling, s.hscale, dpi, alongY, origin};
+                  // Resolution -1 here: a canvas that wants every point.
+                  const CTraceTimeAxis axis{base, s.sampling, s.hscale, dpi, alongY, origin, dpi != -1};
                   // A clip limit of zero or below turns the signs the shading looks at.
                   const float limit = factor == 3000.0f ? 0.0f : factor == -7.5f ? -3.0f : 25.0f;
                   const CTraceAmplitude a{1200, factor, limit, clip, shading};

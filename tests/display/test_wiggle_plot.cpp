@@ -159,7 +159,12 @@ TEST_F(WiggleTest, LongTracesGoToTheDeviceInChunksThatShareTheirEnds) {
 TEST_F(WiggleTest, DenseTracesKeepAtMostFourPointsPerPixelColumn) {
   // 64 samples per logical unit: a whole pixel column of samples per run.
   LoadRecord(1, 4000, 1000, 15.625f, [](int, int j) { return static_cast<float>((j * 37) % 11) - 5.0f; }, 1.0f);
-  const auto traces = PolylinesOf(Paint(), Rgb(0, 0, 0));
+  // A recording canvas that wants every point gets every sample.
+  const auto all = PolylinesOf(Paint(), Rgb(0, 0, 0));
+  std::size_t points = 0;
+  for (const auto& c : all) points += c.points.size();
+  EXPECT_GE(points, 4000u);
+  const auto traces = PolylinesOf(Paint(false), Rgb(0, 0, 0));
   ASSERT_EQ(traces.size(), 1u);
   const auto& p = traces[0].points;
   // 4000 samples over 62.5 units (about 24 pixels at 96 dpi).
