@@ -16,32 +16,19 @@
 #include "formats/gpr_radar_read.h"
 #include "formats/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/headless_ui.h"
-#include "platform/ui.h"
+
+#include "fuzz_store.h"
 
 namespace {
-
-// Message boxes answer their default button unseen; dialogs are cancelled.
-struct SilentUi : platform::HeadlessUi {
-  SilentUi() : HeadlessUi(true) {}
-};
 
 constexpr int kTraces = 16;
 constexpr int kSamples = 2048;
 
-struct Store {
-  Store() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
-    for (auto& r : data) rows.push_back(r.data());
-    platform::SetUi(&ui);
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
+struct Store : FuzzStore<kTraces, kSamples> {
+  Store() {
     path = "/tmp/marlock-fuzz-dzt-" + std::to_string(getpid()) + ".dzt";
     platform::SetCurrentFolder("/tmp");
   }
-  SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
-  std::vector<CHeader> headers;
   std::string path;
 };
 

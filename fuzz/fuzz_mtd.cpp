@@ -12,12 +12,9 @@
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 
-namespace {
+#include "fuzz_store.h"
 
-// Message boxes answer their default button unseen; dialogs are cancelled.
-struct SilentUi : platform::HeadlessUi {
-  SilentUi() : HeadlessUi(true) {}
-};
+namespace {
 
 constexpr int kTraces = 8;
 constexpr int kSamples = 1024;

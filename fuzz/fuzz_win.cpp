@@ -9,31 +9,15 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/win_file_reader.h"
-#include "platform/headless_ui.h"
-#include "platform/ui.h"
+
+#include "fuzz_store.h"
 
 namespace {
-
-// Message boxes answer their default button unseen; dialogs are cancelled.
-struct SilentUi : platform::HeadlessUi {
-  SilentUi() : HeadlessUi(true) {}
-};
 
 constexpr int kTraces = 8;
 constexpr int kSamples = 1500;
 
-struct Store {
-  Store() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
-    for (auto& r : data) rows.push_back(r.data());
-    platform::SetUi(&ui);
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
-  }
-  SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
-  std::vector<CHeader> headers;
-};
+using Store = FuzzStore<kTraces, kSamples>;
 
 }  // namespace
 
