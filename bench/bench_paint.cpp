@@ -13,19 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-
-#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+
+#include "bench_record_view.h"
 
 #if __has_include("gui/qt_canvas.h")
 #include <QGuiApplication>
@@ -43,91 +40,24 @@ constexpr int kSamples = 16384;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-// A canvas that only counts what it is given.
-class NullCanvas : public platform::Canvas {
- public:
-  void LineTo(int x, int y) override { m_pos = {x, y}; ++calls; }
-  void Polyline(const platform::Point* p, int n) override { points += n; }
-  void Polygon(const platform::Point* p, int n) override { points += n; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-  void FillSolidRect(const platform::Rect&, platform::Color) override { ++calls; }
-  void SetPixel(int, int, platform::Color) override { ++calls; }
-  void TextOut(int, int, const std::string&) override { ++calls; }
-  platform::Size GetTextExtent(const std::string& t) override { return {static_cast<int>(t.size()) * 20, 40}; }
-  void StretchImage(const platform::Image&, int, int, int, int) override { ++calls; }
-  platform::Rect ClipBox() const override {
-    return {0, 0, platform::DeviceToLogical(kWidth, 96), -platform::DeviceToLogical(kHeight, 96)};
-  }
-  long long points = 0;
-  long long calls = 0;
-};
-
-// The program's view with a record of seismic-looking traces: a decaying
-// wavelet arriving later with distance, over a little noise.
-struct PaintFixture {
-  PaintFixture() {
-    char folder[] = "/tmp/marlock-bench-paint-XXXXXX";
-    if (mkdtemp(folder)) m_home = folder;
-    setenv("MARLOCK_CONFIG_HOME", m_home.c_str(), 1);
-    CSettingsSection settings;
-    settings.PutInt("MAXTRACES", kTraces);
-    settings.PutInt("MAX_SAMPLE", kSamples);
-    view = std::make_unique<CMarlock95View>(nullptr);
-    view->m_bFitRequest = 0;
-    unsigned seed = 12345;
+// The shared record, with what the wiggle plots add to it.
+struct PaintFixture : BenchRecordView {
+  PaintFixture() : BenchRecordView(kTraces, kSamples, kWidth, kHeight) {
     for (int t = 0; t < kTraces; ++t) {
       CHeader& h = g_TraceStore.pHeaders[t];
-      h.i_channel = t + 1;
-      h.i_receiver = t * 100;
       h.f_receiver = t * 100.0f;
-      h.i_source = -100;
       h.i_component = 1;
-      h.f_sampling = 250.0f;
-      h.i_samples = kSamples;
-      float maximum = 0.0f;
-      const int arrival = 400 + t * 60;
-      for (int j = 0; j < kSamples; ++j) {
-        seed = seed * 1103515245u + 12345u;
-        float v = ((seed >> 16) % 2001 - 1000) * 0.0005f;
-        if (j >= arrival) {
-          const float s = (j - arrival) * 0.25f;
-          v += std::exp(-s / 60.0f) * std::sin(s * 0.3f);
-        }
-        g_TraceStore.ppData[t][j] = v;
-        maximum = std::max(maximum, std::fabs(v));
-      }
-      parameter.pf_max_amplitude[t] = maximum;
-      parameter.pf_trace_scale[t] = 1.0f;
     }
-    parameter.i_number_of_traces = kTraces;
-    parameter.i_traces_shown = kTraces;
-    parameter.i_max_samples = kSamples;
-    parameter.i_samples_shown = kSamples;
-    parameter.f_sampling_ms = 0.25f;
     parameter.f_time_start = 0.0f;
-    parameter.f_time_end = kSamples * 0.25f;
     parameter.i_data_kind = 0;
     parameter.i_data_domain = 0;
     parameter.b_fixed_range = 0;
-    // The record fills the picture: 4096 ms across, 95 m down.
-    const float widthUnits = platform::DeviceToLogical(kWidth, 96) - 500.0f;
-    const float heightUnits = platform::DeviceToLogical(kHeight, 96) - 600.0f;
-    parameter.hscale = widthUnits / parameter.f_time_end;
-    parameter.plotscale = heightUnits / ((kTraces - 1) * 1.0f);
     parameter.vscale = 0.02f;
-  }
-  ~PaintFixture() {
-    view.reset();
-    std::error_code ec;
-    if (!m_home.empty()) std::filesystem::remove_all(m_home, ec);
   }
   void SetShading(int mode) {
     parameter.i_plot_mode = mode;
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
   }
-  std::unique_ptr<CMarlock95View> view;
-  std::string m_home;
 };
 
 PaintFixture& Fixture() {
@@ -138,7 +68,7 @@ PaintFixture& Fixture() {
 void BM_PaintPlotters(benchmark::State& state) {
   PaintFixture& f = Fixture();
   f.SetShading(static_cast<int>(state.range(0)));
-  NullCanvas canvas;
+  NullCanvas canvas(kWidth, kHeight);
   for (auto _ : state) {
     f.view->DrawCurrentDisplay(canvas);
     benchmark::DoNotOptimize(canvas.points);
@@ -169,7 +99,7 @@ void BM_PaintRatio(benchmark::State& state) {
   PaintFixture& f = Fixture();
   f.SetShading(static_cast<int>(state.range(0)));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  NullCanvas null;
+  NullCanvas null(kWidth, kHeight);
   std::vector<double> ratios;
   double bestPlotters = 1e300, bestPaint = 1e300;
   for (auto _ : state) {
