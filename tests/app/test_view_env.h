@@ -21,6 +21,7 @@
 #include "picking/pick_data_set.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/view_harness.h"
 
 namespace viewtest {
 
@@ -67,47 +68,13 @@ struct Shot {
   }
 };
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    CSettingsSection settings;
-    settings.PutInt("MAXTRACES", kTestMaxTraces);
-    settings.PutInt("MAX_SAMPLE", kTestMaxSamples);
-    g_nLoadCount = 0;
-    g_nMouseMode = 0;
-    g_PickDataSet.Clear();
-    g_csDataFolder.clear();
     g_bLongUnits = 0;
-    BuildView();
+    OpenView(kTestMaxTraces, kTestMaxSamples);
   }
   void TearDown() override { DestroyView(); }
-
-  void BuildView() {
-    doc = std::make_unique<CMarlock95Doc>();
-    view = std::make_unique<CMarlock95View>(doc.get());
-    doc->SetView(view.get());
-  }
-  void DestroyView() {
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-  bool Run(int id) { return view->m_commands.Execute(id); }
-  bool Enabled(int id) {
-    platform::CCmdUI cmd(id);
-    view->m_commands.UpdateUi(cmd);
-    return cmd.m_enabled;
-  }
-  int Count() const { return parameter.i_number_of_traces; }
-  const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
-  float S(int i, int j) const { return g_TraceStore.ppData[i][j]; }
-  std::string File(const std::string& name) const { return home.Path(name); }
-  bool MessageShown(const std::string& part) const {
-    for (const auto& m : ui().messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  platform::ScriptedUi& ui() const { return scripted.ui; }
 
   // Opens a file as new data through File > Open SEG2 file.
   void OpenNew(const std::string& path) {
@@ -116,11 +83,6 @@ class ViewTest : public ::testing::Test {
     if (had) ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});
     Run(32771);
   }
-
-  testsupport::TempHome home;
-  mutable platform::ScopedScriptedUi scripted;
-  std::unique_ptr<CMarlock95Doc> doc;
-  std::unique_ptr<CMarlock95View> view;
 };
 
 }  // namespace viewtest

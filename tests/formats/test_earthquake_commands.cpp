@@ -203,7 +203,7 @@ TEST_F(SimulationExportTest, StationsOnTheGridWriteNdataFilesThatReadBack) {
   ui().QueueDialog({CDlgSelectComponent::IDD, {}, {{CDlgSelectComponent::IDC_Z, 1}}, nullptr, IDOK});
   ui().QueueDialog(CDlgObservationStation::IDD, IDOK);
   Run(ID_EARTHQUAKE_SAVE_SIMULATION);
-  EXPECT_TRUE(Shown("4 files have been saved !")) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("4 files have been saved !")) << ui().LastMessage();
   const std::string a = testsupport::ReadFileBytes(File("A_FD3D.ud"));
   EXPECT_EQ(a.substr(0, a.find('\n')), "NDATA=   20 dT=0.0025 Finite-difference waveform UD");
   int rows = 0;

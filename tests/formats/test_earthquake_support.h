@@ -20,28 +20,18 @@
 #include "picking/pick_data_set.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/view_harness.h"
 
 namespace eqtest {
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    CSettingsSection settings;
-    settings.PutInt("MAXTRACES", 16);
-    settings.PutInt("MAX_SAMPLE", 2000);
-    g_nLoadCount = 0;
-    g_nMouseMode = 0;
-    g_PickDataSet.Clear();
-    g_csDataFolder.clear();
     ResetStrongMotion();
-    doc = std::make_unique<CMarlock95Doc>();
-    view = std::make_unique<CMarlock95View>(doc.get());
-    doc->SetView(view.get());
+    OpenView(16, 2000);
   }
   void TearDown() override {
-    view->OnDestroy();
-    view.reset();
-    doc.reset();
+    DestroyView();
     ResetStrongMotion();
   }
   static void ResetStrongMotion() {
@@ -54,28 +44,6 @@ class CommandTest : public ::testing::Test {
     g_bStrongMotion = 0;
     CorollaryOrigin() = CCorollaryOrigin();
   }
-
-  bool Run(int id) { return view->m_commands.Execute(id); }
-  platform::CCmdUI Query(int id) {
-    platform::CCmdUI cmd(id);
-    view->m_commands.UpdateUi(cmd);
-    return cmd;
-  }
-  bool Enabled(int id) { return Query(id).m_enabled; }
-  int Count() const { return parameter.i_number_of_traces; }
-  const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
-  std::string File(const std::string& name) const { return home.Path(name); }
-  platform::ScriptedUi& ui() { return scripted.ui; }
-  bool Shown(const std::string& part) const {
-    for (const auto& m : scripted.ui.messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  testsupport::TempHome home;
-  platform::ScopedScriptedUi scripted;
-  std::unique_ptr<CMarlock95Doc> doc;
-  std::unique_ptr<CMarlock95View> view;
 };
 
 }  // namespace eqtest

@@ -25,6 +25,7 @@
 #include "picking/pick_data_set.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/view_harness.h"
 
 namespace exchtest {
 
@@ -123,38 +124,15 @@ class StoreTest : public ::testing::Test {
 inline constexpr int kViewMaxTraces = 128;
 inline constexpr int kViewMaxSamples = 1024;
 
-class ExchangeViewTest : public ::testing::Test {
+class ExchangeViewTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    CSettingsSection settings;
-    settings.PutInt("MAXTRACES", kViewMaxTraces);
-    settings.PutInt("MAX_SAMPLE", kViewMaxSamples);
-    g_nLoadCount = 0;
-    g_nMouseMode = 0;
-    g_PickDataSet.Clear();
-    g_csDataFolder.clear();
     g_bLongUnits = 0;
     g_bNanoseconds = 0;
-    doc = std::make_unique<CMarlock95Doc>();
-    view = std::make_unique<CMarlock95View>(doc.get());
-    doc->SetView(view.get());
+    OpenView(kViewMaxTraces, kViewMaxSamples);
   }
-  void TearDown() override {
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-  bool Run(int id) { return view->m_commands.Execute(id); }
-  int Count() const { return parameter.i_number_of_traces; }
-  const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
-  float S(int i, int j) const { return g_TraceStore.ppData[i][j]; }
-  std::string File(const std::string& name) const { return home.Path(name); }
-  bool MessageShown(const std::string& part) const {
-    for (const auto& m : ui().messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  platform::ScriptedUi& ui() const { return scripted.ui; }
+  void TearDown() override { DestroyView(); }
+
   // Traces in memory as they are (headers and their samples).
   struct Snapshot {
     int count = 0;
@@ -178,11 +156,6 @@ class ExchangeViewTest : public ::testing::Test {
     }
     return s;
   }
-
-  testsupport::TempHome home;
-  mutable platform::ScopedScriptedUi scripted;
-  std::unique_ptr<CMarlock95Doc> doc;
-  std::unique_ptr<CMarlock95View> view;
 };
 
 }  // namespace exchtest

@@ -56,7 +56,7 @@ TEST_F(WinCommandTest, ThreeChannelFileOpensAsThreeComponents) {
 
 TEST_F(WinCommandTest, SixChannelFileIsReadAgainAsSix) {
   OpenWin("six.win", wintest::File(2, 6, 100, 1));
-  EXPECT_TRUE(Shown("Sampling rate =")) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("Sampling rate =")) << ui().LastMessage();
   ASSERT_EQ(Count(), 3);
   for (int t = 0; t < 3; ++t) {
     EXPECT_EQ(H(t).i_component, t + 1);
@@ -69,7 +69,7 @@ TEST_F(WinCommandTest, RefusedFileLeavesTheTraces) {
   ASSERT_EQ(Count(), 3);
   const float kept = g_TraceStore.ppData[1][17];
   OpenWin("b.win", wintest::File(2, 3, 500, 1));
-  EXPECT_TRUE(Shown("Sampling rate = 500 Hz."));
+  EXPECT_TRUE(MessageShown("Sampling rate = 500 Hz."));
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(H(1).i_samples, 200);
   EXPECT_EQ(g_TraceStore.ppData[1][17], kept);
@@ -110,7 +110,7 @@ TEST_F(WinCommandTest, ChannelModesAndTheChannelForArrayAnalysis) {
   ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "6"}}, {}, nullptr, IDOK});
   ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
   Run(ID_WIN_SET_CHANNEL_TO_USE);
-  EXPECT_TRUE(Shown("Channel number must be 0 to 5"));
+  EXPECT_TRUE(MessageShown("Channel number must be 0 to 5"));
   EXPECT_EQ(doc->iWinFormatChannelToUse, 2);
   ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "4"}}, {}, nullptr, IDOK});
   Run(ID_WIN_SET_CHANNEL_TO_USE);

@@ -1,0 +1,74 @@
+#pragma once
+// The program as the command tests drive it: a temporary home, the scripted
+// user, and the document with its view over a trace store of a given
+// capacity, built after the global state an earlier view leaves behind
+// (load count, mouse mode, picks, data folder) is reset.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "picking/pick_data_set.h"
+#include "platform/command.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_home.h"
+
+namespace testsupport {
+
+// A gtest fixture to derive from (its Run is the command runner).
+class ViewHarness : public ::testing::Test {
+ public:
+  void OpenView(int maxTraces, int maxSamples) {
+    CSettingsSection settings;
+    settings.PutInt("MAXTRACES", maxTraces);
+    settings.PutInt("MAX_SAMPLE", maxSamples);
+    g_nLoadCount = 0;
+    g_nMouseMode = 0;
+    g_PickDataSet.Clear();
+    g_csDataFolder.clear();
+    BuildView();
+  }
+  void BuildView() {
+    doc = std::make_unique<CMarlock95Doc>();
+    view = std::make_unique<CMarlock95View>(doc.get());
+    doc->SetView(view.get());
+  }
+  void DestroyView() {
+    if (view) view->OnDestroy();
+    view.reset();
+    doc.reset();
+  }
+
+  bool Run(int id) { return view->m_commands.Execute(id); }
+  platform::CCmdUI Query(int id) {
+    platform::CCmdUI cmd(id);
+    view->m_commands.UpdateUi(cmd);
+    return cmd;
+  }
+  bool Enabled(int id) { return Query(id).m_enabled; }
+  int Count() const { return parameter.i_number_of_traces; }
+  const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
+  float S(int i, int j) const { return g_TraceStore.ppData[i][j]; }
+  std::string File(const std::string& name) const { return home.Path(name); }
+  bool MessageShown(const std::string& part) const {
+    for (const auto& m : ui().messages)
+      if (m.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  platform::ScriptedUi& ui() const { return scripted.ui; }
+
+  TempHome home;
+  mutable platform::ScopedScriptedUi scripted;
+  std::unique_ptr<CMarlock95Doc> doc;
+  std::unique_ptr<CMarlock95View> view;
+};
+
+}  // namespace testsupport
