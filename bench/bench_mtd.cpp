@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/header.h"
-#include "formats/mtd_file.h"
-#include "formats/text_imports.h"
+#include "formats/recorders/mtd_file.h"
+#include "formats/text/text_imports.h"
 #include "platform/file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"

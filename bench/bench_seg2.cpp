@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"

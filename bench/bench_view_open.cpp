@@ -16,7 +16,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/scripted_ui.h"
 
 namespace {

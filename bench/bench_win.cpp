@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/win_file_reader.h"
+#include "formats/win/win_file_reader.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 

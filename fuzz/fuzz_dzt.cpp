@@ -13,8 +13,8 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/gpr_radar_read.h"
-#include "formats/seg2_file.h"
+#include "formats/radar/gpr_radar_read.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 
 #include "fuzz_store.h"

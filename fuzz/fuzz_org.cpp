@@ -13,7 +13,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 #include "fuzz_store.h"
 

@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/headless_ui.h"

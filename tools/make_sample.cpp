@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "formats/seg2_record_info.h"
+#include "formats/seg2/seg2_record_info.h"
 #include "platform/command.h"
 
 class CMarlock95View;

@@ -2,10 +2,10 @@
 
 #include "app/command_ids.h"
 #include "display/display_commands_menus.h"
-#include "formats/view_exchange_commands.h"
-#include "formats/recorder_menus.h"
-#include "formats/text_imports_menus.h"
-#include "formats/earthquake_menus.h"
+#include "formats/common/view_exchange_commands.h"
+#include "formats/recorders/recorder_menus.h"
+#include "formats/text/text_imports_menus.h"
+#include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
 
 using platform::MenuItem;

@@ -45,10 +45,10 @@ class CMarlock95View : public platform::ViewClient {
 
   // The parts of the view kept by each subsystem.
 #include "app/view_core_members.inc"
-#include "formats/view_formats_members.inc"
-#include "formats/view_exchange_members.inc"
-#include "formats/view_recorder_members.inc"
-#include "formats/view_instrument_members.inc"
+#include "formats/common/view_formats_members.inc"
+#include "formats/common/view_exchange_members.inc"
+#include "formats/common/view_recorder_members.inc"
+#include "formats/common/view_instrument_members.inc"
 #include "display/view_display_members.inc"
 #include "display/view_display_output_members.inc"
 #include "picking/view_picking_members.inc"

@@ -17,8 +17,8 @@
 #include "display/display_gain.h"
 #include "display/display_state.h"
 #include "display/geometry_plot.h"
-#include "formats/seg2_file.h"
-#include "formats/strong_motion_data_set.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // File > Option > Append files: selected files and a folder, read by their
 // detected types, interleaved by receiver position; Undo and Cancel.
-#include "formats/recorder_command_ids.h"
+#include "formats/recorders/recorder_command_ids.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 

@@ -8,8 +8,8 @@
 #include "app/command_ids.h"
 #include "app/menus.h"
 
-#include "formats/seg2_commands.h"
-#include "formats/view_exchange_commands.h"
+#include "formats/seg2/seg2_commands.h"
+#include "formats/common/view_exchange_commands.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"

@@ -21,7 +21,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/fast_numbers.h"
-#include "formats/text_formats_scan.h"
+#include "formats/text/fast_numbers.h"
+#include "formats/text/text_formats_scan.h"
 
 namespace {
 

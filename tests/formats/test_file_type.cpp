@@ -7,7 +7,7 @@
 
 #include "app/globals.h"
 #include "core/trace_params.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "support/temp_home.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/test_view_env.h"
 #include "platform/paths.h"
-#include "formats/hioki_file.h"
-#include "formats/text_imports_menus.h"
+#include "formats/recorders/hioki_file.h"
+#include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;
 using platform::DialogResponse;

@@ -12,8 +12,8 @@
 #include <limits>
 #include <vector>
 
-#include "formats/ibm_float.h"
-#include "formats/seg2_file.h"
+#include "formats/segy/ibm_float.h"
+#include "formats/seg2/seg2_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // data, the laboratory file, cancelled dialogs, the microtremor option.
 #include <cmath>
 
-#include "formats/recorder_command_ids.h"
+#include "formats/recorders/recorder_command_ids.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"

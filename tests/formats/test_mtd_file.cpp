@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "formats/mtd_file.h"
+#include "formats/recorders/mtd_file.h"
 #include "platform/file.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/test_view_env.h"
-#include "formats/pemry_file.h"
-#include "formats/text_imports_menus.h"
+#include "formats/recorders/pemry_file.h"
+#include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;
 

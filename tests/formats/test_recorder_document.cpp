@@ -7,8 +7,8 @@
 
 #include "app/command_ids.h"
 #include "app/menus.h"
-#include "formats/recorder_command_ids.h"
-#include "formats/recorder_document_io.h"
+#include "formats/recorders/recorder_command_ids.h"
+#include "formats/recorders/recorder_document_io.h"
 #include "formats/test_recorder_support.h"
 #include "platform/file.h"
 

@@ -3,11 +3,11 @@
 // shared installation of the instrument-file commands.
 #include <cmath>
 
-#include "formats/instrument_post_read.h"
-#include "formats/org_tarvex_read.h"
-#include "formats/recorder_command_ids.h"
-#include "formats/recorder_fields.h"
-#include "formats/suspension_layout.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/org_tarvex_read.h"
+#include "formats/recorders/recorder_command_ids.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/suspension_layout.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
-#include "formats/seg2_layout.h"
+#include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "formats/seg2_file.h"
-#include "formats/seg2_layout.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
 #include "test_seg2_support.h"
 

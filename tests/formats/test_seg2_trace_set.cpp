@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "core/trace_params.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "test_seg2_support.h"
 
 using seg2test::Seg2Test;

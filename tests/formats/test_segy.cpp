@@ -13,10 +13,10 @@
 #include <map>
 #include <sstream>
 
-#include "formats/segy_layout.h"
-#include "formats/seg2_input.h"
-#include "formats/su_dialogs.h"
-#include "formats/view_exchange_commands.h"
+#include "formats/segy/segy_layout.h"
+#include "formats/seg2/seg2_input.h"
+#include "formats/segy/su_dialogs.h"
+#include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/file.h"
 #include "platform/paths.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/test_view_env.h"
-#include "formats/seismometer_file.h"
-#include "formats/text_imports_menus.h"
+#include "formats/recorders/seismometer_file.h"
+#include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;
 

@@ -11,8 +11,8 @@
 
 #include "core/trace_store.h"
 #include "filelist/japan_plane_xy.h"
-#include "formats/earthquake_time_correction.h"
-#include "formats/strong_motion_data_set.h"
+#include "formats/strong_motion/earthquake_time_correction.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/test_strong_motion_support.h"
 #include "platform/file.h"
 #include "platform/scripted_ui.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/text_columns_rows.h"
-#include "formats/text_formats_scan.h"
+#include "formats/text/text_columns_rows.h"
+#include "formats/text/text_formats_scan.h"
 #include "platform/file.h"
 #include "test_eight_header_env.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "formats/text_formats_scan.h"
-#include "formats/view_exchange_commands.h"
+#include "formats/text/text_formats_scan.h"
+#include "formats/common/view_exchange_commands.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"

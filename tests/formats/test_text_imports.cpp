@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/test_view_env.h"
-#include "formats/text_imports.h"
-#include "formats/text_imports_menus.h"
+#include "formats/text/text_imports.h"
+#include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;
 using platform::DialogResponse;

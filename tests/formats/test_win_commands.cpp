@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/dialogs/generic_dialogs.h"
-#include "formats/earthquake_command_ids.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/test_earthquake_support.h"
 #include "formats/test_win_support.h"
 

@@ -7,7 +7,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/test_win_support.h"
-#include "formats/win_file_reader.h"
+#include "formats/win/win_file_reader.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
 

@@ -13,7 +13,7 @@
 #include "core/trace_store.h"
 #include "filelist/batch_append.h"
 #include "filelist/file_group.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 namespace {
 

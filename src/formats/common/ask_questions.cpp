@@ -1,4 +1,4 @@
-#include "formats/ask_questions.h"
+#include "formats/common/ask_questions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include "app/globals.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
-#include "formats/logger_file_reader.h"
-#include "formats/seg2_file.h"
+#include "formats/recorders/logger_file_reader.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 namespace {
 

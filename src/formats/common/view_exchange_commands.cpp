@@ -1,6 +1,6 @@
 // Commands of the view for the exchange formats (8-header, SEG-Y, SU, text)
 // and their entries in the File menu.
-#include "formats/view_exchange_commands.h"
+#include "formats/common/view_exchange_commands.h"
 
 #include <algorithm>
 

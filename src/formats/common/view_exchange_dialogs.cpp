@@ -1,5 +1,5 @@
 // The file choosers and small messages of the exchange-format commands.
-#include "formats/view_exchange_dialogs.h"
+#include "formats/common/view_exchange_dialogs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/recorder_command_ids.h"
+#include "formats/recorders/recorder_command_ids.h"
 
 using platform::CCmdUI;
 

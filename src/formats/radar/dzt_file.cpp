@@ -6,9 +6,9 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
-#include "formats/seg2_file.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"

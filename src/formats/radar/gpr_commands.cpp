@@ -4,8 +4,8 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/gpr_radar_read.h"
-#include "formats/instrument_post_read.h"
+#include "formats/radar/gpr_radar_read.h"
+#include "formats/recorders/instrument_post_read.h"
 
 void CMarlock95View::OnOpenGprFile() {
   CTraceStore& s = g_TraceStore;

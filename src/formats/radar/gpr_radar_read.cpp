@@ -1,4 +1,4 @@
-#include "formats/gpr_radar_read.h"
+#include "formats/radar/gpr_radar_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/trace_store.h"
-#include "formats/import_export_text.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
+#include "formats/text/import_export_text.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "formats/accelerometer_log.h"
+#include "formats/recorders/accelerometer_log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
-#include "formats/text_imports_support.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

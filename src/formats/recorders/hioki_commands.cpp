@@ -6,8 +6,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/hioki_file.h"
-#include "formats/instrument_post_read.h"
+#include "formats/recorders/hioki_file.h"
+#include "formats/recorders/instrument_post_read.h"
 
 using namespace platform;
 

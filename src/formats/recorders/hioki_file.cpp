@@ -1,4 +1,4 @@
-#include "formats/hioki_file.h"
+#include "formats/recorders/hioki_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/text_imports_support.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/dialog.h"
 
 namespace hioki {

@@ -1,4 +1,4 @@
-#include "formats/instrument_post_read.h"
+#include "formats/recorders/instrument_post_read.h"
 
 #include <algorithm>
 #include <cmath>

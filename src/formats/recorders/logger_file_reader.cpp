@@ -1,5 +1,5 @@
 // Data-logger text files and comma-separated recorder files.
-#include "formats/logger_file_reader.h"
+#include "formats/recorders/logger_file_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +13,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

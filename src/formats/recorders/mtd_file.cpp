@@ -1,4 +1,4 @@
-#include "formats/mtd_file.h"
+#include "formats/recorders/mtd_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +9,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/text_imports_support.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/file.h"
 #include "platform/ui.h"
 

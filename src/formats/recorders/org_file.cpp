@@ -5,11 +5,11 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/org_layout.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
-#include "formats/seg2_file.h"
-#include "formats/seg2_safe_file.h"
+#include "formats/recorders/org_layout.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/org_layout.h"
+#include "formats/recorders/org_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorder_fields.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
 #include "platform/text.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/recorder_traces.h"
+#include "formats/recorders/recorder_traces.h"
 
 namespace platform {
 class CFile;

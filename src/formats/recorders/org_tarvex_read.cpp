@@ -1,15 +1,15 @@
-#include "formats/org_tarvex_read.h"
+#include "formats/recorders/org_tarvex_read.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "core/header.h"
-#include "formats/org_layout.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
-#include "formats/seg2_safe_file.h"
-#include "formats/suspension_layout.h"
+#include "formats/recorders/org_layout.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
+#include "formats/seg2/seg2_safe_file.h"
+#include "formats/recorders/suspension_layout.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"

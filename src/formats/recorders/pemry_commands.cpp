@@ -1,8 +1,8 @@
 // The view's command that opens Pemry's binary files.
 #include "app/view.h"
 #include "core/trace_store.h"
-#include "formats/instrument_post_read.h"
-#include "formats/pemry_file.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/pemry_file.h"
 
 void CMarlock95View::OnReadPemryFile() {
   CTraceStore& s = g_TraceStore;

@@ -1,4 +1,4 @@
-#include "formats/pemry_file.h"
+#include "formats/recorders/pemry_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/text_imports_support.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

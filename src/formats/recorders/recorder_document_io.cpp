@@ -1,8 +1,8 @@
-#include "formats/recorder_document_io.h"
+#include "formats/recorders/recorder_document_io.h"
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 
 namespace {

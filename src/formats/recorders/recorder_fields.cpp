@@ -1,4 +1,4 @@
-#include "formats/recorder_fields.h"
+#include "formats/recorders/recorder_fields.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "formats/recorder_menus.h"
+#include "formats/recorders/recorder_menus.h"
 
 #include <string>
 
 #include "app/command_ids.h"
-#include "formats/recorder_command_ids.h"
+#include "formats/recorders/recorder_command_ids.h"
 
 using platform::MenuItem;
 using platform::MenuResource;

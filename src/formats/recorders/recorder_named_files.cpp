@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/header.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/ui.h"
 

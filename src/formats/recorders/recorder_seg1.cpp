@@ -7,9 +7,9 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
-#include "formats/seg2_file.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/recorder_traces.h"
+#include "formats/recorders/recorder_traces.h"
 
 #include <algorithm>
 #include <cstring>

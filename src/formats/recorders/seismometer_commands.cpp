@@ -3,8 +3,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/instrument_post_read.h"
-#include "formats/seismometer_file.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/seismometer_file.h"
 
 void CMarlock95View::OnReadLaserDopplerFile() {
   CTraceStore& s = g_TraceStore;

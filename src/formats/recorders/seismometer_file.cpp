@@ -1,12 +1,12 @@
-#include "formats/seismometer_file.h"
+#include "formats/recorders/seismometer_file.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "core/header.h"
-#include "formats/seg2_file.h"
-#include "formats/text_imports_support.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 

@@ -1,4 +1,4 @@
-#include "formats/sonic_log_converter.h"
+#include "formats/recorders/sonic_log_converter.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/header.h"
-#include "formats/recorder_fields.h"
-#include "formats/recorder_traces.h"
-#include "formats/seg2_file.h"
-#include "formats/seg2_layout.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/recorders/recorder_traces.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/instrument_post_read.h"
-#include "formats/org_tarvex_read.h"
-#include "formats/suspension_layout.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/org_tarvex_read.h"
+#include "formats/recorders/suspension_layout.h"
 #include "platform/ui.h"
 
 using namespace platform;

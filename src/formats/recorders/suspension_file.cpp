@@ -1,9 +1,9 @@
 // Suspension logging files tagged "SUSPENS" through the file object
 // (document type 17 and the file list).
 #include "core/header.h"
-#include "formats/recorder_fields.h"
-#include "formats/seg2_file.h"
-#include "formats/suspension_layout.h"
+#include "formats/recorders/recorder_fields.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/recorders/suspension_layout.h"
 #include "platform/file.h"
 #include "platform/ui.h"
 

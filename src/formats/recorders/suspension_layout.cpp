@@ -1,4 +1,4 @@
-#include "formats/suspension_layout.h"
+#include "formats/recorders/suspension_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorder_fields.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
 #include "platform/text.h"
 

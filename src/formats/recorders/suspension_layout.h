@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/recorder_traces.h"
+#include "formats/recorders/recorder_traces.h"
 
 class CHeader;
 namespace platform {

@@ -1,10 +1,10 @@
-#include "formats/tarvex3_file.h"
+#include "formats/recorders/tarvex3_file.h"
 
 #include <algorithm>
 
 #include "core/trace_store.h"
-#include "formats/seg2_commands.h"
-#include "formats/text_imports_support.h"
+#include "formats/seg2/seg2_commands.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

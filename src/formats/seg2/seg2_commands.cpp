@@ -1,12 +1,12 @@
 // The dialogs of the SEG-2 commands and the reading and saving steps of
 // CSeg2Read for ordinary SEG-2 files.
-#include "formats/seg2_commands.h"
+#include "formats/seg2/seg2_commands.h"
 
 #include "app/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 #include <ctime>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/seg2_record_info.h"
+#include "formats/seg2/seg2_record_info.h"
 
 namespace platform {
 class CFile;
@@ -309,8 +309,8 @@ class CSeg2File {
 
   // Readers and writers of the other waveform formats, declared by their
   // own files.
-#include "formats/seg2_file_exchange_members.inc"
-#include "formats/seg2_file_recorder_members.inc"
-#include "formats/seg2_file_instrument_members.inc"
+#include "formats/seg2/seg2_file_exchange_members.inc"
+#include "formats/seg2/seg2_file_recorder_members.inc"
+#include "formats/seg2/seg2_file_instrument_members.inc"
 
 };

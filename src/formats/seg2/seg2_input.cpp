@@ -1,4 +1,4 @@
-#include "formats/seg2_input.h"
+#include "formats/seg2/seg2_input.h"
 
 #include <sys/uio.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "formats/seg2_layout.h"
+#include "formats/seg2/seg2_layout.h"
 
 #include <cerrno>
 #include <cmath>

@@ -15,8 +15,8 @@
 
 #include "app/globals.h"
 #include "core/header.h"
-#include "formats/seg2_file.h"
-#include "formats/seg2_layout.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_layout.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "formats/seg2_safe_file.h"
+#include "formats/seg2/seg2_safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -14,9 +14,9 @@
 
 #include "app/globals.h"
 #include "core/header.h"
-#include "formats/seg2_file.h"
-#include "formats/seg2_layout.h"
-#include "formats/seg2_safe_file.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_layout.h"
+#include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -8,7 +8,7 @@
 // no test per word. The product with f (below 2^24) is exact in double
 // precision and rounded to float once; the sign is put on afterwards,
 // which rounding to nearest does not mind.
-#include "formats/ibm_float.h"
+#include "formats/segy/ibm_float.h"
 
 #include <bit>
 #include <cstring>

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <utility>
 
-#include "formats/seg2_file.h"
-#include "formats/ibm_float.h"
-#include "formats/seg2_layout.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/segy/ibm_float.h"
+#include "formats/seg2/seg2_layout.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "app/globals.h"
-#include "formats/seg2_input.h"
-#include "formats/seg2_layout.h"
-#include "formats/segy_layout.h"
+#include "formats/seg2/seg2_input.h"
+#include "formats/seg2/seg2_layout.h"
+#include "formats/segy/segy_layout.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 
 class CFileGroup;
 class CSeg2Input;

@@ -1,5 +1,5 @@
 // The dialogs of the SU and InterPacific open commands.
-#include "formats/su_dialogs.h"
+#include "formats/segy/su_dialogs.h"
 
 #include "platform/types.h"
 

@@ -1,9 +1,9 @@
-#include "formats/earthquake_menus.h"
+#include "formats/strong_motion/earthquake_menus.h"
 
 #include <cstring>
 
 #include "app/command_ids.h"
-#include "formats/earthquake_command_ids.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
 #include "links/links_command_ids.h"
 
 using platform::MenuItem;

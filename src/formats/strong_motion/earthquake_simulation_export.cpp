@@ -1,7 +1,7 @@
 // Option > Earthquakes > etc. > Save earthquake simulation files: each
 // observation station is placed on the simulation grid and the first trace
 // at that grid point is written as an "NDATA=" waveform text.
-#include "formats/earthquake_simulation_export.h"
+#include "formats/strong_motion/earthquake_simulation_export.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/earthquake_command_ids.h"
-#include "formats/strong_motion_log.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
+#include "formats/strong_motion/strong_motion_log.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -3,7 +3,7 @@
 // of the station coordinates in another plane-coordinate zone. Times are
 // compared as calendar seconds without time zone, so the results do not
 // depend on the machine's zone or daylight saving.
-#include "formats/earthquake_time_correction.h"
+#include "formats/strong_motion/earthquake_time_correction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/japan_plane_xy.h"
-#include "formats/strong_motion_data_set.h"
-#include "formats/strong_motion_log.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_log.h"
 #include "platform/ui.h"
 
 using namespace platform;

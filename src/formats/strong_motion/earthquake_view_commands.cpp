@@ -2,7 +2,7 @@
 // receiver positions mean, the time axis correction and sample alignment,
 // the earthquake time, the plane-coordinate zone and the direction window.
 // Every change of the choice rebuilds the traces from the data set.
-#include "formats/earthquake_view_commands.h"
+#include "formats/strong_motion/earthquake_view_commands.h"
 
 #include <algorithm>
 
@@ -13,10 +13,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "formats/earthquake_command_ids.h"
-#include "formats/earthquake_time_correction.h"
-#include "formats/seg2_file.h"
-#include "formats/strong_motion_data_set.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
+#include "formats/strong_motion/earthquake_time_correction.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/strong_motion_records.h"
+#include "formats/strong_motion/strong_motion_records.h"
 #include "platform/dialog.h"
 
 class CDlgTimeSetup : public platform::CDialog {

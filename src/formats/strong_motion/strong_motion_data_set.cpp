@@ -1,6 +1,6 @@
 // The strong-motion data set: storage, the set file, the fills of the trace
 // store by view mode, the angle window and the summary text.
-#include "formats/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "app/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
-#include "formats/strong_motion_log.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_log.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/strong_motion_records.h"
+#include "formats/strong_motion/strong_motion_records.h"
 
 namespace platform {
 class CFile;

@@ -1,6 +1,6 @@
 // Strong-motion records: date-times, the record form of the set file, the
 // samples of one component, stations and the set header.
-#include "formats/strong_motion_records.h"
+#include "formats/strong_motion/strong_motion_records.h"
 
 #include <algorithm>
 #include <bit>

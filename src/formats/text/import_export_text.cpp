@@ -1,8 +1,8 @@
-#include "formats/import_export_text.h"
+#include "formats/text/import_export_text.h"
 
 #include <cstring>
 
-#include "formats/recorder_fields.h"
+#include "formats/recorders/recorder_fields.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // no row beyond the limit counts) and each piece copies its rows into the
 // traces. The values are those the number scanners give, so the rows equal
 // those of a plain reading, and nothing beyond the rows taken is stored.
-#include "formats/text_columns_rows.h"
+#include "formats/text/text_columns_rows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "formats/text_formats_scan.h"
+#include "formats/text/text_formats_scan.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Number and line scanning of the text readers.
-#include "formats/text_formats_scan.h"
+#include "formats/text/text_formats_scan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include "formats/fast_numbers.h"
+#include "formats/text/fast_numbers.h"
 #include "platform/file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/text_imports.h"
+#include "formats/text/text_imports.h"
 
 #include <algorithm>
 #include <cstdint>

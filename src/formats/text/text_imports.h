@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/text_imports_support.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/dialog.h"
 
 class CHeader;

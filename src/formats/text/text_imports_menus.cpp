@@ -1,4 +1,4 @@
-#include "formats/text_imports_menus.h"
+#include "formats/text/text_imports_menus.h"
 
 #include <string>
 

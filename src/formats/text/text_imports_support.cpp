@@ -1,4 +1,4 @@
-#include "formats/text_imports_support.h"
+#include "formats/text/text_imports_support.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,14 +1,14 @@
 // WIN reader: a header walk over the whole file first (sampling rates, size
 // codes and the bytes present checked, complete seconds counted), then the
 // decoding of the complete seconds straight into the trace rows.
-#include "formats/win_file_reader.h"
+#include "formats/win/win_file_reader.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/seg2_file.h"
+#include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
