@@ -9,7 +9,8 @@ PACKAGES=(
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-noto-cjk
-  python3 python3-numpy python3-segyio proj-bin
+  libfftw3-dev libeigen3-dev
+  python3 python3-numpy python3-scipy python3-segyio proj-bin libxml2-utils
 )
 
 missing=()
