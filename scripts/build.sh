@@ -9,9 +9,18 @@ jobs="$(nproc)"
 # paths are hashed relative to the clone, and the build folder is not hashed.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}" CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 case "$kind" in
-  release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan)    dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DMARLOCK_SANITIZE=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
+  release) dir=build; cxx=c++; cc=cc; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # The tests and the fuzz targets share one clang build with AddressSanitizer
+  # and UndefinedBehaviorSanitizer; clang compiles these builds about twice as
+  # fast as g++, and unity builds parse the shared headers once per batch.
+  asan)    dir=build-asan; cxx=clang++; cc=clang
+           flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only" -DMARLOCK_SANITIZE=ON
+                  -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+# A build folder configured with another compiler is made again.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$cxx\$" "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+CC="$cc" CXX="$cxx" cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time.
+# Runs each libFuzzer target for a bounded time, as many at once as there are
+# cores. The targets are built in the sanitizer build of the tests
+# (scripts/build.sh asan), sharing its libraries.
 #   scripts/fuzz.sh [seconds per target]   (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-30}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DMARLOCK_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
-shopt -s nullglob
-for f in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+bash scripts/build.sh asan
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Readers may write their fixed-name logs into the working folder: each
+# target runs in a scratch folder of its own.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+root="$(pwd)"
+export root secs scratch
+
+run_one() {
+  local f="$1" name corpus work status=0
   name="$(basename "$f")"
-  corpus="fuzz/corpus/${name#fuzz_}"
-  work="build-fuzz/corpus-$name"; mkdir -p "$work"
-  echo "fuzz: $name for ${secs}s"
-  args=("$work")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  work="$scratch/$name"; mkdir -p "$work/corpus"
+  local args=("$work/corpus")
   [ -d "$corpus" ] && args+=("$corpus")
-  "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 "${args[@]}" 2>&1 | tail -n 12
-done
+  mkdir -p "$root/build-asan/fuzz-findings"
+  (cd "$work" && "$root/$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+     -artifact_prefix="$root/build-asan/fuzz-findings/$name-" \
+     "${args[@]}" > "$work/log" 2>&1) || status=$?
+  # One write per target, so the reports of targets run side by side stay whole.
+  printf 'fuzz: %s for %ss\n%s\n' "$name" "$secs" "$(tail -n 12 "$work/log")"
+  return "$status"
+}
+export -f run_one
+
+shopt -s nullglob
+targets=()
+for f in build-asan/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {}

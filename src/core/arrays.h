@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <new>
+
 // Offset-indexed arrays: m[i][j] with i in [r0, r1] and j in [c0, c1], both
 // bounds inclusive. A matrix is one zero-filled contiguous data block (row
 // after row) plus one array of row pointers; a 3-D array t[i][j][k] has row
@@ -27,3 +30,12 @@ inline constexpr int kOutOfMemoryExitCode = 10;
 // Writes "Marlock: out of memory (<what>)" to standard error and ends the
 // process with kOutOfMemoryExitCode.
 [[noreturn]] void ExitOutOfMemory(const char* what);
+
+// A new array of n default-initialised elements; out of memory ends the
+// process as above.
+template <typename T>
+T* NewArrayOrExit(int n, const char* what) {
+  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
+  if (!p) ExitOutOfMemory(what);
+  return p;
+}

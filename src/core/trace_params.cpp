@@ -16,17 +16,6 @@ CTraceParams parameter;
 CTraceParams parameterUndo1;
 CTraceParams parameterUndo2;
 
-namespace {
-
-template <typename T>
-T* NewArray(int n, const char* what) {
-  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
-  if (!p) ExitOutOfMemory(what);
-  return p;
-}
-
-}  // namespace
-
 CTraceParams::CTraceParams() {
   for (CDisplaySet& set : display_set) set = CDisplaySet{1.0f, 0.01f, 20.0f, 0};
 }
@@ -77,12 +66,12 @@ bool CTraceParams::AllocateArrays(int capacity) {
   i_plot_mode = display_set[0].i_plot_mode;
 
   FreeArrays();
-  pf_max_amplitude = NewArray<float>(capacity, "per-trace amplitudes");
-  pf_max_amplitude_im = NewArray<float>(capacity, "per-trace amplitudes");
-  pf_trace_scale = NewArray<float>(capacity, "per-trace display factors");
-  pf_pick = NewArray<float>(capacity, "per-trace picks");
-  pi_pick_flag = NewArray<std::int32_t>(capacity, "per-trace pick flags");
-  pi_selected = NewArray<std::int32_t>(capacity, "per-trace selection flags");
+  pf_max_amplitude = NewArrayOrExit<float>(capacity, "per-trace amplitudes");
+  pf_max_amplitude_im = NewArrayOrExit<float>(capacity, "per-trace amplitudes");
+  pf_trace_scale = NewArrayOrExit<float>(capacity, "per-trace display factors");
+  pf_pick = NewArrayOrExit<float>(capacity, "per-trace picks");
+  pi_pick_flag = NewArrayOrExit<std::int32_t>(capacity, "per-trace pick flags");
+  pi_selected = NewArrayOrExit<std::int32_t>(capacity, "per-trace selection flags");
   i_capacity = capacity;
   i_arrays_allocated = 1;
 

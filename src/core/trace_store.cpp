@@ -11,13 +11,6 @@ CTraceStore g_TraceStore;
 
 namespace {
 
-template <typename T>
-T* NewArray(int n, const char* what) {
-  T* p = new (std::nothrow) T[static_cast<std::size_t>(n)];
-  if (!p) ExitOutOfMemory(what);
-  return p;
-}
-
 // Number of traces of a level, kept within the capacity.
 int LevelCount(const CTraceParams& params) {
   return std::clamp(params.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
@@ -104,12 +97,12 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
   s.ppDataUndo1 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
   s.ppDataUndo2 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
   s.ppDataStack = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
-  s.pHeaders = NewArray<CHeader>(nTraces, "trace headers");
-  s.pHeadersUndo1 = NewArray<CHeader>(nTraces, "trace headers");
-  s.pHeadersUndo2 = NewArray<CHeader>(nTraces, "trace headers");
-  s.pHeadersStack = NewArray<CHeader>(nTraces, "trace headers");
-  s.pHeadersXY = NewArray<CHeaderXY>(nTraces, "trace coordinates");
-  s.pRowScratch = NewArray<float>(nSamples, "undo work space");
+  s.pHeaders = NewArrayOrExit<CHeader>(nTraces, "trace headers");
+  s.pHeadersUndo1 = NewArrayOrExit<CHeader>(nTraces, "trace headers");
+  s.pHeadersUndo2 = NewArrayOrExit<CHeader>(nTraces, "trace headers");
+  s.pHeadersStack = NewArrayOrExit<CHeader>(nTraces, "trace headers");
+  s.pHeadersXY = NewArrayOrExit<CHeaderXY>(nTraces, "trace coordinates");
+  s.pRowScratch = NewArrayOrExit<float>(nSamples, "undo work space");
   s.pParamsScratch = new (std::nothrow) CTraceParams;
   if (!s.pParamsScratch) ExitOutOfMemory("undo work space");
   s.pParamsScratch->AllocateArrays(nTraces);

@@ -13,6 +13,10 @@ int InsertSortedUniqueInt(int& count, int* list, int value);
 // it by less than `tolerance`.
 int InsertSortedUniqueFloat(int& count, float* list, float value, float tolerance);
 
+// Days from 1970-01-01 to y-m-d on the proleptic Gregorian calendar (any
+// year, months 1-12).
+std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d);
+
 // Index sort: the caller fills pfKeys (n entries) after Allocate(n);
 // SortAscending(n) fills piOrder so that piOrder[0] indexes the smallest key
 // and piOrder[n-1] the largest; equal keys keep their order, NaN keys come

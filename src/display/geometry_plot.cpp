@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
 #include "display/plot_font.h"
+#include "platform/text.h"
 
 using namespace platform;
 
@@ -182,12 +183,6 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
   dc.TextOut(x0 - 100 - 70, N + 20, t.bottomLabel);
   dc.SelectFont(oldFont);
   dc.SelectPen(oldPen);
-}
-
-std::string Format(const char* format, double v) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, v);
-  return text;
 }
 
 std::string FormatInt(const char* format, int v) {

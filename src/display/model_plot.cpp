@@ -85,7 +85,7 @@ bool TakeGrid(CGridView& g) {
   return true;
 }
 
-Pen SolidPen(int width) { return Pen{PS_SOLID, width, Rgb(0, 0, 0)}; }
+Pen BlackPen(int width) { return Pen{PS_SOLID, width, Rgb(0, 0, 0)}; }
 
 }  // namespace
 
@@ -178,7 +178,7 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
       line.clear();
     };
     if (kind == -2 || kind == -3) {
-      dc.SelectPen(SolidPen(0));
+      dc.SelectPen(BlackPen(0));
       const int outer = kind == -2 ? g.nz : g.nx;
       const int inner = kind == -2 ? g.nx : g.nz;
       for (int a = 0; a < outer; ++a) {
@@ -267,7 +267,7 @@ void CMarlock95View::DrawElevationAxis(Canvas& dc, int x0, int B, float X0, int 
   plotFont.CreateSmallFont(small, g_iLanguage);
   plotFont.CreateNormalFont(normal, g_iLanguage);
   plotFont.CreateRotatedFont(vertical, g_iLanguage, g_bExporting == 1 && g_bReverseExportText == 1 ? 1 : 0);
-  const Pen oldPen = dc.SelectPen(SolidPen(2));
+  const Pen oldPen = dc.SelectPen(BlackPen(2));
   const Font oldFont = dc.SelectFont(small);
   char text[64];
 
@@ -361,7 +361,7 @@ void CMarlock95View::DrawVelocityLegend(Canvas& dc, int x0, int B, float Zs, flo
       const float z[4] = {v, v, v, v};
       contour.FillCellBands(dc, x, y, z);
     }
-    dc.SelectPen(SolidPen(2));
+    dc.SelectPen(BlackPen(2));
     dc.SelectBrush(Brush{BS_NULL, 0});
     dc.Rectangle(left, top, right, bottom);
     if (k >= 1) {

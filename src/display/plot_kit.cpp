@@ -45,7 +45,7 @@ void FormatLabel(char* text, std::size_t size, double value, int decimals) {
 }
 
 // Safety bound on the ticks of one axis.
-constexpr int kMaxTicks = 100000;
+constexpr int kKitMaxTicks = 100000;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void DrawFrameAxes(Canvas& dc, const CPlotFrame& frame, const CPlotAxes& axes, i
   plotFont.CreateLabelFont(labelFont, frame.i_language);
 
   char text[64] = "";
-  const int nx = std::min(axes.nx, kMaxTicks);
+  const int nx = std::min(axes.nx, kKitMaxTicks);
   int lastLabelX = 0;
   bool labelDrawn = false;
   for (int i = 0; i < nx; ++i) {
@@ -100,7 +100,7 @@ void DrawFrameAxes(Canvas& dc, const CPlotFrame& frame, const CPlotAxes& axes, i
     dc.TextOut(static_cast<int>((axes.xmax - axes.xmin) * axes.xscale * 0.5 + X0 - 200), 130 - Y0, axes.xtitle);
   }
 
-  const int ny = std::min(axes.ny, kMaxTicks);
+  const int ny = std::min(axes.ny, kKitMaxTicks);
   for (int i = 0; i < ny; ++i) {
     const float v = i * axes.ystep + axes.yfirst;
     const int py = -static_cast<int>((axes.ymax - v) * axes.yscale + Y0);

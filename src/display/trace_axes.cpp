@@ -12,6 +12,7 @@
 #include "display/display_gain.h"
 #include "display/display_state.h"
 #include "display/plot_font.h"
+#include "platform/text.h"
 #include "surfacewave/surface_wave_params.h"
 
 using namespace platform;
@@ -20,7 +21,7 @@ namespace {
 
 const Pen kFramePen{PS_SOLID, 2, Rgb(0, 0, 0)};
 const Pen kGridPen{PS_SOLID, 2, Rgb(0, 100, 200)};
-constexpr int kMaxTicks = 100000;
+constexpr int kAxisMaxTicks = 100000;
 
 struct AxisFonts {
   Font label, normal, vertical, japanese;
@@ -41,12 +42,6 @@ void Line(Canvas& dc, int x0, int y0, int x1, int y1) {
 void Text(Canvas& dc, const Font& font, int x, int y, const std::string& text) {
   dc.SelectFont(font);
   dc.TextOut(x, y, text);
-}
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 std::string WithUnit(const char* format) {
@@ -99,7 +94,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const bool japanese = g_iLanguage == 1;
   const int domain = parameter.i_data_domain;
   const int variant = parameter.i_display_variant;
-  N = std::min(N, kMaxTicks);
+  N = std::min(N, kAxisMaxTicks);
 
   // Distance axis: frame lines at both ends, labels and ticks between.
   const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
@@ -165,7 +160,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   // Time axis: frame lines at both ends, grid lines between, labels above.
   const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
-  const int nTicks = std::min(g_nTimeTicks, kMaxTicks);
+  const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
     const int x = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
@@ -238,7 +233,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   const AxisFonts fonts;
   const bool japanese = g_iLanguage == 1;
   const int domain = parameter.i_data_domain;
-  N = std::min(N, kMaxTicks);
+  N = std::min(N, kAxisMaxTicks);
 
   // Distance axis across the top: frame lines at both ends, labels between.
   const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
@@ -291,7 +286,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
 
   // Time ticks down the left side.
   const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
-  const int nTicks = std::min(g_nTimeTicks, kMaxTicks);
+  const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
     const int y = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);

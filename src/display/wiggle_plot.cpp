@@ -25,7 +25,7 @@ using namespace platform;
 namespace {
 
 // Chunk length of the polylines and fills in this direction.
-constexpr int kChunk = 8210;
+constexpr int kWiggleChunk = 8210;
 
 const char* ComponentLabel(int component) {
   static const char* const kNames[] = {"NS", "EW", "UD", "NS-D", "EW-D", "UD-D"};
@@ -261,10 +261,10 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
-      FillTracePolygons(points, stored, kChunk, dc, -b);
+      FillTracePolygons(points, stored, kWiggleChunk, dc, -b);
       dc.SelectBrush(oldBrush);
     } else {
-      DrawPolylineChunks(points, stored, kChunk, dc);
+      DrawPolylineChunks(points, stored, kWiggleChunk, dc);
     }
 
     if (ShowAmplitude == 1 && parameter.pf_max_amplitude) {

@@ -18,7 +18,7 @@
 using namespace platform;
 
 namespace {
-constexpr int kChunk = 8200;
+constexpr int kTransposedChunk = 8200;
 }
 
 int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
@@ -97,10 +97,10 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
                                     std::min(count, window.last + 1), amplitude, points);
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
-      FillTracePolygonsTransposed(points, stored, kChunk, dc, b);
+      FillTracePolygonsTransposed(points, stored, kTransposedChunk, dc, b);
       dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
     } else {
-      DrawPolylineChunks(points, stored, kChunk, dc);
+      DrawPolylineChunks(points, stored, kTransposedChunk, dc);
     }
   }
   dc.SelectPen(oldPen);

@@ -100,6 +100,27 @@ std::string Plain(const std::string& text) {
 
 }  // namespace
 
+namespace {
+std::vector<MenuItem>::iterator EntryBefore(std::vector<MenuItem>& items, int beforeId) {
+  if (beforeId != 0)
+    for (auto it = items.begin(); it != items.end(); ++it)
+      if (it->id == beforeId) return it;
+  return items.end();
+}
+}  // namespace
+
+MenuItem& FindOrAddPopup(MenuItem& parent, const std::string& caption, int beforeId) {
+  for (MenuItem& item : parent.items)
+    if (item.id == 0 && item.text == caption && !item.IsSeparator()) return item;
+  return *parent.items.insert(EntryBefore(parent.items, beforeId), MenuItem{caption, 0, {}});
+}
+
+void AddCommandOnce(MenuItem& popup, const std::string& text, int id, int beforeId) {
+  for (const MenuItem& item : popup.items)
+    if (item.id == id) return;
+  popup.items.insert(EntryBefore(popup.items, beforeId), MenuItem{text, id, {}});
+}
+
 MenuItem* MenuResource::FindPopupOf(int commandId) { return FindPopupIn(top, nullptr, commandId); }
 
 MenuItem* MenuResource::FindTop(const std::string& text) {

@@ -65,6 +65,18 @@ struct MenuItem {
   bool IsSeparator() const { return id == 0 && items.empty() && text.empty(); }
 };
 
+// Building menus from tables: a command entry, a popup with its entries.
+inline MenuItem MenuCommand(const std::string& text, int id) { return MenuItem{text, id, {}}; }
+inline MenuItem MenuPopup(const std::string& text, std::vector<MenuItem> items) {
+  return MenuItem{text, 0, std::move(items)};
+}
+// The popup entry of `parent` with this caption; made (before the entry with
+// the command id `beforeId`, or at the end) when missing.
+MenuItem& FindOrAddPopup(MenuItem& parent, const std::string& caption, int beforeId = 0);
+// Adds a command entry to `popup` unless an entry with this id is there
+// (before the entry with the command id `beforeId`, or at the end).
+void AddCommandOnce(MenuItem& popup, const std::string& text, int id, int beforeId = 0);
+
 struct MenuResource {
   int id = 0;
   std::vector<MenuItem> top;

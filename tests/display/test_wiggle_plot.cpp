@@ -12,8 +12,8 @@ using platform::Rgb;
 
 namespace {
 
-const float kSamples[8] = {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.0f, 1.0f, 0.0f};
-float Sample(int, int j) { return kSamples[j]; }
+const float kWiggleSamples[8] = {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.0f, 1.0f, 0.0f};
+float Sample(int, int j) { return kWiggleSamples[j]; }
 
 // Baseline of trace t: receivers 10 m apart, axis start -5 m, 20 units/m, origin 300.
 int Baseline(int t) { return 400 + 200 * t; }
@@ -36,7 +36,7 @@ TEST_F(WiggleTest, CurvesSitAtHeaderPositionsTimesScaleInBothDirections) {
       for (int j = 0; j < 8; ++j) {
         // Gain 1000 / maximum, vscale 0.01: a positive sample deflects towards
         // smaller distance by 10 units per unit of amplitude.
-        const int deflected = Baseline(t) + static_cast<int>(-kSamples[j] * 10.0f);
+        const int deflected = Baseline(t) + static_cast<int>(-kWiggleSamples[j] * 10.0f);
         const Point expected = direction == 0 ? Point{300 + j, -deflected} : Point{deflected, -(300 + j)};
         EXPECT_EQ(traces[t].points[j], expected) << "trace " << t << " sample " << j;
       }
@@ -59,7 +59,7 @@ TEST_F(WiggleTest, ShadingAddsStrokesToTheBaselineOnlyOnItsSide) {
     ASSERT_EQ(p.size(), 8u + 2u * c.strokeSamples.size());
     std::size_t k = 0;
     for (int j = 0; j < 8; ++j) {
-      const Point curve{300 + 10 * j, -(Baseline(0) + static_cast<int>(-kSamples[j] * 10.0f))};
+      const Point curve{300 + 10 * j, -(Baseline(0) + static_cast<int>(-kWiggleSamples[j] * 10.0f))};
       EXPECT_EQ(p[k++], curve);
       if (std::find(c.strokeSamples.begin(), c.strokeSamples.end(), j) != c.strokeSamples.end()) {
         EXPECT_EQ(p[k++], (Point{300 + 10 * j, -Baseline(0)}));

@@ -21,7 +21,7 @@ TEST_F(AppendTest, SelectedFilesInterleaveByReceiverAndUndoRemovesThem) {
   between.seed = 3.0f;
   between.Write(File("between.sg2"));
   OrgFile org;
-  org.data = Ramp(3, 200);
+  org.data = RampCounts(3, 200);
   org.samples = "200";
   org.interval = "0.250";
   Write("TX1.ORG", org.Bytes());

@@ -15,7 +15,7 @@
 
 namespace {
 
-void PutText(std::string& b, std::size_t at, const std::string& text) { b.replace(at, text.size(), text); }
+void PutMtdText(std::string& b, std::size_t at, const std::string& text) { b.replace(at, text.size(), text); }
 
 // A .mtd file of n channels; channel c's sample k is value(c, k). `groups`
 // complete block groups, then `tailBytes` bytes of one more.
@@ -24,9 +24,9 @@ std::string MtdFile(int n, const std::string& samplesField, const std::string& r
   std::string b(512, ' ');
   char field[8];
   std::snprintf(field, sizeof field, "%2d", n);
-  PutText(b, 28, field);
-  PutText(b, 33, samplesField);
-  PutText(b, 67, rateField);
+  PutMtdText(b, 28, field);
+  PutMtdText(b, 33, samplesField);
+  PutMtdText(b, 67, rateField);
   std::string data;
   for (int g = 0; g <= groups; ++g)
     for (int c = 0; c < n; ++c)
@@ -123,9 +123,9 @@ TEST_F(MtdTest, RefusedFilesLeaveRowsAndHeadersAsTheyWere) {
     std::string bytes;
   };
   std::string noChannel = good;
-  PutText(noChannel, 28, " 0");
+  PutMtdText(noChannel, 28, " 0");
   std::string negative = good;
-  PutText(negative, 28, "-3");
+  PutMtdText(negative, 28, "-3");
   const Case cases[] = {{"empty", ""},
                         {"short header", good.substr(0, 300)},
                         {"no channel", noChannel},

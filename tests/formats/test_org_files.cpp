@@ -47,7 +47,7 @@ TEST_F(OrgTest, DocumentReaderTakesWidthFromTagAndDividesByGain) {
     f.sampleBytes = c.sampleBytes;
     f.traces = std::to_string(c.declared);
     f.gains.assign(c.declared, c.gain);
-    f.data = Ramp(c.held, 4);
+    f.data = RampCounts(c.held, 4);
     Write("a.ORG", f.Bytes());
     ASSERT_EQ(ReadOrg("a.ORG"), c.expected) << c.tag;
     for (int i = 0; i < c.expected; ++i) {
@@ -62,7 +62,7 @@ TEST_F(OrgTest, DocumentReaderTakesWidthFromTagAndDividesByGain) {
 
 TEST_F(OrgTest, HeaderScanCountsOneMoreFor32BitAndOneLessForIfpNames) {
   OrgFile f;
-  f.data = Ramp(3, 4);
+  f.data = RampCounts(3, 4);
   Write("a.ORG", f.Bytes());
   Write("ifp1.ORG", f.Bytes());
   f.tag = "001Tx417 P";
@@ -79,7 +79,7 @@ TEST_F(OrgTest, DamagedFilesAreRefusedWithTheRowsUntouched) {
   LoadShot();
   const Memory before = Memory::Take();
   OrgFile good;
-  good.data = Ramp(3, 4);
+  good.data = RampCounts(3, 4);
   struct Case {
     const char* what;
     std::string bytes;
@@ -95,7 +95,7 @@ TEST_F(OrgTest, DamagedFilesAreRefusedWithTheRowsUntouched) {
       {"negative count", with([](OrgFile& f) { f.traces = "-1"; })},
       {"zero samples", with([](OrgFile& f) { f.samples = "0"; })},
       {"zero interval", with([](OrgFile& f) { f.interval = "0"; })},
-      {"no complete trace", with([](OrgFile& f) { f.data = Ramp(1, 2); })},
+      {"no complete trace", with([](OrgFile& f) { f.data = RampCounts(1, 2); })},
       {"samples missing", good.Bytes().substr(0, 6144)},
   };
   for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(OrgTest, DamagedFilesAreRefusedWithTheRowsUntouched) {
 TEST_F(OrgTest, ReadingStopsAtTheCapacity) {
   OrgFile f;
   f.traces = "40";
-  f.data = Ramp(42, 4);
+  f.data = RampCounts(42, 4);
   Write("a.ORG", f.Bytes());
   EXPECT_EQ(ReadOrg("a.ORG", 30), viewtest::kTestMaxTraces - 30);
   EXPECT_TRUE(MessageShown("Number of traces is too large"));
@@ -164,7 +164,7 @@ TEST_F(OrgTest, Open417CommandsInstallStyleATracesAndUndoBringsTheShotBack) {
   f.tag = "001Tx417 P";
   f.sampleBytes = 2;
   f.gains = {"20", "00", "00"};
-  f.data = Ramp(3, 4);
+  f.data = RampCounts(3, 4);
   Write("TX0001.ORG", f.Bytes());
   ui().QueueFile(File("TX0001.ORG"));
   Run(ID_OPEN_QEL_417_FILE);
@@ -185,7 +185,7 @@ TEST_F(OrgTest, Open417CommandsInstallStyleATracesAndUndoBringsTheShotBack) {
 
   OrgFile rl;
   rl.traces = "24";
-  rl.data = Ramp(25, 4);
+  rl.data = RampCounts(25, 4);
   Write("TX0002_RL.ORG", rl.Bytes());
   ui().QueueFile(File("TX0002_RL.ORG"));
   Run(ID_OPEN_QEL_417F_RL_FILE);

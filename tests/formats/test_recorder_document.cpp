@@ -16,7 +16,7 @@ using namespace rectest;
 
 TEST_F(RecorderViewTest, DocumentTypesReadFromTheInsertionIndex) {
   OrgFile org;
-  org.data = Ramp(3, 4);
+  org.data = RampCounts(3, 4);
   Write("a.ORG", org.Bytes());
   std::string dzt(1024, '\0');
   Put16(dzt, 4, 4);
@@ -74,7 +74,7 @@ TEST_F(RecorderViewTest, FullMenuHoldsEveryCommandAndTheViewHandlesIt) {
 
 TEST_F(RecorderViewTest, DocumentOpensAndSavesOrgFiles) {
   OrgFile org;
-  org.data = Ramp(3, 200);
+  org.data = RampCounts(3, 200);
   org.samples = "200";
   Write("TX0007_RL.ORG", org.Bytes());
   ASSERT_TRUE(doc->OnOpenDocument(File("TX0007_RL.ORG")));

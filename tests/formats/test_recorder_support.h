@@ -76,7 +76,7 @@ struct OrgFile {
 };
 
 // Rows of n traces of m values: value(i, j) = (i + 1) * 100 + j.
-inline std::vector<std::vector<std::int32_t>> Ramp(int n, int m) {
+inline std::vector<std::vector<std::int32_t>> RampCounts(int n, int m) {
   std::vector<std::vector<std::int32_t>> r(n, std::vector<std::int32_t>(m));
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < m; ++j) r[i][j] = (i + 1) * 100 + j;

@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
 #include "formats/seg2/seg2_layout.h"
+#include "formats/test_recorder_support.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -15,13 +16,8 @@ using platform::IDOK;
 
 namespace {
 
-void Put16(std::string& b, std::size_t at, int v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& b, std::size_t at, std::int64_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
-}
+using rectest::Put16;
+using rectest::Put32;
 
 // A file of the given traces in the layout the two recorder readers expect:
 // descriptor text right after the 48-byte fixed part, samples at pointer +

@@ -10,6 +10,7 @@
 
 using platform::CCmdUI;
 using platform::MenuItem;
+using platform::MenuCommand;
 using platform::MenuResource;
 
 void CMarlock95View::RegisterExchangeFormatCommands() {
@@ -33,7 +34,6 @@ void CMarlock95View::RegisterExchangeFormatCommands() {
 
 namespace {
 
-MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
 
 // The popup with this text among the items, made (before `before`) when missing.
 MenuItem& PopupIn(std::vector<MenuItem>& items, const std::string& text, std::size_t before) {
@@ -56,7 +56,7 @@ void AddExchangeMenuEntries(MenuResource& menu, int language) {
     if (items[k].id == ID_START_NEW_PROCESSING) at = k;
   if (at > 0 && items[at - 1].text.empty() && items[at - 1].id == 0 && items[at - 1].items.empty()) --at;
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at),
-               Item("Open synthetic waveform (.8hd) file", ID_FILE_OPEN_SYNTHETIC_8HD));
+               MenuCommand("Open synthetic waveform (.8hd) file", ID_FILE_OPEN_SYNTHETIC_8HD));
   ++at;
   // An "Option" popup may exist already (other formats add to it); a new
   // one starts with a placeholder item so that it is found as a popup.
@@ -68,24 +68,24 @@ void AddExchangeMenuEntries(MenuResource& menu, int language) {
   }
   auto& opt = option->items;
   MenuItem eight{"8 header files", 0,
-                 {Item("Open 8header file (with sample_skip)", ID_FILE_OPEN_8HD_SKIP),
-                  Item("Save 8 header file", ID_FILE_SAVE_8HD),
-                  Item("Open 8 header file (text format, FD results)", ID_FILE_OPEN_8HD_TEXT),
-                  Item("Open old 8header file", ID_FILE_OPEN_OLD_8HD_CONVERTER),
-                  Item("Convert old 8hd files to new one", ID_FILE_CONVERT_OLD_8HD)}};
+                 {MenuCommand("Open 8header file (with sample_skip)", ID_FILE_OPEN_8HD_SKIP),
+                  MenuCommand("Save 8 header file", ID_FILE_SAVE_8HD),
+                  MenuCommand("Open 8 header file (text format, FD results)", ID_FILE_OPEN_8HD_TEXT),
+                  MenuCommand("Open old 8header file", ID_FILE_OPEN_OLD_8HD_CONVERTER),
+                  MenuCommand("Convert old 8hd files to new one", ID_FILE_CONVERT_OLD_8HD)}};
   opt.push_back(eight);
-  opt.push_back(Item("Connect 2 files (8 header files)", ID_FILE_CONNECT_8HD));
+  opt.push_back(MenuCommand("Connect 2 files (8 header files)", ID_FILE_CONNECT_8HD));
   opt.push_back(MenuItem{});
-  opt.push_back(Item("Open SU file", ID_FILE_OPEN_SU));
+  opt.push_back(MenuCommand("Open SU file", ID_FILE_OPEN_SU));
   opt.push_back(MenuItem{});
-  opt.push_back(Item("Open text data file (as columns)", ID_FILE_OPEN_TEXT_COLUMNS));
-  opt.push_back(Item("Save text data file (as columns)", ID_FILE_SAVE_TEXT_COLUMNS));
-  opt.push_back(Item("Save text data file", ID_FILE_SAVE_TEXT_DATA));
-  opt.push_back(Item("Save text data file (as a column)", ID_FILE_SAVE_TEXT_DATA_COLUMN));
+  opt.push_back(MenuCommand("Open text data file (as columns)", ID_FILE_OPEN_TEXT_COLUMNS));
+  opt.push_back(MenuCommand("Save text data file (as columns)", ID_FILE_SAVE_TEXT_COLUMNS));
+  opt.push_back(MenuCommand("Save text data file", ID_FILE_SAVE_TEXT_DATA));
+  opt.push_back(MenuCommand("Save text data file (as a column)", ID_FILE_SAVE_TEXT_DATA_COLUMN));
   MenuItem& etc = PopupIn(opt, "etc.", opt.size());
   etc.items.push_back(MenuItem{"Old 8 header file", 0,
-                               {Item("Open old 8 header file(oldest)", ID_FILE_OPEN_OLDEST_8HD),
-                                Item("Append 8 header file", ID_FILE_APPEND_OLD_8HD)}});
-  etc.items.push_back(Item("Open InterPacific ASCII files", ID_FILE_OPEN_INTERPACIFIC));
+                               {MenuCommand("Open old 8 header file(oldest)", ID_FILE_OPEN_OLDEST_8HD),
+                                MenuCommand("Append 8 header file", ID_FILE_APPEND_OLD_8HD)}});
+  etc.items.push_back(MenuCommand("Open InterPacific ASCII files", ID_FILE_OPEN_INTERPACIFIC));
   (void)language;
 }

@@ -10,6 +10,7 @@
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
 #include "platform/paths.h"
+#include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -20,12 +21,7 @@ namespace {
 constexpr int kMaxGainPoints = 10;
 constexpr int kMaxScans = 100000;
 
-struct FileCloser {
-  void operator()(std::FILE* fp) const {
-    if (fp) std::fclose(fp);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = platform::StdioFile;
 
 }  // namespace
 

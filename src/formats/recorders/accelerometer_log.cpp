@@ -9,6 +9,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/text.h"
@@ -17,16 +18,6 @@
 using namespace platform;
 
 namespace {
-
-// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // Seconds west of UTC of the local standard time (no daylight saving).
 long StandardOffsetSeconds() {

@@ -16,17 +16,13 @@
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* fp) const {
-    if (fp) std::fclose(fp);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = platform::StdioFile;
 
 constexpr std::size_t kLineChars = 79;
 

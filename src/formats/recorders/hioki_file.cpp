@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/recorders/recorder_fields.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -294,7 +295,6 @@ int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
 
 namespace {
 
-constexpr const char* kCannotOpen = "ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません";
 
 }  // namespace
 
@@ -315,7 +315,7 @@ int CMRRead::ReadHioki8840File(int& m, float& intervalMs, int& n, float** rows) 
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(kCannotOpen);
+    AfxMessageBox(recorder::kCannotOpenDataFile);
     return -1;
   }
   hioki::CHiokiRecord record;
@@ -327,7 +327,7 @@ int CMRRead::ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows) 
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ8826, 8841, 8842(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(kCannotOpen);
+    AfxMessageBox(recorder::kCannotOpenDataFile);
     return -1;
   }
   imports::CLogFile log("mr.txt");
@@ -349,7 +349,7 @@ int CMRRead::ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows) 
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ8826, 8841, 8842, 8860, 8861(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(kCannotOpen);
+    AfxMessageBox(recorder::kCannotOpenDataFile);
     return -1;
   }
   imports::CLogFile log("mr.txt");

@@ -15,6 +15,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -25,12 +26,7 @@ constexpr const char* kOpenError = "Error in opening file";
 constexpr const char* kTooLong = "Data length is longer than dimension size !";
 constexpr const char* kTooManyTraces = "Number of traces is too large ! \n\n Maximum trace number is  %d";
 
-struct FileCloser {
-  void operator()(std::FILE* fp) const {
-    if (fp) std::fclose(fp);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = platform::StdioFile;
 
 FilePtr OpenForReading(const std::string& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
 

@@ -11,23 +11,20 @@
 #include "core/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/org_tarvex_read.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/ui.h"
 
 using namespace platform;
 
 namespace {
 
-// The undo snapshot of a command that replaces the traces in memory; taken
+// The undo snapshot of a command that replaces the traces in memory is taken
 // only once its reader has read the file.
-void SnapshotBeforeReplacing() {
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-}
-
 void OpenOrg(CMarlock95View& view, bool rl) {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   CTarvexRead reader;
-  reader.m_onBeforeStore = SnapshotBeforeReplacing;
+  reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
   int m = 0, n = 0;
   float interval = 0.0f;
   const int ok = rl ? reader.Read417fRLFile(m, interval, n, s.ppData) : reader.Read417File(m, interval, n, s.ppData);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/recorders/recorder_fields.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -14,7 +15,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kCannotOpen = "ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません";
 
 std::int16_t LoadI16(const unsigned char* p) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -71,7 +71,7 @@ int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows) {
   const std::string path = imports::AskOpenPath("すべてのﾌｧｲﾙ(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(path, bytes)) {
-    AfxMessageBox(kCannotOpen);
+    AfxMessageBox(recorder::kCannotOpenDataFile);
     return 0;
   }
   return ReadPemryBytes(bytes.data(), bytes.size(), m, intervalMs, n, rows, imports::MaxTraces(), imports::MaxSamples());

@@ -13,23 +13,16 @@
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/org_tarvex_read.h"
 #include "formats/recorders/suspension_layout.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/ui.h"
 
 using namespace platform;
-
-namespace {
-
-void SnapshotBeforeReplacing() {
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-}
-
-}  // namespace
 
 void CMarlock95View::OnOpenShuttleFile() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   CTarvexRead reader;
-  reader.m_onBeforeStore = SnapshotBeforeReplacing;
+  reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
   int m = 0, n = 0;
   float interval = 0.0f;
   if (reader.ReadShuttleFile(m, interval, n, s.ppData, suspension::g_cHeldShuttleHeader) != 1) return;
@@ -42,7 +35,7 @@ void CMarlock95View::OnOpenSuspensionFile() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   CTarvexRead reader;
-  reader.m_onBeforeStore = SnapshotBeforeReplacing;
+  reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
   const int n = reader.ReadSuspensionFile(s.ppData, s.pHeaders);
   // Nothing read (cancelled, unreadable or damaged file): the traces in
   // memory stay as they were.

@@ -14,6 +14,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -69,10 +70,6 @@ int Centimetres(float metres) {
   return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
 }
 
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 

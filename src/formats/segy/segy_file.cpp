@@ -26,9 +26,9 @@ namespace {
 
 // Trace records read with one call (at least one record): small enough
 // that the records are still in the cache when they are decoded.
-constexpr std::uint64_t kChunkBytes = 1u << 20;
+constexpr std::uint64_t kSegyChunkBytes = 1u << 20;
 
-void Refuse(const std::string& reason) {
+void RefuseSegy(const std::string& reason) {
   AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
                 platform::MB_OK | platform::MB_ICONERROR);
 }
@@ -60,7 +60,7 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* h
   segy::Layout layout;
   std::string reason;
   if (!segy::LayoutFromFileHeader(input, layout, reason)) {
-    Refuse(reason);
+    RefuseSegy(reason);
     return 0;
   }
   std::FILE* log = segy::OpenLog(reader, "segy_read.txt");
@@ -91,7 +91,7 @@ int CSeg2File::ReadSegyShot(int g, CHeader* gatherHeaders, float** rows, int fir
   const int kept = std::min(samples, std::max(g_TraceStore.nMaxSamples, 0));
   const bool bigEndian = layout.b_little_endian == 0;
   const std::uint64_t traceBytes = layout.u_trace_bytes;
-  const int chunk = static_cast<int>(std::clamp<std::uint64_t>(kChunkBytes / traceBytes, 1, traces));
+  const int chunk = static_cast<int>(std::clamp<std::uint64_t>(kSegyChunkBytes / traceBytes, 1, traces));
   if (m_readBuffer.size() < chunk * traceBytes) m_readBuffer.resize(static_cast<std::size_t>(chunk * traceBytes));
 
   const int before = runningCount;
@@ -157,7 +157,7 @@ int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, C
                         int interactive) {
   CSeg2FileInput input(file);
   if (!input.Ok()) {
-    Refuse(Tr("The file cannot be read.", "ファイルを読めません。"));
+    RefuseSegy(Tr("The file cannot be read.", "ファイルを読めません。"));
     return 0;
   }
   return ReadSegyInput(*this, input, rows, headers, group, first, interactive);
@@ -173,7 +173,7 @@ int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int inte
   segy::Layout layout;
   std::string reason;
   if (!headers || !input.Ok() || !segy::LayoutFromFileHeader(input, layout, reason)) {
-    Refuse(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
+    RefuseSegy(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
     return 0;
   }
   std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt");

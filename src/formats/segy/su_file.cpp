@@ -32,7 +32,7 @@ using platform::MB_YESNO;
 
 namespace {
 
-void Refuse(const std::string& reason) {
+void RefuseSu(const std::string& reason) {
   AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SU file.", "このSUファイルは読めません。"), reason.c_str()),
                 platform::MB_OK | platform::MB_ICONERROR);
 }
@@ -71,7 +71,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
   bool described = false;
   if (fileHeader) {
     if (!segy::LayoutFromFileHeader(input, layout, reason)) {
-      Refuse(reason);
+      RefuseSu(reason);
       return 0;
     }
   } else {
@@ -104,7 +104,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     layout.u_header_bytes = 0;
     if (layout.i_samples <= 0 || !segy::CompleteLayout(layout, input.Size())) {
       if (log) std::fclose(log);
-      Refuse(Tr("The file holds no complete trace of the given number of samples.",
+      RefuseSu(Tr("The file holds no complete trace of the given number of samples.",
                 "指定のサンプル数の完全なトレースがありません。"));
       return 0;
     }
@@ -150,7 +150,7 @@ int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, CFi
                       int samples, float samplingMs) {
   CSeg2FileInput input(file);
   if (!input.Ok()) {
-    Refuse(Tr("The file cannot be read.", "ファイルを読めません。"));
+    RefuseSu(Tr("The file cannot be read.", "ファイルを読めません。"));
     return 0;
   }
   return ReadSuInput(*this, input, rows, headers, group, first, traces, samples, samplingMs);

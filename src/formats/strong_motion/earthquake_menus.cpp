@@ -7,12 +7,12 @@
 #include "links/links_command_ids.h"
 
 using platform::MenuItem;
+using platform::MenuCommand;
+using platform::MenuPopup;
 using platform::MenuResource;
 
 namespace {
 
-MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
 
 // The popup of `parent` with one of the two captions; created at the end when missing.
 MenuItem& PopupIn(MenuItem& parent, const char* english, const char* japanese, const char* caption) {
@@ -28,20 +28,20 @@ void AddEarthquakeAndWinMenuEntries(MenuResource& menu, int language) {
   const bool ja = language == 1 && menu.id == IDR_MAINFRAME;
 
   if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
-    option->items.push_back(Popup(
+    option->items.push_back(MenuPopup(
         ja ? "地震" : "Earthquakes",
-        {Popup(ja ? "表示モード" : "View mode",
-               {Item(ja ? "全トレース" : "All traces", ID_EARTHQUAKE_VIEW_ALL), Item("NS", ID_EARTHQUAKE_VIEW_NS),
-                Item("EW", ID_EARTHQUAKE_VIEW_EW), Item("UD", ID_EARTHQUAKE_VIEW_UD)}),
-         Popup(ja ? "オフセットモード" : "Offset mode",
-               {Item(ja ? "緯度" : "Latitude", ID_EARTHQUAKE_OFFSET_LATITUDE),
-                Item(ja ? "経度" : "Longitude", ID_EARTHQUAKE_OFFSET_LONGITUDE),
-                Item(ja ? "震央距離" : "Source offset", ID_EARTHQUAKE_OFFSET_SOURCE)}),
-         Item(ja ? "時間軸の補正" : "Correct time axis", ID_EARTHQUAKE_CORRECT_TIME_AXIS),
-         Item(ja ? "座標系の設定" : "Set corollary", ID_EARTHQUAKE_SET_COROLLARY),
-         Item(ja ? "表示する方位の範囲" : "Set up min. and max. angle to be plotted", ID_EARTHQUAKE_ANGLE_WINDOW),
-         Popup(ja ? "その他" : "etc.",
-               {Item(ja ? "地震シミュレーションファイルの保存" : "Save earthquake simulation files",
+        {MenuPopup(ja ? "表示モード" : "View mode",
+               {MenuCommand(ja ? "全トレース" : "All traces", ID_EARTHQUAKE_VIEW_ALL), MenuCommand("NS", ID_EARTHQUAKE_VIEW_NS),
+                MenuCommand("EW", ID_EARTHQUAKE_VIEW_EW), MenuCommand("UD", ID_EARTHQUAKE_VIEW_UD)}),
+         MenuPopup(ja ? "オフセットモード" : "Offset mode",
+               {MenuCommand(ja ? "緯度" : "Latitude", ID_EARTHQUAKE_OFFSET_LATITUDE),
+                MenuCommand(ja ? "経度" : "Longitude", ID_EARTHQUAKE_OFFSET_LONGITUDE),
+                MenuCommand(ja ? "震央距離" : "Source offset", ID_EARTHQUAKE_OFFSET_SOURCE)}),
+         MenuCommand(ja ? "時間軸の補正" : "Correct time axis", ID_EARTHQUAKE_CORRECT_TIME_AXIS),
+         MenuCommand(ja ? "座標系の設定" : "Set corollary", ID_EARTHQUAKE_SET_COROLLARY),
+         MenuCommand(ja ? "表示する方位の範囲" : "Set up min. and max. angle to be plotted", ID_EARTHQUAKE_ANGLE_WINDOW),
+         MenuPopup(ja ? "その他" : "etc.",
+               {MenuCommand(ja ? "地震シミュレーションファイルの保存" : "Save earthquake simulation files",
                      ID_EARTHQUAKE_SAVE_SIMULATION)})}));
   }
 
@@ -52,14 +52,14 @@ void AddEarthquakeAndWinMenuEntries(MenuResource& menu, int language) {
     options = &PopupIn(*file, "Options", "オプション", ja ? "オプション" : "Options");
   }
   MenuItem& etc = PopupIn(*options, "etc.", "その他", ja ? "その他" : "etc.");
-  etc.items.push_back(Popup(
+  etc.items.push_back(MenuPopup(
       ja ? "Winフォーマットファイル" : "Win format file",
-      {Popup(ja ? "読み込むチャンネル" : "Channels to read",
-             {Item(ja ? "全て" : "All", ID_WIN_READ_ALL_CHANNELS),
-              Item(ja ? "最初の3チャンネル" : "First 3 channels", ID_WIN_READ_FIRST_THREE),
-              Item(ja ? "後の3チャンネル" : "Latter 3 channels", ID_WIN_READ_LATTER_THREE)}),
-       Popup(ja ? "アレイ解析に使うチャンネル" : "Channel to use in array analysis",
-             {Item(ja ? "最後のチャンネル" : "Last channel", ID_WIN_LAST_CHANNEL),
-              Item(ja ? "使うチャンネルの設定" : "Set channel to use", ID_WIN_SET_CHANNEL_TO_USE)}),
-       Item(ja ? "Winフォーマットファイルを読む" : "Read Win format file", ID_WIN_READ_FILE)}));
+      {MenuPopup(ja ? "読み込むチャンネル" : "Channels to read",
+             {MenuCommand(ja ? "全て" : "All", ID_WIN_READ_ALL_CHANNELS),
+              MenuCommand(ja ? "最初の3チャンネル" : "First 3 channels", ID_WIN_READ_FIRST_THREE),
+              MenuCommand(ja ? "後の3チャンネル" : "Latter 3 channels", ID_WIN_READ_LATTER_THREE)}),
+       MenuPopup(ja ? "アレイ解析に使うチャンネル" : "Channel to use in array analysis",
+             {MenuCommand(ja ? "最後のチャンネル" : "Last channel", ID_WIN_LAST_CHANNEL),
+              MenuCommand(ja ? "使うチャンネルの設定" : "Set channel to use", ID_WIN_SET_CHANNEL_TO_USE)}),
+       MenuCommand(ja ? "Winフォーマットファイルを読む" : "Read Win format file", ID_WIN_READ_FILE)}));
 }

@@ -23,7 +23,7 @@ CCorollaryOrigin* g_pCorollaryOrigin = nullptr;
 
 namespace {
 
-constexpr double kPi = 3.141592654;
+constexpr double kEqPi = 3.141592654;
 
 }  // namespace
 
@@ -67,10 +67,10 @@ void CDlgSetXYCoordinate::DoDataExchange(CDataExchange* pDX) {
 
 int CStrongMotionDataSet::ToPlaneXY(double latitude, double longitude, double& x, double& y, int manualOrigin) const {
   const CCorollaryOrigin& origin = CorollaryOrigin();
-  LatLongToJapanPlaneXY(latitude * kPi / 180.0, longitude * kPi / 180.0, origin.iCorollary, &x, &y);
+  LatLongToJapanPlaneXY(latitude * kEqPi / 180.0, longitude * kEqPi / 180.0, origin.iCorollary, &x, &y);
   if (manualOrigin == 1) {
     double ox = 0.0, oy = 0.0;
-    LatLongToJapanPlaneXY(origin.LatitudeOrigin * kPi / 180.0, origin.LongitudeOrigin * kPi / 180.0,
+    LatLongToJapanPlaneXY(origin.LatitudeOrigin * kEqPi / 180.0, origin.LongitudeOrigin * kEqPi / 180.0,
                           origin.iCorollary, &ox, &oy);
     x -= ox;
     y -= oy;

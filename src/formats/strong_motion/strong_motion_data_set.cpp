@@ -25,12 +25,6 @@ std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
   return owned;
 }
 
-// Metres x 100 truncated toward zero, held within the int range.
-std::int32_t Centimetres(float metres) {
-  const double cm = std::trunc(static_cast<double>(metres) * 100.0);
-  if (!(cm == cm)) return 0;
-  return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
-}
 
 }  // namespace
 
@@ -128,9 +122,9 @@ CHeader& CStrongMotionDataSet::ToHeader(const CStrongGroundMotionTraceHeader& re
   header.f_delay = record.f_delay;
   header.i_gain = record.i_gain;
   header.i_component = record.i_component;
-  if (offsetMode == 0) header.i_receiver = Centimetres(record.f_station_x);
-  else if (offsetMode == 1) header.i_receiver = Centimetres(record.f_station_y);
-  else if (offsetMode == 2) header.i_receiver = Centimetres(record.f_source_offset);
+  if (offsetMode == 0) header.i_receiver = StationCentimetres(record.f_station_x);
+  else if (offsetMode == 1) header.i_receiver = StationCentimetres(record.f_station_y);
+  else if (offsetMode == 2) header.i_receiver = StationCentimetres(record.f_source_offset);
   header.f_sampling = record.f_sampling;
   header.i_channel = record.i_channel;
   header.i_source = record.i_source;

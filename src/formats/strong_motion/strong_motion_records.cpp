@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
@@ -28,16 +30,6 @@ bool NextInt(const char*& p, int& value) {
   p = end;
   value = static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
   return true;
-}
-
-// Days from 1970-01-01 to y-m-d on the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -357,4 +349,10 @@ bool CStrongMotionSetHeader::Read(platform::CFile& file) {
   i_traces = traces;
   dt_earthquake = t;
   return true;
+}
+
+std::int32_t StationCentimetres(double metres) {
+  const double cm = std::trunc(metres * 100.0);
+  if (!(cm == cm)) return 0;
+  return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
 }

@@ -58,6 +58,10 @@ void ParseDateTime(CSmDateTime& time, const char* line);
 // Component codes 1..6 and their labels.
 const char* SmComponentLabel(int component);
 
+// A station coordinate in metres as header centimetres: truncated toward
+// zero, held within the int range, 0 when it is not a number.
+std::int32_t StationCentimetres(double metres);
+
 class CStrongGroundMotionTraceHeader : public CHeader {
  public:
   // Every member is set: the listed defaults, zeros and empty texts elsewhere.

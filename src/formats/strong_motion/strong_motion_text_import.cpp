@@ -58,11 +58,6 @@ int ToInt(const std::string& text) {
   return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
 }
 
-std::int32_t Centimetres(double metres) {
-  const double cm = std::trunc(metres * 100.0);
-  if (!(cm == cm)) return 0;
-  return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
-}
 
 // One line of at most 511 characters; the rest of a longer line is skipped.
 bool ReadLine(std::FILE* stream, char* line) {
@@ -156,8 +151,8 @@ int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
   f_source_offset = static_cast<float>(std::sqrt(dx * dx + dy * dy));
   log.Printf("xoff(NS)=%f yoff(EW)=%f SourceOffset=%f \n", dx, dy, f_source_offset);
 
-  i_receiver = Centimetres(f_station_x);
-  i_source = Centimetres(f_station_y);
+  i_receiver = StationCentimetres(f_station_x);
+  i_source = StationCentimetres(f_station_y);
   log.Printf("rec_dist=%d shot_dist=%d \n", i_receiver, i_source);
 
   // Azimuth of the station seen from the epicentre, clockwise from north.
@@ -231,8 +226,8 @@ int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path) 
     f_station_longitude = static_cast<float>(10 * d(3) + d(4) + 100 + d(6) * 7.5 / 60 + d(8) * 7.5 / 600);
   }
   PlaneXY(f_station_latitude, f_station_longitude, f_station_x, f_station_y);
-  i_receiver = Centimetres(f_station_x);
-  i_source = Centimetres(f_station_y);
+  i_receiver = StationCentimetres(f_station_x);
+  i_source = StationCentimetres(f_station_y);
   f_source_offset = 0.0f;
   log.Printf("rec_dist=%d shot_dist=%d \n", i_receiver, i_source);
   return 1;

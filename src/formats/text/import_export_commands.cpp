@@ -28,7 +28,9 @@
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"
+#include "formats/text/text_imports_support.h"
 #include "platform/file.h"
+#include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -36,17 +38,12 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kOpenError = "error in opening file";
+constexpr const char* kImportOpenError = "error in opening file";
 constexpr int kMaxKeyRecords = 100000;
 constexpr int kMaxFileTraces = 100000;
 constexpr long kMaxLabSamples = 5000000;
 
-struct FileCloser {
-  void operator()(std::FILE* fp) const {
-    if (fp) std::fclose(fp);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = platform::StdioFile;
 
 std::string AskPath(bool save, const std::string& filterLabel) {
   FileDialogSpec spec;
@@ -63,12 +60,8 @@ std::string AskPath(bool save, const std::string& filterLabel) {
 FilePtr OpenChosenText(const std::string& filterLabel, std::string& path) {
   path = AskPath(false, filterLabel);
   FilePtr fp(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
-  if (!fp) AfxMessageBox(kOpenError);
+  if (!fp) AfxMessageBox(kImportOpenError);
   return fp;
-}
-
-void SnapshotBeforeReplacing() {
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
 }
 
 float PeakOf(const float* row, int samples) {
@@ -202,7 +195,7 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
     return;
   }
 
-  SnapshotBeforeReplacing();
+  imports::SnapshotBeforeReplacing();
   parameter.i_number_of_traces = n;
   parameter.i_max_samples = m;
   parameter.f_sampling_ms = static_cast<float>(sampling);
@@ -243,7 +236,7 @@ void CMarlock95View::OnSaveFrequencyDomainData() {
   const CTraceStore& s = g_TraceStore;
   const std::string path = AskPath(true, "Frequency domain data file(*.*)");
   if (path.empty()) {
-    AfxMessageBox(kOpenError);
+    AfxMessageBox(kImportOpenError);
     return;
   }
   const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
@@ -258,7 +251,7 @@ void CMarlock95View::OnSaveFrequencyDomainData() {
   std::string reason;
   try {
     if (!safe.Begin(path, &reason)) {
-      recorder::ShowRefusal(path, std::string(kOpenError) + "\n\n" + reason);
+      recorder::ShowRefusal(path, std::string(kImportOpenError) + "\n\n" + reason);
       return;
     }
     std::string text = Format(" %d %d %f %f \n", n, m, static_cast<double>(parameter.f_sampling_ms), spacing);
@@ -338,7 +331,7 @@ void CMarlock95View::OnReadDwmFile() {
   }
   const int m = static_cast<int>(std::min<long>(lastCount, maxSamples));
 
-  SnapshotBeforeReplacing();
+  imports::SnapshotBeforeReplacing();
   parameter.f_sampling_ms = static_cast<float>(lastTime / lastCount * 1000.0);
   parameter.i_number_of_traces = n;
   parameter.i_max_samples = m;
@@ -397,7 +390,7 @@ void CMarlock95View::OnOpenSegyFile() {
   CSeg2File seg2;
   const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
   if (n < 1) {
-    if (n < 0) AfxMessageBox(kOpenError);
+    if (n < 0) AfxMessageBox(kImportOpenError);
     if (before > 0) {
       RestoreUndoSnapshot();
       s.bRedoAvailable = 0;

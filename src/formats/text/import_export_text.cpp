@@ -3,17 +3,16 @@
 #include <cstring>
 
 #include "formats/recorders/recorder_fields.h"
+#include "formats/text/text_formats_scan.h"
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kTextBlock = 1 << 16;
 constexpr std::size_t kMaxToken = 4096;
-
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
-CTextTokens::CTextTokens(std::FILE* fp) : m_fp(fp), m_buffer(kBlock) {}
+CTextTokens::CTextTokens(std::FILE* fp) : m_fp(fp), m_buffer(kTextBlock) {}
 
 bool CTextTokens::Fill() {
   if (m_eof || !m_fp) return false;
@@ -26,7 +25,7 @@ bool CTextTokens::Fill() {
 bool CTextTokens::Next(std::string_view& token) {
   // Skip blanks.
   for (;;) {
-    while (m_pos < m_end && IsSpace(m_buffer[m_pos])) ++m_pos;
+    while (m_pos < m_end && IsTextSpace(m_buffer[m_pos])) ++m_pos;
     if (m_pos < m_end) break;
     if (!Fill()) {
       m_atEnd = true;
@@ -35,7 +34,7 @@ bool CTextTokens::Next(std::string_view& token) {
   }
   // A token that lies wholly in the block is returned in place.
   std::size_t stop = m_pos;
-  while (stop < m_end && !IsSpace(m_buffer[stop])) ++stop;
+  while (stop < m_end && !IsTextSpace(m_buffer[stop])) ++stop;
   if (stop < m_end || m_eof) {
     token = std::string_view(m_buffer.data() + m_pos, std::min(stop - m_pos, kMaxToken));
     m_pos = stop;
@@ -47,7 +46,7 @@ bool CTextTokens::Next(std::string_view& token) {
   for (;;) {
     if (!Fill()) break;
     std::size_t k = 0;
-    while (k < m_end && !IsSpace(m_buffer[k])) ++k;
+    while (k < m_end && !IsTextSpace(m_buffer[k])) ++k;
     if (m_token.size() < kMaxToken) m_token.append(m_buffer.data(), std::min(k, kMaxToken - m_token.size()));
     m_pos = k;
     if (k < m_end) break;

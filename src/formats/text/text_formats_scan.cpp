@@ -16,7 +16,6 @@
 
 namespace {
 
-bool IsSpace(char c) { return IsTextSpace(c); }
 
 // Range errors: the value the C library gives (0 or infinity with the sign).
 template <typename T>
@@ -59,7 +58,7 @@ bool ScanFloatAt(const char*& p, const char* end, float& value) { return ParseRe
 bool ScanDoubleAt(const char*& p, const char* end, double& value) { return ParseReal(p, end, value); }
 
 bool CTextNumberScanner::SkipSpace() {
-  while (m_p < m_end && (IsSpace(*m_p) || (m_commas && *m_p == ','))) ++m_p;
+  while (m_p < m_end && (IsTextSpace(*m_p) || (m_commas && *m_p == ','))) ++m_p;
   return m_p < m_end;
 }
 
@@ -123,7 +122,7 @@ bool CTextFileScanner::Refill() {
 bool CTextFileScanner::Ready() {
   for (;;) {
     const char* data = m_buffer.data();
-    while (m_pos < m_end && (IsSpace(data[m_pos]) || (m_commas && data[m_pos] == ','))) ++m_pos;
+    while (m_pos < m_end && (IsTextSpace(data[m_pos]) || (m_commas && data[m_pos] == ','))) ++m_pos;
     if (m_pos < m_end) break;
     if (!Refill()) return false;
   }
@@ -181,10 +180,10 @@ bool CTextLineReader::Next(std::string_view& line) {
 std::string_view WordOf(std::string_view line, int k) {
   std::size_t i = 0;
   for (int w = 0;; ++w) {
-    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && IsTextSpace(line[i])) ++i;
     if (i >= line.size()) return {};
     std::size_t j = i;
-    while (j < line.size() && !IsSpace(line[j])) ++j;
+    while (j < line.size() && !IsTextSpace(line[j])) ++j;
     if (w == k) return line.substr(i, j - i);
     i = j;
   }

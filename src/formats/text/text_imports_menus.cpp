@@ -9,6 +9,8 @@
 
 using platform::CCmdUI;
 using platform::MenuItem;
+using platform::FindOrAddPopup;
+using platform::AddCommandOnce;
 using platform::MenuResource;
 
 void CMarlock95View::RegisterOlderInstrumentCommands() {
@@ -30,63 +32,31 @@ void CMarlock95View::RegisterOlderInstrumentCommands() {
   m_commands.On(ID_WRITE_DORNAY_FENNICK_FILE, [this] { OnWriteDornayFennickFile(); }, hasTraces);
 }
 
-namespace {
-
-// The popup of `parent` with this caption; made (before the item with
-// `beforeId`, or at the end) when missing.
-MenuItem& PopupOf(MenuItem& parent, const std::string& caption, int beforeId = 0) {
-  for (MenuItem& item : parent.items)
-    if (item.id == 0 && item.text == caption && !item.IsSeparator()) return item;
-  auto at = parent.items.end();
-  if (beforeId != 0)
-    for (auto it = parent.items.begin(); it != parent.items.end(); ++it)
-      if (it->id == beforeId) {
-        at = it;
-        break;
-      }
-  return *parent.items.insert(at, MenuItem{caption, 0, {}});
-}
-
-void Add(MenuItem& popup, const char* text, int id, int beforeId = 0) {
-  for (const MenuItem& item : popup.items)
-    if (item.id == id) return;
-  auto at = popup.items.end();
-  if (beforeId != 0)
-    for (auto it = popup.items.begin(); it != popup.items.end(); ++it)
-      if (it->id == beforeId) {
-        at = it;
-        break;
-      }
-  popup.items.insert(at, MenuItem{text, id, {}});
-}
-
-}  // namespace
-
 void AddOlderInstrumentMenuEntries(MenuResource& menu, int language) {
   (void)language;
   MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
   if (!file) return;
   if (menu.id == IDR_COMPLETE_MENU) {
-    MenuItem& tarvex = PopupOf(*file, "QEL Tarvex series", ID_START_NEW_PROCESSING);
-    Add(tarvex, "Open Tarvex3 file", ID_OPEN_TARVEX3_FILE);
-    Add(tarvex, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE);
+    MenuItem& tarvex = FindOrAddPopup(*file, "QEL Tarvex series", ID_START_NEW_PROCESSING);
+    AddCommandOnce(tarvex, "Open Tarvex3 file", ID_OPEN_TARVEX3_FILE);
+    AddCommandOnce(tarvex, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE);
   } else {
-    Add(*file, "Open Tarvex-3 file", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING);
-    Add(*file, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING);
+    AddCommandOnce(*file, "Open Tarvex-3 file", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING);
+    AddCommandOnce(*file, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING);
   }
 
-  MenuItem& option = PopupOf(*file, "Option", ID_START_NEW_PROCESSING);
-  Add(option, "Open text data file", ID_OPEN_TEXT_DATA_FILE);
-  MenuItem& recorder = PopupOf(option, "Memory recorder");
-  Add(recorder, "Open Hioki memory recorder (8840) file", ID_OPEN_HIOKI_8840_FILE);
-  Add(recorder, "Open Hioki memory recorder (8826, 8841, 8842) file", ID_OPEN_HIOKI_8826_FILE);
-  Add(recorder, "Open Hioki memory recorder (8860, 8861) file", ID_OPEN_HIOKI_8860_FILE);
-  Add(recorder, "Input gain", ID_HIOKI_INPUT_GAIN);
-  MenuItem& etc = PopupOf(option, "etc.");
-  Add(etc, "Read laser doppler file", ID_READ_LASER_DOPPLER_FILE);
-  Add(etc, "Read Pemry's file", ID_READ_PEMRY_FILE);
-  Add(etc, "Read Arlo Venn's file", ID_READ_ARLO_VENN_FILE);
-  Add(etc, "Read Ostby Fennick's file", ID_READ_OSTBY_FENNICK_FILE);
-  Add(etc, "Read Dornay Fennick's file", ID_READ_DORNAY_FENNICK_FILE);
-  Add(etc, "Write Dornay Fennick's file", ID_WRITE_DORNAY_FENNICK_FILE);
+  MenuItem& option = FindOrAddPopup(*file, "Option", ID_START_NEW_PROCESSING);
+  AddCommandOnce(option, "Open text data file", ID_OPEN_TEXT_DATA_FILE);
+  MenuItem& recorder = FindOrAddPopup(option, "Memory recorder");
+  AddCommandOnce(recorder, "Open Hioki memory recorder (8840) file", ID_OPEN_HIOKI_8840_FILE);
+  AddCommandOnce(recorder, "Open Hioki memory recorder (8826, 8841, 8842) file", ID_OPEN_HIOKI_8826_FILE);
+  AddCommandOnce(recorder, "Open Hioki memory recorder (8860, 8861) file", ID_OPEN_HIOKI_8860_FILE);
+  AddCommandOnce(recorder, "Input gain", ID_HIOKI_INPUT_GAIN);
+  MenuItem& etc = FindOrAddPopup(option, "etc.");
+  AddCommandOnce(etc, "Read laser doppler file", ID_READ_LASER_DOPPLER_FILE);
+  AddCommandOnce(etc, "Read Pemry's file", ID_READ_PEMRY_FILE);
+  AddCommandOnce(etc, "Read Arlo Venn's file", ID_READ_ARLO_VENN_FILE);
+  AddCommandOnce(etc, "Read Ostby Fennick's file", ID_READ_OSTBY_FENNICK_FILE);
+  AddCommandOnce(etc, "Read Dornay Fennick's file", ID_READ_DORNAY_FENNICK_FILE);
+  AddCommandOnce(etc, "Write Dornay Fennick's file", ID_WRITE_DORNAY_FENNICK_FILE);
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/text/text_formats_scan.h"
+
 class CHeader;
 
 namespace imports {
@@ -47,7 +49,7 @@ class CTextScanner {
   std::size_t m_pos = 0;
 };
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+inline bool IsSpace(char c) { return IsTextSpace(c); }
 
 // The number at the start of a fixed-width text field, read as C's atoi and
 // atof read it (leading blanks skipped, 0 when there is none; FieldDouble
