@@ -1,6 +1,6 @@
 // libFuzzer target of the GPR readers (.dzt files and the partner
 // maker's radar text export): every input is written to
-// a scratch file and read into a small trace store as new data and behind
+// a file in memory and read into a small trace store as new data and behind
 // most of it; the readers must refuse what they cannot read without
 // touching memory beyond the rows.
 #include <unistd.h>
@@ -25,29 +25,22 @@ constexpr int kTraces = 16;
 constexpr int kSamples = 2048;
 
 struct Store : FuzzStore<kTraces, kSamples> {
-  Store() {
-    path = "/tmp/marlock-fuzz-dzt-" + std::to_string(getpid()) + ".dzt";
-    platform::SetCurrentFolder("/tmp");
-  }
-  std::string path;
+  MemoryFile input{"dzt"};
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
-  std::FILE* fp = std::fopen(store.path.c_str(), "wb");
-  if (!fp) return 0;
-  std::fwrite(bytes, 1, size, fp);
-  std::fclose(fp);
+  if (!store.input.Fill(bytes, size)) return 0;
   CSeg2File seg2;
   float** rows = store.rows.data();
   CHeader* headers = store.headers.data();
-  seg2.OpenDztFile(store.path, rows, 0, headers);
-  seg2.OpenDztFile(store.path, rows, kTraces - 3, headers);
+  seg2.OpenDztFile(store.input.path(), rows, 0, headers);
+  seg2.OpenDztFile(store.input.path(), rows, kTraces - 3, headers);
   CRadarRead radar;
   int samples = 0, scans = 0;
   float interval = 0.0f;
-  radar.ReadRadarTextPath(store.path, samples, interval, scans, rows);
+  radar.ReadRadarTextPath(store.input.path(), samples, interval, scans, rows);
   return 0;
 }

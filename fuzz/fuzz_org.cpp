@@ -1,6 +1,6 @@
 // libFuzzer target of the partner maker's recorder readers (.ORG 417 and
 // 417f/RL, SEG1, velocity and suspension logs): every input is written to
-// a scratch file and read into a small trace store as new data and behind
+// a file in memory and read into a small trace store as new data and behind
 // most of it; the readers must refuse what they cannot read without
 // touching memory beyond the rows.
 #include <unistd.h>
@@ -23,30 +23,24 @@ constexpr int kTraces = 16;
 constexpr int kSamples = 2048;
 
 struct Store : FuzzStore<kTraces, kSamples> {
-  Store() {
-    path = "/tmp/marlock-fuzz-org-" + std::to_string(getpid()) + ".ORG";
-  }
-  std::string path;
+  MemoryFile input{"org"};
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
-  std::FILE* fp = std::fopen(store.path.c_str(), "wb");
-  if (!fp) return 0;
-  std::fwrite(bytes, 1, size, fp);
-  std::fclose(fp);
+  if (!store.input.Fill(bytes, size)) return 0;
   CSeg2File seg2;
   float** rows = store.rows.data();
   CHeader* headers = store.headers.data();
   for (int first : {0, kTraces - 3}) {
-    seg2.OpenOrgFile(store.path, rows, headers, first);
-    seg2.OpenSeg1File(store.path, rows, headers, first);
-    seg2.OpenVelocityLogFile(store.path, rows, headers, first);
-    seg2.OpenSuspensionFile(store.path, rows, headers, 0, first);
+    seg2.OpenOrgFile(store.input.path(), rows, headers, first);
+    seg2.OpenSeg1File(store.input.path(), rows, headers, first);
+    seg2.OpenVelocityLogFile(store.input.path(), rows, headers, first);
+    seg2.OpenSuspensionFile(store.input.path(), rows, headers, 0, first);
   }
-  seg2.OpenOrgHeaders(store.path, headers);
-  seg2.OpenSuspensionHeaders(store.path, headers, 0);
+  seg2.OpenOrgHeaders(store.input.path(), headers);
+  seg2.OpenSuspensionHeaders(store.input.path(), headers, 0);
   return 0;
 }

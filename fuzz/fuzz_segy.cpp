@@ -18,7 +18,19 @@ namespace {
 constexpr int kTraces = 16;
 constexpr int kSamples = 512;
 
-using Store = FuzzStore<kTraces, kSamples>;
+// The readers ask whether to save every gather as a SEG-2 file as well; the
+// target declines, so that it fuzzes the reading and not the disk.
+struct DecliningUi : SilentUi {
+  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+    if ((style & 0xF) == platform::MB_YESNO) return platform::IDNO;
+    return SilentUi::MessageBox(text, caption, style);
+  }
+};
+
+struct Store : FuzzStore<kTraces, kSamples> {
+  Store() { platform::SetUi(&declining); }
+  DecliningUi declining;
+};
 
 }  // namespace
 

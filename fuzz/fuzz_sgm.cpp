@@ -31,17 +31,12 @@ struct Harness {
     platform::SetUi(&ui);
     g_TraceStore.nMaxTraces = kTraces;
     g_TraceStore.nMaxSamples = kSamples;
-    // The imports leave their logs in the working folder.
-    char folder[] = "/tmp/marlock-fuzz-sgm-XXXXXX";
-    if (mkdtemp(folder)) platform::SetCurrentFolder(folder);
-    input = platform::CurrentFolder() + "/input.ns";
-    output = platform::CurrentFolder() + "/output.sgm";
   }
   SilentUi ui;
   std::vector<std::vector<float>> data;
   std::vector<float*> rows;
   std::vector<CHeader> headers;
-  std::string input, output;
+  MemoryFile input{"sgm-input"}, output{"sgm-output"};
 };
 
 void Exercise(CStrongMotionDataSet& set, Harness& h) {
@@ -54,7 +49,7 @@ void Exercise(CStrongMotionDataSet& set, Harness& h) {
     for (int t = 0; t <= kTraces; ++t) set.IsInAngleWindow(t);
   }
   platform::CFile out;
-  if (out.Open(h.output, platform::CFile::modeCreate | platform::CFile::modeWrite)) {
+  if (out.Open(h.output.path(), platform::CFile::modeCreate | platform::CFile::modeWrite)) {
     try {
       set.Save(out);
       out.Close();
@@ -67,21 +62,18 @@ void Exercise(CStrongMotionDataSet& set, Harness& h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Harness h;
-  if (std::FILE* f = std::fopen(h.input.c_str(), "wb")) {
-    if (size) std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
-  }
+  if (!h.input.Fill(bytes, size)) return 0;
   CStrongMotionDataSet set;
   set.Allocate();
   platform::CFile in;
-  if (in.Open(h.input, platform::CFile::modeRead)) set.Load(in);
+  if (in.Open(h.input.path(), platform::CFile::modeRead)) set.Load(in);
   in.Close();
   Exercise(set, h);
 
   CStrongMotionDataSet text;
   text.Allocate();
-  text.OpenKNetTextFile(h.input);
-  text.OpenKNetTextFile(h.input);
+  text.OpenKNetTextFile(h.input.path());
+  text.OpenKNetTextFile(h.input.path());
   Exercise(text, h);
   return 0;
 }

@@ -2,31 +2,14 @@
 // metre, complete scans only, the capacity bound.
 #include <cstring>
 
+#include "formats/format_fixtures.h"
 #include "formats/test_recorder_support.h"
 
 using namespace rectest;
 
 namespace {
 
-std::string DztFile(int samples, int bits, float scansPerMetre, int scans, int extraBytes = 0) {
-  std::string b(1024, '\0');
-  Put16(b, 4, samples);
-  Put16(b, 6, bits);
-  float perSecond = 64.0f;
-  std::memcpy(&b[10], &perSecond, 4);
-  std::memcpy(&b[14], &scansPerMetre, 4);
-  for (int s = 0; s < scans; ++s)
-    for (int k = 0; k < samples; ++k) {
-      if (bits == 8) {
-        b += static_cast<char>(128 + (k % 50) - s);
-      } else {
-        std::string w(2, '\0');
-        Put16(w, 0, 32768 + k - s);
-        b += w;
-      }
-    }
-  return b + std::string(static_cast<std::size_t>(extraBytes), '\x01');
-}
+using fixtures::DztFile;
 
 class DztTest : public RecorderViewTest {
  protected:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/test_view_env.h"
+#include "formats/format_fixtures.h"
 #include "platform/paths.h"
 #include "formats/recorders/hioki_file.h"
 #include "formats/text/text_imports_menus.h"
@@ -13,70 +14,9 @@ using platform::DialogResponse;
 
 namespace {
 
-void Put(std::string& b, std::size_t at, const std::string& text) { b.replace(at, text.size(), text); }
-void PutBE16(std::string& b, int v) {
-  b.push_back(static_cast<char>((v >> 8) & 0xFF));
-  b.push_back(static_cast<char>(v & 0xFF));
-}
-void PutLE16(std::string& b, int v) {
-  b.push_back(static_cast<char>(v & 0xFF));
-  b.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-// 8840: two recorded channels (100 mV and 2 V), codes per channel.
-std::string File8840(const std::vector<std::vector<int>>& codes) {
-  std::string b(2048, ' ');
-  Put(b, 0, "HIOKI8840");
-  Put(b, 83, "      " + std::to_string(codes[0].size()));
-  Put(b, 93, "100");
-  Put(b, 116, "0101000000000000");
-  Put(b, 134 + 4, "100mV ");
-  Put(b, 134 + 28 + 4, "  2V  ");
-  for (const auto& channel : codes)
-    for (int c : channel) PutBE16(b, c);
-  return b;
-}
-
-std::string CommonHeader(int model, int blocks, int samples, const std::string& channelGroups) {
-  std::string b(512, ' ');
-  Put(b, 12, std::to_string(blocks));
-  Put(b, 24, std::to_string(model));
-  Put(b, 72, std::to_string(samples));
-  Put(b, 144, "100us");
-  Put(b, 312, "3");
-  Put(b, 408, channelGroups);
-  return b;
-}
-
-std::string ChannelBlock(const std::string& range) {
-  std::string b(512, '\0');
-  Put(b, 47, range);
-  return b;
-}
-
-// 8826 family: three channels (500 mV, 2 V, no range), interleaved values.
-std::string File8826(int model, int headerBlocks, const std::vector<std::vector<int>>& values, std::size_t extra = 0) {
-  std::string b = CommonHeader(model, headerBlocks, static_cast<int>(values[0].size()), "31");
-  b += ChannelBlock("500mV\n") + ChannelBlock(" 2V") + ChannelBlock("0");
-  b += std::string(extra, 'x');
-  for (std::size_t j = 0; j < values[0].size(); ++j)
-    for (const auto& channel : values) PutBE16(b, channel[j] & 0xFFFF);
-  return b;
-}
-
-// 8860 family: two channels (100 mV, no range), the samples ending 6 bytes
-// before the end.
-std::string File8860(int samples, int (*value)(int, int)) {
-  std::string b = CommonHeader(8860, 4, samples, "3");
-  b += std::string(512, 'M') + ChannelBlock("100mV") + ChannelBlock("0");
-  std::string chunk(1024, '\0');
-  Put(chunk, 0, "LWBBWINF");
-  Put(chunk, 464, "CH1-----");
-  b += chunk;
-  for (int j = 0; j < samples; ++j)
-    for (int k = 0; k < 2; ++k) PutLE16(b, value(k, j));
-  return b + "ENDEND";
-}
+using fixtures::File8840;
+using fixtures::File8826;
+using fixtures::File8860;
 
 int Alternating(int k, int j) { return k == 0 ? 1000 + (j % 2) : 40000 + j; }
 
@@ -180,7 +120,7 @@ TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
   const float s00 = S(0, 0);
   const std::string good8840 = File8840({{2048, 2848}, {2048, 2848}});
   std::string noChannel = good8840;
-  Put(noChannel, 116, "0000000000000000");
+  fixtures::PutAt(noChannel, 116, "0000000000000000");
   struct Case {
     const char* what;
     int id;

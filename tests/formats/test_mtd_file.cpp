@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "formats/format_fixtures.h"
 #include "formats/recorders/mtd_file.h"
 #include "platform/file.h"
 #include "platform/scripted_ui.h"
@@ -15,28 +16,7 @@
 
 namespace {
 
-void PutMtdText(std::string& b, std::size_t at, const std::string& text) { b.replace(at, text.size(), text); }
-
-// A .mtd file of n channels; channel c's sample k is value(c, k). `groups`
-// complete block groups, then `tailBytes` bytes of one more.
-std::string MtdFile(int n, const std::string& samplesField, const std::string& rateField, int groups,
-                    std::int32_t (*value)(int, int), std::size_t tailBytes = 0) {
-  std::string b(512, ' ');
-  char field[8];
-  std::snprintf(field, sizeof field, "%2d", n);
-  PutMtdText(b, 28, field);
-  PutMtdText(b, 33, samplesField);
-  PutMtdText(b, 67, rateField);
-  std::string data;
-  for (int g = 0; g <= groups; ++g)
-    for (int c = 0; c < n; ++c)
-      for (int k = 0; k < 128; ++k) {
-        const std::int32_t v = value(c, g * 128 + k);
-        for (int byte = 0; byte < 4; ++byte) data.push_back(static_cast<char>((v >> (8 * byte)) & 0xFF));
-      }
-  data.resize(static_cast<std::size_t>(groups) * n * 512 + tailBytes);
-  return b + data;
-}
+using fixtures::MtdFile;
 
 std::int32_t Ramp(int c, int k) { return (c + 1) * 1000000 + k * 1000; }
 std::int32_t Fixed(int, int) { return 12345; }
@@ -123,9 +103,9 @@ TEST_F(MtdTest, RefusedFilesLeaveRowsAndHeadersAsTheyWere) {
     std::string bytes;
   };
   std::string noChannel = good;
-  PutMtdText(noChannel, 28, " 0");
+  fixtures::PutAt(noChannel, 28, " 0");
   std::string negative = good;
-  PutMtdText(negative, 28, "-3");
+  fixtures::PutAt(negative, 28, "-3");
   const Case cases[] = {{"empty", ""},
                         {"short header", good.substr(0, 300)},
                         {"no channel", noChannel},

@@ -4,32 +4,13 @@
 #include <vector>
 
 #include "app/test_view_env.h"
+#include "formats/format_fixtures.h"
 #include "formats/recorders/pemry_file.h"
 #include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;
 
-namespace {
-
-std::string PemryFile(int n, int m, int tracesPresent) {
-  std::string b(156, '\x5A');
-  b[4] = static_cast<char>(n & 0xFF);
-  b[5] = static_cast<char>((n >> 8) & 0xFF);
-  b[6] = static_cast<char>(m & 0xFF);
-  b[7] = static_cast<char>((m >> 8) & 0xFF);
-  for (int i = 0; i < tracesPresent; ++i) {
-    b += std::string(20, '\x7F');
-    for (int j = 0; j < m; ++j) {
-      const float v = i * 1000.0f + j * 0.5f;
-      char w[4];
-      std::memcpy(w, &v, 4);
-      b.append(w, 4);
-    }
-  }
-  return b;
-}
-
-}  // namespace
+using fixtures::PemryFile;
 
 class PemryTest : public ViewTest {};
 

@@ -1,0 +1,121 @@
+// Makes the seed corpora of the fuzz targets (fuzz/corpus/<target>/): small
+// valid files written by the program's own writers where it has one, and by
+// the tests' layout builders where it only reads the format. Running it again
+// gives the same files.
+//   make_fuzz_seeds <corpus folder> <source folder>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "formats/format_fixtures.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/test_strong_motion_support.h"
+#include "formats/test_win_support.h"
+#include "platform/file.h"
+#include "platform/headless_ui.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Traces {
+  Traces(int count, int samples, float intervalUs) : data(count, std::vector<float>(samples)), headers(count) {
+    for (int i = 0; i < count; ++i) {
+      for (int k = 0; k < samples; ++k) data[i][k] = static_cast<float>(std::sin(0.1 * k + i) * (100 + i));
+      rows.push_back(data[i].data());
+      CHeader& h = headers[i];
+      h.i_channel = i + 1;
+      h.i_receiver = i * 100;
+      h.f_receiver = i * 100.0f;
+      h.i_source = -100;
+      h.i_component = 1;
+      h.f_sampling = intervalUs;
+      h.i_samples = samples;
+    }
+    g_TraceStore.nMaxTraces = count;
+    g_TraceStore.nMaxSamples = samples;
+  }
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  int count() const { return static_cast<int>(rows.size()); }
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::FILE* fp = std::fopen(path.c_str(), "wb");
+  if (!fp || std::fwrite(bytes.data(), 1, bytes.size(), fp) != bytes.size() || std::fclose(fp) != 0) {
+    std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+int Wave(int c, int j) { return static_cast<int>(1000 * std::sin(0.05 * j + c)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder> <source folder>\n");
+    return 2;
+  }
+  const fs::path out = argv[1], source = argv[2];
+  platform::HeadlessUi ui(true);
+  platform::SetUi(&ui);
+  // The strong-motion import leaves its logs in the working folder.
+  const fs::path scratch = fs::temp_directory_path() / "marlock-fuzz-seeds";
+  fs::create_directories(scratch);
+  platform::SetCurrentFolder(scratch.string());
+
+  {  // 8-header files and the partner maker's 417f/RL recordings, by our writers.
+    Traces t(3, 64, 500.0f);
+    CSeg2File file;
+    fs::create_directories(out / "8hd");
+    fs::create_directories(out / "org");
+    if (!file.Write8hdFile((out / "8hd" / "three_traces.8hd").string(), t.rows.data(), t.headers.data(), t.count()) ||
+        !file.WriteOrgFile((out / "org" / "three_channels_rl.ORG").string(), t.rows.data(), t.headers.data(),
+                           t.count())) {
+      std::fprintf(stderr, "make_fuzz_seeds: a writer refused\n");
+      return 1;
+    }
+  }
+  // SEG-Y and SU: the files the SEG-Y tests read (made with segyio).
+  fs::create_directories(out / "segy");
+  for (const char* name : {"segy_ibm_be.sgy", "segy_ieee_le.sgy", "segy_int16_be.sgy", "su_be.su", "su_with_header.su"})
+    fs::copy_file(source / "tests/fixtures/segy" / name, out / "segy" / name, fs::copy_options::overwrite_existing);
+  // WIN: two seconds of three channels at 100 Hz, with 2- and 4-byte differences.
+  WriteBytes(out / "win" / "three_channels_size2.win", wintest::File(2, 3, 100, 2));
+  WriteBytes(out / "win" / "one_channel_size4.win", wintest::File(2, 1, 20, 4));
+  // Instruments whose files the program only reads.
+  WriteBytes(out / "dzt" / "sixteen_bit.dzt", fixtures::DztFile(64, 16, 10.0f, 4));
+  WriteBytes(out / "dzt" / "eight_bit.dzt", fixtures::DztFile(32, 8, 20.0f, 3));
+  WriteBytes(out / "hioki" / "model_8840.mem", fixtures::File8840({{100, 200, 300}, {400, 500, 600}}));
+  WriteBytes(out / "hioki" / "model_8826.mem", fixtures::File8826(8826, 4, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+  WriteBytes(out / "hioki" / "model_8860.mem", fixtures::File8860(40, Wave));
+  WriteBytes(out / "mtd" / "two_channels.mtd",
+             fixtures::MtdFile(2, "    256", "  200", 2, [](int c, int k) { return (c + 1) * 1000 + k; }));
+  WriteBytes(out / "pemry" / "three_traces.bin", fixtures::PemryFile(3, 40, 3));
+  // Strong motion: a K-NET text, and the set file our writer makes of it.
+  {
+    smtest::KNetFile knet;
+    const fs::path text = out / "sgm" / "knet_station.NS";
+    WriteBytes(text, knet.Text());
+    CStrongMotionDataSet set;
+    set.Allocate();
+    set.OpenKNetTextFile(text.string());
+    platform::CFile file;
+    const std::string sgm = (out / "sgm" / "one_station.sgm").string();
+    if (!file.Open(sgm, platform::CFile::modeCreate | platform::CFile::modeWrite)) return 1;
+    set.Save(file);
+    file.Close();
+  }
+  fs::remove_all(scratch);
+  return 0;
+}
