@@ -7,6 +7,7 @@
 #include "formats/text/text_imports_menus.h"
 #include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
+#include "processing/processing_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -161,6 +162,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddEarthquakeAndWinMenuEntries(m, language);
   AddExchangeMenuEntries(m, language);
   AddOlderInstrumentMenuEntries(m, language);
+  AddProcessingMenuEntries(m, language);
   return m;
 }
 
@@ -184,5 +186,6 @@ std::vector<platform::Accelerator> LoadAccelerators() {
   std::vector<Accelerator> accelerators = {
       {'O', MOD_CTRL, ID_FILE_OPEN}, {'P', MOD_CTRL, ID_FILE_PRINT}, {'Z', MOD_CTRL, ID_EDIT_UNDO_TRACES}};
   AddDisplayAccelerators(accelerators);
+  AddProcessingAccelerators(accelerators);
   return accelerators;
 }

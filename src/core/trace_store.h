@@ -39,6 +39,11 @@ struct CTraceStore {
   CHeaderXY* pHeadersXY = nullptr;
   std::int32_t nUndoSnapshots = 0;  // snapshots taken and not yet undone
   std::int32_t bRedoAvailable = 0;  // 1 after an Undo until Redo or a new snapshot
+  // 1 once a processing command changed the traces since they were read.
+  std::int32_t bDataModified = 0;
+  // 1 while the complex spectrum in memory was made by the DFT command (its
+  // inverse must be the inverse DFT), 0 after the FFT and other transforms.
+  std::int32_t bTransformedByDft = 0;
 
   // One row and one header of work space for the undo/redo rotation, and a
   // parameter object of full capacity: nothing is allocated per command.

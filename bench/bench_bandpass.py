@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Runs bench_bandpass beside numpy on the same record (96 traces x 16,384
+float samples at 0.5 ms) and prints both with the ratios.
+
+    /usr/bin/python3 bench/bench_bandpass.py build/bench/bench_bandpass
+
+numpy's FFT (pocketfft) runs on one core; so does the benchmark.
+"""
+import json
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+TRACES, SAMPLES, DT_MS = 96, 16384, 0.5
+
+
+def record():
+    i = np.arange(TRACES)[:, None]
+    j = np.arange(SAMPLES)[None, :]
+    t = j * DT_MS / 1000.0
+    x = (np.sin(2 * np.pi * (5 + i) * t) + 0.3 * np.sin(0.37 * j + i)
+         + 0.01 * (((j * 7919 + i * 104729) % 1000) - 500) / 500.0)
+    return x.astype(np.float32)
+
+
+def response(bins, low=10.0, high=100.0, slope=20.0):
+    f = np.arange(bins) * (500.0 / DT_MS) / (bins - 1)
+    r = np.ones(bins)
+    with np.errstate(divide="ignore"):
+        r[f < low] = 10 ** (-0.05 * slope * np.log2(low / np.maximum(f[f < low], 1e-9)))
+        r[f > high] = 10 ** (-0.05 * slope * np.log2(f[f > high] / high))
+    return r
+
+
+def best_of(fn, repeats=15):
+    best = float("inf")
+    for _ in range(repeats):
+        t0 = time.perf_counter()
+        fn()
+        best = min(best, time.perf_counter() - t0)
+    return best * 1000.0
+
+
+def main():
+    x = record()
+    r = response(SAMPLES // 2 + 1)
+    numpy_bandpass = best_of(lambda: np.fft.irfft(np.fft.rfft(x, axis=1) * r, n=SAMPLES, axis=1).astype(np.float32))
+    numpy_spectra = best_of(lambda: (np.abs(np.fft.rfft(x, axis=1)) / SAMPLES).astype(np.float32))
+    out = subprocess.run([sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true"], check=True, capture_output=True, text=True)
+    runs = {b["run_name"]: b["real_time"] for b in json.loads(out.stdout)["benchmarks"]
+            if b.get("aggregate_name") == "median"}
+    bp, bpt = runs["BM_BandPassCommand"], runs["BM_BandPassTransforms"]
+    sp, spt = runs["BM_AmplitudeSpectraCommand"], runs["BM_AmplitudeSpectraTransforms"]
+    print(f"numpy {np.__version__}, one core, {TRACES} x {SAMPLES} float samples (median / best of runs, ms)")
+    print(f"band-pass:         Marlock {bp:7.2f}  transforms {bpt:7.2f}  numpy {numpy_bandpass:7.2f}"
+          f"  -> {bp / numpy_bandpass:.2f}x numpy, {bp / bpt:.2f}x its transforms")
+    print(f"amplitude spectra: Marlock {sp:7.2f}  transforms {spt:7.2f}  numpy {numpy_spectra:7.2f}"
+          f"  -> {sp / numpy_spectra:.2f}x numpy, {sp / spt:.2f}x its transforms")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,178 @@
+// Option > etc. > Amplitude correction and the truncation commands.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+
+namespace amplitude_commands_detail {
+
+int TracesInMemory() {
+  if (!g_TraceStore.ppData || !g_TraceStore.pHeaders) return 0;
+  return std::clamp(std::min(parameter.i_number_of_traces, parameter.i_capacity), 0, g_TraceStore.nMaxTraces);
+}
+
+int SamplesPerTrace() { return std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples); }
+
+}  // namespace amplitude_commands_detail
+
+void CMarlock95View::NormalizeEachTrace() {
+  using namespace amplitude_commands_detail;
+  const int count = TracesInMemory();
+  if (count == 0) return;
+  SaveUndoSnapshot();
+  parameter.f_max_amplitude = 0.0f;
+  const int n = SamplesPerTrace();
+  for (int i = 0; i < count; ++i) {
+    float* x = g_TraceStore.ppData[i];
+    float m = 0.0f;
+    for (int j = 0; j < n; ++j) m = std::max(m, std::fabs(x[j]));
+    if (m == 0.0f) continue;  // an all-zero trace keeps its maximum and scale
+    float peak = 0.0f;
+    for (int j = 0; j < n; ++j) {
+      x[j] /= m;
+      peak = std::max(peak, std::fabs(x[j]));
+    }
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+  }
+  g_TraceStore.bDataModified = 1;
+}
+
+void CMarlock95View::SetMaximumAmplitudeToOne() {
+  using namespace amplitude_commands_detail;
+  const int count = TracesInMemory();
+  const float m = parameter.f_max_amplitude;
+  // Nothing to scale when every trace is zero (or the maximum is unusable).
+  if (count == 0 || !(m > 0.0f) || !std::isfinite(m)) return;
+  const int n = SamplesPerTrace();
+  for (int i = 0; i < count; ++i) {
+    float* x = g_TraceStore.ppData[i];
+    float peak = 0.0f;
+    for (int j = 0; j < n; ++j) {
+      x[j] /= m;
+      peak = std::max(peak, std::fabs(x[j]));
+    }
+    parameter.pf_max_amplitude[i] = peak;
+  }
+  parameter.f_max_amplitude = 1.0f;
+  g_TraceStore.bDataModified = 1;
+}
+
+void CMarlock95View::OnAmplitudeDefault() {
+  const int count = amplitude_commands_detail::TracesInMemory();
+  for (int i = 0; i < count; ++i) parameter.pf_trace_scale[i] = 1.0f;
+  Invalidate();
+}
+
+void CMarlock95View::OnAmplitudeMemoryPresent() {
+  const int count = amplitude_commands_detail::TracesInMemory();
+  if (count == 0) return;
+  // Traces not drawn yet keep their amplitudes (gain 1).
+  std::vector<float> gains(static_cast<std::size_t>(count), 1.0f);
+  for (int i = 0; i < count && i < static_cast<int>(m_pfTraceGain.size()); ++i)
+    if (std::isfinite(m_pfTraceGain[i])) gains[i] = m_pfTraceGain[i];
+  SaveUndoSnapshot();
+  CMarlock95Functions(this).MultiplyByTraceFactors(gains.data());
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnAmplitudeMultiplyConstant() {
+  CDlgFloatInput dlg;
+  dlg.m_csPrompt = "Enter float multiplier !";
+  dlg.m_fValue = 1.0f;
+  if (dlg.DoModal() != platform::IDOK) return;
+  const float c = dlg.m_fValue;
+  if (!std::isfinite(c)) {
+    platform::AfxMessageBox(Tr("The multiplier must be a number !", "乗数は数値でなければなりません！"));
+    return;
+  }
+  const int count = amplitude_commands_detail::TracesInMemory();
+  if (count == 0) return;
+  SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) {
+    const int n = std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
+    float* x = g_TraceStore.ppData[i];
+    for (int j = 0; j < n; ++j) x[j] *= c;
+    parameter.pf_max_amplitude[i] *= c;
+  }
+  parameter.f_max_amplitude *= c;
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnAmplitudeSaveCorrectionFile() {
+  platform::FileDialogSpec spec;
+  spec.filter = "All files(*.*)|*.*||";
+  const auto path = platform::GetUi().GetSaveFileName(spec);
+  if (!path) return;
+  std::FILE* f = std::fopen(path->c_str(), "w");
+  if (!f) {
+    platform::AfxMessageBox("error in opening file");
+    return;
+  }
+  const int count = amplitude_commands_detail::TracesInMemory();
+  for (int i = 0; i < count; ++i)
+    std::fprintf(f, " %d %f %f %f \n", i + 1, g_TraceStore.pHeaders[i].i_receiver / 100.0f,
+                 parameter.pf_max_amplitude[i], parameter.pf_trace_scale[i]);
+  std::fclose(f);
+}
+
+void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
+  platform::FileDialogSpec spec;
+  spec.filter = "Amplitude correction file(*.*)|*.*||";
+  const auto path = platform::GetUi().GetOpenFileName(spec);
+  if (!path) return;
+  std::FILE* f = std::fopen(path->c_str(), "r");
+  if (!f) {
+    platform::AfxMessageBox("error in opening file");
+    return;
+  }
+  const int count = amplitude_commands_detail::TracesInMemory();
+  for (int i = 0; i < count; ++i) {
+    int number = 0;
+    float position = 0.0f, maximum = 0.0f, scale = 0.0f;
+    if (std::fscanf(f, "%d%f%f%f", &number, &position, &maximum, &scale) != 4) break;
+    // A scale that is not a number is not taken.
+    if (std::isfinite(scale)) parameter.pf_trace_scale[i] = scale;
+  }
+  std::fclose(f);
+  Invalidate();
+}
+
+void CMarlock95View::OnTruncateTraces(int mode) {
+  CSettingsSection settings;
+  float threshold = 50.0f;
+  settings.GetFloat("fThresholdValue", threshold);
+  CDlgFloatInput dlg;
+  dlg.m_csPrompt = "Enter threshold ratio(percent:0 to 100)";
+  dlg.m_fValue = std::fabs(threshold);
+  if (dlg.DoModal() != platform::IDOK) return;
+  const float value = dlg.m_fValue;
+  // The value is tested before the snapshot: a refused value uses no undo level.
+  if (!(value >= 0.0f && value <= 100.0f)) {
+    platform::AfxMessageBox("Wrong threshhold value !");
+    return;
+  }
+  if (amplitude_commands_detail::TracesInMemory() == 0) return;
+  settings.PutFloat("fThresholdValue", value);
+  int selectedOnly = 0;
+  if (parameter.AnySelected() &&
+      platform::AfxMessageBox("Apply truncation to only selected traces ?", platform::MB_YESNO) == platform::IDYES)
+    selectedOnly = 1;
+  SaveUndoSnapshot();
+  CMarlock95Functions(this).TruncateTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, value, mode, selectedOnly);
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}

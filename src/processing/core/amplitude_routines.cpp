@@ -1,0 +1,66 @@
+// The amplitude bookkeeping of the command-body helper: maxima refresh,
+// per-trace factors and truncation.
+#include <algorithm>
+#include <cmath>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "processing/core/marlock95_functions.h"
+
+void CMarlock95Functions::UpdateMaxAmplitudes() {
+  parameter.f_max_amplitude = 0.0f;
+  const CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders || !parameter.pf_max_amplitude) return;
+  const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
+  for (int i = 0; i < n; ++i) {
+    const int m = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
+    float peak = 0.0f;
+    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+  }
+}
+
+void CMarlock95Functions::MultiplyByTraceFactors(const float* factors) {
+  const CTraceStore& s = g_TraceStore;
+  parameter.f_max_amplitude = 0.0f;
+  if (!s.ppData || !factors || !parameter.pf_max_amplitude) return;
+  const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  for (int i = 0; i < n; ++i) {
+    float peak = 0.0f;
+    for (int j = 0; j < m; ++j) {
+      s.ppData[i][j] *= factors[i];
+      peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    }
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+  }
+}
+
+int CMarlock95Functions::TruncateTraces(float** rows, CHeader* headers, float percent, int mode, int selectedOnly) {
+  const int count = std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity});
+  for (int i = 0; i < count; ++i) {
+    if (selectedOnly == 1 && parameter.pi_selected[i] == 0) continue;
+    const int n = std::clamp(headers[i].i_samples, 0, g_TraceStore.nMaxSamples);
+    float* x = rows[i];
+    float g = 0.0f;
+    for (int j = 0; j < n; ++j) g = std::max(g, x[j]);
+    const float h = percent * g / 100.0f;
+    for (int j = 0; j < n; ++j) {
+      if (x[j] == 0.0f) continue;
+      // The sample's size in percent of g; without a positive sample every
+      // non-zero sample counts as infinitely large.
+      const float r = g > 0.0f ? std::fabs(x[j]) / g * 100.0f : INFINITY;
+      if (mode == 1) {
+        if (r > percent) x[j] = x[j] > 0.0f ? h : (h == 0.0f ? 0.0f : -h);
+      } else if (r < percent) {
+        x[j] = 0.0f;
+      }
+    }
+    if (mode == 1) parameter.pf_max_amplitude[i] = std::min(g, h);
+  }
+  return 1;
+}

@@ -1,0 +1,45 @@
+#include "processing/core/command_progress.h"
+
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+
+// The progress window with a Cancel button.
+class CDlgCancellableProgress : public CDlgProgress {
+ public:
+  CDlgCancellableProgress() { AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel"); }
+  void OnCancel() override {
+    m_bCancelPressed = true;
+    CDlgProgress::OnCancel();
+  }
+  bool m_bCancelPressed = false;
+};
+
+CCommandProgress::CCommandProgress(CMarlock95View* view, int steps)
+    : m_pView(view), m_nSteps(steps), m_nStart(platform::GetUi().TickCount()) {}
+
+CCommandProgress::~CCommandProgress() {
+  if (m_pDialog && m_pDialog->HasWindow()) m_pDialog->DestroyWindow();
+}
+
+void CCommandProgress::DrawText(const std::string& text) {
+  if (!m_pView || !m_pView->Host()) return;
+  std::unique_ptr<platform::Canvas> dc = m_pView->Host()->GetClientCanvas();
+  if (dc) dc->TextOut(10, -18, text);
+}
+
+bool CCommandProgress::Step() {
+  if (m_bCancelled) return false;
+  platform::Ui& ui = platform::GetUi();
+  if (!m_pDialog && ui.TickCount() - m_nStart >= kShowAfterMs) {
+    m_pDialog = std::make_unique<CDlgCancellableProgress>();
+    m_pDialog->Create();
+    m_pDialog->SetRange(m_nSteps);
+  }
+  if (m_pDialog) {
+    m_pDialog->StepIt();  // pumps messages
+    if (m_pDialog->m_bCancelPressed) m_bCancelled = true;
+  }
+  return !m_bCancelled;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The command-body helper: a view command builds one on its stack, with the
+// view, to run one processing, surface-wave, synthetic, downhole or batch
+// command on the trace store, and destroys it before returning. It holds no
+// data a body works on: bodies read and change the global trace store and
+// `parameter` directly, or the arrays their handler passes in. Bodies return
+// 1 when the view must be redrawn and 0 when nothing changed. Each
+// subsystem adds the bodies it runs (in its own files).
+#include <string>
+
+class CBpf;
+class CHeader;
+class CMarlock95View;
+
+class CMarlock95Functions {
+ public:
+  // The form used by almost every command handler.
+  explicit CMarlock95Functions(CMarlock95View* view) : m_pView(view) {}
+  // For bodies that never touch the view.
+  CMarlock95Functions() = default;
+  CMarlock95Functions(const CMarlock95Functions&) = delete;
+  CMarlock95Functions& operator=(const CMarlock95Functions&) = delete;
+
+  // ---- Amplitudes (core/amplitude_routines.cpp)
+  // pf_max_amplitude[i] = the largest absolute sample of trace i over its
+  // own header sample count; f_max_amplitude = the largest of them. Scales
+  // are not touched.
+  void UpdateMaxAmplitudes();
+  // Samples j < i_max_samples of trace i times factors[i]; maxima rebuilt
+  // from the new values; every scale 1.0.
+  void MultiplyByTraceFactors(const float* factors);
+  // Truncation relative to each trace's largest sample value: mode 1 clips
+  // samples above percent of it to +-level, any other mode zeroes samples
+  // below percent of it. With selectedOnly 1 only selected traces. Returns 1.
+  int TruncateTraces(float** rows, CHeader* headers, float percent, int mode, int selectedOnly);
+
+  // ---- Band-pass (filters/bandpass_traces.cpp)
+  // Filters the traces in place with the dB-per-octave response or, with
+  // cosineTaper 1, the cosine-taper response of the low and high cut; with
+  // selectedOnly 1 only traces whose selection flag is 1. The two floats
+  // after the headers are not read. Returns 1, 0 when the cosine taper has
+  // no pass band ("Wrong filter parameters !"; nothing changed), or -1 after
+  // Cancel in the progress window (the caller puts the traces back).
+  int BandPassTraces(float** rows, CHeader* headers, float, float, float lowSlope, float highSlope, int cosineTaper,
+                     CBpf* bpf, int selectedOnly, float lowCut, float highCut);
+
+  // ---- Fourier analysis (spectral/fourier_bodies.cpp); each returns 1 after
+  // a change and 0 after a refusal (message shown, nothing changed).
+  int FourierTransformFft();
+  int InverseFourierTransformFft();
+  int FourierTransformDft();
+  int InverseFourierTransformDft();
+  int SpectrumDft(int decibels);
+  int PhaseSpectrumFft();
+  int ExtractSingleFrequency();
+  int TimeShiftSpectra(float shiftMs);
+
+  // ---- Spectra (spectral/spectrum_bodies.cpp)
+  int PowerSpectrum();
+  int SmoothSpectraParzen();
+  int DivideSpectra(int bySelectedTrace);
+  int SmoothSpectraLogWindow();
+  int Integration();
+  int WindowedFft();
+
+  CMarlock95View* m_pView = nullptr;
+  std::string m_strText;
+};

@@ -1,0 +1,75 @@
+#include "processing/core/trace_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+bool CheckTracesForProcessing(int minSamples) {
+  const CTraceStore& s = g_TraceStore;
+  const int count = parameter.i_number_of_traces;
+  if (count <= 0 || !s.ppData || !s.pHeaders || count > s.nMaxTraces) {
+    platform::AfxMessageBox(Tr("No waveform data in memory !", "波形データがありません！"));
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const CHeader& h = s.pHeaders[i];
+    if (h.i_samples < minSamples || h.i_samples > s.nMaxSamples) {
+      platform::AfxMessageBox(platform::Format(
+          Tr("Trace %d has %d samples: at least %d are needed !", "トレース %d のサンプル数 %d が足りません(%d 以上必要)！"),
+          i + 1, h.i_samples, minSamples));
+      return false;
+    }
+    if (!(h.f_sampling > 0.0f) || !std::isfinite(h.f_sampling)) {
+      platform::AfxMessageBox(platform::Format(
+          Tr("Trace %d has no valid sampling interval !", "トレース %d のサンプリング間隔が不正です！"), i + 1));
+      return false;
+    }
+    const float* row = s.ppData[i];
+    for (int j = 0; j < h.i_samples; ++j) {
+      if (!std::isfinite(row[j])) {
+        platform::AfxMessageBox(platform::Format(
+            Tr("Trace %d holds a sample that is not a number (sample %d) !",
+               "トレース %d に数値でないサンプルがあります(サンプル %d)！"),
+            i + 1, j + 1));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float highSlope, float dtMs,
+                             bool slopesUsed) {
+  const float nyquist = 500.0f / dtMs;
+  const char* problem = nullptr;
+  if (!std::isfinite(lowCut) || !std::isfinite(highCut) || !std::isfinite(lowSlope) || !std::isfinite(highSlope))
+    problem = Tr("Filter parameters must be numbers !", "フィルタのパラメータは数値でなければなりません！");
+  else if (lowCut < 0.0f)
+    problem = Tr("The low-cut frequency must not be negative !", "低域遮断周波数が負です！");
+  else if (highCut <= lowCut)
+    problem = Tr("The high-cut frequency must be above the low-cut frequency !",
+                 "高域遮断周波数は低域遮断周波数より大きくしてください！");
+  else if (lowCut >= nyquist)
+    problem = Tr("The low-cut frequency must be below the Nyquist frequency !",
+                 "低域遮断周波数はナイキスト周波数より小さくしてください！");
+  else if (slopesUsed && (lowSlope <= 0.0f || highSlope <= 0.0f))
+    problem = Tr("Filter slopes must be above 0 dB/octave !", "フィルタの傾きは 0 dB/oct より大きくしてください！");
+  if (!problem) return true;
+  platform::AfxMessageBox(platform::Format("%s\n\n(Nyquist frequency: %g Hz)", problem, nyquist));
+  return false;
+}
+
+float SmallestSamplingMs(int count) {
+  float dt = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    const float d = g_TraceStore.pHeaders[i].f_sampling / 1000.0f;
+    if (i == 0 || d < dt) dt = d;
+  }
+  return dt;
+}

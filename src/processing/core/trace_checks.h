@@ -1,0 +1,16 @@
+#pragma once
+// Checks made before a command changes the traces in memory. Each shows
+// one clear message and returns false when the command must not run, so
+// bad input changes nothing.
+
+// At least one trace; every trace with minSamples to nMaxSamples samples, a
+// positive finite sampling interval and only finite samples.
+bool CheckTracesForProcessing(int minSamples = 2);
+// Cut frequencies and slopes of a band-pass for data sampled every dtMs:
+// finite, the low cut not negative and below both the high cut and the
+// Nyquist frequency, slopes above 0 when they are used. A high cut above
+// the Nyquist frequency is allowed: it means no high cut.
+bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float highSlope, float dtMs,
+                             bool slopesUsed);
+// The smallest sampling interval (ms) of the first count current headers.
+float SmallestSamplingMs(int count);

@@ -1,0 +1,213 @@
+#include "processing/filters/filter_test.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/bpf.h"
+#include "processing/filters/interactive_bpf.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+CFilterTestState g_FilterTest;
+
+namespace filter_test_detail {
+
+std::string StatusText(int marker) {
+  std::string text = platform::Format("Status : filter test Low cut=%fHz High cut=%fHz", g_BandPassSettings.fLowCut,
+                                      g_BandPassSettings.fHighCut);
+  if (marker == 0) text += " modify：Low cut frequency";
+  if (marker == 1) text += " modify：High cut frequency";
+  return text;
+}
+
+// The overlay, drawn by the display's paint in mouse mode 8.
+void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
+  CFilterTestState& s = g_FilterTest;
+  if (s.trace < 0 || s.filtered.empty()) return;
+  const float hscale = parameter.hscale;
+  const int baseline = -Y;
+  dc.SelectPen(platform::Pen{platform::PS_SOLID, 4, platform::Rgb(255, 0, 255)});
+  // The filtered waveform along the time axis, scaled to 250 units.
+  float peak = 0.0f;
+  for (int j = 0; j < s.samples; ++j) peak = std::max(peak, std::fabs(s.filtered[j]));
+  const float dtMs = s.df > 0.0f ? 1000.0f / (s.df * static_cast<float>(s.n)) : 0.0f;
+  std::vector<platform::Point> points;
+  points.reserve(static_cast<std::size_t>(s.samples));
+  for (int j = 0; j < s.samples; ++j) {
+    const int x = X + static_cast<int>(static_cast<float>(j) * dtMs * hscale);
+    const int y = -baseline - 150 + (peak > 0.0f ? static_cast<int>(250.0f * s.filtered[j] / peak) : 0);
+    points.push_back({x, y});
+  }
+  if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
+  // The power spectrum over the drawn bins.
+  points.clear();
+  const float scale = s.maxPower > 0.0f ? 4.0f * (1000.0f / s.maxPower) * parameter.vscale : 0.0f;
+  for (int k = 0; k < s.binsDrawn; ++k) {
+    const int x = X + static_cast<int>(static_cast<float>(k) * s.df * hscale * s.pixelFactor);
+    const int y = -300 - baseline - static_cast<int>(scale * s.negatedPower[k]);
+    points.push_back({x, y});
+  }
+  if (g_shadeSpectrum == 1 && !points.empty()) {
+    points.push_back({points.back().x, -300 - baseline});
+    points.push_back({points.front().x, -300 - baseline});
+    dc.SelectBrush(platform::Brush{platform::BS_SOLID, platform::Rgb(255, 0, 255)});
+    dc.Polygon(points.data(), static_cast<int>(points.size()));
+  } else if (!points.empty()) {
+    dc.Polyline(points.data(), static_cast<int>(points.size()));
+  }
+  // The two markers.
+  dc.SelectPen(platform::Pen{platform::PS_SOLID, 6, platform::Rgb(255, 0, 255)});
+  const float cuts[2] = {g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut};
+  s.markerTop = -baseline - 100;
+  s.markerBottom = -baseline - 300;
+  for (int m = 0; m < 2; ++m) {
+    s.markerX[m] = X + static_cast<int>(hscale * cuts[m] * s.pixelFactor);
+    dc.MoveTo(s.markerX[m], s.markerBottom);
+    dc.LineTo(s.markerX[m], s.markerTop);
+  }
+  dc.TextOut(10, -10, StatusText(s.dragged));
+  (void)view;
+}
+
+}  // namespace filter_test_detail
+
+void RecomputeFilterTest() {
+  CFilterTestState& s = g_FilterTest;
+  if (s.n < 2) return;
+  std::vector<double> re = s.spectrumRe, im = s.spectrumIm;
+  const float dtMs = 1000.0f / (s.df * static_cast<float>(s.n));
+  std::vector<double> response(static_cast<std::size_t>(s.n / 2 + 1));
+  MakeBandPassResponse(s.n / 2 + 1, dtMs, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut,
+                       g_BandPassSettings.fLowSlope, g_BandPassSettings.fHighSlope, response.data());
+  CBpf::ApplyResponse(response.data(), re.data(), im.data(), s.n, s.n / 2);
+  CBpf::Fft(re.data(), im.data(), s.n, 0, 1);
+  s.filtered.assign(re.begin(), re.begin() + s.samples);
+}
+
+void CMarlock95View::OnFilterTest() {
+  CFilterTestState& s = g_FilterTest;
+  const CTraceStore& store = g_TraceStore;
+  const int count = std::min(parameter.i_number_of_traces, store.nMaxTraces);
+  if (count <= 0 || !store.pHeaders) return;
+  int trace = -1;
+  for (int i = 0; i < count && trace < 0; ++i)
+    if (parameter.pi_selected[i] == 1) trace = i;
+  if (trace < 0) {
+    platform::AfxMessageBox("Select a trace");
+    return;
+  }
+  const CHeader& h = store.pHeaders[trace];
+  const int n = std::clamp(parameter.i_max_samples, 0, store.nMaxSamples);
+  const float dtMs = h.f_sampling / 1000.0f;
+  if (n < 2 || !(dtMs > 0.0f)) {
+    platform::AfxMessageBox(Tr("The selected trace has no usable samples !", "選択したトレースに使えるサンプルがありません！"));
+    return;
+  }
+  for (int j = 0; j < n; ++j)
+    if (!std::isfinite(store.ppData[trace][j])) {
+      platform::AfxMessageBox(Tr("The selected trace holds samples that are not numbers !",
+                                 "選択したトレースに数値でないサンプルがあります！"));
+      return;
+    }
+  // The trace is transformed zero-padded to the next power of two.
+  const int N = NextPowerOfTwo(n, 1);
+  for (int i = 0; i < count; ++i) store.pHeaders[i].i_samples = n;
+  LowerShownSamples(N);
+  s.n = N;
+  s.samples = n;
+  s.trace = trace;
+  s.df = 1000.0f / (static_cast<float>(N) * dtMs);
+  s.binsDrawn = N < 257 ? N / 2 : N / 16;
+  const float topFrequency = static_cast<float>(s.binsDrawn) * s.df;
+  if (g_BandPassSettings.fHighCut > topFrequency) g_BandPassSettings.fHighCut = topFrequency;
+  s.spectrumRe.assign(static_cast<std::size_t>(N), 0.0);
+  s.spectrumIm.assign(static_cast<std::size_t>(N), 0.0);
+  TraceToComplex(trace, n, N, store.ppData, s.spectrumRe.data(), s.spectrumIm.data());
+  CBpf::Fft(s.spectrumRe.data(), s.spectrumIm.data(), N, 0, 0);
+  s.negatedPower.assign(static_cast<std::size_t>(N), 0.0f);
+  s.maxPower = 0.0f;
+  for (int k = 0; k < N; ++k) {
+    s.negatedPower[k] = static_cast<float>(-(s.spectrumRe[k] * s.spectrumRe[k] + s.spectrumIm[k] * s.spectrumIm[k]));
+    s.maxPower = std::max(s.maxPower, std::fabs(s.negatedPower[k]));
+  }
+  s.pixelFactor = (static_cast<float>(N) * dtMs) / (static_cast<float>(s.binsDrawn) * s.df);
+  RecomputeFilterTest();
+  s.dragged = -1;
+  g_nMouseMode = 8;
+  g_DisplayHooks.drawFilterTest = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
+    filter_test_detail::DrawOverlay(view, dc, x, y);
+  };
+  Invalidate();
+}
+
+void CMarlock95View::DrawFilterTestOverlay() {
+  RecomputeFilterTest();
+  Invalidate();
+}
+
+int CMarlock95View::FilterTestPickMarker(platform::Point logical, int pixelTolerance) {
+  CFilterTestState& s = g_FilterTest;
+  s.dragged = -1;
+  if (g_nMouseMode != 8 || s.trace < 0) return -1;
+  const int top = std::max(s.markerTop, s.markerBottom), bottom = std::min(s.markerTop, s.markerBottom);
+  // pixelTolerance in logical units as the caller measures it.
+  for (int m = 0; m < 2; ++m)
+    if (std::abs(logical.x - s.markerX[m]) < pixelTolerance && logical.y < top && logical.y > bottom) {
+      s.dragged = m;
+      break;
+    }
+  if (s.dragged >= 0) Invalidate();
+  return s.dragged;
+}
+
+void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
+  CFilterTestState& s = g_FilterTest;
+  if (g_nMouseMode != 8 || s.dragged < 0 || !(parameter.hscale > 0.0f) || !(s.pixelFactor > 0.0f)) return;
+  const float f = static_cast<float>(logical.x - XORG_0) / parameter.hscale / s.pixelFactor;
+  if (s.dragged == 0)
+    g_BandPassSettings.fLowCut = std::max(1.0f, std::min(f, g_BandPassSettings.fHighCut - 1.0f));
+  else
+    g_BandPassSettings.fHighCut = std::max(f, g_BandPassSettings.fLowCut + 1.0f);
+  DrawFilterTestOverlay();
+}
+
+void CMarlock95View::FilterTestReleaseMarker() { g_FilterTest.dragged = -1; }
+
+void CMarlock95View::OnFilterStep(int up) {
+  const int count = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
+  if (count <= 0 || !g_TraceStore.pHeaders) return;
+  if (!(g_TraceStore.pHeaders[0].f_sampling > 0.0f)) {
+    platform::AfxMessageBox(Tr("The first trace has no valid sampling interval !", "最初のトレースのサンプリング間隔が不正です！"));
+    return;
+  }
+  // Each step filters the unfiltered traces: the previous step is undone first.
+  if (g_interactiveBpf.IsActive()) RestoreUndoSnapshot();
+  SaveUndoSnapshot();
+  if (up)
+    g_interactiveBpf.StepUp(count, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  else
+    g_interactiveBpf.StepDown(count, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  Invalidate();
+}
+
+void CMarlock95View::OnFilterOff() {
+  if (!g_interactiveBpf.IsActive()) return;
+  g_interactiveBpf.Reset();
+  RestoreUndoSnapshot();
+  g_TraceStore.nUndoSnapshots = 0;
+  g_TraceStore.bRedoAvailable = 0;
+  Invalidate();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Command ids of the signal-processing commands.
+
+// Command-body helper switches and the two "Under construction" items.
+inline constexpr int ID_SELECTED_TRACE_ONLY = 33106;
+inline constexpr int ID_UNDER_CONSTRUCTION_TEST = 33149;
+inline constexpr int ID_UNDER_CONSTRUCTION_TEST999 = 33150;
+
+// Amplitude corrections, normalisation and truncation.
+inline constexpr int ID_AMPLITUDE_DEFAULT = 32849;
+inline constexpr int ID_AMPLITUDE_MEMORY_PRESENT = 32899;
+inline constexpr int ID_AMPLITUDE_NORMALIZE_EACH = 32973;
+inline constexpr int ID_AMPLITUDE_MAXIMUM_TO_ONE = 33042;
+inline constexpr int ID_AMPLITUDE_MULTIPLY_CONSTANT = 33313;
+inline constexpr int ID_AMPLITUDE_OPEN_CORRECTION = 32847;
+inline constexpr int ID_AMPLITUDE_SAVE_CORRECTION = 32848;
+inline constexpr int ID_TRUNCATE_SPIKE_NOISE = 33353;
+inline constexpr int ID_TRUNCATE_SMALL_VALUES = 33381;
+
+// Band-pass commands, filter test and stepped band-pass.
+inline constexpr int ID_BPF = 32957;
+inline constexpr int ID_BPF_COSINE_TAPER = 33254;
+inline constexpr int ID_BPF_PRECISE = 33044;
+inline constexpr int ID_BPF_DFT = 32941;
+inline constexpr int ID_BPF_OLD_FFT = 32860;
+inline constexpr int ID_BPF_SPECTRUM = 32940;
+inline constexpr int ID_FILTER_TEST = 32991;
+inline constexpr int ID_FILTER_OFF = 33240;
+inline constexpr int ID_FILTER_UP = 33241;
+inline constexpr int ID_FILTER_DOWN = 33242;
+
+// Fourier analysis.
+inline constexpr int ID_FFT = 32906;
+inline constexpr int ID_INVERSE_FFT = 32907;
+inline constexpr int ID_SHOW_REAL_PART = 32908;
+inline constexpr int ID_SHOW_IMAGINARY_PART = 32909;
+inline constexpr int ID_DFT = 32912;
+inline constexpr int ID_INVERSE_DFT = 32913;
+inline constexpr int ID_SPECTRUM_DFT = 32914;
+inline constexpr int ID_SPECTRUM_DFT_DB = 32915;
+inline constexpr int ID_PHASE_SPECTRUM = 32931;
+inline constexpr int ID_SHADE_SPECTRUM = 32920;
+inline constexpr int ID_SHOW_TIME_DOMAIN = 32918;
+inline constexpr int ID_CONSIDER_FREQUENCY_DOMAIN = 33375;
+inline constexpr int ID_CONSIDER_TIME_DOMAIN = 33374;
+inline constexpr int ID_CONSIDER_PHASE_VELOCITY = 33568;
+inline constexpr int ID_EXTRACT_SINGLE_FREQUENCY = 33178;
+inline constexpr int ID_SPECTRUM_TIME_SHIFT = 33075;
+inline constexpr int ID_SHOW_AMPLITUDE_SPECTRUM = 33257;
+inline constexpr int ID_SHOW_AMPLITUDE_SPECTRA_3C = 33259;
+
+// Spectral smoothing, division, power spectrum, integration, log window, WFFT.
+inline constexpr int ID_PARZEN_WINDOW = 33367;
+inline constexpr int ID_SPECTRAL_DIVISION = 33372;
+inline constexpr int ID_SPECTRAL_DIVISION_SELECTED = 33407;
+inline constexpr int ID_POWER_SPECTRUM = 32958;
+inline constexpr int ID_INTEGRATION = 32954;
+inline constexpr int ID_LOG_WINDOW = 33577;
+inline constexpr int ID_WFFT = 33107;

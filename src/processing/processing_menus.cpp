@@ -1,0 +1,90 @@
+#include "processing/processing_menus.h"
+
+#include <string>
+
+#include "app/command_ids.h"
+#include "processing/processing_command_ids.h"
+
+using platform::MenuItem;
+using platform::MenuResource;
+
+namespace processing_menus_detail {
+
+MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
+MenuItem Separator() { return MenuItem{}; }
+MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
+
+// The popup of this text directly under `parent`, appended when missing.
+MenuItem& PopupUnder(MenuItem& parent, const std::string& text) {
+  for (MenuItem& item : parent.items)
+    if (item.id == 0 && item.text == text && !item.items.empty()) return item;
+  parent.items.push_back(MenuItem{text, 0, {}});
+  return parent.items.back();
+}
+
+void Append(MenuItem& popup, std::vector<MenuItem> items) {
+  for (MenuItem& item : items) popup.items.push_back(std::move(item));
+}
+
+}  // namespace processing_menus_detail
+
+void AddProcessingMenuEntries(MenuResource& menu, int language) {
+  using namespace processing_menus_detail;
+  (void)language;  // the entries have English texts in both languages
+  if (MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES)) {
+    edit->items.push_back(Separator());
+    edit->items.push_back(Popup("Filter", {Item("Filter", ID_FILTER_OFF), Item("Up\tCtrl+L", ID_FILTER_UP),
+                                           Item("Down\tCtrl+H", ID_FILTER_DOWN)}));
+    edit->items.push_back(
+        Popup("Selected traces", {Item("Show Fourier amplitude spectrum", ID_SHOW_AMPLITUDE_SPECTRUM)}));
+    edit->items.push_back(Popup("Option", {Item("Show Fourier amplitude spectrum (multi compnents)",
+                                                ID_SHOW_AMPLITUDE_SPECTRA_3C)}));
+  }
+  if (MenuItem* pick = menu.FindPopupOf(ID_REGISTER_FIRST_BREAK_PICKS)) pick->items.push_back(Item("BPF", ID_BPF));
+  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
+  if (!option) return;
+  option->items.push_back(Separator());
+  option->items.push_back(Popup(
+      "Processing",
+      {Item("Power spectrum(&F)\tCtrl+F", ID_POWER_SPECTRUM), Item("BPF(cos function taper)", ID_BPF_COSINE_TAPER),
+       Item("Filter test", ID_FILTER_TEST), Item("WFFT", ID_WFFT),
+       Popup("Option",
+             {Item("Selected trace only", ID_SELECTED_TRACE_ONLY), Separator(), Item("BPF(Precise)", ID_BPF_PRECISE),
+              Item("BPF(DFT)", ID_BPF_DFT), Separator(), Item("Spectrum(DFT)", ID_SPECTRUM_DFT),
+              Item("Spectrum(DFT,dB)", ID_SPECTRUM_DFT_DB), Item("Phase spectrum(FFT)", ID_PHASE_SPECTRUM),
+              Item("Extract single frequency", ID_EXTRACT_SINGLE_FREQUENCY), Separator(),
+              Item("Integration", ID_INTEGRATION), Item("Truncate spike noise", ID_TRUNCATE_SPIKE_NOISE)})}));
+  option->items.push_back(Popup(
+      "Fourier analysis",
+      {Item("Fourier transform(FFT)", ID_FFT), Item("Inverse Fourier transform(FFT)", ID_INVERSE_FFT), Separator(),
+       Item("Show real part (cos)", ID_SHOW_REAL_PART), Item("Show imaginary part (sin)", ID_SHOW_IMAGINARY_PART),
+       Separator(), Item("BPF", ID_BPF_SPECTRUM), Item("Time shift", ID_SPECTRUM_TIME_SHIFT),
+       Item("Show waveform file in time domain", ID_SHOW_TIME_DOMAIN),
+       Popup("Option", {Item("Fourier transform(DFT)", ID_DFT), Item("Inverse Fourier transform(DFT)", ID_INVERSE_DFT)})}));
+  option->items.push_back(Popup("Frequency domain", {Item("Parzen window", ID_PARZEN_WINDOW),
+                                                     Item("Division", ID_SPECTRAL_DIVISION),
+                                                     Item("Division (by a selected trace)",
+                                                          ID_SPECTRAL_DIVISION_SELECTED),
+                                                     Item("Log window", ID_LOG_WINDOW)}));
+  MenuItem& etc = PopupUnder(*option, "etc.");
+  Append(etc, {Separator(), Item("Shade spectrum", ID_SHADE_SPECTRUM),
+               Item("Considering current waveform as frequency domain", ID_CONSIDER_FREQUENCY_DOMAIN),
+               Item("Considering current waveform as time domain", ID_CONSIDER_TIME_DOMAIN),
+               Item("Considering current waveform as phase velocity-frequency domain", ID_CONSIDER_PHASE_VELOCITY),
+               Popup("Amplitude correction",
+                     {Item("Default", ID_AMPLITUDE_DEFAULT), Item("Memory present amplitude", ID_AMPLITUDE_MEMORY_PRESENT),
+                      Item("Normalize by each trace", ID_AMPLITUDE_NORMALIZE_EACH),
+                      Item("Set maximum amplitude to 1", ID_AMPLITUDE_MAXIMUM_TO_ONE),
+                      Item("Multiply constant", ID_AMPLITUDE_MULTIPLY_CONSTANT), Separator(),
+                      Item("Open correction file", ID_AMPLITUDE_OPEN_CORRECTION),
+                      Item("Save correction file", ID_AMPLITUDE_SAVE_CORRECTION)}),
+               Popup("etc.", {Popup("Old FFT", {Item("BPF (up to 2048)", ID_BPF_OLD_FFT)})})});
+  option->items.push_back(Popup("Under construction", {Item("test", ID_UNDER_CONSTRUCTION_TEST),
+                                                       Item("test999", ID_UNDER_CONSTRUCTION_TEST999)}));
+}
+
+void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators) {
+  accelerators.push_back({'F', platform::MOD_CTRL, ID_POWER_SPECTRUM});
+  accelerators.push_back({'L', platform::MOD_CTRL, ID_FILTER_UP});
+  accelerators.push_back({'H', platform::MOD_CTRL, ID_FILTER_DOWN});
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The transforms under every spectral routine of the program, computed by
+// FFTW 3. Complex sequences are split arrays (real parts and imaginary parts
+// apart), transformed in place through FFTW's guru interface. A plan is made
+// once per size, kind, precision and alignment and kept until the program
+// ends; making plans is serialised by a mutex, running them is safe from any
+// thread. No routine here scales: callers apply their own 1/n.
+//
+// FFTW runs a kept plan on new arrays only when they lie as the plan's own
+// arrays lay (alignment and the distances between the real and imaginary
+// parts). The work buffers below (ComplexBuffer, RealBuffer) are laid out
+// so; arrays laid out otherwise are copied through a work buffer of the
+// calling thread.
+//
+// Sign -1 is the kernel e^{-i 2 pi jk/n}, sign +1 the kernel e^{+i 2 pi jk/n}.
+// Any length n >= 1 is accepted.
+
+#include <cstddef>
+#include <utility>
+
+namespace fft_engine {
+
+// Memory aligned as FFTW's fastest plans want it.
+void* AllocateAligned(std::size_t bytes);
+void FreeAligned(void* p);
+
+// A zero-filled work array in aligned memory that keeps its capacity.
+template <typename T>
+class Buffer {
+ public:
+  Buffer() = default;
+  explicit Buffer(int n) { Resize(n); }
+  ~Buffer() { FreeAligned(m_data); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  Buffer(Buffer&& o) noexcept : m_data(std::exchange(o.m_data, nullptr)), m_size(std::exchange(o.m_size, 0)) {}
+  // Makes room for n values (contents unspecified after growing).
+  void Resize(int n) {
+    if (n <= m_size) return;
+    FreeAligned(m_data);
+    m_data = static_cast<T*>(AllocateAligned(sizeof(T) * static_cast<std::size_t>(n > 0 ? n : 1)));
+    m_size = n;
+  }
+  T* data() { return m_data; }
+  const T* data() const { return m_data; }
+  T& operator[](int i) { return m_data[i]; }
+  const T& operator[](int i) const { return m_data[i]; }
+  int size() const { return m_size; }
+
+ private:
+  T* m_data = nullptr;
+  int m_size = 0;
+};
+
+// In-place complex transform of the split sequence re[0..n-1] + i im[0..n-1].
+void ComplexSplit(double* re, double* im, int n, int sign);
+void ComplexSplit(float* re, float* im, int n, int sign);
+
+// Real-to-complex: in[0..n-1] -> re[0..n/2], im[0..n/2] (the non-negative
+// frequencies, kernel e^{-i}). `in` must not overlap re or im.
+void RealForward(const double* in, double* re, double* im, int n);
+void RealForward(const float* in, float* re, float* im, int n);
+// Complex-to-real: the Hermitian spectrum re/im[0..n/2] -> out[0..n-1]
+// (kernel e^{+i}). The inputs are overwritten; out must not overlap them.
+void RealInverse(double* re, double* im, double* out, int n);
+void RealInverse(float* re, float* im, float* out, int n);
+
+// Number of plans made so far (for tests of the plan cache).
+int PlanCount();
+
+// Values between the start of one part of a work buffer and the next.
+inline int PartLength(int n) { return (n + 15) & ~15; }
+
+// A complex work sequence of n points: re() and im() in one aligned block.
+template <typename T>
+class ComplexBuffer {
+ public:
+  explicit ComplexBuffer(int n) : m_n(n), m_block(2 * PartLength(n)) {}
+  T* re() { return m_block.data(); }
+  T* im() { return m_block.data() + PartLength(m_n); }
+  int size() const { return m_n; }
+
+ private:
+  int m_n;
+  Buffer<T> m_block;
+};
+
+// A real sequence of n points and its n/2 + 1 non-negative frequencies:
+// in(), re() and im() in one aligned block.
+template <typename T>
+class RealBuffer {
+ public:
+  explicit RealBuffer(int n) : m_n(n), m_block(PartLength(n) + 2 * PartLength(n / 2 + 1)) {}
+  T* in() { return m_block.data(); }
+  T* re() { return m_block.data() + PartLength(m_n); }
+  T* im() { return m_block.data() + PartLength(m_n) + PartLength(m_n / 2 + 1); }
+  int size() const { return m_n; }
+  // RealForward(in -> re, im) and RealInverse(re, im -> in) of this buffer.
+  void Forward() { RealForward(in(), re(), im(), m_n); }
+  void Inverse() { RealInverse(re(), im(), in(), m_n); }
+
+ private:
+  int m_n;
+  Buffer<T> m_block;
+};
+
+}  // namespace fft_engine

@@ -1,0 +1,121 @@
+// View commands of Fourier analysis that are not command bodies: amplitude
+// spectra handed to the graph viewer and the time shift of spectra.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "links/lumisk_link.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace fourier_commands_detail {
+
+constexpr int kPoints = 8192;
+
+std::string AmplitudeAxisLabel() {
+  const std::string unit = parameter.cs_amplitude_unit.empty() ? std::string("V") : parameter.cs_amplitude_unit;
+  return platform::Format("%s*sec", unit.c_str());
+}
+
+// The graph-viewer curve of trace i: from its samples in the time domain,
+// from its row when the data are already a spectrum.
+int CurveOfTrace(int i, std::vector<float>& x, std::vector<float>& y) {
+  const CHeader& h = g_TraceStore.pHeaders[i];
+  const int n = std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples);
+  if (parameter.i_data_domain == 0) {
+    const float dt = h.f_sampling / 1.0e6f;
+    int nfft = 0;
+    const float df = AmplitudeSpectrum(y.data(), kPoints, g_TraceStore.ppData[i], n, dt, &nfft);
+    for (int k = 0; k < kPoints; ++k) {
+      y[k] *= dt * static_cast<float>(nfft) * 0.5f;
+      x[k] = static_cast<float>(k) * df;
+    }
+    return kPoints;
+  }
+  // A spectrum: scaled with the waveform's interval and length (undo level 1).
+  const CHeader& w = g_TraceStore.pHeadersUndo1[i];
+  const float dt = w.f_sampling / 1.0e6f;
+  const float df = h.f_sampling / 1000.0f;
+  const int m = std::min(n, kPoints);
+  for (int k = 0; k < m; ++k) {
+    y[k] = g_TraceStore.ppData[i][k] * (dt * static_cast<float>(w.i_samples) * 0.5f);
+    x[k] = static_cast<float>(k) * df;
+  }
+  return m;
+}
+
+bool TracesUsable(int needed) {
+  const int count = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
+  if (count < needed || !g_TraceStore.pHeaders) {
+    platform::AfxMessageBox(Tr("Not enough traces in memory !", "メモリ上のトレースが足りません！"));
+    return false;
+  }
+  for (int i = 0; i < needed; ++i)
+    if (!(g_TraceStore.pHeaders[i].f_sampling > 0.0f) || g_TraceStore.pHeaders[i].i_samples < 2) {
+      platform::AfxMessageBox(platform::Format(Tr("Trace %d cannot be transformed !", "トレース %d は変換できません！"), i + 1));
+      return false;
+    }
+  return true;
+}
+
+}  // namespace fourier_commands_detail
+
+void CMarlock95View::OnShowAmplitudeSpectrum() {
+  using namespace fourier_commands_detail;
+  if (!TracesUsable(1)) return;
+  const int count = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
+  int trace = -1;
+  for (int i = 0; i < count && trace < 0; ++i)
+    if (parameter.pi_selected[i] == 1) trace = i;
+  if (trace < 0) {
+    platform::AfxMessageBox("No trace is selected !");
+    return;
+  }
+  if (!g_pLumiskLink) return;
+  std::vector<float> x(kPoints, 0.0f), y(kPoints, 0.0f);
+  const int n = CurveOfTrace(trace, x, y);
+  g_pLumiskLink->PutCurve8192(n, x.data(), y.data(), "Frequency(Hz)", AmplitudeAxisLabel());
+  g_pLumiskLink->Launch("StrongGroundMotion", "8192");
+}
+
+void CMarlock95View::OnShowAmplitudeSpectra3C() {
+  using namespace fourier_commands_detail;
+  if (!TracesUsable(3) || !g_pLumiskLink) return;
+  CHeader* h = g_TraceStore.pHeaders;
+  int seen[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 3; ++i)
+    if (h[i].i_component >= 1 && h[i].i_component <= 3) seen[h[i].i_component] = 1;
+  if (!(seen[1] && seen[2] && seen[3]))
+    for (int i = 0; i < 3; ++i) h[i].i_component = i + 1;
+  g_pLumiskLink->BeginCurves("Frequency(Hz)", AmplitudeAxisLabel());
+  std::vector<float> x(kPoints, 0.0f), y(kPoints, 0.0f);
+  for (int i = 0; i < 3; ++i) {
+    const int n = CurveOfTrace(i, x, y);
+    g_pLumiskLink->AddCurve(i, h[i].i_component, n, x.data(), y.data());
+  }
+  g_pLumiskLink->Launch("StrongGroundMotionThreeComponent", "8192ThreeComponents");
+}
+
+void CMarlock95View::OnSpectrumTimeShift() {
+  if (parameter.i_data_domain <= 1) {
+    platform::AfxMessageBox("Not frequency domain data");
+    return;
+  }
+  CDlgFloatInput dlg;
+  dlg.m_csPrompt = "Time shift (ms)";
+  dlg.m_fValue = 0.0f;
+  if (dlg.DoModal() != platform::IDOK) return;
+  if (!std::isfinite(dlg.m_fValue)) {
+    platform::AfxMessageBox(Tr("The time shift must be a number !", "時間シフトは数値でなければなりません！"));
+    return;
+  }
+  if (CMarlock95Functions(this).TimeShiftSpectra(dlg.m_fValue)) Invalidate();
+}

@@ -1,0 +1,53 @@
+#include "processing/spectral/response_filter.h"
+
+#include <algorithm>
+
+void CResponseFilter::SetResponse(const double* response, int nfft) {
+  m_nfft = nfft >= 2 ? nfft & ~1 : 0;
+  const int half = m_nfft / 2;
+  m_gain.assign(static_cast<std::size_t>(half) + 1, 0.0);
+  if (m_nfft == 0) return;
+  const double scale = 1.0 / m_nfft;
+  // Bin k (0 < k < half) is paired with response[k]; its mirror nfft-k with
+  // response[k-1]. DC keeps response[0]; the Nyquist bin only appears as
+  // the mirror of response[half-1].
+  m_gain[0] = static_cast<float>(response[0]) * scale;
+  for (int k = 1; k < half; ++k)
+    m_gain[k] = 0.5 * (static_cast<double>(static_cast<float>(response[k])) + static_cast<float>(response[k - 1])) * scale;
+  m_gain[half] = static_cast<float>(response[half - 1]) * scale;
+  if (!m_work || m_work->size() != m_nfft) m_work = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
+}
+
+void CResponseFilter::Run() {
+  const int half = m_nfft / 2;
+  m_work->Forward();
+  double* re = m_work->re();
+  double* im = m_work->im();
+  const double* g = m_gain.data();
+  for (int k = 0; k <= half; ++k) {
+    re[k] *= g[k];
+    im[k] *= g[k];
+  }
+  m_work->Inverse();
+}
+
+void CResponseFilter::Filter(float* samples, int inCount, int outCount) {
+  if (m_nfft == 0 || !samples) return;
+  const int n = std::clamp(inCount, 0, m_nfft);
+  const int m = std::clamp(outCount, 0, m_nfft);
+  double* in = m_work->in();
+  for (int j = 0; j < n; ++j) in[j] = samples[j];
+  std::fill(in + n, in + m_nfft, 0.0);
+  Run();
+  for (int j = 0; j < m; ++j) samples[j] = static_cast<float>(in[j]);
+}
+
+void CResponseFilter::Filter(double* samples, int count) {
+  if (m_nfft == 0 || !samples || count <= 0) return;
+  const int n = std::min(count, m_nfft);
+  double* in = m_work->in();
+  std::copy(samples, samples + n, in);
+  std::fill(in + n, in + m_nfft, 0.0);
+  Run();
+  std::copy(in, in + n, samples);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Filtering of real traces by a one-sided response, as the band-pass
+// routines apply it: a forward FFT scaled by 1/nfft of the zero-padded
+// trace, elements i and nfft-1-i multiplied by (float)response[i] for
+// i < nfft/2, the inverse FFT, and the real part kept. Because only the
+// real part is kept, this equals a real transform whose bin k is multiplied
+// by the mean of the gains the pairing gives bin k and bin nfft-k; the
+// filter runs that real transform (half the work of a complex one) in work
+// buffers of its own, so a trace row is never written past its samples.
+#include <memory>
+#include <vector>
+
+#include "processing/spectral/fft_engine.h"
+
+class CResponseFilter {
+ public:
+  // response[0..nfft/2 - 1] as CBpf::ApplyResponse reads it; nfft even >= 2.
+  void SetResponse(const double* response, int nfft);
+  int Length() const { return m_nfft; }
+  // Filters samples[0..count-1] in place (at most nfft of them are used).
+  void Filter(float* samples, int count) { Filter(samples, count, count); }
+  // Filters the first inCount samples (zero-padded to nfft) and writes the
+  // first outCount values of the result (outCount <= nfft) back.
+  void Filter(float* samples, int inCount, int outCount);
+  void Filter(double* samples, int count);
+
+ private:
+  void Run();
+  int m_nfft = 0;
+  std::vector<double> m_gain;  // nfft/2 + 1 gains, 1/nfft included
+  std::unique_ptr<fft_engine::RealBuffer<double>> m_work;
+};

@@ -1,0 +1,54 @@
+#include "processing/spectral/spectral_bookkeeping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+int g_shadeSpectrum = 1;
+float g_fSingleFrequency = 0.0f;
+
+void RefreshSpectralMaxima(int count, int n, bool imaginary) {
+  const CTraceStore& s = g_TraceStore;
+  n = std::clamp(n, 0, s.nMaxSamples + 1);
+  parameter.f_max_amplitude = 0.0f;
+  if (imaginary) parameter.f_max_amplitude_im = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    float peak = 0.0f;
+    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    parameter.pf_trace_scale[i] = 1.0f;
+    if (imaginary && s.ppDataStack) {
+      float im = 0.0f;
+      for (int j = 0; j < n; ++j) im = std::max(im, std::fabs(s.ppDataStack[i][j]));
+      parameter.pf_max_amplitude_im[i] = im;
+      parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, im);
+    }
+  }
+  parameter.i_traces_shown = count;
+  parameter.f_time_start = 0.0f;
+}
+
+void SetResultHeaders(int count, int samples, float intervalUs) {
+  for (int i = 0; i < count; ++i) {
+    g_TraceStore.pHeaders[i].i_samples = samples;
+    g_TraceStore.pHeaders[i].f_sampling = intervalUs;
+  }
+}
+
+void LowerShownSamples(int n) { parameter.i_samples_shown = std::min(parameter.i_samples_shown, n); }
+
+bool ResultFitsRows(int n) {
+  if (n <= g_TraceStore.nMaxSamples) return true;
+  platform::AfxMessageBox(platform::Format(
+      Tr("The result has %d values per trace, more than the %d samples a trace can hold (setting MAX_SAMPLE) !",
+         "結果は1トレース %d 点で、トレースの容量 %d サンプル(設定 MAX_SAMPLE)を超えます！"),
+      n, g_TraceStore.nMaxSamples));
+  return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Bookkeeping shared by the commands that turn traces into spectra and
+// back: the maxima refresh of real (current rows) and imaginary (stacking
+// accumulator rows) parts, and the header and display values of a result.
+
+// Per-trace maxima over n values, per-trace scale 1.0 and the overall
+// maximum of the current rows (and, with imaginary, of the accumulator
+// rows into the imaginary maxima); traces shown = count, start time 0.
+void RefreshSpectralMaxima(int count, int n, bool imaginary);
+// Every current header of the count traces: sample count and interval (us).
+void SetResultHeaders(int count, int samples, float intervalUs);
+// The displayed sample count lowered to n when it was larger.
+void LowerShownSamples(int n);
+// Row capacity check for a result of n values per trace; shows a message
+// and returns false when the rows cannot hold it.
+bool ResultFitsRows(int n);
+// Shading of spectra drawn by the display (+1 shaded, -1 not).
+extern int g_shadeSpectrum;
+// The last frequency of Extract single frequency (Hz).
+extern float g_fSingleFrequency;

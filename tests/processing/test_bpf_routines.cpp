@@ -1,0 +1,135 @@
+// The band-pass filter object's routines and the response filter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "processing/filters/bpf.h"
+#include "processing/spectral/response_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
+#include "spectral_references.inc"
+#include "test_processing_env.h"
+
+namespace refs = spectral_references;
+
+TEST(BpfRoutines, FindPowerOfTwo) {
+  struct Case {
+    int n, power, exponent;
+  } cases[] = {{1, 2, 1}, {2, 2, 1}, {3, 4, 2}, {1000, 1024, 10}, {2048, 2048, 11}, {2049, 2048, 12}};
+  for (const Case& c : cases) {
+    int p = 0, e = 0;
+    CBpf::FindPowerOfTwo(c.n, &p, &e);
+    EXPECT_EQ(p, c.power) << c.n;
+    EXPECT_EQ(e, c.exponent) << c.n;
+  }
+}
+
+TEST(BpfRoutines, ApplyResponsePairsElementIWithNMinusOneMinusI) {
+  std::vector<double> response = {2, 3, 5, 7};
+  std::vector<double> re(8, 1.0), im(8, 1.0);
+  CBpf::ApplyResponse(response.data(), re.data(), im.data(), 8, 4);
+  const double expected[8] = {2, 3, 5, 7, 7, 5, 3, 2};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(re[k], expected[k]);
+    EXPECT_EQ(im[k], expected[k]);
+  }
+  std::vector<double> one(9, 1.0), oneIm(9, 1.0), r1 = {0, 2, 3, 5, 7};
+  CBpf::ApplyResponseOneBased(r1.data(), one.data(), oneIm.data(), 8, 4);
+  const double expected1[9] = {1, 2, 3, 5, 7, 7, 5, 3, 2};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(one[k], expected1[k]);
+}
+
+TEST(BpfRoutines, CosineTaperMatchesTheFormulaAndRefusesAVanishingBand) {
+  std::vector<double> out(129, -1.0);
+  EXPECT_EQ(CBpf::MakeCosineTaperResponse(129, 1.0f, 20.0f, 150.0f, out.data()), 1);
+  for (int k = 0; k < 129; ++k) EXPECT_NEAR(out[k], refs::kCosineTaper129[k], 1e-6) << k;
+  std::vector<double> untouched(129, -1.0);
+  EXPECT_EQ(CBpf::MakeCosineTaperResponse(129, 1.0f, 10.0f, 20.0f, untouched.data()), 0);
+  for (double v : untouched) EXPECT_EQ(v, -1.0);
+}
+
+TEST(BpfRoutines, ResponseFilterEqualsTheLiteralComplexMethod) {
+  // The real-transform filter against CBpf's literal steps, for the dB and
+  // the cosine responses, and against numpy's literal method.
+  std::vector<double> response(129);
+  MakeBandPassResponse(129, 1.0f, 10.0f, 100.0f, 20.0f, 30.0f, response.data());
+  std::vector<double> re(256, 0.0), im(256, 0.0);
+  for (int j = 0; j < 200; ++j) re[j] = processingtest::TestSignal(j, 1.0);
+  CBpf::Fft(re.data(), im.data(), 256, 0, 0);
+  CBpf::ApplyResponse(response.data(), re.data(), im.data(), 256, 128);
+  CBpf::Fft(re.data(), im.data(), 256, 0, 1);
+  std::vector<double> samples(200);
+  for (int j = 0; j < 200; ++j) samples[j] = processingtest::TestSignal(j, 1.0);
+  CBpf::FilterByResponse(200, 256, samples.data(), response.data());
+  for (int j = 0; j < 200; ++j) {
+    EXPECT_NEAR(samples[j], re[j], 1e-12) << j;
+    EXPECT_NEAR(samples[j], refs::kBandPass200[j], 1e-6) << j;
+  }
+  std::vector<float> taper(200);
+  for (int j = 0; j < 200; ++j) taper[j] = processingtest::TestSignal(j, 1.0);
+  CResponseFilter filter;
+  filter.SetResponse(refs::kCosineTaper129, 256);
+  filter.Filter(taper.data(), 200);
+  for (int j = 0; j < 200; ++j) EXPECT_NEAR(taper[j], refs::kCosineBandPass200[j], 2e-6) << j;
+}
+
+TEST(BpfRoutines, OneBasedTransformsAgreeWithTheZeroBasedOne) {
+  const int n = 32;
+  std::vector<double> re(n), im(n), re1(n + 1, 99.0), im1(n + 1, 99.0), re2(n + 1, 99.0), im2(n + 1, 99.0);
+  for (int j = 0; j < n; ++j) {
+    re[j] = re1[j + 1] = re2[j + 1] = std::sin(j * 0.7);
+    im[j] = im1[j + 1] = im2[j + 1] = std::cos(j * 0.3);
+  }
+  CBpf::Fft(re.data(), im.data(), n, 0, 0);  // scaled by 1/n
+  CBpf::FftOneBased(re1.data(), im1.data(), n, 0, 0);  // unscaled
+  std::vector<double> table(n / 4 + 2);
+  CBpf::MakeCosTable(5, table.data());
+  EXPECT_NEAR(table[1], 1.0, 1e-7);
+  CBpf::FftCosTable(re2.data(), im2.data(), table.data(), 5, 5, -1);  // unscaled
+  for (int k = 0; k < n; ++k) {
+    EXPECT_NEAR(re1[k + 1] / n, re[k], 1e-13);
+    EXPECT_NEAR(im2[k + 1] / n, im[k], 1e-13);
+  }
+  EXPECT_EQ(re1[0], 99.0);
+  EXPECT_EQ(im2[0], 99.0);
+  // The inverses scale by 1/n and bring the sequences back; 4096 points too.
+  CBpf::FftOneBased(re1.data(), im1.data(), n, 0, 1);
+  for (int j = 0; j < n; ++j) EXPECT_NEAR(re1[j + 1], std::sin(j * 0.7), 1e-13);
+  std::vector<double> big(4097, 0.0), bigIm(4097, 0.0);
+  big[2] = 1.0;
+  CBpf::FftCosTable(big.data(), bigIm.data(), nullptr, 12, 12, -1);
+  CBpf::FftCosTable(big.data(), bigIm.data(), nullptr, 12, 12, 1);
+  for (int j = 1; j <= 4096; ++j) ASSERT_NEAR(big[j], j == 2 ? 1.0 : 0.0, 1e-12) << j;
+}
+
+TEST(BpfRoutines, UpsampleByTwoInterleavesTwiceTheSamplesAndMidpoints) {
+  // A smooth sequence far below the Nyquist frequency.
+  const int n = 64;
+  std::vector<double> v(n, 0.0);
+  for (int m = 0; m < n / 2; ++m) v[m] = std::cos(2 * 3.141592653589793 * m / 32.0);
+  const std::vector<double> x(v.begin(), v.begin() + n / 2);
+  CBpf::UpsampleByTwo(n, v.data());
+  for (int m = 0; m < n / 2; ++m) EXPECT_NEAR(v[2 * m], 2 * x[m], 0.02) << m;
+}
+
+TEST(BpfRoutines, PowerAndFilterOfTheOldFft) {
+  const int n = 16;
+  std::vector<double> samples(n + 1, 0.0), power(n + 1, -1.0), response(n / 2 + 2, 1.0), table(n / 4 + 2);
+  samples[1] = 1.0;  // an impulse: flat power 1/n
+  CBpf::MakeCosTable(4, table.data());
+  CBpf::FilterWithPowerOneBased(samples.data(), response.data(), table.data(), power.data(), n, n / 2, 4);
+  for (int k = 1; k <= n; ++k) EXPECT_NEAR(power[k], 1.0 / n, 1e-15);
+  EXPECT_NEAR(samples[1], 1.0, 1e-12);
+  EXPECT_NEAR(samples[2], 0.0, 1e-12);
+}
+
+TEST(BpfDialog, OkAndCancelSetTheDialogResult) {
+  platform::ScopedScriptedUi scripted;
+  CBpf dlg;
+  scripted.ui.QueueDialog(CBpf::IDD, platform::IDOK);
+  dlg.DoModal();
+  EXPECT_EQ(CBpf::DialogResult(), 1);
+  scripted.ui.QueueDialog(CBpf::IDD, platform::IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(CBpf::DialogResult(), 0);
+}

@@ -1,0 +1,353 @@
+// The processing commands driven as the program drives them: dialogs
+// answered by the scripted user, traces checked in the trace store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "processing/core/command_progress.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/interactive_bpf.h"
+#include "processing/processing_command_ids.h"
+#include "spectral_references.inc"
+#include "test_processing_env.h"
+
+namespace refs = spectral_references;
+using processingtest::ProcessingTest;
+using processingtest::TestSignal;
+
+namespace {
+
+// A scripted user who presses Cancel in the progress window as soon as it
+// shows; the clock runs a second per look.
+class CancellingUi : public platform::ScriptedUi {
+ public:
+  std::uint32_t TickCount() override { return m_now += 1000; }
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless))
+      if (d->TemplateId() == 267 && d->HasWindow()) d->PressButton(platform::IDCANCEL);
+  }
+  std::uint32_t m_now = 0;
+};
+
+struct StoreState {
+  std::vector<std::vector<float>> rows, undo1, undo2;
+  std::vector<CHeader> headers;
+  int count, samples, snapshots, domain;
+  float maximum;
+  static StoreState Take() {
+    StoreState s;
+    s.count = parameter.i_number_of_traces;
+    s.samples = parameter.i_max_samples;
+    s.snapshots = g_TraceStore.nUndoSnapshots;
+    s.domain = parameter.i_data_domain;
+    s.maximum = parameter.f_max_amplitude;
+    for (int i = 0; i < s.count; ++i) {
+      const int n = g_TraceStore.pHeaders[i].i_samples;
+      s.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n);
+      s.headers.push_back(g_TraceStore.pHeaders[i]);
+    }
+    for (int i = 0; i < parameterUndo1.i_number_of_traces; ++i)
+      s.undo1.emplace_back(g_TraceStore.ppDataUndo1[i], g_TraceStore.ppDataUndo1[i] + g_TraceStore.pHeadersUndo1[i].i_samples);
+    for (int i = 0; i < parameterUndo2.i_number_of_traces; ++i)
+      s.undo2.emplace_back(g_TraceStore.ppDataUndo2[i], g_TraceStore.ppDataUndo2[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
+    return s;
+  }
+  bool operator==(const StoreState& o) const {
+    if (headers.size() != o.headers.size()) return false;
+    for (std::size_t i = 0; i < headers.size(); ++i)
+      if (headers[i].i_samples != o.headers[i].i_samples || headers[i].f_sampling != o.headers[i].f_sampling)
+        return false;
+    return rows == o.rows && undo1 == o.undo1 && undo2 == o.undo2 && count == o.count && samples == o.samples &&
+           snapshots == o.snapshots && domain == o.domain && maximum == o.maximum;
+  }
+};
+
+}  // namespace
+
+TEST_F(ProcessingTest, StandardBandPassMatchesNumpyAndTakesOneUndoLevel) {
+  LoadSignal(3, 200, 1000.0f);
+  AnswerBandPass(10.0f, 100.0f, 20.0f, 30.0f);
+  ASSERT_TRUE(Run(ID_BPF));
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(i, j), (i + 1) * refs::kBandPass200[j], 2e-5 * (i + 1)) << i << " " << j;
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  EXPECT_EQ(g_TraceStore.bDataModified, 1);
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 10.0f);
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fHighSlope, 30.0f);
+  EXPECT_EQ(g_TraceStore.ppData[0][200], 0.0f) << "nothing written past the trace";
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_FLOAT_EQ(S(0, 10), TestSignal(10, 1.0));
+}
+
+TEST_F(ProcessingTest, CosineTaperBandPassMatchesNumpy) {
+  LoadSignal(1, 200, 1000.0f);
+  AnswerBandPass(20.0f, 150.0f, 20.0f, 20.0f);
+  ASSERT_TRUE(Run(ID_BPF_COSINE_TAPER));
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(0, j), refs::kCosineBandPass200[j], 2e-5) << j;
+}
+
+TEST_F(ProcessingTest, BadBandPassInputChangesNothing) {
+  LoadSignal(2, 200, 1000.0f);  // Nyquist 500 Hz
+  struct Case {
+    float low, high, lowSlope, highSlope;
+    int command;
+    const char* message;
+  } cases[] = {
+      {600.0f, 5000.0f, 20.0f, 20.0f, ID_BPF, "Nyquist"},
+      {100.0f, 10.0f, 20.0f, 20.0f, ID_BPF, "above the low-cut"},
+      {10.0f, 100.0f, 0.0f, 20.0f, ID_BPF, "slopes"},
+      {-1.0f, 100.0f, 20.0f, 20.0f, ID_BPF_PRECISE, "negative"},
+      {10.0f, 20.0f, 20.0f, 20.0f, ID_BPF_COSINE_TAPER, "Wrong filter parameters !"},
+      {10.0f, 100.0f, 20.0f, -3.0f, ID_BPF_DFT, "slopes"},
+  };
+  const CBandPassSettings settings = g_BandPassSettings;
+  for (const Case& c : cases) {
+    const StoreState before = StoreState::Take();
+    ui().messages.clear();
+    AnswerBandPass(c.low, c.high, c.lowSlope, c.highSlope);
+    Run(c.command);
+    EXPECT_TRUE(MessageShown(c.message)) << c.message;
+    EXPECT_TRUE(StoreState::Take() == before) << c.message;
+    EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, settings.fLowCut);
+  }
+}
+
+TEST_F(ProcessingTest, BandPassRefusesBrokenTraces) {
+  struct Case {
+    int samples;
+    float dtUs;
+    float bad;
+  } cases[] = {{1, 1000.0f, 0.0f}, {100, 0.0f, 0.0f}, {100, -2.0f, 0.0f}, {100, 1000.0f, NAN}, {100, 1000.0f, INFINITY}};
+  for (const Case& c : cases) {
+    Load(2, c.samples, c.dtUs, [&](int, int j) { return j == 5 && c.bad != 0.0f ? c.bad : 1.0f; });
+    if (std::isnan(c.bad) || std::isinf(c.bad)) g_TraceStore.ppData[1][5] = c.bad;
+    const StoreState before = StoreState::Take();
+    ui().messages.clear();
+    AnswerBandPass(10.0f, 100.0f, 20.0f, 20.0f);
+    Run(ID_BPF);
+    EXPECT_FALSE(ui().messages.empty()) << c.samples << " " << c.dtUs;
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, before.snapshots);
+    EXPECT_EQ(ui().PendingDialogs(), 1u) << "refused before the dialog";
+    while (ui().PendingDialogs()) {
+      platform::CDialog d(1, "");
+      ui().RunModal(d);
+    }
+  }
+}
+
+TEST_F(ProcessingTest, CancelInTheBandPassDialogChangesNothing) {
+  LoadSignal(2, 200, 1000.0f);
+  const StoreState before = StoreState::Take();
+  AnswerBandPass(10.0f, 100.0f, 20.0f, 20.0f, platform::IDCANCEL);
+  Run(ID_BPF);
+  EXPECT_TRUE(StoreState::Take() == before);
+}
+
+TEST_F(ProcessingTest, CancelInTheProgressWindowPutsEverythingBack) {
+  LoadSignal(4, 300, 1000.0f);
+  // Two earlier commands fill both undo levels.
+  AnswerFloat(2.0f);
+  Run(ID_AMPLITUDE_MULTIPLY_CONSTANT);
+  AnswerFloat(3.0f);
+  Run(ID_AMPLITUDE_MULTIPLY_CONSTANT);
+  const StoreState before = StoreState::Take();
+  CancellingUi cancelling;
+  platform::Ui* previous = platform::SetUi(&cancelling);
+  platform::DialogResponse r;
+  r.templateId = 151;
+  r.texts = {{1006, "10"}, {1008, "100"}, {1007, "20"}, {1009, "20"}};
+  cancelling.QueueDialog(r);
+  view->m_commands.Execute(ID_BPF);
+  cancelling.QueueDialog(r);
+  view->m_commands.Execute(ID_BPF_PRECISE);
+  view->m_commands.Execute(ID_POWER_SPECTRUM);
+  view->m_commands.Execute(ID_FFT);
+  platform::SetUi(previous);
+  EXPECT_TRUE(StoreState::Take() == before);
+  EXPECT_EQ(g_BandPassSettings.fLowCut, 1.0f);
+}
+
+TEST_F(ProcessingTest, FftAndInverseRestoreTheTracesWithTheAppendedZeros) {
+  Load(2, 1000, 1000.0f, [](int i, int j) { return (i + 1) * TestSignal(j, 1.0); });
+  ASSERT_TRUE(Run(ID_FFT));
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_max_samples, 1024);
+  EXPECT_FLOAT_EQ(H(0).f_sampling, 976.5625f);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.9765625f);
+  EXPECT_GT(parameter.f_max_amplitude_im, 0.0f);
+  Run(ID_INVERSE_FFT);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(H(1).i_samples, 1024);
+  EXPECT_NEAR(H(1).f_sampling, 1000.0f, 1e-3);
+  for (int j = 0; j < 1000; j += 37) EXPECT_NEAR(S(1, j), 2 * TestSignal(j, 1.0), 1e-5);
+  for (int j = 1000; j < 1024; ++j) EXPECT_NEAR(S(1, j), 0.0f, 1e-5);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);  // only the forward transform took one
+}
+
+TEST_F(ProcessingTest, FftRefusesWhenTheSpectrumDoesNotFitTheRows) {
+  Load(1, 3000, 1000.0f, [](int, int j) { return TestSignal(j, 1.0); });  // 4096 bins fit rows of 4096 samples
+  ASSERT_TRUE(Run(ID_FFT));
+  DestroyView();
+  OpenView(4, 3000);
+  Load(1, 2500, 1000.0f, [](int, int j) { return TestSignal(j, 1.0); });
+  const StoreState before = StoreState::Take();
+  Run(ID_FFT);
+  EXPECT_TRUE(MessageShown("MAX_SAMPLE"));
+  EXPECT_TRUE(StoreState::Take() == before);
+}
+
+TEST_F(ProcessingTest, DftPairReproducesTheTraces) {
+  Load(2, 300, 500.0f, [](int i, int j) { return (i + 1) * TestSignal(j, 0.5); });
+  ASSERT_TRUE(Run(ID_DFT));
+  EXPECT_EQ(g_TraceStore.bTransformedByDft, 1);
+  EXPECT_FALSE(Enabled(ID_INVERSE_FFT));
+  Run(ID_INVERSE_DFT);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  for (int j = 0; j < 300; j += 7) EXPECT_NEAR(S(1, j), 2 * TestSignal(j, 0.5), 2e-5);
+}
+
+TEST_F(ProcessingTest, PowerSpectrumMatchesScipy) {
+  Load(2, 200, 2000.0f, [](int, int j) { return TestSignal(j, 2.0); });
+  ASSERT_TRUE(Run(ID_POWER_SPECTRUM));
+  EXPECT_EQ(parameter.i_max_samples, 128);
+  EXPECT_EQ(parameter.i_samples_shown, 32);
+  EXPECT_EQ(parameter.i_data_kind, 3);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / (256 * 2.0f));
+  for (int k = 0; k < 128; ++k) ASSERT_NEAR(S(1, k), refs::kPowerSpectrum200[k], 1e-6) << k;
+  // A constant trace of 1000 samples at 1 ms: 1000/1024 at 0 Hz.
+  Load(1, 1000, 1000.0f, [](int, int) { return 1.0f; });
+  ASSERT_TRUE(Run(ID_POWER_SPECTRUM));
+  EXPECT_NEAR(S(0, 0), 1000.0f / 1024.0f, 1e-6);
+  EXPECT_EQ(H(0).i_samples, 512);
+  // Outside the time domain: refused.
+  ui().messages.clear();
+  Run(ID_POWER_SPECTRUM);
+  EXPECT_TRUE(MessageShown("Not time domain data"));
+}
+
+TEST_F(ProcessingTest, PhaseSpectrumMatchesNumpy) {
+  Load(1, 200, 2000.0f, [](int, int j) { return TestSignal(j, 2.0); });
+  ASSERT_TRUE(Run(ID_PHASE_SPECTRUM));
+  EXPECT_EQ(parameter.i_max_samples, 32);
+  for (int k = 1; k < 32; ++k) EXPECT_NEAR(S(0, k), refs::kPhase200[k], 1e-4) << k;
+}
+
+TEST_F(ProcessingTest, SpectrumDftKeepsHalfOrASixteenth) {
+  Load(1, 256, 1000.0f, [](int, int j) { return TestSignal(j, 1.0); });
+  ASSERT_TRUE(Run(ID_SPECTRUM_DFT));
+  EXPECT_EQ(parameter.i_max_samples, 128);
+  EXPECT_LE(S(0, 5), 0.0f);  // the power is stored negated
+  Load(1, 257, 1000.0f, [](int, int j) { return j % 3 == 0 ? 0.0f : 1.0f; });
+  ASSERT_TRUE(Run(ID_SPECTRUM_DFT_DB));
+  EXPECT_EQ(parameter.i_max_samples, 16);
+  for (int k = 0; k < 16; ++k) EXPECT_TRUE(std::isfinite(S(0, k)));
+}
+
+TEST_F(ProcessingTest, ExtractSingleFrequencyKeepsOneSinusoid) {
+  Load(1, 1024, 1000.0f, [](int, int j) { return TestSignal(j, 1.0) - 0.001f * j; });
+  platform::DialogResponse r;
+  r.templateId = 210;
+  r.texts = {{1162, "50"}};
+  ui().QueueDialog(r);
+  ASSERT_TRUE(Run(ID_EXTRACT_SINGLE_FREQUENCY));
+  // 50 Hz lies between bins 51 (49.8 Hz) and 52: the 0.5-amplitude sine stays, slightly leaked.
+  float peak = 0.0f;
+  for (int j = 0; j < 1024; ++j) peak = std::max(peak, std::fabs(S(0, j)));
+  EXPECT_NEAR(peak, 0.5f, 0.05f);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+}
+
+TEST_F(ProcessingTest, IntegrationOfAConstantLeavesNearlyNothingAndChangesTheUnit) {
+  Load(1, 100, 1000.0f, [](int, int) { return 1.0f; });
+  parameter.cs_amplitude_unit = "Gal";
+  AnswerBandPass(0.1f, 5000.0f, 20.0f, 20.0f, platform::IDCANCEL);
+  ASSERT_TRUE(Run(ID_INTEGRATION));
+  for (int j = 0; j < 100; ++j) EXPECT_NEAR(S(0, j), 0.0f, 1e-5);
+  EXPECT_EQ(parameter.cs_amplitude_unit, "Kine");
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  // With the band-pass: still one undo level, and the global cuts stay.
+  AnswerBandPass(0.5f, 200.0f, 20.0f, 20.0f);
+  Run(ID_INTEGRATION);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 2);
+  EXPECT_EQ(g_BandPassSettings.fLowCut, 1.0f);
+  EXPECT_EQ(parameter.cs_amplitude_unit, "cm");
+}
+
+TEST_F(ProcessingTest, SteppedFilterStepsFromTheUnfilteredTraces) {
+  LoadSignal(2, 500, 1000.0f);
+  const std::vector<float> original = Row(0, 500);
+  Run(ID_FILTER_DOWN);
+  EXPECT_FLOAT_EQ(g_interactiveBpf.m_fHighCut, 1000.0f);
+  Run(ID_FILTER_DOWN);
+  EXPECT_FLOAT_EQ(g_interactiveBpf.m_fHighCut, 800.0f);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  Run(ID_FILTER_UP);
+  EXPECT_FLOAT_EQ(g_interactiveBpf.m_fLowCut, 5.0f);
+  Run(ID_FILTER_UP);
+  EXPECT_FLOAT_EQ(g_interactiveBpf.m_fLowCut, 7.5f);
+  EXPECT_EQ(g_interactiveBpf.StatusText(), "Status : LCF=7.500000Hz  HCF=800.000000Hz ");
+  EXPECT_TRUE(Query(ID_FILTER_OFF).m_check);
+  Run(ID_FILTER_OFF);
+  EXPECT_EQ(Row(0, 500), original);
+  EXPECT_FALSE(g_interactiveBpf.IsActive());
+}
+
+TEST_F(ProcessingTest, FilterTestNeedsASelectedTraceAndNeverChangesRows) {
+  LoadSignal(2, 300, 1000.0f);
+  Run(ID_FILTER_TEST);
+  EXPECT_TRUE(MessageShown("Select a trace"));
+  EXPECT_NE(g_nMouseMode, 8);
+  parameter.pi_selected[1] = 1;
+  const std::vector<float> original = Row(1, 300);
+  g_BandPassSettings.fLowCut = 10.0f;
+  g_BandPassSettings.fHighCut = 40.0f;
+  Run(ID_FILTER_TEST);
+  EXPECT_EQ(g_nMouseMode, 8);
+  EXPECT_EQ(Row(1, 300), original);
+  // The same cut frequencies always give the same waveform.
+  view->DrawFilterTestOverlay();
+  g_nMouseMode = 0;
+}
+
+TEST_F(ProcessingTest, AmplitudeCommands) {
+  Load(3, 50, 1000.0f, [](int i, int j) { return i == 1 ? 0.0f : (i + 1) * std::sin(j * 0.3f); });
+  Run(ID_AMPLITUDE_NORMALIZE_EACH);
+  EXPECT_NEAR(parameter.pf_max_amplitude[0], 1.0f, 1e-6);
+  EXPECT_NEAR(parameter.pf_max_amplitude[2], 1.0f, 1e-6);
+  EXPECT_EQ(parameter.pf_max_amplitude[1], 0.0f);
+  AnswerFloat(150.0f);
+  ui().messages.clear();
+  const int snapshots = g_TraceStore.nUndoSnapshots;
+  Run(ID_TRUNCATE_SPIKE_NOISE);
+  EXPECT_TRUE(MessageShown("Wrong threshhold value !"));
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots);
+  AnswerFloat(0.0f);
+  Run(ID_TRUNCATE_SPIKE_NOISE);
+  for (int j = 0; j < 50; ++j) EXPECT_EQ(S(0, j), 0.0f);
+}
+
+TEST_F(ProcessingTest, SpectralDivisionByReceiverGroups) {
+  // Six traces at three receivers, two each.
+  std::vector<CHeader> headers(6);
+  for (int i = 0; i < 6; ++i) {
+    headers[i].i_receiver = 100 * (i / 2);
+    headers[i].f_sampling = 1000.0f;
+    headers[i].i_samples = 8;
+    for (int j = 0; j < 8; ++j) g_TraceStore.ppData[i][j] = (i % 2 == 0) ? 6.0f * (i + 1) : (j == 3 ? 0.0f : 2.0f);
+  }
+  for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i] = headers[i];
+  parameter.i_number_of_traces = 6;
+  parameter.i_max_samples = 8;
+  Run(ID_CONSIDER_FREQUENCY_DOMAIN);
+  ASSERT_TRUE(Run(ID_SPECTRAL_DIVISION));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(H(2).i_channel, 2);
+  EXPECT_FLOAT_EQ(S(1, 0), 18.0f / 2.0f);
+  EXPECT_EQ(S(1, 3), 0.0f);  // division by zero gives 0
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The program as the processing tests drive it: the view over a small trace
+// store and records made from formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/interactive_bpf.h"
+#include "support/view_harness.h"
+
+namespace processingtest {
+
+// The three-sine test signal of the reference script, as float.
+inline float TestSignal(int j, double dtMs) {
+  const double t = j * dtMs / 1000.0;
+  const double pi = 3.141592653589793;
+  return static_cast<float>(std::sin(2 * pi * 5 * t) + 0.5 * std::sin(2 * pi * 50 * t) +
+                            0.3 * std::sin(2 * pi * 300 * t) + 0.001 * j);
+}
+
+class ProcessingTest : public testsupport::ViewHarness {
+ protected:
+  void SetUp() override {
+    g_BandPassSettings = CBandPassSettings{};
+    g_interactiveBpf.ResetForNewData();
+    OpenView(16, 4096);
+  }
+  void TearDown() override { DestroyView(); }
+
+  // Installs `traces` traces of `samples` samples every dtUs microseconds,
+  // receivers 1 m apart, samples from the function (trace, sample).
+  void Load(int traces, int samples, float dtUs, const std::function<float(int, int)>& sample) {
+    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 100 * i;
+      headers[i].f_sampling = dtUs;
+      headers[i].i_samples = samples;
+      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
+    }
+    view->InstallReadTraces(traces, headers.data());
+    g_TraceStore.nUndoSnapshots = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_data_kind = 0;
+  }
+  void LoadSignal(int traces, int samples, float dtUs) {
+    Load(traces, samples, dtUs, [dtUs](int i, int j) { return (i + 1) * TestSignal(j, dtUs / 1000.0); });
+  }
+  std::vector<float> Row(int i, int n) const { return {g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n}; }
+  // A band-pass dialog answer.
+  void AnswerBandPass(float low, float high, float lowSlope, float highSlope, int button = 1) {
+    platform::DialogResponse r;
+    r.templateId = 151;
+    r.texts = {{1006, Text(low)}, {1008, Text(high)}, {1007, Text(lowSlope)}, {1009, Text(highSlope)}};
+    r.button = button;
+    ui().QueueDialog(r);
+  }
+  void AnswerFloat(float value, int button = 1) {
+    platform::DialogResponse r;
+    r.templateId = 329;
+    r.texts = {{1380, Text(value)}};
+    r.button = button;
+    ui().QueueDialog(r);
+  }
+  static std::string Text(float v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    return buffer;
+  }
+};
+
+}  // namespace processingtest
