@@ -10,6 +10,9 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "processing/core/command_progress.h"
+#include "processing/spectral/windowed_fft.h"
+#include "platform/paths.h"
+#include <cstdio>
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/processing_command_ids.h"
@@ -350,4 +353,127 @@ TEST_F(ProcessingTest, SpectralDivisionByReceiverGroups) {
   EXPECT_EQ(H(2).i_channel, 2);
   EXPECT_FLOAT_EQ(S(1, 0), 18.0f / 2.0f);
   EXPECT_EQ(S(1, 3), 0.0f);  // division by zero gives 0
+}
+
+TEST_F(ProcessingTest, OtherBandPassVariants) {
+  // Old FFT: 1000-sample traces become 512-sample traces.
+  LoadSignal(2, 1000, 1000.0f);
+  AnswerBandPass(10.0f, 100.0f, 20.0f, 20.0f);
+  ASSERT_TRUE(Run(ID_BPF_OLD_FFT));
+  EXPECT_EQ(parameter.i_max_samples, 512);
+  EXPECT_EQ(H(1).i_samples, 512);
+  // Old FFT refuses traces it cannot take.
+  DestroyView();
+  OpenView(4, 8192);
+  LoadSignal(1, 4097, 1000.0f);
+  AnswerBandPass(10.0f, 100.0f, 20.0f, 20.0f);
+  ui().messages.clear();
+  Run(ID_BPF_OLD_FFT);
+  EXPECT_TRUE(MessageShown("4096"));
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  // DFT and precise band-pass agree with the standard one in the pass band.
+  LoadSignal(1, 300, 1000.0f);
+  AnswerBandPass(20.0f, 80.0f, 40.0f, 40.0f);
+  ASSERT_TRUE(Run(ID_BPF_DFT));
+  const std::vector<float> dft = Row(0, 300);
+  LoadSignal(1, 300, 1000.0f);
+  AnswerBandPass(20.0f, 80.0f, 40.0f, 40.0f);
+  ASSERT_TRUE(Run(ID_BPF_PRECISE));
+  // Both keep mostly the 50 Hz sine of amplitude 0.5.
+  float peakDft = 0.0f, peakPrecise = 0.0f;
+  for (int j = 50; j < 250; ++j) {
+    peakDft = std::max(peakDft, std::fabs(dft[j]));
+    peakPrecise = std::max(peakPrecise, std::fabs(S(0, j)));
+  }
+  EXPECT_NEAR(peakDft, 0.5f, 0.1f);
+  EXPECT_NEAR(peakPrecise, 0.5f, 0.1f);
+}
+
+TEST_F(ProcessingTest, BandPassOfAComplexSpectrumKeepsItHermitian) {
+  LoadSignal(1, 256, 1000.0f);
+  ASSERT_TRUE(Run(ID_FFT));
+  AnswerBandPass(20.0f, 80.0f, 20.0f, 20.0f);
+  ASSERT_TRUE(Run(ID_BPF_SPECTRUM));
+  EXPECT_EQ(parameter.i_max_samples, 256);
+  Run(ID_INVERSE_FFT);
+  // Back in time: the 50 Hz sine remains, the 5 and 300 Hz ones are gone.
+  float peak = 0.0f;
+  for (int j = 50; j < 200; ++j) peak = std::max(peak, std::fabs(S(0, j)));
+  EXPECT_NEAR(peak, 0.5f, 0.08f);
+}
+
+TEST_F(ProcessingTest, SpectrumSmoothingCommands) {
+  Load(2, 64, 1000.0f, [](int, int k) { return static_cast<float>(1.0 + std::pow(std::cos(k / 3.0), 2) + 0.1 * k); });
+  Run(ID_CONSIDER_FREQUENCY_DOMAIN);
+  parameter.f_sampling_ms = 1.0f;  // df 1 Hz
+  AnswerFloat(3.0f);  // too narrow: refused, nothing changed
+  ui().messages.clear();
+  Run(ID_PARZEN_WINDOW);
+  EXPECT_TRUE(MessageShown("Error in parameters !"));
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  AnswerFloat(10.0f);
+  ASSERT_TRUE(Run(ID_PARZEN_WINDOW));
+  for (int k = 0; k < 64; ++k) EXPECT_NEAR(S(1, k), refs::kParzen64[k], 2e-5);
+  parameter.f_sampling_ms = 0.5f;
+  Load(1, 64, 1000.0f, [](int, int k) { return static_cast<float>(1.0 + std::pow(std::cos(k / 3.0), 2) + 0.1 * k); });
+  Run(ID_CONSIDER_FREQUENCY_DOMAIN);
+  parameter.f_sampling_ms = 0.5f;
+  AnswerFloat(20.0f);
+  ASSERT_TRUE(Run(ID_LOG_WINDOW));
+  for (int k = 0; k < 64; ++k) EXPECT_NEAR(S(0, k), refs::kKonnoOhmachi64[k], 2e-5);
+  AnswerFloat(0.0f);
+  ui().messages.clear();
+  Run(ID_LOG_WINDOW);
+  EXPECT_FALSE(ui().messages.empty());
+}
+
+TEST_F(ProcessingTest, DomainSwitchesAndTimeShift) {
+  LoadSignal(1, 128, 1000.0f);
+  Run(ID_CONSIDER_PHASE_VELOCITY);
+  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(parameter.i_axis_kind, 2);
+  EXPECT_FALSE(Enabled(ID_CONSIDER_PHASE_VELOCITY));  // a second time does nothing
+  LoadSignal(1, 128, 1000.0f);
+  ASSERT_TRUE(Run(ID_FFT));
+  Run(ID_SHOW_IMAGINARY_PART);
+  EXPECT_EQ(parameter.i_data_domain, 3);
+  Run(ID_SHOW_REAL_PART);
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  AnswerFloat(4.0f);
+  const int snapshots = g_TraceStore.nUndoSnapshots;
+  Run(ID_SPECTRUM_TIME_SHIFT);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots + 1);  // the shift takes its own undo level
+  Run(ID_INVERSE_FFT);
+  for (int j = 10; j < 100; j += 9) EXPECT_NEAR(S(0, j), TestSignal(j + 4, 1.0), 0.02f) << j;
+}
+
+TEST_F(ProcessingTest, WindowedFftWritesTheFileOnlyAfterOk) {
+  LoadSignal(2, 4096, 1000.0f);
+  ui().messages.clear();
+  Run(ID_WFFT);
+  EXPECT_TRUE(MessageShown("No trace is selected !"));
+  parameter.pi_selected[1] = 1;
+  const std::string path = home.Path("wfft.dat");
+  ui().QueueDialog(216, platform::IDCANCEL);
+  Run(ID_WFFT);
+  EXPECT_FALSE(platform::FileExists(path));
+  platform::DialogResponse r;
+  r.templateId = 216;
+  ui().QueueDialog(r);  // the preset: 64 samples, "1/2"
+  Run(ID_WFFT);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::int32_t head[4];
+  float steps[2];
+  ASSERT_EQ(std::fread(head, sizeof head, 1, f), 1u);
+  ASSERT_EQ(std::fread(steps, sizeof steps, 1, f), 1u);
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  EXPECT_EQ(head[1], 1);
+  EXPECT_EQ(head[2], 253);  // (4096 - 64) / 16 + 1
+  EXPECT_EQ(head[3], 16);
+  EXPECT_FLOAT_EQ(steps[0], 16.0f);
+  EXPECT_EQ(size, 24 + 253 * 16 * 4);
+  EXPECT_EQ(CountWindows(10, 4, 16), 0);
 }

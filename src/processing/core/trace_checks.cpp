@@ -19,10 +19,17 @@ bool CheckTracesForProcessing(int minSamples) {
   }
   for (int i = 0; i < count; ++i) {
     const CHeader& h = s.pHeaders[i];
-    if (h.i_samples < minSamples || h.i_samples > s.nMaxSamples) {
+    if (h.i_samples < minSamples) {
       platform::AfxMessageBox(platform::Format(
           Tr("Trace %d has %d samples: at least %d are needed !", "トレース %d のサンプル数 %d が足りません(%d 以上必要)！"),
           i + 1, h.i_samples, minSamples));
+      return false;
+    }
+    if (h.i_samples > s.nMaxSamples) {
+      platform::AfxMessageBox(platform::Format(
+          Tr("Trace %d claims %d samples, more than a trace can hold (%d) !",
+             "トレース %d のサンプル数 %d がトレースの容量 %d を超えています！"),
+          i + 1, h.i_samples, s.nMaxSamples));
       return false;
     }
     if (!(h.f_sampling > 0.0f) || !std::isfinite(h.f_sampling)) {

@@ -55,5 +55,8 @@ int CMarlock95Functions::BandPassTraces(float** rows, CHeader* headers, float, f
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     if (!progress.Step()) return -1;
   }
+  // Traces left out keep their maxima, and count in the overall one.
+  if (selectedOnly == 1)
+    for (int i = 0; i < count; ++i) parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   return 1;
 }
