@@ -38,6 +38,11 @@ void Setup() {
   g_record.resize(static_cast<std::size_t>(kTraces) * kSamples);
   for (int i = 0; i < kTraces; ++i)
     for (int j = 0; j < kSamples; ++j) g_record[static_cast<std::size_t>(i) * kSamples + j] = Sample(i, j);
+  // Plans are made (measured) once per program; not part of the figures.
+  fft_engine::RealBuffer<double> warm(kSamples);
+  std::fill(warm.in(), warm.in() + kSamples, 0.0);
+  warm.Forward();
+  warm.Inverse();
 }
 
 // Puts the record back into the current set (time domain).
@@ -96,7 +101,6 @@ void BM_AmplitudeSpectraCommand(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     LoadRecord();
-    g_TraceStore.nUndoSnapshots = 0;
     state.ResumeTiming();
     functions.PowerSpectrum();
     benchmark::ClobberMemory();

@@ -50,7 +50,7 @@ def main():
     numpy_spectra = best_of(lambda: (np.abs(np.fft.rfft(x, axis=1)) / SAMPLES).astype(np.float32))
     out = subprocess.run([sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
                           "--benchmark_report_aggregates_only=true"], check=True, capture_output=True, text=True)
-    runs = {b["run_name"]: b["real_time"] for b in json.loads(out.stdout)["benchmarks"]
+    runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.loads(out.stdout)["benchmarks"]
             if b.get("aggregate_name") == "median"}
     bp, bpt = runs["BM_BandPassCommand"], runs["BM_BandPassTransforms"]
     sp, spt = runs["BM_AmplitudeSpectraCommand"], runs["BM_AmplitudeSpectraTransforms"]

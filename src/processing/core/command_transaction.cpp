@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/arrays.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 
@@ -20,6 +21,22 @@ void CopyTraces(const CHeader* fromHeaders, float* const* fromRows, CHeader* toH
     const int m = SampleCount(fromHeaders[i]);
     if (m > 0) std::memcpy(toRows[i], fromRows[i], sizeof(float) * static_cast<std::size_t>(m));
   }
+}
+
+// Rows of the store's shape that take the place of undo level 2 while a
+// transaction runs; afterwards they hold whichever rows the store let go.
+// Made again when the store's capacity changes.
+float**& SpareRows() {
+  static float** rows = nullptr;
+  static int traces = 0, samples = 0;
+  const CTraceStore& s = g_TraceStore;
+  if (!rows || traces != s.nMaxTraces || samples != s.nMaxSamples) {
+    if (rows) FreeFloatMatrix(rows, 0, traces - 1, 0, samples - 1);
+    traces = s.nMaxTraces;
+    samples = s.nMaxSamples;
+    rows = AllocFloatMatrix(0, traces - 1, 0, samples - 1);
+  }
+  return rows;
 }
 
 // One parameter object kept for the transactions (they never nest), made
@@ -40,14 +57,11 @@ void CCommandTransaction::Begin() {
   CTraceStore& s = g_TraceStore;
   m_nSnapshots = s.nUndoSnapshots;
   m_bRedo = s.bRedoAvailable;
-  // Undo level 2 as it is now.
+  // Undo level 2 as it is now: its rows change places with a spare
+  // matrix of the same shape, so nothing is copied.
   const int n2 = TraceCount(parameterUndo2);
   m_level2Headers.assign(s.pHeadersUndo2, s.pHeadersUndo2 + n2);
-  m_level2Samples.clear();
-  for (int i = 0; i < n2; ++i) {
-    const int m = SampleCount(s.pHeadersUndo2[i]);
-    m_level2Samples.insert(m_level2Samples.end(), s.ppDataUndo2[i], s.ppDataUndo2[i] + m);
-  }
+  std::swap(s.ppDataUndo2, SpareRows());
   m_bLevel2Params = parameterUndo2.i_arrays_allocated == 1;
   if (m_bLevel2Params) parameterUndo2.CopyTo(SpareParams(parameterUndo2.i_capacity));
   // What the snapshot does not keep of the current set.
@@ -77,13 +91,8 @@ void CCommandTransaction::Rollback() {
     CopyTraces(s.pHeadersUndo2, s.ppDataUndo2, s.pHeadersUndo1, s.ppDataUndo1, TraceCount(parameterUndo2));
     parameterUndo2.CopyTo(parameterUndo1);
   }
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < m_level2Headers.size(); ++i) {
-    s.pHeadersUndo2[i] = m_level2Headers[i];
-    const int m = SampleCount(m_level2Headers[i]);
-    std::copy_n(m_level2Samples.begin() + static_cast<std::ptrdiff_t>(offset), m, s.ppDataUndo2[i]);
-    offset += static_cast<std::size_t>(m);
-  }
+  std::swap(s.ppDataUndo2, SpareRows());
+  std::copy(m_level2Headers.begin(), m_level2Headers.end(), s.pHeadersUndo2);
   if (m_bLevel2Params) SpareParams(parameterUndo2.i_capacity).CopyTo(parameterUndo2);
   s.nUndoSnapshots = m_nSnapshots;
   s.bRedoAvailable = m_bRedo;

@@ -26,7 +26,6 @@ class CCommandTransaction {
   int m_nSnapshots = 0;
   int m_bRedo = 0;
   std::vector<CHeader> m_level2Headers;
-  std::vector<float> m_level2Samples;  // row after row, each trace's own samples
   bool m_bLevel2Params = false;
   std::vector<float> m_scales, m_maxImaginary;
   float m_fMaxImaginary = 0.0f;

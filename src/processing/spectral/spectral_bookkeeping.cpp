@@ -15,7 +15,7 @@ float g_fSingleFrequency = 0.0f;
 
 void RefreshSpectralMaxima(int count, int n, bool imaginary) {
   const CTraceStore& s = g_TraceStore;
-  n = std::clamp(n, 0, s.nMaxSamples + 1);
+  n = std::clamp(n, 0, s.nMaxSamples);
   parameter.f_max_amplitude = 0.0f;
   if (imaginary) parameter.f_max_amplitude_im = 0.0f;
   for (int i = 0; i < count; ++i) {
