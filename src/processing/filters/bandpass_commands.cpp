@@ -13,8 +13,8 @@
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
+#include "processing/core/trace_steps.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/filters/bandpass_settings.h"
@@ -27,15 +27,12 @@ namespace bandpass_commands_detail {
 
 int TraceCount() { return std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity}); }
 
-// Shows the dialog preset with the cuts and the global slopes; true on OK.
-bool AskBandPass(CBpf& dlg, float lowCut, float highCut) {
-  dlg.m_fLowCut = lowCut;
-  dlg.m_fHighCut = highCut;
-  dlg.m_fLowSlope = g_BandPassSettings.fLowSlope;
-  dlg.m_fHighSlope = g_BandPassSettings.fHighSlope;
-  g_bpfDialogResult = 0;
-  dlg.DoModal();
-  return CBpf::DialogResult() == 1;
+// The dialog preset with the current settings, on traces fit for
+// processing; true when the entered values suit data sampled every dtMs.
+bool AskCheckedBandPass(CBpf& dlg, float dtMs) {
+  if (!CheckTracesForProcessing(2)) return false;
+  if (!AskBandPass(dlg, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut)) return false;
+  return CheckBandPassParameters(dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, dtMs, true);
 }
 
 void StoreAll(const CBpf& dlg) {
@@ -55,7 +52,27 @@ void RefreshTraceMaximum(int i, int n) {
   parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
 }
 
+// The end of a band-pass command: the values entered become the settings
+// when the traces were filtered; the view is repainted either way.
+void Finish(CMarlock95View* view, const CBpf& dlg, bool done) {
+  if (done) {
+    StoreAll(dlg);
+    g_TraceStore.bDataModified = 1;
+  }
+  view->Invalidate();
+}
+
 }  // namespace bandpass_commands_detail
+
+bool AskBandPass(CBpf& dlg, float lowCut, float highCut) {
+  dlg.m_fLowCut = lowCut;
+  dlg.m_fHighCut = highCut;
+  dlg.m_fLowSlope = g_BandPassSettings.fLowSlope;
+  dlg.m_fHighSlope = g_BandPassSettings.fHighSlope;
+  g_bpfDialogResult = 0;
+  dlg.DoModal();
+  return CBpf::DialogResult() == 1;
+}
 
 int CMarlock95View::RunBandPass(int cosineTaper, int keepSettings, float* lowCut, float* highCut) {
   using namespace bandpass_commands_detail;
@@ -101,12 +118,10 @@ int CMarlock95View::RunBandPass(int cosineTaper, int keepSettings, float* lowCut
 
 void CMarlock95View::OnBandPassPrecise() {
   using namespace bandpass_commands_detail;
-  if (!CheckTracesForProcessing(2)) return;
-  CBpf dlg;
-  if (!AskBandPass(dlg, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut)) return;
-  const int count = TraceCount();
   const float dtMs = parameter.f_sampling_ms;
-  if (!CheckBandPassParameters(dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, dtMs, true)) return;
+  CBpf dlg;
+  if (!AskCheckedBandPass(dlg, dtMs)) return;
+  const int count = TraceCount();
   const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
   const int b = NextPowerOfTwo(n, 1);
   std::vector<double> response(static_cast<std::size_t>(b) + 1);
@@ -115,31 +130,21 @@ void CMarlock95View::OnBandPassPrecise() {
   transaction.Begin();
   CResponseFilter filter;
   filter.SetResponse(response.data(), 2 * b);
-  CCommandProgress progress(this, count);
   parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
     if (2 * b > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     filter.Filter(g_TraceStore.ppData[i], n, n);
     RefreshTraceMaximum(i, n);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      Invalidate();
-      return;
-    }
-  }
-  StoreAll(dlg);
-  g_TraceStore.bDataModified = 1;
-  Invalidate();
+  });
+  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassDft() {
   using namespace bandpass_commands_detail;
-  if (!CheckTracesForProcessing(2)) return;
-  CBpf dlg;
-  if (!AskBandPass(dlg, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut)) return;
-  const int count = TraceCount();
   const float dtMs = parameter.f_sampling_ms;
-  if (!CheckBandPassParameters(dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, dtMs, true)) return;
+  CBpf dlg;
+  if (!AskCheckedBandPass(dlg, dtMs)) return;
+  const int count = TraceCount();
   const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
   std::vector<double> x(static_cast<std::size_t>(n) + 1), re(x.size()), im(x.size());
   std::vector<double> response(static_cast<std::size_t>(n / 2) + 2);
@@ -148,9 +153,8 @@ void CMarlock95View::OnBandPassDft() {
   CCommandTransaction transaction;
   transaction.Begin();
   for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = n;
-  CCommandProgress progress(this, count);
   parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF(DFT) calculation : trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j + 1] = row[j];
@@ -159,25 +163,16 @@ void CMarlock95View::OnBandPassDft() {
     CDft::InverseDftReal(x.data(), re.data(), im.data(), n);
     for (int j = 0; j < n; ++j) row[j] = static_cast<float>(x[j + 1]);
     RefreshTraceMaximum(i, n);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      Invalidate();
-      return;
-    }
-  }
-  StoreAll(dlg);
-  g_TraceStore.bDataModified = 1;
-  Invalidate();
+  });
+  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassOldFft() {
   using namespace bandpass_commands_detail;
-  if (!CheckTracesForProcessing(2)) return;
-  CBpf dlg;
-  if (!AskBandPass(dlg, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut)) return;
-  const int count = TraceCount();
   const float dtMs = parameter.f_sampling_ms;
-  if (!CheckBandPassParameters(dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, dtMs, true)) return;
+  CBpf dlg;
+  if (!AskCheckedBandPass(dlg, dtMs)) return;
+  const int count = TraceCount();
   const int m = NextPowerOfTwo(std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples), 1) / 2;
   if (m > 2048) {
     platform::AfxMessageBox(platform::Format(
@@ -199,9 +194,8 @@ void CMarlock95View::OnBandPassOldFft() {
   parameter.i_max_samples = m;
   parameter.i_samples_shown = std::min(parameter.i_samples_shown, m);
   for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = m;
-  CCommandProgress progress(this, count);
   parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF calculation : Trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     std::fill(x.begin(), x.end(), 0.0);
@@ -210,15 +204,8 @@ void CMarlock95View::OnBandPassOldFft() {
                                   exponent);
     for (int j = 0; j < m; ++j) row[j] = static_cast<float>(x[j + 1]);
     RefreshTraceMaximum(i, m);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      Invalidate();
-      return;
-    }
-  }
-  StoreAll(dlg);
-  g_TraceStore.bDataModified = 1;
-  Invalidate();
+  });
+  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassSpectrum() {
@@ -247,10 +234,14 @@ void CMarlock95View::OnBandPassSpectrum() {
   std::vector<float> imaginary;
   for (int i = 0; i < count; ++i)
     imaginary.insert(imaginary.end(), g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + n);
-  CCommandProgress progress(this, count);
   parameter.f_max_amplitude = 0.0f;
   parameter.f_max_amplitude_im = 0.0f;
-  for (int i = 0; i < count; ++i) {
+  auto cancel = [&](int) {
+    transaction.Rollback();
+    for (int t = 0; t < count; ++t)
+      std::copy_n(imaginary.begin() + static_cast<std::ptrdiff_t>(t) * n, n, g_TraceStore.ppDataStack[t]);
+  };
+  const bool done = RunTraceSteps(this, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     float* re = g_TraceStore.ppData[i];
     float* im = g_TraceStore.ppDataStack[i];
@@ -269,15 +260,6 @@ void CMarlock95View::OnBandPassSpectrum() {
     parameter.pf_max_amplitude_im[i] = peakIm;
     parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
     RefreshTraceMaximum(i, n);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      for (int t = 0; t < count; ++t)
-        std::copy_n(imaginary.begin() + static_cast<std::ptrdiff_t>(t) * n, n, g_TraceStore.ppDataStack[t]);
-      Invalidate();
-      return;
-    }
-  }
-  StoreAll(dlg);
-  g_TraceStore.bDataModified = 1;
-  Invalidate();
+  }, cancel);
+  Finish(this, dlg, done);
 }

@@ -10,3 +10,8 @@ struct CBandPassSettings {
 };
 
 extern CBandPassSettings g_BandPassSettings;
+
+class CBpf;
+// Shows the band-pass dialog preset with the cuts and the global slopes;
+// true on OK.
+bool AskBandPass(CBpf& dlg, float lowCut, float highCut);

@@ -14,8 +14,8 @@
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
+#include "processing/core/trace_steps.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/complex.h"
@@ -84,9 +84,8 @@ int CMarlock95Functions::FourierTransformFft() {
   parameter.f_max_amplitude = parameter.f_max_amplitude_im = 0.0f;
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
-  CCommandProgress progress(m_pView, count);
   CTraceSpectrum spectrum(nfft);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress& progress) {
     if (n > 2048)
       progress.DrawText(platform::Format(" Calculating Fourier spectrum : trace = %d, Data length = %d", i + 1, n));
     spectrum.Forward(g_TraceStore.ppData[i], n);
@@ -96,11 +95,8 @@ int CMarlock95Functions::FourierTransformFft() {
       re[k] = static_cast<float>(spectrum.Re(k));
       im[k] = static_cast<float>(spectrum.Im(k));
     }
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   const float df = 1000.0f / (static_cast<float>(nfft) * dt);
   SetResultHeaders(count, nfft, df * 1000.0f);
   parameter.i_max_samples = nfft;
@@ -131,29 +127,27 @@ int CMarlock95Functions::InverseFourierTransformFft() {
   const float dt = 1000.0f / (static_cast<float>(nfft) * df);
   // No undo snapshot (an undo returns to the state before the forward
   // transform); a Cancel puts back the rows already transformed.
-  std::vector<float> kept;
-  kept.reserve(static_cast<std::size_t>(count) * nfft);
-  CCommandProgress progress(m_pView, count);
+  CKeptRows kept(nfft);
   fft_engine::ComplexBuffer<double> work(nfft);
   double* re = work.re();
   double* im = work.im();
-  for (int i = 0; i < count; ++i) {
-    if (nfft > 2048)
-      progress.DrawText(platform::Format(" Calculating Fourier spectrum : trace = %d, Data length = %d", i + 1, nfft));
-    float* row = g_TraceStore.ppData[i];
-    kept.insert(kept.end(), row, row + nfft);
-    for (int k = 0; k < nfft; ++k) {
-      re[k] = row[k];
-      im[k] = g_TraceStore.ppDataStack[i][k];
-    }
-    Fft(re, im, nfft, 0, 1);
-    for (int k = 0; k < nfft; ++k) row[k] = static_cast<float>(re[k]);
-    if (!progress.Step()) {
-      for (int t = 0; t <= i; ++t)
-        std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>(t) * nfft, nfft, g_TraceStore.ppData[t]);
-      return 0;
-    }
-  }
+  const bool done = RunTraceSteps(
+      m_pView, count,
+      [&](int i, CCommandProgress& progress) {
+        if (nfft > 2048)
+          progress.DrawText(
+              platform::Format(" Calculating Fourier spectrum : trace = %d, Data length = %d", i + 1, nfft));
+        float* row = g_TraceStore.ppData[i];
+        kept.Keep(row);
+        for (int k = 0; k < nfft; ++k) {
+          re[k] = row[k];
+          im[k] = g_TraceStore.ppDataStack[i][k];
+        }
+        Fft(re, im, nfft, 0, 1);
+        for (int k = 0; k < nfft; ++k) row[k] = static_cast<float>(re[k]);
+      },
+      [&](int i) { kept.Restore(g_TraceStore.ppData, i + 1); });
+  if (!done) return 0;
   SetResultHeaders(count, nfft, dt * 1000.0f);
   parameter.i_max_samples = nfft;
   parameter.f_max_amplitude = 0.0f;
@@ -184,8 +178,7 @@ int CMarlock95Functions::FourierTransformDft() {
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
   std::vector<double> x(static_cast<std::size_t>(n) + 1), re(x.size()), im(x.size());
-  CCommandProgress progress(m_pView, count);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" DFT calculation : trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j + 1] = row[j];
@@ -195,11 +188,8 @@ int CMarlock95Functions::FourierTransformDft() {
       row[k] = static_cast<float>(-re[k + 1]);
       g_TraceStore.ppDataStack[i][k] = static_cast<float>(-im[k + 1]);
     }
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   SetResultHeaders(count, n, df * 1000.0f);
   RefreshSpectralMaxima(count, n, true);
   parameter.f_sampling_ms = df;
@@ -225,24 +215,22 @@ int CMarlock95Functions::InverseFourierTransformDft() {
   const float df = parameter.f_sampling_ms;
   if (count <= 0 || n <= 0 || !(df > 0.0f) || !g_TraceStore.ppDataStack) return 0;
   std::vector<double> out(static_cast<std::size_t>(n) + 1), re(out.size()), im(out.size());
-  std::vector<float> kept;
-  CCommandProgress progress(m_pView, count);
-  for (int i = 0; i < count; ++i) {
-    progress.DrawText(platform::Format(" DFT calculation : trace = %d ", i));
-    float* row = g_TraceStore.ppData[i];
-    kept.insert(kept.end(), row, row + n);
-    for (int k = 0; k < n; ++k) {
-      re[k + 1] = row[k];
-      im[k + 1] = g_TraceStore.ppDataStack[i][k];
-    }
-    CDft::InverseDftReal(out.data(), re.data(), im.data(), n);
-    for (int j = 0; j < n; ++j) row[j] = static_cast<float>(-out[j + 1]);
-    if (!progress.Step()) {
-      for (int t = 0; t <= i; ++t)
-        std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>(t) * n, n, g_TraceStore.ppData[t]);
-      return 0;
-    }
-  }
+  CKeptRows kept(n);
+  const bool done = RunTraceSteps(
+      m_pView, count,
+      [&](int i, CCommandProgress& progress) {
+        progress.DrawText(platform::Format(" DFT calculation : trace = %d ", i));
+        float* row = g_TraceStore.ppData[i];
+        kept.Keep(row);
+        for (int k = 0; k < n; ++k) {
+          re[k + 1] = row[k];
+          im[k + 1] = g_TraceStore.ppDataStack[i][k];
+        }
+        CDft::InverseDftReal(out.data(), re.data(), im.data(), n);
+        for (int j = 0; j < n; ++j) row[j] = static_cast<float>(-out[j + 1]);
+      },
+      [&](int i) { kept.Restore(g_TraceStore.ppData, i + 1); });
+  if (!done) return 0;
   const float dt = 1000.0f / (static_cast<float>(n) * df);
   SetResultHeaders(count, n, dt * 1000.0f);
   RefreshSpectralMaxima(count, n, false);
@@ -265,8 +253,7 @@ int CMarlock95Functions::SpectrumDft(int decibels) {
   CCommandTransaction transaction;
   transaction.Begin();
   std::vector<double> x(static_cast<std::size_t>(n) + 1), re(x.size()), im(x.size());
-  CCommandProgress progress(m_pView, count);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" DFT calculation : trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j + 1] = row[j];
@@ -285,11 +272,8 @@ int CMarlock95Functions::SpectrumDft(int decibels) {
       }
       for (int k = 0; k < n; ++k) row[k] = -(row[k] - smallest);
     }
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   const int kept = n < 257 ? n / 2 : n / 16;
   SetResultHeaders(count, kept, df * 1000.0f);
   parameter.i_max_samples = kept;
@@ -312,18 +296,14 @@ int CMarlock95Functions::PhaseSpectrumFft() {
   const float df = 1000.0f / (static_cast<float>(nfft) * dt);
   CCommandTransaction transaction;
   transaction.Begin();
-  CCommandProgress progress(m_pView, count);
   CTraceSpectrum spectrum(nfft);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress&) {
     spectrum.Forward(g_TraceStore.ppData[i], n);
     // The phases of the bins kept (the first eighth of the spectrum).
     float* row = g_TraceStore.ppData[i];
     for (int k = 0; k < kept; ++k) row[k] = static_cast<float>(std::atan2(spectrum.Im(k), spectrum.Re(k)));
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   SetResultHeaders(count, kept, df * 1000.0f);
   parameter.i_max_samples = kept;
   parameter.i_samples_shown = kept / 8;
@@ -350,8 +330,7 @@ int CMarlock95Functions::ExtractSingleFrequency() {
   CCommandTransaction transaction;
   transaction.Begin();
   g_fSingleFrequency = f;
-  CCommandProgress progress(m_pView, count);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress&) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     const int n = std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples);
     const int nfft = NextPowerOfTwo(n, 1);
@@ -374,11 +353,8 @@ int CMarlock95Functions::ExtractSingleFrequency() {
       if (k != kept) work.re()[k] = work.im()[k] = 0.0;
     work.Inverse();
     for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(x[j] / nfft);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
   return 1;

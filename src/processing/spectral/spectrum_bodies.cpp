@@ -21,8 +21,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
+#include "processing/core/trace_steps.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/filters/bandpass_settings.h"
@@ -83,10 +83,9 @@ int CMarlock95Functions::PowerSpectrum() {
   parameter.f_max_amplitude = 0.0f;
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
-  CCommandProgress progress(m_pView, count);
   CAmplitudes amplitudes(N);
   float df = 0.0f;
-  for (int j = 0; j < count; ++j) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int j, CCommandProgress& progress) {
     CHeader& h = g_TraceStore.pHeaders[j];
     const float dt = h.f_sampling / 1000.0f;
     parameter.f_sampling_ms = dt;
@@ -102,11 +101,8 @@ int CMarlock95Functions::PowerSpectrum() {
     parameter.pf_max_amplitude[j] = peak;
     parameter.pf_trace_scale[j] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;
   parameter.i_max_samples = N / 2;
@@ -164,14 +160,10 @@ int CMarlock95Functions::SmoothSpectraLogWindow() {
   CCommandTransaction transaction;
   transaction.Begin();
   settings.PutFloat("B_in_LogWindow", b);
-  CCommandProgress progress(m_pView, count);
-  for (int i = 0; i < count; ++i) {
+  const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress&) {
     SmoothKonnoOhmachi(RowSamples(i), parameter.f_sampling_ms, b, g_TraceStore.ppData[i]);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      return 0;
-    }
-  }
+  });
+  if (!done) return 0;
   UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
   return 1;
@@ -244,13 +236,7 @@ int CMarlock95Functions::Integration() {
   settings.GetFloat("LPF_Integration", lowCut);
   settings.GetFloat("HPF_Integration", highCut);
   CBpf dlg;
-  dlg.m_fLowCut = lowCut;
-  dlg.m_fHighCut = highCut;
-  dlg.m_fLowSlope = g_BandPassSettings.fLowSlope;
-  dlg.m_fHighSlope = g_BandPassSettings.fHighSlope;
-  g_bpfDialogResult = 0;
-  dlg.DoModal();
-  const bool filter = CBpf::DialogResult() == 1;
+  const bool filter = AskBandPass(dlg, lowCut, highCut);
   const int count = TraceCount();
   if (filter && !CheckBandPassParameters(dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope,
                                          SmallestSamplingMs(count), true))
