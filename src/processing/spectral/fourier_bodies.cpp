@@ -64,6 +64,18 @@ class CTraceSpectrum {
 
 void MessageBoxOfView(const char* text) { platform::AfxMessageBox(text); }
 
+// Headers, maxima and data domain of a complex spectrum of n bins with
+// frequency step df made by the FFT (byDft 0) or the DFT (byDft 1).
+void FinishComplexSpectrum(int count, int n, float df, int byDft) {
+  SetResultHeaders(count, n, df * 1000.0f);
+  RefreshSpectralMaxima(count, n, true);
+  parameter.f_sampling_ms = df;
+  parameter.i_data_domain = 2;
+  g_TraceStore.bTransformedByDft = byDft;
+  parameter.f_time_end = df * static_cast<float>(n);
+  g_TraceStore.bDataModified = 1;
+}
+
 }  // namespace fourier_bodies_detail
 
 int CMarlock95Functions::FourierTransformFft() {
@@ -97,16 +109,9 @@ int CMarlock95Functions::FourierTransformFft() {
     }
   });
   if (!done) return 0;
-  const float df = 1000.0f / (static_cast<float>(nfft) * dt);
-  SetResultHeaders(count, nfft, df * 1000.0f);
   parameter.i_max_samples = nfft;
-  RefreshSpectralMaxima(count, nfft, true);
-  parameter.f_sampling_ms = df;
   parameter.i_samples_shown = nfft;
-  parameter.i_data_domain = 2;
-  g_TraceStore.bTransformedByDft = 0;
-  parameter.f_time_end = df * static_cast<float>(nfft);
-  g_TraceStore.bDataModified = 1;
+  FinishComplexSpectrum(count, nfft, 1000.0f / (static_cast<float>(nfft) * dt), 0);
   return 1;
 }
 
@@ -190,13 +195,7 @@ int CMarlock95Functions::FourierTransformDft() {
     }
   });
   if (!done) return 0;
-  SetResultHeaders(count, n, df * 1000.0f);
-  RefreshSpectralMaxima(count, n, true);
-  parameter.f_sampling_ms = df;
-  parameter.i_data_domain = 2;
-  g_TraceStore.bTransformedByDft = 1;
-  parameter.f_time_end = df * static_cast<float>(n);
-  g_TraceStore.bDataModified = 1;
+  FinishComplexSpectrum(count, n, df, 1);
   return 1;
 }
 
