@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/ui.h"
-#include "processing/interactive_bpf.h"
+#include "processing/filters/interactive_bpf.h"
 
 using namespace platform;
 

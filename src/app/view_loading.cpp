@@ -27,7 +27,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/interactive_bpf.h"
+#include "processing/filters/interactive_bpf.h"
 
 using namespace platform;
 

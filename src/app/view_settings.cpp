@@ -16,7 +16,7 @@
 #include "filelist/file_group.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "processing/interactive_bpf.h"
+#include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 // The view reads its settings when it is built and writes them back when
 // its window goes; the capacity comes from the settings.
 #include "app/test_view_env.h"
-#include "processing/interactive_bpf.h"
+#include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
 
 using namespace viewtest;
