@@ -13,6 +13,7 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "formats/recorders/accelerometer_log.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/recorders/logger_file_reader.h"
@@ -81,9 +82,9 @@ bool StartsLikeSeg2(CFile& file) {
   return ok;
 }
 
-// Every file type but the trace-table document and the microtremor
-// recorder's files (which belong to the file lists) has its reader.
-bool HasReader(int code) { return code >= 0 && code <= 20 && code != 5 && code != 16; }
+// Every file type but the microtremor recorder's files (which belong to the
+// file lists) has its reader.
+bool HasReader(int code) { return code >= 0 && code <= 20 && code != 16; }
 
 
 // The readers of the types other than SEG-2, in the document's order. Each
@@ -111,6 +112,9 @@ int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, 
         }
         return set.FillTraces(index, headers, rows, 0) - index;
       }
+      case 5:
+        if (index >= s.nMaxTraces) return 0;
+        return OpenTraceTableDocument(file, rows + index, headers + index, s.nMaxTraces - index);
       case 7:
         file.Close();
         if (index >= s.nMaxTraces) return 0;
@@ -325,11 +329,7 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   const int type = CSeg2File::FileTypeFromName(path, 0, kind);
   m_iFileType = type;
   // The writer is chosen before the file is touched.
-  if (type == 5) {
-    SayNotAvailable(Tr("files cannot be saved yet in this version.", "ファイルはこの版ではまだ保存できません。"),
-                    type, path);
-    return false;
-  }
+  if (type == 5) return SaveTraceTableDocument(path);
   if (type == 4) {
     // The strong-motion set, when it is in use; nothing is written otherwise.
     if (!StrongMotionInUse()) return false;

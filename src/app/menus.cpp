@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "display/display_commands_menus.h"
+#include "filelist/commands/filelist_menus.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_menus.h"
 #include "formats/text/text_imports_menus.h"
@@ -163,6 +164,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddExchangeMenuEntries(m, language);
   AddOlderInstrumentMenuEntries(m, language);
   AddProcessingMenuEntries(m, language);
+  AddFileListMenuEntries(m, language);
   return m;
 }
 
@@ -178,6 +180,7 @@ ToolbarResource LoadToolbarResource(int id) {
                 {ID_FILE_PRINT, "Print", "document-print"},
                 {ID_APP_ABOUT, "Version info.", "help-about"}};
   AddDisplayToolbarButtons(tb);
+  AddFileListToolbarButtons(tb);
   return tb;
 }
 
@@ -187,5 +190,6 @@ std::vector<platform::Accelerator> LoadAccelerators() {
       {'O', MOD_CTRL, ID_FILE_OPEN}, {'P', MOD_CTRL, ID_FILE_PRINT}, {'Z', MOD_CTRL, ID_EDIT_UNDO_TRACES}};
   AddDisplayAccelerators(accelerators);
   AddProcessingAccelerators(accelerators);
+  AddFileListAccelerators(accelerators);
   return accelerators;
 }

@@ -1,14 +1,49 @@
-// The file-group services of the waveform readers (see the header): the
-// group keeps no file records yet, so nothing is entered.
 #include "filelist/file_group_services.h"
 
-#include "filelist/file_group.h"
+#include "app/globals.h"
+#include "filelist/group/file_group.h"
+#include "filelist/lists/list_file_writer.h"
+#include "platform/file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 
-bool FileGroupServicesAvailable() { return false; }
+void FileGroupStartNewList(CFileGroup& group, const std::string& folder) {
+  group.nFiles = 0;
+  group.iCurrentFile = 0;
+  group.SetCurrentFolder(folder);
+}
 
 int FileGroupAddDownholeDepthFile(CFileGroup& group, const std::string& name, float position, float value1,
                                   float value2, int value3) {
-  return -1;
+  const int before = group.nFiles;
+  const int after = group.AddDownholeDepthFile(name, position, value1, value2, value3);
+  return after > before ? after : -1;
 }
 
-void FileGroupApplyHeaderPositions(CFileGroup& group, int fileTypeEntry) {}
+void FileGroupApplyHeaderPositions(CFileGroup& group, int fileTypeEntry) { group.ApplyHeaderPositions(fileTypeEntry); }
+
+int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity) {
+  CFileGroup& g = g_FileGroup;
+  const int cells = g.ReadTraceTable(file);
+  if (cells < 1) return 0;
+  g.bTracesLoaded = 1;
+  g.bGroupBrowsing = 1;
+  g.iGatherKind = 0;
+  g.iCurrentFile = 0;
+  return g.GetShotGather(rows, headers, 0, capacity);
+}
+
+bool SaveTraceTableDocument(const std::string& path) {
+  CFileGroup& g = g_FileGroup;
+  if (g.bTracesLoaded != 1) {
+    platform::AfxMessageBox(Tr("The trace table holds no traces read from the files of the list: nothing was saved.",
+                               "トレーステーブルに波形が読み込まれていないため、保存しませんでした。"));
+    return false;
+  }
+  std::string error;
+  const bool ok = WriteListFileWith(path, [&](platform::CFile& f) { g.WriteTraceTable(f); }, &error);
+  if (!ok)
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"),
+                                             error.c_str()));
+  return ok;
+}

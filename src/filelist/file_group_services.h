@@ -1,25 +1,38 @@
 #pragma once
-// Services of the file group that the waveform readers call while they
-// split a SEG-Y or SU file into per-gather SEG-2 files: entering a gather
-// file into the list and telling the list to take source and receiver
-// positions from the files' headers.
-//
-// The file group does not keep file records yet: FileGroupServicesAvailable
-// is false and the readers tell the user that no list was made (the
-// per-gather files are written all the same).
+// Services of the file group for the subsystems that come before it: the
+// SEG-Y and SU readers enter the per-gather files they write into a new
+// list, and the document opens and saves the trace-table document (".m95").
 #include <string>
 
 class CFileGroup;
+class CHeader;
+namespace platform {
+class CFile;
+}
 
-// True when the file group can take new file records.
-bool FileGroupServicesAvailable();
+// Empties the group's list for files written into folder (their names are
+// read from there).
+void FileGroupStartNewList(CFileGroup& group, const std::string& folder);
 
-// Appends a file record (name, the number formed by its digits, position and
-// the further values); returns the new number of files, or -1 when the
-// group cannot take records.
+// Appends a file record (name, the number in its name, position and the
+// further values); returns the new number of files, or -1 when the record
+// was not added (the list is full or the name holds no number).
 int FileGroupAddDownholeDepthFile(CFileGroup& group, const std::string& name, float position, float value1,
                                   float value2, int value3);
 
 // Sets the "apply source position" and "apply receiver position" flags of
 // the given file-type entry (0 for the SEG-Y and SU readers).
 void FileGroupApplyHeaderPositions(CFileGroup& group, int fileTypeEntry);
+
+// Document open of a trace-table document: reads the table into the file
+// group and copies the first common-shot gather into rows and headers (at
+// most capacity traces). Returns the gather's trace count (0: nothing read;
+// the table in memory is then as it was). With at least one trace read the
+// group's table counts as loaded and the view browses it.
+int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity);
+
+// Document save of a trace-table document: writes the group's table to path
+// through a temporary file. False (after a message) when the table holds no
+// traces read from files or the file cannot be written; an existing file
+// is then left as it was.
+bool SaveTraceTableDocument(const std::string& path);

@@ -67,6 +67,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     matrix.assign(static_cast<std::size_t>(gatherRows) * static_cast<std::size_t>(layout.i_samples), 0.0f);
     for (int i = 0; i < gatherRows; ++i) matrixRows.push_back(matrix.data() + std::size_t(i) * layout.i_samples);
     if (group && !job.suHeaders) FileGroupApplyHeaderPositions(*group, 0);
+    if (group && job.newList) FileGroupStartNewList(*group, DataFolder());
   }
 
   bool listMissing = false;
@@ -105,8 +106,11 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     platform::GetUi().PumpMessages();
   }
   if (listMissing)
-    AfxMessageBox(Format("%s\n%s", Tr("No file list was made: the file list cannot take new files in this version.",
-                                      "ファイルリストは作成されませんでした(この版ではファイルを追加できません)。"),
+    AfxMessageBox(Format("%s\n%s",
+                         group ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
+                                    "files.",
+                                    "ファイルリストは2000ファイルまでのため、一部のファイルはリストに入っていません。")
+                               : Tr("No file list was made.", "ファイルリストは作成されませんでした。"),
                          DataFolder().c_str()));
 
   const int count = static_cast<int>(std::min<std::int64_t>(running, room));

@@ -1,0 +1,142 @@
+// Moving a whole survey's file list between disk and memory: opening an XML
+// or text list and showing its first file, saving the list as XML, and
+// rewriting every file of the list with the geometry the list gives it.
+#include <algorithm>
+
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "filelist/dialogs/file_list_dialog.h"
+#include "filelist/file_list_hooks.h"
+#include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
+#include "filelist/group/group_read_rows.h"
+#include "filelist/lists/xml_file_list.h"
+#include "filelist/lists/xml_mam_geometry.h"
+#include "formats/seg2/seg2_commands.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace file_list_open_save_detail {
+
+platform::FileDialogSpec XmlListSpec() {
+  platform::FileDialogSpec spec;
+  spec.filter = "File list(*.xml)|*.xml|All files(*.*)|*.*||";
+  spec.defaultExtension = "xml";
+  spec.initialName = "*.xml";
+  spec.initialFolder = g_csDataFolder.empty() ? g_FileGroup.CurrentFolder() : g_csDataFolder;
+  return spec;
+}
+
+CXmlListDownholeItems* DownholeItems() {
+  return g_FileListHooks.downholeItems ? g_FileListHooks.downholeItems() : nullptr;
+}
+
+}  // namespace file_list_open_save_detail
+
+int CMarlock95View::OpenFileList(int kind) {
+  namespace d = file_list_open_save_detail;
+  (void)kind;
+  CFileGroup& g = g_FileGroup;
+  g_bOpenFileListAtStart = 0;
+  int start = 0;
+  if (g.nFiles > 0) {
+    CDlgOpenStatus status;
+    status.m_iChoice = 0;
+    if (status.DoModal() != platform::IDOK) return 0;
+    start = status.m_iChoice == 1 ? g.nFiles : 0;
+  }
+  const auto path = platform::GetUi().GetOpenFileName(d::XmlListSpec());
+  if (!path || path->empty()) return 0;
+
+  const std::string extension = platform::ExtensionOf(*path);
+  int n = 0;
+  if (extension != "xml" && extension != "XML") {
+    if (g.ChooseFileTypeAndName(1) != 1) return 0;
+    n = g.ReadTextFileList(*path, start);
+  } else {
+    CXmlFileList list;
+    n = list.Read(&g, *path, GetDocument(), start, 1, d::DownholeItems());
+    if (n >= 1 && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0) {
+      if (g_FileListHooks.setSurveyLineFolder) g_FileListHooks.setSurveyLineFolder(GetFolderPart(*path));
+      if (g_FileListHooks.restoreProcedure && g_FileListHooks.restoreProcedure(list) == -1) {
+        g_bAcquisitionMode = 0;
+        return 0;
+      }
+    }
+    CMamArrayGeometry array;
+    m_bArrayData = GetDocumentMamArray(array) && array.nReceiver >= 1 ? 1 : 0;
+  }
+  if (n < 1) return 1;
+  // The list was read: its folder is the data folder.
+  SetWindowTitleFromPath(*path);
+  g_csDataFolder = GetFolderPart(*path);
+  SetFamilyString("CurrentFolderPath", g_csDataFolder);
+
+  CDlgFileList dlg;
+  dlg.LoadFromGroup(g, g_csUnit);
+  const int displayMode = g_FileListHooks.downholeDisplayMode ? g_FileListHooks.downholeDisplayMode() : 0;
+  const bool skipDialog = g.processing_mode == 1 && displayMode == 0;
+  if (!skipDialog && dlg.DoModal() != platform::IDOK) return 0;
+  g.nFiles = dlg.SaveToGroup(g);
+  g.bGroupBrowsing = 1;
+  g.iCurrentFile = 0;
+
+  if (g.processing_mode == 1) {
+    BuildGroupGeometry();
+    LoadGroupGathers(1);
+    if (g_FileListHooks.showDownholeGroup) {
+      g_FileListHooks.showDownholeGroup(*this);
+    } else if (g.bTracesLoaded == 1) {
+      parameter.i_number_of_traces = g.GetShotGather(g_TraceStore.ppData, g_TraceStore.pHeaders, g.iCurrentFile);
+    }
+    g_nMouseMode = 1;
+    UpdateDataExtents(0);
+    Invalidate();
+    return 1;
+  }
+  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  ShowGroupFile(0);
+  UpdateDataExtents(0);
+  if (m_bArrayData == 1 && g_FileListHooks.setUpArrayGeometry && !g_FileListHooks.setUpArrayGeometry(*this)) return 1;
+  Invalidate();
+  return 1;
+}
+
+void CMarlock95View::OnSaveFileListXml() {
+  namespace d = file_list_open_save_detail;
+  auto chosen = platform::GetUi().GetSaveFileName(d::XmlListSpec());
+  if (!chosen || chosen->empty()) return;
+  const std::string path = AddExtensionIfMissing(*chosen, ".xml", ".XML");
+  SetWindowTitleFromPath(path);
+  if (g_bAcquisitionMode == 1 && g_FileListHooks.writeLineFileList) {
+    g_FileListHooks.writeLineFileList(*this, path);
+    return;
+  }
+  if (g_FileGroup.processing_mode == 1 && g_FileListHooks.storeDownholePicks) g_FileListHooks.storeDownholePicks(*this);
+  CXmlFileList().Write(&g_FileGroup, path, GetDocument(), d::DownholeItems());
+}
+
+void CMarlock95View::OnSaveGeometryToFiles() {
+  CFileGroup& g = g_FileGroup;
+  // Each file is read into rows of its own, so that the traces in memory
+  // and both undo levels stay as they are.
+  std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  for (int i = 0; i < g.nFiles; ++i) {
+    const CGroupFileRecord* r = g.FindRecord(i);
+    const int expected = g.ReadGroupFileHeaders(headers.data(), i) + (r ? r->number_of_auxiliary : 0);
+    CGroupReadRows rows(expected);
+    std::string path;
+    const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
+    if (n < 1 || path.empty()) continue;
+    CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_MOD"), rows.Rows(), headers.data(), n, 4, 1.0f);
+  }
+  platform::AfxMessageBox(platform::Format("Source-receiver geometry in %d files are modified.", g.nFiles));
+}

@@ -1,0 +1,163 @@
+// Stepping through the files of the group (or the gathers of its trace
+// table) with the toolbar's next and previous buttons, keeping the picks of
+// each file; deleting the shown file from the list.
+#include <algorithm>
+
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_list_hooks.h"
+#include "filelist/group/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "picking/pick_data_set.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+int CMarlock95View::ShowGroupFile(int i) {
+  CTraceStore& s = g_TraceStore;
+  CFileGroup& g = g_FileGroup;
+  if (!s.ppData || !s.pHeaders) return 0;
+  std::string path;
+  const int option = GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1;
+  const int n = std::clamp(g.ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
+  parameter.i_number_of_traces = n;
+  if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  if (n > 0) {
+    const CGroupFileRecord* r = g.FindRecord(i);
+    const std::string name = r && r->bHasFileName == 1 ? g.ResolveFilePath(i) : path;
+    if (GetDocument()) GetDocument()->SetPathName(name);
+    SetWindowTitleFromPath(name);
+  }
+  return n;
+}
+
+int CMarlock95View::IsDownholeComponentMode() const {
+  const CFileGroup& g = g_FileGroup;
+  return g.processing_mode == 1 && g.CountComponentReceivers() >= 1 && g.i_downhole_mode >= 2 &&
+                 g.i_downhole_mode <= 4
+             ? 1
+             : 0;
+}
+
+void CMarlock95View::SaveDisplayWindow() {
+  m_SavedDisplayWindow = {g_iFirstTrace,       parameter.i_traces_shown, parameter.hscale, parameter.i_samples_shown,
+                          parameter.i_normalize, parameter.plotscale,      parameter.vscale};
+}
+
+void CMarlock95View::RestoreDisplayWindow() {
+  const CSavedDisplayWindow& w = m_SavedDisplayWindow;
+  g_iFirstTrace = w.firstTrace;
+  parameter.i_traces_shown = w.tracesShown;
+  parameter.hscale = w.hscale;
+  parameter.i_samples_shown = w.samplesShown;
+  parameter.i_normalize = w.normalize;
+  parameter.plotscale = w.plotscale;
+  parameter.vscale = w.vscale;
+}
+
+void CMarlock95View::AskOverwriteModifiedFile() {
+  if (m_bDataModified != 1) return;
+  const int answer = platform::AfxMessageBox("Waveform data was modified ! \n\n Overwrite current file ?",
+                                             platform::MB_YESNO);
+  m_bDataModified = 0;
+  const std::string& path = g_FileGroup.csLastReadPath;
+  if (answer != platform::IDYES || path.empty()) return;
+  CTraceStore& s = g_TraceStore;
+  CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces, 4, 1.0f);
+}
+
+namespace group_browsing_detail {
+
+// Outside group browsing the buttons page through the shown traces.
+void PageTraces(int direction) {
+  const int n = parameter.i_number_of_traces;
+  const int shown = std::max(parameter.i_traces_shown, 1);
+  const int half = std::max(shown / 2, 1);
+  if (direction > 0)
+    g_iFirstTrace = std::max(std::min(g_iFirstTrace + half, n - shown), 0);
+  else
+    g_iFirstTrace = std::max(g_iFirstTrace - half, 0);
+}
+
+void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  if (g.bGroupBrowsing != 1) {
+    group_browsing_detail::PageTraces(direction);
+    view.Invalidate();
+    return;
+  }
+  const bool picking = g_nMouseMode == 1;
+  const int n = parameter.i_number_of_traces;
+  if (keepPicks && n > 0 && picking) {
+    if (view.IsDownholeComponentMode() == 1) {
+      if (g_FileListHooks.storeDownholeFilePicks) g_FileListHooks.storeDownholeFilePicks(view, g.iCurrentFile);
+    } else if (parameter.i_data_domain == view.m_iPickDomain) {
+      g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
+                               s.pHeaders[0].i_source / 100.0f);
+    }
+  }
+  const bool phaseVelocity = parameter.i_data_kind == 1;
+  if (g.bCoherenceData != 1) {
+    if (phaseVelocity) view.RestoreUndoSnapshot();
+    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  }
+  g.iCurrentFile = std::max(g.iCurrentFile + direction, 0);
+  g.iGatherKind = 0;
+  if (g.bTracesLoaded == 1) {
+    g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
+    const bool componentMode = view.IsDownholeComponentMode() == 1;
+    if (componentMode && g_FileListHooks.showDownholeComponentGather) {
+      g_FileListHooks.showDownholeComponentGather(view, g.iCurrentFile);
+    } else {
+      parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+    }
+    if (g.processing_mode == 1) {
+      if (g_FileListHooks.setDownholeComponentFlag) g_FileListHooks.setDownholeComponentFlag(g.CountComponentReceivers() > 1);
+      if (!componentMode) g_nMouseMode = 0;
+    }
+  } else {
+    view.AskOverwriteModifiedFile();
+    g.iCurrentFile = std::min(g.iCurrentFile, std::max(g.nFiles - 1, 0));
+    view.ShowGroupFile(g.iCurrentFile);
+  }
+  view.UpdateDataExtents(0);
+  if (g_nMouseMode == 1 && parameter.i_number_of_traces > 0) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    if (view.IsDownholeComponentMode() == 1) {
+      if (g_FileListHooks.restoreDownholeFilePicks) g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
+    } else {
+      LoadShotPicksIntoTraces();
+    }
+  }
+  if (g.bCoherenceData == 1) {
+    parameter.i_data_kind = parameter.i_data_domain = 2;
+  } else {
+    if (phaseVelocity) view.RestoreDisplayWindow();
+    parameter.i_data_domain = 0;
+  }
+  view.Invalidate();
+}
+
+}  // namespace group_browsing_detail
+
+void CMarlock95View::GoToNextGroupFile(int keepPicks) { group_browsing_detail::StepGroup(*this, 1, keepPicks == 1); }
+
+void CMarlock95View::GoToPreviousGroupFile() { group_browsing_detail::StepGroup(*this, -1, true); }
+
+void CMarlock95View::DeleteCurrentFromList() {
+  CFileGroup& g = g_FileGroup;
+  if (platform::AfxMessageBox("Are you sure you want to delete this file from list?", platform::MB_YESNO) !=
+      platform::IDYES)
+    return;
+  g.DeleteCurrentFile();
+  if (g.nFiles > 0) {
+    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    ShowGroupFile(g.iCurrentFile);
+    if (g.nFiles > 1) UpdateDataExtents(0);
+  }
+  Invalidate();
+}

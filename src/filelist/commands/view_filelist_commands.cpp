@@ -1,0 +1,97 @@
+// The file-list commands of the view and what the display, the links and
+// the first paint read of the file group.
+#include "app/view.h"
+#include "display/display_commands_hooks.h"
+#include "display/display_hooks.h"
+#include "display/geometry_plot.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/group/file_group.h"
+#include "links/link_services.h"
+#include "platform/command.h"
+
+namespace view_filelist_commands_detail {
+
+bool GroupGeometry(CGroupGeometry& out) {
+  const CFileGroup& g = g_FileGroup;
+  if (g.nFiles < 1 && g.bTableAllocated != 1) return false;
+  out.downhole = g.processing_mode;
+  out.twoComponents = g.n_source_component;
+  out.sources = g.n_souurce;
+  out.receivers = g.n_receiver;
+  out.sourcePositions = g.sourcePositions;
+  out.receiverPositions = g.receiverPositions;
+  out.sourcePositions.resize(static_cast<std::size_t>(std::max(g.n_souurce, 0)), 0);
+  out.receiverPositions.resize(static_cast<std::size_t>(std::max(g.n_receiver, 0)), 0);
+  out.reference = 0;
+  out.record = [](int s, int j) {
+    CGroupTraceRecord r;
+    if (const CGroupTrace* c = g_FileGroup.Cell(s, j)) {
+      r.present = c->bHasData;
+      r.hasData = c->bPrimary;
+      r.secondComponent = c->bSecondary;
+      r.enabled = c->bAlive;
+      r.marked = c->bUsed;
+      r.header = *c->pHeader;
+    }
+    return r;
+  };
+  out.traceColor = [](int s, int j, int flag) { return g_FileGroup.GetTraceColor(s, j, flag); };
+  return true;
+}
+
+bool GroupTitle(CGroupTitleInfo& info) {
+  const CFileGroup& g = g_FileGroup;
+  if (g.nFiles < 1 && g.bTracesLoaded != 1) return false;
+  info.downhole = g.processing_mode;
+  info.gatherKind = g.iGatherKind;
+  info.gatherIndex = g.iCurrentFile;
+  info.componentReceivers = g.CountComponentReceivers();
+  info.findReceiverByComponent = [](int code) { return g_FileGroup.FindReceiverByComponent(code); };
+  return true;
+}
+
+void FillHooks() {
+  g_DisplayCommandHooks.groupGeometry = GroupGeometry;
+  g_DisplayCommandHooks.groupNotEmpty = [] { return g_FileGroup.nFiles > 0; };
+  g_DisplayCommandHooks.groupCoherence = [] { return g_FileGroup.bCoherenceData; };
+  g_DisplayCommandHooks.groupCmpCrossCorrelation = [] { return g_FileGroup.bCmpCrossCorrelation; };
+  g_DisplayCommandHooks.groupTitle = GroupTitle;
+  g_DisplayHooks.componentName = [](int code) {
+    return code >= 1 && code <= 100 ? g_FileGroup.csComponentName[code] : std::string();
+  };
+  g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) { return view.OpenFileList(1); };
+  g_LinkServices.groupHasComponents = [] { return g_FileGroup.CountComponentReceivers() > 0; };
+}
+
+}  // namespace view_filelist_commands_detail
+
+void CMarlock95View::RegisterFilelistCommands() {
+  using platform::CCmdUI;
+  view_filelist_commands_detail::FillHooks();
+  auto hasFiles = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
+  platform::CommandTable& c = m_commands;
+  c.On(ID_OPEN_FILE_LIST, [this] { OpenFileList(1); });
+  c.On(ID_SAVE_FILE_LIST_XML, [this] { OnSaveFileListXml(); }, hasFiles);
+  c.On(ID_SAVE_GEOMETRY_TO_FILES, [this] { OnSaveGeometryToFiles(); }, hasFiles);
+  c.On(ID_MAKE_FILE_LIST, [this] { MakeFileList(1); });
+  c.On(ID_SHOW_FILE_LIST, [this] { ShowFileList(); }, hasFiles);
+  c.On(ID_SAVE_FILE_LIST_TEXT, [this] { OnSaveFileListText(); }, hasFiles);
+  c.On(ID_SAVE_FILE_LIST_TABULAR, [this] { OnSaveFileListTabular(); }, hasFiles);
+  c.On(ID_SET_UP_GEOMETRY, [this] { OnSetUpGeometry(); }, hasFiles);
+  c.On(ID_SET_WAVEFORM_DATA, [this] { OnSetWaveformData(); },
+       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); });
+  c.On(ID_PROCESSING_MODE_GENERAL, [this] { SetProcessingMode(0); }, [](CCmdUI& ui) {
+    ui.Enable(g_FileGroup.processing_mode == 1);
+    ui.SetCheck(g_FileGroup.processing_mode == 0);
+  });
+  c.On(ID_PROCESSING_MODE_DOWNHOLE, [this] { SetProcessingMode(1); }, [](CCmdUI& ui) {
+    ui.Enable(g_FileGroup.processing_mode == 0);
+    ui.SetCheck(g_FileGroup.processing_mode == 1);
+  });
+  c.On(ID_DELETE_CURRENT_FILE_FROM_LIST, [this] { DeleteCurrentFromList(); }, [](CCmdUI& ui) {
+    const CFileGroup& g = g_FileGroup;
+    ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == 0);
+  });
+  c.On(ID_SHOW_NEXT_WAVEFORM_FILE, [this] { GoToNextGroupFile(1); });
+  c.On(ID_SHOW_PREVIOUS_WAVEFORM_FILE, [this] { GoToPreviousGroupFile(); });
+}

@@ -1,0 +1,57 @@
+#include "filelist/group/file_group.h"
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "core/trace_store.h"
+
+CFileGroup g_FileGroup;
+
+CFileGroup::CFileGroup()
+    : pickedPolyline(static_cast<std::size_t>(kMaxPickedPoints)),
+      receiverComponents(static_cast<std::size_t>(kMaxReceivers), 0) {
+  csPrefix[0] = "file";
+  csExtension[0] = ".dat";
+  nDigits[0] = 4;
+  csPrefix[1] = "Tx";
+  csExtension[1] = "_rl.org";
+  nDigits[1] = 3;
+  csExtension[2] = ".8hd";
+  apply_source_position[2] = 1;
+  apply_receiver_position[2] = 1;
+  csExtension[3] = ".dat";
+  csExtension[14] = ".txt";
+  nMaximumDataLength = g_TraceStore.nMaxSamples;
+}
+
+CFileGroup::~CFileGroup() { FreeTraceTable(); }
+
+void CFileGroup::LoadSettings() {
+  CSettingsSection s;
+  s.GetInt("Group_bRemoveDC", Group_bRemoveDC);
+  s.GetInt("Group_bRemoveTrend", Group_bRemoveTrend);
+}
+
+void CFileGroup::SaveSettings() {
+  CSettingsSection s;
+  s.PutInt("Group_bRemoveDC", Group_bRemoveDC);
+  s.PutInt("Group_bRemoveTrend", Group_bRemoveTrend);
+}
+
+void CFileGroup::SetJapaneseMonitorDefaults() {
+  if (g_iLanguage == 1) {
+    i_monitor_channel_left = 3;
+    i_monitor_channel_Right = 3;
+    i_monitor_channel_PWave = 4;
+  }
+}
+
+void CFileGroup::SetCurrentFolder(const std::string& folder) {
+  csCurrentFolder = folder;
+  SetFamilyString("CurrentFolderPath", folder);
+}
+
+void CFileGroup::ApplyHeaderPositions(int row) {
+  if (row < 0 || row >= kFileTypes) return;
+  apply_source_position[row] = 1;
+  apply_receiver_position[row] = 1;
+}

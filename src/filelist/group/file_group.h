@@ -1,0 +1,280 @@
+#pragma once
+// The file group: the program's model of a whole survey. It is an ordered
+// list of up to 2000 waveform files, each with its geometry; a naming table
+// that builds a file's name from its number; the settings that say how the
+// files are read; and the trace table that holds the traces of all files
+// at once by source row and receiver column. There is one instance,
+// g_FileGroup; every command that works on the current file list reads and
+// changes it.
+//
+// The group keeps only what it holds: file records grow with the list, the
+// position lists with the geometry, and the trace table keeps a cell only
+// where a trace lies (the cells of a roll-along line are a thin band of the
+// sources x receivers rectangle).
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "filelist/group/group_file_record.h"
+#include "filelist/table/group_trace.h"
+#include "platform/types.h"
+
+class CHeader;
+class CHeaderXY;
+class CRecordInfo;
+namespace platform {
+class CFile;
+class Canvas;
+}  // namespace platform
+
+// A point of the group's GPS track (plane coordinates).
+struct CGroupGpsPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// A point of the polyline picked on the GPS map: position and distance along the line.
+struct CPickedPolylinePoint {
+  float x = 0.0f;
+  float y = 0.0f;
+  float distance = 0.0f;
+};
+
+// One source row of the trace table: the cells that exist, by ascending column.
+struct CTraceTableRow {
+  std::vector<int> columns;
+  std::vector<CGroupTrace> cells;
+};
+
+class CFileGroup {
+ public:
+  static constexpr int kMaxFiles = 2000;
+  static constexpr int kMaxSources = 2000;
+  static constexpr int kMaxReceivers = 4000;
+  static constexpr int kMaxCdps = 8000;
+  static constexpr int kFileTypes = 21;  // naming rows, one per file type code 0 to 20
+  static constexpr int kMaxPickedPoints = 1000;
+  static constexpr int kTraceSetLabels = 100;
+
+  CFileGroup();
+  ~CFileGroup();
+  CFileGroup(const CFileGroup&) = delete;
+  CFileGroup& operator=(const CFileGroup&) = delete;
+
+  // ---- Settings (group/file_group.cpp)
+  // Reads "Group_bRemoveDC" and "Group_bRemoveTrend" (after the profile key is set).
+  void LoadSettings();
+  // Writes them (at exit).
+  void SaveSettings();
+  // In Japanese mode the monitor channels left, right and P-wave become 3, 3 and 4.
+  void SetJapaneseMonitorDefaults();
+
+  // ---- File records (group/file_group_records.cpp)
+  // Record i (0 <= i < kMaxFiles); records beyond the ones ever used are
+  // made with their defaults. Records at and above nFiles keep what they
+  // held, as list readers that fill them rely on.
+  CGroupFileRecord& Record(int i);
+  const CGroupFileRecord* FindRecord(int i) const;
+  // Appends a record named path (own name and own type from the format
+  // detection, id = the first number in the path); a path without a digit,
+  // or a full list, adds nothing. Returns nFiles.
+  int AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval);
+  // The acquisition side's entry of a saved record (in downhole mode the
+  // depth and shot side come from the current field procedure, and a record
+  // of the same depth may be replaced). Returns nFiles.
+  int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
+                           int fileType);
+  void DeleteFileRecord(int i);
+  void DeleteCurrentFile();
+  // Stable sort of the first n records by id. Returns n.
+  static int SortFilesById(int n, CGroupFileRecord* records);
+  int SortFilesById();
+  void ShiftFileList(float offset);
+  int FindFileByDepth(int component, float depth) const;
+  std::string GetRecordFileName(int i) const;
+  // The record's own name, joined to the survey line's data folder in
+  // instrument mode; empty for a record without a name.
+  std::string GetFilePath(int i) const;
+  // The path that reading record i opens: an absolute name as it is,
+  // otherwise joined to the instrument data folder or the group's folder.
+  std::string ResolveFilePath(int i) const;
+  // The folder relative names are read from: the survey line's data folder
+  // in instrument mode, else the group's folder, else the current folder.
+  std::string FolderForNames() const;
+  // Name builders of the naming table (for records without their own name).
+  std::string MakeFileName(int i) const;
+  std::string MakeDefaultDatName(int i) const;
+  std::string MakeDefaultOrgName(int i) const;
+  int ComputeGpsBounds();
+  // The folder bare record names are read from: also stored as the family
+  // value "CurrentFolderPath" for the sibling programs.
+  void SetCurrentFolder(const std::string& folder);
+  const std::string& CurrentFolder() const { return csCurrentFolder; }
+  // Sets the two position flags of a naming row to 1 (the list takes
+  // positions from the files' own headers).
+  void ApplyHeaderPositions(int row);
+
+  // ---- Reading a file of the group (group/group_file_reading.cpp)
+  // Reads file i into traces[0 ...] and headers[0 ...] with the list's
+  // geometry; returns the traces read minus the auxiliary channels (below 1
+  // on failure, after the reading message). path receives the path read.
+  int ReadGroupFile(float** traces, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates,
+                    int option);
+  int ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
+                               CHeaderXY* coordinates);
+  // One-call forms with scratch buffers of the trace store's capacity.
+  int ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates);
+  int ReadGroupFileWithPath(float** traces, CHeader* headers, int i, std::string& path);
+  int ReadGroupFileSimple(float** traces, CHeader* headers, int i);
+  int ReadGroupFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates);
+  int ReadGroupFileHeadersWithPath(CHeader* headers, int i, std::string& path);
+  int ReadGroupFileHeaders(CHeader* headers, int i);
+
+  // ---- Trace table (table/trace_table.cpp, table/trace_gathers.cpp, table/trace_table_tools.cpp)
+  // Output of the gathers: rows and headers of the caller (capacity -1:
+  // the trace store's maximum traces); each trace is cut to the trace
+  // store's maximum samples.
+  int AllocateTraceTable(int nSources, int nReceivers);
+  void FreeTraceTable();
+  // The cell at (row, col), or null when none is kept there.
+  CGroupTrace* Cell(int row, int col);
+  const CGroupTrace* Cell(int row, int col) const;
+  // The cell at (row, col), made when missing; null outside the table in use.
+  CGroupTrace* CellForWrite(int row, int col);
+  const std::vector<CTraceTableRow>& TableRows() const { return m_rows; }
+  void ClearUsedMarks();
+  int GetTrace(float* out, CHeader* header, int row, int col) const;
+  int GetTraceHeader(CHeader* header, int row, int col) const;
+  int GetTraceSpectrum(float* re, float* im, CHeader* header, int row, int col) const;
+  int ComputeTraceSpectra(int factor);
+  int MaxTracesPerSource() const;
+  int StoreSourceTraces(float** traces, const CHeader* headers, int row);
+  int GetShotGather(float** traces, CHeader* headers, int row, int capacity = -1);
+  int GetReceiverGather(float** traces, CHeader* headers, int col, int which, int capacity = -1);
+  int GetCdpGather(float** traces, CHeader* headers, int cdp, int capacity = -1);
+  int GetSourceGatherInOffsetRange(float** traces, CHeader* headers, int row, float minOffset, float maxOffset,
+                                   int capacity = -1);
+  int GetMonitorTracesOfSource(float** traces, CHeader* headers, int row, int capacity = -1);
+  int GetMonitorTracesAllSources(float** traces, CHeader* headers, int pWaveOnly, int capacity = -1);
+  int GetAllTraces(float** traces, CHeader* headers, int capacity = -1);
+  int KillTracesAtReceivers(int n, const int* positions);
+  void EqualizeTraceLengths(int n);
+  int ExtrapolateCmpccGathers();
+  int CountComponentReceivers() const;
+  int FindReceiverByComponent(int code) const;
+  int SetReceiverComponent(int code, int col);
+  void ClearReceiverComponents();
+  void SetComponentLayoutMode3();
+  int SetComponentLayoutMode4();
+  platform::Color GetTraceColor(int row, int col, int highlight) const;
+  int CheckComponentLabels() const { return 0; }
+  // The CMP position of a source and a receiver position (cm).
+  static int MidpointOf(int source, int receiver) { return (receiver + source) / 2; }
+
+  // ---- Trace-table document (table/trace_table_document.cpp)
+  int WriteTraceTable(platform::CFile& file);
+  int ReadTraceTable(platform::CFile& file);
+
+  // ---- Geometry of the whole group (table/group_geometry.cpp)
+  int BuildGeometry(platform::Canvas* canvas, int showMessages);
+  void LoadGatherTraces(platform::Canvas* canvas, int showMessages);
+
+  // ---- Loading (lists/text_file_list.cpp, lists/folder_loading.cpp)
+  int ReadTextFileList(const std::string& path, int start);
+  // " %d %f %f %f %d\n" per record; 1 when written (through a temporary file).
+  int WriteTextFileList(const std::string& path);
+  int ScanFolderFiles(const std::string& folder);
+  int AddFolderFiles();
+  int AddFilesByDialog();
+  int ChooseFileTypeAndName(int askType);
+
+  // ---- Receiver spacings and the tabular list (lists/tabular_list.cpp)
+  int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
+  int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
+  int SaveTabularList(const std::string& path);
+
+  // ---- Members
+  int nTableTag = 0;
+  int nAllocatedSources = 0;
+  int nAllocatedReceivers = 0;
+  int bTableAllocated = 0;
+  int nTableCells = 0;
+  int nTableTraces = 0;
+  int nLoadedTraces = 0;
+  char csSignature[12] = "MARLOCK95";
+  std::vector<CGroupGpsPoint> gpsPoints;
+  double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
+  int bGpsBoundsValid = 0;
+  int nPickedPoints = 0;
+  std::vector<CPickedPolylinePoint> pickedPolyline;
+  int processing_mode = 0;  // 0 general, 1 downhole
+  int iGatherKind = 0;      // 0 common shot, 1 common receiver, 2 CDP, 3 CDP stack
+  int n_souurce = 0;        // source rows of the trace table
+  int n_receiver = 0;       // receiver columns
+  int nCdp = 0;
+  std::vector<int> sourcePositions;    // cm, one per row
+  std::vector<int> receiverPositions;  // cm, one per column
+  std::vector<int> cdpPositions;       // cm
+  std::vector<int> receiverComponents;  // code per receiver column (kMaxReceivers entries)
+  int nGeometryMin = 0;
+  int nGeometryMax = 0;
+  int bTracesLoaded = 0;
+  int bGeometryBuilt = 0;
+  int bCmpNaming = 0;
+  int bCoherenceData = 0;
+  int bCmpCrossCorrelation = 0;
+  int Group_bRemoveDC = 0;
+  int Group_bRemoveTrend = 0;
+  int nFiles = 0;
+  int iCurrentFileType = 0;
+  // Naming table, one row per file type code.
+  std::string csPrefix[kFileTypes];
+  std::string csExtension[kFileTypes];
+  int nDigits[kFileTypes] = {};
+  int apply_source_position[kFileTypes] = {};
+  int apply_receiver_position[kFileTypes] = {};
+  int iCurrentFile = 1;
+  int bGroupBrowsing = 0;  // 1 while the view shows a file or a gather of the group
+  int bGatherBrowsing = 0;
+  float fTargetOffset = 10.0f;
+  int iWinOption = 1;
+  int bMaximumDataLength = 0;
+  int nMaximumDataLength = 0;
+  double dLatitude = -1000.0;
+  double dLongitude = -1000.0;
+  int n_source_component = 1;
+  int i_downhole_mode = 1;
+  int b_file_include_opposite_shots = 0;
+  int bAnalyzePWaveTogether = 0;
+  float fDownholeSpacing = 1.0f;
+  int i_monitor_channel_left = -1;
+  int i_monitor_channel_Right = -1;
+  int i_monitor_channel_PWave = -1;
+  std::string csTraceSetLabel[kTraceSetLabels];
+  std::string csComponentName[101];  // names of the component codes 1 to 100
+  int nMaxWorkGroupFiles = kMaxFiles;
+  std::string csCurrentFolder;       // folder of bare record names
+  std::string csLastReadPath;        // path of the last group file read
+
+ private:
+  // The CMP index of the trace table: for each midpoint, its cells in row
+  // and column order. Rebuilt after the table changed, so that a CMP
+  // gather costs as many steps as it has traces.
+  void InvalidateCdpIndex() { m_bCdpIndexValid = false; }
+  void BuildCdpIndex();
+  // The marks of the last gather are cleared by the next one; only the
+  // cells it marked are visited.
+  void ClearLastGatherMarks();
+  void MarkUsed(int row, int col, CGroupTrace& cell);
+  // Labels of the trace sets a gather produces.
+  void SetTraceSetLabels(std::initializer_list<const char*> english, std::initializer_list<const char*> japanese);
+  std::vector<CGroupFileRecord> m_records;
+  std::vector<CTraceTableRow> m_rows;
+  std::unordered_map<int, std::vector<std::pair<int, int>>> m_cdpCells;
+  std::vector<std::pair<int, int>> m_usedCells;
+  bool m_bCdpIndexValid = false;
+};
+
+extern CFileGroup g_FileGroup;

@@ -1,0 +1,220 @@
+// The file records of the group: adding, deleting, sorting, shifting and
+// naming them.
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "core/trace_params.h"
+#include "filelist/file_list_hooks.h"
+#include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+CFileListHooks g_FileListHooks;
+
+std::string CGroupFileRecord::PrintLine() const {
+  return platform::Format("%d %f %f %f %d %d\n", id, shot_distance, first_receiver, receiver_interval,
+                          number_of_auxiliary, i_source_component);
+}
+
+bool CGroupFileRecord::ScanLine(const std::string& line) {
+  int v1 = 0, v5 = 0, v6 = 0;
+  float v2 = 0.0f, v3 = 0.0f, v4 = 0.0f;
+  if (std::sscanf(line.c_str(), "%d%f%f%f%d%d", &v1, &v2, &v3, &v4, &v5, &v6) != 6) return false;
+  id = v1;
+  shot_distance = v2;
+  first_receiver = v3;
+  receiver_interval = v4;
+  number_of_auxiliary = v5;
+  i_source_component = v6;
+  return true;
+}
+
+CGroupFileRecord& CFileGroup::Record(int i) {
+  i = std::clamp(i, 0, kMaxFiles - 1);
+  if (static_cast<std::size_t>(i) >= m_records.size()) m_records.resize(static_cast<std::size_t>(i) + 1);
+  return m_records[static_cast<std::size_t>(i)];
+}
+
+const CGroupFileRecord* CFileGroup::FindRecord(int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= m_records.size()) return nullptr;
+  return &m_records[static_cast<std::size_t>(i)];
+}
+
+int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval) {
+  int id = 0;
+  if (nFiles < 0) nFiles = 0;
+  if (nFiles >= kMaxFiles || !FirstNumberInText(GetFileNamePart(path), id)) return nFiles;
+  CTraceParams kind;
+  CGroupFileRecord& r = Record(nFiles);
+  r = CGroupFileRecord();
+  r.bHasFileName = 1;
+  r.file_name = path;
+  r.file_type = CSeg2File::FileTypeFromName(path, 0, kind);
+  r.bHasFileType = 1;
+  r.id = id;
+  r.shot_distance = shotDistance;
+  r.first_receiver = firstReceiver;
+  r.receiver_interval = interval;
+  r.number_of_auxiliary = 0;
+  return ++nFiles;
+}
+
+int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
+                                     int fileType) {
+  if (nFiles < 0) nFiles = 0;
+  int side = 0;
+  float depth = position;
+  const bool downhole = processing_mode == 1 && g_FileListHooks.downholeRecordPlace &&
+                        g_FileListHooks.downholeRecordPlace(path, side, depth);
+  if (downhole) {
+    const int found = FindFileByDepth(side, depth);
+    if (found >= 0 &&
+        platform::AfxMessageBox(Tr("Same depth file was found in file list. Do you overwrite the file list?",
+                                   "同じ深度のﾌｧｲﾙがﾘｽﾄに存在します。上書きしますか?"),
+                                platform::MB_YESNO) == platform::IDYES)
+      DeleteFileRecord(found);
+  }
+  int id = 0;
+  if (nFiles >= kMaxFiles || !FirstNumberInText(GetFileNamePart(path), id)) return nFiles;
+  CGroupFileRecord& r = Record(nFiles);
+  r = CGroupFileRecord();
+  r.bHasFileName = 1;
+  r.file_name = path;
+  r.bHasFileType = 1;
+  r.file_type = fileType;
+  r.id = id;
+  r.first_receiver = firstReceiver;
+  r.receiver_interval = interval;
+  r.number_of_auxiliary = 0;
+  if (downhole) {
+    r.shot_distance = depth;
+    r.i_source_component = side;
+  } else {
+    r.shot_distance = position;
+  }
+  return ++nFiles;
+}
+
+void CFileGroup::DeleteFileRecord(int i) {
+  if (i < 0 || i >= nFiles || static_cast<std::size_t>(i) >= m_records.size()) return;
+  const auto first = m_records.begin() + i;
+  const auto end = m_records.begin() + std::min<std::size_t>(static_cast<std::size_t>(nFiles), m_records.size());
+  std::move(first + 1, end, first);
+  --nFiles;
+}
+
+void CFileGroup::DeleteCurrentFile() {
+  DeleteFileRecord(iCurrentFile);
+  iCurrentFile = nFiles > 0 ? std::clamp(iCurrentFile, 0, nFiles - 1) : 0;
+}
+
+int CFileGroup::SortFilesById(int n, CGroupFileRecord* records) {
+  if (!records || n <= 1) return n;
+  std::stable_sort(records, records + n,
+                   [](const CGroupFileRecord& a, const CGroupFileRecord& b) { return a.id < b.id; });
+  return n;
+}
+
+int CFileGroup::SortFilesById() {
+  const int n = std::min<int>(nFiles, static_cast<int>(m_records.size()));
+  return SortFilesById(n, m_records.data());
+}
+
+void CFileGroup::ShiftFileList(float offset) {
+  for (int i = 0; i < nFiles && static_cast<std::size_t>(i) < m_records.size(); ++i) {
+    m_records[i].shot_distance += offset;
+    m_records[i].first_receiver += offset;
+  }
+}
+
+int CFileGroup::FindFileByDepth(int component, float depth) const {
+  for (int i = 0; i < nFiles && static_cast<std::size_t>(i) < m_records.size(); ++i) {
+    const CGroupFileRecord& r = m_records[i];
+    if (r.i_source_component == component && std::fabs(r.shot_distance - depth) < 0.001f) return i;
+  }
+  return -1;
+}
+
+std::string CFileGroup::GetRecordFileName(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  return r ? r->file_name : std::string();
+}
+
+std::string CFileGroup::GetFilePath(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  if (!r || r->bHasFileName != 1) return std::string();
+  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder)
+    return platform::JoinPath(g_FileListHooks.surveyLineFolder(), r->file_name);
+  return r->file_name;
+}
+
+std::string CFileGroup::ResolveFilePath(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  std::string name;
+  if (r && r->bHasFileName == 1) {
+    name = NormalizeRecordName(r->file_name);
+    if (IsAbsoluteRecordName(name)) return name;
+  } else {
+    name = iCurrentFileType == 3 ? MakeDefaultDatName(i) : MakeFileName(i);
+    if (name.empty()) return name;
+  }
+  return platform::JoinPath(FolderForNames(), name);
+}
+
+std::string CFileGroup::FolderForNames() const {
+  std::string folder = csCurrentFolder;
+  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder) folder = g_FileListHooks.surveyLineFolder();
+  return folder.empty() ? platform::CurrentFolder() : folder;
+}
+
+std::string CFileGroup::MakeFileName(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  const int id = r ? r->id : 0;
+  const int row = std::clamp(iCurrentFileType, 0, kFileTypes - 1);
+  const char* format = "%s%d%s";
+  switch (nDigits[row]) {
+    case 2:
+    case 3: format = "%s%03d%s"; break;
+    case 4: format = "%s%04d%s"; break;
+    case 5: format = "%s%05d%s"; break;
+    case 6: format = "%s%06d%s"; break;
+    default: break;
+  }
+  return platform::Format(format, csPrefix[row].c_str(), id, csExtension[row].c_str());
+}
+
+std::string CFileGroup::MakeDefaultDatName(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  const int id = r ? r->id : 0;
+  if (id <= 9) return platform::Format("file000%d.dat", id);
+  if (id < 100) return platform::Format("file00%d.dat", id);
+  if (id <= 999) return platform::Format("file0%d.dat", id);
+  return platform::Format("file%d.dat", id);
+}
+
+std::string CFileGroup::MakeDefaultOrgName(int i) const {
+  const CGroupFileRecord* r = FindRecord(i);
+  const int id = r ? r->id : 0;
+  if (id <= 9) return platform::Format("Tx00%d_rl.org", id);
+  if (id < 100) return platform::Format("Tx0%d_rl.org", id);
+  if (id < 1000) return platform::Format("Tx%d_rl.org", id);
+  return std::string();
+}
+
+int CFileGroup::ComputeGpsBounds() {
+  if (gpsPoints.empty()) return 0;
+  dGpsMinX = dGpsMaxX = gpsPoints[0].x;
+  dGpsMinY = dGpsMaxY = gpsPoints[0].y;
+  for (const CGroupGpsPoint& p : gpsPoints) {
+    dGpsMinX = std::min(dGpsMinX, p.x);
+    dGpsMaxX = std::max(dGpsMaxX, p.x);
+    dGpsMinY = std::min(dGpsMinY, p.y);
+    dGpsMaxY = std::max(dGpsMaxY, p.y);
+  }
+  bGpsBoundsValid = 1;
+  return 1;
+}

@@ -1,0 +1,214 @@
+// Reading one file of the group into trace buffers with the list's
+// geometry: the operation behind showing a file of the list, every gather
+// loader and every loop over the files.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+#include "formats/recorders/logger_file_reader.h"
+#include "formats/recorders/mtd_file.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/win/win_file_reader.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace group_file_reading_detail {
+
+// Metres to whole centimetres, rounded as the list does, within the int range.
+int ListCentimetres(double metres) {
+  const double cm = std::trunc(metres * 100.0 + 0.5);
+  if (!(cm == cm)) return 0;
+  return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::vector<CHeaderXY> ScratchCoordinates() {
+  return std::vector<CHeaderXY>(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+}
+
+// Reads the file of a type with its full reader into rows[0 ...]; -1 when
+// the file cannot be opened, 0 when refused or when the type has no reader.
+int ReadByType(int type, const std::string& path, float** rows, CHeader* headers, CHeaderXY* coordinates,
+               CFileGroup* group) {
+  CSeg2File seg2;
+  try {
+    switch (type) {
+      case 0: return seg2.OpenSeg2FileWithCoordinates(path, rows, headers, 0, 1, coordinates);
+      case 1: return seg2.OpenOrgFile(path, rows, headers, 0);
+      case 2: return seg2.Open8hdFile(path, rows, headers, 0, 1);
+      case 6: return seg2.OpenSeg1File(path, rows, headers, 0);
+      case 9: return seg2.OpenSegyFile(path, rows, headers, group, 0, 0);
+      case 11: return seg2.OpenVelocityLogFile(path, rows, headers, 0);
+      case 12: return CLoggerFileReader().ReadCsvFile(path, rows, headers, 0);
+      case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);
+      case 15: return CWinFileReader().OpenWinFile(path, 3, 1.0f, rows, headers, 0, group->iWinOption, 0);
+      case 17: return seg2.OpenSuspensionFile(path, rows, headers, 0, 0);
+      case 20: {
+        platform::CFile file;
+        if (!file.Open(path, platform::CFile::modeRead)) return -1;
+        return ReadMtdFile(file, rows, headers);
+      }
+      default: return 0;
+    }
+  } catch (const std::exception& e) {
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), e.what()));
+    return 0;
+  }
+}
+
+int ReadHeadersByType(int type, const std::string& path, CHeader* headers, CHeaderXY* coordinates,
+                      CRecordInfo& info) {
+  CSeg2File seg2;
+  try {
+    switch (type) {
+      case 0: return seg2.OpenSeg2HeadersWithCoordinates(path, headers, coordinates, info);
+      case 1: return seg2.OpenOrgHeaders(path, headers);
+      case 2: return seg2.Open8hdHeaders(path, headers);
+      case 9: return seg2.OpenSegyHeaders(path, headers, 0);
+      case 11: return seg2.OpenVelocityLogHeaders(path, headers);
+      case 12: return CLoggerFileReader().ReadCsvHeaders(path, headers);
+      case 14: return seg2.OpenTextColumnsHeaders(path, headers, 0);
+      case 15: return CWinFileReader().CountWinSamples(path, 3, headers);
+      case 17: return seg2.OpenSuspensionHeaders(path, headers, 0);
+      case 20: {
+        platform::CFile file;
+        if (!file.Open(path, platform::CFile::modeRead)) return -1;
+        return ReadMtdHeaders(file, headers);
+      }
+      default: return 0;
+    }
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// Steps 1 to 5 shared by the full and the header-only reading: the type and
+// path of record i, the reading, and the list's geometry over the traces
+// read. Returns the reader's count.
+template <typename Reader>
+int ReadRecord(CFileGroup& g, int i, CHeader* headers, std::string& path, Reader read, bool headersOnly) {
+  namespace d = group_file_reading_detail;
+  const CGroupFileRecord* r = g.FindRecord(i);
+  path.clear();
+  if (!r || i >= g.nFiles || !headers) return 0;
+  if (r->bHasFileType == 1 && r->file_type >= 0 && r->file_type < CFileGroup::kFileTypes)
+    g.iCurrentFileType = r->file_type;
+  const int type = g.iCurrentFileType;
+  path = g.ResolveFilePath(i);
+  int n = 0;
+  if (type == 3) {
+    n = read(0, path);
+    if (n <= 0) {
+      if (r->bHasFileName != 1) {
+        const std::string org = g.MakeDefaultOrgName(i);
+        path = org.empty() ? std::string() : platform::JoinPath(g.FolderForNames(), org);
+      }
+      n = path.empty() ? 0 : read(1, path);
+    }
+  } else {
+    n = read(type, path);
+    if (n == 0 && !headersOnly) platform::AfxMessageBox(path);
+  }
+  const int maxTraces = g_TraceStore.nMaxTraces;
+  const int row = std::clamp(type, 0, CFileGroup::kFileTypes - 1);
+  for (int t = 0; t < std::min(n, maxTraces); ++t) {
+    CHeader& h = headers[t];
+    if (g.apply_source_position[row] == 0) h.i_source = d::ListCentimetres(r->shot_distance);
+    if (g.apply_receiver_position[row] == 0) {
+      const double metres = static_cast<double>(r->receiver_interval) * t + r->first_receiver;
+      h.i_receiver = d::ListCentimetres(metres);
+      h.f_receiver = static_cast<float>(h.i_receiver);
+    }
+  }
+  if (d::Contains(path, "cmp")) g.bCmpNaming = 1;
+  return n;
+}
+
+}  // namespace group_file_reading_detail
+
+int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates,
+                              int option) {
+  namespace d = group_file_reading_detail;
+  (void)option;  // the remove-trend option of the microtremor recorder reader
+  std::vector<CHeaderXY> scratch;
+  if (!coordinates) {
+    scratch = d::ScratchCoordinates();
+    coordinates = scratch.data();
+  }
+  if (!traces) return 0;
+  const int n = d::ReadRecord(*this, i, headers, path,
+                           [&](int type, const std::string& p) {
+                             return d::ReadByType(type, p, traces, headers, coordinates, this);
+                           },
+                           false);
+  if (d::Contains(path, ".coh") || d::Contains(path, ".COH")) {
+    bCoherenceData = 1;
+    parameter.i_data_kind = 2;
+    parameter.i_data_domain = 2;
+  } else if (d::Contains(path, ".pvi") || d::Contains(path, ".PVI")) {
+    parameter.i_data_kind = 1;
+    parameter.i_data_domain = 1;
+  }
+  if (!path.empty()) csLastReadPath = path;
+  if (n <= 0)
+    platform::AfxMessageBox(Tr("Error in reading file. \n\n Make sure file-list(XML) and waveform data file are "
+                               "placed in the same folder.",
+                               "ファイルを開けませんでした。\n\n ファイルリスト（XML）と波形ファイルは同じフォルダーにありますか？"));
+  const CGroupFileRecord* r = FindRecord(i);
+  return n - (r ? r->number_of_auxiliary : 0);
+}
+
+int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
+                                         CHeaderXY* coordinates) {
+  namespace d = group_file_reading_detail;
+  std::vector<CHeaderXY> scratch;
+  if (!coordinates) {
+    scratch = d::ScratchCoordinates();
+    coordinates = scratch.data();
+  }
+  CRecordInfo local;
+  CRecordInfo& record = info ? *info : local;
+  const int n = d::ReadRecord(*this, i, headers, path,
+                           [&](int type, const std::string& p) {
+                             return d::ReadHeadersByType(type, p, headers, coordinates, record);
+                           },
+                           true);
+  const CGroupFileRecord* r = FindRecord(i);
+  return n - (r ? r->number_of_auxiliary : 0);
+}
+
+int CFileGroup::ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates) {
+  std::string path;
+  return ReadGroupFile(traces, headers, i, path, coordinates, 1);
+}
+
+int CFileGroup::ReadGroupFileWithPath(float** traces, CHeader* headers, int i, std::string& path) {
+  return ReadGroupFile(traces, headers, i, path, nullptr, 1);
+}
+
+int CFileGroup::ReadGroupFileSimple(float** traces, CHeader* headers, int i) {
+  std::string path;
+  return ReadGroupFileWithPath(traces, headers, i, path);
+}
+
+int CFileGroup::ReadGroupFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates) {
+  CRecordInfo info;
+  return ReadGroupFileHeadersOnly(&info, headers, i, path, coordinates);
+}
+
+int CFileGroup::ReadGroupFileHeadersWithPath(CHeader* headers, int i, std::string& path) {
+  return ReadGroupFileHeadersOnly(nullptr, headers, i, path, nullptr);
+}
+
+int CFileGroup::ReadGroupFileHeaders(CHeader* headers, int i) {
+  std::string path;
+  return ReadGroupFileHeadersWithPath(headers, i, path);
+}

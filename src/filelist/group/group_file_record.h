@@ -1,0 +1,25 @@
+#pragma once
+// One entry of the file group: a waveform file of the survey with its
+// geometry. The member names are the keys under which the XML file list
+// stores them.
+#include <string>
+
+struct CGroupFileRecord {
+  int bHasFileName = 0;          // 1 when file_name holds the file's own name
+  std::string file_name;         // bare, relative (to the list's folder) or absolute name
+  int bHasFileType = 0;          // 1 when file_type holds this file's own type
+  int file_type = 0;             // file type code 0 to 20
+  int id = 0;                    // file number
+  float shot_distance = 0.0f;    // source position, m (downhole: depth)
+  float first_receiver = 0.0f;   // m
+  float receiver_interval = 0.0f;  // m
+  int number_of_auxiliary = 0;   // auxiliary channels at the end of the file
+  int i_source_component = 2;    // source component (downhole lists: shot side)
+  double dValues[3] = {0.0, 0.0, 0.0};  // carried with the record
+
+  // "%d %f %f %f %d %d\n": id, positions, auxiliary channels, source component.
+  std::string PrintLine() const;
+  // Scans "%d%f%f%f%d%d" into the six values; false (record unchanged) when
+  // the text does not hold all six.
+  bool ScanLine(const std::string& line);
+};

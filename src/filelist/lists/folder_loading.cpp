@@ -1,0 +1,164 @@
+// Filling the group from a folder or a selection of files, and choosing the
+// file type and the naming of records without their own names.
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "core/trace_params.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/file_list_hooks.h"
+#include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace folder_loading_detail {
+
+// The record of a found file: its own name and type, the number in its
+// name, positions 0 and interval 1. False for a name without a digit.
+bool MakeFoundRecord(const std::string& folder, const std::string& name, CGroupFileRecord& r) {
+  int id = 0;
+  if (!FirstNumberInText(name, id)) return false;
+  CTraceParams kind;
+  r = CGroupFileRecord();
+  r.bHasFileName = 1;
+  r.file_name = name;
+  r.file_type = CSeg2File::FileTypeFromName(platform::JoinPath(folder, name), 1, kind);
+  r.bHasFileType = 1;
+  r.id = id;
+  r.shot_distance = 0.0f;
+  r.first_receiver = 0.0f;
+  r.receiver_interval = 1.0f;
+  return true;
+}
+
+// Makes the found records the group's list, sorted by id.
+void InstallFound(CFileGroup& g, std::vector<CGroupFileRecord>& found) {
+  CFileGroup::SortFilesById(static_cast<int>(found.size()), found.data());
+  for (std::size_t k = 0; k < found.size(); ++k) g.Record(static_cast<int>(k)) = found[k];
+  g.nFiles = static_cast<int>(found.size());
+  if (!found.empty() && found.front().file_type >= 0 && found.front().file_type < CFileGroup::kFileTypes)
+    g.iCurrentFileType = found.front().file_type;
+}
+
+void SayOpened(int n) { platform::AfxMessageBox(platform::Format("%d files have been opened.", n)); }
+
+void SayLeftOut(const std::string& name) {
+  platform::AfxMessageBox(platform::Format(Tr("A group holds 2000 files: %s and the files after it are not listed.",
+                                              "グループは2000ファイルまでです。%s 以降のファイルはリストに入りません。"),
+                                           name.c_str()));
+}
+
+}  // namespace folder_loading_detail
+
+int CFileGroup::ScanFolderFiles(const std::string& folder) {
+  namespace d = folder_loading_detail;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) names.push_back(entry.path().filename().string());
+  }
+  std::vector<CGroupFileRecord> found;
+  for (const std::string& name : names) {
+    CGroupFileRecord r;
+    if (!d::MakeFoundRecord(folder, name, r)) continue;
+    if (static_cast<int>(found.size()) >= kMaxFiles) {
+      d::SayLeftOut(name);
+      break;
+    }
+    found.push_back(r);
+  }
+  SetCurrentFolder(folder);
+  d::InstallFound(*this, found);
+  return nFiles;
+}
+
+int CFileGroup::AddFolderFiles() {
+  const auto folder = platform::GetUi().BrowseForFolder(Tr("Select a folder", "フォルダーを選択してください"), csCurrentFolder);
+  if (!folder || folder->empty()) return nFiles;
+  platform::SetCurrentFolder(*folder);
+  if (g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 1 && g_FileListHooks.setSurveyLineFolder)
+    g_FileListHooks.setSurveyLineFolder(*folder);
+  ScanFolderFiles(*folder);
+  folder_loading_detail::SayOpened(nFiles);
+  return nFiles;
+}
+
+int CFileGroup::AddFilesByDialog() {
+  namespace d = folder_loading_detail;
+  CSettingsSection settings;
+  int extensionSeg2 = 1;
+  settings.GetInt("bExtensionSeg2", extensionSeg2);
+  platform::FileDialogSpec spec;
+  spec.filter = extensionSeg2 == 1 ? "Seg2 file(*.sg2)|*.sg2||" : "Seg2 file(*.dat)|*.dat||";
+  spec.multiSelect = true;
+  spec.initialFolder = csCurrentFolder;
+  const std::vector<std::string> paths = platform::GetUi().GetOpenFileNames(spec);
+  if (paths.empty()) return 0;
+  const std::string folder = platform::FolderOf(paths.front());
+  if (g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 1 && g_FileListHooks.setSurveyLineFolder)
+    g_FileListHooks.setSurveyLineFolder(folder);
+  std::vector<CGroupFileRecord> found;
+  for (const std::string& path : paths) {
+    if (path.find(".coh") != std::string::npos || path.find(".COH") != std::string::npos) {
+      bCoherenceData = 1;
+      parameter.i_data_kind = parameter.i_data_domain = 2;
+    } else if (path.find(".pvi") != std::string::npos || path.find(".PVI") != std::string::npos) {
+      parameter.i_data_kind = parameter.i_data_domain = 1;
+    }
+    CGroupFileRecord r;
+    if (!d::MakeFoundRecord(platform::FolderOf(path), platform::FileNameOf(path), r)) continue;
+    if (static_cast<int>(found.size()) >= kMaxFiles) {
+      d::SayLeftOut(platform::FileNameOf(path));
+      break;
+    }
+    found.push_back(r);
+  }
+  SetCurrentFolder(folder);
+  const std::string& last = paths.back();
+  if (last.find(".sg2") != std::string::npos || last.find(".SG2") != std::string::npos)
+    settings.PutInt("bExtensionSeg2", 1);
+  else if (last.find(".dat") != std::string::npos || last.find(".DAT") != std::string::npos)
+    settings.PutInt("bExtensionSeg2", 0);
+  d::SayOpened(static_cast<int>(found.size()));
+  d::InstallFound(*this, found);
+  return nFiles;
+}
+
+int CFileGroup::ChooseFileTypeAndName(int askType) {
+  if (askType == 1) {
+    CDlgFileTypeSelect type;
+    type.m_iType = iCurrentFileType >= 0 && iCurrentFileType <= 3 ? iCurrentFileType : -1;
+    if (type.DoModal() != platform::IDOK) return 0;
+    const int chosen = type.m_iType >= 0 && type.m_iType <= 3 ? type.m_iType : iCurrentFileType;
+    const int row = std::clamp(chosen, 0, kFileTypes - 1);
+    if (csPrefix[row].find("cmp") != std::string::npos) bCmpNaming = 1;
+    CDlgFileName name;
+    name.m_csPrefix = csPrefix[row];
+    name.m_csExtension = csExtension[row];
+    name.m_nDigits = nDigits[row];
+    name.m_bSourcePosition = bCmpNaming == 1 ? 1 : apply_source_position[row];
+    name.m_bReceiverPosition = bCmpNaming == 1 ? 1 : apply_receiver_position[row];
+    if (name.DoModal() != platform::IDOK) return 0;
+    iCurrentFileType = chosen;
+    csPrefix[row] = name.m_csPrefix;
+    csExtension[row] = name.m_csExtension;
+    nDigits[row] = name.m_nDigits;
+    apply_source_position[row] = name.m_bSourcePosition;
+    apply_receiver_position[row] = name.m_bReceiverPosition;
+    return 1;
+  }
+  const int row = std::clamp(iCurrentFileType, 0, kFileTypes - 1);
+  CDlgFileInformation info;
+  info.m_bSourcePosition = apply_source_position[row];
+  info.m_bReceiverPosition = apply_receiver_position[row];
+  if (info.DoModal() != platform::IDOK) return 0;
+  apply_source_position[row] = info.m_bSourcePosition;
+  apply_receiver_position[row] = info.m_bReceiverPosition;
+  return 1;
+}

@@ -1,0 +1,128 @@
+#include "filelist/lists/list_text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "platform/text.h"
+
+namespace list_text_encoding_detail {
+
+// Length of the UTF-8 sequence starting with this byte, 0 for an invalid lead byte.
+std::size_t SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+// Decodes one sequence; false when it is not valid UTF-8.
+bool Decode(std::string_view s, std::size_t at, std::size_t n, unsigned& code) {
+  if (n == 0 || at + n > s.size()) return false;
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
+  if (n == 1) {
+    code = b(0);
+    return true;
+  }
+  code = b(0) & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return false;
+    code = (code << 6) | (b(k) & 0x3F);
+  }
+  static const unsigned minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  return code >= minimum[n] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+// Converts UTF-8 to CP932 one non-ASCII character at a time; `fallback`
+// makes the text of a character without a CP932 form.
+template <typename Fallback>
+std::string ToCp932(std::string_view utf8, Fallback fallback) {
+  std::string out;
+  out.reserve(utf8.size());
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    const std::size_t n = SequenceLength(c);
+    unsigned code = 0;
+    if (!Decode(utf8, i, n, code)) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    char buffer[8];
+    char* src = const_cast<char*>(utf8.data() + i);
+    std::size_t srcLeft = n;
+    char* dst = buffer;
+    std::size_t dstLeft = sizeof buffer;
+    const bool converted = cd != reinterpret_cast<iconv_t>(-1) &&
+                           iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0;
+    if (converted)
+      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    else
+      out += fallback(code);
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    i += n;
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return out;
+}
+
+}  // namespace list_text_encoding_detail
+
+std::string Utf8ToCp932ForXml(std::string_view utf8) {
+  return list_text_encoding_detail::ToCp932(utf8, [](unsigned code) { return platform::Format("&#%u;", code); });
+}
+
+std::string Utf8ToCp932ForText(std::string_view utf8) {
+  return list_text_encoding_detail::ToCp932(utf8, [](unsigned) { return std::string("?"); });
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t n = list_text_encoding_detail::SequenceLength(static_cast<unsigned char>(bytes[i]));
+    unsigned code = 0;
+    if (!list_text_encoding_detail::Decode(bytes, i, n, code)) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool IsShiftJisName(const std::string& charset) {
+  const std::string c = platform::ToLowerAscii(charset);
+  return c == "shift_jis" || c == "shift-jis" || c == "sjis" || c == "x-sjis" || c == "cp932" ||
+         c == "windows-31j" || c == "ms932" || c == "ms_kanji";
+}
+
+bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& out, std::size_t* badOffset) {
+  if (badOffset) *badOffset = 0;
+  const std::string from = IsShiftJisName(charset) ? "CP932" : charset;
+  iconv_t cd = iconv_open("UTF-8", from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  out.reserve(bytes.size() * 3 / 2 + 16);
+  char* src = const_cast<char*>(bytes.data());
+  std::size_t srcLeft = bytes.size();
+  char buffer[4096];
+  bool ok = true;
+  while (srcLeft > 0) {
+    char* dst = buffer;
+    std::size_t dstLeft = sizeof buffer;
+    const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ok = false;
+      if (badOffset) *badOffset = static_cast<std::size_t>(src - bytes.data());
+      break;
+    }
+  }
+  iconv_close(cd);
+  return ok;
+}

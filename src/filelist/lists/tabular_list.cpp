@@ -1,0 +1,116 @@
+// Read-only reports over the whole list, from the trace headers of each
+// file: the distinct spacings of neighbouring receivers, the distinct
+// distances of all receiver pairs, and the list as a table.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+#include "filelist/lists/list_file_writer.h"
+#include "filelist/lists/list_text_encoding.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace tabular_list_detail {
+
+constexpr int kMaxSpacings = 100000;
+
+// The ascending list of distinct values, with the tolerance rule of the
+// relative insertion: a value e within |e - v| / e < tolerance of v counts
+// as v. Found by the neighbours of v, which are the nearest in that sense.
+void InsertRelative(std::vector<float>& list, float v, float tolerance) {
+  if (list.empty()) {
+    list.push_back(v);
+    return;
+  }
+  const auto it = std::upper_bound(list.begin(), list.end(), v);
+  if (it != list.end() && std::fabs(*it - v) / *it < tolerance) return;
+  if (it != list.begin() && std::fabs(*(it - 1) - v) / *(it - 1) < tolerance) return;
+  if (list.size() >= kMaxSpacings) return;
+  list.insert(it, v);
+}
+
+void InsertAbsolute(std::vector<float>& list, float v, float tolerance) {
+  const auto it = std::lower_bound(list.begin(), list.end(), v - tolerance);
+  if (it != list.end() && std::fabs(*it - v) < tolerance) return;
+  if (it != list.end() && it + 1 != list.end() && std::fabs(*(it + 1) - v) < tolerance) return;
+  if (list.size() >= kMaxSpacings) return;
+  list.insert(std::upper_bound(list.begin(), list.end(), v), v);
+}
+
+int CopyOut(const std::vector<float>& list, float* out, int capacity) {
+  const int n = std::min<int>(static_cast<int>(list.size()), std::max(capacity, 0));
+  if (out) std::copy(list.begin(), list.begin() + n, out);
+  return static_cast<int>(list.size());
+}
+
+}  // namespace tabular_list_detail
+
+int CFileGroup::CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance) {
+  namespace d = tabular_list_detail;
+  std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  std::vector<float> list;
+  for (int f = 0; f < nFiles; ++f) {
+    const int n = std::min(ReadGroupFileHeaders(headers.data(), f), static_cast<int>(headers.size()));
+    for (int t = 1; t < n; ++t) {
+      const int delta = headers[t].i_receiver - headers[t - 1].i_receiver;
+      if (delta != 0) d::InsertAbsolute(list, std::fabs(delta / 100.0f), tolerance);
+    }
+  }
+  return std::min(d::CopyOut(list, out, capacity), capacity);
+}
+
+int CFileGroup::CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent) {
+  namespace d = tabular_list_detail;
+  std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  std::vector<float> list;
+  const float tolerance = tolerancePercent / 100.0f;
+  for (int f = 0; f < nFiles; ++f) {
+    const int n = std::min(ReadGroupFileHeaders(headers.data(), f), static_cast<int>(headers.size()));
+    for (int j = 0; j < n; ++j)
+      for (int k = j + 1; k < n; ++k) {
+        const int delta = headers[k].i_receiver - headers[j].i_receiver;
+        if (delta != 0) d::InsertRelative(list, std::fabs(delta / 100.0f), tolerance);
+      }
+  }
+  std::string text = platform::Format("%d\n", static_cast<int>(list.size()));
+  for (std::size_t k = 0; k < list.size(); ++k)
+    text += platform::Format("%d %f\n", static_cast<int>(k), static_cast<double>(list[k]));
+  std::string error;
+  if (!WriteListFile(platform::JoinPath(platform::CurrentFolder(), "CheckReceiverSpacing.txt"), text, &error))
+    platform::AfxMessageBox(error);
+  return std::min(d::CopyOut(list, out, capacity), capacity);
+}
+
+int CFileGroup::SaveTabularList(const std::string& path) {
+  std::string text = Tr("FileName\tSourceLocation(m)\tFirstReceiverLocation(m)\tLastReceiverLocation(m)\t"
+                        "ReceiverSpacing(m)\tNumberOfReceivers\n",
+                        "ファイル名\t起振点位置(m)\t最初の受振点位置(m)\t最後の受振点位置(m)\t受振点間隔(m)\t受振点数\n");
+  std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  for (int i = 0; i < nFiles; ++i) {
+    const CGroupFileRecord* r = FindRecord(i);
+    if (!r) break;
+    const int n = std::clamp(ReadGroupFileHeaders(headers.data(), i), 0, static_cast<int>(headers.size()));
+    const int row = std::clamp(r->bHasFileType == 1 ? r->file_type : iCurrentFileType, 0, kFileTypes - 1);
+    const float source = apply_source_position[row] == 1 && n > 0 ? headers[0].i_source / 100.0f : r->shot_distance;
+    float first = r->first_receiver, last = 0.0f, spacing = r->receiver_interval;
+    if (apply_receiver_position[row] == 1 && n > 0) {
+      first = headers[0].i_receiver / 100.0f;
+      last = headers[static_cast<std::size_t>(n - 1)].i_receiver / 100.0f;
+      spacing = n > 1 ? (headers[1].i_receiver - headers[0].i_receiver) / 100.0f : 0.0f;
+    } else {
+      last = first + static_cast<float>(std::max(n - 1, 0)) * r->receiver_interval;
+    }
+    text += platform::Format("%s\t%f\t%f\t%f\t%f\t%d\n", r->file_name.c_str(), static_cast<double>(source),
+                             static_cast<double>(first), static_cast<double>(last), static_cast<double>(spacing), n);
+  }
+  std::string error;
+  if (WriteListFile(path, Utf8ToCp932ForText(text), &error)) return 1;
+  platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"),
+                                           error.c_str()));
+  return 0;
+}

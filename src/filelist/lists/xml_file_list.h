@@ -1,0 +1,72 @@
+#pragma once
+// The XML file list: a survey's file group on disk, root element "line".
+// It carries the group's processing settings, the receiver component
+// codes, the file records with their geometry and the naming flags of the
+// list's file type; beside them the survey-line record of acquisition (line
+// name and index, procedure type, name and step, up to three result paths),
+// the microtremor array geometry and, in downhole mode, the downhole items.
+//
+// CXmlFileList is the object that reads and writes the document and, at the
+// same time, the survey-line record: a caller builds one on its stack,
+// fills or reads its members and calls Write or Read.
+//
+// The document declares Shift_JIS and is written in CP932; a list written
+// by a Windows program in CP932 (or declaring another character set) reads
+// correctly. A list is written to a temporary file that replaces the old
+// list only when it is complete. Record names are stored relative to the
+// list's folder where the files lie below it.
+//
+// A list is read whole and checked before anything changes: malformed XML,
+// entries beyond the 2000 files a group holds, entries naming the same
+// file twice or a file that does not exist, and counts or indexes beyond
+// what the group holds are refused with a message naming the entry; the
+// group and this record are then as they were.
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "filelist/group/group_file_record.h"
+
+class CFileGroup;
+class CMarlock95Doc;
+class CXmlListDownholeItems;
+
+class CXmlFileList {
+ public:
+  CXmlFileList();
+  CXmlFileList(const std::string& lineName, int lineId, int kvdMenu, const char* kvdMenuName, int procedureStep);
+
+  // Writes the group to path; 1 when written, 0 after a message otherwise
+  // (an existing list is then left as it was). doc: the document whose
+  // microtremor array is stored (none: no array); downhole may be null.
+  int Write(CFileGroup* group, const std::string& path, CMarlock95Doc* doc, CXmlListDownholeItems* downhole);
+  // Reads the list at path into the group from record startIndex on (0
+  // replaces the list, nFiles appends), into this record, the document's
+  // array (when doc is given) and the downhole items (when given). Returns
+  // the group's nFiles afterwards, or -1 when the list was refused.
+  int Read(CFileGroup* group, const std::string& path, CMarlock95Doc* doc, int startIndex, int bSetTitle,
+           CXmlListDownholeItems* downhole);
+  int ReadGroup(CFileGroup* group, const std::string& path);
+  int ReadGroupWithArray(CFileGroup* group, const std::string& path, CMarlock95Doc* doc);
+
+  // One "file" element: written with the record's name as given.
+  static void WriteFileEntry(pugi::xml_node& file, const CGroupFileRecord* record);
+  // Reads the children of a "file" element into the record; members whose
+  // element is missing keep their value.
+  static void ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* record);
+
+  std::string line_name = "line_name";
+  int line_id = 0;
+  int kvd_menu = 0;
+  std::string kvd_menu_name;
+  int procedure_step = 0;
+  int bHasDatafile = 0;
+  std::string datafile;
+  int bHasResultfile = 0;
+  std::string resultfile;
+  int bHasQuintar = 0;
+  std::string quintar;
+
+  // Why the last Read or Write refused (empty after a success).
+  std::string m_csProblem;
+};

@@ -1,0 +1,148 @@
+#include "filelist/lists/xml_mam_geometry.h"
+
+#include <algorithm>
+
+#include "core/trace_store.h"
+#include "filelist/lists/xml_elements.h"
+#include "platform/text.h"
+
+const char* const CMamArrayGeometry::kArrayNames[kTypes] = {
+    "TRIANGLE4", "TRIANGLE7",     "TRIANGLE10",     "TRIANGLE13", "LSHAPE3", "LSHAPE5", "LSHAPE7",     "LSHAPE9",
+    "LSHAPE11",  "LSHAPE13",      "SINGLECIRCLE9",  "DOUBLECIRCLE37", "CCA3", "CCA6", "LINEARARRAY", "MANUALARRAY"};
+
+CMamArrayAccess g_MamArrayAccess;
+
+namespace xml_mam_geometry_detail {
+// The array the list keeps while no document array is bound.
+CMamArrayGeometry g_keptArray;
+bool g_bKeptArray = false;
+
+// Counts an array may hold: one receiver or use flag per trace.
+int Capacity() { return std::max(g_TraceStore.nMaxTraces, kDefaultMaxTraces); }
+}  // namespace xml_mam_geometry_detail
+
+bool GetDocumentMamArray(CMamArrayGeometry& array) {
+  if (g_MamArrayAccess.get) return g_MamArrayAccess.get(array);
+  if (!xml_mam_geometry_detail::g_bKeptArray) return false;
+  array = xml_mam_geometry_detail::g_keptArray;
+  return true;
+}
+
+void SetDocumentMamArray(const CMamArrayGeometry& array) {
+  if (g_MamArrayAccess.set) {
+    g_MamArrayAccess.set(array);
+    return;
+  }
+  xml_mam_geometry_detail::g_keptArray = array;
+  xml_mam_geometry_detail::g_bKeptArray = true;
+}
+
+void WriteMamGeometry(pugi::xml_node& line, const CMamArrayGeometry& a) {
+  pugi::xml_node mam = line.append_child("mam_geometry");
+  const int type = std::clamp(a.iGeometry, 0, CMamArrayGeometry::kTypes - 1);
+  AppendPlainElement(mam, "sArrayName", CMamArrayGeometry::kArrayNames[type]);
+  AppendPlainElement(mam, "ArraySize", platform::Format("%f", static_cast<double>(a.ArraySize)));
+  AppendPlainElement(mam, "Angle", platform::Format("%f", static_cast<double>(a.Angle)));
+  AppendPlainElement(mam, "nReceiver", platform::Format("%d", a.nReceiver));
+  AppendPlainElement(mam, "iStartChannel", platform::Format("%d", a.iStartChannel));
+  AppendPlainElement(mam, "Reverse", platform::Format("%d", a.Reverse));
+  AppendPlainElement(mam, "SpacingForLinearArray", platform::Format("%f", static_cast<double>(a.SpacingForLinearArray)));
+  AppendPlainElement(mam, "bUseTraceHeaderDistanceInLinearArray",
+                     platform::Format("%d", a.bUseTraceHeaderDistanceInLinearArray));
+  if (type == 15) {
+    pugi::xml_node manual = mam.append_child("manual_array");
+    for (int k = 0; k < a.nReceiver; ++k) {
+      const CHeaderXY p = k < static_cast<int>(a.manualPositions.size()) ? a.manualPositions[k] : CHeaderXY();
+      pugi::xml_node xy = manual.append_child("xy_location");
+      AppendPlainElement(xy, "x_location", platform::Format("%f", static_cast<double>(p.f_x)));
+      AppendPlainElement(xy, "y_location", platform::Format("%f", static_cast<double>(p.f_y)));
+    }
+  }
+  pugi::xml_node use = mam.append_child("trace_use");
+  AppendPlainElement(use, "n_no_use", platform::Format("%d", a.n_no_use));
+  const int flags = std::max(a.n_no_use + a.nReceiver + a.iStartChannel, 0);
+  for (int k = 0; k < flags; ++k)
+    AppendPlainElement(use, "use", platform::Format("%d", k < static_cast<int>(a.useFlags.size()) ? a.useFlags[k] : 0));
+}
+
+bool ReadMamGeometry(const pugi::xml_node& element, CMamArrayGeometry& a, std::string* problem, std::string* warning) {
+  const int capacity = xml_mam_geometry_detail::Capacity();
+  auto refuse = [&](const char* what, int value) {
+    if (problem) *problem = platform::Format("mam_geometry: %s = %d", what, value);
+    return false;
+  };
+  for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element) continue;
+    const std::string name = n.name();
+    const std::string text = ElementValue(n);
+    if (name == "iGeometry") {
+      int v = a.iGeometry;
+      if (ScanInt(text, v)) {
+        if (v > 3) ++v;
+        if (v < 0 || v >= CMamArrayGeometry::kTypes) return refuse("iGeometry", v);
+        a.iGeometry = v;
+      }
+    } else if (name == "sArrayName") {
+      const std::string word = FirstWord(text);
+      int found = -1;
+      for (int k = 0; k < CMamArrayGeometry::kTypes && found < 0; ++k)
+        if (word.find(CMamArrayGeometry::kArrayNames[k]) != std::string::npos) found = k;
+      if (found >= 0)
+        a.iGeometry = found;
+      else if (warning)
+        *warning = "Warning! Array name is invalid.";
+    } else if (name == "ArraySize") {
+      ScanFloat(text, a.ArraySize);
+    } else if (name == "Angle") {
+      ScanFloat(text, a.Angle);
+    } else if (name == "SpacingForLinearArray") {
+      ScanFloat(text, a.SpacingForLinearArray);
+    } else if (name == "nReceiver") {
+      int v = a.nReceiver;
+      if (ScanInt(text, v) && (v < 0 || v > capacity)) return refuse("nReceiver", v);
+      a.nReceiver = a.nReceiver2 = v;
+    } else if (name == "iStartChannel") {
+      int v = a.iStartChannel;
+      if (ScanInt(text, v) && (v < 0 || v > capacity)) return refuse("iStartChannel", v);
+      a.iStartChannel = v;
+    } else if (name == "Reverse") {
+      ScanInt(text, a.Reverse);
+    } else if (name == "bUseTraceHeaderDistanceInLinearArray") {
+      ScanInt(text, a.bUseTraceHeaderDistanceInLinearArray);
+    } else if (name == "manual_array") {
+      a.manualPositions.assign(static_cast<std::size_t>(std::max(a.nReceiver, 0)), CHeaderXY());
+      a.iGeometry = 15;
+      int k = 0;
+      for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        if (std::string(c.name()) == "xy_location" && k < static_cast<int>(a.manualPositions.size())) {
+          pugi::xml_node x = c.first_child();
+          while (x && x.type() != pugi::node_element) x = x.next_sibling();
+          pugi::xml_node y = x ? x.next_sibling() : pugi::xml_node();
+          while (y && y.type() != pugi::node_element) y = y.next_sibling();
+          if (x) ScanFloat(ElementValue(x), a.manualPositions[k].f_x);
+          if (y) ScanFloat(ElementValue(y), a.manualPositions[k].f_y);
+        }
+        ++k;
+      }
+    } else if (name == "trace_use") {
+      int k = 0;
+      for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const std::string child = c.name();
+        if (child == "n_no_use") {
+          int v = a.n_no_use;
+          if (ScanInt(ElementValue(c), v) && (v < 0 || v > capacity)) return refuse("n_no_use", v);
+          a.n_no_use = v;
+        } else if (child == "use") {
+          if (k < capacity) {
+            if (static_cast<int>(a.useFlags.size()) <= k) a.useFlags.resize(static_cast<std::size_t>(k) + 1, 0);
+            ScanInt(ElementValue(c), a.useFlags[static_cast<std::size_t>(k)]);
+          }
+          ++k;
+        }
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,205 @@
+#include "filelist/table/group_trace.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "platform/file.h"
+#include "processing/marlock95_functions.h"
+
+namespace group_trace_detail {
+
+float PeakOf(const std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+// Forward transform exp(-i) of n complex points, scaled by 1/n. The planner
+// is not thread-safe: plans are made under a lock.
+void ForwardTransform(std::vector<double>& re, std::vector<double>& im) {
+  static std::mutex planLock;
+  const int n = static_cast<int>(re.size());
+  fftw_iodim dim{n, 1, 1};
+  fftw_plan plan;
+  {
+    std::lock_guard<std::mutex> lock(planLock);
+    plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, re.data(), im.data(), re.data(), im.data(), FFTW_ESTIMATE);
+  }
+  if (!plan) return;
+  fftw_execute_split_dft(plan, re.data(), im.data(), re.data(), im.data());
+  {
+    std::lock_guard<std::mutex> lock(planLock);
+    fftw_destroy_plan(plan);
+  }
+  const double scale = 1.0 / n;
+  for (int k = 0; k < n; ++k) {
+    re[k] *= scale;
+    im[k] *= scale;
+  }
+}
+
+int StoredCount(const CHeader& header) { return std::max(header.i_samples, 0); }
+
+}  // namespace group_trace_detail
+
+CGroupTrace::CGroupTrace() : pHeader(std::make_unique<CHeader>()), pSecondaryHeader(std::make_unique<CHeader>()) {}
+CGroupTrace::~CGroupTrace() = default;
+CGroupTrace::CGroupTrace(CGroupTrace&&) noexcept = default;
+CGroupTrace& CGroupTrace::operator=(CGroupTrace&&) noexcept = default;
+
+int CGroupTrace::SetPrimary(const float* samples, CHeader header) {
+  const int n = group_trace_detail::StoredCount(header);
+  *pHeader = header;
+  fSampleInterval = header.f_sampling;
+  pSamples.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
+  pSamples.resize(static_cast<std::size_t>(n), 0.0f);
+  fPeak = group_trace_detail::PeakOf(pSamples);
+  ++nStored;
+  bHoldsSamples = 1;
+  bPrimary = 1;
+  bHasData = 1;
+  return header.i_samples;
+}
+
+int CGroupTrace::SetSecondary(const float* samples, CHeader header) {
+  const int n = group_trace_detail::StoredCount(header);
+  *pSecondaryHeader = header;
+  pSecondaryHeader->i_component = 2;
+  fSecondarySampleInterval = header.f_sampling;
+  pSecondarySamples.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
+  pSecondarySamples.resize(static_cast<std::size_t>(n), 0.0f);
+  fSecondaryPeak = group_trace_detail::PeakOf(pSecondarySamples);
+  ++nStored;
+  bHoldsSecondarySamples = 1;
+  bSecondary = 1;
+  bHasSecondaryData = 1;
+  return header.i_samples;
+}
+
+int CGroupTrace::CopySamples(float* out, int capacity) const {
+  const int n = std::clamp(std::min(pHeader->i_samples, static_cast<int>(pSamples.size())), 0, std::max(capacity, 0));
+  if (out && n > 0) std::memcpy(out, pSamples.data(), sizeof(float) * static_cast<std::size_t>(n));
+  return n;
+}
+
+int CGroupTrace::CopySecondarySamples(float* out, int capacity) const {
+  const int n = std::clamp(std::min(pSecondaryHeader->i_samples, static_cast<int>(pSecondarySamples.size())), 0,
+                           std::max(capacity, 0));
+  if (out && n > 0) std::memcpy(out, pSecondarySamples.data(), sizeof(float) * static_cast<std::size_t>(n));
+  return n;
+}
+
+int CGroupTrace::GetSamples(float* out) const {
+  CopySamples(out, static_cast<int>(pSamples.size()));
+  return pHeader->i_samples;
+}
+
+int CGroupTrace::GetSecondarySamples(float* out) const {
+  CopySecondarySamples(out, static_cast<int>(pSecondarySamples.size()));
+  return pSecondaryHeader->i_samples;
+}
+
+int CGroupTrace::SetSamples(const float* samples, int n) {
+  n = std::clamp(n, 0, static_cast<int>(pSamples.size()));
+  pHeader->i_samples = n;
+  if (samples && n > 0) std::memcpy(pSamples.data(), samples, sizeof(float) * static_cast<std::size_t>(n));
+  return n;
+}
+
+float CGroupTrace::CopyHeader(CHeader* out) const {
+  if (out) *out = *pHeader;
+  return fSampleInterval;
+}
+
+float CGroupTrace::CopySecondaryHeader(CHeader* out) const {
+  if (out) *out = *pSecondaryHeader;
+  return fSecondarySampleInterval;
+}
+
+CHeader CGroupTrace::SetHeader(CHeader header) {
+  *pHeader = header;
+  return *pHeader;
+}
+
+int CGroupTrace::ComputeSpectrum(int factor, int length) {
+  if (bPrimary != 1) return 0;
+  factor = std::clamp(factor, 1, 4);
+  const int n = NextPowerOfTwo(std::max(length, 1), factor);
+  std::vector<double> re(static_cast<std::size_t>(n), 0.0), im(static_cast<std::size_t>(n), 0.0);
+  const int m = std::min({static_cast<int>(pSamples.size()), std::max(pHeader->i_samples, 0), n});
+  for (int i = 0; i < m; ++i) re[i] = pSamples[i];
+  group_trace_detail::ForwardTransform(re, im);
+  pSpectrumRe.assign(re.begin(), re.end());
+  pSpectrumIm.assign(im.begin(), im.end());
+  nSpectrum = n;
+  bHoldsSpectrum = 1;
+  return nSpectrum;
+}
+
+int CGroupTrace::GetSpectrum(float* re, float* im) const {
+  if (bHoldsSpectrum != 1) return 0;
+  if (re) std::copy(pSpectrumRe.begin(), pSpectrumRe.end(), re);
+  if (im) std::copy(pSpectrumIm.begin(), pSpectrumIm.end(), im);
+  return nSpectrum;
+}
+
+void CGroupTrace::Kill() {
+  bAlive = 0;
+  std::fill(pSamples.begin(), pSamples.end(), 0.0f);
+}
+
+void CGroupTrace::Resize(int n) {
+  n = std::max(n, 0);
+  pSamples.resize(static_cast<std::size_t>(n), 0.0f);
+  bHoldsSamples = 1;
+  pHeader->i_samples = n;
+}
+
+void CGroupTrace::FreeBuffers() {
+  std::vector<float>().swap(pSamples);
+  std::vector<float>().swap(pSecondarySamples);
+  std::vector<float>().swap(pSpectrumRe);
+  std::vector<float>().swap(pSpectrumIm);
+  bHoldsSamples = bHoldsSecondarySamples = bHoldsSpectrum = 0;
+  nSpectrum = 0;
+}
+
+int CGroupTrace::Write(platform::CFile& file) const {
+  pHeader->Write(file);
+  const std::int32_t flags[2] = {bHasData, bPrimary};
+  file.Write(flags, sizeof flags);
+  if (bPrimary != 1) return 0;
+  // The stored count is the header's: missing samples are written as zeros.
+  const int n = std::max(pHeader->i_samples, 0);
+  const int have = std::min(n, static_cast<int>(pSamples.size()));
+  if (have > 0) file.Write(pSamples.data(), sizeof(float) * static_cast<std::size_t>(have));
+  static const float zeros[256] = {};
+  for (int left = n - have; left > 0; left -= 256) file.Write(zeros, sizeof(float) * std::min(left, 256));
+  return 1;
+}
+
+int CGroupTrace::Read(platform::CFile& file, int maxSamples) {
+  CHeader header;
+  if (header.Read(file) != 32) return -1;
+  std::int32_t flags[2] = {0, 0};
+  if (file.Read(flags, sizeof flags) != sizeof flags) return -1;
+  *pHeader = header;
+  fSampleInterval = header.f_sampling;
+  bHasData = flags[0] == 1 ? 1 : 0;
+  bPrimary = 0;
+  if (flags[1] != 1) return 0;
+  if (header.i_samples < 0 || header.i_samples > maxSamples) return -1;
+  std::vector<float> samples(static_cast<std::size_t>(header.i_samples));
+  const std::size_t bytes = sizeof(float) * samples.size();
+  if (bytes > 0 && file.Read(samples.data(), bytes) != bytes) return -1;
+  pSamples.swap(samples);
+  fPeak = group_trace_detail::PeakOf(pSamples);
+  bHoldsSamples = 1;
+  bPrimary = 1;
+  return 1;
+}

@@ -1,0 +1,126 @@
+// The trace table of the file group: one row per source position, a cell
+// per receiver position where a trace lies; the single-cell getters, the
+// marks of the gathers and the CMP index.
+#include <algorithm>
+
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+
+int CFileGroup::AllocateTraceTable(int nSources, int nReceivers) {
+  if (bTableAllocated == 1) return -1;
+  nSources = std::clamp(nSources, 0, kMaxSources);
+  nReceivers = std::clamp(nReceivers, 0, kMaxReceivers);
+  m_rows.clear();
+  m_rows.resize(static_cast<std::size_t>(nSources));
+  nAllocatedSources = nSources;
+  nAllocatedReceivers = nSources + nReceivers;
+  bTableAllocated = 1;
+  nTableCells = nSources * nReceivers;
+  m_usedCells.clear();
+  InvalidateCdpIndex();
+  return nTableCells;
+}
+
+void CFileGroup::FreeTraceTable() {
+  std::vector<CTraceTableRow>().swap(m_rows);
+  m_cdpCells.clear();
+  m_usedCells.clear();
+  InvalidateCdpIndex();
+  n_souurce = n_receiver = nCdp = 0;
+  nAllocatedSources = nAllocatedReceivers = 0;
+  bTableAllocated = 0;
+}
+
+CGroupTrace* CFileGroup::Cell(int row, int col) {
+  return const_cast<CGroupTrace*>(static_cast<const CFileGroup*>(this)->Cell(row, col));
+}
+
+const CGroupTrace* CFileGroup::Cell(int row, int col) const {
+  if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= m_rows.size()) return nullptr;
+  const CTraceTableRow& r = m_rows[static_cast<std::size_t>(row)];
+  const auto it = std::lower_bound(r.columns.begin(), r.columns.end(), col);
+  if (it == r.columns.end() || *it != col) return nullptr;
+  return &r.cells[static_cast<std::size_t>(it - r.columns.begin())];
+}
+
+CGroupTrace* CFileGroup::CellForWrite(int row, int col) {
+  if (row < 0 || col < 0 || row >= n_souurce || col >= n_receiver || static_cast<std::size_t>(row) >= m_rows.size())
+    return nullptr;
+  CTraceTableRow& r = m_rows[static_cast<std::size_t>(row)];
+  const auto it = std::lower_bound(r.columns.begin(), r.columns.end(), col);
+  const std::size_t k = static_cast<std::size_t>(it - r.columns.begin());
+  if (it != r.columns.end() && *it == col) return &r.cells[k];
+  r.columns.insert(it, col);
+  r.cells.insert(r.cells.begin() + static_cast<std::ptrdiff_t>(k), CGroupTrace());
+  // Marks and the index refer to cells by position: both are renewed.
+  InvalidateCdpIndex();
+  return &r.cells[k];
+}
+
+void CFileGroup::ClearUsedMarks() {
+  for (CTraceTableRow& r : m_rows)
+    for (CGroupTrace& c : r.cells) c.bUsed = 0;
+  m_usedCells.clear();
+}
+
+void CFileGroup::ClearLastGatherMarks() {
+  for (const auto& [row, col] : m_usedCells)
+    if (CGroupTrace* c = Cell(row, col)) c->bUsed = 0;
+  m_usedCells.clear();
+}
+
+void CFileGroup::MarkUsed(int row, int col, CGroupTrace& cell) {
+  if (cell.bUsed != 1) m_usedCells.emplace_back(row, col);
+  cell.bUsed = 1;
+}
+
+int CFileGroup::GetTrace(float* out, CHeader* header, int row, int col) const {
+  if (row >= n_souurce || col >= n_receiver) return 0;
+  const CGroupTrace* c = Cell(row, col);
+  if (!c || c->bPrimary != 1) return 0;
+  if (header) *header = *c->pHeader;
+  c->CopySamples(out, out ? g_TraceStore.nMaxSamples : 0);
+  return c->pHeader->i_samples;
+}
+
+int CFileGroup::GetTraceHeader(CHeader* header, int row, int col) const {
+  if (row >= n_souurce || col >= n_receiver) return 0;
+  const CGroupTrace* c = Cell(row, col);
+  if (!c || c->bPrimary != 1) return 0;
+  if (header) *header = *c->pHeader;
+  return c->pHeader->i_samples;
+}
+
+int CFileGroup::GetTraceSpectrum(float* re, float* im, CHeader* header, int row, int col) const {
+  if (row >= n_souurce || col >= n_receiver) return 0;
+  const CGroupTrace* c = Cell(row, col);
+  if (!c || c->bHoldsSpectrum != 1) return 0;
+  if (header) *header = *c->pHeader;
+  return c->GetSpectrum(re, im);
+}
+
+int CFileGroup::MaxTracesPerSource() const {
+  int most = 0;
+  for (int s = 0; s < std::min<int>(n_souurce, static_cast<int>(m_rows.size())); ++s) {
+    const CTraceTableRow& r = m_rows[static_cast<std::size_t>(s)];
+    int n = 0;
+    for (std::size_t k = 0; k < r.cells.size(); ++k)
+      if (r.columns[k] < n_receiver && r.cells[k].bHasData == 1) ++n;
+    most = std::max(most, n);
+  }
+  return most;
+}
+
+void CFileGroup::BuildCdpIndex() {
+  m_cdpCells.clear();
+  for (int s = 0; s < std::min<int>(n_souurce, static_cast<int>(m_rows.size())); ++s) {
+    const CTraceTableRow& r = m_rows[static_cast<std::size_t>(s)];
+    const int source = s < static_cast<int>(sourcePositions.size()) ? sourcePositions[s] : 0;
+    for (std::size_t k = 0; k < r.cells.size(); ++k) {
+      const int col = r.columns[k];
+      if (col >= n_receiver || col >= static_cast<int>(receiverPositions.size())) continue;
+      m_cdpCells[MidpointOf(source, receiverPositions[col])].emplace_back(s, col);
+    }
+  }
+  m_bCdpIndexValid = true;
+}

@@ -1,4 +1,0 @@
-#include "app/view.h"
-
-// Commands of the view kept by this subsystem.
-void CMarlock95View::RegisterFilelistCommands() {}
