@@ -47,7 +47,7 @@ const CGroupFileRecord* CFileGroup::FindRecord(int i) const {
 int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval) {
   int id = 0;
   if (nFiles < 0) nFiles = 0;
-  if (nFiles >= kMaxFiles || !FirstNumberInText(GetFileNamePart(path), id)) return nFiles;
+  if (nFiles >= kMaxFiles || !FileNumberOf(path, id)) return nFiles;
   CTraceParams kind;
   CGroupFileRecord& r = Record(nFiles);
   r = CGroupFileRecord();
@@ -79,7 +79,7 @@ int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, fl
       DeleteFileRecord(found);
   }
   int id = 0;
-  if (nFiles >= kMaxFiles || !FirstNumberInText(GetFileNamePart(path), id)) return nFiles;
+  if (nFiles >= kMaxFiles || !FileNumberOf(path, id)) return nFiles;
   CGroupFileRecord& r = Record(nFiles);
   r = CGroupFileRecord();
   r.bHasFileName = 1;

@@ -24,6 +24,12 @@ bool FirstNumberInText(const std::string& text, int& value) {
   return true;
 }
 
+bool FileNumberOf(const std::string& path, int& value) {
+  const std::string name = GetFileNamePart(path);
+  const std::size_t dot = name.rfind('.');
+  return FirstNumberInText(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot), value);
+}
+
 std::string StripExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   return dot == std::string::npos ? std::string() : path.substr(0, dot);

@@ -9,6 +9,10 @@ struct CPickedPolylinePoint;
 // without digits is none); values beyond the int range are clamped.
 bool FirstNumberInText(const std::string& text, int& value);
 
+// The number of a waveform file: the first number in its name without
+// folder and extension ("shot.sg2" has none). False when there is none.
+bool FileNumberOf(const std::string& path, int& value);
+
 // The text before the last ".", empty when there is none.
 std::string StripExtension(const std::string& path);
 // The text after the last folder separator ('\' or '/'), the whole text when there is none.

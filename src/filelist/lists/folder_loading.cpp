@@ -22,7 +22,7 @@ namespace folder_loading_detail {
 // name, positions 0 and interval 1. False for a name without a digit.
 bool MakeFoundRecord(const std::string& folder, const std::string& name, CGroupFileRecord& r) {
   int id = 0;
-  if (!FirstNumberInText(name, id)) return false;
+  if (!FileNumberOf(name, id)) return false;
   CTraceParams kind;
   r = CGroupFileRecord();
   r.bHasFileName = 1;
