@@ -1,0 +1,233 @@
+// The view's file-list commands driven as the program drives them: opening
+// and saving lists, stepping through the files and gathers, deleting a
+// file, the geometry of the whole group and the trace-table document.
+#include <gtest/gtest.h>
+
+#include "app/command_ids.h"
+#include "app/menus.h"
+#include "display/display_state.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/dialogs/file_list_dialog.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/group/file_group.h"
+#include "filelist/lists/xml_file_list.h"
+#include "filelist_fixture.h"
+#include "formats/seg2/seg2_commands.h"
+#include "support/view_harness.h"
+
+using namespace filelist_test;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+class ListCommandTest : public testsupport::ViewHarness {
+ protected:
+  void SetUp() override {
+    ResetGroup(g_FileGroup);
+    OpenView(128, 256);
+    g_iFirstTrace = 0;
+    g_nDisplayMode = 0;
+    folder = File("測線 1");
+    names = WriteLine(folder);
+    CFileGroup g;
+    ListLine(g, names, folder);
+    ASSERT_EQ(CXmlFileList().Write(&g, List(), nullptr, nullptr), 1);
+  }
+  void TearDown() override {
+    DestroyView();
+    ResetGroup(g_FileGroup);
+  }
+  std::string List() const { return platform::JoinPath(folder, "line 1.xml"); }
+  // Opens the list, accepting the File list dialog.
+  int Open(const std::string& path) {
+    ui().QueueFile(path);
+    ui().QueueDialog(CDlgFileList::IDD);
+    return view->OpenFileList(1);
+  }
+  int ShotShown() const { return static_cast<int>(S(0, 0) + 0.5f) / 100; }
+  std::string folder;
+  std::vector<std::string> names;
+};
+
+}  // namespace
+
+TEST_F(ListCommandTest, OpeningAListShowsItsFirstFileAndTheButtonsStepThroughIt) {
+  ASSERT_EQ(Open(List()), 1);
+  CFileGroup& g = g_FileGroup;
+  EXPECT_EQ(g.nFiles, kShots);
+  EXPECT_EQ(g.bGroupBrowsing, 1);
+  ASSERT_EQ(Count(), kChannels);
+  EXPECT_EQ(ShotShown(), 0);
+  EXPECT_EQ(H(23).i_receiver, ReceiverCm(0, 23));
+  EXPECT_EQ(g_csDataFolder, folder);
+  Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE);
+  EXPECT_EQ(g.iCurrentFile, 0);
+  EXPECT_EQ(ShotShown(), 0);
+  for (int k = 1; k < kShots; ++k) {
+    Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+    EXPECT_EQ(ShotShown(), k);
+  }
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(g.iCurrentFile, kShots - 1);
+  EXPECT_EQ(ShotShown(), kShots - 1);
+  EXPECT_TRUE(Enabled(ID_SAVE_FILE_LIST_XML));
+  EXPECT_TRUE(Enabled(ID_DELETE_CURRENT_FILE_FROM_LIST));
+  EXPECT_FALSE(Enabled(ID_SET_WAVEFORM_DATA));
+}
+
+TEST_F(ListCommandTest, OutsideTheListTheButtonsPageThroughTheShownTraces) {
+  ASSERT_EQ(Open(List()), 1);
+  g_FileGroup.bGroupBrowsing = 0;
+  parameter.i_traces_shown = 12;
+  for (int expected : {6, 12, 12}) {
+    Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+    EXPECT_EQ(g_iFirstTrace, expected);
+  }
+  Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE);
+  EXPECT_EQ(g_iFirstTrace, 6);
+}
+
+TEST_F(ListCommandTest, ADamagedListLeavesTheListAndTheTracesInMemory) {
+  ASSERT_EQ(Open(List()), 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  WriteFileBytes(File("bad.xml"), "<line><file_list><file><file_name>shot000.sg2");
+  ui().QueueDialog(174);  // new list
+  ui().QueueFile(File("bad.xml"));
+  EXPECT_EQ(view->OpenFileList(1), 1);
+  EXPECT_TRUE(MessageShown("Malformed XML"));
+  EXPECT_EQ(g_FileGroup.nFiles, kShots);
+  EXPECT_EQ(g_FileGroup.CurrentFolder(), folder);
+  EXPECT_EQ(ShotShown(), 1);
+  EXPECT_EQ(g_csDataFolder, folder);
+}
+
+TEST_F(ListCommandTest, AppendingReadsTheNewFilesBehindTheOld) {
+  ASSERT_EQ(Open(List()), 1);
+  const std::string other = File("other");
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 11.sg2"), 0, {0, 100}, {5, 6}));
+  CFileGroup g;
+  g.csCurrentFolder = other;
+  g.AddNumberedFile("extra 11.sg2", 0, 0, 1);
+  ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(other, "more.xml"), nullptr, nullptr), 1);
+  ui().QueueDialog({174, {}, {{CDlgOpenStatus::IDC_APPEND, 1}}, nullptr, platform::IDOK});
+  ASSERT_EQ(Open(platform::JoinPath(other, "more.xml")), 1);
+  EXPECT_EQ(g_FileGroup.nFiles, kShots + 1);
+  EXPECT_EQ(g_FileGroup.ResolveFilePath(kShots), platform::JoinPath(other, "extra 11.sg2"));
+  EXPECT_EQ(g_FileGroup.ResolveFilePath(0), platform::JoinPath(folder, "shot000.sg2"));
+}
+
+TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
+  CFileGroup g;
+  g.nFiles = 2;
+  g.Record(0).id = 3;
+  g.Record(1).id = 4;
+  ASSERT_EQ(g.WriteTextFileList(platform::JoinPath(folder, "list.txt")), 1);
+  ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
+  ui().QueueDialog({CDlgFileName::IDD,
+                    {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
+                     {CDlgFileName::IDC_DIGITS, "3"}},
+                    {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
+                    nullptr,
+                    platform::IDOK});
+  ASSERT_EQ(Open(platform::JoinPath(folder, "list.txt")), 1);
+  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(ShotShown(), 3);
+}
+
+TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNext) {
+  ASSERT_EQ(Open(List()), 1);
+  ui().QueueFile(File("saved/list1"));
+  platform::MakeFolders(File("saved"));
+  Run(ID_SAVE_FILE_LIST_XML);
+  EXPECT_TRUE(platform::FileExists(File("saved/list1.xml")));
+  ui().QueueFile(File("saved/list2.XML"));
+  Run(ID_SAVE_FILE_LIST_XML);
+  EXPECT_TRUE(platform::FileExists(File("saved/list2.XML")));
+  CFileGroup back;
+  ASSERT_EQ(CXmlFileList().ReadGroup(&back, File("saved/list1.xml")), kShots);
+  EXPECT_EQ(back.Record(4).file_name, platform::JoinPath(folder, "shot004.sg2"));  // outside the list's folder
+
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  ui().QueueAnswer(platform::IDYES);
+  Run(ID_DELETE_CURRENT_FILE_FROM_LIST);
+  EXPECT_EQ(g_FileGroup.nFiles, kShots - 1);
+  EXPECT_EQ(ShotShown(), 2);
+  ui().QueueAnswer(platform::IDNO);
+  Run(ID_DELETE_CURRENT_FILE_FROM_LIST);
+  EXPECT_EQ(g_FileGroup.nFiles, kShots - 1);
+}
+
+TEST_F(ListCommandTest, TheGeometryRewriteWritesEveryFileWithTheListsPositions) {
+  CFileGroup g;
+  ListLine(g, {names[0], names[1], names[2]}, folder);
+  g.apply_source_position[0] = g.apply_receiver_position[0] = 0;
+  for (int i = 0; i < 3; ++i) {
+    g.Record(i).shot_distance = 100.0f + i;
+    g.Record(i).first_receiver = 50.0f;
+    g.Record(i).receiver_interval = 0.5f;
+  }
+  ASSERT_EQ(CXmlFileList().Write(&g, List(), nullptr, nullptr), 1);
+  ASSERT_EQ(Open(List()), 1);
+  const int before = Count();
+  Run(ID_SAVE_GEOMETRY_TO_FILES);
+  EXPECT_TRUE(MessageShown("Source-receiver geometry in 3 files are modified."));
+  EXPECT_EQ(Count(), before);
+  Buffers b(128, 256);
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSeg2File(platform::JoinPath(folder, "shot002_MOD.sg2"), b.rows.data(), b.headers.data(), 0, 1),
+            kChannels);
+  EXPECT_EQ(b.headers[0].i_source, 10200);
+  EXPECT_EQ(b.headers[3].i_receiver, 5150);
+  EXPECT_FLOAT_EQ(b.data[3][0], Mark(2, 3));
+}
+
+TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroughShots) {
+  ASSERT_EQ(Open(List()), 1);
+  ui().QueueAnswer(platform::IDOK);
+  Run(ID_SET_UP_GEOMETRY);
+  EXPECT_EQ(g_nDisplayMode, 3);
+  EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
+  EXPECT_TRUE(MessageShown("No. of sources = 10"));
+  EXPECT_TRUE(MessageShown("240 of 240 shot gather traces input"));
+  EXPECT_TRUE(Enabled(ID_SET_WAVEFORM_DATA));
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+  EXPECT_EQ(Count(), kChannels);
+  EXPECT_EQ(ShotShown(), 1);
+  Run(ID_SET_WAVEFORM_DATA);
+  EXPECT_TRUE(MessageShown("Wavefrom reading has been completed !"));
+
+  // The table as a document, and opened again through the document.
+  ASSERT_TRUE(doc->OnSaveDocument(File("line.m95")));
+  ResetGroup(g_FileGroup);
+  parameter.i_number_of_traces = 0;
+  ASSERT_TRUE(doc->OnOpenDocument(File("line.m95")));
+  EXPECT_EQ(Count(), kChannels);
+  EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
+  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(ShotShown(), 1);
+}
+
+TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {
+  ui().QueueFiles({platform::JoinPath(folder, names[4]), platform::JoinPath(folder, names[2])});
+  ui().QueueDialog(CDlgFileInformation::IDD);
+  ui().QueueDialog(CDlgFileList::IDD);
+  Run(ID_MAKE_FILE_LIST);
+  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(ShotShown(), 2);
+  EXPECT_TRUE(Enabled(ID_SHOW_FILE_LIST));
+}
+
+TEST(FileListMenus, TheCommandsAreInTheMenusAndTheToolbar) {
+  const platform::MenuResource menu = LoadMenuResource(IDR_COMPLETE_MENU, 0);
+  const std::vector<int> ids = menu.CommandIds();
+  for (int id : {ID_OPEN_FILE_LIST, ID_SAVE_FILE_LIST_XML, ID_MAKE_FILE_LIST, ID_SHOW_FILE_LIST, ID_SET_UP_GEOMETRY,
+                 ID_PROCESSING_MODE_DOWNHOLE, ID_DELETE_CURRENT_FILE_FROM_LIST})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  const platform::ToolbarResource tb = LoadToolbarResource(IDR_MAINFRAME);
+  bool next = false;
+  for (const auto& b : tb.buttons) next = next || b.id == ID_SHOW_NEXT_WAVEFORM_FILE;
+  EXPECT_TRUE(next);
+}
