@@ -98,9 +98,6 @@ std::string Plain(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
-namespace {
 std::vector<MenuItem>::iterator EntryBefore(std::vector<MenuItem>& items, int beforeId) {
   if (beforeId != 0)
     for (auto it = items.begin(); it != items.end(); ++it)
@@ -109,16 +106,16 @@ std::vector<MenuItem>::iterator EntryBefore(std::vector<MenuItem>& items, int be
 }
 }  // namespace
 
-MenuItem& FindOrAddPopup(MenuItem& parent, const std::string& caption, int beforeId) {
-  for (MenuItem& item : parent.items)
+MenuItem& MenuItem::PopupNamed(const std::string& caption, int beforeId) {
+  for (MenuItem& item : items)
     if (item.id == 0 && item.text == caption && !item.IsSeparator()) return item;
-  return *parent.items.insert(EntryBefore(parent.items, beforeId), MenuItem{caption, 0, {}});
+  return *items.insert(EntryBefore(items, beforeId), MenuItem{caption, 0, {}});
 }
 
-void AddCommandOnce(MenuItem& popup, const std::string& text, int id, int beforeId) {
-  for (const MenuItem& item : popup.items)
-    if (item.id == id) return;
-  popup.items.insert(EntryBefore(popup.items, beforeId), MenuItem{text, id, {}});
+void MenuItem::AddCommand(const std::string& caption, int commandId, int beforeId) {
+  for (const MenuItem& item : items)
+    if (item.id == commandId) return;
+  items.insert(EntryBefore(items, beforeId), MenuItem{caption, commandId, {}});
 }
 
 MenuItem* MenuResource::FindPopupOf(int commandId) { return FindPopupIn(top, nullptr, commandId); }

@@ -63,6 +63,12 @@ struct MenuItem {
   std::vector<MenuItem> items;   // popup entries
   bool IsPopup() const { return id == 0 && !items.empty(); }
   bool IsSeparator() const { return id == 0 && items.empty() && text.empty(); }
+  // The popup entry with this caption; made (before the entry of the command
+  // beforeId, or at the end) when missing.
+  MenuItem& PopupNamed(const std::string& caption, int beforeId = 0);
+  // Adds the command unless the popup holds it already (before the entry of
+  // the command beforeId, or at the end).
+  void AddCommand(const std::string& caption, int commandId, int beforeId = 0);
 };
 
 // Building menus from tables: a command entry, a popup with its entries.
@@ -70,12 +76,6 @@ inline MenuItem MenuCommand(const std::string& text, int id) { return MenuItem{t
 inline MenuItem MenuPopup(const std::string& text, std::vector<MenuItem> items) {
   return MenuItem{text, 0, std::move(items)};
 }
-// The popup entry of `parent` with this caption; made (before the entry with
-// the command id `beforeId`, or at the end) when missing.
-MenuItem& FindOrAddPopup(MenuItem& parent, const std::string& caption, int beforeId = 0);
-// Adds a command entry to `popup` unless an entry with this id is there
-// (before the entry with the command id `beforeId`, or at the end).
-void AddCommandOnce(MenuItem& popup, const std::string& text, int id, int beforeId = 0);
 
 struct MenuResource {
   int id = 0;

@@ -5,7 +5,9 @@
 
 #include "app/command_ids.h"
 #include "app/menus.h"
+#include "display/display_commands_hooks.h"
 #include "display/display_state.h"
+#include "display/geometry_plot.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
@@ -191,6 +193,14 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   EXPECT_TRUE(MessageShown("No. of sources = 10"));
   EXPECT_TRUE(MessageShown("240 of 240 shot gather traces input"));
   EXPECT_TRUE(Enabled(ID_SET_WAVEFORM_DATA));
+  // What the geometry picture reads of the table.
+  CGroupGeometry geometry;
+  ASSERT_TRUE(g_DisplayCommandHooks.groupGeometry(geometry));
+  EXPECT_EQ(geometry.sources, kShots);
+  EXPECT_EQ(geometry.receivers, 42);
+  EXPECT_EQ(geometry.record(3, 10).hasData, 1);
+  EXPECT_EQ(geometry.record(3, 10).header.i_receiver, 1100);
+  EXPECT_EQ(geometry.record(3, 0).present, 0);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
   EXPECT_EQ(Count(), kChannels);

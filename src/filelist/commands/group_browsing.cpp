@@ -19,15 +19,10 @@
 int CMarlock95View::ShowGroupFile(int i) {
   CTraceStore& s = g_TraceStore;
   CFileGroup& g = g_FileGroup;
-  if (!s.ppData || !s.pHeaders) return 0;
-  std::string path;
-  const int option = GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1;
-  const int n = std::clamp(g.ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
-  parameter.i_number_of_traces = n;
+  const int n = g.ReadGroupFile(i, GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1);
   if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   if (n > 0) {
-    const CGroupFileRecord* r = g.FindRecord(i);
-    const std::string name = r && r->bHasFileName == 1 ? g.ResolveFilePath(i) : path;
+    const std::string& name = g.csLastReadPath;
     if (GetDocument()) GetDocument()->SetPathName(name);
     SetWindowTitleFromPath(name);
   }

@@ -124,6 +124,9 @@ class CFileGroup {
                     int option);
   int ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
                                CHeaderXY* coordinates);
+  // Reads file i into the traces in memory (the trace store's current rows,
+  // headers and coordinates); the count read becomes the trace count.
+  int ReadGroupFile(int i, int option = 1);
   // One-call forms with scratch buffers of the trace store's capacity.
   int ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates);
   int ReadGroupFileWithPath(float** traces, CHeader* headers, int i, std::string& path);
@@ -268,6 +271,9 @@ class CFileGroup {
   // cells it marked are visited.
   void ClearLastGatherMarks();
   void MarkUsed(int row, int col, CGroupTrace& cell);
+  // Appends a record with its own name and type and the number in its name
+  // (null when the list is full or the name holds no number).
+  CGroupFileRecord* AppendNamedRecord(const std::string& path, int fileType, float firstReceiver, float interval);
   // Labels of the trace sets a gather produces.
   void SetTraceSetLabels(std::initializer_list<const char*> english, std::initializer_list<const char*> japanese);
   std::vector<CGroupFileRecord> m_records;

@@ -44,23 +44,28 @@ const CGroupFileRecord* CFileGroup::FindRecord(int i) const {
   return &m_records[static_cast<std::size_t>(i)];
 }
 
-int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval) {
+CGroupFileRecord* CFileGroup::AppendNamedRecord(const std::string& path, int fileType, float firstReceiver,
+                                                float interval) {
   int id = 0;
   if (nFiles < 0) nFiles = 0;
-  if (nFiles >= kMaxFiles || !FileNumberOf(path, id)) return nFiles;
-  CTraceParams kind;
-  CGroupFileRecord& r = Record(nFiles);
+  if (nFiles >= kMaxFiles || !FileNumberOf(path, id)) return nullptr;
+  CGroupFileRecord& r = Record(nFiles++);
   r = CGroupFileRecord();
   r.bHasFileName = 1;
   r.file_name = path;
-  r.file_type = CSeg2File::FileTypeFromName(path, 0, kind);
   r.bHasFileType = 1;
+  r.file_type = fileType;
   r.id = id;
-  r.shot_distance = shotDistance;
   r.first_receiver = firstReceiver;
   r.receiver_interval = interval;
-  r.number_of_auxiliary = 0;
-  return ++nFiles;
+  return &r;
+}
+
+int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval) {
+  CTraceParams kind;
+  CGroupFileRecord* r = AppendNamedRecord(path, CSeg2File::FileTypeFromName(path, 0, kind), firstReceiver, interval);
+  if (r) r->shot_distance = shotDistance;
+  return nFiles;
 }
 
 int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
@@ -78,25 +83,10 @@ int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, fl
                                 platform::MB_YESNO) == platform::IDYES)
       DeleteFileRecord(found);
   }
-  int id = 0;
-  if (nFiles >= kMaxFiles || !FileNumberOf(path, id)) return nFiles;
-  CGroupFileRecord& r = Record(nFiles);
-  r = CGroupFileRecord();
-  r.bHasFileName = 1;
-  r.file_name = path;
-  r.bHasFileType = 1;
-  r.file_type = fileType;
-  r.id = id;
-  r.first_receiver = firstReceiver;
-  r.receiver_interval = interval;
-  r.number_of_auxiliary = 0;
-  if (downhole) {
-    r.shot_distance = depth;
-    r.i_source_component = side;
-  } else {
-    r.shot_distance = position;
-  }
-  return ++nFiles;
+  CGroupFileRecord* r = AppendNamedRecord(path, fileType, firstReceiver, interval);
+  if (r) r->shot_distance = downhole ? depth : position;
+  if (r && downhole) r->i_source_component = side;
+  return nFiles;
 }
 
 void CFileGroup::DeleteFileRecord(int i) {
@@ -147,7 +137,7 @@ std::string CFileGroup::GetRecordFileName(int i) const {
 std::string CFileGroup::GetFilePath(int i) const {
   const CGroupFileRecord* r = FindRecord(i);
   if (!r || r->bHasFileName != 1) return std::string();
-  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder)
+  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder && !IsAbsoluteRecordName(r->file_name))
     return platform::JoinPath(g_FileListHooks.surveyLineFolder(), r->file_name);
   return r->file_name;
 }
@@ -167,7 +157,10 @@ std::string CFileGroup::ResolveFilePath(int i) const {
 
 std::string CFileGroup::FolderForNames() const {
   std::string folder = csCurrentFolder;
-  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder) folder = g_FileListHooks.surveyLineFolder();
+  if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder) {
+    const std::string line = g_FileListHooks.surveyLineFolder();
+    if (!line.empty()) folder = line;
+  }
   return folder.empty() ? platform::CurrentFolder() : folder;
 }
 

@@ -185,6 +185,15 @@ int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, in
   return n - (r ? r->number_of_auxiliary : 0);
 }
 
+int CFileGroup::ReadGroupFile(int i, int option) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return 0;
+  std::string path;
+  const int n = std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
+  parameter.i_number_of_traces = n;
+  return n;
+}
+
 int CFileGroup::ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates) {
   std::string path;
   return ReadGroupFile(traces, headers, i, path, coordinates, 1);

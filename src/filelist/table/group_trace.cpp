@@ -45,6 +45,9 @@ void ForwardTransform(std::vector<double>& re, std::vector<double>& im) {
 
 int StoredCount(const CHeader& header) { return std::max(header.i_samples, 0); }
 
+int StoreTrace(const float* samples, const CHeader& header, CHeader& slotHeader, float& interval,
+               std::vector<float>& buffer, float& peak);
+
 }  // namespace group_trace_detail
 
 CGroupTrace::CGroupTrace() : pHeader(std::make_unique<CHeader>()), pSecondaryHeader(std::make_unique<CHeader>()) {}
@@ -52,33 +55,33 @@ CGroupTrace::~CGroupTrace() = default;
 CGroupTrace::CGroupTrace(CGroupTrace&&) noexcept = default;
 CGroupTrace& CGroupTrace::operator=(CGroupTrace&&) noexcept = default;
 
-int CGroupTrace::SetPrimary(const float* samples, CHeader header) {
-  const int n = group_trace_detail::StoredCount(header);
-  *pHeader = header;
-  fSampleInterval = header.f_sampling;
-  pSamples.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
-  pSamples.resize(static_cast<std::size_t>(n), 0.0f);
-  fPeak = group_trace_detail::PeakOf(pSamples);
-  ++nStored;
-  bHoldsSamples = 1;
-  bPrimary = 1;
-  bHasData = 1;
+// Copies a trace into one slot of the cell (its header, interval, buffer and
+// peak); returns the header's sample count.
+int group_trace_detail::StoreTrace(const float* samples, const CHeader& header, CHeader& slotHeader,
+                                   float& interval, std::vector<float>& buffer, float& peak) {
+  const int n = StoredCount(header);
+  slotHeader = header;
+  interval = header.f_sampling;
+  buffer.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
+  buffer.resize(static_cast<std::size_t>(n), 0.0f);
+  peak = PeakOf(buffer);
   return header.i_samples;
 }
 
-int CGroupTrace::SetSecondary(const float* samples, CHeader header) {
-  const int n = group_trace_detail::StoredCount(header);
-  *pSecondaryHeader = header;
-  pSecondaryHeader->i_component = 2;
-  fSecondarySampleInterval = header.f_sampling;
-  pSecondarySamples.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
-  pSecondarySamples.resize(static_cast<std::size_t>(n), 0.0f);
-  fSecondaryPeak = group_trace_detail::PeakOf(pSecondarySamples);
+int CGroupTrace::SetPrimary(const float* samples, CHeader header) {
+  const int n = group_trace_detail::StoreTrace(samples, header, *pHeader, fSampleInterval, pSamples, fPeak);
   ++nStored;
-  bHoldsSecondarySamples = 1;
-  bSecondary = 1;
-  bHasSecondaryData = 1;
-  return header.i_samples;
+  bHoldsSamples = bPrimary = bHasData = 1;
+  return n;
+}
+
+int CGroupTrace::SetSecondary(const float* samples, CHeader header) {
+  const int n = group_trace_detail::StoreTrace(samples, header, *pSecondaryHeader, fSecondarySampleInterval,
+                                               pSecondarySamples, fSecondaryPeak);
+  pSecondaryHeader->i_component = 2;
+  ++nStored;
+  bHoldsSecondarySamples = bSecondary = bHasSecondaryData = 1;
+  return n;
 }
 
 int CGroupTrace::CopySamples(float* out, int capacity) const {

@@ -9,8 +9,6 @@
 
 using platform::CCmdUI;
 using platform::MenuItem;
-using platform::FindOrAddPopup;
-using platform::AddCommandOnce;
 using platform::MenuResource;
 
 void CMarlock95View::RegisterOlderInstrumentCommands() {
@@ -37,26 +35,26 @@ void AddOlderInstrumentMenuEntries(MenuResource& menu, int language) {
   MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
   if (!file) return;
   if (menu.id == IDR_COMPLETE_MENU) {
-    MenuItem& tarvex = FindOrAddPopup(*file, "QEL Tarvex series", ID_START_NEW_PROCESSING);
-    AddCommandOnce(tarvex, "Open Tarvex3 file", ID_OPEN_TARVEX3_FILE);
-    AddCommandOnce(tarvex, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE);
+    MenuItem& tarvex = file->PopupNamed("QEL Tarvex series", ID_START_NEW_PROCESSING);
+    tarvex.AddCommand("Open Tarvex3 file", ID_OPEN_TARVEX3_FILE);
+    tarvex.AddCommand("Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE);
   } else {
-    AddCommandOnce(*file, "Open Tarvex-3 file", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING);
-    AddCommandOnce(*file, "Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING);
+    file->AddCommand("Open Tarvex-3 file", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING);
+    file->AddCommand("Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING);
   }
 
-  MenuItem& option = FindOrAddPopup(*file, "Option", ID_START_NEW_PROCESSING);
-  AddCommandOnce(option, "Open text data file", ID_OPEN_TEXT_DATA_FILE);
-  MenuItem& recorder = FindOrAddPopup(option, "Memory recorder");
-  AddCommandOnce(recorder, "Open Hioki memory recorder (8840) file", ID_OPEN_HIOKI_8840_FILE);
-  AddCommandOnce(recorder, "Open Hioki memory recorder (8826, 8841, 8842) file", ID_OPEN_HIOKI_8826_FILE);
-  AddCommandOnce(recorder, "Open Hioki memory recorder (8860, 8861) file", ID_OPEN_HIOKI_8860_FILE);
-  AddCommandOnce(recorder, "Input gain", ID_HIOKI_INPUT_GAIN);
-  MenuItem& etc = FindOrAddPopup(option, "etc.");
-  AddCommandOnce(etc, "Read laser doppler file", ID_READ_LASER_DOPPLER_FILE);
-  AddCommandOnce(etc, "Read Pemry's file", ID_READ_PEMRY_FILE);
-  AddCommandOnce(etc, "Read Arlo Venn's file", ID_READ_ARLO_VENN_FILE);
-  AddCommandOnce(etc, "Read Ostby Fennick's file", ID_READ_OSTBY_FENNICK_FILE);
-  AddCommandOnce(etc, "Read Dornay Fennick's file", ID_READ_DORNAY_FENNICK_FILE);
-  AddCommandOnce(etc, "Write Dornay Fennick's file", ID_WRITE_DORNAY_FENNICK_FILE);
+  MenuItem& option = file->PopupNamed("Option", ID_START_NEW_PROCESSING);
+  option.AddCommand("Open text data file", ID_OPEN_TEXT_DATA_FILE);
+  MenuItem& recorder = option.PopupNamed("Memory recorder");
+  recorder.AddCommand("Open Hioki memory recorder (8840) file", ID_OPEN_HIOKI_8840_FILE);
+  recorder.AddCommand("Open Hioki memory recorder (8826, 8841, 8842) file", ID_OPEN_HIOKI_8826_FILE);
+  recorder.AddCommand("Open Hioki memory recorder (8860, 8861) file", ID_OPEN_HIOKI_8860_FILE);
+  recorder.AddCommand("Input gain", ID_HIOKI_INPUT_GAIN);
+  MenuItem& etc = option.PopupNamed("etc.");
+  etc.AddCommand("Read laser doppler file", ID_READ_LASER_DOPPLER_FILE);
+  etc.AddCommand("Read Pemry's file", ID_READ_PEMRY_FILE);
+  etc.AddCommand("Read Arlo Venn's file", ID_READ_ARLO_VENN_FILE);
+  etc.AddCommand("Read Ostby Fennick's file", ID_READ_OSTBY_FENNICK_FILE);
+  etc.AddCommand("Read Dornay Fennick's file", ID_READ_DORNAY_FENNICK_FILE);
+  etc.AddCommand("Write Dornay Fennick's file", ID_WRITE_DORNAY_FENNICK_FILE);
 }
