@@ -5,7 +5,7 @@
 #include "filelist/group/group_helpers.h"
 #include "filelist_fixture.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 
 namespace {
 
@@ -158,3 +158,5 @@ TEST_F(FileGroupTest, HeaderOnlyReadingGivesTheCountWithoutSamples) {
   EXPECT_EQ(h[1].i_source, 50);
   EXPECT_EQ(h[1].i_samples, kSamples);
 }
+
+}  // namespace filelist_test

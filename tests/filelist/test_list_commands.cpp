@@ -17,7 +17,7 @@
 #include "formats/seg2/seg2_commands.h"
 #include "support/view_harness.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
@@ -241,3 +241,5 @@ TEST(FileListMenus, TheCommandsAreInTheMenusAndTheToolbar) {
   for (const auto& b : tb.buttons) next = next || b.id == ID_SHOW_NEXT_WAVEFORM_FILE;
   EXPECT_TRUE(next);
 }
+
+}  // namespace filelist_test

@@ -8,7 +8,7 @@
 #include "filelist/group/file_group.h"
 #include "filelist_fixture.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
@@ -207,3 +207,5 @@ TEST_F(TextListTest, TabularListAndReceiverSpacingsComeFromTheHeaders) {
   EXPECT_EQ(close.CollectReceiverPairSpacings(spacings, 100, 10.0f), 2);  // 0.5 and 10 (10.5 counts as 10)
   EXPECT_FLOAT_EQ(spacings[1], 10.0f);
 }
+
+}  // namespace filelist_test

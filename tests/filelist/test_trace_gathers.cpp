@@ -10,7 +10,7 @@
 #include "filelist/group/file_group.h"
 #include "filelist_fixture.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 
 namespace {
 
@@ -214,3 +214,5 @@ TEST_F(StoreFixture, AGeometryBeyondTheGroupsListsStopsWithAMessage) {
   EXPECT_TRUE(MessageShown("4000"));
   EXPECT_EQ(g.bTableAllocated, 0);
 }
+
+}  // namespace filelist_test

@@ -11,7 +11,7 @@
 #include "filelist_fixture.h"
 #include "platform/file.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 
 namespace {
 
@@ -181,3 +181,5 @@ TEST_F(LineDocument, OpeningTheDocumentShowsTheFirstShotAndBrowsesTheTable) {
   EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
   EXPECT_FLOAT_EQ(a.data[5][0], Mark(0, 5));
 }
+
+}  // namespace filelist_test

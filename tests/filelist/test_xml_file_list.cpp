@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/document.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/list_text_encoding.h"
 #include "filelist/lists/xml_elements.h"
@@ -13,7 +14,7 @@
 #include "filelist/lists/xml_mam_geometry.h"
 #include "filelist_fixture.h"
 
-using namespace filelist_test;
+namespace filelist_test {
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
@@ -302,7 +303,8 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   a.manualPositions[2].f_y = -1.25f;
   a.useFlags = {1, 0, 1, 1, 1, 1};
   SetDocumentMamArray(a);
-  auto* doc = reinterpret_cast<CMarlock95Doc*>(&a);  // any document: only its presence is asked
+  CMarlock95Doc document;
+  CMarlock95Doc* doc = &document;
   ASSERT_EQ(CXmlFileList().Write(&g, List(), doc, nullptr), 1);
   EXPECT_EQ(Xmllint(List()), 0);
   const std::string text = ReadFileBytes(List());
@@ -349,3 +351,5 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   WriteRawList("", "<mam_geometry><nReceiver>999999999</nReceiver></mam_geometry>");
   EXPECT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), -1);
 }
+
+}  // namespace filelist_test
