@@ -1,15 +1,13 @@
 #include "filelist/table/group_trace.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 #include "platform/file.h"
-#include "processing/marlock95_functions.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/spectral_toolbox.h"
 
 namespace group_trace_detail {
 
@@ -19,23 +17,10 @@ float PeakOf(const std::vector<float>& samples) {
   return peak;
 }
 
-// Forward transform exp(-i) of n complex points, scaled by 1/n. The planner
-// is not thread-safe: plans are made under a lock.
+// Forward transform exp(-i) of n complex points, scaled by 1/n.
 void ForwardTransform(std::vector<double>& re, std::vector<double>& im) {
-  static std::mutex planLock;
   const int n = static_cast<int>(re.size());
-  fftw_iodim dim{n, 1, 1};
-  fftw_plan plan;
-  {
-    std::lock_guard<std::mutex> lock(planLock);
-    plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, re.data(), im.data(), re.data(), im.data(), FFTW_ESTIMATE);
-  }
-  if (!plan) return;
-  fftw_execute_split_dft(plan, re.data(), im.data(), re.data(), im.data());
-  {
-    std::lock_guard<std::mutex> lock(planLock);
-    fftw_destroy_plan(plan);
-  }
+  fft_engine::ComplexSplit(re.data(), im.data(), n, -1);
   const double scale = 1.0 / n;
   for (int k = 0; k < n; ++k) {
     re[k] *= scale;
