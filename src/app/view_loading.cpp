@@ -14,6 +14,7 @@
 #include "app/document.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
+#include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -122,10 +123,18 @@ void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
     return;
   }
   if (!(bApplyCurrentConfiguration == 1 && parameter.b_fixed_range == 1)) {
+    // A new file is shown from its first sample, and from its first trace
+    // unless the distance range is kept.
     parameter.f_time_start = 0.0f;
     parameter.i_samples_shown = parameter.i_max_samples;
     parameter.i_traces_shown = n;
     parameter.f_time_end = recordLength;
+    if (!keepRange) g_iFirstTrace = 0;
+    SyncFirstShownSample();
+  } else {
+    // A kept window keeps its times: its first sample and the number of
+    // samples follow the new sampling interval.
+    SetShownTimeWindow(parameter.f_time_start, parameter.f_time_end);
   }
 
   std::string info = Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
@@ -190,6 +199,7 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.i_traces_shown = total;
   parameter.f_time_end = s.pHeaders[0].i_samples * parameter.f_sampling_ms;
+  SyncFirstShownSample();
   ShowLoadInformation(total, parameter.f_sampling_ms, parameter.i_max_samples);
   CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   return 1;
@@ -208,6 +218,7 @@ void CMarlock95View::UpdateDataExtents(int firstLoad) {
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.i_traces_shown = n;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  SyncFirstShownSample();
   if (firstLoad == 1 && m_bInitialScalesSet == 0) {
     parameter.plotscale = 50.0f;
     parameter.hscale = parameter.i_max_samples > 4096 ? 2.0f : parameter.i_max_samples > 2048 ? 5.0f : 25.0f;
@@ -230,6 +241,7 @@ void CMarlock95View::ResetDataExtents() {
   g_iFirstTrace = 0;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  SyncFirstShownSample();
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/globals.h"
+#include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
@@ -186,15 +187,15 @@ void CMarlock95View::OnAxisConfiguration() {
     YORG_0 = static_cast<int>(dlg->m_fMarginY * 10.0f);
   }
   const float f = g_bLongUnits == 1 ? 1000.0f : 1.0f;
-  parameter.f_time_end = g_fTimeAxisEnd = dlg->m_fTimeEnd * f;
-  parameter.f_time_start = g_fTimeAxisStart = dlg->m_fTimeStart * f;
+  g_fTimeAxisEnd = dlg->m_fTimeEnd * f;
+  g_fTimeAxisStart = dlg->m_fTimeStart * f;
   g_fTimeStep = dlg->m_fTimeTick * f;
   parameter.f_last_receiver = g_fModelDepthEnd = dlg->m_fDistanceEnd * f;
   parameter.f_first_receiver = g_fModelDepthStart = dlg->m_fDistanceStart * f;
   g_fDistanceStep = dlg->m_fDistanceInterval * f;
-  g_iFirstSample = parameter.f_sampling_ms > 0.0f
-                       ? std::max(static_cast<int>(parameter.f_time_start / parameter.f_sampling_ms), 0)
-                       : 0;
+  // The traces start at the sample at or before the start, whose time the
+  // axis labels count from, and end with the window.
+  SetShownTimeWindow(g_fTimeAxisStart, g_fTimeAxisEnd);
   ITriggerPlot = dlg->m_bPreTrigger ? 1 : -1;
 
   const int n = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);

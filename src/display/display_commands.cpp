@@ -8,6 +8,7 @@
 #include "acquisition/acquisition.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
+#include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
@@ -113,9 +114,9 @@ void CMarlock95View::SetNoShading() {
 
 void CMarlock95View::ShowSamples(int count) {
   parameter.i_samples_shown = std::min(count, parameter.i_max_samples);
-  g_iFirstSample = 0;
-  parameter.f_time_offset = 0.0f;
+  parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_samples_shown * parameter.f_sampling_ms;
+  SyncFirstShownSample();
 }
 
 void CMarlock95View::ShowTraces(int count) {
@@ -129,8 +130,7 @@ void CMarlock95View::ShowPreviousWindow() {
     return;
   }
   const int half = parameter.i_samples_shown / 2;
-  g_iFirstSample = std::max(g_iFirstSample - half, 0);
-  parameter.f_time_offset = g_iFirstSample * parameter.f_sampling_ms;
+  MoveShownTimeWindow(std::max(g_iFirstSample - half, 0));
 }
 
 void CMarlock95View::ShowNextWindow() {
@@ -140,9 +140,9 @@ void CMarlock95View::ShowNextWindow() {
   }
   const int n = parameter.i_samples_shown;
   const int old = g_iFirstSample;
-  g_iFirstSample = old + n / 2;
-  if (parameter.i_max_samples - old - n / 2 < n) g_iFirstSample = std::max(parameter.i_max_samples - n, 0);
-  parameter.f_time_offset = g_iFirstSample * parameter.f_sampling_ms;
+  int first = old + n / 2;
+  if (parameter.i_max_samples - old - n / 2 < n) first = std::max(parameter.i_max_samples - n, 0);
+  MoveShownTimeWindow(first);
 }
 
 void CMarlock95View::OnArbitraryTraceCount() {

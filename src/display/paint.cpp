@@ -7,6 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
+#include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
@@ -80,6 +81,9 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
       g_fTriggerOffset = ITriggerPlot == 1 && loaded ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
       parameter.i_traces_shown = std::min(parameter.i_traces_shown, parameter.i_number_of_traces);
+      // Readers and commands that set a new window set its start; the first
+      // shown sample and the time the labels count from follow it.
+      if (loaded) SyncFirstShownSample();
 
       const bool wiggle = contour.i_plot_kind == -3 || contour.i_plot_kind == -2;
       if (!wiggle) BuildColourTables();

@@ -50,12 +50,16 @@ std::string WithUnit(const char* format) {
   return text;
 }
 
+// Time of tick k counted from the time drawn at the time origin (the first
+// shown sample's): the axis starts at g_fTimeAxisStart.
+float TickTime(int k, float origin) { return k * g_fTimeStep + (g_fTimeAxisStart - origin); }
+
 // Value of time label k: inverse labels, nanoseconds, trigger offset and
 // long units as the axes show them. Returns false when it has no finite value.
 bool TimeLabelValue(int k, float origin, bool transposed, double& value) {
-  const float u = k * g_fTimeStep;
+  const float u = TickTime(k, origin);
   if (transposed) {
-    value = u + parameter.f_time_offset;
+    value = u + origin;
   } else if (g_bInverseTimeLabels == 1) {
     g_bTimeDecimals = 0;
     if (u + origin == 0.0f) return false;
@@ -83,7 +87,8 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   m_nPlotBottom = 0;
   if (parameter.i_data_kind == 2) parameter.i_data_domain = 2;
   if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
-  const float O = parameter.i_data_kind == 0 ? parameter.f_time_offset : 0.0f;
+  // The time at the origin T: the first shown sample's.
+  const float O = parameter.f_time_offset;
   if (parameter.b_fixed_range == 0) {
     g_bDistanceDecimals = g_fDistanceStep < 1.0f ? 1 : 0;
     g_bTimeDecimals = g_fTimeStep < 1.0f ? 1 : 0;
@@ -96,24 +101,27 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const int variant = parameter.i_display_variant;
   N = std::min(N, kAxisMaxTicks);
 
-  // Distance axis: frame lines at both ends, labels and ticks between.
-  const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
+  // Distance axis: frame lines at both ends, labels and ticks between. The
+  // time axis runs from T + S to T + W.
+  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int TL = T + S;  // left edge: the distance labels and title go left of it
   float largestLabel = -1e30f;
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
     const int y = static_cast<int>(parameter.plotscale * k * g_fDistanceStep) + Z;
     if (k == 0 || k == N - 1) {
-      Line(dc, T, -y, T + W, -y);
+      Line(dc, TL, -y, T + W, -y);
       m_nPlotRight = std::max(m_nPlotRight, T + W);
     } else if (iAxisLabelMode == 0) {
       m_nPlotRight = std::max(m_nPlotRight, T + W);
       float value = k * g_fDistanceStep + D0;
       if (g_bLongUnits == 1 && (variant == 0 || domain == 0)) value /= 1000.0f;
       const bool decimals = g_bDistanceDecimals == 1;
-      Text(dc, fonts.label, (japanese || decimals) ? T - 140 : T - 120, -(y - 15),
+      Text(dc, fonts.label, (japanese || decimals) ? TL - 140 : TL - 120, -(y - 15),
            Format(decimals ? "%6.1f" : "%5.0f", value));
       largestLabel = std::max(largestLabel, value);
-      Line(dc, T - 10, -y, T, -y);
+      Line(dc, TL - 10, -y, TL, -y);
       Line(dc, T + W, -y, T + W + 10, -y);
     } else {
       m_nPlotRight = std::max(m_nPlotRight, T + W);
@@ -127,34 +135,34 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   // Distance-axis title.
   if (iAxisLabelMode == 2) {
-    Text(dc, fonts.vertical, T - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
+    Text(dc, fonts.vertical, TL - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
   } else if (iAxisLabelMode == 0 && japanese) {
     if (variant == 0 || domain == 0) {
-      Text(dc, fonts.japanese, T - 230, -140 - C, WithUnit("(%s)"));
+      Text(dc, fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
       const bool distance = parameter.i_vertical_axis == 1;
-      Text(dc, fonts.japanese, T - 220, 140 - C, distance ? "距" : "深");
-      Text(dc, fonts.japanese, T - 220, -C, distance ? "離" : "度");
+      Text(dc, fonts.japanese, TL - 220, 140 - C, distance ? "距" : "深");
+      Text(dc, fonts.japanese, TL - 220, -C, distance ? "離" : "度");
     } else if (variant == 1) {
-      Text(dc, fonts.japanese, T - 220, 140 - C, "波");
-      Text(dc, fonts.japanese, T - 220, -140 - C, "数");
+      Text(dc, fonts.japanese, TL - 220, 140 - C, "波");
+      Text(dc, fonts.japanese, TL - 220, -140 - C, "数");
     } else {
-      Text(dc, fonts.japanese, T - 220, 140 - C, "周");
-      Text(dc, fonts.japanese, T - 220, -C, "波");
-      Text(dc, fonts.japanese, T - 220, -140 - C, "数");
-      Text(dc, fonts.japanese, T - 230, -280 - C, "(Hz)");
+      Text(dc, fonts.japanese, TL - 220, 140 - C, "周");
+      Text(dc, fonts.japanese, TL - 220, -C, "波");
+      Text(dc, fonts.japanese, TL - 220, -140 - C, "数");
+      Text(dc, fonts.japanese, TL - 230, -280 - C, "(Hz)");
     }
   } else if (iAxisLabelMode == 0) {
     if (variant == 0 || domain == 0) {
-      if (parameter.i_vertical_axis == 1) Text(dc, fonts.vertical, T - L, -150 - C, WithUnit("Distance (%s)"));
-      else Text(dc, fonts.vertical, T - L, -100 - C, WithUnit("Depth (%s)"));
+      if (parameter.i_vertical_axis == 1) Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
+      else Text(dc, fonts.vertical, TL - L, -100 - C, WithUnit("Depth (%s)"));
     } else if (variant == 1) {
-      Text(dc, fonts.vertical, T - 221, -170 - C, "Wave number (Cycles/km)");
+      Text(dc, fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
     } else if (variant == 3) {
-      Text(dc, fonts.vertical, T - L, -150 - C, WithUnit("Distance (%s)"));
+      Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
     } else if (g_SurfaceWaveParams.iDepthConversion == 2) {
-      Text(dc, fonts.vertical, T - 235, -100 - C, WithUnit("Depth (%s)"));
+      Text(dc, fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
     } else {
-      Text(dc, fonts.vertical, T - L, -150 - C, "Frequency (Hz)");
+      Text(dc, fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");
     }
   }
 
@@ -162,7 +170,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
-    const int x = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
+    const int x = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, x, -Z, x, -B);
     m_nPlotBottom = std::max(m_nPlotBottom, B);
@@ -173,7 +181,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   }
 
   // Time-axis title above the axis.
-  const int Cx = T + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale / 2);
+  const int Cx = TL + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale / 2);
   const int ty = 125 - Z;
   const bool timeAxis = parameter.i_horizontal_axis == 1;
   if (domain == 0) {
@@ -236,24 +244,28 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   N = std::min(N, kAxisMaxTicks);
 
   // Distance axis across the top: frame lines at both ends, labels between.
-  const int W = static_cast<int>(parameter.hscale * g_fTimeAxisEnd);
+  // The time axis runs from T + S down to T + W; T is the first shown
+  // sample's time.
+  const float O = parameter.f_time_offset;
+  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
     const int x = static_cast<int>(k * g_fDistanceStep * parameter.plotscale) + Z;
     m_nPlotRight = std::max(m_nPlotRight, x);
     m_nPlotBottom = std::max(m_nPlotBottom, T + W);
     if (k == 0 || k == N - 1) {
-      Line(dc, x, -T, x, -(T + W));
+      Line(dc, x, -(T + S), x, -(T + W));
       continue;
     }
     float value = k * g_fDistanceStep + D0;
     if (g_bLongUnits == 1 && g_bNanoseconds == 0) value /= 1000.0f;
-    Text(dc, fonts.label, x - 90, 60 - T, Format(g_bDistanceDecimals == 1 ? "%6.1f" : "%5.0f", value));
-    Line(dc, x, 10 - T, x, -T);
+    Text(dc, fonts.label, x - 90, 60 - (T + S), Format(g_bDistanceDecimals == 1 ? "%6.1f" : "%5.0f", value));
+    Line(dc, x, 10 - (T + S), x, -(T + S));
     Line(dc, x, -(T + W), x, -(T + W) + 10);
   }
-  m_nPlotHeight = W;
-  const int C = T + W / 2;
+  m_nPlotHeight = W - S;
+  const int C = T + (S + W) / 2;
 
   // Time-axis title on the left.
   const bool timeAxis = parameter.i_vertical_axis == 1;
@@ -288,24 +300,24 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
-    const int y = static_cast<int>(k * g_fTimeStep * parameter.hscale) + T;
+    const int y = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, Z, -y, R, -y);
     m_nPlotRight = std::max(m_nPlotRight, R);
     m_nPlotBottom = std::max(m_nPlotBottom, y);
     double value = 0.0;
-    TimeLabelValue(k, 0.0f, true, value);
+    TimeLabelValue(k, O, true, value);
     Text(dc, fonts.label, Z - 140, 20 - y, Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value));
   }
 
   // Distance-axis title across the top.
   const int Cx = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale / 2);
   if (!japanese) {
-    Text(dc, fonts.normal, Cx - 80, 125 - T, WithUnit("Distance (%s)"));
+    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), WithUnit("Distance (%s)"));
   } else {
-    Text(dc, fonts.normal, Cx + 140, 125 - T, g_bLongUnits == 1 ? "(km)" : "(m)");
-    Text(dc, fonts.normal, Cx - 140, 125 - T, "距");
-    Text(dc, fonts.normal, Cx, 125 - T, "離");
+    Text(dc, fonts.normal, Cx + 140, 125 - (T + S), g_bLongUnits == 1 ? "(km)" : "(m)");
+    Text(dc, fonts.normal, Cx - 140, 125 - (T + S), "距");
+    Text(dc, fonts.normal, Cx, 125 - (T + S), "離");
   }
 
   dc.SelectPen(oldPen);

@@ -175,7 +175,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   const int labelHeight = plotFont.CreateSmallFont(labelFont, g_iLanguage);
   bool labelWritten = false;
   int lastLabelBaseline = 0;
-  const int timeEndX = T + static_cast<int>(g_fTimeAxisEnd * parameter.hscale);
+  const int timeEndX = T + static_cast<int>((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
   int result = 0;
   CTraceCurveBuilder curves;
 
@@ -238,10 +238,14 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     Point* points = PlotPointBuffer(3 * count + 2);
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
-    // The samples drawn end at the window, at the end of the time axis and,
-    // aligned, where the start-time offset runs past the axis.
+    // The samples drawn end with the time window (times counted from the
+    // trace's first sample, as the window's are) and, aligned, where the
+    // start-time offset runs past the end of the axis.
+    const float timeEnd = parameter.f_time_end;
+    const float axisEnd = g_fTimeAxisEnd - parameter.f_time_offset;
     auto past = [&](int j) {
-      return j * samplingMs > parameter.f_time_end || (aligned && (k + j) * samplingMs > g_fTimeAxisEnd);
+      return static_cast<float>(firstSample + j) * samplingMs > timeEnd ||
+             (aligned && (k + j) * samplingMs > axisEnd);
     };
     const int from = window.first;
     int to = std::min(count, window.last + 1);

@@ -137,6 +137,8 @@ TEST_F(ColourPlotTest, FineContourSwitchesTheBitmapOffAndDrawsCells) {
 }
 
 TEST_F(ColourPlotTest, ScrolledWindowStartsAtTheFirstShownSampleAndTheScaleIsDrawn) {
+  // Scrolled as the window commands scroll: the window starts at sample 2.
+  parameter.f_time_start = 2 * parameter.f_sampling_ms;
   g_iFirstSample = 2;
   parameter.i_samples_shown = 2;
   contour.i_show_scale = 1;
@@ -149,6 +151,7 @@ TEST_F(ColourPlotTest, ScrolledWindowStartsAtTheFirstShownSampleAndTheScaleIsDra
   EXPECT_EQ(dc.last->At(1, 1), kMagenta);  // sample 3 of trace 1
   EXPECT_EQ(dc.CallsOf(CanvasCall::Rectangle).size(), 30u);  // the colour bar
   g_iFirstSample = 0;
+  parameter.f_time_start = 0.0f;
 }
 
 TEST_F(ColourPlotTest, PlotKindCommandsChooseTheColourPlotter) {
