@@ -23,7 +23,8 @@ bool IsFeet(const std::string& unit) { return unit.find("ft") != std::string::np
 }  // namespace
 
 CDlgManual::CDlgManual() : CDialog(IDD, "Axis configuration") {
-  // Group boxes take ids of their own (9001 on), unused by the exchange.
+  // Group boxes take ids of their own (9001 on), unused by the exchange; an
+  // empty group ends the one before it (9101 on).
   AddControl(1091, ControlKind::Check, "Default");
   AddControl(9001, ControlKind::Group, "Units");
   AddRadio(1323, 1323, "m(ft) and msec");
@@ -31,12 +32,14 @@ CDlgManual::CDlgManual() : CDialog(IDD, "Axis configuration") {
   AddControl(9002, ControlKind::Group, "Time axis direction");
   AddRadio(1321, 1321, "Time axis horizontal");
   AddRadio(1322, 1321, "Time axis vertical");
+  AddControl(9102, ControlKind::Group);
   AddControl(1183, ControlKind::Check, "Pre-trigger shift");
   AddControl(9003, ControlKind::Group, "Distance axis label");
   AddRadio(1325, 1325, "Distance or depth");
   AddRadio(1326, 1325, "3 comp. (NE,EW,UD)");
   AddRadio(1327, 1325, "Channel number");
   AddRadio(1328, 1325, "Instrument number");
+  AddControl(9103, ControlKind::Group);
   AddControl(1081, ControlKind::Edit, "Time scale   1/");
   AddControl(1082, ControlKind::Edit, "Distance(depth) scale   1/");
   AddControl(9004, ControlKind::Group, "Time axis");

@@ -1,6 +1,10 @@
 #include "gui/dialog_window.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,6 +21,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "gui/key_codes.h"
@@ -87,6 +94,56 @@ QString StaticText(const std::string& text) {
 // writes it there).
 const std::string& CaptionOf(const Control& c) { return c.label; }
 
+// A static text that reads as the unit of the field before it: short, on
+// one line ("msec", "m", "Hz"; often filled in later).
+bool IsUnitText(const Control& c) {
+  return c.kind == ControlKind::Static && c.label.size() <= 12 && c.label.find('\n') == std::string::npos;
+}
+
+// Room the window system takes around a dialog (frame and title bar).
+const QSize kFrameAllowance(16, 48);
+// Spacing between rows and between columns of the form.
+constexpr int kRowSpacing = 6;
+constexpr int kColumnSpacing = 18;
+// A form taller than this goes into columns when they fit side by side.
+constexpr int kTallForm = 640;
+
+// The first piece of each column when the pieces of these heights are laid
+// in consecutive runs over at most `columns` columns so that the tallest
+// column is as low as it can be (spacing between the pieces of a column).
+std::vector<int> BalancedColumns(const std::vector<int>& heights, int columns, int spacing) {
+  const int n = static_cast<int>(heights.size());
+  if (n == 0) return {0};
+  columns = std::clamp(columns, 1, n);
+  std::vector<long long> prefix(static_cast<std::size_t>(n) + 1, 0);
+  for (int k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + heights[k] + spacing;
+  auto run = [&](int a, int b) { return prefix[b] - prefix[a] - spacing; };  // pieces a .. b-1
+  constexpr long long kNone = std::numeric_limits<long long>::max();
+  // best[c][k]: lowest tallest column for the first k pieces in c columns.
+  std::vector<std::vector<long long>> best(static_cast<std::size_t>(columns) + 1,
+                                           std::vector<long long>(static_cast<std::size_t>(n) + 1, kNone));
+  std::vector<std::vector<int>> cut(best.size(), std::vector<int>(static_cast<std::size_t>(n) + 1, 0));
+  best[0][0] = 0;
+  for (int c = 1; c <= columns; ++c) {
+    for (int k = 1; k <= n; ++k) {
+      for (int j = c - 1; j < k; ++j) {
+        if (best[c - 1][j] == kNone) continue;
+        const long long v = std::max(best[c - 1][j], run(j, k));
+        if (v < best[c][k]) {
+          best[c][k] = v;
+          cut[c][k] = j;
+        }
+      }
+    }
+  }
+  std::vector<int> starts(static_cast<std::size_t>(columns));
+  for (int c = columns, k = n; c >= 1; --c) {
+    starts[c - 1] = cut[c][k];
+    k = cut[c][k];
+  }
+  return starts;
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(platform::CDialog& dialog, bool modal, QWidget* parent)
@@ -101,36 +158,43 @@ DialogWindow::DialogWindow(platform::CDialog& dialog, bool modal, QWidget* paren
 DialogWindow::~DialogWindow() = default;
 
 void DialogWindow::Build() {
-  auto* outer = new QVBoxLayout(this);
-  auto* mainForm = new QFormLayout;
-  mainForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  outer->addLayout(mainForm);
-  QFormLayout* form = mainForm;
-  QWidget* formParent = this;
+  m_outer = new QVBoxLayout(this);
+  QGroupBox* group = nullptr;           // the group the rows go into, if any
+  QFormLayout* groupForm = nullptr;
   QHBoxLayout* buttonRow = nullptr;     // a row of consecutive buttons in the form
   QHBoxLayout* dialogButtons = nullptr; // OK and Cancel at the bottom
+  auto addRow = [&](QWidget* prompt, QWidget* field) {
+    if (groupForm) {
+      if (prompt) groupForm->addRow(prompt, field);
+      else groupForm->addRow(field);
+    } else {
+      m_pieces.push_back({nullptr, prompt, field});
+    }
+  };
 
-  for (int id : m_dialog->ControlOrder()) {
+  const std::vector<int>& order = m_dialog->ControlOrder();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int id = order[i];
     Control* c = m_dialog->FindControl(id);
     if (!c) continue;
     if (c->kind == ControlKind::Group) {
       buttonRow = nullptr;
       if (c->label.empty()) {
-        form = mainForm;
-        formParent = this;
+        // An empty group ends the group before it.
+        group = nullptr;
+        groupForm = nullptr;
         continue;
       }
-      auto* box = new QGroupBox(StaticText(c->label), this);
-      box->setObjectName(QString::number(id));
-      auto* inner = new QFormLayout(box);
-      inner->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-      mainForm->addRow(box);
-      m_widgets[id] = box;
-      form = inner;
-      formParent = box;
+      group = new QGroupBox(StaticText(c->label), this);
+      group->setObjectName(QString::number(id));
+      groupForm = new QFormLayout(group);
+      groupForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+      m_pieces.push_back({group, nullptr, nullptr});
+      m_widgets[id] = group;
       continue;
     }
-    QWidget* w = MakeWidget(*c, formParent);
+    QWidget* parent = group ? static_cast<QWidget*>(group) : this;
+    QWidget* w = MakeWidget(*c, parent);
     m_widgets[id] = w;
     InstallKeyFilter(w);
     if (c->kind == ControlKind::Button && (id == platform::IDOK || id == platform::IDCANCEL)) {
@@ -143,29 +207,215 @@ void DialogWindow::Build() {
     }
     if (c->kind == ControlKind::Button) {
       if (!buttonRow) {
-        buttonRow = new QHBoxLayout;
-        form->addRow(buttonRow);
+        auto* row = new QWidget(parent);
+        buttonRow = new QHBoxLayout(row);
+        buttonRow->setContentsMargins(0, 0, 0, 0);
+        addRow(nullptr, row);
       }
       buttonRow->addWidget(w);
       continue;
     }
     buttonRow = nullptr;
+    // A field and the unit text declared right after it share a row.
+    QWidget* field = w;
+    const bool takesUnit = (c->kind == ControlKind::Edit && !c->multiline) || c->kind == ControlKind::Combo;
+    Control* next = i + 1 < order.size() ? m_dialog->FindControl(order[i + 1]) : nullptr;
+    if (takesUnit && next && IsUnitText(*next)) {
+      auto* unit = static_cast<QLabel*>(MakeWidget(*next, parent));
+      unit->setWordWrap(false);
+      m_widgets[next->id] = unit;
+      field = new QWidget(parent);
+      auto* row = new QHBoxLayout(field);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->addWidget(w, 1);
+      row->addWidget(unit, 0);
+      ++i;
+    }
     const bool prompted = c->kind == ControlKind::Edit || c->kind == ControlKind::Combo ||
                           c->kind == ControlKind::ListBox;
     if (prompted && !c->label.empty()) {
-      auto* prompt = new QLabel(ToQt(c->label), formParent);
+      auto* prompt = new QLabel(ToQt(c->label), parent);
       prompt->setBuddy(w);
       m_prompts[id] = prompt;
-      form->addRow(prompt, w);
+      addRow(prompt, field);
     } else {
-      form->addRow(w);
+      addRow(nullptr, field);
     }
   }
   if (dialogButtons) {
     // The buttons keep the order of the template; OK first as declared.
-    outer->addLayout(dialogButtons);
+    m_outer->addLayout(dialogButtons);
   }
+  Arrange();
   InstallKeyFilter(this);
+}
+
+QRect DialogWindow::AvailableArea(const QWidget* parent) {
+  QScreen* screen = parent ? parent->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void DialogWindow::Arrange() {
+  // Sizes as they will be shown: with the style's margins and fonts, and
+  // with the texts set since the layouts last measured (widgets not shown
+  // yet do not tell their layouts).
+  ensurePolished();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    w->updateGeometry();
+    if (w->layout()) w->layout()->invalidate();
+  }
+  const QRect area = AvailableArea(parentWidget());
+  // Room for the window's frame and title bar, which the window system adds.
+  const int maxWidth = area.width() - kFrameAllowance.width();
+  const int maxHeight = area.height() - kFrameAllowance.height();
+  const QMargins margins = m_outer->contentsMargins();
+  const int spacing = std::max(m_outer->spacing(), 0);
+  int buttonsHeight = 0;
+  for (int k = 0; k < m_outer->count(); ++k)
+    if (QLayout* l = m_outer->itemAt(k)->layout()) buttonsHeight = std::max(buttonsHeight, l->sizeHint().height());
+  const int budget = std::max(maxHeight - margins.top() - margins.bottom() - buttonsHeight - spacing, 100);
+  const int widthBudget = std::max(maxWidth - margins.left() - margins.right(), 100);
+
+  // Sizes of the pieces: a row is as tall as its prompt or field.
+  const int n = static_cast<int>(m_pieces.size());
+  std::vector<int> heights(static_cast<std::size_t>(n)), widths(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const FormPiece& p = m_pieces[static_cast<std::size_t>(k)];
+    if (p.group) {
+      heights[k] = p.group->sizeHint().height();
+      widths[k] = p.group->sizeHint().width();
+    } else {
+      const QSize f = p.field->sizeHint();
+      const QSize l = p.prompt ? p.prompt->sizeHint() : QSize();
+      heights[k] = std::max(f.height(), l.height());
+      widths[k] = f.width() + (p.prompt ? l.width() + kRowSpacing : 0);
+    }
+  }
+
+  // Columns take consecutive pieces; the smallest tallest column for k columns.
+  auto packed = [&](int columns) { return BalancedColumns(heights, columns, kRowSpacing); };
+  auto widthOf = [&](const std::vector<int>& starts) {
+    int total = 0;
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+      const int end = c + 1 < starts.size() ? starts[c + 1] : n;
+      int widest = 0;
+      for (int k = starts[c]; k < end; ++k) widest = std::max(widest, widths[k]);
+      total += widest;
+    }
+    return total + static_cast<int>(starts.size() - 1) * kColumnSpacing;
+  };
+  auto heightOf = [&](const std::vector<int>& starts) {
+    int tallest = 0;
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+      const int end = c + 1 < starts.size() ? starts[c + 1] : n;
+      int h = 0;
+      for (int k = starts[c]; k < end; ++k) h += heights[k] + (k > starts[c] ? kRowSpacing : 0);
+      tallest = std::max(tallest, h);
+    }
+    return tallest;
+  };
+  // One column while the form is not tall; more while they fit side by
+  // side; the first layout that is not taller than the comfortable height,
+  // else the first within the screen, else the lowest that fits in width.
+  const int comfortable = std::min(budget, kTallForm);
+  std::vector<int> chosen = packed(1);
+  std::vector<int> lowest = chosen;
+  bool fits = heightOf(chosen) <= comfortable;
+  if (!fits) {
+    std::vector<int> withinScreen;
+    for (int columns = 2; columns <= std::max(n, 1); ++columns) {
+      std::vector<int> starts = packed(columns);
+      if (static_cast<int>(starts.size()) < columns) break;  // no more pieces to spread
+      if (widthOf(starts) > widthBudget) break;
+      if (heightOf(starts) < heightOf(lowest)) lowest = starts;
+      if (heightOf(starts) <= comfortable) {
+        chosen = starts;
+        fits = true;
+        break;
+      }
+      if (withinScreen.empty() && heightOf(starts) <= budget) withinScreen = starts;
+    }
+    if (!fits) {
+      if (heightOf(chosen) <= budget) fits = true;
+      else if (!withinScreen.empty()) chosen = withinScreen, fits = true;
+      else chosen = lowest, fits = heightOf(lowest) <= budget;
+    }
+  }
+
+  // The columns.
+  auto* host = new QWidget;
+  auto* columns = new QHBoxLayout(host);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(kColumnSpacing);
+  for (std::size_t c = 0; c < chosen.size(); ++c) {
+    const int end = c + 1 < chosen.size() ? chosen[c + 1] : n;
+    auto* column = new QVBoxLayout;
+    column->setSpacing(kRowSpacing);
+    columns->addLayout(column, 1);
+    QFormLayout* rows = nullptr;
+    for (int k = chosen[c]; k < end; ++k) {
+      const FormPiece& p = m_pieces[static_cast<std::size_t>(k)];
+      if (p.group) {
+        rows = nullptr;
+        column->addWidget(p.group);
+        continue;
+      }
+      if (!rows) {
+        rows = new QFormLayout;
+        rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        column->addLayout(rows);
+      }
+      if (p.prompt) rows->addRow(p.prompt, p.field);
+      else rows->addRow(p.field);
+    }
+    column->addStretch(1);
+  }
+  m_columns = std::max(static_cast<int>(chosen.size()), 1);
+
+  // In place of the previous arrangement, above the buttons.
+  QWidget* form = host;
+  QScrollArea* scroll = nullptr;
+  if (!fits) {
+    scroll = new QScrollArea;
+    scroll->setObjectName("formScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(host);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setMinimumWidth(std::min(host->sizeHint().width() + bar + 4, widthBudget));
+    scroll->setMaximumHeight(budget);
+    scroll->setMinimumHeight(std::min(budget, std::max(host->sizeHint().height() / 2, 200)));
+    form = scroll;
+  }
+  if (m_form) {
+    m_outer->removeWidget(m_form);
+    m_form->hide();
+    m_form->deleteLater();
+  }
+  m_form = form;
+  m_scroll = scroll;
+  m_outer->insertWidget(0, form, 1);
+  adjustSize();
+  if (height() > maxHeight || width() > maxWidth)
+    resize(std::min(width(), maxWidth), std::min(height(), maxHeight));
+}
+
+void DialogWindow::KeepOnScreen() {
+  const QRect area = AvailableArea(parentWidget());
+  const QRect frame = frameGeometry();
+  int x = frame.left(), y = frame.top();
+  if (frame.right() > area.right()) x = area.right() - frame.width() + 1;
+  if (frame.bottom() > area.bottom()) y = area.bottom() - frame.height() + 1;
+  x = std::max(x, area.left());
+  y = std::max(y, area.top());
+  if (x != frame.left() || y != frame.top()) move(pos() + QPoint(x - frame.left(), y - frame.top()));
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepOnScreen();
 }
 
 QWidget* DialogWindow::MakeWidget(Control& c, QWidget* parent) {
@@ -566,6 +816,7 @@ int DialogWindow::RunModal() {
     return dialog->Result();
   }
   PushModel();
+  Arrange();  // with the texts in
   exec();
   if (m_dialog) {
     m_dialog->SetHasWindow(false);
@@ -581,6 +832,7 @@ bool DialogWindow::ShowModeless() {
   m_dialog->OnInitDialog();
   if (!m_dialog) return false;
   PushModel();
+  Arrange();  // with the texts in
   show();
   raise();
   return true;

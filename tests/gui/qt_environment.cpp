@@ -1,16 +1,42 @@
 // One QApplication for all the tests of the Qt adapter, on the offscreen
-// platform unless another one is asked for.
+// platform unless another one is asked for. The offscreen screen is a
+// laptop's 1366 x 768, the smallest screen the windows and dialogs are
+// made to fit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 namespace {
 
+// The offscreen platform's screen, as its configuration file gives it.
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+
+QString WriteOffscreenConfiguration() {
+  const QString path = QDir::tempPath() + QString("/marlock-offscreen-%1.json").arg(QCoreApplication::applicationPid());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  file.write(QString(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+  "screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2,
+               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                 .arg(kScreenWidth)
+                 .arg(kScreenHeight)
+                 .toUtf8());
+  return path;
+}
+
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+      m_config = WriteOffscreenConfiguration();
+      qputenv("QT_QPA_PLATFORM", m_config.isEmpty() ? QByteArray("offscreen")
+                                                    : ("offscreen:configfile=" + m_config).toUtf8());
+    }
     static int argc = 1;
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
@@ -19,10 +45,12 @@ class QtEnvironment : public ::testing::Environment {
   void TearDown() override {
     delete m_app;
     m_app = nullptr;
+    if (!m_config.isEmpty()) QFile::remove(m_config);
   }
 
  private:
   QApplication* m_app = nullptr;
+  QString m_config;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

@@ -1,0 +1,186 @@
+// Dialog forms on a 1366 x 768 screen: a prompt, its field and its unit on
+// one row; groups side by side when the form is tall; never taller than
+// the screen's available height (a scroll area as the last resort); OK and
+// Cancel always visible.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/option_commands.h"
+#include "display/axis_dialog.h"
+#include "gui/dialog_window.h"
+#include "gui/qt_ui.h"
+#include "picking/dlg_shot_location.h"
+#include "platform/dialog.h"
+#include "platform/scripted_ui.h"
+
+using namespace platform;
+
+namespace {
+
+struct LayoutUiScope {
+  LayoutUiScope() : previous(SetUi(&ui)) {}
+  ~LayoutUiScope() { SetUi(previous); }
+  gui::QtUi ui;
+  Ui* previous;
+};
+
+// Runs the dialog through the Qt Ui and calls `check` with its window once
+// it is up; then cancels it.
+void WithShownDialog(CDialog& dlg, const std::function<void(gui::DialogWindow&)>& check) {
+  LayoutUiScope scope;
+  bool checked = false;
+  QTimer::singleShot(0, qApp, [&] {
+    auto* w = qobject_cast<gui::DialogWindow*>(QApplication::activeModalWidget());
+    if (w) {
+      check(*w);
+      checked = true;
+      w->Press(IDCANCEL);
+    }
+  });
+  scope.ui.RunModal(dlg);
+  EXPECT_TRUE(checked) << "the dialog was not shown";
+}
+
+QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The window fits the screen's available area, and OK and Cancel are shown
+// inside it.
+void ExpectFitsWithButtons(gui::DialogWindow& w) {
+  const QRect area = gui::DialogWindow::AvailableArea(nullptr);
+  EXPECT_TRUE(area.contains(w.frameGeometry())) << "frame " << w.frameGeometry().width() << "x"
+                                                << w.frameGeometry().height() << " at " << w.frameGeometry().x()
+                                                << "," << w.frameGeometry().y();
+  for (int id : {IDOK, IDCANCEL}) {
+    QWidget* button = w.ControlWidget(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(w.geometry().contains(GlobalRect(button))) << id;
+    EXPECT_TRUE(area.contains(GlobalRect(button))) << id;
+  }
+}
+
+// Prompt, field and unit on one row, in that order from the left.
+void ExpectOneRow(gui::DialogWindow& w, int fieldId, int unitId) {
+  QWidget* field = w.ControlWidget(fieldId);
+  QWidget* unit = w.ControlWidget(unitId);
+  ASSERT_TRUE(field && unit);
+  const QRect f = GlobalRect(field), u = GlobalRect(unit);
+  EXPECT_LT(std::abs(f.center().y() - u.center().y()), 6) << fieldId;
+  EXPECT_GE(u.left(), f.right()) << fieldId;
+  // The prompt is the label whose buddy is the field.
+  const QLabel* label = nullptr;
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (l->buddy() == field) label = l;
+  ASSERT_NE(label, nullptr) << fieldId;
+  const QRect p = GlobalRect(label);
+  EXPECT_LT(std::abs(p.center().y() - f.center().y()), 6) << fieldId;
+  EXPECT_LE(p.right(), f.left()) << fieldId;
+}
+
+// A dialog as later subsystems bring them: groups of fields with units.
+class LargeFormDialog : public CDialog {
+ public:
+  LargeFormDialog(int groups, int fieldsPerGroup) : CDialog(990, "Large form") {
+    int id = 2000;
+    for (int g = 0; g < groups; ++g) {
+      AddControl(9000 + g, ControlKind::Group, "Group " + std::to_string(g + 1));
+      for (int f = 0; f < fieldsPerGroup; ++f) {
+        AddControl(id++, ControlKind::Edit, "Parameter " + std::to_string(f + 1));
+        AddControl(id++, ControlKind::Static, "msec");
+      }
+    }
+    AddControl(IDOK, ControlKind::Button, "OK");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+  }
+};
+
+// Rows outside any group, many of them.
+class LongListDialog : public CDialog {
+ public:
+  explicit LongListDialog(int rows) : CDialog(991, "Long list") {
+    for (int r = 0; r < rows; ++r) AddControl(3000 + r, ControlKind::Edit, "Value " + std::to_string(r + 1));
+    AddControl(IDOK, ControlKind::Button, "OK");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+  }
+};
+
+}  // namespace
+
+TEST(DialogLayout, TheTestScreenIsALaptopScreen) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "not the offscreen platform";
+  EXPECT_EQ(screen->geometry().size(), QSize(1366, 768));
+}
+
+TEST(DialogLayout, AxisConfigurationFitsWithUnitsBesideTheirFields) {
+  CDlgManual dlg;
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_GE(w.ColumnCount(), 2);
+    EXPECT_FALSE(w.Scrolls());
+    for (auto [field, unit] : {std::pair{1083, 1364}, {1084, 1365}, {1085, 1366}, {1087, 1367}, {1134, 1370},
+                               {1135, 1371}})
+      ExpectOneRow(w, field, unit);
+    // The margin group is on the screen, beside another group.
+    QWidget* margin = w.ControlWidget(9007);
+    QWidget* units = w.ControlWidget(9001);
+    ASSERT_TRUE(margin && units);
+    EXPECT_TRUE(margin->isVisible());
+    EXPECT_TRUE(gui::DialogWindow::AvailableArea(nullptr).contains(GlobalRect(margin)));
+    EXPECT_NE(GlobalRect(margin).left(), GlobalRect(units).left());
+    // The controls between groups are outside them.
+    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(1183)->parentWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(1081)->parentWidget()), nullptr);
+  });
+}
+
+TEST(DialogLayout, LargestDialogsOfTheProgramFit) {
+  std::vector<std::unique_ptr<CDialog>> dialogs;
+  dialogs.push_back(std::make_unique<CDlgManual>());
+  dialogs.push_back(std::make_unique<CDlgProperty>());
+  dialogs.push_back(std::make_unique<CDlgShotLocation>());
+  for (auto& dlg : dialogs) {
+    SCOPED_TRACE(dlg->Caption());
+    WithShownDialog(*dlg, [](gui::DialogWindow& w) { ExpectFitsWithButtons(w); });
+  }
+}
+
+TEST(DialogLayout, ASmallFormStaysInOneColumn) {
+  LargeFormDialog dlg(2, 3);
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_EQ(w.ColumnCount(), 1);
+    ExpectOneRow(w, 2000, 2001);
+  });
+}
+
+TEST(DialogLayout, TallFormsGoIntoColumns) {
+  LargeFormDialog dlg(8, 6);
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_GE(w.ColumnCount(), 2);
+    EXPECT_FALSE(w.Scrolls());
+    ExpectOneRow(w, 2000 + 2 * 47, 2000 + 2 * 47 + 1);  // the last field
+  });
+}
+
+TEST(DialogLayout, AFormTooLargeForColumnsScrollsWithItsButtonsShown) {
+  LongListDialog dlg(300);
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_TRUE(w.Scrolls());
+    // The last field is reachable in the scroll area.
+    EXPECT_NE(w.ControlWidget(3299), nullptr);
+  });
+}
