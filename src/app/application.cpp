@@ -255,8 +255,11 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
                        if (i < m_recentFiles.size()) OpenDocumentFile(m_recentFiles[i]);
                      },
                      [this](int id, CCmdUI& ui) {
+                       // One entry per recent file; without any, the first
+                       // slot stays, greyed, under its own name.
                        std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
                        ui.Enable(i < m_recentFiles.size());
+                       ui.SetVisible(i < m_recentFiles.size() || i == 0);
                        if (i < m_recentFiles.size())
                          ui.SetText(Format("&%d %s", static_cast<int>(i + 1), m_recentFiles[i].c_str()));
                      });

@@ -17,7 +17,18 @@
 
 using namespace platform;
 
+CMainFrame::CMainFrame(CMarlock95App* app) : m_pApp(app) {
+  for (int bar : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+    m_commands.On(bar, [this, bar] { OnBarCheck(bar); },
+                  [this, bar](CCmdUI& ui) { ui.SetCheck(m_pFrameHost && m_pFrameHost->IsControlBarVisible(bar) ? 1 : 0); });
+}
+
+void CMainFrame::OnBarCheck(int barId) {
+  if (m_pFrameHost) m_pFrameHost->ShowControlBar(barId, !m_pFrameHost->IsControlBarVisible(barId));
+}
+
 Rect CMainFrame::PreCreateWindow() const {
+  const Rect area = GetUi().GetWorkArea();
   int x, y, w, h;
   if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && !g_bNetworkedRecorder && g_pAcquisition) {
     x = 0;
@@ -25,15 +36,33 @@ Rect CMainFrame::PreCreateWindow() const {
     w = g_pAcquisition->m_nScreenWidth;
     h = g_pAcquisition->m_nScreenHeight;
   } else {
+    // The first window takes three quarters of the screen; later ones the
+    // place the program had when it ended.
     x = GetProfileInt("General", "WindowX", 110);
     y = GetProfileInt("General", "WindowY", 138);
-    w = GetProfileInt("General", "WindowW", 768);
-    h = GetProfileInt("General", "WindowH", 537);
+    w = GetProfileInt("General", "WindowW", std::max(768, area.Width() * 3 / 4));
+    h = GetProfileInt("General", "WindowH", std::max(537, area.Height() * 3 / 4));
   }
   x = std::clamp(x, 0, 200);
   y = std::clamp(y, 0, 200);
   w = std::clamp(w, 768, 2000);
   h = std::clamp(h, 537, 2000);
+  return KeepWithin(Rect{x, y, x + w, y + h}, area);
+}
+
+void CMainFrame::MoveToLeftHalfOfScreen() {
+  if (!m_pFrameHost) return;
+  const Rect area = GetUi().GetWorkArea();
+  m_pFrameHost->MoveWindow(Rect{area.left, area.top, area.left + area.Width() / 2, area.bottom});
+  m_pFrameHost->ShowWindow(ShowState::Normal);
+}
+
+Rect KeepWithin(const Rect& r, const Rect& area) {
+  if (area.Width() <= 0 || area.Height() <= 0) return r;
+  const int w = std::min(r.Width(), area.Width());
+  const int h = std::min(r.Height(), area.Height());
+  const int x = std::clamp(r.left, area.left, area.right - w);
+  const int y = std::clamp(r.top, area.top, area.bottom - h);
   return Rect{x, y, x + w, y + h};
 }
 
@@ -76,8 +105,14 @@ int CMainFrame::OnCreate() {
   m_pFrameHost->MoveWindow(PreCreateWindow());
   m_toolbar = LoadToolbarResource(ChooseToolbarId());
   m_pFrameHost->SetToolbar(m_toolbar);
+  // The message pane stretches; the panes the display writes have their
+  // widths; the panes of the acquisition back-ends are as wide as their
+  // texts and not shown while empty.
   std::vector<StatusPane> panes(kStatusPaneCount);
-  for (int i = 1; i < 8; ++i) panes[static_cast<std::size_t>(i)].width = 10;
+  for (int i = 2; i < 8; ++i) panes[static_cast<std::size_t>(i)].width = -1;
+  panes[1].pixels = kModePaneWidth;
+  panes[4].pixels = kScalePaneWidth;
+  panes[5].pixels = kTitlePaneWidth;
   panes[8] = {"KANA", 4};
   panes[9] = {"CAP", 3};
   panes[10] = {"NUM", 3};

@@ -12,7 +12,7 @@ class CMarlock95App;
 
 class CMainFrame : public platform::FrameClient {
  public:
-  explicit CMainFrame(CMarlock95App* app) : m_pApp(app) {}
+  explicit CMainFrame(CMarlock95App* app);
 
   // Window rectangle from the mode and the saved place, clamped.
   platform::Rect PreCreateWindow() const;
@@ -34,6 +34,13 @@ class CMainFrame : public platform::FrameClient {
   void AddModuleEntries(platform::MenuResource& menu) const;
   // Rebuilds the menu (after the language or module list changed).
   void RebuildMenu();
+  // Beside a sibling program that takes the right half of the screen: the
+  // window goes to the top left corner of the screen's work area, half its
+  // width wide and its full height high, and is shown on top.
+  void MoveToLeftHalfOfScreen();
+  // View > Toolbar and View > Status bar: show or hide the bar; checked
+  // while it is shown.
+  void OnBarCheck(int barId);
 
   platform::CommandTable m_commands;
   // Set while the view closes the window after its own question (or none).
@@ -45,5 +52,16 @@ class CMainFrame : public platform::FrameClient {
   platform::ToolbarResource m_toolbar;
 };
 
+// The rectangle moved and, where it is larger, cut down to lie within the
+// area (screen pixels; an empty area changes nothing).
+platform::Rect KeepWithin(const platform::Rect& r, const platform::Rect& area);
+
 // Status bar: eight text panes then the keyboard indicators.
 inline constexpr int kStatusPaneCount = 12;
+// Widths of the panes the display writes, in pixels of a 96-dpi screen:
+// the message pane (0), the mouse mode (1), the model's scale (4) and the
+// data title (5).
+inline constexpr int kMessagePaneWidth = 250;
+inline constexpr int kModePaneWidth = 100;
+inline constexpr int kScalePaneWidth = 80;
+inline constexpr int kTitlePaneWidth = 200;

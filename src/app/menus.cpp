@@ -104,7 +104,9 @@ MenuItem FileMenu(const MenuTexts& t) {
                         Separator(),
                         Item(t.startNew, ID_START_NEW_PROCESSING), Separator(), Item(t.print, ID_FILE_PRINT),
                         Item(t.printPreview, ID_FILE_PRINT_PREVIEW), Item(t.printSetup, ID_FILE_PRINT_SETUP),
-                        Separator(), Item(t.recent, ID_FILE_MRU_FILE1), Separator(), Item(t.exit, ID_APP_EXIT)});
+                        Separator(), Item(t.recent, ID_FILE_MRU_FILE1), Item(t.recent, ID_FILE_MRU_FILE1 + 1),
+                        Item(t.recent, ID_FILE_MRU_FILE1 + 2), Item(t.recent, ID_FILE_MRU_FILE1 + 3), Separator(),
+                        Item(t.exit, ID_APP_EXIT)});
 }
 
 MenuItem EditMenu(const MenuTexts& t) {

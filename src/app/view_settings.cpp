@@ -16,10 +16,16 @@
 #include "filelist/file_group.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
 
 using namespace platform;
+
+namespace view_settings_detail {
+// Procedure type of the RK9000 H/V (microtremor) procedure.
+constexpr int kRK9000HVProcedure = 12;
+}  // namespace view_settings_detail
 
 void CMarlock95View::InitProgramWideState() {
   CSettingsSection settings;
@@ -66,6 +72,16 @@ void CMarlock95View::InitProgramWideState() {
   int maxTraces = kDefaultMaxTraces, maxSamples = kDefaultMaxSamples;
   settings.GetInt("MAXTRACES", maxTraces);
   settings.GetInt("MAX_SAMPLE", maxSamples);
+  // Shift held while the program starts: the user may lower a capacity
+  // that no longer fits the memory before anything is allocated.
+  if (GetUi().IsKeyDown(VK_SHIFT)) {
+    g_TraceStore.nMaxTraces = maxTraces;
+    g_TraceStore.nMaxSamples = maxSamples;
+    if (RunDimensionDialog() == 1) {
+      maxTraces = g_TraceStore.nMaxTraces;
+      maxSamples = g_TraceStore.nMaxSamples;
+    }
+  }
   if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pAcquisition) {
     g_pAcquisition->GetMaxDimensions(maxSamples, maxTraces);
     if (g_bKVDInstrument) {
@@ -154,7 +170,15 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);
   settings.GetInt("bShowPellowController", bShowPellowController);
 
-  if (g_bRK9000MenuMode) parameter.i_vertical_axis = 1;
+  // The RK9000 menu mode: the H/V procedure labels its traces by their
+  // numbers, the others title the distance axis.
+  if (g_bRK9000MenuMode) {
+    const int procedure = g_pSurveyLine ? (g_pSurveyLine->m_pProcedure ? g_pSurveyLine->m_pProcedure->Type()
+                                                                         : g_pSurveyLine->m_iType)
+                                        : 0;
+    if (procedure == view_settings_detail::kRK9000HVProcedure) iAxisLabelMode = 2;
+    else parameter.i_vertical_axis = 1;
+  }
   // The display takes the scales of waveform data from display set 0.
   parameter.StoreDisplaySet(0);
 }

@@ -241,7 +241,10 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
   const int W = static_cast<int>((Xr - g.X0) * ps);
   dc.TextOut(300 + W, -(Yb + 130), text);
   dc.SelectFont(oldFont);
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetStatusText(4, text);
+  if (m_pFrame && m_pFrame->Host()) {
+    m_pFrame->Host()->SetStatusPaneWidth(4, kScalePaneWidth);
+    m_pFrame->Host()->SetStatusText(4, text);
+  }
 
   m_nPlotRight = std::max(m_nPlotRight, 300 + W + 400);
   m_nPlotBottom = std::max(m_nPlotBottom, Yb + 200);

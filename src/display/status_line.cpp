@@ -19,15 +19,21 @@ void SetPane(CMainFrame* frame, int pane, const std::string& text) {
   if (frame && frame->Host()) frame->Host()->SetStatusText(pane, text);
 }
 
+void SetPaneWidth(CMainFrame* frame, int pane, int pixels) {
+  if (frame && frame->Host()) frame->Host()->SetStatusPaneWidth(pane, pixels);
+}
+
 int HookValue(const std::function<int()>& hook) { return hook ? hook() : 0; }
 
 }  // namespace
 
 void CMarlock95View::DrawStatusLine(Canvas& dc) {
+  SetPaneWidth(m_pFrame, 0, kMessagePaneWidth);
   CPlotFont plotFont;
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);
   const Font oldFont = dc.SelectFont(font);
+  SetPaneWidth(m_pFrame, 1, kModePaneWidth);
   if (g_bOnScreen == 0 || g_bAcquisitionMode) {
     dc.SelectFont(oldFont);
     return;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 
 #include "gui/key_codes.h"
 #include "gui/qt_strings.h"
+#include "gui/tool_icons.h"
 #include "gui/view_widget.h"
 
 namespace gui {
@@ -23,31 +23,9 @@ namespace gui {
 namespace {
 
 const char* const kCommandProperty = "marlockCommand";
-
-// Icons named as in the freedesktop theme; the style's own pictures stand in
-// when the theme has none.
-QIcon ToolIcon(const std::string& name, QStyle* style) {
-  if (name.empty()) return {};
-  const QString n = ToQt(name);
-  if (QFileInfo::exists(n)) return QIcon(n);
-  if (QIcon::hasThemeIcon(n)) return QIcon::fromTheme(n);
-  static const std::map<QString, QStyle::StandardPixmap> kStandard = {
-      {"document-open", QStyle::SP_DialogOpenButton},   {"document-save", QStyle::SP_DialogSaveButton},
-      {"document-save-as", QStyle::SP_DialogSaveButton}, {"document-new", QStyle::SP_FileIcon},
-      {"edit-undo", QStyle::SP_ArrowBack},              {"edit-redo", QStyle::SP_ArrowForward},
-      {"help-about", QStyle::SP_MessageBoxInformation}, {"help-contents", QStyle::SP_DialogHelpButton},
-      {"edit-delete", QStyle::SP_TrashIcon},            {"view-refresh", QStyle::SP_BrowserReload},
-      {"media-playback-start", QStyle::SP_MediaPlay},   {"media-playback-stop", QStyle::SP_MediaStop},
-      {"media-playback-pause", QStyle::SP_MediaPause},  {"go-up", QStyle::SP_ArrowUp},
-      {"go-down", QStyle::SP_ArrowDown},                {"go-previous", QStyle::SP_ArrowLeft},
-      {"go-next", QStyle::SP_ArrowRight},               {"folder", QStyle::SP_DirIcon},
-      {"application-exit", QStyle::SP_DialogCloseButton}, {"dialog-cancel", QStyle::SP_DialogCancelButton},
-      {"computer", QStyle::SP_ComputerIcon},
-  };
-  auto it = kStandard.find(n);
-  if (it != kStandard.end()) return style->standardIcon(it->second);
-  return {};
-}
+// Ids of the control bars, as the frame names them.
+constexpr int kToolbarBarId = 59392;
+constexpr int kStatusBarBarId = 59393;
 
 }  // namespace
 
@@ -57,7 +35,10 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view)
   setCentralWidget(m_view);
   m_toolbar = addToolBar("Toolbar");
   m_toolbar->setObjectName("toolbar");
-  m_toolbar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+  // Small pictures, as the program's toolbars have always had, with the
+  // button's text as its tip: the whole row fits a window of 768 pixels.
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  m_toolbar->setIconSize(QSize(16, 16));
   statusBar()->setSizeGripEnabled(true);
   setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_view->setFocus();
@@ -127,6 +108,7 @@ void MainWindow::ApplyUpdate(QAction* action, int id) {
   action->setCheckable(ui.m_check != 0);
   action->setChecked(ui.m_check != 0);
   if (ui.m_text) action->setText(ToQt(*ui.m_text));
+  action->setVisible(ui.m_visible);
 }
 
 void MainWindow::UpdateMenuUi(QMenu* menu) {
@@ -209,24 +191,64 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
   }
   m_paneLabels.clear();
   m_paneTexts.clear();
+  m_paneWidths.clear();
+  m_paneFits.clear();
   const int charWidth = std::max(1, fontMetrics().averageCharWidth());
   for (std::size_t i = 0; i < panes.size(); ++i) {
-    auto* label = new QLabel(ToQt(panes[i].text), statusBar());
+    auto* label = new QLabel(statusBar());
     label->setObjectName(QString("pane%1").arg(i));
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
-    if (panes[i].width > 0) {
+    m_paneLabels.push_back(label);
+    m_paneTexts.push_back(panes[i].text);
+    m_paneWidths.push_back(0);
+    m_paneFits.push_back(panes[i].pixels <= 0 && panes[i].width < 0);
+    if (panes[i].pixels > 0) {
+      statusBar()->addWidget(label, 0);
+      SetStatusPaneWidth(static_cast<int>(i), panes[i].pixels);
+      continue;
+    }
+    if (m_paneFits[i]) {
+      statusBar()->addWidget(label, 0);
+    } else if (panes[i].width > 0) {
       // Wide enough for the pane's characters and for its own text.
-      const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+      const int textWidth = label->fontMetrics().horizontalAdvance(ToQt(panes[i].text));
       label->setFixedWidth(std::max(panes[i].width * charWidth, textWidth) + 12);
       statusBar()->addWidget(label, 0);
     } else {
       label->setMinimumWidth(charWidth * 4);
       statusBar()->addWidget(label, 1);
     }
-    m_paneLabels.push_back(label);
-    m_paneTexts.push_back(panes[i].text);
+    ShowPaneText(i);
   }
+}
+
+void MainWindow::SetStatusPaneWidth(int pane, int pixels) {
+  if (pane < 0 || pane >= static_cast<int>(m_paneLabels.size()) || pixels <= 0) return;
+  const auto i = static_cast<std::size_t>(pane);
+  // Pixels of a 96-dpi screen, scaled to this screen's resolution.
+  const int dpi = std::max(logicalDpiX(), 1);
+  const int width = (pixels * dpi + 48) / 96;
+  if (m_paneWidths[i] == width) return;
+  m_paneWidths[i] = width;
+  m_paneFits[i] = false;
+  m_paneLabels[i]->setFixedWidth(width);
+  m_paneLabels[i]->setVisible(true);
+  ShowPaneText(i);
+}
+
+void MainWindow::ShowPaneText(std::size_t i) {
+  QLabel* label = m_paneLabels[i];
+  const QString full = ToQt(m_paneTexts[i]);
+  QString shown = full;
+  if (m_paneWidths[i] > 0) {
+    const QMargins m = label->contentsMargins();
+    const int room = m_paneWidths[i] - m.left() - m.right() - 2 * label->margin() - 2 * label->frameWidth() - 2;
+    shown = label->fontMetrics().elidedText(full, Qt::ElideMiddle, std::max(room, 0));
+  }
+  label->setText(shown);
+  label->setToolTip(shown == full ? QString() : full);
+  if (m_paneFits[i]) label->setVisible(!full.isEmpty());
 }
 
 void MainWindow::SetStatusText(int pane, const std::string& text) {
@@ -234,12 +256,23 @@ void MainWindow::SetStatusText(int pane, const std::string& text) {
   const auto i = static_cast<std::size_t>(pane);
   if (m_paneTexts[i] == text) return;
   m_paneTexts[i] = text;
-  m_paneLabels[i]->setText(ToQt(text));
+  ShowPaneText(i);
 }
 
 std::string MainWindow::GetStatusText(int pane) const {
   if (pane < 0 || pane >= static_cast<int>(m_paneTexts.size())) return {};
   return m_paneTexts[static_cast<std::size_t>(pane)];
+}
+
+void MainWindow::ShowControlBar(int barId, bool show) {
+  if (barId == kToolbarBarId) m_toolbar->setVisible(show);
+  else if (barId == kStatusBarBarId) statusBar()->setVisible(show);
+}
+
+bool MainWindow::IsControlBarVisible(int barId) const {
+  if (barId == kToolbarBarId) return !m_toolbar->isHidden();
+  if (barId == kStatusBarBarId) return !statusBar()->isHidden();
+  return false;
 }
 
 platform::Rect MainWindow::GetWindowRect() const {
@@ -283,7 +316,10 @@ void MainWindow::ShowWindow(platform::ShowState state) {
     case platform::ShowState::Hidden: hide(); break;
     case platform::ShowState::Minimized: showMinimized(); break;
     case platform::ShowState::Maximized: showMaximized(); break;
-    case platform::ShowState::Normal: showNormal(); break;
+    case platform::ShowState::Normal:
+      showNormal();
+      raise();
+      break;
   }
 }
 

@@ -39,6 +39,9 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   void SetStatusPanes(const std::vector<platform::StatusPane>& panes) override;
   void SetStatusText(int pane, const std::string& text) override;
   std::string GetStatusText(int pane) const override;
+  void SetStatusPaneWidth(int pane, int pixels) override;
+  void ShowControlBar(int barId, bool show) override;
+  bool IsControlBarVisible(int barId) const override;
   platform::Rect GetWindowRect() const override;
   void MoveWindow(const platform::Rect& r) override;
   void ShowWindow(platform::ShowState state) override;
@@ -82,8 +85,14 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   std::vector<QMenu*> m_menus;
   std::multimap<int, QAction*> m_menuActions;
   std::vector<QShortcut*> m_shortcuts;
+  // Shows a pane's text, shortened in the middle when its fixed width is
+  // too narrow (the whole text is then the pane's tip).
+  void ShowPaneText(std::size_t pane);
+
   std::vector<QLabel*> m_paneLabels;
   std::vector<std::string> m_paneTexts;
+  std::vector<int> m_paneWidths;  // fixed widths in device pixels (0: none)
+  std::vector<bool> m_paneFits;   // as wide as the text, hidden while it is empty
   std::function<void()> m_onDestroyed;
   std::optional<platform::Rect> m_pendingOuter;
   bool m_showCalled = false;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSocketNotifier>
+#include <QScreen>
 #include <QTimer>
 
 #include "gui/dialog_window.h"
@@ -178,6 +179,15 @@ std::optional<std::string> QtUi::BrowseForFolder(const std::string& title, const
 void QtUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 std::uint32_t QtUi::TickCount() { return static_cast<std::uint32_t>(m_clock.elapsed()); }
+
+platform::Rect QtUi::GetWorkArea() {
+  // The screen of the main window once it exists, else the primary one.
+  QScreen* screen = m_window ? m_window->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return Ui::GetWorkArea();
+  const QRect r = screen->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 bool QtUi::IsKeyDown(int vk) {
   const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();

@@ -38,6 +38,7 @@ class QtUi : public QObject, public platform::Ui {
   std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec& spec) override;
   std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec& spec) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) override;
+  platform::Rect GetWorkArea() override;
   void PumpMessages() override;
   std::uint32_t TickCount() override;
   bool IsKeyDown(int vk) override;

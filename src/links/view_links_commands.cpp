@@ -84,11 +84,7 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
   if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
     table->m_bLaunched = 1;
     table->m_bRefresh = 0;
-    if (CMainFrame* frame = GetFrame(); frame && frame->Host()) {
-      Rect r = frame->Host()->GetWindowRect();
-      frame->Host()->MoveWindow(Rect{0, 0, r.Width(), r.Height()});
-      frame->Host()->ShowWindow(ShowState::Normal);
-    }
+    if (CMainFrame* frame = GetFrame()) frame->MoveToLeftHalfOfScreen();
   }
 }
 

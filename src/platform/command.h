@@ -18,9 +18,13 @@ class CCmdUI {
   void SetCheck(int check = 1) { m_check = check; }
   void SetRadio(bool on = true) { m_check = on ? 1 : 0; }
   void SetText(const std::string& text) { m_text = text; }
+  // A menu entry without use now (an empty slot of the recent-file list) is
+  // left out of the menu.
+  void SetVisible(bool visible) { m_visible = visible; }
   int m_nID;
   bool m_enabled = true;
   int m_check = 0;
+  bool m_visible = true;
   std::optional<std::string> m_text;
 };
 

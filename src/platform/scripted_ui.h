@@ -46,6 +46,14 @@ class FakeFrameHost : public FrameHost {
   void SetStatusPanes(const std::vector<StatusPane>& p) override { panes = p; }
   void SetStatusText(int pane, const std::string& text) override;
   std::string GetStatusText(int pane) const override;
+  void SetStatusPaneWidth(int pane, int pixels) override {
+    if (pane >= 0 && pane < static_cast<int>(panes.size())) panes[static_cast<std::size_t>(pane)].pixels = pixels;
+  }
+  void ShowControlBar(int barId, bool show) override { barsVisible[barId] = show; }
+  bool IsControlBarVisible(int barId) const override {
+    auto it = barsVisible.find(barId);
+    return it == barsVisible.end() || it->second;
+  }
   Rect GetWindowRect() const override { return rect; }
   void MoveWindow(const Rect& r) override { rect = r; }
   void ShowWindow(ShowState s) override { show = s; showHistory.push_back(s); }
@@ -64,6 +72,7 @@ class FakeFrameHost : public FrameHost {
   ToolbarResource toolbar;
   std::vector<Accelerator> accelerators;
   std::vector<StatusPane> panes;
+  std::map<int, bool> barsVisible;  // control bars shown unless recorded hidden
   Rect rect{0, 0, 800, 600};
   ShowState show = ShowState::Hidden;
   std::vector<ShowState> showHistory;
@@ -111,6 +120,7 @@ class ScriptedUi : public Ui {
   std::vector<std::string> GetOpenFileNames(const FileDialogSpec& spec) override;
   std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) override;
+  Rect GetWorkArea() override { return workArea; }
   void PumpMessages() override { ++m_pumps; }
   std::uint32_t TickCount() override { return m_tick; }
   bool IsKeyDown(int vk) override { return m_keysDown.count(vk) > 0; }
@@ -166,6 +176,9 @@ class ScriptedUi : public Ui {
   // Calls the callbacks of watched descriptors that are readable now.
   int PollDescriptors();
   int maxEventLoopPasses = 100;
+  // The screen's work area the program sees (a large screen unless a test
+  // sets another).
+  Rect workArea{0, 0, 3840, 2160};
 
   // Scripting. Message boxes without a queued answer take the first button
   // of their style (IDOK, IDYES, IDABORT or IDRETRY).

@@ -71,6 +71,11 @@ class Ui {
   virtual std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec) = 0;
   virtual std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) = 0;
 
+  // The part of the screen that windows may take (the screen without the
+  // desktop's panels), in screen pixels: where the main window is placed
+  // and what it is kept within.
+  virtual Rect GetWorkArea() { return Rect{0, 0, 1024, 768}; }
+
   // Keeps the window painted and handles input during long loops.
   virtual void PumpMessages() = 0;
   // Milliseconds since some fixed moment.

@@ -18,7 +18,8 @@ enum class ShowState { Normal, Minimized, Maximized, Hidden };
 
 struct StatusPane {
   std::string text;
-  int width = 0;  // characters; 0 stretches
+  int width = 0;   // characters; 0 stretches; below 0 as wide as the text (not shown while empty)
+  int pixels = 0;  // when above 0: the width in pixels of a 96-dpi screen (wins over width)
 };
 
 // What the frame may ask of its window.
@@ -32,6 +33,12 @@ class FrameHost {
   virtual void SetStatusPanes(const std::vector<StatusPane>& panes) = 0;
   virtual void SetStatusText(int pane, const std::string& text) = 0;
   virtual std::string GetStatusText(int pane) const = 0;
+  // Gives a pane a fixed width in pixels of a 96-dpi screen; a longer text
+  // is shortened in the middle and shown whole as the pane's tip.
+  virtual void SetStatusPaneWidth(int pane, int pixels) {}
+  // Control bars by their ids (59392 the toolbar, 59393 the status bar).
+  virtual void ShowControlBar(int barId, bool show) {}
+  virtual bool IsControlBarVisible(int barId) const { return false; }
   // Outer window rectangle in screen pixels.
   virtual Rect GetWindowRect() const = 0;
   virtual void MoveWindow(const Rect& r) = 0;

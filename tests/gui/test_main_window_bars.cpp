@@ -1,0 +1,187 @@
+// The program's main window on Qt, on the 1366 x 768 test screen: every
+// toolbar button has a picture of its own and its text as tip, and the
+// whole row shows in a window of 768 pixels; the status panes take the
+// widths the program gives and shorten a long title in the middle; View >
+// Toolbar and Status bar hide and show the bars; entries the update rules
+// leave out are not in the menu; the work area is the screen's.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <map>
+#include <memory>
+
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "display/display_commands_ids.h"
+#include "gui/main_window.h"
+#include "gui/qt_ui.h"
+#include "support/temp_home.h"
+
+using namespace platform;
+
+namespace {
+
+// The program's own frame and view in a Qt main window.
+struct ProgramWindow {
+  ProgramWindow() : previous(SetUi(&ui)) {
+    WriteProfileInt("General", "MAXTRACES", 16);
+    WriteProfileInt("General", "MAX_SAMPLE", 1024);
+    view = std::make_unique<CMarlock95View>(&doc);
+    doc.SetView(view.get());
+    view->SetFrame(&frame);
+    created = ui.CreateMainWindow(frame, *view);
+    window = ui.Window();
+  }
+  ~ProgramWindow() {
+    if (view) view->OnDestroy();
+    if (window) window->Detach();
+    SetUi(previous);
+  }
+  testsupport::TempHome home;
+  gui::QtUi ui;
+  Ui* previous;
+  CMarlock95Doc doc;
+  CMainFrame frame{nullptr};
+  std::unique_ptr<CMarlock95View> view;
+  gui::MainWindow* window = nullptr;
+  bool created = false;
+};
+
+QImage Picture(const QAction* a) { return a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+QAction* ToolAction(gui::MainWindow* w, int id) {
+  for (QAction* a : w->ToolBar()->actions())
+    if (a->property("marlockCommand").toInt() == id) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(MainWindowBars, EveryToolbarButtonHasAPictureOfItsOwnAndItsTextAsTip) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  std::map<int, QImage> pictures;
+  int buttons = 0;
+  for (QAction* a : p.window->ToolBar()->actions()) {
+    if (a->isSeparator()) continue;
+    ++buttons;
+    const int id = a->property("marlockCommand").toInt();
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(a->icon().isNull());
+    EXPECT_FALSE(a->toolTip().isEmpty());
+    EXPECT_EQ(a->toolTip(), a->text());
+    // No two buttons look alike.
+    const QImage picture = Picture(a);
+    for (const auto& [other, seen] : pictures) EXPECT_NE(seen, picture) << "same picture as " << other;
+    pictures[id] = picture;
+  }
+  EXPECT_GT(buttons, 20);
+  ASSERT_TRUE(ToolAction(p.window, ID_EDIT_UNDO_TRACES) && ToolAction(p.window, ID_SHOW_LEFT_WAVEFORMS));
+  EXPECT_NE(Picture(ToolAction(p.window, ID_EDIT_UNDO_TRACES)), Picture(ToolAction(p.window, ID_SHOW_LEFT_WAVEFORMS)));
+  EXPECT_NE(Picture(ToolAction(p.window, ID_EDIT_REDO_TRACES)), Picture(ToolAction(p.window, ID_SHOW_RIGHT_WAVEFORMS)));
+}
+
+TEST(MainWindowBars, TheWholeToolbarShowsInAWindowOf768Pixels) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 768, 537});
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
+  ASSERT_LE(p.window->width(), 768);
+  for (QAction* a : p.window->ToolBar()->actions()) {
+    if (a->isSeparator()) continue;
+    QWidget* button = p.window->ToolBar()->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
+    const QRect r(button->mapTo(p.window, QPoint(0, 0)), button->size());
+    EXPECT_LE(r.right(), p.window->width()) << a->toolTip().toStdString();
+  }
+}
+
+TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  auto pane = [&](int i) { return p.window->statusBar()->findChild<QLabel*>(QString("pane%1").arg(i)); };
+  ASSERT_NE(pane(5), nullptr);
+  const int dpi = p.window->logicalDpiX();
+  EXPECT_EQ(pane(5)->width() == 0 ? pane(5)->minimumWidth() : pane(5)->maximumWidth(), 200 * dpi / 96);
+  EXPECT_EQ(pane(4)->maximumWidth(), 80 * dpi / 96);
+  EXPECT_EQ(pane(1)->maximumWidth(), 100 * dpi / 96);
+  p.window->SetStatusText(5, "many240.sg2");
+  EXPECT_EQ(pane(5)->text(), "many240.sg2");
+  EXPECT_TRUE(pane(5)->toolTip().isEmpty());
+  const std::string longTitle = "survey_2024_line_17_station_0450_shot_record_many240.sg2";
+  p.window->SetStatusText(5, longTitle);
+  EXPECT_EQ(p.window->GetStatusText(5), longTitle);
+  EXPECT_NE(pane(5)->text().toStdString(), longTitle);
+  EXPECT_TRUE(pane(5)->text().contains(QChar(0x2026)));  // shortened in the middle
+  EXPECT_TRUE(pane(5)->text().endsWith("240.sg2"));
+  EXPECT_EQ(pane(5)->toolTip().toStdString(), longTitle);
+  p.window->SetStatusPaneWidth(0, 250);
+  EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
+}
+
+TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
+  for (int bar : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+    SCOPED_TRACE(bar);
+    const std::vector<QAction*> entries = p.window->ActionsOf(bar);
+    ASSERT_EQ(entries.size(), 1u);
+    QAction* entry = entries[0];
+    p.window->UpdateCommandUi();
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_TRUE(entry->isChecked());
+    entry->trigger();
+    QWidget* widget = bar == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(p.window->ToolBar()) : p.window->statusBar();
+    EXPECT_FALSE(widget->isVisible());
+    p.window->UpdateCommandUi();
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(widget->isVisible());
+  }
+}
+
+TEST(MainWindowBars, EntriesTheRulesLeaveOutAreNotShown) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  // Without the application no recent-file rule runs; the frame's own
+  // table leaves them disabled. A rule that hides an entry hides it.
+  std::vector<QAction*> second = p.window->ActionsOf(ID_FILE_MRU_FILE1 + 1);
+  ASSERT_EQ(second.size(), 1u);
+  p.frame.m_commands.OnUpdate(ID_FILE_MRU_FILE1 + 1, [](CCmdUI& ui) { ui.SetVisible(false); });
+  p.window->UpdateCommandUi();
+  EXPECT_FALSE(second[0]->isVisible());
+  p.frame.m_commands.OnUpdate(ID_FILE_MRU_FILE1 + 1, [](CCmdUI& ui) { ui.SetText("&2 /data/b.sg2"); });
+  p.window->UpdateCommandUi();
+  EXPECT_TRUE(second[0]->isVisible());
+  EXPECT_EQ(second[0]->text(), "&2 /data/b.sg2");
+}
+
+TEST(MainWindowBars, TheWorkAreaIsTheScreensAvailableGeometry) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const Rect area = p.ui.GetWorkArea();
+  EXPECT_EQ(area, (Rect{available.left(), available.top(), available.left() + available.width(),
+                        available.top() + available.height()}));
+  // The first window is placed within it.
+  const Rect r = p.window->GetWindowRect();
+  EXPECT_LE(r.right, area.right);
+  EXPECT_LE(r.bottom, area.bottom);
+}
