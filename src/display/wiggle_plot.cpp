@@ -260,7 +260,8 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       to = CTraceCurveBuilder::FirstPast(from, to, past);
     }
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
-    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
+    const bool lobes = ShadesLobes(dc, shading);
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, lobes ? 0 : shading};
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
@@ -268,6 +269,11 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       FillTracePolygons(points, stored, kWiggleChunk, dc, -b);
       dc.SelectBrush(oldBrush);
     } else {
+      if (lobes) {
+        dc.SelectBrush(Brush{BS_SOLID, color});
+        FillShadedLobes(points, stored, b, shading, false, kWiggleChunk, dc);
+        dc.SelectBrush(oldBrush);
+      }
       DrawPolylineChunks(points, stored, kWiggleChunk, dc);
     }
 

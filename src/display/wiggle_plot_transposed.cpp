@@ -92,7 +92,8 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     Point* points = PlotPointBuffer(3 * count + 2);
     const float factor = g * parameter.vscale * I_SENSE;
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, true, T + o, h.f_sampling, parameter.hscale);
-    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading};
+    const bool lobes = ShadesLobes(dc, shading);
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, lobes ? 0 : shading};
     const int stored = curves.Build(axis, matrix[t] + firstSample, window.first,
                                     std::min(count, window.last + 1), amplitude, points);
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
@@ -100,6 +101,11 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
       FillTracePolygonsTransposed(points, stored, kTransposedChunk, dc, b);
       dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
     } else {
+      if (lobes) {
+        dc.SelectBrush(Brush{BS_SOLID, color});
+        FillShadedLobes(points, stored, b, shading, true, kTransposedChunk, dc);
+        dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
+      }
       DrawPolylineChunks(points, stored, kTransposedChunk, dc);
     }
   }
