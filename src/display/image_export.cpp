@@ -134,9 +134,24 @@ void CMarlock95View::SaveDisplayImage() {
   }
 }
 
-void CMarlock95View::OnFilePrint() {
+namespace image_export_detail {
+
+// What printing and its preview ask of the Ui: the document name and the
+// picture's extent, from which the page's orientation follows.
+PrintRequest MakePrintRequest(const CMarlock95View& view, bool preview) {
   PrintRequest request;
   request.documentName = g_csDataTitle.empty() ? std::string("Marlock") : g_csDataTitle;
+  request.preview = preview;
+  const Size extent = view.ExportExtent();
+  request.pictureWidth = extent.cx;
+  request.pictureHeight = extent.cy;
+  return request;
+}
+
+}  // namespace image_export_detail
+
+void CMarlock95View::OnFilePrint() {
+  const PrintRequest request = image_export_detail::MakePrintRequest(*this, false);
   std::string error;
   const int result = GetUi().PrintDrawing(
       request,
@@ -150,9 +165,7 @@ void CMarlock95View::OnFilePrint() {
 }
 
 void CMarlock95View::OnFilePrintPreview() {
-  PrintRequest request;
-  request.documentName = g_csDataTitle.empty() ? std::string("Marlock") : g_csDataTitle;
-  request.preview = true;
+  const PrintRequest request = image_export_detail::MakePrintRequest(*this, true);
   std::string error;
   const int result = GetUi().PrintDrawing(
       request,

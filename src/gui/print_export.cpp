@@ -100,6 +100,19 @@ QPrinter& SharedPrinter() {
   return *printer;
 }
 
+namespace print_export_detail {
+// Set once the user changed the page's orientation in a dialog.
+bool orientationChosenByUser = false;
+}  // namespace print_export_detail
+
+bool OrientationChosenByUser() { return print_export_detail::orientationChosenByUser; }
+void SetOrientationChosenByUser(bool chosen) { print_export_detail::orientationChosenByUser = chosen; }
+
+void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight) {
+  if (print_export_detail::orientationChosenByUser || pictureWidth <= 0 || pictureHeight <= 0) return;
+  printer.setPageOrientation(pictureWidth > pictureHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error) {
   QtCanvas canvas(&printer);
   if (!canvas.IsActive()) {
@@ -118,6 +131,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
                  std::string* error) {
   QPrinter& printer = SharedPrinter();
   printer.setDocName(ToQt(request.documentName));
+  ChoosePageOrientation(printer, request.pictureWidth, request.pictureHeight);
   if (!request.pdfPath.empty()) {
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setDocName(ToQt(request.documentName));
@@ -131,21 +145,32 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
     }
     return result;
   }
+  // An orientation the user changes in a dialog is kept for later prints.
+  const QPageLayout::Orientation offered = printer.pageLayout().orientation();
+  auto noteChoice = [&printer, offered] {
+    if (printer.pageLayout().orientation() != offered) print_export_detail::orientationChosenByUser = true;
+  };
   if (request.preview) {
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&draw](QPrinter* p) { PaintOnPrinter(*p, draw, nullptr); });
     preview.exec();
+    noteChoice();
     return 1;
   }
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return 0;
+  noteChoice();
   return PaintOnPrinter(printer, draw, error);
 }
 
 bool PrintSetup(QWidget* parent) {
-  QPageSetupDialog dialog(&SharedPrinter(), parent);
-  return dialog.exec() == QDialog::Accepted;
+  QPrinter& printer = SharedPrinter();
+  const QPageLayout::Orientation before = printer.pageLayout().orientation();
+  QPageSetupDialog dialog(&printer, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (printer.pageLayout().orientation() != before) print_export_detail::orientationChosenByUser = true;
+  return true;
 }
 
 }  // namespace gui

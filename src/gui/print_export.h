@@ -31,6 +31,13 @@ bool RenderImage(const platform::RenderRequest& request, const std::string& form
 
 // The printer the print, preview and page set-up commands share.
 QPrinter& SharedPrinter();
+// Turns the page for a picture of this logical extent: landscape when it is
+// wider than high, portrait otherwise, unless the user chose an orientation
+// (in the page set-up or the print dialog); an empty extent changes nothing.
+void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight);
+// Whether the user chose the orientation: set when a dialog changed it.
+bool OrientationChosenByUser();
+void SetOrientationChosenByUser(bool chosen);
 // Draws once on the printer's first page; -1 with *error when the printer
 // cannot be opened.
 int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error);

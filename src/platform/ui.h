@@ -42,6 +42,10 @@ struct PrintRequest {
   std::string documentName;
   bool preview = false;  // show the print preview instead of printing
   std::string pdfPath;   // not empty: print into this PDF file without asking
+  // Logical extent of the picture (0.1 mm): the page is turned to landscape
+  // for a picture wider than high, unless the user chose an orientation.
+  int pictureWidth = 0;
+  int pictureHeight = 0;
 };
 
 class Ui {

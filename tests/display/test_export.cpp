@@ -139,6 +139,18 @@ TEST_F(ExportTest, PrintingDrawsWhatTheScreenShowsWithoutScreenOnlyItems) {
   EXPECT_EQ(ui.ui.printSetups, 1);
 }
 
+TEST_F(ExportTest, PrintingTellsThePictureExtentForThePageOrientation) {
+  Paint();
+  view->m_commands.Execute(ID_FILE_PRINT);
+  view->m_commands.Execute(ID_FILE_PRINT_PREVIEW);
+  ASSERT_EQ(ui.ui.printRequests.size(), 2u);
+  for (const platform::PrintRequest& r : ui.ui.printRequests) {
+    EXPECT_EQ(r.pictureWidth, view->m_nPlotRight + 250);
+    EXPECT_EQ(r.pictureHeight, view->m_nPlotBottom + 200);
+    EXPECT_GT(r.pictureWidth, 0);
+  }
+}
+
 TEST_F(ExportTest, TraceTitlesOfGathersAndDownholeGroups) {
   struct Case {
     CGroupTitleInfo info;

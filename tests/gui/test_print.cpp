@@ -55,3 +55,36 @@ TEST(PrintQt, UnwritablePdfIsReportedAsAFailure) {
   EXPECT_EQ(ui.PrintDrawing(request, [](platform::Canvas&) {}, &error), -1);
   EXPECT_FALSE(error.empty());
 }
+
+TEST(PrintQt, ThePageTurnsWithThePictureUnlessTheUserChoseAnOrientation) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  gui::QtUi ui;
+  struct Case {
+    int width, height;
+    bool userChose;
+    QPageLayout::Orientation userOrientation, expected;
+  } cases[] = {
+      {3000, 1200, false, QPageLayout::Portrait, QPageLayout::Landscape},   // a wide record section
+      {1200, 3000, false, QPageLayout::Landscape, QPageLayout::Portrait},   // a tall one
+      {3000, 1200, true, QPageLayout::Portrait, QPageLayout::Portrait},     // the user's choice stays
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k);
+    gui::SharedPrinter().setPageOrientation(c.userOrientation);
+    gui::SetOrientationChosenByUser(c.userChose);
+    platform::PrintRequest request;
+    request.pdfPath = (dir.path() + QString("/page%1.pdf").arg(k++)).toStdString();
+    request.pictureWidth = c.width;
+    request.pictureHeight = c.height;
+    platform::Rect clip;
+    std::string error;
+    ASSERT_EQ(ui.PrintDrawing(request, [&](platform::Canvas& dc) { clip = dc.ClipBox(); }, &error), 1) << error;
+    EXPECT_EQ(gui::SharedPrinter().pageLayout().orientation(), c.expected);
+    const bool landscape = clip.right - clip.left > clip.top - clip.bottom;
+    EXPECT_EQ(landscape, c.expected == QPageLayout::Landscape);
+  }
+  gui::SetOrientationChosenByUser(false);
+  gui::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
+}
