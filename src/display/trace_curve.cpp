@@ -59,11 +59,6 @@ CTraceTimeAxis CTraceTimeAxis::Of(const platform::Canvas& dc, bool alongY, int b
                         alongY ? -org.y : org.x, !dc.WantsEveryPoint()};
 }
 
-int CTraceTimeAxis::Pixel(int time) const {
-  const long long v = (static_cast<long long>(time) - origin) * (dpi > 0 ? dpi : 96);
-  return static_cast<int>(v >= 0 ? (v + 127) / 254 : -((-v + 127) / 254));
-}
-
 void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end) {
   if (m_prepared && axis == m_axis && first >= m_from && end <= m_to) return;
   if (m_prepared && axis == m_axis) {
@@ -77,6 +72,7 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
   const int n = end - first;
   m_time.resize(static_cast<std::size_t>(n));
   m_runEnd.resize(static_cast<std::size_t>(n));
+  m_pixel.resize(static_cast<std::size_t>(n));
   // Pixels first (kept in m_runEnd), then each run's end from the back.
   int lastTime = 0, lastPixel = 0;
   for (int i = 0; i < n; ++i) {
@@ -89,6 +85,7 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
       lastPixel = axis.Pixel(time);
     }
     m_runEnd[i] = lastPixel;
+    m_pixel[i] = lastPixel;
   }
   int runEnd = end;
   for (int i = n - 1; i >= 0; --i) {
@@ -98,6 +95,17 @@ void CTraceCurveBuilder::Prepare(const CTraceTimeAxis& axis, int first, int end)
   }
 }
 
+int CTraceCurveBuilder::Room(const CTraceTimeAxis& axis, int first, int end, const CTraceAmplitude& amplitude) {
+  const long long samples = std::max(end - first, 0);
+  long long room = 3 * samples + 2;
+  if (amplitude.byColumns && axis.collapse && samples > 0) {
+    const int a = axis.Pixel(axis.base + SampleOffset(first, axis.sampling, axis.hscale));
+    const int b = axis.Pixel(axis.base + SampleOffset(end - 1, axis.sampling, axis.hscale));
+    room += 3 * static_cast<long long>(std::abs(b - a)) + 3;
+  }
+  return static_cast<int>(std::min<long long>(room, 1LL << 30));
+}
+
 int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int first, int end,
                               const CTraceAmplitude& amplitude, Point* out) {
   // Other shadings draw nothing.
@@ -105,7 +113,10 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   Prepare(axis, first, end);
   const int n = end - first;
   m_amp.resize(static_cast<std::size_t>(n));
-  const bool shading = amplitude.shading == 1 || amplitude.shading == -1;
+  const bool shaded = amplitude.shading == 1 || amplitude.shading == -1;
+  // Strokes in every pixel column, or at every shaded sample.
+  const bool columns = shaded && amplitude.byColumns && axis.collapse;
+  const bool shading = shaded && !columns;
   if (shading) m_toBaseline.resize(static_cast<std::size_t>(n));
   Amplitudes(row + first, n, amplitude, m_amp.data(), shading ? m_toBaseline.data() : nullptr);
 
@@ -122,9 +133,61 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   auto toBaseline = [&](int k) { return alongY ? Point{baseline, -time[k]} : Point{time[k], -baseline}; };
   auto value = [&](Point p) { return alongY ? p.x : p.y; };
 
+  // Shading by columns: the stroke of a run's column goes after the run's
+  // point furthest on the shaded side; a column between two runs gets the
+  // stroke where the line between their samples crosses it.
+  const int* pixel = m_pixel.data() + (first - m_from);
+  const long long shadedSign = amplitude.shading == 1 ? -1 : 1;
+  auto depthOf = [&](long long a) { return shadedSign * (a - baseline); };
+  auto at = [alongY](long long t, long long a) {
+    return alongY ? Point{static_cast<int>(a), -static_cast<int>(t)} : Point{static_cast<int>(t), -static_cast<int>(a)};
+  };
+  const long long dpi = axis.dpi > 0 ? axis.dpi : 96;
+  // A time in column c: c x 254 / dpi rounded, which maps back to c when a
+  // pixel is no smaller than a logical unit.
+  auto columnTime = [&](long long c) {
+    const long long num = 2 * 254 * c + dpi, den = 2 * dpi;
+    return axis.origin + (num >= 0 ? num / den : -((-num + den - 1) / den));
+  };
+  auto strokeRun = [&](Point* start, Point* stop) {
+    Point* deepest = nullptr;
+    long long furthest = 0;
+    for (Point* p = start; p < stop; ++p) {
+      const long long d = depthOf(alongY ? p->x : -p->y);
+      if (d > furthest) {
+        furthest = d;
+        deepest = p;
+      }
+    }
+    if (!deepest) return stop;
+    for (Point* p = stop - 1; p > deepest; --p) p[2] = p[0];
+    const Point d = *deepest;
+    deepest[1] = at(alongY ? -d.y : d.x, baseline);
+    deepest[2] = d;
+    return stop + 2;
+  };
+  auto strokeGap = [&](Point* o, int k) {
+    // Columns between sample k - 1 and sample k.
+    const long long ta = time[k - 1], tb = time[k];
+    if (tb == ta) return o;
+    const double aa = amp[k - 1], ab = amp[k];
+    for (int c = pixel[k - 1] + 1; c < pixel[k]; ++c) {
+      const long long t = columnTime(c);
+      const long long v = std::llround(aa + static_cast<double>(t - ta) / static_cast<double>(tb - ta) * (ab - aa));
+      if (depthOf(v) <= 0) continue;
+      *o++ = at(t, v);
+      *o++ = at(t, baseline);
+      *o++ = at(t, v);
+    }
+    return o;
+  };
+
   Point* o = out;
   for (int i = 0; i < n;) {
     const int e = std::min(runEnd[i], end) - first;
+    // The gap before this run's column first, then the run.
+    if (columns && i > 0 && pixel[i] > pixel[i - 1] + 1) o = strokeGap(o, i);
+    Point* const pointsStart = o;
     if (e - i <= 4) {
       // A short run: its points as they come, collapsed only past four.
       Point run[12];
@@ -155,6 +218,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
         }
         *o++ = run[m - 1];
       }
+      if (columns) o = strokeRun(pointsStart, o);
       i = e;
       continue;
     }
@@ -197,6 +261,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
       *o++ = low;
     }
     *o++ = sample(e - 1);
+    if (columns) o = strokeRun(pointsStart, o);
     i = e;
   }
   return static_cast<int>(o - out);

@@ -33,28 +33,43 @@ struct CTraceTimeAxis {
   static CTraceTimeAxis Of(const platform::Canvas& dc, bool alongY, int base, float sampling, float hscale);
   // (time - origin) x dpi / 254, rounded to the nearest pixel, halves away
   // from zero, as the canvases map coordinates.
-  int Pixel(int time) const;
+  int Pixel(int time) const {
+    const long long v = (static_cast<long long>(time) - origin) * (dpi > 0 ? dpi : 96);
+    return static_cast<int>(v >= 0 ? (v + 127) / 254 : -((-v + 127) / 254));
+  }
 };
 
 // How the samples of one trace become amplitude coordinates:
 // baseline + (int)a with a = -sample * factor, clipped to +-limit when
 // clip is set. Shading 1 (-1) adds a line to the baseline at every sample
-// with a < 0 (a > 0).
+// with a < 0 (a > 0); with byColumns (on an axis that collapses, whose
+// pixels are no smaller than a logical unit) one line in every pixel
+// column where the curve is on that side instead: at the point of the
+// column furthest from the baseline, or, in a column between two samples,
+// where the curve crosses the column. Strokes at the samples alone leave
+// empty columns where samples are sparser than pixels; a stroke in every
+// column shades the side solid.
 struct CTraceAmplitude {
   int baseline = 0;
   float factor = 0.0f;
   float limit = 0.0f;
   bool clip = false;
   int shading = 0;
+  bool byColumns = false;
 };
 
 class CTraceCurveBuilder {
  public:
   // The points of samples [first, end) of row into out, which has room for
-  // 3 * (end - first) + 2 points; their number. Points are {time, -amplitude}
-  // along x and {amplitude, -time} along y.
+  // Room(axis, first, end) points; their number. Points are {time,
+  // -amplitude} along x and {amplitude, -time} along y.
   int Build(const CTraceTimeAxis& axis, const float* row, int first, int end, const CTraceAmplitude& amplitude,
             platform::Point* out);
+
+  // Room the points of samples [first, end) may take: 3 * (end - first) + 2,
+  // and three for each pixel column they span when the shading goes by
+  // columns.
+  static int Room(const CTraceTimeAxis& axis, int first, int end, const CTraceAmplitude& amplitude);
 
   // The first j in [from, to) for which past(j) holds, to when none does;
   // past must hold for every j after one for which it holds.
@@ -78,6 +93,7 @@ class CTraceCurveBuilder {
   int m_to = 0;
   std::vector<int> m_time;    // time coordinate of sample m_from + i
   std::vector<int> m_runEnd;  // the sample after the pixel run of sample m_from + i
+  std::vector<int> m_pixel;   // pixel of sample m_from + i (collapsing axes)
   std::vector<int> m_amp;     // amplitude coordinates of the trace being built
   std::vector<unsigned char> m_toBaseline;
 };

@@ -1,7 +1,6 @@
 #include "display/trace_drawing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/trace_store.h"
@@ -89,57 +88,9 @@ void FillTracePolygonsTransposed(const Point* points, int count, int chunk, Canv
   });
 }
 
-bool ShadesLobes(const Canvas& dc, int shading) { return (shading == 1 || shading == -1) && !dc.WantsEveryPoint(); }
-
-void FillShadedLobes(const Point* curve, int count, int baseline, int shading, bool alongY, int chunk, Canvas& dc) {
-  if (curve == nullptr || count < 2 || (shading != 1 && shading != -1)) return;
-  // Amplitude and time of a point, and the point on the baseline at a time.
-  auto amplitude = [alongY](const Point& p) { return alongY ? p.x : -p.y; };
-  auto time = [alongY](const Point& p) { return alongY ? -p.y : p.x; };
-  auto onBaseline = [alongY, baseline](long long t) {
-    const int ti = static_cast<int>(t);
-    return alongY ? Point{baseline, -ti} : Point{ti, -baseline};
-  };
-  // Offset from the baseline, positive on the shaded side.
-  auto depth = [&](const Point& p) {
-    const long long d = static_cast<long long>(amplitude(p)) - baseline;
-    return shading == 1 ? -d : d;
-  };
-  // Where the segment from a to b meets the baseline, to the nearest unit.
-  auto crossing = [&](const Point& a, const Point& b) {
-    const double da = static_cast<double>(depth(a)), db = static_cast<double>(depth(b));
-    const double ta = time(a), tb = time(b);
-    if (da == db) return onBaseline(time(a));
-    return onBaseline(std::llround(ta + (tb - ta) * da / (da - db)));
-  };
-  static std::vector<Point> lobe;
-  lobe.clear();
-  auto flush = [&] {
-    if (lobe.size() >= 3) {
-      const int n = static_cast<int>(lobe.size());
-      if (alongY) FillTracePolygonsTransposed(lobe.data(), n, chunk, dc, baseline);
-      else FillTracePolygons(lobe.data(), n, chunk, dc, -baseline);
-    }
-    lobe.clear();
-  };
-  bool inside = false;
-  for (int k = 0; k < count; ++k) {
-    const Point& p = curve[k];
-    const bool now = depth(p) > 0;
-    if (k == 0) {
-      if (now) lobe.push_back(onBaseline(time(p)));
-    } else if (now != inside) {
-      // The curve crosses the baseline: a lobe ends or begins there.
-      lobe.push_back(crossing(curve[k - 1], p));
-      if (inside) flush();
-    }
-    if (now) lobe.push_back(p);
-    inside = now;
-  }
-  if (inside) {
-    lobe.push_back(onBaseline(time(curve[count - 1])));
-    flush();
-  }
+bool ShadesByColumns(const Canvas& dc, int shading, bool alongY) {
+  const int dpi = alongY ? dc.LogPixelsY() : dc.LogPixelsX();
+  return (shading == 1 || shading == -1) && !dc.WantsEveryPoint() && !dc.IsPrinting() && dpi > 0 && dpi <= 254;
 }
 
 float AverageReceiverSpacing() {

@@ -20,21 +20,12 @@ void FillTracePolygons(const platform::Point* points, int count, int chunk, plat
 void FillTracePolygonsTransposed(const platform::Point* points, int count, int chunk, platform::Canvas& dc,
                                  int baseline);
 
-// True when a shaded wiggle goes to this canvas as filled lobes: every
-// canvas that may leave out points within a device pixel (screens, images,
-// printers). A canvas that wants every point keeps the stroke from the
-// curve to the baseline at each shaded sample.
-bool ShadesLobes(const platform::Canvas& dc, int shading);
-
-// The shaded lobes of a wiggle, each as one filled polygon: the parts of
-// the curve (its points as they are drawn, along x with y = -amplitude, or
-// along y with x = amplitude) that lie on the shaded side of the baseline,
-// closed along the baseline where the curve crosses it. Shading 1 shades
-// the side of positive samples (amplitudes below the baseline), -1 the
-// other. Filled with the current brush and outlined with the current pen,
-// in polygons of at most chunk + 3 points (chunk limited to 8200).
-void FillShadedLobes(const platform::Point* curve, int count, int baseline, int shading, bool alongY, int chunk,
-                     platform::Canvas& dc);
+// True when a shaded wiggle goes to this canvas with a stroke in every
+// device pixel column of its lobes (CTraceAmplitude::byColumns): raster canvases
+// (screens and images) whose pixels are no smaller than a logical unit
+// along the time axis. Printers and canvases that want every point keep
+// the stroke at each shaded sample.
+bool ShadesByColumns(const platform::Canvas& dc, int shading, bool alongY);
 
 // Mean spacing (m) of the distinct receiver positions of the traces in
 // memory (positions closer than 0.01 m count as one). With fewer than two

@@ -178,6 +178,9 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   const int timeEndX = T + static_cast<int>((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
   int result = 0;
   CTraceCurveBuilder curves;
+  // Shaded wiggles on a raster canvas: a stroke in every pixel column of the
+  // lobes.
+  const bool shadeByColumns = ShadesByColumns(dc, shading, false);
 
   for (int i = 0; i < shown.count; ++i) {
     const int t = shown.first + i;
@@ -235,7 +238,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const int count = std::max(0, std::min(parameter.i_samples_shown, available));
     const CSampleWindow window =
         VisibleSamples(T + o, h.f_sampling, parameter.hscale, clip.left, clip.right, count);
-    Point* points = PlotPointBuffer(3 * count + 2);
+    Point* points = nullptr;
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
     // The samples drawn end with the time window (times counted from the
@@ -260,8 +263,8 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       to = CTraceCurveBuilder::FirstPast(from, to, past);
     }
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
-    const bool lobes = ShadesLobes(dc, shading);
-    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, lobes ? 0 : shading};
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
+    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude));
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
@@ -269,11 +272,6 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       FillTracePolygons(points, stored, kWiggleChunk, dc, -b);
       dc.SelectBrush(oldBrush);
     } else {
-      if (lobes) {
-        dc.SelectBrush(Brush{BS_SOLID, color});
-        FillShadedLobes(points, stored, b, shading, false, kWiggleChunk, dc);
-        dc.SelectBrush(oldBrush);
-      }
       DrawPolylineChunks(points, stored, kWiggleChunk, dc);
     }
 

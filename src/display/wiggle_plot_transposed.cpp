@@ -62,6 +62,9 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   const Rect clip = dc.ClipBox();
 
   CTraceCurveBuilder curves;
+  // Shaded wiggles on a raster canvas: a stroke in every pixel row of the
+  // lobes.
+  const bool shadeByColumns = ShadesByColumns(dc, shading, true);
   for (int i = 0; matrix != nullptr && i < shown.count; ++i) {
     const int t = shown.first + i;
     const CHeader& h = headers[t];
@@ -89,23 +92,18 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     if (strongMotion) count = std::max(0, std::min(count, h.i_samples - k));
     // Time runs downwards: the visible offsets are -top .. -bottom.
     const CSampleWindow window = VisibleSamples(T + o, h.f_sampling, parameter.hscale, -clip.top, -clip.bottom, count);
-    Point* points = PlotPointBuffer(3 * count + 2);
+    Point* points = nullptr;
     const float factor = g * parameter.vscale * I_SENSE;
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, true, T + o, h.f_sampling, parameter.hscale);
-    const bool lobes = ShadesLobes(dc, shading);
-    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, lobes ? 0 : shading};
-    const int stored = curves.Build(axis, matrix[t] + firstSample, window.first,
-                                    std::min(count, window.last + 1), amplitude, points);
+    const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
+    const int last = std::min(count, window.last + 1);
+    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, window.first, last, amplitude));
+    const int stored = curves.Build(axis, matrix[t] + firstSample, window.first, last, amplitude, points);
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
       FillTracePolygonsTransposed(points, stored, kTransposedChunk, dc, b);
       dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
     } else {
-      if (lobes) {
-        dc.SelectBrush(Brush{BS_SOLID, color});
-        FillShadedLobes(points, stored, b, shading, true, kTransposedChunk, dc);
-        dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
-      }
       DrawPolylineChunks(points, stored, kTransposedChunk, dc);
     }
   }
