@@ -33,11 +33,16 @@ void CMarlock95View::DrawTriggerLine(Canvas& dc, int T, int Z) {
   if (shown.count <= 0) return;
   static std::vector<Point> points;
   points.resize(static_cast<std::size_t>(shown.count));
+  // A trigger outside the shown time window (a window that starts after
+  // it or ends before it) is not drawn over the axes.
+  bool inWindow = false;
   for (int i = 0; i < shown.count; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[shown.first + i];
-    points[i] = MapPoint(T, Z, -h.f_delay / 1000.0f - parameter.f_time_offset,
-                         h.i_receiver / 100.0f - g_fDistanceAxisStart);
+    const float zeroTime = -h.f_delay / 1000.0f;
+    if (zeroTime >= g_fTimeAxisStart && zeroTime <= g_fTimeAxisEnd) inWindow = true;
+    points[i] = MapPoint(T, Z, zeroTime - parameter.f_time_offset, h.i_receiver / 100.0f - g_fDistanceAxisStart);
   }
+  if (!inWindow) return;
   const Pen old = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(200, 200, 0)});
   dc.Polyline(points.data(), shown.count);
   const Point last = points[shown.count - 1];

@@ -88,6 +88,24 @@ TEST_F(TimeWindowTest, AxisConfigurationStartMovesFirstSampleOffsetLabelsAndEndT
   EXPECT_GE(RightmostTraceX(dc), T + 50 * hscale - 1);
 }
 
+TEST_F(TimeWindowTest, TheTriggerLineIsDrawnOnlyWhenTheWindowHoldsIt) {
+  view->ITriggerPlot = 1;
+  for (int t = 0; t < 4; ++t) g_TraceStore.pHeaders[t].f_delay = -20000.0f;  // trigger 20 ms after the first sample
+  const platform::RecordingCanvas whole = Paint();
+  ASSERT_NE(whole.FindText("Trigger"), nullptr);
+  // At 20 ms, labelled as the time axis labels it.
+  const std::vector<CanvasCall> polylines = whole.CallsOf(CanvasCall::Polyline);
+  const CanvasCall* line = nullptr;
+  for (const CanvasCall& c : polylines)
+    if (c.pen.color == platform::Rgb(200, 200, 0)) line = &c;
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->points[0].x, XORG_0 + static_cast<int>(20 * parameter.hscale));
+
+  AxisConfiguration("50", "100", "10");
+  view->ITriggerPlot = 1;
+  EXPECT_EQ(Paint().FindText("Trigger"), nullptr);
+}
+
 TEST_F(TimeWindowTest, AStartBetweenSamplesBeginsAtTheSampleBeforeIt) {
   AxisConfiguration("50.5", "100", "10");
   EXPECT_EQ(g_iFirstSample, 50);
