@@ -1,25 +1,27 @@
 #include "platform/settings_store.h"
 
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <vector>
 
+#include "platform/file.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
+#include "platform/shared_memory.h"
 #include "platform/text.h"
 
 namespace platform {
 
-namespace {
+namespace settings_store_detail {
 
-// One settings file at a time inside this process: QSettings objects on the
-// same file share a cache and must not be used concurrently.
+// Inside this process one settings change at a time; between the programs
+// of the user a named lock keeps two read-change-write rounds apart.
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
@@ -41,10 +43,6 @@ std::vector<std::string> SplitKey(const std::string& key) {
   for (std::string& p : parts)
     if (p == "." || p == "..") p = "_";
   return parts;
-}
-
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 // The entry of `folder` whose name equals `name` without case; `name`
@@ -72,39 +70,40 @@ std::string FileOf(Hive hive, const std::string& key) {
   return JoinPath(folder, FindEntryNoCase(folder, parts.back() + ".ini"));
 }
 
-// The stored spelling of a value name, compared without case.
-std::optional<QString> StoredName(const QSettings& s, const std::string& name) {
-  QString wanted = QString::fromStdString(name);
-  if (s.contains(wanted)) return wanted;
-  for (const QString& k : s.allKeys())
-    if (k.compare(wanted, Qt::CaseInsensitive) == 0) return k;
-  return std::nullopt;
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
 }
 
-std::string VariantText(const QVariant& v) {
-  // A value written by hand with an unquoted comma reads as a list.
-  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(',')).toStdString();
-  return v.toString().toStdString();
-}
-
-bool WriteValue(Hive hive, const std::string& key, const std::string& name, const QVariant* value) {
+bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string* value,
+                std::string* error) {
   std::lock_guard<std::mutex> lock(StoreMutex());
-  std::string file = FileOf(hive, key);
-  if (value && !MakeFolders(FolderOf(file))) return false;
-  if (!value && !FileExists(file)) return true;
-  QSettings s(QString::fromStdString(file), QSettings::IniFormat);
-  std::optional<QString> stored = StoredName(s, name);
-  if (value) {
-    s.setValue(stored ? *stored : QString::fromStdString(name), *value);
-  } else {
-    if (!stored) return true;
-    s.remove(*stored);
+  NamedMutex between("settings");
+  NamedMutexLock held(between, 2000);
+  const std::string file = FileOf(hive, key);
+  const std::string folder = FolderOf(file);
+  if (value && !FolderExists(folder)) {
+    errno = 0;
+    if (!MakeFolders(folder))
+      return Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
   }
-  s.sync();
-  return s.status() == QSettings::NoError;
+  std::string before;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // A file that cannot be read is not replaced: its other values would go.
+    std::string reason;
+    if (!ReadWholeFile(file, before, &reason)) return Fail(error, reason);
+  } else if (!value) {
+    return true;
+  }
+  const std::string after = IniWithValue(before, name, value);
+  if (after == before && FileExists(file)) return true;
+  std::string reason;
+  if (!WriteFileAtomically(file, after, &reason)) return Fail(error, file + ": " + reason);
+  return true;
 }
 
-}  // namespace
+}  // namespace settings_store_detail
 
 std::string ConfigRoot() {
   if (const char* v = std::getenv("MARLOCK_CONFIG_HOME"); v && *v) return v;
@@ -112,27 +111,26 @@ std::string ConfigRoot() {
   return JoinPath(HomeFolder(), ".config");
 }
 
-std::string RegistryFileOf(Hive hive, const std::string& key) { return FileOf(hive, key); }
+std::string RegistryFileOf(Hive hive, const std::string& key) { return settings_store_detail::FileOf(hive, key); }
 
+// Every read takes the file as it is on disk at that moment: nothing is
+// cached, so a value another program wrote is seen whatever the file's
+// time stamp and size.
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name) {
-  std::lock_guard<std::mutex> lock(StoreMutex());
-  std::string file = FileOf(hive, key);
-  if (!FileExists(file)) return std::nullopt;
-  // A fresh object reads the file again, so values written by other
-  // programs are seen.
-  QSettings s(QString::fromStdString(file), QSettings::IniFormat);
-  std::optional<QString> stored = StoredName(s, name);
-  if (!stored) return std::nullopt;
-  return VariantText(s.value(*stored));
+  std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
+  const std::string file = settings_store_detail::FileOf(hive, key);
+  std::string contents;
+  if (!FileExists(file) || !ReadWholeFile(file, contents)) return std::nullopt;
+  return IniReadValue(contents, name);
 }
 
-bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value) {
-  QVariant v(QString::fromStdString(value));
-  return WriteValue(hive, key, name, &v);
+bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
+                    std::string* error) {
+  return settings_store_detail::WriteValue(hive, key, name, &value, error);
 }
 
-bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name) {
-  return WriteValue(hive, key, name, nullptr);
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error) {
+  return settings_store_detail::WriteValue(hive, key, name, nullptr, error);
 }
 
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name) {
@@ -149,8 +147,8 @@ std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::stri
   return static_cast<int>(static_cast<unsigned>(v & 0xFFFFFFFFLL));
 }
 
-bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value) {
-  return RegWriteString(hive, key, name, Format("%d", value));
+bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value, std::string* error) {
+  return RegWriteString(hive, key, name, Format("%d", value), error);
 }
 
 }  // namespace platform

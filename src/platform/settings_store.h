@@ -6,7 +6,10 @@
 //                                                            -> <config>/Korvane Applications/Marlock/General.ini
 //   LocalMachine "SOFTWARE\Vosk\Setting"                    -> <config>/machine/Vosk/Setting.ini
 // A leading "Software" is dropped. Key and value names are compared without
-// case, as the registry does. Every read sees what another program wrote.
+// case, as the registry does. Every read takes the file as it is on disk at
+// that moment, so it sees what another program wrote; every write replaces
+// the file as a whole (temporary file and rename), so another program never
+// reads half a file, and changes only the one value's line.
 #include <optional>
 #include <string>
 
@@ -22,13 +25,16 @@ std::string ConfigRoot();
 std::string RegistryFileOf(Hive hive, const std::string& key);
 
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name);
-// Returns false when the key's file cannot be created or written.
-bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value);
-bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name);
+// Return false, with the file and the reason in *error, when the key's file
+// cannot be created or written.
+bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
+                    std::string* error = nullptr);
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error = nullptr);
 
 // Integers are stored as decimal text; a stored text that is not a number
 // reads as missing.
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name);
-bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value);
+bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value,
+                 std::string* error = nullptr);
 
 }  // namespace platform

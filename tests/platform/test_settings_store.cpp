@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "support/temp_home.h"
 
@@ -51,16 +57,107 @@ TEST_F(SettingsStore, NamesCompareWithoutCaseAndKeepTheirStoredSpelling) {
   EXPECT_FALSE(RegReadString(Hive::CurrentUser, kFamily, "Language").has_value());
 }
 
+// Another program rewrites the family file with the same size and sets its
+// time stamp back: every read still sees the new value, and a write of
+// another value keeps it.
 TEST_F(SettingsStore, ReadsSeeWhatAnotherProgramWrote) {
-  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kFamily, "GPS_Year", 2020));
-  EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2020);
-  std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
-  for (int year = 2021; year < 2026; ++year) {
-    // Same size, written right after the last read.
+  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kFamily, "GPS_Year", 2000));
+  EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2000);
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  struct stat first {};
+  ASSERT_EQ(stat(file.c_str(), &first), 0);
+  const timespec stamp[2] = {first.st_atim, first.st_mtim};
+  auto sibling = [&](int year) {
     testsupport::WriteFileBytes(file, "[General]\nGPS_Year=" + std::to_string(year) + "\nCurrentFolderPath=/data/a,b\n");
-    EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "gps_year"), year);
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), stamp, 0), 0);
+  };
+  sibling(2001);
+  EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "gps_year"), 2001);
+  const off_t size = testsupport::ReadFileBytes(file).size();
+  for (int i = 0; i < 1000; ++i) {
+    const int year = 2000 + (i * 7 + 3) % 100;  // never the year before
+    sibling(year);
+    struct stat now {};
+    ASSERT_EQ(stat(file.c_str(), &now), 0);
+    ASSERT_EQ(now.st_size, size);
+    ASSERT_EQ(now.st_mtim.tv_sec, first.st_mtim.tv_sec);
+    ASSERT_EQ(now.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+    ASSERT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), year) << "repetition " << i;
   }
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "CurrentFolderPath"), "/data/a,b");
+
+  // Our own write of another value keeps what the sibling wrote last.
+  sibling(2042);
+  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kFamily, "Language", 1));
+  EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2042);
+  EXPECT_NE(testsupport::ReadFileBytes(file).find("GPS_Year=2042"), std::string::npos);
+}
+
+// A write replaces the file as a whole (a new file renamed over the old
+// one, so a reader never sees half of it) and changes only its own line.
+TEST_F(SettingsStore, AWriteReplacesTheFileAndKeepsEveryOtherLine) {
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  const std::string before =
+      "; written by another program\n[General]\nGPS_Active=1 ; on\nlanguage = 0\n\n[Sulvat]\nLanguage=7\nx=\"a;b\"\n";
+  testsupport::WriteFileBytes(file, before);
+  struct stat old {};
+  ASSERT_EQ(stat(file.c_str(), &old), 0);
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "LANGUAGE", "1"));
+  EXPECT_EQ(testsupport::ReadFileBytes(file),
+            "; written by another program\n[General]\nGPS_Active=1 ; on\nlanguage=1\n\n[Sulvat]\nLanguage=7\nx=\"a;b\"\n");
+  struct stat now {};
+  ASSERT_EQ(stat(file.c_str(), &now), 0);
+  EXPECT_NE(now.st_ino, old.st_ino);
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "Language"), "1");
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "GPS_Active"), "1");
+  EXPECT_FALSE(RegReadString(Hive::CurrentUser, kFamily, "x").has_value());  // another section's value
+
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "UnitRegister", "1"));
+  ASSERT_TRUE(RegDeleteValue(Hive::CurrentUser, kFamily, "gps_active"));
+  EXPECT_EQ(testsupport::ReadFileBytes(file),
+            "; written by another program\n[General]\n; on\nlanguage=1\nUnitRegister=1\n\n[Sulvat]\nLanguage=7\n"
+            "x=\"a;b\"\n");
+  // Nothing is left beside the file.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(home.Config())) entries += e.path().filename() != "Korvane Applications";
+  EXPECT_EQ(entries, 1);
+}
+
+// Files written by earlier versions (through Qt's settings) read the same,
+// and what we write reads the same through Qt's settings.
+TEST_F(SettingsStore, FilesOfEarlierVersionsReadTheSame) {
+  const std::string texts[] = {"0.050000", "abc", "", "a,b", "@x", "@@y", "a=b;c", " lead", "trail ", "\"q\"",
+                               "back\\slash", "終了しますか？", "line1\nline2", "tab\there", "[General]", "#x", "\x01" "5",
+                               std::string("nul\0" "9", 5), "semi;colon", "x = y"};
+  const std::string qtFile = home.Config() + "/qt.ini";
+  {
+    QSettings q(QString::fromStdString(qtFile), QSettings::IniFormat);
+    int i = 0;
+    for (const std::string& t : texts) q.setValue(QString("Value%1").arg(i++), QString::fromUtf8(t.data(), t.size()));
+    q.setValue("Spaced name", "s");
+    q.sync();
+  }
+  std::string contents = testsupport::ReadFileBytes(qtFile);
+  int i = 0;
+  for (const std::string& t : texts) {
+    auto back = IniReadValue(contents, "value" + std::to_string(i++));
+    ASSERT_TRUE(back.has_value()) << t;
+    EXPECT_EQ(*back, t) << contents;
+  }
+  EXPECT_EQ(IniReadValue(contents, "spaced NAME"), "s");
+
+  std::string ours;
+  i = 0;
+  for (const std::string& t : texts) ours = IniWithValue(ours, "Value" + std::to_string(i++), &t);
+  const std::string spaced = "s";
+  ours = IniWithValue(ours, "Spaced name", &spaced);
+  const std::string ourFile = home.Config() + "/ours.ini";
+  testsupport::WriteFileBytes(ourFile, ours);
+  QSettings q(QString::fromStdString(ourFile), QSettings::IniFormat);
+  i = 0;
+  for (const std::string& t : texts)
+    EXPECT_EQ(q.value(QString("Value%1").arg(i++)).toString().toStdString(), t) << ours;
+  EXPECT_EQ(q.value("Spaced name").toString(), "s");
 }
 
 TEST_F(SettingsStore, IntegersAreDecimalTextAndOtherTextsReadAsMissing) {
@@ -79,6 +176,13 @@ TEST_F(SettingsStore, IntegersAreDecimalTextAndOtherTextsReadAsMissing) {
 TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   // A file where the key's folder should be: no rights help here.
   testsupport::WriteFileBytes(home.Config() + "/machine", "x");
-  EXPECT_FALSE(RegWriteString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language", "1"));
+  std::string error;
+  EXPECT_FALSE(RegWriteString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language", "1", &error));
+  EXPECT_NE(error.find(home.Config() + "/machine"), std::string::npos) << error;
   EXPECT_FALSE(RegReadString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language").has_value());
+  // The key's file is a folder: said so, with its path.
+  std::filesystem::create_directories(RegistryFileOf(Hive::CurrentUser, kFamily));
+  error.clear();
+  EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error));
+  EXPECT_NE(error.find("Korvane Applications.ini: Is a directory"), std::string::npos) << error;
 }

@@ -1,0 +1,76 @@
+// The INI text of the settings files: how values of the root section are
+// found, read and changed in text another program may have written.
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+
+using platform::IniReadValue;
+using platform::IniWithValue;
+
+TEST(IniFile, ValuesOfTheRootSectionAreFoundAsQtWritesAndReadsThem) {
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::optional<std::string> value;  // of "Name"
+  } cases[] = {
+      {"plain", "[General]\nName=abc\n", "abc"},
+      {"before any section", "Name=abc\n[Other]\nName=x\n", "abc"},
+      {"section name without case, blanks around", "[ geNERal ]\r\nname = abc \r\n", "abc"},
+      {"another section only", "[Other]\nName=abc\n", std::nullopt},
+      {"a group called General", "[%General]\nName=abc\n", std::nullopt},
+      {"last one counts", "[General]\nName=1\n[Other]\nName=2\n[General]\nNAME=3\n", "3"},
+      {"comment lines", "; Name=1\n[General]\n;Name=2\nName=4 ; comment\n", "4"},
+      {"quoted", "[General]\nName=\" a;b,c \"\n", " a;b,c "},
+      {"escapes", "[General]\nName=a\\tb\\\\c\\\"d\\x41\\101\n", "a\tb\\c\"dAA"},
+      {"quotes over a line end", "[General]\nName=\"a\nb\"\nOther=1\n", "a\nb"},
+      {"an unquoted list", "[General]\nName=a , b,c\n", "a,b,c"},
+      {"doubled @", "[General]\nName=@@x\n", "@x"},
+      {"@String", "[General]\nName=@String(abc)\n", "abc"},
+      {"@Invalid", "[General]\nName=@Invalid()\n", ""},
+      {"empty", "[General]\nName=\n", ""},
+      {"no equals sign", "[General]\nName\n", std::nullopt},
+      {"escaped name", "[General]\nN%61me=1\n", "1"},
+      {"byte order mark", "\xEF\xBB\xBFName=1\n", "1"},
+      {"nothing", "", std::nullopt},
+      {"no line end", "[General]\nName=9", "9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IniReadValue(c.ini, "Name"), c.value) << c.what;
+  EXPECT_EQ(IniReadValue("[General]\nÄnderung=1\n", "äNDERUNG"), "1");  // Unicode case
+}
+
+TEST(IniFile, AChangeTouchesOnlyItsOwnLine) {
+  const std::string v = "2";
+  struct Case {
+    const char* what;
+    std::string before;
+    const std::string* value;
+    std::string after;
+  } cases[] = {
+      {"new file", "", &v, "[General]\nName=2\n"},
+      {"replaced, spelling kept", "[General]\r\nNAME = 1\r\nB=3\r\n", &v, "[General]\r\nNAME=2\r\nB=3\r\n"},
+      {"added after the root values", "[General]\nA=1\n\n[X]\nB=2\n", &v, "[General]\nA=1\nName=2\n\n[X]\nB=2\n"},
+      {"added under an empty root section", "[General]\n[X]\nB=2\n", &v, "[General]\nName=2\n[X]\nB=2\n"},
+      {"added to a file without root section", "[X]\nB=2", &v, "[X]\nB=2\n\n[General]\nName=2\n"},
+      {"added after a last line without end", "[General]\nA=1", &v, "[General]\nA=1\nName=2\n"},
+      {"duplicates go", "[General]\nName=1\nname=0\n", &v, "[General]\nName=2\n"},
+      {"removed", "[General]\nA=1\nName=1\nB=2\n", nullptr, "[General]\nA=1\nB=2\n"},
+      {"removed from every root section", "Name=0\n[General]\nName=1\n[X]\nName=5\n", nullptr, "[General]\n[X]\nName=5\n"},
+      {"nothing to remove", "[X]\nName=5\n", nullptr, "[X]\nName=5\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IniWithValue(c.before, "Name", c.value), c.after) << c.what;
+}
+
+TEST(IniFile, TextsAreWrittenSoThatTheyReadBackExactly) {
+  const std::string texts[] = {"0.050000", "", "a,b", "@x", "@@y", "@String(z)", "a=b;c", " lead", "trail ",
+                               "\"q\"", "back\\slash", "終了しますか？", "line1\nline2\r", "[General]", "#x", ";x",
+                               std::string("\x01" "5\x7f", 3), std::string("n\0" "8", 3), "\\x41"};
+  std::string ini;
+  int i = 0;
+  for (const std::string& t : texts) ini = IniWithValue(ini, "Value" + std::to_string(i++), &t);
+  const std::string odd = "x";
+  ini = IniWithValue(ini, "a name/with=odd;chars", &odd);
+  i = 0;
+  for (const std::string& t : texts) EXPECT_EQ(IniReadValue(ini, "value" + std::to_string(i++)), t) << ini;
+  EXPECT_EQ(IniReadValue(ini, "A NAME/WITH=ODD;CHARS"), "x") << ini;
+  EXPECT_EQ(platform::IniLine("a b", "x;y"), "a%20b=\"x;y\"");
+}
