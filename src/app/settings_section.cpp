@@ -1,14 +1,39 @@
 #include "app/settings_section.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "app/globals.h"
 #include "platform/settings_store.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 using platform::Hive;
 
 namespace {
+
+bool g_bSettingsWriteFailureReported = false;
+
+// A setting that cannot be stored is told to the user once, at the first
+// failure, with the file and the reason; later failures stay quiet.
+bool ReportSettingsWriteFailure(bool ok, const std::string& error) {
+  if (ok || g_bSettingsWriteFailureReported) return ok;
+  g_bSettingsWriteFailureReported = true;
+  platform::AfxMessageBox(
+      platform::Format("%s\n\n%s\n\n%s", Tr("The settings cannot be saved.", "設定を保存できません。"), error.c_str(),
+                       Tr("Changed settings will not be kept when Marlock ends.",
+                          "変更した設定は Marlock の終了後に保持されません。")),
+      platform::MB_OK | platform::MB_ICONERROR);
+  return ok;
+}
+
+bool WriteSettingText(Hive hive, const std::string& key, const std::string& name, const std::string& text) {
+  std::string error;
+  const bool ok = platform::RegWriteString(hive, key, name, text, &error);
+  return ReportSettingsWriteFailure(ok, error);
+}
 
 std::string ProfileKey(const std::string& section) {
   return std::string(kProfileKeyBase) + "\\" + section;
@@ -26,8 +51,10 @@ std::optional<std::string> ReadFamilyText(Hive hive, const char* key, const std:
 
 std::string CSettingsSection::KeyPath() const { return ProfileKey(m_csSection); }
 
+void ResetSettingsWriteFailureReport() { g_bSettingsWriteFailureReported = false; }
+
 void CSettingsSection::PutInt(const std::string& name, int value) {
-  platform::RegWriteInt(Hive::CurrentUser, KeyPath(), name, value);
+  WriteSettingText(Hive::CurrentUser, KeyPath(), name, platform::Format("%d", value));
 }
 
 void CSettingsSection::GetInt(const std::string& name, int& value) {
@@ -48,7 +75,7 @@ void CSettingsSection::GetBool(const std::string& name, std::int8_t& value) {
 }
 
 void CSettingsSection::PutString(const std::string& name, const std::string& value) {
-  platform::RegWriteString(Hive::CurrentUser, KeyPath(), name, value);
+  WriteSettingText(Hive::CurrentUser, KeyPath(), name, value);
 }
 
 void CSettingsSection::GetString(const std::string& name, std::string& value) {
@@ -65,13 +92,25 @@ void CSettingsSection::GetFloat(const std::string& name, float& value) {
   if (std::sscanf(text.c_str(), "%f", &parsed) == 1) value = parsed;
 }
 
+void CSettingsSection::GetInt(const std::string& name, int& value, int low, int high) {
+  GetInt(name, value);
+  value = std::clamp(value, low, high);
+}
+
+void CSettingsSection::GetFloat(const std::string& name, float& value, float low, float high) {
+  const float before = value;
+  GetFloat(name, value);
+  if (!std::isfinite(value)) value = before;
+  value = std::clamp(value, low, high);
+}
+
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
   auto v = platform::RegReadInt(Hive::CurrentUser, ProfileKey(section), name);
   return v ? *v : defaultValue;
 }
 
 void WriteProfileInt(const std::string& section, const std::string& name, int value) {
-  platform::RegWriteInt(Hive::CurrentUser, ProfileKey(section), name, value);
+  WriteSettingText(Hive::CurrentUser, ProfileKey(section), name, platform::Format("%d", value));
 }
 
 std::string GetProfileString(const std::string& section, const std::string& name, const std::string& defaultValue) {
@@ -80,7 +119,7 @@ std::string GetProfileString(const std::string& section, const std::string& name
 }
 
 void WriteProfileString(const std::string& section, const std::string& name, const std::string& value) {
-  platform::RegWriteString(Hive::CurrentUser, ProfileKey(section), name, value);
+  WriteSettingText(Hive::CurrentUser, ProfileKey(section), name, value);
 }
 
 bool GetFamilyInt(const std::string& name, int& value) {
@@ -123,15 +162,15 @@ bool GetFamilyString(const std::string& name, std::string& value) {
 }
 
 void SetFamilyInt(const std::string& name, const int& value) {
-  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, platform::Format("%d", value));
+  WriteSettingText(Hive::CurrentUser, kFamilyKey, name, platform::Format("%d", value));
 }
 
 void SetFamilyFloat(const std::string& name, const float& value) {
-  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, platform::Format("%f", static_cast<double>(value)));
+  WriteSettingText(Hive::CurrentUser, kFamilyKey, name, platform::Format("%f", static_cast<double>(value)));
 }
 
 void SetFamilyString(const std::string& name, const std::string& value) {
-  platform::RegWriteString(Hive::CurrentUser, kFamilyKey, name, value);
+  WriteSettingText(Hive::CurrentUser, kFamilyKey, name, value);
 }
 
 bool GetVoskSettingInt(const std::string& name, int& value) {
@@ -143,5 +182,5 @@ bool GetVoskSettingInt(const std::string& name, int& value) {
 }
 
 bool SetVoskSettingInt(const std::string& name, const int& value) {
-  return platform::RegWriteString(Hive::LocalMachine, kVoskSettingKey, name, platform::Format("%d", value));
+  return WriteSettingText(Hive::LocalMachine, kVoskSettingKey, name, platform::Format("%d", value));
 }

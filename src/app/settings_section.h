@@ -26,6 +26,12 @@ class CSettingsSection {
   void GetString(const std::string& name, std::string& value);
   void PutFloat(const std::string& name, float value);
   void GetFloat(const std::string& name, float& value);
+  // As above, with a stored value outside [low, high] brought to the
+  // nearer end (a value another program or a hand edit made absurd must
+  // not overflow what is drawn from it); a stored float that is not a
+  // finite number leaves the variable as it was.
+  void GetInt(const std::string& name, int& value, int low, int high);
+  void GetFloat(const std::string& name, float& value, float low, float high);
 
   const std::string& Section() const { return m_csSection; }
 
@@ -33,6 +39,10 @@ class CSettingsSection {
   std::string KeyPath() const;
   std::string m_csSection;
 };
+
+// A setting that cannot be written is told to the user once per run, at the
+// first failure (where and why); this makes the next failure tell again.
+void ResetSettingsWriteFailureReport();
 
 // The framework's profile functions on any section of the profile.
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue);

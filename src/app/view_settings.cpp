@@ -25,6 +25,12 @@ using namespace platform;
 namespace view_settings_detail {
 // Procedure type of the RK9000 H/V (microtremor) procedure.
 constexpr int kRK9000HVProcedure = 12;
+// Bounds of the stored display values, far beyond any real use: origins and
+// drawing sizes in logical units (0.1 mm), scales in logical units per
+// millisecond or metre, axis values in milliseconds or metres.
+constexpr int kMaxDrawingSize = 1000000;
+constexpr float kMaxScale = 1.0e6f;
+constexpr float kMaxAxisValue = 1.0e8f;
 }  // namespace view_settings_detail
 
 void CMarlock95View::InitProgramWideState() {
@@ -39,7 +45,7 @@ void CMarlock95View::InitProgramWideState() {
   parameter.i_max_samples = 1024;
   parameter.i_number_of_traces = parameterUndo1.i_number_of_traces = parameterUndo2.i_number_of_traces = 0;
 
-  settings.GetInt("MAX_X_SIZE", MAX_X_SIZE);
+  settings.GetInt("MAX_X_SIZE", MAX_X_SIZE, 1, view_settings_detail::kMaxDrawingSize);
   g_iFirstTrace = 0;
   g_iFirstSample = 0;
   g_iClip = 1;
@@ -47,9 +53,9 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetInt("bColoring", bColoring);
   settings.GetInt("bBitMap", bBitMap);
   m_bBitMapAllowed = 1;
-  settings.GetInt("PLOT_DIRECTION", parameter.i_plot_direction);
-  settings.GetInt("XORG_0", XORG_0);
-  settings.GetInt("YORG_0", YORG_0);
+  settings.GetInt("PLOT_DIRECTION", parameter.i_plot_direction, 0, 1);
+  settings.GetInt("XORG_0", XORG_0, -view_settings_detail::kMaxDrawingSize, view_settings_detail::kMaxDrawingSize);
+  settings.GetInt("YORG_0", YORG_0, -view_settings_detail::kMaxDrawingSize, view_settings_detail::kMaxDrawingSize);
 
   parameter.cs_amplitude_unit = "V";
   fAmplitudeConstant = 1.0f;
@@ -57,8 +63,8 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetString("csUnit", parameter.cs_amplitude_unit);
   settings.GetFloat("fAmplitudeConstant", fAmplitudeConstant);
   settings.GetInt("ShowAmplitude", ShowAmplitude);
-  settings.GetFloat("plotscale", parameter.plotscale);
-  settings.GetFloat("hscale", parameter.hscale);
+  settings.GetFloat("plotscale", parameter.plotscale, -view_settings_detail::kMaxScale, view_settings_detail::kMaxScale);
+  settings.GetFloat("hscale", parameter.hscale, -view_settings_detail::kMaxScale, view_settings_detail::kMaxScale);
   settings.GetInt("i_color", i_color);
   settings.GetInt("contour.i_color_mode", contour.i_color_mode);
   settings.GetString("cMODrive", cMODrive);
@@ -142,12 +148,13 @@ void CMarlock95View::InitProgramWideState() {
   } else {
     if (bApplyCurrentConfigurationDistance == 1) m_bFitRequest = 0;
     if (bApplyCurrentConfiguration == 1) {
-      settings.GetFloat("xst", g_fTimeAxisStart);
-      settings.GetFloat("xe", g_fTimeAxisEnd);
-      settings.GetFloat("xi", g_fTimeStep);
-      settings.GetFloat("yi", g_fDistanceStep);
+      const float axis = view_settings_detail::kMaxAxisValue, scale = view_settings_detail::kMaxScale;
+      settings.GetFloat("xst", g_fTimeAxisStart, -axis, axis);
+      settings.GetFloat("xe", g_fTimeAxisEnd, -axis, axis);
+      settings.GetFloat("xi", g_fTimeStep, -axis, axis);
+      settings.GetFloat("yi", g_fDistanceStep, -axis, axis);
       settings.GetFloat("vscale", parameter.vscale);
-      settings.GetFloat("plotscale", parameter.plotscale);
+      settings.GetFloat("plotscale", parameter.plotscale, -scale, scale);
       if (parameter.plotscale == 0.0f) parameter.plotscale = 20.0f;
     }
   }

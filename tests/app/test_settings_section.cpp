@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/settings_section.h"
+#include "platform/scripted_ui.h"
 #include "platform/settings_store.h"
 #include "support/temp_home.h"
 
@@ -177,4 +180,64 @@ TEST_F(SettingsSection, LongFamilyTextsAreCutToTheBuffer) {
 TEST_F(SettingsSection, AMachineKeyThatCannotBeWrittenReportsFalse) {
   testsupport::WriteFileBytes(home.Config() + "/machine", "not a folder");
   EXPECT_FALSE(SetVoskSettingInt("Language", 1));
+}
+
+// Settings that cannot be written are told once, at the first failure, with
+// the file and the reason; what can be written still is.
+TEST_F(SettingsSection, AFailedWriteIsToldOnceWithWhereAndWhy) {
+  platform::ScopedScriptedUi scripted;
+  ResetSettingsWriteFailureReport();
+  const std::string profile =
+      platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
+  std::filesystem::create_directories(profile);  // the profile's file is a folder
+  CSettingsSection s;
+  s.PutInt("Count", 1);
+  s.PutString("Unit", "m");
+  WriteProfileInt("General", "X", 2);
+  ASSERT_EQ(scripted.ui.messages.size(), 1u);
+  const std::string& text = scripted.ui.messages[0].text;
+  EXPECT_NE(text.find("The settings cannot be saved."), std::string::npos) << text;
+  EXPECT_NE(text.find(profile + ": Is a directory"), std::string::npos) << text;
+  // The family values still go where they belong, without another message.
+  SetFamilyInt("Language", 1);
+  EXPECT_EQ(Family("Language"), "1");
+  // The machine key's folder cannot be made: still no second message.
+  testsupport::WriteFileBytes(home.Config() + "/machine", "not a folder");
+  EXPECT_FALSE(SetVoskSettingInt("Language", 1));
+  EXPECT_EQ(scripted.ui.messages.size(), 1u);
+  ResetSettingsWriteFailureReport();
+  EXPECT_FALSE(SetVoskSettingInt("Language", 1));
+  ASSERT_EQ(scripted.ui.messages.size(), 2u);
+  EXPECT_NE(scripted.ui.messages[1].text.find(home.Config() + "/machine"), std::string::npos)
+      << scripted.ui.messages[1].text;
+  ResetSettingsWriteFailureReport();
+}
+
+// The ranged reads: a stored value outside the range comes to its nearer
+// end; a float that is not a finite number keeps the variable.
+TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
+  CSettingsSection s;
+  struct IntCase {
+    const char* stored;
+    int before, after;
+  } ints[] = {{"2147483647", 5, 100}, {"-2147483648", 5, -100}, {"42", 5, 42}, {nullptr, 5, 5}, {nullptr, 500, 100},
+              {"abc", 7, 7}};
+  for (const IntCase& c : ints) {
+    if (c.stored) StoreProfile("I", c.stored);
+    else platform::RegDeleteValue(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General", "I");
+    int v = c.before;
+    s.GetInt("I", v, -100, 100);
+    EXPECT_EQ(v, c.after) << (c.stored ? c.stored : "missing");
+  }
+  struct FloatCase {
+    const char* stored;
+    float before, after;
+  } floats[] = {{"2147483647", 1.0f, 1e6f}, {"-1e30", 1.0f, -1e6f}, {"inf", 3.0f, 3.0f}, {"nan", 3.0f, 3.0f},
+                {"2.5", 1.0f, 2.5f}, {"abc", 4.0f, 4.0f}};
+  for (const FloatCase& c : floats) {
+    StoreProfile("F", c.stored);
+    float v = c.before;
+    s.GetFloat("F", v, -1e6f, 1e6f);
+    EXPECT_EQ(v, c.after) << c.stored;
+  }
 }
