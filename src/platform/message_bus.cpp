@@ -1,5 +1,6 @@
 #include "platform/message_bus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,7 +25,7 @@ namespace {
 constexpr std::uint32_t kFrameMagic = 0x314B424D;  // "MBK1"
 constexpr std::uint32_t kAckMagic = 0x414B424D;    // "MBKA"
 constexpr std::uint32_t kMaxFrame = 16u << 20;     // bound on one message
-constexpr int kReceiveTimeoutMs = 2000;
+constexpr std::size_t kMaxWaiting = 16;            // connections whose frame is still arriving
 constexpr int kMaxNesting = 4;
 
 using Clock = std::chrono::steady_clock;
@@ -298,9 +300,21 @@ std::unique_ptr<MessageBus> MessageBus::Open(const std::string& program, std::st
       unlink(path.c_str());
       return nullptr;
     }
+    int pollFd = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (pollFd < 0 || epoll_ctl(pollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      if (error) *error = std::string("epoll: ") + std::strerror(errno);
+      if (pollFd >= 0) close(pollFd);
+      close(fd);
+      unlink(path.c_str());
+      return nullptr;
+    }
     bus->m_id = id;
     bus->m_path = path;
     bus->m_listenFd = fd;
+    bus->m_pollFd = pollFd;
     return bus;
   }
   if (error) *error = "no free endpoint name for " + name;
@@ -308,6 +322,9 @@ std::unique_ptr<MessageBus> MessageBus::Open(const std::string& program, std::st
 }
 
 MessageBus::~MessageBus() {
+  for (Incoming& c : m_waiting) close(c.fd);
+  m_waiting.clear();
+  if (m_pollFd >= 0) close(m_pollFd);
   if (m_listenFd >= 0) {
     // The name carries our process id: nobody else can have bound it.
     unlink(m_path.c_str());
@@ -315,58 +332,135 @@ MessageBus::~MessageBus() {
   }
 }
 
-// Reads one message from an accepted connection, handles it and answers.
-static bool HandleConnection(int fd, const MessageBus::Handler& handler) {
-  std::uint32_t uid = 0;
-  if (!PeerUid(fd, uid) || uid != static_cast<std::uint32_t>(getuid())) return false;  // refused
-  auto deadline = Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs);
-  char head[8];
-  if (!ReadAll(fd, head, sizeof head, deadline, -1, nullptr)) return false;
-  std::string h(head, sizeof head);
-  Reader hr(h);
-  std::uint32_t magic = 0, length = 0;
-  hr.U32(magic);
-  hr.U32(length);
-  if (magic != kFrameMagic || length > kMaxFrame) return false;
-  std::string body(length, '\0');
-  if (length > 0 && !ReadAll(fd, body.data(), length, deadline, -1, nullptr)) return false;
-  BusMessage msg;
-  if (!DecodeBody(body, msg)) return false;
-  msg.senderUid = uid;
-  std::int64_t result = 0;
-  if (handler) {
-    try {
-      result = handler(msg);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "message bus: handler failed: %s\n", e.what());
-    }
-  }
-  std::string ack;
-  PutU32(ack, kAckMagic);
-  PutU64(ack, static_cast<std::uint64_t>(result));
-  WriteAll(fd, ack.data(), ack.size(), Clock::now() + std::chrono::milliseconds(kReceiveTimeoutMs), -1, nullptr);
-  return true;
+void MessageBus::Drop(Incoming& c) {
+  if (c.fd < 0) return;
+  epoll_ctl(m_pollFd, EPOLL_CTL_DEL, c.fd, nullptr);
+  close(c.fd);
+  c.fd = -1;
 }
 
-int MessageBus::Poll(int timeoutMs) {
-  if (m_listenFd < 0) return 0;
-  if (timeoutMs > 0) {
-    pollfd p{m_listenFd, POLLIN, 0};
-    while (poll(&p, 1, timeoutMs) < 0 && errno == EINTR) {
-    }
-  }
-  int handled = 0;
-  ++t_nesting;
+// Takes every waiting connection into the set; a peer of another user is
+// refused at once. When too many frames are arriving, the oldest
+// connection goes.
+void MessageBus::AcceptWaiting() {
   for (;;) {
     int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      break;
+      return;
     }
-    // Copy the handler: it may replace itself while it runs.
-    Handler handler = m_handler;
-    if (HandleConnection(fd, handler)) ++handled;
-    close(fd);
+    std::uint32_t uid = 0;
+    if (!PeerUid(fd, uid) || uid != static_cast<std::uint32_t>(getuid())) {
+      close(fd);
+      continue;
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (epoll_ctl(m_pollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+      close(fd);
+      continue;
+    }
+    if (m_waiting.size() >= kMaxWaiting) {
+      Drop(m_waiting.front());
+      m_waiting.pop_front();
+    }
+    Incoming c;
+    c.fd = fd;
+    c.uid = uid;
+    m_waiting.push_back(std::move(c));
+  }
+}
+
+namespace {
+
+// Reads what has arrived of a frame without waiting. Returns false when
+// the connection is to be dropped (closed by the peer, not a frame, too
+// long); `complete` tells whether the whole frame is there.
+bool ReadArrived(int fd, std::string& bytes, bool& complete) {
+  complete = false;
+  char buffer[65536];
+  for (;;) {
+    std::size_t need = 8;
+    if (bytes.size() >= 8) {
+      Reader hr(bytes);
+      std::uint32_t magic = 0, length = 0;
+      hr.U32(magic);
+      hr.U32(length);
+      if (magic != kFrameMagic || length > kMaxFrame) return false;
+      need = 8 + static_cast<std::size_t>(length);
+    }
+    if (bytes.size() == need) {
+      complete = true;
+      return true;
+    }
+    const std::size_t want = std::min(sizeof buffer, need - bytes.size());
+    ssize_t r = recv(fd, buffer, want, MSG_DONTWAIT);
+    if (r > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(r));
+      continue;
+    }
+    if (r == 0) return false;  // closed before the frame was whole
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+  }
+}
+
+}  // namespace
+
+int MessageBus::Poll(int timeoutMs) {
+  if (m_listenFd < 0) return 0;
+  if (timeoutMs > 0) {
+    pollfd p{m_pollFd, POLLIN, 0};
+    while (poll(&p, 1, timeoutMs) < 0 && errno == EINTR) {
+    }
+  }
+  ++t_nesting;
+  AcceptWaiting();
+  // Frames that are whole leave the set before any handler runs, so a
+  // handler that polls again (while it sends) finds the set consistent.
+  struct Ready {
+    int fd;
+    std::uint32_t uid;
+    std::string bytes;
+  };
+  std::vector<Ready> ready;
+  for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+    bool complete = false;
+    if (!ReadArrived(it->fd, it->bytes, complete)) {
+      Drop(*it);
+      it = m_waiting.erase(it);
+    } else if (complete) {
+      epoll_ctl(m_pollFd, EPOLL_CTL_DEL, it->fd, nullptr);
+      ready.push_back({it->fd, it->uid, std::move(it->bytes)});
+      it = m_waiting.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  int handled = 0;
+  for (Ready& r : ready) {
+    BusMessage msg;
+    if (DecodeBody(r.bytes.substr(8), msg)) {
+      msg.senderUid = r.uid;
+      std::int64_t result = 0;
+      // Copy the handler: it may replace itself while it runs.
+      Handler handler = m_handler;
+      if (handler) {
+        try {
+          result = handler(msg);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "message bus: handler failed: %s\n", e.what());
+        }
+      }
+      // Twelve bytes on a connection nothing was sent on yet always fit.
+      std::string ack;
+      PutU32(ack, kAckMagic);
+      PutU64(ack, static_cast<std::uint64_t>(result));
+      (void)!send(r.fd, ack.data(), ack.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      ++handled;
+    }
+    close(r.fd);
   }
   --t_nesting;
   return handled;
@@ -397,9 +491,9 @@ bool MessageBus::Send(const EndpointId& to, const BusMessage& msg, std::int64_t*
   }
   std::function<void()> incoming;
   if (t_nesting < kMaxNesting) incoming = [this] { Poll(0); };
-  bool ok = WriteAll(fd, frame.data(), frame.size(), deadline, m_listenFd, incoming);
+  bool ok = WriteAll(fd, frame.data(), frame.size(), deadline, m_pollFd, incoming);
   char ack[12];
-  ok = ok && ReadAll(fd, ack, sizeof ack, deadline, m_listenFd, incoming);
+  ok = ok && ReadAll(fd, ack, sizeof ack, deadline, m_pollFd, incoming);
   close(fd);
   if (!ok) return false;
   std::string a(ack, sizeof ack);

@@ -5,8 +5,11 @@
 // under $XDG_RUNTIME_DIR. A peer is addressed by its endpoint id (what a
 // window handle was). Connections from another user are refused by their
 // peer credentials. Sends are synchronous: they wait for the receiver's
-// acknowledgement (or a timeout).
+// acknowledgement (or a timeout). Receiving never waits: a connection whose
+// frame has not fully arrived stays open and is read on as its bytes come,
+// so a peer that connects and sends nothing holds up nobody.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,11 +50,15 @@ class MessageBus {
   ~MessageBus();
 
   const EndpointId& Id() const { return m_id; }
-  // Socket descriptor for the event loop to watch (readable = Poll()).
-  int Fd() const { return m_listenFd; }
+  // Descriptor for the event loop to watch: readable when a peer connects
+  // or a waiting connection has bytes (then call Poll()).
+  int Fd() const { return m_pollFd; }
 
   void SetHandler(Handler h) { m_handler = std::move(h); }
-  // Accepts and handles waiting messages; returns how many were handled.
+  // Waits at most timeoutMs for something to arrive, then accepts new
+  // connections, reads what has arrived on each without waiting, and
+  // handles and acknowledges every message that is complete. Returns how
+  // many were handled.
   int Poll(int timeoutMs = 0);
 
   // Sends and waits for the receiver's result. False when the peer is gone,
@@ -64,10 +71,20 @@ class MessageBus {
   bool PeerAlive(const EndpointId& id) const;
 
  private:
+  // An accepted connection whose frame is still arriving.
+  struct Incoming {
+    int fd = -1;
+    std::uint32_t uid = 0;
+    std::string bytes;  // the frame so far
+  };
   MessageBus() = default;
+  void AcceptWaiting();
+  void Drop(Incoming& c);
   EndpointId m_id;
   std::string m_path;
   int m_listenFd = -1;
+  int m_pollFd = -1;               // epoll set: the listening socket and every waiting connection
+  std::deque<Incoming> m_waiting;  // oldest first
   Handler m_handler;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -207,6 +209,68 @@ TEST_F(MessageBusTest, BadFramesAreDroppedWithoutHandling) {
   EXPECT_EQ(handled, 0);
   sendRaw(RawCloseFrame() + "trailing bytes are not read");
   EXPECT_EQ(handled, 1);
+}
+
+// A peer that connects and sends nothing, or only part of a frame, holds up
+// nothing: the poll returns at once, other messages are handled, and the
+// rest of the frame is handled when it comes (the descriptor the event loop
+// watches then becomes readable).
+TEST_F(MessageBusTest, ASilentPeerHoldsUpNobody) {
+  auto b = OpenBus("Marlock");
+  ASSERT_TRUE(b);
+  int handled = 0;
+  b->SetHandler([&](const BusMessage&) { return ++handled; });
+  const std::string path = home.Bus() + "/" + b->Id();
+  auto connectRaw = [&] {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+  };
+  auto stillWaiting = [](int fd) {  // open, nothing answered yet
+    char c;
+    return recv(fd, &c, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+  };
+  auto put = [](int fd, const char* data, std::size_t n) {  // no SIGPIPE when the bus has let go
+    return send(fd, data, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
+  };
+  const std::string frame = RawCloseFrame();
+  int silent = connectRaw();
+  int half = connectRaw();
+  ASSERT_TRUE(put(half, frame.data(), 10));
+  int whole = connectRaw();
+  ASSERT_TRUE(put(whole, frame.data(), frame.size()));
+
+  EXPECT_EQ(b->Poll(0), 1);
+  EXPECT_EQ(handled, 1);
+  char ack[12];
+  ASSERT_EQ(read(whole, ack, sizeof ack), 12);
+  EXPECT_EQ(std::string(ack, 4), "MBKA");
+  EXPECT_TRUE(stillWaiting(silent));
+  EXPECT_TRUE(stillWaiting(half));
+
+  ASSERT_TRUE(put(half, frame.data() + 10, frame.size() - 10));
+  pollfd p{b->Fd(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 1);
+  EXPECT_EQ(b->Poll(0), 1);
+  EXPECT_EQ(handled, 2);
+  ASSERT_EQ(read(half, ack, sizeof ack), 12);
+  EXPECT_TRUE(stillWaiting(silent));
+
+  // Many silent peers: the oldest are let go, a sender still gets through.
+  std::vector<int> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(connectRaw());
+  int late = connectRaw();
+  ASSERT_TRUE(put(late, frame.data(), frame.size()));
+  EXPECT_EQ(b->Poll(0), 1);
+  ASSERT_EQ(read(late, ack, sizeof ack), 12);
+  char c;
+  EXPECT_EQ(recv(silent, &c, 1, MSG_DONTWAIT), 0);  // closed by the bus
+  EXPECT_TRUE(stillWaiting(crowd.back()));
+  for (int fd : crowd) close(fd);
+  for (int fd : {silent, half, whole, late}) close(fd);
 }
 
 TEST_F(MessageBusTest, APeerOfAnotherUserIsRefused) {
