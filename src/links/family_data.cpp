@@ -13,7 +13,6 @@ bool CFamilyData::PutHvValues(double first, double second) {
     m_pData = static_cast<std::uint8_t*>(m_SharedBlock.MapSharedMemory(kFamilyBlockName, kFamilyBlockSize, true));
     if (!m_pData) return false;
   }
-  std::memcpy(m_pData + kFamilyHvValue1Offset, &first, sizeof first);
-  std::memcpy(m_pData + kFamilyHvValue2Offset, &second, sizeof second);
-  return true;
+  return m_SharedBlock.Write(kFamilyHvValue1Offset, &first, sizeof first) &&
+         m_SharedBlock.Write(kFamilyHvValue2Offset, &second, sizeof second);
 }

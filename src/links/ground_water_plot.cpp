@@ -123,11 +123,9 @@ int CMarlock95View::LaunchQuintar() {
   if (g_bAcquisitionMode && g_pSurveyLine) {
     if (!m_QuintarBlock.IsMapped()) m_QuintarBlock.MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
     if (m_QuintarBlock.IsMapped() && m_QuintarBlock.Size() >= kQuintarBlockSize) {
-      auto* block = static_cast<char*>(m_QuintarBlock.View());
       const std::string& folder = g_pSurveyLine->m_csFolder;
-      const std::size_t len = std::min(folder.size(), kQuintarBlockSize - 1);
-      std::memcpy(block, folder.data(), len);
-      block[len] = '\0';
+      const std::string text = folder.substr(0, std::min(folder.size(), kQuintarBlockSize - 1)) + '\0';
+      m_QuintarBlock.Write(0, text.data(), text.size());
     }
   }
   return LaunchSibling(m_csQuintarPath, QuintarProgram(), SiblingArguments(commandLine), CurrentFolder()) ? 1 : 0;

@@ -16,22 +16,26 @@ using namespace lumisk;
 
 CLumiskLink* g_pLumiskLink = nullptr;
 
-namespace {
+namespace lumisk_link_detail {
 
-void PutInt(std::uint8_t* block, std::size_t offset, std::int32_t v) { std::memcpy(block + offset, &v, 4); }
+// Fields go into the block through its checked copies: a block that
+// another program shrank refuses the write (with a message) instead of
+// killing this program.
+bool PutInt(CSharedBlock& block, std::size_t offset, std::int32_t v) { return block.Write(offset, &v, 4); }
 
-void PutFloats(std::uint8_t* block, std::size_t offset, const float* v, int n) {
-  if (n > 0 && v) std::memcpy(block + offset, v, static_cast<std::size_t>(n) * 4);
+bool PutFloats(CSharedBlock& block, std::size_t offset, const float* v, int n) {
+  if (n <= 0 || !v) return true;
+  return block.Write(offset, v, static_cast<std::size_t>(n) * 4);
 }
 
 // A label as "%s" into an 80-byte field: at most 79 characters and a NUL.
-void PutLabel(std::uint8_t* block, std::size_t offset, const std::string& text) {
+bool PutLabel(CSharedBlock& block, std::size_t offset, const std::string& text) {
   char field[kLabelSize] = {};
   std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), kLabelSize - 1));
-  std::memcpy(block + offset, field, kLabelSize);
+  return block.Write(offset, field, kLabelSize);
 }
 
-}  // namespace
+}  // namespace lumisk_link_detail
 
 CLumiskLink::CLumiskLink() {
   m_csPath = platform::JoinPath(platform::ProgramFolder(), "Lumisk.exe");
@@ -56,53 +60,48 @@ std::uint8_t* CLumiskLink::Map(std::size_t needed) {
 
 bool CLumiskLink::PutCurve1024(int n, const float* x, const float* y, const std::string& xLabel,
                                const std::string& yLabel) {
-  std::uint8_t* b = Map(kSize1024);
-  if (!b) return false;
+  namespace d = lumisk_link_detail;
+  if (!Map(kSize1024)) return false;
+  CSharedBlock& b = m_SharedBlock;
   int count = std::clamp(n, 0, 1024);
-  PutInt(b, kCount1024, count);
-  PutFloats(b, kX1024, x, count);
-  PutFloats(b, kY1024, y, count);
-  PutLabel(b, kXLabel1024, xLabel);
-  PutLabel(b, kYLabel1024, yLabel);
-  return true;
+  return d::PutInt(b, kCount1024, count) && d::PutFloats(b, kX1024, x, count) && d::PutFloats(b, kY1024, y, count) &&
+         d::PutLabel(b, kXLabel1024, xLabel) && d::PutLabel(b, kYLabel1024, yLabel);
 }
 
 bool CLumiskLink::PutCurve8192(int n, const float* x, const float* y, const std::string& xLabel,
                                const std::string& yLabel) {
-  std::uint8_t* b = Map(kSize8192);
-  if (!b) return false;
+  namespace d = lumisk_link_detail;
+  if (!Map(kSize8192)) return false;
+  CSharedBlock& b = m_SharedBlock;
   int count = std::clamp(n, 0, 8192);
-  PutInt(b, kCount8192, count);
-  PutFloats(b, kX8192, x, count);
-  PutFloats(b, kY8192, y, count);
-  PutLabel(b, kXLabel8192, xLabel);
-  PutLabel(b, kYLabel8192, yLabel);
-  return true;
+  return d::PutInt(b, kCount8192, count) && d::PutFloats(b, kX8192, x, count) && d::PutFloats(b, kY8192, y, count) &&
+         d::PutLabel(b, kXLabel8192, xLabel) && d::PutLabel(b, kYLabel8192, yLabel);
 }
 
 bool CLumiskLink::BeginCurves(const std::string& xLabel, const std::string& yLabel) {
-  std::uint8_t* b = Map(kSizeThree);
-  if (!b) return false;
-  PutLabel(b, kXLabelThree, xLabel);
-  PutLabel(b, kYLabelThree, yLabel);
-  PutInt(b, kCurveCount, 0);
+  namespace d = lumisk_link_detail;
+  if (!Map(kSizeThree)) return false;
+  CSharedBlock& b = m_SharedBlock;
+  if (!d::PutLabel(b, kXLabelThree, xLabel) || !d::PutLabel(b, kYLabelThree, yLabel) || !d::PutInt(b, kCurveCount, 0))
+    return false;
   m_bThreeCurves = 1;
   return true;
 }
 
 bool CLumiskLink::AddCurve(int index, int style, int n, const float* x, const float* y) {
+  namespace d = lumisk_link_detail;
   if (index < 0 || index >= 3 || !m_pThree || m_SharedBlock.Size() < kSizeThree) return false;
-  std::uint8_t* b = m_pThree;
+  CSharedBlock& b = m_SharedBlock;
   const auto i = static_cast<std::size_t>(index);
   int count = std::clamp(n, 0, 8192);
-  PutInt(b, kCurveStyle + 4 * i, style);
-  PutInt(b, kCurvePoints + 4 * i, count);
-  PutFloats(b, kCurveX + i * kCurveStride, x, count);
-  PutFloats(b, kCurveY + i * kCurveStride, y, count);
+  if (!d::PutInt(b, kCurveStyle + 4 * i, style) || !d::PutInt(b, kCurvePoints + 4 * i, count) ||
+      !d::PutFloats(b, kCurveX + i * kCurveStride, x, count) || !d::PutFloats(b, kCurveY + i * kCurveStride, y, count))
+    return false;
+  // The count in the block may have been written by anyone: bounded before
+  // it is raised.
   std::int32_t curves = 0;
-  std::memcpy(&curves, b + kCurveCount, 4);
-  PutInt(b, kCurveCount, std::min(curves + 1, 3));
-  return true;
+  if (!b.Read(kCurveCount, &curves, 4)) return false;
+  return d::PutInt(b, kCurveCount, std::clamp(curves, 0, 2) + 1);
 }
 
 bool CLumiskLink::Launch(const std::string& dataKind, const std::string& layoutWord) {

@@ -17,6 +17,7 @@ void CSharedBlock::Remove(const std::string& name) {
 
 void* CSharedBlock::MapSharedMemory(const std::string& name, std::size_t size, bool report) {
   Close();
+  m_csBlockName = name;
   m_csLastError.clear();
   std::string error;
   if (!m_hMapping.Create(SharedName(name), size, &error)) {
@@ -29,8 +30,27 @@ void* CSharedBlock::MapSharedMemory(const std::string& name, std::size_t size, b
     m_pView = m_hMapping.Data();
     return m_pView;
   }
-  if (report) platform::AfxMessageBox("Can not map the shared memory \"" + name + "\".\n" + m_csLastError);
+  Refused(name, report);
   return nullptr;
+}
+
+bool CSharedBlock::Refused(const std::string& name, bool report) {
+  if (report) platform::AfxMessageBox("Can not map the shared memory \"" + name + "\".\n" + m_csLastError);
+  return false;
+}
+
+bool CSharedBlock::Write(std::size_t offset, const void* data, std::size_t n, bool report) {
+  std::string error;
+  if (m_pView && m_hMapping.WriteAt(offset, data, n, &error)) return true;
+  m_csLastError = m_pView ? error : "the shared block is not mapped";
+  return Refused(m_csBlockName, report);
+}
+
+bool CSharedBlock::Read(std::size_t offset, void* data, std::size_t n, bool report) {
+  std::string error;
+  if (m_pView && m_hMapping.ReadAt(offset, data, n, &error)) return true;
+  m_csLastError = m_pView ? error : "the shared block is not mapped";
+  return Refused(m_csBlockName, report);
 }
 
 void CSharedBlock::Close() {

@@ -3,6 +3,9 @@
 // size (or opened when a block of that name and size exists) and mapped for
 // writing. A block that exists with another size, or that cannot be mapped,
 // is refused: MapSharedMemory returns nullptr and nothing is written.
+// Another program may shrink the block later: fields are written and read
+// through Write and Read, which check the block's size at that moment and
+// refuse (never fault) when the field no longer lies inside it.
 #include <cstddef>
 #include <string>
 
@@ -22,6 +25,12 @@ class CSharedBlock {
   // Unmaps the view (the name stays for the programs that still use it).
   void Close();
 
+  // Copies n bytes into or out of the block at `offset`. False, with the
+  // reason in LastError() (and, with `report`, a message to the user), when
+  // nothing is mapped or the block no longer holds those bytes.
+  bool Write(std::size_t offset, const void* data, std::size_t n, bool report = true);
+  bool Read(std::size_t offset, void* data, std::size_t n, bool report = true);
+
   bool IsMapped() const { return m_pView != nullptr; }
   void* View() const { return m_pView; }
   std::size_t Size() const { return m_hMapping.Size(); }
@@ -36,7 +45,9 @@ class CSharedBlock {
   static void Remove(const std::string& name);
 
  private:
+  bool Refused(const std::string& name, bool report);
   platform::SharedMemory m_hMapping;
   void* m_pView = nullptr;
+  std::string m_csBlockName;  // as the caller named it
   std::string m_csLastError;
 };

@@ -1,5 +1,6 @@
 #include "platform/shared_memory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -50,6 +51,63 @@ bool SharedMemory::MapFd(int fd, std::size_t size, std::string* error) {
   }
   m_data = p;
   m_size = size;
+  m_fd = fd;
+  return true;
+}
+
+std::size_t SharedMemory::CurrentSize() const {
+  struct stat st {};
+  if (m_fd < 0 || fstat(m_fd, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<std::size_t>(st.st_size);
+}
+
+bool SharedMemory::CheckRange(std::size_t offset, std::size_t n, std::string* error) const {
+  if (m_fd < 0 || !m_data) {
+    SetError(error, "shared block " + m_name + " is not mapped");
+    return false;
+  }
+  const std::size_t now = CurrentSize();
+  const std::size_t limit = std::min(now, m_size);
+  if (offset > limit || n > limit - offset) {
+    SetError(error, Format("shared block %s has %zu bytes (another program changed it); bytes %zu to %zu are outside",
+                           m_name.c_str(), now, offset, offset + n));
+    return false;
+  }
+  return true;
+}
+
+bool SharedMemory::WriteAt(std::size_t offset, const void* data, std::size_t n, std::string* error) {
+  if (!CheckRange(offset, n, error)) return false;
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = pwrite(m_fd, p, n, static_cast<off_t>(offset));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      SetError(error, "cannot write shared block " + m_name + ": " + std::strerror(w < 0 ? errno : EIO));
+      return false;
+    }
+    p += w;
+    offset += static_cast<std::size_t>(w);
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool SharedMemory::ReadAt(std::size_t offset, void* data, std::size_t n, std::string* error) const {
+  if (!CheckRange(offset, n, error)) return false;
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = pread(m_fd, p, n, static_cast<off_t>(offset));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      // Shrunk between the check and the copy.
+      SetError(error, "shared block " + m_name + " was shrunk by another program");
+      return false;
+    }
+    p += r;
+    offset += static_cast<std::size_t>(r);
+    n -= static_cast<std::size_t>(r);
+  }
   return true;
 }
 
@@ -69,9 +127,8 @@ bool SharedMemory::Create(const std::string& name, std::size_t size, std::string
       shm_unlink(sys.c_str());
       return false;
     }
-    bool ok = MapFd(fd, size, error);
-    close(fd);
-    if (!ok) {
+    if (!MapFd(fd, size, error)) {
+      close(fd);
       shm_unlink(sys.c_str());
       return false;
     }
@@ -115,13 +172,17 @@ bool SharedMemory::Open(const std::string& name, std::size_t size, std::string* 
     close(fd);
     return false;
   }
-  bool ok = MapFd(fd, actual, error);
-  close(fd);
-  return ok;
+  if (!MapFd(fd, actual, error)) {
+    close(fd);
+    return false;
+  }
+  return true;
 }
 
 void SharedMemory::Close() {
   if (m_data) munmap(m_data, m_size);
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
   m_data = nullptr;
   m_size = 0;
 }

@@ -2,7 +2,10 @@
 // Named shared-memory blocks and a named mutex, per user (names carry the
 // user id), created with mode 0600. A block is created or opened at an exact
 // size; an existing block of another size is refused, so nothing is ever
-// written past its end.
+// written past its end. Another program may still shrink a block after it
+// was mapped; touching the lost part of the mapping would kill the program,
+// so accesses go through WriteAt and ReadAt, which check the block's size
+// at that moment and copy through the descriptor (which cannot fault).
 #include <cstddef>
 #include <string>
 
@@ -23,6 +26,14 @@ class SharedMemory {
   void Close();      // unmaps; the name stays until the last creator unlinks
   void Unlink();     // removes the name (the creator does this when done)
 
+  // Copies into or out of the block at `offset`. False, with the reason and
+  // nothing copied, when the range does not lie inside the block as it is
+  // now (or nothing is mapped).
+  bool WriteAt(std::size_t offset, const void* data, std::size_t n, std::string* error = nullptr);
+  bool ReadAt(std::size_t offset, void* data, std::size_t n, std::string* error = nullptr) const;
+  // The block's size now (0 when nothing is mapped or it cannot be told).
+  std::size_t CurrentSize() const;
+
   bool IsMapped() const { return m_data != nullptr; }
   void* Data() const { return m_data; }
   std::size_t Size() const { return m_size; }
@@ -34,8 +45,10 @@ class SharedMemory {
 
  private:
   bool MapFd(int fd, std::size_t size, std::string* error);
+  bool CheckRange(std::size_t offset, std::size_t n, std::string* error) const;
   void* m_data = nullptr;
   std::size_t m_size = 0;
+  int m_fd = -1;  // kept for the size checks and the copies
   std::string m_name;
   bool m_created = false;
 };

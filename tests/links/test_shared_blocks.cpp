@@ -2,7 +2,11 @@
 // refusal of a block of another size.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "links/family_data.h"
 #include "links/lumisk_link.h"
@@ -163,6 +167,49 @@ TEST_F(SharedBlockTest, SmallerMyDataLeftByAnotherProgramIsRefusedNotOverrun) {
   EXPECT_FALSE(scripted.ui.messages.empty());
   const auto* bytes = static_cast<const unsigned char*>(old.Data());
   EXPECT_EQ(std::count(bytes, bytes + old.Size(), 0x5A), static_cast<long>(old.Size()));
+}
+
+// Another program shrinks a block after it was mapped: every write into the
+// lost part is refused with a message (it would otherwise kill the program).
+TEST_F(SharedBlockTest, ABlockShrunkByAnotherProgramIsRefusedNotFatal) {
+  float x[2] = {1, 2}, y[2] = {3, 4};
+  CLumiskLink link;
+  ASSERT_TRUE(link.BeginCurves("x", "y"));
+  CFamilyData family;
+  ASSERT_NE(family.m_pData, nullptr);
+  for (const char* name : {"MyData", kFamilyBlockName}) {
+    const int fd = shm_open(platform::SharedMemory::SystemName(CSharedBlock::SharedName(name)).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0) << name;
+    ASSERT_EQ(ftruncate(fd, 64), 0);
+    close(fd);
+  }
+  scripted.ui.messages.clear();
+  EXPECT_FALSE(link.AddCurve(0, 1, 2, x, y));
+  EXPECT_FALSE(link.PutCurve8192(2, x, y, "f", "A"));
+  EXPECT_FALSE(family.PutHvValues(1.0, 2.0));
+  ASSERT_EQ(scripted.ui.messages.size(), 3u);
+  EXPECT_NE(scripted.ui.messages[0].text.find("\"MyData\""), std::string::npos) << scripted.ui.messages[0].text;
+  EXPECT_NE(scripted.ui.messages[0].text.find("64 bytes"), std::string::npos) << scripted.ui.messages[0].text;
+  EXPECT_NE(scripted.ui.messages[2].text.find(kFamilyBlockName), std::string::npos);
+  // What still lies inside is written as before.
+  EXPECT_TRUE(link.m_SharedBlock.Write(0, x, sizeof x));
+  EXPECT_EQ(FloatAt(Peek("MyData"), 4), 2.0f);
+}
+
+// The curve count in the block may have been written by anyone: a count of
+// INT_MAX is bounded before it is raised.
+TEST_F(SharedBlockTest, AnAbsurdCurveCountInTheBlockIsBounded) {
+  float x[1] = {1}, y[1] = {2};
+  CLumiskLink link;
+  ASSERT_TRUE(link.BeginCurves("x", "y"));
+  struct Case {
+    std::int32_t stored, after;
+  } cases[] = {{INT32_MAX, 3}, {INT32_MIN, 1}, {-1, 1}, {0, 1}, {2, 3}, {3, 3}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(link.m_SharedBlock.Write(lumisk::kCurveCount, &c.stored, 4));
+    ASSERT_TRUE(link.AddCurve(1, 0, 1, x, y)) << c.stored;
+    EXPECT_EQ(IntAt(Peek("MyData"), lumisk::kCurveCount), c.after) << c.stored;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -41,6 +44,27 @@ TEST(SharedMemory, CreateOpenShareBytesAndRefuseAnotherSize) {
   if (stat(devPath.c_str(), &st) == 0) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
+
+  // Copies check the block's size at that moment: a block another program
+  // shrank refuses what lies outside, with no fault.
+  char out[6] = {};
+  EXPECT_TRUE(b.ReadAt(0, out, 6, &error));
+  EXPECT_STREQ(out, "hello");
+  EXPECT_TRUE(b.WriteAt(4090, "world", 6, &error));
+  EXPECT_STREQ(static_cast<const char*>(a.Data()) + 4090, "world");
+  EXPECT_FALSE(b.WriteAt(4091, "world", 6, &error));
+  EXPECT_FALSE(b.ReadAt(SIZE_MAX, out, 2, &error));
+  int fd = shm_open(SharedMemory::SystemName(name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 100), 0);
+  close(fd);
+  EXPECT_EQ(b.CurrentSize(), 100u);
+  EXPECT_FALSE(b.WriteAt(4090, "world", 6, &error));
+  EXPECT_NE(error.find("100 bytes"), std::string::npos) << error;
+  EXPECT_FALSE(b.ReadAt(96, out, 6, &error));
+  EXPECT_TRUE(b.WriteAt(94, "inside", 6, &error)) << error;
+  EXPECT_TRUE(b.ReadAt(94, out, 6, &error));
+  EXPECT_EQ(std::string(out, 6), "inside");
 
   a.Unlink();
   EXPECT_FALSE(SharedMemory::Exists(name));
