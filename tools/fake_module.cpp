@@ -5,8 +5,11 @@
 //   double     doubles every sample and moves every receiver 100 cm
 //   oversized  announces far more traces than any store holds
 //   short      announces the traces but leaves out half of the samples
+//   fail       doubles every sample as "double" does, then exits with code 3
+//   nan        writes the traces back with one sample not a number
 //   sleep      waits 60 s (to be cancelled)
 // With $MARLOCK_FAKE_MODULE_LOG it records "cwd <folder>" and "arg <i> <word>".
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,9 +81,13 @@ int main(int argc, char** argv) {
   std::vector<Header> headers;
   std::vector<float> samples;
   if (!ReadAll(n, ns, dt, headers, samples)) return 2;
-  if (mode == "double") {
+  if (mode == "double" || mode == "fail") {
     for (float& v : samples) v *= 2.0f;
     for (Header& t : headers) t.receiver += 100;
+    WriteAll(n, ns, dt, headers, samples, samples.size());
+    if (mode == "fail") return 3;
+  } else if (mode == "nan") {
+    if (!samples.empty()) samples[samples.size() / 2] = std::nanf("");
     WriteAll(n, ns, dt, headers, samples, samples.size());
   } else if (mode == "oversized") {
     WriteAll(1000000, ns, dt, headers, samples, samples.size());

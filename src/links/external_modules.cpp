@@ -111,6 +111,8 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
     if (std::fscanf(h.get(), "%d%d%d%d%d%f%f%d", &t.i_channel, &t.i_receiver, &t.i_source, &t.i_gain, &t.i_component,
                     &t.f_delay, &t.f_sampling, &t.i_samples) != 8)
       return Fail(error, Format("%s: header of trace %d is missing or malformed", headerPath.c_str(), i + 1));
+    if (!std::isfinite(t.f_delay) || !std::isfinite(t.f_sampling))
+      return Fail(error, Format("%s: header of trace %d holds a value that is not a number", headerPath.c_str(), i + 1));
     if (t.i_samples < 0 || t.i_samples > ns)
       return Fail(error, Format("%s: trace %d claims %d samples (at most %d)", headerPath.c_str(), i + 1, t.i_samples, ns));
     t.f_receiver = static_cast<float>(t.i_receiver);
@@ -119,9 +121,13 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
   if (!d) return Fail(error, dataPath + ": " + std::strerror(errno));
   out.samples.assign(static_cast<std::size_t>(values), 0.0f);
   for (std::int64_t k = 0; k < values; ++k) {
-    if (std::fscanf(d.get(), "%f", &out.samples[static_cast<std::size_t>(k)]) != 1)
+    float& v = out.samples[static_cast<std::size_t>(k)];
+    if (std::fscanf(d.get(), "%f", &v) != 1)
       return Fail(error, Format("%s: holds %lld of %lld samples", dataPath.c_str(), static_cast<long long>(k),
                                 static_cast<long long>(values)));
+    if (!std::isfinite(v))
+      return Fail(error, Format("%s: sample %lld of trace %lld is not a finite number", dataPath.c_str(),
+                                static_cast<long long>(k % ns) + 1, static_cast<long long>(k / ns) + 1));
   }
   return true;
 }

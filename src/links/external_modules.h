@@ -34,8 +34,9 @@ struct CModuleExchange {
 bool WriteModuleExchangeFiles(const std::string& folder, int nTraces, int nSamples, float samplingMs,
                               const CHeader* headers, float* const* rows, std::string* error);
 // Reads both files back. Every count is checked against the capacity and
-// against what the files can hold; a short, malformed or oversized file is
-// refused (false with the reason) and `out` is then not to be used.
+// against what the files can hold; a short, malformed or oversized file, or
+// one with a sample or header value that is not a finite number, is refused
+// (false with the reason) and `out` is then not to be used.
 bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSamples, CModuleExchange& out,
                              std::string* error);
 

@@ -135,7 +135,13 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
     AfxMessageBox("The module was cancelled. The traces are unchanged.");
     return 0;
   }
-  (void)exitCode;  // whatever the files hold is read back, as the module left them
+  // A module that failed leaves nothing to trust in the files.
+  if (exitCode != 0) {
+    AfxMessageBox(exitCode > 0
+                      ? Format("The module ended with the exit code %d. The traces are unchanged.", exitCode)
+                      : std::string("The module did not end normally. The traces are unchanged."));
+    return 0;
+  }
 
   CModuleExchange result;
   if (!ReadModuleExchangeFiles(folder.Path(), g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples, result, &error)) {

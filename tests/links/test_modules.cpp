@@ -134,6 +134,31 @@ TEST_F(ModuleTest, MalformedModuleOutputLeavesMemoryAsItWas) {
   }
 }
 
+// A module that fails (non-zero exit) or gives samples that are not numbers
+// leaves the traces as they were, and says why.
+TEST_F(ModuleTest, FailedOrNonFiniteModuleOutputIsRefusedWithAMessage) {
+  struct Case {
+    const char* mode;
+    const char* message;
+  } cases[] = {{"fail", "exit code 3"}, {"nan", "sample 3 of trace 2 is not a finite number"}};
+  for (const Case& c : cases) {
+    ui().messages.clear();
+    EXPECT_EQ(RunModule(c.mode), 0) << c.mode;
+    EXPECT_EQ(S(2, 3), 21.5f) << c.mode;
+    EXPECT_EQ(S(1, 2), 10.5f) << c.mode;
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0) << c.mode;
+    EXPECT_TRUE(MessageShown(c.message)) << c.mode << ": " << ui().LastMessage();
+    EXPECT_TRUE(TempEmpty()) << c.mode;
+  }
+  // In the exchange files themselves: non-finite header values too.
+  testsupport::WriteFileBytes(temp + "/tmp_header.txt", " 1 1 0.5 \n 1 0 0 0 1 inf 500 1 \n");
+  testsupport::WriteFileBytes(temp + "/tmp.txt", " 1 \n");
+  CModuleExchange back;
+  std::string error;
+  EXPECT_FALSE(ReadModuleExchangeFiles(temp, 64, 1024, back, &error));
+  EXPECT_NE(error.find("not a number"), std::string::npos) << error;
+}
+
 TEST_F(ModuleTest, FineSamplingSetsThePlotScales) {
   struct Case {
     float dt;
