@@ -332,7 +332,13 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   if (type == 5) return SaveTraceTableDocument(path);
   if (type == 4) {
     // The strong-motion set, when it is in use; nothing is written otherwise.
-    if (!StrongMotionInUse()) return false;
+    if (!StrongMotionInUse()) {
+      AfxMessageBox(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
+                       "Nothing was saved.\n\nUse another extension to save the traces.",
+                       "強震記録のセットが読み込まれていないため、.sgm ファイルは保存できません。"
+                       "何も保存されませんでした。\n\n波形を保存するには別の拡張子を使ってください。"));
+      return false;
+    }
     CSeg2SafeFile out;
     std::string error;
     bool ok = out.Begin(path, &error);
