@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the whole test suite several times on two cores while stress-ng keeps
+# those cores (and the disk) busy, to find tests that pass only sometimes.
+#   scripts/test-under-load.sh [rounds]   (default 3; builds build-asan first)
+# A test that fails in any round is listed at the end; the exit code is 1
+# when one did.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds="${1:-3}"
+bash scripts/install-deps.sh >/dev/null
+bash scripts/build.sh asan
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
+scratch="$(mktemp -d)"
+load=""
+cleanup() {
+  if [ -n "$load" ]; then kill "$load" 2>/dev/null || true; wait "$load" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+# Two busy processor workers and one disk worker on the two cores the tests use.
+taskset -c 0,1 stress-ng --cpu 2 --hdd 1 --hdd-bytes 64M --temp-path "$scratch" --timeout 4h --quiet &
+load=$!
+failed=0
+for round in $(seq 1 "$rounds"); do
+  echo "== round $round of $rounds"
+  if ! taskset -c 0,1 ctest --test-dir build-asan -j 2 --timeout 600 --output-on-failure \
+      >"$scratch/round-$round.log" 2>&1; then
+    failed=1
+    grep -E "^\s+[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception)" "$scratch/round-$round.log" || true
+  fi
+  tail -n 3 "$scratch/round-$round.log"
+done
+exit "$failed"
