@@ -119,8 +119,10 @@ std::string RegistryFileOf(Hive hive, const std::string& key) { return settings_
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
   const std::string file = settings_store_detail::FileOf(hive, key);
+  // Only a regular file is read (a pipe put in its place would never end).
+  struct stat st {};
   std::string contents;
-  if (!FileExists(file) || !ReadWholeFile(file, contents)) return std::nullopt;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
   return IniReadValue(contents, name);
 }
 

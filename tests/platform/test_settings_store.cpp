@@ -185,4 +185,11 @@ TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   error.clear();
   EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error));
   EXPECT_NE(error.find("Korvane Applications.ini: Is a directory"), std::string::npos) << error;
+  // A pipe in the file's place is neither read (it would never end) nor replaced.
+  const std::string profile = RegistryFileOf(Hive::CurrentUser, kKey);
+  std::filesystem::create_directories(std::filesystem::path(profile).parent_path());
+  ASSERT_EQ(mkfifo(profile.c_str(), 0600), 0);
+  EXPECT_FALSE(RegReadString(Hive::CurrentUser, kKey, "Language").has_value());
+  EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kKey, "Language", "1", &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
