@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "processing/analysis/event_detection.h"
 #include "processing/filters/interactive_bpf.h"
 
 using namespace platform;
@@ -63,6 +64,7 @@ void ResetDisplayStateAfterLoad() {
   parameter.i_data_kind = 0;
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
+  ClearEventDetectionFlags();
 }
 
 void ShowLoadInformation(int traces, float samplingMs, int samples) {

@@ -57,3 +57,34 @@ inline constexpr int ID_POWER_SPECTRUM = 32958;
 inline constexpr int ID_INTEGRATION = 32954;
 inline constexpr int ID_LOG_WINDOW = 33577;
 inline constexpr int ID_WFFT = 33107;
+
+// ---- Time-domain processing: median and notch filters, event detection,
+// Q estimation, resampling, NMO, AGC, deconvolution, trace combination.
+inline constexpr int ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL = 32981;
+inline constexpr int ID_MEDIAN_ENHANCE_VERTICAL = 32982;
+inline constexpr int ID_MEDIAN_ADD_FIRST_ARRIVAL = 32983;
+inline constexpr int ID_MEDIAN_SUBTRACT_VERTICAL = 32984;
+inline constexpr int ID_VELOCITY_FILTER_MEDIAN = 32985;
+inline constexpr int ID_DETECT_EVENTS = 33579;
+inline constexpr int ID_SHOW_DETECTED_EVENTS = 33582;
+inline constexpr int ID_CALCULATE_Q = 33401;
+inline constexpr int ID_NOTCH_FILTER = 33105;
+inline constexpr int ID_NOTCH_FILTER_LSM = 33012;
+inline constexpr int ID_CUT_DOMINANT_FREQUENCY = 33014;
+inline constexpr int ID_RESAMPLE_SPLINE = 33026;
+inline constexpr int ID_TIME_INTERPOLATION = 33032;
+inline constexpr int ID_TIME_INTERPOLATION_UNALIASED = 33038;
+inline constexpr int ID_NMO_CORRECTION = 32995;
+inline constexpr int ID_ZERO_OFFSET_TRANSFORM = 33000;
+inline constexpr int ID_QEL_AGC = 32971;
+inline constexpr int ID_INSTANTANEOUS_AGC = 33023;
+inline constexpr int ID_BATCH_BPF_COSINE_TAPER = 33255;
+inline constexpr int ID_BATCH_AGC_INSTANTANEOUS = 33354;
+inline constexpr int ID_WIENER_OPERATORS = 33019;
+inline constexpr int ID_DECONVOLUTION_KNOWN_WAVELET = 33020;
+inline constexpr int ID_DECONVOLUTION_UNKNOWN_WAVELET = 33021;
+inline constexpr int ID_SORT_BY_DISTANCE = 32963;
+inline constexpr int ID_CONNECT_TRACES = 33127;
+inline constexpr int ID_SUBTRACT_REPEATS = 33029;
+inline constexpr int ID_SHOW_RMSE = 33427;
+inline constexpr int ID_SUBTRACT_SELECTED_TRACE = 33611;

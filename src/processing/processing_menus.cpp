@@ -28,6 +28,10 @@ void Append(MenuItem& popup, std::vector<MenuItem> items) {
 
 }  // namespace processing_menus_detail
 
+namespace {
+void AddTimeProcessingMenuEntries(MenuResource& menu);
+}
+
 void AddProcessingMenuEntries(MenuResource& menu, int language) {
   using namespace processing_menus_detail;
   (void)language;  // the entries have English texts in both languages
@@ -81,6 +85,7 @@ void AddProcessingMenuEntries(MenuResource& menu, int language) {
                Popup("etc.", {Popup("Old FFT", {Item("BPF (up to 2048)", ID_BPF_OLD_FFT)})})});
   option->items.push_back(Popup("Under construction", {Item("test", ID_UNDER_CONSTRUCTION_TEST),
                                                        Item("test999", ID_UNDER_CONSTRUCTION_TEST999)}));
+  AddTimeProcessingMenuEntries(menu);
 }
 
 void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators) {
@@ -88,3 +93,49 @@ void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators)
   accelerators.push_back({'L', platform::MOD_CTRL, ID_FILTER_UP});
   accelerators.push_back({'H', platform::MOD_CTRL, ID_FILTER_DOWN});
 }
+
+// ==== Time-domain processing: median and notch filters, event detection, Q
+// estimation, resampling, NMO, AGC, deconvolution and trace combination.
+namespace {
+
+void AddTimeProcessingMenuEntries(MenuResource& menu) {
+  using namespace processing_menus_detail;
+  if (MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES))
+    Append(PopupUnder(*edit, "Resample data"),
+           {Item("Re-sampling (use spline interpolatiopn)", ID_RESAMPLE_SPLINE),
+            Item("Time interpolation(Freq. domain)", ID_TIME_INTERPOLATION)});
+  if (MenuItem* pick = menu.FindPopupOf(ID_REGISTER_FIRST_BREAK_PICKS)) {
+    pick->items.push_back(Item("Notch filetr", ID_NOTCH_FILTER));
+    Append(PopupUnder(*pick, "Option"), {Item("Notch filter(Least Square Method)", ID_NOTCH_FILTER_LSM)});
+  }
+  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
+  if (!option) return;
+  MenuItem& processing = PopupUnder(*option, "Processing");
+  Append(processing,
+         {Separator(),
+          Popup("Median filter", {Item("Subtract first arrival time", ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL),
+                                  Item("Enhance vertical trajectories", ID_MEDIAN_ENHANCE_VERTICAL),
+                                  Item("Add first arrival time", ID_MEDIAN_ADD_FIRST_ARRIVAL),
+                                  Item("Subtract vertical trajectories", ID_MEDIAN_SUBTRACT_VERTICAL)}),
+          Popup("Velocity filter", {Item("Median", ID_VELOCITY_FILTER_MEDIAN)}),
+          Popup("AGC", {Item("QEL AGC", ID_QEL_AGC), Item("Instantaneous AGC", ID_INSTANTANEOUS_AGC)}),
+          Popup("De-convolution", {Item("Compute Wiener filter opereaor", ID_WIENER_OPERATORS),
+                                   Item("Known wavelet", ID_DECONVOLUTION_KNOWN_WAVELET),
+                                   Item("Unknown wavelet", ID_DECONVOLUTION_UNKNOWN_WAVELET)}),
+          Item("NMO correction", ID_NMO_CORRECTION), Item("Zero Offset transform", ID_ZERO_OFFSET_TRANSFORM),
+          Popup("Event detection", {Item("Detect events", ID_DETECT_EVENTS),
+                                    Item("Show detected events", ID_SHOW_DETECTED_EVENTS)})});
+  Append(PopupUnder(processing, "Option"),
+         {Separator(), Item("Connect (concatenate)", ID_CONNECT_TRACES), Item("Subtract", ID_SUBTRACT_REPEATS),
+          Item("Show RMSE", ID_SHOW_RMSE), Item("Subtract (selected trace)", ID_SUBTRACT_SELECTED_TRACE)});
+  Append(PopupUnder(*option, "Frequency domain"), {Item("Calculate Q", ID_CALCULATE_Q)});
+  Append(PopupUnder(*option, "etc."), {Item("Sort respect to trace distance(depth)", ID_SORT_BY_DISTANCE)});
+  Append(PopupUnder(*option, "Under construction"),
+         {Item("Cutting dominant frequency", ID_CUT_DOMINANT_FREQUENCY),
+          Item("Time interpolation(Freq. domain, Unaliased)", ID_TIME_INTERPOLATION_UNALIASED)});
+  Append(PopupUnder(*option, "Batch processing"),
+         {Item("BPF(cos function taper)", ID_BATCH_BPF_COSINE_TAPER),
+          Item("AGC(Instantaneous)", ID_BATCH_AGC_INSTANTANEOUS)});
+}
+
+}  // namespace

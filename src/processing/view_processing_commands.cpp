@@ -167,4 +167,7 @@ void CMarlock95View::RegisterProcessingCommands() {
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.PowerSpectrum(); }); });
   m_commands.On(ID_INTEGRATION, [this] { RunBody(this, [](CMarlock95Functions& f) { return f.Integration(); }); });
   m_commands.On(ID_WFFT, [this] { RunBody(this, [](CMarlock95Functions& f) { return f.WindowedFft(); }); });
+
+  // Time-domain processing (its own file).
+  RegisterTimeProcessingCommands();
 }

@@ -63,6 +63,16 @@ class CMarlock95Functions {
   int Integration();
   int WindowedFft();
 
+  // ---- Trace combination (time/trace_combination.cpp)
+  // Sorts the traces by receiver position, takes the undo snapshot and
+  // returns the RMS of the differences between the first two traces of
+  // every position that has more than one (each divided by its largest
+  // |sample| with normalize 1; silent traces as they are); 0 without repeats.
+  float ComputeRepeatRmse(int normalize);
+  // Subtracts the lowest selected trace from every trace (itself included)
+  // over the samples both hold. Returns 1, or 0 when no trace is selected.
+  int SubtractSelectedTrace();
+
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;
 };

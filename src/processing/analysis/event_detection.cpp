@@ -1,0 +1,176 @@
+#include "processing/analysis/event_detection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "app/settings_section.h"
+#include "core/header.h"
+#include "processing/core/integer_list.h"
+#include "processing/core/result_file.h"
+
+namespace event_detection_detail {
+std::weak_ptr<CEventDetection> g_keptDetector;
+}  // namespace event_detection_detail
+
+void ClearEventDetectionFlags() {
+  if (auto detector = event_detection_detail::g_keptDetector.lock()) detector->ClearTraceFlags();
+}
+
+void RegisterEventDetection(const std::shared_ptr<CEventDetection>& detector) {
+  event_detection_detail::g_keptDetector = detector;
+}
+
+CEventDetection::CEventDetection(int capacity) : m_nCapacity(std::max(capacity, 0)) {
+  const std::size_t n = static_cast<std::size_t>(m_nCapacity);
+  m_piChannelEvents.assign(n, 0);
+  m_ppfChannelTimes.assign(n, {});
+  m_piSelected.assign(n, 0);
+}
+
+void CEventDetection::ClearTraceFlags() {
+  std::fill(m_piChannelEvents.begin(), m_piChannelEvents.end(), 0);
+  for (auto& times : m_ppfChannelTimes) times.clear();
+}
+
+void CEventDetection::LoadSettings() {
+  GetFamilyString("EVENT_DETECTION_CHANNEL_AND", m_csChannelAnd);
+  GetFamilyString("EVENT_DETECTION_CHANNEL_OR", m_csChannelOr);
+  GetFamilyInt("EVENT_DETECTION_METHOD", m_iMethod);
+  GetFamilyFloat("EVENT_DETECTION_RMS_RATIO", m_fRatio);
+  GetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_1", m_fWindow1);
+  GetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_2", m_fWindow2);
+  GetFamilyInt("EVENT_DETECTION_MINIMUM_N_CHANNEL", m_nMinimumChannels);
+}
+
+void CEventDetection::SaveSettings() const {
+  SetFamilyString("EVENT_DETECTION_CHANNEL_AND", m_csChannelAnd);
+  SetFamilyString("EVENT_DETECTION_CHANNEL_OR", m_csChannelOr);
+  SetFamilyInt("EVENT_DETECTION_METHOD", m_iMethod);
+  SetFamilyFloat("EVENT_DETECTION_RMS_RATIO", m_fRatio);
+  SetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_1", m_fWindow1);
+  SetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_2", m_fWindow2);
+  SetFamilyInt("EVENT_DETECTION_MINIMUM_N_CHANNEL", m_nMinimumChannels);
+}
+
+void CEventDetection::SelectChannels() {
+  std::vector<int> parsed(static_cast<std::size_t>(std::max(m_nCapacity, 1)));
+  const int count = ParseIntegerList(ChannelList(), m_nCapacity, parsed.data());
+  parsed.resize(static_cast<std::size_t>(count));
+  // Channels outside the capacity cannot be shown; a channel named twice counts once.
+  parsed.erase(std::remove_if(parsed.begin(), parsed.end(), [this](int c) { return c < 0 || c >= m_nCapacity; }),
+               parsed.end());
+  std::sort(parsed.begin(), parsed.end());
+  parsed.erase(std::unique(parsed.begin(), parsed.end()), parsed.end());
+  m_nSelected = static_cast<std::int32_t>(parsed.size());
+  std::copy(parsed.begin(), parsed.end(), m_piSelected.begin());
+  ChannelList() = FormatIntegerList(m_nSelected, m_piSelected.data());
+}
+
+int CEventDetection::Window1Samples(float dtUs) const {
+  return dtUs > 0.0f ? static_cast<int>(m_fWindow1 * 1000.0f / dtUs) : 0;
+}
+int CEventDetection::Window2Samples(float dtUs) const {
+  return dtUs > 0.0f ? static_cast<int>(m_fWindow2 * 1000.0f / dtUs) : 0;
+}
+
+int CEventDetection::Detect(int channels, const CHeader* headers, float** traces, const std::string& folder,
+                            const std::string& fileName, const std::string& dataName) {
+  (void)folder;
+  ClearTraceFlags();
+  m_pfEventTime.clear();
+  m_piEventChannels.clear();
+  m_nEvents = 0;
+  m_bWritten = false;
+  if (channels <= 0 || !headers || !traces) return 0;
+  const int n = headers[0].i_samples;
+  const float dt = headers[0].f_sampling;
+  const int w1 = Window1Samples(dt), w2 = Window2Samples(dt);
+  const double separation = std::max(m_fWindow1, m_fWindow2) / 1000.0;
+  // The selected channels that are shown.
+  std::vector<int> used;
+  for (int k = 0; k < m_nSelected; ++k)
+    if (m_piSelected[k] >= 0 && m_piSelected[k] < channels && m_piSelected[k] < m_nCapacity)
+      used.push_back(m_piSelected[k]);
+  if (w1 > 0 && w2 > 0 && n >= w1 + w2 && !used.empty()) {
+    // Running sums of squares of the window before sample i and of the one from i on.
+    std::vector<double> before(used.size()), after(used.size());
+    for (std::size_t u = 0; u < used.size(); ++u) {
+      const float* x = traces[used[u]];
+      double s1 = 0.0, s2 = 0.0;
+      for (int j = 0; j < w1; ++j) s1 += static_cast<double>(x[j]) * x[j];
+      for (int j = w1; j < w1 + w2; ++j) s2 += static_cast<double>(x[j]) * x[j];
+      before[u] = s1;
+      after[u] = s2;
+    }
+    const double ratio = m_fRatio;
+    double lastKept = 0.0;
+    for (int i = w1; i <= n - w2 - 1 && m_nEvents < kMaxEvents; ++i) {
+      const double t = static_cast<double>(i) * dt / 1000000.0;
+      int triggered = 0;
+      for (std::size_t u = 0; u < used.size(); ++u) {
+        const float* x = traces[used[u]];
+        if (i > w1) {
+          const double leaving1 = x[i - 1 - w1], entering1 = x[i - 1];
+          const double leaving2 = x[i - 1], entering2 = x[i + w2 - 1];
+          before[u] += entering1 * entering1 - leaving1 * leaving1;
+          after[u] += entering2 * entering2 - leaving2 * leaving2;
+        }
+        const double rms1 = std::sqrt(std::max(before[u], 0.0) / w1);
+        const double rms2 = std::sqrt(std::max(after[u], 0.0) / w2);
+        if (rms1 > 0.0 && rms2 / rms1 > ratio) {
+          const int c = used[u];
+          if (m_ppfChannelTimes[c].size() < static_cast<std::size_t>(kMaxEvents)) {
+            m_ppfChannelTimes[c].push_back(static_cast<float>(t));
+            ++m_piChannelEvents[c];
+          }
+          ++triggered;
+        }
+      }
+      const bool event = m_iMethod == 1 ? triggered >= m_nMinimumChannels && triggered > 0 : triggered > 0;
+      if (!event) continue;
+      if (m_nEvents == 0 || t - lastKept > separation) {
+        m_pfEventTime.push_back(static_cast<float>(t));
+        m_piEventChannels.push_back(triggered);
+        ++m_nEvents;
+        lastKept = t;
+      }
+    }
+  }
+  CResultFile out(fileName, "a");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  for (int e = 0; e < m_nEvents; ++e)
+    out.Print("Event: %s %d/%.2d/%.2d  %.2d:%.2d:%.2d %d %f\n", dataName.c_str(), local.tm_year + 1900,
+              local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, m_piEventChannels[e],
+              static_cast<double>(m_pfEventTime[e]));
+  m_bWritten = out.Close();
+  return m_nEvents;
+}
+
+CDlgEventDetectionParameters::CDlgEventDetectionParameters() : CDialog(IDD, "Event detection parameters") {
+  AddControl(1700, platform::ControlKind::Group, "Monitorin channels option");
+  AddRadio(IDC_OR, IDC_OR, "OR Channel number(s)");
+  AddControl(IDC_OR_LIST, platform::ControlKind::Edit, "(Either of these channels will detect)");
+  AddRadio(IDC_AND, IDC_OR, "AND Channel number(s)");
+  AddControl(IDC_AND_LIST, platform::ControlKind::Edit, "(All channels required for detection)");
+  AddControl(IDC_MINIMUM, platform::ControlKind::Edit, "Minimum number of channels");
+  AddControl(1701, platform::ControlKind::Static,
+             "For example: \"0-9, 15, 20\" means channel 0 through 9, channel 15 and 20");
+  AddControl(IDC_WINDOW1, platform::ControlKind::Edit, "Time window 1 (W1) (msec)");
+  AddControl(IDC_WINDOW2, platform::ControlKind::Edit, "Time window 2 (W2) (msec)");
+  AddControl(IDC_RATIO, platform::ControlKind::Edit, "Ratio (W2/W1)");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgEventDetectionParameters::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Radio(pDX, IDC_OR, m_iMethod);
+  platform::DDX_Text(pDX, IDC_OR_LIST, m_csOr);
+  platform::DDX_Text(pDX, IDC_AND_LIST, m_csAnd);
+  platform::DDX_Text(pDX, IDC_MINIMUM, m_nMinimum);
+  platform::DDX_Text(pDX, IDC_WINDOW1, m_fWindow1);
+  platform::DDX_Text(pDX, IDC_WINDOW2, m_fWindow2);
+  platform::DDX_Text(pDX, IDC_RATIO, m_fRatio);
+}

@@ -1,0 +1,61 @@
+#include "processing/analysis/q_estimation.h"
+
+#include <cmath>
+
+#include "core/header.h"
+#include "processing/core/linear_regression.h"
+#include "processing/core/result_file.h"
+
+CDlgQCalculation::CDlgQCalculation() : CDialog(IDD, "Q calculation") {
+  AddControl(IDC_MAXIMUM_FREQUENCY, platform::ControlKind::Edit, "Maximum frequency (Hz)");
+  AddControl(IDC_VELOCITY, platform::ControlKind::Edit, "Velocity (m/s)");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgQCalculation::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_MAXIMUM_FREQUENCY, m_fMaxFrequency);
+  platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
+}
+
+std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** spectra, float maxFrequency,
+                                   float velocity, bool* written) {
+  std::vector<CQEstimate> estimates;
+  if (written) *written = true;
+  if (count <= 0 || !headers || !spectra) return estimates;
+  std::vector<float> x(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) x[i] = static_cast<float>(headers[i].i_receiver) / 100.0f;
+  const int n = headers[0].i_samples;
+  const float df = headers[0].f_sampling / 1000.0f;
+  std::vector<std::vector<float>> logs;  // per frequency used, per trace
+  std::vector<float> y(static_cast<std::size_t>(count));
+  for (int j = 1; j < n / 2; ++j) {
+    const float f = static_cast<float>(j) * df;
+    if (f > maxFrequency) break;
+    for (int i = 0; i < count; ++i) y[i] = std::log(spectra[i][j]);
+    float intercept = 0.0f;
+    const float slope = std::fabs(LinearRegression(count, x.data(), y.data(), &intercept));
+    CQEstimate e;
+    e.bin = j;
+    e.frequency = f;
+    e.slope = slope;
+    e.q = static_cast<double>(f) * M_PI / (static_cast<double>(slope) * velocity);
+    estimates.push_back(e);
+    logs.push_back(y);
+  }
+  CResultFile amplitude("LogNAmplitude.txt", "w");
+  CResultFile qFile("Q_value.txt", "w");
+  for (const CQEstimate& e : estimates)
+    qFile.Print("%d %f %f %f \n", e.bin, static_cast<double>(e.frequency), static_cast<double>(e.slope), e.q);
+  for (const CQEstimate& e : estimates) amplitude.Print(" %fHz ", static_cast<double>(e.frequency));
+  amplitude.Print("\n");
+  for (int i = 0; i < count; ++i) {
+    amplitude.Print(" %f ", static_cast<double>(x[i]));
+    for (const auto& column : logs) amplitude.Print(" %f ", static_cast<double>(column[i]));
+    amplitude.Print("\n");
+  }
+  const bool ok1 = amplitude.Close();
+  const bool ok2 = qFile.Close();
+  if (written) *written = ok1 && ok2;
+  return estimates;
+}

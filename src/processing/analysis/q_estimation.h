@@ -1,0 +1,36 @@
+#pragma once
+// Q estimation from amplitude spectra over distance: for each frequency the
+// natural logarithm of the amplitude is fitted by a straight line over the
+// receiver positions; with A(x, f) ~ exp(-pi f x / (Q V)) the slope gives
+// Q = pi f / (|slope| V). Results go to "Q_value.txt" and
+// "LogNAmplitude.txt" in the data folder; the traces are not changed.
+#include <vector>
+
+#include "platform/dialog.h"
+
+class CHeader;
+
+// "Q calculation" (IDD 353).
+class CDlgQCalculation : public platform::CDialog {
+ public:
+  enum { IDD = 353, IDC_MAXIMUM_FREQUENCY = 1435, IDC_VELOCITY = 1006 };
+  CDlgQCalculation();
+  float m_fMaxFrequency = 0.0f;  // Hz
+  float m_fVelocity = 0.0f;      // m/s
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+struct CQEstimate {
+  int bin = 0;
+  float frequency = 0.0f;  // Hz
+  float slope = 0.0f;      // |d ln A / dx|, 1/m
+  double q = 0.0;
+};
+
+// Writes both files and returns the estimate of every bin used (bins
+// 1 .. n/2 - 1 of the first trace's n samples, up to the maximum
+// frequency). *written is false when a file could not be written.
+std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** spectra, float maxFrequency,
+                                   float velocity, bool* written = nullptr);

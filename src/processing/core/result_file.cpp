@@ -1,0 +1,43 @@
+#include "processing/core/result_file.h"
+
+#include <cstdarg>
+
+#include "app/globals.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+std::string ResultFilePath(const std::string& name) {
+  const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
+  return platform::JoinPath(folder, name);
+}
+
+CResultFile::CResultFile(const std::string& name, const char* mode) : m_path(ResultFilePath(name)) {
+  m_fp = std::fopen(m_path.c_str(), mode);
+  if (!m_fp) m_bFailed = true;
+}
+
+CResultFile::~CResultFile() {
+  if (m_fp) std::fclose(m_fp);
+}
+
+void CResultFile::Print(const char* format, ...) {
+  if (!m_fp) return;
+  va_list args;
+  va_start(args, format);
+  if (std::vfprintf(m_fp, format, args) < 0) m_bFailed = true;
+  va_end(args);
+}
+
+bool CResultFile::Close() {
+  if (m_bClosed) return !m_bFailed;
+  m_bClosed = true;
+  if (m_fp) {
+    if (std::ferror(m_fp)) m_bFailed = true;
+    if (std::fclose(m_fp) != 0) m_bFailed = true;
+    m_fp = nullptr;
+  }
+  if (m_bFailed)
+    platform::AfxMessageBox(platform::Format(Tr("Could not write %s !", "%s に書き込めませんでした！"), m_path.c_str()));
+  return !m_bFailed;
+}

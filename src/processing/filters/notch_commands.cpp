@@ -1,0 +1,321 @@
+// The hum-removal commands of the view: the frequency-domain notch, the
+// least-squares notch and the dominant-frequency cut. Every sample they
+// read lies inside its trace: transforms of more points than a trace holds
+// take zeros beyond its end.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/result_file.h"
+#include "processing/core/trace_checks.h"
+#include "processing/core/trace_transformation.h"
+#include "processing/filters/hum_fits.h"
+#include "processing/filters/notch_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace notch_commands_detail {
+
+int NotchSamples() { return std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples); }
+
+// The first `count` samples of a trace of n samples into a zero-padded
+// complex array of `size` points (the imaginary parts 0).
+void LeadingSamples(const float* row, int n, int size, std::vector<double>& re, std::vector<double>& im) {
+  re.assign(static_cast<std::size_t>(size), 0.0);
+  im.assign(static_cast<std::size_t>(size), 0.0);
+  for (int j = 0; j < std::min(n, size); ++j) re[j] = row[j];
+}
+
+int Log2(int n) {
+  int e = 0;
+  while ((1 << e) < n) ++e;
+  return e;
+}
+
+// The bin in [0, limit) with the largest magnitude (strictly larger than
+// the previous largest, starting at 0); `fallback` when there is none.
+int LargestBin(const std::vector<double>& re, const std::vector<double>& im, int limit, int fallback) {
+  double best = 0.0;
+  int bin = fallback;
+  for (int k = 0; k < limit; ++k) {
+    const double a = std::hypot(re[k], im[k]);
+    if (a > best) {
+      best = a;
+      bin = k;
+    }
+  }
+  return bin;
+}
+
+void SubtractSinusoid(float* row, int n, float dtMs, float amplitude, float phase, float frequency, int harmonic = 1) {
+  const float period = 1000.0f / frequency;
+  for (int k = 0; k < n; ++k)
+    row[k] -= amplitude * std::sin(static_cast<float>(k) * dtMs / period * static_cast<float>(harmonic) * 6.2831855f + phase);
+}
+
+}  // namespace notch_commands_detail
+
+void CMarlock95View::OnNotchFilterFft() {
+  using namespace notch_commands_detail;
+  if (!CheckTracesForProcessing(2)) return;
+  CDlgNotchFilter2 dlg;
+  dlg.m_iChoice = m_iNotchFftChoice;
+  dlg.m_fFrequency = m_fNotchFrequency;
+  dlg.m_iHarmonics = m_iNotchFftHarmonics;
+  if (dlg.DoModal() != platform::IDOK) return;
+  const float f = dlg.m_iChoice == 0 ? 50.0f : dlg.m_iChoice == 1 ? 60.0f : dlg.m_fFrequency;
+  const int n = NotchSamples();
+  const int nfft = NextPowerOfTwo(n, 1);
+  const float dt = parameter.f_sampling_ms;
+  const float df = 500.0f / dt / static_cast<float>(nfft / 2);
+  const std::vector<int> bins = NotchBins(f, df, nfft, dlg.m_iHarmonics == 1);
+  if (bins.empty()) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("The notch frequency must lie between %g Hz (one frequency step) and %g Hz (the Nyquist frequency) !",
+           "ノッチ周波数は %g Hz(周波数間隔)から %g Hz(ナイキスト周波数)の間にしてください！"),
+        static_cast<double>(df), static_cast<double>(500.0f / dt - df)));
+    return;
+  }
+  m_iNotchFftChoice = dlg.m_iChoice;
+  m_iNotchFftHarmonics = dlg.m_iHarmonics;
+  if (dlg.m_iChoice == 2) m_fNotchFrequency = dlg.m_fFrequency;
+  fft_engine::RealBuffer<double> work(nfft);
+  CTraceTransformation transformation(this);
+  transformation.Begin();
+  const bool done = transformation.Run(ProcessedTraceCount(), [&](int i, CCommandProgress&) {
+    NotchTrace(g_TraceStore.ppData[i], n, work, bins);
+    return true;
+  });
+  if (done) transformation.Finish();
+}
+
+void CMarlock95View::OnNotchFilterLsm() {
+  using namespace notch_commands_detail;
+  if (!CheckTracesForProcessing(2)) return;
+  int useFirstArrival = 0, nPhase = 12;
+  float fixedFrequency = 60.0f;
+  CSettingsSection settings;
+  settings.GetInt("Notch_i_notch", m_iNotch);
+  settings.GetInt("Notch_n_harmonic", m_nNotchHarmonics);
+  settings.GetInt("Notch_i_notch_coarse", m_iNotchCoarse);
+  settings.GetInt("Notch_bUseFirstArrival", useFirstArrival);
+  settings.GetFloat("Notch_FixedFrequency", fixedFrequency);
+  settings.GetInt("Notch_nPhase", nPhase);
+  const int count = ProcessedTraceCount(), n = NotchSamples();
+  const float dt = parameter.f_sampling_ms;
+  if (m_nNotchMaxSamples <= 0) m_nNotchMaxSamples = g_TraceStore.nMaxSamples;
+
+  // Estimate of the hum frequency: the mean of the strongest bins.
+  {
+    const int l = std::min(m_nNotchMaxSamples, n);
+    const int m = NextPowerOfTwo(l, 1);
+    const float df = 1000.0f / (static_cast<float>(m) * dt);
+    std::vector<double> re, im;
+    double sum = 0.0;
+    int bin = 0;
+    for (int t = 0; t < count; ++t) {
+      LeadingSamples(g_TraceStore.ppData[t], n, m, re, im);
+      Fft(re.data(), im.data(), m, Log2(m), 0);
+      bin = LargestBin(re, im, m / 2, bin);
+      sum += bin * df;
+    }
+    if (count > 0) m_fNotchFrequency = static_cast<float>(sum / count);
+  }
+
+  CDlgNotchFilter dlg;
+  dlg.m_iNotch = m_iNotch;
+  dlg.m_nHarmonics = m_nNotchHarmonics;
+  dlg.m_iCoarse = m_iNotchCoarse;
+  dlg.m_dAlpha = m_dNotchAlpha;
+  dlg.m_dBeta = m_dNotchBeta;
+  dlg.m_nIteration = m_nNotchIteration;
+  dlg.m_iCommonFrequency = m_iNotchCommonFrequency;
+  dlg.m_fFrequency = m_fNotchFrequency;
+  dlg.m_iUseFirstArrival = useFirstArrival;
+  dlg.m_fFixedFrequency = fixedFrequency;
+  dlg.m_nPhase = nPhase;
+  if (dlg.DoModal() != platform::IDOK) return;
+  const float nyquist = 500.0f / dt;
+  const char* problem = nullptr;
+  if (dlg.m_iNotch < 0 || dlg.m_iNotch > 3)
+    problem = Tr("Choose a notch mode !", "ノッチの種類を選んでください！");
+  else if (dlg.m_nIteration < 1 || dlg.m_nIteration > 500)
+    problem = Tr("The iterations must be 1 to 500 !", "反復回数は1から500にしてください！");
+  else if (dlg.m_nPhase < 1 || dlg.m_nPhase > 1000)
+    problem = Tr("The number of phases must be 1 to 1000 !", "位相の数は1から1000にしてください！");
+  else if (dlg.m_iNotch == 3 && !(dlg.m_fFixedFrequency > 0.0f && dlg.m_fFixedFrequency < nyquist))
+    problem = Tr("The frequency must lie between 0 Hz and the Nyquist frequency !",
+                 "周波数は0 Hzからナイキスト周波数の間にしてください！");
+  else if (dlg.m_iNotch == 0 && !(dlg.m_fFrequency > 0.0f && dlg.m_fFrequency < nyquist))
+    problem = Tr("The initial frequency must lie between 0 Hz and the Nyquist frequency !",
+                 "初期周波数は0 Hzからナイキスト周波数の間にしてください！");
+  if (problem) {
+    platform::AfxMessageBox(problem);
+    return;
+  }
+  m_iNotch = dlg.m_iNotch;
+  m_nNotchHarmonics = dlg.m_nHarmonics;
+  m_iNotchCoarse = dlg.m_iCoarse;
+  m_dNotchAlpha = dlg.m_dAlpha;
+  m_dNotchBeta = dlg.m_dBeta;
+  m_nNotchIteration = dlg.m_nIteration;
+  m_iNotchCommonFrequency = dlg.m_iCommonFrequency;
+  m_fNotchFrequency = dlg.m_fFrequency;
+  useFirstArrival = dlg.m_iUseFirstArrival;
+  fixedFrequency = dlg.m_fFixedFrequency;
+  nPhase = dlg.m_nPhase;
+  settings.PutInt("Notch_i_notch", m_iNotch);
+  settings.PutInt("Notch_n_harmonic", m_nNotchHarmonics);
+  settings.PutInt("Notch_i_notch_coarse", m_iNotchCoarse);
+  settings.PutInt("Notch_bUseFirstArrival", useFirstArrival);
+  settings.PutFloat("Notch_FixedFrequency", fixedFrequency);
+  settings.PutInt("Notch_nPhase", nPhase);
+  float frequency = m_iNotch == 1 ? 50.0f : m_iNotch == 2 ? 60.0f : m_iNotch == 3 ? fixedFrequency : m_fNotchFrequency;
+  const int harmonics = m_nNotchHarmonics;
+
+  CTraceTransformation transformation(this);
+  transformation.Begin();
+  CResultFile log("notch_lsm.txt", "w");
+  std::vector<float> y;
+  std::vector<double> re, im;
+  int fitted = 0;
+  for (int pass = 0;; ++pass) {
+    log.Print("i_notch = %d. Initial frequency = %f Hz\n", m_iNotch, static_cast<double>(frequency));
+    double frequencySum = 0.0;
+    int frequencyCount = 0;
+    fitted = 0;
+    const bool subtract = m_iNotch != 0 || m_iNotchCommonFrequency == 0 || pass >= 10;
+    const bool done = transformation.Run(count, [&](int t, CCommandProgress& progress) {
+      progress.DrawText(platform::Format(" Calculating notch filter : trace = %d ", t + 1));
+      float* row = g_TraceStore.ppData[t];
+      const int samples = std::min(g_TraceStore.pHeaders[t].i_samples, n);
+      const float pick = parameter.pf_pick[t];
+      const int pickSamples = pick > 0.0f ? static_cast<int>(std::min(pick / dt, 1e9f)) : 0;
+      const int e = useFirstArrival == 1 ? pickSamples : samples;
+      int k = std::min(e, m_nNotchMaxSamples);
+      if (k <= 9) return true;
+      int c = 1;
+      if (m_iNotchCoarse == 1 && useFirstArrival == 1) c = std::max(pickSamples / k, 1);
+      k = std::min(k, (samples - 1) / c + 1);  // every sample read lies inside the trace
+      if (k <= 9) return true;
+      y.assign(static_cast<std::size_t>(k), 0.0f);
+      float a0 = 0.0f;
+      for (int j = 0; j < k; ++j) {
+        y[j] = row[static_cast<std::size_t>(j) * c];
+        a0 = std::max(a0, std::fabs(y[j]));
+      }
+      a0 = std::max(a0, 0.1f);
+      const float fitDt = static_cast<float>(c) * dt;
+      if (m_iNotch != 0 && harmonics > 1) {
+        const int size = k > 63 ? 128 : 64;
+        LeadingSamples(row, samples, size, re, im);
+        Fft(re.data(), im.data(), size, Log2(size), 0);
+        const float dfStart = 1000.0f / (static_cast<float>(size) * dt);
+        std::vector<float> amplitudes(static_cast<std::size_t>(harmonics)), phases(amplitudes.size());
+        for (int h = 1; h <= harmonics; ++h) {
+          const int b = static_cast<int>(static_cast<float>(h) * frequency / dfStart);
+          if (b < 0 || b >= size) continue;
+          re[b] /= size;
+          im[b] /= size;
+          amplitudes[h - 1] = static_cast<float>(std::hypot(re[b], im[b]));
+          phases[h - 1] = static_cast<float>(std::atan2(im[b], re[b]));
+        }
+        float rms = 0.0f;
+        if (HumFitHarmonics(amplitudes.data(), phases.data(), frequency, y.data(), k, fitDt, &rms, harmonics) != 0) {
+          log.Print("Trace=%d error\n", t);
+          return true;
+        }
+        for (int h = 1; h <= harmonics; ++h)
+          SubtractSinusoid(row, samples, dt, amplitudes[h - 1], phases[h - 1], frequency, h);
+        ++fitted;
+        return true;
+      }
+      float amplitude = 0.0f, phase = 0.0f, f = frequency;
+      int result = 1;
+      if (m_iNotch != 0) {
+        float rms = 0.0f;
+        result = HumFitSinusoidAtFrequency(&amplitude, &phase, a0, 0.0f, frequency, y.data(), k, fitDt, &rms);
+      } else {
+        float best = 10000000.0f;
+        for (int s = 0; s < nPhase; ++s) {
+          float a = 0.0f, b = 0.0f, g = 0.0f, first = 0.0f, last = 0.0f;
+          const float start = 0.3f * static_cast<float>(s);
+          if (HumFitSinusoid(&a, &b, &g, a0, start, frequency, y.data(), k, fitDt, &first, &last, m_nNotchIteration,
+                             m_dNotchAlpha, m_dNotchBeta, 0) != 0)
+            continue;
+          if (last < best) {
+            best = last;
+            amplitude = a;
+            phase = b;
+            f = g;
+            result = 0;
+          }
+          log.Print("%d %d a= %f b_ini=%f b= %f freq=%f rms=%f \n", t, s, static_cast<double>(a),
+                    static_cast<double>(start), static_cast<double>(b), static_cast<double>(g),
+                    static_cast<double>(last));
+        }
+        if (result == 0) {
+          log.Print("%d Final a= %f b= %f freq=%f rms=%f \n", t, static_cast<double>(amplitude),
+                    static_cast<double>(phase), static_cast<double>(f), static_cast<double>(best));
+          frequencySum += f;
+          ++frequencyCount;
+        }
+      }
+      if (!subtract) return true;
+      if (result != 0 || !(f > 0.0f)) {
+        log.Print("Trace=%d error\n", t);
+        return true;
+      }
+      SubtractSinusoid(row, samples, dt, amplitude, phase, f);
+      log.Print("Trace=%d n=%d a=%f b=%f f=%fHz\n", t, k, static_cast<double>(amplitude), static_cast<double>(phase),
+                static_cast<double>(f));
+      ++fitted;
+      return true;
+    });
+    if (!done) return;  // cancelled: everything is back
+    if (subtract) break;
+    if (frequencyCount > 0) frequency = static_cast<float>(frequencySum / frequencyCount);
+  }
+  log.Close();
+  if (fitted == 0) {
+    transformation.Cancel();
+    platform::AfxMessageBox("初動を読み取って下さい");
+    return;
+  }
+  transformation.Finish();
+}
+
+void CMarlock95View::OnCutDominantFrequency() {
+  using namespace notch_commands_detail;
+  if (!CheckTracesForProcessing(2)) return;
+  const int count = ProcessedTraceCount(), n = NotchSamples();
+  const float dt = parameter.f_sampling_ms;
+  CTraceTransformation transformation(this);
+  transformation.Begin();
+  std::vector<double> re, im;
+  const bool done = transformation.Run(count, [&](int t, CCommandProgress&) {
+    float* row = g_TraceStore.ppData[t];
+    const int samples = std::min(g_TraceStore.pHeaders[t].i_samples, n);
+    LeadingSamples(row, samples, 256, re, im);
+    float a0 = 0.0f;
+    for (int j = 0; j < std::min(samples, 256); ++j) a0 = std::max(a0, row[j]);
+    Fft(re.data(), im.data(), 256, 8, 0);
+    const int bin = LargestBin(re, im, 128, 0);
+    const float phi0 = static_cast<float>(std::atan2(im[bin], re[bin]));
+    const float f0 = static_cast<float>(bin) * 1000.0f / (dt * 256.0f);
+    m_fNotchFrequency = f0;
+    float amplitude = 0.0f, phase = 0.0f, f = 0.0f, first = 0.0f, last = 0.0f;
+    if (HumFitSinusoid(&amplitude, &phase, &f, a0, phi0, f0, row, std::min(samples, 100), dt, &first, &last,
+                       m_nNotchIteration, m_dNotchAlpha, m_dNotchBeta, 1) == 0 &&
+        f > 0.0f)
+      SubtractSinusoid(row, samples, dt, amplitude, phase, f);
+    return true;
+  });
+  if (done) transformation.Finish();
+}

@@ -1,0 +1,136 @@
+#include "processing/gain/agc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+CAgc::CAgc() : CDialog(IDD, "AGC") {
+  using platform::ControlKind;
+  AddControl(IDC_GAIN, ControlKind::Edit, "Critical Gain (db)");
+  AddControl(1134, ControlKind::Group, "Low-pass filter");
+  AddControl(IDC_HIGH_CUT, ControlKind::Edit, "Hi-cut freq. (Hz)");
+  AddControl(IDC_SLOPE, ControlKind::Edit, "Cut off (db/oct)");
+  AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize trace");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CAgc::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_GAIN, m_fCriticalGain);
+  platform::DDX_Text(pDX, IDC_HIGH_CUT, m_fHighCut);
+  platform::DDX_Text(pDX, IDC_SLOPE, m_fSlope);
+  platform::DDX_Check(pDX, IDC_NORMALIZE, m_iNormalize);
+}
+
+void CAgc::GainCurve(double* values, float criticalGainDb, int n) {
+  double a = 0.0;
+  for (int j = 0; j < n; ++j) a = std::max(a, values[j]);
+  const double c = std::pow(10.0, criticalGainDb / 20.0);
+  for (int j = 0; j < n; ++j) {
+    const double d = values[j] > 0.0 ? a / values[j] : 1e6;
+    values[j] = d < c ? d : 1.0;
+  }
+}
+
+float MedianOfWindow(const float* values, int n) {
+  n = std::min(n, CAgc::kMaxWindow);
+  if (n <= 0) return -100000.0f;
+  float work[CAgc::kMaxWindow];
+  std::copy(values, values + n, work);
+  const int rank = (n - 1) / 2;  // zero-based rank from the largest
+  std::nth_element(work, work + (n - 1 - rank), work + n);
+  return work[n - 1 - rank];
+}
+
+namespace agc_detail {
+
+// The sliding window of rectified samples, kept sorted ascending.
+class SortedWindow {
+ public:
+  void Insert(float v) {
+    const int at = static_cast<int>(std::upper_bound(m_values, m_values + m_count, v) - m_values);
+    std::copy_backward(m_values + at, m_values + m_count, m_values + m_count + 1);
+    m_values[at] = v;
+    ++m_count;
+  }
+  void Remove(float v) {
+    const int at = static_cast<int>(std::lower_bound(m_values, m_values + m_count, v) - m_values);
+    std::copy(m_values + at + 1, m_values + m_count, m_values + at);
+    --m_count;
+  }
+  // The ((count - 1)/2 + 1)-th largest.
+  float Median() const { return m_values[m_count - 1 - (m_count - 1) / 2]; }
+
+ private:
+  float m_values[CAgc::kMaxWindow + 1] = {};
+  int m_count = 0;
+};
+
+template <typename T>
+void InstantaneousAgc(T* x, int w, int n, float criticalGainDb) {
+  if (n <= 0) return;
+  w = std::clamp(w, 1, CAgc::kMaxWindow);
+  const float c = static_cast<float>(std::pow(10.0, criticalGainDb / 20.0));
+  float e = 0.0f;
+  std::vector<float> rectified(static_cast<std::size_t>(n)), gain(rectified.size());
+  for (int k = 0; k < n; ++k) {
+    rectified[k] = static_cast<float>(std::fabs(x[k]));
+    e = std::max(e, rectified[k]);
+  }
+  SortedWindow window;
+  // The window of sample k is k - w/2 .. k - w/2 + w - 1, cut to the trace.
+  const int back = w / 2;
+  for (int j = 0; j <= std::min(w - 1 - back, n - 1); ++j) window.Insert(rectified[j]);
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) {
+      const int leaving = k - 1 - back, entering = k - back + w - 1;
+      if (leaving >= 0) window.Remove(rectified[leaving]);
+      if (entering < n) window.Insert(rectified[entering]);
+    }
+    const float h = e / window.Median();
+    gain[k] = h < c ? h : 1.0f;
+  }
+  for (int k = 0; k < n; ++k) {
+    const float g = k > 0 && k < n - 1 ? (gain[k - 1] + 2.0f * gain[k] + gain[k + 1]) / 4.0f : gain[k];
+    x[k] = static_cast<T>(x[k] * g);
+  }
+}
+
+}  // namespace agc_detail
+
+void CAgc::ApplyInstantaneousAgc(double* samples, int windowSamples, int n, float criticalGainDb) {
+  agc_detail::InstantaneousAgc(samples, windowSamples, n, criticalGainDb);
+}
+
+void CAgc::ApplyInstantaneousAgc(float* samples, int windowSamples, int n, float criticalGainDb) {
+  agc_detail::InstantaneousAgc(samples, windowSamples, n, criticalGainDb);
+}
+
+CDlgInstantaneousAgc::CDlgInstantaneousAgc() : CDialog(IDD, "Instantaneous AGC") {
+  using platform::ControlKind;
+  AddControl(IDC_WINDOW, ControlKind::Edit, "Window length = (msec)");
+  AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize trace ");
+  AddControl(IDC_GAIN, ControlKind::Edit, "Critical Gain = (db)");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgInstantaneousAgc::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_WINDOW, m_fWindow);
+  platform::DDV_MinMaxFloat(pDX, m_fWindow, 0.0f, 100000.0f);
+  platform::DDX_Check(pDX, IDC_NORMALIZE, m_iNormalize);
+  platform::DDX_Text(pDX, IDC_GAIN, m_fCriticalGain);
+  platform::DDV_MinMaxFloat(pDX, m_fCriticalGain, 1.0f, 1000.0f);
+}
+
+CDlgSetupDimensionSize::CDlgSetupDimensionSize() : CDialog(IDD, "Setup dimension size") {
+  AddControl(IDC_SAMPLES, platform::ControlKind::Edit, "Maximum samples");
+  AddControl(IDC_TRACES, platform::ControlKind::Edit, "Maximum traces");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgSetupDimensionSize::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
+  platform::DDX_Text(pDX, IDC_TRACES, m_nTraces);
+}

@@ -1,0 +1,153 @@
+// The gain commands of the view: the QEL AGC, the instantaneous AGC and the
+// two batch commands over chosen files.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/trace_checks.h"
+#include "processing/core/trace_transformation.h"
+#include "processing/gain/agc.h"
+#include "processing/spectral/response_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace agc_commands_detail {
+
+// Divides row[0..n-1] by `peak` when it is above 0 (a silent trace stays).
+template <typename T>
+void NormalizeRow(T* row, int n, T peak) {
+  if (!(peak > 0)) return;
+  for (int j = 0; j < n; ++j) row[j] /= peak;
+}
+
+}  // namespace agc_commands_detail
+
+void CMarlock95View::OnQelAgc() {
+  using namespace agc_commands_detail;
+  if (!CheckTracesForProcessing(2)) return;
+  CAgc dlg;
+  dlg.m_fCriticalGain = m_fAgcCriticalGain;
+  dlg.m_fHighCut = m_fAgcHighCut;
+  dlg.m_fSlope = m_fAgcSlope;
+  dlg.m_iNormalize = m_iAgcNormalize;
+  if (dlg.DoModal() != platform::IDOK) return;
+  const float dt = parameter.f_sampling_ms;
+  if (!CheckBandPassParameters(1.0f, dlg.m_fHighCut, 20.0f, dlg.m_fSlope, dt, true)) return;
+  const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
+  const int nfft = NextPowerOfTwo(n, 1);
+  if (nfft > g_TraceStore.nMaxSamples) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("The AGC makes traces of %d samples; a trace holds at most %d !",
+           "AGC のトレースは %d サンプルになりますが、トレースの容量は %d サンプルです！"),
+        nfft, g_TraceStore.nMaxSamples));
+    return;
+  }
+  m_fAgcCriticalGain = dlg.m_fCriticalGain;
+  m_fAgcHighCut = dlg.m_fHighCut;
+  m_fAgcSlope = dlg.m_fSlope;
+  m_iAgcNormalize = dlg.m_iNormalize;
+  std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1);
+  MakeBandPassResponse(nfft / 2 + 1, dt, 1.0f, dlg.m_fHighCut, 20.0f, dlg.m_fSlope, response.data());
+  // The smoothing keeps the mean: a constant envelope (and a constant gain)
+  // must stay constant, not become zero or change its sign.
+  response[0] = 1.0;
+  CResponseFilter filter;
+  filter.SetResponse(response.data(), nfft);
+  CTraceTransformation transformation(this);
+  transformation.Begin();
+  parameter.i_max_samples = nfft;
+  parameter.i_samples_shown = std::min(parameter.i_samples_shown, nfft);
+  std::vector<double> envelope(static_cast<std::size_t>(nfft));
+  const bool done = transformation.Run(ProcessedTraceCount(), [&](int i, CCommandProgress& progress) {
+    progress.DrawText(platform::Format(" AGC calculation : trace = %d ", i + 1));
+    float* row = g_TraceStore.ppData[i];
+    const float* before = g_TraceStore.ppDataUndo1[i];
+    const int samples = std::min(g_TraceStore.pHeadersUndo1[i].i_samples, n);
+    // Samples beyond the trace count as zero.
+    for (int j = 0; j < nfft; ++j) envelope[j] = j < samples ? std::fabs(before[j]) : 0.0;
+    filter.Filter(envelope.data(), nfft);
+    CAgc::GainCurve(envelope.data(), dlg.m_fCriticalGain, nfft);
+    filter.Filter(envelope.data(), nfft);
+    float peak = 0.0f;
+    for (int j = 0; j < nfft; ++j) {
+      row[j] = j < samples ? static_cast<float>(envelope[j] * before[j]) : 0.0f;
+      peak = std::max(peak, row[j]);
+    }
+    if (dlg.m_iNormalize == 1) NormalizeRow(row, nfft, peak);
+    g_TraceStore.pHeaders[i].i_samples = nfft;
+    return true;
+  });
+  if (done) transformation.Finish();
+}
+
+void CMarlock95View::OnInstantaneousAgc() {
+  using namespace agc_commands_detail;
+  if (!CheckTracesForProcessing(2)) return;
+  CSettingsSection settings;
+  settings.GetFloat("agc_window", m_fAgcWindow);
+  settings.GetInt("normalize_agc", m_iAgcNormalize);
+  settings.GetFloat("gain_agc", m_fAgcCriticalGain);
+  CDlgInstantaneousAgc dlg;
+  dlg.m_fWindow = m_fAgcWindow;
+  dlg.m_iNormalize = m_iAgcNormalize;
+  dlg.m_fCriticalGain = m_fAgcCriticalGain;
+  if (dlg.DoModal() != platform::IDOK) return;
+  const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
+  const float w = dlg.m_fWindow / parameter.f_sampling_ms;
+  if (!(w >= 1.0f) || w > static_cast<float>(n)) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("The window must hold 1 to %d samples (the trace length); %g ms holds %d !",
+           "ウィンドウは1から %d サンプル(トレース長)にしてください。%g ms は %d サンプルです！"),
+        n, static_cast<double>(dlg.m_fWindow), static_cast<int>(std::min(w, 2e9f))));
+    return;
+  }
+  m_fAgcWindow = dlg.m_fWindow;
+  m_iAgcNormalize = dlg.m_iNormalize;
+  m_fAgcCriticalGain = dlg.m_fCriticalGain;
+  const int window = static_cast<int>(w);
+  CTraceTransformation transformation(this);
+  transformation.Begin();
+  parameter.f_max_amplitude = 0.0f;
+  const bool done = transformation.Run(ProcessedTraceCount(), [&](int i, CCommandProgress& progress) {
+    progress.DrawText(platform::Format(" AGC calculation : trace = %d ", i));
+    float* row = g_TraceStore.ppData[i];
+    const int samples = std::min(g_TraceStore.pHeaders[i].i_samples, n);
+    CAgc::ApplyInstantaneousAgc(row, window, samples, dlg.m_fCriticalGain);
+    if (dlg.m_iNormalize == 1) {
+      float peak = 0.0f;
+      for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
+      NormalizeRow(row, samples, peak);
+    }
+    return true;
+  });
+  if (!done) return;
+  settings.PutFloat("agc_window", m_fAgcWindow);
+  settings.PutInt("normalize_agc", m_iAgcNormalize);
+  settings.PutFloat("gain_agc", m_fAgcCriticalGain);
+  transformation.Finish();
+}
+
+void CMarlock95View::OnBatchProcessing(int agc) {
+  const char* samplesKey = agc == 1 ? "batch_agc_max_sample" : "batch_bpf_max_sample";
+  const char* tracesKey = agc == 1 ? "batch_agc_max_trace" : "batch_bpf_max_trace";
+  CSettingsSection settings;
+  CDlgSetupDimensionSize dlg;
+  dlg.m_nSamples = g_TraceStore.nMaxSamples;
+  dlg.m_nTraces = g_TraceStore.nMaxTraces;
+  settings.GetInt(samplesKey, dlg.m_nSamples);
+  settings.GetInt(tracesKey, dlg.m_nTraces);
+  if (dlg.DoModal() != platform::IDOK) return;
+  settings.PutInt(samplesKey, dlg.m_nSamples);
+  settings.PutInt(tracesKey, dlg.m_nTraces);
+  // The batch runs over the files chosen in the file list; the file lists
+  // have no batch service yet, so nothing is processed.
+  platform::AfxMessageBox(Tr("Batch processing over chosen files waits for the file lists, which are not in "
+                             "the program yet: no file was processed.",
+                             "ファイルリストがまだ無いため、選んだファイルの一括処理はできません(処理したファイルはありません)。"));
+}
