@@ -50,7 +50,8 @@ void CMarlock95View::OnDetectEvents() {
   dlg.m_fRatio = detector.m_fRatio;
   if (dlg.DoModal() != platform::IDOK) return;
   const std::string& list = dlg.m_iMethod == 1 ? dlg.m_csAnd : dlg.m_csOr;
-  const std::string problem = CheckIntegerList(list, detector.m_nCapacity);
+  // Channels beyond the traces are ignored; only the form of the list is checked.
+  const std::string problem = CheckIntegerList(list, 2147483647);
   if (!problem.empty()) {
     platform::AfxMessageBox(problem);
     return;
