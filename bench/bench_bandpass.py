@@ -6,12 +6,11 @@ float samples at 0.5 ms) and prints both with the ratios.
 
 numpy's FFT (pocketfft) runs on one core; so does the benchmark.
 """
-import json
-import subprocess
 import sys
-import time
 
 import numpy as np
+
+from bench_peer import benchmark_medians, best_of
 
 TRACES, SAMPLES, DT_MS = 96, 16384, 0.5
 
@@ -34,24 +33,12 @@ def response(bins, low=10.0, high=100.0, slope=20.0):
     return r
 
 
-def best_of(fn, repeats=15):
-    best = float("inf")
-    for _ in range(repeats):
-        t0 = time.perf_counter()
-        fn()
-        best = min(best, time.perf_counter() - t0)
-    return best * 1000.0
-
-
 def main():
     x = record()
     r = response(SAMPLES // 2 + 1)
     numpy_bandpass = best_of(lambda: np.fft.irfft(np.fft.rfft(x, axis=1) * r, n=SAMPLES, axis=1).astype(np.float32))
     numpy_spectra = best_of(lambda: (np.abs(np.fft.rfft(x, axis=1)) / SAMPLES).astype(np.float32))
-    out = subprocess.run([sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"], check=True, capture_output=True, text=True)
-    runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.loads(out.stdout)["benchmarks"]
-            if b.get("aggregate_name") == "median"}
+    runs = benchmark_medians(sys.argv[1])
     bp, bpt = runs["BM_BandPassCommand"], runs["BM_BandPassTransforms"]
     sp, spt = runs["BM_AmplitudeSpectraCommand"], runs["BM_AmplitudeSpectraTransforms"]
     print(f"numpy {np.__version__}, one core, {TRACES} x {SAMPLES} float samples (median / best of runs, ms)")

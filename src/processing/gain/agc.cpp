@@ -48,13 +48,13 @@ namespace agc_detail {
 class SortedWindow {
  public:
   void Insert(float v) {
-    const int at = static_cast<int>(std::upper_bound(m_values, m_values + m_count, v) - m_values);
+    const int at = Position(v);
     std::copy_backward(m_values + at, m_values + m_count, m_values + m_count + 1);
     m_values[at] = v;
     ++m_count;
   }
   void Remove(float v) {
-    const int at = static_cast<int>(std::lower_bound(m_values, m_values + m_count, v) - m_values);
+    const int at = Position(v);  // the first value equal to v
     std::copy(m_values + at + 1, m_values + m_count, m_values + at);
     --m_count;
   }
@@ -62,6 +62,13 @@ class SortedWindow {
   float Median() const { return m_values[m_count - 1 - (m_count - 1) / 2]; }
 
  private:
+  // The number of values below v: a branch-free count for short windows.
+  int Position(float v) const {
+    if (m_count > 48) return static_cast<int>(std::lower_bound(m_values, m_values + m_count, v) - m_values);
+    int below = 0;
+    for (int i = 0; i < m_count; ++i) below += m_values[i] < v ? 1 : 0;
+    return below;
+  }
   float m_values[CAgc::kMaxWindow + 1] = {};
   int m_count = 0;
 };
