@@ -18,6 +18,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/paths.h"
+#include "platform/scripted_ui.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/analysis/q_estimation.h"
 #include "processing/core/integer_list.h"
@@ -784,6 +785,45 @@ TEST_F(TimeProcessingTest, SortKeepsTiesAndSubtractSelectedTraceCanBeUndone) {
   EXPECT_EQ(S(0, 4), 10.0f - 30.0f);
   Run(ID_EDIT_UNDO_TRACES);
   EXPECT_EQ(S(1, 4), 34.0f);
+}
+
+// ---------------------------------------------------------------- Cancel
+
+// Presses Cancel in the progress window as soon as it shows; the clock
+// runs a second per look.
+class TimeCancellingUi : public platform::ScriptedUi {
+ public:
+  std::uint32_t TickCount() override { return m_now += 1000; }
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless))
+      if (d->TemplateId() == 267 && d->HasWindow()) d->PressButton(platform::IDCANCEL);
+  }
+  std::uint32_t m_now = 0;
+};
+
+TEST_F(TimeProcessingTest, CancelInTheProgressWindowRestoresEverything) {
+  Load(4, 1000, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.2 * j + i) * (j % 17)); });
+  Run(ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL);  // one snapshot to keep at undo level 2
+  const Snapshot before = Snapshot::Take();
+  TimeCancellingUi cancelling;
+  platform::Ui* previous = platform::SetUi(&cancelling);
+  auto answer = [&](int templateId, std::map<int, std::string> texts) {
+    platform::DialogResponse r;
+    r.templateId = templateId;
+    r.texts = std::move(texts);
+    cancelling.QueueDialog(r);
+  };
+  answer(CDeconvolution::IDD, {{CDeconvolution::IDC_LENGTH, "20"}});
+  Run(ID_DECONVOLUTION_UNKNOWN_WAVELET);
+  answer(CAgc::IDD, {{CAgc::IDC_GAIN, "10"}, {CAgc::IDC_HIGH_CUT, "50"}, {CAgc::IDC_SLOPE, "20"}});
+  Run(ID_QEL_AGC);
+  answer(CResample::IDD, {{CResample::IDC_INTERVAL, "0.5"}});
+  Run(ID_RESAMPLE_SPLINE);
+  Run(ID_TIME_INTERPOLATION);
+  platform::SetUi(previous);
+  EXPECT_TRUE(Snapshot::Take() == before);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
 }
 
 // ---------------------------------------------------------------- menus

@@ -58,6 +58,22 @@ class SortedWindow {
     std::copy(m_values + at + 1, m_values + m_count, m_values + at);
     --m_count;
   }
+  // One value equal to `old` replaced by v: only the values between the two
+  // places move.
+  void Replace(float old, float v) {
+    if (m_count > 48) {  // long windows: two block moves are faster
+      Remove(old);
+      Insert(v);
+      return;
+    }
+    int p = Position(old);
+    if (v >= old) {
+      for (; p + 1 < m_count && m_values[p + 1] < v; ++p) m_values[p] = m_values[p + 1];
+    } else {
+      for (; p > 0 && m_values[p - 1] > v; --p) m_values[p] = m_values[p - 1];
+    }
+    m_values[p] = v;
+  }
   // The ((count - 1)/2 + 1)-th largest.
   float Median() const { return m_values[m_count - 1 - (m_count - 1) / 2]; }
 
@@ -91,8 +107,12 @@ void InstantaneousAgc(T* x, int w, int n, float criticalGainDb) {
   for (int k = 0; k < n; ++k) {
     if (k > 0) {
       const int leaving = k - 1 - back, entering = k - back + w - 1;
-      if (leaving >= 0) window.Remove(rectified[leaving]);
-      if (entering < n) window.Insert(rectified[entering]);
+      if (leaving >= 0 && entering < n) {
+        window.Replace(rectified[leaving], rectified[entering]);
+      } else {
+        if (leaving >= 0) window.Remove(rectified[leaving]);
+        if (entering < n) window.Insert(rectified[entering]);
+      }
     }
     const float h = e / window.Median();
     gain[k] = h < c ? h : 1.0f;
