@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/commands/system_shutdown.h"
 #include "app/application.h"
 #include "gui/program.h"
 
 int main(int argc, char** argv) {
+  // Shift+F5 on the acquisition screen may power the computer off.
+  SetSystemShutdownRunner(RunSystemctlPowerOff);
   return gui::RunProgram(argc, argv, [&]() {
     std::vector<std::string> args(argv + 1, argv + argc);
     CMarlock95App app;

@@ -1,54 +1,335 @@
 #pragma once
-// The acquisition back-end: one object exists in every mode, its class
-// chosen by the command line. This holds what the shell, the frame and the
-// display use of it; recording itself lives beside it.
+// The acquisition back-end: the one object through which the program
+// records shots. Exactly one exists in every mode, its class chosen by the
+// command line: CAcquisitionXP24 (ONKVDXP24), CAcquisitionXP (ONKVDXP),
+// CAcquisitionPellow (ONPELLOW, the networked recorder) or CAcquisition, the
+// plain recorder of the measurement library. It holds the recording
+// parameters, the two records exchanged with the measurement library, the
+// raw rows of a record, the per-channel gain, hold and trigger settings,
+// the state flags of monitoring, arming and triggering, and the layout of
+// the full-screen acquisition display.
+//
+// The files of the back-end: backend/ (construction, settings, the monitor
+// loop, record conversion and stacking, monitor log), screen/ (the
+// acquisition display), records/ (saving shot records), commands/ (the
+// view's acquisition commands, keys and timers, receiving a shot).
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "acquisition/library/measurement_library_abi.h"
+#include "platform/canvas.h"
+
 class CMarlock95View;
-namespace platform { class Canvas; }
+class CMarlock95Doc;
+class CHeader;
+class CHeaderXY;
+class CDlgDataAcquisition;
+class CMonitorLoop;
+
+// What an accepted measuring-conditions dialog changed.
+struct CSettingsChange {
+  int bChanged = 0;
+  int bTriggerChanged = 0;
+  int bRateChanged = 0;
+};
+
+// Channel counts of the channel-count codes 0-7 and record lengths of the
+// record-length codes 0-4.
+inline constexpr int kChannelCountOfCode[8] = {1, 3, 6, 8, 12, 16, 24, 48};
+inline constexpr int kSamplesOfLengthCode[5] = {1024, 2048, 4096, 8192, 16384};
+// Stack modes (stk_flg).
+enum StackMode : int { kStackPreview = 0, kStackNo = 1, kStackAuto = 2, kStackManualRearm = 3 };
+// TriggerMode value of the software signal trigger.
+inline constexpr int kSignalTriggerMode = 11;
 
 class CAcquisition {
  public:
   CAcquisition();
   virtual ~CAcquisition();
+  CAcquisition(const CAcquisition&) = delete;
+  CAcquisition& operator=(const CAcquisition&) = delete;
 
-  // Recorder maxima: samples per trace and channels.
-  virtual void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces);
-  virtual void InitDevice();
-  virtual void Disarm();
-  void RequestStop() { m_bStopRequest = 1; }
-  virtual void SaveSettings();
+  // ---- Virtual operations, in the order of their slots ----
+  // First and last receiver positions (metres) for n channels.
+  virtual void GetReceiverRange(float& first, float& last, int n);
   virtual void RedrawKeyHelp(CMarlock95View* view);
+  virtual void DrawKeyHelp(platform::Canvas& dc);
+  virtual void RedrawBottomLine(CMarlock95View* view);
+  virtual void DrawBottomLine(platform::Canvas& dc);
+  // Initialises the recorder: loads the measurement library, Init_DSP and,
+  // when ready, Clear_ADC_Buf. dc may be null.
+  virtual void InitDevice(platform::Canvas* dc);
+  // Starts the monitor loop (noise monitor or armed wait) on the interface
+  // thread: it prepares the loop and then polls the library from a timer
+  // until the loop ends (trigger, stop request, error state or `passes`
+  // passes; 0 means no limit). Returns at once.
+  virtual void RunMonitorLoop(platform::Canvas* dc, CMarlock95View* view, int passes);
+  virtual void DrawStatus(platform::Canvas& dc);
+  // Raw counts of the last record into rows and headers; returns the trace count.
+  virtual int ConvertRecord(float** rows, CHeader* headers);
+  virtual void Trigger();
+  virtual int SubtractChannelOffsets();
+  virtual int SubtractOffsetTable();
+  virtual int MeasureChannelOffsets();
+  virtual void DrawLineIdBox(platform::Canvas& dc);
+  virtual void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces);
+  virtual void FillRateList(CDlgDataAcquisition& dialog);
+  virtual void FillLengthList(CDlgDataAcquisition& dialog);
+  virtual void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view);
+  virtual void ReorderChannels12(int samples, float** rows);
+  virtual void ReorderChannels24(int samples, float** rows);
+  virtual void Arm();
+  virtual void Disarm();
+  virtual int CheckSignalTrigger(int samples);
+  virtual int SendSamplingSetup(CMarlock95View* view);
+  virtual void LoadSettings();
+  virtual void SaveSettings();
+  virtual int OnChannelCountFound(CMarlock95View* view, int maximum);
+  // Headers of an empty screen; returns their count.
+  virtual int FillChannelTable(CHeader* headers);
+  virtual void DrawScreen(CMarlock95View* view, int flag, platform::Canvas& dc);
+  virtual void Redraw(CMarlock95View* view, int flag);
   virtual void GetTimeScale(float* hscale);
+  // The measuring-conditions dialog for `channels` channels; 1 when accepted.
+  virtual int EditSettings(CMarlock95View* view, int channels);
+  virtual int EditTriggerLevel();
   virtual const char* BackEndName() const { return "CAcquisition"; }
 
-  int m_bArmed = 0;
-  int m_bMonitoring = 0;
-  int m_bStopRequest = 0;
-  int m_nScreenWidth = 1024;
-  int m_nScreenHeight = 768;
+  // ---- Non-virtual members ----
+  void RequestStop() { bStopRequest = 1; }
+  // Stops the library: clears bMonitoring and bStopRequest, writes status 9
+  // and polls once without monitor values; also ends a running loop.
+  void StopMeasurement();
+  void SetTraceSpacing(int n);
+  // Adds n traces of rows into the stacking accumulator (the first record
+  // of a stack replaces it: the rest of each row up to `capacity` samples
+  // and the rows of an earlier, larger stack are cleared, and its headers go
+  // into accumulatorHeaders) and counts the record.
+  void StackRecord(int n, float** accumulator, CHeader* accumulatorHeaders, float** rows, const CHeader* headers,
+                   int capacity);
+  // Copies the stacked rows (full capacity) and their headers back; returns
+  // the number of stacked traces.
+  int ShowStack(float** accumulator, const CHeader* accumulatorHeaders, float** rows, CHeader* headers,
+                int capacity) const;
+  // Forgets the stack (after a save, or when it is dropped).
+  void ResetStack();
+  void ClearHolds();
+  void SetHolds();
+  // Channel-count code for a channel count: the first code whose count
+  // reaches it, 9 when none does.
+  static int ChannelCodeFor(int channels);
+  void SetChannelCount(int channels);
+  // Channel count and record length of the current parameters.
+  int ChannelCount() const;
+  int RecordSamples() const;
+  // Sample interval of the current rate code, microseconds.
+  float SampleIntervalUs() const;
+  // Gain-list entry of a gain code (codes beyond the list take its last entry).
+  float GainOfCode(int code) const;
+  // Rebuilds gain_map from gain_bf (12-channel sections, reversed where the
+  // section's direction flag is 1).
+  void BuildGainMap();
+  // Receiver position of channel i (cm) and the source position (cm).
+  int ReceiverPositionCm(int i) const;
+  int SourcePositionCm() const;
+  // The raw row of a channel (kRawRowSamples counts).
+  std::int32_t* RawRow(int channel) { return raw_data.get() + static_cast<std::size_t>(channel) * kRawRowSamples; }
+  // The monitor value as a signed count: the recorder's word (16 bits, or
+  // 24 bits for the 24-bit recorder) sign-extended.
+  std::int32_t MonitorCount(int channel) const;
+  // Loads the measurement library named by the settings; false after a
+  // message when it cannot be loaded.
+  bool EnsureLibrary(bool showMessage);
+  // The running monitor loop (nullptr when none was started).
+  CMonitorLoop* MonitorLoop() const { return m_pMonitorLoop.get(); }
+  // The view the back-end draws into (set when the view registers its
+  // acquisition commands).
+  CMarlock95View* m_pView = nullptr;
+
+  // Screen helpers (screen/acquisition_screen.cpp).
+  // Positions of the screen for the current channel count: trace spacing,
+  // left and top of the monitor area (the axis frame's margins), its bottom.
+  void LayoutScreen();
+  // Channel numbers ("AUX" for the auxiliary one) left of the traces.
+  void DrawChannelLabels(platform::Canvas& dc, int x, int y0, bool withAux, int n);
+  // Gain squares (red, one per gain step) or the blue hold box of each channel.
+  void DrawChannelBoxes(platform::Canvas& dc, int n);
+  // "Wait a moment !" (wait 1) or "Ready for data acquisition !" (wait 0).
+  void DrawWaitMessage(platform::Canvas& dc, int wait);
+  void DrawPromptLine(platform::Canvas& dc, const std::string& text);
+  // The prompt line drawn on the view's backing image.
+  void ShowPromptLine(CMarlock95View* view, const std::string& text);
+  void DrawAmplitudeText(platform::Canvas& dc);
+  // The font of the screen's texts in the language, height in 0.1 mm.
+  static platform::Font ScreenFont(int height);
+
+  // Saving shot records (records/shot_record.cpp).
+  // Saves n traces as "<data folder>/rl<line ID><NextID, four digits>.sg2"
+  // (32-bit floats, each trace with the position's coordinates), adds the
+  // file to the recent files and the file group, writes the line list,
+  // moves the procedure on and advances NextID. An existing record file is
+  // never replaced: the next free record number is taken. Returns the path;
+  // empty when nothing was saved (cancelled or failed, the record then stays
+  // in memory and NextID, the file group and the lists are unchanged).
+  std::string SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position);
+  // The line's XML list: its path ("<folder>/<name>.xml" for a named line,
+  // else "<folder>/rl<line ID>.xml"), written when lists are written (not in
+  // English); returns the path.
+  std::string WriteLineFileList(CMarlock95View* view, CMarlock95Doc* doc, const CHeaderXY* position);
+  static std::string RecordFilePath(const std::string& folder, const std::string& lineId, int id);
+  // The data folder of the survey line (the current folder when it has none).
+  static std::string DataFolder();
+
+  // Monitor log (backend/monitor_log.cpp).
+  int OpenMonitorLog();
+  // Opens "monitor_<year>_<month>_<day>_<hour>.txt" in the current folder.
+  int OpenMonitorLogAt(int year, int month, int day, int hour);
+  int CloseMonitorLog();
+  // Rolls the log over at the full hour for the given local time.
+  void CheckMonitorLogRollover(int minute, int second, int year, int month, int day, int hour);
+  // Writes one line of the 24 monitor values at the given local time.
+  void WriteMonitorLogLine(int day, int hour, int minute, int second, int year, int month);
+  void WriteMonitorLogLineNow();
+
+  // ---- Fields ----
+  int bDeviceActive = 0;
+  int bAutomaticShift = 1;
+  int iReferenceChannel = 11;
+  int iAuxChannel = 24;
+  int NextID = 1;
+  int nPromptLineY = 1160;
+  float fSampleIntervals[11] = {25.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f};
+  int nSampleIntervals = 7;
+  int nGainCount = 4;
+  float fGainList[4] = {16.0f, 64.0f, 256.0f, 1024.0f};
+  int nFullScaleCounts = 32768;
+  int nDisplayFullScale = 32768;
+  float fFullScaleVolts = 1.6f;
+  // Bits of a monitor value word (16; 24 for the 24-bit recorder).
+  int nMonitorValueBits = 16;
+  int iProcedureKind = 0;
+  int bManualReceiverInterval = 0;
+  int iReceiverDistance[50] = {};
+  FLAG setFLG;
+  PARM setPRM;
+  // Monitor log.
+  int bMonitorLogRolloverArmed = 0;
+  std::uint32_t dwMonitorLogStart = 0;
+  std::FILE* pMonitorLogFile = nullptr;
+  int bMonitorLog = 0;
+  std::string m_csMonitorLogPath;
+  int bShowController = 0;
+  int bUseModelessDialog = 1;
+  int nDrawChannels = 12;
+  int bMonitoring = 0;
+  int bArmed = 0;
+  int bRecording = 0;
+  int bStopRequest = 0;
+  int bTriggerReceived = 0;
+  int nStackCount = 0;
+  // Traces of the records in the stacking accumulator.
+  int m_nStackTraces = 0;
+  int iCableChannel = 0;
+  int iDirectionFirst = 0;
+  int iDirectionSecond = 1;
+  int iDirectionThird = 0;
+  int iDirectionFourth = 1;
+  int iDirectionFirst24 = 0;
+  int iDirectionSecond24 = 0;
+  int bAutomaticRearm = 0;
+  int SaveAux = 1;
+  int bContinuousMeasurement = 0;
+  int iStackDialogStage = 0;
+  float SignalTriggerLevel = 10.0f;
+  float fSavedSignalTriggerLevel = 10.0f;
+  unsigned char hold_bf[50] = {};
+  unsigned char gain_bf_lib[50] = {};
+  unsigned char gain_bf[50] = {};
+  unsigned char gain_map[50] = {};
+  // Raw rows: kRawRowCount x kRawRowSamples counts, row i = channel i.
+  std::unique_ptr<std::int32_t[]> raw_data;
+  // Monitor values: 25 per channel, then 25 more cleared with them.
+  std::int32_t monitor_data[kMonitorValueCount] = {};
+  int nChannelOffset[25] = {};
+  int bSignalTriggerActive[50] = {};
+  float fTimeScale = 0.85f;
+  float fTraceSpacingBase = 34.0f;
+  float fTraceSpacing = 34.0f;
+  int nSpacingChannels = 24;
+  float fSourcePosition = -0.5f;
+  float fFirstReceiver = 0.0f;
+  int bRecordReady = 0;
+  int TriggerMode = kSignalTriggerMode;
+  float fTraceOffset = 2.0f;
+  int nMonitorTop = 5;
+  int m_nMonitorLeft = 300;
+  int nMonitorBottom = 950;
+  int nRedrawCount = 0;
+  // Main window size in acquisition mode.
+  int m_nScreenWidth = 810;
+  int m_nScreenHeight = 580;
+  // Networked recorder: the controller has not answered yet.
   int m_bControllerNotReady = 0;
+  // Asks the wiggle plotter to take the time scale of the record (GetTimeScale).
   int m_bTimeScaleRequest = 0;
-  int m_bShowController = 0;
+  // The factor of the conversion (fFullScaleVolts / nFullScaleCounts),
+  // computed on first use.
+  float m_fConversionFactor = 0.0f;
+  int m_bConversionFactorSet = 0;
+  // Simulated library of the recorder kind, used when the settings name none.
+  std::string m_csDefaultLibrary;
+  // 1 once Init_DSP was called.
+  int m_bDeviceInitialised = 0;
+
+ protected:
+  std::unique_ptr<CMonitorLoop> m_pMonitorLoop;
+  friend class CMonitorLoop;
 };
 
 class CAcquisitionXP : public CAcquisition {
  public:
+  CAcquisitionXP();
+  void DrawStatus(platform::Canvas& dc) override;
+  void DrawLineIdBox(platform::Canvas& dc) override;
   void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) override;
+  // First receiver and the last one of channel count + 1 receivers.
+  virtual void GetReceiverRangeExtended(float& first, float& last);
   const char* BackEndName() const override { return "CAcquisitionXP"; }
 };
 
 class CAcquisitionXP24 : public CAcquisitionXP {
  public:
-  void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) override;
+  CAcquisitionXP24();
+  int SubtractChannelOffsets() override;
+  int SubtractOffsetTable() override;
+  int MeasureChannelOffsets() override;
+  void FillRateList(CDlgDataAcquisition& dialog) override;
   const char* BackEndName() const override { return "CAcquisitionXP24"; }
 };
 
-class CAcquisitionPellow : public CAcquisition {
+// The networked recorder driven through its controller program. Its
+// protocol, monitoring and screen are separate work; here it keeps what the
+// shell uses and answers as a recorder whose controller is not running.
+class CAcquisitionPellow : public CAcquisitionXP {
  public:
+  CAcquisitionPellow();
   void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) override;
+  void InitDevice(platform::Canvas* dc) override;
+  void RunMonitorLoop(platform::Canvas* dc, CMarlock95View* view, int passes) override;
+  void Trigger() override;
+  void Arm() override;
   void Disarm() override;
+  void LoadSettings() override;
+  int FillChannelTable(CHeader* headers) override;
   const char* BackEndName() const override { return "CAcquisitionPellow"; }
+
+  int nPellowChanneles = 24;
+  int n_pre_trigger = 450;
+  int n_pre_trigger_saved = 450;
 };
 
 extern CAcquisition* g_pAcquisition;
+// 1 while "Wait a moment !" is on the acquisition screen.
+extern int g_bNotReadyForAcquisition;

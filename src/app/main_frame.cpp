@@ -126,9 +126,9 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::OnClose() {
   if (g_bAcquisitionMode && g_pAcquisition) {
-    if (g_pAcquisition->m_bArmed) g_pAcquisition->Disarm();
+    if (g_pAcquisition->bArmed) g_pAcquisition->Disarm();
     g_pAcquisition->RequestStop();
-    g_pAcquisition->m_bMonitoring = 0;
+    g_pAcquisition->bMonitoring = 0;
   }
   const bool withoutQuestion = m_bCloseWithoutQuestion;
   m_bCloseWithoutQuestion = false;

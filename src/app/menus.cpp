@@ -1,5 +1,6 @@
 #include "app/menus.h"
 
+#include "acquisition/commands/acquisition_menus.h"
 #include "app/command_ids.h"
 #include "display/display_commands_menus.h"
 #include "filelist/commands/filelist_menus.h"
@@ -167,6 +168,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddOlderInstrumentMenuEntries(m, language);
   AddProcessingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
+  AddAcquisitionMenuEntries(m, language);
   return m;
 }
 

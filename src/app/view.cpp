@@ -138,9 +138,9 @@ void CMarlock95View::ExitProgram(int ask) { StopAndClose(ask, false); }
 
 void CMarlock95View::StopAndClose(int ask, bool frameAsks) {
   if (g_pAcquisition) {
-    if (g_pAcquisition->m_bArmed) g_pAcquisition->Disarm();
+    if (g_pAcquisition->bArmed) g_pAcquisition->Disarm();
     g_pAcquisition->RequestStop();
-    g_pAcquisition->m_bMonitoring = 0;
+    g_pAcquisition->bMonitoring = 0;
   }
   if (auto* ui = &GetUi()) ui->KillTimer(this, 1);
   Invalidate();

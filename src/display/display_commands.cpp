@@ -77,7 +77,7 @@ constexpr CCountCommand kLabelModes[] = {
 // ------------------------------------------------------------ functions
 
 void CMarlock95View::RepaintUnlessMonitoring() {
-  if (g_pAcquisition && g_pAcquisition->m_bMonitoring) return;
+  if (g_pAcquisition && g_pAcquisition->bMonitoring) return;
   Invalidate();
 }
 

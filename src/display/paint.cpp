@@ -39,7 +39,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
       g_DisplayHooks.initAcquisitionOnFirstPaint)
     g_DisplayHooks.initAcquisitionOnFirstPaint(*this, clientCanvas());
 
-  if (g_pAcquisition && g_pAcquisition->m_bMonitoring) {
+  if (g_pAcquisition && g_pAcquisition->bMonitoring) {
     if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
   } else {
     DrawCurrentDisplay(canvas);

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/list_file_writer.h"
+#include "filelist/lists/xml_file_list.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -47,3 +48,16 @@ bool SaveTraceTableDocument(const std::string& path) {
                                              error.c_str()));
   return ok;
 }
+
+int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,
+                           CMarlock95Doc* doc) {
+  CXmlFileList list(line.lineName, line.lineIndex, line.procedureType, line.procedureName.c_str(),
+                    line.procedureStep);
+  if (line.bHasPickFile == 1) {
+    list.bHasDatafile = 1;
+    list.datafile = line.pickFile;
+  }
+  return list.Write(&group, path, doc, nullptr);
+}
+
+void FileGroupSetGeometryReady(CFileGroup& group) { group.bGeometryReady = 1; }

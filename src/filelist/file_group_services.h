@@ -9,6 +9,7 @@ class CHeader;
 namespace platform {
 class CFile;
 }
+class CMarlock95Doc;
 
 // Empties the group's list for files written into folder (their names are
 // read from there).
@@ -36,3 +37,23 @@ int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers
 // traces read from files or the file cannot be written; an existing file
 // is then left as it was.
 bool SaveTraceTableDocument(const std::string& path);
+// The survey-line record that acquisition writes with a line list.
+struct CLineListRecord {
+  std::string lineName;       // the instrument's name
+  int lineIndex = 0;          // at least 0
+  int procedureType = 0;
+  std::string procedureName;
+  int procedureStep = 0;      // the procedure's record count
+  int bHasPickFile = 0;
+  std::string pickFile;       // short name of the line's pick file
+};
+
+// Writes the group with the line record (and the document's array geometry
+// when doc is given) as an XML file list to path. Returns 1 when written, 0
+// after a message otherwise (an existing list is then left as it was).
+int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,
+                           CMarlock95Doc* doc);
+
+// Marks the group's geometry as ready to be built (acquisition has taken two
+// or more records of the line).
+void FileGroupSetGeometryReady(CFileGroup& group);

@@ -225,6 +225,7 @@ class CFileGroup {
   int nGeometryMax = 0;
   int bTracesLoaded = 0;
   int bGeometryBuilt = 0;
+  int bGeometryReady = 0;  // acquisition has taken two or more records of the line
   int bCmpNaming = 0;
   int bCoherenceData = 0;
   int bCmpCrossCorrelation = 0;

@@ -1,0 +1,253 @@
+// Construction of the back-end classes, the receiver geometry, the channel
+// and gain helpers, arming, and the device initialisation over the
+// measurement library.
+#include <algorithm>
+#include <cstring>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/backend/monitor_loop.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/library/measurement_library.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view_state.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+CAcquisition* g_pAcquisition = nullptr;
+
+CAcquisition::CAcquisition() : raw_data(new std::int32_t[static_cast<std::size_t>(kRawRowCount) * kRawRowSamples]()) {
+  for (int i = 0; i < 50; ++i) {
+    iReceiverDistance[i] = 100 * i;
+    gain_bf[i] = 1;
+    bSignalTriggerActive[i] = 1;
+  }
+  setPRM = PARM{};
+  dwMonitorLogStart = platform::GetUi().TickCount();
+  nDrawChannels = ChannelCount();
+  m_csDefaultLibrary = kSimulatedLibrary16;
+  SetTraceSpacing(nDrawChannels);
+}
+
+CAcquisition::~CAcquisition() {
+  // The loop goes first: its timer must not outlive the back-end.
+  m_pMonitorLoop.reset();
+  CloseMonitorLog();
+}
+
+CAcquisitionXP::CAcquisitionXP() {
+  nPromptLineY = 1550 + YORG_0;
+  fTimeScale = 1.2f;
+  fTraceSpacingBase = 55.0f;
+  fTraceOffset = 1.0f;
+  nMonitorBottom = 1430;
+  m_nScreenWidth = 1030;
+  m_nScreenHeight = 744;
+  m_csDefaultLibrary = kSimulatedLibraryXP;
+  SetTraceSpacing(nDrawChannels);
+}
+
+CAcquisitionXP24::CAcquisitionXP24() {
+  fSampleIntervals[0] = 33.333f;
+  nGainCount = 3;
+  fGainList[0] = 4.0f;
+  fGainList[1] = 32.0f;
+  fGainList[2] = 256.0f;
+  nFullScaleCounts = 8388608;
+  fFullScaleVolts = 2.5f;
+  nMonitorValueBits = 24;
+  m_csDefaultLibrary = kSimulatedLibraryXP24;
+}
+
+CAcquisitionPellow::CAcquisitionPellow() {
+  static const float kIntervals[11] = {20.833f, 31.25f, 62.5f, 125.0f, 250.0f, 500.0f,
+                                       1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
+  std::copy(std::begin(kIntervals), std::end(kIntervals), fSampleIntervals);
+  nSampleIntervals = 11;
+  nFullScaleCounts = 8388608;
+  fFullScaleVolts = 1.4f;
+  fTimeScale = 0.5f;
+  m_csDefaultLibrary.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry and channel helpers
+// ---------------------------------------------------------------------------
+
+void CAcquisition::GetReceiverRange(float& first, float& last, int n) {
+  const float interval = AcquisitionReceiverInterval();
+  first = fFirstReceiver;
+  last = first + interval * static_cast<float>(std::min(n, ChannelCount()) - 1);
+}
+
+void CAcquisitionXP::GetReceiverRangeExtended(float& first, float& last) {
+  const float interval = AcquisitionReceiverInterval();
+  first = fFirstReceiver;
+  last = first + interval * static_cast<float>(ChannelCount() + 1);
+}
+
+void CAcquisition::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
+  nMaxSamples = 16400;
+  nMaxTraces = (g_bKVDXP || g_bKVDXP24) ? 256 : 64;
+}
+
+void CAcquisitionXP::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
+  nMaxSamples = 16400;
+  nMaxTraces = 128;
+}
+
+void CAcquisitionPellow::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
+  nMaxSamples = std::max(nMaxSamples, 16400);
+  nMaxTraces = std::max(nMaxTraces, 256);
+}
+
+int CAcquisition::ChannelCodeFor(int channels) {
+  for (int code = 0; code < 8; ++code)
+    if (kChannelCountOfCode[code] >= channels) return code;
+  return 9;
+}
+
+void CAcquisition::SetChannelCount(int channels) { setPRM.disp_ch = static_cast<std::uint8_t>(ChannelCodeFor(channels)); }
+
+int CAcquisition::ChannelCount() const { return kChannelCountOfCode[std::min<int>(setPRM.disp_ch, 7)]; }
+
+int CAcquisition::RecordSamples() const { return kSamplesOfLengthCode[std::min<int>(setPRM.m_size, 4)]; }
+
+float CAcquisition::SampleIntervalUs() const {
+  return fSampleIntervals[std::min<int>(setPRM.rate, nSampleIntervals - 1)];
+}
+
+float CAcquisition::GainOfCode(int code) const { return fGainList[std::clamp(code, 0, nGainCount - 1)]; }
+
+void CAcquisition::BuildGainMap() {
+  const int directions[4] = {iDirectionFirst, iDirectionSecond, iDirectionThird, iDirectionFourth};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 12; ++i)
+      gain_map[12 * k + i] = directions[k] == 1 ? gain_bf[12 * k + 11 - i] : gain_bf[12 * k + i];
+  gain_map[48] = gain_bf[48];
+  gain_map[49] = gain_bf[49];
+}
+
+int CAcquisition::ReceiverPositionCm(int i) const {
+  if (bManualReceiverInterval == 1 && i >= 0 && i < 50) return iReceiverDistance[i];
+  const float interval = AcquisitionReceiverInterval();
+  return static_cast<int>((static_cast<float>(i) * interval + fFirstReceiver + 0.001f) * 100.0f);
+}
+
+int CAcquisition::SourcePositionCm() const { return static_cast<int>(fSourcePosition * 100.0f); }
+
+std::int32_t CAcquisition::MonitorCount(int channel) const {
+  const int shift = 32 - std::clamp(nMonitorValueBits, 8, 32);
+  const auto word = static_cast<std::uint32_t>(monitor_data[channel]);
+  return static_cast<std::int32_t>(word << shift) >> shift;
+}
+
+void CAcquisition::SetTraceSpacing(int n) {
+  const int m = std::max(1, std::min(n, ChannelCount()));
+  fTraceSpacing = fTraceSpacingBase * 24.0f / static_cast<float>(m);
+}
+
+void CAcquisition::ClearHolds() {
+  for (int i = 0; i < 25; ++i) hold_bf[i] = 0;
+}
+
+void CAcquisition::SetHolds() {
+  for (int i = 0; i < 25; ++i) hold_bf[i] = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Device and recording state
+// ---------------------------------------------------------------------------
+
+bool CAcquisition::EnsureLibrary(bool showMessage) {
+  std::string name = GetProfileString("General", kMeasurementLibrarySetting, m_csDefaultLibrary);
+  if (name.empty()) name = m_csDefaultLibrary;
+  std::string error;
+  if (MeasurementLibrary().Load(name, &error)) return true;
+  if (showMessage)
+    platform::AfxMessageBox(platform::Format(
+        Tr("The measurement library %s cannot be loaded (%s).\nRecording is not available.",
+           "計測ライブラリ %s を読み込めません（%s）。\n収録はできません。"),
+        name.c_str(), error.c_str()));
+  return false;
+}
+
+void CAcquisition::InitDevice(platform::Canvas*) {
+  bDeviceActive = 1;
+  if (!EnsureLibrary(true)) return;
+  m_bDeviceInitialised = 1;
+  const unsigned short answer = MeasurementLibrary().Init_DSP();
+  if (answer == 1) {
+    platform::AfxMessageBox("Cannot load Kernel to DSP.");
+    return;
+  }
+  if (answer == 2) {
+    platform::AfxMessageBox("Cannot load DSP program!");
+    return;
+  }
+  MeasurementLibrary().Clear_ADC_Buf(gain_bf_lib, raw_data.get(), &setPRM);
+}
+
+void CAcquisition::Trigger() { MeasurementLibrary().DSP_MEAS_trigger(); }
+
+void CAcquisition::Arm() { bArmed = 1; }
+
+void CAcquisition::Disarm() { bArmed = 0; }
+
+void CAcquisition::StopMeasurement() {
+  bMonitoring = 0;
+  bStopRequest = 0;
+  if (m_pMonitorLoop) m_pMonitorLoop->End();
+  setFLG.status = kFlagStop;
+  MeasurementLibrary().chk_meas_flg(&setFLG, &setPRM, gain_map, nullptr, nullptr);
+}
+
+int CAcquisition::SubtractChannelOffsets() { return 0; }
+int CAcquisition::SubtractOffsetTable() { return 0; }
+int CAcquisition::MeasureChannelOffsets() { return 0; }
+void CAcquisition::ReorderChannels12(int, float**) {}
+void CAcquisition::ReorderChannels24(int, float**) {}
+int CAcquisition::CheckSignalTrigger(int) { return 0; }
+int CAcquisition::SendSamplingSetup(CMarlock95View*) { return 0; }
+int CAcquisition::OnChannelCountFound(CMarlock95View*, int) { return 0; }
+
+int CAcquisitionXP24::SubtractChannelOffsets() {
+  for (int c = 0; c < 25; ++c) {
+    std::int32_t* row = RawRow(c);
+    const int offset = nChannelOffset[c];
+    if (offset == 0) continue;
+    for (int j = 0; j < kRawRowSamples; ++j) row[j] -= offset;
+  }
+  return 1;
+}
+
+int CAcquisitionXP24::SubtractOffsetTable() {
+  for (int c = 0; c < 25; ++c) monitor_data[c] -= nChannelOffset[c];
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The networked recorder: what the shell needs of it. Its controller
+// protocol is not part of this build, so it never starts a monitor.
+// ---------------------------------------------------------------------------
+
+void CAcquisitionPellow::InitDevice(platform::Canvas*) {
+  bDeviceActive = 1;
+  platform::AfxMessageBox(Tr("Recording from the networked recorder is not available in this version.",
+                             "このバージョンではネットワーク収録装置からの収録はできません。"));
+}
+
+void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View*, int) { bMonitoring = 0; }
+
+void CAcquisitionPellow::Trigger() { SendControllerCommand("ManualTrigger"); }
+
+void CAcquisitionPellow::Arm() {
+  SendControllerCommand("Arm");
+  bArmed = 1;
+}
+
+void CAcquisitionPellow::Disarm() {
+  SendControllerCommand("DisArm");
+  bArmed = 0;
+}

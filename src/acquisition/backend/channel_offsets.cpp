@@ -1,0 +1,30 @@
+// The DC offsets of the 24-bit recorder's channels, measured from a record
+// taken with the calibration settings.
+#include <cstdio>
+
+#include "acquisition/acquisition.h"
+#include "app/settings_section.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+int CAcquisitionXP24::MeasureChannelOffsets() {
+  for (int c = 0; c < 25; ++c) {
+    const std::int32_t* row = RawRow(c);
+    long long sum = 0;
+    for (int j = 100; j < 1024; ++j) sum += row[j];
+    nChannelOffset[c] = static_cast<int>(sum / 924);
+  }
+  CSettingsSection settings;
+  for (int c = 0; c < 25; ++c) settings.PutInt(platform::Format("KVD-XP24-Offset-%d", c), nChannelOffset[c]);
+
+  const std::string path = platform::JoinPath(platform::CurrentFolder(), "offset.txt");
+  std::FILE* fp = std::fopen(path.c_str(), "w");
+  if (!fp) return 1;
+  for (int j = 0; j < 1024; ++j) {
+    std::fprintf(fp, " %d ", j);
+    for (int c = 0; c < 25; ++c) std::fprintf(fp, " %ld ", static_cast<long>(RawRow(c)[j]));
+    std::fprintf(fp, "\n");
+  }
+  std::fclose(fp);
+  return 1;
+}

@@ -1,0 +1,243 @@
+// The monitor loop of the measurement-library recorders (see the header).
+#include "acquisition/backend/monitor_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/library/measurement_library.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "platform/canvas.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+using platform::Canvas;
+using platform::Point;
+
+namespace monitor_loop_detail {
+
+constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
+constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
+constexpr platform::Color kGreen = platform::Rgb(0, 160, 0);
+constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
+
+}  // namespace monitor_loop_detail
+
+CMonitorLoop::~CMonitorLoop() { End(); }
+
+void CMonitorLoop::ResetPens() {
+  const float top = static_cast<float>(m_owner.nMonitorTop);
+  for (int i = 0; i < kMonitorValueCount; ++i)
+    m_pens[i] = Point{m_owner.m_nMonitorLeft,
+                      -static_cast<int>(top + (m_owner.fTraceOffset + static_cast<float>(i)) * m_owner.fTraceSpacing)};
+}
+
+void CMonitorLoop::Prepare() {
+  CAcquisition& a = m_owner;
+  a.SetTraceSpacing(std::min(a.ChannelCount(), 48));
+  a.LayoutScreen();
+  ResetPens();
+  std::fill(std::begin(a.monitor_data), std::end(a.monitor_data), 0);
+  std::fill(std::begin(m_values), std::end(m_values), 0);
+  if (a.bArmed == 1) {
+    a.setFLG.status = kFlagStartArmed;
+    m_iExpectedStatus = kFlagArmed;
+  } else {
+    a.setFLG.status = kFlagStartMonitor;
+    m_iExpectedStatus = kFlagMonitoring;
+  }
+  a.setFLG.newValues = 0;
+  a.setFLG.trigger = 0;
+  a.bStopRequest = 0;
+  a.BuildGainMap();
+  m_nPasses = 0;
+  m_nPassNumber = 0;
+  m_bPromptReady = 0;
+  m_bTriggerShown = 0;
+  m_dwStartTick = platform::GetUi().TickCount();
+}
+
+void CMonitorLoop::Start(CMarlock95View* view, int passes) {
+  m_pView = view;
+  m_nPassLimit = std::max(0, passes);
+  Prepare();
+  m_owner.nRedrawCount = 0;
+  m_bRunning = true;
+  platform::GetUi().SetTimer(this, kPollTimerId, kPollIntervalMs, [this] { RunPass(); });
+}
+
+void CMonitorLoop::End() {
+  if (!m_bRunning) return;
+  m_bRunning = false;
+  platform::GetUi().KillTimer(this, kPollTimerId);
+}
+
+bool CMonitorLoop::RunPass() {
+  if (!m_bRunning) return false;
+  if (m_owner.bMonitoring != 1) {
+    // Stopped from outside (Noise monitor > Stop, Esc, exit): tell the recorder.
+    End();
+    m_owner.StopMeasurement();
+    return false;
+  }
+  if (m_nPassLimit > 0 && ++m_nPassNumber > m_nPassLimit) {
+    End();
+    return false;
+  }
+  if (PollStep() == 0) {
+    End();
+    return false;
+  }
+  return m_bRunning;
+}
+
+void CMonitorLoop::ShowPrompt(const char* english, const char* japanese) {
+  if (m_pView) m_owner.ShowPromptLine(m_pView, Tr(english, japanese));
+}
+
+void CMonitorLoop::TakeValues() {
+  CAcquisition& a = m_owner;
+  for (int i = 0; i < kMonitorValueCount; ++i) {
+    m_values[i] = a.MonitorCount(i);
+    m_fGainFactor[i] = a.GainOfCode(a.gain_map[i]);
+  }
+  if (a.iDirectionFirst == 1) {
+    std::reverse(m_values, m_values + 12);
+    std::reverse(m_fGainFactor, m_fGainFactor + 12);
+  }
+  if (a.iDirectionSecond == 1) {
+    std::reverse(m_values + 12, m_values + 24);
+    std::reverse(m_fGainFactor + 12, m_fGainFactor + 24);
+  }
+}
+
+int CMonitorLoop::PollStep() {
+  CAcquisition& a = m_owner;
+  MeasurementLibrary().chk_meas_flg(&a.setFLG, &a.setPRM, a.gain_map, nullptr, a.monitor_data);
+  a.SubtractOffsetTable();
+  const bool armed = a.bArmed == 1;
+
+  if (m_nPasses == 0 && a.nRedrawCount == 0) {
+    ShowPrompt(armed ? "Now setting for Trigger !" : "Now setting for Noise monitor !",
+               armed ? "トリガー待ちの準備中です！" : "ノイズモニターの準備中です！");
+    if (m_pView) a.Redraw(m_pView, 0);
+    ++a.nRedrawCount;
+  }
+
+  if (a.setFLG.status == m_iExpectedStatus) {
+    if (a.nRedrawCount == 1) {
+      if (m_pView) a.Redraw(m_pView, 0);
+      ++a.nRedrawCount;
+      m_bPromptReady = 0;
+    }
+    if (!m_bPromptReady) {
+      ShowPrompt(armed ? "Ready for trigger:No(Cancel) Yes(Enter)" : "Press F3 to trigger",
+                 armed ? "トリガー待ち：中止(Esc) トリガー(Enter)" : "F3キーでトリガー待ちになります");
+      m_bPromptReady = 1;
+    }
+    if (a.setFLG.newValues > 0) {
+      TakeValues();
+      // The software signal trigger: a channel that takes part and reaches
+      // the level triggers the recorder (once per set of values).
+      if (a.TriggerMode == kSignalTriggerMode) {
+        const double full = static_cast<double>(a.nFullScaleCounts);
+        const double threshold = std::min(full, full * static_cast<double>(a.SignalTriggerLevel) / 100.0);
+        const int drawn = std::min(a.ChannelCount(), 48);
+        for (int g = 0; g <= drawn; ++g) {
+          const int index = g == drawn ? std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1) : g;
+          if (a.bSignalTriggerActive[std::min(g, 49)] != 1) continue;
+          if (std::fabs(static_cast<double>(m_values[index])) >= threshold) {
+            a.Trigger();
+            break;
+          }
+        }
+      }
+      if (a.bMonitorLog) a.WriteMonitorLogLineNow();
+      if (m_pView && m_pView->Host()) {
+        std::unique_ptr<Canvas> dc = m_pView->Host()->GetClientCanvas();
+        if (dc) DrawNewValues(*dc);
+      } else {
+        ++m_nPasses;
+      }
+      if (m_nPasses > kPassesPerSweep) {
+        m_nPasses = 0;
+        ResetPens();
+        m_dwStartTick = platform::GetUi().TickCount();
+        if (m_pView) a.Redraw(m_pView, 0);
+        m_bPromptReady = 0;
+      }
+      a.setFLG.newValues = 0;
+    }
+  }
+
+  if (armed && (a.setFLG.status == kFlagRecordDone || a.setFLG.status == kFlagRecordDoneAlt) &&
+      a.setFLG.trigger == 1) {
+    if (!m_bTriggerShown) {
+      ShowPrompt("Trigger received", "トリガーを受けました");
+      m_bTriggerShown = 1;
+    }
+    a.bTriggerReceived = 1;
+    if (a.setPRM.stk_flg != kStackAuto) {
+      a.bMonitoring = 0;
+      a.StopMeasurement();
+      a.bDeviceActive = 0;
+      return 0;
+    }
+    return 1;
+  }
+  m_bTriggerShown = 0;
+  if (a.bStopRequest == 1) {
+    a.bMonitoring = 0;
+    a.StopMeasurement();
+    return 0;
+  }
+  return 1;
+}
+
+void CMonitorLoop::DrawNewValues(Canvas& dc) {
+  using namespace monitor_loop_detail;
+  CAcquisition& a = m_owner;
+  const bool armed = a.bArmed == 1;
+  ++m_nPasses;
+  const float step = 24.0f * a.fTimeScale;
+  const int left = a.m_nMonitorLeft;
+  const int top = a.nMonitorTop;
+  const int bottom = a.nMonitorBottom;
+  // A white band one step wide ahead of the pens.
+  const int x0 = left + 2 + static_cast<int>(static_cast<float>(m_nPasses - 1) * step);
+  const int x1 = left + 2 + static_cast<int>(static_cast<float>(m_nPasses) * step);
+  dc.FillSolidRect(platform::Rect{x0, -top, x1, -bottom}, kWhite);
+
+  const float amplitude = parameter.vscale;
+  const float display = static_cast<float>(a.nDisplayFullScale) / static_cast<float>(a.nFullScaleCounts);
+  const int x = left + static_cast<int>(static_cast<float>(m_nPasses) * step);
+  const int drawn = std::min(a.ChannelCount(), 48);
+  const int aux = std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1);
+  const platform::Pen oldPen = dc.GetPen();
+  for (int g = 0; g <= drawn; ++g) {
+    const int index = g == drawn ? aux : g;
+    const float factor = m_fGainFactor[index] > 0.0f ? m_fGainFactor[index] : 1.0f;
+    const float value =
+        (g < drawn && a.hold_bf[g] == 1) ? 0.0f : static_cast<float>(m_values[index]) / factor * display;
+    const float base = (static_cast<float>(g) + a.fTraceOffset) * a.fTraceSpacing + static_cast<float>(top);
+    float y = base + 160.0f * amplitude * value;
+    y = std::clamp(y, static_cast<float>(top), static_cast<float>(bottom));
+    const platform::Color colour = g % 5 == 4 ? kBlue : (armed ? kGreen : kBlack);
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, armed ? 4 : 2, colour});
+    dc.MoveTo(m_pens[g].x, m_pens[g].y);
+    const Point to{x, -static_cast<int>(y)};
+    dc.LineTo(to.x, to.y);
+    m_pens[g] = to;
+  }
+  dc.SelectPen(oldPen);
+}
+
+// ---------------------------------------------------------------------------
+
+void CAcquisition::RunMonitorLoop(platform::Canvas*, CMarlock95View* view, int passes) {
+  if (!m_pMonitorLoop) m_pMonitorLoop = std::make_unique<CMonitorLoop>(*this);
+  m_pMonitorLoop->Start(view, passes);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The noise monitor and the wait for a trigger of the measurement-library
+// recorders: a state machine on the interface thread. Starting a loop
+// prepares it (pens at the left edge, monitor values cleared, the start
+// command written into FLAG, the gain map rebuilt) and sets a poll timer;
+// each tick is one pass: one poll of the library, the drawing of new monitor
+// values into the view's backing image, the software signal trigger, and
+// the end of the loop on a trigger (unless stacking is Auto), a stop
+// request or an error state. Keys, timers and paints are handled by the
+// event loop between the passes; nothing pumps messages re-entrantly.
+#include <cstdint>
+
+#include "acquisition/library/measurement_library_abi.h"
+#include "platform/types.h"
+
+class CAcquisition;
+class CMarlock95View;
+namespace platform {
+class Canvas;
+}
+
+class CMonitorLoop {
+ public:
+  explicit CMonitorLoop(CAcquisition& owner) : m_owner(owner) {}
+  ~CMonitorLoop();
+  CMonitorLoop(const CMonitorLoop&) = delete;
+  CMonitorLoop& operator=(const CMonitorLoop&) = delete;
+
+  // Identifier and period of the poll timer (owner: this object).
+  static constexpr int kPollTimerId = 1;
+  static constexpr int kPollIntervalMs = 4;
+  // Monitor values per sweep of the screen.
+  static constexpr int kPassesPerSweep = 80;
+
+  // Prepares a loop and starts the poll timer; passes 0 means no limit.
+  void Start(CMarlock95View* view, int passes);
+  // Prepares a loop without starting the timer (pens, values, FLAG
+  // command, gain map).
+  void Prepare();
+  // Stops the poll timer; the library is not told.
+  void End();
+  bool Running() const { return m_bRunning; }
+
+  // One pass, as the poll timer runs it; false when the loop has ended.
+  bool RunPass();
+  // One poll step; 1 to continue, 0 when the loop ends.
+  int PollStep();
+  // Draws the monitor values of the last poll one step further (the work of
+  // a frame with new values); also clears the band ahead of the pens.
+  void DrawNewValues(platform::Canvas& dc);
+  // Monitor values of the last poll in receiver order, sign-extended.
+  const std::int32_t* Values() const { return m_values; }
+  int PassesDrawn() const { return m_nPasses; }
+  int ExpectedStatus() const { return m_iExpectedStatus; }
+  const platform::Point& Pen(int channel) const { return m_pens[channel]; }
+  CMarlock95View* View() const { return m_pView; }
+
+ private:
+  void ResetPens();
+  // Takes the library's values: signed counts and gain factors in receiver order.
+  void TakeValues();
+  void ShowPrompt(const char* english, const char* japanese);
+
+  CAcquisition& m_owner;
+  CMarlock95View* m_pView = nullptr;
+  bool m_bRunning = false;
+  int m_nPassLimit = 0;
+  int m_nPassNumber = 0;
+  int m_nPasses = 0;               // monitor values drawn in this sweep
+  std::uint32_t m_dwStartTick = 0;
+  int m_iExpectedStatus = kFlagMonitoring;
+  int m_bPromptReady = 0;          // the ready prompt is on the screen
+  int m_bTriggerShown = 0;         // "Trigger received" is on the screen
+  platform::Point m_pens[kMonitorValueCount];
+  std::int32_t m_values[kMonitorValueCount] = {};
+  float m_fGainFactor[kMonitorValueCount] = {};
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Command ids of the acquisition commands (Data acquisition menu).
+inline constexpr int ID_NOISE_MONITOR_START = 33700;
+inline constexpr int ID_NOISE_MONITOR_STOP = 33701;
+inline constexpr int ID_MANUAL_TRIGGER = 33702;
+inline constexpr int ID_ARM = 33703;
+inline constexpr int ID_SIGNAL_TRIGGER_LEVEL = 33704;
+inline constexpr int ID_ACQUISITION_SETTING = 33705;
+inline constexpr int ID_CALIBRATION = 33706;
+inline constexpr int ID_EXTERNAL_DEVICE_D = 33707;
+inline constexpr int ID_EXTERNAL_DEVICE_E = 33708;
+inline constexpr int ID_SHUTDOWN_SYSTEM = 33709;
+// The monitor log (no menu entry).
+inline constexpr int ID_MONITOR_LOG = 33203;
+
+// View timers of acquisition: the acquisition timer (records, 50 ms) and
+// the GPS status timer.
+inline constexpr int kAcquisitionTimerId = 1;
+inline constexpr int kGpsStatusTimerId = 1026;

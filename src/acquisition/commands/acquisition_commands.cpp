@@ -1,0 +1,266 @@
+// The view's acquisition commands: the noise monitor, arming, stopping, the
+// monitor log, the XP24 calibration, the external drive, shutting the
+// computer down, and what the paint handler asks of acquisition.
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/monitor_loop.h"
+#include "acquisition/commands/acquisition_command_ids.h"
+#include "acquisition/commands/system_shutdown.h"
+#include "acquisition/library/measurement_library.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "filelist/file_list_hooks.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::CCmdUI;
+using platform::GetUi;
+
+namespace acquisition_commands_detail {
+
+bool MeasurementLibraryRecorder() { return g_pAcquisition && !g_bNetworkedRecorder; }
+
+}  // namespace acquisition_commands_detail
+
+CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
+  if (!g_pAcquisition || g_pAcquisition->m_pView != view) return;
+  if (g_pAcquisition->MonitorLoop()) g_pAcquisition->MonitorLoop()->End();
+  g_pAcquisition->m_pView = nullptr;
+  GetUi().KillTimer(view, kAcquisitionTimerId);
+  GetUi().KillTimer(view, kGpsStatusTimerId);
+}
+
+void CMarlock95View::RegisterAcquisitionCommands() {
+  if (g_pAcquisition) g_pAcquisition->m_pView = this;
+  // The file lists read the records of instrument mode from the survey line's folder.
+  g_FileListHooks.surveyLineFolder = [] { return g_pSurveyLine ? g_pSurveyLine->m_csFolder : std::string(); };
+  g_FileListHooks.setSurveyLineFolder = [](const std::string& folder) {
+    if (g_pSurveyLine) g_pSurveyLine->SetFolder(folder);
+  };
+  auto acquisition = [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition); };
+  m_commands.On(ID_NOISE_MONITOR_START, [this] { StartNoiseMonitor(0); }, acquisition);
+  m_commands.On(ID_NOISE_MONITOR_STOP, [this] { OnNoiseMonitorStop(); }, [](CCmdUI& ui) {
+    ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && g_pAcquisition->bMonitoring);
+  });
+  m_commands.On(ID_MANUAL_TRIGGER, [] {
+    if (g_pAcquisition) g_pAcquisition->Trigger();
+  }, [](CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition); });
+  m_commands.On(ID_ARM, [this] { ArmAndMonitor(0); }, [](CCmdUI& ui) {
+    ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bArmed);
+  });
+  m_commands.On(ID_SIGNAL_TRIGGER_LEVEL, [] {
+    if (g_pAcquisition) g_pAcquisition->EditTriggerLevel();
+  }, [](CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
+  m_commands.On(ID_ACQUISITION_SETTING, [this] {
+    if (g_pAcquisition && !g_pAcquisition->bMonitoring && g_pAcquisition->EditSettings(this, 48)) Invalidate();
+  }, [](CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring); });
+  m_commands.On(ID_CALIBRATION, [this] { OnCalibration(); }, [](CCmdUI& ui) {
+    ui.Enable(dynamic_cast<CAcquisitionXP24*>(g_pAcquisition) != nullptr && !g_pAcquisition->bMonitoring);
+  });
+  m_commands.On(ID_MONITOR_LOG, [this] { OnMonitorLog(); }, [](CCmdUI& ui) {
+    ui.Enable(g_pAcquisition && g_pAcquisition->bMonitoring);
+    ui.SetCheck(g_pAcquisition && g_pAcquisition->bMonitorLog ? 1 : 0);
+  });
+  m_commands.On(ID_EXTERNAL_DEVICE_D, [this] { cMODrive = "d:"; },
+                [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('d') != std::string::npos ? 1 : 0); });
+  m_commands.On(ID_EXTERNAL_DEVICE_E, [this] { cMODrive = "e:"; },
+                [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('e') != std::string::npos ? 1 : 0); });
+  m_commands.On(ID_SHUTDOWN_SYSTEM, [this] { OnShutdownFromAcquisition(); },
+                [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
+
+  g_DisplayHooks.usesMeasurementLibrary = [] { return g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition; };
+  g_DisplayHooks.drawAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {
+    if (g_pAcquisition) g_pAcquisition->DrawScreen(&view, 1, dc);
+  };
+  g_DisplayHooks.drawEmptyAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {
+    if (g_pAcquisition) g_pAcquisition->DrawScreen(&view, 0, dc);
+  };
+  g_DisplayHooks.initAcquisitionOnFirstPaint = [](CMarlock95View& view, platform::Canvas& dc) {
+    view.InitAcquisitionOnFirstPaint(dc);
+  };
+  g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };
+  g_DisplayHooks.drawControllerWaitingText = [](CMarlock95View&, platform::Canvas& dc) {
+    if (g_pAcquisition) g_pAcquisition->DrawWaitMessage(dc, 1);
+  };
+}
+
+void CMarlock95View::KillAcquisitionTimer() {
+  GetUi().KillTimer(this, kAcquisitionTimerId);
+  m_bAcqTimerRunning = 0;
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetIcon(0);
+}
+
+void CMarlock95View::StartNoiseMonitor(int passes) {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  a->m_pView = this;
+  if (RecordQuestionOpen()) {
+    // The shown record waits for its answer; it is not thrown away.
+    a->ShowPromptLine(this, Tr("Answer the question about the record first (Enter or Esc).",
+                               "先に記録についての質問に答えてください（Enter または Esc）。"));
+    return;
+  }
+  g_nMouseMode = 0;
+  if (parameter.i_number_of_traces > 0) {
+    parameter.i_number_of_traces = 0;
+    Invalidate();
+  }
+  if (a->bMonitoring) {
+    a->RequestStop();
+    KillAcquisitionTimer();
+    a->bMonitoring = 0;
+  }
+  if (acquisition_commands_detail::MeasurementLibraryRecorder()) {
+    if (!a->m_bDeviceInitialised) a->InitDevice(nullptr);
+    if (!MeasurementLibrary().IsLoaded()) {
+      a->bArmed = 0;
+      return;
+    }
+  }
+  a->bMonitoring = 1;
+  MeasurementLibrary().Timer_Count();
+  m_nAcqTimerTicks = 0;
+  m_bAcqTimerRunning = 1;
+  GetUi().SetTimer(this, kAcquisitionTimerId, 50, [this] { OnTimer(kAcquisitionTimerId); });
+  m_dwAcqStartTick = GetUi().TickCount();
+  a->RunMonitorLoop(nullptr, this, passes);
+}
+
+void CMarlock95View::ArmAndMonitor(int passes) {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  a->m_pView = this;
+  if (RecordQuestionOpen()) {
+    a->ShowPromptLine(this, Tr("Answer the question about the record first (Enter or Esc).",
+                               "先に記録についての質問に答えてください（Enter または Esc）。"));
+    return;
+  }
+  if (acquisition_commands_detail::MeasurementLibraryRecorder()) {
+    if (a->bMonitoring) {
+      a->RequestStop();
+      KillAcquisitionTimer();
+      a->bMonitoring = 0;
+    }
+    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->Restart(this);
+  }
+  a->bArmed = 1;
+  StartNoiseMonitor(passes);
+  a->iStackDialogStage = 0;
+}
+
+void CMarlock95View::OnNoiseMonitorStop() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  a->RequestStop();
+  if (a->MonitorLoop() && a->MonitorLoop()->Running()) a->StopMeasurement();
+  a->bMonitoring = 0;
+  KillAcquisitionTimer();
+  Invalidate();
+}
+
+void CMarlock95View::StopAcquisitionByEscape() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  if (a->bArmed) a->Disarm();
+  OnNoiseMonitorStop();
+  CTraceStore& s = g_TraceStore;
+  if (a->nStackCount < 1 || a->setPRM.stk_flg == kStackNo) {
+    a->m_bTimeScaleRequest = 1;
+    Invalidate();
+    return;
+  }
+  // Records are stacked: show the stack and offer it for saving.
+  parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  UpdateDataExtents(0);
+  a->m_bTimeScaleRequest = 1;
+  Invalidate();
+  m_bAskingAboutRecord = 1;
+  const int save = AskSaveRecord(1);
+  m_bAskingAboutRecord = 0;
+  if (save == 1) SaveAndReset();
+  else a->ResetStack();  // declined: the stack is given up, the next record starts a new one
+}
+
+void CMarlock95View::OnMonitorLog() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a || !a->bMonitoring || a->bArmed) return;
+  if (a->bMonitorLog) a->CloseMonitorLog();
+  else a->OpenMonitorLog();
+}
+
+void CMarlock95View::OnCalibration() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a || !dynamic_cast<CAcquisitionXP24*>(a)) return;
+  platform::AfxMessageBox(Tr("Click OK and wait a moment, then hit Enter key !",
+                             "OKをクリックしてしばらく待ってから、Enterキーを押してください！"));
+  m_iCalibrationSavedCodes[0] = a->setPRM.disp_ch;
+  m_iCalibrationSavedCodes[1] = a->setPRM.m_size;
+  m_iCalibrationSavedCodes[2] = a->setPRM.rate;
+  a->setPRM.disp_ch = 4;
+  a->setPRM.m_size = 0;
+  a->setPRM.rate = 5;
+  m_bCalibrating = 1;
+  ArmAndMonitor(0);
+}
+
+void CMarlock95View::FinishCalibration() {
+  CAcquisition* a = g_pAcquisition;
+  MeasurementLibrary().read_meas_data(&a->setPRM, a->gain_bf_lib, a->raw_data.get());
+  if (a->bArmed) a->Disarm();
+  a->RequestStop();
+  a->bMonitoring = 0;
+  KillAcquisitionTimer();
+  Invalidate();
+  a->MeasureChannelOffsets();
+  a->setPRM.disp_ch = static_cast<std::uint8_t>(m_iCalibrationSavedCodes[0]);
+  a->setPRM.m_size = static_cast<std::uint8_t>(m_iCalibrationSavedCodes[1]);
+  a->setPRM.rate = static_cast<std::uint8_t>(m_iCalibrationSavedCodes[2]);
+  platform::AfxMessageBox(Tr("Calibration has been completed !", "キャリブレーションが終了しました！"));
+  m_bCalibrating = 0;
+}
+
+void CMarlock95View::OnShutdownFromAcquisition() {
+  if (platform::AfxMessageBox(Tr("Are you sure to shutdown?", "電源を切りますか？"), platform::MB_OKCANCEL) !=
+      platform::IDOK)
+    return;
+  const SystemShutdownRunner& runner = GetSystemShutdownRunner();
+  if (!runner) {
+    platform::AfxMessageBox(Tr("Shutting the computer down is not available here.",
+                               "ここではコンピュータの電源を切ることはできません。"));
+    return;
+  }
+  std::string why;
+  if (runner(&why) != 0)
+    platform::AfxMessageBox(platform::Format("%s\n(%s)", Tr("can't shutdown your system!", "電源を切れませんでした！"),
+                                             why.c_str()));
+}
+
+void CMarlock95View::InitAcquisitionOnFirstPaint(platform::Canvas& dc) {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  a->m_pView = this;
+  if (!m_bAcquisitionFirstPaintDone) {
+    m_bAcquisitionFirstPaintDone = 1;
+    a->InitDevice(&dc);
+    if (!g_bNetworkedRecorder && g_pSurveyLine && g_pSurveyLine->m_pProcedure)
+      g_pSurveyLine->m_pProcedure->SetUp(this);
+    if (g_pSurveyLine && g_pSurveyLine->m_iType == 6) iAxisLabelMode = 2;
+  }
+  a->RedrawKeyHelp(this);
+  if (g_bKVDInstrument) a->DrawStatus(dc);
+}
+
+void CMarlock95View::StartGpsStatusTimer() {
+  if (m_bGpsStatusTimerStarted) return;
+  m_bGpsStatusTimerStarted = 1;
+  GetUi().SetTimer(this, kGpsStatusTimerId, 1000, [this] { OnTimer(kGpsStatusTimerId); });
+}

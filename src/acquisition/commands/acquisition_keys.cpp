@@ -1,0 +1,128 @@
+// The view's key handler and timer handler: in acquisition mode the view is
+// operated like an instrument (F1 noise monitor, F2 settings, F3 arm, Enter
+// triggers, Esc stops), and the acquisition timer takes each triggered
+// record.
+#include "acquisition/acquisition.h"
+#include "acquisition/commands/acquisition_command_ids.h"
+#include "acquisition/library/measurement_library.h"
+#include "acquisition/survey_line.h"
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
+  CAcquisition* a = g_pAcquisition;
+  if (a) a->m_pView = this;
+
+  // 1. The open stacking question takes Enter and Esc.
+  if (m_bStackBoxOpen && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+    m_bStackBoxOpen = 0;
+    if (m_pStackBox && m_pStackBox->HasWindow()) m_pStackBox->DestroyWindow();
+    AnswerStackQuestion(vk == VK_RETURN ? 1 : 2);
+    return;
+  }
+
+  // 2. Keys of every mode.
+  const bool shift = g_bShiftDown != 0;
+  switch (vk) {
+    case VK_SHIFT:
+      g_bShiftDown = 1;
+      if (g_bNetworkedRecorder && a) a->RedrawBottomLine(this);
+      return;
+    case VK_CONTROL:
+      g_bCtrlDown = 1;
+      return;
+    case VK_UP:
+      if (!shift) EnlargeAmplitude();
+      return;
+    case VK_DOWN:
+      if (!shift) ReduceAmplitude();
+      return;
+    case VK_F8:
+      m_commands.Execute(ID_EDIT_UNDO_TRACES);
+      return;
+    default:
+      break;
+  }
+
+  // 3. The instrument keys of acquisition mode.
+  if (g_bAcquisitionMode && a) {
+    const bool instrument = g_bKVDInstrument != 0;
+    switch (vk) {
+      case VK_RETURN:
+        if (!a->bArmed && g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->NextStep(this);
+        break;
+      case VK_F1:
+        if (shift) {
+          g_bShiftDown = 0;
+          a->RedrawKeyHelp(this);
+        } else if (instrument) {
+          StartNoiseMonitor(0);
+        }
+        return;
+      case VK_F2:
+        if (!a->bMonitoring && instrument) {
+          if (shift) {
+            g_bShiftDown = 0;
+            a->RedrawKeyHelp(this);
+          } else if (a->EditSettings(this, 48)) {
+            Invalidate();
+          }
+        }
+        return;
+      case VK_F3:
+        if (shift) m_commands.Execute(ID_EDIT_UNDO_TRACES);
+        else if (!a->bArmed && instrument) ArmAndMonitor(0);
+        return;
+      case VK_F4:
+        if (shift) ExitProgram(0);
+        return;
+      case VK_F5:
+        if (shift) OnShutdownFromAcquisition();
+        return;
+      default:
+        break;
+    }
+  }
+
+  // 4. Enter triggers and Esc stops while armed or monitoring.
+  if (a && (a->bArmed || a->bMonitoring)) {
+    if (vk == VK_RETURN && a->bArmed) a->Trigger();
+    else if (vk == VK_ESCAPE) StopAcquisitionByEscape();
+    return;
+  }
+  if (vk == VK_ESCAPE) {
+    g_nMouseMode = 0;
+    Invalidate();
+  }
+}
+
+void CMarlock95View::OnTimer(int id) {
+  CAcquisition* a = g_pAcquisition;
+  if (id != kAcquisitionTimerId || !a) return;
+  a->m_pView = this;
+  ++m_nAcqTimerTicks;
+  if (a->bArmed && a->bTriggerReceived) {
+    // A record that comes while the previous one waits for its answer is
+    // taken once that question is answered.
+    if (RecordQuestionOpen()) return;
+    a->bArmed = 0;
+    a->bTriggerReceived = 0;
+    TakeRecord(a->bUseModelessDialog == 1);
+    return;
+  }
+  if (a->bArmed) {
+    MeasurementLibrary().Timer_Count();
+    if (m_nAcqTimerTicks % 10 == 0 && m_pFrame && m_pFrame->Host())
+      m_pFrame->Host()->SetIcon((m_nAcqTimerTicks / 10) % 2);
+    return;
+  }
+  if (g_bAcquisitionMode) MeasurementLibrary().Timer_Count();
+}

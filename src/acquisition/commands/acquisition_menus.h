@@ -1,0 +1,6 @@
+#pragma once
+// Menu entries of the acquisition commands, added to the "Data acquisition"
+// menu of the resources that have one.
+#include "platform/command.h"
+
+void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language);

@@ -1,0 +1,287 @@
+// Receiving a triggered record: it is read from the recorder, converted into
+// the trace store, shown, and then, by the stack mode, stacked, continued,
+// saved or dropped. The questions are modal boxes, or one modeless box
+// answered with Enter or Esc through the key handler so that the recorder
+// can go on.
+//
+// Every record is either saved or dropped by an answer, never both and
+// never twice: declining to stack it drops it (an earlier stack stays and
+// is offered again); "No" to saving takes it off the screen (Undo brings it
+// back); a save that fails keeps it in memory, listed nowhere; a record that
+// arrives while a question is open waits until the question is answered.
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/library/measurement_library.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+
+namespace shot_receiving_detail {
+
+// Types of the stacking questions.
+enum QuestionType : int { kAskSave = 1, kAskStack = 2, kAskContinue = 3, kAskSaveAndFinish = 4 };
+
+std::string QuestionText(int type) {
+  switch (type) {
+    case kAskSave:
+      return Tr("Save to HDD?", "保存しますか？");
+    case kAskStack:
+      return Tr("Stack ?", "スタックしますか？");
+    case kAskContinue:
+      return Tr("Continue(Enter) or Save(Esc) ?", "スタックを続けますか？ 続ける(Enter) 保存する(Cancel)");
+    case kAskSaveAndFinish:
+      return Tr("Save to HDD and finish stacking?", "保存してスタックを終了しますか？");
+    default:
+      return "Marlock";
+  }
+}
+
+void KeyToView(void* owner, int vk, bool down) {
+  if (down && owner) static_cast<CMarlock95View*>(owner)->OnKeyDown(vk, 1, 0);
+}
+
+// Marks a modal question about the shown record as open while it lives.
+class QuestionScope {
+ public:
+  explicit QuestionScope(int& flag) : m_flag(flag) { m_flag = 1; }
+  ~QuestionScope() { m_flag = 0; }
+  QuestionScope(const QuestionScope&) = delete;
+  QuestionScope& operator=(const QuestionScope&) = delete;
+
+ private:
+  int& m_flag;
+};
+
+}  // namespace shot_receiving_detail
+
+int CMarlock95View::AskSaveRecord(int type) {
+  if (g_pAcquisition && g_pAcquisition->bContinuousMeasurement == 1) return 1;
+  CDlgMyMessageBox box;
+  const std::string text = type == shot_receiving_detail::kAskContinue
+                               ? Tr("Save to HDD and finish stacking?", "保存してスタックを終了しますか？")
+                               : Tr("Save to HDD?", "保存しますか？");
+  return box.Ask(text, 1, Tr("Yes(Enter)", "はい(Enter)"), Tr("No(Esc)", "いいえ(Esc)")) == 1 ? 1 : 0;
+}
+
+bool CMarlock95View::SaveAndReset() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return false;
+  CTraceStore& s = g_TraceStore;
+  const CHeaderXY position;  // no GPS fix: coordinates 0, no geographic position
+  const std::string path = a->SaveShotRecord(parameter.i_number_of_traces, s.ppData, s.pHeaders, position);
+  if (path.empty()) return false;
+  a->ResetStack();
+  m_bShowingStack = 0;
+  a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
+  return true;
+}
+
+void CMarlock95View::DropShownRecord() {
+  parameter.i_number_of_traces = 0;
+  m_bShowingStack = 0;
+  Invalidate();
+}
+
+void CMarlock95View::OpenStackQuestion(int type) {
+  if (!m_pStackBox) m_pStackBox = std::make_shared<CDlgMyMessageBox>(this, &shot_receiving_detail::KeyToView);
+  CDlgMyMessageBox& box = *m_pStackBox;
+  if (box.HasWindow() || m_bStackBoxOpen) {
+    // The box is still up: it asks the new question.
+    box.m_csMessage = shot_receiving_detail::QuestionText(type);
+    box.UpdateData(false);
+    box.RefreshWindow();
+    m_bStackBoxOpen = 1;
+    return;
+  }
+  box.m_csOkCaption = "OK(Enter)";
+  box.m_csCancelCaption = "Cancel(Escape)";
+  box.m_csMessage = shot_receiving_detail::QuestionText(type);
+  box.CreateModeless();
+  m_bStackBoxOpen = 1;
+}
+
+void CMarlock95View::TakeRecord(bool modeless) {
+  using namespace shot_receiving_detail;
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  CTraceStore& s = g_TraceStore;
+  if (m_bCalibrating) {
+    FinishCalibration();
+    return;
+  }
+  a->bRecordReady = 1;
+  parameter.i_number_of_traces = 0;
+  const std::uint8_t channels = a->setPRM.disp_ch;
+  a->setPRM.disp_ch = 4;
+  MeasurementLibrary().read_meas_data(&a->setPRM, a->gain_bf_lib, a->raw_data.get());
+  a->setPRM.disp_ch = channels;
+
+  const int mode = a->setPRM.stk_flg;
+  if (mode != kStackAuto) {
+    a->Disarm();
+    a->RequestStop();
+    a->bMonitoring = 0;
+    KillAcquisitionTimer();
+    Invalidate();
+  }
+
+  parameter.i_number_of_traces = a->ConvertRecord(s.ppData, s.pHeaders);
+  UpdateDataExtents(0);
+  SaveUndoSnapshot();
+  if (a->nStackCount > 0 && (mode == kStackPreview || mode == kStackManualRearm)) m_bShowingStack = 1;
+  a->m_bTimeScaleRequest = 1;
+  Invalidate();
+
+  const int n = parameter.i_number_of_traces;
+  if (modeless) {
+    a->iStackDialogStage = 1;
+    if (mode == kStackAuto) AnswerStackQuestion(1);
+    else OpenStackQuestion(mode == kStackNo ? kAskSave : kAskStack);
+    return;
+  }
+
+  switch (mode) {
+    case kStackNo: {
+      if (a->bAutomaticRearm) {
+        // A record that could not be saved stays on the screen: no re-arm.
+        if (SaveAndReset()) ArmAndMonitor(0);
+        break;
+      }
+      int save = 0;
+      {
+        QuestionScope question(m_bAskingAboutRecord);
+        save = AskSaveRecord(kAskSave);
+      }
+      if (save == 1) SaveAndReset();
+      else DropShownRecord();
+      break;
+    }
+    case kStackManualRearm: {
+      bool stack = false;
+      {
+        QuestionScope question(m_bAskingAboutRecord);
+        stack = AfxMessageBox("Stack ?", platform::MB_OKCANCEL) == platform::IDOK;
+      }
+      if (stack) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+      if (a->nStackCount == 0) {
+        DropShownRecord();
+        break;
+      }
+      parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+      UpdateDataExtents(0);
+      SaveUndoSnapshot();
+      Invalidate();
+      int save = 0;
+      {
+        QuestionScope question(m_bAskingAboutRecord);
+        save = AskSaveRecord(kAskContinue);
+      }
+      if (save == 1) SaveAndReset();
+      break;
+    }
+    case kStackAuto:
+      AnswerStackQuestion(1);
+      break;
+    default: {  // Pre-view
+      bool stack = false;
+      {
+        QuestionScope question(m_bAskingAboutRecord);
+        stack = AfxMessageBox(QuestionText(kAskStack), platform::MB_OKCANCEL) == platform::IDOK;
+      }
+      if (stack) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+      if (a->nStackCount == 0) {
+        // Nothing is stacked: the declined record is dropped, no old stack is saved again.
+        DropShownRecord();
+        break;
+      }
+      parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+      UpdateDataExtents(0);
+      SaveUndoSnapshot();
+      Invalidate();
+      bool more = false;
+      {
+        QuestionScope question(m_bAskingAboutRecord);
+        more = AfxMessageBox(QuestionText(kAskContinue), platform::MB_OKCANCEL) == platform::IDOK;
+      }
+      if (more) ArmAndMonitor(0);
+      else SaveAndReset();
+      break;
+    }
+  }
+}
+
+void CMarlock95View::AnswerStackQuestion(int answer) {
+  using namespace shot_receiving_detail;
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return;
+  CTraceStore& s = g_TraceStore;
+  const int mode = a->setPRM.stk_flg;
+  const bool enter = answer == 1;
+  const int n = parameter.i_number_of_traces;
+
+  auto showStack = [&]() {
+    parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+    UpdateDataExtents(0);
+    SaveUndoSnapshot();
+    a->m_bTimeScaleRequest = 1;
+    Invalidate();
+  };
+
+  if (a->iStackDialogStage == 1 || mode == kStackAuto) {
+    a->iStackDialogStage = 2;
+    switch (mode) {
+      case kStackNo:
+        if (enter) SaveAndReset();
+        else DropShownRecord();
+        a->iStackDialogStage = 3;
+        return;
+      case kStackAuto:
+        a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+        a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+        a->Redraw(this, 0);
+        a->setFLG.trigger = 0;
+        a->bTriggerReceived = 0;
+        a->bArmed = 1;
+        return;
+      case kStackManualRearm:
+        if (enter) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+        if (a->nStackCount == 0) {
+          DropShownRecord();
+          a->iStackDialogStage = 3;
+          return;
+        }
+        showStack();
+        OpenStackQuestion(kAskSaveAndFinish);
+        return;
+      default:  // Pre-view
+        if (enter) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+        if (a->nStackCount == 0) {
+          DropShownRecord();
+          a->iStackDialogStage = 3;
+          return;
+        }
+        showStack();
+        OpenStackQuestion(kAskContinue);
+        return;
+    }
+  }
+
+  if (a->iStackDialogStage == 2) {
+    a->iStackDialogStage = 3;
+    if (mode == kStackPreview) {
+      if (enter) ArmAndMonitor(0);
+      else SaveAndReset();
+    } else if (mode == kStackManualRearm && enter) {
+      SaveAndReset();
+    }
+  }
+}

@@ -1,0 +1,132 @@
+// Saving an accepted shot record as a SEG-2 file of the survey line and
+// entering it in the file group and the line's list.
+#include <algorithm>
+#include <vector>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/survey_line.h"
+#include "app/application.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::Format;
+
+namespace shot_record_detail {
+
+constexpr int kRecordNumbers = 10000;
+
+int NextRecordNumber(int id) { return id + 1 >= kRecordNumbers ? 0 : id + 1; }
+
+}  // namespace shot_record_detail
+
+std::string CAcquisition::RecordFilePath(const std::string& folder, const std::string& lineId, int id) {
+  return platform::JoinPath(folder, Format("rl%s%04d.sg2", lineId.c_str(), id));
+}
+
+std::string CAcquisition::DataFolder() {
+  std::string folder = g_pSurveyLine ? g_pSurveyLine->GetDataFolder() : std::string();
+  if (folder.empty()) folder = platform::CurrentFolder();
+  return platform::MapWindowsPath(folder);
+}
+
+std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position) {
+  using namespace shot_record_detail;
+  if (n < 1 || !rows || !headers) return std::string();
+  const std::string folder = DataFolder();
+  if (!platform::FolderExists(folder) && !platform::MakeFolders(folder)) {
+    platform::AfxMessageBox(Format(Tr("The data folder %s cannot be made.\nThe record was not saved; it stays in memory.",
+                                      "データフォルダ %s を作成できません。\n記録は保存されず、メモリに残っています。"),
+                                   folder.c_str()));
+    return std::string();
+  }
+  const std::string lineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa");
+
+  // The first free record number from NextID on: a record file already on
+  // disk (an earlier line with the same ID, a number that wrapped) is kept.
+  std::string path;
+  bool numbered = true;
+  int id = std::clamp(NextID, 0, kRecordNumbers - 1);
+  for (int tries = 0; tries < kRecordNumbers; ++tries) {
+    const std::string candidate = RecordFilePath(folder, lineId, id);
+    if (!platform::FileExists(candidate)) {
+      path = candidate;
+      break;
+    }
+    id = NextRecordNumber(id);
+  }
+  if (path.empty()) {
+    // Every number of the line is taken: the user names the file.
+    platform::FileDialogSpec spec;
+    spec.title = Tr("Save record", "記録の保存");
+    spec.filter = "Text file(*.*)|*.*||";
+    spec.initialFolder = folder;
+    spec.initialName = "*.*";
+    spec.overwritePrompt = true;
+    const auto chosen = platform::GetUi().GetSaveFileName(spec);
+    if (!chosen || chosen->empty()) return std::string();
+    path = *chosen;
+    numbered = false;
+  }
+
+  std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(n));
+  for (CHeaderXY& c : coordinates) {
+    c.f_x = position.f_x;
+    c.f_y = position.f_y;
+    c.f_latitude = position.f_latitude;
+    c.f_longitude = position.f_longitude;
+  }
+  CSeg2File writer;
+  if (writer.WriteSeg2FileWithCoordinates(path, rows, headers, n, 4, 2048.0f, coordinates.data()) != 1) {
+    platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "
+                                      "unchanged and nothing was listed.",
+                                      "記録を %s に保存できませんでした。\nメモリに残っています。記録番号とリストは"
+                                      "変わっていません。"),
+                                   path.c_str()));
+    return std::string();
+  }
+
+  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  const int files = FileGroupAddDownholeDepthFile(g_FileGroup, path, fSourcePosition, fFirstReceiver,
+                                                  AcquisitionReceiverInterval(), 0);
+  if (files >= 2) FileGroupSetGeometryReady(g_FileGroup);
+  if (g_iLanguage != 0) WriteLineFileList(m_pView, m_pView ? m_pView->GetDocument() : nullptr, &position);
+
+  if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) {
+    if (g_pSurveyLine->m_iType == 6) fSourcePosition = g_pSurveyLine->m_pProcedure->GetDepth();
+    else g_pSurveyLine->m_pProcedure->AdvanceSource(m_pView ? m_pView->GetDocument() : nullptr);
+  }
+  if (numbered) NextID = NextRecordNumber(id);
+  CSettingsSection().PutInt("NextID", NextID);
+  return path;
+}
+
+std::string CAcquisition::WriteLineFileList(CMarlock95View*, CMarlock95Doc* doc, const CHeaderXY*) {
+  const std::string folder = DataFolder();
+  std::string path;
+  CLineListRecord line;
+  line.lineName = "Tarvex-KVD";
+  if (g_pSurveyLine && g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty())
+    path = platform::JoinPath(folder, g_pSurveyLine->m_csLineName + ".xml");
+  else
+    path = platform::JoinPath(folder, "rl" + (g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa")) + ".xml");
+  if (g_pSurveyLine) {
+    g_pSurveyLine->m_csLineListPath = path;
+    line.lineIndex = std::max(0, g_pSurveyLine->m_iLine);
+    line.procedureType = g_pSurveyLine->m_iType;
+    if (g_pSurveyLine->m_pProcedure) {
+      line.procedureName = g_pSurveyLine->m_pProcedure->GetName();
+      line.procedureStep = g_pSurveyLine->m_pProcedure->GetRecordCount();
+    }
+  }
+  if (g_iLanguage != 0) FileGroupWriteLineList(g_FileGroup, path, line, doc);
+  return path;
+}

@@ -1,0 +1,391 @@
+// Acquisition end to end with the simulated recorder through the scripted
+// user: noise monitor, arming, triggers by Enter and by level, receiving,
+// stacking, saving, and what happens on Esc, a full disk and answers that
+// decline.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "acquisition_fixture.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+
+using namespace acqtest;
+using namespace platform;
+
+namespace acquisition_flow_test {
+
+// Reads a saved record back.
+struct ReadBack {
+  int count = 0;
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+};
+
+ReadBack ReadRecord(const std::string& path) {
+  ReadBack r;
+  const int capacity = 64, samples = 16400;
+  std::vector<std::vector<float>> storage(capacity, std::vector<float>(samples + 1, 0.0f));
+  std::vector<float*> rows;
+  for (auto& row : storage) rows.push_back(row.data());
+  r.headers.resize(capacity);
+  CSeg2File file;
+  r.count = file.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
+  for (int i = 0; i < r.count; ++i)
+    r.rows.emplace_back(storage[i].begin(), storage[i].begin() + r.headers[i].i_samples);
+  r.headers.resize(std::max(0, r.count));
+  return r;
+}
+
+// A file-size limit for this process while it lives: writes beyond it fail
+// as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+}  // namespace acquisition_flow_test
+
+using namespace acquisition_flow_test;
+
+class AcquisitionFlow : public AcquisitionTest {
+ protected:
+  // Arms with F3 and triggers with Enter; true once the record is taken.
+  void ShootByEnter() {
+    Key(VK_F3);
+    ASSERT_EQ(a().bArmed, 1);
+    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  }
+};
+
+TEST_F(AcquisitionFlow, NoiseMonitorDrawsLiveChannelsIntoTheBackingImage) {
+  StartAcquisition();
+  ui().viewHost->clientCalls.clear();
+  Key(VK_F1);
+  EXPECT_EQ(a().bMonitoring, 1);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_TRUE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+  ASSERT_NE(loop(), nullptr);
+  EXPECT_TRUE(loop()->Running());
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Pass());
+  EXPECT_EQ(a().setFLG.status, kFlagMonitoring);
+  EXPECT_EQ(loop()->PassesDrawn(), 10);
+  // The pens moved ten steps to the right, one line per drawn channel each.
+  EXPECT_EQ(loop()->Pen(0).x, a().m_nMonitorLeft + static_cast<int>(10 * 24 * a().fTimeScale));
+  int lines = 0;
+  for (const auto& call : ui().viewHost->clientCalls)
+    if (call.kind == CanvasCall::Line) ++lines;
+  EXPECT_GE(lines, 10 * 13);  // 12 channels and the auxiliary one
+  // Esc stops it; the recorder is told.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_FALSE(loop()->Running());
+  EXPECT_FALSE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+  EXPECT_EQ(sim.Get("mode"), 0.0);
+}
+
+TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // "Save to HDD?" Yes(Enter)
+  ShootByEnter();
+  EXPECT_EQ(sim.Get("records_made"), 1.0);
+  EXPECT_EQ(parameter.i_number_of_traces, 13);  // 12 channels and the auxiliary trace
+  const std::string path = DataFile("rlaa0001.sg2");
+  ASSERT_TRUE(FileExists(path)) << ui().LastMessage();
+  EXPECT_EQ(a().NextID, 2);
+  int stored = 0;
+  CSettingsSection().GetInt("NextID", stored);
+  EXPECT_EQ(stored, 2);
+  // The file holds what is shown, sample for sample.
+  const ReadBack saved = ReadRecord(path);
+  ASSERT_EQ(saved.count, 13);
+  EXPECT_EQ(saved.rows, Shown());
+  EXPECT_EQ(saved.headers[0].i_samples, 1024);
+  EXPECT_FLOAT_EQ(saved.headers[0].f_sampling, 1000.0f);
+  EXPECT_EQ(saved.headers[3].i_receiver, 300);
+  EXPECT_EQ(saved.headers[3].i_source, -50);
+  // A moving-out first arrival: the near channel peaks before the far one.
+  auto peakAt = [&](int trace) {
+    const auto& row = saved.rows[static_cast<std::size_t>(trace)];
+    return std::max_element(row.begin(), row.end(), [](float x, float y) { return std::fabs(x) < std::fabs(y); }) -
+           row.begin();
+  };
+  EXPECT_LT(peakAt(0), peakAt(11));
+  // The library was stopped and the view's timer killed.
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_FALSE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+}
+
+TEST_F(AcquisitionFlow, LevelTriggerFiresOnTheHammerHitAndNotOnNoise) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  a().TriggerMode = kSignalTriggerMode;
+  a().SignalTriggerLevel = 10.0f;
+  Key(VK_F3);
+  for (int i = 0; i < 100; ++i) Pass();
+  EXPECT_EQ(sim.Get("trigger_calls"), 0.0) << "noise alone must not trigger";
+  EXPECT_EQ(a().bTriggerReceived, 0);
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);
+  sim.Hit();
+  ASSERT_TRUE(RunUntil([&] { return a().bRecordReady == 1; }));
+  EXPECT_GE(sim.Get("trigger_calls"), 1.0);
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+}
+
+TEST_F(AcquisitionFlow, InstrumentTriggerLevelTakesTheHammerSwitch) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  a().TriggerMode = 3;  // 300 mV: the recorder's own trigger
+  a().setPRM.trig_level = 3;
+  Key(VK_F3);
+  Pass();
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // "Save to HDD?" No
+  sim.Hit();
+  ASSERT_TRUE(RunUntil([&] { return a().bRecordReady == 1; }));
+  EXPECT_EQ(sim.Get("trigger_calls"), 1.0);
+  // "No" drops the record: nothing saved, nothing shown.
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
+  EXPECT_EQ(a().NextID, 1);
+}
+
+TEST_F(AcquisitionFlow, EscAbortsAnArmedRecorderCleanly) {
+  StartAcquisition();
+  Key(VK_F3);
+  for (int i = 0; i < 5; ++i) Pass();
+  ASSERT_EQ(a().setFLG.status, kFlagArmed);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_EQ(a().bTriggerReceived, 0);
+  EXPECT_FALSE(loop()->Running());
+  EXPECT_FALSE(ui().TimerActive(loop(), CMonitorLoop::kPollTimerId));
+  EXPECT_FALSE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+  EXPECT_EQ(sim.Get("mode"), 0.0);
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(DataFile("rlaa0001.sg2")));
+  // Enter now runs the procedure's step, it does not trigger.
+  Key(VK_RETURN);
+  EXPECT_EQ(sim.Get("trigger_calls"), 0.0);
+}
+
+TEST_F(AcquisitionFlow, ThreeShotsStackIntoTheSavedFileEqualToTheShownStack) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackPreview;  // modeless questions (the default)
+  std::vector<std::vector<float>> sum;
+  for (int shot = 0; shot < 3; ++shot) {
+    ShootByEnter();
+    ASSERT_EQ(view->m_bStackBoxOpen, 1);
+    ASSERT_EQ(view->m_pStackBox->m_csMessage, "Stack ?");
+    const auto record = Shown();
+    if (sum.empty()) sum = record;
+    else
+      for (std::size_t i = 0; i < sum.size(); ++i)
+        for (std::size_t j = 0; j < sum[i].size(); ++j) sum[i][j] += record[i][j];
+    Key(VK_RETURN);  // stack
+    EXPECT_EQ(a().nStackCount, shot + 1);
+    ASSERT_EQ(view->m_pStackBox->m_csMessage, "Continue(Enter) or Save(Esc) ?");
+    if (shot < 2) Key(VK_RETURN);  // continue: armed again
+  }
+  EXPECT_EQ(Shown(), sum);
+  Key(VK_ESCAPE);  // save
+  EXPECT_EQ(view->m_bStackBoxOpen, 0);
+  EXPECT_EQ(a().nStackCount, 0);
+  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  ASSERT_EQ(saved.count, 13);
+  EXPECT_EQ(saved.rows, Shown());
+  EXPECT_EQ(saved.rows, sum);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0002.sg2")));
+  EXPECT_EQ(a().NextID, 2);
+}
+
+TEST_F(AcquisitionFlow, ModalStackingAsksStackThenContinueOrSave) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackPreview;
+  ui().QueueAnswer(IDOK);      // Stack ?
+  ui().QueueAnswer(IDOK);      // Continue
+  Key(VK_F3);
+  Pass();
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().nStackCount == 1; }));
+  EXPECT_EQ(a().bArmed, 1);    // armed again
+  ui().QueueAnswer(IDOK);      // Stack ?
+  ui().QueueAnswer(IDCANCEL);  // Save
+  Pass();                      // the recorder is armed again
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().nStackCount == 0 && a().bArmed == 0; }));
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+}
+
+TEST_F(AcquisitionFlow, DecliningTheFirstStackDoesNotSaveAnOldStackAgain) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackPreview;
+  // A first stack is saved.
+  ui().QueueAnswer(IDOK);
+  ui().QueueAnswer(IDCANCEL);
+  ShootByEnter();
+  ASSERT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  // The next record is not stacked: nothing is saved, the old stack is not shown.
+  ui().QueueAnswer(IDCANCEL);  // Stack ? No
+  ShootByEnter();
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0002.sg2")));
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(a().NextID, 2);
+}
+
+TEST_F(AcquisitionFlow, ANewStackStartsFromNothing) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackPreview;
+  // Stack 1: 16 channels of 2048 samples, saved.
+  a().setPRM.disp_ch = 5;
+  a().setPRM.m_size = 1;
+  ShootByEnter();
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  // Stack 2: 12 channels of 1024 samples, one record: exactly that record.
+  a().setPRM.disp_ch = 4;
+  a().setPRM.m_size = 0;
+  ShootByEnter();
+  const auto record = Shown();
+  Key(VK_RETURN);
+  EXPECT_EQ(Shown(), record);
+  // Nothing of the first stack is left beyond the record's samples or traces.
+  for (int i = 0; i < 17; ++i)
+    for (int j = 1024; j < 2048; ++j) ASSERT_EQ(g_TraceStore.ppDataStack[i][j], 0.0f) << i << " " << j;
+  for (int i = 13; i < 17; ++i) ASSERT_EQ(g_TraceStore.ppDataStack[i][0], 0.0f);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(ReadRecord(DataFile("rlaa0002.sg2")).rows, record);
+}
+
+TEST_F(AcquisitionFlow, ASecondRecordWaitsWhileTheQuestionAboutTheFirstIsOpen) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;  // modeless "Save to HDD?"
+  ShootByEnter();
+  ASSERT_EQ(view->m_bStackBoxOpen, 1);
+  const auto first = Shown();
+  // Arming is refused while the question is open; the record stays.
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(Shown(), first);
+  // A record the recorder delivers meanwhile waits for the answer.
+  a().bArmed = 1;
+  a().bTriggerReceived = 1;
+  for (int i = 0; i < 5; ++i) view->OnTimer(kAcquisitionTimerId);
+  EXPECT_EQ(Shown(), first);
+  EXPECT_EQ(a().bTriggerReceived, 1);
+  Key(VK_RETURN);  // save the first one
+  ASSERT_EQ(ReadBack(ReadRecord(DataFile("rlaa0001.sg2"))).rows, first);
+  // Then the waiting record is taken and asked about in its turn.
+  view->OnTimer(kAcquisitionTimerId);
+  EXPECT_EQ(a().bTriggerReceived, 0);
+  EXPECT_EQ(view->m_bStackBoxOpen, 1);
+  Key(VK_RETURN);
+  EXPECT_TRUE(FileExists(DataFile("rlaa0002.sg2")));
+  EXPECT_EQ(a().NextID, 3);
+}
+
+TEST_F(AcquisitionFlow, AutoStackingNeverAsksAndStaysArmed) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackAuto;
+  Key(VK_F3);
+  for (int shot = 1; shot <= 3; ++shot) {
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().nStackCount == shot; }));
+    EXPECT_EQ(a().bArmed, 1);
+    EXPECT_EQ(a().bMonitoring, 1);
+  }
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_EQ(view->m_bStackBoxOpen, 0);
+  // Esc stops and offers the stack.
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+}
+
+TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;
+  ShootByEnter();
+  const auto record = Shown();
+  const int filesBefore = g_FileGroup.nFiles;
+  {
+    FullDisk full(4096);
+    Key(VK_RETURN);  // Save
+  }
+  EXPECT_TRUE(MessageShown("stays in memory"));
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_EQ(Shown(), record);
+  EXPECT_EQ(a().NextID, 1);
+  EXPECT_EQ(g_FileGroup.nFiles, filesBefore);
+  // With room again the same record is saved under the same number.
+  EXPECT_TRUE(view->SaveAndReset());
+  EXPECT_EQ(ReadRecord(DataFile("rlaa0001.sg2")).rows, record);
+  EXPECT_EQ(a().NextID, 2);
+}
+
+TEST_F(AcquisitionFlow, StartingTheMonitorDiscardsTheTracesInMemory) {
+  StartAcquisition();
+  parameter.i_number_of_traces = 5;
+  Key(VK_F1);
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
+  // F3 while monitoring restarts the loop armed; F3 while armed does nothing.
+  Pass();
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 1);
+  EXPECT_EQ(a().setFLG.status, kFlagStartArmed);
+  Pass();
+  EXPECT_EQ(a().setFLG.status, kFlagArmed);
+  Key(VK_F3);
+  EXPECT_EQ(a().setFLG.status, kFlagArmed);
+}
+
+TEST_F(AcquisitionFlow, Xp24SignalTriggerFiresOnTwentyFourBitValues) {
+  StartAcquisition(Kind::XP24);
+  EXPECT_EQ(sim.Get("bits"), 24.0);
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  a().TriggerMode = kSignalTriggerMode;
+  a().SignalTriggerLevel = 10.0f;
+  Key(VK_F3);
+  for (int i = 0; i < 50; ++i) Pass();
+  EXPECT_EQ(sim.Get("trigger_calls"), 0.0);
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);
+  sim.Hit();
+  ASSERT_TRUE(RunUntil([&] { return a().bRecordReady == 1; }));
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  ASSERT_EQ(saved.count, 13);
+  EXPECT_EQ(saved.headers[0].i_gain, 32);  // gain code 1 of the 24-bit recorder
+}
