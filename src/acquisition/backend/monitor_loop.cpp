@@ -94,6 +94,11 @@ bool CMonitorLoop::RunPass() {
   return m_bRunning;
 }
 
+double CMonitorLoop::SignalTriggerThreshold(int fullScaleCounts, float levelPercent) {
+  const double full = static_cast<double>(fullScaleCounts);
+  return std::min(full, full * static_cast<double>(levelPercent) / 100.0);
+}
+
 void CMonitorLoop::ShowPrompt(const char* english, const char* japanese) {
   if (m_pView) m_owner.ShowPromptLine(m_pView, Tr(english, japanese));
 }
@@ -143,8 +148,7 @@ int CMonitorLoop::PollStep() {
       // The software signal trigger: a channel that takes part and reaches
       // the level triggers the recorder (once per set of values).
       if (a.TriggerMode == kSignalTriggerMode) {
-        const double full = static_cast<double>(a.nFullScaleCounts);
-        const double threshold = std::min(full, full * static_cast<double>(a.SignalTriggerLevel) / 100.0);
+        const double threshold = SignalTriggerThreshold(a.nFullScaleCounts, a.SignalTriggerLevel);
         const int drawn = std::min(a.ChannelCount(), 48);
         for (int g = 0; g <= drawn; ++g) {
           const int index = g == drawn ? std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1) : g;

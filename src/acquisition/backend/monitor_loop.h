@@ -51,6 +51,9 @@ class CMonitorLoop {
   // Monitor values of the last poll in receiver order, sign-extended.
   const std::int32_t* Values() const { return m_values; }
   int PassesDrawn() const { return m_nPasses; }
+  // Counts a monitor value must reach to fire the software signal trigger:
+  // the level (percent) of the full scale, at most the full scale.
+  static double SignalTriggerThreshold(int fullScaleCounts, float levelPercent);
   int ExpectedStatus() const { return m_iExpectedStatus; }
   const platform::Point& Pen(int channel) const { return m_pens[channel]; }
   CMarlock95View* View() const { return m_pView; }
