@@ -162,6 +162,9 @@ class CAcquisition {
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);
+  // "Line ID=%s" with the line ID at (x, y), the procedure's name and
+  // record count 350 units to the right.
+  static void DrawLineId(platform::Canvas& dc, int x, int y);
   // The font of the screen's texts in the language, height in 0.1 mm.
   static platform::Font ScreenFont(int height);
 
@@ -265,6 +268,10 @@ class CAcquisition {
   float fTraceOffset = 2.0f;
   int nMonitorTop = 5;
   int m_nMonitorLeft = 300;
+  // The class's own monitor bottom and prompt line; the screen moves both
+  // down when its channels need the room.
+  int m_nMonitorBottomBase = 950;
+  int m_nPromptLineBase = 1160;
   int nMonitorBottom = 950;
   int nRedrawCount = 0;
   // Main window size in acquisition mode.

@@ -389,3 +389,87 @@ TEST_F(AcquisitionFlow, Xp24SignalTriggerFiresOnTwentyFourBitValues) {
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.headers[0].i_gain, 32);  // gain code 1 of the 24-bit recorder
 }
+
+TEST_F(AcquisitionFlow, ManualRearmKeepsStackingUntilTheUserSaves) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackManualRearm;
+  ShootByEnter();
+  const auto first = Shown();
+  Key(VK_RETURN);  // Stack ?
+  ASSERT_EQ(view->m_pStackBox->m_csMessage, "Save to HDD and finish stacking?");
+  Key(VK_ESCAPE);  // not yet
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  ShootByEnter();  // re-armed by hand
+  auto sum = Shown();
+  for (std::size_t i = 0; i < sum.size(); ++i)
+    for (std::size_t j = 0; j < sum[i].size(); ++j) sum[i][j] += first[i][j];
+  Key(VK_RETURN);  // Stack ?
+  Key(VK_RETURN);  // Save and finish
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+}
+
+TEST_F(AcquisitionFlow, ModalManualRearmAsksStackInEnglishInBothLanguages) {
+  StartAcquisition();
+  g_iLanguage = 1;
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackManualRearm;
+  ui().QueueAnswer(IDOK);                                // Stack ?
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);     // do not save yet
+  ShootByEnter();
+  ASSERT_FALSE(ui().messages.empty());
+  EXPECT_EQ(ui().messages.front().text, "Stack ?");
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+}
+
+TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackPreview;
+  for (int shot = 0; shot < 2; ++shot) {
+    ui().QueueAnswer(IDOK);  // Stack ?
+    ui().QueueAnswer(IDOK);  // Continue
+    if (shot == 0) Key(VK_F3);
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().nStackCount == shot + 1 && a().bArmed == 1; }));
+  }
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
+  Key(VK_ESCAPE);
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
+  EXPECT_EQ(a().nStackCount, 0);
+  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  EXPECT_EQ(saved.rows, Shown());
+  // Armed again with nothing stacked: Esc only stops.
+  Key(VK_F3);
+  Pass();
+  const std::size_t shown = ui().shownDialogs.size();
+  Key(VK_ESCAPE);
+  EXPECT_EQ(ui().shownDialogs.size(), shown);
+  EXPECT_EQ(a().bArmed, 0);
+}
+
+TEST_F(AcquisitionFlow, AutomaticRearmSavesAndArmsAgainWithoutAsking) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  a().bAutomaticRearm = 1;
+  Key(VK_F3);
+  Pass();
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0001.sg2")); }));
+  EXPECT_EQ(a().bArmed, 1);
+  EXPECT_TRUE(ui().shownDialogs.empty());
+}
+
+TEST_F(AcquisitionFlow, ContinuousMeasurementAnswersTheSaveQuestionItself) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  a().bContinuousMeasurement = 1;
+  ShootByEnter();
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_TRUE(ui().shownDialogs.empty());
+}

@@ -29,7 +29,7 @@
 
 using namespace platform;
 
-namespace {
+namespace acquisition_qt_test {
 
 // Lets the event loop run until the condition holds (false after a minute).
 bool WaitFor(const std::function<bool()>& done) {
@@ -57,7 +57,9 @@ int DarkPixels(const QImage& image, int left, int top, int right, int bottom) {
   return n;
 }
 
-}  // namespace
+}  // namespace acquisition_qt_test
+
+using namespace acquisition_qt_test;
 
 TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
   testsupport::TempHome home;

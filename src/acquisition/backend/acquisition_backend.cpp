@@ -37,11 +37,11 @@ CAcquisition::~CAcquisition() {
 }
 
 CAcquisitionXP::CAcquisitionXP() {
-  nPromptLineY = 1550 + YORG_0;
+  nPromptLineY = m_nPromptLineBase = 1550 + YORG_0;
   fTimeScale = 1.2f;
   fTraceSpacingBase = 55.0f;
   fTraceOffset = 1.0f;
-  nMonitorBottom = 1430;
+  nMonitorBottom = m_nMonitorBottomBase = 1430;
   m_nScreenWidth = 1030;
   m_nScreenHeight = 744;
   m_csDefaultLibrary = kSimulatedLibraryXP;

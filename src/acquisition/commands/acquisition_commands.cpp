@@ -29,6 +29,15 @@ namespace acquisition_commands_detail {
 
 bool MeasurementLibraryRecorder() { return g_pAcquisition && !g_bNetworkedRecorder; }
 
+// True (after saying so on the prompt line) while the shown record waits for
+// the answer to its question: it must not be thrown away by a new start.
+bool RecordWaitsForAnswer(CMarlock95View& view, CAcquisition& a) {
+  if (!view.RecordQuestionOpen()) return false;
+  a.ShowPromptLine(&view, Tr("Answer the question about the record first (Enter or Esc).",
+                             "先に記録についての質問に答えてください（Enter または Esc）。"));
+  return true;
+}
+
 }  // namespace acquisition_commands_detail
 
 CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
@@ -87,6 +96,9 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_DisplayHooks.initAcquisitionOnFirstPaint = [](CMarlock95View& view, platform::Canvas& dc) {
     view.InitAcquisitionOnFirstPaint(dc);
   };
+  g_DisplayHooks.drawLineIdTexts = [](CMarlock95View&, platform::Canvas& dc, int x, int y) {
+    CAcquisition::DrawLineId(dc, x, y);
+  };
   g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };
   g_DisplayHooks.drawControllerWaitingText = [](CMarlock95View&, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawWaitMessage(dc, 1);
@@ -103,10 +115,12 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (RecordQuestionOpen()) {
-    // The shown record waits for its answer; it is not thrown away.
-    a->ShowPromptLine(this, Tr("Answer the question about the record first (Enter or Esc).",
-                               "先に記録についての質問に答えてください（Enter または Esc）。"));
+  if (acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (g_bNetworkedRecorder) {
+    // The networked recorder's controller is not part of this build: its
+    // back-end says so.
+    a->InitDevice(nullptr);
+    a->bArmed = 0;
     return;
   }
   g_nMouseMode = 0;
@@ -139,11 +153,7 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (RecordQuestionOpen()) {
-    a->ShowPromptLine(this, Tr("Answer the question about the record first (Enter or Esc).",
-                               "先に記録についての質問に答えてください（Enter または Esc）。"));
-    return;
-  }
+  if (acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
   if (acquisition_commands_detail::MeasurementLibraryRecorder()) {
     if (a->bMonitoring) {
       a->RequestStop();
@@ -183,10 +193,7 @@ void CMarlock95View::StopAcquisitionByEscape() {
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();
-  m_bAskingAboutRecord = 1;
-  const int save = AskSaveRecord(1);
-  m_bAskingAboutRecord = 0;
-  if (save == 1) SaveAndReset();
+  if (AskSaveAboutRecord(1) == 1) SaveAndReset();
   else a->ResetStack();  // declined: the stack is given up, the next record starts a new one
 }
 

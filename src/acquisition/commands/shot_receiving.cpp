@@ -61,7 +61,18 @@ class QuestionScope {
   int& m_flag;
 };
 
+// A modal OK/Cancel box about the shown record; true for OK.
+bool AskAboutRecord(int& questionOpen, const std::string& text) {
+  QuestionScope question(questionOpen);
+  return AfxMessageBox(text, platform::MB_OKCANCEL) == platform::IDOK;
+}
+
 }  // namespace shot_receiving_detail
+
+int CMarlock95View::AskSaveAboutRecord(int type) {
+  shot_receiving_detail::QuestionScope question(m_bAskingAboutRecord);
+  return AskSaveRecord(type);
+}
 
 int CMarlock95View::AskSaveRecord(int type) {
   if (g_pAcquisition && g_pAcquisition->bContinuousMeasurement == 1) return 1;
@@ -89,6 +100,24 @@ void CMarlock95View::DropShownRecord() {
   parameter.i_number_of_traces = 0;
   m_bShowingStack = 0;
   Invalidate();
+}
+
+bool CMarlock95View::StackAndShowRecord(bool stack) {
+  CAcquisition* a = g_pAcquisition;
+  CTraceStore& s = g_TraceStore;
+  if (stack)
+    a->StackRecord(parameter.i_number_of_traces, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  if (a->nStackCount == 0) {
+    // Nothing is stacked: the declined record is dropped, no old stack is shown or saved again.
+    DropShownRecord();
+    return false;
+  }
+  parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  UpdateDataExtents(0);
+  SaveUndoSnapshot();
+  a->m_bTimeScaleRequest = 1;
+  Invalidate();
+  return true;
 }
 
 void CMarlock95View::OpenStackQuestion(int type) {
@@ -141,7 +170,6 @@ void CMarlock95View::TakeRecord(bool modeless) {
   a->m_bTimeScaleRequest = 1;
   Invalidate();
 
-  const int n = parameter.i_number_of_traces;
   if (modeless) {
     a->iStackDialogStage = 1;
     if (mode == kStackAuto) AnswerStackQuestion(1);
@@ -150,72 +178,30 @@ void CMarlock95View::TakeRecord(bool modeless) {
   }
 
   switch (mode) {
-    case kStackNo: {
+    case kStackNo:
       if (a->bAutomaticRearm) {
         // A record that could not be saved stays on the screen: no re-arm.
         if (SaveAndReset()) ArmAndMonitor(0);
-        break;
-      }
-      int save = 0;
-      {
-        QuestionScope question(m_bAskingAboutRecord);
-        save = AskSaveRecord(kAskSave);
-      }
-      if (save == 1) SaveAndReset();
-      else DropShownRecord();
-      break;
-    }
-    case kStackManualRearm: {
-      bool stack = false;
-      {
-        QuestionScope question(m_bAskingAboutRecord);
-        stack = AfxMessageBox("Stack ?", platform::MB_OKCANCEL) == platform::IDOK;
-      }
-      if (stack) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-      if (a->nStackCount == 0) {
+      } else if (AskSaveAboutRecord(kAskSave) == 1) {
+        SaveAndReset();
+      } else {
         DropShownRecord();
-        break;
       }
-      parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-      UpdateDataExtents(0);
-      SaveUndoSnapshot();
-      Invalidate();
-      int save = 0;
-      {
-        QuestionScope question(m_bAskingAboutRecord);
-        save = AskSaveRecord(kAskContinue);
-      }
-      if (save == 1) SaveAndReset();
       break;
-    }
+    case kStackManualRearm:
+      // This question is asked in English in both languages.
+      if (StackAndShowRecord(AskAboutRecord(m_bAskingAboutRecord, "Stack ?")) &&
+          AskSaveAboutRecord(kAskContinue) == 1)
+        SaveAndReset();
+      break;
     case kStackAuto:
       AnswerStackQuestion(1);
       break;
-    default: {  // Pre-view
-      bool stack = false;
-      {
-        QuestionScope question(m_bAskingAboutRecord);
-        stack = AfxMessageBox(QuestionText(kAskStack), platform::MB_OKCANCEL) == platform::IDOK;
-      }
-      if (stack) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-      if (a->nStackCount == 0) {
-        // Nothing is stacked: the declined record is dropped, no old stack is saved again.
-        DropShownRecord();
-        break;
-      }
-      parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-      UpdateDataExtents(0);
-      SaveUndoSnapshot();
-      Invalidate();
-      bool more = false;
-      {
-        QuestionScope question(m_bAskingAboutRecord);
-        more = AfxMessageBox(QuestionText(kAskContinue), platform::MB_OKCANCEL) == platform::IDOK;
-      }
-      if (more) ArmAndMonitor(0);
+    default:  // Pre-view
+      if (!StackAndShowRecord(AskAboutRecord(m_bAskingAboutRecord, QuestionText(kAskStack)))) break;
+      if (AskAboutRecord(m_bAskingAboutRecord, QuestionText(kAskContinue))) ArmAndMonitor(0);
       else SaveAndReset();
       break;
-    }
   }
 }
 
@@ -227,14 +213,6 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
   const int mode = a->setPRM.stk_flg;
   const bool enter = answer == 1;
   const int n = parameter.i_number_of_traces;
-
-  auto showStack = [&]() {
-    parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-    UpdateDataExtents(0);
-    SaveUndoSnapshot();
-    a->m_bTimeScaleRequest = 1;
-    Invalidate();
-  };
 
   if (a->iStackDialogStage == 1 || mode == kStackAuto) {
     a->iStackDialogStage = 2;
@@ -252,25 +230,12 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
         a->bTriggerReceived = 0;
         a->bArmed = 1;
         return;
-      case kStackManualRearm:
-        if (enter) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-        if (a->nStackCount == 0) {
-          DropShownRecord();
+      default:  // Pre-view and Manual re-arm
+        if (!StackAndShowRecord(enter)) {
           a->iStackDialogStage = 3;
           return;
         }
-        showStack();
-        OpenStackQuestion(kAskSaveAndFinish);
-        return;
-      default:  // Pre-view
-        if (enter) a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
-        if (a->nStackCount == 0) {
-          DropShownRecord();
-          a->iStackDialogStage = 3;
-          return;
-        }
-        showStack();
-        OpenStackQuestion(kAskContinue);
+        OpenStackQuestion(mode == kStackManualRearm ? kAskSaveAndFinish : kAskContinue);
         return;
     }
   }

@@ -80,7 +80,9 @@ void DrawProcedureStatus(Canvas& dc, const CAcquisition& a, int nextX, int statu
   dc.SelectFont(old);
 }
 
-void DrawLineId(Canvas& dc, int x, int y) {
+}  // namespace acquisition_screen_detail
+
+void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
   if (!g_pSurveyLine) return;
   const platform::Font old = dc.SelectFont(CAcquisition::ScreenFont(350));
   dc.TextOut(x, y, Format(Tr("Line ID=%s", "測線ID=%s"), g_pSurveyLine->LineIdText().c_str()));
@@ -89,8 +91,6 @@ void DrawLineId(Canvas& dc, int x, int y) {
                                   g_pSurveyLine->m_pProcedure->GetRecordCount()));
   dc.SelectFont(old);
 }
-
-}  // namespace acquisition_screen_detail
 
 platform::Font CAcquisition::ScreenFont(int height) {
   platform::Font font;
@@ -106,7 +106,8 @@ void CAcquisition::LayoutScreen() {
   m_nMonitorLeft = XORG_0;
   const int n = std::min(ChannelCount(), 48);
   const int lastTrace = nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing);
-  nMonitorBottom = std::max(nMonitorBottom, lastTrace);
+  nMonitorBottom = std::max(m_nMonitorBottomBase, lastTrace);
+  nPromptLineY = std::max(m_nPromptLineBase, nMonitorBottom + 120);
 }
 
 void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
@@ -137,8 +138,9 @@ void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   if (interval > 0.0f) fTraceOffset = (first - d0) / interval;
   nMonitorTop = YORG_0;
   m_nMonitorLeft = XORG_0;
-  nMonitorBottom = std::max(bottom, nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing));
-  nPromptLineY = std::max(nPromptLineY, nMonitorBottom + 120);
+  nMonitorBottom = std::max({m_nMonitorBottomBase, bottom,
+                             nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing)});
+  nPromptLineY = std::max(m_nPromptLineBase, nMonitorBottom + 120);
 
   DrawChannelLabels(dc, XORG_0, YORG_0, true, 48);
   DrawLineIdBox(dc);
@@ -272,9 +274,9 @@ void CAcquisitionXP::DrawStatus(Canvas& dc) {
   DrawProcedureStatus(dc, *this, 2000, 2200);
 }
 
-void CAcquisition::DrawLineIdBox(Canvas& dc) { acquisition_screen_detail::DrawLineId(dc, 1250, -nPromptLineY); }
+void CAcquisition::DrawLineIdBox(Canvas& dc) { DrawLineId(dc, 1250, -nPromptLineY); }
 
-void CAcquisitionXP::DrawLineIdBox(Canvas& dc) { acquisition_screen_detail::DrawLineId(dc, 1750, -nPromptLineY); }
+void CAcquisitionXP::DrawLineIdBox(Canvas& dc) { DrawLineId(dc, 1750, -nPromptLineY); }
 
 void CAcquisition::GetTimeScale(float* hscale) {
   float first = 0.0f, last = 0.0f;
