@@ -33,6 +33,8 @@
 
 namespace acqtest {
 
+using namespace platform;
+
 enum class Kind { Plain, XP, XP24 };
 
 // The simulated recorder's extra calls.

@@ -13,8 +13,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 
-using namespace acqtest;
-using namespace platform;
+
+namespace acqtest {
 
 namespace acquisition_flow_test {
 
@@ -63,7 +63,6 @@ class FullDisk {
 
 }  // namespace acquisition_flow_test
 
-using namespace acquisition_flow_test;
 
 class AcquisitionFlow : public AcquisitionTest {
  protected:
@@ -118,7 +117,7 @@ TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
   CSettingsSection().GetInt("NextID", stored);
   EXPECT_EQ(stored, 2);
   // The file holds what is shown, sample for sample.
-  const ReadBack saved = ReadRecord(path);
+  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(path);
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
   EXPECT_EQ(saved.headers[0].i_samples, 1024);
@@ -214,7 +213,7 @@ TEST_F(AcquisitionFlow, ThreeShotsStackIntoTheSavedFileEqualToTheShownStack) {
   Key(VK_ESCAPE);  // save
   EXPECT_EQ(view->m_bStackBoxOpen, 0);
   EXPECT_EQ(a().nStackCount, 0);
-  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
   EXPECT_EQ(saved.rows, sum);
@@ -283,7 +282,7 @@ TEST_F(AcquisitionFlow, ANewStackStartsFromNothing) {
     for (int j = 1024; j < 2048; ++j) ASSERT_EQ(g_TraceStore.ppDataStack[i][j], 0.0f) << i << " " << j;
   for (int i = 13; i < 17; ++i) ASSERT_EQ(g_TraceStore.ppDataStack[i][0], 0.0f);
   Key(VK_ESCAPE);
-  EXPECT_EQ(ReadRecord(DataFile("rlaa0002.sg2")).rows, record);
+  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0002.sg2")).rows, record);
 }
 
 TEST_F(AcquisitionFlow, ASecondRecordWaitsWhileTheQuestionAboutTheFirstIsOpen) {
@@ -303,7 +302,7 @@ TEST_F(AcquisitionFlow, ASecondRecordWaitsWhileTheQuestionAboutTheFirstIsOpen) {
   EXPECT_EQ(Shown(), first);
   EXPECT_EQ(a().bTriggerReceived, 1);
   Key(VK_RETURN);  // save the first one
-  ASSERT_EQ(ReadBack(ReadRecord(DataFile("rlaa0001.sg2"))).rows, first);
+  ASSERT_EQ(acquisition_flow_test::ReadBack(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"))).rows, first);
   // Then the waiting record is taken and asked about in its turn.
   view->OnTimer(kAcquisitionTimerId);
   EXPECT_EQ(a().bTriggerReceived, 0);
@@ -341,7 +340,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   const auto record = Shown();
   const int filesBefore = g_FileGroup.nFiles;
   {
-    FullDisk full(4096);
+    acquisition_flow_test::FullDisk full(4096);
     Key(VK_RETURN);  // Save
   }
   EXPECT_TRUE(MessageShown("stays in memory"));
@@ -351,7 +350,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   EXPECT_EQ(g_FileGroup.nFiles, filesBefore);
   // With room again the same record is saved under the same number.
   EXPECT_TRUE(view->SaveAndReset());
-  EXPECT_EQ(ReadRecord(DataFile("rlaa0001.sg2")).rows, record);
+  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, record);
   EXPECT_EQ(a().NextID, 2);
 }
 
@@ -385,7 +384,7 @@ TEST_F(AcquisitionFlow, Xp24SignalTriggerFiresOnTwentyFourBitValues) {
   sim.Hit();
   ASSERT_TRUE(RunUntil([&] { return a().bRecordReady == 1; }));
   EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
-  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.headers[0].i_gain, 32);  // gain code 1 of the 24-bit recorder
 }
@@ -407,7 +406,7 @@ TEST_F(AcquisitionFlow, ManualRearmKeepsStackingUntilTheUserSaves) {
   Key(VK_RETURN);  // Stack ?
   Key(VK_RETURN);  // Save and finish
   EXPECT_EQ(a().nStackCount, 0);
-  EXPECT_EQ(ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
 }
 
 TEST_F(AcquisitionFlow, ModalManualRearmAsksStackInEnglishInBothLanguages) {
@@ -440,7 +439,7 @@ TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
   Key(VK_ESCAPE);
   EXPECT_EQ(ui().PendingDialogs(), 0u);
   EXPECT_EQ(a().nStackCount, 0);
-  const ReadBack saved = ReadRecord(DataFile("rlaa0001.sg2"));
+  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
   EXPECT_EQ(saved.rows, Shown());
   // Armed again with nothing stacked: Esc only stops.
   Key(VK_F3);
@@ -473,3 +472,5 @@ TEST_F(AcquisitionFlow, ContinuousMeasurementAnswersTheSaveQuestionItself) {
   EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
   EXPECT_TRUE(ui().shownDialogs.empty());
 }
+
+}  // namespace acqtest

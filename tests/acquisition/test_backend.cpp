@@ -2,7 +2,8 @@
 // receiver ranges, trace spacing, gain maps and monitor words.
 #include "acquisition_fixture.h"
 
-using namespace acqtest;
+
+namespace acqtest {
 
 namespace backend_test {
 
@@ -30,16 +31,15 @@ std::unique_ptr<CAcquisition> Make(Kind kind) {
 
 }  // namespace backend_test
 
-using namespace backend_test;
 
 TEST_F(AcquisitionTest, ClassesCarryTheConstantsOfTheirRecorderKind) {
-  const ClassCase cases[] = {
+  const backend_test::ClassCase cases[] = {
       {Kind::Plain, 25.0f, 4, 16.0f, 32768, 1.6f, 0.85f, 34.0f, 2.0f, 950, 810, 580, 64, "CAcquisition"},
       {Kind::XP, 25.0f, 4, 16.0f, 32768, 1.6f, 1.2f, 55.0f, 1.0f, 1430, 1030, 744, 128, "CAcquisitionXP"},
       {Kind::XP24, 33.333f, 3, 4.0f, 8388608, 2.5f, 1.2f, 55.0f, 1.0f, 1430, 1030, 744, 128, "CAcquisitionXP24"},
   };
-  for (const ClassCase& c : cases) {
-    auto a = Make(c.kind);
+  for (const backend_test::ClassCase& c : cases) {
+    auto a = backend_test::Make(c.kind);
     SCOPED_TRACE(c.name);
     EXPECT_STREQ(a->BackEndName(), c.name);
     EXPECT_FLOAT_EQ(a->fSampleIntervals[0], c.firstInterval);
@@ -171,3 +171,5 @@ TEST_F(AcquisitionTest, NextIdWrapsAfter9999) {
   EXPECT_EQ(platform::FileNameOf(a().SaveShotRecord(1, rows, &h, CHeaderXY())), "rlaa0000.sg2");
   EXPECT_EQ(a().NextID, 1);
 }
+
+}  // namespace acqtest

@@ -3,8 +3,8 @@
 #include "acquisition_fixture.h"
 #include "platform/recording_canvas.h"
 
-using namespace acqtest;
-using namespace platform;
+
+namespace acqtest {
 
 namespace monitor_screen_test {
 
@@ -25,7 +25,6 @@ std::vector<CanvasCall> DrawScreen(CMarlock95View& view, CAcquisition& a) {
 
 }  // namespace monitor_screen_test
 
-using namespace monitor_screen_test;
 
 TEST_F(AcquisitionTest, PreparingALoopWritesTheStartCommandAndTheGainMap) {
   StartAcquisition();
@@ -102,15 +101,15 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   StartAcquisition();
   a().gain_bf[0] = 2;
   a().hold_bf[4] = 1;
-  const auto calls = DrawScreen(*view, a());
-  for (int i = 1; i <= 12; ++i) EXPECT_TRUE(HasText(calls, std::to_string(i))) << i;
-  EXPECT_TRUE(HasText(calls, "AUX"));
+  const auto calls = monitor_screen_test::DrawScreen(*view, a());
+  for (int i = 1; i <= 12; ++i) EXPECT_TRUE(monitor_screen_test::HasText(calls, std::to_string(i))) << i;
+  EXPECT_TRUE(monitor_screen_test::HasText(calls, "AUX"));
   Point at;
-  ASSERT_TRUE(HasText(calls, "F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc.", &at));
+  ASSERT_TRUE(monitor_screen_test::HasText(calls, "F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc.", &at));
   EXPECT_EQ(at, (Point{10, -18}));
-  ASSERT_TRUE(HasText(calls, "Line ID=aa", &at));
+  ASSERT_TRUE(monitor_screen_test::HasText(calls, "Line ID=aa", &at));
   EXPECT_EQ(at.x, 1250);
-  EXPECT_TRUE(HasText(calls, "General data acquisition(0)"));
+  EXPECT_TRUE(monitor_screen_test::HasText(calls, "General data acquisition(0)"));
   int red = 0, blue = 0;
   for (const auto& c : calls) {
     if (c.kind != CanvasCall::FillRect) continue;
@@ -136,19 +135,19 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
 TEST_F(AcquisitionTest, ScreenTextsFollowTheLanguageAndTheInstrumentFlag) {
   StartAcquisition(Kind::XP);
   g_iLanguage = 1;
-  auto calls = DrawScreen(*view, a());
+  auto calls = monitor_screen_test::DrawScreen(*view, a());
   Point at;
-  ASSERT_TRUE(HasText(calls, "測線ID=aa", &at));
+  ASSERT_TRUE(monitor_screen_test::HasText(calls, "測線ID=aa", &at));
   EXPECT_EQ(at.x, 1750);
-  EXPECT_TRUE(HasText(calls, "F1:モニター F2:設定 F3:測定 F4:保存 F5:画面 Alt:メニュー Enter:実行"));
+  EXPECT_TRUE(monitor_screen_test::HasText(calls, "F1:モニター F2:設定 F3:測定 F4:保存 F5:画面 Alt:メニュー Enter:実行"));
   g_bKVDInstrument = 0;
-  calls = DrawScreen(*view, a());
-  EXPECT_TRUE(HasText(calls, "F5:画面 Alt:メニュー Enter:実行"));
+  calls = monitor_screen_test::DrawScreen(*view, a());
+  EXPECT_TRUE(monitor_screen_test::HasText(calls, "F5:画面 Alt:メニュー Enter:実行"));
   g_iLanguage = 0;
-  calls = DrawScreen(*view, a());
-  EXPECT_TRUE(HasText(calls, ""));  // the procedure's key prompt (empty for a general survey)
+  calls = monitor_screen_test::DrawScreen(*view, a());
+  EXPECT_TRUE(monitor_screen_test::HasText(calls, ""));  // the procedure's key prompt (empty for a general survey)
   a().setPRM.disp_ch = 7;
-  DrawScreen(*view, a());
+  monitor_screen_test::DrawScreen(*view, a());
   EXPECT_FLOAT_EQ(a().fTraceSpacing, 27.5f);
 }
 
@@ -157,11 +156,11 @@ TEST_F(AcquisitionTest, PaintDrawsTheScreenWhileMonitoringAndWithoutTraces) {
   RecordingCanvas canvas(Rect{0, 0, 3000, -2000});
   parameter.i_number_of_traces = 0;
   view->OnDraw(canvas);
-  EXPECT_TRUE(HasText(canvas.Calls(), "AUX"));
+  EXPECT_TRUE(monitor_screen_test::HasText(canvas.Calls(), "AUX"));
   Key(VK_F1);
   RecordingCanvas monitoring(Rect{0, 0, 3000, -2000});
   view->OnDraw(monitoring);
-  EXPECT_TRUE(HasText(monitoring.Calls(), "AUX"));
+  EXPECT_TRUE(monitor_screen_test::HasText(monitoring.Calls(), "AUX"));
 }
 
 TEST_F(AcquisitionTest, BottomLineShowsTheShiftKeys) {
@@ -174,3 +173,5 @@ TEST_F(AcquisitionTest, BottomLineShowsTheShiftKeys) {
       found = true;
   EXPECT_TRUE(found);
 }
+
+}  // namespace acqtest

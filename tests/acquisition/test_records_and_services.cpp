@@ -8,8 +8,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "support/temp_home.h"
 
-using namespace acqtest;
-using namespace platform;
+
+namespace acqtest {
 
 namespace records_services_test {
 
@@ -29,17 +29,16 @@ std::string ReadAll(const std::string& path) { return testsupport::ReadFileBytes
 
 }  // namespace records_services_test
 
-using namespace records_services_test;
 
 TEST_F(AcquisitionTest, AnExistingRecordFileIsNeverOverwritten) {
   StartAcquisition();
   testsupport::WriteFileBytes(DataFile("rlaa0001.sg2"), "an earlier line's record");
   testsupport::WriteFileBytes(DataFile("rlaa0002.sg2"), "another one");
-  OneTrace t;
+  records_services_test::OneTrace t;
   const std::string path = a().SaveShotRecord(1, t.rows, &t.header, CHeaderXY());
   EXPECT_EQ(FileNameOf(path), "rlaa0003.sg2");
-  EXPECT_EQ(ReadAll(DataFile("rlaa0001.sg2")), "an earlier line's record");
-  EXPECT_EQ(ReadAll(DataFile("rlaa0002.sg2")), "another one");
+  EXPECT_EQ(records_services_test::ReadAll(DataFile("rlaa0001.sg2")), "an earlier line's record");
+  EXPECT_EQ(records_services_test::ReadAll(DataFile("rlaa0002.sg2")), "another one");
   EXPECT_EQ(a().NextID, 4);
   EXPECT_TRUE(ui().messages.empty());
 }
@@ -48,7 +47,7 @@ TEST_F(AcquisitionTest, ASavedRecordMovesTheSourceOnAndAFailedOneDoesNot) {
   StartAcquisition();
   g_SurfaceWaveParams.SourceInterval = 2.0f;
   g_SurfaceWaveParams.bMoveReceivers = 1;
-  OneTrace t;
+  records_services_test::OneTrace t;
   ASSERT_FALSE(a().SaveShotRecord(1, t.rows, &t.header, CHeaderXY()).empty());
   EXPECT_FLOAT_EQ(a().fSourcePosition, 1.5f);
   EXPECT_FLOAT_EQ(a().fFirstReceiver, 2.0f);
@@ -65,7 +64,7 @@ TEST_F(AcquisitionTest, RecordsOfANamedLineAndTheirCoordinates) {
   StartAcquisition();
   g_pSurveyLine->m_iLine = -1;
   g_pSurveyLine->m_csLineName = "river";
-  OneTrace t;
+  records_services_test::OneTrace t;
   CHeaderXY position;
   position.f_latitude = 35.5f;
   position.f_longitude = 139.25f;
@@ -149,8 +148,8 @@ TEST_F(AcquisitionTest, MonitorLogRollsOverAtTheFullHour) {
   a().WriteMonitorLogLine(6, 11, 0, 0, 2024, 5);
   a().WriteMonitorLogLine(6, 11, 0, 1, 2024, 5);
   a().CloseMonitorLog();
-  const std::string first = ReadAll(home.Path("monitor_2024_5_6_10.txt"));
-  const std::string second = ReadAll(home.Path("monitor_2024_5_6_11.txt"));
+  const std::string first = records_services_test::ReadAll(home.Path("monitor_2024_5_6_10.txt"));
+  const std::string second = records_services_test::ReadAll(home.Path("monitor_2024_5_6_11.txt"));
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1);
   EXPECT_EQ(first.rfind("6 10 59 59:  0 ", 0), 0u) << first;
   EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2);
@@ -168,7 +167,7 @@ TEST_F(AcquisitionTest, MonitorLogCommandOnlyWhileMonitoringAndNotArmed) {
   for (int i = 0; i < 3; ++i) Pass();
   EXPECT_TRUE(view->m_commands.Execute(ID_MONITOR_LOG));
   EXPECT_EQ(a().bMonitorLog, 0);
-  const std::string log = ReadAll(a().m_csMonitorLogPath);
+  const std::string log = records_services_test::ReadAll(a().m_csMonitorLogPath);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
 }
 
@@ -233,6 +232,8 @@ TEST_F(AcquisitionTest, Xp24CalibrationMeasuresTheChannelOffsets) {
   int stored = 0;
   CSettingsSection().GetInt("KVD-XP24-Offset-5", stored);
   EXPECT_EQ(stored, a().nChannelOffset[5]);
-  const std::string table = ReadAll(home.Path("offset.txt"));
+  const std::string table = records_services_test::ReadAll(home.Path("offset.txt"));
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1024);
 }
+
+}  // namespace acqtest

@@ -4,8 +4,8 @@
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition_fixture.h"
 
-using namespace acqtest;
-using namespace platform;
+
+namespace acqtest {
 
 namespace settings_conversion_test {
 
@@ -28,7 +28,6 @@ void FillRaw(CAcquisition& a) {
 
 }  // namespace settings_conversion_test
 
-using namespace settings_conversion_test;
 
 TEST_F(AcquisitionTest, AFreshProfileGivesTheDefaults) {
   CAcquisition a;
@@ -163,11 +162,11 @@ TEST_F(AcquisitionTest, SignalTriggerLevelDialogStepsAndStores) {
 
 TEST_F(AcquisitionTest, ConversionTakesTheGainOutAndAddsTheAuxiliaryTrace) {
   CAcquisition a;
-  FillRaw(a);
+  settings_conversion_test::FillRaw(a);
   a.iDirectionFirst = 0;
   a.gain_bf[3] = 2;  // 256
   a.BuildGainMap();
-  Rows r;
+  settings_conversion_test::Rows r;
   const float f = 1.6f / 32768.0f;
   EXPECT_EQ(a.ConvertRecord(r.rows(), r.headers.data()), 13);
   EXPECT_FLOAT_EQ(r.data[3][10], 3010.0f / 256.0f * f);
@@ -186,13 +185,13 @@ TEST_F(AcquisitionTest, ConversionTakesTheGainOutAndAddsTheAuxiliaryTrace) {
 
 TEST_F(AcquisitionTest, ConversionFollowsTheCableDirections) {
   CAcquisition a;
-  FillRaw(a);
+  settings_conversion_test::FillRaw(a);
   a.iDirectionFirst = 1;
   a.iDirectionSecond = 1;
   a.gain_bf[0] = 3;  // channel 0: 1024, recorded on raw row 11
   a.BuildGainMap();
   a.setPRM.disp_ch = 5;  // 16 channels
-  Rows r;
+  settings_conversion_test::Rows r;
   const float f = 1.6f / 32768.0f;
   ASSERT_EQ(a.ConvertRecord(r.rows(), r.headers.data()), 17);
   EXPECT_FLOAT_EQ(r.data[0][0], 11000.0f / 1024.0f * f);
@@ -202,10 +201,10 @@ TEST_F(AcquisitionTest, ConversionFollowsTheCableDirections) {
 
 TEST_F(AcquisitionTest, HeldChannelsKeepTheirRowAndStartAsZeros) {
   CAcquisition a;
-  FillRaw(a);
+  settings_conversion_test::FillRaw(a);
   a.BuildGainMap();
   a.hold_bf[2] = 1;
-  Rows r;
+  settings_conversion_test::Rows r;
   a.ConvertRecord(r.rows(), r.headers.data());
   EXPECT_EQ(r.data[2][0], 0.0f);  // first record of a stack
   a.nStackCount = 1;
@@ -216,10 +215,10 @@ TEST_F(AcquisitionTest, HeldChannelsKeepTheirRowAndStartAsZeros) {
 
 TEST_F(AcquisitionTest, Xp24ConversionRemovesTheChannelOffsets) {
   CAcquisitionXP24 a;
-  FillRaw(a);
+  settings_conversion_test::FillRaw(a);
   a.nChannelOffset[1] = 1000;
   a.BuildGainMap();
-  Rows r;
+  settings_conversion_test::Rows r;
   a.ConvertRecord(r.rows(), r.headers.data());
   EXPECT_FLOAT_EQ(r.data[1][7], 7.0f / 32.0f * (2.5f / 8388608.0f));
 }
@@ -239,7 +238,7 @@ TEST_F(AcquisitionTest, FillChannelTableDescribesAnEmptyScreen) {
 TEST_F(AcquisitionTest, StackingSumsRecordsAndANewStackClearsTheOldOne) {
   CAcquisition a;
   const int capacity = 64;
-  Rows acc(4, capacity), rec(4, capacity);
+  settings_conversion_test::Rows acc(4, capacity), rec(4, capacity);
   std::vector<CHeader> stackHeaders(4);
   for (auto& h : rec.headers) h.i_samples = 32;
   for (int i = 0; i < 4; ++i)
@@ -256,7 +255,7 @@ TEST_F(AcquisitionTest, StackingSumsRecordsAndANewStackClearsTheOldOne) {
   EXPECT_EQ(acc.data[0][15], 1.0f);
   EXPECT_EQ(acc.data[0][20], 0.0f);
   EXPECT_EQ(acc.data[3][0], 0.0f);
-  Rows shown(4, capacity);
+  settings_conversion_test::Rows shown(4, capacity);
   std::vector<CHeader> shownHeaders(4);
   EXPECT_EQ(a.ShowStack(acc.rows(), stackHeaders.data(), shown.rows(), shownHeaders.data(), capacity), 2);
   EXPECT_EQ(shown.data[1][15], 1.0f);
@@ -264,3 +263,5 @@ TEST_F(AcquisitionTest, StackingSumsRecordsAndANewStackClearsTheOldOne) {
   EXPECT_EQ(shown.data[2][0], 7.0f);  // rows beyond the stack are left alone
   EXPECT_EQ(shownHeaders[0].i_samples, 16);
 }
+
+}  // namespace acqtest

@@ -27,7 +27,6 @@
 #include "platform/paths.h"
 #include "support/temp_home.h"
 
-using namespace platform;
 
 namespace acquisition_qt_test {
 
@@ -59,8 +58,6 @@ int DarkPixels(const QImage& image, int left, int top, int right, int bottom) {
 
 }  // namespace acquisition_qt_test
 
-using namespace acquisition_qt_test;
-
 TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
   testsupport::TempHome home;
   g_bAcquisitionMode = 1;
@@ -72,7 +69,7 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
   g_pSurveyLine->m_iType = 1;
   g_pSurveyLine->CreateProcedure();
   gui::QtUi ui;
-  Ui* previous = SetUi(&ui);
+  platform::Ui* previous = platform::SetUi(&ui);
   {
     CMarlock95Doc doc;
     CMarlock95View view(&doc);
@@ -95,9 +92,9 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
     a.setPRM.stk_flg = kStackNo;
 
     // F1: the noise monitor draws the channels into the backing image.
-    PressKey(widget, Qt::Key_F1);
+    acquisition_qt_test::PressKey(widget, Qt::Key_F1);
     ASSERT_EQ(a.bMonitoring, 1);
-    ASSERT_TRUE(WaitFor([&] { return a.MonitorLoop()->PassesDrawn() >= 20; }));
+    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.MonitorLoop()->PassesDrawn() >= 20; }));
     const QImage& image = widget->BackingImage();
     ASSERT_FALSE(image.isNull());
     const int left = platform::LogicalToDevice(a.m_nMonitorLeft, widget->LogPixelsX());
@@ -105,26 +102,26 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
     const int right = platform::LogicalToDevice(a.m_nMonitorLeft + static_cast<int>(20 * 24 * a.fTimeScale),
                                                 widget->LogPixelsX());
     const int bottom = platform::LogicalToDevice(a.nMonitorBottom, widget->LogPixelsY());
-    EXPECT_GT(DarkPixels(image, left + 2, top, right, bottom), 100);
+    EXPECT_GT(acquisition_qt_test::DarkPixels(image, left + 2, top, right, bottom), 100);
 
     // F3 arms, Enter triggers; the record is asked about in the modeless box.
-    PressKey(widget, Qt::Key_F3);
+    acquisition_qt_test::PressKey(widget, Qt::Key_F3);
     ASSERT_EQ(a.bArmed, 1);
-    ASSERT_TRUE(WaitFor([&] { return a.setFLG.status == kFlagArmed && a.MonitorLoop()->PassesDrawn() >= 2; }));
-    PressKey(widget, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return view.m_bStackBoxOpen == 1; }));
+    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.setFLG.status == kFlagArmed && a.MonitorLoop()->PassesDrawn() >= 2; }));
+    acquisition_qt_test::PressKey(widget, Qt::Key_Return);
+    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return view.m_bStackBoxOpen == 1; }));
     EXPECT_EQ(parameter.i_number_of_traces, 13);
     EXPECT_FALSE(ui.TimerActive(a.MonitorLoop(), CMonitorLoop::kPollTimerId));
 
     // Enter answers the box: the record is saved.
-    PressKey(widget, Qt::Key_Return);
+    acquisition_qt_test::PressKey(widget, Qt::Key_Return);
     EXPECT_EQ(view.m_bStackBoxOpen, 0);
-    EXPECT_TRUE(FileExists(home.Path("Data/rlaa0001.sg2")));
+    EXPECT_TRUE(platform::FileExists(home.Path("Data/rlaa0001.sg2")));
     EXPECT_EQ(a.NextID, 2);
     view.OnDestroy();
     window->Detach();
   }
-  SetUi(previous);
+  platform::SetUi(previous);
   delete g_pAcquisition;
   g_pAcquisition = nullptr;
   delete g_pSurveyLine;
