@@ -4,6 +4,7 @@
 // decline.
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 

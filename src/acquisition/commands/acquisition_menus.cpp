@@ -3,22 +3,20 @@
 #include "acquisition/commands/acquisition_command_ids.h"
 
 void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
-  using platform::AddCommandOnce;
-  using platform::FindOrAddPopup;
   platform::MenuItem* top = menu.FindTop("Data acquisition (&D)");
   if (!top) return;
-  AddCommandOnce(*top, "Setting\tF2", ID_ACQUISITION_SETTING);
-  platform::MenuItem& monitor = FindOrAddPopup(*top, "Noise monitor");
-  AddCommandOnce(monitor, "Start\tF1", ID_NOISE_MONITOR_START);
-  AddCommandOnce(monitor, "Stop\tEsc", ID_NOISE_MONITOR_STOP);
-  platform::MenuItem& trigger = FindOrAddPopup(*top, "Trigger");
-  AddCommandOnce(trigger, "Manual trigger\tEnter", ID_MANUAL_TRIGGER);
-  AddCommandOnce(trigger, "Arm\tF3", ID_ARM);
-  platform::MenuItem& option = FindOrAddPopup(*top, "Option");
-  AddCommandOnce(option, "Signal trigger level", ID_SIGNAL_TRIGGER_LEVEL);
-  AddCommandOnce(option, "Calibration", ID_CALIBRATION);
-  platform::MenuItem& device = FindOrAddPopup(option, "External device");
-  AddCommandOnce(device, "D", ID_EXTERNAL_DEVICE_D);
-  AddCommandOnce(device, "E", ID_EXTERNAL_DEVICE_E);
-  AddCommandOnce(*top, "Shut down the computer\tShift+F5", ID_SHUTDOWN_SYSTEM);
+  top->AddCommand("Setting\tF2", ID_ACQUISITION_SETTING);
+  platform::MenuItem& monitor = top->PopupNamed("Noise monitor");
+  monitor.AddCommand("Start\tF1", ID_NOISE_MONITOR_START);
+  monitor.AddCommand("Stop\tEsc", ID_NOISE_MONITOR_STOP);
+  platform::MenuItem& trigger = top->PopupNamed("Trigger");
+  trigger.AddCommand("Manual trigger\tEnter", ID_MANUAL_TRIGGER);
+  trigger.AddCommand("Arm\tF3", ID_ARM);
+  platform::MenuItem& option = top->PopupNamed("Option");
+  option.AddCommand("Signal trigger level", ID_SIGNAL_TRIGGER_LEVEL);
+  option.AddCommand("Calibration", ID_CALIBRATION);
+  platform::MenuItem& device = option.PopupNamed("External device");
+  device.AddCommand("D", ID_EXTERNAL_DEVICE_D);
+  device.AddCommand("E", ID_EXTERNAL_DEVICE_E);
+  top->AddCommand("Shut down the computer\tShift+F5", ID_SHUTDOWN_SYSTEM);
 }
