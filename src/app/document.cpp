@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -133,16 +134,9 @@ int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, 
         return seg2.OpenTextColumnsFile(path, rows, headers, index);
       case 15: {
         file.Close();
-        // The layouts are tried in this order until one gives traces.
-        for (int layout : {3, 6, 4, 5}) {
-          try {
-            CWinFileReader win;
-            const int got = win.OpenWinFile(path, layout, 1.0f, rows, headers, index, winMode, 1);
-            if (got >= 1) return got;
-          } catch (const std::exception&) {
-          }
-        }
-        return 0;
+        // As many channels as the file's first second holds.
+        CWinFileReader win;
+        return std::max(win.OpenWinFile(path, 0, 1.0f, rows, headers, index, winMode, 1), 0);
       }
       case 18:
         file.Close();
@@ -241,11 +235,9 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be opened.", "ファイルを開けません。"), error.c_str()));
     return false;
   }
-  // The type decides the reader; the data kind a name implies is taken only
-  // when the read succeeds.
+  // The type decides the reader; the data kind a name implies (.coh, .pvi)
+  // is taken only when the read succeeds.
   CTraceParams kind;
-  kind.i_data_kind = parameter.i_data_kind;
-  kind.i_data_domain = parameter.i_data_domain;
   const int type = CSeg2File::FileTypeOfOpenFile(path, 1, file, kind);
   m_iFileType = type;
   if (!HasReader(type)) {
@@ -260,12 +252,15 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     return false;
   }
 
+  // What a refused open gives back besides the traces.
   const std::string oldTitle = g_csDataTitle, oldFolder = g_csDataFolder;
+  const int oldLocationKnown = g_bReceiverLocationKnown;
+  const double oldLatitude = g_dReceiverLatitude, oldLongitude = g_dReceiverLongitude;
+  const CRecordInfo oldRecordInfo = *m_pRecordInfo;
   g_csDataTitle = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
 
-  int count = 0;
-  SnapshotBeforeLoad(count);
+  int count = parameter.i_number_of_traces;
   int index = 0;
   if (count > 0) {
     CDlgOpenStatus status;
@@ -273,6 +268,18 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     status.DoModal();
     index = status.m_iChoice == 1 ? count : 0;
   }
+  // The traces in memory become undo level 1 only when the file is kept.
+  CTraceStoreLoad load(index > 0);
+  auto refuse = [&] {
+    load.Abandon();
+    g_csDataTitle = oldTitle;
+    g_csDataFolder = oldFolder;
+    g_bReceiverLocationKnown = oldLocationKnown;
+    g_dReceiverLatitude = oldLatitude;
+    g_dReceiverLongitude = oldLongitude;
+    *m_pRecordInfo = oldRecordInfo;
+    return false;
+  };
   g_bReceiverLocationKnown = 0;
 
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
@@ -298,28 +305,36 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
 
-  // A read that failed, or traces without a sampling interval, leave the
-  // traces in memory as they were.
-  if (n < 1 || !(headers[static_cast<std::size_t>(index)].f_sampling / 1000.0f >= 1e-9f)) {
-    if (n >= 1)
+  // A read that failed, or a trace without a sampling interval (the sort
+  // may make any trace the first), leaves memory as it was.
+  if (n < 1) return refuse();
+  n = std::min(n, s.nMaxTraces - index);
+  for (int i = index; i < index + n; ++i) {
+    if (!(headers[static_cast<std::size_t>(i)].f_sampling / 1000.0f >= 1e-9f)) {
       AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
-    RestoreAfterFailedLoad(count);
-    g_csDataTitle = oldTitle;
-    g_csDataFolder = oldFolder;
-    return false;
+      return refuse();
+    }
   }
-  parameter.i_data_kind = kind.i_data_kind;
-  parameter.i_data_domain = kind.i_data_domain;
-  ReadDataDomainTag(note);
-  // A cancelled shot-location question leaves the appended rows uncounted.
+  if (index == 0) {
+    // New data are waveform data in the time domain unless the file's type
+    // or its tag says otherwise; appended traces take the kind of the data
+    // in memory.
+    parameter.i_data_kind = kind.i_data_kind;
+    parameter.i_data_domain = kind.i_data_domain;
+    if (kind.i_data_kind == 1) parameter.i_display_variant = kind.i_display_variant;
+    ReadDataDomainTag(note);
+  }
+  // A cancelled shot-location question leaves memory as it was.
   bool installed = true;
   if (index > 0) {
     installed = AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
-    m_pView->InstallReadTraces(n, headers.data());
+    installed = m_pView->InstallReadTraces(n, headers.data());
   }
+  if (!installed) return refuse();
+  load.Commit();
   if (m_pView) m_pView->Invalidate();
-  return installed;
+  return true;
 }
 
 bool CMarlock95Doc::SaveFile(const std::string& path) {

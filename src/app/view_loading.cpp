@@ -17,6 +17,7 @@
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -37,26 +38,12 @@ namespace {
 
 int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples); }
 
-float PeakOf(const float* row, int samples) {
-  float peak = 0.0f;
-  for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
-  return peak;
-}
 
 }  // namespace
 
 void SnapshotBeforeLoad(int& count) {
   count = parameter.i_number_of_traces;
   if (count > 0) SaveUndoSnapshot();
-}
-
-void RestoreAfterFailedLoad(int countBefore) {
-  if (countBefore > 0) {
-    RestoreUndoSnapshot();
-    g_TraceStore.bRedoAvailable = 0;
-  } else {
-    parameter.i_number_of_traces = 0;
-  }
 }
 
 void ResetDisplayStateAfterLoad() {
@@ -72,9 +59,9 @@ void ShowLoadInformation(int traces, float samplingMs, int samples) {
                        samples));
 }
 
-void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
+bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
   CTraceStore& s = g_TraceStore;
-  if (!s.pHeaders || !headers) return;
+  if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
   if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
     g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
@@ -112,7 +99,7 @@ void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
       parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
       parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
     }
-    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], TraceSamples(h));
+    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
@@ -122,7 +109,7 @@ void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
   if (!(parameter.f_sampling_ms >= 1e-9f)) {
     AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
     parameter.i_number_of_traces = 0;
-    return;
+    return false;
   }
   if (!(bApplyCurrentConfiguration == 1 && parameter.b_fixed_range == 1)) {
     // A new file is shown from its first sample, and from its first trace
@@ -168,6 +155,7 @@ void CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
   }
   g_fTriggerOffset = s.pHeaders[0].f_delay / 1000.0f;
   if (g_csDataTitle.find("cmp") != std::string::npos) g_bCmpData = 1;
+  return true;
 }
 
 int AppendLoadedTraces(int n, const CHeader* headers) {
@@ -192,7 +180,7 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
     parameter.i_max_samples = std::max(parameter.i_max_samples, h.i_samples);
     parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
     parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
-    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], TraceSamples(h));
+    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
   if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();

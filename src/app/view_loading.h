@@ -14,8 +14,5 @@ void SnapshotBeforeLoad(int& count);
 int AppendLoadedTraces(int n, const CHeader* headers);
 // Time domain, waveform data, long units over 5000 m, filter test reset.
 void ResetDisplayStateAfterLoad();
-// Brings the traces in memory back after a read that failed once the undo
-// snapshot of SnapshotBeforeLoad was taken (count: the traces before).
-void RestoreAfterFailedLoad(int countBefore);
 // The information text shown after a load.
 void ShowLoadInformation(int traces, float samplingMs, int samples);

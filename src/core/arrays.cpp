@@ -1,11 +1,17 @@
 // Offset-indexed float and double matrices and 3-D arrays.
 #include "core/arrays.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+
+#include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void ExitOutOfMemory(const char* what) {
   std::fprintf(stderr, "Marlock: out of memory (%s); the program ends.\n", what);
@@ -32,23 +38,66 @@ void* MustMalloc(std::size_t bytes, const char* what) {
   return p;
 }
 
-void* MustCalloc(std::size_t bytes, const char* what) {
-  void* p = std::calloc(bytes ? bytes : 1, 1);
-  if (!p) ExitOutOfMemory(what);
-  return p;
+// The data blocks of matrices. A large block is a mapping of its own: its
+// pages are zero until written and not in memory until then, and they go
+// back to the system when the block is freed (a heap block could come back
+// from earlier use and would have to be cleared page by page). A small
+// block comes from the heap. Either way a header in front of the data
+// tells how the block was made.
+constexpr std::size_t kBlockHeader = 64;
+constexpr std::size_t kMappedBlockBytes = std::size_t(1) << 20;
+constexpr std::uint64_t kMappedBlock = 0x4d41505045444d58ull;  // "MAPPEDMX"
+constexpr std::uint64_t kHeapBlock = 0x48454150424c4f43ull;    // "HEAPBLOC"
+
+void* NewZeroBlock(std::size_t bytes) {
+  if (bytes > std::numeric_limits<std::size_t>::max() - kBlockHeader) return nullptr;
+  const std::size_t total = bytes + kBlockHeader;
+  auto* head = static_cast<std::uint64_t*>(nullptr);
+  if (total >= kMappedBlockBytes) {
+    void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    head = static_cast<std::uint64_t*>(p);
+    head[0] = kMappedBlock;
+  } else {
+    head = static_cast<std::uint64_t*>(std::calloc(total, 1));
+    if (!head) return nullptr;
+    head[0] = kHeapBlock;
+  }
+  head[1] = total;
+  return reinterpret_cast<unsigned char*>(head) + kBlockHeader;
 }
 
+void FreeZeroBlock(void* data) {
+  if (!data) return;
+  auto* head = reinterpret_cast<std::uint64_t*>(static_cast<unsigned char*>(data) - kBlockHeader);
+  if (head[0] == kMappedBlock)
+    ::munmap(head, static_cast<std::size_t>(head[1]));
+  else
+    std::free(head);
+}
+
+// With `orNull`, a failed allocation gives nullptr instead of ending the
+// program.
 template <typename T>
-T** AllocMatrix(int r0, int r1, int c0, int c1, const char* what) {
+T** AllocMatrix(int r0, int r1, int c0, int c1, const char* what, bool orNull = false) {
   const std::int64_t rows = Extent(r0, r1);
   const std::int64_t cols = Extent(c0, c1);
   if (rows == 0 || cols == 0) return nullptr;
+  constexpr auto kMaxBlock = static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max());
+  if (orNull && static_cast<std::uint64_t>(rows) > kMaxBlock / sizeof(T) / static_cast<std::uint64_t>(cols))
+    return nullptr;
   // Sizes are checked before anything is allocated.
   const std::size_t dataBytes = Bytes(rows * cols, sizeof(T), what);
   const std::size_t rowBytes = Bytes(rows, sizeof(T*), what);
-  auto** rowPtrs = static_cast<T**>(MustMalloc(rowBytes, what));
-  // calloc: the block is zero-filled (lazily, page by page, for large blocks).
-  auto* data = static_cast<T*>(MustCalloc(dataBytes, what));
+  T** rowPtrs;
+  T* data;
+  rowPtrs = static_cast<T**>(orNull ? std::malloc(rowBytes) : MustMalloc(rowBytes, what));
+  data = rowPtrs ? static_cast<T*>(NewZeroBlock(dataBytes)) : nullptr;
+  if (!data) {
+    std::free(rowPtrs);
+    if (orNull) return nullptr;
+    ExitOutOfMemory(what);
+  }
   // Index arithmetic on integers so that row pointers may point before the
   // block when c0 > 0 without forming out-of-range pointers from the block.
   const std::intptr_t base = reinterpret_cast<std::intptr_t>(data);
@@ -65,7 +114,7 @@ void FreeMatrix(T** m, int r0, int c0) {
                                       static_cast<std::intptr_t>(std::int64_t(r0) * std::int64_t(sizeof(T*))));
   T* data = reinterpret_cast<T*>(reinterpret_cast<std::intptr_t>(rowPtrs[0]) +
                                  static_cast<std::intptr_t>(std::int64_t(c0) * std::int64_t(sizeof(T))));
-  std::free(data);
+  FreeZeroBlock(data);
   std::free(rowPtrs);
 }
 
@@ -111,6 +160,9 @@ void Free3D(T*** t, int r0, int c0, int d0) {
 }  // namespace
 
 float** AllocFloatMatrix(int r0, int r1, int c0, int c1) { return AllocMatrix<float>(r0, r1, c0, c1, "float matrix"); }
+float** TryAllocFloatMatrix(int r0, int r1, int c0, int c1) {
+  return AllocMatrix<float>(r0, r1, c0, c1, "float matrix", true);
+}
 double** AllocDoubleMatrix(int r0, int r1, int c0, int c1) {
   return AllocMatrix<double>(r0, r1, c0, c1, "double matrix");
 }
@@ -139,3 +191,31 @@ double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int
 }
 void FreeFloat3DArray(float*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
 void FreeDouble3DArray(double*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
+
+float PeakAbsolute(const float* values, int count) {
+  if (!values || count <= 0) return 0.0f;
+  int i = 0;
+  float peak = 0.0f;
+#if defined(__SSE2__)
+  // Four running maxima of four lanes each; max(v, m) keeps m when v is NaN,
+  // as the comparison of the plain loop does.
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+  for (; i + 16 <= count; i += 16) {
+    m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i), magnitude), m0);
+    m1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 4), magnitude), m1);
+    m2 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 8), magnitude), m2);
+    m3 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 12), magnitude), m3);
+  }
+  for (; i + 4 <= count; i += 4) m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i), magnitude), m0);
+  const __m128 m = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, m);
+  for (float lane : lanes) peak = lane > peak ? lane : peak;
+#endif
+  for (; i < count; ++i) {
+    const float v = std::fabs(values[i]);
+    if (v > peak) peak = v;
+  }
+  return peak;
+}

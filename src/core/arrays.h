@@ -13,6 +13,8 @@
 // Free with the same lower bounds as the allocation.
 
 float** AllocFloatMatrix(int r0, int r1, int c0, int c1);
+// The same, but nullptr when the memory cannot be had (the program goes on).
+float** TryAllocFloatMatrix(int r0, int r1, int c0, int c1);
 double** AllocDoubleMatrix(int r0, int r1, int c0, int c1);
 void FreeFloatMatrix(float** m, int r0, int r1, int c0, int c1);
 void FreeDoubleMatrix(double** m, int r0, int r1, int c0, int c1);
@@ -24,6 +26,11 @@ float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* 
 double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
 void FreeFloat3DArray(float*** t, int r0, int r1, int c0, int c1, int d0, int d1);
 void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int d1);
+
+// The largest absolute value of values[0 .. count - 1] (0 for none); NaN
+// values are passed over. Several lanes at once: it runs at the speed of
+// memory.
+float PeakAbsolute(const float* values, int count);
 
 // Exit code of the program when an allocation cannot be satisfied.
 inline constexpr int kOutOfMemoryExitCode = 10;

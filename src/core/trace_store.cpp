@@ -106,6 +106,9 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
   s.pParamsScratch = new (std::nothrow) CTraceParams;
   if (!s.pParamsScratch) ExitOutOfMemory("undo work space");
   s.pParamsScratch->AllocateArrays(nTraces);
+  s.pParamsBeforeLoad = new (std::nothrow) CTraceParams;
+  if (!s.pParamsBeforeLoad) ExitOutOfMemory("load work space");
+  s.pParamsBeforeLoad->AllocateArrays(nTraces);
   // Every array sized by the capacity follows it.
   for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
     p->AllocateArrays(nTraces);
@@ -132,11 +135,13 @@ void ReleaseBlocks(CTraceStore& s) {
   delete[] s.pHeadersXY;
   delete[] s.pRowScratch;
   delete s.pParamsScratch;
+  delete s.pParamsBeforeLoad;
   s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = nullptr;
   s.pHeaders = s.pHeadersUndo1 = s.pHeadersUndo2 = s.pHeadersStack = nullptr;
   s.pHeadersXY = nullptr;
   s.pRowScratch = nullptr;
   s.pParamsScratch = nullptr;
+  s.pParamsBeforeLoad = nullptr;
   s.nMaxTraces = 0;
   s.nMaxSamples = 0;
   s.nUndoSnapshots = 0;
@@ -169,7 +174,8 @@ void SaveUndoSnapshot() {
     CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameter));
     parameter.CopyTo(parameterUndo2);
   }
-  ++s.nUndoSnapshots;
+  // Two levels hold data: more snapshots cannot be undone.
+  s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
 }
 
 bool RestoreUndoSnapshot() {
@@ -188,7 +194,7 @@ bool RedoUndoneCommand() {
   // current <- undo 2 <- undo 1, undo 1 <- current: the state that Redo
   // replaces is the one a following Undo must bring back.
   RotateLevels(Current(), Undo2(), Undo1(), true);
-  ++s.nUndoSnapshots;
+  s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   s.bRedoAvailable = 0;
   return true;
 }
@@ -214,4 +220,111 @@ void GetCurrentHeaders(int& n, CHeader* target) {
   n = g_TraceStore.pHeaders ? LevelCount(parameter) : 0;
   if (!target) return;
   for (int i = 0; i < n; ++i) target[i] = g_TraceStore.pHeaders[i];
+}
+
+namespace {
+
+void FreeRows(float** rows) {
+  FreeFloatMatrix(rows, 0, g_TraceStore.nMaxTraces - 1, 0, g_TraceStore.nMaxSamples - 1);
+}
+
+}  // namespace
+
+CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_snapshotWhenEmpty(snapshotWhenEmpty) {
+  CTraceStore& s = g_TraceStore;
+  if (!Allocated() || !s.pParamsBeforeLoad) return;
+  m_open = true;
+  m_countBefore = LevelCount(parameter);
+  parameter.CopyTo(*s.pParamsBeforeLoad);
+  if (s.pHeadersXY) {
+    m_coordinates = NewArray<CHeaderXY>(s.nMaxTraces, "trace coordinates");
+    std::copy(s.pHeadersXY, s.pHeadersXY + s.nMaxTraces, m_coordinates);
+  }
+  if (m_countBefore == 0) return;  // nothing in memory: nothing to keep, no snapshot
+  float** rows = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  CHeader* headers = rows ? new (std::nothrow) CHeader[static_cast<std::size_t>(s.nMaxTraces)] : nullptr;
+  if (!headers) {
+    // No room for a second set: the snapshot is taken as every command takes it.
+    FreeRows(rows);
+    SaveUndoSnapshot();
+    m_snapshot = true;
+    return;
+  }
+  if (keepTraces) CopyLevel(s.pHeaders, s.ppData, headers, rows, m_countBefore);
+  m_rows = s.ppData;
+  m_headers = s.pHeaders;
+  s.ppData = rows;
+  s.pHeaders = headers;
+  m_aside = true;
+}
+
+CTraceStoreLoad::~CTraceStoreLoad() { Abandon(); }
+
+void CTraceStoreLoad::Commit() {
+  if (!m_open) return;
+  m_open = false;
+  CTraceStore& s = g_TraceStore;
+  delete[] m_coordinates;
+  m_coordinates = nullptr;
+  const CTraceParams& before = *s.pParamsBeforeLoad;
+  if (!m_aside && !m_snapshot && m_snapshotWhenEmpty) {
+    // The snapshot of an empty memory: no rows to copy. Undo level 2 takes
+    // the blocks of undo level 1 (or, at the first snapshot, holds no traces
+    // either); undo level 1 holds no traces.
+    if (s.nUndoSnapshots > 0) {
+      std::swap(s.ppDataUndo1, s.ppDataUndo2);
+      std::swap(s.pHeadersUndo1, s.pHeadersUndo2);
+      parameterUndo1.CopyTo(parameterUndo2);
+    } else {
+      before.CopyTo(parameterUndo2);
+    }
+    before.CopyTo(parameterUndo1);
+    s.bRedoAvailable = 0;
+    s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+    return;
+  }
+  if (!m_aside) return;
+  // The set aside becomes undo level 1; undo level 2 gets what undo level 1
+  // held (or, at the first snapshot, the set aside too), as SaveUndoSnapshot
+  // gives it.
+  if (s.nUndoSnapshots > 0) {
+    FreeRows(s.ppDataUndo2);
+    delete[] s.pHeadersUndo2;
+    s.ppDataUndo2 = s.ppDataUndo1;
+    s.pHeadersUndo2 = s.pHeadersUndo1;
+    parameterUndo1.CopyTo(parameterUndo2);
+  } else {
+    CopyLevel(m_headers, m_rows, s.pHeadersUndo2, s.ppDataUndo2, m_countBefore);
+    before.CopyTo(parameterUndo2);
+    FreeRows(s.ppDataUndo1);
+    delete[] s.pHeadersUndo1;
+  }
+  s.ppDataUndo1 = m_rows;
+  s.pHeadersUndo1 = m_headers;
+  before.CopyTo(parameterUndo1);
+  m_rows = nullptr;
+  m_headers = nullptr;
+  s.bRedoAvailable = 0;
+  s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+}
+
+void CTraceStoreLoad::Abandon() {
+  if (!m_open) return;
+  m_open = false;
+  CTraceStore& s = g_TraceStore;
+  if (m_aside) {
+    FreeRows(s.ppData);
+    delete[] s.pHeaders;
+    s.ppData = m_rows;
+    s.pHeaders = m_headers;
+    m_rows = nullptr;
+    m_headers = nullptr;
+  } else if (m_snapshot) {
+    RestoreUndoSnapshot();
+    s.bRedoAvailable = 0;
+  }
+  s.pParamsBeforeLoad->CopyTo(parameter);
+  if (m_coordinates && s.pHeadersXY) std::copy(m_coordinates, m_coordinates + s.nMaxTraces, s.pHeadersXY);
+  delete[] m_coordinates;
+  m_coordinates = nullptr;
 }

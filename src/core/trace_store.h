@@ -49,6 +49,9 @@ struct CTraceStore {
   // parameter object of full capacity: nothing is allocated per command.
   float* pRowScratch = nullptr;
   CTraceParams* pParamsScratch = nullptr;
+  // The parameters and coordinates as they were when a file began to be
+  // read into memory (see CTraceStoreLoad).
+  CTraceParams* pParamsBeforeLoad = nullptr;
 };
 
 extern CTraceStore g_TraceStore;
@@ -66,6 +69,9 @@ bool CheckTraceStoreCapacity(int nTraces, int nSamples, std::string* error = nul
 bool AllocateTraceStore(int nTraces, int nSamples, std::string* error = nullptr);
 // Releases the matrices and header arrays (capacity 0).
 void FreeTraceStore();
+
+// Largest value of nUndoSnapshots: only two levels of data exist.
+inline constexpr int kUndoLevels = 2;
 
 // Pushes the current set into the undo levels; clears bRedoAvailable.
 void SaveUndoSnapshot();
@@ -86,3 +92,37 @@ void CopyCurrentHeaders(CHeader* target);
 // Stores the number of traces in memory in n and copies all ten members of
 // their current headers into target[0 .. n-1].
 void GetCurrentHeaders(int& n, CHeader* target);
+
+// Reading a file into memory as one step that is kept whole or taken back
+// whole. While it runs, the reader writes into a current set of its own:
+// when traces are in memory, the current rows and headers are set aside
+// (with `keepTraces`, for an append, the traces in memory are copied into
+// the new set first). Commit makes the state before the read undo level 1,
+// exactly as SaveUndoSnapshot before the read would have done, without
+// copying the set aside; with no traces in memory it takes no snapshot,
+// unless `snapshotWhenEmpty` (the commands that always take one). Abandon
+// (also by the destructor when neither was called) brings back the current
+// set, both undo levels, the snapshot count, Redo, `parameter` and the
+// coordinates exactly as they were.
+class CTraceStoreLoad {
+ public:
+  explicit CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty = false);
+  ~CTraceStoreLoad();
+  CTraceStoreLoad(const CTraceStoreLoad&) = delete;
+  CTraceStoreLoad& operator=(const CTraceStoreLoad&) = delete;
+
+  // Traces in memory when the read began.
+  int CountBefore() const { return m_countBefore; }
+  void Commit();
+  void Abandon();
+
+ private:
+  bool m_open = false;
+  bool m_aside = false;      // the current set was set aside (traces were in memory)
+  bool m_snapshot = false;   // no room for a set of its own: a plain snapshot was taken
+  bool m_snapshotWhenEmpty = false;
+  int m_countBefore = 0;
+  float** m_rows = nullptr;  // the current set before the read
+  CHeader* m_headers = nullptr;
+  CHeaderXY* m_coordinates = nullptr;
+};

@@ -27,6 +27,10 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
     oflags |= O_CREAT;
     if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
   }
+  // A file opened for reading must be a regular file: a FIFO or a device
+  // would block the program (at the open or at the first read). It is opened
+  // without blocking and refused before anything is read.
+  if (access == O_RDONLY) oflags |= O_NONBLOCK;
   int fd = ::open(path.c_str(), oflags, 0666);  // the user's umask applies
   if (fd < 0) {
     if (error) *error = path + ": " + Reason(errno);
@@ -37,6 +41,14 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
     ::close(fd);
     if (error) *error = path + ": " + Reason(EISDIR);
     return false;
+  }
+  if (access == O_RDONLY) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      if (error) *error = path + ": not a regular file";
+      return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   const char* mode = access == O_RDWR ? "r+b" : access == O_WRONLY ? "wb" : "rb";
   m_fp = fdopen(fd, mode);
@@ -115,6 +127,22 @@ void CFile::Flush() {
 }
 
 std::string CFile::GetFileName() const { return FileNameOf(m_path); }
+
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const bool stated = fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = stated && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* fp = fdopen(fd, mode);
+  if (!fp) ::close(fd);
+  return fp;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error) {
   CFile f;

@@ -64,6 +64,11 @@ class CFile {
   bool m_writable = false;
 };
 
+// Opens a regular file as a C stream for reading ("rb" or "r"): nullptr when
+// it cannot be opened or is not a regular file (a FIFO or a device would
+// block the program), with errno set.
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb");
+
 // Reads a whole file into memory; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 

@@ -1,6 +1,10 @@
 #include "core/arrays.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,40 @@ TEST(Arrays, EmptyRangesYieldNothing) {
   FreeFloatMatrix(nullptr, 3, 2, 0, 1);
   int error = 1;
   EXPECT_EQ(AllocDouble3DArray(0, 1, 0, 1, 5, 4, error), nullptr);
+}
+
+TEST(FloatMatrix, LargeAndSmallBlocksAreZeroAndGoBack) {
+  // 2 MB (a block of its own) and 4 KB (from the heap), several times over.
+  for (int round = 0; round < 3; ++round) {
+    for (int columns : {1024, 8}) {
+      float** m = AllocFloatMatrix(0, 511, 0, columns - 1);
+      for (int i : {0, 255, 511})
+        for (int j : {0, columns - 1}) ASSERT_EQ(m[i][j], 0.0f);
+      m[511][columns - 1] = 1.0f;
+      FreeFloatMatrix(m, 0, 511, 0, columns - 1);
+    }
+  }
+  float** none = TryAllocFloatMatrix(0, INT_MAX - 1, 0, INT_MAX - 1);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST(Arrays, PeakAbsoluteIsTheLargestMagnitudeAndPassesOverNaN) {
+  std::vector<float> v(103);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::sin(0.37f * static_cast<float>(k)) * static_cast<float>(k % 7);
+  for (int count : {0, 1, 3, 4, 15, 16, 17, 64, 103}) {
+    float expected = 0.0f;
+    for (int k = 0; k < count; ++k) expected = std::max(expected, std::fabs(v[k]));
+    EXPECT_EQ(PeakAbsolute(v.data(), count), expected) << count;
+  }
+  v[40] = -250.0f;
+  v[41] = std::nanf("");
+  v[101] = std::nanf("");
+  EXPECT_EQ(PeakAbsolute(v.data(), 103), 250.0f);
+  v[2] = -std::numeric_limits<float>::infinity();
+  EXPECT_EQ(PeakAbsolute(v.data(), 103), std::numeric_limits<float>::infinity());
+  const float negativeZero[5] = {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f};
+  EXPECT_FALSE(std::signbit(PeakAbsolute(negativeZero, 5)));
+  EXPECT_EQ(PeakAbsolute(nullptr, 4), 0.0f);
 }
 
 TEST(ArraysDeathTest, ImpossibleAllocationEndsWithExitCode10) {

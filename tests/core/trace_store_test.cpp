@@ -104,6 +104,27 @@ TEST_F(TraceStore, UndoTwiceWalksBackThroughBothStatesWithTheirCounts) {
   EXPECT_FALSE(RestoreUndoSnapshot());
 }
 
+TEST_F(TraceStore, NoMoreThanTwoUndosAreOfferedWhateverTheSnapshots) {
+  // States 1..4 with a snapshot before each change: only the two levels
+  // that exist can be walked back, and no state comes round again.
+  MakeState(1, 3);
+  for (int tag = 2; tag <= 4; ++tag) {
+    SaveUndoSnapshot();
+    MakeState(tag, tag);
+  }
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 2);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ExpectCurrent(3, 3);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ExpectCurrent(2, 2);
+  EXPECT_FALSE(RestoreUndoSnapshot());
+  ExpectCurrent(2, 2);
+  // Redo after an Undo counts the same way.
+  ASSERT_TRUE(RedoUndoneCommand());
+  SaveUndoSnapshot();
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 2);
+}
+
 struct RedoCase {
   const char* steps;  // U = Undo, R = Redo, S = snapshot then a new state 9
   int currentTag;

@@ -65,24 +65,30 @@ TEST_F(CdmTest, EmptyLineSwitchesToTheSecondLayoutAndNothingReadChangesNothing) 
   }
 }
 
-TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackTimesAThousand) {
+TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackAsWritten) {
   LoadShot();
-  // The written times have millisecond resolution: intervals are kept from 1 ms on.
-  for (int i = 0; i < 12; ++i) g_TraceStore.pHeaders[i].f_sampling = 2000.0f;
   platform::SetCurrentFolder(home.Home());
   CSeg2File seg2;
-  EXPECT_EQ(seg2.WriteCdmFiles("rlxy1234.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData), 12);
-  EXPECT_TRUE(platform::FileExists(File("xy123401.cdm")));
-  EXPECT_TRUE(platform::FileExists(File("xy123412.cdm")));
-  const std::string text = testsupport::ReadFileBytes(File("xy123401.cdm"));
-  EXPECT_EQ(text.rfind(" File=rlxy1234.sg2    ch. 1\n                        unit\n\n", 0), 0u);
+  // Intervals of a millisecond and more keep the usual three decimals;
+  // finer ones (a quarter millisecond, 31.25 microseconds) are written with
+  // as many as they need. Every value reads back as it was in memory.
+  for (float interval : {2000.0f, 250.0f, 31.25f}) {
+    for (int i = 0; i < 12; ++i) g_TraceStore.pHeaders[i].f_sampling = interval;
+    g_TraceStore.ppData[2][5] = 1.0e-7f;  // a value "%10.6f" cannot carry
+    EXPECT_EQ(seg2.WriteCdmFiles("rlxy1234.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData), 12);
+    EXPECT_TRUE(platform::FileExists(File("xy123401.cdm")));
+    EXPECT_TRUE(platform::FileExists(File("xy123412.cdm")));
+    const std::string text = testsupport::ReadFileBytes(File("xy123401.cdm"));
+    EXPECT_EQ(text.rfind(" File=rlxy1234.sg2    ch. 1\n                        unit\n\n", 0), 0u);
+    if (interval == 2000.0f) EXPECT_NE(text.find("\n       1 00:00:00.002 "), std::string::npos) << text.substr(0, 200);
 
-  CHeader h;
-  std::vector<float> row(viewtest::kTestMaxSamples);
-  ASSERT_EQ(seg2.ReadCdmFile(File("xy123403.cdm"), h, row.data(), viewtest::kTestMaxSamples), 1);
-  EXPECT_EQ(h.i_samples, H(2).i_samples);
-  EXPECT_NEAR(h.f_sampling, H(2).f_sampling, 0.01f);
-  for (int j = 0; j < h.i_samples; ++j) ASSERT_NEAR(row[j], S(2, j) * 1000.0f, 1e-3f) << j;
+    CHeader h;
+    std::vector<float> row(viewtest::kTestMaxSamples);
+    ASSERT_EQ(seg2.ReadCdmFile(File("xy123403.cdm"), h, row.data(), viewtest::kTestMaxSamples), 1);
+    EXPECT_EQ(h.i_samples, H(2).i_samples);
+    EXPECT_EQ(h.f_sampling, interval);
+    for (int j = 0; j < h.i_samples; ++j) ASSERT_EQ(row[j], S(2, j)) << interval << " " << j;
+  }
 
   std::vector<std::int32_t> flags(viewtest::kTestMaxTraces, 0);
   flags[0] = flags[4] = 1;

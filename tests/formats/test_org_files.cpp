@@ -107,6 +107,23 @@ TEST_F(OrgTest, DamagedFilesAreRefusedWithTheRowsUntouched) {
   }
 }
 
+TEST_F(OrgTest, AFileShorterThanItsHeaderSaysHowManyTracesWereRead) {
+  OrgFile f;
+  f.traces = "12";
+  f.gains.assign(12, "10");
+  f.data = Ramp(12, 4);
+  const std::string whole = f.Bytes();
+  Write("cut.ORG", whole.substr(0, 6144 + (whole.size() - 6144) / 6));  // two of the twelve traces
+  ASSERT_EQ(ReadOrg("cut.ORG"), 2);
+  EXPECT_TRUE(MessageShown("2 complete traces of the 12")) << ui().LastMessage();
+  // A whole file, and a read that stops at the capacity, say nothing of the kind.
+  ui().messages.clear();
+  Write("whole.ORG", whole);
+  ASSERT_EQ(ReadOrg("whole.ORG"), 12);
+  ASSERT_EQ(ReadOrg("whole.ORG", viewtest::kTestMaxTraces - 5), 5);
+  EXPECT_FALSE(MessageShown("complete traces of the"));
+}
+
 TEST_F(OrgTest, ReadingStopsAtTheCapacity) {
   OrgFile f;
   f.traces = "40";

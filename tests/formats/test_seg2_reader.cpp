@@ -361,6 +361,61 @@ TEST_F(Seg2ReaderTest, ThroughAnOpenFile) {
   EXPECT_EQ(data[0][2], 3.0f);
 }
 
+TEST_F(Seg2ReaderTest, DescriptorScanGivesWhatOpeningGives) {
+  // The component in TRACE_TYPE (as this program writes it), gain, delay,
+  // positions to the nearest centimetre, and keywords after the first 1024
+  // bytes of a long descriptor; coordinates and a recorded channel on some
+  // traces only.
+  StandardFile f;
+  for (int i = 0; i < 4; ++i) {
+    auto& t = f.AddTrace();
+    char rl[64];
+    std::snprintf(rl, sizeof rl, "RECEIVER_LOCATION %.3f", -0.016 + i);
+    t.strings = {"DELAY -0.0025", "FIXED_GAIN 24 DB", rl, "SAMPLE_INTERVAL 0.000125", "SOURCE_LOCATION -3.5",
+                 "TRACE_TYPE 3"};
+    if (i == 1) t.strings = {"NOTE " + std::string(1200, 'x'), "LATITUDE 35.5", "LONGITUDE 139.25",
+                             "MANUAL_CHANNEL_NUMBER 17", "SAMPLE_INTERVAL 0.00025", "TRACE_TYPE 2"};
+    if (i == 2) t.strings.push_back("MANUAL_CHANNEL_NUMBER 5");
+    t.samples = 3;
+    t.data = FloatData(f, {1, 2, float(i)});
+  }
+  WriteBytes(File("a.sg2"), f.Bytes());
+  CSeg2File seg2;
+  ASSERT_EQ(seg2.OpenSeg2FileWithCoordinates(File("a.sg2"), rows.data(), headers.data(), 0, 1, xy.data()), 4);
+  // What an earlier scan left in the arrays does not stay.
+  std::vector<CHeader> scanned(8);
+  std::vector<CHeaderXY> scannedXY(8);
+  for (CHeader& h : scanned) h.i_recorded_channel = 99;
+  for (CHeaderXY& c : scannedXY) c.f_latitude = c.f_longitude = 12.0f;
+  CRecordInfo record;
+  ASSERT_EQ(seg2.OpenSeg2HeadersWithCoordinates(File("a.sg2"), scanned.data(), scannedXY.data(), record), 4);
+  for (int i = 0; i < 4; ++i) {
+    const CHeader& a = headers[i];
+    const CHeader& b = scanned[i];
+    EXPECT_EQ(b.i_channel, a.i_channel) << i;
+    EXPECT_EQ(b.i_receiver, a.i_receiver) << i;
+    EXPECT_EQ(b.f_receiver, a.f_receiver) << i;
+    EXPECT_EQ(b.i_source, a.i_source) << i;
+    EXPECT_EQ(b.i_gain, a.i_gain) << i;
+    EXPECT_EQ(b.i_component, a.i_component) << i;
+    EXPECT_EQ(b.f_delay, a.f_delay) << i;
+    EXPECT_EQ(b.f_sampling, a.f_sampling) << i;
+    EXPECT_EQ(b.i_samples, a.i_samples) << i;
+    EXPECT_EQ(b.i_recorded_channel, a.i_recorded_channel) << i;
+    EXPECT_EQ(scannedXY[i].f_latitude, xy[i].f_latitude) << i;
+    EXPECT_EQ(scannedXY[i].f_longitude, xy[i].f_longitude) << i;
+  }
+  EXPECT_EQ(scanned[0].i_component, 3);
+  EXPECT_EQ(scanned[0].i_gain, 24);
+  EXPECT_FLOAT_EQ(scanned[0].f_delay, -2500.0f);
+  EXPECT_EQ(scanned[0].i_receiver, -2);
+  EXPECT_FLOAT_EQ(scanned[1].f_sampling, 250.0f);
+  EXPECT_EQ(scanned[1].i_recorded_channel, 17);
+  EXPECT_EQ(scanned[3].i_recorded_channel, 0);
+  EXPECT_FLOAT_EQ(scannedXY[1].f_latitude, 35.5f);
+  EXPECT_EQ(scannedXY[2].f_latitude, kNoGeographicPosition);
+}
+
 TEST(Seg2Time, GpsSentenceAndMissingTime) {
   std::string text, none = "nothing";
   std::int64_t t = 0;

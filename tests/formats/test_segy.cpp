@@ -319,6 +319,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Counts, capacity, first index ----
 
+TEST_F(StoreTest, AFileCutInsideATraceSaysHowManyTracesWereRead) {
+  SegySpec s;
+  s.traces = 6;
+  const std::string whole = SegyBytes(s);
+  testsupport::WriteFileBytes(File("cut.sgy"), whole.substr(0, whole.size() - 7));
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSegyFile(File("cut.sgy"), rows.data(), headers.data(), nullptr, 0, 0), 5);
+  EXPECT_TRUE(MessageShown("5 complete traces of the 6")) << ui().LastMessage();
+  // A whole file says nothing of the kind.
+  ui().messages.clear();
+  testsupport::WriteFileBytes(File("whole.sgy"), whole);
+  ASSERT_EQ(reader.OpenSegyFile(File("whole.sgy"), rows.data(), headers.data(), nullptr, 0, 0), 6);
+  EXPECT_FALSE(MessageShown("complete traces of the"));
+}
+
 TEST_F(StoreTest, CapacityKeepsTheFirstTracesOneMetreApartAndSaysSo) {
   Capacity(100, 16);
   SegySpec s;

@@ -56,6 +56,7 @@ TEST_F(SeismometerTest, MaximumCutsTheTraceAndBadFilesChangeNothing) {
   };
   const Case cases[] = {{"rate 0", SeismometerText("0", 20), -1},
                         {"rate negative", SeismometerText("-100", 20), -1},
+                        {"rate so small the interval is infinite", SeismometerText("1e-40", 20), -1},
                         {"no rate", "1 STN 2 3 4 5 6 7.5\n1 2 3\n", -1},
                         {"empty", "", -1},
                         {"no samples", SeismometerText("100", 0), 0}};

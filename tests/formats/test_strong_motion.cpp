@@ -192,6 +192,18 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
   KNetFile noRate;
   noRate.frequency = 0;
   noRate.counts.assign(10, 1);
+  // Coordinates that cannot be read would put the station thousands of
+  // kilometres away: such a file is refused like one without a scale.
+  auto withField = [](const std::string& label, const std::string& value) {
+    std::string text = KNetFile().Text();
+    const std::size_t at = text.find(label);
+    const std::size_t end = text.find('\n', at);
+    return text.substr(0, at + 18) + value + text.substr(end);
+  };
+  // Binary: three counts stated, two present after the header lines (the
+  // header text must not be read as samples).
+  std::string shortBinary = "BINARY\nNDATA=     3\n2.0            0.0100\n";
+  shortBinary += std::string(8, '\1');
   struct Case {
     std::string text;
     const char* message;
@@ -200,6 +212,11 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
                {noRate.Text(), "no samples"},
                {"NDATA=99999 dT=0.01\n1 2 3\n", "more than it holds"},
                {"BINARY\nNDATA=  1000\n2.0 0.01\n", "more than it holds"},
+               {shortBinary, "more than it holds after its header"},
+               {withField("Station Lat.", "nan"), "coordinates cannot be read"},
+               {withField("Station Long.", "east"), "coordinates cannot be read"},
+               {withField("Lat.", "  inf"), "coordinates cannot be read"},
+               {withField("Long.", ""), "coordinates cannot be read"},
                {"BINARY\nNDATA=     1\n0.0            0.0100\nabcd", "scale factor"}};
   int k = 0;
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
-// File > Option > etc. > Win format file: the open command with its second
-// attempt at six channels, appending, and the two options.
+// File > Option > etc. > Win format file: the open command (the channel
+// count from the file's first second), appending, and the two options; WIN
+// files opened through the document.
 #include <cmath>
 
 #include "core/dialogs/generic_dialogs.h"
@@ -54,14 +55,45 @@ TEST_F(WinCommandTest, ThreeChannelFileOpensAsThreeComponents) {
   EXPECT_EQ(g_nLoadCount, 1);
 }
 
-TEST_F(WinCommandTest, SixChannelFileIsReadAgainAsSix) {
-  OpenWin("six.win", wintest::File(2, 6, 100, 1));
-  EXPECT_TRUE(MessageShown("Sampling rate =")) << ui().LastMessage();
-  ASSERT_EQ(Count(), 3);
-  for (int t = 0; t < 3; ++t) {
-    EXPECT_EQ(H(t).i_component, t + 1);
-    EXPECT_TRUE(SameShape(t, t)) << t;
+TEST_F(WinCommandTest, ChannelCountComesFromTheFirstSecondWithoutAMessage) {
+  // Six channels give their first three; one and two channels open as they are.
+  struct Case {
+    int channels, traces;
+  } cases[] = {{6, 3}, {1, 1}, {2, 2}, {3, 3}};
+  for (const Case& c : cases) {
+    ui().messages.clear();
+    OpenWin("rec.win", wintest::File(2, c.channels, 100, 1));
+    EXPECT_FALSE(MessageShown("Sampling rate =")) << c.channels << ": " << ui().LastMessage();
+    ASSERT_EQ(Count(), c.traces) << c.channels;
+    for (int t = 0; t < c.traces; ++t) {
+      EXPECT_EQ(H(t).i_component, c.traces == 3 ? t + 1 : 1);
+      EXPECT_EQ(H(t).i_samples, 200);
+      EXPECT_TRUE(SameShape(t, t)) << c.channels << " " << t;
+    }
   }
+}
+
+TEST_F(WinCommandTest, TheDocumentOpensOneAndTwoChannelFilesAndNamesTheRealRate) {
+  for (int channels : {1, 2}) {
+    ui().messages.clear();
+    testsupport::WriteFileBytes(File("rec.win"), wintest::File(3, channels, 200, 2));
+    if (Count() > 0) ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, IDOK});
+    ASSERT_TRUE(doc->OnOpenDocument(File("rec.win"))) << channels;
+    EXPECT_FALSE(MessageShown("Sampling rate =")) << ui().LastMessage();
+    ASSERT_EQ(Count(), channels);
+    EXPECT_EQ(H(0).i_samples, 600);
+    EXPECT_FLOAT_EQ(H(0).f_sampling, 5000.0f);
+  }
+  // A rate the reader does not take is named once, as the file has it.
+  ui().messages.clear();
+  testsupport::WriteFileBytes(File("fast.win"), wintest::File(2, 1, 500, 1));
+  ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, IDOK});
+  EXPECT_FALSE(doc->OnOpenDocument(File("fast.win")));
+  int rateMessages = 0;
+  for (const auto& m : ui().messages) rateMessages += m.text.find("Sampling rate =") != std::string::npos;
+  EXPECT_EQ(rateMessages, 1);
+  EXPECT_TRUE(MessageShown("Sampling rate = 500 Hz."));
+  EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(WinCommandTest, RefusedFileLeavesTheTraces) {

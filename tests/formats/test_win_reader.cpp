@@ -148,8 +148,36 @@ TEST_F(WinReaderTest, RefusalsLeaveMemoryAsItWas) {
     EXPECT_TRUE(Shown(c.message)) << c.message << " / " << scripted.ui.LastMessage();
     EXPECT_TRUE(Untouched()) << c.message;
   }
-  // A six-channel file read as three channels loses the block boundaries.
-  EXPECT_LT(Read(File(4, 6, 100, 1), 3, 0), 1);
+}
+
+TEST_F(WinReaderTest, SecondsAreWalkedByTheirLengthAndTheChannelsCounted) {
+  for (int channels : {1, 2, 3, 5, 6}) {
+    const std::string bytes = File(3, channels, 250, 3);
+    EXPECT_EQ(CWinFileReader::CountChannels(bytes.data(), bytes.size()), channels);
+    // Without a count the reader takes the first second's.
+    ASSERT_EQ(Read(bytes, 0, 0), channels);
+    for (int t = 0; t < channels; ++t) {
+      EXPECT_EQ(headers[t].i_samples, 750);
+      EXPECT_EQ(g_TraceStore.ppData[t][749], Wave(t, 749)) << channels << " " << t;
+    }
+  }
+  // Fewer channels than the file holds: the first ones, second after second.
+  ASSERT_EQ(Read(File(4, 6, 100, 1), 3, 0), 3);
+  EXPECT_EQ(headers[2].i_samples, 400);
+  EXPECT_EQ(g_TraceStore.ppData[2][399], Wave(2, 399));
+  // A first second whose blocks do not fill its length cannot be counted.
+  std::string bad = File(2, 2, 100, 1);
+  bad[3] = static_cast<char>(bad[3] + 1);
+  EXPECT_EQ(CWinFileReader::CountChannels(bad.data(), bad.size()), 0);
+  EXPECT_EQ(CWinFileReader::CountChannels(bad.data(), 6), 0);
+  scripted.ui.messages.clear();
+  FreeTraceStore();
+  ASSERT_TRUE(AllocateTraceStore(8, 8000));
+  for (int t = 0; t < 8; ++t)
+    for (int j = 0; j < 8000; ++j) g_TraceStore.ppData[t][j] = 0.5f;
+  headers.assign(8, CHeader());
+  EXPECT_EQ(Read(bad, 0, 0), CWinFileReader::kDamaged);
+  EXPECT_TRUE(Shown("cannot read this file"));
   EXPECT_TRUE(Untouched());
 }
 

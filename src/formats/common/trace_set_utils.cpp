@@ -10,12 +10,14 @@
 #include <set>
 #include <utility>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -113,8 +115,7 @@ int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
 float CSeg2File::MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers) {
   float overall = 0.0f;
   for (int i = 0; i < count; ++i) {
-    float m = 0.0f;
-    for (int k = 0; k < headers[i].i_samples; ++k) m = std::max(m, std::fabs(rows[i][k]));
+    const float m = PeakAbsolute(rows[i], headers[i].i_samples);
     if (maxima) maxima[i] = m;
     overall = std::max(overall, m);
   }
@@ -161,7 +162,7 @@ void CSeg2File::MedianSmoothCurve(int count, float* values, int windowLength) {
 
 int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers, int count, const std::string& path) {
   if (count <= 0 || !rows || !headers) return 0;
-  std::FILE* f = std::fopen(path.c_str(), "r");
+  std::FILE* f = platform::OpenStreamForReading(path, "r");
   if (!f) return 0;
   struct KeyRow {
     int trace, receiver, source, component;

@@ -9,6 +9,7 @@
 #include "formats/text/import_export_text.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -82,7 +83,7 @@ int CRadarRead::ReadRadarTextFile(int& samples, float& interval, int& scans, flo
 }
 
 int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows) {
-  FilePtr fp(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  FilePtr fp(path.empty() ? nullptr : platform::OpenStreamForReading(path, "rb"));
   if (!fp) {
     AfxMessageBox("Data file could not be opened");
     return -1;

@@ -12,6 +12,7 @@
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_imports_support.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -133,7 +134,7 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
   const std::int64_t base = LogCalendarSeconds(2013, 1, 1, 0, 0, 0);
 
   CLogRecordList list(100000000);
-  std::FILE* fp = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+  std::FILE* fp = path.empty() ? nullptr : platform::OpenStreamForReading(path, "r");
   if (!fp) {
     AfxMessageBox("error in opening file");
     return 0;

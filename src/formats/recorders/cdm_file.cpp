@@ -1,11 +1,14 @@
 // Data-logger .cdm files (document type 10): one channel per text file.
 // Two header lines, then one sample per line; an empty line switches to
-// the second column layout. The writers put every trace (or every flagged
+// the second column layout. Values are read as the logger wrote them and
+// written in the same unit; times are written with as many decimals as the
+// sampling interval needs. The writers put every trace (or every flagged
 // trace) into its own file "<base><channel>.cdm" in the current folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -45,7 +49,49 @@ std::string_view Columns(const std::string& line, std::size_t from, std::size_t 
   return std::string_view(line).substr(from, count);
 }
 
-// Writes one trace; false when the file cannot be created or written.
+// The time and the value of a line of the second layout: the time in
+// columns 16 to 21, the value from column 22 on. A time whose digits run on
+// past column 21 and are followed by a blank and a value (files written with
+// finer times) is read whole, and the value after it.
+void SecondLayoutFields(const std::string& line, std::optional<double>& time, std::optional<double>& value) {
+  time = recorder::ParseDouble(Columns(line, 16, 6));
+  value = recorder::ParseDouble(Columns(line, 22, kLineChars));
+  if (line.size() <= 22 || line[21] < '0' || line[21] > '9' || line[22] < '0' || line[22] > '9') return;
+  std::size_t end = 22;
+  while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.')) ++end;
+  if (end >= line.size() || line[end] != ' ') return;
+  const auto longTime = recorder::ParseDouble(std::string_view(line).substr(16, end - 16));
+  const auto after = recorder::ParseDouble(std::string_view(line).substr(end));
+  if (longTime && after) {
+    time = longTime;
+    value = after;
+  }
+}
+
+// Decimals of the written times: three, or as many more (up to nine) as the
+// sampling interval needs to be read back exactly from the first two times.
+int TimeDecimals(float samplingUs) {
+  for (int decimals = 3; decimals < 9; ++decimals) {
+    const std::string text = platform::Format("%.*f", decimals, static_cast<double>(samplingUs) / 1000000.0);
+    const auto back = recorder::ParseDouble(text);
+    if (back && static_cast<float>(std::fabs(*back) * 1000000.0) == samplingUs) return decimals;
+  }
+  return 9;
+}
+
+// A sample value as written: "%10.6f" when that reads back as the same
+// value, else all the digits a float needs.
+std::string ValueText(float value) {
+  std::string text = platform::Format("%10.6f", static_cast<double>(value));
+  const auto back = recorder::ParseDouble(text);
+  if (!back || static_cast<float>(*back) != value) text = platform::Format("%10.9g", static_cast<double>(value));
+  return text;
+}
+
+// Writes one trace; false when the file cannot be created or written. The
+// values are those of the trace, in the unit the data logger's own files
+// hold (what the reader puts into memory), so a file written here reads
+// back as it was written.
 bool WriteCdm(const std::string& name, const std::string& base, int channel, const CHeader& header,
               const float* row) {
   const std::string path = platform::JoinPath(platform::CurrentFolder(), platform::Format("%s%02d.cdm", base.c_str(), channel));
@@ -54,9 +100,10 @@ bool WriteCdm(const std::string& name, const std::string& base, int channel, con
   std::fprintf(fp.get(), " File=%s    ch. %d\n", name.c_str(), channel);
   std::fprintf(fp.get(), "                        unit\n\n");
   const int samples = std::clamp(header.i_samples, 0, g_TraceStore.nMaxSamples);
+  const int decimals = TimeDecimals(header.f_sampling);
   for (int i = 0; i < samples; ++i)
-    std::fprintf(fp.get(), "%8d 00:00:%06.3f %10.6f\n", i, i * static_cast<double>(header.f_sampling) / 1000000.0,
-                 static_cast<double>(row[i]) * 1000.0);
+    std::fprintf(fp.get(), "%8d 00:00:%0*.*f %s\n", i, decimals + 3, decimals,
+                 i * static_cast<double>(header.f_sampling) / 1000000.0, ValueText(row[i]).c_str());
   const bool ok = std::ferror(fp.get()) == 0;
   return std::fclose(fp.release()) == 0 && ok;
 }
@@ -93,7 +140,7 @@ int WriteTraces(const std::string& name, const std::string& base, const CHeader*
 }  // namespace
 
 int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row, int maxLines) {
-  FilePtr fp(std::fopen(path.c_str(), "rb"));
+  FilePtr fp(platform::OpenStreamForReading(path, "rb"));
   if (!fp || !row) return 0;
   std::string line;
   NextLine(fp.get(), line);
@@ -111,8 +158,13 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
       secondLayout = true;
       continue;
     }
-    const auto time = recorder::ParseDouble(secondLayout ? Columns(line, 16, 6) : Columns(line, 20, 6));
-    const auto value = recorder::ParseDouble(secondLayout ? Columns(line, 22, kLineChars) : Columns(line, 26, 8));
+    std::optional<double> time, value;
+    if (secondLayout)
+      SecondLayoutFields(line, time, value);
+    else {
+      time = recorder::ParseDouble(Columns(line, 20, 6));
+      value = recorder::ParseDouble(Columns(line, 26, 8));
+    }
     if (!value) continue;
     if (samples < 2 && time) {
       times[samples] = *time;

@@ -14,6 +14,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -28,7 +29,7 @@ constexpr const char* kTooManyTraces = "Number of traces is too large ! \n\n Max
 
 using FilePtr = platform::StdioFile;
 
-FilePtr OpenForReading(const std::string& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
+FilePtr OpenForReading(const std::string& path) { return FilePtr(platform::OpenStreamForReading(path, "rb")); }
 
 // A diagnostic log in the current folder; writing to it is skipped when it
 // cannot be created.

@@ -59,6 +59,7 @@ int CSeg2File::ReadOrg(platform::CFile& file, float** rows, CHeader* headers, in
     recorder::ShowRefusal(file.GetFilePath(), "The file holds no complete trace.");
     return 0;
   }
+  recorder::ShowTracesMissing(file.GetFilePath(), header.n, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 

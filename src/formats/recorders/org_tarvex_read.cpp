@@ -46,7 +46,7 @@ std::string AskSavePath(const char* name, const char* label, const char* pattern
 // The opening test of the readers: the path opens as a C stream.
 bool OpensForReading(const std::string& path) {
   if (path.empty()) return false;
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = platform::OpenStreamForReading(path, "rb");
   if (!fp) return false;
   std::fclose(fp);
   return true;
@@ -107,8 +107,7 @@ int CTarvexRead::ReadOrgVariant(bool rl, int& m, float& intervalMs, int& n, floa
     recorder::ShowRefusal(m_csPath, "The file holds no complete trace.");
     return 0;
   }
-  if (!rl && traces.Count() < header.n)
-    AfxMessageBox(Format("The file holds %d complete traces of the %d it declares.", traces.Count(), header.n));
+  if (!rl) recorder::ShowTracesMissing(m_csPath, header.n, traces.Count(), recorder::ReadRoomFrom(0).traces);
   BeforeStore();
   traces.StoreInto(rows, nullptr, 0);
   m = traces.rows.front().empty() ? 0 : static_cast<int>(traces.rows.front().size());

@@ -99,4 +99,11 @@ void ShowRefusal(const std::string& path, const std::string& reason) {
   platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), reason.c_str()));
 }
 
+void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room) {
+  if (read >= promised || read >= room) return;
+  ShowRefusal(path, platform::Format("The file is shorter than its header says: it holds %d complete traces of "
+                                     "the %lld it declares.",
+                                     read, static_cast<long long>(promised)));
+}
+
 }  // namespace recorder

@@ -62,6 +62,11 @@ void ShowTooManySamples(int maxSamples);
 // The message of a file that a reader refuses: the path, then the reason.
 void ShowRefusal(const std::string& path, const std::string& reason);
 
+// The message of a file that ends before its last trace: the path, the
+// traces its header promises and those read. Shown only when fewer traces
+// were read than promised and than the room left in memory allows.
+void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room);
+
 // The message the partner maker's readers show when a file cannot be
 // opened; it exists in Japanese only.
 inline constexpr const char* kCannotOpenDataFile = "ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません";

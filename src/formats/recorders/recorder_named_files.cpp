@@ -19,7 +19,7 @@ int WithOpenFile(const std::string& path, Reader read) {
 // The suspension forms first try the path with a C stream, as the old
 // readers did; when that fails the message is shown and the result is 0.
 bool SuspensionFileOpens(const std::string& path) {
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = platform::OpenStreamForReading(path, "rb");
   if (!fp) {
     platform::AfxMessageBox("Cannot open a QEL suspension file");
     return false;

@@ -143,6 +143,7 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
     recorder::ShowRefusal(path, "The file holds no complete trace.");
     return 0;
   }
+  recorder::ShowTracesMissing(path, *n, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 
@@ -165,6 +166,7 @@ int CSeg2File::ReadVelocityLogFile(platform::CFile& file, float** rows, CHeader*
     recorder::ShowRefusal(file.GetFilePath(), "The file holds no complete trace.");
     return 0;
   }
+  recorder::ShowTracesMissing(file.GetFilePath(), header.traces, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 

@@ -1,6 +1,7 @@
 #include "formats/recorders/seismometer_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,12 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
     AfxMessageBox("The first line of the seismometer file gives no sampling frequency above 0.");
     return -1;
   }
+  // The interval (microseconds) must be a number a header holds.
+  const float interval = static_cast<float>(1.0 / frequency * 1000000.0);
+  if (!std::isfinite(interval)) {
+    AfxMessageBox("The sampling frequency of the seismometer file is too small: its interval cannot be held.");
+    return -1;
+  }
 
   std::vector<float> samples;
   std::string_view line;
@@ -77,7 +84,7 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
   CSeg2File::RemoveLinearTrend(samples.data(), count);
   std::copy(samples.begin(), samples.end(), row);
   header.i_samples = count;
-  header.f_sampling = static_cast<float>(1.0 / frequency * 1000000.0);
+  header.f_sampling = interval;
   if (const int component = SeismometerComponentFromName(path)) header.i_component = component;
   return count;
 }

@@ -61,7 +61,6 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
   auto chosen = GetUi().GetOpenFileName(spec);
   if (!chosen || chosen->empty()) return -1;
   path = m_csPath = *chosen;
-  g_csDataTitle = FileNameOf(path);
 
   {
     CFile probe;
@@ -73,10 +72,15 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
   const int first = AskInsertionIndex(currentCount);
   if (first < 0) return -1;
 
+  // The coordinates of the traces read are the file's.
   CSeg2File seg2;
-  const int read = seg2.OpenSeg2FileWithNote(path, rows, headers, first, 1, note);
+  CFile file;
+  const int read = file.Open(path, CFile::modeRead)
+                       ? seg2.ReadSeg2WithScratchInfo(file, rows, headers, first, 1, g_TraceStore.pHeadersXY, note)
+                       : -1;
   // A file the reader refused (it has said why) changes nothing.
   if (read < 1) return -1;
+  g_csDataTitle = FileNameOf(path);
   traces = first + read;
   samples = headers[0].i_samples;
   intervalMs = headers[0].f_sampling / 1000.0f;

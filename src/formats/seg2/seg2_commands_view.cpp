@@ -52,7 +52,9 @@ void CMarlock95View::OnOpenSeg2File() { OpenSeg2FileWithDialog(); }
 int CMarlock95View::OpenSeg2FileWithDialog() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return 0;
-  SaveUndoSnapshot();
+  // The traces in memory become undo level 1 only when a file is kept; a
+  // cancelled or refused open leaves memory and both undo levels as they were.
+  CTraceStoreLoad load(true, true);
   MergePicksOfTracesInMemory();
 
   const int before = parameter.i_number_of_traces;
@@ -70,7 +72,10 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       bExtensionSeg2 = 0;
     CSettingsSection().PutInt("bExtensionSeg2", bExtensionSeg2);
   }
-  if (status == -1) return parameter.i_number_of_traces;
+  if (status == -1) {
+    load.Abandon();
+    return parameter.i_number_of_traces;
+  }
 
   if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
   SetWindowTitleFromPath(path);
@@ -85,8 +90,11 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     dlg.m_fSourceLocation = s.pHeaders[0].i_source / 100.0f;
     dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
     dlg.m_bChangeComponent = 1;
-    // Not confirmed: the appended rows stay behind the counted traces.
-    if (dlg.DoModal() != IDOK) return parameter.i_number_of_traces;
+    // Not confirmed: the traces in memory stay as they were.
+    if (dlg.DoModal() != IDOK) {
+      load.Abandon();
+      return parameter.i_number_of_traces;
+    }
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) s.pHeaders[i].i_component = dlg.m_iComponent + 1;
       parameter.pi_selected[i] = 0;
@@ -124,6 +132,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
     LoadShotPicksIntoTraces();
   }
+  load.Commit();
   Invalidate();
   return parameter.i_number_of_traces;
 }
@@ -191,6 +200,12 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   if (first > 0) MergePicksOfTracesInMemory();
+  if (first == 0) {
+    // New data are waveform data unless the file's tag says otherwise.
+    parameter.i_data_kind = 0;
+    parameter.i_data_domain = 0;
+    CMarlock95Doc::ReadDataDomainTag(note);
+  }
   UpdateDataExtents(0);
   if (first == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;

@@ -253,9 +253,11 @@ class CSeg2File {
                               CHeaderXY* coordinates);
   int ReadSeg2HeadersWithScratchCoordinates(platform::CFile& file, CHeader* headers, int first);
   int ReadSeg2HeadersWithScratchInfo(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates);
-  // Reads only the file and trace descriptors: headers (and coordinates)
-  // from position first on, the first trace's position into info. Returns
-  // the number of traces described (0 for a file that is not SEG-2).
+  // Reads only the file and trace descriptors: the headers and coordinates
+  // from position first on exactly as ReadSeg2 gives them (without the
+  // samples), the acquisition time and the first trace's position into
+  // info. Returns the number of traces described; 0, without a message, for
+  // a file that ReadSeg2 refuses.
   int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info);
   // Identifiers cut out of waveform file names for the file list.
   static int IsMinuteSeg2FileName(const std::string& name);

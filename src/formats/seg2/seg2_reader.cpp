@@ -138,203 +138,279 @@ int CSeg2File::ReadSeg2FromMemory(const void* data, std::size_t size, float** ro
   return ReadSeg2From(input, rows, headers, first, step, coordinates, note, info);
 }
 
-int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
-                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
-  const int maxTraces = g_TraceStore.nMaxTraces;
-  const int maxSamples = g_TraceStore.nMaxSamples;
-  if (!rows || !headers || maxTraces <= 0 || maxSamples < 0) return 0;
-  if (step < 1) step = 1;
-  if (first < 0) first = 0;
+namespace seg2_reader_detail {
+
+// What a read needs of the whole file, gathered and checked before
+// anything is stored.
+struct ReadPlan {
+  bool bigEndian = false;
+  unsigned declared = 0;  // traces the file holds
+  int count = 0;          // traces to be read (those that fit the store from `first` on)
+  bool clamped = false;   // the file holds more traces than fit
+  bool samplesCut = false;
+  std::vector<TracePlan> traces;
+  std::string note;       // first word of the first trace's NOTE ("TIMEDOMAIN" without one)
+  CRecordInfo time;
+  bool tarvex = false;
+  bool gpsFound = false;
+  float gpsLatitude = 0.0f, gpsLongitude = 0.0f;
+  std::uint64_t bufferBytes = 0;  // work buffer for the traces that are decoded
+};
+
+// Checks the whole file and gathers the values of every trace that fits the
+// store from `first` on, as the read stores them. False with the reason
+// when the file cannot be read.
+bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamples, const CRecordInfo& info,
+              ReadPlan& plan, std::string& reason) {
   const std::uint64_t size = input.Size();
   CFileStart start(input, kFileStartBytes);
 
   // File descriptor block: identifier, byte order, pointer sub-block.
   unsigned char fixed[seg2::kFixedPartSize];
   if (size < seg2::kFixedPartSize || !start.ReadAt(0, fixed, sizeof fixed)) {
-    Refuse(Tr("The file is too short for a SEG-2 file.", "ファイルが短すぎます。"));
-    return 0;
+    reason = Tr("The file is too short for a SEG-2 file.", "ファイルが短すぎます。");
+    return false;
   }
-  bool bigEndian;
   if (seg2::LoadU16(fixed, false) == seg2::kFileBlockId)
-    bigEndian = false;
+    plan.bigEndian = false;
   else if (seg2::LoadU16(fixed, true) == seg2::kFileBlockId)
-    bigEndian = true;
+    plan.bigEndian = true;
   else {
-    Refuse(Tr("It does not begin with the SEG-2 file descriptor block (identifier 3A55).",
-              "SEG-2のファイル記述ブロック (3A55) で始まっていません。"));
-    return 0;
+    reason = Tr("It does not begin with the SEG-2 file descriptor block (identifier 3A55).",
+                "SEG-2のファイル記述ブロック (3A55) で始まっていません。");
+    return false;
   }
+  const bool bigEndian = plan.bigEndian;
   const unsigned pointerBlock = seg2::LoadU16(fixed + 4, bigEndian);
   const unsigned n = seg2::LoadU16(fixed + 6, bigEndian);
+  plan.declared = n;
   if (std::uint64_t(4) * n > pointerBlock) {
-    Refuse(Format("%u traces do not fit its trace pointer sub-block of %u bytes.", n, pointerBlock));
-    return 0;
+    reason = Format("%u traces do not fit its trace pointer sub-block of %u bytes.", n, pointerBlock);
+    return false;
   }
   const std::uint64_t pointersEnd = seg2::kFixedPartSize + std::uint64_t(4) * n;
   if (pointersEnd > size) {
-    Refuse(Format("Its %u trace pointers run past the end of the file.", n));
-    return 0;
+    reason = Format("Its %u trace pointers run past the end of the file.", n);
+    return false;
   }
   std::vector<std::uint32_t> pointers(n);
   {
     std::vector<unsigned char> raw(std::size_t(4) * n);
     if (n && !start.ReadAt(seg2::kFixedPartSize, raw.data(), raw.size())) {
-      Refuse(Tr("The trace pointers cannot be read.", "トレースポインタを読めません。"));
-      return 0;
+      reason = Tr("The trace pointers cannot be read.", "トレースポインタを読めません。");
+      return false;
     }
     for (unsigned i = 0; i < n; ++i) pointers[i] = seg2::LoadU32(raw.data() + 4 * i, bigEndian);
   }
   std::uint64_t firstTrace = size;
   for (unsigned i = 0; i < n; ++i) {
     if (pointers[i] < pointersEnd || std::uint64_t(pointers[i]) + seg2::kFixedPartSize > size) {
-      Refuse(Format("The pointer of trace %u (%u) is outside the file of %llu bytes.", i + 1, pointers[i],
-                    static_cast<unsigned long long>(size)));
-      return 0;
+      reason = Format("The pointer of trace %u (%u) is outside the file of %llu bytes.", i + 1, pointers[i],
+                      static_cast<unsigned long long>(size));
+      return false;
     }
     firstTrace = std::min<std::uint64_t>(firstTrace, pointers[i]);
   }
 
   // Geographic position in the first 256 bytes (the partner maker's recorders).
-  float gpsLatitude = 0.0f, gpsLongitude = 0.0f;
-  bool gpsFound = false;
   {
     std::string head(std::min<std::uint64_t>(size, 256), ' ');
     if (start.ReadAt(0, head.data(), head.size())) {
       for (char& c : head)
         if (c == '\n' || c == '\0') c = ' ';
-      gpsFound = ReadGpsPositionFromNote(head, gpsLatitude, gpsLongitude) == 1;
+      plan.gpsFound = CSeg2File::ReadGpsPositionFromNote(head, plan.gpsLatitude, plan.gpsLongitude) == 1;
     }
   }
 
   // File descriptor strings: from the end of the pointers to the first
   // trace descriptor.
-  CRecordInfo time = info;
-  bool tarvex = false;
+  plan.time = info;
   if (n > 0) {
     std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
     std::string text(length, ' ');
     if (length && start.ReadAt(pointersEnd, text.data(), text.size())) {
       for (char& c : text)
         if (c == '\n' || c == '\0') c = ' ';
-      ParseAcquisitionTime(text, time.cs_time_text, time.t_acquisition, time.i_acquisition_ms, time.i_time_source);
-      tarvex = text.find(kTarvexMarker) != std::string::npos;
+      CSeg2File::ParseAcquisitionTime(text, plan.time.cs_time_text, plan.time.t_acquisition,
+                                      plan.time.i_acquisition_ms, plan.time.i_time_source);
+      plan.tarvex = text.find(kTarvexMarker) != std::string::npos;
     }
   }
 
   // How many traces fit the store.
   int count = static_cast<int>(n);
-  bool clamped = false;
   if (first >= maxTraces) {
     count = 0;
-    clamped = n > 0;
+    plan.clamped = n > 0;
   } else if (first + count > maxTraces) {
     count = maxTraces - first;
-    clamped = true;
+    plan.clamped = true;
   }
+  plan.count = count;
 
   // Check every trace to be read and gather its values.
-  std::vector<TracePlan> plans(count);
+  plan.traces.assign(static_cast<std::size_t>(count), TracePlan{});
   std::vector<unsigned char> descriptor;
-  std::string firstNote;
-  bool samplesCut = false;
-  std::uint64_t bufferBytes = 0;
   for (int idx = 0; idx < count; ++idx) {
-    TracePlan& plan = plans[idx];
+    TracePlan& trace = plan.traces[static_cast<std::size_t>(idx)];
     const std::uint64_t p = pointers[idx];
     // The fixed part and, in the same read, the strings of a descriptor of
     // usual size.
     descriptor.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, size - p)));
     if (!start.ReadAt(p, descriptor.data(), descriptor.size())) {
-      Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
-      return 0;
+      reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
+      return false;
     }
     const unsigned char* head = descriptor.data();
     if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
-      Refuse(Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1));
-      return 0;
+      reason = Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1);
+      return false;
     }
     const unsigned x = seg2::LoadU16(head + 2, bigEndian);
     if (x < seg2::kFixedPartSize || p + x > size) {
-      Refuse(Format("The descriptor size of trace %d (%u bytes) does not fit the file.", idx + 1, x));
-      return 0;
+      reason = Format("The descriptor size of trace %d (%u bytes) does not fit the file.", idx + 1, x);
+      return false;
     }
-    plan.samples = seg2::LoadU32(head + 8, bigEndian);
-    plan.format = head[12];
-    if (seg2::BytesForSamples(plan.format, 1) == 0) {
-      Refuse(Format("Trace %d has the data format code %d, which SEG-2 does not define.", idx + 1, plan.format));
-      return 0;
+    trace.samples = seg2::LoadU32(head + 8, bigEndian);
+    trace.format = head[12];
+    if (seg2::BytesForSamples(trace.format, 1) == 0) {
+      reason = Format("Trace %d has the data format code %d, which SEG-2 does not define.", idx + 1, trace.format);
+      return false;
     }
-    plan.dataOffset = p + x;
-    plan.available = size - plan.dataOffset;
-    if (seg2::MinimumBytesForSamples(plan.format, plan.samples) > plan.available) {
-      Refuse(Format("Trace %d has %u samples, more than the %llu bytes left in the file hold.", idx + 1,
-                    plan.samples, static_cast<unsigned long long>(plan.available)));
-      return 0;
+    trace.dataOffset = p + x;
+    trace.available = size - trace.dataOffset;
+    if (seg2::MinimumBytesForSamples(trace.format, trace.samples) > trace.available) {
+      reason = Format("Trace %d has %u samples, more than the %llu bytes left in the file hold.", idx + 1,
+                      trace.samples, static_cast<unsigned long long>(trace.available));
+      return false;
     }
     if (x > descriptor.size()) {
       std::size_t had = descriptor.size();
       descriptor.resize(x);
       if (!input.ReadAt(p + had, descriptor.data() + had, x - had)) {
-        Refuse(Format("The descriptor of trace %d cannot be read.", idx + 1));
-        return 0;
+        reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
+        return false;
       }
     }
     seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
 
     double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
-    plan.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
-    plan.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
-    plan.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
-    if (std::fabs(plan.receiver) > kMaxPositionMetres || std::fabs(plan.source) > kMaxPositionMetres) {
-      Refuse(Format("The positions of trace %d are out of range.", idx + 1));
-      return 0;
+    trace.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
+    trace.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
+    trace.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
+    if (std::fabs(trace.receiver) > kMaxPositionMetres || std::fabs(trace.source) > kMaxPositionMetres) {
+      reason = Format("The positions of trace %d are out of range.", idx + 1);
+      return false;
     }
     std::optional<long> component;
     if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
     if (!component) component = keys.Integer("TRACE_TYPE");
-    plan.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
-    plan.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
-    plan.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
-    if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) plan.latitude = static_cast<float>(*v);
-    if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) plan.longitude = static_cast<float>(*v);
-    if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) plan.manualChannel = static_cast<int>(*v);
-    if (plan.format != seg2::kFloat32 && plan.format != seg2::kFloat64) {
+    trace.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
+    trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
+    trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
+    if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);
+    if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) trace.longitude = static_cast<float>(*v);
+    if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
+    if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
       // Integer samples carry their scale to physical amplitudes.
       double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
       if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
-        plan.scale = static_cast<float>(factor);
+        trace.scale = static_cast<float>(factor);
     }
     if (idx == 0) {
-      if (auto v = keys.Find("NOTE")) firstNote = FirstWord(*v);
-      if (firstNote.empty()) firstNote = "TIMEDOMAIN";
+      if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
+      if (plan.note.empty()) plan.note = "TIMEDOMAIN";
     }
 
-    std::uint64_t perStep = plan.samples / static_cast<std::uint64_t>(step);
-    if (perStep > static_cast<std::uint64_t>(maxSamples)) samplesCut = true;
-    plan.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
-    if (plan.kept > 0 && !(plan.format == seg2::kFloat32 && !bigEndian && step == 1)) {
-      std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
-      bufferBytes = std::max(bufferBytes, std::min(need, plan.available));
+    std::uint64_t perStep = trace.samples / static_cast<std::uint64_t>(step);
+    if (perStep > static_cast<std::uint64_t>(maxSamples)) plan.samplesCut = true;
+    trace.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
+    if (trace.kept > 0 && !(trace.format == seg2::kFloat32 && !bigEndian && step == 1)) {
+      std::uint64_t need = seg2::BytesForSamples(trace.format, std::uint64_t(trace.kept - 1) * step + 1);
+      plan.bufferBytes = std::max(plan.bufferBytes, std::min(need, trace.available));
     }
   }
+  return true;
+}
+
+// Header t and its coordinates as the read stores them. Every field the
+// file may give is set, so nothing of an earlier file stays behind.
+void StoreTraceHeader(const ReadPlan& plan, const TracePlan& trace, int t, int step, CHeader& h,
+                      CHeaderXY* coordinates) {
+  h.i_channel = t;
+  h.i_receiver = Centimetres(trace.receiver);
+  h.f_receiver = static_cast<float>(trace.receiver * 100.0);
+  h.i_source = Centimetres(trace.source);
+  h.i_gain = trace.gain;
+  h.i_component = trace.component;
+  h.f_delay = static_cast<float>(trace.delay * 1.0e6);
+  h.f_sampling = static_cast<float>(trace.interval * 1.0e6 * step);
+  h.i_samples = static_cast<std::int32_t>(trace.kept);
+  h.i_recorded_channel = trace.manualChannel.value_or(0);
+  if (coordinates) {
+    CHeaderXY& xy = coordinates[t];
+    xy.f_latitude = trace.latitude.value_or(kNoGeographicPosition);
+    xy.f_longitude = trace.longitude.value_or(kNoGeographicPosition);
+    if (plan.gpsFound) {
+      xy.f_latitude = plan.gpsLatitude;
+      xy.f_longitude = plan.gpsLongitude;
+    }
+  }
+}
+
+// The positions the read gives after every header is stored: the partner
+// maker's recorder spacing, and 0, 1, 2 ... m when no trace has a receiver
+// position.
+void FinishPositions(const ReadPlan& plan, CHeader* headers, int first) {
+  if (plan.tarvex) CSeg2File::SetDefaultReceiverSpacing(plan.count, headers + first);
+  bool allZero = true;
+  for (const TracePlan& trace : plan.traces)
+    if (trace.receiver != 0.0) allZero = false;
+  if (allZero) {
+    for (int idx = 0; idx < plan.count; ++idx) {
+      headers[first + idx].i_receiver = idx * 100;
+      headers[first + idx].f_receiver = static_cast<float>(idx * 100);
+    }
+  }
+}
+
+}  // namespace seg2_reader_detail
+
+int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
+                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+  using namespace seg2_reader_detail;
+  const int maxTraces = g_TraceStore.nMaxTraces;
+  const int maxSamples = g_TraceStore.nMaxSamples;
+  if (!rows || !headers || maxTraces <= 0 || maxSamples < 0) return 0;
+  if (step < 1) step = 1;
+  if (first < 0) first = 0;
+  ReadPlan plan;
+  std::string reason;
+  if (!PlanRead(input, first, step, maxTraces, maxSamples, info, plan, reason)) {
+    Refuse(reason);
+    return 0;
+  }
+  const int count = plan.count;
+  const bool bigEndian = plan.bigEndian;
+  std::vector<TracePlan>& plans = plan.traces;
 
   // Everything checked: store the traces.
-  if (count > 0) note = firstNote;
-  if (clamped)
+  if (count > 0) note = plan.note;
+  if (plan.clamped)
     AfxMessageBox(Format("The total number of traces was too large ! \n Only %d traces has been read !", count));
-  if (samplesCut)
+  if (plan.samplesCut)
     AfxMessageBox(
         " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
         "'Dimension size' !");
-  if (bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(bufferBytes), 0);
+  if (plan.bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(plan.bufferBytes), 0);
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
 
   // Samples. Float samples in this machine's byte order go straight into
   // their rows: traces that follow each other in the file are read with one
   // call, the descriptors between them into a spare buffer.
-  auto direct = [&](const TracePlan& plan) {
-    return plan.kept > 0 && plan.format == seg2::kFloat32 && !bigEndian && step == 1;
+  auto direct = [&](const TracePlan& trace) {
+    return trace.kept > 0 && trace.format == seg2::kFloat32 && !bigEndian && step == 1;
   };
   {
     std::vector<int> order;
@@ -357,19 +433,19 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
       return ok;
     };
     for (int idx : order) {
-      const TracePlan& plan = plans[idx];
-      const std::uint64_t bytes = 4 * std::uint64_t(plan.kept);
-      const bool joins = !pieces.empty() && plan.dataOffset >= runEnd && plan.dataOffset - runEnd <= gap.size();
+      const TracePlan& trace = plans[idx];
+      const std::uint64_t bytes = 4 * std::uint64_t(trace.kept);
+      const bool joins = !pieces.empty() && trace.dataOffset >= runEnd && trace.dataOffset - runEnd <= gap.size();
       if (!joins) {
         if (!flush()) {
           AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
           return 0;
         }
-        runStart = runEnd = plan.dataOffset;
+        runStart = runEnd = trace.dataOffset;
       }
-      if (plan.dataOffset > runEnd) pieces.push_back({gap.data(), static_cast<std::size_t>(plan.dataOffset - runEnd)});
+      if (trace.dataOffset > runEnd) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - runEnd)});
       pieces.push_back({rows[first + idx], static_cast<std::size_t>(bytes)});
-      runEnd = plan.dataOffset + bytes;
+      runEnd = trace.dataOffset + bytes;
     }
     if (!flush()) {
       AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
@@ -377,53 +453,56 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     }
   }
 
-  bool allZero = true;
   for (int idx = 0; idx < count; ++idx) {
-    const TracePlan& plan = plans[idx];
+    const TracePlan& trace = plans[idx];
     const int t = first + idx;
-    float* row = rows[t];
-    if (plan.kept > 0 && !direct(plan)) {
-      std::uint64_t need = seg2::BytesForSamples(plan.format, std::uint64_t(plan.kept - 1) * step + 1);
-      std::size_t bytes = static_cast<std::size_t>(std::min(need, plan.available));
-      if (!input.ReadAt(plan.dataOffset, m_readBuffer.data(), bytes)) {
+    if (trace.kept > 0 && !direct(trace)) {
+      std::uint64_t need = seg2::BytesForSamples(trace.format, std::uint64_t(trace.kept - 1) * step + 1);
+      std::size_t bytes = static_cast<std::size_t>(std::min(need, trace.available));
+      if (!input.ReadAt(trace.dataOffset, m_readBuffer.data(), bytes)) {
         AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
         return 0;
       }
-      seg2::DecodeSamples(m_readBuffer.data(), bytes, plan.format, bigEndian, step, plan.kept, plan.scale, row);
+      seg2::DecodeSamples(m_readBuffer.data(), bytes, trace.format, bigEndian, step, trace.kept, trace.scale, rows[t]);
     }
-    CHeader& h = headers[t];
-    h.i_channel = t;
-    h.i_receiver = Centimetres(plan.receiver);
-    h.f_receiver = static_cast<float>(plan.receiver * 100.0);
-    h.i_source = Centimetres(plan.source);
-    h.i_gain = plan.gain;
-    h.i_component = plan.component;
-    h.f_delay = static_cast<float>(plan.delay * 1.0e6);
-    h.f_sampling = static_cast<float>(plan.interval * 1.0e6 * step);
-    h.i_samples = static_cast<std::int32_t>(plan.kept);
-    if (plan.manualChannel) h.i_recorded_channel = *plan.manualChannel;
-    if (coordinates) {
-      if (plan.latitude) coordinates[t].f_latitude = *plan.latitude;
-      if (plan.longitude) coordinates[t].f_longitude = *plan.longitude;
-      if (gpsFound) {
-        coordinates[t].f_latitude = gpsLatitude;
-        coordinates[t].f_longitude = gpsLongitude;
-      }
-    }
-    if (plan.receiver != 0.0) allZero = false;
+    StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
   }
-
-  if (tarvex) SetDefaultReceiverSpacing(count, headers + first);
-  if (allZero) {
-    for (int idx = 0; idx < count; ++idx) {
-      headers[first + idx].i_receiver = idx * 100;
-      headers[first + idx].f_receiver = static_cast<float>(idx * 100);
-    }
-  }
-  info = time;
+  FinishPositions(plan, headers, first);
+  info = plan.time;
   info.t_acquisition2 = info.t_acquisition;
   info.i_acquisition_ms2 = info.i_acquisition_ms;
   return count;
+}
+
+int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates,
+                               CRecordInfo& info) {
+  using namespace seg2_reader_detail;
+  const int maxTraces = g_TraceStore.nMaxTraces;
+  const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
+  if (!headers || !coordinates || first < 0 || maxTraces <= 0) return 0;
+  CSeg2FileInput input(file);
+  if (!input.Ok()) return 0;
+  // The same checks and values as the read, without the samples; a file
+  // the read refuses describes no trace.
+  ReadPlan plan;
+  std::string reason;
+  if (!PlanRead(input, first, 1, maxTraces, maxSamples, info, plan, reason)) return 0;
+  if (plan.declared > static_cast<unsigned>(maxTraces))
+    AfxMessageBox(Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
+  if (plan.samplesCut)
+    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+  for (int idx = 0; idx < plan.count; ++idx)
+    StoreTraceHeader(plan, plan.traces[static_cast<std::size_t>(idx)], first + idx, 1, headers[first + idx],
+                     coordinates);
+  FinishPositions(plan, headers, first);
+  info = plan.time;
+  info.t_acquisition2 = info.t_acquisition;
+  info.i_acquisition_ms2 = info.i_acquisition_ms;
+  if (plan.count > 0) {
+    info.d_latitude = coordinates[first].f_latitude;
+    info.d_longitude = coordinates[first].f_longitude;
+  }
+  return plan.count;
 }
 
 int CSeg2File::ParseAcquisitionTime(const std::string& text, std::string& timeText, std::int64_t& time,

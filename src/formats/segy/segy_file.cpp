@@ -13,6 +13,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_input.h"
+#include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/file.h"
@@ -55,8 +56,8 @@ void AskAboutSamples(segy::Layout& layout, int interactive) {
   AfxMessageBox(Format("Number of samples = %d Sampling time = %d (micro sec)", layout.i_samples, layout.i_interval_us));
 }
 
-int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, CFileGroup* group, int first,
-                  int interactive) {
+int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path, float** rows, CHeader* headers,
+                  CFileGroup* group, int first, int interactive) {
   segy::Layout layout;
   std::string reason;
   if (!segy::LayoutFromFileHeader(input, layout, reason)) {
@@ -76,6 +77,10 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* h
   }
   const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
   if (log) std::fclose(log);
+  // Bytes after the last complete trace: the file was cut inside a trace.
+  if ((input.Size() - layout.u_header_bytes) % layout.u_trace_bytes != 0)
+    recorder::ShowTracesMissing(path, layout.i_trace_count + 1, count,
+                                std::max(g_TraceStore.nMaxTraces - std::max(first, 0), 0));
   return count;
 }
 
@@ -160,12 +165,12 @@ int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, C
     RefuseSegy(Tr("The file cannot be read.", "ファイルを読めません。"));
     return 0;
   }
-  return ReadSegyInput(*this, input, rows, headers, group, first, interactive);
+  return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, group, first, interactive);
 }
 
 int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first) {
   CSeg2MemoryInput input(data, size);
-  return ReadSegyInput(*this, input, rows, headers, nullptr, first, 0);
+  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, nullptr, first, 0);
 }
 
 int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive) {

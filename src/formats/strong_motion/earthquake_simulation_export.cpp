@@ -14,6 +14,7 @@
 #include "core/trace_store.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/strong_motion_log.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -30,7 +31,7 @@ const char* const kComponentExtensions[3] = {"ns", "ew", "ud"};
 int CObservationStationTable::ReadStationFile(const std::string& path) {
   stations.clear();
   i_station_count = 0;
-  std::FILE* f = std::fopen(path.c_str(), "r");
+  std::FILE* f = platform::OpenStreamForReading(path, "r");
   if (!f) {
     AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
     return 0;

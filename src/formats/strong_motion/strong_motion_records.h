@@ -86,6 +86,8 @@ class CStrongGroundMotionTraceHeader : public CHeader {
   // Line 1 into row 0; 2 when it contains "BINARY", else 1 when it contains
   // "NDATA=", else lines 2 to 17 into rows 1 to 16 and 0.
   int ReadHeaderLines(std::FILE* stream);
+  // Decodes the K-NET header rows; 0 when a station or event coordinate
+  // cannot be read (it is then 0), else 1.
   int DecodeKNetHeader();
   int DecodeNdataHeader();
   int DecodeBinaryHeader(const std::string& path);

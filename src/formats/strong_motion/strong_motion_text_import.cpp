@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/trace_store.h"
@@ -46,6 +47,15 @@ float ToFloat(const std::string& text) {
   char* end = nullptr;
   const double v = std::strtod(p, &end);
   if (end == p || !std::isfinite(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+}
+
+// A number that can be read and is finite; nullopt otherwise.
+std::optional<float> ReadableFloat(const std::string& text) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(p, &end);
+  if (end == p || !std::isfinite(v)) return std::nullopt;
   return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
 }
 
@@ -132,10 +142,16 @@ int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
   CStrongMotionLog log("DecodedTraceHeader.txt");
   ParseDateTime(dt_record_start, sz_raw_header[9]);
 
-  f_epicentre_latitude = ToFloat(Field(sz_raw_header[1], 18, 27));
-  f_epicentre_longitude = ToFloat(Field(sz_raw_header[2], 18, 27));
-  f_station_latitude = ToFloat(Field(sz_raw_header[6], 18, 27));
-  f_station_longitude = ToFloat(Field(sz_raw_header[7], 18, 27));
+  // Coordinates that cannot be read are 0 here; the result tells the caller.
+  const auto epicentreLatitude = ReadableFloat(Field(sz_raw_header[1], 18, 27));
+  const auto epicentreLongitude = ReadableFloat(Field(sz_raw_header[2], 18, 27));
+  const auto stationLatitude = ReadableFloat(Field(sz_raw_header[6], 18, 27));
+  const auto stationLongitude = ReadableFloat(Field(sz_raw_header[7], 18, 27));
+  const bool coordinatesRead = epicentreLatitude && epicentreLongitude && stationLatitude && stationLongitude;
+  f_epicentre_latitude = epicentreLatitude.value_or(0.0f);
+  f_epicentre_longitude = epicentreLongitude.value_or(0.0f);
+  f_station_latitude = stationLatitude.value_or(0.0f);
+  f_station_longitude = stationLongitude.value_or(0.0f);
   log.Printf("Latitude=%f \n", f_epicentre_latitude);
   log.Printf("Longitude=%f \n", f_epicentre_longitude);
   log.Printf("Station Latitude=%f \n", f_station_latitude);
@@ -189,7 +205,7 @@ int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
 
   f_max_acceleration = ToFloat(Field(sz_raw_header[14], 18, 22));
   log.Printf("MaxAcceleration=%f \n", f_max_acceleration);
-  return 1;
+  return coordinatesRead ? 1 : 0;
 }
 
 int CStrongGroundMotionTraceHeader::DecodeNdataHeader() {
@@ -206,7 +222,7 @@ int CStrongGroundMotionTraceHeader::DecodeNdataHeader() {
 
 int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path) {
   CStrongMotionLog log("DecodedTraceHeader.txt");
-  if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+  if (std::FILE* f = platform::OpenStreamForReading(path, "r")) {
     char line[kSmTextSize];
     ReadLine(f, line);
     if (ReadLine(f, line)) i_samples = ToInt(Field(line, 6, 11));
@@ -235,7 +251,7 @@ int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path) 
 
 int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   Allocate();
-  std::FILE* stream = std::fopen(path.c_str(), "r");
+  std::FILE* stream = platform::OpenStreamForReading(path, "r");
   if (!stream) {
     AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
     return 0;
@@ -247,11 +263,19 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   CStrongMotionLog log("OpenKNetTextFile.txt");
   auto record = std::make_unique<CStrongGroundMotionTraceHeader>();
   const int form = record->ReadHeaderLines(stream);
+  bool coordinatesRead = true;
+  std::int64_t headerBytes = 0;  // the three text lines of the binary form
   if (form == 0) {
-    record->DecodeKNetHeader();
+    coordinatesRead = record->DecodeKNetHeader() == 1;
   } else if (form == 1) {
     record->DecodeNdataHeader();
   } else {
+    // The samples follow the three header lines.
+    char line[kSmTextSize];
+    std::rewind(stream);
+    for (int k = 0; k < 3 && ReadLine(stream, line); ++k) {
+    }
+    headerBytes = std::max<std::int64_t>(std::ftell(stream), 0);
     std::fclose(stream);
     stream = nullptr;
     record->DecodeBinaryHeader(path);
@@ -273,10 +297,13 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   if (n < 1) problem = "it states no samples";
   else if (n > kLimitMaxSamples) problem = Format("it states %lld samples", static_cast<long long>(n));
   else if (form != 2 && n > (fileSize + 1) / 2) problem = Format("it states %lld samples, more than it holds", static_cast<long long>(n));
-  else if (form == 2 && 4 * n > fileSize) problem = Format("it states %lld samples, more than it holds", static_cast<long long>(n));
+  else if (form == 2 && 4 * n > fileSize - headerBytes)
+    problem = Format("it states %lld samples, more than it holds after its header", static_cast<long long>(n));
   else if (!(record->f_sampling > 0.0f) || !std::isfinite(record->f_sampling)) problem = "its sampling rate cannot be read";
   else if ((form == 0 || form == 2) && (record->f_scale_factor == 0.0f || !std::isfinite(record->f_scale_factor)))
     problem = "its scale factor cannot be read";
+  else if (!coordinatesRead)
+    problem = "its station or event coordinates cannot be read";
   if (!problem.empty()) {
     if (stream) std::fclose(stream);
     AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));

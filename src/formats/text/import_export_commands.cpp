@@ -59,7 +59,7 @@ std::string AskPath(bool save, const std::string& filterLabel) {
 // the dialog was cancelled or the file cannot be opened.
 FilePtr OpenChosenText(const std::string& filterLabel, std::string& path) {
   path = AskPath(false, filterLabel);
-  FilePtr fp(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+  FilePtr fp(path.empty() ? nullptr : platform::OpenStreamForReading(path, "rb"));
   if (!fp) AfxMessageBox(kImportOpenError);
   return fp;
 }

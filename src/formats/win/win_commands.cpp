@@ -73,7 +73,9 @@ void CMarlock95View::OnWinSetChannelToUse() {
 void CMarlock95View::OnReadWinFile() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
-  SaveUndoSnapshot();
+  // The traces in memory become undo level 1 once a file is read; a
+  // cancelled or refused open leaves memory and both undo levels as they were.
+  CTraceStoreLoad load(true, true);
   const int before = parameter.i_number_of_traces;
   int first = 0;
   int append = 0;
@@ -98,23 +100,18 @@ void CMarlock95View::OnReadWinFile() {
     g_PickDataSet.MergePicks(s.pHeaders, before, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
                              g_fSourcePosition);
 
+  // As many channels as the file's first second holds; of four to six, the
+  // first three.
   CWinFileReader reader;
   int result = 0;
   try {
-    result = reader.ReadWinFile(*path, 3, 1.0f, s.ppData, s.pHeaders, first, 1);
+    result = reader.ReadWinFile(*path, 0, 1.0f, s.ppData, s.pHeaders, first, 1);
   } catch (const std::exception&) {
     result = 0;
   }
-  if (result < 1) {
-    // Three channels per second did not fit: six, keeping the first three.
-    try {
-      result = reader.ReadWinFile(*path, 6, 1.0f, s.ppData, s.pHeaders, first, 1);
-    } catch (const std::exception&) {
-      result = 0;
-    }
-  }
   // A reading that failed leaves the traces in memory as they were.
   if (result < 1) return;
+  load.Commit();
   parameter.i_number_of_traces = first + result;
   for (int t = first; t < first + result; ++t) {
     CSeg2File::RemoveMean(s.ppData[t], s.pHeaders[t].i_samples);

@@ -1,6 +1,8 @@
-// WIN reader: a header walk over the whole file first (sampling rates, size
-// codes and the bytes present checked, complete seconds counted), then the
-// decoding of the complete seconds straight into the trace rows.
+// WIN reader: a header walk over the whole file first, second by second
+// along the block lengths (sampling rates, size codes and the bytes present
+// checked, complete seconds counted), then the decoding of the complete
+// seconds straight into the trace rows. The channel count is that of the
+// file's first second unless the caller names one.
 #include "formats/win/win_file_reader.h"
 
 #include <algorithm>
@@ -116,16 +118,40 @@ int CWinFileReader::TraceOfChannel(int j, int n, int mode) {
   return j >= n - 3 ? j - (n - 3) : -1;
 }
 
+int CWinFileReader::CountChannels(const void* bytes, std::size_t size) {
+  const auto* data = static_cast<const unsigned char*>(bytes);
+  if (!data || size < kSecondHeaderBytes) return 0;
+  const std::uint32_t length = LoadBE32(data);
+  if (length < kSecondHeaderBytes || length > size) return 0;
+  // The channel blocks of the first second fill it exactly.
+  std::size_t p = kSecondHeaderBytes;
+  int n = 0;
+  while (p < length) {
+    if (length - p < kChannelHeaderBytes || n >= kMaxChannels) return 0;
+    const std::uint32_t word = LoadBE32(data + p);
+    const int dataLength = ChannelDataLength(static_cast<int>((word >> 12) & 0xF), static_cast<int>(word & 0xFFF));
+    if (dataLength < 0 || length - p - kChannelHeaderBytes < static_cast<std::size_t>(dataLength)) return 0;
+    p += kChannelHeaderBytes + static_cast<std::size_t>(dataLength);
+    ++n;
+  }
+  return n;
+}
+
 int CWinFileReader::WalkBlocks(const unsigned char* data, std::size_t size, int n, bool checkRate, Walk& walk) {
   walk = Walk{};
   walk.counts.assign(static_cast<std::size_t>(n), 0);
   std::vector<int> rates(static_cast<std::size_t>(n), 0);
   std::size_t pos = 0;
+  // Each second begins with its length: the walk goes from second to
+  // second by it, and reads the first n channel blocks of each.
   while (size - pos >= kSecondHeaderBytes) {
+    const std::uint32_t length = LoadBE32(data + pos);
+    if (length < kSecondHeaderBytes || length > size - pos) break;  // an incomplete last second
+    const std::size_t end = pos + length;
     std::size_t p = pos + kSecondHeaderBytes;
     bool complete = true;
     for (int j = 0; j < n; ++j) {
-      if (size - p < kChannelHeaderBytes) {
+      if (end - p < kChannelHeaderBytes) {
         complete = false;
         break;
       }
@@ -138,26 +164,27 @@ int CWinFileReader::WalkBlocks(const unsigned char* data, std::size_t size, int 
         walk.badValue = rate;
         return walk.status;
       }
-      const int length = ChannelDataLength(sizeCode, rate);
-      if (length < 0) {
+      const int dataLength = ChannelDataLength(sizeCode, rate);
+      if (dataLength < 0) {
         walk.status = kDamaged;
         walk.badValue = sizeCode;
         return walk.status;
       }
       p += kChannelHeaderBytes;
-      if (size - p < static_cast<std::size_t>(length)) {
+      if (end - p < static_cast<std::size_t>(dataLength)) {
         complete = false;
         break;
       }
-      p += static_cast<std::size_t>(length);
+      p += static_cast<std::size_t>(dataLength);
       rates[static_cast<std::size_t>(j)] = rate;
     }
+    // A second with fewer channel blocks than the first ends the reading.
     if (!complete) break;
     for (int j = 0; j < n; ++j) walk.counts[static_cast<std::size_t>(j)] += rates[static_cast<std::size_t>(j)];
     walk.lastRate = rates[static_cast<std::size_t>(n - 1)];
     ++walk.seconds;
-    pos = p;
-    walk.end = p;
+    pos = end;
+    walk.end = end;
   }
   return 0;
 }
@@ -179,7 +206,14 @@ int CWinFileReader::ReadWinFile(const std::string& path, int n, float multiplier
 
 int CWinFileReader::ReadWinFromMemory(const void* bytes, std::size_t size, int n, float multiplier, float** rows,
                                       CHeader* headers, int first, int mode) {
-  if (n < 1 || n > kMaxChannels || !rows || !headers || (size > 0 && !bytes)) return 0;
+  if (n > kMaxChannels || !rows || !headers || (size > 0 && !bytes)) return 0;
+  if (n < 1) {
+    n = CountChannels(bytes, size);
+    if (n < 1) {
+      AfxMessageBox("The first one-second block of the WIN file cannot be read.\nMarlock cannot read this file.");
+      return kDamaged;
+    }
+  }
   const CTraceStore& store = g_TraceStore;
   const int result = ResultTraceCount(n, mode);
   const int room = first >= 0 ? store.nMaxTraces - first : 0;
@@ -215,6 +249,7 @@ int CWinFileReader::ReadWinFromMemory(const void* bytes, std::size_t size, int n
   std::vector<std::int32_t> values(4096);
   std::size_t pos = 0;
   while (pos < walk.end) {
+    const std::size_t next = pos + LoadBE32(data + pos);
     std::size_t p = pos + kSecondHeaderBytes;
     for (int j = 0; j < n; ++j) {
       const std::uint32_t word = LoadBE32(data + p);
@@ -234,7 +269,7 @@ int CWinFileReader::ReadWinFromMemory(const void* bytes, std::size_t size, int n
       }
       p += static_cast<std::size_t>(ChannelDataLength(sizeCode, rate));
     }
-    pos = p;
+    pos = next;
   }
 
   const float sampling = 1000000.0f / static_cast<float>(walk.lastRate);
@@ -265,7 +300,9 @@ int CWinFileReader::CountWinSamples(const std::string& path, int n, CHeader* hea
 }
 
 int CWinFileReader::CountWinSamplesInMemory(const void* bytes, std::size_t size, int n, CHeader* headers) {
-  if (n < 1 || n > kMaxChannels || !headers || (size > 0 && !bytes)) return 0;
+  if (n > kMaxChannels || !headers || (size > 0 && !bytes)) return 0;
+  if (n < 1) n = CountChannels(bytes, size);
+  if (n < 1) return 0;
   Walk walk;
   WalkBlocks(static_cast<const unsigned char*>(bytes), size, n, false, walk);
   if (walk.status != 0 || walk.seconds == 0 || walk.lastRate < 1) return 0;

@@ -37,7 +37,12 @@ class CWinFileReader {
   // number of data bytes consumed. `data` must hold ChannelDataLength bytes.
   static int DecodeChannelBlock(const unsigned char* data, std::int32_t* values, int sizeCode, int count);
 
-  // Reads a WIN file with n channels per second into rows[first ...] and
+  // Channel blocks in the first second of a WIN file: the blocks that fill
+  // it up to its block length. 0 when the first second cannot be walked.
+  static int CountChannels(const void* data, std::size_t size);
+
+  // Reads a WIN file with n channels per second (n 0: as many as the
+  // file's first second holds) into rows[first ...] and
   // headers[first ...], sample values = decoded counts x multiplier. mode:
   // 0 every channel; 1 the first three, 2 the last three of a file of 4 to
   // 6 channels. Returns the number of traces; -1 when the file cannot be
@@ -53,13 +58,15 @@ class CWinFileReader {
                         CHeader* headers, int first, int mode);
 
   // The block walk alone, without storing samples and without the rate
-  // check: fills headers[0 .. n - 1] (sample counts included). Returns n;
+  // check: fills headers[0 .. n - 1] (sample counts included; n 0: the
+  // channels of the first second). Returns the channel count;
   // -1 when the file cannot be read, 0 when it holds no complete second or
   // a block it cannot decode. No message is shown.
   int CountWinSamples(const std::string& path, int n, CHeader* headers);
   int CountWinSamplesInMemory(const void* data, std::size_t size, int n, CHeader* headers);
 
-  // ReadWinFile; then, with remove 1 and traces read, each trace loses its
+  // ReadWinFile (n 0: the channels of the file's first second); then, with
+  // remove 1 and traces read, each trace loses its
   // mean and then its least-squares linear trend. Returns the reader's result.
   int OpenWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int mode,
                   int remove);
