@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,6 +49,8 @@ QtUi::~QtUi() {
 // ---------------------------------------------------------------- messages
 
 int QtUi::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  // Once the program is asked to end, nothing waits for the user any more.
+  if (m_quitRequested) return platform::DefaultMessageBoxAnswer(style);
   return ShowMessageBox(DialogParent(), text, caption, style);
 }
 
@@ -65,6 +68,7 @@ DialogWindow* QtUi::WindowOf(const platform::CDialog& dialog) const {
 }
 
 int QtUi::RunModal(platform::CDialog& dialog) {
+  if (m_quitRequested) return platform::IDCANCEL;
   QPointer<DialogWindow> window = new DialogWindow(dialog, true, DialogParent());
   m_dialogs[&dialog] = window;
   const int result = window->RunModal();
@@ -128,7 +132,8 @@ QString InitialFolder(const std::string& folder) {
 }
 
 std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDialogSpec& spec, QFileDialog::FileMode mode,
-                                       bool save) {
+                                       bool save, bool quitRequested) {
+  if (quitRequested) return {};
   QFileDialog dialog(parent, ToQt(spec.title), InitialFolder(spec.initialFolder));
   dialog.setObjectName("fileDialog");
   dialog.setNameFilters(QtNameFilters(spec.filter));
@@ -146,7 +151,7 @@ std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDial
 }  // namespace
 
 std::optional<std::string> QtUi::GetOpenFileName(const platform::FileDialogSpec& spec) {
-  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::ExistingFile, false);
+  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::ExistingFile, false, m_quitRequested);
   RestartIdle();
   if (files.empty()) return std::nullopt;
   return files.front();
@@ -154,19 +159,20 @@ std::optional<std::string> QtUi::GetOpenFileName(const platform::FileDialogSpec&
 
 std::vector<std::string> QtUi::GetOpenFileNames(const platform::FileDialogSpec& spec) {
   auto files = RunFileDialog(DialogParent(), spec, spec.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
-                             false);
+                             false, m_quitRequested);
   RestartIdle();
   return files;
 }
 
 std::optional<std::string> QtUi::GetSaveFileName(const platform::FileDialogSpec& spec) {
-  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::AnyFile, true);
+  auto files = RunFileDialog(DialogParent(), spec, QFileDialog::AnyFile, true, m_quitRequested);
   RestartIdle();
   if (files.empty()) return std::nullopt;
   return files.front();
 }
 
 std::optional<std::string> QtUi::BrowseForFolder(const std::string& title, const std::string& initial) {
+  if (m_quitRequested) return std::nullopt;
   const QString folder = QFileDialog::getExistingDirectory(DialogParent(), ToQt(title), InitialFolder(initial),
                                                            QFileDialog::ShowDirsOnly);
   RestartIdle();
@@ -395,8 +401,21 @@ void QtUi::Quit(int code) {
   m_quitRequested = true;
   m_quitCode = code;
   // Outside the loop only the request is kept: Qt would otherwise end every
-  // later modal loop at once.
-  if (m_inEventLoop) QCoreApplication::exit(code);
+  // later modal loop at once. A message box or dialog that is up (the
+  // program is still starting, for example with a file named on the command
+  // line) is closed, later ones are not shown, and the loop ends as soon as
+  // it starts.
+  if (m_inEventLoop) {
+    QCoreApplication::exit(code);
+    return;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+      dialog->reject();
+    else
+      w->close();
+  }
 }
 
 }  // namespace gui

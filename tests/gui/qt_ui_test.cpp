@@ -108,6 +108,29 @@ TEST(QtUi, MessageBoxClosedWithEscapeAnswersCancel) {
   EXPECT_EQ(ui.MessageBox("Continue?", "Marlock", MB_OKCANCEL), IDCANCEL);
 }
 
+TEST(QtUi, QuitBeforeTheLoopClosesTheMessageBoxUpAndEndsTheLoopAtOnce) {
+  // The program is still starting (a file named on the command line has put
+  // up its message box) when something asks it to end.
+  gui::QtUi ui;
+  int rescues = 0;  // boxes the quit left up: closed here so the test ends
+  QTimer rescue;
+  rescue.setInterval(20000);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    ++rescues;
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  rescue.start();
+  QTimer::singleShot(0, qApp, [&] { ui.Quit(3); });
+  ui.MessageBox(" Number of trace = 12 ", "Marlock", MB_OK);
+  // Later questions are answered unseen, later file dialogs give nothing.
+  EXPECT_EQ(ui.MessageBox("Save the changes?", "Marlock", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  FileDialogSpec spec;
+  EXPECT_FALSE(ui.GetOpenFileName(spec).has_value());
+  EXPECT_EQ(ui.RunEventLoop(), 3);
+  EXPECT_EQ(rescues, 0);
+  rescue.stop();
+}
+
 TEST(QtUi, TimersRepeatUntilKilledEvenFromTheirOwnCallback) {
   gui::QtUi ui;
   int ticks = 0;
