@@ -285,9 +285,10 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   std::string note;
   int n = 0;
+  CSeg2File seg2;  // its peaks of the traces read go to the view
   if (type == 0) {
     try {
-      CSeg2File seg2;
+      seg2.m_bFindPeaks = true;
       n = seg2.ReadSeg2(file, s.ppData, headers.data(), index, 1, s.pHeadersXY, note, *m_pRecordInfo);
     } catch (const std::exception&) {
       AfxMessageBox("Failed to open a file (in DOC).");
@@ -329,7 +330,8 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   if (index > 0) {
     installed = AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
-    installed = m_pView->InstallReadTraces(n, headers.data());
+    const bool peaks = seg2.m_tracePeaks.size() == static_cast<std::size_t>(n);
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr);
   }
   if (!installed) return refuse();
   load.Commit();

@@ -59,7 +59,7 @@ void ShowLoadInformation(int traces, float samplingMs, int samples) {
                        samples));
 }
 
-bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
+bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const float* peaks) {
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
@@ -79,6 +79,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
     if (dlg.m_iChoice == 0)
       for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
   }
+  // Peaks the reader found go along with their traces through the sort.
+  if (peaks) std::copy(peaks, peaks + n, parameter.pf_max_amplitude);
   if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;
@@ -99,7 +101,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers) {
       parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
       parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
     }
-    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
+    if (!peaks) parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }

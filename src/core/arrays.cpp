@@ -44,26 +44,32 @@ void* MustMalloc(std::size_t bytes, const char* what) {
 // from earlier use and would have to be cleared page by page). A small
 // block comes from the heap. Either way a header in front of the data
 // tells how the block was made.
+// A mapped block's data begin on a 2 MB boundary, so that whole rows can
+// lie in large pages (see AdviseRowsAboutToBeFilled); the mapping is that
+// much larger, which costs address space only.
 constexpr std::size_t kBlockHeader = 64;
 constexpr std::size_t kMappedBlockBytes = std::size_t(1) << 20;
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 constexpr std::uint64_t kMappedBlock = 0x4d41505045444d58ull;  // "MAPPEDMX"
 constexpr std::uint64_t kHeapBlock = 0x48454150424c4f43ull;    // "HEAPBLOC"
 
 void* NewZeroBlock(std::size_t bytes) {
-  if (bytes > std::numeric_limits<std::size_t>::max() - kBlockHeader) return nullptr;
-  const std::size_t total = bytes + kBlockHeader;
-  auto* head = static_cast<std::uint64_t*>(nullptr);
-  if (total >= kMappedBlockBytes) {
+  if (bytes > std::numeric_limits<std::size_t>::max() - kBlockHeader - kLargePageBytes) return nullptr;
+  if (bytes + kBlockHeader >= kMappedBlockBytes) {
+    const std::size_t total = bytes + kBlockHeader + kLargePageBytes;
     void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
-    head = static_cast<std::uint64_t*>(p);
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t data = (start + kBlockHeader + kLargePageBytes - 1) & ~std::uintptr_t(kLargePageBytes - 1);
+    auto* head = reinterpret_cast<std::uint64_t*>(data - kBlockHeader);
     head[0] = kMappedBlock;
-  } else {
-    head = static_cast<std::uint64_t*>(std::calloc(total, 1));
-    if (!head) return nullptr;
-    head[0] = kHeapBlock;
+    head[1] = total;
+    head[2] = start;
+    return reinterpret_cast<void*>(data);
   }
-  head[1] = total;
+  auto* head = static_cast<std::uint64_t*>(std::calloc(bytes + kBlockHeader, 1));
+  if (!head) return nullptr;
+  head[0] = kHeapBlock;
   return reinterpret_cast<unsigned char*>(head) + kBlockHeader;
 }
 
@@ -71,7 +77,7 @@ void FreeZeroBlock(void* data) {
   if (!data) return;
   auto* head = reinterpret_cast<std::uint64_t*>(static_cast<unsigned char*>(data) - kBlockHeader);
   if (head[0] == kMappedBlock)
-    ::munmap(head, static_cast<std::size_t>(head[1]));
+    ::munmap(reinterpret_cast<void*>(static_cast<std::uintptr_t>(head[2])), static_cast<std::size_t>(head[1]));
   else
     std::free(head);
 }
@@ -218,4 +224,23 @@ float PeakAbsolute(const float* values, int count) {
     if (v > peak) peak = v;
   }
   return peak;
+}
+
+void AdviseRowsAboutToBeFilled(float* const* rows, int first, int count, int rowLength, std::int64_t filled) {
+#if defined(MADV_HUGEPAGE)
+  if (!rows || first < 0 || count < 1 || rowLength < 1) return;
+  const std::int64_t capacity = std::int64_t(count) * rowLength;
+  // At least seven eighths of the rows' room is written.
+  if (filled < capacity - capacity / 8) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(rows[first]);
+  const std::uintptr_t bytes = static_cast<std::uintptr_t>(capacity) * sizeof(float);
+  if (reinterpret_cast<std::uintptr_t>(rows[first + count - 1]) != begin + (bytes - rowLength * sizeof(float)))
+    return;  // not one block
+  constexpr std::uintptr_t kLargePage = kLargePageBytes;
+  const std::uintptr_t from = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = (begin + bytes) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)rows, (void)first, (void)count, (void)rowLength, (void)filled;
+#endif
 }

@@ -11,6 +11,7 @@
 // standard error, so callers never test the result. An empty range (an upper
 // bound below its lower bound) yields nullptr; the free functions accept it.
 // Free with the same lower bounds as the allocation.
+#include <cstdint>
 
 float** AllocFloatMatrix(int r0, int r1, int c0, int c1);
 // The same, but nullptr when the memory cannot be had (the program goes on).
@@ -26,6 +27,14 @@ float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* 
 double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
 void FreeFloat3DArray(float*** t, int r0, int r1, int c0, int c1, int d0, int d1);
 void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int d1);
+
+// Rows first .. first + count - 1 of a matrix of rows of rowLength values
+// are about to be written with `filled` values in all. When they lie one
+// after another and the values fill nearly all of them, they are put into
+// large pages where the system offers them (one page fault per 2 MB instead
+// of per 4 KB); rows filled only in part keep small pages, so that memory
+// holds little more than the values.
+void AdviseRowsAboutToBeFilled(float* const* rows, int first, int count, int rowLength, std::int64_t filled);
 
 // The largest absolute value of values[0 .. count - 1] (0 for none); NaN
 // values are passed over. Several lanes at once: it runs at the speed of

@@ -25,6 +25,9 @@ inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& 
 }
 
 void CopyLevel(const CHeader* fromHeaders, float* const* fromRows, CHeader* toHeaders, float* const* toRows, int n) {
+  std::int64_t filled = 0;
+  for (int i = 0; i < n; ++i) filled += std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
+  AdviseRowsAboutToBeFilled(toRows, 0, n, g_TraceStore.nMaxSamples, filled);
   for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
 }
 

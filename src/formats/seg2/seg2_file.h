@@ -106,6 +106,11 @@ class CSeg2File {
   // are untouched.
   int ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                CHeaderXY* coordinates, std::string& note, CRecordInfo& info);
+  // With m_bFindPeaks set, ReadSeg2 also gives the largest absolute sample
+  // of every trace it stores (index 0: trace `first`) in m_tracePeaks,
+  // found while the samples are still in the cache.
+  bool m_bFindPeaks = false;
+  std::vector<float> m_tracePeaks;
   int ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                               CHeaderXY* coordinates, std::string& note);
   // The same from bytes in memory.

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/globals.h"
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/reader_text.h"
 #include "core/trace_store.h"
@@ -37,6 +38,9 @@ constexpr std::uint64_t kDescriptorReadAhead = 2048;
 constexpr std::uint64_t kFileStartBytes = 8192;
 // Traces further apart than this are read with separate calls.
 constexpr std::uint64_t kMaxReadGap = 1u << 20;
+// When the peaks are found while reading, traces read with one call fill at
+// most this many bytes, so that they are still in the cache.
+constexpr std::uint64_t kMaxReadRun = 1u << 19;
 // Positions beyond this many metres cannot be held in centimetres.
 constexpr double kMaxPositionMetres = 2.0e7;
 
@@ -402,9 +406,17 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     AfxMessageBox(
         " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
         "'Dimension size' !");
+  m_tracePeaks.clear();
+  if (m_bFindPeaks) m_tracePeaks.assign(static_cast<std::size_t>(count), 0.0f);
   if (plan.bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(plan.bufferBytes), 0);
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
+
+  {
+    std::int64_t filled = 0;
+    for (const TracePlan& trace : plans) filled += static_cast<std::int64_t>(trace.kept);
+    AdviseRowsAboutToBeFilled(rows, first, count, maxSamples, filled);
+  }
 
   // Samples. Float samples in this machine's byte order go straight into
   // their rows: traces that follow each other in the file are read with one
@@ -426,16 +438,23 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     }
     std::vector<unsigned char> gap(static_cast<std::size_t>(std::min(largestGap, kMaxReadGap)));
     std::vector<CSeg2Input::Piece> pieces;
+    std::vector<int> runTraces;
     std::uint64_t runStart = 0, runEnd = 0;
     auto flush = [&]() {
       bool ok = pieces.empty() || input.ReadScattered(runStart, pieces);
+      if (ok && m_bFindPeaks)
+        for (int idx : runTraces)
+          m_tracePeaks[static_cast<std::size_t>(idx)] =
+              PeakAbsolute(rows[first + idx], static_cast<int>(plans[idx].kept));
       pieces.clear();
+      runTraces.clear();
       return ok;
     };
     for (int idx : order) {
       const TracePlan& trace = plans[idx];
       const std::uint64_t bytes = 4 * std::uint64_t(trace.kept);
-      const bool joins = !pieces.empty() && trace.dataOffset >= runEnd && trace.dataOffset - runEnd <= gap.size();
+      const bool joins = !pieces.empty() && trace.dataOffset >= runEnd && trace.dataOffset - runEnd <= gap.size() &&
+                         (!m_bFindPeaks || trace.dataOffset + bytes - runStart <= kMaxReadRun);
       if (!joins) {
         if (!flush()) {
           AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
@@ -445,6 +464,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
       }
       if (trace.dataOffset > runEnd) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - runEnd)});
       pieces.push_back({rows[first + idx], static_cast<std::size_t>(bytes)});
+      runTraces.push_back(idx);
       runEnd = trace.dataOffset + bytes;
     }
     if (!flush()) {
@@ -464,6 +484,8 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
         return 0;
       }
       seg2::DecodeSamples(m_readBuffer.data(), bytes, trace.format, bigEndian, step, trace.kept, trace.scale, rows[t]);
+      if (m_bFindPeaks)
+        m_tracePeaks[static_cast<std::size_t>(idx)] = PeakAbsolute(rows[t], static_cast<int>(trace.kept));
     }
     StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
   }
