@@ -240,7 +240,7 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   m_countBefore = LevelCount(parameter);
   parameter.CopyTo(*s.pParamsBeforeLoad);
   if (s.pHeadersXY) {
-    m_coordinates = NewArray<CHeaderXY>(s.nMaxTraces, "trace coordinates");
+    m_coordinates = NewArrayOrExit<CHeaderXY>(s.nMaxTraces, "trace coordinates");
     std::copy(s.pHeadersXY, s.pHeadersXY + s.nMaxTraces, m_coordinates);
   }
   if (m_countBefore == 0) return;  // nothing in memory: nothing to keep, no snapshot

@@ -111,7 +111,7 @@ TEST_F(OrgTest, AFileShorterThanItsHeaderSaysHowManyTracesWereRead) {
   OrgFile f;
   f.traces = "12";
   f.gains.assign(12, "10");
-  f.data = Ramp(12, 4);
+  f.data = RampCounts(12, 4);
   const std::string whole = f.Bytes();
   Write("cut.ORG", whole.substr(0, 6144 + (whole.size() - 6144) / 6));  // two of the twelve traces
   ASSERT_EQ(ReadOrg("cut.ORG"), 2);
