@@ -9,6 +9,7 @@
 #include "formats/text/text_imports_menus.h"
 #include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
+#include "picking/picking_menus.h"
 #include "processing/processing_menus.h"
 
 using platform::MenuItem;
@@ -167,6 +168,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddExchangeMenuEntries(m, language);
   AddOlderInstrumentMenuEntries(m, language);
   AddProcessingMenuEntries(m, language);
+  AddPickingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
   return m;
@@ -194,6 +196,7 @@ std::vector<platform::Accelerator> LoadAccelerators() {
       {'O', MOD_CTRL, ID_FILE_OPEN}, {'P', MOD_CTRL, ID_FILE_PRINT}, {'Z', MOD_CTRL, ID_EDIT_UNDO_TRACES}};
   AddDisplayAccelerators(accelerators);
   AddProcessingAccelerators(accelerators);
+  AddPickingAccelerators(accelerators);
   AddFileListAccelerators(accelerators);
   return accelerators;
 }

@@ -24,7 +24,7 @@
 #include "filelist/file_group.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
-#include "picking/dlg_default_location.h"
+#include "picking/geometry/dlg_default_location.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -5,6 +5,7 @@
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/xml_file_list.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -61,3 +62,15 @@ int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLi
 }
 
 void FileGroupSetGeometryReady(CFileGroup& group) { group.bGeometryReady = 1; }
+
+std::string MakeProcessedFileName(const std::string& path, const std::string& tag, int mode) {
+  const std::string extension = platform::ExtensionOf(path);
+  bool known = false;
+  for (const char* e : {"dat", "DAT", "sg2", "SG2", "org", "ORG", "8hd"})
+    if (extension == e) known = true;
+  if (!known) return std::string();
+  if (mode != 1) return platform::WithoutExtension(path) + tag + ".sg2";
+  const std::string name = platform::FileNameOf(platform::WithoutExtension(path));
+  const std::string folder = platform::FolderOf(path);
+  return folder.empty() ? tag + name + ".sg2" : platform::JoinPath(folder, tag + name + ".sg2");
+}

@@ -88,3 +88,22 @@ inline constexpr int ID_CONNECT_TRACES = 33127;
 inline constexpr int ID_SUBTRACT_REPEATS = 33029;
 inline constexpr int ID_SHOW_RMSE = 33427;
 inline constexpr int ID_SUBTRACT_SELECTED_TRACE = 33611;
+
+// ---- Correlation, convolution, stacking and time-domain operations.
+inline constexpr int ID_CROSS_CORRELATION = 32959;
+inline constexpr int ID_AUTO_CORRELATION = 32946;
+inline constexpr int ID_CORRELATION_TIME_DOMAIN = 32932;
+inline constexpr int ID_CROSS_CORRELATION_OLD_FFT = 32933;
+inline constexpr int ID_CONVOLUTION = 32955;
+inline constexpr int ID_CONVOLUTION_TIME_DOMAIN = 33018;
+inline constexpr int ID_SOURCE_CONVOLUTION = 33025;
+inline constexpr int ID_GROUP_CROSS_CORRELATION = 33358;
+inline constexpr int ID_GROUP_COHERENCE = 33359;
+inline constexpr int ID_REMOVE_DC = 33095;
+inline constexpr int ID_REMOVE_LINEAR_TREND = 33405;
+inline constexpr int ID_DIFFERENTIAL = 32953;
+inline constexpr int ID_INTEGRATION_IN_TIME = 33043;
+inline constexpr int ID_TOTAL_ENERGY = 33077;
+inline constexpr int ID_TWO_WAY_TIME_TRANSFORM = 32976;
+inline constexpr int ID_VERTICAL_SUMMATION = 32977;
+inline constexpr int ID_SIGNAL_DURATION = 33287;

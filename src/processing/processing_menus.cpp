@@ -32,6 +32,42 @@ namespace {
 void AddTimeProcessingMenuEntries(MenuResource& menu);
 }
 
+// ---- Correlation, convolution, stacking and time-domain operations.
+namespace processing_menus_correlation_detail {
+
+void AddCorrelationAndTimeEntries(MenuResource& menu, int language) {
+  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
+  if (!option) return;
+  MenuItem& processing = option->PopupNamed("Processing");
+  processing.AddCommand("Cross correlation", ID_CROSS_CORRELATION);
+  processing.AddCommand("Auto correlation", ID_AUTO_CORRELATION);
+  processing.AddCommand("Convolution", ID_CONVOLUTION);
+  processing.AddCommand("Remove DC", ID_REMOVE_DC);
+  processing.AddCommand("Remove linear trend", ID_REMOVE_LINEAR_TREND);
+  MenuItem& options = processing.PopupNamed("Option");
+  options.AddCommand("Correlation(time domain)", ID_CORRELATION_TIME_DOMAIN);
+  options.AddCommand("Convolution(time domain)", ID_CONVOLUTION_TIME_DOMAIN);
+  options.AddCommand("Differential", ID_DIFFERENTIAL);
+  options.AddCommand("Integration in time", ID_INTEGRATION_IN_TIME);
+  options.AddCommand("Total energy", ID_TOTAL_ENERGY);
+  MenuItem& vsp = processing.PopupNamed("VSP");
+  vsp.AddCommand("2-Way Time transform", ID_TWO_WAY_TIME_TRANSFORM);
+  vsp.AddCommand("Vertical Summation", ID_VERTICAL_SUMMATION);
+  option->PopupNamed("Fourier analysis").AddCommand("Source convolution", ID_SOURCE_CONVOLUTION);
+  option->PopupNamed("etc.").PopupNamed("etc.").PopupNamed("Old FFT").AddCommand("Cross correlation (up to 2048)",
+                                                                                  ID_CROSS_CORRELATION_OLD_FFT);
+  // Group (File list) > Option, where the file-list menu puts its options.
+  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
+  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
+  if (!group && file) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
+  if (!group) return;
+  MenuItem& groupOption = group->PopupNamed("Option");
+  groupOption.AddCommand("Cross correlation", ID_GROUP_CROSS_CORRELATION);
+  groupOption.AddCommand("Coherence", ID_GROUP_COHERENCE);
+}
+
+}  // namespace processing_menus_correlation_detail
+
 void AddProcessingMenuEntries(MenuResource& menu, int language) {
   using namespace processing_menus_detail;
   (void)language;  // the entries have English texts in both languages
@@ -86,6 +122,8 @@ void AddProcessingMenuEntries(MenuResource& menu, int language) {
   option->items.push_back(Popup("Under construction", {Item("test", ID_UNDER_CONSTRUCTION_TEST),
                                                        Item("test999", ID_UNDER_CONSTRUCTION_TEST999)}));
   AddTimeProcessingMenuEntries(menu);
+  // Correlation, convolution, stacking and time-domain operations.
+  processing_menus_correlation_detail::AddCorrelationAndTimeEntries(menu, language);
 }
 
 void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators) {

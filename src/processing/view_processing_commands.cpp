@@ -170,4 +170,7 @@ void CMarlock95View::RegisterProcessingCommands() {
 
   // Time-domain processing (its own file).
   RegisterTimeProcessingCommands();
+
+  // Correlation, convolution, stacking and time-domain operations.
+  RegisterCorrelationAndTimeCommands();
 }

@@ -439,9 +439,14 @@ TEST_F(ProcessingTest, DomainSwitchesAndTimeShift) {
   EXPECT_EQ(parameter.i_data_domain, 3);
   Run(ID_SHOW_REAL_PART);
   EXPECT_EQ(parameter.i_data_domain, 2);
-  AnswerFloat(4.0f);
+  // The shift comes from the "Shift all traces" dialog of the time-shift commands.
+  platform::DialogResponse shift;
+  shift.templateId = 144;
+  shift.texts = {{1001, "4"}};
+  ui().QueueDialog(shift);
   const int snapshots = g_TraceStore.nUndoSnapshots;
   Run(ID_SPECTRUM_TIME_SHIFT);
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots + 1);  // the shift takes its own undo level
   Run(ID_INVERSE_FFT);
   for (int j = 10; j < 100; j += 9) EXPECT_NEAR(S(0, j), TestSignal(j + 4, 1.0), 0.02f) << j;

@@ -212,6 +212,21 @@ int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers,
   return kept;
 }
 
+float CSeg2File::SignalDuration(CHeader header, float ratio, const float* samples) {
+  const int n = std::max(header.i_samples, 0);
+  float peak = 0.0f;
+  for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
+  const float threshold = peak * ratio;
+  int first = -1, last = -1;
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(samples[i]) > threshold) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  if (first < 0) return 0.0f;
+  return static_cast<float>(last - first) * header.f_sampling / 1.0e6f;
+}
+
 int CSeg2File::ListSelectedTraces(int* indices, const std::int32_t* flags) {
   int n = 0;
   for (int j = 0; j < parameter.i_number_of_traces; ++j)

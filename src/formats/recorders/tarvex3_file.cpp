@@ -114,18 +114,3 @@ int ReadTarvex3File(const std::string& path, int& m, float& intervalMs, int& n, 
   return result;
 }
 
-CDlgKeyMake::CDlgKeyMake() : CDialog(IDD, "Make trace header key") {
-  AddControl(IDC_SOURCE_POSITION, ControlKind::Edit, "Source location (m)");
-  AddControl(IDC_DATA_LENGTH, ControlKind::Edit, "Data length");
-  AddControl(IDC_FIRST_RECEIVER, ControlKind::Edit, "First receiver location (m)");
-  AddControl(IDC_RECEIVER_INTERVAL, ControlKind::Edit, "Receiver interval (m)");
-  AddControl(IDOK, ControlKind::Button, "OK");
-  AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgKeyMake::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SOURCE_POSITION, m_fSourcePosition);
-  DDX_Text(pDX, IDC_DATA_LENGTH, m_nDataLength);
-  DDX_Text(pDX, IDC_FIRST_RECEIVER, m_fFirstReceiver);
-  DDX_Text(pDX, IDC_RECEIVER_INTERVAL, m_fReceiverInterval);
-}

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "picking/geometry/dlg_key_make.h"
 #include "platform/dialog.h"
 
 inline constexpr int kTarvex3Traces = 3;
@@ -59,25 +60,3 @@ struct CKeyFileGeometry {
   float fReceiverInterval = 1.0f;
 };
 extern CKeyFileGeometry g_KeyFileGeometry;
-
-// "Make trace header key".
-class CDlgKeyMake : public platform::CDialog {
- public:
-  enum {
-    IDD = 157,
-    IDC_SOURCE_POSITION = 1107,
-    IDC_DATA_LENGTH = 1108,
-    IDC_FIRST_RECEIVER = 1109,
-    IDC_RECEIVER_INTERVAL = 1110,
-  };
-  CDlgKeyMake();
-
-  float m_fSourcePosition = 0.0f;   // metres
-  int m_nDataLength = 0;            // samples
-  float m_fFirstReceiver = 0.0f;    // metres
-  float m_fReceiverInterval = 0.0f; // metres
-  int m_nTraces = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-};

@@ -25,7 +25,7 @@
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "picking/dlg_shot_location.h"
+#include "picking/geometry/dlg_shot_location.h"
 #include "picking/pick_data_set.h"
 #include "platform/file.h"
 #include "platform/paths.h"

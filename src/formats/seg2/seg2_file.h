@@ -232,6 +232,10 @@ class CSeg2File {
   static int MaxSampleCount(int count, const CHeader* headers);
   static void NormalizeTracesByPeak(float** rows, const CHeader* headers, int count);
   static void RemoveLinearTrend(float* samples, int count);
+  // Time (s) from the first to the last sample whose magnitude exceeds ratio
+  // times the trace's largest magnitude, over the header's sample count; 0
+  // when no sample or only one exceeds it.
+  static float SignalDuration(CHeader header, float ratio, const float* samples);
   // Median smoothing of a picked curve over a window of windowLength values.
   static void MedianSmoothCurve(int count, float* values, int windowLength);
   static int ApplyKeyFile(float** rows, float** scratch, CHeader* headers, int count, const std::string& path);

@@ -23,7 +23,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/recorders/sonic_log_converter.h"
 #include "formats/win/win_file_reader.h"
-#include "picking/dlg_shot_location.h"
+#include "picking/geometry/dlg_shot_location.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"

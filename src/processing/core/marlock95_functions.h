@@ -73,6 +73,46 @@ class CMarlock95Functions {
   // over the samples both hold. Returns 1, or 0 when no trace is selected.
   int SubtractSelectedTrace();
 
+  // ---- Trace editing and geometry (picking/editing, picking/geometry)
+  // Drops the selected traces: the others keep their order, their per-trace
+  // values and, as channel number, their 1-based place before the deletion;
+  // takes the undo snapshot itself. Returns 1.
+  int DeleteSelectedTraces();
+  // Traces 0..23 receive the samples and sample counts of traces 23..0 of
+  // undo level 1 (the other header fields stay). Returns 1.
+  int ReverseSpread24();
+
+  // ---- Correlation and convolution (processing/correlation)
+  // Old FFT cross correlation with the first selected trace; 0 when no
+  // trace is selected or the traces are too long for the old FFT.
+  int CrossCorrelateOldFft();
+  // Every trace of every file of the group correlated with (or its
+  // coherence taken against) the first selected channel of the file,
+  // averaged over the files. Returns the number of files used; 0 when no
+  // trace is selected or nothing was read.
+  int CrossCorrelateGroup();
+  int CoherenceGroup();
+
+  // ---- Time-domain trace operations (processing/time)
+  // First differences divided by the sampling interval (s) of all traces or,
+  // with selectedOnly 1, of the selected ones. Returns 1.
+  int DifferentiateTraces(float** rows, CHeader* headers, int selectedOnly);
+  // "Duration.dat": index, receiver (m), source (m) and signal duration (s)
+  // of every trace. Returns the number of lines (-1 when it cannot be made).
+  int WriteDurationFile();
+  // Tapered time window of samples[0..count-1] (times in the unit of dt):
+  // zero before start - frontTaper, rising to start, kept to start + length,
+  // falling to start + length + backTaper, zero after. Returns the end index.
+  int ApplyTaperWindow(float* samples, float dt, int count, float start, float length, float frontTaper,
+                       float backTaper);
+  // Cosine-taper band-pass of the count traces. Returns 1; 0 when the cuts
+  // leave no pass band.
+  int BandPassCosineTaper(int count, float** rows, CHeader* headers, float lowCut, float highCut);
+  // Shifts the count traces of rows so that row refIndex lines up with row
+  // refIndex of the reference (peak of the circular correlation of n
+  // samples). Returns 1.
+  int AlignTracesByCorrelation(int count, int refIndex, int n, float** reference, float** rows);
+
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;
 };

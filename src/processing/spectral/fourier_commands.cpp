@@ -13,6 +13,7 @@
 #include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "picking/alignment/time_shift_dialogs.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -109,13 +110,12 @@ void CMarlock95View::OnSpectrumTimeShift() {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }
-  CDlgFloatInput dlg;
-  dlg.m_csPrompt = "Time shift (ms)";
-  dlg.m_fValue = 0.0f;
+  // The shift dialog of Edit > Time shift traces; it keeps the last shift.
+  static float lastShiftMs = 0.0f;
+  CTimeShift dlg;
+  dlg.m_fTimeShift = lastShiftMs;
+  dlg.m_bChangeDataLength = bChangeDataLength;
   if (dlg.DoModal() != platform::IDOK) return;
-  if (!std::isfinite(dlg.m_fValue)) {
-    platform::AfxMessageBox(Tr("The time shift must be a number !", "時間シフトは数値でなければなりません！"));
-    return;
-  }
-  if (CMarlock95Functions(this).TimeShiftSpectra(dlg.m_fValue)) Invalidate();
+  lastShiftMs = dlg.m_fTimeShift;
+  if (CMarlock95Functions(this).TimeShiftSpectra(dlg.m_fTimeShift)) Invalidate();
 }

@@ -1,4 +1,4 @@
-#include "picking/dlg_default_location.h"
+#include "picking/geometry/dlg_default_location.h"
 
 using namespace platform;
 

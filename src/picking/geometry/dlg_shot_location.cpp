@@ -1,6 +1,8 @@
-#include "picking/dlg_shot_location.h"
+#include "picking/geometry/dlg_shot_location.h"
 
 #include <string>
+
+#include "picking/geometry/position_limits.h"
 
 using namespace platform;
 
@@ -17,10 +19,10 @@ CDlgShotLocation::CDlgShotLocation() : CDialog(IDD, "Source location etc.") {
 }
 
 void CDlgShotLocation::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SOURCE_LOCATION, m_fSourceLocation);
+  DDX_Position(pDX, IDC_SOURCE_LOCATION, m_fSourceLocation);
   DDX_Radio(pDX, IDC_COMPONENT_FIRST, m_iComponent);
   DDX_Check(pDX, IDC_CHANGE_COMPONENT, m_bChangeComponent);
   DDX_Check(pDX, IDC_CHANGE_SOURCE, m_bChangeSource);
   DDX_Check(pDX, IDC_SHIFT, m_bShift);
-  DDX_Text(pDX, IDC_DISTANCE_SHIFT, m_fDistanceShift);
+  DDX_Position(pDX, IDC_DISTANCE_SHIFT, m_fDistanceShift);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The dialogs of Edit > Time shift traces.
+#include "platform/dialog.h"
+
+// Shifts of at most this many milliseconds are accepted by the dialogs.
+inline constexpr float kMaxTimeShiftMs = 1.0e7f;
+
+// "Shift all traces": the shift (ms; positive moves the waveforms earlier)
+// and whether the traces lose the samples shifted out.
+class CTimeShift : public platform::CDialog {
+ public:
+  enum { IDD = 144, IDC_TIME_SHIFT = 1001, IDC_CHANGE_DATA_LENGTH = 1327 };
+  CTimeShift();
+  float m_fTimeShift = 0.0f;  // ms
+  int m_bChangeDataLength = 0;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// "Pre-trigger": the pre-trigger time (ms) of the record.
+class CDlgPreTrigger : public platform::CDialog {
+ public:
+  enum { IDD = 240, IDC_PRE_TRIGGER = 1258 };
+  CDlgPreTrigger();
+  float m_fPreTrigger = 0.0f;  // ms
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// "Time-shift by component": one shift (ms) for each of the components 1 to 10.
+class CDlgTimeShiftByComponent : public platform::CDialog {
+ public:
+  enum { IDD = 328, IDC_SHIFT_FIRST = 1096, kComponents = 10 };
+  CDlgTimeShiftByComponent();
+  float m_fShift[kComponents] = {};  // ms
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

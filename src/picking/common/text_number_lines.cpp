@@ -1,0 +1,67 @@
+#include "picking/common/text_number_lines.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/globals.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTextNumberLine>& lines,
+                         std::string* error) {
+  lines.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "error in opening file";
+    return false;
+  }
+  std::string text;
+  for (int number = 1; number <= maxLines && std::getline(in, text); ++number) {
+    if (text.find('\0') != std::string::npos) {
+      if (error) *error = TextLinePrefix(path, number) + Tr("the file is not a text file !", "テキストファイルではありません！");
+      lines.clear();
+      return false;
+    }
+    CTextNumberLine line;
+    line.number = number;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t start = text.find_first_not_of(" \t\r\f\v", at);
+      if (start == std::string::npos) break;
+      const std::size_t end = text.find_first_of(" \t\r\f\v", start);
+      line.fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      at = end == std::string::npos ? text.size() : end;
+    }
+    if (!line.fields.empty()) lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+bool ParseWholeNumber(const std::string& field, long long& value) {
+  if (field.empty() || field.size() > 20) return false;
+  std::size_t i = (field[0] == '-' || field[0] == '+') ? 1 : 0;
+  if (i == field.size()) return false;
+  for (std::size_t k = i; k < field.size(); ++k)
+    if (field[k] < '0' || field[k] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtoll(field.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+bool ParseRealNumber(const std::string& field, double& value) {
+  if (field.empty()) return false;
+  // Only digits, signs, a point and an exponent: no "nan", "inf" or hex.
+  for (char c : field)
+    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) return false;
+  char* end = nullptr;
+  value = std::strtod(field.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(value);
+}
+
+std::string TextLinePrefix(const std::string& path, int lineNumber) {
+  return platform::Format(Tr("Line %d of %s: ", "%d 行目 (%s): "), lineNumber,
+                          platform::FileNameOf(path).c_str());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the geometry, editing and time-shift commands share about the trace
+// set in memory: its bounds, the component the commands act on, and the
+// rebuilding of the set from undo level 1 when traces are dropped,
+// reordered or copied.
+#include <vector>
+
+class CHeader;
+
+// The component the selection and time-shift commands act on: -1 all
+// components (at start), else a component code.
+extern int g_iEditedComponent;
+
+namespace picking_traces {
+
+// Traces in memory, within the capacity of the store and of `parameter`.
+int Count();
+// The sample count of the set, within a row.
+int Samples();
+// True when the component takes part (the edited component is -1 or equal).
+bool IsEditedComponent(int component);
+// Displayed receiver range from the first and last trace (m).
+void SetRangeFromHeaders(int count);
+// Sorts the count current traces by receiver position; the per-trace
+// maxima move with them.
+void SortByReceiver(int count);
+// After an undo snapshot: trace k of the new set is trace from[k] of undo
+// level 1 with headers[k] (its samples up to headers[k].i_samples, zeros
+// beyond the old trace's own length), and the per-trace values of trace
+// from[k] (maximum, scale, pick, flag, selection) go with it. The set gets
+// from.size() traces.
+void RebuildFromUndoLevel1(const std::vector<int>& from, const std::vector<CHeader>& headers);
+// Zeroes samples [from, to) of a current row (within the row).
+void ZeroSamples(int trace, int from, int to);
+
+}  // namespace picking_traces

@@ -1,0 +1,173 @@
+// The trace-editing commands of the Edit menu: selection, polarity, kill,
+// delete, record length, decimation, sampling interval, thinning out and
+// inserting a trace, and the mouse modes of the menu. Every command that
+// changes traces takes an undo snapshot first; Cancel in a dialog and
+// refused values change nothing.
+#include <algorithm>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "downhole/downhole_table.h"
+#include "filelist/file_group.h"
+#include "formats/common/ask_questions.h"
+#include "picking/common/trace_set.h"
+#include "picking/editing/editing_dialogs.h"
+#include "picking/editing/trace_editing.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+
+namespace editing_commands_detail {
+
+// Last distance (cm) entered for Insert trace.
+int g_nInsertDistance = 0;
+
+bool RefuseLength(int n) {
+  if (n <= g_TraceStore.nMaxSamples) return false;
+  platform::AfxMessageBox(platform::Format(
+      Tr("A trace holds at most %d samples (setting MAX_SAMPLE): the record cannot be made %d samples long !",
+         "トレースの容量は %d サンプル(設定 MAX_SAMPLE)です。%d サンプルにはできません！"),
+      g_TraceStore.nMaxSamples, n));
+  return true;
+}
+
+}  // namespace editing_commands_detail
+
+void CMarlock95View::OnSelectTrace() {
+  parameter.ClearSelection();
+  if (g_nMouseMode == 5) {
+    g_nMouseMode = 0;
+    m_bTraceSelectionMode = 0;
+  } else {
+    g_nMouseMode = 5;
+    m_bTraceSelectionMode = 1;
+  }
+  Invalidate();
+}
+
+void CMarlock95View::SelectAllTraces() {
+  const int count = picking_traces::Count();
+  for (int i = 0; i < count; ++i)
+    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = 1;
+  g_nMouseMode = 5;
+  m_bTraceSelectionMode = 1;
+  Invalidate();
+}
+
+void CMarlock95View::DeselectAllTraces() {
+  const int count = picking_traces::Count();
+  for (int i = 0; i < count; ++i)
+    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = 0;
+  g_nMouseMode = 5;
+  m_bTraceSelectionMode = 0;
+  Invalidate();
+}
+
+void CMarlock95View::OnReversePolarity() {
+  const int count = picking_traces::Count();
+  if (parameter.AnySelected() != 1) return;
+  SaveUndoSnapshot();
+  CTraceStore& s = g_TraceStore;
+  ReverseSelectedTraces(count, parameter.pi_selected, s.pHeaders, s.ppData);
+  s.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnKillTraces() {
+  CTraceStore& s = g_TraceStore;
+  const int count = picking_traces::Count();
+  const int n = picking_traces::Samples();
+  SaveUndoSnapshot();
+  std::vector<int> receivers;
+  for (int i = 0; i < count; ++i) {
+    if (parameter.pi_selected[i] != 1) continue;
+    std::fill_n(s.ppData[i], n, 0.0f);
+    receivers.push_back(s.pHeaders[i].i_receiver);
+  }
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  s.bDataModified = 1;
+  Invalidate();
+  if (g_FileGroup.nFiles > 0 && g_iDownholeDisplayMode == 1 && !receivers.empty() &&
+      platform::AfxMessageBox(Tr("Kill trace for all waveform data ?", "全ての波形データのトレースを消去しますか？"),
+                              platform::MB_YESNO) == platform::IDYES)
+    g_FileGroup.KillTracesAtReceivers(static_cast<int>(receivers.size()), receivers.data());
+}
+
+void CMarlock95View::OnDeleteTraces() {
+  if (picking_traces::Count() < 1) return;
+  CMarlock95Functions(this).DeleteSelectedTraces();
+  m_bTracesDeleted = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnChangeRecordLength(int n) {
+  using namespace editing_commands_detail;
+  if (picking_traces::Count() < 1 || RefuseLength(n)) return;
+  SaveUndoSnapshot();
+  SetRecordLength(n);
+  Invalidate();
+}
+
+void CMarlock95View::OnTruncateArbitrary() {
+  if (picking_traces::Count() < 1) return;
+  CDlgDataLength dlg(g_TraceStore.nMaxSamples);
+  dlg.m_nDataLength = parameter.i_max_samples;
+  if (dlg.DoModal() != platform::IDOK) return;
+  SaveUndoSnapshot();
+  SetRecordLength(dlg.m_nDataLength);
+  Invalidate();
+}
+
+void CMarlock95View::OnDecimate(int k) {
+  if (picking_traces::Count() < 1) return;
+  SaveUndoSnapshot();
+  DecimateTraces(k);
+  Invalidate();
+}
+
+void CMarlock95View::OnChangeSamplingTime() {
+  const int count = picking_traces::Count();
+  if (count < 1) return;
+  CTraceStore& s = g_TraceStore;
+  CDlgSamplingTime dlg;
+  dlg.m_fSamplingTime = s.pHeaders[0].f_sampling / 1000.0f;
+  if (dlg.DoModal() != platform::IDOK) return;
+  SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) s.pHeaders[i].f_sampling = dlg.m_fSamplingTime * 1000.0f;
+  parameter.f_sampling_ms = dlg.m_fSamplingTime;
+  parameter.f_time_end = dlg.m_fSamplingTime * static_cast<float>(s.pHeaders[0].i_samples);
+  s.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnTraceThinningOut() {
+  if (picking_traces::Count() < 2) return;
+  SaveUndoSnapshot();
+  ThinOutTraces();
+  Invalidate();
+}
+
+void CMarlock95View::OnInsertTrace() {
+  using namespace editing_commands_detail;
+  const int count = picking_traces::Count();
+  if (count < 1) return;
+  if (count >= g_TraceStore.nMaxTraces || count >= parameter.i_capacity) {
+    platform::AfxMessageBox(platform::Format(Tr("Memory holds at most %d traces: no trace can be inserted !",
+                                                "メモリには %d トレースまでしか入りません。挿入できません！"),
+                                             g_TraceStore.nMaxTraces));
+    return;
+  }
+  CDlgDistance dlg;
+  dlg.m_nDistance = g_nInsertDistance;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_nInsertDistance = dlg.m_nDistance;
+  SaveUndoSnapshot();
+  InsertZeroTrace(dlg.m_nDistance);
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}

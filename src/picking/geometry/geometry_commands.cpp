@@ -1,0 +1,274 @@
+// The geometry commands of the Edit menu: the header grid, the channel
+// editor, a regular geometry, the receiver interval, the source position
+// and component of all traces, geometry key files, the reversed spread and
+// the conversion between metres and feet. Each takes an undo snapshot
+// before it changes a header; Cancel and refused input change nothing.
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/recorders/tarvex3_file.h"
+#include "formats/seg2/seg2_file.h"
+#include "picking/common/trace_set.h"
+#include "picking/geometry/dlg_geometry_halbrook.h"
+#include "picking/geometry/dlg_header_read.h"
+#include "picking/geometry/dlg_key_make.h"
+#include "picking/geometry/dlg_receiver_interval.h"
+#include "picking/geometry/dlg_shot_location.h"
+#include "picking/geometry/geometry_key_file.h"
+#include "picking/geometry/position_limits.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
+#include "surfacewave/surface_wave_params.h"
+
+using platform::AfxMessageBox;
+
+namespace geometry_commands_detail {
+
+platform::FileDialogSpec KeyFileDialog() {
+  platform::FileDialogSpec spec;
+  spec.filter = "Geometry(Key) file(*.*)|*.*||";
+  return spec;
+}
+
+}  // namespace geometry_commands_detail
+
+void CMarlock95View::EnsureTimeShiftTable() {
+  const std::size_t n = static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 0));
+  if (m_pfTimeShiftPosition.size() != n) m_pfTimeShiftPosition.assign(n, 0.0f);
+  if (m_pfTimeShiftMs.size() != n) m_pfTimeShiftMs.assign(n, 0.0f);
+}
+
+void CMarlock95View::OnShowEditHeaders() {
+  const int count = picking_traces::Count();
+  CTraceStore& s = g_TraceStore;
+  const bool shiftMode = m_bTimeShiftMode == 1;
+  m_bTimeShiftMode = 0;
+  if (count < 1) return;
+  EnsureTimeShiftTable();
+  const int recorded = iAxisLabelMode == 3 ? 1 : 0;
+  CDlgHeaderRead dlg(s.nMaxTraces, s.nMaxSamples);
+  dlg.SetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
+  dlg.DoModal();
+  if (dlg.m_bResult != 1) return;
+  SaveUndoSnapshot();
+  std::vector<int> before(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) before[i] = s.pHeaders[i].i_samples;
+  dlg.GetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
+  for (int i = 0; i < count; ++i) {
+    picking_traces::ZeroSamples(i, before[i], s.pHeaders[i].i_samples);
+    m_pfTimeShiftPosition[i] = s.pHeaders[i].i_receiver / 100.0f;
+  }
+  if (shiftMode)
+    ApplyTimeShiftTable(count, 0);
+  else
+    picking_traces::SortByReceiver(count);
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnEditSourceReceiverLocations() {
+  const int count = picking_traces::Count();
+  if (count < 1) return;
+  CTraceStore& s = g_TraceStore;
+  CDlgGeometryHalbrook dlg;
+  dlg.LoadHeaders(count, s.pHeaders, g_csUnit);
+  if (dlg.DoModal() != platform::IDOK) return;
+  std::vector<CHeader> headers(static_cast<std::size_t>(count));
+  std::string unit = g_csUnit;
+  const int n = dlg.StoreHeaders(headers.data(), unit);
+  headers.resize(static_cast<std::size_t>(n));
+  SaveUndoSnapshot();
+  g_csUnit = unit;
+  picking_traces::RebuildFromUndoLevel1(dlg.SourceTraces(), headers);
+  picking_traces::SortByReceiver(n);
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnSetupGeometry() {
+  const int count = picking_traces::Count();
+  if (count < 1) return;
+  CTraceStore& s = g_TraceStore;
+  CDlgKeyMake dlg;
+  dlg.m_fSourcePosition = g_KeyFileGeometry.fSourcePosition;
+  dlg.m_nDataLength = s.pHeaders[0].i_samples;
+  dlg.m_nTraces = count;
+  dlg.m_fFirstReceiver = g_KeyFileGeometry.fFirstReceiver;
+  dlg.m_fReceiverInterval = g_SurfaceWaveParams.ReceiverInterval;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_KeyFileGeometry.fSourcePosition = dlg.m_fSourcePosition;
+  g_KeyFileGeometry.fFirstReceiver = dlg.m_fFirstReceiver;
+  g_SurfaceWaveParams.ReceiverInterval = dlg.m_fReceiverInterval;
+  SaveUndoSnapshot();
+  const int length = std::clamp(dlg.m_nDataLength, 0, s.nMaxSamples);
+  for (int i = 0; i < count; ++i) {
+    CHeader& h = s.pHeaders[i];
+    const float c = (static_cast<float>(i) * dlg.m_fReceiverInterval + dlg.m_fFirstReceiver) * 100.0f;
+    h.i_receiver = static_cast<int>(c >= 0.0f ? c + 0.01f : c - 0.01f);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = PositionCentimetres(dlg.m_fSourcePosition);
+    picking_traces::ZeroSamples(i, h.i_samples, length);
+    h.i_samples = length;
+  }
+  picking_traces::SetRangeFromHeaders(count);
+  m_bTimeShiftMode = 0;
+  OnShowEditHeaders();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+int CMarlock95View::EditReceiverInterval() {
+  const int count = picking_traces::Count();
+  CCommandTransaction transaction;
+  transaction.Begin();
+  float interval = g_SurfaceWaveParams.ReceiverInterval * 100.0f;
+  CDlgReceiverInterval dlg;
+  dlg.Apply(count, g_TraceStore.pHeaders, &interval);
+  if (dlg.Result() != platform::IDOK) {
+    transaction.Rollback();
+    return 1;
+  }
+  g_SurfaceWaveParams.ReceiverInterval = interval / 100.0f;
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+  return 1;
+}
+
+void CMarlock95View::OnOpenGeometryKeyFile() {
+  using namespace geometry_commands_detail;
+  const int count = picking_traces::Count();
+  CTraceStore& s = g_TraceStore;
+  const auto path = platform::GetUi().GetOpenFileName(KeyFileDialog());
+  if (!path) return;
+  std::vector<CGeometryKeyLine> lines;
+  std::string error;
+  if (!ReadGeometryKeyFile(*path, lines, &error)) {
+    AfxMessageBox(error);
+    return;
+  }
+  std::vector<int> from;
+  std::vector<CHeader> headers;
+  const int samples = picking_traces::Samples();
+  for (int b = 0; b < count; ++b) {
+    const CGeometryKeyLine* line = FindGeometryKeyLine(lines, b + 1);
+    if (!line) continue;
+    CHeader h = s.pHeaders[b];
+    h.i_channel = static_cast<int>(headers.size());
+    h.i_receiver = line->receiver;
+    h.f_receiver = static_cast<float>(line->receiver);
+    if (line->full) {
+      h.i_source = line->source;
+      h.i_component = line->component;
+    }
+    if (g_bNanoseconds == 1) h.i_component = 1000;
+    h.i_gain = 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+    h.i_samples = samples;
+    from.push_back(b);
+    headers.push_back(h);
+  }
+  if (headers.empty()) {
+    AfxMessageBox(platform::Format(Tr("%s names none of the %d channels in memory: nothing was changed.",
+                                      "%s にはメモリ上の %d チャンネルのどれもありません。何も変更しません。"),
+                                   platform::FileNameOf(*path).c_str(), count));
+    return;
+  }
+  SaveUndoSnapshot();
+  picking_traces::RebuildFromUndoLevel1(from, headers);
+  const int n = parameter.i_number_of_traces;
+  parameter.f_first_receiver = 100000.0f;
+  parameter.f_last_receiver = -100000.0f;
+  for (int k = 0; k < n; ++k) {
+    const float x = s.pHeaders[k].i_receiver / 100.0f;
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
+  }
+  picking_traces::SortByReceiver(n);
+  AskSourceLocation(0);
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnSaveGeometryKeyFile() {
+  using namespace geometry_commands_detail;
+  const auto path = platform::GetUi().GetSaveFileName(KeyFileDialog());
+  if (!path) return;
+  const bool receiverOnly =
+      AfxMessageBox(Tr("Write only receiver distance (Yes:only receiver interval, No:all information)?",
+                       "受振点距離だけを書きますか(はい:受振点のみ、いいえ:全ての情報)?"),
+                    platform::MB_YESNO) == platform::IDYES;
+  std::string error;
+  if (!WriteTextFileSafely(*path, FormatGeometryKeyFile(g_TraceStore.pHeaders, picking_traces::Count(), receiverOnly),
+                           &error))
+    AfxMessageBox("error in opening file");
+}
+
+int CMarlock95View::AskSourceLocation(int takeSnapshot) {
+  const int count = picking_traces::Count();
+  if (count < 1) return 0;
+  CHeader* headers = g_TraceStore.pHeaders;
+  CDlgShotLocation dlg;
+  dlg.m_iComponent = std::clamp(headers[0].i_component - 1, 0, 9);
+  dlg.m_fSourceLocation = headers[0].i_source / 100.0f;
+  dlg.m_bChangeSource = 1;
+  if (dlg.DoModal() != platform::IDOK) return 0;
+  if (takeSnapshot == 1) SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) {
+    if (dlg.m_bChangeSource == 1) headers[i].i_source = PositionCentimetres(dlg.m_fSourceLocation);
+    if (dlg.m_bChangeComponent == 1) headers[i].i_component = dlg.m_iComponent + 1;
+  }
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+  return 1;
+}
+
+void CMarlock95View::OnReverseSpread24() {
+  if (picking_traces::Count() < 24) return;
+  SaveUndoSnapshot();
+  CMarlock95Functions(this).ReverseSpread24();
+  const int count = picking_traces::Count();
+  picking_traces::SortByReceiver(count);
+  CTraceStore& s = g_TraceStore;
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  picking_traces::SetRangeFromHeaders(count);
+  Invalidate();
+}
+
+void CMarlock95View::OnConvertPositionUnits(int toFeet) {
+  constexpr double kFoot = 0.3048;
+  auto convert = [toFeet](double x) { return toFeet == 1 ? x / kFoot : x * kFoot; };
+  const int count = picking_traces::Count();
+  if (count < 1) return;
+  CHeader* headers = g_TraceStore.pHeaders;
+  for (int i = 0; i < count; ++i)
+    for (double cm : {convert(headers[i].i_receiver), convert(headers[i].i_source)})
+      if (std::fabs(cm) > INT_MAX) {
+        AfxMessageBox(platform::Format(Tr("Trace %d: the position in the new unit is beyond the range of a trace "
+                                          "header; nothing was changed.",
+                                          "トレース %d: 新しい単位の位置がトレースヘッダの範囲を超えます。何も変更しません。"),
+                                       i + 1));
+        return;
+      }
+  SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) {
+    headers[i].i_receiver = static_cast<int>(convert(headers[i].i_receiver));
+    headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
+    headers[i].i_source = static_cast<int>(convert(headers[i].i_source));
+  }
+  parameter.f_first_receiver = static_cast<float>(convert(parameter.f_first_receiver));
+  parameter.f_last_receiver = static_cast<float>(convert(parameter.f_last_receiver));
+  Invalidate();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The geometry key file: a text file with one line per channel that gives
+// the channel's receiver position and, in the full form, its source
+// position and component. Short form "%d %d \n": channel number (from 1)
+// and receiver position (cm). Full form "%d %d %d %d %d %d \n": 1, 1,
+// channel number, receiver (cm), source (cm), component.
+#include <string>
+#include <vector>
+
+class CHeader;
+
+struct CGeometryKeyLine {
+  int channel = 0;
+  int receiver = 0;   // cm
+  int source = 0;     // cm (full form only)
+  int component = 1;  // (full form only)
+  bool full = false;
+  int lineNumber = 0;
+};
+
+// Lines read from one file (at most this many lines).
+inline constexpr int kMaxGeometryKeyLines = 100000;
+
+// Reads a key file. A line of six whole numbers is the full form, a line of
+// two the short form; any other line (missing or extra columns, a field
+// that is not a whole number, a position beyond the centimetre range of a
+// header) refuses the whole file: false with a message naming the line in
+// *error. Blank lines are skipped.
+bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>& lines, std::string* error);
+
+// The first line of a channel (from 1), or null when the file has none.
+const CGeometryKeyLine* FindGeometryKeyLine(const std::vector<CGeometryKeyLine>& lines, int channel);
+
+// The text of a key file for count headers: channel j = 1..count with its
+// receiver (receiverOnly) or the full form.
+std::string FormatGeometryKeyFile(const CHeader* headers, int count, bool receiverOnly);
+
+// Writes text to path through a temporary file renamed over it; false with
+// the reason in *error.
+bool WriteTextFileSafely(const std::string& path, const std::string& text, std::string* error);

@@ -1,0 +1,9 @@
+#pragma once
+// The geometry, trace-editing and time-shift entries of the Edit menu and
+// their accelerators.
+#include <vector>
+
+#include "platform/command.h"
+
+void AddPickingMenuEntries(platform::MenuResource& menu, int language);
+void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators);

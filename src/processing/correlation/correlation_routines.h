@@ -1,0 +1,90 @@
+#pragma once
+// Correlation and convolution of traces. Two conventions meet here:
+//  - the FFT family gives out[m] = (1/N) sum_j a(j) b((j + m) mod N),
+//    positive, scaled by the transform length N: its peak lies at the lag
+//    m by which b is delayed against a;
+//  - the time-domain routines give the unscaled circular sums; the
+//    commands built on them store the negated sums in the traces.
+// Spectra are split arrays (real and imaginary parts, or amplitude and
+// phase in radians); zero-based routines use elements 0..n-1, one-based
+// routines elements 1..n of arrays with n + 1 elements.
+#include <vector>
+
+#include "processing/spectral/fft_engine.h"
+
+// out[i] = sum_{j<n} a[j] b[(i + j) mod n], accumulated in single precision.
+void CorrelateCircular(const double* a, const double* b, double* out, int n);
+// out[i] = sum_{j<n} a[j] b[(i - j) mod n], accumulated in single precision.
+void ConvolveCircular(const double* a, const double* b, double* out, int n);
+// The circular correlation of CorrelateCircular computed through the FFT
+// (double precision): the same values to rounding, in n log n time.
+void CorrelateCircularFft(const double* a, const double* b, double* out, int n);
+
+// Polar cross spectra on elements 0..n-1: A conj(B) (amplitudes multiplied,
+// phases subtracted), its root (square root of the amplitude product), and
+// the product A B (phases added); the last also one-based on 1..n.
+void CrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB, double* ampOut,
+                        double* phOut, int n);
+void RootCrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
+                            double* ampOut, double* phOut, int n);
+void ProductSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
+                          double* ampOut, double* phOut, int n);
+void ProductSpectrumPolarOneBased(const double* ampA, const double* phA, const double* ampB, const double* phB,
+                                  double* ampOut, double* phOut, int n);
+// A conj(B) per element in rectangular form, single-precision arithmetic.
+void MultiplyConjugate(const double* reA, const double* imA, const double* reB, const double* imB, double* reOut,
+                       double* imOut, int n);
+void MultiplyConjugateFloat(const float* reA, const float* imA, const float* reB, const float* imB, float* reOut,
+                            float* imOut, int n);
+// A conj(B) per element (single precision), then amplitude and phase.
+void CrossSpectrumToPolar(const double* reA, const double* imA, const double* reB, const double* imB, double* ampOut,
+                          double* phOut, int n);
+// z1 conj(z2) / (|z1| |z2|) per element i < n, in double precision, stored
+// as float; both outputs 1.0 where |z1| |z2| = 0. Returns n.
+int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
+                           float* outRe, float* outIm);
+
+// The FFT correlation of traces i and j of `in` (N = NextPowerOfTwo(n, 1)
+// points, zero-padded): the first n values into trace k of `out`.
+void CrossCorrelateTraces(int n, int i, int j, int k, float** out, float** in);
+// The same with all N values into trace 0 of `traces` (at most `rowLength`
+// values are written). Returns N.
+int CrossCorrelatePair(int n, float** traces, int i, int j, int rowLength);
+// The correlation of two traces given by their float spectra of n points
+// (rows i and j of re and im) into out[0][0..n-1], in single precision.
+void CrossCorrelateSpectra(int n, float** out, float** re, float** im, int i, int j);
+// phaseOut[0..N-1] <- the phase of A conj(B) of traces i and j.
+void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut);
+
+// Correlation of traces with one pilot trace through real transforms of
+// N points: out[m] = (1/N) sum_j pilot(j) x((j + m) mod N), delayed by a lag
+// time when one is set. Reusable for any number of traces; one object per
+// thread.
+class CPilotCorrelator {
+ public:
+  explicit CPilotCorrelator(int nfft);
+  int Length() const { return m_n; }
+  // The pilot's first count samples, zero-padded to N.
+  void SetPilot(const float* samples, int count);
+  // Results delayed by lagMs (0: none) at the sampling interval dtMs.
+  void SetLag(float lagMs, float dtMs);
+  // The correlation of x (count samples, zero-padded) with the pilot into
+  // out[0..N-1]; out may be the row x comes from.
+  void Correlate(const float* x, int count, float* out);
+
+ private:
+  int m_n;
+  fft_engine::RealBuffer<double> m_work;
+  std::vector<double> m_pilotRe, m_pilotIm;  // conj of the pilot's spectrum, scaled by 1/N^2
+  std::vector<double> m_lagRe, m_lagIm;      // e^{-i 2 pi k s / N}; empty without a lag
+};
+
+class CHeader;
+class CMarlock95View;
+
+// Every current trace <- its correlation with trace `pilot` (N =
+// NextPowerOfTwo of the set's sample count; the caller checks that N
+// samples fit a row): sample count N, maxima refreshed, scales 1.0. The
+// view shows progress (may be null). Returns 1, or -1 after Cancel (the
+// traces are then half done: the caller puts them back).
+int CrossCorrelateWithPilot(CMarlock95View* view, int pilot, float** traces, CHeader* headers);

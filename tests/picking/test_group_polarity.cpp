@@ -1,0 +1,194 @@
+// Polarity reversal of the selected channels in every file of the group,
+// and the table of every picking command that changes traces, undone and
+// redone against the store's bytes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "picking/alignment/time_shift_dialogs.h"
+#include "picking/editing/editing_dialogs.h"
+#include "picking/geometry/dlg_header_read.h"
+#include "picking/geometry/dlg_key_make.h"
+#include "picking/geometry/dlg_receiver_interval.h"
+#include "picking/geometry/dlg_shot_location.h"
+#include "picking/picking_command_ids.h"
+#include "picking_fixture.h"
+#include "platform/paths.h"
+
+namespace group_polarity_tests {
+
+using pickingtest::PickingTest;
+using pickingtest::StoreBytes;
+
+class GroupPolarityTest : public PickingTest {
+ protected:
+  void TearDown() override {
+    g_FileGroup.nFiles = 0;
+    PickingTest::TearDown();
+  }
+  // Writes a file of `traces` traces (sample j of trace i: 10 i + j + 1) in
+  // the format of its extension and adds it to the group.
+  void AddFile(const std::string& name, int traces) {
+    std::vector<std::vector<float>> data(static_cast<std::size_t>(traces), std::vector<float>(16));
+    std::vector<float*> rows;
+    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      for (int j = 0; j < 16; ++j) data[i][j] = 10.0f * i + j + 1;
+      rows.push_back(data[i].data());
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 100 * i;
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = 16;
+    }
+    CSeg2File writer;
+    const std::string path = File(name);
+    const std::string ext = platform::ExtensionOf(path);
+    const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces)
+                        : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
+                                       : writer.WriteSeg2File(path, rows.data(), headers.data(), traces, 4, 1.0f);
+    ASSERT_EQ(written, 1) << name;
+    const int before = g_FileGroup.nFiles;
+    g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+    ASSERT_EQ(g_FileGroup.nFiles, before + 1) << name;
+  }
+  // Reads file k of the group: the first sample of each trace.
+  std::vector<float> FirstSamples(int k) {
+    std::vector<std::vector<float>> data(32, std::vector<float>(4096));
+    std::vector<float*> rows;
+    for (auto& d : data) rows.push_back(d.data());
+    std::vector<CHeader> headers(32);
+    const int n = g_FileGroup.ReadGroupFileSimple(rows.data(), headers.data(), k);
+    std::vector<float> first;
+    for (int i = 0; i < n; ++i) first.push_back(data[i][0]);
+    return first;
+  }
+};
+
+TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
+  AddFile("f1.sg2", 3);
+  AddFile("f2.sg2", 1);  // fewer traces than the record shown
+  LoadMarked(3);
+  Select({0, 2});
+  ASSERT_TRUE(Enabled(ID_REVERSE_GROUP_FILES));
+  const std::string original = ReadText(File("f1.sg2"));
+  const StoreBytes shown = StoreBytes::Take();
+  ui().QueueAnswer(platform::IDNO);
+  Run(ID_REVERSE_GROUP_FILES);
+  EXPECT_EQ(ui().LastMessage(), "2 files were processed");
+  EXPECT_EQ(ReadText(File("f1.sg2")), original);
+  EXPECT_TRUE(StoreBytes::Take() == shown) << "the traces shown stay";
+  CSeg2File reader;
+  std::vector<std::vector<float>> data(4, std::vector<float>(4096));
+  std::vector<float*> rows;
+  for (auto& d : data) rows.push_back(d.data());
+  std::vector<CHeader> headers(4);
+  ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f1.sg2"), rows.data(), headers.data(), 0, 1), 3);
+  EXPECT_EQ(data[0][0], -1.0f);
+  EXPECT_EQ(data[1][0], 11.0f);
+  EXPECT_EQ(data[2][3], -24.0f);
+  ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f2.sg2"), rows.data(), headers.data(), 0, 1), 1);
+  EXPECT_EQ(data[0][0], -1.0f);
+}
+
+TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {
+  AddFile("f1.sg2", 2);
+  AddFile("f2.8hd", 2);
+  AddFile("f3.org", 2);
+  LoadMarked(2);
+  Select({1});
+  const std::string org = ReadText(File("f3.org"));
+  ui().QueueAnswer(platform::IDYES);
+  Run(ID_REVERSE_GROUP_FILES);
+  EXPECT_TRUE(MessageShown("2 files were processed"));
+  EXPECT_TRUE(MessageShown("f3.org")) << "named as not written back";
+  EXPECT_EQ(ReadText(File("f3.org")), org) << "left as it was";
+  EXPECT_EQ(FirstSamples(0), (std::vector<float>{1.0f, -11.0f}));
+  EXPECT_EQ(FirstSamples(1), (std::vector<float>{1.0f, -11.0f})) << "still an 8-header file";
+  EXPECT_EQ(g_FileGroup.iCurrentFileType, 2);
+  EXPECT_FALSE(platform::FileExists(File("Reverse_f1.sg2")));
+}
+
+TEST_F(GroupPolarityTest, OfferedOnlyForSelectedWaveformsAndAList) {
+  LoadMarked(2);
+  Select({0});
+  EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES)) << "no file list";
+  AddFile("f1.sg2", 2);
+  EXPECT_TRUE(Enabled(ID_REVERSE_GROUP_FILES));
+  parameter.ClearSelection();
+  EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
+  Select({0});
+  parameter.i_data_kind = 1;
+  EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
+}
+
+// Every picking command that changes traces, run, undone and redone.
+TEST_F(PickingTest, EveryEditingCommandIsUndoneAndRedone) {
+  struct Case {
+    int command;
+    std::function<void()> setup;
+  } cases[] = {
+      {ID_SHOW_EDIT_HEADERS,
+       [this] { Answer(CDlgHeaderRead::IDD, {{CDlgHeaderRead::CellId(0, CDlgHeaderRead::kReceiver), "450"}}); }},
+      {ID_SETUP_GEOMETRY,
+       [this] {
+         Answer(CDlgKeyMake::IDD, {{CDlgKeyMake::IDC_RECEIVER_INTERVAL, "2"}});
+         Answer(CDlgHeaderRead::IDD, {}, {}, platform::IDCANCEL);
+       }},
+      {ID_RECEIVER_INTERVAL, [this] { Answer(CDlgReceiverInterval::IDD, {}, {{CDlgReceiverInterval::IDC_CHOICE_FIRST, 1}}); }},
+      {ID_INPUT_SOURCE_LOCATION_ETC,
+       [this] { Answer(CDlgShotLocation::IDD, {{CDlgShotLocation::IDC_SOURCE_LOCATION, "7"}}); }},
+      {ID_REVERSE_SPREAD_24, nullptr},
+      {ID_METER_TO_FEET, nullptr},
+      {ID_FEET_TO_METER, nullptr},
+      {ID_REVERSE_POLARITY, [] { Select({3}); }},
+      {ID_KILL_TRACES, [] { Select({3}); }},
+      {ID_DELETE_TRACES, [] { Select({3, 4}); }},
+      {ID_TRUNCATE_1024, nullptr},
+      {ID_TRUNCATE_ARBITRARY, [this] { Answer(CDft::IDD, {{CDft::IDC_DATA_LENGTH, "30"}}); }},
+      {ID_RESAMPLE_EVERY_OTHER, nullptr},
+      {ID_CHANGE_SAMPLING_TIME, [this] { Answer(145, {{1004, "2"}}); }},
+      {ID_TRACE_THINNING_OUT, nullptr},
+      {ID_INSERT_TRACE, [this] { Answer(CDlgDistance::IDD, {{CDlgDistance::IDC_DISTANCE, "150"}}); }},
+      {ID_TIME_SHIFT_ALL, [this] { Answer(CTimeShift::IDD, {{CTimeShift::IDC_TIME_SHIFT, "3"}}); }},
+      {ID_TIME_SHIFT_EACH,
+       [this] { Answer(CDlgHeaderRead::IDD, {{CDlgHeaderRead::CellId(1, CDlgHeaderRead::kShift), "4"}}); }},
+      {ID_EDIT_PRE_TRIGGER, [this] { Answer(CDlgPreTrigger::IDD, {{CDlgPreTrigger::IDC_PRE_TRIGGER, "2"}}); }},
+      {ID_TIME_SHIFT_BY_COMPONENT,
+       [this] { Answer(CDlgTimeShiftByComponent::IDD, {{CDlgTimeShiftByComponent::IDC_SHIFT_FIRST, "5"}}); }},
+      {ID_AUTOMATIC_SHIFT_CORRELATION, [] {
+         g_TraceStore.pHeaders[1].i_receiver = 0;
+         g_TraceStore.pHeaders[1].i_component = 2;
+         Select({0});
+       }},
+      {ID_S_WAVE_CORRECTION_CORRELATION, [] {
+         g_TraceStore.pHeaders[1].i_receiver = 0;
+         g_TraceStore.pHeaders[1].i_component = 2;
+       }},
+  };
+  for (const Case& c : cases) {
+    Load(24, 64, 1000.0f, [](int i, int j) { return static_cast<float>((j * 37 + i * 11) % 23) - 11.0f; });
+    if (c.setup) c.setup();
+    const StoreBytes before = StoreBytes::Take();
+    ASSERT_TRUE(Run(c.command)) << c.command;
+    const StoreBytes after = StoreBytes::Take();
+    EXPECT_TRUE(after != before) << c.command << " changed nothing";
+    EXPECT_EQ(ui().PendingDialogs(), 0u) << c.command;
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES)) << c.command;
+    Run(ID_EDIT_UNDO_TRACES);
+    EXPECT_TRUE(StoreBytes::Take() == before) << c.command << " undone";
+    ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES)) << c.command;
+    Run(ID_EDIT_REDO_TRACES);
+    EXPECT_TRUE(StoreBytes::Take() == after) << c.command << " redone";
+    g_fTriggerOffset = 0.0f;
+  }
+}
+
+}  // namespace group_polarity_tests
