@@ -49,6 +49,15 @@ class CDownholeTable {
   std::string m_csBriscaPath;
   int m_bWindowFound = 0;
   platform::EndpointId m_hwndBrisca;
+
+  // The downhole view state the picking and editing commands read (the
+  // display mode is g_iDownholeDisplayMode): 1 while the group is a
+  // downhole group, the file of the group shown, 1 while the link to the
+  // logging program is active, and the shot mode (3 = vertical shots).
+  int m_bGroupMode = 0;
+  int m_iCurrentFile = 0;
+  int m_bLinkActive = 0;
+  int m_iShotMode = 0;
 };
 
 // Created by the view's constructor and kept for the run of the program.

@@ -10,6 +10,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "picking/geometry/dlg_geometry_halbrook.h"
+#include "picking/geometry/dlg_downhole_geometry.h"
 #include "picking/geometry/dlg_header_read.h"
 #include "picking/geometry/dlg_key_make.h"
 #include "picking/geometry/dlg_receiver_interval.h"
@@ -238,6 +239,37 @@ TEST_F(PickingTest, SourceLocationUnitsAndReversedSpread) {
   EXPECT_EQ(S(23, 1), 1.0f);
   LoadMarked(23);
   EXPECT_FALSE(Enabled(ID_REVERSE_SPREAD_24));
+}
+
+TEST_F(PickingTest, DownholeGeometryShowsTheFieldsOfTheLayout) {
+  using D = CDlgDownholeGeometry;
+  auto shown = [](platform::CDialog& d, int id) { return d.FindControl(id)->visible; };
+  // Several files: layout 0 is hidden and the layout becomes 1.
+  CDlgDownholeGeometry dlg;
+  dlg.m_nFiles = 5;
+  dlg.m_iStartWith = 2;
+  std::vector<bool> seen;
+  Answer(D::IDD, {}, {{D::IDC_OPPOSITE_TOGETHER, 1}}, platform::IDOK, [&](platform::CDialog& d) {
+    seen = {shown(d, D::IDC_MODE_FIRST), shown(d, D::IDC_START_WITH_FIRST + 1), shown(d, D::IDC_START_WITH_FIRST + 2),
+            shown(d, D::IDC_P_WAVE_TOGETHER), shown(d, D::IDC_RECEIVER_SPACING), shown(d, D::IDC_BOTH_IN_ONE_FILE)};
+    d.SetDlgItemText(D::IDC_FIRST_RECEIVER, "2.5");
+  });
+  ASSERT_EQ(dlg.DoModal(), platform::IDOK);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, false}));
+  EXPECT_EQ(dlg.m_iMode, 1);
+  EXPECT_EQ(dlg.m_iStartWith, 1) << "\"Vertical \" hidden: back to \"Right \"";
+  EXPECT_FLOAT_EQ(dlg.m_fFirstReceiver, 2.5f);
+  // One file: layout 0; "Use information in file" hides the depths.
+  CDlgDownholeGeometry one;
+  one.m_nFiles = 1;
+  one.m_iMode = 2;
+  Answer(D::IDD, {}, {{D::IDC_USE_FILE_INFORMATION, 1}}, platform::IDOK, [&](platform::CDialog& d) {
+    seen = {shown(d, D::IDC_MODE_FIRST + 1), shown(d, D::IDC_USE_FILE_INFORMATION), shown(d, D::IDC_FIRST_RECEIVER),
+            shown(d, D::IDC_OPPOSITE_TOGETHER)};
+  });
+  ASSERT_EQ(one.DoModal(), platform::IDOK);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(one.m_iMode, 0);
 }
 
 }  // namespace geometry_tests

@@ -21,6 +21,7 @@
 #include "modelling/wavelets/source_wavelet.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "processing/core/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/processing_command_ids.h"
 #include "processing/stacking/stack.h"
@@ -326,6 +327,72 @@ TEST(CorrelationRoutines, FftFamilyConventions) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(fft[i], c[i], 1e-12);
   ConvolveCircular(x.data(), y.data(), c.data(), 4);
   EXPECT_EQ(c, (std::vector<double>{4, 1, 2, 3}));
+}
+
+TEST(TimeDomainRoutines, TaperWindowBandPassAndAlignment) {
+  CMarlock95Functions functions;
+  std::vector<float> x(20, 1.0f);
+  EXPECT_EQ(functions.ApplyTaperWindow(x.data(), 1.0f, 20, 6.0f, 4.0f, 4.0f, 5.0f), 15);
+  const std::vector<float> tapered = {0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0, 0, 0, 0, 0};
+  EXPECT_EQ(x, tapered);
+  std::fill(x.begin(), x.end(), 1.0f);
+  functions.ApplyTaperWindow(x.data(), 1.0f, 20, 6.0f, 4.0f, 0.0f, 0.0f);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(x[i], i >= 6 && i < 10 ? 1.0f : 0.0f) << i;
+
+  // A record delayed by 5 samples against its reference is moved back.
+  std::vector<std::vector<float>> reference(2, std::vector<float>(32)), record(2, std::vector<float>(32));
+  for (int j = 0; j < 32; ++j) {
+    reference[1][j] = j == 10 ? 1.0f : 0.0f;
+    record[1][j] = j == 15 ? 1.0f : 0.0f;
+    record[0][j] = static_cast<float>(j);
+  }
+  float* refRows[2] = {reference[0].data(), reference[1].data()};
+  float* rows[2] = {record[0].data(), record[1].data()};
+  EXPECT_EQ(functions.AlignTracesByCorrelation(2, 1, 32, refRows, rows), 1);
+  EXPECT_EQ(record[1], reference[1]);
+  EXPECT_EQ(record[0][0], 5.0f);
+  EXPECT_EQ(record[0][27], 0.0f);
+
+  // The cosine-taper band-pass keeps a tone inside the band and removes one outside.
+  std::vector<float> tone(256), hum(256);
+  for (int j = 0; j < 256; ++j) {
+    tone[j] = static_cast<float>(std::sin(2 * 3.141592653589793 * 100.0 * j / 1000.0));
+    hum[j] = static_cast<float>(std::sin(2 * 3.141592653589793 * 5.0 * j / 1000.0));
+  }
+  std::vector<CHeader> headers(2);
+  for (CHeader& h : headers) {
+    h.f_sampling = 1000.0f;
+    h.i_samples = 256;
+  }
+  float* pair[2] = {tone.data(), hum.data()};
+  const std::vector<float> original = tone;
+  ASSERT_EQ(functions.BandPassCosineTaper(2, pair, headers.data(), 40.0f, 250.0f), 1);
+  for (int j = 64; j < 192; j += 17) EXPECT_NEAR(tone[j], original[j], 0.05f) << j;
+  float residue = 0.0f;
+  for (int j = 64; j < 192; ++j) residue = std::max(residue, std::fabs(hum[j]));
+  EXPECT_LT(residue, 0.05f);
+  EXPECT_EQ(functions.BandPassCosineTaper(2, pair, headers.data(), 100.0f, 120.0f), 0) << "no pass band";
+}
+
+TEST(StackDialog, MethodWindowAndResult) {
+  platform::ScopedScriptedUi scripted;
+  CStack dlg;
+  platform::DialogResponse r;
+  r.templateId = CStack::IDD;
+  r.texts = {{CStack::IDC_WINDOW, "2.5"}};
+  r.values = {{CStack::IDC_SEMBLANCE, 1}};
+  scripted.ui.QueueDialog(r);
+  ASSERT_EQ(dlg.DoModal(), platform::IDOK);
+  EXPECT_EQ(dlg.m_iMethod, 2);
+  EXPECT_FLOAT_EQ(dlg.m_fWindowMs, 2.5f);
+  EXPECT_EQ(g_stackDialogResult, 1);
+  r.texts = {{CStack::IDC_WINDOW, "0"}};
+  scripted.ui.QueueDialog(r);
+  dlg.DoModal();
+  EXPECT_FALSE(scripted.ui.dialogErrors.empty()) << "window below 0.001 ms refused";
+  scripted.ui.QueueDialog(CStack::IDD, platform::IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(g_stackDialogResult, 0);
 }
 
 class CorrelationGroupTest : public CorrelationTest {

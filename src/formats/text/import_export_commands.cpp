@@ -146,7 +146,8 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
   parameter.i_number_of_traces = j;
   parameter.i_traces_shown = j;
   CSeg2File::SortTracesByReceiver(j, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
-  m_commands.Execute(ID_INPUT_SOURCE_LOCATION_ETC);
+  // The source position and component of the traces kept, as one undo step with the key file.
+  AskSourceLocation(0);
   Invalidate();
 }
 

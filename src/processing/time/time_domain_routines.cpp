@@ -78,9 +78,9 @@ int CMarlock95Functions::ApplyTaperWindow(float* samples, float dt, int count, f
 }
 
 int CMarlock95Functions::BandPassCosineTaper(int count, float** rows, CHeader* headers, float lowCut, float highCut) {
-  const int nMax = g_TraceStore.nMaxSamples;
+  // The rows are the caller's: each holds its header's sample count.
   int longest = 1;
-  for (int i = 0; i < count; ++i) longest = std::max(longest, std::clamp(headers[i].i_samples, 0, nMax));
+  for (int i = 0; i < count; ++i) longest = std::max(longest, headers[i].i_samples);
   const int nfft = NextPowerOfTwo(longest, 1);
   std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1);
   CResponseFilter filter;
@@ -93,7 +93,7 @@ int CMarlock95Functions::BandPassCosineTaper(int count, float** rows, CHeader* h
       filter.SetResponse(response.data(), nfft);
       responseDt = dt;
     }
-    filter.Filter(rows[i], std::clamp(headers[i].i_samples, 0, nMax));
+    filter.Filter(rows[i], std::max(headers[i].i_samples, 0));
   }
   return 1;
 }
