@@ -4,60 +4,14 @@
 // beside numpy's rfft/irfft of the same record and prints the ratios.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
-#include "core/header.h"
-#include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "bench_processing_record.h"
 #include "processing/core/marlock95_functions.h"
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/spectral_toolbox.h"
 
 namespace {
 
-constexpr int kTraces = 96;
-constexpr int kSamples = 16384;
-std::vector<float> g_record;  // the record as read, trace after trace
-
-float Sample(int i, int j) {
-  const double t = j * 0.0005;
-  return static_cast<float>(std::sin(2 * 3.141592653589793 * (5 + i) * t) + 0.3 * std::sin(0.37 * j + i) +
-                            0.01 * ((j * 7919 + i * 104729) % 1000 - 500) / 500.0);
-}
-
-void Setup() {
-  static bool ready = false;
-  if (ready) return;
-  ready = true;
-  const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
-  ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
-  AllocateTraceStore(kTraces, kSamples);
-  g_record.resize(static_cast<std::size_t>(kTraces) * kSamples);
-  for (int i = 0; i < kTraces; ++i)
-    for (int j = 0; j < kSamples; ++j) g_record[static_cast<std::size_t>(i) * kSamples + j] = Sample(i, j);
-  // Plans are made (measured) once per program; not part of the figures.
-  fft_engine::RealBuffer<double> warm(kSamples);
-  std::fill(warm.in(), warm.in() + kSamples, 0.0);
-  warm.Forward();
-  warm.Inverse();
-}
-
-// Puts the record back into the current set (time domain).
-void LoadRecord() {
-  CTraceStore& s = g_TraceStore;
-  parameter.i_number_of_traces = kTraces;
-  parameter.i_max_samples = kSamples;
-  parameter.i_data_domain = 0;
-  parameter.f_sampling_ms = 0.5f;
-  for (int i = 0; i < kTraces; ++i) {
-    s.pHeaders[i].i_samples = kSamples;
-    s.pHeaders[i].f_sampling = 500.0f;
-    std::copy_n(g_record.data() + static_cast<std::size_t>(i) * kSamples, kSamples, s.ppData[i]);
-  }
-}
+using bench_record::kTraces;
+using bench_record::LoadRecord;
+using bench_record::Setup;
 
 void BM_BandPassCommand(benchmark::State& state) {
   Setup();
@@ -78,15 +32,9 @@ BENCHMARK(BM_BandPassCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 // transform of 16,384 points per trace.
 void BM_BandPassTransforms(benchmark::State& state) {
   Setup();
-  fft_engine::RealBuffer<double> work(kSamples);
+  fft_engine::RealBuffer<double> work(bench_record::kSamples);
   for (auto _ : state) {
-    for (int i = 0; i < kTraces; ++i) {
-      const float* x = g_record.data() + static_cast<std::size_t>(i) * kSamples;
-      double* in = work.in();
-      for (int j = 0; j < kSamples; ++j) in[j] = x[j];
-      work.Forward();
-      work.Inverse();
-    }
+    bench_record::RecordTransforms(work, true);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kTraces);
@@ -111,14 +59,9 @@ BENCHMARK(BM_AmplitudeSpectraCommand)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_AmplitudeSpectraTransforms(benchmark::State& state) {
   Setup();
-  fft_engine::RealBuffer<double> work(kSamples);
+  fft_engine::RealBuffer<double> work(bench_record::kSamples);
   for (auto _ : state) {
-    for (int i = 0; i < kTraces; ++i) {
-      const float* x = g_record.data() + static_cast<std::size_t>(i) * kSamples;
-      double* in = work.in();
-      for (int j = 0; j < kSamples; ++j) in[j] = x[j];
-      work.Forward();
-    }
+    bench_record::RecordTransforms(work, false);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kTraces);

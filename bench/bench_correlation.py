@@ -13,31 +13,14 @@ power of two); scipy's is the full linear correlation of 32,767 values.
 import json
 import subprocess
 import sys
-import time
 
 import numpy as np
 import scipy
 import scipy.signal
 
-TRACES, SAMPLES, DT_MS, PILOT = 96, 16384, 0.5, 40
+from bench_bandpass import SAMPLES, TRACES, best_of, record
 
-
-def record():
-    i = np.arange(TRACES)[:, None]
-    j = np.arange(SAMPLES)[None, :]
-    t = j * DT_MS / 1000.0
-    x = (np.sin(2 * np.pi * (5 + i) * t) + 0.3 * np.sin(0.37 * j + i)
-         + 0.01 * (((j * 7919 + i * 104729) % 1000) - 500) / 500.0)
-    return x.astype(np.float32)
-
-
-def best_of(fn, repeats=15):
-    best = float("inf")
-    for _ in range(repeats):
-        t0 = time.perf_counter()
-        fn()
-        best = min(best, time.perf_counter() - t0)
-    return best * 1000.0
+PILOT = 40
 
 
 def main():

@@ -22,6 +22,7 @@
 #include "picking/picking_command_ids.h"
 #include "picking_fixture.h"
 #include "platform/paths.h"
+#include "support/undo_redo_check.h"
 
 namespace group_polarity_tests {
 
@@ -176,17 +177,7 @@ TEST_F(PickingTest, EveryEditingCommandIsUndoneAndRedone) {
   for (const Case& c : cases) {
     Load(24, 64, 1000.0f, [](int i, int j) { return static_cast<float>((j * 37 + i * 11) % 23) - 11.0f; });
     if (c.setup) c.setup();
-    const StoreBytes before = StoreBytes::Take();
-    ASSERT_TRUE(Run(c.command)) << c.command;
-    const StoreBytes after = StoreBytes::Take();
-    EXPECT_TRUE(after != before) << c.command << " changed nothing";
-    EXPECT_EQ(ui().PendingDialogs(), 0u) << c.command;
-    ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES)) << c.command;
-    Run(ID_EDIT_UNDO_TRACES);
-    EXPECT_TRUE(StoreBytes::Take() == before) << c.command << " undone";
-    ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES)) << c.command;
-    Run(ID_EDIT_REDO_TRACES);
-    EXPECT_TRUE(StoreBytes::Take() == after) << c.command << " redone";
+    testsupport::ExpectUndoneAndRedone(*this, c.command);
     g_fTriggerOffset = 0.0f;
   }
 }

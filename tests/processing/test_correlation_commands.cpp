@@ -26,6 +26,7 @@
 #include "processing/processing_command_ids.h"
 #include "processing/stacking/stack.h"
 #include "support/store_bytes.h"
+#include "support/undo_redo_check.h"
 #include "test_processing_env.h"
 
 namespace correlation_tests {
@@ -493,16 +494,7 @@ TEST_F(CorrelationGroupTest, EveryCommandIsUndoneAndRedone) {
   for (const Case& c : cases) {
     LoadRecord();
     if (c.setup) c.setup();
-    const StoreBytes before = StoreBytes::Take();
-    ASSERT_TRUE(Run(c.command));
-    const StoreBytes after = StoreBytes::Take();
-    EXPECT_TRUE(after != before) << c.command << " changed nothing";
-    ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES)) << c.command;
-    Run(ID_EDIT_UNDO_TRACES);
-    EXPECT_TRUE(StoreBytes::Take() == before) << c.command << " undone";
-    ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES)) << c.command;
-    Run(ID_EDIT_REDO_TRACES);
-    EXPECT_TRUE(StoreBytes::Take() == after) << c.command << " redone";
+    testsupport::ExpectUndoneAndRedone(*this, c.command);
   }
 }
 

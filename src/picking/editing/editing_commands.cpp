@@ -50,21 +50,16 @@ void CMarlock95View::OnSelectTrace() {
   Invalidate();
 }
 
-void CMarlock95View::SelectAllTraces() {
-  const int count = picking_traces::Count();
-  for (int i = 0; i < count; ++i)
-    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = 1;
-  g_nMouseMode = 5;
-  m_bTraceSelectionMode = 1;
-  Invalidate();
-}
+void CMarlock95View::SelectAllTraces() { SetEditedComponentSelection(1); }
 
-void CMarlock95View::DeselectAllTraces() {
+void CMarlock95View::DeselectAllTraces() { SetEditedComponentSelection(0); }
+
+void CMarlock95View::SetEditedComponentSelection(int flag) {
   const int count = picking_traces::Count();
   for (int i = 0; i < count; ++i)
-    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = 0;
+    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = flag;
   g_nMouseMode = 5;
-  m_bTraceSelectionMode = 0;
+  m_bTraceSelectionMode = flag;
   Invalidate();
 }
 

@@ -64,6 +64,45 @@ void FinishTimeDomain(int count, int n) {
   g_TraceStore.bDataModified = 1;
 }
 
+// The end of a command that kept the lengths of the traces.
+void FinishKeepingLengths(int count) {
+  CTraceStore& s = g_TraceStore;
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  parameter.i_data_domain = 0;
+  s.bDataModified = 1;
+}
+
+// A reference trace chosen by `index`, or -1 after the message.
+int ReferenceOrMessage(int index, const char* message) {
+  if (index < 0) platform::AfxMessageBox(message);
+  return index;
+}
+
+// The time-domain correlation and convolution: every trace <- the negated
+// circular sum of `kernel` with the reference over `length` samples.
+using CircularKernel = void (*)(const double*, const double*, double*, int);
+void RunCircular(CMarlock95View* view, int reference, int length, CircularKernel kernel, const char* text,
+                 float range) {
+  const int count = Traces();
+  const std::vector<double> ref = Row(reference, length);
+  CCommandTransaction transaction;
+  transaction.Begin();
+  parameter.f_max_amplitude = 0.0f;
+  parameter.f_first_receiver = range;
+  parameter.f_last_receiver = -range;
+  parameter.i_max_samples = length;
+  LowerShownSamples(length);
+  std::vector<double> out(static_cast<std::size_t>(length));
+  const bool done = RunTraceSteps(view, transaction, count, [&](int i, CCommandProgress& progress) {
+    progress.DrawText(platform::Format(text, i + 1));
+    const std::vector<double> x = Row(i, length);
+    kernel(ref.data(), x.data(), out.data(), length);
+    for (int j = 0; j < length; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(-out[j]);
+  });
+  if (done) FinishTimeDomain(count, length);
+  view->Invalidate();
+}
+
 }  // namespace correlation_commands_detail
 
 int CrossCorrelateWithPilot(CMarlock95View* view, int pilot, float** traces, CHeader* headers) {
@@ -92,11 +131,8 @@ int CrossCorrelateWithPilot(CMarlock95View* view, int pilot, float** traces, CHe
 
 void CMarlock95View::OnCrossCorrelation() {
   using namespace correlation_commands_detail;
-  const int pilot = Traces() > 0 ? LastSelected() : -1;
-  if (pilot < 0) {
-    platform::AfxMessageBox(kNoReference);
-    return;
-  }
+  const int pilot = ReferenceOrMessage(Traces() > 0 ? LastSelected() : -1, kNoReference);
+  if (pilot < 0) return;
   if (!CheckTracesForProcessing(2) || !ResultFitsRows(NextPowerOfTwo(Samples(), 1))) return;
   CCommandTransaction transaction;
   transaction.Begin();
@@ -131,54 +167,24 @@ void CMarlock95View::OnAutoCorrelation() {
     work.Inverse();
     for (int j = 0; j < n; ++j) row[j] = static_cast<float>(work.in()[j]);
   });
-  if (done) {
-    CTraceStore& s = g_TraceStore;
-    parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-    parameter.i_data_domain = 0;
-    s.bDataModified = 1;
-  }
+  if (done) FinishKeepingLengths(count);
   Invalidate();
 }
 
 void CMarlock95View::OnCorrelationTimeDomain() {
   using namespace correlation_commands_detail;
-  const int reference = FirstSelected();
-  if (reference < 0) {
-    platform::AfxMessageBox(kNoReference);
-    return;
-  }
-  if (!CheckTracesForProcessing(2)) return;
-  const int count = Traces();
+  const int reference = ReferenceOrMessage(FirstSelected(), kNoReference);
+  if (reference < 0 || !CheckTracesForProcessing(2)) return;
   const int n = Samples();
   const int length = n <= 1023 ? 512 : n <= 2047 ? 1024 : 2048;
   if (!ResultFitsRows(length)) return;
-  const std::vector<double> ref = Row(reference, length);
-  CCommandTransaction transaction;
-  transaction.Begin();
-  parameter.f_max_amplitude = 0.0f;
-  parameter.f_first_receiver = 1.0e7f;
-  parameter.f_last_receiver = -1.0e7f;
-  parameter.i_max_samples = length;
-  LowerShownSamples(length);
-  std::vector<double> out(static_cast<std::size_t>(length));
-  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
-    progress.DrawText(platform::Format(" Correlation : trace = %d ", i + 1));
-    const std::vector<double> x = Row(i, length);
-    CorrelateCircular(ref.data(), x.data(), out.data(), length);
-    for (int j = 0; j < length; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(-out[j]);
-  });
-  if (done) FinishTimeDomain(count, length);
-  Invalidate();
+  RunCircular(this, reference, length, CorrelateCircular, " Correlation : trace = %d ", 1.0e7f);
 }
 
 int CMarlock95Functions::CrossCorrelateOldFft() {
   using namespace correlation_commands_detail;
-  const int reference = FirstSelected();
-  if (reference < 0) {
-    platform::AfxMessageBox("No trace is selected !");
-    return 0;
-  }
-  if (!CheckTracesForProcessing(2)) return 0;
+  const int reference = ReferenceOrMessage(FirstSelected(), "No trace is selected !");
+  if (reference < 0 || !CheckTracesForProcessing(2)) return 0;
   const int count = Traces();
   const int half = NextPowerOfTwo(Samples(), 1) / 2;
   if (half > 2048) {
@@ -210,12 +216,8 @@ int CMarlock95Functions::CrossCorrelateOldFft() {
 
 void CMarlock95View::OnConvolution() {
   using namespace correlation_commands_detail;
-  const int wavelet = FirstSelected();
-  if (wavelet < 0) {
-    platform::AfxMessageBox("Select a trace !");
-    return;
-  }
-  if (!CheckTracesForProcessing(2)) return;
+  const int wavelet = ReferenceOrMessage(FirstSelected(), "Select a trace !");
+  if (wavelet < 0 || !CheckTracesForProcessing(2)) return;
   const int count = Traces();
   const int n = Samples();
   const int nfft = NextPowerOfTwo(n, 1);
@@ -242,40 +244,15 @@ void CMarlock95View::OnConvolution() {
     work.Inverse();
     for (int j = 0; j < n; ++j) row[j] = static_cast<float>(work.in()[j]);
   });
-  if (done) {
-    CTraceStore& s = g_TraceStore;
-    parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-    parameter.i_data_domain = 0;
-    s.bDataModified = 1;
-  }
+  if (done) FinishKeepingLengths(count);
   Invalidate();
 }
 
 void CMarlock95View::OnConvolutionTimeDomain() {
   using namespace correlation_commands_detail;
-  const int reference = FirstSelected();
-  if (reference < 0) {
-    platform::AfxMessageBox(kNoReference);
-    return;
-  }
-  if (!CheckTracesForProcessing(2)) return;
-  const int count = Traces();
-  const int n = Samples();
-  const std::vector<double> ref = Row(reference, n);
-  CCommandTransaction transaction;
-  transaction.Begin();
-  parameter.f_max_amplitude = 0.0f;
-  parameter.f_first_receiver = 100000.0f;
-  parameter.f_last_receiver = -100000.0f;
-  std::vector<double> out(static_cast<std::size_t>(n));
-  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
-    progress.DrawText(platform::Format(" Convolution : trace = %d ", i + 1));
-    const std::vector<double> x = Row(i, n);
-    ConvolveCircular(ref.data(), x.data(), out.data(), n);
-    for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(-out[j]);
-  });
-  if (done) FinishTimeDomain(count, n);
-  Invalidate();
+  const int reference = ReferenceOrMessage(FirstSelected(), kNoReference);
+  if (reference < 0 || !CheckTracesForProcessing(2)) return;
+  RunCircular(this, reference, Samples(), ConvolveCircular, " Convolution : trace = %d ", 100000.0f);
 }
 
 void CMarlock95View::OnSourceConvolution() {

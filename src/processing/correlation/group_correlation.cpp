@@ -50,10 +50,12 @@ class CGroupFileRows {
   std::vector<CHeader> m_headers;
 };
 
+// The first selected trace, or -1 after the message.
 int FirstSelectedTrace() {
   const int count = std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity});
   for (int i = 0; i < count; ++i)
     if (parameter.pi_selected[i] == 1) return i;
+  platform::AfxMessageBox("No trace is selected !");
   return -1;
 }
 
@@ -79,10 +81,7 @@ bool RefuseLongTraces(int nfft) {
 int CMarlock95Functions::CrossCorrelateGroup() {
   using namespace group_correlation_detail;
   const int s = FirstSelectedTrace();
-  if (s < 0) {
-    platform::AfxMessageBox("No trace is selected !");
-    return 0;
-  }
+  if (s < 0) return 0;
   CTraceStore& store = g_TraceStore;
   CGroupFileRows file;
   CCommandTransaction transaction;
@@ -151,10 +150,7 @@ int CMarlock95Functions::CrossCorrelateGroup() {
 int CMarlock95Functions::CoherenceGroup() {
   using namespace group_correlation_detail;
   const int s = FirstSelectedTrace();
-  if (s < 0) {
-    platform::AfxMessageBox("No trace is selected !");
-    return 0;
-  }
+  if (s < 0) return 0;
   CTraceStore& store = g_TraceStore;
   if (!store.ppDataStack) return 0;
   CGroupFileRows file;
