@@ -19,7 +19,7 @@
 #include "display/axis_dialog.h"
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
-#include "picking/dlg_shot_location.h"
+#include "picking/geometry/dlg_shot_location.h"
 #include "platform/dialog.h"
 #include "platform/scripted_ui.h"
 
