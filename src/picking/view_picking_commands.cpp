@@ -35,7 +35,7 @@ void CMarlock95View::RegisterPickingCommands() {
   });
   m_commands.On(ID_OPEN_GEOMETRY_KEY_FILE, [this] { OnOpenGeometryKeyFile(); }, loaded);
   m_commands.On(ID_SAVE_GEOMETRY_KEY_FILE, [this] { OnSaveGeometryKeyFile(); }, loaded);
-  m_commands.On(ID_INPUT_SOURCE_LOCATION_ETC, [this] { AskSourceLocation(1); }, loaded);
+  m_commands.On(ID_INPUT_SOURCE_LOCATION_ETC, [this] { OnInputSourceLocationEtc(1); }, loaded);
   m_commands.On(ID_REVERSE_SPREAD_24, [this] { OnReverseSpread24(); },
                 [](CCmdUI& ui) { ui.Enable(picking_traces::Count() >= 24); });
   m_commands.On(ID_METER_TO_FEET, [this] { OnConvertPositionUnits(1); }, loaded);

@@ -147,7 +147,7 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
   parameter.i_traces_shown = j;
   CSeg2File::SortTracesByReceiver(j, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   // The source position and component of the traces kept, as one undo step with the key file.
-  AskSourceLocation(0);
+  OnInputSourceLocationEtc(0);
   Invalidate();
 }
 

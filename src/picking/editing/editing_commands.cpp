@@ -15,6 +15,7 @@
 #include "downhole/downhole_table.h"
 #include "filelist/file_group.h"
 #include "formats/common/ask_questions.h"
+#include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/editing/editing_dialogs.h"
 #include "picking/editing/trace_editing.h"

@@ -197,7 +197,7 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
     parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
   }
   picking_traces::SortByReceiver(n);
-  AskSourceLocation(0);
+  OnInputSourceLocationEtc(0);
   g_TraceStore.bDataModified = 1;
   Invalidate();
 }
@@ -216,7 +216,7 @@ void CMarlock95View::OnSaveGeometryKeyFile() {
     AfxMessageBox("error in opening file");
 }
 
-int CMarlock95View::AskSourceLocation(int takeSnapshot) {
+int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
   const int count = picking_traces::Count();
   if (count < 1) return 0;
   CHeader* headers = g_TraceStore.pHeaders;
