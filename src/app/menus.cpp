@@ -9,6 +9,7 @@
 #include "formats/text/text_imports_menus.h"
 #include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
+#include "modelling/synthetics/synthetics_menus.h"
 #include "processing/processing_menus.h"
 
 using platform::MenuItem;
@@ -169,6 +170,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddProcessingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
+  AddSyntheticsMenuEntries(m, language);
   return m;
 }
 
