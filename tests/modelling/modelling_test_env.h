@@ -77,8 +77,8 @@ class ModellingTest : public testsupport::ViewHarness {
   }
 };
 
-// Everything a command could change: samples, headers, undo levels,
-// counts. Equal after a Cancel or a refusal.
+// Everything a command could change: samples, headers, the undo levels that
+// Undo can reach, counts. Equal after a Cancel or a refusal.
 struct StoreState {
   std::vector<std::vector<float>> rows, undo1, undo2;
   std::vector<CHeader> headers;
@@ -111,7 +111,9 @@ struct StoreState {
       if (headers[i].i_samples != o.headers[i].i_samples || headers[i].f_sampling != o.headers[i].f_sampling ||
           headers[i].i_receiver != o.headers[i].i_receiver)
         return false;
-    return rows == o.rows && undo1 == o.undo1 && undo2 == o.undo2 && count == o.count && samples == o.samples &&
+    if (snapshots >= 1 && undo1 != o.undo1) return false;
+    if (snapshots >= 2 && undo2 != o.undo2) return false;
+    return rows == o.rows && count == o.count && samples == o.samples &&
            snapshots == o.snapshots && domain == o.domain && maximum == o.maximum && sampling == o.sampling;
   }
 };
