@@ -76,6 +76,7 @@ TEST_F(DeltaTracesTest, RecordsCutByTheEndOfTheFile) {
 
 TEST_F(DeltaTracesTest, BadFilesAndCancelChangeNothing) {
   Load(2, 16, 1000.0f, [](int, int j) { return static_cast<float>(j); });
+  ui().messages.clear();
   const StoreState before = StoreState::Take();
   ui().QueueCancelFile();
   Run(ID_DELTA_TRACES_FROM_TRAVELTIMES);

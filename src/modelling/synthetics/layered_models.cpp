@@ -19,10 +19,16 @@ namespace layered_models_detail {
 // Stream numbers of the models' random draws.
 constexpr std::uint32_t kBackgroundNoiseStream = 103;
 
-// Headers of receivers every metre from 1 m, and the finishing step.
-void FinishMetreSpacedRecord(int n, int m, float dt) {
+// A record of n traces of m samples every dt ms with receivers every metre
+// from 1 m: checked, each row made by fill(i, row) under the undo snapshot
+// with progress and Cancel, then finished. Returns 1 when it was made.
+template <typename Fill>
+int MakeMetreSpacedRecord(CMarlock95View* view, int n, int m, float dt, Fill fill) {
+  if (!CheckSyntheticRecord(n, m, dt)) return 0;
+  if (!MakeSyntheticTraces(view, n, [&](int i) { fill(i, g_TraceStore.ppData[i]); })) return 0;
   for (int i = 0; i < n; ++i) g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, (i + 1) * 100, 0, dt, m);
   FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1));
+  return 1;
 }
 
 // Adds value at the sample of tMs when it lies inside the record.
@@ -37,57 +43,42 @@ int CMarlock95Functions::MakeBackgroundNoiseModel() {
   using namespace layered_models_detail;
   constexpr int n = 24, m = 1024;
   constexpr float dt = 0.2f;
-  if (!CheckSyntheticRecord(n, m, dt)) return 0;
   const CSyntheticWavelet w(kWaveletRicker, m + 1, 100.0f, dt);
   CSyntheticRandom random = CSyntheticRandom::Stream(kBackgroundNoiseStream);
   std::vector<double> r(12 * n);
   for (double& value : r) value = random.Uniform();
   const double twoPi = 2.0 * std::numbers::pi;
-  if (!MakeSyntheticTraces(m_pView, n, [&](int i) {
-        float* row = g_TraceStore.ppData[i];
-        PutFirstEvent(row, m, w, 400, 1.0f, -10.0f);
-        for (int k = 1; k <= 3; ++k) {
-          const double a = r[k * i], p = r[2 * k * i], f = 200.0 * r[3 * k * i] + 30.0;
-          for (int j = 0; j < m; ++j)
-            row[j] += static_cast<float>(10.0 * a * std::sin(twoPi * f * j * dt / 1000.0 + twoPi * p));
-        }
-      }))
-    return 0;
-  FinishMetreSpacedRecord(n, m, dt);
-  return 1;
+  return MakeMetreSpacedRecord(m_pView, n, m, dt, [&](int i, float* row) {
+    PutFirstEvent(row, m, w, 400, 1.0f, -10.0f);
+    for (int k = 1; k <= 3; ++k) {
+      const double a = r[k * i], p = r[2 * k * i], f = 200.0 * r[3 * k * i] + 30.0;
+      for (int j = 0; j < m; ++j)
+        row[j] += static_cast<float>(10.0 * a * std::sin(twoPi * f * j * dt / 1000.0 + twoPi * p));
+    }
+  });
 }
 
 int CMarlock95Functions::MakeThinLayerModel() {
   using namespace layered_models_detail;
-  constexpr int n = 501, m = 8192;
+  constexpr int m = 8192;
   constexpr float dt = 0.125f;
-  if (!CheckSyntheticRecord(n, m, dt)) return 0;
   constexpr double kStart[3] = {50.0, 200.0, 500.0};
   const double kSpread[3] = {0.02f, 0.04f, 0.08f};
-  if (!MakeSyntheticTraces(m_pView, n, [&](int i) {
-        float* row = g_TraceStore.ppData[i];
-        ClearRow(row, m);
-        for (int set = 0; set < 3; ++set)
-          for (int layer = 0; layer < 10; ++layer)
-            AddSpike(row, m, kStart[set] + kSpread[set] * i * layer, dt, layer % 2 == 0 ? 5.0f : -5.0f);
-      }))
-    return 0;
-  FinishMetreSpacedRecord(n, m, dt);
-  return 1;
+  return MakeMetreSpacedRecord(m_pView, 501, m, dt, [&](int i, float* row) {
+    ClearRow(row, m);
+    for (int set = 0; set < 3; ++set)
+      for (int layer = 0; layer < 10; ++layer)
+        AddSpike(row, m, kStart[set] + kSpread[set] * i * layer, dt, layer % 2 == 0 ? 5.0f : -5.0f);
+  });
 }
 
 int CMarlock95Functions::MakeDeghostModel() {
   using namespace layered_models_detail;
-  constexpr int n = 501, m = 8192;
+  constexpr int m = 8192;
   constexpr float dt = 0.125f;
-  if (!CheckSyntheticRecord(n, m, dt)) return 0;
-  if (!MakeSyntheticTraces(m_pView, n, [&](int i) {
-        float* row = g_TraceStore.ppData[i];
-        ClearRow(row, m);
-        AddSpike(row, m, 50.0, dt, 5.0f);
-        AddSpike(row, m, 50.0 + static_cast<double>(0.025f) * i, dt, -5.0f);
-      }))
-    return 0;
-  FinishMetreSpacedRecord(n, m, dt);
-  return 1;
+  return MakeMetreSpacedRecord(m_pView, 501, m, dt, [&](int i, float* row) {
+    ClearRow(row, m);
+    AddSpike(row, m, 50.0, dt, 5.0f);
+    AddSpike(row, m, 50.0 + static_cast<double>(0.025f) * i, dt, -5.0f);
+  });
 }

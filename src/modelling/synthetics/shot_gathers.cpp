@@ -37,7 +37,25 @@ CShotGatherLayout LayoutOf(const CDlgSyntheticShot& dlg, int waveletType) {
   return layout;
 }
 
-CShotTraceEvents OneEvent(const CShotTraveltimes& t) {
+// The gather of a model with one velocity: its dialog preset with the
+// migration velocity, the checks of its values (its own two included), the
+// record, and the velocity kept for the next run. `times` gives the
+// traveltimes of the receiver at x from the dialog's values.
+template <typename Dialog, typename Times>
+int MakeOneVelocityGather(CMarlock95View& view, Dialog& dlg, int waveletType, float Dialog::*own1, float Dialog::*own2,
+                          Times times) {
+  dlg.m_fVelocity = view.MIGRATION_VELOCITY;
+  if (dlg.DoModal() != platform::IDOK || !CheckShotDialog(dlg, true) || !CheckFinite({dlg.*own1, dlg.*own2})) return 0;
+  if (!MakeShotGatherRecord(&view, LayoutOf(dlg, waveletType),
+                            [&](float x) { return ShotEventsOf(times(dlg, x)); }))
+    return 0;
+  view.MIGRATION_VELOCITY = dlg.m_fVelocity;
+  return 1;
+}
+
+}  // namespace shot_gathers_detail
+
+CShotTraceEvents ShotEventsOf(const CShotTraveltimes& t) {
   CShotTraceEvents e;
   e.direct = t.direct;
   e.directPath = t.directPath;
@@ -46,8 +64,6 @@ CShotTraceEvents OneEvent(const CShotTraveltimes& t) {
   e.path[0] = t.eventPath;
   return e;
 }
-
-}  // namespace shot_gathers_detail
 
 bool MakeShotGatherRecord(CMarlock95View* view, const CShotGatherLayout& layout,
                           const std::function<CShotTraceEvents(float x)>& events) {
@@ -82,48 +98,35 @@ int CMarlock95Functions::MakeShotGather(int model) {
   switch (model) {
     case 0: {
       CDlgDiffraction dlg;
-      dlg.m_fVelocity = view.MIGRATION_VELOCITY;
-      if (dlg.DoModal() != platform::IDOK || !CheckShotDialog(dlg, true) || !CheckFinite({dlg.m_fDistance, dlg.m_fDepth}))
-        return 0;
-      const float s = dlg.m_fSource, xd = dlg.m_fDistance, zd = dlg.m_fDepth, v = dlg.m_fVelocity;
-      if (!MakeShotGatherRecord(m_pView, LayoutOf(dlg, kWaveletRicker), [&](float x) {
-            return OneEvent(CDlgDiffraction::DiffractionTraveltimes(s, x, xd, zd, v));
-          }))
-        return 0;
-      view.MIGRATION_VELOCITY = v;
-      return 1;
+      return MakeOneVelocityGather(view, dlg, kWaveletRicker, &CDlgDiffraction::m_fDistance,
+                                   &CDlgDiffraction::m_fDepth, [](const CDlgDiffraction& d, float x) {
+                                     return CDlgDiffraction::DiffractionTraveltimes(d.m_fSource, x, d.m_fDistance,
+                                                                                    d.m_fDepth, d.m_fVelocity);
+                                   });
     }
     case 1: {
       CDlgReflection dlg;
       dlg.m_fFrequency = 200.0f;
-      dlg.m_fVelocity = view.MIGRATION_VELOCITY;
       dlg.m_fDistance = g_fVspDistance;
       dlg.m_fAngle = g_fVspAngle;
-      if (dlg.DoModal() != platform::IDOK || !CheckShotDialog(dlg, true) || !CheckFinite({dlg.m_fDistance, dlg.m_fAngle}))
+      if (!MakeOneVelocityGather(view, dlg, g_iWavelet, &CDlgReflection::m_fDistance, &CDlgReflection::m_fAngle,
+                                 [](const CDlgReflection& d, float x) {
+                                   return CDlgReflection::ReflectionTraveltimes(d.m_fSource, x, d.m_fDistance,
+                                                                                d.m_fAngle, d.m_fVelocity);
+                                 }))
         return 0;
-      const float s = dlg.m_fSource, c = dlg.m_fDistance, a = dlg.m_fAngle, v = dlg.m_fVelocity;
-      if (!MakeShotGatherRecord(m_pView, LayoutOf(dlg, g_iWavelet), [&](float x) {
-            return OneEvent(CDlgReflection::ReflectionTraveltimes(s, x, c, a, v));
-          }))
-        return 0;
-      view.MIGRATION_VELOCITY = v;
-      g_fVspDistance = c;
-      g_fVspAngle = a;
+      g_fVspDistance = dlg.m_fDistance;
+      g_fVspAngle = dlg.m_fAngle;
       return 1;
     }
     case 2: {
       CDlgReflection2 dlg;
       dlg.m_fFrequency = 200.0f;
-      dlg.m_fVelocity = view.MIGRATION_VELOCITY;
-      if (dlg.DoModal() != platform::IDOK || !CheckShotDialog(dlg, true) || !CheckFinite({dlg.m_fDepth, dlg.m_fAngle}))
-        return 0;
-      const float s = dlg.m_fSource, c = dlg.m_fDepth, a = dlg.m_fAngle, v = dlg.m_fVelocity;
-      if (!MakeShotGatherRecord(m_pView, LayoutOf(dlg, g_iWavelet), [&](float x) {
-            return OneEvent(CDlgReflection2::ReflectionTraveltimes(s, x, c, a, v));
-          }))
-        return 0;
-      view.MIGRATION_VELOCITY = v;
-      return 1;
+      return MakeOneVelocityGather(view, dlg, g_iWavelet, &CDlgReflection2::m_fDepth, &CDlgReflection2::m_fAngle,
+                                   [](const CDlgReflection2& d, float x) {
+                                     return CDlgReflection2::ReflectionTraveltimes(d.m_fSource, x, d.m_fDepth,
+                                                                                   d.m_fAngle, d.m_fVelocity);
+                                   });
     }
     case 3: {
       CDlgHorizontal2Layer dlg;

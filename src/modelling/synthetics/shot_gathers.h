@@ -5,6 +5,7 @@
 #include <functional>
 
 class CMarlock95View;
+struct CShotTraveltimes;
 
 // Times (ms) and path lengths (m) of the events of one trace.
 struct CShotTraceEvents {
@@ -16,6 +17,9 @@ struct CShotTraceEvents {
   // The further events are added only where the direct wave comes first.
   bool onlyAfterDirect = true;
 };
+
+// The direct wave and one further event of the traveltimes.
+CShotTraceEvents ShotEventsOf(const CShotTraveltimes& t);
 
 struct CShotGatherLayout {
   int traces = 24;
