@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -32,17 +33,11 @@ void Setup() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
-  ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
-  AllocateTraceStore(kTraces, kSamples);
+  PrepareBenchStore(kTraces, kSamples);
   g_record.resize(static_cast<std::size_t>(kTraces) * kSamples);
   for (int i = 0; i < kTraces; ++i)
     for (int j = 0; j < kSamples; ++j) g_record[static_cast<std::size_t>(i) * kSamples + j] = Sample(i, j);
-  // Plans are made (measured) once per program; not part of the figures.
-  fft_engine::RealBuffer<double> warm(kSamples);
-  std::fill(warm.in(), warm.in() + kSamples, 0.0);
-  warm.Forward();
-  warm.Inverse();
+  PrepareFftPlans(kSamples);
 }
 
 // Puts the record back into the current set (time domain).

@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/synthetics/shot_gather_dialogs.h"
@@ -28,14 +27,8 @@ void Setup() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
-  ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
-  AllocateTraceStore(kTraces, kSamples);
-  // Plans are made (measured) once per program; not part of the figures.
-  fft_engine::RealBuffer<double> warm(kSamples);
-  std::fill(warm.in(), warm.in() + kSamples, 0.0);
-  warm.Forward();
-  warm.Inverse();
+  PrepareBenchStore(kTraces, kSamples);
+  PrepareFftPlans(kSamples);
 }
 
 CShotGatherLayout Layout() {
