@@ -191,7 +191,8 @@ TEST_F(ShotGatherTest, UnusableValuesAreRefusedAndChangeNothing) {
   for (const Bad& bad : {Bad{D::IDC_VELOCITY, 0.0f, "Velocity"}, Bad{D::IDC_VELOCITY, -3.0f, "Velocity"},
                          Bad{D::IDC_FREQUENCY, 0.0f, "Frequency"}, Bad{D::IDC_SAMPLING_TIME, 0.0f, "Sampling time"},
                          Bad{D::IDC_TRACES, 0.0f, "number of traces"}, Bad{D::IDC_TRACES, 129.0f, "number of traces"},
-                         Bad{D::IDC_DATA_LENGTH, 8193.0f, "data length"}, Bad{D::IDC_DATA_LENGTH, -5.0f, "data length"}}) {
+                         Bad{D::IDC_DATA_LENGTH, 8193.0f, "data length"}, Bad{D::IDC_DATA_LENGTH, -5.0f, "data length"},
+                         Bad{D::IDC_INTERVAL, 1e30f, "20,000 km"}, Bad{D::IDC_SOURCE, -3e7f, "20,000 km"}}) {
     ui().messages.clear();
     Answer(CDlgDiffraction::IDD, {{bad.id, bad.value}});
     Run(ID_SYNTHETIC_DIFFRACTION);

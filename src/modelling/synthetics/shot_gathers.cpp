@@ -21,7 +21,8 @@ bool CheckShotDialog(const CDlgSyntheticShot& dlg, bool withVelocity) {
   if (!CheckSyntheticRecord(dlg.m_nTraces, dlg.m_nSamples, dlg.m_fSamplingTime)) return false;
   if (!CheckPositive(dlg.m_fFrequency, Tr("Frequency", "周波数"))) return false;
   if (withVelocity && !CheckPositive(dlg.m_fVelocity, Tr("Velocity", "速度"))) return false;
-  return CheckFinite({dlg.m_fInterval, dlg.m_fSource});
+  return CheckFinite({dlg.m_fInterval, dlg.m_fSource}) &&
+         CheckPositions({static_cast<double>(dlg.m_fInterval) * (dlg.m_nTraces + 1), dlg.m_fSource});
 }
 
 CShotGatherLayout LayoutOf(const CDlgSyntheticShot& dlg, int waveletType) {

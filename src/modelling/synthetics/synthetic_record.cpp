@@ -48,6 +48,16 @@ bool CheckFinite(std::initializer_list<float> values) {
   return true;
 }
 
+bool CheckPositions(std::initializer_list<double> metres) {
+  for (double m : metres)
+    if (!(std::fabs(m) < 2.0e7)) {
+      SyntheticInputMessage(Tr("Receiver and source positions must lie within 20,000 km !",
+                               "受振点と震源の位置は 20,000 km 以内にして下さい！"));
+      return false;
+    }
+  return true;
+}
+
 CSyntheticWavelet::CSyntheticWavelet(int type, int n, float frequency, float dtMs)
     : m_w(static_cast<std::size_t>(std::max(n, 1)) + 1, 0.0f) {
   GenerateWavelet(type, 0, std::max(n, 1), m_w.data(), frequency, 0.0f, 1.0f, 0.0f, dtMs / 1000.0f);

@@ -30,6 +30,9 @@ bool CheckSyntheticRecord(int traces, int samples, float dtMs);
 bool CheckPositive(float value, const char* what);
 // True when every value is a finite number; otherwise a message and false.
 bool CheckFinite(std::initializer_list<float> values);
+// True when every position (m) can be held by a header in whole
+// centimetres; otherwise a message and false.
+bool CheckPositions(std::initializer_list<double> metres);
 
 // A wavelet of a record, read one-based: At(1) is its first sample. Made by
 // GenerateWavelet(type, 0, n, ..., frequency, 0, 1, 0, dtMs / 1000) into a

@@ -41,7 +41,8 @@ int CMarlock95Functions::MakeZeroOffsetDiffractions() {
   const float dt = dlg.m_fSamplingTime, v = dlg.m_fVelocity, dx = dlg.m_fInterval;
   if (!CheckSyntheticRecord(n, m, dt) || !CheckPositive(dlg.m_fFrequency, Tr("Frequency", "周波数")) ||
       !CheckPositive(v, Tr("Velocity", "速度")) ||
-      !CheckFinite({dx, dlg.m_fDistance1, dlg.m_fDepth1, dlg.m_fDistance2, dlg.m_fDepth2}))
+      !CheckFinite({dx, dlg.m_fDistance1, dlg.m_fDepth1, dlg.m_fDistance2, dlg.m_fDepth2}) ||
+      !CheckPositions({static_cast<double>(dx) * (n + 1)}))
     return 0;
   const CSyntheticWavelet w(kWaveletRicker, m + 1, dlg.m_fFrequency, dt);
   auto path = [](float xd, float zd, float x) { return 2.0f * std::sqrt(zd * zd + (xd - x) * (xd - x)); };
