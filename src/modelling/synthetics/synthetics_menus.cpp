@@ -7,9 +7,7 @@ using platform::MenuItem;
 
 namespace synthetics_menus_detail {
 
-MenuItem MenuEntry(const char* text, int id) { return MenuItem{text, id, {}}; }
 MenuItem MenuSeparator() { return MenuItem{}; }
-MenuItem MenuPopup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
 
 }  // namespace synthetics_menus_detail
 
@@ -18,30 +16,42 @@ void AddSyntheticsMenuEntries(platform::MenuResource& menu, int language) {
   (void)language;  // the entries have English texts in both languages
   MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
   if (!option) return;
-  option->items.push_back(MenuPopup(
-      "Genarate waveform data",
-      {MenuEntry("Select a wavelet", ID_SELECT_WAVELET), MenuEntry("Random seed", ID_RANDOM_SEED), MenuSeparator(),
-       MenuEntry("Diffraction", ID_SYNTHETIC_DIFFRACTION), MenuEntry("VSP", ID_SYNTHETIC_VSP),
-       MenuEntry("Reflection(Dipping structure)", ID_SYNTHETIC_REFLECTION),
-       MenuEntry("Horizontal 2-layer model", ID_SYNTHETIC_TWO_LAYER), MenuSeparator(),
-       MenuPopup("Zero Offset Section",
-                 {MenuEntry("Point diffractors", ID_ZERO_OFFSET_DIFFRACTORS),
-                  MenuPopup("Dipping reflectors", {MenuEntry("Zero offset section", ID_ZERO_OFFSET_DIPPING),
-                                                   MenuEntry("Desired migration", ID_ZERO_OFFSET_DESIRED_MIGRATION),
-                                                   MenuEntry("3 sets of 10 layers", ID_THIN_LAYER_MODEL)}),
-                  MenuEntry("Complex structure", ID_ZERO_OFFSET_COMPLEX),
-                  MenuEntry("Impulse", ID_ZERO_OFFSET_IMPULSE), MenuEntry("De-ghost model", ID_DEGHOST_MODEL)}),
-       MenuEntry("Noise model(Back ground)", ID_NOISE_MODEL_BACKGROUND),
-       MenuEntry("Deconvolution Model", ID_DECONVOLUTION_MODEL), MenuEntry("Noise model(Hum)", ID_NOISE_MODEL_HUM),
-       MenuSeparator(), MenuEntry("Generate in time domain", ID_GENERATE_TIME_DOMAIN),
-       MenuEntry("Generate in frequency domain", ID_GENERATE_FREQUENCY_DOMAIN),
-       MenuEntry("Generate in F-K domain", ID_GENERATE_FK_DOMAIN), MenuSeparator(),
-       MenuEntry("Add random noise in time domain", ID_ADD_NOISE_TIME_DOMAIN),
-       MenuEntry("Add random noise in frequency domain", ID_ADD_NOISE_FREQUENCY_DOMAIN),
-       MenuEntry("Random noise with correlation functions", ID_CORRELATED_NOISE), MenuSeparator(),
-       MenuEntry("Dispersive surface wave", ID_DISPERSIVE_SURFACE_WAVE),
-       MenuEntry("Microtremor array data", ID_MICROTREMOR_ARRAY_DATA),
-       MenuEntry("Read traveltime data file for delta function", ID_DELTA_TRACES_FROM_TRAVELTIMES),
-       MenuPopup("Under construction",
-                 {MenuEntry("Random noise with correlation functions(old)", ID_CORRELATED_NOISE_OLD)})}));
+  MenuItem& generate = option->PopupNamed("Genarate waveform data");
+  if (!generate.items.empty()) return;
+  generate.items = {
+      platform::MenuCommand("Select a wavelet", ID_SELECT_WAVELET),
+      platform::MenuCommand("Random seed", ID_RANDOM_SEED),
+      MenuSeparator(),
+      platform::MenuCommand("Diffraction", ID_SYNTHETIC_DIFFRACTION),
+      platform::MenuCommand("VSP", ID_SYNTHETIC_VSP),
+      platform::MenuCommand("Reflection(Dipping structure)", ID_SYNTHETIC_REFLECTION),
+      platform::MenuCommand("Horizontal 2-layer model", ID_SYNTHETIC_TWO_LAYER),
+      MenuSeparator(),
+      platform::MenuPopup(
+          "Zero Offset Section",
+          {platform::MenuCommand("Point diffractors", ID_ZERO_OFFSET_DIFFRACTORS),
+           platform::MenuPopup("Dipping reflectors",
+                               {platform::MenuCommand("Zero offset section", ID_ZERO_OFFSET_DIPPING),
+                                platform::MenuCommand("Desired migration", ID_ZERO_OFFSET_DESIRED_MIGRATION),
+                                platform::MenuCommand("3 sets of 10 layers", ID_THIN_LAYER_MODEL)}),
+           platform::MenuCommand("Complex structure", ID_ZERO_OFFSET_COMPLEX),
+           platform::MenuCommand("Impulse", ID_ZERO_OFFSET_IMPULSE),
+           platform::MenuCommand("De-ghost model", ID_DEGHOST_MODEL)}),
+      platform::MenuCommand("Noise model(Back ground)", ID_NOISE_MODEL_BACKGROUND),
+      platform::MenuCommand("Deconvolution Model", ID_DECONVOLUTION_MODEL),
+      platform::MenuCommand("Noise model(Hum)", ID_NOISE_MODEL_HUM),
+      MenuSeparator(),
+      platform::MenuCommand("Generate in time domain", ID_GENERATE_TIME_DOMAIN),
+      platform::MenuCommand("Generate in frequency domain", ID_GENERATE_FREQUENCY_DOMAIN),
+      platform::MenuCommand("Generate in F-K domain", ID_GENERATE_FK_DOMAIN),
+      MenuSeparator(),
+      platform::MenuCommand("Add random noise in time domain", ID_ADD_NOISE_TIME_DOMAIN),
+      platform::MenuCommand("Add random noise in frequency domain", ID_ADD_NOISE_FREQUENCY_DOMAIN),
+      platform::MenuCommand("Random noise with correlation functions", ID_CORRELATED_NOISE),
+      MenuSeparator(),
+      platform::MenuCommand("Dispersive surface wave", ID_DISPERSIVE_SURFACE_WAVE),
+      platform::MenuCommand("Microtremor array data", ID_MICROTREMOR_ARRAY_DATA),
+      platform::MenuCommand("Read traveltime data file for delta function", ID_DELTA_TRACES_FROM_TRAVELTIMES),
+      platform::MenuPopup("Under construction", {platform::MenuCommand("Random noise with correlation functions(old)",
+                                                                       ID_CORRELATED_NOISE_OLD)})};
 }
