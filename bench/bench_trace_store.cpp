@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/trace_store.h"
 
 namespace {
@@ -19,9 +20,7 @@ void FillStore() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
-  ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
-  AllocateTraceStore(kTraces, kSamples);
+  PrepareBenchStore(kTraces, kSamples);
   CTraceStore& s = g_TraceStore;
   parameter.i_number_of_traces = kTraces;
   for (int i = 0; i < kTraces; ++i) {

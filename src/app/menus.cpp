@@ -10,6 +10,7 @@
 #include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
 #include "picking/picking_menus.h"
+#include "modelling/synthetics/synthetics_menus.h"
 #include "processing/processing_menus.h"
 
 using platform::MenuItem;
@@ -171,6 +172,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddPickingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
+  AddSyntheticsMenuEntries(m, language);
   return m;
 }
 

@@ -17,61 +17,15 @@
 #include "processing/filters/interactive_bpf.h"
 #include "processing/processing_command_ids.h"
 #include "spectral_references.inc"
+#include "support/store_state.h"
 #include "test_processing_env.h"
 
 namespace refs = spectral_references;
 using processingtest::ProcessingTest;
 using processingtest::TestSignal;
 
-namespace {
-
-// A scripted user who presses Cancel in the progress window as soon as it
-// shows; the clock runs a second per look.
-class CancellingUi : public platform::ScriptedUi {
- public:
-  std::uint32_t TickCount() override { return m_now += 1000; }
-  void PumpMessages() override {
-    platform::ScriptedUi::PumpMessages();
-    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless))
-      if (d->TemplateId() == 267 && d->HasWindow()) d->PressButton(platform::IDCANCEL);
-  }
-  std::uint32_t m_now = 0;
-};
-
-struct StoreState {
-  std::vector<std::vector<float>> rows, undo1, undo2;
-  std::vector<CHeader> headers;
-  int count, samples, snapshots, domain;
-  float maximum;
-  static StoreState Take() {
-    StoreState s;
-    s.count = parameter.i_number_of_traces;
-    s.samples = parameter.i_max_samples;
-    s.snapshots = g_TraceStore.nUndoSnapshots;
-    s.domain = parameter.i_data_domain;
-    s.maximum = parameter.f_max_amplitude;
-    for (int i = 0; i < s.count; ++i) {
-      const int n = g_TraceStore.pHeaders[i].i_samples;
-      s.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n);
-      s.headers.push_back(g_TraceStore.pHeaders[i]);
-    }
-    for (int i = 0; i < parameterUndo1.i_number_of_traces; ++i)
-      s.undo1.emplace_back(g_TraceStore.ppDataUndo1[i], g_TraceStore.ppDataUndo1[i] + g_TraceStore.pHeadersUndo1[i].i_samples);
-    for (int i = 0; i < parameterUndo2.i_number_of_traces; ++i)
-      s.undo2.emplace_back(g_TraceStore.ppDataUndo2[i], g_TraceStore.ppDataUndo2[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
-    return s;
-  }
-  bool operator==(const StoreState& o) const {
-    if (headers.size() != o.headers.size()) return false;
-    for (std::size_t i = 0; i < headers.size(); ++i)
-      if (headers[i].i_samples != o.headers[i].i_samples || headers[i].f_sampling != o.headers[i].f_sampling)
-        return false;
-    return rows == o.rows && undo1 == o.undo1 && undo2 == o.undo2 && count == o.count && samples == o.samples &&
-           snapshots == o.snapshots && domain == o.domain && maximum == o.maximum;
-  }
-};
-
-}  // namespace
+using testsupport::CancellingUi;
+using testsupport::StoreState;
 
 TEST_F(ProcessingTest, StandardBandPassMatchesNumpyAndTakesOneUndoLevel) {
   LoadSignal(3, 200, 1000.0f);

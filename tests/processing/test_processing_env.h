@@ -33,22 +33,6 @@ class ProcessingTest : public testsupport::ViewHarness {
   }
   void TearDown() override { DestroyView(); }
 
-  // Installs `traces` traces of `samples` samples every dtUs microseconds,
-  // receivers 1 m apart, samples from the function (trace, sample).
-  void Load(int traces, int samples, float dtUs, const std::function<float(int, int)>& sample) {
-    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
-    for (int i = 0; i < traces; ++i) {
-      headers[i].i_channel = i + 1;
-      headers[i].i_receiver = 100 * i;
-      headers[i].f_sampling = dtUs;
-      headers[i].i_samples = samples;
-      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
-    }
-    view->InstallReadTraces(traces, headers.data());
-    g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
-  }
   void LoadSignal(int traces, int samples, float dtUs) {
     Load(traces, samples, dtUs, [dtUs](int i, int j) { return (i + 1) * TestSignal(j, dtUs / 1000.0); });
   }

@@ -5,8 +5,10 @@
 // (load count, mouse mode, picks, data folder) is reset.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document.h"
 #include "app/globals.h"
@@ -45,6 +47,24 @@ class ViewHarness : public ::testing::Test {
     if (view) view->OnDestroy();
     view.reset();
     doc.reset();
+  }
+
+  // Installs `traces` traces of `samples` samples every dtUs microseconds as
+  // a freshly read time-domain record without undo snapshots, receivers 1 m
+  // apart, samples from the function (trace, sample).
+  void Load(int traces, int samples, float dtUs, const std::function<float(int, int)>& sample) {
+    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 100 * i;
+      headers[i].f_sampling = dtUs;
+      headers[i].i_samples = samples;
+      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
+    }
+    view->InstallReadTraces(traces, headers.data());
+    g_TraceStore.nUndoSnapshots = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_data_kind = 0;
   }
 
   bool Run(int id) { return view->m_commands.Execute(id); }

@@ -112,6 +112,44 @@ class CMarlock95Functions {
   // refIndex of the reference (peak of the circular correlation of n
   // samples). Returns 1.
   int AlignTracesByCorrelation(int count, int refIndex, int n, float** reference, float** rows);
+  // ---- Synthetic records (modelling/synthetics/). A generator replaces the
+  // current traces after an undo snapshot; each returns 1 when it made new
+  // traces and 0 after Cancel or a refused input (nothing changed).
+  // model: 0 diffraction, 1 VSP, 2 dipping reflector, 3 horizontal 2 layers.
+  int MakeShotGather(int model);
+  int MakeZeroOffsetDiffractions();
+  // desiredMigration 0: the zero-offset section of the dipping reflectors;
+  // 1: the image its migration should give.
+  int MakeDippingReflectorSection(int desiredMigration);
+  int MakeComplexStructureSection();
+  int MakeImpulseSection();
+  int MakeBackgroundNoiseModel();
+  int MakeThinLayerModel();
+  int MakeDeghostModel();
+  int GenerateInTimeDomain();
+  int GenerateInFrequencyDomain();
+  int GenerateInFkDomain();
+  int MakeDeconvolutionModel();
+  int MakeHumNoiseModel();
+  int MakeDispersiveSurfaceWave();
+  int MakeMicrotremorArrayData();
+  int MakeDeltaTracesFromTraveltimes();
+  // The noise commands: dialog, then the routines below.
+  int AddRandomNoiseInTimeDomain();
+  int AddRandomNoiseInFrequencyDomain();
+  // oldVariant 0: "Random noise with correlation functions"; 1: its older form.
+  int MakeCorrelatedNoise(int oldVariant);
+  // Uniform noise on the traces in memory (parameter's trace and sample
+  // counts): mode 1 replaces every sample by u - 0.5; any other mode adds
+  // s (u - 0.5) with s = levelPercent / 100 x the overall maximum x 2.
+  void AddNoiseTimeDomain(int mode, float levelPercent);
+  // The same on the bins j < samples / 2 of complex spectra (real parts in
+  // the current rows, imaginary parts in the stacking rows) whose frequency
+  // j df lies strictly between fLow and fHigh.
+  void AddNoiseFrequencyDomain(int mode, float levelPercent, float fLow, float fHigh, float df);
+  // Gaussian white noise of standard deviation sigma (Box-Muller pairs):
+  // mode 1 replaces the samples, any other mode adds to them.
+  void MakeGaussianNoise(int mode, float sigma);
 
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;

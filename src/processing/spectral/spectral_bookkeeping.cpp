@@ -12,6 +12,7 @@
 
 int g_shadeSpectrum = 1;
 float g_fSingleFrequency = 0.0f;
+int g_nTracesBeforeFk = 0;
 
 void RefreshSpectralMaxima(int count, int n, bool imaginary) {
   const CTraceStore& s = g_TraceStore;

@@ -18,3 +18,6 @@ bool ResultFitsRows(int n);
 extern int g_shadeSpectrum;
 // The last frequency of Extract single frequency (Hz).
 extern float g_fSingleFrequency;
+// The number of traces that the inverse transform from the F-K domain
+// gives back; 0 when the data in memory were not made in the F-K domain.
+extern int g_nTracesBeforeFk;

@@ -1,0 +1,10 @@
+#pragma once
+// Fields of the generators' dialogs: an edit with its prompt and its unit
+// (a static text beside it), and the OK and Cancel buttons.
+#include "platform/dialog.h"
+
+// Unit texts take the id of their edit plus this offset.
+inline constexpr int kSyntheticUnitIdOffset = 5000;
+
+void AddSyntheticField(platform::CDialog& dlg, int id, const char* prompt, const char* unit = nullptr);
+void AddSyntheticButtons(platform::CDialog& dlg);

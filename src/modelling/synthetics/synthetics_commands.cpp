@@ -1,0 +1,79 @@
+// The view's commands of the menu "Genarate waveform data": each runs a
+// generator body of the command-body helper and repaints after a change.
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "modelling/synthetics/synthetic_random.h"
+#include "modelling/synthetics/synthetics_command_ids.h"
+#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelet_dialog.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+
+using platform::CCmdUI;
+
+namespace synthetics_commands_detail {
+
+// Runs a body of the command-body helper and repaints when it returns 1.
+template <typename Body>
+void RunSyntheticBody(CMarlock95View* view, Body body) {
+  CMarlock95Functions functions(view);
+  if (body(functions) == 1) view->Invalidate();
+}
+
+}  // namespace synthetics_commands_detail
+
+void CMarlock95View::OnSelectWavelet() {
+  int type = g_iWavelet;
+  float frequency = g_fWaveletFrequency;
+  if (!AskWavelet(&type, &frequency)) return;
+  g_iWavelet = type;
+  g_fWaveletFrequency = frequency;
+}
+
+void CMarlock95View::OnRandomSeed() {
+  CDlgIntegerInput dlg;
+  dlg.m_csPrompt = "Seed of the random numbers (the same seed makes the same record)";
+  dlg.m_nValue = static_cast<int>(g_nSyntheticSeed);
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_nSyntheticSeed = static_cast<std::uint32_t>(dlg.m_nValue);
+}
+
+void CMarlock95View::RegisterSyntheticsCommands() {
+  using namespace synthetics_commands_detail;
+  using F = CMarlock95Functions;
+  auto body = [this](int (F::*method)()) {
+    return [this, method] { RunSyntheticBody(this, [method](F& f) { return (f.*method)(); }); };
+  };
+  auto bodyWith = [this](int (F::*method)(int), int argument) {
+    return [this, method, argument] { RunSyntheticBody(this, [=](F& f) { return (f.*method)(argument); }); };
+  };
+  m_commands.On(ID_SELECT_WAVELET, [this] { OnSelectWavelet(); });
+  m_commands.On(ID_RANDOM_SEED, [this] { OnRandomSeed(); });
+  m_commands.On(ID_SYNTHETIC_DIFFRACTION, bodyWith(&F::MakeShotGather, 0));
+  m_commands.On(ID_SYNTHETIC_VSP, bodyWith(&F::MakeShotGather, 1));
+  m_commands.On(ID_SYNTHETIC_REFLECTION, bodyWith(&F::MakeShotGather, 2));
+  m_commands.On(ID_SYNTHETIC_TWO_LAYER, bodyWith(&F::MakeShotGather, 3));
+  m_commands.On(ID_ZERO_OFFSET_DIFFRACTORS, body(&F::MakeZeroOffsetDiffractions));
+  m_commands.On(ID_ZERO_OFFSET_DIPPING, bodyWith(&F::MakeDippingReflectorSection, 0));
+  m_commands.On(ID_ZERO_OFFSET_DESIRED_MIGRATION, bodyWith(&F::MakeDippingReflectorSection, 1));
+  m_commands.On(ID_ZERO_OFFSET_COMPLEX, body(&F::MakeComplexStructureSection));
+  m_commands.On(ID_ZERO_OFFSET_IMPULSE, body(&F::MakeImpulseSection));
+  m_commands.On(ID_NOISE_MODEL_BACKGROUND, body(&F::MakeBackgroundNoiseModel));
+  m_commands.On(ID_THIN_LAYER_MODEL, body(&F::MakeThinLayerModel));
+  m_commands.On(ID_DEGHOST_MODEL, body(&F::MakeDeghostModel));
+  m_commands.On(ID_GENERATE_TIME_DOMAIN, body(&F::GenerateInTimeDomain));
+  m_commands.On(ID_GENERATE_FREQUENCY_DOMAIN, body(&F::GenerateInFrequencyDomain));
+  m_commands.On(ID_GENERATE_FK_DOMAIN, body(&F::GenerateInFkDomain));
+  m_commands.On(ID_ADD_NOISE_TIME_DOMAIN, body(&F::AddRandomNoiseInTimeDomain),
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); });
+  m_commands.On(ID_ADD_NOISE_FREQUENCY_DOMAIN, body(&F::AddRandomNoiseInFrequencyDomain),
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 2 || parameter.i_data_domain == 3); });
+  m_commands.On(ID_CORRELATED_NOISE, bodyWith(&F::MakeCorrelatedNoise, 0));
+  m_commands.On(ID_CORRELATED_NOISE_OLD, bodyWith(&F::MakeCorrelatedNoise, 1));
+  m_commands.On(ID_DECONVOLUTION_MODEL, body(&F::MakeDeconvolutionModel));
+  m_commands.On(ID_NOISE_MODEL_HUM, body(&F::MakeHumNoiseModel));
+  m_commands.On(ID_DISPERSIVE_SURFACE_WAVE, body(&F::MakeDispersiveSurfaceWave));
+  m_commands.On(ID_MICROTREMOR_ARRAY_DATA, body(&F::MakeMicrotremorArrayData));
+  m_commands.On(ID_DELTA_TRACES_FROM_TRAVELTIMES, body(&F::MakeDeltaTracesFromTraveltimes));
+}

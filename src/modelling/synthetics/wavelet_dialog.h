@@ -1,0 +1,20 @@
+#pragma once
+// The "Wavelet" dialog: the wavelet type as eleven radio buttons and the
+// frequency in Hz.
+#include "platform/dialog.h"
+
+class CDlgWavelet : public platform::CDialog {
+ public:
+  enum { IDD = 169, IDC_FIRST_TYPE = 1100, IDC_FREQUENCY = 1120 };
+  CDlgWavelet();
+  float m_fFrequency = 0.0f;  // Hz
+  int m_iWavelet = -1;        // 0..10, -1 none
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// Runs the dialog preset with the type and frequency; on OK they take the
+// entered values and the result is true. A frequency that is not positive
+// or no type chosen is refused in the dialog.
+bool AskWavelet(int* type, float* frequency);

@@ -1,0 +1,43 @@
+// The 2-layer model values through the settings and the model's
+// traveltimes (see the header).
+#include "picking/theoretical_traveltime_services.h"
+
+#include <cmath>
+
+#include "app/settings_section.h"
+
+CTwoLayerModelValues GetTwoLayerModelValues() {
+  CTwoLayerModelValues values;
+  CSettingsSection settings;
+  settings.GetFloat("velocity1", values.V1);
+  settings.GetFloat("velocity2", values.V2);
+  settings.GetFloat("depth_2nd_layer", values.D);
+  return values;
+}
+
+void SetTwoLayerModelValues(const CTwoLayerModelValues& values) {
+  CSettingsSection settings;
+  settings.PutFloat("velocity1", values.V1);
+  settings.PutFloat("velocity2", values.V2);
+  settings.PutFloat("depth_2nd_layer", values.D);
+}
+
+CTwoLayerTraveltimes ComputeTwoLayerTraveltimes(const CTwoLayerModelValues& model, float source, float receiver) {
+  CTwoLayerTraveltimes t;
+  const float x = std::fabs(source - receiver);
+  const float d = model.D;
+  t.offset = x;
+  t.direct = x * (1.0f / model.V1);
+  t.reflectionPath = std::sqrt(4.0f * d * d + x * x);
+  t.reflection = (1.0f / model.V1) * t.reflectionPath;
+  const float h = model.V1 / model.V2;
+  const float c = std::sqrt(1.0f - h * h);
+  t.headWave = (1.0f / model.V1) * (2.0f * d * c) + x * (1.0f / model.V2);
+  t.headWavePath = 2.0f * (d / c) + x - 2.0f * h * (d / c);
+  const float critical = 2.0f * h * (d / c);
+  if (critical > x) {
+    t.headWave = t.reflection;
+    t.headWavePath = t.reflectionPath;
+  }
+  return t;
+}

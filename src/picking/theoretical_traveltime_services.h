@@ -1,0 +1,35 @@
+#pragma once
+// The theoretical-traveltime model of the picking subsystem as the
+// synthetic 2-layer record uses it: the first-layer velocity V1 and the
+// second-layer velocity V2 (km/s) and the first layer's thickness D (m),
+// and the direct, head-wave and reflection traveltimes of the model.
+//
+// The model object of the view is not built yet: its values live in the
+// settings under the model's own names ("velocity1", "velocity2",
+// "depth_2nd_layer"; 0.3, 1.5 and 5.0 when none are stored) and are read
+// and written through these calls.
+
+struct CTwoLayerModelValues {
+  float V1 = 0.3f;
+  float V2 = 1.5f;
+  float D = 5.0f;
+};
+
+CTwoLayerModelValues GetTwoLayerModelValues();
+void SetTwoLayerModelValues(const CTwoLayerModelValues& values);
+
+// Times in ms and path lengths in m of one source-receiver pair.
+struct CTwoLayerTraveltimes {
+  float direct = 0.0f;
+  float headWave = 0.0f;
+  float reflection = 0.0f;
+  float offset = 0.0f;
+  float headWavePath = 0.0f;
+  float reflectionPath = 0.0f;
+};
+
+// The model's traveltimes at the positions (m), in single precision:
+// x = |source - receiver|; direct x / V1; reflection over sqrt(4D^2 + x^2);
+// head wave x / V2 + 2 D cos(ic) / V1. Before the critical distance the
+// head-wave time and path are those of the reflection.
+CTwoLayerTraveltimes ComputeTwoLayerTraveltimes(const CTwoLayerModelValues& model, float source, float receiver);

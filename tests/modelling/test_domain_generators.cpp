@@ -1,0 +1,247 @@
+// The generators in the time, frequency and F-K domains.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "modelling/synthetics/domain_dialogs.h"
+#include "modelling_test_env.h"
+#include "processing/processing_command_ids.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+
+using modellingtest::ModellingTest;
+using modellingtest::StoreState;
+
+namespace {
+
+using T = CDlgTimeDomain;
+using Fd = CDlgFreqDomain;
+
+class DomainGeneratorTest : public ModellingTest {
+ protected:
+  void AnswerTime(int waveform, float velocity, std::map<int, float> more = {}) {
+    std::map<int, float> texts = {{T::IDC_SAMPLING_TIME, 1.0f}, {T::IDC_DATA_LENGTH, 512}, {T::IDC_TRACES, 5},
+                                  {T::IDC_FREQUENCY, 10.0f},    {T::IDC_VELOCITY, velocity}, {T::IDC_INTERVAL, 5.0f}};
+    for (const auto& [id, v] : more) texts[id] = v;
+    Answer(T::IDD, texts, {{T::IDC_FIRST_WAVEFORM + waveform, 1}});
+  }
+  void AnswerFrequency(int waveform, std::map<int, float> more = {}) {
+    std::map<int, float> texts = {{Fd::IDC_SAMPLING_TIME, 0.1f}, {Fd::IDC_DATA_LENGTH, 1024}, {Fd::IDC_TRACES, 4},
+                                  {Fd::IDC_FREQUENCY, 100.0f},   {Fd::IDC_VELOCITY, 0.5f}};
+    for (const auto& [id, v] : more) texts[id] = v;
+    Answer(Fd::IDD, texts, {{Fd::IDC_FIRST_WAVEFORM + waveform, 1}});
+  }
+  float Im(int i, int k) const { return g_TraceStore.ppDataStack[i][k]; }
+};
+
+double Ricker(double fr, double f) {
+  return (2.0 / std::sqrt(3.1415926535)) * (fr * fr / (f * f * f)) * std::exp(-fr * fr / (f * f));
+}
+
+}  // namespace
+
+TEST_F(DomainGeneratorTest, SineWavesStartWithPhaseZeroAtTheirOnsets) {
+  AnswerTime(T::kSinWaves, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  ASSERT_EQ(Count(), 5);
+  EXPECT_FLOAT_EQ(g_fWaveletFrequency, 10.0f);
+  for (int i = 0; i < 5; ++i) {
+    const int onset = 10 * i;  // i x 5 m / 0.5 km/s / 1 ms
+    const float scale = 1.0f / (i + 1);
+    EXPECT_NEAR(S(i, onset), 0.0f, 1e-6f) << i;
+    EXPECT_NEAR(S(i, onset + 25), scale, 1e-5f) << "a quarter period later";
+    if (onset >= 25) EXPECT_NEAR(S(i, onset - 25), -scale, 1e-5f) << "continued backwards";
+    EXPECT_EQ(H(i).i_receiver, 500 * i);
+    EXPECT_EQ(H(i).i_source, 0);
+  }
+  EXPECT_FLOAT_EQ(parameter.f_last_receiver, 25.0f);
+  // A negative velocity reverses the distances: the last trace starts first.
+  AnswerTime(T::kSinWaves, -0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  EXPECT_NEAR(S(0, 40), 0.0f, 1e-6f);
+  EXPECT_NEAR(S(0, 65), 1.0f, 1e-5f);
+  EXPECT_NEAR(S(4, 25), 0.2f, 1e-5f);
+}
+
+TEST_F(DomainGeneratorTest, WaveletsSpikesAndTheVelocityFilterTest) {
+  AnswerTime(T::kRicker, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  for (int i = 0; i < 5; ++i) {
+    // The Ricker of 10 Hz peaks 100 ms after its first sample, with the opposite sign.
+    EXPECT_EQ(ArgMin(i, 0, 512), 10 * i + 100) << i;
+    EXPECT_FLOAT_EQ(S(i, 10 * i + 100), -1.0f / (i + 1)) << i;
+  }
+  AnswerTime(T::kDelta, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 512; ++j) ASSERT_EQ(S(i, j), j == 10 * i ? 1.0f / (i + 1) : 0.0f) << i << " " << j;
+
+  AnswerTime(T::kVelocityFilterTest, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  std::vector<float> w(514);
+  GenerateWavelet(kWaveletGaborDerivative, 0, 513, w.data(), 10.0f, 0, 1, 0, 0.001f);
+  for (int i = 0; i < 5; ++i) {
+    const int d = 10 * i, e = 10 * (4 - i);  // the event and the one dipping the other way
+    for (int j = 0; j < 512; ++j) {
+      float expected = j >= d ? -w[j - d + 1] : 0.0f;
+      if (j > e) expected -= w[j - e + 1];
+      ASSERT_NEAR(S(i, j), expected / (i + 1), 1e-4f * 600.0f) << i << " " << j;
+    }
+  }
+}
+
+TEST_F(DomainGeneratorTest, ShowWaveletsGivesTenTracesOfTheTenTypes) {
+  AnswerTime(T::kShowWavelets, 0.5f, {{T::IDC_TRACES, 3}, {T::IDC_FREQUENCY, 50.0f}});
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  ASSERT_EQ(Count(), 10);
+  for (int type = 0; type < 10; ++type) {
+    std::vector<float> w(513);
+    GenerateWavelet(type, 0, 512, w.data(), 50.0f, 0, 1, 0, 0.001f);
+    for (int j = 0; j < 512; ++j) ASSERT_FLOAT_EQ(S(type, j), w[j + 1] / (type + 1)) << type << " " << j;
+  }
+}
+
+TEST_F(DomainGeneratorTest, NoiseForCorrelationIsAShiftedReversedCopy) {
+  AnswerTime(T::kNoise, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 512; ++j) {
+      ASSERT_GE(S(i, j) * (i + 1), -0.5f);
+      ASSERT_LT(S(i, j) * (i + 1), 0.5f);
+    }
+  const std::vector<float> plain = Row(0);
+  AnswerTime(T::kNoiseForCorrelation, 0.5f);
+  ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
+  for (int k = 0; k < 5; ++k) {
+    const int shift = 512 * k / 5;
+    for (int j = 0; j < 512; ++j)
+      ASSERT_FLOAT_EQ(S(k, j) * (k + 1), plain[((shift - j + 1) % 512 + 512) % 512]) << k << " " << j;
+  }
+}
+
+TEST_F(DomainGeneratorTest, ZeroApparentVelocityIsRefused) {
+  Load(3, 64, 1000.0f, [](int i, int j) { return static_cast<float>(i * j); });
+  const StoreState before = StoreState::Take();
+  AnswerTime(T::kRicker, 0.0f);
+  Run(ID_GENERATE_TIME_DOMAIN);
+  EXPECT_TRUE(MessageShown("apparent velocity"));
+  EXPECT_TRUE(StoreState::Take() == before);
+  // The dialog is preset with the traces in memory.
+  int presetSamples = 0, presetTraces = 0;
+  ui().QueueDialog(platform::DialogResponse{T::IDD, {}, {}, [&](platform::CDialog& d) {
+                                              auto& dlg = static_cast<CDlgTimeDomain&>(d);
+                                              dlg.UpdateData(true);
+                                              presetSamples = dlg.m_nSamples;
+                                              presetTraces = dlg.m_nTraces;
+                                            },
+                                            platform::IDCANCEL});
+  Run(ID_GENERATE_TIME_DOMAIN);
+  EXPECT_EQ(presetSamples, 64);
+  EXPECT_EQ(presetTraces, 3);
+}
+
+TEST_F(DomainGeneratorTest, FrequencyDomainSineAndRickerSpectra) {
+  AnswerFrequency(Fd::kSinWaves);
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  ASSERT_EQ(Count(), 4);
+  const float df = 5000.0f / 512.0f;
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, df);
+  EXPECT_EQ(parameter.i_max_samples, 1024);
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(g_nTracesBeforeFk, 0);
+  EXPECT_FLOAT_EQ(H(0).f_sampling, df * 1000.0f);
+  EXPECT_EQ(H(2).i_receiver, 300);
+  for (int k = 0; k < 1024; ++k) ASSERT_EQ(S(1, k), k == 10 ? -1.0f : 0.0f) << k;
+  EXPECT_TRUE(MessageShown(" Frequency of sin waves is 97.656250 Hz"));
+  EXPECT_FLOAT_EQ(view->MIGRATION_VELOCITY, 0.5f);
+
+  AnswerFrequency(Fd::kRicker, {{Fd::IDC_DATA_LENGTH, 1500}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  EXPECT_EQ(parameter.i_max_samples, 1024) << "a data length of 1500 gives 1024 bins";
+  for (int k = 0; k < 512; ++k) {
+    const float a = static_cast<float>(Ricker(k * static_cast<double>(df), 100.0));
+    ASSERT_NEAR(S(0, k), a, 1e-6f * 0.02f) << k;
+    ASSERT_NEAR(S(0, 1023 - k), a, 1e-6f * 0.02f) << k;
+    ASSERT_EQ(Im(0, k), 0.0f);
+  }
+  EXPECT_GT(parameter.f_max_amplitude, 0.0f);
+  AnswerFrequency(Fd::kRicker, {{Fd::IDC_DATA_LENGTH, 600}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  EXPECT_EQ(parameter.i_max_samples, 512);
+}
+
+TEST_F(DomainGeneratorTest, LinearEventBecomesDelayedPulsesAfterTheInverseTransform) {
+  AnswerFrequency(Fd::kLinearEvent, {{Fd::IDC_VELOCITY, 0.5f}, {Fd::IDC_FREQUENCY, 500.0f}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  for (int k = 512; k < 1024; ++k) ASSERT_EQ(S(2, k), 0.0f);
+  EXPECT_GT(parameter.f_max_amplitude_im, 0.0f);
+  ASSERT_TRUE(Enabled(ID_INVERSE_FFT));
+  ASSERT_TRUE(Run(ID_INVERSE_FFT));
+  ASSERT_EQ(parameter.i_data_domain, 0);
+  for (int i = 0; i < 4; ++i) {
+    // Trace i stands at i metres: the pulse arrives i / 0.5 ms = 20 i samples late.
+    int peak = 0;
+    for (int j = 0; j < 1024; ++j)
+      if (S(i, j) > S(i, peak)) peak = j;
+    EXPECT_EQ(peak, 20 * i) << i;
+  }
+}
+
+TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
+  AnswerFrequency(Fd::kNoise, {{Fd::IDC_BAND_LOW, 1.0f}, {Fd::IDC_BAND_HIGH, 2000.0f}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  const float df = 5000.0f / 512.0f;
+  for (int k = 0; k < 1024; ++k) {
+    const bool inBand = k < 512 && k * df > 1.0f && k * df < 2000.0f;
+    if (!inBand) {
+      ASSERT_EQ(S(3, k), 0.0f) << k;
+      ASSERT_EQ(Im(3, k), 0.0f) << k;
+      continue;
+    }
+    ASSERT_GE(S(3, k), -0.5f);
+    ASSERT_LT(S(3, k), 0.5f);
+    ASSERT_NE(Im(3, k), 0.0f);
+  }
+  AnswerFrequency(Fd::kRandomLinearEvents, {{Fd::IDC_EVENTS, 3}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  const std::vector<float> first = Row(1, 512);
+  // Three events of amplitude below 1: bin 0 is the sum of the amplitudes.
+  EXPECT_GT(S(1, 0), 0.0f);
+  EXPECT_LT(S(1, 0), 3.0f);
+  // The number of events is remembered; the same seed gives the same events.
+  AnswerFrequency(Fd::kRandomLinearEvents);
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  EXPECT_EQ(Row(1, 512), first);
+}
+
+TEST_F(DomainGeneratorTest, FkDomainPlacesItsPointsOnTheWavenumberRows) {
+  Answer(Fd::IDD, {{Fd::IDC_TRACES, 24}, {Fd::IDC_VELOCITY, 1.0f}}, {{Fd::IDC_FIRST_WAVEFORM, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
+  ASSERT_EQ(Count(), 64) << "a store of 128 traces takes 64 wavenumbers";
+  EXPECT_EQ(g_nTracesBeforeFk, 24);
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_FLOAT_EQ(parameter.plotscale, 100.0f);
+  EXPECT_EQ(H(0).i_receiver, -32 * 15);
+  EXPECT_EQ(H(32).i_receiver, 0);
+  // 100 Hz at 1 km/s: 0.1 cycles per metre, row 32 - trunc(6.4) = 26, column 10.
+  for (int i = 0; i < 64; ++i)
+    for (int k = 0; k < 1024; ++k) ASSERT_EQ(S(i, k), i == 26 && k == 10 ? -1.0f : 0.0f) << i << " " << k;
+
+  Answer(Fd::IDD, {{Fd::IDC_VELOCITY, 2.0f}}, {{Fd::IDC_FIRST_WAVEFORM + 1, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
+  const double df = 5000.0 / 512.0;
+  int points = 0;
+  for (int k = 1; k < 512; ++k) {
+    const double row = 32 - std::trunc(k * df / 2.0 / (1.0 / 64) / 1000.0);
+    if (row < 0) continue;
+    ASSERT_NEAR(S(static_cast<int>(row), k), -Ricker(k * df, 100.0), 1e-6) << k;
+    ++points;
+  }
+  EXPECT_GT(points, 50);
+
+  // The linear-event choices make nothing in the F-K domain.
+  const StoreState before = StoreState::Take();
+  Answer(Fd::IDD, {}, {{Fd::IDC_FIRST_WAVEFORM + 3, 1}});
+  Run(ID_GENERATE_FK_DOMAIN);
+  EXPECT_TRUE(StoreState::Take() == before);
+  EXPECT_EQ(g_nTracesBeforeFk, 24);
+}
