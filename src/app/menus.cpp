@@ -11,6 +11,7 @@
 #include "links/links_menus.h"
 #include "picking/picking_menus.h"
 #include "processing/processing_menus.h"
+#include "surfacewave/surfacewave_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -171,6 +172,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddPickingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
+  AddSurfaceWaveMenuEntries(m, language);
   return m;
 }
 

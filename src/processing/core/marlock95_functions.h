@@ -9,7 +9,10 @@
 #include <string>
 
 class CBpf;
+class CFileGroup;
 class CHeader;
+class CHeaderXY;
+class CMamArray;
 class CMarlock95View;
 
 class CMarlock95Functions {
@@ -112,6 +115,8 @@ class CMarlock95Functions {
   // refIndex of the reference (peak of the circular correlation of n
   // samples). Returns 1.
   int AlignTracesByCorrelation(int count, int refIndex, int n, float** reference, float** rows);
+
+#include "surfacewave/marlock95_functions_surfacewave.inc"
 
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;
