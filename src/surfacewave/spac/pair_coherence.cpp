@@ -10,6 +10,7 @@ namespace pair_coherence_detail {
 
 // Bins per chunk of the frequency split.
 constexpr int kBinsPerChunk = 1024;
+constexpr double kThird = 1.0 / 3.0;
 
 // The sums of one chunk: per class and bin, the real and imaginary parts of
 // the pairs with a spectrum in that bin, and the count of pairs without.
@@ -134,30 +135,44 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
       }
     }
 
-    // Class means: bin u of the whole spectrum from the chunk's sums.
+    // Class means over the chunk's bins; bin N-b of the whole spectrum is
+    // the conjugate of bin b, except for the 1 + 1i of bins without a spectrum.
+    std::vector<double> meanRe(static_cast<std::size_t>(sums.length)), lowIm(meanRe.size()), upIm(meanRe.size());
     for (int c = 0; c < nc; ++c) {
       float* outRe = job.classRe[c];
       float* outIm = job.classIm[c];
       const int count = counts[static_cast<std::size_t>(c)];
-      auto full = [&](int u, double& re, double& im) {
-        const int b = u <= H ? u : N - u;
-        const double z = sums.Zeros(c, b);
-        re = (sums.Re(c, b) + z) / count;
-        im = (u <= H ? sums.Im(c, b) : -sums.Im(c, b)) / count + z / count;
+      if (count == 0) {
+        for (int b = b0; b < std::min(b1, n); ++b) outRe[b] = outIm[b] = 0.0f;
+        for (int b = b0; b < b1; ++b)
+          if (N - b > H && N - b < n) outRe[N - b] = outIm[N - b] = 0.0f;
+        continue;
+      }
+      const double* sre = &sums.Re(c, e0);
+      const double* sim = &sums.Im(c, e0);
+      const int* zeros = &sums.Zeros(c, e0);
+      const double scale = 1.0 / count;
+      for (int k = 0; k < sums.length; ++k) {
+        meanRe[static_cast<std::size_t>(k)] = (sre[k] + zeros[k]) * scale;
+        lowIm[static_cast<std::size_t>(k)] = (sim[k] + zeros[k]) * scale;
+        upIm[static_cast<std::size_t>(k)] = (zeros[k] - sim[k]) * scale;
+      }
+      // Bin u of the whole spectrum (u within the chunk's reach).
+      auto value = [&](int u, double& re, double& im) {
+        const bool lower = u <= H;
+        const std::size_t k = static_cast<std::size_t>((lower ? u : N - u) - e0);
+        re = meanRe[k];
+        im = lower ? lowIm[k] : upIm[k];
       };
       auto write = [&](int u) {
-        if (count == 0) {
-          outRe[u] = outIm[u] = 0.0f;
-          return;
-        }
         double re = 0.0, im = 0.0;
-        full(u, re, im);
+        value(u, re, im);
         if (job.smooth && u >= 1 && u <= n - 2) {
           double r0 = 0.0, i0 = 0.0, r2 = 0.0, i2 = 0.0;
-          full(u - 1, r0, i0);
-          full(u + 1, r2, i2);
-          re = (r0 + re + r2) / 3.0;
-          im = (i0 + im + i2) / 3.0;
+          value(u - 1, r0, i0);
+          value(u + 1, r2, i2);
+          re = (r0 + re + r2) * kThird;
+          im = (i0 + im + i2) * kThird;
         }
         outRe[u] = static_cast<float>(re);
         outIm[u] = static_cast<float>(im);
