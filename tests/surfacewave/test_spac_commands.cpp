@@ -327,16 +327,28 @@ TEST_F(SpacCommandTest, TheArrayDialogStoresLengthsInTheStoredUnitAndCancelKeeps
 TEST_F(SpacCommandTest, OpeningAnArrayFileSelectsTheManualArray) {
   LoadNoise(6, 64);
   CMamArray& array = CreateDocumentMamArray();
-  testsupport::WriteFileBytes(File("five.txt"), "0 0\n1 0\n2 0\n3 0\n4 0\n");
+  testsupport::WriteFileBytes(File("five.txt"), "0 0\n1 0\n2 0\n3 0\n4 0\nname\n2\n");
+  array.iGeometry = CMamArray::kTriangle4;
+  const int receiversBefore = array.nReceiver;
   platform::DialogResponse r;
   r.templateId = CDlgSpac2D::IDD;
   r.action = [](platform::CDialog& d) { d.PressButton(CDlgSpac2D::IDC_OPEN_ARRAY_FILE); };
+  // Cancel after opening the file leaves the array as it was.
+  r.button = platform::IDCANCEL;
+  ui().QueueDialog(r);
+  ui().QueueFile(File("five.txt"));
+  ASSERT_EQ(CMarlock95Functions(view.get()).RunSpac2DDialog(&array), 0);
+  EXPECT_EQ(array.iGeometry, CMamArray::kTriangle4);
+  EXPECT_EQ(array.nReceiver, receiversBefore);
+  EXPECT_EQ(array.m_use[2], 1);
+  r.button = platform::IDOK;
   ui().QueueDialog(r);
   ui().QueueFile(File("five.txt"));
   ASSERT_EQ(CMarlock95Functions(view.get()).RunSpac2DDialog(&array), 1);
   EXPECT_EQ(array.iGeometry, CMamArray::kManualArray);
   EXPECT_EQ(array.nReceiver, 5);
   EXPECT_FLOAT_EQ(array.m_receivers[4].f_x, 4.0f);
+  EXPECT_EQ(array.m_use[2], 0);
 }
 
 TEST_F(SpacCommandTest, TheXmlFileListKeepsTheDocumentsArray) {

@@ -140,13 +140,16 @@ void CDlgSpac2D::OnOpenArrayFile() {
   spec.overwritePrompt = false;
   const std::optional<std::string> path = platform::GetUi().GetOpenFileName(spec);
   if (!path) return;
-  const int receivers = m_pArray->ReadArrayFile(TracesInMemory(), g_TraceStore.pHeaders, *path);
+  // Read into a copy: Cancel leaves the edited array as it was.
+  CMamArray opened = m_openedArray ? *m_openedArray : *m_pArray;
+  const int receivers = opened.ReadArrayFile(TracesInMemory(), g_TraceStore.pHeaders, *path);
   if (receivers > 1) {
     m_iShape = CMamArray::kManualArray;
     m_nReceivers = receivers;
     // The list shows the array's unused channels once each.
-    m_csUnusedChannels = UnusedChannelText(*m_pArray, m_pArray->nUnused + m_pArray->nReceiver);
+    m_csUnusedChannels = UnusedChannelText(opened, opened.nUnused + opened.nReceiver);
   }
+  m_openedArray = std::move(opened);
   UpdateData(false);
 }
 
@@ -158,7 +161,7 @@ void CDlgSpac2D::OnSaveArrayFile() {
   if (!path) return;
   // The geometry of the entered values is built on a copy: the array and
   // the settings change only when the dialog is closed with OK.
-  CMamArray shown = *m_pArray;
+  CMamArray shown = m_openedArray ? *m_openedArray : *m_pArray;
   const float factor = m_bKilo == 1 ? 1000.0f : 1.0f;
   shown.iGeometry = m_iShape;
   shown.Angle = m_fAngle;
@@ -192,6 +195,7 @@ int CMarlock95Functions::RunSpac2DDialog(CMamArray* array) {
   dlg.m_csUnusedChannels = UnusedChannelText(*array, array->nUnused + array->iStartChannel + array->nReceiver);
   dlg.SetArray(array);
   if (dlg.DoModal() != platform::IDOK) return 0;
+  if (dlg.m_openedArray) *array = *dlg.m_openedArray;
   array->iStartChannel = dlg.m_iStartChannel;
   array->iGeometry = std::clamp(dlg.m_iShape, 0, CMamArray::kShapes - 1);
   array->Reverse = dlg.m_bReverse;

@@ -4,11 +4,11 @@
 // count, and behind "Advanced menu" the channel selection and the manual
 // array files. CMarlock95Functions::RunSpac2DDialog fills it from the
 // document's array and stores the answers back on OK.
+#include <optional>
 #include <string>
 
 #include "platform/dialog.h"
-
-class CMamArray;
+#include "surfacewave/array/mam_array.h"
 
 class CDlgSpac2D : public platform::CDialog {
  public:
@@ -66,6 +66,9 @@ class CDlgSpac2D : public platform::CDialog {
   int m_bCentre = 0;
   // 1 when the lengths are shown in thousandths (km or kft) of the stored unit.
   int m_bKilo = 0;
+  // The array with the receivers and channel list of the array file opened
+  // in this showing; it replaces the edited array only on OK.
+  std::optional<CMamArray> m_openedArray;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
