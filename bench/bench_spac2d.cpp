@@ -16,7 +16,7 @@
 
 #include "core/header.h"
 #include "core/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "platform/paths.h"
 #include "surfacewave/array/mam_array.h"
 
 namespace {
@@ -48,6 +48,7 @@ Record& TheRecord() {
   r.folder = (std::filesystem::temp_directory_path() / "marlock-bench-spac2d").string();
   std::filesystem::create_directories(r.folder);
   ::setenv("MARLOCK_CONFIG_HOME", r.folder.c_str(), 1);
+  platform::SetCurrentFolder(r.folder);  // the spacing table's file goes there
   r.samples.resize(static_cast<std::size_t>(kChannels) * kSamples);
   r.headers.resize(64);
   for (int c = 0; c < kChannels; ++c) {

@@ -10,14 +10,14 @@ padded channels, spectra of unit magnitude, the normalised cross spectrum
 of every receiver pair summed by spacing over the non-negative bins (the
 others are their conjugates), the mean per spacing and the three-point
 running mean over frequency. numpy runs on one core; Marlock on every core
-and on one.
+and on one (the benchmark program stops when the two differ in any value).
 """
-import json
-import subprocess
+import os
 import sys
-import time
 
 import numpy as np
+
+from bench_peer import benchmark_medians, best_of
 
 CHANNELS, SAMPLES = 10, 360000
 FFT = 524288
@@ -74,28 +74,12 @@ def spac2d(x, classes, pairs):
     return out.real.astype(np.float32), out.imag.astype(np.float32)
 
 
-def best_of(fn, repeats=5):
-    best = float("inf")
-    for _ in range(repeats):
-        t0 = time.perf_counter()
-        fn()
-        best = min(best, time.perf_counter() - t0)
-    return best * 1000.0
-
-
 def main():
     x = record()
     classes, pairs = pair_classes(triangle10())
-    numpy_time = best_of(lambda: spac2d(x, classes, pairs))
-    out = subprocess.run([sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
-                          "--benchmark_report_aggregates_only=true"], check=True, capture_output=True, text=True)
-    print(out.stderr.strip())
-    runs = {}
-    for b in json.loads(out.stdout)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            runs[b["run_name"]] = (b["real_time"], b.get("cores", 0))
-    every, threads = runs["BM_Spac2D/0/real_time"]
-    one, _ = runs["BM_Spac2D/1/real_time"]
+    numpy_time = best_of(lambda: spac2d(x, classes, pairs), repeats=5)
+    runs = benchmark_medians(sys.argv[1], full_names=True)
+    every, one, threads = runs["BM_Spac2D/0"], runs["BM_Spac2D/1"], os.cpu_count()
     print(f"numpy {np.__version__}, {CHANNELS} channels x {SAMPLES} samples, {classes} spacings, {len(pairs)} pairs (ms)")
     print(f"2D SPAC: Marlock {every:8.1f} on {threads:.0f} cores, {one:8.1f} on one; numpy {numpy_time:8.1f} on one"
           f"  -> {every / numpy_time:.3f}x numpy on every core, {one / numpy_time:.3f}x on one")
