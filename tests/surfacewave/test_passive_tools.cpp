@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -217,4 +218,27 @@ TEST_F(ListTest, PartialSpacWritesOneFilePerWindowAlsoBelowAMetreSpacing) {
   EXPECT_EQ(step, 1);
   EXPECT_EQ(parameter.i_data_kind, 2);
   EXPECT_EQ(H(0).i_source, 475) << "the traces hold the last window";
+}
+
+TEST_F(ListTest, APartialSpacWithoutAUsableFileKeepsTheListAndTheRecord) {
+  auto noise = [](int t, int j) { return static_cast<float>(((t * 31 + j * 17) % 13) - 6); };
+  StartList();
+  AddFile("gone1.sg2", 12, 128, 1000.0f, 50.0f, noise);
+  std::remove(File("gone1.sg2").c_str());
+  Load(12, 128, 1000.0f, noise);
+  Answer(CDlgPartialSpacForLinearArray::IDD, {{CDlgPartialSpacForLinearArray::IDC_TRACES, "12"},
+                                              {CDlgPartialSpacForLinearArray::IDC_MINIMUM, "4"},
+                                              // A step far beyond the line leaves one window.
+                                              {CDlgPartialSpacForLinearArray::IDC_SPAC_SPACING, "1e30"},
+                                              {CDlgPartialSpacForLinearArray::IDC_RECEIVER_SPACING, "1"}});
+  ui().QueueAnswer(platform::IDOK);  // "Make new file list ?"
+  EXPECT_EQ(view->RunPartialSpac(1), 0);
+  EXPECT_FALSE(MessageShown("CMP files have been calculated !"));
+  EXPECT_EQ(g_FileGroup.nFiles, 1) << "the list is as it was";
+  EXPECT_NE(g_FileGroup.GetRecordFileName(0).find("gone1.sg2"), std::string::npos);
+  EXPECT_EQ(parameter.i_data_kind, 0) << "the traces are still the record";
+  EXPECT_EQ(parameter.i_number_of_traces, 12);
+  int step = 0;
+  CSettingsSection().GetInt("nSpacing", step);
+  EXPECT_EQ(step, 12);
 }

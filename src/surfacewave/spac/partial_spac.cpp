@@ -87,12 +87,15 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
   } else {
     dlg.m_fReceiverSpacing = interval * static_cast<float>(stepSetting);
   }
+  m_bPartialSpacStopped = false;
   if (dlg.DoModal() != platform::IDOK) return -1;
 
   const int W = std::min(dlg.m_nTraces, traces);
   const int Wmin = std::min(dlg.m_nMinimum, W);
   const float d = dlg.m_fReceiverSpacing;
-  const int step = std::max(1, static_cast<int>(dlg.m_fSpacSpacing / d));
+  // Steps beyond the line's length leave a single window.
+  const float ratio = dlg.m_fSpacSpacing / d;
+  const int step = ratio > 1.0f ? static_cast<int>(std::min(ratio, static_cast<float>(std::max(traces, 1)))) : 1;
   settings.PutInt("nSpacTrace", W);
   settings.PutInt("nSpacTraceMin", Wmin);
   settings.PutInt("nSpacing", step);
@@ -130,8 +133,12 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
     array.bWindowMode = 1;
     array.nLinearReceivers = n;
     array.iStartChannel = first;
-    // A window whose average could not be made (stopped, or no usable file) writes nothing.
-    if (CalculateSpac2DOfFileList(group, 0) != 1) break;
+    // A window whose average could not be made (stopped, or no usable file)
+    // writes nothing, and no later window runs.
+    if (CalculateSpac2DOfFileList(group, 0) != 1) {
+      m_bPartialSpacStopped = true;
+      break;
+    }
     const float x = dlg.m_bHeaderDistance == 1 ? g_LinearArrayCenter : centre;
     const int count = TracesInMemory();
     if (count > 0) {
@@ -150,7 +157,9 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
     progress.StepIt();
   }
   progress.DestroyWindow();
-  if (replaceList == 1) {
+  if (m_bPartialSpacStopped) return static_cast<int>(names.size());
+  // The list is replaced only by files that were written.
+  if (replaceList == 1 && !names.empty()) {
     group.nFiles = 0;
     for (std::size_t i = 0; i < names.size(); ++i) group.AddNumberedFile(names[i], centres[i], 0.0f, 0.0f);
     group.iCurrentFileType = 0;

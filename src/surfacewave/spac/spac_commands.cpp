@@ -243,18 +243,19 @@ void CMarlock95View::OnPhaseVelocityFromCoherence() {
 
 int CMarlock95View::RunPartialSpac(int showDialogs) {
   const bool newList = platform::AfxMessageBox("Make new file list ?", platform::MB_OKCANCEL) == platform::IDOK;
-  const int written =
-      CMarlock95Functions(this).CalculateLinearArraySpac(g_FileGroup, newList ? 1 : 0, 0, showDialogs, g_csUnit);
-  if (written < 0) return 0;
+  CMarlock95Functions body(this);
+  const int written = body.CalculateLinearArraySpac(g_FileGroup, newList ? 1 : 0, 0, showDialogs, g_csUnit);
+  // Without a window written the traces are still the record.
+  if (written <= 0) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
   parameter.i_data_kind = 2;
   parameter.i_data_domain = 2;
-  if (written > 0 && newList) {
+  if (newList && !body.m_bPartialSpacStopped) {
     BuildGroupGeometry();
     LoadGroupGathers(1);
     GoToNextGroupFile(1);
   }
   Invalidate();
-  return written > 0 ? 1 : 0;
+  return 1;
 }
