@@ -24,6 +24,20 @@ struct ChunkSums {
   int& Zeros(int c, int b) { return zeros[static_cast<std::size_t>(c) * length + (b - first)]; }
 };
 
+// Scratch of one thread for one chunk of bins, kept between chunks and
+// loops: allocating it per chunk would map and unmap fresh pages every
+// time, which costs far more than the sums once several threads fault at
+// the same time.
+struct ThreadScratch {
+  ChunkSums sums;
+  std::vector<int> zeroBins;
+  std::vector<double> meanRe, lowIm, upIm;
+};
+ThreadScratch& Scratch() {
+  thread_local ThreadScratch scratch;
+  return scratch;
+}
+
 // The union of the zero bins of two spectra within [lo, hi).
 void ZeroBinsBetween(const std::vector<int>& a, const std::vector<int>& b, int lo, int hi, std::vector<int>& out) {
   out.clear();
@@ -84,9 +98,12 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
   for (const CSpacPair& p : job.pairs)
     if (p.cls >= 0 && p.cls < nc) ++counts[static_cast<std::size_t>(p.cls)];
 
-  ParallelFor(H + 1, kBinsPerChunk, [&](int b0, int b1) {
+  // Chunks of kBinsPerChunk bins, on one core too, so that the scratch of a
+  // thread stays small.
+  auto chunk = [&](int b0, int b1) {
     // Sums over one bin more on either side for the running mean.
-    ChunkSums sums;
+    ThreadScratch& scratch = Scratch();
+    ChunkSums& sums = scratch.sums;
     sums.first = std::max(b0 - 1, 0);
     const int last = std::min(b1 + 1, H + 1);
     sums.length = last - sums.first;
@@ -94,7 +111,7 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
     sums.re.assign(cells, 0.0);
     sums.im.assign(cells, 0.0);
     sums.zeros.assign(cells, 0);
-    std::vector<int> zeroBins;
+    std::vector<int>& zeroBins = scratch.zeroBins;
     const int e0 = sums.first;
     for (const CSpacPair& p : job.pairs) {
       const double* r1 = spectra.Re(p.first);
@@ -137,7 +154,12 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
 
     // Class means over the chunk's bins; bin N-b of the whole spectrum is
     // the conjugate of bin b, except for the 1 + 1i of bins without a spectrum.
-    std::vector<double> meanRe(static_cast<std::size_t>(sums.length)), lowIm(meanRe.size()), upIm(meanRe.size());
+    std::vector<double>& meanRe = scratch.meanRe;
+    std::vector<double>& lowIm = scratch.lowIm;
+    std::vector<double>& upIm = scratch.upIm;
+    meanRe.resize(static_cast<std::size_t>(sums.length));
+    lowIm.resize(meanRe.size());
+    upIm.resize(meanRe.size());
     for (int c = 0; c < nc; ++c) {
       float* outRe = job.classRe[c];
       float* outIm = job.classIm[c];
@@ -183,6 +205,10 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
         if (u > H && u < n) write(u);
       }
     }
+  };
+  const int chunks = H / kBinsPerChunk + 1;
+  ParallelFor(chunks, 1, [&](int c0, int c1) {
+    for (int c = c0; c < c1; ++c) chunk(c * kBinsPerChunk, std::min((c + 1) * kBinsPerChunk, H + 1));
   });
   return counts;
 }
