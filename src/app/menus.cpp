@@ -12,6 +12,7 @@
 #include "picking/picking_menus.h"
 #include "modelling/synthetics/synthetics_menus.h"
 #include "processing/processing_menus.h"
+#include "surfacewave/surfacewave_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -173,6 +174,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddFileListMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
   AddSyntheticsMenuEntries(m, language);
+  AddSurfaceWaveMenuEntries(m, language);
   return m;
 }
 

@@ -95,6 +95,13 @@ const CSiblingProgram& GastrelProgram() {
   return p;
 }
 
+const CSiblingProgram& SulvatProgram() {
+  static const CSiblingProgram p{"Sulvat.exe",
+                                 "Can not execute Sulvat. Please set the location of Sulvat.exe",
+                                 {"c:\\Program Files\\Korvane\\Sulvat.exe", "c:\\Program Files (x86)\\Korvane\\Sulvat.exe"}};
+  return p;
+}
+
 const CSiblingProgram& DremlinProgram() {
   static const CSiblingProgram p{"Dremlin.exe", "Can not launch Dremlin. ", {}};
   return p;

@@ -43,6 +43,7 @@ std::string LocateSiblingProgram(const CSiblingProgram& program);
 // The family's programs.
 const CSiblingProgram& LumiskProgram();
 const CSiblingProgram& GastrelProgram();
+const CSiblingProgram& SulvatProgram();
 const CSiblingProgram& DremlinProgram();
 const CSiblingProgram& QuintarProgram();
 const CSiblingProgram& BriscaProgram();

@@ -9,7 +9,10 @@
 #include <string>
 
 class CBpf;
+class CFileGroup;
 class CHeader;
+class CHeaderXY;
+class CMamArray;
 class CMarlock95View;
 
 class CMarlock95Functions {
@@ -150,6 +153,8 @@ class CMarlock95Functions {
   // Gaussian white noise of standard deviation sigma (Box-Muller pairs):
   // mode 1 replaces the samples, any other mode adds to them.
   void MakeGaussianNoise(int mode, float sigma);
+
+#include "surfacewave/marlock95_functions_surfacewave.inc"
 
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;

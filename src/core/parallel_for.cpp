@@ -1,0 +1,147 @@
+#include "core/parallel_for.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace parallel_for_detail {
+
+std::atomic<int> g_requestedThreads{0};
+thread_local bool t_insideLoop = false;
+
+// One loop handed to the workers: chunks are taken by an atomic counter.
+struct Job {
+  const std::function<void(int, int)>* body = nullptr;
+  int count = 0;
+  int chunk = 1;
+  int chunks = 0;
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
+  std::exception_ptr error;
+  std::mutex errorMutex;
+
+  // Runs chunks until none is left; true when this call finished the last one.
+  bool Work() {
+    bool last = false;
+    for (int c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
+      const int begin = c * chunk;
+      const int end = std::min(count, begin + chunk);
+      try {
+        (*body)(begin, end);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(errorMutex);
+        if (!error) error = std::current_exception();
+      }
+      if (done.fetch_add(1) + 1 == chunks) last = true;
+    }
+    return last;
+  }
+};
+
+class Pool {
+ public:
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+
+  void Run(Job& job, int helpers) {
+    // One loop at a time: a second caller waits for the first.
+    std::lock_guard<std::mutex> serial(m_runMutex);
+    Grow(helpers);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_job = &job;
+      m_allowed = helpers;
+      ++m_generation;
+    }
+    m_wake.notify_all();
+    t_insideLoop = true;
+    job.Work();
+    t_insideLoop = false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_finished.wait(lock, [&] { return job.done.load() == job.chunks && m_busy == 0; });
+    m_job = nullptr;
+  }
+
+ private:
+  void Grow(int helpers) {
+    while (static_cast<int>(m_threads.size()) < helpers) {
+      const int index = static_cast<int>(m_threads.size());
+      m_threads.emplace_back([this, index] { Worker(index); });
+    }
+  }
+
+  void Worker(int index) {
+    unsigned seen = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_stop || (m_generation != seen && m_job); });
+      if (m_stop) return;
+      seen = m_generation;
+      if (index >= m_allowed) continue;
+      Job* job = m_job;
+      ++m_busy;
+      lock.unlock();
+      t_insideLoop = true;
+      job->Work();
+      t_insideLoop = false;
+      lock.lock();
+      --m_busy;
+      m_finished.notify_all();
+    }
+  }
+
+  std::mutex m_runMutex;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_finished;
+  std::vector<std::thread> m_threads;
+  Job* m_job = nullptr;
+  int m_allowed = 0;
+  int m_busy = 0;
+  unsigned m_generation = 0;
+  bool m_stop = false;
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+}  // namespace parallel_for_detail
+
+void SetParallelThreads(int threads) { parallel_for_detail::g_requestedThreads = std::max(threads, 0); }
+
+int ParallelThreads() {
+  const int requested = parallel_for_detail::g_requestedThreads.load();
+  if (requested > 0) return requested;
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& body) {
+  using namespace parallel_for_detail;
+  if (count <= 0) return;
+  minChunk = std::max(minChunk, 1);
+  const int threads = t_insideLoop ? 1 : std::min(ParallelThreads(), (count + minChunk - 1) / minChunk);
+  if (threads <= 1) {
+    body(0, count);
+    return;
+  }
+  // A few chunks per thread even out threads that start late.
+  Job job;
+  job.body = &body;
+  job.count = count;
+  job.chunk = std::max(minChunk, (count + 4 * threads - 1) / (4 * threads));
+  job.chunks = (count + job.chunk - 1) / job.chunk;
+  ThePool().Run(job, threads - 1);
+  if (job.error) std::rethrow_exception(job.error);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A small pool of worker threads for heavy loops whose steps are
+// independent (per frequency, per trace, per receiver pair). The range is
+// cut into chunks; every index is handled by exactly one call of the body,
+// so a loop whose steps write only their own outputs gives the same result
+// on one core and on many. The calling thread works too and returns when
+// every chunk is done. A loop started from inside a running loop runs on
+// the calling thread alone.
+#include <functional>
+
+// body(begin, end) for consecutive chunks covering [0, count); no chunk is
+// shorter than minChunk (except the last). The first exception a body
+// throws is thrown again on the calling thread after every chunk has ended.
+void ParallelFor(int count, int minChunk, const std::function<void(int begin, int end)>& body);
+
+// Threads a loop may use (the calling thread included). 0 (the default)
+// means every core of the machine; 1 runs every loop on the calling thread.
+void SetParallelThreads(int threads);
+int ParallelThreads();

@@ -1,0 +1,131 @@
+// The array's outside sources of coordinates: manual array files, the
+// unused-channel list, and the geographic positions of the traces.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "filelist/japan_plane_xy.h"
+#include "platform/stdio_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "surfacewave/array/mam_array.h"
+
+namespace mam_array_files_detail {
+
+constexpr int kLineChars = 1024;
+constexpr int kMostUnusedChannels = 18;
+
+// The next line of the file (at most kLineChars characters); false at the end.
+bool ReadArrayLine(std::FILE* fp, std::string& line) {
+  char buffer[kLineChars + 1];
+  if (!std::fgets(buffer, sizeof buffer, fp)) return false;
+  line = buffer;
+  return true;
+}
+
+// Two numbers at the start of the line.
+bool ScanTwoNumbers(const std::string& line, float& x, float& y) {
+  return std::sscanf(line.c_str(), "%f %f", &x, &y) == 2;
+}
+
+}  // namespace mam_array_files_detail
+
+int CMamArray::ParseUnusedChannels(const std::string& text) {
+  nUnused = 0;
+  std::string list = text;
+  // The channel lists of the dialogs allow commas between the numbers.
+  std::replace(list.begin(), list.end(), ',', ' ');
+  const char* p = list.c_str();
+  int read = 0;
+  std::string indices;
+  while (read < mam_array_files_detail::kMostUnusedChannels) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(p, &end, 10);
+    if (end == p || (*end != '\0' && !std::isspace(static_cast<unsigned char>(*end)))) break;
+    p = end;
+    ++read;
+    if (errno != 0 || value < 0 || value >= Slots()) continue;
+    m_use[static_cast<std::size_t>(value)] = 0;
+    ++nUnused;
+    indices += platform::Format(" %d ", static_cast<int>(value));
+  }
+  if (read > 0) platform::AfxMessageBox(platform::Format("# of unuseful channels = %d : ", read) + indices);
+  return read;
+}
+
+int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::string& path) {
+  using namespace mam_array_files_detail;
+  platform::StdioFile fp(std::fopen(path.c_str(), "r"));
+  if (!fp) return nReceiver;
+  count = std::max(count, 0);
+  m_receivers.assign(static_cast<std::size_t>(count), CHeaderXY());
+  for (int i = 0; i < count; ++i) m_receivers[static_cast<std::size_t>(i)] = headers[i];
+  nReceiver = 0;
+  std::string line, unused;
+  bool parseList = true;
+  for (int lines = 0; lines < count; ++lines) {
+    if (!ReadArrayLine(fp.get(), line)) {
+      parseList = false;
+      break;
+    }
+    if (line.find('n') != std::string::npos) {
+      if (!ReadArrayLine(fp.get(), unused)) unused.clear();
+      break;
+    }
+    float x = 0.0f, y = 0.0f;
+    if (!ScanTwoNumbers(line, x, y)) {
+      parseList = false;
+      break;
+    }
+    m_receivers[static_cast<std::size_t>(nReceiver)].f_x = x;
+    m_receivers[static_cast<std::size_t>(nReceiver)].f_y = y;
+    ++nReceiver;
+  }
+  if (parseList) ParseUnusedChannels(unused);
+  platform::AfxMessageBox(platform::Format("Number of receiver location = %d ", nReceiver));
+  return nReceiver;
+}
+
+bool CMamArray::SaveArrayFile(int count, const CHeaderXY* receivers, const std::string& path) {
+  platform::StdioFile fp(std::fopen(path.c_str(), "w"));
+  if (!fp) return false;
+  for (int i = 0; i < count; ++i)
+    std::fprintf(fp.get(), "%f %f \n", static_cast<double>(receivers[i].f_x), static_cast<double>(receivers[i].f_y));
+  return true;
+}
+
+int CMamArray::SetGeometryFromGps(int count, const CHeader* headers, CHeaderXY* positions, int coordinateSystem) {
+  count = std::max(count, 0);
+  m_receivers.assign(static_cast<std::size_t>(count), CHeaderXY());
+  double minX = std::numeric_limits<double>::max(), minY = std::numeric_limits<double>::max();
+  std::vector<double> xs(static_cast<std::size_t>(count)), ys(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    m_receivers[static_cast<std::size_t>(i)] = headers[i];
+    const double latitude = positions[i].f_latitude, longitude = positions[i].f_longitude;
+    double x = 0.0, y = 0.0;
+    if (coordinateSystem < 0) {
+      x = latitude * 110952.0;
+      y = longitude * 91288.0;
+    } else {
+      constexpr double kPi = 3.141592654;
+      LatLongToJapanPlaneXY(latitude * kPi / 180.0, longitude * kPi / 180.0, coordinateSystem, &x, &y);
+    }
+    positions[i].f_x = static_cast<float>(x);
+    positions[i].f_y = static_cast<float>(y);
+    xs[static_cast<std::size_t>(i)] = x;
+    ys[static_cast<std::size_t>(i)] = y;
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+  }
+  for (int i = 0; i < count; ++i) {
+    m_receivers[static_cast<std::size_t>(i)].f_x = static_cast<float>(xs[static_cast<std::size_t>(i)] - minX);
+    m_receivers[static_cast<std::size_t>(i)].f_y = static_cast<float>(ys[static_cast<std::size_t>(i)] - minY);
+  }
+  nReceiver = count;
+  iGeometry = kManualArray;
+  return count;
+}

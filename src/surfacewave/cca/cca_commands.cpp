@@ -1,0 +1,111 @@
+// The CCA commands of Option > Surface wave analysis > Option > CCA: the
+// ratio of the record, the ratio averaged over the file list, and its
+// phase velocity-frequency image.
+#include <algorithm>
+
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_commands_hooks.h"
+#include "filelist/file_group.h"
+#include "platform/ui.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/core/trace_checks.h"
+#include "surfacewave/cca/cca.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
+#include "surfacewave/passive_common.h"
+#include "surfacewave/surface_wave_params.h"
+
+namespace cca_commands_detail {
+
+bool AskCompensation() {
+  return platform::AfxMessageBox("Apply noise compensation ?", platform::MB_YESNO) == platform::IDYES;
+}
+
+}  // namespace cca_commands_detail
+
+void CMarlock95View::OnCalculateCca(int fileList) {
+  if (!CheckTracesForProcessing(2)) return;
+  CSettingsSection settings;
+  float diameter = 1.0f;
+  settings.GetFloat("CCA_DIAMETER", diameter);
+  CDlgFloatInput dlg;
+  dlg.m_csPrompt = "Diameter of CCA (m)";
+  dlg.m_fValue = diameter;
+  if (dlg.DoModal() != platform::IDOK) return;
+  diameter = dlg.m_fValue;
+  // Compensation needs the centre receiver, so it is asked with four traces or more.
+  const int traces = TracesInMemory();
+  const int compensation = traces >= 4 && cca_commands_detail::AskCompensation() ? 1 : 0;
+  if (fileList == 0) settings.PutInt("bUseCenter", compensation);
+  settings.PutFloat("CCA_DIAMETER", diameter);
+  g_SurfaceWaveParams.bNoiseCompensation = compensation;
+  RefreshAxisUnits();
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CTraceStore& s = g_TraceStore;
+  int circle = 0;
+  const float radius = diameter * 0.5f;
+  const int count = fileList == 1
+                        ? CalculateCcaOfFileList(g_FileGroup, radius, s.pHeaders, s.ppData, &circle, compensation, this)
+                        : CalculateCca(radius, traces, s.pHeaders, s.ppData, &circle, compensation);
+  if (count <= 0) {
+    transaction.Rollback();
+    Invalidate();
+    return;
+  }
+  g_SurfaceWaveParams.nCcaCount = circle;
+  const float df = s.pHeaders[0].f_sampling / 1000.0f;
+  const int n = s.pHeaders[0].i_samples;
+  parameter.i_number_of_traces = count;
+  parameter.i_traces_shown = count;
+  parameter.i_max_samples = n;
+  parameter.i_samples_shown = n / 4;
+  parameter.f_sampling_ms = df;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = static_cast<float>(n / 4) * df;
+  parameter.i_data_domain = 2;
+  parameter.i_data_kind = 4;
+  parameter.f_first_receiver = 0.0f;
+  parameter.f_last_receiver = static_cast<float>(s.pHeaders[count - 1].i_source) / 100.0f;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  for (int i = 0; i < count; ++i) parameter.pf_trace_scale[i] = 1.0f;
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnCcaPhaseVelocity() {
+  if (CPhaseVelocity::EditParameters(g_SurfaceWaveParams) != 1) return;
+  SaveUndoSnapshot();
+  int compensation = 0;
+  if (parameter.i_number_of_traces > 1 && g_SurfaceWaveParams.bNoiseCompensation == 1)
+    compensation = cca_commands_detail::AskCompensation() ? 1 : 0;
+  CTraceStore& s = g_TraceStore;
+  const int count = TransformCcaToPhaseVelocity(g_SurfaceWaveParams, s.pHeaders, s.ppData, compensation);
+  if (count <= 0) {
+    RestoreUndoSnapshot();
+    Invalidate();
+    return;
+  }
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  parameter.i_number_of_traces = count;
+  parameter.i_traces_shown = count;
+  parameter.i_max_samples = p.nOutputSamples;
+  parameter.i_samples_shown = p.nOutputSamples;
+  parameter.f_sampling_ms = p.PV_INTERVAL * 1000.0f;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = p.PV_INTERVAL * 1000.0f * static_cast<float>(p.nOutputSamples);
+  parameter.f_first_receiver = s.pHeaders[0].f_receiver / 100.0f;
+  parameter.f_last_receiver = s.pHeaders[count - 1].f_receiver / 100.0f;
+  parameter.i_data_kind = 1;
+  parameter.i_data_domain = 1;
+  parameter.i_axis_kind = 2;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  platform::AfxMessageBox("CCA completed");
+  SetMaximumAmplitudeToOne();
+  parameter.SelectDisplaySet(2);
+  Invalidate();
+}

@@ -1,0 +1,110 @@
+// The Fourier amplitude spectra of the file list's records averaged over
+// the files, trace by trace.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "processing/core/command_progress.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/spectral_toolbox.h"
+#include "surfacewave/passive_common.h"
+
+int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
+  CTraceStore& s = g_TraceStore;
+  if (group.nFiles < 1) return 0;
+  std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1))), headers(first.size());
+  CWorkRows rows;
+  if (!rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  int traces = 0, nfft = 0, used = 0;
+  float samplingUs = 0.0f;
+  std::vector<double> sums;
+  CCommandProgress progress(m_pView, group.nFiles);
+  for (int f = 0; f < group.nFiles; ++f) {
+    const int count = std::min(group.ReadGroupFileSimple(rows.Rows(), headers.data(), f), s.nMaxTraces);
+    if (count >= 1) {
+      const int length = NextPowerOfTwo(std::clamp(headers[0].i_samples, 1, s.nMaxSamples), 1);
+      // The first file read fixes the traces, the transform length and the sampling.
+      if (used == 0) {
+        traces = count;
+        nfft = length;
+        samplingUs = headers[0].f_sampling;
+        std::copy_n(headers.begin(), count, first.begin());
+        sums.assign(static_cast<std::size_t>(traces) * static_cast<std::size_t>(nfft / 2), 0.0);
+      }
+      if (count == traces && length == nfft && headers[0].f_sampling == samplingUs) {
+        fft_engine::RealBuffer<double> buffer(nfft);
+        for (int t = 0; t < traces; ++t) {
+          const int n = std::clamp(headers[t].i_samples, 0, std::min(nfft, s.nMaxSamples));
+          float* x = rows[t];
+          if (group.Group_bRemoveDC == 1) CSeg2File::RemoveMean(x, n);
+          if (group.Group_bRemoveTrend == 1) CSeg2File::RemoveLinearTrend(x, n);
+          DrawViewText(m_pView, 10, -18, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
+          std::fill(buffer.in(), buffer.in() + nfft, 0.0);
+          std::copy_n(x, n, buffer.in());
+          buffer.Forward();
+          double* sum = sums.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(nfft / 2);
+          for (int b = 0; b < nfft / 2; ++b) sum[b] += std::hypot(buffer.re()[b], buffer.im()[b]) / nfft;
+        }
+        ++used;
+      }
+    }
+    if (!progress.Step()) {
+      transaction.Rollback();
+      return 0;
+    }
+  }
+  if (used == 0) {
+    transaction.Rollback();
+    return 0;
+  }
+  const int bins = std::min(nfft / 2, s.nMaxSamples);
+  const float df = 1000.0f / (static_cast<float>(nfft) * samplingUs / 1000.0f);
+  parameter.f_max_amplitude = 0.0f;
+  for (int t = 0; t < traces; ++t) {
+    CHeader& h = s.pHeaders[t];
+    h = first[static_cast<std::size_t>(t)];
+    h.f_sampling = df * 1000.0f;
+    h.i_samples = bins;
+    const double* sum = sums.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(nfft / 2);
+    float peak = 0.0f;
+    for (int b = 0; b < bins; ++b) {
+      s.ppData[t][b] = static_cast<float>(sum[b] / used);
+      if (b < nfft / 8) peak = std::max(peak, std::fabs(s.ppData[t][b]));
+    }
+    parameter.pf_max_amplitude[t] = peak;
+    parameter.pf_trace_scale[t] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+  }
+  parameter.i_number_of_traces = traces;
+  parameter.i_traces_shown = traces;
+  parameter.i_max_samples = bins;
+  parameter.i_samples_shown = bins / 4;
+  parameter.f_sampling_ms = df;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = df * static_cast<float>(bins / 4);
+  parameter.i_data_domain = 1;
+  parameter.f_last_receiver = static_cast<float>(s.pHeaders[traces - 1].i_source) / 100.0f;
+  return used;
+}
+
+int CMarlock95View::CalculateFourierSpectrum() {
+  const int used = CMarlock95Functions(this).AverageSpectraOfFileList(g_FileGroup);
+  if (used < 1) return 0;
+  g_csDataTitle = platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.GetFilePath(0)).c_str(),
+                                   platform::FileNameOf(g_FileGroup.GetFilePath(g_FileGroup.nFiles - 1)).c_str());
+  Invalidate();
+  return 1;
+}

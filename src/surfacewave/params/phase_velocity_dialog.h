@@ -1,0 +1,61 @@
+#pragma once
+// The parameter dialog "Phase velocity-frequency transformation": the
+// phase-velocity and frequency grids of an image and the options of the
+// transformation. EditParameters copies the surface-wave parameters in
+// (velocities in m/s unless the kilo-unit flag is set), shows the dialog
+// and copies the answers back on OK.
+#include <string>
+
+#include "platform/dialog.h"
+
+class CSurfaceWaveParams;
+
+class CPhaseVelocity : public platform::CDialog {
+ public:
+  enum {
+    IDD = 206,
+    IDC_VELOCITY_START = 1120, IDC_VELOCITY_END = 1121, IDC_VELOCITY_INTERVAL = 1122,
+    IDC_FREQUENCY_START = 1123, IDC_FREQUENCY_END = 1124,
+    IDC_NORMALIZE_OFF = 1130, IDC_NORMALIZE_ON = 1131,
+    IDC_Y_VELOCITY = 1132, IDC_Y_FREQUENCY = 1133,
+    IDC_FORWARD = 1134, IDC_BACKWARD = 1135,
+    IDC_RESOLUTION = 1136, IDC_OFFSET_MIN = 1137, IDC_OFFSET_MAX = 1138, IDC_TRACE_SKIP = 1139,
+    IDC_SHOT_GATHER = 1140, IDC_CMP = 1141,
+    IDC_PHASE_SHIFT = 1142, IDC_SPAC = 1143,
+    IDC_SPAC_1D = 1144, IDC_SPAC_2D = 1145,
+    IDC_VELOCITY_UNIT1 = 1146, IDC_VELOCITY_UNIT2 = 1147, IDC_VELOCITY_UNIT3 = 1148, IDC_LENGTH_UNIT = 1149,
+    IDC_WAVE_NUMBER_LIMIT = 1150,
+    IDC_SPIN_VELOCITY = 1151, IDC_SPIN_FREQUENCY = 1152,
+    IDC_VELOCITY_UP = 1153, IDC_VELOCITY_DOWN = 1154, IDC_FREQUENCY_UP = 1155, IDC_FREQUENCY_DOWN = 1156,
+    IDC_ADVANCED = 3,
+  };
+  CPhaseVelocity();
+
+  // 1 on OK (the parameters changed), 0 on Cancel (nothing changed).
+  static int EditParameters(CSurfaceWaveParams& params);
+
+  bool OnInitDialog() override;
+  bool OnCommand(int id) override;
+  void OnControlChanged(int id) override;
+  bool OnKeyDown(int vk) override;
+  void StepUp();
+  void StepDown();
+
+  float m_fVelocityStart = 0.0f, m_fVelocityEnd = 0.0f, m_fVelocityInterval = 0.0f;
+  float m_fFrequencyStart = 0.0f, m_fFrequencyEnd = 0.0f;
+  int m_iNormalize = 1, m_iYAxis = 1, m_iDirection = 0;
+  int m_nResolution = 1;
+  float m_fOffsetMin = 0.0f, m_fOffsetMax = 0.0f;
+  int m_nTraceSkip = 1;
+  int m_iMode = 0, m_iMethod = 0, m_iSpac = 1;
+  std::string m_csVelocityUnit, m_csLengthUnit;
+  float m_fWaveNumberLimit = 100.0f;
+  int m_iSpin = 0;  // 0 the phase-velocity end, 1 the frequency end
+  int m_bAdvancedShown = 0;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ private:
+  void ShowAdvanced(bool shown);
+};

@@ -1,0 +1,43 @@
+#include "surfacewave/passive_common.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/canvas.h"
+#include "platform/paths.h"
+
+std::string SurfaceWaveDataFolder() {
+  return g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
+}
+
+std::string WorkingFolderFile(const std::string& name) { return platform::JoinPath(platform::CurrentFolder(), name); }
+
+void DrawViewText(CMarlock95View* view, int x, int y, const std::string& text) {
+  if (!view || !view->Host()) return;
+  std::unique_ptr<platform::Canvas> dc = view->Host()->GetClientCanvas();
+  if (dc) dc->TextOut(x, y, text);
+}
+
+int TracesInMemory() {
+  return std::clamp(std::min(parameter.i_number_of_traces, parameter.i_capacity), 0, g_TraceStore.nMaxTraces);
+}
+
+bool CWorkRows::Allocate(int rows, int columns) {
+  rows = std::max(rows, 0);
+  columns = std::max(columns, 1);
+  try {
+    m_data.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0f);
+    m_rows.resize(static_cast<std::size_t>(rows));
+  } catch (const std::bad_alloc&) {
+    m_data = {};
+    m_rows = {};
+    return false;
+  }
+  for (int i = 0; i < rows; ++i) m_rows[static_cast<std::size_t>(i)] = m_data.data() + static_cast<std::size_t>(i) * columns;
+  return true;
+}

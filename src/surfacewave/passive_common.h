@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers shared by the passive surface-wave commands.
+#include <string>
+#include <vector>
+
+class CMarlock95View;
+
+// The folder the analyses write their result files into: the current data
+// folder, or the program's current folder when no data folder is known.
+std::string SurfaceWaveDataFolder();
+// A fixed-name file in the program's current (working) folder.
+std::string WorkingFolderFile(const std::string& name);
+// Draws a progress text at the logical position of the view (nothing
+// without a view or a window).
+void DrawViewText(CMarlock95View* view, int x, int y, const std::string& text);
+// The number of traces in memory, within the trace store's capacity.
+int TracesInMemory();
+
+// Work rows of floats allocated for one command. Allocate answers false
+// (nothing held) when the memory cannot be had, so the command can say so.
+class CWorkRows {
+ public:
+  bool Allocate(int rows, int columns);
+  float** Rows() { return m_rows.data(); }
+  float* operator[](int i) { return m_rows[static_cast<std::size_t>(i)]; }
+  int Count() const { return static_cast<int>(m_rows.size()); }
+
+ private:
+  std::vector<float> m_data;
+  std::vector<float*> m_rows;
+};

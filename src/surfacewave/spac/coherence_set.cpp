@@ -1,0 +1,44 @@
+#include "surfacewave/spac/coherence_set.h"
+
+#include <algorithm>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+
+float CoherenceFrequencyStep(int n, float samplingUs) {
+  const float ms = samplingUs / 1000.0f;
+  return n > 0 && ms > 0.0f ? 1000.0f / (static_cast<float>(n) * ms) : 0.0f;
+}
+
+void PublishCoherenceSet(const CCoherenceSet& set) {
+  CTraceStore& s = g_TraceStore;
+  const int count = std::clamp(set.count, 0, std::min(s.nMaxTraces, parameter.i_capacity));
+  parameter.f_max_amplitude = 0.0f;
+  parameter.f_max_amplitude_im = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    CHeader& h = s.pHeaders[i];
+    h.f_sampling = set.df * 1000.0f;
+    if (set.setSampleCount) h.i_samples = set.samples;
+    const int n = std::clamp(set.setSampleCount ? set.samples : h.i_samples, 0, s.nMaxSamples);
+    float peak = 0.0f, peakIm = 0.0f;
+    for (int j = 0; j < n; ++j) peak = std::max(peak, s.ppData[i][j]);
+    if (set.imaginaryMaxima)
+      for (int j = 0; j < n; ++j) peakIm = std::max(peakIm, s.ppDataStack[i][j]);
+    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_max_amplitude_im[i] = peakIm;
+    parameter.pf_trace_scale[i] = 1.0f;
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
+  }
+  parameter.i_number_of_traces = count;
+  parameter.i_traces_shown = count;
+  parameter.i_max_samples = set.samples;
+  parameter.i_samples_shown = set.samples / 4;
+  parameter.f_sampling_ms = set.df;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = count > 0 ? set.df * static_cast<float>(s.pHeaders[0].i_samples / 4) : 0.0f;
+  parameter.i_data_domain = 2;
+  parameter.i_data_kind = 2;
+  s.bTransformedByDft = 0;
+}

@@ -1,0 +1,170 @@
+#include "surfacewave/spac/partial_spac.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/spectral/spectral_toolbox.h"
+#include "surfacewave/array/dlg_spac2d.h"
+#include "surfacewave/array/document_array.h"
+#include "surfacewave/array/mam_array.h"
+#include "surfacewave/passive_common.h"
+
+using platform::ControlKind;
+
+CDlgPartialSpacForLinearArray::CDlgPartialSpacForLinearArray() : CDialog(IDD, "Partial SPAC for linear array") {
+  AddControl(IDC_TRACES, ControlKind::Edit, "Number of traces for SPAC calculation");
+  AddControl(IDC_MINIMUM, ControlKind::Edit, "Minimum traces for SPAC calculation");
+  AddControl(IDC_SPAC_SPACING, ControlKind::Edit, "SPAC spacing (m)");
+  AddControl(IDC_RECEIVER_SPACING, ControlKind::Edit, "Rceiver spacing (m)");
+  AddControl(IDC_HEADER_DISTANCE, ControlKind::Check, "Use receiver distance in trace header");
+  AddControl(IDC_DATA_STORAGE, ControlKind::Group, "Data storage");
+  AddControl(IDC_REVERSE, ControlKind::Check, "Reverse cable direction");
+  AddControl(IDC_START_CHANNEL, ControlKind::Edit, "Start channel = (channel number starts at 0)");
+  AddControl(IDC_UNUSED, ControlKind::Edit, "Unused channels (space or comma delimited, starts at 0) =");
+  AddControl(1358, ControlKind::Group, "");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgPartialSpacForLinearArray::DoDataExchange(platform::CDataExchange* pDX) {
+  using namespace platform;
+  DDX_Text(pDX, IDC_TRACES, m_nTraces);
+  DDV_MinMaxInt(pDX, m_nTraces, 1, kLimitMaxTraces);
+  DDX_Text(pDX, IDC_MINIMUM, m_nMinimum);
+  DDV_MinMaxInt(pDX, m_nMinimum, 1, kLimitMaxTraces);
+  DDX_Text(pDX, IDC_SPAC_SPACING, m_fSpacSpacing);
+  DDX_Text(pDX, IDC_RECEIVER_SPACING, m_fReceiverSpacing);
+  // Window centres and steps are multiples of the receiver spacing.
+  DDV_MinMaxFloat(pDX, m_fReceiverSpacing, 0.001f, 1e8f);
+  DDX_Check(pDX, IDC_HEADER_DISTANCE, m_bHeaderDistance);
+  DDX_Check(pDX, IDC_REVERSE, m_bReverse);
+  DDX_Text(pDX, IDC_START_CHANNEL, m_iStartChannel);
+  DDV_MinMaxInt(pDX, m_iStartChannel, 0, kLimitMaxTraces);
+  DDX_Text(pDX, IDC_UNUSED, m_csUnused);
+}
+
+std::string PartialSpacFileName(float centre) {
+  return platform::Format("cmp_%06d.coh", static_cast<int>(centre * 100.0f));
+}
+
+int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replaceList, int, int showMessage,
+                                                  const std::string&) {
+  CTraceStore& s = g_TraceStore;
+  const int traces = TracesInMemory();
+  const float interval =
+      traces >= 2 ? static_cast<float>(std::abs(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver)) / 100.0f : 0.0f;
+  CSettingsSection settings;
+  int perWindow = 24, minimum = 17, stepSetting = 1, headerDistance = 0;
+  settings.GetInt("nSpacTrace", perWindow);
+  settings.GetInt("nSpacTraceMin", minimum);
+  settings.GetInt("nSpacing", stepSetting);
+  settings.GetInt("bUseTraceHeaderDistanceInLinearArray", headerDistance);
+  stepSetting = std::max(stepSetting, 1);
+
+  CDlgPartialSpacForLinearArray dlg;
+  dlg.m_nTraces = std::max(std::min(perWindow, traces), 1);
+  dlg.m_nMinimum = std::max(std::min(minimum, dlg.m_nTraces), 1);
+  dlg.m_fSpacSpacing = interval;
+  dlg.m_bHeaderDistance = headerDistance;
+  if (const CMamArray* array = DocumentMamArray()) {
+    dlg.m_fReceiverSpacing = array->SpacingForLinearArray;
+    dlg.m_bHeaderDistance = array->bUseTraceHeaderDistanceInLinearArray;
+    dlg.m_csUnused = UnusedChannelText(*array, array->nUnused + array->nReceiver);
+  } else {
+    dlg.m_fReceiverSpacing = interval * static_cast<float>(stepSetting);
+  }
+  m_bPartialSpacStopped = false;
+  if (dlg.DoModal() != platform::IDOK) return -1;
+
+  const int W = std::min(dlg.m_nTraces, traces);
+  const int Wmin = std::min(dlg.m_nMinimum, W);
+  const float d = dlg.m_fReceiverSpacing;
+  // Steps beyond the line's length leave a single window.
+  const float ratio = dlg.m_fSpacSpacing / d;
+  const int step = ratio > 1.0f ? static_cast<int>(std::min(ratio, static_cast<float>(std::max(traces, 1)))) : 1;
+  settings.PutInt("nSpacTrace", W);
+  settings.PutInt("nSpacTraceMin", Wmin);
+  settings.PutInt("nSpacing", step);
+  settings.PutInt("bUseTraceHeaderDistanceInLinearArray", dlg.m_bHeaderDistance);
+
+  const int N0 = NextPowerOfTwo(parameter.i_max_samples, 1);
+  const float dt0 = parameter.f_sampling_ms;
+  const int windows = traces / step;
+  std::vector<std::string> names;
+  std::vector<float> centres;
+  CDlgProgress progress;
+  progress.m_csText = Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています");
+  progress.Create();
+  progress.SetRange(windows + 1);
+
+  CMamArray& array = CreateDocumentMamArray();
+  array.iGeometry = CMamArray::kLinearArray;
+  array.SpacingForLinearArray = d;
+  array.bUseTraceHeaderDistanceInLinearArray = dlg.m_bHeaderDistance;
+  array.Reverse = dlg.m_bReverse;
+  array.iStartChannel = dlg.m_iStartChannel;
+  std::fill(array.m_use.begin(), array.m_use.end(), 1);
+  array.ParseUnusedChannels(dlg.m_csUnused);
+  const std::string folder =
+      g_bAcquisitionMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
+  bool written = false;
+  float previous = 0.0f;
+  for (int k = 0; k < windows; ++k) {
+    const int p = k * step;
+    const int first = std::max(p - W / 2, 0);
+    const int last = std::min(p - W / 2 + W - 1, traces - 1);
+    const int n = last - first + 1;
+    const float centre = static_cast<float>(first + last) * 0.5f * d;
+    if (n < Wmin || (written && std::fabs(previous - centre) < static_cast<float>(step) * d)) continue;
+    array.bWindowMode = 1;
+    array.nLinearReceivers = n;
+    array.iStartChannel = first;
+    // A window whose average could not be made (stopped, or no usable file)
+    // writes nothing, and no later window runs.
+    if (CalculateSpac2DOfFileList(group, 0) != 1) {
+      m_bPartialSpacStopped = true;
+      break;
+    }
+    const float x = dlg.m_bHeaderDistance == 1 ? g_LinearArrayCenter : centre;
+    const int count = TracesInMemory();
+    if (count > 0) {
+      const float df = 1000.0f / (static_cast<float>(N0) * dt0);
+      for (int i = 0; i < count; ++i) {
+        s.pHeaders[i].i_source = static_cast<int>(x * 100.0f);
+        s.pHeaders[i].f_sampling = df * 1000.0f;
+      }
+    }
+    const std::string path = platform::JoinPath(folder, PartialSpacFileName(x));
+    CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, count, 4, 1.0f);
+    names.push_back(path);
+    centres.push_back(x);
+    written = true;
+    previous = centre;
+    progress.StepIt();
+  }
+  progress.DestroyWindow();
+  if (m_bPartialSpacStopped) return static_cast<int>(names.size());
+  // The list is replaced only by files that were written.
+  if (replaceList == 1 && !names.empty()) {
+    group.nFiles = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) group.AddNumberedFile(names[i], centres[i], 0.0f, 0.0f);
+    group.iCurrentFileType = 0;
+    group.ApplyHeaderPositions(0);
+  }
+  if (showMessage == 1) platform::AfxMessageBox("CMP files have been calculated !");
+  return static_cast<int>(names.size());
+}

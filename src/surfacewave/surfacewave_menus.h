@@ -1,0 +1,6 @@
+#pragma once
+// Menu entries of the passive surface-wave commands, added to the menu
+// resources after they are built.
+#include "platform/command.h"
+
+void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language);
