@@ -18,7 +18,8 @@
 #include "correlation_references.inc"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "modelling/wavelets/source_wavelet.h"
+#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "processing/core/marlock95_functions.h"
@@ -182,7 +183,7 @@ TEST_F(CorrelationTest, SourceConvolutionKeepsTheSpectrumHermitian) {
   platform::DialogResponse r;
   r.templateId = CDlgWavelet::IDD;
   r.texts = {{CDlgWavelet::IDC_FREQUENCY, "100"}};
-  r.values = {{CDlgWavelet::IDC_TYPE_FIRST + 5, 1}};
+  r.values = {{CDlgWavelet::IDC_FIRST_TYPE + 5, 1}};
   ui().QueueDialog(r);
   ASSERT_TRUE(Run(ID_SOURCE_CONVOLUTION));
   EXPECT_EQ(g_sourceWaveletType, 5);
@@ -201,7 +202,7 @@ TEST_F(CorrelationTest, SourceConvolutionKeepsTheSpectrumHermitian) {
   none.templateId = CDlgWavelet::IDD;
   none.texts = {{CDlgWavelet::IDC_FREQUENCY, "100"}};
   none.action = [](platform::CDialog& d) {
-    for (int k = 0; k < CDlgWavelet::kTypes; ++k) d.CheckDlgButton(CDlgWavelet::IDC_TYPE_FIRST + k, 0);
+    for (int k = 0; k < kWaveletTypes; ++k) d.CheckDlgButton(CDlgWavelet::IDC_FIRST_TYPE + k, 0);
   };
   ui().QueueDialog(none);
   const StoreBytes before = StoreBytes::Take();

@@ -15,7 +15,8 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "modelling/wavelets/source_wavelet.h"
+#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_transaction.h"
@@ -264,14 +265,13 @@ void CMarlock95View::OnSourceConvolution() {
   const int count = Traces();
   const int n = Samples();
   if (count < 1 || n < 2) return;
-  CDlgWavelet dlg;
-  dlg.m_fFrequency = g_sourceWaveletFrequency;
-  dlg.m_iType = g_sourceWaveletType;
-  if (dlg.DoModal() != platform::IDOK) return;
-  g_sourceWaveletFrequency = dlg.m_fFrequency;
-  g_sourceWaveletType = dlg.m_iType;
+  int type = g_sourceWaveletType;
+  float frequency = g_sourceWaveletFrequency;
+  if (!AskWavelet(&type, &frequency)) return;
+  g_sourceWaveletFrequency = frequency;
+  g_sourceWaveletType = type;
   std::vector<float> s(static_cast<std::size_t>(n) + 1, 1.0f);
-  MakeSourceSpectrum(dlg.m_iType, 0, n + 1, s.data(), dlg.m_fFrequency, 0.0f, 1.0f, 0.0f, parameter.f_sampling_ms);
+  MakeSourceSpectrum(type, 0, n + 1, s.data(), frequency, 0.0f, 1.0f, 0.0f, parameter.f_sampling_ms);
   SaveUndoSnapshot();
   for (int i = 0; i < count; ++i) {
     float* re = g_TraceStore.ppData[i];
