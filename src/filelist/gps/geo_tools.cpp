@@ -43,7 +43,8 @@ double CosineRowSum(int n, double theta) {
 }  // namespace geo_tools_detail
 
 double CMathTools::GetUtmZone(double longitude, int* zone) const {
-  if (longitude > 180.0 || longitude < -180.0) {
+  // Not a number counts as outside the range (it has no zone).
+  if (!(longitude >= -180.0 && longitude <= 180.0)) {
     if (zone) *zone = 0;
     return -1.0;
   }

@@ -22,8 +22,8 @@ class CMathTools {
   virtual ~CMathTools() = default;
   // The UTM zone of a longitude (degrees) and the zone's central meridian
   // (degrees): zone = trunc((longitude + 180) / 6 + 1), meridian = 6 zone -
-  // 183. A longitude above 180 or below -180 gives zone 0 and -1; exactly
-  // 180 gives zone 61.
+  // 183. A longitude above 180 or below -180 (or not a number) gives zone 0
+  // and -1; exactly 180 gives zone 61.
   double GetUtmZone(double longitude, int* zone) const;
   // Composite Simpson's rule with h = (to - from) / n over (n - 1) / 2 + 1
   // pairs of intervals from `from` (an odd n takes one interval beyond

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "filelist/gps/geo_tools.h"
+#include "platform/stdio_file.h"
 #include "platform/text.h"
 
 CGpsPoint::CGpsPoint(double lat, double lon, double alt) : latitude(lat), longitude(lon), altitude(alt) {
@@ -42,11 +43,10 @@ std::string CGpsPoint::LogLine() const {
 }
 
 int CGpsPoint::AppendLogLine(const std::string& path) const {
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  platform::StdioFile f(std::fopen(path.c_str(), "a"));
   if (!f) return 0;
   const std::string line = LogLine();
-  std::fputs(line.c_str(), f);
-  std::fclose(f);
+  std::fputs(line.c_str(), f.get());
   return 1;
 }
 
