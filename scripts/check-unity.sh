@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 qt=/usr/include/x86_64-linux-gnu/qt6
 flags=(-std=c++20 -DQT_CORE_LIB -DGTEST_HAS_PTHREAD=1 -Isrc -Itests -I. -isystem "$qt" -isystem "$qt/QtCore"
        -isystem "$qt/QtGui" -isystem "$qt/QtWidgets" -isystem "$qt/QtSvg" -isystem "$qt/QtPrintSupport"
+       -isystem "$qt/QtSerialPort"
        -isystem /usr/include/eigen3 -fsyntax-only -ferror-limit=200)
 scratch="$(mktemp -d)"; trap 'rm -rf "$scratch"' EXIT
 status=0

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "filelist/gps/gps_point.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/command.h"
 
 class CMarlock95View;
 class CHeader;
+class CSerialPortReader;
+class CSerialPortSettings;
 
 class CMarlock95Doc {
  public:
@@ -46,6 +49,24 @@ class CMarlock95Doc {
 
   void OnShowReceiverLocation();
 
+  // ---- Serial GPS (acquisition/serial/document_gps.cpp)
+  // The "Serial port" dialog on the device's settings; 1 when accepted (the
+  // choice is then stored), 0 when cancelled or no port is there.
+  int SetupGpsPort(CSerialPortSettings& settings);
+  // Opens the chosen port into reader slot `slot`; 1 when open. The first
+  // opening of a slot tells its baud rate and stop bits.
+  int OpenGpsPort(const CSerialPortSettings& settings, int slot);
+  // Polls the slot, keeps the newest fix and returns its text
+  // ("latitude longitude yyyy/mm/dd hh:mm:ss").
+  std::string GetGpsText(int slot);
+  // A fix handed over in the family values ("GPS_Active" 1): taken into the
+  // last fix, its text into `text`, "GPS_Active" set to 0; returns 1. 0
+  // when no new fix waits.
+  int GetGpsTextFromRegistry(std::string& text);
+  // The serial reader and the GPS receiver's port settings, made on first use.
+  CSerialPortReader& SerialPortReader();
+  CSerialPortSettings& GpsPortSettings();
+
   platform::CommandTable m_commands;
 
   int m_iFileType = 0;
@@ -56,6 +77,9 @@ class CMarlock95Doc {
   int m_bOskaRecord = 0;
   int iWinFormatMode = 0;
   int iWinFormatChannelToUse = -1;
+  CGpsPoint m_GpsPoint;  // the last GPS fix
+  std::shared_ptr<CSerialPortReader> m_pSerialPortReader;
+  std::shared_ptr<CSerialPortSettings> m_pGpsPortSettings;
 
  private:
   bool m_bOwnsCorollaryOrigin = false;

@@ -80,6 +80,9 @@ struct CDisplayHooks {
 
   // GPS map of the file group (display mode 5).
   std::function<void(CMarlock95View&, platform::Canvas&, bool withClientRect)> drawGpsMap;  // mode 5
+  // A click (drawing units) in mouse mode 10 on the GPS map: adds a point to
+  // the survey line picked on it; 1 when taken (the view then repaints).
+  std::function<int(CMarlock95View&, int x, int y)> addGpsMapPoint;
 };
 
 extern CDisplayHooks g_DisplayHooks;

@@ -57,9 +57,6 @@ struct CFileListHooks {
   // Microtremor array: runs the array geometry set-up for the traces in
   // memory; false when it did not succeed.
   std::function<bool(CMarlock95View&)> setUpArrayGeometry;
-  // Positions in the files of a new list: sets the position flags of the
-  // current file type from what the waveform files carry.
-  std::function<void()> detectPositionsInFiles;
 };
 
 extern CFileListHooks g_FileListHooks;

@@ -10,10 +10,13 @@ inline constexpr int ID_CALIBRATION = 33706;
 inline constexpr int ID_EXTERNAL_DEVICE_D = 33707;
 inline constexpr int ID_EXTERNAL_DEVICE_E = 33708;
 inline constexpr int ID_SHUTDOWN_SYSTEM = 33709;
+// Option > Serial I/O > Receive GPS.
+inline constexpr int ID_RECEIVE_GPS = 33618;
 // The monitor log (no menu entry).
 inline constexpr int ID_MONITOR_LOG = 33203;
 
-// View timers of acquisition: the acquisition timer (records, 50 ms) and
-// the GPS status timer.
+// View timers of acquisition: the acquisition timer (records, 50 ms), the
+// serial GPS poll (100 ms) and the GPS status timer (1 s).
 inline constexpr int kAcquisitionTimerId = 1;
+inline constexpr int kSerialGpsTimerId = 213;
 inline constexpr int kGpsStatusTimerId = 1026;

@@ -46,6 +46,7 @@ CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
   g_pAcquisition->m_pView = nullptr;
   GetUi().KillTimer(view, kAcquisitionTimerId);
   GetUi().KillTimer(view, kGpsStatusTimerId);
+  GetUi().KillTimer(view, kSerialGpsTimerId);
 }
 
 void CMarlock95View::RegisterAcquisitionCommands() {
@@ -85,6 +86,7 @@ void CMarlock95View::RegisterAcquisitionCommands() {
                 [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('e') != std::string::npos ? 1 : 0); });
   m_commands.On(ID_SHUTDOWN_SYSTEM, [this] { OnShutdownFromAcquisition(); },
                 [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
+  RegisterSerialGpsCommands();
 
   g_DisplayHooks.usesMeasurementLibrary = [] { return g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition; };
   g_DisplayHooks.drawAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {

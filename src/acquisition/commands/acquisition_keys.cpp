@@ -105,6 +105,8 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
 }
 
 void CMarlock95View::OnTimer(int id) {
+  if (id == kSerialGpsTimerId) return OnSerialGpsTimer();
+  if (id == kGpsStatusTimerId) return OnGpsStatusTimer();
   CAcquisition* a = g_pAcquisition;
   if (id != kAcquisitionTimerId || !a) return;
   a->m_pView = this;

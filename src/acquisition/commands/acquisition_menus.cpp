@@ -3,6 +3,8 @@
 #include "acquisition/commands/acquisition_command_ids.h"
 
 void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
+  if (platform::MenuItem* options = menu.FindTop(language == 1 ? "オプション(&O)" : "Option (&O)"))
+    options->PopupNamed("Serial I/O").AddCommand("Receive GPS", ID_RECEIVE_GPS);
   platform::MenuItem* top = menu.FindTop("Data acquisition (&D)");
   if (!top) return;
   top->AddCommand("Setting\tF2", ID_ACQUISITION_SETTING);

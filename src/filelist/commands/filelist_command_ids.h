@@ -14,3 +14,6 @@ inline constexpr int ID_PROCESSING_MODE_DOWNHOLE = 33423;
 inline constexpr int ID_DELETE_CURRENT_FILE_FROM_LIST = 33560;
 inline constexpr int ID_SHOW_NEXT_WAVEFORM_FILE = 32819;
 inline constexpr int ID_SHOW_PREVIOUS_WAVEFORM_FILE = 32818;
+inline constexpr int ID_GET_GPS_DATA_SAVE_KML = 33610;
+inline constexpr int ID_GPS_SET_DISTANCE = 33615;
+inline constexpr int ID_GPS_CLEAR_ALL_FLAGS = 33617;

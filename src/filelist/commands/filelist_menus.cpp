@@ -26,6 +26,10 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   mode.AddCommand("Downhole", ID_PROCESSING_MODE_DOWNHOLE);
   option.AddCommand("Save source and receiver position to files", ID_SAVE_GEOMETRY_TO_FILES);
   option.PopupNamed("Edit").AddCommand("Delete current file from list", ID_DELETE_CURRENT_FILE_FROM_LIST);
+  MenuItem& gps = option.PopupNamed("GPS");
+  gps.AddCommand("Get GPS data and save it as KML file", ID_GET_GPS_DATA_SAVE_KML);
+  gps.AddCommand("Set distance", ID_GPS_SET_DISTANCE);
+  gps.AddCommand("Clear all flags", ID_GPS_CLEAR_ALL_FLAGS);
 }
 
 void AddFileListToolbarButtons(platform::ToolbarResource& toolbar) {

@@ -40,7 +40,7 @@ std::optional<std::string> AskListSavePath() {
 int CMarlock95View::MakeFileList(int withDialogs) {
   CFileGroup& g = g_FileGroup;
   if (g.AddFilesByDialog() < 1) return g.nFiles;
-  if (g_FileListHooks.detectPositionsInFiles) g_FileListHooks.detectPositionsInFiles();
+  g.DetectPositionsInFiles();
   if (withDialogs == 1) {
     if (g.ChooseFileTypeAndName(0) != 1) return g.nFiles;
     CDlgFileList dlg;

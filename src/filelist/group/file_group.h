@@ -12,28 +12,25 @@
 // where a trace lies (the cells of a roll-along line are a thin band of the
 // sources x receivers rectangle).
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "filelist/gps/gps_point.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
 #include "platform/types.h"
 
 class CHeader;
 class CHeaderXY;
+struct CDownholeGeometryChoice;
 class CRecordInfo;
 namespace platform {
 class CFile;
 class Canvas;
 }  // namespace platform
-
-// A point of the group's GPS track (plane coordinates).
-struct CGroupGpsPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
 
 // A point of the polyline picked on the GPS map: position and distance along the line.
 struct CPickedPolylinePoint {
@@ -107,6 +104,8 @@ class CFileGroup {
   std::string MakeFileName(int i) const;
   std::string MakeDefaultDatName(int i) const;
   std::string MakeDefaultOrgName(int i) const;
+  // Bounds of the GPS points that are positions (points of files without
+  // GPS information stay out); 0 and the bounds invalid when there is none.
   int ComputeGpsBounds();
   // The folder bare record names are read from: also stored as the family
   // value "CurrentFolderPath" for the sibling programs.
@@ -198,6 +197,34 @@ class CFileGroup {
   int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
   int SaveTabularList(const std::string& path);
 
+  // ---- Geometry of the whole list (geometry/, gps/)
+  // Sets both position flags of the current file type's naming row to 1
+  // when the waveform files carry their own positions (the first and last
+  // trace of a single file differ in receiver position, or the first
+  // traces of files 0 and 1 in source position), else to 0.
+  void DetectPositionsInFiles();
+  // The downhole survey geometry from the "Set up downhole survey
+  // geometry" dialog (run by runDialog on the values; false: cancelled).
+  // Returns nFiles, or -1 when cancelled (nothing changed).
+  int SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog);
+  // Takes accepted dialog values into the group and the profile (the steps
+  // after the dialog); returns nFiles.
+  int ApplyDownholeGeometry(CDownholeGeometryChoice choice);
+  void LoadMonitorChannels();
+  void SaveMonitorChannels();
+  // The receiver geometry of every record from the "Property" dialog;
+  // 1 when accepted, 0 when cancelled.
+  int SetReceiverGeometry();
+  // The GPS position of every file into the group's GPS points, the text
+  // list at listPath ("%d %s %f %f %f %f \n" per file) and, when the user
+  // wants it, the KML track at kmlPath. Returns the number of points that
+  // are positions.
+  int CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath);
+  // Source distances of the records along the picked polyline (log
+  // "SetDistanceFromGPS.txt" in the current folder), then the receiver
+  // geometry. Returns 0.
+  int SetDistanceFromGps();
+
   // ---- Members
   int nTableTag = 0;
   int nAllocatedSources = 0;
@@ -207,7 +234,7 @@ class CFileGroup {
   int nTableTraces = 0;
   int nLoadedTraces = 0;
   char csSignature[12] = "MARLOCK95";
-  std::vector<CGroupGpsPoint> gpsPoints;
+  std::vector<CGpsPoint> gpsPoints;  // one per file, in file order (GPS tools)
   double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;

@@ -199,15 +199,19 @@ std::string CFileGroup::MakeDefaultOrgName(int i) const {
 }
 
 int CFileGroup::ComputeGpsBounds() {
-  if (gpsPoints.empty()) return 0;
-  dGpsMinX = dGpsMaxX = gpsPoints[0].x;
-  dGpsMinY = dGpsMaxY = gpsPoints[0].y;
-  for (const CGroupGpsPoint& p : gpsPoints) {
+  bool found = false;
+  for (const CGpsPoint& p : gpsPoints) {
+    if (!p.HasPosition()) continue;
+    if (!found) {
+      dGpsMinX = dGpsMaxX = p.x;
+      dGpsMinY = dGpsMaxY = p.y;
+      found = true;
+    }
     dGpsMinX = std::min(dGpsMinX, p.x);
     dGpsMaxX = std::max(dGpsMaxX, p.x);
     dGpsMinY = std::min(dGpsMinY, p.y);
     dGpsMaxY = std::max(dGpsMaxY, p.y);
   }
-  bGpsBoundsValid = 1;
-  return 1;
+  bGpsBoundsValid = found ? 1 : 0;
+  return found ? 1 : 0;
 }

@@ -1,0 +1,168 @@
+// NMEA sentences from the serial port into GPS points, line histories and
+// logs.
+#include "acquisition/serial/serial_port_reader.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/settings_section.h"
+#include "platform/paths.h"
+#include "platform/serial_port.h"
+#include "platform/stdio_file.h"
+
+namespace serial_port_reader_detail {
+
+// Appends the line and a newline to the log and closes it again, so that a
+// crash loses at most the line being written.
+void AppendLogLine(const std::string& path, const std::string& line) {
+  if (path.empty()) return;
+  platform::StdioFile f(std::fopen(path.c_str(), "a"));
+  if (!f) return;
+  std::fputs(line.c_str(), f.get());
+  std::fputc('\n', f.get());
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Degrees of an NMEA angle field: `degreeDigits` digits of whole degrees,
+// then minutes (a decimal number below 60). False when the field is not
+// such a number.
+bool NmeaAngle(const std::string& field, int degreeDigits, double* degrees) {
+  if (static_cast<int>(field.size()) <= degreeDigits) return false;
+  int whole = 0;
+  for (int i = 0; i < degreeDigits; ++i) {
+    const char c = field[static_cast<std::size_t>(i)];
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    whole = whole * 10 + (c - '0');
+  }
+  const std::string rest = field.substr(static_cast<std::size_t>(degreeDigits));
+  if (!std::isdigit(static_cast<unsigned char>(rest[0]))) return false;
+  char* end = nullptr;
+  const double minutes = std::strtod(rest.c_str(), &end);
+  if (!end || *end != '\0' || !(minutes >= 0.0 && minutes < 60.0)) return false;
+  *degrees = whole + minutes / 60.0;
+  return true;
+}
+
+bool Begins(const std::string& field, char upper) {
+  return !field.empty() && (field[0] == upper || field[0] == static_cast<char>(std::tolower(upper)));
+}
+
+}  // namespace serial_port_reader_detail
+
+CLocalTimeStamp GetLocalTimeStamp() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  CLocalTimeStamp s;
+  s.time = static_cast<std::int64_t>(ms / 1000);
+  s.milliseconds = static_cast<int>(ms % 1000);
+  return s;
+}
+
+bool NmeaChecksumHolds(const std::string& sentence) {
+  namespace d = serial_port_reader_detail;
+  const std::size_t dollar = sentence.find('$');
+  const std::size_t star = sentence.find('*', dollar == std::string::npos ? 0 : dollar);
+  if (star == std::string::npos) return true;
+  if (star + 2 >= sentence.size()) return false;  // fewer than two characters after '*'
+  const int high = d::HexDigit(sentence[star + 1]), low = d::HexDigit(sentence[star + 2]);
+  if (high < 0 || low < 0) return false;
+  unsigned char sum = 0;
+  for (std::size_t i = (dollar == std::string::npos ? 0 : dollar + 1); i < star; ++i)
+    sum = static_cast<unsigned char>(sum ^ static_cast<unsigned char>(sentence[i]));
+  return sum == high * 16 + low;
+}
+
+CSerialPortReader::CSerialPortReader() { CSettingsSection().GetInt("bSaveSerialPortLog", m_bSaveLog); }
+
+CSerialPortReader::~CSerialPortReader() = default;
+
+bool CSerialPortReader::OpenPort(int port, const std::string& device, int baudRate, int stopBits,
+                                 std::string* error) {
+  if (port < 0 || port >= kPorts) return false;
+  auto p = std::make_unique<platform::SerialPort>();
+  if (!p->Open(device, baudRate, stopBits, error)) return false;
+  m_ports[port] = std::move(p);
+  return true;
+}
+
+bool CSerialPortReader::IsPortOpen(int port) const {
+  return port >= 0 && port < kPorts && m_ports[port] && m_ports[port]->IsOpen();
+}
+
+CGpsPoint CSerialPortReader::PollPort(int port) {
+  if (IsPortOpen(port)) {
+    const std::string bytes = m_ports[port]->ReadAvailable();
+    // Lines left over from a read of more than 100 lines are split too.
+    if (!bytes.empty() || m_LineBuffers[port].Fill() > 0) ReceiveBytes(port, bytes, GetLocalTimeStamp());
+  }
+  const int n = m_GpsPoints.GetCount();
+  return n > 0 ? m_GpsPoints.GetPoint(n - 1) : CGpsPoint();
+}
+
+int CSerialPortReader::ReceiveBytes(int port, const std::string& bytes, const CLocalTimeStamp& stamp) {
+  if (port < 0 || port >= kPorts) return 0;
+  CSerialLineBuffer& buffer = m_LineBuffers[port];
+  const int lines = buffer.Split(static_cast<int>(bytes.size()), bytes.data());
+  for (int i = 0; i < lines; ++i) {
+    const std::string& line = buffer.Line(i);
+    if (HandleLine(line, port, stamp) == 0) m_GpsLines.AddLine(line);
+    m_AllLines.AddLine(line);
+  }
+  return lines;
+}
+
+void CSerialPortReader::MakeLogNames() {
+  if (m_bLogNamesMade) return;
+  const std::string folder = m_csLogFolder.empty() ? platform::CurrentFolder() : m_csLogFolder;
+  m_csGpsLogPath = platform::JoinPath(folder, "RS232C_GPS_read.txt");
+  m_csOtherLogPath = platform::JoinPath(folder, "RS232C_Etcetera_read.txt");
+  m_bLogNamesMade = 1;
+}
+
+int CSerialPortReader::HandleLine(const std::string& line, int port, const CLocalTimeStamp& stamp) {
+  namespace d = serial_port_reader_detail;
+  if (line.find("$GPGGA") != std::string::npos) {
+    ParseGpgga(line, stamp);
+    if (m_bSaveLog == 1) d::AppendLogLine(m_csGpsLogPath, line);
+    return 0;
+  }
+  if (m_bSaveLog == 1) d::AppendLogLine(m_csOtherLogPath, line);
+  return 1;
+}
+
+int CSerialPortReader::ParseGpgga(const std::string& line, const CLocalTimeStamp& stamp) {
+  namespace d = serial_port_reader_detail;
+  const std::size_t start = line.find("$GPGGA");
+  if (start == std::string::npos) return 0;
+  const std::string sentence = line.substr(start);
+  if (!NmeaChecksumHolds(sentence)) return 0;
+  std::vector<std::string> fields;
+  const int n = SplitFields(',', sentence, fields, kGgaFields, kFieldBytes);
+  if (n < 6) return 0;
+  const std::string& latitudeField = fields[2];
+  const std::string& longitudeField = fields[4];
+  if (latitudeField.empty() || longitudeField.empty()) return 0;
+  // Fix quality 0: the receiver says it has no position.
+  if (n > 6 && fields[6] == "0") return 0;
+  double latitude = 0.0, longitude = 0.0;
+  if (!d::NmeaAngle(latitudeField, 2, &latitude) || !d::NmeaAngle(longitudeField, 3, &longitude)) return 0;
+  if (d::Begins(fields[3], 'S')) latitude = -latitude;
+  if (d::Begins(fields[5], 'W')) longitude = -longitude;
+  CGpsPoint point(latitude, longitude, 0.0);
+  point.text = line;
+  point.time = stamp.time;
+  point.milliseconds = stamp.milliseconds;
+  if (!point.HasPosition()) return 0;
+  m_GpsPoints.AddPoint(point);
+  return 1;
+}

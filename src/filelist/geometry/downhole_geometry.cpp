@@ -1,0 +1,133 @@
+// The downhole survey geometry of a file list and the monitor channels of
+// the downhole gathers.
+#include "filelist/geometry/downhole_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "filelist/group/file_group.h"
+#include "platform/ui.h"
+
+namespace downhole_geometry_detail {
+
+// The source component of file i when the opposite-direction shots (and
+// with pWave the P-wave shots) are analysed together: the shots of one
+// depth follow each other starting with the start side.
+int ShotSideOfFile(int i, int startSide, int pWave) {
+  if (pWave == 1) {
+    static const int kCycles[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+    return kCycles[std::clamp(startSide, 0, 2)][i % 3];
+  }
+  const int first = startSide == 0 ? 0 : 1;
+  return i % 2 == 0 ? first : 1 - first;
+}
+
+}  // namespace downhole_geometry_detail
+
+int CFileGroup::SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog) {
+  CSettingsSection s;
+  float depth = 0.0f, increment = 1.0f, spacing = 1.0f;
+  int opposite = 0, start = 0, layout = i_downhole_mode, both = b_file_include_opposite_shots,
+      pWave = bAnalyzePWaveTogether, useInformation = 0;
+  s.GetFloat("Downhole_depth1", depth);
+  s.GetFloat("Downhole_spacing", increment);
+  s.GetFloat("Downhole_receiver_spacing", spacing);
+  s.GetInt("Downhole_CheckOposite", opposite);
+  s.GetInt("Downhole_iStartDirection", start);
+  s.GetInt("Downhole_iDownholeMode", layout);
+  s.GetInt("Downhole_bFileIncludeOppositeShots", both);
+  s.GetInt("Downhole_bAnalyzePWaveTogether", pWave);
+  s.GetInt("Downhole_bUseInformationInFile", useInformation);
+
+  CDownholeGeometryChoice choice;
+  choice.nFiles = nFiles;
+  choice.fFirstDepth = depth;
+  choice.fIncrement = std::min(increment, spacing);
+  choice.fSpacing = std::min(increment, spacing);
+  choice.csUnit = g_csUnit;
+  choice.bOppositeTogether = opposite;
+  choice.iStartSide = start;
+  choice.iLayout = nFiles == 1 ? 0 : layout;
+  choice.bBothInOneFile = both;
+  choice.bPWaveTogether = pWave;
+  choice.bUseInformationInFile = useInformation;
+  for (;;) {
+    if (!runDialog || !runDialog(choice)) return -1;
+    if (choice.iLayout != 2 || choice.fIncrement == choice.fSpacing) break;
+    if (platform::AfxMessageBox("Receiver spacing and receiver interval are different. Are you sure to continue?",
+                                platform::MB_YESNO) == platform::IDYES)
+      break;
+  }
+  return ApplyDownholeGeometry(choice);
+}
+
+int CFileGroup::ApplyDownholeGeometry(CDownholeGeometryChoice c) {
+  namespace d = downhole_geometry_detail;
+  const bool logger = c.iLayout == 3 || c.iLayout == 4;
+  i_downhole_mode = c.iLayout;
+  b_file_include_opposite_shots = c.bBothInOneFile;
+  bAnalyzePWaveTogether = c.bPWaveTogether;
+  if (c.bOppositeTogether == 1) b_file_include_opposite_shots = 0;
+  if (logger) {
+    platform::AfxMessageBox("Sorry! Under construction.");
+    b_file_include_opposite_shots = 1;
+  }
+
+  CSettingsSection s;
+  s.PutFloat("Downhole_depth1", c.fFirstDepth);
+  s.PutFloat("Downhole_spacing", c.fIncrement);
+  s.PutFloat("Downhole_receiver_spacing", c.fSpacing);
+  s.PutInt("Downhole_CheckOposite", c.bOppositeTogether);
+  s.PutInt("Downhole_iStartDirection", c.iStartSide);
+  s.PutInt("Downhole_iDownholeMode", c.iLayout);
+  s.PutInt("Downhole_bFileIncludeOppositeShots", b_file_include_opposite_shots);
+  s.PutInt("Downhole_bAnalyzePWaveTogether", bAnalyzePWaveTogether);
+  s.PutInt("Downhole_bUseInformationInFile", c.bUseInformationInFile);
+
+  n_source_component = c.bOppositeTogether == 1 && !logger ? 2 : 1;
+  if (logger && c.bOppositeTogether == 1) {
+    bAnalyzePWaveTogether = 0;
+    c.bOppositeTogether = 0;
+    if (c.iLayout == 4) b_file_include_opposite_shots = 1;
+  }
+  fDownholeSpacing = logger ? 1.0f : c.fSpacing;
+  if (c.iLayout >= 2) bAnalyzePWaveTogether = 0;
+
+  if (nFiles == 1 && c.iLayout == 0) {
+    for (int row = 0; row < kFileTypes; ++row) apply_receiver_position[row] = c.bUseInformationInFile == 1 ? 1 : 0;
+    CGroupFileRecord& r = Record(0);
+    r.number_of_auxiliary = 0;
+    r.first_receiver = c.fFirstDepth;
+    r.receiver_interval = c.fIncrement;
+    return nFiles;
+  }
+  const int perDepth = c.bOppositeTogether != 1 ? 1 : bAnalyzePWaveTogether == 1 ? 3 : 2;
+  for (int i = 0; i < nFiles; ++i) {
+    CGroupFileRecord& r = Record(i);
+    r.first_receiver = 0.0f;
+    r.number_of_auxiliary = 0;
+    r.receiver_interval = std::fabs(c.fSpacing);
+    r.shot_distance = c.fFirstDepth + static_cast<float>(i / perDepth) * c.fIncrement;
+    if (perDepth > 1) r.i_source_component = d::ShotSideOfFile(i, c.iStartSide, perDepth == 3 ? 1 : 0);
+  }
+  return nFiles;
+}
+
+void CFileGroup::LoadMonitorChannels() {
+  i_monitor_channel_left = 3;
+  i_monitor_channel_Right = 3;
+  i_monitor_channel_PWave = 4;
+  CSettingsSection s;
+  s.GetInt("iMonitorChannelLeft", i_monitor_channel_left);
+  s.GetInt("iMonitorChannelRight", i_monitor_channel_Right);
+  s.GetInt("iMonitorChannelPWave", i_monitor_channel_PWave);
+}
+
+void CFileGroup::SaveMonitorChannels() {
+  CSettingsSection s;
+  s.PutInt("iMonitorChannelLeft", i_monitor_channel_left);
+  s.PutInt("iMonitorChannelRight", i_monitor_channel_Right);
+  s.PutInt("iMonitorChannelPWave", i_monitor_channel_PWave);
+}

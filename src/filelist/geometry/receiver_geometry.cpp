@@ -1,0 +1,23 @@
+// The receiver geometry of every file of the list from one "Property"
+// dialog: a fixed spread, or a spread that moves with the source.
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/group/file_group.h"
+
+int CFileGroup::SetReceiverGeometry() {
+  CDlgFileListProperty dlg;
+  dlg.m_csUnit = g_csUnit;
+  dlg.m_bShowSource = 0;
+  CSettingsSection s;
+  s.GetFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  dlg.m_iReceiverMode = 0;
+  if (dlg.DoModal() != platform::IDOK) return 0;
+  s.PutFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  for (int i = 0; i < nFiles; ++i) {
+    CGroupFileRecord& r = Record(i);
+    r.receiver_interval = dlg.m_fReceiverInterval;
+    r.first_receiver = dlg.m_iReceiverMode == 1 ? dlg.m_fFirstReceiver : r.shot_distance + dlg.m_fOffset;
+  }
+  return 1;
+}

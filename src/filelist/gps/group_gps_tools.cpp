@@ -1,0 +1,78 @@
+// The GPS positions of the files of a list (their track, text list and
+// KML) and the source distances along the polyline picked on the GPS map.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_store.h"
+#include "filelist/gps/kml_track.h"
+#include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
+#include "filelist/lists/list_file_writer.h"
+#include "formats/seg2/seg2_record_info.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace group_gps_tools_detail {
+
+void WriteTextOrTell(const std::string& path, const std::string& text) {
+  std::string error;
+  if (!WriteListFile(path, text, &error))
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), error.c_str()));
+}
+
+}  // namespace group_gps_tools_detail
+
+int CFileGroup::CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath) {
+  std::string list;
+  gpsPoints.clear();
+  std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  for (int i = 0; i < nFiles; ++i) {
+    CRecordInfo info;
+    std::string path;
+    ReadGroupFileHeadersOnly(&info, headers.data(), i, path, nullptr);
+    const CGpsPoint point(info.d_latitude, info.d_longitude, 0.0);
+    gpsPoints.push_back(point);
+    list += platform::Format("%d %s %f %f %f %f \n", i, path.c_str(), point.latitude, point.longitude, point.x,
+                             point.y);
+  }
+  // A file without GPS information keeps its place in the list (point i
+  // belongs to file i) but is no position of the track.
+  std::vector<const CGpsPoint*> track;
+  for (const CGpsPoint& p : gpsPoints)
+    if (p.HasPosition()) track.push_back(&p);
+  if (platform::AfxMessageBox("Save KML file?", platform::MB_YESNO) == platform::IDYES)
+    WriteKmlTrack(kmlPath, static_cast<int>(track.size()), track.data());
+  group_gps_tools_detail::WriteTextOrTell(listPath, list);
+  ComputeGpsBounds();
+  return static_cast<int>(track.size());
+}
+
+int CFileGroup::SetDistanceFromGps() {
+  std::string log;
+  const int picked = std::clamp(nPickedPoints, 0, static_cast<int>(pickedPolyline.size()));
+  for (int k = 0; k < picked; ++k) {
+    const CPickedPolylinePoint& p = pickedPolyline[static_cast<std::size_t>(k)];
+    log += platform::Format("Flag: %d %lf %lf %f\n", k, static_cast<double>(p.x), static_cast<double>(p.y),
+                            static_cast<double>(p.distance));
+  }
+  // GPS point i belongs to file i: the records beyond the points, and the
+  // files without a position, keep their source positions.
+  const int n = static_cast<int>(gpsPoints.size());
+  for (int g = 0; g < n; ++g) {
+    const CGpsPoint& p = gpsPoints[static_cast<std::size_t>(g)];
+    if (!p.HasPosition()) continue;
+    double perpendicular = 0.0;
+    int segment = 0;
+    const double along = NearestPolylineSegment(picked, pickedPolyline.data(), p.x, p.y, &perpendicular, &segment);
+    log += platform::Format("GPS: %d %lf %lf : %d %lf %lf\n", g, p.x, p.y, segment, along, perpendicular);
+    if (g < nFiles) Record(g).shot_distance = static_cast<float>(along);
+  }
+  for (int row = 0; row < kFileTypes; ++row) apply_source_position[row] = 0;
+  group_gps_tools_detail::WriteTextOrTell(platform::JoinPath(FolderForNames(), "SetDistanceFromGPS.txt"), log);
+  SetReceiverGeometry();
+  return 0;
+}

@@ -1,0 +1,89 @@
+// The view's GPS commands of the file list: collecting the files' GPS
+// positions (text list, KML track), the GPS map with its picked polyline,
+// and the source distances along that polyline.
+#include <memory>
+
+#include "app/view.h"
+#include "app/view_state.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "display/plot_kit.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/gps/gps_map_plot.h"
+#include "filelist/group/file_group.h"
+#include "app/globals.h"
+#include "platform/command.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+
+namespace view_gps_commands_detail {
+
+// The view's plot frame of the map: drawing units per window pixel at the
+// canvas's resolution and the standard margins.
+CPlotFrame MapFrame(int dpi) {
+  CPlotFrame frame(g_iLanguage);
+  frame.f_factor = 254.0f / static_cast<float>(dpi > 0 ? dpi : 96);
+  return frame;
+}
+
+}  // namespace view_gps_commands_detail
+
+void CMarlock95View::RegisterGpsCommands() {
+  using platform::CCmdUI;
+  m_pGpsMapPlot = std::make_shared<CGpsMapPlot>();
+  g_DisplayHooks.drawGpsMap = [](CMarlock95View& view, platform::Canvas& dc, bool withClientRect) {
+    view.DrawGpsMap(dc, withClientRect);
+  };
+  g_DisplayHooks.addGpsMapPoint = [](CMarlock95View& view, int x, int y) { return view.AddGpsMapPoint(x, y); };
+  platform::CommandTable& c = m_commands;
+  c.On(ID_GET_GPS_DATA_SAVE_KML, [this] { OnGetGpsDataSaveKml(); },
+       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  c.On(ID_GPS_SET_DISTANCE, [this] { OnSetDistanceFromGps(); }, [](CCmdUI& ui) {
+    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_FileGroup.nPickedPoints > 1);
+  });
+  c.On(ID_GPS_CLEAR_ALL_FLAGS, [this] { OnClearAllGpsFlags(); }, [](CCmdUI& ui) {
+    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_nDisplayMode == 5 && g_FileGroup.nPickedPoints >= 1);
+  });
+}
+
+void CMarlock95View::OnGetGpsDataSaveKml() {
+  CFileGroup& g = g_FileGroup;
+  if (g.nFiles < 1) return;
+  const std::string folder = g.FolderForNames();
+  const int positions =
+      g.CollectGpsFromFiles(platform::JoinPath(folder, "gps.kml"), platform::JoinPath(folder, "gps.txt"));
+  if (positions > 1) {
+    g_nMouseMode = 10;
+    g_nDisplayMode = 5;
+    Invalidate();
+  }
+}
+
+void CMarlock95View::OnSetDistanceFromGps() {
+  g_FileGroup.SetDistanceFromGps();
+  Invalidate();
+}
+
+void CMarlock95View::OnClearAllGpsFlags() {
+  g_FileGroup.nPickedPoints = 0;
+  Invalidate();
+}
+
+void CMarlock95View::DrawGpsMap(platform::Canvas& dc, bool withClientRect) {
+  const CPlotFrame frame = view_gps_commands_detail::MapFrame(dc.LogPixelsX());
+  platform::Rect client;
+  const platform::Rect* rect = nullptr;
+  if (withClientRect && Host()) {
+    client = Host()->GetClientRect();
+    rect = &client;
+  }
+  m_pGpsMapPlot->Draw(dc, g_FileGroup, frame, rect, &m_nPlotRight, &m_nPlotBottom);
+}
+
+int CMarlock95View::AddGpsMapPoint(int x, int y) {
+  if (g_nDisplayMode != 5 || g_nMouseMode != 10) return 0;
+  const CPlotFrame frame = view_gps_commands_detail::MapFrame(Host() ? Host()->LogPixelsX() : 96);
+  if (m_pGpsMapPlot->AddPickedPoint(g_FileGroup, frame, x, y) != 1) return 0;
+  Invalidate();
+  return 1;
+}
