@@ -15,11 +15,14 @@ int g_bAmplitudePicks = 0;
 
 namespace {
 
-void AddPick(CShotPicks& shot, float receiver, float time, int flag) {
+void AddPick(CShotPicks& shot, float receiver, float time, int flag, float extra = 0.0f, float fifth = 0.0f) {
   if (static_cast<int>(shot.fTime.size()) >= CPickDataSet::kMaxPicksPerShot) return;
+  shot.EvenColumns();
   shot.fReceiver.push_back(receiver);
   shot.fTime.push_back(time);
   shot.iFlag.push_back(flag);
+  shot.fExtra.push_back(extra);
+  shot.fFifth.push_back(fifth);
 }
 
 CShotPicks NewShot(float source, const CHeader* headers, int count, const float* picks, const std::int32_t* flags) {
@@ -31,6 +34,14 @@ CShotPicks NewShot(float source, const CHeader* headers, int count, const float*
 }
 
 }  // namespace
+
+void CShotPicks::EvenColumns() {
+  const std::size_t n = fTime.size();
+  fReceiver.resize(n, 0.0f);
+  iFlag.resize(n, 0);
+  fExtra.resize(n, 0.0f);
+  fFifth.resize(n, 0.0f);
+}
 
 int CPickDataSet::FindShot(float sourcePosition, float tolerance) const {
   for (int i = 0; i < ShotCount(); ++i)
@@ -57,6 +68,7 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* pi
   }
   if (found >= 0) {
     CShotPicks& shot = shots[found];
+    shot.EvenColumns();
     for (int i = 0; i < count; ++i) {
       const float receiver = headers[i].i_receiver / 100.0f;
       auto it = std::find_if(shot.fReceiver.begin(), shot.fReceiver.end(),
@@ -83,7 +95,9 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* pi
 }
 
 void CPickDataSet::DropDeletedAndSort() {
+  // The extra and fifth values move with their picks.
   for (CShotPicks& shot : shots) {
+    shot.EvenColumns();
     CShotPicks kept;
     kept.fSource = shot.fSource;
     kept.fShotValue = shot.fShotValue;
@@ -92,11 +106,23 @@ void CPickDataSet::DropDeletedAndSort() {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return shot.fReceiver[a] < shot.fReceiver[b]; });
     for (std::size_t k : order)
-      if (shot.fTime[k] > -1000.0f) AddPick(kept, shot.fReceiver[k], shot.fTime[k], shot.iFlag[k]);
+      if (shot.fTime[k] > -1000.0f)
+        AddPick(kept, shot.fReceiver[k], shot.fTime[k], shot.iFlag[k], shot.fExtra[k], shot.fFifth[k]);
     shot = std::move(kept);
   }
   std::stable_sort(shots.begin(), shots.end(),
                    [](const CShotPicks& a, const CShotPicks& b) { return a.fSource < b.fSource; });
+}
+
+void CPickDataSet::NormalizeExtraValues() {
+  float largest = 0.0f;
+  for (CShotPicks& shot : shots) {
+    shot.EvenColumns();
+    for (float v : shot.fExtra) largest = std::max(largest, v);
+  }
+  if (!(largest > 0.0f)) return;
+  for (CShotPicks& shot : shots)
+    for (float& v : shot.fExtra) v /= largest;
 }
 
 int LoadShotPicksIntoTraces() {

@@ -3,7 +3,10 @@
 // (receiver position, time, flag). Filled by picking and handed to the
 // traveltime program.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "links/shared_block.h"
 
 class CHeader;
 
@@ -13,18 +16,90 @@ struct CShotPicks {
   std::vector<float> fReceiver;     // metres
   std::vector<float> fTime;         // ms (amplitudes with amplitude picks); -1000 or less: deleted
   std::vector<int> iFlag;
+  std::vector<float> fExtra;        // fourth column of version-2000 pick lines
+  std::vector<float> fFifth;        // extra column of kind-3 pick lines
+  // Gives the extra and fifth columns one value per pick (0 for the missing).
+  void EvenColumns();
+};
+
+// The blocks the traveltime program writes into its pick files; carried
+// from reading to writing unchanged.
+struct CPickGridRow {
+  std::vector<float> fLine1;  // its first value is the row value
+  std::vector<float> fLine2;
+};
+struct CPickCurve {
+  float fValue1 = 0.0f, fValue2 = 0.0f, fValue3 = 0.0f;
+  std::vector<float> fX, fY;
+};
+struct CPickLayerRow {
+  float fValue = 0.0f, fValue2 = 0.0f;
+  std::vector<float> fLine1;  // columns - 1 values
+  std::vector<float> fLine2;  // columns values
+};
+struct CPickCarriedBlocks {
+  int iGridColumns = 0;
+  std::vector<CPickGridRow> grid;
+  std::vector<CPickCurve> curves;
+  int iLayerColumns = 0;
+  std::vector<CPickLayerRow> layers;
 };
 
 class CPickDataSet {
  public:
   static constexpr int kMaxShots = 1001;
   static constexpr int kMaxPicksPerShot = 8001;
+  static constexpr int kMaxBlockRows = 8001;
+  static constexpr int kMaxBlockColumns = 201;
+  static constexpr int kMaxCurves = 1001;
+  static constexpr int kMaxCurvePoints = 8001;
+  // The traveltime program's shared block and what it carries.
+  static constexpr std::size_t kSharedBlockSize = 2016672;
+  static constexpr int kSharedShots = 251;
+  static constexpr int kSharedPicks = 401;
+
+  CPickDataSet() = default;
+  CPickDataSet(const CPickDataSet&) = delete;
+  CPickDataSet& operator=(const CPickDataSet&) = delete;
 
   int bHasData = 0;
-  int iKind = 0;  // 0 first-arrival picks, 10..19 amplitude picks, 20 phase-velocity picks
+  // 0 first-arrival picks, 3 pick lines with a fifth value, 10..19 amplitude
+  // picks, 20 phase-velocity picks.
+  int iKind = 0;
+  int iFormatLevel = 0;   // second number of a pick file's first line
+  float fSpacing = 0.0f;  // receiver spacing of the second line (m)
   std::vector<CShotPicks> shots;
+  CPickCarriedBlocks blocks;
   int ShotCount() const { return static_cast<int>(shots.size()); }
   void Clear() { shots.clear(); bHasData = 0; }
+
+  // The pick text file (".vs" version 1996, ".pvs" version 2000 with
+  // phaseVelocity 1, which also sets the kind to 20). With seconds 1 times
+  // are written in seconds. A spacing below 0.01 m is first taken from the
+  // first shot's first two picks (kept).
+  std::string FormatPickFile(int seconds, int phaseVelocity);
+  bool WritePickFile(const std::string& path, int seconds, int phaseVelocity, std::string* error);
+  // Reads a pick file of either version (or the older form without a
+  // version line) in place of the shots and blocks held. Returns the number
+  // of shots stored (shots without picks are skipped); 0 with the reason in
+  // *error, and nothing changed, when the file cannot be read or holds a
+  // bad line. A file that ends after its shots ends reading quietly.
+  int ReadPickFile(const std::string& path, std::string* error = nullptr);
+  // Divides every extra value by the largest one (nothing when it is not
+  // above 0).
+  void NormalizeExtraValues();
+
+  // The shared block "DremlinData" of the traveltime program. Map returns 1
+  // when it mapped it now, 0 when it was mapped already or cannot be.
+  int MapSharedBlock();
+  int IsSharedBlockMapped() const { return m_SharedBlock.IsMapped() ? 1 : 0; }
+  int SetSharedParameter(int slot, float value);
+  int SetSharedListPath(const std::string& text);
+  // Writes the command word, the shot count, the first 251 shots with their
+  // first 401 picks and the text (cut to 299 characters). 1 when written.
+  int PublishToSharedBlock(int command, const std::string& text);
+  int RefreshSharedBlock() { return PublishToSharedBlock(-1, std::string()); }
+  void UnmapSharedBlock() { m_SharedBlock.Close(); }
 
   // Merges the positive picks of count traces into the shot at the source
   // position (metres; a new shot when none matches), replacing a pick at the
@@ -38,6 +113,9 @@ class CPickDataSet {
   void DropDeletedAndSort();
   // Index of the first shot within tolerance of the position, -1 when none.
   int FindShot(float sourcePosition, float tolerance) const;
+
+ private:
+  CSharedBlock m_SharedBlock;
 };
 
 extern CPickDataSet g_PickDataSet;
