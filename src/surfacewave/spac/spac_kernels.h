@@ -2,7 +2,8 @@
 // The small numerical kernels of spatial autocorrelation (SPAC), shared by
 // the 1-D and 2-D SPAC, the coherence view, CCA, the file-list coherence
 // and the phase-velocity transformation by the SPAC method:
-//  - the normalised cross spectrum and the complex division of spectra;
+//  - the complex division of spectra (the normalised cross spectrum is the
+//    correlation routines' NormalizeCrossSpectrum, included here);
 //  - the real coherence of two traces;
 //  - the 1-D SPAC of traces along a line;
 //  - the theoretical coherence J0(2 pi f r / c) (Bessel function of the
@@ -10,12 +11,10 @@
 //    coherences to it and the best-fitting phase velocity;
 //  - the inverse of J0 on its first descending branch (the J0 root finder).
 // Spectra are split double arrays of an FFT of NextPowerOfTwo length.
+#include "processing/correlation/correlation_routines.h"
+
 class CHeader;
 
-// For each bin i < n: z1 conj(z2) / (|z1| |z2|) into outRe[i], outIm[i];
-// 1.0 and 1.0 where |z1| |z2| is 0. Returns n.
-int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
-                           float* outRe, float* outIm);
 // For each bin i < n: z1 / z2 into outRe[i], outIm[i]; 1.0 and 1.0 where
 // |z2| is 0. Returns n.
 int DivideSpectra(int n, const double* re1, const double* im1, const double* re2, const double* im2, float* outRe,
