@@ -28,6 +28,8 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   MenuItem& surface = top ? *top : sa;
   surface.AddCommand("2D Spatial Autocorrelation (SPAC)", ID_SPAC_2D_FILE_LIST);
   surface.AddCommand("Calculate Fourier spectrum", ID_FOURIER_SPECTRUM_FILE_LIST);
+  surface.PopupNamed("Calculate Shot Cross-Correlation (SCC) gathers")
+      .AddCommand("Stack SCC gathers", ID_STACK_EQUAL_RECEIVER_TRACES);
   surface.AddCommand("Show H/V spectrum <launches Sulvat>", ID_SHOW_HV_SPECTRUM);
   MenuItem& advanced = surface.PopupNamed("Advanced options");
   advanced.AddCommand("Setup maximum frequency for H/V", ID_HV_MAXIMUM_FREQUENCY);

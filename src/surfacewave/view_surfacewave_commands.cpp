@@ -4,12 +4,12 @@
 
 #include "app/view.h"
 #include "app/globals.h"
-#include "app/settings_section.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group.h"
 #include "filelist/file_list_hooks.h"
+#include "processing/core/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
@@ -96,6 +96,10 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   // Gathers and averaged spectra of the file list.
   m_commands.On(ID_COMMON_SPACING_GATHER, [this] { OnCommonSpacingGather(); },
                 [](CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1 && g_FileGroup.nTableCells > 0); });
+  // Enabled with traces in memory by the shared option rules.
+  m_commands.On(ID_STACK_EQUAL_RECEIVER_TRACES, [this] {
+    if (CMarlock95Functions(this).StackEqualReceiverTraces(1) == 1) Invalidate();
+  });
   m_commands.On(ID_FOURIER_SPECTRUM_FILE_LIST, [this] { CalculateFourierSpectrum(); }, listHoldsFiles);
   m_commands.On(ID_REMOVE_DC_BEFORE_SPECTRUM, [] {
     g_FileGroup.Group_bRemoveDC = g_FileGroup.Group_bRemoveDC == 0 ? 1 : 0;
@@ -105,8 +109,4 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
     g_FileGroup.Group_bRemoveTrend = g_FileGroup.Group_bRemoveTrend == 0 ? 1 : 0;
     g_FileGroup.SaveSettings();
   }, [](CCmdUI& ui) { ui.SetCheck(g_FileGroup.Group_bRemoveTrend == 1 ? 1 : 0); });
-  m_commands.On(ID_SQRT_IN_AUTOCORRELATION, [this] {
-    bSQRT_in_AutoCorrelation = bSQRT_in_AutoCorrelation == 0 ? 1 : 0;
-    CSettingsSection().PutInt("bSQRT_in_AutoCorrelation", bSQRT_in_AutoCorrelation);
-  }, [this](CCmdUI& ui) { ui.SetCheck(bSQRT_in_AutoCorrelation == 1 ? 1 : 0); });
 }

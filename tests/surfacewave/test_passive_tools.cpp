@@ -16,6 +16,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/stacking/stack.h"
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "surfacewave/hv/hv_spectra.h"
 #include "surfacewave/spac/partial_spac.h"
@@ -241,4 +242,28 @@ TEST_F(ListTest, APartialSpacWithoutAUsableFileKeepsTheListAndTheRecord) {
   int step = 0;
   CSettingsSection().GetInt("nSpacing", step);
   EXPECT_EQ(step, 12);
+}
+
+TEST_F(SurfaceWaveTest, TracesOfOneReceiverPositionStackIntoOne) {
+  // Receivers at 2, 0, 2, 0, 2 m: two positions after the sort.
+  const int receivers[] = {200, 0, 200, 0, 200};
+  Load(5, 8, 1000.0f, [](int t, int j) { return static_cast<float>(t + 1) + 0.0f * j; });
+  for (int i = 0; i < 5; ++i) g_TraceStore.pHeaders[i].i_receiver = receivers[i];
+  Answer(CStack::IDD, {{CStack::IDC_WINDOW, "2"}}, {}, platform::IDCANCEL);
+  EXPECT_EQ(CMarlock95Functions(view.get()).StackEqualReceiverTraces(1), 0);
+  EXPECT_EQ(parameter.i_number_of_traces, 5) << "Cancel changes nothing";
+  EXPECT_EQ(H(0).i_receiver, 200);
+  Answer(CStack::IDD, {{CStack::IDC_WINDOW, "2"}}, {{CStack::IDC_AVERAGE, 0}});
+  ASSERT_EQ(CMarlock95Functions(view.get()).StackEqualReceiverTraces(1), 1);
+  ASSERT_EQ(parameter.i_number_of_traces, 2);
+  EXPECT_EQ(H(0).i_receiver, 0);
+  EXPECT_EQ(H(1).i_receiver, 200);
+  EXPECT_FLOAT_EQ(g_TraceStore.ppData[0][3], 3.0f) << "mean of traces 2 and 4";
+  EXPECT_FLOAT_EQ(g_TraceStore.ppData[1][3], 3.0f) << "mean of traces 1, 3 and 5";
+  EXPECT_EQ(parameter.pi_selected[1], 1);
+  // Undo gives the five traces back in their own order.
+  view->OnUndo();
+  EXPECT_EQ(parameter.i_number_of_traces, 5);
+  EXPECT_EQ(H(1).i_receiver, 0);
+  EXPECT_FLOAT_EQ(g_TraceStore.ppData[4][0], 5.0f);
 }

@@ -2,7 +2,8 @@
 // The small numerical kernels of spatial autocorrelation (SPAC), shared by
 // the 1-D and 2-D SPAC, the coherence view, CCA, the file-list coherence
 // and the phase-velocity transformation by the SPAC method:
-//  - the normalised cross spectrum and the complex division of spectra;
+//  - the complex division of spectra (the normalised cross spectrum is the
+//    correlation routines' NormalizeCrossSpectrum, included here);
 //  - the real coherence of two traces;
 //  - the 1-D SPAC of traces along a line;
 //  - the theoretical coherence J0(2 pi f r / c) (Bessel function of the
