@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
-jobs="$(nproc)"
+jobs="${MARLOCK_JOBS:-$(nproc)}"
 # The compiler cache is shared by every clone of the program on this machine:
 # paths are hashed relative to the clone, and the build folder is not hashed.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}" CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
