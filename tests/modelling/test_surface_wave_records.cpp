@@ -8,7 +8,6 @@
 #include <fstream>
 #include <numbers>
 
-#include "app/settings_section.h"
 #include "core/arrays.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/dispersive_surface_wave.h"
@@ -17,6 +16,8 @@
 #include "modelling_test_env.h"
 #include "platform/paths.h"
 #include "processing/spectral/fft_engine.h"
+#include "surfacewave/array/dlg_spac2d.h"
+#include "surfacewave/array/document_array.h"
 
 using modellingtest::ModellingTest;
 using modellingtest::StoreState;
@@ -53,10 +54,21 @@ int CyclicDifference(int a, int b, int n) {
 
 class ArrayRecordTest : public ModellingTest {
  protected:
-  void UseArray(int geometry, float size) {
-    CSettingsSection settings;
-    settings.PutInt("iGeometry", geometry);
-    settings.PutFloat("ArraySize", size);
+  void SetUp() override {
+    ReleaseDocumentMamArray();
+    ModellingTest::SetUp();
+  }
+  void TearDown() override {
+    ModellingTest::TearDown();
+    ReleaseDocumentMamArray();
+  }
+  // The answer of the "2D SPAC" dialog: the array's shape and size, and for
+  // the linear array its receivers and their spacing.
+  void AnswerShape(int shape, float size, int receivers = 0, float spacing = 0.0f) {
+    using S = CDlgSpac2D;
+    std::map<int, float> texts = {{S::IDC_ARRAY_SIZE, size}};
+    if (receivers > 0) texts.insert({{S::IDC_RECEIVERS, receivers}, {S::IDC_RECEIVER_SPACING, spacing}});
+    Answer(S::IDD, texts, {{S::ShapeButton(shape), 1}});
   }
   void AnswerArray(int directions, int files, float start, float interval, int waveform, float noise = 0.0f) {
     using M = CDlgMicrotremorArray;
@@ -125,7 +137,7 @@ TEST_F(SmallStoreTest, DispersiveRecordNeedsRoomForItsTraces) {
 }
 
 TEST_F(ArrayRecordTest, PlaneWavesReachTheReceiversAtTheirProjectedDelays) {
-  UseArray(0, 20.0f);  // TRIANGLE4: (0, 0), (20, 0), (10, 17.32), (10, 5.77)
+  AnswerShape(CMamArray::kTriangle4, 20.0f);  // (0, 0), (20, 0), (10, 17.32), (10, 5.77)
   AnswerArray(1, 1, 0.0f, 10.0f, CDlgMicrotremorArray::kDeltaFunction);
   ASSERT_TRUE(Run(ID_MICROTREMOR_ARRAY_DATA));
   ASSERT_EQ(Count(), 4);
@@ -176,7 +188,7 @@ TEST_F(ArrayRecordTest, OppositeDirectionsShareTheirDistancesAndFilesAreNumbered
   EXPECT_EQ(index, 0);
   EXPECT_NEAR(df, 1000.0f / (8192 * 4.0f), 1e-6f);
 
-  UseArray(13, 40.0f);  // CCA6
+  AnswerShape(CMamArray::kCca6, 40.0f);
   AnswerArray(2, 10, 0.0f, 90.0f, CDlgMicrotremorArray::kDeltaFunction, 5.0f);
   ASSERT_TRUE(Run(ID_MICROTREMOR_ARRAY_DATA));
   ASSERT_EQ(Count(), 6);
@@ -191,9 +203,9 @@ TEST_F(ArrayRecordTest, OppositeDirectionsShareTheirDistancesAndFilesAreNumbered
 }
 
 TEST_F(ArrayRecordTest, WaveformFileProblemsAreRefusedAndChangeNothing) {
-  UseArray(0, 20.0f);
   Load(2, 10, 1000.0f, [](int, int j) { return static_cast<float>(j); });
   const StoreState before = StoreState::Take();
+  AnswerShape(CMamArray::kTriangle4, 20.0f);
   AnswerArray(1, 1, 0.0f, 10.0f, CDlgMicrotremorArray::kWaveformFile);
   Run(ID_MICROTREMOR_ARRAY_DATA);
   EXPECT_TRUE(MessageShown("MicrotremorArrayData.dat cannot be opened"));
@@ -203,22 +215,35 @@ TEST_F(ArrayRecordTest, WaveformFileProblemsAreRefusedAndChangeNothing) {
     std::ofstream data(platform::JoinPath(platform::CurrentFolder(), kMicrotremorWaveformFile));
     for (int j = 0; j < 8192; ++j) data << (j == 100 ? 1.0 : 0.0) << (j % 10 == 9 ? "\n" : " ");
   }
+  AnswerShape(CMamArray::kTriangle4, 20.0f);
   AnswerArray(2, 1, 0.0f, 10.0f, CDlgMicrotremorArray::kWaveformFile);
   Run(ID_MICROTREMOR_ARRAY_DATA);
   EXPECT_TRUE(MessageShown("too few samples"));
   EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_FALSE(platform::FileExists(RecordPath(1)));
   // One direction reads the one block: the pulse at sample 100 of receiver 0's wave.
+  AnswerShape(CMamArray::kTriangle4, 20.0f);
   AnswerArray(1, 1, 0.0f, 10.0f, CDlgMicrotremorArray::kWaveformFile);
   ASSERT_TRUE(Run(ID_MICROTREMOR_ARRAY_DATA));
   EXPECT_TRUE(platform::FileExists(RecordPath(1)));
-  // The shapes whose coordinates come from files have no receivers yet.
-  UseArray(15, 20.0f);
+}
+
+TEST_F(ArrayRecordTest, LinearArrayTakesTheDialogsReceiversAndSpacing) {
+  AnswerShape(CMamArray::kLinearArray, 20.0f, 5, 10.0f);
   AnswerArray(1, 1, 0.0f, 10.0f, CDlgMicrotremorArray::kDeltaFunction);
+  ASSERT_TRUE(Run(ID_MICROTREMOR_ARRAY_DATA));
+  ASSERT_EQ(Count(), 5);
+  // Receivers every 10 m along x: 50 ms (12.5 samples) apart at 200 m/s.
+  const int first = PeakIndex(g_TraceStore.ppData[0], 8192);
+  for (int i = 1; i < 5; ++i)
+    EXPECT_NEAR(CyclicDifference(PeakIndex(g_TraceStore.ppData[i], 8192), first, 8192), 12.5 * i, 1) << i;
+  // Cancel in the array dialog ends the command before the record's own dialog.
   const StoreState after = StoreState::Take();
+  ui().shownDialogs.clear();
+  Answer(CDlgSpac2D::IDD, {}, {}, platform::IDCANCEL);
   Run(ID_MICROTREMOR_ARRAY_DATA);
-  EXPECT_TRUE(MessageShown("no receiver coordinates"));
   EXPECT_TRUE(StoreState::Take() == after);
+  EXPECT_EQ(ui().shownDialogs, std::vector<int>{CDlgSpac2D::IDD});
 }
 
 TEST_F(ArrayRecordTest, WaveformFileIsReadBlockByBlock) {

@@ -1,9 +1,11 @@
-// "Microtremor array data": records of the current microtremor array, each
-// the sum of plane waves from a fan of directions, saved as
+// "Microtremor array data": records of the document's microtremor array
+// (confirmed in the "2D SPAC" dialog), each the sum of plane waves from a
+// fan of directions, saved as
 // "MicrotremorArrayData_%02d.sg2" in the current folder; the last record
 // stays in memory. The files are written under temporary names and take
 // their own names only when every record is made, so Cancel (and a failed
 // write) leaves the folder as it was.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "processing/core/marlock95_functions.h"
-#include "surfacewave/mam_array_services.h"
+#include "surfacewave/array/document_array.h"
+#include "surfacewave/array/mam_array.h"
 
 namespace microtremor_array_data_detail {
 
@@ -64,16 +67,28 @@ class CPendingRecords {
 
 int CMarlock95Functions::MakeMicrotremorArrayData() {
   using namespace microtremor_array_data_detail;
-  if (!ConfirmMicrotremorArray(m_pView)) return 0;
+  const int capacity = std::min(g_TraceStore.nMaxTraces, parameter.i_capacity);
+  CMamArray& array = CreateDocumentMamArray();
+  array.ResetChannelUse();
+  if (array.nTracesOfRecord == 0) array.nTracesOfRecord = capacity;
+  array.nReceiver = std::min(array.nReceiver, capacity);
+  if (RunSpac2DDialog(&array) != 1) return 0;
+  // A linear array takes the receiver count entered in the dialog.
+  if (array.iGeometry == CMamArray::kLinearArray) array.nLinearReceivers = array.nReceiver;
   CDlgMicrotremorArray dlg;
   if (dlg.DoModal() != platform::IDOK) return 0;
   if (!CheckFinite({dlg.m_fNoise})) return 0;
   const std::string folder = platform::CurrentFolder();
   CMicrotremorSynthesizer synthesizer(folder);
-  const int capacity = std::min(g_TraceStore.nMaxTraces, parameter.i_capacity);
-  std::vector<CHeaderXY> receivers;
-  const int count = BuildMicrotremorArrayReceivers(m_pView, capacity, &receivers);
-  if (count < 1 || !CheckSyntheticRecord(count, synthesizer.nSamples, synthesizer.fSamplingTime)) return 0;
+  int count = capacity;
+  if (array.BuildGeometry(&count, g_TraceStore.pHeaders, folder) != 1) return 0;
+  count = std::min(count, static_cast<int>(array.m_receivers.size()));
+  if (count < 1) {
+    SyntheticInputMessage(Tr("The current array has no receivers !", "現在のアレイには受振点がありません！"));
+    return 0;
+  }
+  if (!CheckSyntheticRecord(count, synthesizer.nSamples, synthesizer.fSamplingTime)) return 0;
+  const std::vector<CHeaderXY> receivers(array.m_receivers.begin(), array.m_receivers.begin() + count);
   const int waveform = dlg.m_iWaveform == CDlgMicrotremorArray::kWaveformFile ? 1 : 0;
   if (waveform == 1 && !synthesizer.pWaveformFile) {
     SyntheticInputMessage(platform::Format(Tr("%s cannot be opened !", "%s を開けません！"), kMicrotremorWaveformFile));
