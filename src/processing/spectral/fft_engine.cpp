@@ -13,17 +13,21 @@
 
 namespace fft_engine_detail {
 
-enum class PlanKind { kComplex, kRealForward, kRealInverse };
+enum class PlanKind { kComplex, kRealForward, kRealInverse, kReal2DForward, kReal2DInverse, kComplex2D };
 
 struct PlanKey {
   PlanKind kind;
   int n;
   int sign;
   bool unaligned;
+  int cols = 0;  // 2-D plans: n rows of cols values
   bool operator<(const PlanKey& o) const {
-    return std::tie(kind, n, sign, unaligned) < std::tie(o.kind, o.n, o.sign, o.unaligned);
+    return std::tie(kind, n, sign, unaligned, cols) < std::tie(o.kind, o.n, o.sign, o.unaligned, o.cols);
   }
 };
+
+// Sizes (rows x cols) from which 2-D plans are measured.
+constexpr long kMeasure2DFrom = 1L << 16;
 
 // Lengths from which plans are measured rather than estimated: measuring a
 // plan costs tens of milliseconds once, and pays back on long traces.
@@ -78,6 +82,19 @@ struct Fftw<double> {
   }
   static void RunForward(Plan p, double* in, double* re, double* im) { fftw_execute_split_dft_r2c(p, in, re, im); }
   static void RunInverse(Plan p, double* re, double* im, double* out) { fftw_execute_split_dft_c2r(p, re, im, out); }
+  using Cx = fftw_complex;
+  static Plan Forward2D(int rows, int cols, double* in, Cx* out, unsigned f) {
+    return fftw_plan_dft_r2c_2d(rows, cols, in, out, f);
+  }
+  static Plan Inverse2D(int rows, int cols, Cx* in, double* out, unsigned f) {
+    return fftw_plan_dft_c2r_2d(rows, cols, in, out, f);
+  }
+  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftw_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
+  static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
+  static void RunComplex2D(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
 };
 
 template <>
@@ -103,6 +120,19 @@ struct Fftw<float> {
   }
   static void RunForward(Plan p, float* in, float* re, float* im) { fftwf_execute_split_dft_r2c(p, in, re, im); }
   static void RunInverse(Plan p, float* re, float* im, float* out) { fftwf_execute_split_dft_c2r(p, re, im, out); }
+  using Cx = fftwf_complex;
+  static Plan Forward2D(int rows, int cols, float* in, Cx* out, unsigned f) {
+    return fftwf_plan_dft_r2c_2d(rows, cols, in, out, f);
+  }
+  static Plan Inverse2D(int rows, int cols, Cx* in, float* out, unsigned f) {
+    return fftwf_plan_dft_c2r_2d(rows, cols, in, out, f);
+  }
+  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftwf_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
+  static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
+  static void RunComplex2D(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
 };
 
 // Where the arrays of a plan lie in a work block: complex a = re, b = im;
@@ -139,7 +169,41 @@ class PlanCache {
     return plan;
   }
 
+  Plan Get2D(PlanKind kind, int rows, int cols, int sign, bool unaligned) {
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    const PlanKey key{kind, rows, sign, unaligned, cols};
+    auto it = m_plans.find(key);
+    if (it != m_plans.end()) return it->second;
+    Plan plan = Make2D(kind, rows, cols, sign, unaligned);
+    m_plans.emplace(key, plan);
+    ++PlansMade();
+    return plan;
+  }
+
  private:
+  // 2-D plans are made on arrays of their own (measuring writes into them).
+  static Plan Make2D(PlanKind kind, int rows, int cols, int sign, bool unaligned) {
+    using Cx = typename Fftw<T>::Cx;
+    const std::size_t reals = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    const std::size_t complexes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols / 2 + 1);
+    unsigned flags = static_cast<long>(rows) * cols >= kMeasure2DFrom ? FFTW_MEASURE : FFTW_ESTIMATE;
+    if (unaligned) flags |= FFTW_UNALIGNED;
+    Plan plan = nullptr;
+    if (kind == PlanKind::kComplex2D) {
+      Cx* data = static_cast<Cx*>(Fftw<T>::Malloc(reals * sizeof(Cx)));
+      plan = Fftw<T>::Complex2D(rows, cols, data, sign, flags);
+      Fftw<T>::Free(data);
+      return plan;
+    }
+    T* real = static_cast<T*>(Fftw<T>::Malloc(reals * sizeof(T)));
+    Cx* half = static_cast<Cx*>(Fftw<T>::Malloc(complexes * sizeof(Cx)));
+    if (kind == PlanKind::kReal2DForward) plan = Fftw<T>::Forward2D(rows, cols, real, half, flags);
+    else plan = Fftw<T>::Inverse2D(rows, cols, half, real, flags);
+    Fftw<T>::Free(half);
+    Fftw<T>::Free(real);
+    return plan;
+  }
+
   static Plan Make(PlanKind kind, int n, int sign, bool unaligned) {
     // Planning may write into the arrays: it works on a block of its own,
     // laid out as the work buffers are.
@@ -153,6 +217,7 @@ class PlanCache {
       case PlanKind::kComplex: plan = Fftw<T>::Complex(n, l.a, l.b, sign, flags); break;
       case PlanKind::kRealForward: plan = Fftw<T>::Forward(n, l.a, l.b, l.c, flags); break;
       case PlanKind::kRealInverse: plan = Fftw<T>::Inverse(n, l.b, l.c, l.a, flags | FFTW_DESTROY_INPUT); break;
+      default: break;  // 2-D kinds: Make2D
     }
     Fftw<T>::Free(block);
     return plan;
@@ -240,6 +305,40 @@ void Inverse(T* re, T* im, T* out, int n) {
   std::copy(l.a, l.a + n, out);
 }
 
+template <typename T>
+bool Aligned2D(const void* a, const void* b) {
+  return Fftw<T>::AlignmentOf(static_cast<T*>(const_cast<void*>(a))) == 0 &&
+         Fftw<T>::AlignmentOf(static_cast<T*>(const_cast<void*>(b))) == 0;
+}
+
+template <typename T>
+void Forward2D(const T* in, std::complex<T>* out, int rows, int cols) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || cols < 1 || !in || !out) return;
+  const bool unaligned = !Aligned2D<T>(in, out);
+  auto plan = Cache<T>().Get2D(PlanKind::kReal2DForward, rows, cols, -1, unaligned);
+  // r2c plans never write their input.
+  Fftw<T>::RunForward2D(plan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));
+}
+
+template <typename T>
+void Inverse2D(std::complex<T>* in, T* out, int rows, int cols) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || cols < 1 || !in || !out) return;
+  const bool unaligned = !Aligned2D<T>(in, out);
+  auto plan = Cache<T>().Get2D(PlanKind::kReal2DInverse, rows, cols, 1, unaligned);
+  Fftw<T>::RunInverse2D(plan, reinterpret_cast<Cx*>(in), out);
+}
+
+template <typename T>
+void ComplexTransform2D(std::complex<T>* data, int rows, int cols, int sign) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || cols < 1 || !data) return;
+  const bool unaligned = !Aligned2D<T>(data, data);
+  auto plan = Cache<T>().Get2D(PlanKind::kComplex2D, rows, cols, sign < 0 ? -1 : 1, unaligned);
+  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
 }  // namespace fft_engine_detail
 
 namespace fft_engine {
@@ -260,6 +359,25 @@ void RealForward(const double* in, double* re, double* im, int n) { fft_engine_d
 void RealForward(const float* in, float* re, float* im, int n) { fft_engine_detail::Forward(in, re, im, n); }
 void RealInverse(double* re, double* im, double* out, int n) { fft_engine_detail::Inverse(re, im, out, n); }
 void RealInverse(float* re, float* im, float* out, int n) { fft_engine_detail::Inverse(re, im, out, n); }
+
+void Real2DForward(const double* in, std::complex<double>* out, int rows, int cols) {
+  fft_engine_detail::Forward2D(in, out, rows, cols);
+}
+void Real2DForward(const float* in, std::complex<float>* out, int rows, int cols) {
+  fft_engine_detail::Forward2D(in, out, rows, cols);
+}
+void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols) {
+  fft_engine_detail::Inverse2D(in, out, rows, cols);
+}
+void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols) {
+  fft_engine_detail::Inverse2D(in, out, rows, cols);
+}
+void Complex2D(std::complex<double>* data, int rows, int cols, int sign) {
+  fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
+}
+void Complex2D(std::complex<float>* data, int rows, int cols, int sign) {
+  fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
+}
 
 int PlanCount() {
   std::lock_guard<std::mutex> lock(fft_engine_detail::PlannerMutex());

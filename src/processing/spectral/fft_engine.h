@@ -15,6 +15,7 @@
 // Sign -1 is the kernel e^{-i 2 pi jk/n}, sign +1 the kernel e^{+i 2 pi jk/n}.
 // Any length n >= 1 is accepted.
 
+#include <complex>
 #include <cstddef>
 #include <utility>
 
@@ -34,6 +35,14 @@ class Buffer {
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
   Buffer(Buffer&& o) noexcept : m_data(std::exchange(o.m_data, nullptr)), m_size(std::exchange(o.m_size, 0)) {}
+  Buffer& operator=(Buffer&& o) noexcept {
+    if (this != &o) {
+      FreeAligned(m_data);
+      m_data = std::exchange(o.m_data, nullptr);
+      m_size = std::exchange(o.m_size, 0);
+    }
+    return *this;
+  }
   // Makes room for n values (contents unspecified after growing).
   void Resize(int n) {
     if (n <= m_size) return;
@@ -67,6 +76,23 @@ void RealInverse(float* re, float* im, float* out, int n);
 
 // Number of plans made so far (for tests of the plan cache).
 int PlanCount();
+
+// ---- 2-D transforms of rows x cols arrays held row after row (the column
+// index runs fastest). The arrays must not overlap; arrays that do not come
+// from AllocateAligned (the buffers here do) run through plans for
+// unaligned memory. The kernels are those of the 1-D transforms; nothing is
+// scaled.
+// Real-to-complex: in[rows][cols] -> out[rows][cols/2 + 1], the
+// non-negative frequencies of the column index (kernel e^{-i} on both).
+void Real2DForward(const double* in, std::complex<double>* out, int rows, int cols);
+void Real2DForward(const float* in, std::complex<float>* out, int rows, int cols);
+// Complex-to-real: the Hermitian half spectrum in[rows][cols/2 + 1] ->
+// out[rows][cols] (kernel e^{+i}). `in` is overwritten.
+void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols);
+void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols);
+// In-place complex transform of data[rows][cols] with the kernel of `sign`.
+void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
+void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
 
 // Values between the start of one part of a work buffer and the next.
 inline int PartLength(int n) { return (n + 15) & ~15; }
