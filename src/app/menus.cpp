@@ -175,6 +175,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddAcquisitionMenuEntries(m, language);
   AddSyntheticsMenuEntries(m, language);
   AddSurfaceWaveMenuEntries(m, language);
+  AddProcessingFileListMenuEntries(m, language);
   return m;
 }
 

@@ -17,6 +17,7 @@
 #include "core/trace_store.h"
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
+#include "processing/transforms/fk_domain.h"
 
 using namespace platform;
 
@@ -98,6 +99,7 @@ bool CMarlock95View::RestoreUndoSnapshot() {
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
   m_bTracesDeleted = 0;
+  FkDomainAfterUndoOrRedo();
   g_SurfaceWaveParams.iImageMode = 0;
   contour.i_plot_kind = -2;
   contour.i_contour_lines = 0;
@@ -114,6 +116,7 @@ void CMarlock95View::OnUndo() {
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive()) return;
   RedoUndoneCommand();
+  FkDomainAfterUndoOrRedo();
   Invalidate();
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/filters/interactive_bpf.h"
+#include "processing/transforms/fk_domain.h"
 
 using namespace platform;
 
@@ -52,6 +53,7 @@ void ResetDisplayStateAfterLoad() {
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
+  ForgetFkDomain();
 }
 
 void ShowLoadInformation(int traces, float samplingMs, int samples) {
@@ -63,6 +65,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
+  ForgetFkDomain();
   if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
     g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
                              parameter.i_data_kind, s.pHeaders[0].i_source / 100.0f);

@@ -107,3 +107,26 @@ inline constexpr int ID_TOTAL_ENERGY = 33077;
 inline constexpr int ID_TWO_WAY_TIME_TRANSFORM = 32976;
 inline constexpr int ID_VERTICAL_SUMMATION = 32977;
 inline constexpr int ID_SIGNAL_DURATION = 33287;
+// ---- Transforms: F-K and tau-p transforms and velocity filters, trace
+// interpolation, spectral analyses and frequency-domain commands.
+inline constexpr int ID_TRANSFORM_TO_FK = 32934;
+inline constexpr int ID_INVERSE_FROM_FK = 32937;
+inline constexpr int ID_FK_SPECTRUM = 32968;
+inline constexpr int ID_VELOCITY_FILTER_FK = 32966;
+inline constexpr int ID_VELOCITY_FILTER_FK_FILE_LIST = 33551;
+inline constexpr int ID_VELOCITY_FILTER_SPATIAL = 33030;
+inline constexpr int ID_TAUP_TRANSFORM = 32978;
+inline constexpr int ID_VELOCITY_FILTER_TAUP = 32979;
+inline constexpr int ID_TRACE_INTERPOLATION_FK = 33033;
+inline constexpr int ID_TRACE_INTERPOLATION_FK_UNALIASED = 33039;
+inline constexpr int ID_TRACE_INTERPOLATION_FX_UNALIASED = 33040;
+inline constexpr int ID_OCTAVE_ANALYSIS = 33572;
+inline constexpr int ID_THIRD_OCTAVE_ANALYSIS = 33574;
+inline constexpr int ID_FOURIER_DECOMPOSITION = 33206;
+inline constexpr int ID_COHERENCE = 33272;
+inline constexpr int ID_OLD_FFT_POWER_SPECTRUM = 32861;
+inline constexpr int ID_SPECTRUM_DIFFERENTIAL = 33031;
+inline constexpr int ID_WAVELET_CONVOLUTION = 33041;
+inline constexpr int ID_REFRACTION_CONVOLUTION = 33093;
+inline constexpr int ID_REFRACTION_REVERSED_CONVOLUTION = 33094;
+inline constexpr int ID_TWO_DIMENSIONAL_DFT = 32943;

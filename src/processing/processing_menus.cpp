@@ -30,6 +30,7 @@ void Append(MenuItem& popup, std::vector<MenuItem> items) {
 
 namespace {
 void AddTimeProcessingMenuEntries(MenuResource& menu);
+void AddTransformMenuEntries(MenuResource& menu);
 }
 
 // ---- Correlation, convolution, stacking and time-domain operations.
@@ -124,6 +125,7 @@ void AddProcessingMenuEntries(MenuResource& menu, int language) {
   AddTimeProcessingMenuEntries(menu);
   // Correlation, convolution, stacking and time-domain operations.
   processing_menus_correlation_detail::AddCorrelationAndTimeEntries(menu, language);
+  AddTransformMenuEntries(menu);
 }
 
 void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators) {
@@ -177,3 +179,48 @@ void AddTimeProcessingMenuEntries(MenuResource& menu) {
 }
 
 }  // namespace
+
+// ==== Transforms: F-K and tau-p transforms and velocity filters, trace
+// interpolation, spectral analyses and frequency-domain commands.
+namespace {
+
+void AddTransformMenuEntries(MenuResource& menu) {
+  using namespace processing_menus_detail;
+  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
+    MenuItem& processing = PopupUnder(*option, "Processing");
+    Append(processing, {Separator(), Item("F-K spectrum", ID_FK_SPECTRUM), Item("tau-P transform", ID_TAUP_TRANSFORM),
+                        Item("Coherence", ID_COHERENCE)});
+    Append(PopupUnder(processing, "Velocity filter"),
+           {Item("F-K", ID_VELOCITY_FILTER_FK), Item("tau-P", ID_VELOCITY_FILTER_TAUP),
+            Item("Spacial filter", ID_VELOCITY_FILTER_SPATIAL)});
+    Append(PopupUnder(processing, "Option"), {Separator(), Item("Fourier decomposition", ID_FOURIER_DECOMPOSITION),
+                                              Item("Wavelet convolution", ID_WAVELET_CONVOLUTION)});
+    Append(PopupUnder(*option, "Fourier analysis"),
+           {Separator(), Item("Transform to F-K domain(FFT)", ID_TRANSFORM_TO_FK),
+            Item("Inverse transform from F-K domain(FFT)", ID_INVERSE_FROM_FK), Separator(),
+            Item("Differential", ID_SPECTRUM_DIFFERENTIAL)});
+    Append(PopupUnder(*option, "Frequency domain"), {Separator(), Item("Octave analysis", ID_OCTAVE_ANALYSIS),
+                                                     Item("1/3 Octave analysis", ID_THIRD_OCTAVE_ANALYSIS)});
+    MenuItem& etc = PopupUnder(*option, "etc.");
+    Append(etc, {Item("Trace interpolation(FK)", ID_TRACE_INTERPOLATION_FK)});
+    Append(PopupUnder(PopupUnder(etc, "etc."), "Old FFT"),
+           {Item("Power spectrum(up to 2048)", ID_OLD_FFT_POWER_SPECTRUM)});
+    MenuItem& construction = PopupUnder(*option, "Under construction");
+    Append(construction, {Item("Trace interpolation(FK, Unaliased)", ID_TRACE_INTERPOLATION_FK_UNALIASED),
+                          Item("Trace interpolation(FX, Unaliased)", ID_TRACE_INTERPOLATION_FX_UNALIASED),
+                          Popup("Refraction analysis",
+                                {Item("Convolution", ID_REFRACTION_CONVOLUTION),
+                                 Item("Reversed convolution", ID_REFRACTION_REVERSED_CONVOLUTION)})});
+  }
+}
+
+}  // namespace
+
+void AddProcessingFileListMenuEntries(MenuResource& menu, int language) {
+  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
+  if (!group)
+    if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
+  if (group)
+    group->PopupNamed("Option").PopupNamed("Processing").AddCommand("Velocity filter (FK)",
+                                                                    ID_VELOCITY_FILTER_FK_FILE_LIST);
+}

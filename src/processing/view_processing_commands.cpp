@@ -173,4 +173,6 @@ void CMarlock95View::RegisterProcessingCommands() {
 
   // Correlation, convolution, stacking and time-domain operations.
   RegisterCorrelationAndTimeCommands();
+  // Transforms and spectral analyses (their own file).
+  RegisterTransformCommands();
 }

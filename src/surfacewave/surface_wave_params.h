@@ -57,6 +57,9 @@ class CTaupSettings {
   float TAUP_V_END = 0.5f;
   float TAUP_V_PITCH = 0.05f;
   int TAUP_I_STACK_MENU = 2;
+  // Offsets (m) of the traces the tau-p analyses of a file list take; not stored.
+  float fMinimumOffset = 0.0f;
+  float fMaximumOffset = 10.0f;
 };
 
 extern CSurfaceWaveParams g_SurfaceWaveParams;

@@ -3,6 +3,8 @@
 // one clear message and returns false when the command must not run, so
 // bad input changes nothing.
 
+class CHeader;
+
 // At least one trace; every trace with minSamples to nMaxSamples samples, a
 // positive finite sampling interval and only finite samples.
 bool CheckTracesForProcessing(int minSamples = 2);
@@ -12,5 +14,9 @@ bool CheckTracesForProcessing(int minSamples = 2);
 // the Nyquist frequency is allowed: it means no high cut.
 bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float highSlope, float dtMs,
                              bool slopesUsed);
+// At least two traces whose receivers are equally spaced (every step
+// within 1 cm or 1 % of the first one, which must not be 0). *dx receives
+// the first step in metres (signed).
+bool CheckEvenReceiverSpacing(const CHeader* headers, int count, float* dx);
 // The smallest sampling interval (ms) of the first count current headers.
 float SmallestSamplingMs(int count);

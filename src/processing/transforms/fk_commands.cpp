@@ -1,0 +1,189 @@
+// The F-K commands of the view: transform to the F-K domain and back, the
+// F-K power spectrum, the fan velocity filter of the traces in memory and
+// of every file of the file list.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/core/trace_checks.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/transforms/fk_domain.h"
+#include "processing/transforms/fk_transform.h"
+#include "processing/transforms/fourier_transform_2d.h"
+
+namespace fk_commands_detail {
+
+void NotTimeDomainMessage() { platform::AfxMessageBox("時間領域の波形ではありません"); }
+
+}  // namespace fk_commands_detail
+
+void CMarlock95View::OnTransformToFkDomain() {
+  if (parameter.i_data_domain != 0) {
+    fk_commands_detail::NotTimeDomainMessage();
+    return;
+  }
+  if (TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this) ==
+      1)
+    Invalidate();
+}
+
+void CMarlock95View::OnInverseFromFkDomain() {
+  if (g_nTracesBeforeFk == 0) {
+    platform::AfxMessageBox("F-K領域の波形ではありません");
+    return;
+  }
+  if (InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this,
+                          m_fFkFirstReceiver, m_fFkReceiverInterval) == 1)
+    Invalidate();
+}
+
+void CMarlock95View::OnFkSpectrum() {
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CFkTransform fk;
+  if (fk.Spectrum(parameter, g_TraceStore.ppData, g_TraceStore.pHeaders, this) != 1) {
+    transaction.Rollback();
+    return;
+  }
+  parameter.i_data_domain = 1;
+  g_shadeSpectrum = -1;
+  parameter.i_axis_kind = 1;
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnFkVelocityFilter() {
+  CFkFilterSettings settings;
+  settings.Load();
+  if (!settings.Ask()) return;
+  settings.Save();
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CFkTransform fk;
+  const int result = fk.VelocityFilter(this, parameter, g_TraceStore.pHeaders, g_TraceStore.ppData, settings.vf1,
+                                       settings.vf2, settings.vf3, settings.vf4, settings.method);
+  if (result != 1) {
+    transaction.Rollback();
+    Invalidate();
+    return;
+  }
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  parameter.i_normalize = 0;
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnFkVelocityFilterFileList() {
+  CFileGroup& group = g_FileGroup;
+  if (group.nFiles < 1) return;
+  CFkFilterSettings settings;
+  settings.Load();
+  if (!settings.Ask()) return;  // the values serve this run only
+  CTraceStore& s = g_TraceStore;
+  // What is in memory now comes back with Undo (or after Cancel).
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CCommandProgress progress(this, group.nFiles);
+  int written = 0, skipped = 0;
+  bool loaded = false;
+  for (int i = 0; i < group.nFiles; ++i) {
+    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, group.nFiles));
+    std::string path;
+    const int n = std::clamp(group.ReadGroupFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
+    const std::string out = MakeProcessedFileName(path, "FK_", 1);
+    if (n < 1 || out.empty()) {
+      ++skipped;
+    } else {
+      parameter.i_number_of_traces = n;
+      parameter.i_data_domain = 0;
+      UpdateDataExtents(0);
+      loaded = true;
+      CFkTransform fk;
+      if (fk.VelocityFilter(nullptr, parameter, s.pHeaders, s.ppData, settings.vf1, settings.vf2, settings.vf3,
+                            settings.vf4, settings.method) == 1 &&
+          CSeg2File().WriteSeg2File(out, s.ppData, s.pHeaders, n, 4, 1.0f) == 1)
+        ++written;
+      else
+        ++skipped;
+    }
+    if (!progress.Step()) {
+      transaction.Rollback();
+      platform::AfxMessageBox(platform::Format(
+          Tr("Cancelled: %d files have been filtered by the F-K filter !",
+             "中止しました：%d ファイルにF-Kフィルタをかけました！"),
+          written));
+      Invalidate();
+      return;
+    }
+  }
+  if (!loaded) {
+    transaction.Rollback();
+  } else {
+    CMarlock95Functions(this).UpdateMaxAmplitudes();
+    parameter.i_normalize = 0;
+    g_TraceStore.bDataModified = 1;
+  }
+  platform::AfxMessageBox(
+      skipped == 0
+          ? platform::Format(Tr("%d files have been filtered by the F-K filter !",
+                                "%d ファイルにF-Kフィルタをかけました！"),
+                             written)
+          : platform::Format(Tr("%d files have been filtered by the F-K filter; %d files could not be filtered !",
+                                "%d ファイルにF-Kフィルタをかけました(%d ファイルは処理できませんでした)！"),
+                             written, skipped));
+  Invalidate();
+}
+
+void CMarlock95View::OnTwoDimensionalDft() {
+  if (parameter.i_data_domain != 0) {
+    fk_commands_detail::NotTimeDomainMessage();
+    return;
+  }
+  if (!CheckTracesForProcessing(2) || !g_TraceStore.ppDataStack) return;
+  CTraceStore& s = g_TraceStore;
+  const int ntr = std::min({parameter.i_number_of_traces, parameter.i_capacity, s.nMaxTraces});
+  const int n = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  const float dt = parameter.f_sampling_ms;
+  if (!FitsTwoDimensionalWork(ntr, n)) return;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CCommandProgress progress(this, 1);
+  const float df = (500.0f / dt) / static_cast<float>(n / 2);
+  CFourierTransform dft(ntr, n);
+  std::vector<double> row(static_cast<std::size_t>(n));
+  for (int i = 0; i < ntr; ++i) {
+    const int m = std::clamp(s.pHeaders[i].i_samples, 0, n);
+    std::copy(s.ppData[i], s.ppData[i] + m, row.begin());
+    std::fill(row.begin() + m, row.end(), 0.0);
+    dft.SetInputRow(row.data(), i, n);
+  }
+  progress.DrawText(" 2-D DFT 計算中");
+  dft.Dft2D(ntr, n);
+  for (int i = 0; i < ntr; ++i) {
+    dft.GetOutputRow(row.data(), i, n);
+    for (int j = 0; j < n; ++j) s.ppData[i][j] = -static_cast<float>(row[j]);
+    // An amplitude spectrum: no imaginary part.
+    std::fill(s.ppDataStack[i], s.ppDataStack[i] + n, 0.0f);
+  }
+  SetResultHeaders(ntr, n, df * 1000.0f);
+  RefreshSpectralMaxima(ntr, n, true);
+  parameter.f_sampling_ms = df;
+  parameter.f_time_end = df * static_cast<float>(n);
+  parameter.i_data_domain = 2;
+  s.bTransformedByDft = 0;
+  s.bDataModified = 1;
+  Invalidate();
+}

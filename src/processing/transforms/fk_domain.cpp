@@ -1,0 +1,221 @@
+#include "processing/transforms/fk_domain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/trace_checks.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/spectral/spectral_toolbox.h"
+#include "processing/transforms/fk_transform.h"
+
+namespace fk_domain_detail {
+
+// What identifies the F-K set the forward transform made, so that Undo and
+// Redo give its trace count back to that set only.
+struct CFkStamp {
+  int tracesBefore = 0;
+  int nk = 0;
+  int nh = 0;
+  float df = 0.0f;
+  int first = 0, second = 0, last = 0;
+};
+
+CFkStamp& Stamp() {
+  static CFkStamp stamp;
+  return stamp;
+}
+
+bool MatchesStamp(const CFkStamp& s) {
+  const CTraceStore& store = g_TraceStore;
+  if (s.tracesBefore <= 0 || parameter.i_data_domain < 2 || !store.pHeaders) return false;
+  if (parameter.i_number_of_traces != s.nk || s.nk < 2 || s.nk > store.nMaxTraces) return false;
+  const CHeader* h = store.pHeaders;
+  return parameter.i_max_samples == s.nh && parameter.f_sampling_ms == s.df && h[0].i_receiver == s.first &&
+         h[1].i_receiver == s.second && h[s.nk - 1].i_receiver == s.last;
+}
+
+bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+void NotFkDomainMessage() { platform::AfxMessageBox("F-K領域の波形ではありません"); }
+
+int StoreTraceCount(const CTraceParams& p) { return std::min(g_TraceStore.nMaxTraces, p.i_capacity); }
+
+}  // namespace fk_domain_detail
+
+void ForgetFkDomain() {
+  g_nTracesBeforeFk = 0;
+  fk_domain_detail::Stamp() = fk_domain_detail::CFkStamp{};
+}
+
+void FkDomainAfterUndoOrRedo() {
+  using namespace fk_domain_detail;
+  g_nTracesBeforeFk = MatchesStamp(Stamp()) ? Stamp().tracesBefore : 0;
+}
+
+bool FkDomainInMemory() { return parameter.i_data_domain >= 2 && g_nTracesBeforeFk > 0; }
+
+int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view) {
+  using namespace fk_domain_detail;
+  const int ntr = std::clamp(p.i_number_of_traces, 0, StoreTraceCount(p));
+  float dx = 0.0f;
+  if (!CheckTracesForProcessing(2) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!stack) return 0;
+  const int n = std::clamp(p.i_max_samples, 0, g_TraceStore.nMaxSamples);
+  const float dt = p.f_sampling_ms;
+  const int nh = NextPowerOfTwo(n, 1) / 2;
+  int nk = 256;
+  while (nk < ntr) nk *= 2;
+  if (nk > StoreTraceCount(p)) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("The F-K domain of %d traces has %d wavenumbers, more traces than the memory holds (%d) !",
+           "%d トレースのF-K領域は波数 %d で、トレースの容量 %d を超えます！"),
+        ntr, nk, StoreTraceCount(p)));
+    return 0;
+  }
+  if (!FitsTwoDimensionalWork(nk, nh)) return 0;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CCommandProgress progress(view, 1);
+  progress.DrawText(" Forward Fourier transform ");
+
+  // The record padded with zero traces to nk, its first nh samples.
+  const int half = nh / 2 + 1;
+  fft_engine::Buffer<double> x(nk * nh);
+  fft_engine::Buffer<std::complex<double>> s(nk * half);
+  std::fill(x.data(), x.data() + static_cast<long>(nk) * nh, 0.0);
+  for (int i = 0; i < ntr; ++i) {
+    const int m = std::min({nh, n, headers[i].i_samples});
+    std::copy(data[i], data[i] + m, x.data() + static_cast<long>(i) * nh);
+  }
+  fft_engine::Real2DForward(x.data(), s.data(), nk, nh);
+
+  const double scale = 1.0 / (static_cast<double>(nh) * nk);
+  const float df = (1000.0f / dt) / static_cast<float>(nh);
+  const double dk = (1.0 / dx) / nk;
+  const std::vector<CHeader> old(headers, headers + ntr);
+  p.f_max_amplitude = 0.0f;
+  p.f_max_amplitude_im = 0.0f;
+  for (int r = 0; r < nk; ++r) {
+    const int m = r - nk / 2;
+    const int c = (m + nk) % nk;
+    const int mirror = (nk - c) % nk;
+    float* re = data[r];
+    float* im = stack[r];
+    for (int f = 0; f < nh; ++f) {
+      const std::complex<double> v = f < half ? s[c * half + f] : std::conj(s[mirror * half + (nh - f)]);
+      re[f] = static_cast<float>(v.real() * scale);
+      im[f] = static_cast<float>(v.imag() * scale);
+    }
+    CHeader h = old[std::min(c, ntr - 1)];
+    if (c >= ntr) h.i_channel = c + 1;
+    h.f_sampling = 1000.0f * df;
+    h.i_samples = nh;
+    h.i_receiver = WavenumberPosition(dk, m);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_component = 1;
+    headers[r] = h;
+    p.pi_selected[r] = 0;
+  }
+  p.i_number_of_traces = nk;
+  p.i_max_samples = nh;
+  RefreshSpectralMaxima(nk, nh, true);
+  p.f_sampling_ms = df;
+  p.i_samples_shown = nh;
+  p.i_traces_shown = nk;
+  p.i_normalize = 1;
+  p.f_time_end = df * static_cast<float>(headers[0].i_samples);
+  p.f_time_start = 0.0f;
+  p.f_first_receiver = headers[0].i_receiver / 100.0f;
+  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
+  g_TraceStore.bTransformedByDft = 0;
+  g_shadeSpectrum = -1;
+  p.i_axis_kind = 1;
+  p.i_data_domain = 2;
+  g_TraceStore.bDataModified = 1;
+  if (view) {
+    view->m_fFkReceiverInterval = dx;
+    view->m_fFkFirstReceiver = static_cast<float>(old[0].i_receiver);
+  }
+  g_nTracesBeforeFk = ntr;
+  Stamp() = CFkStamp{ntr, nk, nh, df, headers[0].i_receiver, headers[1].i_receiver, headers[nk - 1].i_receiver};
+  return 1;
+}
+
+int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
+                        float firstReceiverCm, float intervalM) {
+  using namespace fk_domain_detail;
+  const int nk = p.i_number_of_traces;
+  const int nh = p.i_max_samples;
+  const float df = p.f_sampling_ms;
+  if (g_nTracesBeforeFk <= 0 || p.i_data_domain < 2 || !stack || !IsPowerOfTwo(nk) || nk > StoreTraceCount(p) ||
+      !IsPowerOfTwo(nh) || nh > g_TraceStore.nMaxSamples || !(df > 0.0f) || !std::isfinite(df)) {
+    NotFkDomainMessage();
+    return 0;
+  }
+  if (!FitsTwoDimensionalWork(nk, nh)) return 0;
+  const int ntr = std::min(g_nTracesBeforeFk, nk);
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CCommandProgress progress(view, 1);
+  progress.DrawText(" Inverse Fourier transform ");
+  const float dt = (500.0f / df) / static_cast<float>(nh / 2);
+
+  // Row r of the sorted set holds wavenumber index r - nk/2, FFT row c.
+  fft_engine::Buffer<std::complex<double>> w(nk * nh);
+  for (int c = 0; c < nk; ++c) {
+    const int r = (c + nk / 2) % nk;
+    std::complex<double>* to = w.data() + static_cast<long>(c) * nh;
+    for (int f = 0; f < nh; ++f) to[f] = {data[r][f], stack[r][f]};
+  }
+  fft_engine::Complex2D(w.data(), nk, nh, 1);
+
+  const std::vector<CHeader> sorted(headers, headers + nk);
+  p.f_max_amplitude = 0.0f;
+  for (int i = 0; i < ntr; ++i) {
+    const std::complex<double>* from = w.data() + static_cast<long>(i) * nh;
+    float* out = data[i];
+    float peak = 0.0f;
+    for (int t = 0; t < nh; ++t) {
+      out[t] = static_cast<float>(from[t].real());
+      peak = std::max(peak, std::fabs(out[t]));
+    }
+    CHeader h = sorted[(i + nk / 2) % nk];
+    h.i_receiver = static_cast<int>(std::trunc(firstReceiverCm + 100.0f * intervalM * static_cast<float>(i)));
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.f_sampling = 1000.0f * dt;
+    h.i_samples = nh;
+    headers[i] = h;
+    p.pf_max_amplitude[i] = peak;
+    p.pf_max_amplitude_im[i] = 0.0f;
+    p.pf_trace_scale[i] = 1.0f;
+    p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
+  }
+  p.f_max_amplitude_im = 0.0f;
+  p.i_number_of_traces = ntr;
+  p.i_max_samples = nh;
+  p.f_sampling_ms = dt;
+  p.i_samples_shown = nh;
+  p.i_traces_shown = ntr;
+  p.f_time_end = dt * static_cast<float>(headers[0].i_samples);
+  p.f_time_start = 0.0f;
+  p.f_first_receiver = std::min(headers[0].i_receiver, headers[ntr - 1].i_receiver) / 100.0f;
+  p.f_last_receiver = std::max(headers[0].i_receiver, headers[ntr - 1].i_receiver) / 100.0f;
+  p.i_data_domain = 0;
+  g_TraceStore.bTransformedByDft = 0;
+  g_TraceStore.bDataModified = 1;
+  // The stamp stays: an Undo brings the F-K set back with its count.
+  g_nTracesBeforeFk = 0;
+  return 1;
+}

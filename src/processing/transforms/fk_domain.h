@@ -1,0 +1,32 @@
+#pragma once
+// The F-K domain of the trace store: Transform to F-K domain replaces the
+// record (ntr equally spaced traces) by its 2-D spectrum, one row per
+// wavenumber sorted from -nk/2 to nk/2 - 1 (real parts in the current rows,
+// imaginary parts in the stacking-accumulator rows of the same order), and
+// Inverse transform from F-K domain gives the traces back. The wavenumber
+// stands in each header's receiver position as cycles per km and the
+// frequency step in the sampling interval. g_nTracesBeforeFk (spectral
+// bookkeeping) holds ntr while the F-K domain in memory can be transformed
+// back.
+class CHeader;
+class CMarlock95View;
+class CTraceParams;
+
+// Forward transform (the caller has checked the time domain). Takes the
+// undo snapshot. Returns 1, or 0 after a refusal (message shown, nothing
+// changed). The view (may be null) keeps the receiver interval and the
+// first receiver position for the inverse.
+int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view);
+// Inverse transform; receiver positions rebuilt from the first receiver
+// (cm) and the interval (m). Takes the undo snapshot. Returns 1, or 0 after
+// a refusal.
+int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
+                        float firstReceiverCm, float intervalM);
+
+// New data in memory: nothing to transform back.
+void ForgetFkDomain();
+// After Undo or Redo: the count of traces comes back with the F-K set the
+// forward transform made, and is 0 for any other set.
+void FkDomainAfterUndoOrRedo();
+// True when the data in memory can be transformed back (the menu rule).
+bool FkDomainInMemory();

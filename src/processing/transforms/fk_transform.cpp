@@ -1,0 +1,330 @@
+#include "processing/transforms/fk_transform.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+#include "processing/core/trace_checks.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace fk_transform_detail {
+
+// The pi of the fan's raised-cosine edges.
+constexpr float kFanPi = 3.1416f;
+
+// Smallest 2^e >= n with e >= 1.
+int PowerOfTwoAtLeast(int n) {
+  int p = 2;
+  while (p < n) p *= 2;
+  return p;
+}
+
+int TraceCount(const CTraceParams& p) {
+  return std::clamp(std::min(p.i_number_of_traces, p.i_capacity), 0, g_TraceStore.nMaxTraces);
+}
+
+// A header for a row of a derived set that no trace filled: the first
+// trace's with its own channel number.
+CHeader FillerHeader(const CHeader& first, int channel) {
+  CHeader h = first;
+  h.i_channel = channel;
+  return h;
+}
+
+}  // namespace fk_transform_detail
+
+CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
+  using platform::ControlKind;
+  AddControl(1200, ControlKind::Group, "1");
+  AddControl(IDC_VF4, ControlKind::Edit, "(km/sec)");
+  AddControl(IDC_VF3, ControlKind::Edit, "(km/sec)");
+  AddControl(1201, ControlKind::Group, "2");
+  AddControl(IDC_VF2, ControlKind::Edit, "(km/sec)");
+  AddControl(IDC_VF1, ControlKind::Edit, "(km/sec)");
+  AddRadio(IDC_METHOD, IDC_METHOD, "Fan-pass");
+  AddRadio(IDC_REJECT, IDC_METHOD, "Fan-reject");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgFKFilter::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_VF3, m_fVf3);
+  platform::DDX_Text(pDX, IDC_VF2, m_fVf2);
+  platform::DDX_Radio(pDX, IDC_METHOD, m_iMethod);
+  platform::DDX_Text(pDX, IDC_VF4, m_fVf4);
+  platform::DDX_Text(pDX, IDC_VF1, m_fVf1);
+}
+
+void CFkFilterSettings::Load() {
+  CSettingsSection s;
+  s.GetFloat("FK_filter_vf1", vf1);
+  s.GetFloat("FK_filter_vf2", vf2);
+  s.GetFloat("FK_filter_vf3", vf3);
+  s.GetFloat("FK_filter_vf4", vf4);
+  s.GetInt("FK_filter_i_fk_method", method);
+}
+
+void CFkFilterSettings::Save() const {
+  CSettingsSection s;
+  s.PutFloat("FK_filter_vf1", vf1);
+  s.PutFloat("FK_filter_vf2", vf2);
+  s.PutFloat("FK_filter_vf3", vf3);
+  s.PutFloat("FK_filter_vf4", vf4);
+  s.PutInt("FK_filter_i_fk_method", method);
+}
+
+bool CFkFilterSettings::Ask() {
+  CDlgFKFilter dlg;
+  dlg.m_fVf1 = vf1;
+  dlg.m_fVf2 = vf2;
+  dlg.m_fVf3 = vf3;
+  dlg.m_fVf4 = vf4;
+  dlg.m_iMethod = method;
+  if (dlg.DoModal() != platform::IDOK) return false;
+  vf1 = dlg.m_fVf1;
+  vf2 = dlg.m_fVf2;
+  vf3 = dlg.m_fVf3;
+  vf4 = dlg.m_fVf4;
+  method = dlg.m_iMethod;
+  return true;
+}
+
+bool CheckFanVelocities(float vf1, float vf2, float vf3, float vf4) {
+  float v[4] = {vf1, vf2, vf3, vf4};
+  for (float x : v) {
+    if (!std::isfinite(x) || !(x > 0.0f)) {
+      platform::AfxMessageBox(Tr("The velocities of the fan must be numbers above 0 !",
+                                 "ファンの速度は 0 より大きい数値にしてください！"));
+      return false;
+    }
+  }
+  if (vf1 < vf4) std::reverse(v, v + 4);
+  if (!(v[0] >= v[1] && v[1] >= v[2] && v[2] >= v[3])) {
+    platform::AfxMessageBox(Tr("The velocities of the fan must be in order (from the largest to the smallest, or "
+                               "from the smallest to the largest) !",
+                               "ファンの速度は大きい順(または小さい順)に入力してください！"));
+    return false;
+  }
+  return true;
+}
+
+bool FitsTwoDimensionalWork(int rows, int cols) {
+  constexpr long kMostValues = 1L << 27;
+  if (rows >= 1 && cols >= 1 && static_cast<long>(rows) * cols <= kMostValues) return true;
+  platform::AfxMessageBox(platform::Format(
+      Tr("The 2-D transform of %d x %d values is too large !", "%d x %d 点の2次元変換は大きすぎます！"), rows, cols));
+  return false;
+}
+
+int WavenumberPosition(double dk, int m) {
+  const double v = std::trunc(100000.0 * dk * m);
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+void CFkTransform::AllocateWorkArrays(int nt, int nk) {
+  m_nt = std::max(nt, 2);
+  m_nk = std::max(nk, 1);
+  const long reals = static_cast<long>(m_nk) * m_nt;
+  m_work.Resize(static_cast<int>(reals));
+  m_spectrum.Resize(m_nk * Half());
+  std::memset(m_work.data(), 0, sizeof(float) * static_cast<std::size_t>(reals));
+}
+
+void CFkTransform::FreeWorkArrays() {
+  m_work = fft_engine::Buffer<float>();
+  m_spectrum = fft_engine::Buffer<std::complex<float>>();
+  m_nt = m_nk = 0;
+}
+
+void CFkTransform::PlaceTrace(int i, int s, int n, const float* samples) {
+  const int c = i + s - 1;
+  if (c < 0 || c >= m_nk || !samples) return;
+  const int m = std::clamp(n, 0, m_nt);
+  std::copy(samples, samples + m, m_work.data() + static_cast<long>(c) * m_nt);
+}
+
+void CFkTransform::Forward2D() { fft_engine::Real2DForward(m_work.data(), m_spectrum.data(), m_nk, m_nt); }
+
+float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3) {
+  using fk_transform_detail::kFanPi;
+  if (V >= vf1) return g1;
+  if (V > vf2 && V < vf1) {
+    const float h = std::fabs(g1 - g2) / 2.0f;
+    const float from = g2 >= g1 ? vf2 : vf1;
+    return h * (1.0f + std::cos(kFanPi * (V - from) / (vf1 - vf2)));
+  }
+  if (V >= vf3 && V <= vf2) return g2;
+  if (V <= vf4) return g3;
+  if (V > vf4 && V < vf3) {
+    const float j = std::fabs(g2 - g3) / 2.0f;
+    const float from = g2 <= g3 ? vf4 : vf3;
+    return j * (1.0f + std::cos(kFanPi * (V - from) / (vf3 - vf4)));
+  }
+  return g2;
+}
+
+void CFkTransform::ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3,
+                                    float df, float dk) {
+  const int half = Half();
+  for (int c = 0; c < m_nk; ++c) {
+    std::complex<float>* row = m_spectrum.data() + static_cast<long>(c) * half;
+    const int m = c < m_nk / 2 ? c : c - m_nk;
+    if (m == 0) {
+      const float g = FanGain(1e9f, vf1, vf2, vf3, vf4, g1, g2, g3);
+      for (int f = 0; f < half; ++f) row[f] *= g;
+      continue;
+    }
+    const float denominator = -static_cast<float>(m) * dk;
+    for (int f = 0; f < half; ++f) {
+      const float V = (static_cast<float>(f) * df) / denominator;
+      row[f] *= FanGain(V, vf1, vf2, vf3, vf4, g1, g2, g3);
+    }
+  }
+}
+
+void CFkTransform::Inverse2D() {
+  fft_engine::Real2DInverse(m_spectrum.data(), m_work.data(), m_nk, m_nt);
+  const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
+  float* x = m_work.data();
+  const long reals = static_cast<long>(m_nk) * m_nt;
+  for (long k = 0; k < reals; ++k) x[k] *= scale;
+}
+
+float CFkTransform::Power(int c, int f) const {
+  const std::complex<float> s = Bin(c, f);
+  return 1e6f * (s.real() * s.real() + s.imag() * s.imag());
+}
+
+int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMarlock95View* view) {
+  using namespace fk_transform_detail;
+  const int ntr = TraceCount(p);
+  float dx = 0.0f;
+  if (!CheckTracesForProcessing(16) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  const int capacity = std::min(g_TraceStore.nMaxTraces, p.i_capacity);
+  const int cap = g_TraceStore.nMaxTraces;
+  const int nk = cap <= 128 ? 64 : cap <= 256 ? 128 : cap <= 512 ? 256 : 512;
+  if (nk > capacity) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("The F-K spectrum has %d wavenumbers, more traces than the memory holds (%d) !",
+           "F-Kスペクトルの波数 %d がトレースの容量 %d を超えます！"),
+        nk, capacity));
+    return 0;
+  }
+  const int n = std::clamp(p.i_max_samples, 0, g_TraceStore.nMaxSamples);
+  const float dt = p.f_sampling_ms;
+  const int nt = PowerOfTwoAtLeast(n);
+  const int ns = nt / 16;
+  if (!FitsTwoDimensionalWork(nk, nt)) return 0;
+  CCommandProgress progress(view, 1);
+  AllocateWorkArrays(nt, nk);
+  for (int i = 0; i < std::min(ntr, nk); ++i) PlaceTrace(i, 1, std::min(n, headers[i].i_samples), rows[i]);
+  progress.DrawText(" Forward Fourier transform ");
+  Forward2D();
+  const float df = 1000.0f / dt / static_cast<float>(nt);
+  const double dk = (1.0 / dx) / nk;
+  const std::vector<CHeader> old(headers, headers + ntr);
+  p.f_max_amplitude = 0.0f;
+  for (int r = 0; r < nk; ++r) {
+    const int m = r - nk / 2;
+    const int c = (m + nk) % nk;
+    float* out = rows[r];
+    float peak = 0.0f;
+    for (int f = 0; f < ns; ++f) {
+      out[f] = Power(c, f);
+      peak = std::max(peak, std::fabs(out[f]));
+    }
+    CHeader h = c < ntr ? old[c] : FillerHeader(old[0], c + 1);
+    h.f_sampling = 1000.0f * df;
+    h.i_samples = ns;
+    h.i_receiver = WavenumberPosition(dk, m);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_component = 1;
+    headers[r] = h;
+    p.pf_max_amplitude[r] = peak;
+    p.pf_trace_scale[r] = 1.0f;
+    p.pi_selected[r] = 0;
+    p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
+  }
+  FreeWorkArrays();
+  p.i_number_of_traces = nk;
+  p.i_max_samples = ns;
+  p.f_sampling_ms = df;
+  p.i_samples_shown = ns;
+  p.i_traces_shown = nk;
+  p.i_normalize = 1;
+  p.f_time_end = df * static_cast<float>(headers[0].i_samples);
+  p.f_time_start = 0.0f;
+  p.f_first_receiver = headers[0].i_receiver / 100.0f;
+  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
+  return 1;
+}
+
+int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader* headers, float** rows, float vf1,
+                                 float vf2, float vf3, float vf4, int reject) {
+  using namespace fk_transform_detail;
+  const int ntr = TraceCount(p);
+  float dx = 0.0f;
+  if (!CheckTracesForProcessing(2) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckFanVelocities(vf1, vf2, vf3, vf4)) return 0;
+  if (vf1 < vf4) {
+    std::swap(vf1, vf4);
+    std::swap(vf2, vf3);
+  }
+  const int n = std::clamp(p.i_max_samples, 0, g_TraceStore.nMaxSamples);
+  const float dt = p.f_sampling_ms;
+  const int nt = PowerOfTwoAtLeast(n);
+  // Wavenumbers: 512, or as many as the traces need beyond 512.
+  const int nk = std::max(512, PowerOfTwoAtLeast(ntr));
+  if (!FitsTwoDimensionalWork(nk, nt)) return 0;
+  const float g1 = reject ? 1.0f : 0.0f, g2 = reject ? 0.0f : 1.0f, g3 = g1;
+  // Progress only with a view (the file-list filter keeps its own).
+  std::unique_ptr<CCommandProgress> progress;
+  if (view) progress = std::make_unique<CCommandProgress>(view, 3);
+  auto text = [&](const std::string& t) {
+    if (progress) progress->DrawText(t);
+  };
+  auto step = [&] { return !progress || progress->Step(); };
+  text(platform::Format(" Clear buffer:n_sample=%d nt=%d %d %d ", n, nt, 1, ntr));
+  AllocateWorkArrays(nt, nk);
+  text(platform::Format(" Preparing FK filter ! ndata=%d nt=%d %d", n, nt, 1));
+  std::vector<float> scratch(static_cast<std::size_t>(n));
+  for (int i = 0; i < ntr; ++i) {
+    const int m = std::min(n, headers[i].i_samples);
+    float peak = 0.0f;
+    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
+    if (!(peak > 0.0f)) continue;  // a silent trace stays silent
+    for (int j = 0; j < m; ++j) scratch[j] = rows[i][j] / peak;
+    PlaceTrace(i, 1, m, scratch.data());
+  }
+  if (!step()) return -1;
+  text(" Forward Fourier transform ");
+  Forward2D();
+  if (!step()) return -1;
+  text(" Filtering                 ");
+  ApplyVelocityFan(1000.0f * vf1, 1000.0f * vf2, 1000.0f * vf3, 1000.0f * vf4, g1, g2, g3,
+                   1000.0f / dt / static_cast<float>(nt), (1.0f / static_cast<float>(nk)) / dx);
+  if (!step()) return -1;
+  text(" Inverse Fourier transform ");
+  Inverse2D();
+  for (int i = 0; i < ntr; ++i) {
+    const int m = std::min(n, headers[i].i_samples);
+    std::copy(Column(i), Column(i) + m, rows[i]);
+  }
+  FreeWorkArrays();
+  p.i_normalize = 0;
+  return 1;
+}

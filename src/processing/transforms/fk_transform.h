@@ -1,0 +1,122 @@
+#pragma once
+// The F-K (frequency-wavenumber) transform of a record of equally spaced
+// traces: its power spectrum and the velocity filter by a fan of apparent
+// velocities with raised-cosine edges. The 2-D transforms are FFTW's; the
+// work arrays are the transform's own (one column per trace, padded with
+// zero traces to the wavenumber count), never the trace rows.
+#include <complex>
+
+#include "platform/dialog.h"
+#include "processing/spectral/fft_engine.h"
+
+class CHeader;
+class CMarlock95View;
+class CTraceParams;
+
+// "Velocity filter (F-K)": the four velocities of the fan (km/s) and the
+// method (0 Fan-pass, 1 Fan-reject).
+class CDlgFKFilter : public platform::CDialog {
+ public:
+  enum {
+    IDD = 173,
+    IDC_VF3 = 1121,
+    IDC_VF2 = 1123,
+    IDC_METHOD = 1119,  // first radio: Fan-pass; 1124: Fan-reject
+    IDC_REJECT = 1124,
+    IDC_VF1 = 1125,
+    IDC_VF4 = 1126,
+  };
+  CDlgFKFilter();
+  float m_fVf3 = 0.0f;
+  float m_fVf2 = 0.0f;
+  int m_iMethod = -1;
+  float m_fVf4 = 0.0f;
+  float m_fVf1 = 0.0f;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
+
+// The F-K filter settings of the profile ("FK_filter_vf1" ... "FK_filter_i_fk_method").
+struct CFkFilterSettings {
+  float vf1 = 1.6f, vf2 = 1.5f, vf3 = 0.3f, vf4 = 0.2f;  // km/s
+  int method = 0;                                        // 0 Fan-pass, 1 Fan-reject
+  void Load();
+  void Save() const;
+  // The dialog preset with these values; on OK they take the entered ones.
+  bool Ask();
+};
+
+class CFkTransform {
+ public:
+  CFkTransform() = default;
+  CFkTransform(const CFkTransform&) = delete;
+  CFkTransform& operator=(const CFkTransform&) = delete;
+
+  // Zeroed work arrays for nk trace columns of nt samples (both powers of two).
+  void AllocateWorkArrays(int nt, int nk);
+  void FreeWorkArrays();
+  // Column i + s - 1 (columns counted from 1 as the start column s) <-
+  // samples[0..n-1]; n is cut to the column length.
+  void PlaceTrace(int i, int s, int n, const float* samples);
+  // The spectrum S[c][f] of the columns: wavenumber index c (FFT order: c
+  // stands for c - nk above nk/2) and frequency index f = 0..nt/2; kernel
+  // e^{-i} on both axes, unscaled.
+  void Forward2D();
+  // Multiplies every S[c][f] by the fan gain of its apparent velocity
+  // V = f df / (-m dk) (m the signed wavenumber index; 1e9 for m = 0).
+  // Velocities in m/s, df in Hz, dk in cycles per metre.
+  void ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3, float df, float dk);
+  // Back to the columns, scaled by 1/(nt nk): Forward2D then Inverse2D
+  // returns the columns.
+  void Inverse2D();
+
+  int Rows() const { return m_nk; }
+  int Samples() const { return m_nt; }
+  // Column c after Inverse2D (nt samples).
+  const float* Column(int c) const { return m_work.data() + static_cast<long>(c) * m_nt; }
+  std::complex<float> Bin(int c, int f) const { return m_spectrum[c * Half() + f]; }
+  // 1e6 |S|^2 in single precision.
+  float Power(int c, int f) const;
+
+  // The gain of an apparent velocity V (m/s) in the fan vf1 >= vf2 >= vf3 >=
+  // vf4 with the gains g1 (V >= vf1), g2 (vf3 <= V <= vf2) and g3 (V <= vf4)
+  // and raised-cosine edges between them.
+  static float FanGain(float V, float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3);
+
+  // ---- Command bodies
+  // The F-K power spectrum of the traces in memory: nk = 64, 128, 256 or
+  // 512 wavenumbers by the trace capacity, the lowest sixteenth of the
+  // frequencies. Returns 1, or 0 after a refusal (message shown, nothing
+  // changed). The caller has taken the undo snapshot.
+  int Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMarlock95View* view);
+  // The fan filter of the traces in memory, velocities in km/s (given in
+  // either order), reject 0 Fan-pass, otherwise Fan-reject. Every trace is
+  // divided by its peak first (a silent trace stays silent). Returns 1
+  // when filtered, 0 after a refusal (message shown, nothing changed) and
+  // -1 after Cancel in the progress window (the traces may be changed: the
+  // caller puts them back). The caller has taken the undo snapshot.
+  int VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader* headers, float** rows, float vf1, float vf2,
+                     float vf3, float vf4, int reject);
+
+ private:
+  int Half() const { return m_nt / 2 + 1; }
+  int m_nt = 0;
+  int m_nk = 0;
+  fft_engine::Buffer<float> m_work;                      // nk columns x nt samples
+  fft_engine::Buffer<std::complex<float>> m_spectrum;    // nk x (nt/2 + 1)
+};
+
+// Velocities fit for a fan: finite, above zero and in order once the order
+// is made decreasing (vf1 >= vf2 >= vf3 >= vf4 after the reversal of
+// velocities given increasing). Shows a message and returns false otherwise.
+bool CheckFanVelocities(float vf1, float vf2, float vf3, float vf4);
+
+// A 2-D work array of rows x cols values that the transforms can hold
+// (at most 2^27 values); a message and false otherwise.
+bool FitsTwoDimensionalWork(int rows, int cols);
+
+// The wavenumber of row r of a set sorted by wavenumber (m = r - nk/2) as
+// the header's receiver position: trunc(100000 dk m), within the range of
+// the field.
+int WavenumberPosition(double dk, int m);

@@ -1,0 +1,235 @@
+#include "processing/transforms/taup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/parallel_for.h"
+#include "platform/text.h"
+
+namespace taup_detail {
+
+// Samples of one tile: the traces' samples of a tile stay in the core's
+// cache while every p row of the thread is summed over it.
+constexpr int kTile = 1024;
+
+// out[lo..hi) += in[lo + shift .. hi + shift)
+inline void AddShifted(float* __restrict out, const float* __restrict in, int lo, int hi) {
+  for (int t = lo; t < hi; ++t) out[t] += in[t];
+}
+
+// The range [lo, hi) of tau inside [t0, t1) whose sample tau + s lies in the record.
+inline void Overlap(int s, int n, int t0, int t1, int& lo, int& hi) {
+  lo = std::max(t0, -s);
+  hi = std::min(t1, n - s);
+}
+
+}  // namespace taup_detail
+
+std::vector<float> TaupSlownesses(float p0, float dp, int np, int pIsVelocity) {
+  std::vector<float> p(static_cast<std::size_t>(std::max(np, 0)));
+  for (int i = 0; i < np; ++i) {
+    const float v = p0 + dp * static_cast<float>(i);
+    p[i] = pIsVelocity == 1 ? (v != 0.0f ? 1.0f / v : HUGE_VALF) : v;
+  }
+  return p;
+}
+
+int TaupCount(float minP, float maxP, float interval) {
+  if (!(interval > 0.0f) || !std::isfinite(minP) || !std::isfinite(maxP)) return 0;
+  const float difference = std::fabs(maxP - minP);
+  const float steps = difference / interval;
+  if (!(steps <= 1e8f)) return 0;
+  return static_cast<int>(steps) + 1;
+}
+
+CTaupLines::CTaupLines(std::vector<float> slownesses, std::vector<float> offsets, float dtMs, int nSamples)
+    : m_p(std::move(slownesses)), m_dx(std::move(offsets)), m_n(std::max(nSamples, 0)) {
+  m_shift.resize(m_p.size() * m_dx.size());
+  for (std::size_t i = 0; i < m_p.size(); ++i)
+    for (std::size_t j = 0; j < m_dx.size(); ++j) {
+      const float q = m_p[i] * m_dx[j] / dtMs;
+      int s = m_n;
+      if (std::isfinite(q) && std::fabs(q) < static_cast<float>(m_n)) s = static_cast<int>(std::trunc(q));
+      m_shift[i * m_dx.size() + j] = s;
+    }
+}
+
+void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out) {
+  using namespace taup_detail;
+  const int n = lines.Samples(), ntr = lines.Traces();
+  if (count <= 0 || n <= 0) return;
+  const int m = std::min(method, 2);
+  // Squares of the samples for the semblance.
+  std::vector<float> squares;
+  if (m > 0) {
+    squares.resize(static_cast<std::size_t>(ntr) * n);
+    ParallelFor(ntr, 1, [&](int b, int e) {
+      for (int j = b; j < e; ++j)
+        for (int t = 0; t < n; ++t) squares[static_cast<std::size_t>(j) * n + t] = in[j][t] * in[j][t];
+    });
+  }
+  ParallelFor(count, 1, [&](int b, int e) {
+    std::vector<float> q(kTile);
+    std::vector<int> traces(kTile + 1);
+    for (int t0 = 0; t0 < n; t0 += kTile) {
+      const int t1 = std::min(n, t0 + kTile);
+      for (int i = b; i < e; ++i) {
+        float* o = out[i];
+        std::fill(o + t0, o + t1, 0.0f);
+        if (m < 0) continue;
+        const int row = first + i;
+        if (m > 0) {
+          std::fill(q.begin(), q.begin() + (t1 - t0), 0.0f);
+          std::fill(traces.begin(), traces.begin() + (t1 - t0) + 1, 0);
+        }
+        for (int j = 0; j < ntr; ++j) {
+          const int s = lines.Shift(row, j);
+          if (s >= n) continue;
+          int lo, hi;
+          Overlap(s, n, t0, t1, lo, hi);
+          if (lo >= hi) continue;
+          AddShifted(o, in[j] + s, lo, hi);
+          if (m > 0) {
+            AddShifted(q.data() - t0, squares.data() + static_cast<std::size_t>(j) * n + s, lo, hi);
+            ++traces[lo - t0];
+            --traces[hi - t0];
+          }
+        }
+        if (m == 0) continue;
+        int N = 0;
+        for (int t = t0; t < t1; ++t) {
+          N += traces[t - t0];
+          const float S = o[t], Q = q[t - t0];
+          const float semblance = Q > 0.0f ? S * S / (static_cast<float>(N) * Q) : 0.0f;
+          o[t] = m == 1 ? semblance : S * semblance;
+        }
+      }
+    }
+  });
+}
+
+void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out) {
+  using namespace taup_detail;
+  const int n = lines.Samples(), ntr = lines.Traces();
+  if (count <= 0 || n <= 0) return;
+  ParallelFor(ntr, 1, [&](int b, int e) {
+    // Output samples u = tau + s of a tile.
+    for (int u0 = 0; u0 < n; u0 += kTile) {
+      const int u1 = std::min(n, u0 + kTile);
+      for (int j = b; j < e; ++j) {
+        float* o = out[j];
+        for (int i = 0; i < count; ++i) {
+          const int s = lines.Shift(first + i, j);
+          if (s >= n) continue;
+          // tau in [u0 - s, u1 - s) within [0, n).
+          const int lo = std::max(u0, s), hi = std::min(u1, n + s);
+          if (lo >= hi) continue;
+          AddShifted(o, taup[i] - s, lo, hi);
+        }
+      }
+    }
+  });
+}
+
+CTaup::CTaup() : CDialog(IDD, "tau-p transform") {
+  using platform::ControlKind;
+  AddControl(IDC_MIN_P, ControlKind::Edit, "Minimum p (sec/km)");
+  AddControl(IDC_MAX_P, ControlKind::Edit, "Maximum p (sec/km)");
+  AddControl(IDC_INTERVAL, ControlKind::Edit, "Intervals (sec/km)");
+  AddControl(IDC_NUMBER_OF_P, ControlKind::Edit, "# of p =").readOnly = true;
+  AddControl(IDC_VELOCITY_MIN_P, ControlKind::Edit, "(km/sec)").readOnly = true;
+  AddControl(IDC_VELOCITY_MAX_P, ControlKind::Edit, "(km/sec)").readOnly = true;
+  AddControl(IDC_CALCULATE, ControlKind::Button, "Calculate velocity");
+  AddControl(1200, ControlKind::Group, "Stacking method");
+  AddRadio(IDC_METHOD, IDC_METHOD, "1. Sum amplitude");
+  AddRadio(IDC_SEMBLANCE, IDC_METHOD, "2. Semblance");
+  AddRadio(IDC_AMPLITUDE_BY_SEMBLANCE, IDC_METHOD, "3. Amplitude by semblance");
+  AddControl(IDC_MIN_OFFSET, ControlKind::Edit, "Minimum offset (m)");
+  AddControl(IDC_MAX_OFFSET, ControlKind::Edit, "Maximum offset (m)");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CTaup::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_MAX_P, m_fMaxP);
+  platform::DDX_Text(pDX, IDC_INTERVAL, m_fInterval);
+  platform::DDX_Text(pDX, IDC_MIN_P, m_fMinP);
+  platform::DDX_Radio(pDX, IDC_METHOD, m_iMethod);
+  platform::DDX_Text(pDX, IDC_NUMBER_OF_P, m_nP);
+  platform::DDX_Text(pDX, IDC_VELOCITY_MAX_P, m_csVelocityMaxP);
+  platform::DDX_Text(pDX, IDC_VELOCITY_MIN_P, m_csVelocityMinP);
+  platform::DDX_Text(pDX, IDC_MAX_OFFSET, m_fMaxOffset);
+  platform::DDX_Text(pDX, IDC_MIN_OFFSET, m_fMinOffset);
+}
+
+void CTaup::UpdateDerivedValues() {
+  if (m_fMaxP == 0.0f || m_fMinP == 0.0f) return;
+  m_nP = TaupCount(m_fMinP, m_fMaxP, m_fInterval);
+  m_csVelocityMinP = platform::Format("%f", 1.0f / m_fMinP);
+  m_csVelocityMaxP = platform::Format("%f", 1.0f / m_fMaxP);
+}
+
+bool CTaup::OnCommand(int id) {
+  if (id != IDC_CALCULATE) return CDialog::OnCommand(id);
+  if (UpdateData(true)) {
+    UpdateDerivedValues();
+    UpdateData(false);
+  }
+  return true;
+}
+
+void CTaup::Transform(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
+                      float x0, int method, int pIsVelocity) {
+  if (!traces || np <= 0 || nSamples <= 0 || nTraces < 0) return;
+  // The transform's own copy of its input.
+  std::vector<float> work(static_cast<std::size_t>(nTraces) * nSamples);
+  std::vector<const float*> rows(static_cast<std::size_t>(nTraces));
+  std::vector<float> offsets(static_cast<std::size_t>(nTraces));
+  for (int j = 0; j < nTraces; ++j) {
+    std::copy(traces[j], traces[j] + nSamples, work.begin() + static_cast<std::ptrdiff_t>(j) * nSamples);
+    rows[j] = work.data() + static_cast<std::size_t>(j) * nSamples;
+    offsets[j] = x[j] - x0;
+  }
+  const CTaupLines lines(TaupSlownesses(p0, dp, np, pIsVelocity), offsets, dt, nSamples);
+  TaupForward(lines, rows.data(), 0, np, method, traces);
+}
+
+void CTaup::Inverse(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
+                    float x0) {
+  if (!traces || np <= 0 || nSamples <= 0 || nTraces <= 0) return;
+  std::vector<float> work(static_cast<std::size_t>(np) * nSamples);
+  std::vector<const float*> rows(static_cast<std::size_t>(np));
+  for (int i = 0; i < np; ++i) {
+    std::copy(traces[i], traces[i] + nSamples, work.begin() + static_cast<std::ptrdiff_t>(i) * nSamples);
+    rows[i] = work.data() + static_cast<std::size_t>(i) * nSamples;
+  }
+  std::vector<float> offsets(static_cast<std::size_t>(nTraces));
+  for (int j = 0; j < nTraces; ++j) {
+    offsets[j] = x[j] - x0;
+    std::fill(traces[j], traces[j] + nSamples, 0.0f);
+  }
+  const CTaupLines lines(TaupSlownesses(p0, dp, np, 0), offsets, dt, nSamples);
+  TaupSpread(lines, rows.data(), 0, np, traces);
+}
+
+CDlgTaupFilter::CDlgTaupFilter() : CDialog(IDD, "Velocity filter(tau-p)") {
+  using platform::ControlKind;
+  AddControl(IDC_MIN_VELOCITY, ControlKind::Edit, "Min. velocity (km/sec)");
+  AddControl(IDC_MAX_VELOCITY, ControlKind::Edit, "Max. velocity (km/sec)");
+  AddControl(IDC_NP, ControlKind::Edit, "NP");
+  AddControl(1200, ControlKind::Group, "Stacking method");
+  AddRadio(IDC_METHOD, IDC_METHOD, "1. Sum amplitude");
+  AddRadio(IDC_METHOD + 1, IDC_METHOD, "2. Semblance");
+  AddRadio(IDC_METHOD + 2, IDC_METHOD, "3. Amplitude by semblance");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgTaupFilter::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, IDC_MAX_VELOCITY, m_fMaxVelocity);
+  platform::DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
+  platform::DDX_Text(pDX, IDC_NP, m_nP);
+  platform::DDV_MinMaxInt(pDX, m_nP, 1, 10000);
+  platform::DDX_Radio(pDX, IDC_METHOD, m_iMethod);
+}

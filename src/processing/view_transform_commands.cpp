@@ -1,0 +1,32 @@
+// Registration of the transform commands: F-K and tau-p transforms and
+// velocity filters, trace interpolation, spectral analyses and
+// frequency-domain commands.
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "platform/ui.h"
+#include "processing/processing_command_ids.h"
+#include "processing/transforms/fk_domain.h"
+
+using platform::CCmdUI;
+
+void CMarlock95View::RegisterTransformCommands() {
+  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); };
+
+  // F-K transform and velocity filter.
+  m_commands.On(ID_TRANSFORM_TO_FK, [this] { OnTransformToFkDomain(); }, timeDomain);
+  m_commands.On(ID_INVERSE_FROM_FK, [this] { OnInverseFromFkDomain(); },
+                [](CCmdUI& ui) { ui.Enable(FkDomainInMemory()); });
+  m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
+  m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
+  m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
+    ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 && g_FileGroup.processing_mode == 0);
+  });
+  m_commands.On(ID_VELOCITY_FILTER_SPATIAL, [] { platform::AfxMessageBox("No service !"); });
+  m_commands.On(ID_TWO_DIMENSIONAL_DFT, [this] { OnTwoDimensionalDft(); }, timeDomain);
+
+  // Tau-p transform and velocity filter.
+  m_commands.On(ID_TAUP_TRANSFORM, [this] { OnTaupTransform(); }, timeDomain);
+  m_commands.On(ID_VELOCITY_FILTER_TAUP, [this] { OnTaupVelocityFilter(); }, timeDomain);
+}
