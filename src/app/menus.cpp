@@ -13,6 +13,7 @@
 #include "modelling/synthetics/synthetics_menus.h"
 #include "processing/processing_menus.h"
 #include "surfacewave/surfacewave_menus.h"
+#include "surfacewave/taup/taup_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -176,6 +177,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddSyntheticsMenuEntries(m, language);
   AddSurfaceWaveMenuEntries(m, language);
   AddProcessingFileListMenuEntries(m, language);
+  AddSurfaceWaveTaupMenuEntries(m, language);
   return m;
 }
 

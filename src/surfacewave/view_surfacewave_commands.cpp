@@ -35,6 +35,7 @@ bool AllTracesHaveLatitude() {
 
 void CMarlock95View::RegisterSurfacewaveCommands() {
   using namespace view_surfacewave_commands_detail;
+  RegisterTaupCommands();
   const int samples = std::max(g_TraceStore.nMaxSamples, 0);
   pSpacVelocities.assign(static_cast<std::size_t>(samples), 0.0f);
   pSpacFrequencies.assign(static_cast<std::size_t>(samples), 0.0f);

@@ -27,21 +27,27 @@ constexpr int kRowsPerStep = 16;
 
 }  // namespace taup_commands_detail
 
-CTaupRecord::CTaupRecord() {
-  const CTraceStore& s = g_TraceStore;
-  traces = std::clamp(std::min(parameter.i_number_of_traces, parameter.i_capacity), 0, s.nMaxTraces);
-  samples = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
-  dt = parameter.f_sampling_ms;
-  if (traces < 1) return;
-  x0 = s.pHeaders[0].i_source / 100.0f;
+CTaupRecord::CTaupRecord()
+    : CTaupRecord(g_TraceStore.ppData, g_TraceStore.pHeaders,
+                  std::clamp(std::min(parameter.i_number_of_traces, parameter.i_capacity), 0, g_TraceStore.nMaxTraces),
+                  std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples), parameter.f_sampling_ms) {}
+
+CTaupRecord::CTaupRecord(const float* const* rows, const CHeader* headers, int count, int samplesPerTrace,
+                         float dtMs)
+    : traces(std::max(count, 0)), samples(std::max(samplesPerTrace, 0)), dt(dtMs) {
+  if (traces < 1 || !rows || !headers) {
+    traces = 0;
+    return;
+  }
+  x0 = headers[0].i_source / 100.0f;
   offsets.resize(static_cast<std::size_t>(traces));
   work.assign(static_cast<std::size_t>(traces) * samples, 0.0f);
-  rows.resize(static_cast<std::size_t>(traces));
+  this->rows.resize(static_cast<std::size_t>(traces));
   for (int j = 0; j < traces; ++j) {
-    offsets[j] = s.pHeaders[j].i_receiver / 100.0f - x0;
-    const int m = std::clamp(s.pHeaders[j].i_samples, 0, samples);
-    std::copy(s.ppData[j], s.ppData[j] + m, work.begin() + static_cast<std::ptrdiff_t>(j) * samples);
-    rows[j] = work.data() + static_cast<std::size_t>(j) * samples;
+    offsets[j] = headers[j].i_receiver / 100.0f - x0;
+    const int m = std::clamp(headers[j].i_samples, 0, samples);
+    std::copy(rows[j], rows[j] + m, work.begin() + static_cast<std::ptrdiff_t>(j) * samples);
+    this->rows[j] = work.data() + static_cast<std::size_t>(j) * samples;
   }
 }
 
@@ -116,6 +122,26 @@ bool RunTaupForward(const CTaupLines& lines, const float* const* in, int method,
     const int count = std::min(kRowsPerStep, lines.Rows() - first);
     TaupForward(lines, in, first, count, method, out + first);
     if (!progress.Step()) return false;
+  }
+  return true;
+}
+
+bool TaupRowEnergies(const CTaupLines& lines, const float* const* in, int method, double* energies,
+                     const std::function<bool()>& step) {
+  using taup_commands_detail::kRowsPerStep;
+  const int n = lines.Samples(), rowsInBlock = std::min(lines.Rows(), kRowsPerStep);
+  std::vector<float> block(static_cast<std::size_t>(std::max(rowsInBlock, 0)) * n);
+  std::vector<float*> out(static_cast<std::size_t>(std::max(rowsInBlock, 0)));
+  for (int i = 0; i < rowsInBlock; ++i) out[i] = block.data() + static_cast<std::size_t>(i) * n;
+  for (int first = 0; first < lines.Rows(); first += kRowsPerStep) {
+    const int count = std::min(kRowsPerStep, lines.Rows() - first);
+    TaupForward(lines, in, first, count, method, out.data());
+    for (int i = 0; i < count; ++i) {
+      double e = 0.0;
+      for (int t = 0; t < n; ++t) e += static_cast<double>(out[i][t]) * out[i][t];
+      energies[first + i] = e;
+    }
+    if (step && !step()) return false;
   }
   return true;
 }
