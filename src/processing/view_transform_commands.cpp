@@ -29,4 +29,9 @@ void CMarlock95View::RegisterTransformCommands() {
   // Tau-p transform and velocity filter.
   m_commands.On(ID_TAUP_TRANSFORM, [this] { OnTaupTransform(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_TAUP, [this] { OnTaupVelocityFilter(); }, timeDomain);
+
+  // Trace interpolation.
+  m_commands.On(ID_TRACE_INTERPOLATION_FK, [this] { OnTraceInterpolationFk(); });
+  m_commands.On(ID_TRACE_INTERPOLATION_FK_UNALIASED, [this] { OnTraceInterpolationFkUnaliased(); });
+  m_commands.On(ID_TRACE_INTERPOLATION_FX_UNALIASED, [this] { OnTraceInterpolationFxUnaliased(); });
 }

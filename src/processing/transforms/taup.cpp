@@ -38,8 +38,8 @@ std::vector<float> TaupSlownesses(float p0, float dp, int np, int pIsVelocity) {
 int TaupCount(float minP, float maxP, float interval) {
   if (!(interval > 0.0f) || !std::isfinite(minP) || !std::isfinite(maxP)) return 0;
   const float difference = std::fabs(maxP - minP);
-  const float steps = difference / interval;
-  if (!(steps <= 1e8f)) return 0;
+  const double steps = static_cast<double>(difference) / interval;
+  if (!(steps <= 1e8)) return 0;
   return static_cast<int>(steps) + 1;
 }
 

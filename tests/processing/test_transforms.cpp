@@ -1,0 +1,686 @@
+// The F-K and tau-p transforms, their velocity filters, the 2-D DFT and the
+// trace interpolations: spectra against numpy.fft (transform_references.inc),
+// the slant stack against its adjoint and a line event, plane waves through
+// fans and velocity bands, decimated records interpolated back, and the
+// refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/menus.h"
+#include "core/parallel_for.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/filelist_fixture.h"
+#include "filelist/group/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/scripted_ui.h"
+#include "processing/processing_command_ids.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/transforms/fk_domain.h"
+#include "processing/transforms/fk_transform.h"
+#include "processing/transforms/taup.h"
+#include "processing/transforms/trace_interpolation.h"
+#include "surfacewave/surface_wave_params.h"
+#include "test_processing_env.h"
+#include "transform_references.inc"
+
+namespace transforms_test {
+
+namespace tref = transform_references;
+using processingtest::ProcessingTest;
+
+// The small record of the reference script.
+float FkInput(int i, int j) {
+  return static_cast<float>(std::sin(0.7 * j + 1.3 * i) + 0.05 * i * j - 0.3 * ((i * 7 + j * 3) % 5));
+}
+
+// A Ricker wavelet of peak frequency f (Hz) at time t (s).
+double Ricker(double t, double f) {
+  const double a = 3.141592653589793 * f * t;
+  return (1.0 - 2.0 * a * a) * std::exp(-a * a);
+}
+
+// Rows of a record of its own: count rows of n samples.
+struct Rows {
+  Rows(int count, int n) : data(static_cast<std::size_t>(count) * n, 0.0f), rows(count) {
+    for (int i = 0; i < count; ++i) rows[i] = data.data() + static_cast<std::size_t>(i) * n;
+  }
+  std::vector<float> data;
+  std::vector<float*> rows;
+};
+
+double Energy(const float* x, int n) {
+  double e = 0.0;
+  for (int j = 0; j < n; ++j) e += static_cast<double>(x[j]) * x[j];
+  return e;
+}
+
+// The current traces and undo level, to show that a command changed nothing.
+struct Kept {
+  std::vector<std::vector<float>> rows;
+  std::vector<int> receivers;
+  int count = 0, samples = 0, domain = 0, snapshots = 0;
+  static Kept Take() {
+    Kept k;
+    k.count = parameter.i_number_of_traces;
+    k.samples = parameter.i_max_samples;
+    k.domain = parameter.i_data_domain;
+    k.snapshots = g_TraceStore.nUndoSnapshots;
+    for (int i = 0; i < k.count; ++i) {
+      k.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples);
+      k.receivers.push_back(g_TraceStore.pHeaders[i].i_receiver);
+    }
+    return k;
+  }
+  bool operator==(const Kept& o) const {
+    return rows == o.rows && receivers == o.receivers && count == o.count && samples == o.samples &&
+           domain == o.domain && snapshots == o.snapshots;
+  }
+};
+
+class TransformsTest : public ProcessingTest {
+ protected:
+  void Reopen(int traces, int samples) {
+    DestroyView();
+    OpenView(traces, samples);
+  }
+  // traces traces of samples samples at dtUs, receivers spacingCm apart from
+  // firstCm, source at 0.
+  void LoadRecord(int traces, int samples, float dtUs, int spacingCm, const std::function<float(int, int)>& sample,
+                  int firstCm = 0) {
+    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = firstCm + spacingCm * i;
+      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
+      headers[i].f_sampling = dtUs;
+      headers[i].i_samples = samples;
+      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
+    }
+    view->InstallReadTraces(traces, headers.data());
+    g_TraceStore.nUndoSnapshots = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_data_kind = 0;
+  }
+  // A plane wave moving to +x at v m/s (negative: to -x): Ricker of f Hz at
+  // t0 ms on the first trace; receivers dx m apart, dt ms.
+  void LoadPlaneWave(int traces, int samples, float dtMs, float dx, float v, float f, float t0) {
+    LoadRecord(traces, samples, dtMs * 1000.0f, static_cast<int>(dx * 100.0f), [=](int i, int j) {
+      const double shift = (v > 0 ? i : traces - 1 - i) * dx / std::fabs(v) * 1000.0;
+      return static_cast<float>(Ricker((j * dtMs - t0 - shift) / 1000.0, f));
+    });
+  }
+  void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
+    platform::DialogResponse r;
+    r.templateId = templateId;
+    r.texts = std::move(texts);
+    r.values = std::move(values);
+    r.button = button;
+    ui().QueueDialog(r);
+  }
+  void AnswerFan(const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, int button = 1) {
+    Answer(CDlgFKFilter::IDD,
+           {{CDlgFKFilter::IDC_VF1, vf1}, {CDlgFKFilter::IDC_VF2, vf2}, {CDlgFKFilter::IDC_VF3, vf3},
+            {CDlgFKFilter::IDC_VF4, vf4}},
+           {{reject ? CDlgFKFilter::IDC_REJECT : CDlgFKFilter::IDC_METHOD, 1}}, button);
+  }
+  void AnswerTaup(const char* minP, const char* maxP, const char* interval, int method = 0, int button = 1) {
+    Answer(CTaup::IDD, {{CTaup::IDC_MIN_P, minP}, {CTaup::IDC_MAX_P, maxP}, {CTaup::IDC_INTERVAL, interval}},
+           {{CTaup::IDC_METHOD + method, 1}}, button);
+  }
+  void AnswerTaupFilter(const char* vMin, const char* vMax, const char* np, int method = 0, int button = 1) {
+    Answer(CDlgTaupFilter::IDD,
+           {{CDlgTaupFilter::IDC_MIN_VELOCITY, vMin}, {CDlgTaupFilter::IDC_MAX_VELOCITY, vMax},
+            {CDlgTaupFilter::IDC_NP, np}},
+           {{CDlgTaupFilter::IDC_METHOD + method, 1}}, button);
+  }
+  // Runs the command and checks that it refused with the message and changed nothing.
+  void ExpectRefused(int id, const std::string& message) {
+    const Kept before = Kept::Take();
+    ui().messages.clear();
+    Run(id);
+    EXPECT_TRUE(MessageShown(message)) << id << ": " << message << " / " << ui().LastMessage();
+    EXPECT_TRUE(Kept::Take() == before) << id << ": " << message;
+  }
+  void ExpectUnchanged(int id) {
+    const Kept before = Kept::Take();
+    Run(id);
+    EXPECT_TRUE(Kept::Take() == before) << id;
+  }
+};
+
+// ---------------------------------------------------------------- F-K domain
+
+TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
+  Reopen(256, 64);
+  LoadRecord(5, 16, 1000.0f, 100, FkInput);
+  Run(ID_TRANSFORM_TO_FK);
+  ASSERT_EQ(Count(), 256);
+  EXPECT_EQ(parameter.i_max_samples, 8);
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 125.0f);  // 1000 / 1 ms / 8
+  EXPECT_EQ(H(0).i_receiver, -50000);                 // wavenumber -128 of 1/256 cycles per m
+  EXPECT_EQ(H(255).i_receiver, 49609);
+  for (int w = 0; w < 8; ++w) {
+    const int row = static_cast<int>(tref::kFkWavenumbers[w]) + 128;
+    for (int f = 0; f < 8; ++f) {
+      SCOPED_TRACE(testing::Message() << "wavenumber " << tref::kFkWavenumbers[w] << " bin " << f);
+      EXPECT_NEAR(S(row, f), tref::kFkDomainRe[w * 8 + f], 1e-6);
+      EXPECT_NEAR(g_TraceStore.ppDataStack[row][f], tref::kFkDomainIm[w * 8 + f], 1e-6);
+    }
+  }
+  ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
+  Run(ID_INVERSE_FROM_FK);
+  ASSERT_EQ(Count(), 5);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 100 * i);
+    EXPECT_EQ(H(i).i_samples, 8);
+    for (int j = 0; j < 8; ++j) EXPECT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+  }
+  EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
+}
+
+TEST_F(TransformsTest, UndoRedoAndLoadingDecideWhetherTheFkDomainCanGoBack) {
+  Reopen(256, 64);
+  LoadRecord(6, 32, 1000.0f, 200, FkInput);
+  Run(ID_TRANSFORM_TO_FK);
+  ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_EQ(Count(), 6);
+  EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
+  EXPECT_EQ(g_nTracesBeforeFk, 0);
+  Run(ID_EDIT_REDO_TRACES);
+  EXPECT_EQ(Count(), 256);
+  EXPECT_TRUE(Enabled(ID_INVERSE_FROM_FK));
+  EXPECT_EQ(g_nTracesBeforeFk, 6);
+  LoadRecord(3, 32, 1000.0f, 100, FkInput);
+  parameter.i_data_domain = 2;  // even data that claim a spectrum
+  EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
+  ExpectRefused(ID_INVERSE_FROM_FK, "F-K領域の波形ではありません");
+  ExpectRefused(ID_TRANSFORM_TO_FK, "時間領域の波形ではありません");
+}
+
+TEST_F(TransformsTest, BetweenFiveHundredAndThousandTracesTheFkDomainHasItsOwnRoom) {
+  Reopen(1024, 32);
+  LoadRecord(600, 32, 500.0f, 100, FkInput);
+  Run(ID_TRANSFORM_TO_FK);
+  ASSERT_EQ(Count(), 1024);
+  Run(ID_INVERSE_FROM_FK);
+  ASSERT_EQ(Count(), 600);
+  for (int i : {0, 299, 599})
+    for (int j = 0; j < 16; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+}
+
+TEST_F(TransformsTest, WideSpreadsComeBackInTheirOrder) {
+  // 1 km spacing x 256 wavenumbers: the positions of the rows round to 0 m
+  // for the smallest wavenumbers; the rows keep their order all the same.
+  Reopen(256, 32);
+  LoadRecord(200, 32, 1000.0f, 100000, FkInput);
+  Run(ID_TRANSFORM_TO_FK);
+  EXPECT_EQ(H(127).i_receiver, 0);
+  EXPECT_EQ(H(129).i_receiver, 0);
+  Run(ID_INVERSE_FROM_FK);
+  ASSERT_EQ(Count(), 200);
+  for (int i : {0, 1, 100, 199}) {
+    EXPECT_EQ(H(i).i_receiver, 100000 * i);
+    for (int j = 0; j < 16; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+  }
+}
+
+TEST_F(TransformsTest, BadRecordsAreRefusedUnchanged) {
+  Reopen(256, 64);
+  LoadRecord(1, 32, 1000.0f, 100, FkInput);
+  ExpectRefused(ID_TRANSFORM_TO_FK, "At least two traces");
+  ExpectRefused(ID_FK_SPECTRUM, "At least two traces");
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  ExpectRefused(ID_VELOCITY_FILTER_FK, "At least two traces");
+  LoadRecord(4, 32, 1000.0f, 100, FkInput);
+  g_TraceStore.pHeaders[2].i_receiver = 250;  // 0, 1, 2.5, 3 m
+  ExpectRefused(ID_TRANSFORM_TO_FK, "equally spaced");
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  ExpectRefused(ID_VELOCITY_FILTER_FK, "equally spaced");
+  ExpectRefused(ID_TRACE_INTERPOLATION_FK, "equally spaced");
+  LoadRecord(4, 32, 1000.0f, 100, FkInput);
+  AnswerFan("1.6", "1.5", "0.3", "0", 0);
+  ExpectRefused(ID_VELOCITY_FILTER_FK, "above 0");
+  AnswerFan("1.6", "0.2", "1.5", "0.3", 0);
+  ExpectRefused(ID_VELOCITY_FILTER_FK, "in order");
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0, platform::IDCANCEL);
+  ExpectUnchanged(ID_VELOCITY_FILTER_FK);
+}
+
+// ---------------------------------------------------------------- F-K spectrum
+
+TEST_F(TransformsTest, FkSpectrumMatchesNumpyPower) {
+  Reopen(100, 256);  // a capacity of at most 128 traces: 64 wavenumbers
+  LoadRecord(10, 64, 1000.0f, 100, FkInput);
+  Run(ID_FK_SPECTRUM);
+  ASSERT_EQ(Count(), 64);
+  EXPECT_EQ(parameter.i_max_samples, 4);
+  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / 64.0f);
+  for (int r = 0; r < 64; ++r)
+    for (int f = 0; f < 4; ++f) {
+      const double ref = tref::kFkPower[r * 4 + f];
+      EXPECT_NEAR(S(r, f), ref, 1e-4 * ref + 1.0) << r << " " << f;
+    }
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+}
+
+// ---------------------------------------------------------------- fan filter
+
+TEST(FkFan, GainsOfTheDefaultFanAndItsReject) {
+  const float v[4] = {1600.0f, 1500.0f, 300.0f, 200.0f};
+  struct Case {
+    float V, pass;
+  } cases[] = {{250.0f, 0.5f}, {1000.0f, 1.0f}, {200.0f, 0.0f}, {1600.0f, 0.0f}, {1e9f, 0.0f}, {-300.0f, 0.0f},
+               {300.0f, 1.0f}, {1550.0f, 0.5f}};
+  for (const Case& c : cases) {
+    const float pass = CFkTransform::FanGain(c.V, v[0], v[1], v[2], v[3], 0.0f, 1.0f, 0.0f);
+    const float reject = CFkTransform::FanGain(c.V, v[0], v[1], v[2], v[3], 1.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(pass, c.pass, 1e-4) << c.V;
+    EXPECT_NEAR(reject, 1.0f - pass, 1e-4) << c.V;
+  }
+}
+
+TEST_F(TransformsTest, AFanRemovesThePlaneWaveItCoversAndKeepsOneItDoesNot) {
+  Reopen(64, 1024);
+  // 400 m/s across 48 receivers 2 m apart.
+  const int traces = 48, n = 512;
+  // The traces are divided by their peaks before the fan: the measure of
+  // "kept" is the energy of unit-peak traces over the middle ones.
+  LoadPlaneWave(traces, n, 0.5f, 2.0f, 400.0f, 40.0f, 40.0f);
+  const double unit = Energy(g_TraceStore.ppData[20], n) * (traces - 16);
+  auto energyAfter = [&](const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, float v) {
+    LoadPlaneWave(traces, n, 0.5f, 2.0f, v, 40.0f, 40.0f);
+    AnswerFan(vf1, vf2, vf3, vf4, reject);
+    Run(ID_VELOCITY_FILTER_FK);
+    double e = 0.0;
+    for (int i = 8; i < traces - 8; ++i) e += Energy(g_TraceStore.ppData[i], n);
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < n; ++j) EXPECT_TRUE(std::isfinite(S(i, j)));
+    return e / unit;
+  };
+  EXPECT_LT(energyAfter("0.6", "0.5", "0.3", "0.2", 1, 400.0f), 0.02) << "a reject fan over 400 m/s";
+  EXPECT_GT(energyAfter("3.0", "2.5", "1.6", "1.5", 1, 400.0f), 0.9) << "a reject fan away from 400 m/s";
+  EXPECT_GT(energyAfter("0.6", "0.5", "0.3", "0.2", 0, 400.0f), 0.9) << "a pass fan over 400 m/s";
+  EXPECT_LT(energyAfter("0.6", "0.5", "0.3", "0.2", 0, -400.0f), 0.02) << "the same fan, the wave going the other way";
+  // Velocities given increasing make the same fan.
+  EXPECT_LT(energyAfter("0.2", "0.3", "0.5", "0.6", 1, 400.0f), 0.02);
+}
+
+TEST_F(TransformsTest, ADeadTraceLeavesTheVelocityFilterFinite) {
+  Reopen(64, 1024);
+  LoadPlaneWave(24, 256, 1.0f, 2.0f, 400.0f, 30.0f, 30.0f);
+  std::fill(g_TraceStore.ppData[5], g_TraceStore.ppData[5] + 256, 0.0f);
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  Run(ID_VELOCITY_FILTER_FK);
+  float peak = 0.0f;
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 256; ++j) {
+      ASSERT_TRUE(std::isfinite(S(i, j))) << i << " " << j;
+      peak = std::max(peak, std::fabs(S(i, j)));
+    }
+  EXPECT_GT(peak, 0.3f);
+  EXPECT_LT(peak, 2.0f);
+}
+
+TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
+  Reopen(64, 1024);
+  const std::string folder = home.Path("line");
+  platform::MakeFolders(folder);
+  std::vector<std::string> names;
+  for (int k = 0; k < 2; ++k) {
+    Rows r(24, 256);
+    std::vector<CHeader> headers(24);
+    for (int i = 0; i < 24; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 200 * i;
+      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
+      headers[i].i_source = -100;
+      headers[i].i_component = 1;
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = 256;
+      for (int j = 0; j < 256; ++j) r.rows[i][j] = static_cast<float>((k + 1) * Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
+    }
+    names.push_back(platform::Format("shot%d.sg2", k));
+    ASSERT_EQ(CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), r.rows.data(), headers.data(), 24, 4,
+                                        1.0f),
+              1);
+  }
+  filelist_test::ListLine(g_FileGroup, names, folder);
+  ASSERT_TRUE(Enabled(ID_VELOCITY_FILTER_FK_FILE_LIST));
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  Run(ID_VELOCITY_FILTER_FK_FILE_LIST);
+  EXPECT_TRUE(MessageShown("2 files have been filtered by the F-K filter"));
+  for (int k = 0; k < 2; ++k) {
+    std::ifstream in(platform::JoinPath(folder, platform::Format("FK_shot%d.sg2", k)), std::ios::binary);
+    ASSERT_TRUE(in.good()) << k;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Rows r(24, 1024);
+    std::vector<CHeader> headers(24);
+    std::string note;
+    CRecordInfo info;
+    ASSERT_EQ(CSeg2File().ReadSeg2FromMemory(bytes.data(), bytes.size(), r.rows.data(), headers.data(), 0, 1, nullptr,
+                                             note, info),
+              24);
+    float peak = 0.0f;
+    for (int j = 0; j < 256; ++j) peak = std::max(peak, std::fabs(r.rows[12][j]));
+    EXPECT_GT(peak, 0.5f) << "200 m/s passes the default fan";
+    EXPECT_LT(peak, 1.5f) << "traces are normalised before filtering";
+  }
+  filelist_test::ResetGroup(g_FileGroup);
+}
+
+// ---------------------------------------------------------------- 2-D DFT
+
+TEST_F(TransformsTest, TwoDimensionalDftGivesTheNegatedAmplitudeOfThePlaneWave) {
+  Reopen(16, 64);
+  const double pi = 3.141592653589793;
+  LoadRecord(8, 32, 1000.0f, 100, [&](int i, int j) { return static_cast<float>(std::cos(2 * pi * (2.0 * i / 8 + 3.0 * j / 32))); });
+  Run(ID_TWO_DIMENSIONAL_DFT);
+  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / 32.0f);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 32; ++j) {
+      const bool peak = (i == 2 && j == 3) || (i == 6 && j == 29);
+      EXPECT_NEAR(S(i, j), peak ? -128.0f : 0.0f, 1e-3) << i << " " << j;
+    }
+}
+
+// ---------------------------------------------------------------- tau-p
+
+TEST(TaupSlantStack, SpreadIsTheAdjointOfTheStack) {
+  const int traces = 7, n = 90, rows = 11;
+  std::vector<float> offsets = {-12.0f, -3.5f, 0.0f, 2.0f, 7.25f, 15.0f, 31.0f};
+  const CTaupLines lines(TaupSlownesses(-1.0f, 0.25f, rows, 0), offsets, 0.5f, n);
+  Rows x(traces, n), y(rows, n), fx(rows, n), fty(traces, n);
+  for (int j = 0; j < traces; ++j)
+    for (int t = 0; t < n; ++t) x.rows[j][t] = static_cast<float>(std::sin(1.7 * t + 0.9 * j) + 0.1 * ((t * j) % 7));
+  for (int i = 0; i < rows; ++i)
+    for (int t = 0; t < n; ++t) y.rows[i][t] = static_cast<float>(std::cos(0.37 * t * (i + 1)) - 0.2 * ((t + i) % 3));
+  TaupForward(lines, x.rows.data(), 0, rows, 0, fx.rows.data());
+  TaupSpread(lines, y.rows.data(), 0, rows, fty.rows.data());
+  double left = 0.0, right = 0.0, scale = 0.0;
+  for (int i = 0; i < rows; ++i)
+    for (int t = 0; t < n; ++t) {
+      left += static_cast<double>(fx.rows[i][t]) * y.rows[i][t];
+      scale += std::fabs(fx.rows[i][t] * y.rows[i][t]);
+    }
+  for (int j = 0; j < traces; ++j)
+    for (int t = 0; t < n; ++t) right += static_cast<double>(x.rows[j][t]) * fty.rows[j][t];
+  EXPECT_NEAR(left, right, 1e-5 * scale);
+}
+
+TEST(TaupSlantStack, ALineEventStacksIntoOnePoint) {
+  // A spike on t = 50 ms + 2.5 ms/m x across 24 receivers 2 m apart.
+  const int traces = 24, n = 300;
+  Rows x(traces, n);
+  std::vector<float> offsets;
+  for (int j = 0; j < traces; ++j) {
+    offsets.push_back(2.0f * j);
+    x.rows[j][50 + 5 * j] = 1.0f;
+  }
+  const int rows = 51;  // p = 0 .. 5 s/km
+  const CTaupLines lines(TaupSlownesses(0.0f, 0.1f, rows, 0), offsets, 1.0f, n);
+  Rows out(rows, n);
+  TaupForward(lines, x.rows.data(), 0, rows, 0, out.rows.data());
+  int bestRow = -1, bestTau = -1;
+  float best = 0.0f;
+  for (int i = 0; i < rows; ++i)
+    for (int t = 0; t < n; ++t)
+      if (out.rows[i][t] > best) {
+        best = out.rows[i][t];
+        bestRow = i;
+        bestTau = t;
+      }
+  EXPECT_EQ(bestRow, 25);
+  EXPECT_EQ(bestTau, 50);
+  EXPECT_FLOAT_EQ(best, 24.0f);
+  // The semblance of a single line is 1 where it stacks.
+  TaupForward(lines, x.rows.data(), 25, 1, 1, out.rows.data());
+  EXPECT_FLOAT_EQ(out.rows[0][50], 1.0f);
+}
+
+TEST(TaupSlantStack, OneCoreAndEveryCoreGiveTheSameBits) {
+  const int traces = 30, n = 2500, rows = 40;
+  Rows x(traces, n);
+  std::vector<float> offsets;
+  for (int j = 0; j < traces; ++j) {
+    offsets.push_back(1.5f * j - 3.0f);
+    for (int t = 0; t < n; ++t) x.rows[j][t] = static_cast<float>(std::sin(0.01 * t * (j + 3)) * std::cos(0.3 * t));
+  }
+  const CTaupLines lines(TaupSlownesses(-2.0f, 0.1f, rows, 0), offsets, 0.5f, n);
+  std::vector<std::vector<float>> results;
+  for (int threads : {1, 0}) {
+    SetParallelThreads(threads);
+    for (int method = 0; method < 3; ++method) {
+      Rows out(rows, n);
+      TaupForward(lines, x.rows.data(), 0, rows, method, out.rows.data());
+      results.push_back(out.data);
+    }
+    Rows spread(traces, n);
+    TaupSpread(lines, x.rows.data(), 0, traces < rows ? traces : rows, spread.rows.data());
+    results.push_back(spread.data);
+  }
+  SetParallelThreads(0);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(results[k] == results[k + 4]) << k;
+}
+
+TEST(TaupSlantStack, TheDefaultRangeHoldsNineValues) {
+  EXPECT_EQ(TaupCount(0.05f, 0.5f, 0.05f), 9);
+  EXPECT_EQ(TaupCount(0.5f, 0.05f, 0.05f), 9);
+  EXPECT_EQ(TaupCount(0.1f, 0.5f, 0.0f), 0);
+  EXPECT_EQ(TaupCount(0.1f, 0.1f, 0.05f), 1);
+}
+
+TEST_F(TransformsTest, TaupTransformWritesOneTracePerP) {
+  LoadRecord(12, 200, 1000.0f, 200, [](int i, int j) { return j == 40 + 4 * i ? 2.0f : 0.0f; });
+  AnswerTaup("0.5", "3", "0.5");
+  Run(ID_TAUP_TRANSFORM);
+  ASSERT_EQ(Count(), 6);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(H(i).i_receiver, static_cast<int>(std::trunc((0.5f + 0.5f * i) * 100.0f)));
+  // p = 2 s/km (row 3) is the event's slowness: 12 normalised traces meet at 40 ms.
+  EXPECT_FLOAT_EQ(S(3, 40), 12.0f);
+  EXPECT_FLOAT_EQ(g_TaupSettings.TAUP_V_END, 3.0f);
+  g_TaupSettings = CTaupSettings{};
+}
+
+TEST_F(TransformsTest, TaupCommandsRefuseBadRangesAndCancelChangesNothing) {
+  LoadRecord(12, 200, 1000.0f, 200, [](int i, int j) { return std::sin(0.1f * j + i); });
+  AnswerTaup("0.5", "3", "0");
+  ExpectRefused(ID_TAUP_TRANSFORM, "interval");
+  AnswerTaup("3", "0.5", "0.5");
+  ExpectRefused(ID_TAUP_TRANSFORM, "minimum p");
+  AnswerTaup("0.01", "3", "0.0001");
+  ExpectRefused(ID_TAUP_TRANSFORM, "traces the memory holds");
+  AnswerTaup("0.5", "3", "0.5", 0, platform::IDCANCEL);
+  ExpectUnchanged(ID_TAUP_TRANSFORM);
+  AnswerTaupFilter("0", "1.5", "11");
+  ExpectRefused(ID_VELOCITY_FILTER_TAUP, "above 0");
+  AnswerTaupFilter("1.5", "0.5", "11");
+  ExpectRefused(ID_VELOCITY_FILTER_TAUP, "below the maximum");
+  AnswerTaupFilter("0.5", "1.5", "11", 0, platform::IDCANCEL);
+  ExpectUnchanged(ID_VELOCITY_FILTER_TAUP);
+  LoadRecord(1, 200, 1000.0f, 200, [](int, int j) { return std::sin(0.1f * j); });
+  ExpectRefused(ID_TAUP_TRANSFORM, "At least two traces");
+  g_TaupSettings = CTaupSettings{};
+}
+
+TEST_F(TransformsTest, TaupVelocityFilterKeepsTheBandAndDampsTheRest) {
+  // Two plane waves on 32 traces 2 m apart: 400 m/s (inside 0.3 .. 0.6 km/s)
+  // and 1500 m/s (outside), far apart in time.
+  Reopen(64, 1024);
+  const int traces = 32, n = 600;
+  LoadRecord(traces, n, 1000.0f, 200, [&](int i, int j) {
+    return static_cast<float>(Ricker((j - 100.0 - 2.0 * i / 0.4) / 1000.0, 30.0) +
+                              Ricker((j - 400.0 - 2.0 * i / 1.5) / 1000.0, 30.0));
+  });
+  AnswerTaupFilter("0.3", "0.6", "31");
+  Run(ID_VELOCITY_FILTER_TAUP);
+  EXPECT_EQ(Count(), traces);
+  // Energy in the window of each wave on the middle trace.
+  const int mid = 16;
+  auto window = [&](double centre) {
+    double e = 0.0;
+    for (int j = static_cast<int>(centre) - 30; j < static_cast<int>(centre) + 30; ++j) e += S(mid, j) * S(mid, j);
+    return e;
+  };
+  const double inside = window(100.0 + 2.0 * mid / 0.4), outside = window(400.0 + 2.0 * mid / 1.5);
+  EXPECT_GT(inside, 20.0 * outside);
+  for (int i = 0; i < traces; ++i)
+    for (int j = 0; j < n; ++j) ASSERT_TRUE(std::isfinite(S(i, j)));
+  // One p value: no step between values, no division by zero.
+  LoadPlaneWave(8, 100, 1.0f, 2.0f, 400.0f, 30.0f, 20.0f);
+  AnswerTaupFilter("0.4", "0.5", "1");
+  Run(ID_VELOCITY_FILTER_TAUP);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 100; ++j) ASSERT_TRUE(std::isfinite(S(i, j)));
+}
+
+// ---------------------------------------------------------------- interpolation
+
+// A band-limited plane wave on 2n traces; the odd traces removed.
+struct Decimated {
+  Decimated(int n, int samples, double dtMs, double dx, double v, double f) : full(2 * n, samples), half(n, samples) {
+    for (int i = 0; i < 2 * n; ++i)
+      for (int j = 0; j < samples; ++j)
+        full.rows[i][j] = static_cast<float>(Ricker((j * dtMs - 60.0 - i * dx / v * 1000.0) / 1000.0, f));
+    for (int i = 0; i < n; ++i) std::copy(full.rows[2 * i], full.rows[2 * i] + samples, half.rows[i]);
+  }
+  Rows full, half;
+};
+
+// RMS of the differences over traces [from, to) relative to the RMS of the originals.
+double RelativeMisfit(const Rows& got, const Rows& want, int from, int to, int samples) {
+  double d = 0.0, e = 0.0;
+  for (int i = from; i < to; ++i)
+    for (int j = 0; j < samples; ++j) {
+      d += std::pow(got.rows[i][j] - want.rows[i][j], 2);
+      e += std::pow(want.rows[i][j], 2);
+    }
+  return std::sqrt(d / e);
+}
+
+TEST(TraceInterpolation, DecimatedPlaneWavesComeBack) {
+  // 24 traces 4 m apart of a 25 Hz wave at 600 m/s: 48 traces 2 m apart.
+  const int n = 24, samples = 256;
+  const Decimated record(n, samples, 1.0, 2.0, 600.0, 25.0);
+  Rows fk(2 * n, samples), resampled(2 * n - 1, samples), fx(n - 1, samples);
+  InterpolateTracesFk(record.half.rows.data(), n, samples, fk.rows.data());
+  // The resampling of the spatial sequences smooths them (their midpoints
+  // start as straight lines): a flatter wave.
+  const Decimated flatter(n, samples, 1.0, 2.0, 3000.0, 25.0);
+  InterpolateTracesFkResampled(flatter.half.rows.data(), n, samples, resampled.rows.data());
+  InterpolateTracesFx(record.half.rows.data(), n, samples, fx.rows.data());
+  // The kept traces come back as they were (no doubled amplitudes).
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < samples; ++j) ASSERT_NEAR(fk.rows[2 * i][j], record.half.rows[i][j], 1e-5) << i << " " << j;
+  EXPECT_LT(RelativeMisfit(fk, record.full, 10, 38, samples), 0.05);
+  EXPECT_LT(RelativeMisfit(resampled, flatter.full, 10, 38, samples), 0.05);
+  // F-X: trace k of the result lies between traces 2k and 2k + 2 of the full record.
+  Rows odd(n - 1, samples);
+  for (int k = 0; k < n - 1; ++k) std::copy(record.full.rows[2 * k + 1], record.full.rows[2 * k + 1] + samples, odd.rows[k]);
+  EXPECT_LT(RelativeMisfit(fx, odd, 0, n - 1, samples), 0.02);
+}
+
+TEST(TraceInterpolation, TheFxMeanTakesTheFullAngleOfTheQuotient) {
+  // Two sinusoids 120 degrees apart: the mean lies 60 degrees from the first
+  // (an angle of the quotient folded into a half circle would give -30).
+  const int samples = 64, k = 4;
+  const double pi = 3.141592653589793;
+  Rows in(2, samples), out(1, samples);
+  for (int j = 0; j < samples; ++j) {
+    in.rows[0][j] = static_cast<float>(std::cos(2 * pi * k * j / samples));
+    in.rows[1][j] = static_cast<float>(std::cos(2 * pi * k * j / samples - 2 * pi / 3));
+  }
+  InterpolateTracesFx(in.rows.data(), 2, samples, out.rows.data());
+  for (int j = 0; j < samples; ++j)
+    ASSERT_NEAR(out.rows[0][j], std::cos(2 * pi * k * j / samples - pi / 3), 1e-5) << j;
+}
+
+TEST(TraceInterpolation, PicksFollowTheNewTraces) {
+  const float picks[] = {10.0f, 20.0f, 30.0f};
+  const int flags[] = {1, 2, 3};
+  float p[6];
+  int f[6];
+  InterpolatePicks(picks, flags, 3, 6, p, f);
+  const float want[] = {10, 15, 20, 25, 30, 35};
+  const int wantFlags[] = {1, 1, 2, 2, 3, 3};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(p[i], want[i]) << i;
+    EXPECT_EQ(f[i], wantFlags[i]) << i;
+  }
+  const float missing[] = {10.0f, -1.0f, 30.0f};
+  InterpolatePicks(missing, flags, 3, 5, p, f);
+  EXPECT_FLOAT_EQ(p[0], 10.0f);
+  EXPECT_LT(p[1], 0.0f) << "no pick next to a trace without one";
+  EXPECT_LT(p[3], 0.0f);
+  EXPECT_FLOAT_EQ(p[4], 30.0f);
+}
+
+TEST_F(TransformsTest, InterpolationCommandsHalveTheSpacing) {
+  Reopen(64, 1024);
+  LoadPlaneWave(8, 300, 1.0f, 4.0f, 800.0f, 20.0f, 60.0f);
+  for (int i = 0; i < 8; ++i) parameter.pf_pick[i] = 10.0f * (i + 1);
+  Run(ID_TRACE_INTERPOLATION_FK);
+  ASSERT_EQ(Count(), 16);
+  EXPECT_EQ(parameter.i_max_samples, 256);  // NextPowerOfTwo(300) / 2
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 200 * i);
+    EXPECT_EQ(H(i).i_samples, 256);
+  }
+  EXPECT_FLOAT_EQ(parameter.pf_pick[2], 20.0f);
+  EXPECT_FLOAT_EQ(parameter.pf_pick[3], 25.0f);
+  EXPECT_FLOAT_EQ(parameter.pf_pick[15], 85.0f);
+  EXPECT_FLOAT_EQ(view->m_fFkReceiverInterval, 4.0f);
+  Run(ID_EDIT_UNDO_TRACES);
+  ASSERT_EQ(Count(), 8);
+  Run(ID_TRACE_INTERPOLATION_FK_UNALIASED);
+  EXPECT_EQ(Count(), 15);
+  Run(ID_EDIT_UNDO_TRACES);
+  // F-X: the new traces between their neighbours, the old ones with their own headers.
+  g_TraceStore.pHeaders[3].i_channel = 77;
+  Run(ID_TRACE_INTERPOLATION_FX_UNALIASED);
+  ASSERT_EQ(Count(), 15);
+  EXPECT_EQ(H(6).i_channel, 77);
+  EXPECT_EQ(H(7).i_channel, 8 + 3 + 1);
+  EXPECT_EQ(H(7).i_receiver, 1400);
+  for (int i = 1; i < 15; ++i) EXPECT_GT(H(i).i_receiver, H(i - 1).i_receiver);
+}
+
+TEST_F(TransformsTest, InterpolationRefusesWhatTheMemoryCannotHold) {
+  Reopen(16, 256);
+  LoadRecord(9, 64, 1000.0f, 100, FkInput);
+  ExpectRefused(ID_TRACE_INTERPOLATION_FK, "more than the memory holds");
+  ExpectRefused(ID_TRACE_INTERPOLATION_FX_UNALIASED, "more than the memory holds");
+  LoadRecord(8, 64, 1000.0f, 100, FkInput);
+  parameter.i_data_domain = 1;
+  ExpectRefused(ID_TRACE_INTERPOLATION_FK, "This wave forms are not in time domain");
+  ExpectRefused(ID_TRACE_INTERPOLATION_FX_UNALIASED, "Not the time-domain");
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(TransformsTest, MenusOfferEveryCommand) {
+  platform::MenuResource menu = LoadMenuResource(IDR_MAINFRAME, 0);
+  for (int id : {ID_TRANSFORM_TO_FK, ID_INVERSE_FROM_FK, ID_FK_SPECTRUM, ID_VELOCITY_FILTER_FK,
+                 ID_VELOCITY_FILTER_FK_FILE_LIST, ID_VELOCITY_FILTER_SPATIAL, ID_TAUP_TRANSFORM, ID_VELOCITY_FILTER_TAUP,
+                 ID_TRACE_INTERPOLATION_FK, ID_TRACE_INTERPOLATION_FK_UNALIASED, ID_TRACE_INTERPOLATION_FX_UNALIASED}) {
+    EXPECT_TRUE(view->m_commands.Has(id)) << id;
+    EXPECT_NE(menu.FindPopupOf(id), nullptr) << id;
+  }
+}
+
+}  // namespace transforms_test
