@@ -185,33 +185,40 @@ void AddTimeProcessingMenuEntries(MenuResource& menu) {
 namespace {
 
 void AddTransformMenuEntries(MenuResource& menu) {
-  using namespace processing_menus_detail;
-  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
-    MenuItem& processing = PopupUnder(*option, "Processing");
-    Append(processing, {Separator(), Item("F-K spectrum", ID_FK_SPECTRUM), Item("tau-P transform", ID_TAUP_TRANSFORM),
-                        Item("Coherence", ID_COHERENCE)});
-    Append(PopupUnder(processing, "Velocity filter"),
-           {Item("F-K", ID_VELOCITY_FILTER_FK), Item("tau-P", ID_VELOCITY_FILTER_TAUP),
-            Item("Spacial filter", ID_VELOCITY_FILTER_SPATIAL)});
-    Append(PopupUnder(processing, "Option"), {Separator(), Item("Fourier decomposition", ID_FOURIER_DECOMPOSITION),
-                                              Item("Wavelet convolution", ID_WAVELET_CONVOLUTION)});
-    Append(PopupUnder(*option, "Fourier analysis"),
-           {Separator(), Item("Transform to F-K domain(FFT)", ID_TRANSFORM_TO_FK),
-            Item("Inverse transform from F-K domain(FFT)", ID_INVERSE_FROM_FK), Separator(),
-            Item("Differential", ID_SPECTRUM_DIFFERENTIAL)});
-    Append(PopupUnder(*option, "Frequency domain"), {Separator(), Item("Octave analysis", ID_OCTAVE_ANALYSIS),
-                                                     Item("1/3 Octave analysis", ID_THIRD_OCTAVE_ANALYSIS)});
-    MenuItem& etc = PopupUnder(*option, "etc.");
-    Append(etc, {Item("Trace interpolation(FK)", ID_TRACE_INTERPOLATION_FK)});
-    Append(PopupUnder(PopupUnder(etc, "etc."), "Old FFT"),
-           {Item("Power spectrum(up to 2048)", ID_OLD_FFT_POWER_SPECTRUM)});
-    MenuItem& construction = PopupUnder(*option, "Under construction");
-    Append(construction, {Item("Trace interpolation(FK, Unaliased)", ID_TRACE_INTERPOLATION_FK_UNALIASED),
-                          Item("Trace interpolation(FX, Unaliased)", ID_TRACE_INTERPOLATION_FX_UNALIASED),
-                          Popup("Refraction analysis",
-                                {Item("Convolution", ID_REFRACTION_CONVOLUTION),
-                                 Item("Reversed convolution", ID_REFRACTION_REVERSED_CONVOLUTION)})});
-  }
+  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
+  if (!option) return;
+  MenuItem& processing = option->PopupNamed("Processing");
+  processing.items.push_back(MenuItem{});
+  processing.AddCommand("F-K spectrum", ID_FK_SPECTRUM);
+  processing.AddCommand("tau-P transform", ID_TAUP_TRANSFORM);
+  processing.AddCommand("Coherence", ID_COHERENCE);
+  MenuItem& velocity = processing.PopupNamed("Velocity filter");
+  velocity.AddCommand("F-K", ID_VELOCITY_FILTER_FK);
+  velocity.AddCommand("tau-P", ID_VELOCITY_FILTER_TAUP);
+  velocity.AddCommand("Spacial filter", ID_VELOCITY_FILTER_SPATIAL);
+  MenuItem& processingOption = processing.PopupNamed("Option");
+  processingOption.items.push_back(MenuItem{});
+  processingOption.AddCommand("Fourier decomposition", ID_FOURIER_DECOMPOSITION);
+  processingOption.AddCommand("Wavelet convolution", ID_WAVELET_CONVOLUTION);
+  MenuItem& fourier = option->PopupNamed("Fourier analysis");
+  fourier.items.push_back(MenuItem{});
+  fourier.AddCommand("Transform to F-K domain(FFT)", ID_TRANSFORM_TO_FK);
+  fourier.AddCommand("Inverse transform from F-K domain(FFT)", ID_INVERSE_FROM_FK);
+  fourier.items.push_back(MenuItem{});
+  fourier.AddCommand("Differential", ID_SPECTRUM_DIFFERENTIAL);
+  MenuItem& frequency = option->PopupNamed("Frequency domain");
+  frequency.items.push_back(MenuItem{});
+  frequency.AddCommand("Octave analysis", ID_OCTAVE_ANALYSIS);
+  frequency.AddCommand("1/3 Octave analysis", ID_THIRD_OCTAVE_ANALYSIS);
+  MenuItem& etc = option->PopupNamed("etc.");
+  etc.AddCommand("Trace interpolation(FK)", ID_TRACE_INTERPOLATION_FK);
+  etc.PopupNamed("etc.").PopupNamed("Old FFT").AddCommand("Power spectrum(up to 2048)", ID_OLD_FFT_POWER_SPECTRUM);
+  MenuItem& construction = option->PopupNamed("Under construction");
+  construction.AddCommand("Trace interpolation(FK, Unaliased)", ID_TRACE_INTERPOLATION_FK_UNALIASED);
+  construction.AddCommand("Trace interpolation(FX, Unaliased)", ID_TRACE_INTERPOLATION_FX_UNALIASED);
+  MenuItem& refraction = construction.PopupNamed("Refraction analysis");
+  refraction.AddCommand("Convolution", ID_REFRACTION_CONVOLUTION);
+  refraction.AddCommand("Reversed convolution", ID_REFRACTION_REVERSED_CONVOLUTION);
 }
 
 }  // namespace

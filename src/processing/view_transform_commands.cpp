@@ -34,4 +34,19 @@ void CMarlock95View::RegisterTransformCommands() {
   m_commands.On(ID_TRACE_INTERPOLATION_FK, [this] { OnTraceInterpolationFk(); });
   m_commands.On(ID_TRACE_INTERPOLATION_FK_UNALIASED, [this] { OnTraceInterpolationFkUnaliased(); });
   m_commands.On(ID_TRACE_INTERPOLATION_FX_UNALIASED, [this] { OnTraceInterpolationFxUnaliased(); });
+
+  // Spectral analyses and frequency-domain commands.
+  auto octave = [](CCmdUI& ui) {
+    ui.Enable(!(parameter.i_number_of_traces <= 0 && parameter.i_data_kind != 0));
+  };
+  m_commands.On(ID_OCTAVE_ANALYSIS, [this] { OnOctaveAnalysis(); }, octave);
+  m_commands.On(ID_THIRD_OCTAVE_ANALYSIS, [this] { OnThirdOctaveAnalysis(); }, octave);
+  m_commands.On(ID_FOURIER_DECOMPOSITION, [this] { OnFourierDecomposition(); },
+                [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
+  m_commands.On(ID_COHERENCE, [this] { OnCoherence(); }, [](CCmdUI& ui) { ui.Enable(parameter.AnySelected() == 1); });
+  m_commands.On(ID_OLD_FFT_POWER_SPECTRUM, [this] { OnOldFftPowerSpectrum(); });
+  m_commands.On(ID_SPECTRUM_DIFFERENTIAL, [this] { OnSpectrumDifferential(); });
+  m_commands.On(ID_WAVELET_CONVOLUTION, [this] { OnWaveletConvolution(); });
+  m_commands.On(ID_REFRACTION_CONVOLUTION, [this] { OnRefractionConvolution(0); });
+  m_commands.On(ID_REFRACTION_REVERSED_CONVOLUTION, [this] { OnRefractionConvolution(1); });
 }

@@ -66,6 +66,21 @@ class CMarlock95Functions {
   int Integration();
   int WindowedFft();
 
+  // ---- Spectral analyses (spectral/frequency_domain_commands.cpp); each
+  // returns 1 when the traces changed, 0 otherwise (refused or cancelled:
+  // nothing changed).
+  // Octave (oneThird 0) or one-third-octave band maxima of every trace
+  // written to OctaveAnalysis.txt / OneThirdOctaveAnalysis.txt in the data
+  // folder; the traces are not changed.
+  int OctaveAnalysis(int oneThird);
+  // The cosine components of the first selected trace, one per trace.
+  int FourierDecompose();
+  // The coherence of every trace with the first selected trace.
+  int Coherence();
+  // The magnitude (negated) of the unscaled FFT of every trace's first
+  // NextPowerOfTwo(n, 1) / 2 samples, the lowest sixteenth of the bins.
+  int OldFftAmplitudeSpectrum();
+
   // ---- Trace combination (time/trace_combination.cpp)
   // Sorts the traces by receiver position, takes the undo snapshot and
   // returns the RMS of the differences between the first two traces of
