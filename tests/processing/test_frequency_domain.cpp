@@ -121,8 +121,7 @@ TEST_F(FrequencyDomainTest, OctaveAnalysisWritesTheBandMaximaOfEveryTrace) {
 }
 
 TEST_F(FrequencyDomainTest, FourierComponentsAddUpToTheTrace) {
-  DestroyView();
-  OpenView(128, 256);
+  Reopen(128, 256);
   const int n = 100;
   Load(3, n, 2000.0f, [](int i, int j) {
     return static_cast<float>(0.3 + std::sin(0.21 * j + i) + 0.5 * std::cos(0.05 * j * j / n) + 0.01 * j);

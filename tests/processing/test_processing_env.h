@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/header.h"
@@ -32,6 +34,11 @@ class ProcessingTest : public testsupport::ViewHarness {
     OpenView(16, 4096);
   }
   void TearDown() override { DestroyView(); }
+  // Reopens the view over a store of another size.
+  void Reopen(int traces, int samples) {
+    DestroyView();
+    OpenView(traces, samples);
+  }
 
   void LoadSignal(int traces, int samples, float dtUs) {
     Load(traces, samples, dtUs, [dtUs](int i, int j) { return (i + 1) * TestSignal(j, dtUs / 1000.0); });
@@ -42,6 +49,15 @@ class ProcessingTest : public testsupport::ViewHarness {
     platform::DialogResponse r;
     r.templateId = 151;
     r.texts = {{1006, Text(low)}, {1008, Text(high)}, {1007, Text(lowSlope)}, {1009, Text(highSlope)}};
+    r.button = button;
+    ui().QueueDialog(r);
+  }
+  // A dialog answer: edit texts and check/radio values by control id.
+  void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
+    platform::DialogResponse r;
+    r.templateId = templateId;
+    r.texts = std::move(texts);
+    r.values = std::move(values);
     r.button = button;
     ui().QueueDialog(r);
   }

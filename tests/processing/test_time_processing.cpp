@@ -82,19 +82,6 @@ int CountLines(const std::string& text, const std::string& start) {
 
 class TimeProcessingTest : public ProcessingTest {
  protected:
-  void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
-    platform::DialogResponse r;
-    r.templateId = templateId;
-    r.texts = std::move(texts);
-    r.values = std::move(values);
-    r.button = button;
-    ui().QueueDialog(r);
-  }
-  // Reopens the view over a larger store.
-  void Reopen(int traces, int samples) {
-    DestroyView();
-    OpenView(traces, samples);
-  }
   // Runs the command and checks that it refused with the message and changed nothing.
   void ExpectRefused(int id, const std::string& message) {
     const Snapshot before = Snapshot::Take();

@@ -88,27 +88,9 @@ struct Kept {
 
 class TransformsTest : public ProcessingTest {
  protected:
-  void Reopen(int traces, int samples) {
-    DestroyView();
-    OpenView(traces, samples);
-  }
-  // traces traces of samples samples at dtUs, receivers spacingCm apart from
-  // firstCm, source at 0.
-  void LoadRecord(int traces, int samples, float dtUs, int spacingCm, const std::function<float(int, int)>& sample,
-                  int firstCm = 0) {
-    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
-    for (int i = 0; i < traces; ++i) {
-      headers[i].i_channel = i + 1;
-      headers[i].i_receiver = firstCm + spacingCm * i;
-      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
-      headers[i].f_sampling = dtUs;
-      headers[i].i_samples = samples;
-      for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
-    }
-    view->InstallReadTraces(traces, headers.data());
-    g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+  // traces traces of samples samples at dtUs, receivers spacingCm apart.
+  void LoadRecord(int traces, int samples, float dtUs, int spacingCm, const std::function<float(int, int)>& sample) {
+    Load(traces, samples, dtUs, sample, spacingCm);
   }
   // A plane wave moving to +x at v m/s (negative: to -x): Ricker of f Hz at
   // t0 ms on the first trace; receivers dx m apart, dt ms.
@@ -117,14 +99,6 @@ class TransformsTest : public ProcessingTest {
       const double shift = (v > 0 ? i : traces - 1 - i) * dx / std::fabs(v) * 1000.0;
       return static_cast<float>(Ricker((j * dtMs - t0 - shift) / 1000.0, f));
     });
-  }
-  void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
-    platform::DialogResponse r;
-    r.templateId = templateId;
-    r.texts = std::move(texts);
-    r.values = std::move(values);
-    r.button = button;
-    ui().QueueDialog(r);
   }
   void AnswerFan(const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, int button = 1) {
     Answer(CDlgFKFilter::IDD,

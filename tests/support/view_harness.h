@@ -50,13 +50,14 @@ class ViewHarness : public ::testing::Test {
   }
 
   // Installs `traces` traces of `samples` samples every dtUs microseconds as
-  // a freshly read time-domain record without undo snapshots, receivers 1 m
-  // apart, samples from the function (trace, sample).
-  void Load(int traces, int samples, float dtUs, const std::function<float(int, int)>& sample) {
+  // a freshly read time-domain record without undo snapshots, receivers
+  // spacingCm apart (1 m unless given), samples from the function (trace,
+  // sample).
+  void Load(int traces, int samples, float dtUs, const std::function<float(int, int)>& sample, int spacingCm = 100) {
     std::vector<CHeader> headers(static_cast<std::size_t>(traces));
     for (int i = 0; i < traces; ++i) {
       headers[i].i_channel = i + 1;
-      headers[i].i_receiver = 100 * i;
+      headers[i].i_receiver = spacingCm * i;
       headers[i].f_sampling = dtUs;
       headers[i].i_samples = samples;
       for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);

@@ -118,27 +118,12 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
       re[f] = static_cast<float>(v.real() * scale);
       im[f] = static_cast<float>(v.imag() * scale);
     }
-    CHeader h = old[std::min(c, ntr - 1)];
-    if (c >= ntr) h.i_channel = c + 1;
-    h.f_sampling = 1000.0f * df;
-    h.i_samples = nh;
-    h.i_receiver = WavenumberPosition(dk, m);
-    h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_component = 1;
-    headers[r] = h;
+    headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, nh);
     p.pi_selected[r] = 0;
   }
   p.i_number_of_traces = nk;
-  p.i_max_samples = nh;
   RefreshSpectralMaxima(nk, nh, true);
-  p.f_sampling_ms = df;
-  p.i_samples_shown = nh;
-  p.i_traces_shown = nk;
-  p.i_normalize = 1;
-  p.f_time_end = df * static_cast<float>(headers[0].i_samples);
-  p.f_time_start = 0.0f;
-  p.f_first_receiver = headers[0].i_receiver / 100.0f;
-  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
+  ShowWavenumberRows(p, headers, nk, nh, df);
   g_TraceStore.bTransformedByDft = 0;
   g_shadeSpectrum = -1;
   p.i_axis_kind = 1;

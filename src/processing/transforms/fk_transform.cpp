@@ -36,14 +36,6 @@ int TraceCount(const CTraceParams& p) {
   return std::clamp(std::min(p.i_number_of_traces, p.i_capacity), 0, g_TraceStore.nMaxTraces);
 }
 
-// A header for a row of a derived set that no trace filled: the first
-// trace's with its own channel number.
-CHeader FillerHeader(const CHeader& first, int channel) {
-  CHeader h = first;
-  h.i_channel = channel;
-  return h;
-}
-
 }  // namespace fk_transform_detail
 
 CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
@@ -127,6 +119,30 @@ bool FitsTwoDimensionalWork(int rows, int cols) {
   platform::AfxMessageBox(platform::Format(
       Tr("The 2-D transform of %d x %d values is too large !", "%d x %d 点の2次元変換は大きすぎます！"), rows, cols));
   return false;
+}
+
+CHeader WavenumberHeader(const CHeader* old, int ntr, int c, int m, double dk, float df, int samples) {
+  CHeader h = old[c < ntr ? c : 0];
+  if (c >= ntr) h.i_channel = c + 1;
+  h.f_sampling = 1000.0f * df;
+  h.i_samples = samples;
+  h.i_receiver = WavenumberPosition(dk, m);
+  h.f_receiver = static_cast<float>(h.i_receiver);
+  h.i_component = 1;
+  return h;
+}
+
+void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int samples, float df) {
+  p.i_number_of_traces = nk;
+  p.i_max_samples = samples;
+  p.f_sampling_ms = df;
+  p.i_samples_shown = samples;
+  p.i_traces_shown = nk;
+  p.i_normalize = 1;
+  p.f_time_end = df * static_cast<float>(headers[0].i_samples);
+  p.f_time_start = 0.0f;
+  p.f_first_receiver = headers[0].i_receiver / 100.0f;
+  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
 }
 
 int WavenumberPosition(double dk, int m) {
@@ -247,29 +263,14 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
       out[f] = Power(c, f);
       peak = std::max(peak, std::fabs(out[f]));
     }
-    CHeader h = c < ntr ? old[c] : FillerHeader(old[0], c + 1);
-    h.f_sampling = 1000.0f * df;
-    h.i_samples = ns;
-    h.i_receiver = WavenumberPosition(dk, m);
-    h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_component = 1;
-    headers[r] = h;
+    headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
     p.pf_max_amplitude[r] = peak;
     p.pf_trace_scale[r] = 1.0f;
     p.pi_selected[r] = 0;
     p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
   FreeWorkArrays();
-  p.i_number_of_traces = nk;
-  p.i_max_samples = ns;
-  p.f_sampling_ms = df;
-  p.i_samples_shown = ns;
-  p.i_traces_shown = nk;
-  p.i_normalize = 1;
-  p.f_time_end = df * static_cast<float>(headers[0].i_samples);
-  p.f_time_start = 0.0f;
-  p.f_first_receiver = headers[0].i_receiver / 100.0f;
-  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
+  ShowWavenumberRows(p, headers, nk, ns, df);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 // zero traces to the wavenumber count), never the trace rows.
 #include <complex>
 
+#include "core/header.h"
 #include "platform/dialog.h"
 #include "processing/spectral/fft_engine.h"
 
@@ -120,3 +121,13 @@ bool FitsTwoDimensionalWork(int rows, int cols);
 // the header's receiver position: trunc(100000 dk m), within the range of
 // the field.
 int WavenumberPosition(double dk, int m);
+
+// The header of the row of wavenumber index m (FFT column c) of a set of
+// nk wavenumbers made from the ntr traces with the headers old: the header
+// of trace c (of the first trace, numbered c + 1, for the zero traces
+// beyond), the frequency step df (Hz) as its interval, `samples` values,
+// the wavenumber as its receiver position and component 1.
+CHeader WavenumberHeader(const CHeader* old, int ntr, int c, int m, double dk, float df, int samples);
+// The display values of a set of nk wavenumber rows of `samples` values
+// with the frequency step df (Hz), normalised over all traces.
+void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int samples, float df);
