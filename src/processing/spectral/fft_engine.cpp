@@ -26,8 +26,11 @@ struct PlanKey {
   }
 };
 
-// Sizes (rows x cols) from which 2-D plans are measured.
+// Sizes (rows x cols) from which 2-D plans are measured, and the time a
+// measurement may take: unlimited, measuring a plan of a large record takes
+// seconds for a few per cent.
 constexpr long kMeasure2DFrom = 1L << 16;
+constexpr double kMeasure2DSeconds = 0.3;
 
 // Lengths from which plans are measured rather than estimated: measuring a
 // plan costs tens of milliseconds once, and pays back on long traces.
@@ -95,6 +98,7 @@ struct Fftw<double> {
   static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
   static void RunComplex2D(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
+  static void SetTimeLimit(double seconds) { fftw_set_timelimit(seconds); }
 };
 
 template <>
@@ -133,6 +137,7 @@ struct Fftw<float> {
   static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
   static void RunComplex2D(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
+  static void SetTimeLimit(double seconds) { fftwf_set_timelimit(seconds); }
 };
 
 // Where the arrays of a plan lie in a work block: complex a = re, b = im;
@@ -189,18 +194,20 @@ class PlanCache {
     unsigned flags = static_cast<long>(rows) * cols >= kMeasure2DFrom ? FFTW_MEASURE : FFTW_ESTIMATE;
     if (unaligned) flags |= FFTW_UNALIGNED;
     Plan plan = nullptr;
+    Fftw<T>::SetTimeLimit(kMeasure2DSeconds);
     if (kind == PlanKind::kComplex2D) {
       Cx* data = static_cast<Cx*>(Fftw<T>::Malloc(reals * sizeof(Cx)));
       plan = Fftw<T>::Complex2D(rows, cols, data, sign, flags);
       Fftw<T>::Free(data);
-      return plan;
+    } else {
+      T* real = static_cast<T*>(Fftw<T>::Malloc(reals * sizeof(T)));
+      Cx* half = static_cast<Cx*>(Fftw<T>::Malloc(complexes * sizeof(Cx)));
+      if (kind == PlanKind::kReal2DForward) plan = Fftw<T>::Forward2D(rows, cols, real, half, flags);
+      else plan = Fftw<T>::Inverse2D(rows, cols, half, real, flags);
+      Fftw<T>::Free(half);
+      Fftw<T>::Free(real);
     }
-    T* real = static_cast<T*>(Fftw<T>::Malloc(reals * sizeof(T)));
-    Cx* half = static_cast<Cx*>(Fftw<T>::Malloc(complexes * sizeof(Cx)));
-    if (kind == PlanKind::kReal2DForward) plan = Fftw<T>::Forward2D(rows, cols, real, half, flags);
-    else plan = Fftw<T>::Inverse2D(rows, cols, half, real, flags);
-    Fftw<T>::Free(half);
-    Fftw<T>::Free(real);
+    Fftw<T>::SetTimeLimit(FFTW_NO_TIMELIMIT);
     return plan;
   }
 

@@ -7,15 +7,30 @@
 #include "core/parallel_for.h"
 #include "platform/text.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace taup_detail {
 
 // Samples of one tile: the traces' samples of a tile stay in the core's
 // cache while every p row of the thread is summed over it.
 constexpr int kTile = 1024;
 
-// out[lo..hi) += in[lo + shift .. hi + shift)
-inline void AddShifted(float* __restrict out, const float* __restrict in, int lo, int hi) {
-  for (int t = lo; t < hi; ++t) out[t] += in[t];
+// out[0..count) += in[0..count), eight values at a time where the
+// processor allows; every value is one addition, in the same order as
+// one at a time.
+inline void AddValues(float* __restrict out, const float* __restrict in, int count) {
+  int t = 0;
+#if defined(__SSE2__)
+  for (; t + 8 <= count; t += 8) {
+    const __m128 a = _mm_add_ps(_mm_loadu_ps(out + t), _mm_loadu_ps(in + t));
+    const __m128 b = _mm_add_ps(_mm_loadu_ps(out + t + 4), _mm_loadu_ps(in + t + 4));
+    _mm_storeu_ps(out + t, a);
+    _mm_storeu_ps(out + t + 4, b);
+  }
+#endif
+  for (; t < count; ++t) out[t] += in[t];
 }
 
 // The range [lo, hi) of tau inside [t0, t1) whose sample tau + s lies in the record.
@@ -89,9 +104,9 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
           int lo, hi;
           Overlap(s, n, t0, t1, lo, hi);
           if (lo >= hi) continue;
-          AddShifted(o, in[j] + s, lo, hi);
+          AddValues(o + lo, in[j] + lo + s, hi - lo);
           if (m > 0) {
-            AddShifted(q.data() - t0, squares.data() + static_cast<std::size_t>(j) * n + s, lo, hi);
+            AddValues(q.data() + (lo - t0), squares.data() + static_cast<std::size_t>(j) * n + lo + s, hi - lo);
             ++traces[lo - t0];
             --traces[hi - t0];
           }
@@ -125,7 +140,7 @@ void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, in
           // tau in [u0 - s, u1 - s) within [0, n).
           const int lo = std::max(u0, s), hi = std::min(u1, n + s);
           if (lo >= hi) continue;
-          AddShifted(o, taup[i] - s, lo, hi);
+          AddValues(o + lo, taup[i] + lo - s, hi - lo);
         }
       }
     }

@@ -1,0 +1,104 @@
+// The F-K velocity filter and the tau-p transform on records of the sizes
+// the issue names: F-K forward transform, fan filter and inverse of 1,024
+// traces x 4,096 float samples (one core), and the forward slant stack of
+// 96 traces x 16,384 samples onto 200 p values on one core and on every
+// core. bench_transforms.py runs this program beside numpy (rfft2, the fan
+// mask and irfft2; a slant stack by slices) and prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/parallel_for.h"
+#include "processing/transforms/fk_transform.h"
+#include "processing/transforms/taup.h"
+
+namespace {
+
+constexpr int kFkTraces = 1024;
+constexpr int kFkSamples = 4096;
+constexpr int kTaupTraces = 96;
+constexpr int kTaupSamples = 16384;
+constexpr int kTaupRows = 200;
+
+// Trace i, sample j of both records (bench_transforms.py uses the same).
+float Sample(int i, int j) {
+  return static_cast<float>(std::sin(0.002 * j * (1 + i % 5) + 0.3 * i) * std::exp(-0.0003 * j) +
+                            0.01 * ((j * 7919 + i * 104729) % 1000 - 500) / 500.0);
+}
+
+const std::vector<float>& Record(int traces, int samples) {
+  static std::vector<float> record;
+  if (record.size() != static_cast<std::size_t>(traces) * samples) {
+    record.resize(static_cast<std::size_t>(traces) * samples);
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < samples; ++j) record[static_cast<std::size_t>(i) * samples + j] = Sample(i, j);
+  }
+  return record;
+}
+
+// Transform, fan (Fan-pass 1.6, 1.5, 0.3, 0.2 km/s at 0.5 ms and 2 m) and
+// inverse of the whole record in the transform's own work arrays.
+void BM_FkVelocityFilter(benchmark::State& state) {
+  SetParallelThreads(1);
+  const std::vector<float>& record = Record(kFkTraces, kFkSamples);
+  CFkTransform fk;
+  const float df = 1000.0f / 0.5f / kFkSamples, dk = (1.0f / kFkTraces) / 2.0f;
+  // The plans are made (once per size and program) before the timing.
+  fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+  fk.Forward2D();
+  fk.Inverse2D();
+  for (auto _ : state) {
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
+    fk.Forward2D();
+    fk.ApplyVelocityFan(1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
+    fk.Inverse2D();
+    benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
+  }
+}
+BENCHMARK(BM_FkVelocityFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two 2-D transforms alone, for the share of the fan.
+void BM_FkTransformsOnly(benchmark::State& state) {
+  const std::vector<float>& record = Record(kFkTraces, kFkSamples);
+  CFkTransform fk;
+  fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+  fk.Forward2D();
+  for (auto _ : state) {
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
+    fk.Forward2D();
+    fk.Inverse2D();
+    benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
+  }
+}
+BENCHMARK(BM_FkTransformsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Forward slant stack (sum) of 96 traces 1 m apart at 0.5 ms onto p =
+// 0.01 .. 2 s/km; the argument is the number of threads (0: every core).
+void BM_TaupForward(benchmark::State& state) {
+  SetParallelThreads(static_cast<int>(state.range(0)));
+  const std::vector<float>& record = Record(kTaupTraces, kTaupSamples);
+  std::vector<const float*> in(kTaupTraces);
+  std::vector<float> offsets(kTaupTraces);
+  for (int j = 0; j < kTaupTraces; ++j) {
+    in[j] = record.data() + static_cast<std::size_t>(j) * kTaupSamples;
+    offsets[j] = static_cast<float>(j);
+  }
+  std::vector<float> out(static_cast<std::size_t>(kTaupRows) * kTaupSamples);
+  std::vector<float*> rows(kTaupRows);
+  for (int i = 0; i < kTaupRows; ++i) rows[i] = out.data() + static_cast<std::size_t>(i) * kTaupSamples;
+  for (auto _ : state) {
+    const CTaupLines lines(TaupSlownesses(0.01f, 0.01f, kTaupRows, 0), offsets, 0.5f, kTaupSamples);
+    TaupForward(lines, in.data(), 0, kTaupRows, 0, rows.data());
+    benchmark::DoNotOptimize(out[kTaupSamples / 2]);
+  }
+  state.counters["threads"] = ParallelThreads();
+  SetParallelThreads(0);
+}
+BENCHMARK(BM_TaupForward)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
