@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "core/parallel_for.h"
@@ -89,11 +90,18 @@ void BM_TaupForward(benchmark::State& state) {
   std::vector<float> out(static_cast<std::size_t>(kTaupRows) * kTaupSamples);
   std::vector<float*> rows(kTaupRows);
   for (int i = 0; i < kTaupRows; ++i) rows[i] = out.data() + static_cast<std::size_t>(i) * kTaupSamples;
+  // The processor time of every thread of the program, beside the real time:
+  // on a busy machine the real time of many threads says little.
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
   for (auto _ : state) {
     const CTaupLines lines(TaupSlownesses(0.01f, 0.01f, kTaupRows, 0), offsets, 0.5f, kTaupSamples);
     TaupForward(lines, in.data(), 0, kTaupRows, 0, rows.data());
     benchmark::DoNotOptimize(out[kTaupSamples / 2]);
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  const double cpuMs = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+  state.counters["all_threads_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   state.counters["threads"] = ParallelThreads();
   SetParallelThreads(0);
 }

@@ -71,6 +71,7 @@ def main():
     numpy_fft = best_of(lambda: np.fft.irfft2(np.fft.rfft2(fk_record), fk_record.shape), repeats=5)
     numpy_taup = best_of(lambda: taup_forward(taup_record), repeats=3)
     runs = benchmark_medians(sys.argv[1], full_names=True)
+    cpu = benchmark_medians(sys.argv[1], full_names=True, field="all_threads_cpu_ms")
     fk, ffts = runs["BM_FkVelocityFilter"], runs["BM_FkTransformsOnly"]
     one, every = runs["BM_TaupForward/1"], runs["BM_TaupForward/0"]
     print(f"numpy {np.__version__}, median of 5 runs of the program, best of numpy's runs (ms)")
@@ -78,6 +79,8 @@ def main():
     print(f"  its 2-D transforms alone:          {ffts:8.1f}  numpy {numpy_fft:8.1f}  -> {ffts / numpy_fft:.2f}x")
     print(f"tau-p forward, {TAUP_TRACES} x {TAUP_SAMPLES} onto {TAUP_ROWS} p: one core {one:8.1f}, every core {every:8.1f}"
           f"  -> {one / every:.1f}x faster; numpy by slices {numpy_taup:8.1f} -> {every / numpy_taup:.3f}x")
+    print(f"  processor time of all threads: one core {cpu['BM_TaupForward/1']:8.1f}, every core "
+          f"{cpu['BM_TaupForward/0']:8.1f}")
 
 
 if __name__ == "__main__":

@@ -84,41 +84,45 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
         for (int t = 0; t < n; ++t) squares[static_cast<std::size_t>(j) * n + t] = in[j][t] * in[j][t];
     });
   }
-  ParallelFor(count, 1, [&](int b, int e) {
-    std::vector<float> q(kTile);
-    std::vector<int> traces(kTile + 1);
-    for (int t0 = 0; t0 < n; t0 += kTile) {
+  // One piece of work: one tile of samples of one row. Consecutive pieces
+  // share their tile, so the traces' samples of a tile serve many rows
+  // while they are in the cache.
+  const int tiles = (n + kTile - 1) / kTile;
+  ParallelFor(tiles * count, 1, [&](int b, int e) {
+    std::vector<float> q(m > 0 ? kTile : 0);
+    std::vector<int> traces(m > 0 ? kTile + 1 : 0);
+    for (int piece = b; piece < e; ++piece) {
+      const int t0 = (piece / count) * kTile;
       const int t1 = std::min(n, t0 + kTile);
-      for (int i = b; i < e; ++i) {
-        float* o = out[i];
-        std::fill(o + t0, o + t1, 0.0f);
-        if (m < 0) continue;
-        const int row = first + i;
+      const int i = piece % count;
+      float* o = out[i];
+      std::fill(o + t0, o + t1, 0.0f);
+      if (m < 0) continue;
+      const int row = first + i;
+      if (m > 0) {
+        std::fill(q.begin(), q.begin() + (t1 - t0), 0.0f);
+        std::fill(traces.begin(), traces.begin() + (t1 - t0) + 1, 0);
+      }
+      for (int j = 0; j < ntr; ++j) {
+        const int s = lines.Shift(row, j);
+        if (s >= n) continue;
+        int lo, hi;
+        Overlap(s, n, t0, t1, lo, hi);
+        if (lo >= hi) continue;
+        AddValues(o + lo, in[j] + lo + s, hi - lo);
         if (m > 0) {
-          std::fill(q.begin(), q.begin() + (t1 - t0), 0.0f);
-          std::fill(traces.begin(), traces.begin() + (t1 - t0) + 1, 0);
+          AddValues(q.data() + (lo - t0), squares.data() + static_cast<std::size_t>(j) * n + lo + s, hi - lo);
+          ++traces[lo - t0];
+          --traces[hi - t0];
         }
-        for (int j = 0; j < ntr; ++j) {
-          const int s = lines.Shift(row, j);
-          if (s >= n) continue;
-          int lo, hi;
-          Overlap(s, n, t0, t1, lo, hi);
-          if (lo >= hi) continue;
-          AddValues(o + lo, in[j] + lo + s, hi - lo);
-          if (m > 0) {
-            AddValues(q.data() + (lo - t0), squares.data() + static_cast<std::size_t>(j) * n + lo + s, hi - lo);
-            ++traces[lo - t0];
-            --traces[hi - t0];
-          }
-        }
-        if (m == 0) continue;
-        int N = 0;
-        for (int t = t0; t < t1; ++t) {
-          N += traces[t - t0];
-          const float S = o[t], Q = q[t - t0];
-          const float semblance = Q > 0.0f ? S * S / (static_cast<float>(N) * Q) : 0.0f;
-          o[t] = m == 1 ? semblance : S * semblance;
-        }
+      }
+      if (m == 0) continue;
+      int N = 0;
+      for (int t = t0; t < t1; ++t) {
+        N += traces[t - t0];
+        const float S = o[t], Q = q[t - t0];
+        const float semblance = Q > 0.0f ? S * S / (static_cast<float>(N) * Q) : 0.0f;
+        o[t] = m == 1 ? semblance : S * semblance;
       }
     }
   });
