@@ -18,6 +18,9 @@
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "processing/processing_command_ids.h"
+#include "app/settings_section.h"
+#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelet_dialog.h"
 #include "processing/spectral/frequency_domain.h"
 #include "test_processing_env.h"
 
@@ -47,10 +50,6 @@ struct Unchanged {
 
 class FrequencyDomainTest : public ProcessingTest {
  protected:
-  void TearDown() override {
-    g_WaveletSourceHooks = CWaveletSourceHooks{};
-    ProcessingTest::TearDown();
-  }
   void ExpectRefused(int id, const std::string& message) {
     const Unchanged before = Unchanged::Take();
     ui().messages.clear();
@@ -205,29 +204,29 @@ TEST_F(FrequencyDomainTest, DifferentialMultipliesSpectraByIOmega) {
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
 }
 
-TEST_F(FrequencyDomainTest, WaveletConvolutionUsesTheGeneratorsWavelet) {
+TEST_F(FrequencyDomainTest, WaveletConvolutionUsesTheChosenWavelet) {
   Load(2, 100, 1000.0f, [](int i, int j) { return j == 10 + i ? 1.0f : 0.0f; });
-  ExpectRefused(ID_WAVELET_CONVOLUTION, "not available");
-  int chosenType = -1;
-  g_WaveletSourceHooks.ask = [](int& type, float& frequency) {
-    type = 8;
-    frequency = 30.0f;
-    return true;
-  };
-  // A spike of 2 at the first sample of the wavelet (index 1): a delay of one sample.
-  g_WaveletSourceHooks.generate = [](int, float, int n, float* out, float) {
-    std::fill(out, out + n + 1, 0.0f);
-    out[1] = 2.0f;
-  };
-  g_WaveletSourceHooks.choose = [&](int type, float) { chosenType = type; };
+  Answer(CDlgWavelet::IDD, {{CDlgWavelet::IDC_FREQUENCY, "30"}}, {{CDlgWavelet::IDC_FIRST_TYPE + 8, 1}},
+         platform::IDCANCEL);
+  const std::vector<float> before = Row(0, 100);
   Run(ID_WAVELET_CONVOLUTION);
-  EXPECT_EQ(chosenType, 8);
+  EXPECT_TRUE(Row(0, 100) == before) << "Cancel changes nothing";
+  // The delta function: 1 at its first two samples.
+  Answer(CDlgWavelet::IDD, {{CDlgWavelet::IDC_FREQUENCY, "30"}}, {{CDlgWavelet::IDC_FIRST_TYPE + 8, 1}});
+  Run(ID_WAVELET_CONVOLUTION);
+  EXPECT_EQ(g_sourceWaveletType, 8);
+  EXPECT_FLOAT_EQ(g_sourceWaveletFrequency, 30.0f);
   EXPECT_EQ(parameter.i_max_samples, 128);
   EXPECT_EQ(H(0).i_samples, 128);
   for (int j = 0; j < 128; ++j) {
-    EXPECT_NEAR(S(0, j), j == 11 ? 2.0f / 128 : 0.0f, 1e-6) << j;
-    EXPECT_NEAR(S(1, j), j == 12 ? 2.0f / 128 : 0.0f, 1e-6) << j;
+    EXPECT_NEAR(S(0, j), j == 10 || j == 11 ? 1.0f / 128 : 0.0f, 1e-6) << j;
+    EXPECT_NEAR(S(1, j), j == 11 || j == 12 ? 1.0f / 128 : 0.0f, 1e-6) << j;
   }
+  int type = -1;
+  CSettingsSection().GetInt("i_wavelet", type);
+  EXPECT_EQ(type, 8);
+  g_sourceWaveletType = kWaveletRicker;
+  g_sourceWaveletFrequency = 0.0f;
 }
 
 TEST_F(FrequencyDomainTest, RefractionConvolutionPairsForwardAndReverseTracesAtOneReceiver) {

@@ -6,8 +6,6 @@
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
-CWaveletSourceHooks g_WaveletSourceHooks;
-
 std::vector<COctaveBand> OctaveBands(float f0, int oneThird) {
   std::vector<COctaveBand> bands;
   const double l = std::log2(static_cast<double>(f0));

@@ -4,7 +4,6 @@
 // wavelet and of two traces. The commands (frequency_domain_commands.cpp)
 // run them on the traces in memory.
 #include <complex>
-#include <functional>
 #include <vector>
 
 // One band of an octave analysis: centre, lower and upper frequency (Hz).
@@ -35,18 +34,3 @@ std::vector<std::complex<double>> TwoSidedSpectrum(const float* samples, int cou
 // (1/N) sum_m a[m] b[(t - m) mod N] for t < outCount, a and b zero-padded
 // to N (aCount, bCount values).
 void ConvolveByFft(const float* a, int aCount, const float* b, int bCount, int N, float* out, int outCount);
-
-// What the wavelet convolution asks of the wavelet generator (synthetic
-// data), which fills these when it starts; an empty entry means that there
-// is no generator and the command says so.
-struct CWaveletSourceHooks {
-  // The "Wavelet" dialog preset with the type and frequency; true on OK
-  // with the entered values.
-  std::function<bool(int& type, float& frequency)> ask;
-  // n + 1 values of the wavelet of the type into out (out[0] = 0, the
-  // wavelet from out[1]), sampling interval dt seconds.
-  std::function<void(int type, float frequency, int n, float* out, float dt)> generate;
-  // The program's current wavelet choice becomes the type and frequency.
-  std::function<void(int type, float frequency)> choose;
-};
-extern CWaveletSourceHooks g_WaveletSourceHooks;

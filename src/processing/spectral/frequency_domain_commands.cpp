@@ -17,6 +17,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -316,18 +318,13 @@ void CMarlock95View::OnSpectrumDifferential() {
 
 void CMarlock95View::OnWaveletConvolution() {
   using namespace frequency_domain_commands_detail;
-  CWaveletSourceHooks& hooks = g_WaveletSourceHooks;
-  if (!hooks.ask || !hooks.generate) {
-    platform::AfxMessageBox(Tr("The wavelet generator is not available !", "ウェーブレットの生成機能がありません！"));
-    return;
-  }
   if (!CheckTracesForProcessing(2)) return;
   CSettingsSection settings;
-  int type = 5;
-  float frequency = 20.0f;
+  int type = g_sourceWaveletType;
+  float frequency = g_sourceWaveletFrequency;
   settings.GetInt("i_wavelet", type);
   settings.GetFloat("wavelet_freq", frequency);
-  if (!hooks.ask(type, frequency)) {
+  if (!AskWavelet(&type, &frequency)) {
     Invalidate();
     return;
   }
@@ -337,9 +334,11 @@ void CMarlock95View::OnWaveletConvolution() {
   transaction.Begin();
   settings.PutInt("i_wavelet", type);
   settings.PutFloat("wavelet_freq", frequency);
-  if (hooks.choose) hooks.choose(type, frequency);
+  g_sourceWaveletType = type;
+  g_sourceWaveletFrequency = frequency;
+  // nfft + 1 values: most wavelets start at index 1.
   std::vector<float> wavelet(static_cast<std::size_t>(nfft) + 1, 0.0f);
-  hooks.generate(type, frequency, nfft, wavelet.data(), parameter.f_sampling_ms / 1000.0f);
+  GenerateWavelet(type, 0, nfft, wavelet.data(), frequency, 0.0f, 1.0f, 0.0f, parameter.f_sampling_ms / 1000.0f);
   CTraceStore& st = g_TraceStore;
   const int count = CountInMemory();
   std::vector<float> samples(static_cast<std::size_t>(nfft));
