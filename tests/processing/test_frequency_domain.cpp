@@ -30,33 +30,8 @@ using processingtest::ProcessingTest;
 
 constexpr double kPi = 3.141592653589793;
 
-// The current traces and undo level, to show that a command changed nothing.
-struct Unchanged {
-  std::vector<std::vector<float>> rows;
-  int count = 0, samples = 0, snapshots = 0;
-  static Unchanged Take() {
-    Unchanged u;
-    u.count = parameter.i_number_of_traces;
-    u.samples = parameter.i_max_samples;
-    u.snapshots = g_TraceStore.nUndoSnapshots;
-    for (int i = 0; i < u.count; ++i)
-      u.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples);
-    return u;
-  }
-  bool operator==(const Unchanged& o) const {
-    return rows == o.rows && count == o.count && samples == o.samples && snapshots == o.snapshots;
-  }
-};
-
 class FrequencyDomainTest : public ProcessingTest {
  protected:
-  void ExpectRefused(int id, const std::string& message) {
-    const Unchanged before = Unchanged::Take();
-    ui().messages.clear();
-    Run(id);
-    EXPECT_TRUE(MessageShown(message)) << id << ": " << message << " / " << ui().LastMessage();
-    EXPECT_TRUE(Unchanged::Take() == before) << id;
-  }
   std::vector<std::vector<double>> ReadTable(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::vector<double>> table;

@@ -26,6 +26,34 @@ inline float TestSignal(int j, double dtMs) {
                             0.3 * std::sin(2 * pi * 300 * t) + 0.001 * j);
 }
 
+// The current traces, headers, data domain and undo levels, to show that a
+// refused or cancelled command changed nothing.
+struct StoreSnapshot {
+  std::vector<std::vector<float>> rows;
+  std::vector<int> samples, receivers;
+  std::vector<float> sampling;
+  int count = 0, maxSamples = 0, domain = 0, snapshots = 0;
+  static StoreSnapshot Take() {
+    StoreSnapshot s;
+    s.count = parameter.i_number_of_traces;
+    s.maxSamples = parameter.i_max_samples;
+    s.domain = parameter.i_data_domain;
+    s.snapshots = g_TraceStore.nUndoSnapshots;
+    for (int i = 0; i < s.count; ++i) {
+      const CHeader& h = g_TraceStore.pHeaders[i];
+      s.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + h.i_samples);
+      s.samples.push_back(h.i_samples);
+      s.receivers.push_back(h.i_receiver);
+      s.sampling.push_back(h.f_sampling);
+    }
+    return s;
+  }
+  bool operator==(const StoreSnapshot& o) const {
+    return rows == o.rows && samples == o.samples && receivers == o.receivers && sampling == o.sampling &&
+           count == o.count && maxSamples == o.maxSamples && domain == o.domain && snapshots == o.snapshots;
+  }
+};
+
 class ProcessingTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
@@ -44,6 +72,20 @@ class ProcessingTest : public testsupport::ViewHarness {
     Load(traces, samples, dtUs, [dtUs](int i, int j) { return (i + 1) * TestSignal(j, dtUs / 1000.0); });
   }
   std::vector<float> Row(int i, int n) const { return {g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n}; }
+  // Runs the command and checks that it refused with the message and changed nothing.
+  void ExpectRefused(int id, const std::string& message) {
+    const StoreSnapshot before = StoreSnapshot::Take();
+    ui().messages.clear();
+    Run(id);
+    EXPECT_TRUE(MessageShown(message)) << id << ": " << message << " / " << ui().LastMessage();
+    EXPECT_TRUE(StoreSnapshot::Take() == before) << id << ": " << message;
+  }
+  // Runs the command and checks that it changed nothing.
+  void ExpectUnchanged(int id) {
+    const StoreSnapshot before = StoreSnapshot::Take();
+    Run(id);
+    EXPECT_TRUE(StoreSnapshot::Take() == before) << id;
+  }
   // A band-pass dialog answer.
   void AnswerBandPass(float low, float high, float lowSlope, float highSlope, int button = 1) {
     platform::DialogResponse r;

@@ -38,32 +38,7 @@ namespace time_processing_test {
 
 namespace tref = time_references;
 using processingtest::ProcessingTest;
-
-// The current traces, headers and undo levels, to show that a refused or
-// cancelled command changed nothing.
-struct Snapshot {
-  std::vector<std::vector<float>> rows;
-  std::vector<int> samples;
-  std::vector<float> sampling;
-  int count = 0, maxSamples = 0, snapshots = 0;
-  static Snapshot Take() {
-    Snapshot s;
-    s.count = parameter.i_number_of_traces;
-    s.maxSamples = parameter.i_max_samples;
-    s.snapshots = g_TraceStore.nUndoSnapshots;
-    for (int i = 0; i < s.count; ++i) {
-      const CHeader& h = g_TraceStore.pHeaders[i];
-      s.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + h.i_samples);
-      s.samples.push_back(h.i_samples);
-      s.sampling.push_back(h.f_sampling);
-    }
-    return s;
-  }
-  bool operator==(const Snapshot& o) const {
-    return rows == o.rows && samples == o.samples && sampling == o.sampling && count == o.count &&
-           maxSamples == o.maxSamples && snapshots == o.snapshots;
-  }
-};
+using processingtest::StoreSnapshot;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -82,14 +57,6 @@ int CountLines(const std::string& text, const std::string& start) {
 
 class TimeProcessingTest : public ProcessingTest {
  protected:
-  // Runs the command and checks that it refused with the message and changed nothing.
-  void ExpectRefused(int id, const std::string& message) {
-    const Snapshot before = Snapshot::Take();
-    ui().messages.clear();
-    Run(id);
-    EXPECT_TRUE(MessageShown(message)) << message << " / " << ui().LastMessage();
-    EXPECT_TRUE(Snapshot::Take() == before) << message;
-  }
   std::string DataFolder() {
     const std::string folder = home.Path("data");
     platform::MakeFolders(folder);
@@ -113,7 +80,7 @@ TEST_F(TimeProcessingTest, EnhanceVerticalTrajectoriesMatchesScipyMedfiltAndSubt
   Load(5, 64, 1000.0f, [](int i, int j) {
     return static_cast<float>(std::sin(0.3 * j + 1.7 * i) + (j == 20 ? 1.0 : 0.0) + 0.1 * ((i * 37 + j * 11) % 7));
   });
-  const Snapshot before = Snapshot::Take();
+  const StoreSnapshot before = StoreSnapshot::Take();
   Answer(CMedian::IDD, {{CMedian::IDC_TRACES, "3"}});
   Run(ID_MEDIAN_ENHANCE_VERTICAL);
   for (int i = 1; i < 4; ++i)
@@ -474,10 +441,10 @@ TEST_F(TimeProcessingTest, NmoCommandUsesOffsetsAndZeroOffsetRelabels) {
   EXPECT_EQ(H(1).i_source, 0);
   EXPECT_EQ(H(1).i_channel, 2);
   Answer(CNmo::IDD, {{CNmo::IDC_VELOCITY, "0"}});
-  const Snapshot before = Snapshot::Take();
+  const StoreSnapshot before = StoreSnapshot::Take();
   Run(ID_NMO_CORRECTION);
   EXPECT_FALSE(ui().dialogErrors.empty()) << "the range check refuses a velocity of 0";
-  EXPECT_TRUE(Snapshot::Take() == before);
+  EXPECT_TRUE(StoreSnapshot::Take() == before);
 }
 
 TEST(TimeNmo, StacksAGatherWithNormalisation) {
@@ -792,7 +759,7 @@ class TimeCancellingUi : public platform::ScriptedUi {
 TEST_F(TimeProcessingTest, CancelInTheProgressWindowRestoresEverything) {
   Load(4, 1000, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.2 * j + i) * (j % 17)); });
   Run(ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL);  // one snapshot to keep at undo level 2
-  const Snapshot before = Snapshot::Take();
+  const StoreSnapshot before = StoreSnapshot::Take();
   TimeCancellingUi cancelling;
   platform::Ui* previous = platform::SetUi(&cancelling);
   auto answer = [&](int templateId, std::map<int, std::string> texts) {
@@ -809,7 +776,7 @@ TEST_F(TimeProcessingTest, CancelInTheProgressWindowRestoresEverything) {
   Run(ID_RESAMPLE_SPLINE);
   Run(ID_TIME_INTERPOLATION);
   platform::SetUi(previous);
-  EXPECT_TRUE(Snapshot::Take() == before);
+  EXPECT_TRUE(StoreSnapshot::Take() == before);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
 }
 

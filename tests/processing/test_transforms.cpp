@@ -64,29 +64,6 @@ double Energy(const float* x, int n) {
   return e;
 }
 
-// The current traces and undo level, to show that a command changed nothing.
-struct Kept {
-  std::vector<std::vector<float>> rows;
-  std::vector<int> receivers;
-  int count = 0, samples = 0, domain = 0, snapshots = 0;
-  static Kept Take() {
-    Kept k;
-    k.count = parameter.i_number_of_traces;
-    k.samples = parameter.i_max_samples;
-    k.domain = parameter.i_data_domain;
-    k.snapshots = g_TraceStore.nUndoSnapshots;
-    for (int i = 0; i < k.count; ++i) {
-      k.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples);
-      k.receivers.push_back(g_TraceStore.pHeaders[i].i_receiver);
-    }
-    return k;
-  }
-  bool operator==(const Kept& o) const {
-    return rows == o.rows && receivers == o.receivers && count == o.count && samples == o.samples &&
-           domain == o.domain && snapshots == o.snapshots;
-  }
-};
-
 class TransformsTest : public ProcessingTest {
  protected:
   // traces traces of samples samples at dtUs, receivers spacingCm apart.
@@ -116,19 +93,6 @@ class TransformsTest : public ProcessingTest {
            {{CDlgTaupFilter::IDC_MIN_VELOCITY, vMin}, {CDlgTaupFilter::IDC_MAX_VELOCITY, vMax},
             {CDlgTaupFilter::IDC_NP, np}},
            {{CDlgTaupFilter::IDC_METHOD + method, 1}}, button);
-  }
-  // Runs the command and checks that it refused with the message and changed nothing.
-  void ExpectRefused(int id, const std::string& message) {
-    const Kept before = Kept::Take();
-    ui().messages.clear();
-    Run(id);
-    EXPECT_TRUE(MessageShown(message)) << id << ": " << message << " / " << ui().LastMessage();
-    EXPECT_TRUE(Kept::Take() == before) << id << ": " << message;
-  }
-  void ExpectUnchanged(int id) {
-    const Kept before = Kept::Take();
-    Run(id);
-    EXPECT_TRUE(Kept::Take() == before) << id;
   }
 };
 

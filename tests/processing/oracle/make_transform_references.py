@@ -6,15 +6,9 @@ The inputs are defined by formulas that the tests evaluate the same way.
 """
 import numpy as np
 
+from make_time_references import emit
+
 f32 = np.float32
-
-
-def emit(name, values, fmt="%.9g"):
-    values = np.asarray(values, dtype=np.float64).ravel()
-    print("inline constexpr double %s[%d] = {" % (name, len(values)))
-    for i in range(0, len(values), 6):
-        print("    " + ", ".join(fmt % v for v in values[i:i + 6]) + ",")
-    print("};")
 
 
 def fk_input(i, j):
