@@ -105,7 +105,7 @@ void BM_TaupForward(benchmark::State& state) {
   state.counters["threads"] = ParallelThreads();
   SetParallelThreads(0);
 }
-BENCHMARK(BM_TaupForward)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TaupForward)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
