@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/imports/import_command_ids.h"
 
 using platform::MenuItem;
 
@@ -30,6 +31,10 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   gps.AddCommand("Get GPS data and save it as KML file", ID_GET_GPS_DATA_SAVE_KML);
   gps.AddCommand("Set distance", ID_GPS_SET_DISTANCE);
   gps.AddCommand("Clear all flags", ID_GPS_CLEAR_ALL_FLAGS);
+  MenuItem& surface = target.PopupNamed("Surface wave analysis");
+  surface.AddCommand("Open Tarvex-MT files and make file list", ID_MAKE_TARVEX_MT_FILE_LIST);
+  surface.AddCommand("Open Merrow files(.cdm) and make file list", ID_MAKE_MERROW_FILE_LIST);
+  surface.AddCommand("Open Win format, SEG2 and MT(Oska) files and make file list for MAM", ID_MAKE_ARRAY_FILE_LIST);
 }
 
 void AddFileListToolbarButtons(platform::ToolbarResource& toolbar) {
