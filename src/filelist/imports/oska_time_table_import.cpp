@@ -64,8 +64,8 @@ bool WriteSamplesAsText(const std::string& path, const CWaveformSet& set, std::i
 
 }  // namespace oska_time_table_import_detail
 
-int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* startOut, int* samplesOut,
-                                    int removeTrend, int message) {
+int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* startOut, int* samplesOut, int removeTrend,
+                                    int message) {
   namespace d = oska_time_table_import_detail;
   Release();
   const CManualGainTable gains = ReadManualGainTable(RecorderProgramFolder());
@@ -76,6 +76,8 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   CMTOskaTimeTable table;
   const int recorders = table.Build(folder);
   platform::AfxMessageBox(platform::Format("Number of seismographs = %d", std::max(recorders, 0)));
+  // Files that could not be used are listed in the log.
+  for (const std::string& skipped : table.SkippedFiles()) ImportLog(log.get(), "Skipped %s\n", skipped.c_str());
   if (recorders < 1) {
     platform::AfxMessageBox("Error : Table cannot be created!");
     return -1;
@@ -115,6 +117,20 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     for (int k = 0; k < recorders; ++k) chosen.push_back(k);
   else
     chosen.push_back(select - 1);
+  // Traces of one set share one sampling interval.
+  for (int r : chosen) {
+    const int r0 = chosen[0];
+    COskaInfoHeaderEx a, b;
+    table.GetSpanHeader(0, r0, a);
+    table.GetSpanHeader(0, r, b);
+    if (GetSamplingTimeUs(a) != GetSamplingTimeUs(b)) {
+      platform::AfxMessageBox(platform::Format(
+          "The seismographs %s (%g ms) and %s (%g ms) record at different sampling intervals.\n\nChoose "
+          "seismographs of one sampling interval.",
+          a.m_szDeviceName, GetSamplingTimeUs(a) / 1000.0, b.m_szDeviceName, GetSamplingTimeUs(b) / 1000.0));
+      return -1;
+    }
+  }
   const int rows = table.BuildTable(chosen.data(), static_cast<int>(chosen.size()));
   if (rows < 1) {
     platform::AfxMessageBox("Error : Table cannot be created!");
@@ -136,7 +152,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
       timetable.m_fLengths[row] = minutes;
     }
     ImportLog(log.get(), "%d %d %f(ms) Start time=%s Data length=%f(min.)\n", row, n, t / 1000.0f, text.c_str(),
-           minutes);
+              minutes);
   }
 
   const bool single = chosen.size() == 1;
@@ -171,53 +187,66 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
       for (int k = 0; k < samples; ++k) p[k] /= kOskaSensorDivisor;
     };
     filled = 0;
+    bool complete = true;
     if (single) {
       COskaInfoHeader h[3];
-      table.ReadCell3(row, r0, h[0], out[0], h[1], out[1], h[2], out[2], longest, cellStart, 0, 0, 0);
+      complete = table.ReadCell3(row, r0, h[0], out[0], h[1], out[1], h[2], out[2], longest, cellStart, 0, 0, 0);
       const bool one = list[static_cast<std::size_t>(r0)].format == 1;
       filled = one ? 1 : 3;
       for (int c = 0; c < filled; ++c) {
         fill(c, one ? 3 : c + 1, r0, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, 0);
         ImportLog(log.get(),
-               "S %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s Device "
-               "name=%d \n",
-               list[static_cast<std::size_t>(r0)].name.c_str(), c, row, r0, h[c].m_nDataLength,
-               table.GetCellSamplingTimeUs(row, r0), startText.c_str(), list[static_cast<std::size_t>(r0)].number);
+                  "S %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s Device "
+                  "name=%d \n",
+                  list[static_cast<std::size_t>(r0)].name.c_str(), c, row, r0, h[c].m_nDataLength,
+                  table.GetCellSamplingTimeUs(row, r0), startText.c_str(), list[static_cast<std::size_t>(r0)].number);
       }
     } else if (component != 0) {
       for (int j = 0; j < nChosen; ++j) {
         const int r = chosen[static_cast<std::size_t>(j)];
         COskaInfoHeader h;
-        const bool done = table.ReadCell1(row, r, component, h, out[static_cast<std::size_t>(j)], longest, cellStart,
-                                          0, 0, 0);
+        const bool done =
+            table.ReadCell1(row, r, component, h, out[static_cast<std::size_t>(j)], longest, cellStart, 0, 0, 0);
+        complete = complete && done;
         fill(j, component, r, h.m_nDataLength, h.m_dLatitude, h.m_dLongitude, j);
         ImportLog(log.get(),
-               "M1 bRet=%d %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
-               "Device name=%d OskaHeader[i]->m_iADGain=%d\n",
-               done ? 1 : 0, d::kComponentNames[component], j, row, r, h.m_nDataLength,
-               table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
-               h.m_iADGain);
+                  "M1 bRet=%d %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
+                  "Device name=%d OskaHeader[i]->m_iADGain=%d\n",
+                  done ? 1 : 0, d::kComponentNames[component], j, row, r, h.m_nDataLength,
+                  table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
+                  h.m_iADGain);
       }
       filled = nChosen;
     } else {
       for (int j = 0; j < nChosen; ++j) {
         const int r = chosen[static_cast<std::size_t>(j)];
         COskaInfoHeader h[3];
-        table.ReadCell3(row, r, h[0], out[static_cast<std::size_t>(3 * j)], h[1],
-                        out[static_cast<std::size_t>(3 * j + 1)], h[2], out[static_cast<std::size_t>(3 * j + 2)],
-                        longest, cellStart, 0, 0, 0);
+        const bool done = table.ReadCell3(row, r, h[0], out[static_cast<std::size_t>(3 * j)], h[1],
+                                          out[static_cast<std::size_t>(3 * j + 1)], h[2],
+                                          out[static_cast<std::size_t>(3 * j + 2)], longest, cellStart, 0, 0, 0);
+        complete = complete && done;
         for (int c = 0; c < 3; ++c) {
           const int trace = 3 * j + c;
           fill(trace, c + 1, r, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, j);
           ImportLog(log.get(),
-                 "M3 %s i=%d j=%d ii=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
-                 "Device name=%d OskaHeader[j]->m_iADGain=%d \n",
-                 list[static_cast<std::size_t>(r)].name.c_str(), j, c, trace, row, r, h[c].m_nDataLength,
-                 table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
-                 h[c].m_iADGain);
+                    "M3 %s i=%d j=%d ii=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
+                    "Device name=%d OskaHeader[j]->m_iADGain=%d \n",
+                    list[static_cast<std::size_t>(r)].name.c_str(), j, c, trace, row, r, h[c].m_nDataLength,
+                    table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
+                    h[c].m_iADGain);
         }
       }
       filled = m;
+    }
+    // A recorder file that ended before its window (cut or changed since
+    // the scan) would leave a trace shorter than the others: nothing is
+    // delivered then.
+    if (!complete) {
+      Release();
+      platform::AfxMessageBox(
+          "The recorder files of this time window ended before the window did (they were "
+          "changed or cut after the folder was read).\n\nNothing was imported.");
+      return -1;
     }
 
     CDlgShowMTOskaGeometry geometry;

@@ -37,6 +37,7 @@ void CMTOskaTimeTable::Clear() {
   m_spans.clear();
   m_cells.clear();
   m_chosen.clear();
+  m_skipped.clear();
   m_nRowCapacity = 0;
   m_nRows = 0;
 }
@@ -67,7 +68,15 @@ int CMTOskaTimeTable::Build(const std::string& folder) {
     if (!find.FindAll(folder, paths)) return 0;
     for (const std::string& path : paths) {
       SearchUnit unit;
-      if (ReadHeader(path, unit.header) < 1) continue;  // not a recorder file, or no sample
+      if (ReadHeader(path, unit.header) < 1) {
+        m_skipped.push_back(path + (unit.header.m_iDataFormat == 0 ? ": not a recorder file" : ": no whole record"));
+        continue;
+      }
+      // A file without a sampling interval cannot be placed in time.
+      if (!(GetSamplingTimeUs(unit.header) > 0.0f)) {
+        m_skipped.push_back(path + ": no sampling interval");
+        continue;
+      }
       unit.path = path;
       m_units.push_back(std::move(unit));
     }
@@ -310,17 +319,28 @@ bool CMTOskaTimeTable::ReadCell(int row, int recorder, int component, COskaInfoH
   }
   if (p >= files) return false;
 
+  // File after file from the located record on. `position` is the record of
+  // the next wanted sample in file q: it carries the skip count over file
+  // boundaries. A file that gives fewer samples than its header promised
+  // (cut after the scan) ends the read, so that no hole is closed up.
   int stored = 0;
   for (int q = p; q < files && stored < want; ++q) {
-    const int startRecord = q == p ? static_cast<int>(position) : stored % (skip + 1);
+    const int len = UnitAt(recorder, q).header.m_nDataLength;
+    if (position >= len) {
+      position -= len;  // the skip passes over this whole file
+      continue;
+    }
+    const int expected = static_cast<int>(std::min<std::int64_t>(want - stored, (len - position + skip) / (skip + 1)));
     COskaInfoHeaderEx fh;
     float* o[3];
     for (int c = 0; c < 3; ++c) o[c] = out[c] ? out[c] + stored : nullptr;
     const std::string& path = UnitAt(recorder, q).path;
+    const int startRecord = static_cast<int>(position);
     const int n = component == 0 ? ReadPath3(path, fh, o[0], o[1], o[2], want - stored, startRecord, skip)
                                  : ReadPath1(path, component, fh, o[0], want - stored, startRecord, skip);
-    if (n <= 0) break;
-    stored += n;
+    if (n > 0) stored += n;
+    if (n < expected) break;
+    position += static_cast<std::int64_t>(n) * (skip + 1) - len;
   }
   if (stored > 0) {
     const bool one = ch.m_iDataFormat == 1;

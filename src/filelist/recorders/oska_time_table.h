@@ -75,6 +75,9 @@ class CMTOskaTimeTable : public CMTOskaInportFile {
   int NumberOfSpans(int recorder) const;
   int NumberOfFiles() const { return static_cast<int>(m_units.size()); }
   int NumberOfFiles(int recorder) const;
+  // The files under the folder that Build passed over, each as "path:
+  // reason" (not a recorder file, no whole record, no sampling interval).
+  const std::vector<std::string>& SkippedFiles() const { return m_skipped; }
   // The header record of a span of a recorder (the first file's header with
   // the span's samples); false when the span does not exist.
   bool GetSpanHeader(int span, int recorder, COskaInfoHeaderEx& header) const;
@@ -113,10 +116,11 @@ class CMTOskaTimeTable : public CMTOskaInportFile {
   bool ComputeCell(int recorder, const CTimeGroup& span, std::int64_t start, std::int64_t end, CTimeGroup& cell) const;
 
   std::vector<SearchUnit> m_units;
-  std::vector<CSearchArray> m_lists;       // one per recorder
-  std::vector<CTimeGroupArray> m_spans;    // one per recorder
-  std::vector<CTimeGroupArray> m_cells;    // one column per recorder (chosen ones filled)
-  std::vector<char> m_chosen;              // 1 for the recorders of the current table
+  std::vector<CSearchArray> m_lists;     // one per recorder
+  std::vector<CTimeGroupArray> m_spans;  // one per recorder
+  std::vector<CTimeGroupArray> m_cells;  // one column per recorder (chosen ones filled)
+  std::vector<std::string> m_skipped;
+  std::vector<char> m_chosen;  // 1 for the recorders of the current table
   int m_nRowCapacity = 0;
   int m_nRows = 0;
 };
