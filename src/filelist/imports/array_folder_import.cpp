@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "core/dialogs/generic_dialogs.h"
 #include "filelist/group/file_group.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
@@ -139,7 +139,8 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
     center = nSites - 1;
   }
   if (nSites != 4 && nSites != 7 && nSites != 10)
-    platform::AfxMessageBox(platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
+    platform::AfxMessageBox(
+        platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
   if (nSites == 0) return 0;
 
   for (int i = 0; i < nSites; ++i) {
@@ -156,7 +157,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
         f.name = name;
         f.path = platform::JoinPath(subPath, name);
         ImportLog(log.get(), "%s %d %d %d %s %d %s\n", d::KindLabel(f.kind), i, s, static_cast<int>(site.files.size()),
-               name.c_str(), f.key, f.path.c_str());
+                  name.c_str(), f.key, f.path.c_str());
         site.files.push_back(f);
       }
     }

@@ -13,7 +13,7 @@ class CDlgNumberOfFFTSample : public platform::CDialog {
     IDC_DATA_LENGTH = 1108,
     IDC_SAMPLES = 1381,
     IDC_GROUP = 1690,
-    IDC_DIVIDING = 1680,     // "Block dividing"; 1681 "No block dividing"
+    IDC_DIVIDING = 1680,  // "Block dividing"; 1681 "No block dividing"
     IDC_NO_DIVIDING = 1681,
     IDC_SECONDS = 2001,         // "sec" after the data length
     IDC_CHOICE_SECONDS = 2010,  // "sec" after the eight durations (2010 .. 2017)
@@ -29,14 +29,14 @@ class CDlgNumberOfFFTSample : public platform::CDialog {
   // Shows the eight rows in block-dividing mode and hides them otherwise.
   void UpdateBlockControls();
 
-  int m_bShowLength = 0;        // 0 hides the two length lines
-  float m_fDataLength = 0.0f;   // s
+  int m_bShowLength = 0;       // 0 hides the two length lines
+  float m_fDataLength = 0.0f;  // s
   int m_nSamplesPerTrace = 0;
   float m_fDurations[kChoices] = {};  // s
   int m_iChoice = 2;
   std::string m_csCounts[kChoices];
-  int m_iBlockMode = 0;         // 0 block dividing, 1 no block dividing
-  int m_bShowBlockMode = 1;     // 0 hides the block-mode choice
+  int m_iBlockMode = 0;      // 0 block dividing, 1 no block dividing
+  int m_bShowBlockMode = 1;  // 0 hides the block-mode choice
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

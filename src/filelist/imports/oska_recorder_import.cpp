@@ -95,8 +95,9 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
                         set.pLongitude.data());
 
   if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
-    for (int t = 0; t < n; ++t) d::CosineTaperBandPass(rows[static_cast<std::size_t>(t)], headers[t].i_samples,
-                                                       headers[t].f_sampling, 0.1f, 1000.0f);
+    for (int t = 0; t < n; ++t)
+      d::CosineTaperBandPass(rows[static_cast<std::size_t>(t)], headers[t].i_samples, headers[t].f_sampling, 0.1f,
+                             1000.0f);
 
   platform::StdioFile log(std::fopen(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt").c_str(), "w"));
   int length = 0;
@@ -135,7 +136,8 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
     headers[k].i_receiver = 100 * k;
     headers[k].f_receiver = static_cast<float>(headers[k].i_receiver);
     const int r = set.nRecorders <= 1 ? 0 : (n == 3 * set.nRecorders ? k / 3 : k);
-    coordinates[static_cast<std::size_t>(k)].f_latitude = static_cast<float>(set.pLatitude[static_cast<std::size_t>(r)]);
+    coordinates[static_cast<std::size_t>(k)].f_latitude =
+        static_cast<float>(set.pLatitude[static_cast<std::size_t>(r)]);
     coordinates[static_cast<std::size_t>(k)].f_longitude =
         static_cast<float>(set.pLongitude[static_cast<std::size_t>(r)]);
   }

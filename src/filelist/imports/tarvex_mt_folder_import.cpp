@@ -83,8 +83,7 @@ std::vector<std::string> FolderFiles(const std::string& folder) {
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     struct stat st {};
-    if (name == "." || name == ".." || stat(platform::JoinPath(folder, name).c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
+    if (name == "." || name == ".." || stat(platform::JoinPath(folder, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       continue;
     names.push_back(name);
   }
@@ -117,10 +116,14 @@ struct RecordTraces {
 int ExpectedTraces(const std::string& path, UnitFile kind) {
   std::vector<CHeader> h(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   switch (kind) {
-    case UnitFile::Csv: return CLoggerFileReader().ReadCsvHeaders(path, h.data());
-    case UnitFile::LoggerText: return 3;
-    case UnitFile::Seg2: return CSeg2File().OpenSeg2Headers(path, h.data());
-    case UnitFile::Cdm: return 1;
+    case UnitFile::Csv:
+      return CLoggerFileReader().ReadCsvHeaders(path, h.data());
+    case UnitFile::LoggerText:
+      return 3;
+    case UnitFile::Seg2:
+      return CSeg2File().OpenSeg2Headers(path, h.data());
+    case UnitFile::Cdm:
+      return 1;
   }
   return 0;
 }
@@ -135,7 +138,9 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
   CLoggerStartTime start;
   try {
     switch (kind) {
-      case UnitFile::Csv: n = logger.ReadCsvFile(path, t.rows.Rows(), t.headers.data(), first); break;
+      case UnitFile::Csv:
+        n = logger.ReadCsvFile(path, t.rows.Rows(), t.headers.data(), first);
+        break;
       case UnitFile::LoggerText: {
         n = logger.ReadLoggerTextFile(path, t.rows.Rows(), t.headers.data(), first);
         // The recording start: from the channel reader, into a row of its own.
@@ -146,9 +151,8 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
         break;
       }
       case UnitFile::Seg2:
-        n = std::max(seg2.OpenSeg2FileWithCoordinates(path, t.rows.Rows(), t.headers.data(), first, 1,
-                                                      t.coordinates.data()),
-                     0);
+        n = std::max(
+            seg2.OpenSeg2FileWithCoordinates(path, t.rows.Rows(), t.headers.data(), first, 1, t.coordinates.data()), 0);
         break;
       case UnitFile::Cdm: {
         CHeader& h = t.headers[static_cast<std::size_t>(first)];
@@ -201,8 +205,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     kept.push_back(k);
   }
   if (kept.empty()) {
-    platform::AfxMessageBox(folder + (merrow ? "\n\nNo Merrow files (.cdm) were found."
-                                             : "\n\nNo Tarvex-MT files were found."));
+    platform::AfxMessageBox(folder +
+                            (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
   std::vector<int> units, records;
@@ -254,8 +258,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     for (std::size_t ui = 0; ui < units.size(); ++ui) {
       const Kept* k = table[{record, units[ui]}];
       const int before = traces.count;
-      const int got = ReadUnitFile(platform::JoinPath(folder, k->name), k->kind, static_cast<int>(ui), maxSamples,
-                                   traces);
+      const int got =
+          ReadUnitFile(platform::JoinPath(folder, k->name), k->kind, static_cast<int>(ui), maxSamples, traces);
       ImportLog(log.get(), "n0=%d %s %d\n", before, k->name.c_str(), got);
       textFiles = textFiles || k->kind == UnitFile::Csv || k->kind == UnitFile::LoggerText;
     }
@@ -265,8 +269,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     }
     float** rows = traces.rows.Rows();
     CHeader* headers = traces.headers.data();
-    if (!merrow && textFiles &&
-        platform::AfxMessageBox("Apply time shift ?", platform::MB_YESNO) == platform::IDYES) {
+    if (!merrow && textFiles && platform::AfxMessageBox("Apply time shift ?", platform::MB_YESNO) == platform::IDYES) {
       const bool known = std::all_of(traces.starts.begin(), traces.starts.end(),
                                      [](const CLoggerStartTime& s) { return s.b_read == 1; });
       if (known)
@@ -284,7 +287,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     }
     const int maxBlocks = (n / block) * 2 - 1;
     ImportLog(log.get(), "Datalength=%d nfft=%d ns=%d nSeparation=%d # of traces=%d \n", samples0, block, maxBlocks,
-        block / 2, traces.count);
+              block / 2, traces.count);
     std::vector<int> starts;
     if (merrow) {
       const int step = std::max(block / 2, 1);
@@ -309,8 +312,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
       int written = 0;
       if (merrow) {
         name = platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k));
-        written = writer.WriteSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(), traces.count, 4,
-                                       1.0f);
+        written =
+            writer.WriteSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(), traces.count, 4, 1.0f);
       } else {
         ImportLog(log.get(), "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
         name = platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k));

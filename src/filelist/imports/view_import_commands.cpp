@@ -1,6 +1,8 @@
 // The view's commands that import recorder folders and long recordings as
 // a new file list, and the completion they share.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/document.h"
 #include "app/globals.h"
@@ -12,7 +14,9 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "filelist/imports/import_command_ids.h"
+#include "filelist/imports/recorder_imports.h"
 #include "platform/command.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
@@ -63,10 +67,37 @@ int CMarlock95View::MakeMerrowFileList(int showDialogs) {
 
 int CMarlock95View::MakeArrayFileList(int showDialogs) {
   CMarlock95Doc* doc = GetDocument();
-  const int made = g_FileGroup.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
+  const int made =
+      g_FileGroup.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
   const int shown = ShowImportedFileList(made, showDialogs);
   if (shown > 0) m_iDataKindValue = 3;
   return shown;
+}
+
+namespace view_import_commands_detail {
+
+// The Ombrel recording to import; empty when cancelled.
+std::string AskOmbrelCsvFile() {
+  platform::FileDialogSpec spec;
+  spec.title = "Ombrel's file(*.csv)";
+  spec.filter = "Ombrel's file(*.csv)|*.csv||";
+  spec.defaultExtension = "csv";
+  spec.initialFolder = platform::CurrentFolder();
+  const std::optional<std::string> path = platform::GetUi().GetOpenFileName(spec);
+  return path ? *path : std::string();
+}
+
+}  // namespace view_import_commands_detail
+
+int CMarlock95View::MakeOmbrelFileList(int showDialogs) {
+  const std::string path = view_import_commands_detail::AskOmbrelCsvFile();
+  if (path.empty()) return 0;
+  return ShowImportedFileList(g_FileGroup.ImportOmbrelCsvBlocks(path), showDialogs);
+}
+
+int CMarlock95View::MakeOmbrelMinuteFiles() {
+  const std::string path = view_import_commands_detail::AskOmbrelCsvFile();
+  return path.empty() ? 0 : ConvertOmbrelCsvToMinuteFiles(path);
 }
 
 void CMarlock95View::RegisterRecorderImportCommands() {
@@ -74,4 +105,6 @@ void CMarlock95View::RegisterRecorderImportCommands() {
   c.On(ID_MAKE_TARVEX_MT_FILE_LIST, [this] { MakeTarvexMtFileList(1); });
   c.On(ID_MAKE_MERROW_FILE_LIST, [this] { MakeMerrowFileList(1); });
   c.On(ID_MAKE_ARRAY_FILE_LIST, [this] { MakeArrayFileList(1); });
+  c.On(ID_MAKE_OMBREL_FILE_LIST, [this] { MakeOmbrelFileList(1); });
+  c.On(ID_MAKE_OMBREL_MINUTE_FILES, [this] { MakeOmbrelMinuteFiles(); });
 }

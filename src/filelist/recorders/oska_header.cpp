@@ -112,9 +112,12 @@ int ParseCoordinate(const char* field, double* value) {
   if (!field || !value) return 0;
   const char letter = field[0];
   int degreeDigits = 0;
-  if (letter == 'N' || letter == 'S') degreeDigits = 2;
-  else if (letter == 'E' || letter == 'W') degreeDigits = 3;
-  else return 0;
+  if (letter == 'N' || letter == 'S')
+    degreeDigits = 2;
+  else if (letter == 'E' || letter == 'W')
+    degreeDigits = 3;
+  else
+    return 0;
   char degrees[4] = {};
   char minutes[9] = {};
   // Fixed positions; each part ends early at a NUL byte, as a C string does.

@@ -33,13 +33,13 @@ class COskaInfoHeader {
   COskaInfoHeader& operator=(const COskaInfoHeader&) = default;
   virtual ~COskaInfoHeader() = default;
 
-  int m_nDataLength = 0;           // number of samples
-  std::int64_t m_tStartTime = 0;   // start, seconds since 1970
-  int m_iSamplingCode = 0;         // sample-interval code
-  int m_iStartMilliseconds = 0;    // milliseconds to add to the start time
-  int m_iADGain = 0;               // gain of the channel this record describes
-  double m_dLatitude = 0.0;        // degrees, south negative
-  double m_dLongitude = 0.0;       // degrees, west negative
+  int m_nDataLength = 0;          // number of samples
+  std::int64_t m_tStartTime = 0;  // start, seconds since 1970
+  int m_iSamplingCode = 0;        // sample-interval code
+  int m_iStartMilliseconds = 0;   // milliseconds to add to the start time
+  int m_iADGain = 0;              // gain of the channel this record describes
+  double m_dLatitude = 0.0;       // degrees, south negative
+  double m_dLongitude = 0.0;      // degrees, west negative
   int m_iFullScaleFlag = 0;
   int m_iHeaderNumber = 5000;
   int m_iBits = 32;

@@ -15,8 +15,7 @@ struct Channel {
 
 inline std::int32_t LoadI32(const unsigned char* p) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) |
-                                   (static_cast<std::uint32_t>(p[3]) << 24));
+                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 // Walks the records that `read` delivers in blocks, taking one record and
@@ -46,8 +45,8 @@ int DecodeRecords(Read read, int recordSize, std::int64_t recordsLeft, int maxSa
       passed = 0;
       for (int c = 0; c < nChannels; ++c)
         if (channels[c].out)
-          channels[c].out[stored] = static_cast<float>(static_cast<double>(LoadI32(p + channels[c].offset)) *
-                                                       channels[c].factor);
+          channels[c].out[stored] =
+              static_cast<float>(static_cast<double>(LoadI32(p + channels[c].offset)) * channels[c].factor);
       ++stored;
     }
     if (got < static_cast<std::size_t>(want) * static_cast<std::size_t>(recordSize)) break;
@@ -73,10 +72,14 @@ int ThreeChannels(const COskaInfoHeaderEx& h, float* x, float* y, float* z, Chan
 Channel OneChannel(const COskaInfoHeaderEx& h, int component, float* out) {
   if (h.m_iDataFormat == 1) return {out, 0, CMTOskaInportFile::ChannelFactor(h, h.m_iGainZ)};
   switch (component) {
-    case 1: return {out, 0, CMTOskaInportFile::ChannelFactor(h, h.m_iGainX)};
-    case 2: return {out, 4, CMTOskaInportFile::ChannelFactor(h, h.m_iGainY)};
-    case 3: return {out, 8, CMTOskaInportFile::ChannelFactor(h, h.m_iGainZ)};
-    default: return {out, 0, CMTOskaInportFile::ChannelFactor(h, h.m_iGainZ)};
+    case 1:
+      return {out, 0, CMTOskaInportFile::ChannelFactor(h, h.m_iGainX)};
+    case 2:
+      return {out, 4, CMTOskaInportFile::ChannelFactor(h, h.m_iGainY)};
+    case 3:
+      return {out, 8, CMTOskaInportFile::ChannelFactor(h, h.m_iGainZ)};
+    default:
+      return {out, 0, CMTOskaInportFile::ChannelFactor(h, h.m_iGainZ)};
   }
 }
 
@@ -129,16 +132,16 @@ int CMTOskaInportFile::ReadSamples3(platform::CFile& file, const COskaInfoHeader
   return d::ReadChannels(file, header, maxSamples, startRecord, skip, channels, n);
 }
 
-int CMTOskaInportFile::ReadSamples1(platform::CFile& file, int component, const COskaInfoHeaderEx& header,
-                                    float* out, int maxSamples, int startRecord, int skip) {
+int CMTOskaInportFile::ReadSamples1(platform::CFile& file, int component, const COskaInfoHeaderEx& header, float* out,
+                                    int maxSamples, int startRecord, int skip) {
   namespace d = oska_import_file_detail;
   const d::Channel channel = d::OneChannel(header, component, out);
   return d::ReadChannels(file, header, maxSamples, startRecord, skip, &channel, 1);
 }
 
-int CMTOskaInportFile::ReadFileAsChannels(const std::string& path, COskaInfoHeader& hx, float* x,
-                                          COskaInfoHeader& hy, float* y, COskaInfoHeader& hz, float* z,
-                                          int maxSamples, int startRecord, int skip, int* format) {
+int CMTOskaInportFile::ReadFileAsChannels(const std::string& path, COskaInfoHeader& hx, float* x, COskaInfoHeader& hy,
+                                          float* y, COskaInfoHeader& hz, float* z, int maxSamples, int startRecord,
+                                          int skip, int* format) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return 0;
   COskaInfoHeaderEx header;
@@ -180,8 +183,8 @@ int CMTOskaInportFile::ReadPath1(const std::string& path, int component, COskaIn
   return n;
 }
 
-int CMTOskaInportFile::ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x,
-                                      float* y, float* z, int maxSamples, int startRecord, int skip) {
+int CMTOskaInportFile::ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x, float* y,
+                                      float* z, int maxSamples, int startRecord, int skip) {
   namespace d = oska_import_file_detail;
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!bytes || size < static_cast<std::size_t>(kOskaHeaderSize)) return 0;

@@ -36,13 +36,13 @@ class CMTOskaInportFile {
   // Up to maxSamples samples of the three channels into x, y and z from
   // startRecord on (see above); a one-channel file gives its channel in all
   // three, with the Z gain. Returns the samples stored.
-  int ReadSamples3(platform::CFile& file, const COskaInfoHeaderEx& header, float* x, float* y, float* z,
-                   int maxSamples, int startRecord, int skip);
+  int ReadSamples3(platform::CFile& file, const COskaInfoHeaderEx& header, float* x, float* y, float* z, int maxSamples,
+                   int startRecord, int skip);
   // One channel: component 1 X with the X gain, 2 Y, 3 Z, any other value
   // record offset 0 with the Z gain; a one-channel file always gives its
   // channel with the Z gain.
-  int ReadSamples1(platform::CFile& file, int component, const COskaInfoHeaderEx& header, float* out,
-                   int maxSamples, int startRecord, int skip);
+  int ReadSamples1(platform::CFile& file, int component, const COskaInfoHeaderEx& header, float* out, int maxSamples,
+                   int startRecord, int skip);
 
   // Opens, parses and reads with ReadSamples3; the base members of the
   // parsed header go to the three channel records with m_iADGain the gain
@@ -64,6 +64,6 @@ class CMTOskaInportFile {
 
   // The same readers over bytes in memory (fuzzing, tests): header and
   // three channels; returns the samples stored, 0 when not a recorder file.
-  static int ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x, float* y,
-                            float* z, int maxSamples, int startRecord, int skip);
+  static int ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x, float* y, float* z,
+                            int maxSamples, int startRecord, int skip);
 };

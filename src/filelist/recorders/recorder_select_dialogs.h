@@ -11,9 +11,9 @@ class CDlgSelectMTOska : public platform::CDialog {
  public:
   enum {
     IDD = 350,
-    IDC_ALL = 1651,       // radios 1651 (all) and 1652 .. 1663 (recorders 1 to 12)
-    IDC_NAME = 1432,      // read-only names 1432 .. 1443
-    IDC_COMPONENT = 1504, // radios 1504 (all three) .. 1507 (Z)
+    IDC_ALL = 1651,        // radios 1651 (all) and 1652 .. 1663 (recorders 1 to 12)
+    IDC_NAME = 1432,       // read-only names 1432 .. 1443
+    IDC_COMPONENT = 1504,  // radios 1504 (all three) .. 1507 (Z)
     IDC_COMPONENT_GROUP = 1508,
     IDC_SAVE_TEXT = 1678,
   };
@@ -23,10 +23,10 @@ class CDlgSelectMTOska : public platform::CDialog {
   void OnControlChanged(int id) override;
 
   int m_nRecorders = 0;
-  int m_iSelect = 0;        // 0 all recorders, k the k-th recorder (1 to 12)
-  int m_iDataFormat = 3;    // of the listed recorders (1: one channel)
+  int m_iSelect = 0;      // 0 all recorders, k the k-th recorder (1 to 12)
+  int m_iDataFormat = 3;  // of the listed recorders (1: one channel)
   std::string m_csNames[kSlots];
-  int m_iComponent = 3;     // 0 all, 1 X, 2 Y, 3 Z
+  int m_iComponent = 3;  // 0 all, 1 X, 2 Y, 3 Z
   int m_bSaveToText = 0;
 
   // Hides or shows the component choice for the selection; with all

@@ -72,20 +72,19 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
   const int traces = whole.m_iDataFormat == 1 ? 1 : 3;
   if (first < 0 || first + traces > maxTraces || maxSamples < 1) {
     if (message == 1)
-      platform::AfxMessageBox(platform::Format("%s\n\nThe %d traces of this recorder file do not fit in memory.",
-                                               path.c_str(), traces));
+      platform::AfxMessageBox(
+          platform::Format("%s\n\nThe %d traces of this recorder file do not fit in memory.", path.c_str(), traces));
     return 0;
   }
   COskaInfoHeader channel[3];
   float* out[3] = {rows[first], traces == 3 ? rows[first + 1] : nullptr, traces == 3 ? rows[first + 2] : nullptr};
   int format = 0;
-  const int n = reader.ReadFileAsChannels(path, channel[0], out[0], channel[1], out[1], channel[2], out[2],
-                                          maxSamples, 0, 0, &format);
+  const int n = reader.ReadFileAsChannels(path, channel[0], out[0], channel[1], out[1], channel[2], out[2], maxSamples,
+                                          0, 0, &format);
   if (format != whole.m_iDataFormat) return 0;  // the file changed between the two reads
   g_tRecordStart = channel[0].m_tStartTime;
   if (n < 1) {
-    if (message == 1)
-      platform::AfxMessageBox(path + "\n\nThe recorder file holds no samples.");
+    if (message == 1) platform::AfxMessageBox(path + "\n\nThe recorder file holds no samples.");
     return 0;
   }
   if (message == 1 && n == maxSamples && whole.m_nDataLength > maxSamples)

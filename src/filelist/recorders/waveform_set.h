@@ -41,8 +41,7 @@ class CWaveformSet {
   // message is 1). Stores the file's start time as the last recorder start
   // time. With removeTrend 1 each trace loses its mean and then its linear
   // trend; the manual gain table of the program's folder is applied.
-  int ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend,
-                   int message);
+  int ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend, int message);
   // The same within an explicit capacity of the caller's arrays.
   int ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend, int message,
                    int maxTraces, int maxSamples);
