@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "acquisition/oska_link/oska_link_command_ids.h"
 #include "filelist/imports/import_command_ids.h"
 
 using platform::MenuItem;
@@ -16,6 +17,7 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   list.AddCommand("Show file list(&G)\t Ctrl+G", ID_SHOW_FILE_LIST);
   list.AddCommand("Save file list(text)", ID_SAVE_FILE_LIST_TEXT);
   list.AddCommand("Save file list(tabular form)", ID_SAVE_FILE_LIST_TABULAR);
+  list.PopupNamed("Tarvex-MT(Oska)").AddCommand("Launch MT-oska controller", ID_LAUNCH_OSKA_CONTROLLER);
 
   MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
   MenuItem& target = group ? *group : list;
@@ -35,6 +37,8 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   surface.AddCommand("Open Tarvex-MT files and make file list", ID_MAKE_TARVEX_MT_FILE_LIST);
   surface.AddCommand("Open Merrow files(.cdm) and make file list", ID_MAKE_MERROW_FILE_LIST);
   surface.AddCommand("Open Win format, SEG2 and MT(Oska) files and make file list for MAM", ID_MAKE_ARRAY_FILE_LIST);
+  surface.AddCommand("Open Ombrel's csv file and make file list", ID_MAKE_OMBREL_FILE_LIST);
+  surface.AddCommand("Open Ombrel's csv file and make 1 minute files", ID_MAKE_OMBREL_MINUTE_FILES);
 }
 
 void AddFileListToolbarButtons(platform::ToolbarResource& toolbar) {
