@@ -205,18 +205,18 @@ class RecordWalkTest : public RecorderFileTest {
     s.gainZ = 0;
     ASSERT_TRUE(WriteOskaFile(path, s));
   }
-  static constexpr int kRecords = 1200;  // 2.4 blocks of 506 records
+  static constexpr int kRecords = 40000;  // 2.4 of the reader's blocks
   const std::string path = home.Path("walk.mtn");
 };
 
 TEST_F(RecordWalkTest, SkipCountsAcrossBlocks) {
   const struct {
     int start, skip, max, stored, firstRaw, step;
-  } cases[] = {{0, 0, 5000, 1200, 0, 1},    {0, 1, 5000, 600, 0, 2},   {1, 1, 5000, 600, 1, 2},
-               {10, 2, 100, 100, 10, 3},    {1199, 0, 10, 1, 1199, 1}, {1200, 0, 10, 0, 0, 1},
-               {505, 4, 5000, 139, 505, 5}, {0, 0, 0, 0, 0, 1}};
+  } cases[] = {{0, 0, 50000, 40000, 0, 1}, {100, 0, 20000, 20000, 100, 1},    {0, 1, 50000, 20000, 0, 2},
+               {1, 1, 50000, 20000, 1, 2}, {10, 2, 100, 100, 10, 3},          {39999, 0, 10, 1, 39999, 1},
+               {40000, 0, 10, 0, 0, 1},    {16383, 4, 50000, 4724, 16383, 5}, {0, 0, 0, 0, 0, 1}};
   for (const auto& c : cases) {
-    std::vector<float> x(1300, -9.0f), y = x, z = x;
+    std::vector<float> x(50001, -9.0f), y = x, z = x;
     platform::CFile file;
     ASSERT_TRUE(file.Open(path, platform::CFile::modeRead));
     COskaInfoHeaderEx h;

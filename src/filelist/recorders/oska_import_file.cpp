@@ -1,7 +1,12 @@
 #include "filelist/recorders/oska_import_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/file.h"
 
@@ -13,43 +18,118 @@ struct Channel {
   double factor;  // s / g
 };
 
-inline std::int32_t LoadI32(const unsigned char* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+// Byte order of the samples: little-endian words, taken as they are on a
+// little-endian machine and turned around on any other.
+void ToHostOrder(std::int32_t* words, std::size_t n) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto u = static_cast<std::uint32_t>(words[i]);
+      words[i] = static_cast<std::int32_t>((u >> 24) | ((u >> 8) & 0xFF00u) | ((u << 8) & 0xFF0000u) | (u << 24));
+    }
+  }
 }
 
-// Walks the records that `read` delivers in blocks, taking one record and
-// passing over `skip`, until maxSamples are stored or the records end.
-// read(buffer, bytes) returns the bytes delivered. recordsLeft bounds the
-// records read (the data end of the header).
+// One channel of `records` whole records (wordsPerRecord words each) into
+// out[0 ...]: raw x factor, computed in double precision, as floats.
+void ConvertChannel(const std::int32_t* words, int wordsPerRecord, int records, const Channel& c, float* out) {
+  const std::int32_t* w = words + c.offset / 4;
+  const double f = c.factor;
+  if (wordsPerRecord == 4) {
+    for (int r = 0; r < records; ++r) out[r] = static_cast<float>(static_cast<double>(w[4 * r]) * f);
+  } else {
+    for (int r = 0; r < records; ++r) out[r] = static_cast<float>(static_cast<double>(w[2 * r]) * f);
+  }
+}
+
+// X, Y and Z of `records` three-channel records in one pass (four records
+// at a time with SSE2: the same double-precision products, rounded to float).
+void ConvertThree(const std::int32_t* w, int records, const Channel* c, int at) {
+  float* x = c[0].out + at;
+  float* y = c[1].out + at;
+  float* z = c[2].out + at;
+  const double fx = c[0].factor, fy = c[1].factor, fz = c[2].factor;
+  int r = 0;
+#if defined(__SSE2__)
+  const __m128d vx = _mm_set1_pd(fx), vy = _mm_set1_pd(fy), vz = _mm_set1_pd(fz);
+  // Four int32 of one channel: two double halves, scaled, back as four floats.
+  auto scale = [](__m128i v, __m128d f) {
+    const __m128 lo = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(v), f));
+    const __m128 hi = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(v, 0xEE)), f));
+    return _mm_movelh_ps(lo, hi);
+  };
+  for (; r + 4 <= records; r += 4, w += 16) {
+    // Records a, b, c, d of (x, y, z, unused): transpose to channels.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4));
+    const __m128i cc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 12));
+    const __m128i ab0 = _mm_unpacklo_epi32(a, b);   // xa xb ya yb
+    const __m128i ab1 = _mm_unpackhi_epi32(a, b);   // za zb .. ..
+    const __m128i cd0 = _mm_unpacklo_epi32(cc, d);  // xc xd yc yd
+    const __m128i cd1 = _mm_unpackhi_epi32(cc, d);  // zc zd .. ..
+    _mm_storeu_ps(x + r, scale(_mm_unpacklo_epi64(ab0, cd0), vx));
+    _mm_storeu_ps(y + r, scale(_mm_unpackhi_epi64(ab0, cd0), vy));
+    _mm_storeu_ps(z + r, scale(_mm_unpacklo_epi64(ab1, cd1), vz));
+  }
+#endif
+  for (; r < records; ++r, w += 4) {
+    x[r] = static_cast<float>(static_cast<double>(w[0]) * fx);
+    y[r] = static_cast<float>(static_cast<double>(w[1]) * fy);
+    z[r] = static_cast<float>(static_cast<double>(w[2]) * fz);
+  }
+}
+
+// Walks the records that `read` delivers in blocks of whole records, taking
+// one record and passing over `skip`, until maxSamples are stored or the
+// records end. read(buffer, bytes) returns the bytes delivered. recordsLeft
+// bounds the records read (the data end of the header).
 template <typename Read>
 int DecodeRecords(Read read, int recordSize, std::int64_t recordsLeft, int maxSamples, int skip,
                   const Channel* channels, int nChannels) {
-  unsigned char block[CMTOskaInportFile::kBlockBytes];
-  const int recordsPerBlock = CMTOskaInportFile::kBlockBytes / recordSize;
+  const int wordsPerRecord = recordSize / 4;
   if (skip < 0) skip = 0;
+  // A block holds no more records than the read can use.
+  std::int64_t recordsPerBlock = std::min<std::int64_t>(CMTOskaInportFile::kReadBytes / recordSize, recordsLeft);
+  if (skip == 0) recordsPerBlock = std::min<std::int64_t>(recordsPerBlock, maxSamples);
+  if (recordsPerBlock < 1) return 0;
+  std::vector<std::int32_t> block(static_cast<std::size_t>(recordsPerBlock) * static_cast<std::size_t>(wordsPerRecord));
   int stored = 0;
   int passed = skip;  // the first record is taken
   while (stored < maxSamples && recordsLeft > 0) {
-    const int want = static_cast<int>(std::min<std::int64_t>(recordsPerBlock, recordsLeft));
-    const std::size_t got = read(block, static_cast<std::size_t>(want) * static_cast<std::size_t>(recordSize));
+    std::int64_t want = std::min<std::int64_t>(recordsPerBlock, recordsLeft);
+    // Without a skip, never more records than samples still wanted.
+    if (skip == 0) want = std::min<std::int64_t>(want, maxSamples - stored);
+    const std::size_t bytes = static_cast<std::size_t>(want) * static_cast<std::size_t>(recordSize);
+    const std::size_t got = read(block.data(), bytes);
     const int records = static_cast<int>(got / static_cast<std::size_t>(recordSize));
     if (records < 1) break;
     recordsLeft -= records;
-    const unsigned char* p = block;
-    for (int r = 0; r < records && stored < maxSamples; ++r, p += recordSize) {
-      if (passed < skip) {
-        ++passed;
-        continue;
+    ToHostOrder(block.data(), static_cast<std::size_t>(records) * static_cast<std::size_t>(wordsPerRecord));
+    if (skip == 0) {
+      const int take = std::min(records, maxSamples - stored);
+      if (nChannels == 3 && wordsPerRecord == 4 && channels[0].out && channels[1].out && channels[2].out &&
+          channels[0].offset == 0 && channels[1].offset == 4 && channels[2].offset == 8) {
+        ConvertThree(block.data(), take, channels, stored);
+      } else {
+        for (int c = 0; c < nChannels; ++c)
+          if (channels[c].out)
+            ConvertChannel(block.data(), wordsPerRecord, take, channels[c], channels[c].out + stored);
       }
-      passed = 0;
-      for (int c = 0; c < nChannels; ++c)
-        if (channels[c].out)
-          channels[c].out[stored] =
-              static_cast<float>(static_cast<double>(LoadI32(p + channels[c].offset)) * channels[c].factor);
-      ++stored;
+      stored += take;
+    } else {
+      const std::int32_t* w = block.data();
+      for (int r = 0; r < records && stored < maxSamples; ++r, w += wordsPerRecord) {
+        if (passed < skip) {
+          ++passed;
+          continue;
+        }
+        passed = 0;
+        for (int c = 0; c < nChannels; ++c)
+          if (channels[c].out) ConvertChannel(w, wordsPerRecord, 1, channels[c], channels[c].out + stored);
+        ++stored;
+      }
     }
-    if (got < static_cast<std::size_t>(want) * static_cast<std::size_t>(recordSize)) break;
+    if (got < bytes) break;
   }
   return stored;
 }
@@ -90,7 +170,7 @@ int ReadChannels(platform::CFile& file, const COskaInfoHeaderEx& h, int maxSampl
   const int recordSize = OskaRecordSize(h.m_iDataFormat);
   try {
     file.Seek(kOskaHeaderSize + static_cast<std::int64_t>(recordSize) * startRecord, platform::CFile::begin);
-    return DecodeRecords([&](unsigned char* buffer, std::size_t n) { return file.Read(buffer, n); }, recordSize,
+    return DecodeRecords([&](void* buffer, std::size_t n) { return file.Read(buffer, n); }, recordSize,
                          h.m_nDataLength - startRecord, maxSamples, skip, channels, nChannels);
   } catch (const platform::CFileException&) {
     return 0;
@@ -198,9 +278,9 @@ int CMTOskaInportFile::ReadFromMemory(const void* data, std::size_t size, COskaI
   d::Channel channels[3];
   const int n = d::ThreeChannels(parsed, x, y, z, channels);
   return d::DecodeRecords(
-      [&](unsigned char* buffer, std::size_t want) {
+      [&](void* buffer, std::size_t want) {
         const std::size_t got = position < size ? std::min(want, size - position) : 0;
-        std::memcpy(buffer, bytes + position, got);
+        if (got > 0) std::memcpy(buffer, bytes + position, got);
         position += got;
         return got;
       },

@@ -4,7 +4,7 @@
 // header or lacks the magic gives no header and no samples (result 0).
 //
 // Samples are read from a start record on, taking one record and passing
-// over `skip` records, repeatedly, in blocks of 8096 bytes; only whole
+// over `skip` records, repeatedly, in blocks of whole records; only whole
 // records are read, and never more records than the header's sample count
 // (the file's whole records, one minute for a short 10 ms file). Each value
 // is raw x (s / g) computed in double precision and stored as a float.
@@ -22,7 +22,8 @@ class CMTOskaInportFile {
   CMTOskaInportFile() = default;
   virtual ~CMTOskaInportFile() = default;
 
-  static constexpr int kBlockBytes = 8096;
+  // Bytes read at a time: whole records of either size (256 KiB).
+  static constexpr int kReadBytes = 1 << 18;
 
   // Reads the 512 header bytes at the file's current position; 0 when
   // fewer come or the magic differs (the header is then left partly filled
