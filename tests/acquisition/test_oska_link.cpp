@@ -127,7 +127,7 @@ TEST_F(OskaLinkTest, PathTexts) {
   EXPECT_EQ(replaced, 1);
   WritePath(std::u16string(260, u'a'));  // not terminated within its field
   EXPECT_EQ(share.GetPath(path, &replaced), 0);
-  EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("/a/\xE5\x9C\xB0"), nullptr), "/a/\xE5\x9C\xB0");
+  EXPECT_EQ(Utf8ToUtf16("/a/\xE5\x9C\xB0\xF0\x9F\x8C\x8B"), std::u16string(u"/a/\u5730\U0001F30B"));
 }
 
 // A folder handed over is imported only when it is a readable folder and

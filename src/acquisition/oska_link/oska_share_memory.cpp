@@ -8,51 +8,6 @@
 #include "platform/process.h"
 #include "platform/text.h"
 
-namespace oska_share_memory_detail {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-}  // namespace oska_share_memory_detail
-
-std::string Utf16ToUtf8(const std::u16string& units, bool* replaced) {
-  namespace d = oska_share_memory_detail;
-  std::string out;
-  bool bad = false;
-  for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
-    const char16_t u = units[i];
-    if (d::IsHighSurrogate(u) && i + 1 < units.size() && d::IsLowSurrogate(units[i + 1])) {
-      d::AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-      ++i;
-    } else if (d::IsHighSurrogate(u) || d::IsLowSurrogate(u)) {
-      d::AppendUtf8(out, 0xFFFD);
-      bad = true;
-    } else {
-      d::AppendUtf8(out, u);
-    }
-  }
-  if (replaced) *replaced = bad;
-  return out;
-}
-
 std::u16string Utf8ToUtf16(const std::string& text) {
   std::u16string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -164,20 +119,14 @@ int CTPInfoShareMemoryTypeMarlock::GetPath(std::string& path, int* replaced) {
     platform::NamedMutexLock lock(*m_hMutex);
     if (!m_hMapping.Read(kOskaPathOffset, bytes, sizeof bytes, false)) return 0;
   }
-  std::u16string units;
-  bool terminated = false;
-  for (int i = 0; i < kOskaPathChars; ++i) {
-    const char16_t u = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (u == 0) {
-      terminated = true;
-      break;
-    }
-    units.push_back(u);
-  }
-  // A path that runs to the end of its field may have been cut: not used.
-  if (!terminated) return 0;
+  // The path ends at its NUL; one that runs to the end of its field may
+  // have been cut: not used.
+  std::size_t units = 0;
+  while (units < static_cast<std::size_t>(kOskaPathChars) && (bytes[2 * units] != 0 || bytes[2 * units + 1] != 0))
+    ++units;
+  if (units == static_cast<std::size_t>(kOskaPathChars)) return 0;
   bool bad = false;
-  path = Utf16ToUtf8(units, &bad);
+  path = platform::Utf16LeToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), 2 * units), &bad);
   if (replaced) *replaced = bad ? 1 : 0;
   return 1;
 }

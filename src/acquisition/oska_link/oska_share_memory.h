@@ -108,8 +108,5 @@ class COskaSoftCtrl {
 // it could not be started, else 1.
 int RunController(COskaSoftCtrl& controller, const std::string& folder);
 
-// UTF-16 units (up to the first NUL) as UTF-8; *replaced becomes true when
-// an unpaired surrogate had to be replaced.
-std::string Utf16ToUtf8(const std::u16string& units, bool* replaced);
 // UTF-8 text as UTF-16 units (invalid bytes become U+FFFD).
 std::u16string Utf8ToUtf16(const std::string& text);
