@@ -386,10 +386,16 @@ TEST_F(RecorderImportTest, UnitFolderBlocks) {
       ASSERT_TRUE(
           filelist_test::WriteShot(platform::JoinPath(folder, platform::Format("%s%02d_0000.dat", letter, unit)), 0,
                                    {100 * unit}, {static_cast<float>(unit)}, 1000));
+  CFileGroup& g = g_FileGroup;
+  // Cancelling the block length of the first record number makes no list and no block file.
+  ui().QueueFolder(folder);
+  ui().QueueDialog(CDlgNumberOfFFTSample::IDD, platform::IDCANCEL);
+  EXPECT_EQ(g.ImportTarvexMtFolder(), 0);
+  EXPECT_EQ(g.nFiles, 0);
+  EXPECT_FALSE(std::filesystem::exists(platform::JoinPath(folder, "TarvexMT_0077000.sg2")));
   ui().QueueFolder(folder);
   ui().QueueDialog(recorder_test::Response(CDlgNumberOfFFTSample::IDD, {{CDlgNumberOfFFTSample::IDC_DIVIDING, 1},
                                                                         {CDlgNumberOfFFTSample::kChoiceIds[6], 1}}));
-  CFileGroup& g = g_FileGroup;
   ASSERT_GT(g.ImportTarvexMtFolder(), 0);
   ASSERT_EQ(g.nFiles, 6);
   const int ids[] = {77000, 77001, 77002, 109000, 109001, 109002};
