@@ -15,6 +15,7 @@
 #include "core/utilities.h"
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
+#include "filelist/recorders/waveform_set.h"
 #include "formats/recorders/accelerometer_log.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/recorders/logger_file_reader.h"
@@ -83,9 +84,9 @@ bool StartsLikeSeg2(CFile& file) {
   return ok;
 }
 
-// Every file type but the microtremor recorder's files (which belong to the
-// file lists) has its reader.
-bool HasReader(int code) { return code >= 0 && code <= 20 && code != 16; }
+// Every file type has its reader (the microtremor recorder's files are
+// read by the file lists' recorder reader).
+bool HasReader(int code) { return code >= 0 && code <= 20; }
 
 
 // The readers of the types other than SEG-2, in the document's order. Each
@@ -286,6 +287,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::string note;
   int n = 0;
   CSeg2File seg2;  // its peaks of the traces read go to the view
+  CWaveformSet oska;
   if (type == 0) {
     try {
       seg2.m_bFindPeaks = true;
@@ -302,6 +304,9 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
         g_dReceiverLongitude = last.f_longitude;
       }
     }
+  } else if (type == 16) {
+    file.Close();
+    n = oska.ReadOskaFile(path, s.ppData, headers.data(), index, bMtoskaRemoveDcAndTrend, 1);
   } else {
     n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
@@ -334,6 +339,19 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr);
   }
   if (!installed) return refuse();
+  // A recorder file carries the recorder's position; its distances are
+  // drawn in km and its amplitudes are in Gal.
+  m_bOskaRecord = type == 16 ? 1 : 0;
+  if (type == 16) {
+    if (!oska.pLatitude.empty()) {
+      g_bReceiverLocationKnown = 1;
+      g_dReceiverLatitude = oska.pLatitude[0];
+      g_dReceiverLongitude = oska.pLongitude[0];
+    }
+    g_bLongUnits = 1;
+    if (m_pView) m_pView->iAxisLabelMode = 1;
+    parameter.cs_amplitude_unit = "Gal";
+  }
   load.Commit();
   if (m_pView) m_pView->Invalidate();
   return true;

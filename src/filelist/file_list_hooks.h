@@ -57,6 +57,10 @@ struct CFileListHooks {
   // Microtremor array: runs the array geometry set-up for the traces in
   // memory; false when it did not succeed.
   std::function<bool(CMarlock95View&)> setUpArrayGeometry;
+  // Acquisition: a microtremor recorder folder was imported and its first
+  // file shown in the microtremor start-up mode (the current field
+  // procedure's counter becomes at least 1).
+  std::function<void()> recorderFolderShown;
 };
 
 extern CFileListHooks g_FileListHooks;

@@ -16,6 +16,9 @@ std::string FormatV(const char* fmt, va_list args);
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
+// UTF-16LE code units (bytes, two per unit) as UTF-8. An unpaired surrogate becomes '?' and sets *replaced.
+std::string Utf16LeToUtf8(std::string_view bytes, bool* replaced = nullptr);
+
 // Sets LC_NUMERIC to "C" so that scanf/printf/strtod use '.' decimals.
 void UseCNumericLocale();
 

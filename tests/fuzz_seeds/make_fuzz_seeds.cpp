@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
   WriteBytes(out / "mtd" / "two_channels.mtd",
              fixtures::MtdFile(2, "    256", "  200", 2, [](int c, int k) { return (c + 1) * 1000 + k; }));
   WriteBytes(out / "pemry" / "three_traces.bin", fixtures::PemryFile(3, 40, 3));
+  // Microtremor recorder files: the reader tests' numpy-made files.
+  fs::create_directories(out / "mtn");
+  for (const char* name : {"three_channel.mtn", "one_channel.mtn", "format_two.mtn"})
+    fs::copy_file(source / "tests/fixtures/recorders" / name, out / "mtn" / name, fs::copy_options::overwrite_existing);
   // Strong motion: a K-NET text, and the set file our writer makes of it.
   {
     smtest::KNetFile knet;

@@ -51,6 +51,7 @@ CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
 
 void CMarlock95View::RegisterAcquisitionCommands() {
   if (g_pAcquisition) g_pAcquisition->m_pView = this;
+  RegisterOskaLinkCommands();
   // The file lists read the records of instrument mode from the survey line's folder.
   g_FileListHooks.surveyLineFolder = [] { return g_pSurveyLine ? g_pSurveyLine->m_csFolder : std::string(); };
   g_FileListHooks.setSurveyLineFolder = [](const std::string& folder) {

@@ -2,6 +2,8 @@
 
 #include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "acquisition/oska_link/oska_link_command_ids.h"
+#include "filelist/imports/import_command_ids.h"
 
 using platform::MenuItem;
 
@@ -15,6 +17,7 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   list.AddCommand("Show file list(&G)\t Ctrl+G", ID_SHOW_FILE_LIST);
   list.AddCommand("Save file list(text)", ID_SAVE_FILE_LIST_TEXT);
   list.AddCommand("Save file list(tabular form)", ID_SAVE_FILE_LIST_TABULAR);
+  list.PopupNamed("Tarvex-MT(Oska)").AddCommand("Launch MT-oska controller", ID_LAUNCH_OSKA_CONTROLLER);
 
   MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
   MenuItem& target = group ? *group : list;
@@ -30,6 +33,12 @@ void AddFileListMenuEntries(platform::MenuResource& menu, int language) {
   gps.AddCommand("Get GPS data and save it as KML file", ID_GET_GPS_DATA_SAVE_KML);
   gps.AddCommand("Set distance", ID_GPS_SET_DISTANCE);
   gps.AddCommand("Clear all flags", ID_GPS_CLEAR_ALL_FLAGS);
+  MenuItem& surface = target.PopupNamed("Surface wave analysis");
+  surface.AddCommand("Open Tarvex-MT files and make file list", ID_MAKE_TARVEX_MT_FILE_LIST);
+  surface.AddCommand("Open Merrow files(.cdm) and make file list", ID_MAKE_MERROW_FILE_LIST);
+  surface.AddCommand("Open Win format, SEG2 and MT(Oska) files and make file list for MAM", ID_MAKE_ARRAY_FILE_LIST);
+  surface.AddCommand("Open Ombrel's csv file and make file list", ID_MAKE_OMBREL_FILE_LIST);
+  surface.AddCommand("Open Ombrel's csv file and make 1 minute files", ID_MAKE_OMBREL_MINUTE_FILES);
 }
 
 void AddFileListToolbarButtons(platform::ToolbarResource& toolbar) {

@@ -95,4 +95,5 @@ void CMarlock95View::RegisterFilelistCommands() {
   c.On(ID_SHOW_NEXT_WAVEFORM_FILE, [this] { GoToNextGroupFile(1); });
   c.On(ID_SHOW_PREVIOUS_WAVEFORM_FILE, [this] { GoToPreviousGroupFile(); });
   RegisterGpsCommands();
+  RegisterRecorderImportCommands();
 }

@@ -192,6 +192,27 @@ class CFileGroup {
   int AddFilesByDialog();
   int ChooseFileTypeAndName(int askType);
 
+  // ---- Imports of long recordings and recorder folders (imports/)
+  // The recorders of a microtremor recorder folder through its time table,
+  // cut into half-overlapping SEG-2 blocks in the folder (appended to the
+  // list) or written whole (the only record of the list). *kind becomes 1
+  // for one recorder and 3 for several. Returns nFiles, 0 when nothing was
+  // imported (cancelled or refused; the list is then as it was).
+  int ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend);
+  // A CSV recording of the Ombrel seismometer cut into blocks
+  // "divided_%03d.sg2" in the current folder and appended to the list;
+  // returns the data lines read (0 when none or cancelled).
+  int ImportOmbrelCsvBlocks(const std::string& path);
+  // The recorder and logger folders of several stand-alone units (each
+  // unit's file of a record number is one trace), cut into blocks listed as
+  // the new list. Return the number of records made (0 when cancelled,
+  // refused or nothing was found).
+  int ImportTarvexMtFolder();
+  int ImportMerrowFolder();
+  // Array measurements in site folders matched by recording time into
+  // "Win_%d.sg2" files, one trace per site: the new list. Returns the files.
+  int ImportArrayFolders(int winMode, int channelToUse);
+
   // ---- Receiver spacings and the tabular list (lists/tabular_list.cpp)
   int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
   int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);

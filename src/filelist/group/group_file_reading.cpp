@@ -10,6 +10,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
+#include "filelist/recorders/waveform_set.h"
 #include "formats/recorders/logger_file_reader.h"
 #include "formats/recorders/mtd_file.h"
 #include "formats/seg2/seg2_file.h"
@@ -37,7 +38,7 @@ std::vector<CHeaderXY> ScratchCoordinates() {
 // Reads the file of a type with its full reader into rows[0 ...]; -1 when
 // the file cannot be opened, 0 when refused or when the type has no reader.
 int ReadByType(int type, const std::string& path, float** rows, CHeader* headers, CHeaderXY* coordinates,
-               CFileGroup* group) {
+               CFileGroup* group, int removeTrend) {
   CSeg2File seg2;
   try {
     switch (type) {
@@ -50,6 +51,11 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
       case 12: return CLoggerFileReader().ReadCsvFile(path, rows, headers, 0);
       case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);
       case 15: return CWinFileReader().OpenWinFile(path, 3, 1.0f, rows, headers, 0, group->iWinOption, 0);
+      case 16: {
+        const int n = CWaveformSet().ReadOskaFile(path, rows, headers, 0, removeTrend, 1);
+        if (n > 0) parameter.cs_amplitude_unit = "Gal";
+        return n;
+      }
       case 17: return seg2.OpenSuspensionFile(path, rows, headers, 0, 0);
       case 20: {
         platform::CFile file;
@@ -77,6 +83,7 @@ int ReadHeadersByType(int type, const std::string& path, CHeader* headers, CHead
       case 12: return CLoggerFileReader().ReadCsvHeaders(path, headers);
       case 14: return seg2.OpenTextColumnsHeaders(path, headers, 0);
       case 15: return CWinFileReader().CountWinSamples(path, 3, headers);
+      case 16: return CWaveformSet().ReadOskaFileHeaders(path, headers);
       case 17: return seg2.OpenSuspensionHeaders(path, headers, 0);
       case 20: {
         platform::CFile file;
@@ -137,7 +144,6 @@ int ReadRecord(CFileGroup& g, int i, CHeader* headers, std::string& path, Reader
 int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates,
                               int option) {
   namespace d = group_file_reading_detail;
-  (void)option;  // the remove-trend option of the microtremor recorder reader
   std::vector<CHeaderXY> scratch;
   if (!coordinates) {
     scratch = d::ScratchCoordinates();
@@ -146,7 +152,7 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
   if (!traces) return 0;
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
-                             return d::ReadByType(type, p, traces, headers, coordinates, this);
+                             return d::ReadByType(type, p, traces, headers, coordinates, this, option);
                            },
                            false);
   if (d::Contains(path, ".coh") || d::Contains(path, ".COH")) {

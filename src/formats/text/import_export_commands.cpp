@@ -434,7 +434,4 @@ void CMarlock95View::OnMtoskaRemoveDcAndTrend() {
   CSettingsSection().PutInt("bMtoskaRemoveDcAndTrend", doc->bMtoskaRemoveDcAndTrend);
 }
 
-void CMarlock95View::OnOpenOskaFilesMakeList() {
-  AfxMessageBox(Tr("Tarvex-MT(OSKA) file lists cannot be made yet in this version.",
-                   "Tarvex-MT(OSKA) のファイルリストはこの版ではまだ作れません。"));
-}
+void CMarlock95View::OnOpenOskaFilesMakeList() { OpenOskaFolderWithDialog(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Commands of the recorder controller link.
+inline constexpr int ID_LAUNCH_OSKA_CONTROLLER = 33409;

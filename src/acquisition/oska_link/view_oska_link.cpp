@@ -1,0 +1,63 @@
+// The view's side of the link with the recorders' controller program.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "acquisition/oska_link/oska_link_command_ids.h"
+#include "acquisition/oska_link/oska_share_memory.h"
+#include "acquisition/survey_line.h"
+#include "app/view.h"
+#include "filelist/file_list_hooks.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace view_oska_link_detail {
+
+// An absolute path of a folder this program may list and enter.
+bool IsReadableFolder(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         access(path.c_str(), R_OK | X_OK) == 0;
+}
+
+}  // namespace view_oska_link_detail
+
+void CMarlock95View::RegisterOskaLinkCommands() {
+  m_pOskaShare = std::make_shared<CTPInfoShareMemoryTypeMarlock>();
+  m_pOskaSoftCtrl = std::make_shared<COskaSoftCtrl>();
+  if (m_pOskaShare->OpenShareBlock() != 1) platform::AfxMessageBox("Warning : cannot comunicate MT-oska controller !");
+  // A recorder folder shown in the microtremor start-up mode counts as the
+  // procedure's first record.
+  g_FileListHooks.recorderFolderShown = [] {
+    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->m_iStep < 1)
+      g_pSurveyLine->m_pProcedure->m_iStep = 1;
+  };
+  m_commands.On(ID_LAUNCH_OSKA_CONTROLLER, [this] { LaunchOskaController(); });
+  m_commands.On(ID_OSKA_FOLDER_READY, [this] { OnOskaFolderReady(); });
+}
+
+void CMarlock95View::LaunchOskaController() {
+  m_pOskaShare->RegisterOwner(OskaOwnerWindow(), ID_OSKA_FOLDER_READY);
+  const std::string folder = m_csProgramFolder.empty() ? platform::ProgramFolder() : m_csProgramFolder;
+  RunController(*m_pOskaSoftCtrl, platform::JoinPath(folder, "MTOskaCtrl"));
+}
+
+int CMarlock95View::OnOskaFolderReady() {
+  namespace d = view_oska_link_detail;
+  if (m_pViewHost) m_pViewHost->SetFocus();
+  std::string folder;
+  int replaced = 0;
+  if (m_pOskaShare->GetPath(folder, &replaced) != 1 || replaced != 0 || folder.empty()) return 0;
+  if (!d::IsReadableFolder(folder)) {
+    platform::AfxMessageBox(folder + "\n\nThe recorder controller named a folder that cannot be read.");
+    return 0;
+  }
+  if (platform::AfxMessageBox(platform::Format("The recorder controller hands over the folder\n%s\n\nImport its "
+                                               "recorder files? Logs and block files are written into that folder.",
+                                               folder.c_str()),
+                              platform::MB_YESNO) != platform::IDYES)
+    return 0;
+  return OpenOskaFolderAsFileList(folder, 1);
+}

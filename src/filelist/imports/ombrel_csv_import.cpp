@@ -1,0 +1,239 @@
+// Three-component CSV recordings of the Ombrel seismometer: cut into
+// half-overlapping blocks listed in the file group, or into files of one
+// clock minute each.
+//
+// The file: 28 header lines; line 2 holds the start time at fixed
+// characters (counted from 0) 13-14 year within 2000, 16-17 month, 19-20
+// day, 22-23 hour, 25-26 minute, 28-29 second, 31-33 milliseconds. Each
+// data line holds the time (s) and the three components, separated by
+// commas, equals signs, quotes or blanks; components 1, 2 and 3 become
+// traces 2, 0 and 1. The interval is the first time step rounded to whole
+// milliseconds.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+#include "filelist/imports/block_cutting.h"
+#include "filelist/imports/block_length_choice.h"
+#include "filelist/imports/import_records.h"
+#include "filelist/imports/recorder_imports.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/stdio_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+
+namespace ombrel_csv_import_detail {
+
+constexpr int kHeaderLines = 28;
+constexpr int kMaxLines = 1800000;
+
+struct StartTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+struct Recording {
+  StartTime start;
+  bool hasStart = false;
+  std::vector<float> traces[3];
+  int intervalMs = 0;
+  int count() const { return static_cast<int>(traces[0].size()); }
+};
+
+int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
+  if (line.size() < at + n) return 0;
+  return std::atoi(line.substr(at, n).c_str());
+}
+
+// Reads the recording; false (with a message) when the file cannot be read.
+bool ReadRecording(const std::string& path, Recording& rec) {
+  std::ifstream in(path);
+  if (!in) {
+    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
+    return false;
+  }
+  std::string line;
+  double t0 = 0.0, t1 = 0.0;
+  for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
+    if (i != 1) continue;
+    rec.start = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2), DigitsAt(line, 22, 2),
+                 DigitsAt(line, 25, 2), DigitsAt(line, 28, 2), DigitsAt(line, 31, 3)};
+    rec.hasStart = line.size() >= 34;
+  }
+  while (rec.count() < kMaxLines && std::getline(in, line)) {
+    for (char& c : line)
+      if (c == ',' || c == '=' || c == '"') c = ' ';
+    double v[4] = {};
+    char tail = 0;
+    const int got = std::sscanf(line.c_str(), "%lf %lf %lf %lf %c", &v[0], &v[1], &v[2], &v[3], &tail);
+    if (got < 4) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // a blank line
+      break;
+    }
+    if (rec.count() == 0) t0 = v[0];
+    if (rec.count() == 1) t1 = v[0];
+    rec.traces[2].push_back(static_cast<float>(v[1]));
+    rec.traces[0].push_back(static_cast<float>(v[2]));
+    rec.traces[1].push_back(static_cast<float>(v[3]));
+  }
+  const double ms = std::trunc((t1 - t0) * 1000.0 + 0.5);
+  rec.intervalMs = rec.count() >= 2 && ms >= 1.0 && ms < 1e6 ? static_cast<int>(ms) : 0;
+  return true;
+}
+
+void FillHeaders(CHeader* headers, int samples, float intervalUs) {
+  for (int t = 0; t < 3; ++t) {
+    CHeader& h = headers[t];
+    h = CHeader();
+    h.i_channel = t;
+    h.i_receiver = 100 * t;
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = 0;
+    h.i_gain = 10;
+    h.i_component = t + 1;
+    h.f_delay = 0.0f;
+    h.f_sampling = intervalUs;
+    h.i_samples = samples;
+  }
+}
+
+// Calendar arithmetic on a start time (as UTC fields, no time zone).
+std::int64_t ToMilliseconds(const StartTime& s) {
+  std::tm t{};
+  t.tm_year = 2000 + s.year - 1900;
+  t.tm_mon = s.month - 1;
+  t.tm_mday = s.day;
+  t.tm_hour = s.hour;
+  t.tm_min = s.minute;
+  t.tm_sec = s.second;
+  return static_cast<std::int64_t>(timegm(&t)) * 1000 + s.millisecond;
+}
+
+StartTime FromMilliseconds(std::int64_t ms) {
+  std::int64_t seconds = ms / 1000;
+  int rest = static_cast<int>(ms % 1000);
+  if (rest < 0) {
+    rest += 1000;
+    --seconds;
+  }
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm f{};
+  gmtime_r(&t, &f);
+  return {f.tm_year + 1900 - 2000, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, rest};
+}
+
+std::string StartText(const char* title, const StartTime& s) {
+  return platform::Format("%sY=20%02d M=%02d D=%02d H=%02d M=%02d S=%02d MS=%03d", title, s.year, s.month, s.day,
+                          s.hour, s.minute, s.second, s.millisecond);
+}
+
+}  // namespace ombrel_csv_import_detail
+
+int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
+  namespace d = ombrel_csv_import_detail;
+  d::Recording rec;
+  if (!d::ReadRecording(path, rec)) return 0;
+  const int n = rec.count();
+  if (n < 1) return 0;
+  const float intervalUs = rec.intervalMs * 1000.0f;
+  platform::AfxMessageBox(platform::Format("Number of samples = %d Sampling time = %f(micro-sec)", n, intervalUs));
+  if (rec.intervalMs < 1) {
+    platform::AfxMessageBox(path + "\n\nThe sampling interval cannot be read from the first two data lines.");
+    return 0;
+  }
+  const int block = ChooseBlockLength(65536, intervalUs, 0, 0, nullptr);
+  if (block < 0) return 0;
+  if (block > g_TraceStore.nMaxSamples) {
+    platform::AfxMessageBox("Data length is too long!");
+    return 0;
+  }
+  if (block > n) {
+    platform::AfxMessageBox(
+        platform::Format("The recording (%d samples) is shorter than one block (%d samples).", n, block));
+    return 0;
+  }
+  const std::string folder = platform::CurrentFolder();
+  platform::StdioFile list(std::fopen(platform::JoinPath(folder, "OpenOmbrelFile.txt").c_str(), "w"));
+  const std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::min(2000, kMaxFiles - std::max(nFiles, 0)));
+  CHeader headers[3];
+  d::FillHeaders(headers, n, intervalUs);
+  float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
+  CImportedFiles files;
+  CTraceBlock cut;
+  CSeg2File writer;
+  CCommandProgress progress(nullptr, static_cast<int>(starts.size()));
+  for (std::size_t j = 0; j < starts.size(); ++j) {
+    cut.Cut(rows, headers, 3, starts[j], block);
+    const std::string name = platform::Format("divided_%03d.sg2", static_cast<int>(j));
+    const std::string file = platform::JoinPath(folder, name);
+    if (writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3, 4, 1.0f) != 1) return 0;
+    files.Written(file);
+    ImportLog(list.get(), "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
+    files.Add(MakeImportedRecord(name, static_cast<int>(j)));
+    if (!progress.Step()) return 0;
+  }
+  files.Commit(*this, false);
+  return n;
+}
+
+int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
+  namespace d = ombrel_csv_import_detail;
+  d::Recording rec;
+  if (!d::ReadRecording(path, rec)) return 0;
+  if (!rec.hasStart) {
+    platform::AfxMessageBox(path + "\n\nThe start time cannot be read from line 2.");
+    return 0;
+  }
+  platform::AfxMessageBox(d::StartText("Start time : ", rec.start));
+  CDlgMyMessageBox ask;
+  const bool extra = ask.Ask("Shify additoanal one second ?", 2, "Yes", "No") == 1;
+  std::int64_t startMs = d::ToMilliseconds(rec.start) - 1080 - (extra ? 1000 : 0);
+  d::StartTime start = d::FromMilliseconds(startMs);
+  platform::AfxMessageBox(d::StartText("Modified start time : ", start));
+  const int n = rec.count();
+  platform::AfxMessageBox(platform::Format("Number of samples = %d Sampling time = %d(msec) %f(micro-sec)", n,
+                                           rec.intervalMs, rec.intervalMs * 1000.0f));
+  if (n < 1 || rec.intervalMs < 1) return 0;
+
+  const std::string folder = platform::CurrentFolder();
+  platform::StdioFile list(std::fopen(platform::JoinPath(folder, "OpenOmbrelFile.txt").c_str(), "w"));
+  float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
+  CHeader headers[3];
+  d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);
+  CTraceBlock cut;
+  CSeg2File writer;
+  int files = 0;
+  int first = 0;
+  int length = (60000 - (start.second * 1000 + start.millisecond)) / rec.intervalMs;
+  // The minute of each file, advancing through hours and days.
+  std::int64_t minuteMs = startMs - (start.second * 1000 + start.millisecond);
+  while (first < n) {
+    length = std::clamp(length, 1, n - first);
+    const d::StartTime m = d::FromMilliseconds(minuteMs);
+    const std::string hourFolder =
+        platform::JoinPath(folder, platform::Format("%02d%02d%02d%02d", m.year, m.month, m.day, m.hour));
+    if (!platform::MakeFolders(hourFolder)) {
+      platform::AfxMessageBox(hourFolder + "\n\nThe folder cannot be made.");
+      break;
+    }
+    const std::string file = platform::JoinPath(
+        hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute));
+    cut.Cut(rows, headers, 3, first, length);
+    if (writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3, 4, 1.0f) != 1) break;
+    ImportLog(list.get(), "%d %s\n", length, file.c_str());
+    ++files;
+    first += length;
+    length = 60000 / rec.intervalMs;
+    minuteMs += 60000;
+  }
+  platform::AfxMessageBox(platform::Format("%d files have been created !", files));
+  return files;
+}

@@ -1,0 +1,175 @@
+// The microtremor recorder import of the file group: the traces of one
+// time-table window of the recorders of a folder are cut into
+// half-overlapping blocks (or taken whole), each written as a SEG-2 file in
+// the folder and listed in the group.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "app/settings_section.h"
+#include "core/trace_store.h"
+#include "filelist/gps/geo_tools.h"
+#include "filelist/group/file_group.h"
+#include "filelist/imports/block_cutting.h"
+#include "filelist/imports/block_length_choice.h"
+#include "filelist/imports/import_records.h"
+#include "filelist/imports/recorder_imports.h"
+#include "filelist/recorders/waveform_set.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/stdio_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+#include "processing/filters/bpf.h"
+#include "processing/spectral/response_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace oska_recorder_import_detail {
+
+// The cosine-taper band-pass from low to high Hz over a trace's own samples.
+void CosineTaperBandPass(float* row, int samples, float intervalUs, float low, float high) {
+  if (samples < 2 || !(intervalUs > 0.0f)) return;
+  const int nfft = NextPowerOfTwo(samples, 1);
+  std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1);
+  if (CBpf::MakeCosineTaperResponse(nfft / 2 + 1, intervalUs / 1000.0f, low, high, response.data()) == 0) return;
+  CResponseFilter filter;
+  filter.SetResponse(response.data(), nfft);
+  filter.Filter(row, samples);
+}
+
+// "%02d%02d%02d%02d%02d": month, day, hour, minute and second of a start.
+std::string StartStamp(std::int64_t start) {
+  const std::time_t t = static_cast<std::time_t>(start);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return platform::Format("%02d%02d%02d%02d%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
+}
+
+}  // namespace oska_recorder_import_detail
+
+int WriteRecorderGeometry(const std::string& path, int n, const double* latitudes, const double* longitudes) {
+  platform::StdioFile fp(std::fopen(path.c_str(), "w"));
+  if (!fp || n < 0) return 0;
+  std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  CGeoTools geo;
+  for (int i = 0; i < n; ++i) {
+    geo.LatLongToUtm(latitudes[i], longitudes[i], latitudes[i], longitudes[i], &x[static_cast<std::size_t>(i)],
+                     &y[static_cast<std::size_t>(i)]);
+    std::fprintf(fp.get(), "%d %f %f %f %f \n", i, latitudes[i], longitudes[i], x[static_cast<std::size_t>(i)],
+                 y[static_cast<std::size_t>(i)]);
+  }
+  int pairs = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const double dx = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(j)];
+      const double dy = y[static_cast<std::size_t>(i)] - y[static_cast<std::size_t>(j)];
+      std::fprintf(fp.get(), "%d %d %d %f\n", pairs++, i, j, std::sqrt(dx * dx + dy * dy));
+    }
+  return pairs;
+}
+
+int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend) {
+  namespace d = oska_recorder_import_detail;
+  CWaveformSet set;
+  std::int64_t start = 0;
+  int padded = 0;
+  const int n = set.ReadOskaTimeTable(folder, &start, &padded, removeTrend, 1);
+  if (n <= 0) return 0;
+  std::vector<float*> rows = set.Rows();
+  CHeader* headers = set.pHeaders.data();
+  for (int t = 1; t < n; ++t)
+    if (headers[t].i_samples == 0) {
+      headers[t] = headers[t - 1];
+      headers[t].i_channel = t + 1;
+      headers[t].i_samples = 0;
+    }
+
+  platform::SetCurrentFolder(folder);
+  SetCurrentFolder(folder);
+  const int recorders = std::max(set.nRecorders, 1);
+  WriteRecorderGeometry(platform::JoinPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
+                        set.pLongitude.data());
+
+  if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
+    for (int t = 0; t < n; ++t)
+      d::CosineTaperBandPass(rows[static_cast<std::size_t>(t)], headers[t].i_samples, headers[t].f_sampling, 0.1f,
+                             1000.0f);
+
+  platform::StdioFile log(std::fopen(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt").c_str(), "w"));
+  int length = 0;
+  for (int t = 0; t < n; ++t) length = std::max(length, headers[t].i_samples);
+  const float interval = headers[0].f_sampling;
+
+  CSettingsSection settings;
+  int previous = 0;
+  settings.GetInt("nFFTSamples", previous);
+  int dividing = 1;
+  int block = 0;
+  for (;;) {
+    block = ChooseBlockLength(length, interval, 1, previous, &dividing);
+    if (block < 0) return 0;
+    if (dividing != 1 || block <= g_TraceStore.nMaxSamples) break;
+    platform::AfxMessageBox(
+        platform::Format("Data length is too long. It must be shorter than < %d", g_TraceStore.nMaxSamples));
+  }
+  if (dividing == 1) settings.PutInt("nFFTSamples", block);
+  const int count = dividing == 1 ? (length / block) * 2 - 1 : 1;
+
+  dLatitude = set.pLatitude.empty() ? dLatitude : set.pLatitude[0];
+  dLongitude = set.pLongitude.empty() ? dLongitude : set.pLongitude[0];
+  std::string summary = dividing == 1 ? platform::Format("Datalength=%d nfft=%d ns=%d nSeparation=%d # of traces=%d \n",
+                                                         length, block, count, block / 2, n)
+                                      : platform::Format("Data length=%d # of traces=%d \n", length, n);
+  if (set.nRecorders == 1)
+    summary = platform::Format(" Latitude=%f Lngotude=%f \n\n", set.pLatitude[0], set.pLongitude[0]) + summary;
+  platform::AfxMessageBox(summary);
+  ImportLog(log.get(), "%s", summary.c_str());
+  if (kind) *kind = set.nRecorders > 1 ? 3 : 1;
+
+  // Trace k: receiver k x 100 cm and its recorder's coordinates.
+  std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    headers[k].i_receiver = 100 * k;
+    headers[k].f_receiver = static_cast<float>(headers[k].i_receiver);
+    const int r = set.nRecorders <= 1 ? 0 : (n == 3 * set.nRecorders ? k / 3 : k);
+    coordinates[static_cast<std::size_t>(k)].f_latitude =
+        static_cast<float>(set.pLatitude[static_cast<std::size_t>(r)]);
+    coordinates[static_cast<std::size_t>(k)].f_longitude =
+        static_cast<float>(set.pLongitude[static_cast<std::size_t>(r)]);
+  }
+
+  const std::string stamp = d::StartStamp(start);
+  CImportedFiles files;
+  CTraceBlock cut;
+  CSeg2File writer;
+  if (dividing != 1) {
+    const std::string name = "TarvexMT_OSK_" + stamp + ".sg2";
+    cut.Cut(rows.data(), headers, n, 0, length);
+    const std::string path = platform::JoinPath(folder, name);
+    if (writer.WriteSeg2FileWithCoordinates(path, cut.Rows(), cut.Headers(), n, 4, 1.0f, coordinates.data()) != 1)
+      return 0;
+    files.Written(path);
+    files.Add(MakeImportedRecord(name, 0));
+    return files.Commit(*this, true);
+  }
+  CCommandProgress progress(nullptr, count);
+  const int capacity = kMaxFiles - std::max(nFiles, 0);
+  for (int l = 0; l < std::min(count, capacity); ++l) {
+    int s = l * (block / 2);
+    if (s + block > length) s = std::max(length - block, 0);
+    ImportLog(log.get(), "l=%d all samples=%d ns=%d : %d to %d ", l, length, block, s, s + block);
+    cut.Cut(rows.data(), headers, n, s, block);
+    const std::string name = platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l);
+    const std::string path = platform::JoinPath(folder, name);
+    if (writer.WriteSeg2FileWithCoordinates(path, cut.Rows(), cut.Headers(), n, 4, 1.0f, coordinates.data()) != 1)
+      return 0;  // after the writer's message; the blocks written so far are removed
+    files.Written(path);
+    files.Add(MakeImportedRecord(name, l));
+    if (!progress.Step()) return 0;
+  }
+  return files.Commit(*this, false);
+}
