@@ -74,10 +74,11 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
         const int m = r <= nx / 2 ? r : nx - r;
         Complex* y = spectrum.data() + static_cast<std::size_t>(r) * N;
         const Complex* f = factors.data() + static_cast<std::size_t>(m) * N;
+        // The image at this depth, then one step further down.
         Complex acc = 0.0;
         for (int j = 0; j < N; ++j) {
-          y[j] *= f[j];
           acc += y[j];
+          y[j] *= f[j];
         }
         acc /= N;
         sum.re()[r] = acc.real();

@@ -15,7 +15,7 @@ CPhaseShiftSizes PhaseShiftSizesOf(int traces, int samples);
 
 // Migrates the first N samples of `traces` rows (receivers dxKm km apart,
 // samples dtS seconds apart, velocity vKmS) into out[k][0..N/2-1], depth
-// step dtS v / 2 km. proceed is asked after every depth step; when it
+// step dtS v / 2 km; image sample d is the field continued d steps down. proceed is asked after every depth step; when it
 // answers false the migration stops and returns false (out untouched).
 bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float dxKm, float dtS, float vKmS,
                        float* const* out, const std::function<bool()>& proceed = nullptr);

@@ -56,6 +56,10 @@ CReverseTimeGrid GridOf(const CReverseTimeMigration& d, int traces, int samples,
     return refuse(Printed("NX must be between 1 and %d, the number of traces.", traces));
   if (d.m_nStartSampling < 1 || d.m_nStartSampling > samples)
     return refuse(Printed("Start sampling must be between 1 and %d, the number of samples.", samples));
+  // The staggered grid carries particle velocities that traces injected
+  // as pressure at the surface do not drive.
+  if (d.m_iMethod == CReverseTimeMigration::kStaggeredGrid)
+    return refuse("Reverse time migration runs with the 2nd order, 4th order or Pseudo spectral method.");
   const int tf = d.m_nTimeFactor, sf = d.m_nSpaceFactor;
   g.Gx = sf * d.m_nNX;
   g.Gz = sf * std::max(d.m_nNY, 0);
@@ -125,20 +129,15 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   defaults.nTimeFactor = dlg.m_nTimeFactor;
   defaults.nSpaceFactor = dlg.m_nSpaceFactor;
   defaults.bImplicitInterpolation = dlg.m_bImplicitInterpolation;
-  const float velocityBefore = velocity ? *velocity : 0.0f;
   if (velocity) *velocity = dlg.m_fVelocity;
 
-  // Half the velocity everywhere (m/s); density 1 for the staggered grid.
+  // Half the velocity everywhere (m/s).
   const int columns = g.Gx + 2 * g.offset, rows = g.Gz + 2 * g.offset;
-  CModelGrid half, density;
+  CModelGrid half;
   half.Resize(columns, rows, g.dx);
   std::fill(half.values.begin(), half.values.end(), dlg.m_fVelocity * 500.0f);
-  if (dlg.m_iMethod == CReverseTimeMigration::kStaggeredGrid) {
-    density.Resize(columns, rows, g.dx);
-    std::fill(density.values.begin(), density.values.end(), 1.0f);
-  }
   CWavePropagator propagator;
-  propagator.Start(dlg.m_iMethod, half, &density, columns, rows, g.dx, g.dt);
+  propagator.Start(dlg.m_iMethod, half, nullptr, columns, rows, g.dx, g.dt);
 
   if (view) view->DrawModellingText(10, -10, "Reverse time migration 計算中");
   const int tf = dlg.m_nTimeFactor, sf = dlg.m_nSpaceFactor, start = dlg.m_nStartSampling;
@@ -158,7 +157,6 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
     propagator.Step(L);
     if (!progress.Step()) {
       transaction.Rollback();
-      if (velocity) *velocity = velocityBefore;
       if (view) view->Invalidate();
       return 0;
     }
