@@ -1,12 +1,10 @@
 #pragma once
 // The program as the imaging tests drive it: the view over a small trace
-// store, the scripted user answering the dialogs, sections made from
-// formulas (a diffraction hyperbola, a dipping reflector) and a snapshot of
-// everything a command may change, for Cancel and refusal tests.
+// store, the scripted user answering the dialogs, and sections made from
+// formulas (a diffraction hyperbola, a dipping reflector).
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -24,6 +22,7 @@
 #include "modelling/migration/reverse_time_migration_command.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/scripted_ui.h"
+#include "support/store_state.h"
 #include "support/view_harness.h"
 
 namespace imagingtest {
@@ -35,60 +34,6 @@ inline double Ricker(double tMs, double f) {
   const double a = kPi * f * tMs / 1000.0;
   return (1.0 - 2.0 * a * a) * std::exp(-a * a);
 }
-
-// Everything a command could change of the traces: samples, headers, both
-// undo levels Undo can reach, counts, domain, maximum and interval.
-struct CImagingStoreState {
-  std::vector<std::vector<float>> rows, undo1, undo2;
-  std::vector<CHeader> headers;
-  int count = 0, samples = 0, snapshots = 0, domain = 0;
-  float maximum = 0.0f, sampling = 0.0f;
-  static CImagingStoreState Take() {
-    CImagingStoreState s;
-    s.count = parameter.i_number_of_traces;
-    s.samples = parameter.i_max_samples;
-    s.snapshots = g_TraceStore.nUndoSnapshots;
-    s.domain = parameter.i_data_domain;
-    s.maximum = parameter.f_max_amplitude;
-    s.sampling = parameter.f_sampling_ms;
-    // Whole rows: a command must not write beyond the traces either.
-    for (int i = 0; i < g_TraceStore.nMaxTraces; ++i) {
-      s.rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.nMaxSamples);
-      s.headers.push_back(g_TraceStore.pHeaders[i]);
-    }
-    for (int i = 0; i < parameterUndo1.i_number_of_traces; ++i)
-      s.undo1.emplace_back(g_TraceStore.ppDataUndo1[i],
-                           g_TraceStore.ppDataUndo1[i] + g_TraceStore.pHeadersUndo1[i].i_samples);
-    for (int i = 0; i < parameterUndo2.i_number_of_traces; ++i)
-      s.undo2.emplace_back(g_TraceStore.ppDataUndo2[i],
-                           g_TraceStore.ppDataUndo2[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
-    return s;
-  }
-  bool operator==(const CImagingStoreState& o) const {
-    if (headers.size() != o.headers.size()) return false;
-    for (std::size_t i = 0; i < headers.size(); ++i)
-      if (headers[i].i_samples != o.headers[i].i_samples || headers[i].f_sampling != o.headers[i].f_sampling ||
-          headers[i].i_receiver != o.headers[i].i_receiver)
-        return false;
-    if (snapshots >= 1 && undo1 != o.undo1) return false;
-    if (snapshots >= 2 && undo2 != o.undo2) return false;
-    return rows == o.rows && count == o.count && samples == o.samples && snapshots == o.snapshots &&
-           domain == o.domain && maximum == o.maximum && sampling == o.sampling;
-  }
-};
-
-// A scripted user who presses Cancel in the progress window as soon as it
-// shows; the clock runs a second per look.
-class CImagingCancellingUi : public platform::ScriptedUi {
- public:
-  std::uint32_t TickCount() override { return m_now += 1000; }
-  void PumpMessages() override {
-    platform::ScriptedUi::PumpMessages();
-    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless))
-      if (d->TemplateId() == 267 && d->HasWindow()) d->PressButton(platform::IDCANCEL);
-  }
-  std::uint32_t m_now = 0;
-};
 
 class ImagingTest : public testsupport::ViewHarness {
  protected:

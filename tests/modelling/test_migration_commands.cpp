@@ -9,8 +9,8 @@
 
 namespace {
 
-using imagingtest::CImagingCancellingUi;
-using imagingtest::CImagingStoreState;
+using testsupport::CancellingUi;
+using testsupport::StoreState;
 using imagingtest::ImagingTest;
 
 class MigrationCommandTest : public ImagingTest {
@@ -86,7 +86,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationRefusesSettingsBeyondItsLimits)
     const char* message;
   };
   LoadFlatReflector(*this, 48, 512, 0.5f, 20.0, 60.0);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   const RefusedCase cases[] = {
       {{{R::IDC_VELOCITY, 8.0}}, "0.612"},  // 4000 m/s x 0.5 ms / 2 m = 1.0
       {{{R::IDC_VELOCITY, 2.0}, {R::IDC_DX, 0.5}}, "0.612"},  // 1000 m/s x 0.5 ms / 0.5 m
@@ -103,7 +103,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationRefusesSettingsBeyondItsLimits)
   AnswerReverseTime({{R::IDC_VELOCITY, 2.0}}, {{R::IDC_METHOD + 3, 1}});
   Run(ID_REVERSE_TIME_MIGRATION_POST_STACK);
   EXPECT_TRUE(MessageShown("2nd order, 4th order or Pseudo spectral"));
-  EXPECT_TRUE(CImagingStoreState::Take() == before);
+  EXPECT_TRUE(StoreState::Take() == before);
   for (const RefusedCase& c : cases) {
     ui().messages.clear();
     std::map<int, double> texts = {{R::IDC_VELOCITY, 2.0}};
@@ -111,7 +111,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationRefusesSettingsBeyondItsLimits)
     AnswerReverseTime(texts);
     Run(ID_REVERSE_TIME_MIGRATION_POST_STACK);
     EXPECT_TRUE(MessageShown(c.message)) << c.message;
-    EXPECT_TRUE(CImagingStoreState::Take() == before) << c.message;
+    EXPECT_TRUE(StoreState::Take() == before) << c.message;
     EXPECT_EQ(view->MIGRATION_VELOCITY, 3.0f) << c.message;
   }
 }
@@ -153,7 +153,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationGridAndOutput) {
 
 TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
   LoadFlatReflector(*this, 24, 300, 0.5f, 20.0, 60.0);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   const float velocity = view->MIGRATION_VELOCITY;
   // Cancel in each dialog.
   AnswerReverseTime({}, {}, platform::IDCANCEL);
@@ -163,10 +163,10 @@ TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
   Answer(CDiffraction::IDD, {}, {}, platform::IDCANCEL);
   Run(ID_DIFFRACTION_STACKING);
   Run(ID_REVERSE_TIME_MIGRATION_PRE_STACK);
-  EXPECT_TRUE(CImagingStoreState::Take() == before);
+  EXPECT_TRUE(StoreState::Take() == before);
   // Cancel in the progress window: the traces stay, the velocity accepted
   // in the dialog is kept.
-  CImagingCancellingUi cancelling;
+  CancellingUi cancelling;
   platform::Ui* previous = platform::SetUi(&cancelling);
   for (int command : {ID_REVERSE_TIME_MIGRATION_POST_STACK, ID_PHASE_SHIFT_MIGRATION, ID_FINITE_DIFFERENCE_MIGRATION_15,
                       ID_STOLT_MIGRATION, ID_DIFFRACTION_STACKING}) {
@@ -175,7 +175,7 @@ TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
     r.values = {{CDiffraction::IDC_CREATE_VELOCITY_MODEL, 1}};
     cancelling.QueueDialog(r);
     view->m_commands.Execute(command);
-    EXPECT_TRUE(CImagingStoreState::Take() == before) << command;
+    EXPECT_TRUE(StoreState::Take() == before) << command;
     EXPECT_EQ(view->MIGRATION_VELOCITY, 2.0f) << command;
     view->MIGRATION_VELOCITY = velocity;
   }
@@ -185,7 +185,7 @@ TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
 TEST_F(MigrationCommandTest, DiffractionStackingRefusesAnImageBeyondItsLimitBeforeAnythingChanges) {
   using D = CDiffraction;
   LoadFlatReflector(*this, 24, 300, 0.5f, 20.0, 60.0);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   struct AreaCase {
     double xTo, yTo;
     const char* message;
@@ -200,7 +200,7 @@ TEST_F(MigrationCommandTest, DiffractionStackingRefusesAnImageBeyondItsLimitBefo
            {{D::IDC_CREATE_VELOCITY_MODEL, 1}});
     Run(ID_DIFFRACTION_STACKING);
     EXPECT_TRUE(MessageShown(c.message)) << c.xTo;
-    EXPECT_TRUE(CImagingStoreState::Take() == before) << c.xTo;
+    EXPECT_TRUE(StoreState::Take() == before) << c.xTo;
   }
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-using imagingtest::CImagingCancellingUi;
-using imagingtest::CImagingStoreState;
+using testsupport::CancellingUi;
+using testsupport::StoreState;
 using imagingtest::ImagingTest;
 
 class ModellingCommandTest : public ImagingTest {
@@ -76,10 +76,10 @@ TEST_F(ModellingCommandTest, ARunItsContinuationAndFinishMakeATraceSet) {
 TEST_F(ModellingCommandTest, CancelInTheDialogLeavesTheTracesAlone) {
   LoadEarlierRecord();
   Run(ID_NEW_MODEL_HOMOGENEOUS);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   AnswerModelling(0.1, 100, 1, 200.0, 100.0, 100.0, platform::IDCANCEL);
   Run(ID_ACOUSTIC_FINITE_DIFFERENCE);
-  EXPECT_TRUE(CImagingStoreState::Take() == before);
+  EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(Count(), 24);
   EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
 }
@@ -87,9 +87,9 @@ TEST_F(ModellingCommandTest, CancelInTheDialogLeavesTheTracesAlone) {
 TEST_F(ModellingCommandTest, CancelInTheProgressWindowPutsEverythingBack) {
   LoadEarlierRecord();
   Run(ID_NEW_MODEL_TWO_LAYERS);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   const std::vector<float> density = g_VelocityModel.density.values;
-  CImagingCancellingUi cancelling;
+  CancellingUi cancelling;
   platform::Ui* previous = platform::SetUi(&cancelling);
   platform::DialogResponse r;
   r.templateId = CDlgFiniteDifference::IDD;
@@ -98,7 +98,7 @@ TEST_F(ModellingCommandTest, CancelInTheProgressWindowPutsEverythingBack) {
   cancelling.QueueDialog(r);
   view->m_commands.Execute(ID_ACOUSTIC_FINITE_DIFFERENCE);
   platform::SetUi(previous);
-  EXPECT_TRUE(CImagingStoreState::Take() == before);
+  EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
   EXPECT_EQ(g_VelocityModel.density.values, density);
   EXPECT_EQ(g_VelocityModel.fSourceDepth, 50.0f);
@@ -115,7 +115,7 @@ TEST_F(ModellingCommandTest, UnstableOrOutOfGridSettingsAreRefused) {
   };
   LoadEarlierRecord();
   Run(ID_NEW_MODEL_TWO_LAYERS);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   for (const RefusedCase c : {RefusedCase{0.2, 100, 100.0, 50.0, "0.612"},    // 4000 m/s x 0.2 ms / 1 m = 0.8
                               RefusedCase{0.1, 100, 100.0, 250.0, "200 m deep"},
                               RefusedCase{0.1, 100, -3.0, 50.0, "along it"},
@@ -124,7 +124,7 @@ TEST_F(ModellingCommandTest, UnstableOrOutOfGridSettingsAreRefused) {
     AnswerModelling(c.samplingMs, c.samples, 1, 200.0, c.x, c.depth);
     Run(ID_ACOUSTIC_FINITE_DIFFERENCE);
     EXPECT_TRUE(MessageShown(c.message)) << c.message;
-    EXPECT_TRUE(CImagingStoreState::Take() == before) << c.message;
+    EXPECT_TRUE(StoreState::Take() == before) << c.message;
     EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
     EXPECT_EQ(g_VelocityModel.fSourceDepth, 50.0f);
   }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using imagingtest::CImagingStoreState;
+using testsupport::StoreState;
 using imagingtest::ImagingTest;
 
 // The section of the reference script: 12 traces x 40 samples.
@@ -110,21 +110,21 @@ TEST_F(ImagingTest, StoltCommandLeavesADepthSectionOfPowerOfTwoSamples) {
 TEST_F(ImagingTest, StoltCommandRefusesWhatItCannotMigrate) {
   // Cancel, a spectrum instead of waveforms, one trace: nothing changes.
   Load(12, 40, 1.0f, 2.0f, StoltSectionSample);
-  const CImagingStoreState before = CImagingStoreState::Take();
+  const StoreState before = StoreState::Take();
   Answer(192, {{1120, 2.4}}, {}, platform::IDCANCEL);
   Run(ID_STOLT_MIGRATION);
-  EXPECT_TRUE(CImagingStoreState::Take() == before);
+  EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(view->MIGRATION_VELOCITY, 3.0f);
   parameter.i_data_domain = 2;
-  const CImagingStoreState spectrum = CImagingStoreState::Take();
+  const StoreState spectrum = StoreState::Take();
   Run(ID_STOLT_MIGRATION);
   EXPECT_TRUE(MessageShown("時間領域の波形ではありません"));
-  EXPECT_TRUE(CImagingStoreState::Take() == spectrum);
+  EXPECT_TRUE(StoreState::Take() == spectrum);
   Load(1, 40, 1.0f, 2.0f, StoltSectionSample);
-  const CImagingStoreState single = CImagingStoreState::Take();
+  const StoreState single = StoreState::Take();
   Run(ID_STOLT_MIGRATION);
   EXPECT_TRUE(MessageShown("at least two traces"));
-  EXPECT_TRUE(CImagingStoreState::Take() == single);
+  EXPECT_TRUE(StoreState::Take() == single);
 }
 
 }  // namespace

@@ -52,6 +52,35 @@ void StepEdges(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int ne
     CReverseTimeMigration::ApplyAbsorbingEdge(p, side, velocity, 1, nx, nz, newLevel, current, old, dtOverH);
 }
 
+// One interior column i of a step: the new, current and old levels from
+// its row 0, its velocities, and k = dt / h.
+struct CColumn {
+  int i;
+  double* out;
+  const double* cur;
+  const double* old;
+  const float* v;
+  double k;
+};
+
+// Runs column(CColumn&) for the interior columns 1..nx-1, spread over the cores.
+template <typename Column>
+void ForEachInteriorColumn(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
+                           int old, float h, float dt, Column column) {
+  const int S = p.Stride();
+  const double k = static_cast<double>(dt) / h;
+  double* out = p.Level(newLevel);
+  const double* cur = p.Level(current);
+  const double* prev = p.Level(old);
+  ParallelFor(nx - 1, ColumnGrain(nz), [&](int begin, int end) {
+    for (int i = begin + 1; i < end + 1; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * S;
+      CColumn c{i, out + at, cur + at, prev + at, velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz, k};
+      column(c);
+    }
+  });
+}
+
 bool FitsGrid(const CWaveField& p, const CModelGrid& velocity, int nx, int nz) {
   return nx >= 2 && nz >= 2 && p.nx >= nx && p.nz == nz && velocity.nx >= nx && velocity.nz >= nz &&
          !velocity.Empty() && p.Nodes() >= static_cast<std::size_t>(nx + 1) * (nz + 1);
@@ -64,16 +93,8 @@ void CReverseTimeMigration::StepSecondOrder(CWaveField& p, const CModelGrid& vel
   using namespace acoustic_stencils_detail;
   if (!FitsGrid(p, velocity, nx, nz)) return;
   const int S = p.Stride();
-  const double k = static_cast<double>(dt) / h;
-  double* out = p.Level(newLevel);
-  const double* cur = p.Level(current);
-  const double* prev = p.Level(old);
-  ParallelFor(nx - 1, ColumnGrain(nz), [&](int begin, int end) {
-    for (int i = begin + 1; i < end + 1; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i) * S;
-      SecondOrderColumn(out + at, cur + at, cur + at - S, cur + at + S, prev + at,
-                        velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz, k, 1, nz);
-    }
+  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
   });
   StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, 0);
 }
@@ -83,24 +104,15 @@ void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& vel
   using namespace acoustic_stencils_detail;
   if (!FitsGrid(p, velocity, nx, nz)) return;
   const int S = p.Stride();
-  const double k = static_cast<double>(dt) / h;
-  double* out = p.Level(newLevel);
-  const double* cur = p.Level(current);
-  const double* prev = p.Level(old);
-  ParallelFor(nx - 1, ColumnGrain(nz), [&](int begin, int end) {
-    for (int i = begin + 1; i < end + 1; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i) * S;
-      const float* v = velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz;
-      const double* c = cur + at;
-      if (i < 2 || i > nx - 3 || nz < 5) {
-        SecondOrderColumn(out + at, c, c - S, c + S, prev + at, v, k, 1, nz);
-        continue;
-      }
-      // Rows 1 and nz-2, nz-1 of an inner column by the second-order rule.
-      SecondOrderColumn(out + at, c, c - S, c + S, prev + at, v, k, 1, 2);
-      FourthOrderColumn(out + at, c, c - 2 * S, c - S, c + S, c + 2 * S, prev + at, v, k, 2, nz - 2);
-      SecondOrderColumn(out + at, c, c - S, c + S, prev + at, v, k, nz - 2, nz);
+  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+    if (c.i < 2 || c.i > nx - 3 || nz < 5) {
+      SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
+      return;
     }
+    // Rows 1 and nz-2, nz-1 of an inner column by the second-order rule.
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, 2);
+    FourthOrderColumn(c.out, c.cur, c.cur - 2 * S, c.cur - S, c.cur + S, c.cur + 2 * S, c.old, c.v, c.k, 2, nz - 2);
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, nz - 2, nz);
   });
   StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, freeSurface);
 }

@@ -38,3 +38,12 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
   CMarlock95Functions(view).UpdateMaxAmplitudes();
   store.bDataModified = 1;
 }
+
+void ClearSamplesBeyondTraceLengths(int traces, int samples) {
+  CTraceStore& store = g_TraceStore;
+  samples = std::clamp(samples, 0, store.nMaxSamples);
+  for (int k = 0; k < traces; ++k) {
+    const int own = std::clamp(store.pHeaders[k].i_samples, 0, samples);
+    std::fill(store.ppData[k] + own, store.ppData[k] + samples, 0.0f);
+  }
+}

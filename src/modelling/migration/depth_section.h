@@ -13,3 +13,7 @@ class CMarlock95View;
 // every trace and sample shown; otherwise the shown samples are only
 // lowered to the new count.
 void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz, bool depthAxis, bool showAll);
+
+// Before a migration reads a section of `samples` samples: every sample of
+// the first `traces` current rows beyond its trace's own length becomes 0.
+void ClearSamplesBeyondTraceLengths(int traces, int samples);

@@ -73,6 +73,17 @@ bool CheckSection(int minTraces) {
   return true;
 }
 
+// The start of the phase-shift and 15-degree migrations: waveforms in the
+// time domain, a section, and the velocity prompt, whose answer is kept.
+// False when the migration must not run (the reason shown).
+bool AcceptPostStackMigration(float* velocity) {
+  if (parameter.i_data_domain != 0) {
+    platform::AfxMessageBox(kNotTimeDomain);
+    return false;
+  }
+  return CheckSection(2) && AskMigrationVelocity(velocity);
+}
+
 }  // namespace migration_commands_detail
 
 void CMarlock95View::RegisterMigrationCommands() {
@@ -105,14 +116,8 @@ void CMarlock95View::OnStoltMigration() {
 
 void CMarlock95View::OnPhaseShiftMigration() {
   using namespace migration_commands_detail;
-  if (parameter.i_data_domain != 0) {
-    platform::AfxMessageBox(kNotTimeDomain);
-    return;
-  }
-  if (!CheckSection(2)) return;
-  float v = MIGRATION_VELOCITY;
-  if (!AskMigrationVelocity(&v)) return;
-  MIGRATION_VELOCITY = v;
+  if (!AcceptPostStackMigration(&MIGRATION_VELOCITY)) return;
+  const float v = MIGRATION_VELOCITY;
   CTraceStore& store = g_TraceStore;
   const int traces = SectionTraces();
   const int samples = parameter.i_max_samples;
@@ -123,10 +128,7 @@ void CMarlock95View::OnPhaseShiftMigration() {
 
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int k = 0; k < traces; ++k) {  // samples beyond a trace's own length count as zero
-    const int own = std::clamp(store.pHeaders[k].i_samples, 0, samples);
-    std::fill(store.ppData[k] + own, store.ppData[k] + samples, 0.0f);
-  }
+  ClearSamplesBeyondTraceLengths(traces, samples);
   DrawModellingText(10, -18, " Forward Fourier transform ");
   CCommandProgress progress(this, z.depths);
   char text[64];
@@ -148,14 +150,8 @@ void CMarlock95View::OnPhaseShiftMigration() {
 
 void CMarlock95View::OnFiniteDifferenceMigration15() {
   using namespace migration_commands_detail;
-  if (parameter.i_data_domain != 0) {
-    platform::AfxMessageBox(kNotTimeDomain);
-    return;
-  }
-  if (!CheckSection(2)) return;
-  float v = MIGRATION_VELOCITY;
-  if (!AskMigrationVelocity(&v)) return;
-  MIGRATION_VELOCITY = v;
+  if (!AcceptPostStackMigration(&MIGRATION_VELOCITY)) return;
+  const float v = MIGRATION_VELOCITY;
   CTraceStore& store = g_TraceStore;
   const int traces = SectionTraces();
   const int nt = parameter.i_max_samples;
@@ -167,10 +163,7 @@ void CMarlock95View::OnFiniteDifferenceMigration15() {
 
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int k = 0; k < traces; ++k) {
-    const int own = std::clamp(store.pHeaders[k].i_samples, 0, nt);
-    std::fill(store.ppData[k] + own, store.ppData[k] + nt, 0.0f);
-  }
+  ClearSamplesBeyondTraceLengths(traces, nt);
   CCommandProgress progress(this, nt);
   char text[32];
   int n = 0;

@@ -18,6 +18,7 @@
 #include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "modelling/migration/depth_section.h"
 #include "modelling/migration/migration_velocity.h"
 #include "modelling/migration/section_spectrum.h"
 #include "modelling/migration/stolt_mapping.h"
@@ -137,11 +138,7 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
   const int outSamples = std::min(z.N, store.nMaxSamples);
   CCommandTransaction transaction;
   transaction.Begin();
-  // Samples beyond a trace's own length count as zero.
-  for (int k = 0; k < traces; ++k) {
-    const int own = std::clamp(store.pHeaders[k].i_samples, 0, samples);
-    std::fill(store.ppData[k] + own, store.ppData[k] + samples, 0.0f);
-  }
+  ClearSamplesBeyondTraceLengths(traces, samples);
   if (view) view->DrawModellingText(10, -18, " Forward Fourier transform ");
   // The transforms read every trace before the first result is written.
   CCommandProgress progress(view, 5);
