@@ -43,7 +43,7 @@ void BM_AcousticFiniteDifference(benchmark::State& state) {
   SetParallelThreads(0);
 }
 BENCHMARK(BM_AcousticFiniteDifference)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
