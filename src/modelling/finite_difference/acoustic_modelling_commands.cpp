@@ -15,6 +15,7 @@
 #include "modelling/finite_difference/finite_difference_dialog.h"
 #include "modelling/finite_difference/stability.h"
 #include "modelling/grid/velocity_model.h"
+#include "modelling/migration/depth_section.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -204,13 +205,7 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   parameter.i_number_of_traces = traces;
   for (int i = 0; i < traces; ++i) {
     CHeader& h = store.pHeaders[i];
-    h.i_channel = i + 1;
-    h.i_receiver = static_cast<int>(run.receiverColumn[i] * m.fCellSize) * 100;
-    h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = 0;
-    h.i_gain = 1;
-    h.i_component = 1;
-    h.f_delay = 1.0f;
+    SetMadeTraceHeader(h, i + 1, static_cast<int>(run.receiverColumn[i] * m.fCellSize) * 100, 0);
     h.f_sampling = dtMs * 1000.0f;
     h.i_samples = samples;
     parameter.pf_trace_scale[i] = 1.0f;

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "processing/core/marlock95_functions.h"
+
+void SetMadeTraceHeader(CHeader& h, int channel, int receiverCm, int sourceCm) {
+  h.i_channel = channel;
+  h.i_receiver = receiverCm;
+  h.f_receiver = static_cast<float>(receiverCm);
+  h.i_source = sourceCm;
+  h.i_gain = 1;
+  h.i_component = 1;
+  h.f_delay = 1.0f;
+}
 
 void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz, bool depthAxis, bool showAll) {
   CTraceStore& store = g_TraceStore;

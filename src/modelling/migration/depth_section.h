@@ -3,7 +3,12 @@
 // set: the sampling interval of the parameters and of every header holds
 // the depth step in metres, and the sample index is the depth index.
 
+class CHeader;
 class CMarlock95View;
+
+// The header of a trace the modelling or a migration made: channel,
+// receiver and source (cm), gain 1, component 1, delay 1.0 us.
+void SetMadeTraceHeader(CHeader& h, int channel, int receiverCm, int sourceCm);
 
 // The current set becomes `traces` traces of `samples` depth samples every
 // dz metres: header sample counts and intervals, the parameter values of a

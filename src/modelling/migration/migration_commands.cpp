@@ -84,6 +84,30 @@ bool AcceptPostStackMigration(float* velocity) {
   return CheckSection(2) && AskMigrationVelocity(velocity);
 }
 
+// Runs a post-stack migration of the current section after the undo
+// snapshot: migrate(proceed) with a proceed that draws the step's text
+// (format with the step number) and takes the progress window's answer.
+// False, with everything put back, after Cancel.
+template <typename Migrate>
+bool RunWithProgress(CMarlock95View* view, int traces, int samples, int steps, const char* format, Migrate migrate) {
+  CCommandTransaction transaction;
+  transaction.Begin();
+  ClearSamplesBeyondTraceLengths(traces, samples);
+  CCommandProgress progress(view, steps);
+  int step = 0;
+  const bool done = migrate([&] {
+    char text[64];
+    std::snprintf(text, sizeof text, format, ++step);
+    view->DrawModellingText(10, -18, text);
+    return progress.Step();
+  });
+  if (!done) {
+    transaction.Rollback();
+    view->Invalidate();
+  }
+  return done;
+}
+
 }  // namespace migration_commands_detail
 
 void CMarlock95View::RegisterMigrationCommands() {
@@ -126,23 +150,11 @@ void CMarlock95View::OnPhaseShiftMigration() {
   const float dtS = parameter.f_sampling_ms / 1000.0f;
   const float dz = dtS * (v * 0.5f) * 1000.0f;
 
-  CCommandTransaction transaction;
-  transaction.Begin();
-  ClearSamplesBeyondTraceLengths(traces, samples);
   DrawModellingText(10, -18, " Forward Fourier transform ");
-  CCommandProgress progress(this, z.depths);
-  char text[64];
-  int step = 0;
-  const bool done = PhaseShiftMigrate(store.ppData, traces, samples, dxKm, dtS, v, store.ppData, [&] {
-    std::snprintf(text, sizeof text, " Downward continuation i=%d ", ++step);
-    DrawModellingText(10, -18, text);
-    return progress.Step();
-  });
-  if (!done) {
-    transaction.Rollback();
-    Invalidate();
+  if (!RunWithProgress(this, traces, samples, z.depths, " Downward continuation i=%d ", [&](auto proceed) {
+        return PhaseShiftMigrate(store.ppData, traces, samples, dxKm, dtS, v, store.ppData, proceed);
+      }))
     return;
-  }
   DrawModellingText(10, -18, " Inverse Fourier transform ");
   FinishDepthSection(this, traces, z.depths, dz, true, false);
   Invalidate();
@@ -161,22 +173,10 @@ void CMarlock95View::OnFiniteDifferenceMigration15() {
   const double dx = std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver) / 100.0;
   const double alpha = vh * dz * dt * 0.0625 / (dx * dx);
 
-  CCommandTransaction transaction;
-  transaction.Begin();
-  ClearSamplesBeyondTraceLengths(traces, nt);
-  CCommandProgress progress(this, nt);
-  char text[32];
-  int n = 0;
-  const bool done = ClaerboutMigrate(store.ppData, traces, nt, alpha, [&] {
-    std::snprintf(text, sizeof text, " n=%d ", ++n);
-    DrawModellingText(10, -18, text);
-    return progress.Step();
-  });
-  if (!done) {
-    transaction.Rollback();
-    Invalidate();
+  if (!RunWithProgress(this, traces, nt, nt, " n=%d ", [&](auto proceed) {
+        return ClaerboutMigrate(store.ppData, traces, nt, alpha, proceed);
+      }))
     return;
-  }
   FinishDepthSection(this, traces, nt, static_cast<float>(dz), true, false);
   Invalidate();
 }
@@ -300,14 +300,8 @@ void CMarlock95View::OnDiffractionStacking() {
   DrawModellingText(10, -18, "Diffraction stacking completed");
   for (int j = 0; j < nx; ++j) {
     std::copy_n(image.data() + static_cast<std::size_t>(j) * nz, nz, store.ppData[j]);
-    CHeader& h = store.pHeaders[j];
-    h.i_channel = j + 1;
-    h.i_receiver = static_cast<int>((j * dx + x0) * 100.0f);
-    h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = static_cast<int>(dlg.m_fSourceX * 100.0f);
-    h.i_gain = 1;
-    h.i_component = 1;
-    h.f_delay = 1.0f;
+    SetMadeTraceHeader(store.pHeaders[j], j + 1, static_cast<int>((j * dx + x0) * 100.0f),
+                       static_cast<int>(dlg.m_fSourceX * 100.0f));
   }
   FinishDepthSection(this, nx, nz, dz, true, true);
   Invalidate();

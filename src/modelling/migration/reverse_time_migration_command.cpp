@@ -172,14 +172,7 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   for (int j = 0; j < g.outTraces; ++j) {
     for (int k = 0; k < g.Gz; ++k)
       store.ppData[j][k] = static_cast<float>(propagator.p.At(last, g.offset + j * step, g.offset + k));
-    CHeader& h = store.pHeaders[j];
-    h.i_channel = j + 1;
-    h.i_receiver = firstReceiver + static_cast<int>(j * spacingCm);
-    h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = 0;
-    h.i_gain = 1;
-    h.i_component = 1;
-    h.f_delay = 1.0f;
+    SetMadeTraceHeader(store.pHeaders[j], j + 1, firstReceiver + static_cast<int>(j * spacingCm), 0);
   }
   FinishDepthSection(view, g.outTraces, g.Gz, g.dx, false, true);
   return 1;
