@@ -22,8 +22,8 @@
 #include "modelling/migration/reverse_time_migration_command.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/scripted_ui.h"
+#include "modelling_test_env.h"
 #include "support/store_state.h"
-#include "support/view_harness.h"
 
 namespace imagingtest {
 
@@ -35,18 +35,18 @@ inline double Ricker(double tMs, double f) {
   return (1.0 - 2.0 * a * a) * std::exp(-a * a);
 }
 
-class ImagingTest : public testsupport::ViewHarness {
+class ImagingTest : public modellingtest::ModellingTest {
  protected:
   void SetUp() override {
     ResetModelling();
-    OpenView(Capacity().first, Capacity().second);
+    ModellingTest::SetUp();
   }
   void TearDown() override {
-    DestroyView();
+    ModellingTest::TearDown();
     ResetModelling();
     SetParallelThreads(0);
   }
-  virtual std::pair<int, int> Capacity() const { return {64, 1024}; }
+  std::pair<int, int> Capacity() const override { return {64, 1024}; }
 
   static void ResetModelling() {
     g_VelocityModel.Clear();
@@ -94,21 +94,6 @@ class ImagingTest : public testsupport::ViewHarness {
       const double distance = (z0 + i * dxM * std::tan(a)) * std::cos(a);
       return static_cast<float>(Ricker(j * dtMs - 2.0 * distance / v, f));
     });
-  }
-
-  // A dialog answer: edit texts and button/radio values by control id.
-  void Answer(int templateId, std::map<int, double> texts = {}, std::map<int, int> values = {}, int button = 1) {
-    platform::DialogResponse r;
-    r.templateId = templateId;
-    for (const auto& [id, v] : texts) r.texts[id] = Text(v);
-    for (const auto& [id, v] : values) r.values[id] = v;
-    r.button = button;
-    ui().QueueDialog(r);
-  }
-  static std::string Text(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    return buffer;
   }
 
   // The trace and sample of the largest |sample| of the current set.

@@ -8,6 +8,7 @@
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/stability.h"
 #include "modelling/finite_difference/wave_propagator.h"
+#include "modelling/synthetics/wavelet.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ CPointSourceRun RunPointSource(Scheme scheme, int nx, int nz, float v, float dt,
   CWavePropagator w;
   w.Start(scheme, velocity, &density, nx, nz, 1.0f, dt);
   std::vector<float> wavelet(static_cast<std::size_t>(steps) + 2);
-  MakeRickerSource(steps + 1, wavelet.data(), f, dt);
+  GenerateWavelet(kWaveletRicker, 0, steps + 1, wavelet.data(), f, 0.0f, 1.0f, 0.0f, dt);
   CPointSourceRun run;
   run.traces.resize(receivers.size());
   for (int s = 1; s <= steps; ++s) {

@@ -20,10 +20,9 @@ class MigrationCommandTest : public ImagingTest {
  protected:
   std::pair<int, int> Capacity() const override { return {160, 1024}; }
   void AnswerVelocity(double v) { Answer(192, {{1120, v}}); }
-  void AnswerReverseTime(std::map<int, double> texts, std::map<int, int> values = {}, int button = platform::IDOK) {
+  void AnswerReverseTime(std::map<int, float> texts, std::map<int, int> values = {}, int button = platform::IDOK) {
     Answer(CReverseTimeMigration::IDD, std::move(texts), std::move(values), button);
   }
-  std::vector<float> Trace(int i) const { return {g_TraceStore.ppData[i], g_TraceStore.ppData[i] + H(i).i_samples}; }
 };
 
 // Every trace the same: a flat reflector at t0 (ms).
@@ -50,13 +49,13 @@ TEST_F(MigrationCommandTest, PhaseShiftKeepsTheWaveletOfAFlatReflectorOverTheWho
   // Wide enough that the smiles of the reflector's ends stay away from the
   // middle trace.
   LoadFlatReflector(*this, 128, 256, 4.0f, 100.0, 45.0);
-  const std::vector<float> input = Trace(64);
+  const std::vector<float> input = Row(64);
   AnswerVelocity(2.0);
   ASSERT_TRUE(Run(ID_PHASE_SHIFT_MIGRATION));
   ASSERT_EQ(H(64).i_samples, 64);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 4.0f) << "dz = v dt / 2";
   EXPECT_EQ(parameter.i_vertical_axis, -1);
-  const std::vector<float> image = Trace(64);
+  const std::vector<float> image = Row(64);
   EXPECT_GT(Correlation(image, std::vector<float>(input.begin(), input.begin() + 64)), 0.99);
   EXPECT_EQ(Peak().second, 25) << "100 ms, 100 m deep";
 }
@@ -68,7 +67,7 @@ TEST_F(MigrationCommandTest, FifteenDegreeMigrationContinuesTheEdgeTraces) {
     LoadFlatReflector(*this, 16, samples, 0.5f, 20.0, 60.0);
     AnswerVelocity(2.0);
     ASSERT_TRUE(Run(ID_FINITE_DIFFERENCE_MIGRATION_15));
-    const std::vector<float> middle = Trace(8);
+    const std::vector<float> middle = Row(8);
     const float peak = *std::max_element(middle.begin(), middle.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     ASSERT_GT(std::fabs(peak), 0.1f);
     for (int edge : {0, 15})
@@ -82,7 +81,7 @@ TEST_F(MigrationCommandTest, FifteenDegreeMigrationContinuesTheEdgeTraces) {
 TEST_F(MigrationCommandTest, ReverseTimeMigrationRefusesSettingsBeyondItsLimits) {
   using R = CReverseTimeMigration;
   struct RefusedCase {
-    std::map<int, double> texts;
+    std::map<int, float> texts;
     const char* message;
   };
   LoadFlatReflector(*this, 48, 512, 0.5f, 20.0, 60.0);
@@ -106,7 +105,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationRefusesSettingsBeyondItsLimits)
   EXPECT_TRUE(StoreState::Take() == before);
   for (const RefusedCase& c : cases) {
     ui().messages.clear();
-    std::map<int, double> texts = {{R::IDC_VELOCITY, 2.0}};
+    std::map<int, float> texts = {{R::IDC_VELOCITY, 2.0f}};
     for (const auto& [id, v] : c.texts) texts[id] = v;
     AnswerReverseTime(texts);
     Run(ID_REVERSE_TIME_MIGRATION_POST_STACK);

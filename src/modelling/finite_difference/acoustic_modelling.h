@@ -22,7 +22,3 @@ struct CFiniteDifferenceRun {
 };
 
 extern CFiniteDifferenceRun g_FiniteDifferenceRun;
-
-// The Ricker wavelet of the source: out[1..n] the samples at the times
-// (k - 1) dt - 1/f (k = 1..n), zero after 2/f; out[0] = 0.
-void MakeRickerSource(int n, float* out, float f, float dt);

@@ -17,6 +17,7 @@
 #include "modelling/grid/velocity_model.h"
 #include "modelling/migration/depth_section.h"
 #include "modelling/modelling_command_ids.h"
+#include "modelling/synthetics/wavelet.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
@@ -62,20 +63,6 @@ std::string RefusalOf(const CVelocityModel& m, const CFiniteDifferenceRun& run, 
 }
 
 }  // namespace acoustic_modelling_detail
-
-void MakeRickerSource(int n, float* out, float f, float dt) {
-  if (n < 0 || !out) return;
-  std::fill(out, out + n + 1, 0.0f);
-  if (!(f > 0.0f)) return;
-  const double shift = 1.0 / f;
-  const double s = 4.0 / (39.47841760435743 * static_cast<double>(f) * f);
-  for (int k = 1; k <= n; ++k) {
-    const double t = -shift + (k - 1) * static_cast<double>(dt);
-    if (t > 2.0 * shift) break;
-    const double w = t * t / s;
-    out[k] = w <= 15.0 ? static_cast<float>((1.0 - 2.0 * w) * std::exp(-w)) : 0.0f;
-  }
-}
 
 void CMarlock95View::RegisterFiniteDifferenceCommands() {
   auto running = [](platform::CCmdUI& ui) {
@@ -147,7 +134,9 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   }
   const int s0 = starting ? 1 : run.nCurrentSample;
   std::vector<float> wavelet(static_cast<std::size_t>(s0) + run.nSamplesPerRun + 1);
-  MakeRickerSource(s0 + run.nSamplesPerRun, wavelet.data(), run.fFrequency, run.fTimeStep);
+  // The Ricker wavelet, read by absolute sample index from 1.
+  GenerateWavelet(kWaveletRicker, 0, s0 + run.nSamplesPerRun, wavelet.data(), run.fFrequency, 0.0f, 1.0f, 0.0f,
+                  run.fTimeStep);
 
   CWaveField& p = run.propagator.p;
   CCommandProgress progress(this, run.nSamplesPerRun);
