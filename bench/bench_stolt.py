@@ -29,8 +29,8 @@ def section():
 def stolt(x):
     traces, n = x.shape
     L, M = 2 * n, 1024
-    spec = np.fft.rfft(x, n=L, axis=1)
-    spec = np.fft.fft(spec, n=M, axis=0) / (L * M)
+    spectrum = np.fft.rfft(x, n=L, axis=1)
+    spectrum = np.fft.fft(spectrum, n=M, axis=0) / (L * M)
     dk = 1000.0 / (DX * M)
     df = 1000.0 / (DT_MS * L)
     b, c, d = np.float32(np.pi * dk), np.float32(np.pi * df), np.float32(V / 2.0)
@@ -43,7 +43,7 @@ def stolt(x):
     p = np.where(inside, q, 0).astype(np.int64)
     with np.errstate(invalid="ignore", divide="ignore"):
         scale = np.where(o > 0, kz * d / o, 1.0)
-    mapped = np.take_along_axis(spec, p, axis=1) * np.where(inside, scale, 0.0)
+    mapped = np.take_along_axis(spectrum, p, axis=1) * np.where(inside, scale, 0.0)
     mapped = np.fft.ifft(mapped, axis=0) * M
     return (np.fft.irfft(mapped, n=L, axis=1) * L)[:traces, ::2]
 

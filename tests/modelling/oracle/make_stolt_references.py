@@ -50,15 +50,15 @@ def migrate(section, dx, dt_ms, v):
         M *= 2
     a = np.zeros((M, L))
     a[:traces, :samples] = section
-    spec = np.fft.fft(a, axis=1) / L
-    spec = np.fft.fft(spec, axis=0) / M
+    spectrum = np.fft.fft(a, axis=1) / L
+    spectrum = np.fft.fft(spectrum, axis=0) / M
     dk = 1000.0 / (dx * M)
     df = 1000.0 / (dt_ms * L)
-    re, im = mapping(spec.real.astype(np.float64), spec.imag.astype(np.float64), dk, df, v / 2.0)
-    spec = re + 1j * im
-    spec = np.fft.ifft(spec, axis=0) * M
-    spec = np.fft.ifft(spec, axis=1) * L
-    return spec.real[:traces, 0:2 * n:2]
+    re, im = mapping(spectrum.real.astype(np.float64), spectrum.imag.astype(np.float64), dk, df, v / 2.0)
+    spectrum = re + 1j * im
+    spectrum = np.fft.ifft(spectrum, axis=0) * M
+    spectrum = np.fft.ifft(spectrum, axis=1) * L
+    return spectrum.real[:traces, 0:2 * n:2]
 
 
 def section_sample(k, j):
