@@ -9,6 +9,7 @@
 #include "formats/text/text_imports_menus.h"
 #include "formats/strong_motion/earthquake_menus.h"
 #include "links/links_menus.h"
+#include "modelling/modelling_menus.h"
 #include "picking/picking_menus.h"
 #include "modelling/synthetics/synthetics_menus.h"
 #include "processing/processing_menus.h"
@@ -178,6 +179,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddSurfaceWaveMenuEntries(m, language);
   AddProcessingFileListMenuEntries(m, language);
   AddSurfaceWaveTaupMenuEntries(m, language);
+  AddModellingMenuEntries(m, language);
   return m;
 }
 

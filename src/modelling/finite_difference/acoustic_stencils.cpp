@@ -1,0 +1,118 @@
+// The second- and fourth-order steps of the acoustic wave equation.
+#include <algorithm>
+#include <cstddef>
+
+#include "core/parallel_for.h"
+#include "modelling/finite_difference/reverse_time_migration.h"
+#include "modelling/finite_difference/wave_field.h"
+#include "modelling/model_grids.h"
+
+namespace acoustic_stencils_detail {
+
+// Columns of one hand-out: about 16,000 cells, so that a small grid stays
+// on few cores and a large one is spread evenly.
+int ColumnGrain(int nz) { return std::max(1, 16384 / std::max(nz, 1)); }
+
+// The second-order update of rows [j0, j1) of one column.
+inline void SecondOrderColumn(double* __restrict out, const double* __restrict c, const double* __restrict w,
+                              const double* __restrict e, const double* __restrict o, const float* __restrict v,
+                              double k, int j0, int j1) {
+  for (int j = j0; j < j1; ++j) {
+    double cc = v[j] * k;
+    cc *= cc;
+    out[j] = cc * (e[j] + w[j] + c[j + 1] + c[j - 1]) + 2.0 * (1.0 - 2.0 * cc) * c[j] - o[j];
+  }
+}
+
+// The fourth-order update of rows [j0, j1) of one column (two columns of
+// the current level on each side: ww, w, e, ee).
+inline void FourthOrderColumn(double* __restrict out, const double* __restrict c, const double* __restrict ww,
+                              const double* __restrict w, const double* __restrict e, const double* __restrict ee,
+                              const double* __restrict o, const float* __restrict v, double k, int j0, int j1) {
+  constexpr double a1 = 4.0 / 3.0, a2 = 1.0 / 12.0;
+  for (int j = j0; j < j1; ++j) {
+    double cc = v[j] * k;
+    cc *= cc;
+    const double s1 = e[j] + w[j] + c[j + 1] + c[j - 1];
+    const double s2 = ee[j] + ww[j] + c[j + 2] + c[j - 2];
+    out[j] = cc * (a1 * s1 - a2 * s2) + 2.0 * (1.0 - 2.5 * cc) * c[j] - o[j];
+  }
+}
+
+// Absorbing edges after an interior step: top (or zero for a free
+// surface), left, bottom, right.
+void StepEdges(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current, int old,
+               float dtOverH, int freeSurface) {
+  if (freeSurface == 1) {
+    for (int i = 0; i <= nx; ++i) p.At(newLevel, i, 0) = 0.0;
+  } else {
+    CReverseTimeMigration::ApplyAbsorbingEdge(p, 1, velocity, 1, nx, nz, newLevel, current, old, dtOverH);
+  }
+  for (int side = 2; side <= 4; ++side)
+    CReverseTimeMigration::ApplyAbsorbingEdge(p, side, velocity, 1, nx, nz, newLevel, current, old, dtOverH);
+}
+
+// One interior column i of a step: the new, current and old levels from
+// its row 0, its velocities, and k = dt / h.
+struct CColumn {
+  int i;
+  double* out;
+  const double* cur;
+  const double* old;
+  const float* v;
+  double k;
+};
+
+// Runs column(CColumn&) for the interior columns 1..nx-1, spread over the cores.
+template <typename Column>
+void ForEachInteriorColumn(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
+                           int old, float h, float dt, Column column) {
+  const int S = p.Stride();
+  const double k = static_cast<double>(dt) / h;
+  double* out = p.Level(newLevel);
+  const double* cur = p.Level(current);
+  const double* prev = p.Level(old);
+  ParallelFor(nx - 1, ColumnGrain(nz), [&](int begin, int end) {
+    for (int i = begin + 1; i < end + 1; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * S;
+      CColumn c{i, out + at, cur + at, prev + at, velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz, k};
+      column(c);
+    }
+  });
+}
+
+bool FitsGrid(const CWaveField& p, const CModelGrid& velocity, int nx, int nz) {
+  return nx >= 2 && nz >= 2 && p.nx >= nx && p.nz == nz && velocity.nx >= nx && velocity.nz >= nz &&
+         !velocity.Empty() && p.Nodes() >= static_cast<std::size_t>(nx + 1) * (nz + 1);
+}
+
+}  // namespace acoustic_stencils_detail
+
+void CReverseTimeMigration::StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                                            int current, int old, float h, float dt) {
+  using namespace acoustic_stencils_detail;
+  if (!FitsGrid(p, velocity, nx, nz)) return;
+  const int S = p.Stride();
+  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
+  });
+  StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, 0);
+}
+
+void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                                            int current, int old, float h, float dt, int freeSurface) {
+  using namespace acoustic_stencils_detail;
+  if (!FitsGrid(p, velocity, nx, nz)) return;
+  const int S = p.Stride();
+  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+    if (c.i < 2 || c.i > nx - 3 || nz < 5) {
+      SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
+      return;
+    }
+    // Rows 1 and nz-2, nz-1 of an inner column by the second-order rule.
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, 2);
+    FourthOrderColumn(c.out, c.cur, c.cur - 2 * S, c.cur - S, c.cur + S, c.cur + 2 * S, c.old, c.v, c.k, 2, nz - 2);
+    SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, nz - 2, nz);
+  });
+  StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, freeSurface);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Time stepping of the two-dimensional acoustic wave equation, shared by the
+// finite-difference modelling and the reverse-time migration: four schemes
+// ("2nd order", "4th order", "Pseudo spectral", "Staggered grid"), the
+// absorbing edges they share and the smoothing of model grids.
+// `CReverseTimeMigration` is also the "Reverse time migration" dialog.
+//
+// A step reads the current and old levels of a wavefield (wave_field.h) and
+// writes its new level; the callers rotate the levels (at step s: old
+// s mod 3, current (s + 1) mod 3, new (s + 2) mod 3), inject their source
+// and read their receivers. The velocity grid (m/s, model_grids.h) must have
+// at least nx columns and nz rows; c = v dt / h is a cell's Courant number.
+// Interior cells are spread over the cores; every scheme gives the same
+// result on any number of cores.
+#include <vector>
+
+#include "platform/dialog.h"
+
+class CWaveField;
+struct CModelGrid;
+
+// Transform sizes and wavenumber steps of the pseudo-spectral scheme, and
+// the scratch grid of its horizontal derivatives.
+struct CSpectralGrid {
+  int nNz = 0, nNx = 0;        // transform lengths (powers of two)
+  int log2Nz = 0, log2Nx = 0;
+  double dkz = 0.0, dkx = 0.0;  // rad/m
+  std::vector<float> dxx;       // d2p/dx2 of every cell
+};
+
+class CReverseTimeMigration : public platform::CDialog {
+ public:
+  enum {
+    IDD = 191,
+    IDC_START_SAMPLING = 1000,
+    IDC_NY = 1005,
+    IDC_VELOCITY = 1006,
+    IDC_NX = 1020,
+    IDC_DX = 1021,
+    IDC_STOP_TIME = 1120,
+    IDC_IMPLICIT_INTERPOLATION = 1136,
+    IDC_TIME_FACTOR = 1141,
+    IDC_SPACE_FACTOR = 1142,
+    IDC_SOURCE_X = 1148,
+    IDC_SOURCE_Y = 1149,
+    IDC_METHOD = 1151,  // 1151..1154
+    IDC_CREATE_VELOCITY_MODEL = 1155,
+    IDC_PRE_STACK_IMAGING = 1156,  // "Traveltime"; "Max amplitude" is 1158
+    IDC_TRAVELTIME_WEIGHTING = 1157,
+    IDC_NON_REFLECTING = 1164,
+  };
+  // Calculation methods (radio order).
+  enum { kSecondOrder = 0, kFourthOrder = 1, kPseudoSpectral = 2, kStaggeredGrid = 3 };
+  CReverseTimeMigration();
+
+  int m_nStartSampling = 0;
+  int m_nNX = 0;
+  int m_nNY = 0;
+  float m_fVelocity = 0.0f;  // km/s
+  float m_fStopTime = 0.0f;  // ms
+  float m_fDX = 0.0f;        // m
+  int m_nTimeFactor = 0;     // 1..10
+  int m_nSpaceFactor = 0;    // 1..20
+  int m_bImplicitInterpolation = 0;
+  float m_fSourceX = 0.0f;  // m
+  float m_fSourceY = 0.0f;  // m
+  int m_iMethod = -1;
+  int m_bCreateVelocityModel = 0;
+  int m_iPreStackImaging = -1;
+  int m_bTraveltimeWeighting = 0;
+  int m_bNonReflecting = 0;
+
+  // p_new = c^2 (p_E + p_W + p_N + p_S) + 2 (1 - 2 c^2) p - p_old in columns
+  // 1..nx-1 and rows 1..nz-1, then absorbing edges on the four sides.
+  static void StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
+                              int old, float h, float dt);
+  // Fourth order in space two cells or more from every edge, second order
+  // in the other interior cells; the top edge absorbing, or 0 with
+  // freeSurface 1; the other edges absorbing.
+  static void StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
+                              int old, float h, float dt, int freeSurface);
+  // Pressure from the particle velocities, then the particle velocities
+  // (ux horizontal, uz vertical) from the new pressure, with fourth-order
+  // staggered differences inside and absorbing edges on every field;
+  // freeSurface 1 sets the top row of the pressure to 0.
+  static void StepStaggeredGrid(CWaveField& p, CWaveField& ux, CWaveField& uz, const CModelGrid& velocity,
+                                const CModelGrid& density, int nx, int nz, int newLevel, int current, int old,
+                                float dtOverH, int freeSurface);
+  // Transform lengths (the smallest power of two of at least 32 that is not
+  // below each grid size) and wavenumber steps 2 pi / (h N).
+  static void PrepareSpectralGrid(int nz, int nx, CSpectralGrid& grid, float h);
+  // p_new = 2 p - p_old + (v dt)^2 (d2p/dx2 + d2p/dz2) in every cell, the
+  // derivatives by transforms of each row and column, then the sponge on the
+  // four sides of the new and the current level.
+  static void StepPseudoSpectral(CWaveField& p, int nz, int nx, CSpectralGrid& grid, float dt,
+                                 const CModelGrid& velocity, int newLevel, int current, int old);
+  // The one-way absorbing condition on one side (1 top, 2 left, 3 bottom,
+  // 4 right) of the new level: the top line is row 0, the left line column
+  // 0, the bottom line row nz - k and the right line column nx - k.
+  static void ApplyAbsorbingEdge(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx, int nz,
+                                 int newLevel, int current, int old, float dtOverH);
+  // Multiplies the 20 lines nearest one side (side as above) of two levels
+  // by exp(-(0.015 (20 - d))^2), d the distance from the edge.
+  static void ApplySpongeEdge(CWaveField& field, int side, int one, int nx, int nz, int levelA, int levelB);
+  // One three-point smoothing pass over a model grid (nx columns, nz rows).
+  static void SmoothModel(int nx, int nz, CModelGrid& grid);
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

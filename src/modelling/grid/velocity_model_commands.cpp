@@ -1,0 +1,106 @@
+// The view's velocity-model and contour commands (Option > etc.): new
+// models, smoothing, raytracing and what the contour display shows.
+#include <algorithm>
+
+#include "app/color_contour.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "display/display_state.h"
+#include "modelling/grid/raytracing.h"
+#include "modelling/grid/velocity_model.h"
+#include "modelling/finite_difference/reverse_time_migration.h"
+#include "modelling/modelling_command_ids.h"
+#include "platform/ui.h"
+
+using platform::CCmdUI;
+
+namespace velocity_model_commands_detail {
+
+// The contour display and the tick intervals the model commands choose.
+constexpr float kModelTickInterval = 20.0f;
+constexpr float kModelPlotScale = 5.0f;
+
+// The velocity model's picture: contour lines of the model with the colour
+// scale, in display mode 1.
+void ShowModelPicture() {
+  contour.i_plot_kind = 2;
+  contour.i_show_scale = 1;
+  g_nDisplayMode = 1;
+  g_fTimeStep = g_fDistanceStep = kModelTickInterval;
+  parameter.plotscale = kModelPlotScale;
+}
+
+}  // namespace velocity_model_commands_detail
+
+void CMarlock95View::RegisterVelocityModelCommands() {
+  auto modelExists = [](CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); };
+  m_commands.On(ID_NEW_MODEL_HOMOGENEOUS, [this] { OnNewVelocityModel(0); });
+  m_commands.On(ID_NEW_MODEL_TWO_LAYERS, [this] { OnNewVelocityModel(1); });
+  m_commands.On(ID_OPEN_VELOCITY_MODEL, [] {});  // there is no model file
+  m_commands.On(ID_RAYTRACING, [this] { OnRaytracing(); }, modelExists);
+  m_commands.On(ID_VELOCITY_MODEL_SMOOTHING, [this] { OnVelocityModelSmoothing(); }, modelExists);
+  // Waveform data keeps the shared rule of the option commands (traces in memory).
+  m_commands.On(ID_CONTOUR_WAVEFORM_DATA, [this] {
+    g_nContourSource = 0;
+    Invalidate();
+  });
+  m_commands.On(ID_CONTOUR_VELOCITY_MODEL, [this] {
+    g_nContourSource = 1;
+    Invalidate();
+  }, modelExists);
+  m_commands.On(ID_CONTOUR_TRAVELTIME, [this] {
+    g_nContourSource = 2;
+    Invalidate();
+  }, [](CCmdUI& ui) { ui.Enable(g_VelocityModel.bTraveltimesExist == 1); });
+}
+
+void CMarlock95View::OnNewVelocityModel(int twoLayers) {
+  if (twoLayers == 1) g_VelocityModel.MakeTwoLayers();
+  else g_VelocityModel.MakeHomogeneous();
+  g_nContourSource = 1;
+  velocity_model_commands_detail::ShowModelPicture();
+  Invalidate();
+}
+
+void CMarlock95View::OnVelocityModelSmoothing() {
+  CVelocityModel& m = g_VelocityModel;
+  if (m.bModelExists != 1) return;
+  for (int pass = 0; pass < 2; ++pass) CReverseTimeMigration::SmoothModel(m.nModelX, m.nModelZ, m.velocity);
+  Invalidate();
+}
+
+void CMarlock95View::MakeNonReflectingDensity() { g_VelocityModel.MakeNonReflectingDensity(); }
+
+void CMarlock95View::OnRaytracing() {
+  CVelocityModel& m = g_VelocityModel;
+  if (m.bModelExists != 1) {
+    platform::AfxMessageBox("走時計算用の速度構造ﾓﾃﾞﾙがありません");
+    return;
+  }
+  CRaytracing dlg;
+  dlg.m_fSourceLocation = 0.0f;
+  dlg.m_fSourceDepth = 0.0f;
+  if (dlg.DoModal() != platform::IDOK) return;
+  DrawModellingText(10, -18, "Start calculation");
+  // A source beyond the model is placed in its last column or row.
+  const int ixs = CRaytracing::SourceCell(dlg.m_fSourceLocation, m.fCellSize, m.nModelX);
+  const int izs = CRaytracing::SourceCell(dlg.m_fSourceDepth, m.fCellSize, m.nModelZ);
+  m.traveltime.Resize(m.nModelX, m.nModelZ, m.fCellSize);
+  dlg.ComputeTraveltimes(m.traveltime.values.data(), m.velocity.values.data(), m.nModelZ, m.nModelX, m.fCellSize, ixs,
+                         izs);
+  DrawModellingText(10, -18, "End of calculation.");
+  float largest = 0.0f, smallest = 1000000.0f;
+  for (float t : m.traveltime.values) {
+    largest = std::max(largest, t);
+    smallest = std::min(smallest, t);
+  }
+  m.traveltime.vmin = smallest;
+  m.traveltime.vmax = largest;
+  m.bTraveltimesExist = 1;
+  g_nContourSource = 2;
+  contour.i_plot_kind = 2;
+  contour.i_contour_lines = 1;
+  g_nDisplayMode = 1;
+  Invalidate();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The "Migration velocity" prompt that the constant-velocity migrations
+// show: one velocity in km/s.
+
+// Shows the prompt preset with *velocity; on OK the entered value goes back
+// into *velocity and the answer is true. Cancel changes nothing.
+bool AskMigrationVelocity(float* velocity);

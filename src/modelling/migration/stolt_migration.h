@@ -1,0 +1,31 @@
+#pragma once
+// Constant-velocity migration of a post-stack section in the
+// frequency-wavenumber domain (Stolt): a two-dimensional transform, the
+// Stolt mapping with half the velocity, and the inverse transform.
+#include <functional>
+
+class CMarlock95View;
+
+// Size of the transforms of a section: N (the power of two, at least 8, not
+// below the sample count), L = 2N time points and M wavenumbers (256, 512 or
+// 1024 for up to 256, 512 or 1024 traces; the next power of two above).
+struct CStoltSizes {
+  int N = 0, L = 0, M = 0;
+};
+CStoltSizes StoltSizesOf(int traces, int samples);
+
+// The migration of `traces` rows of `samples` samples (later samples taken
+// as zero) with receivers dx metres apart (signed), samples dtMs apart and
+// the velocity vKmS: out[k][i] for the first outSamples of the N output
+// samples (depth 2 i dtMs metres) of every trace. The transforms run on
+// every core; the result is the same on one. Every row is read before the
+// first result is written, so out may be rows. proceed is asked between the
+// stages; when it answers false the migration stops (out untouched) and
+// returns false.
+bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
+                  float* const* out, int outSamples, const std::function<bool()>& proceed = nullptr);
+
+// The "F-K(Stolt) migration" body: asks for the velocity (in and out, km/s),
+// takes the undo snapshot and migrates the current traces. Returns 1 when the
+// traces were replaced, 0 after Cancel or a refusal (nothing changed).
+int MigrateFkStolt(CMarlock95View* view, float* velocity);

@@ -1,0 +1,70 @@
+#include "core/parallel_for.h"
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParallelForCase {
+  int count, minChunk, threads;
+};
+
+class ParallelForCoverage : public ::testing::TestWithParam<ParallelForCase> {
+ protected:
+  void TearDown() override { SetParallelThreads(0); }
+};
+
+// Every item is visited exactly once, in consecutive ranges no shorter than
+// the minimum chunk (but the one that ends the range), whatever the number
+// of threads; a loop started inside a body works too.
+TEST_P(ParallelForCoverage, VisitsEveryItemOnceInChunksOfAtLeastTheMinimum) {
+  const ParallelForCase c = GetParam();
+  SetParallelThreads(c.threads);
+  std::vector<std::atomic<int>> visits(static_cast<std::size_t>(std::max(c.count, 0)));
+  std::mutex shortMutex;
+  std::vector<int> shortEnds;
+  ParallelFor(c.count, c.minChunk, [&](int begin, int end) {
+    if (end - begin < std::max(c.minChunk, 1)) {
+      std::lock_guard<std::mutex> lock(shortMutex);
+      shortEnds.push_back(end);
+    }
+    for (int i = begin; i < end; ++i) {
+      ParallelFor(3, 1, [&](int b, int e) { EXPECT_LE(b, e); });
+      visits[static_cast<std::size_t>(i)]++;
+    }
+  });
+  for (int i = 0; i < c.count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << i;
+  for (int end : shortEnds) EXPECT_EQ(end, c.count) << "only the last chunk may be short";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ParallelForCoverage,
+                         ::testing::Values(ParallelForCase{0, 4, 0}, ParallelForCase{1, 4, 0},
+                                           ParallelForCase{1000, 7, 0}, ParallelForCase{1000, 7, 1},
+                                           ParallelForCase{1000, 1000, 8}, ParallelForCase{65, 0, 3},
+                                           ParallelForCase{64, 64, 8}));
+
+TEST(ParallelFor, AnExceptionOfABodyReachesTheCaller) {
+  EXPECT_THROW(ParallelFor(100, 1, [](int begin, int end) {
+                 if (begin <= 57 && 57 < end) throw std::runtime_error("item 57");
+               }),
+               std::runtime_error);
+  // The pool still works afterwards.
+  std::atomic<int> sum{0};
+  ParallelFor(100, 3, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) sum += i;
+  });
+  EXPECT_EQ(sum.load(), 4950);
+}
+
+TEST(ParallelFor, ThreadsFollowTheSetting) {
+  SetParallelThreads(3);
+  EXPECT_EQ(ParallelThreads(), 3);
+  SetParallelThreads(0);
+  EXPECT_GE(ParallelThreads(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Every post-stack migration collapses a diffraction hyperbola to its apex
+// and puts a dipping reflector at its true dip; the pre-stack diffraction
+// stacking images a diffractor and a dipping reflector of a shot record.
+#include "imaging_test_env.h"
+#include "modelling/finite_difference/reverse_time_migration.h"
+#include "modelling/migration/diffraction.h"
+
+namespace {
+
+using imagingtest::ImagingTest;
+
+// The section of these tests: 48 traces 2 m apart, 512 samples of 0.5 ms,
+// 2 km/s, a 60 Hz Ricker wavelet.
+constexpr int kTraces = 48, kSamples = 512;
+constexpr float kDt = 0.5f, kDx = 2.0f;
+constexpr double kVelocity = 2.0, kFrequency = 60.0;
+
+struct MigrationCase {
+  const char* name;
+  int command;
+  double apexTolerance;  // m
+  double dipTolerance;   // degrees
+};
+
+class PostStackMigration : public ImagingTest, public ::testing::WithParamInterface<MigrationCase> {
+ protected:
+  std::pair<int, int> Capacity() const override { return {64, 1024}; }
+  // Runs the command of the case with the velocity of the section.
+  void Migrate() {
+    view->MIGRATION_VELOCITY = static_cast<float>(kVelocity);
+    if (GetParam().command == ID_REVERSE_TIME_MIGRATION_POST_STACK) {
+      Answer(CReverseTimeMigration::IDD, {{CReverseTimeMigration::IDC_STOP_TIME, 0.0}});
+    } else {
+      Answer(192, {{1120, kVelocity}});
+    }
+    ASSERT_TRUE(Run(GetParam().command));
+    ASSERT_FALSE(ui().PendingDialogs());
+    ASSERT_GT(Count(), 0);
+  }
+  // Position (m) of trace i and depth (m) of sample j of the image.
+  float X(int i) const { return H(i).i_receiver / 100.0f; }
+  float Z(int j) const { return j * parameter.f_sampling_ms; }
+  // The largest |sample| of the traces and depths within the box.
+  float LargestIn(float x0, float x1, float z0, float z1) const {
+    float largest = 0.0f;
+    for (int i = 0; i < Count(); ++i)
+      for (int j = 0; j < H(i).i_samples; ++j)
+        if (X(i) >= x0 && X(i) <= x1 && Z(j) >= z0 && Z(j) <= z1) largest = std::max(largest, std::fabs(S(i, j)));
+    return largest;
+  }
+};
+
+TEST_P(PostStackMigration, CollapsesADiffractionHyperbolaToItsApex) {
+  LoadDiffraction(kTraces, kSamples, kDt, kDx, 48.0, 40.0, kVelocity, kFrequency);
+  Migrate();
+  const auto [i, j] = Peak();
+  EXPECT_NEAR(X(i), 48.0f, GetParam().apexTolerance) << GetParam().name;
+  EXPECT_NEAR(Z(j), 40.0f, GetParam().apexTolerance) << GetParam().name;
+  // Where the hyperbola's flank was (80 m, 51 m deep) little is left.
+  const float peak = std::fabs(S(i, j));
+  EXPECT_LT(LargestIn(76.0f, 84.0f, 47.0f, 55.0f), 0.3f * peak) << GetParam().name;
+}
+
+TEST_P(PostStackMigration, PutsADippingReflectorAtItsTrueDip) {
+  constexpr double dip = 35.0;
+  LoadDippingReflector(kTraces, kSamples, kDt, kDx, 5.0, dip, kVelocity, kFrequency);
+  Migrate();
+  // The depth of the reflector under each trace from 16 m to 52 m, and the
+  // least-squares slope of those depths.
+  double sx = 0, sz = 0, sxx = 0, sxz = 0;
+  int n = 0;
+  for (int i = 0; i < Count(); ++i) {
+    if (X(i) < 16.0f || X(i) > 52.0f) continue;
+    int best = 0;
+    for (int j = 0; j < H(i).i_samples; ++j)
+      if (std::fabs(S(i, j)) > std::fabs(S(i, best))) best = j;
+    const double x = X(i), z = Z(best);
+    sx += x;
+    sz += z;
+    sxx += x * x;
+    sxz += x * z;
+    ++n;
+  }
+  ASSERT_GT(n, 10);
+  const double slope = (n * sxz - sx * sz) / (n * sxx - sx * sx);
+  EXPECT_NEAR(std::atan(slope) * 180.0 / imagingtest::kPi, dip, GetParam().dipTolerance) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, PostStackMigration,
+    ::testing::Values(MigrationCase{"Stolt", ID_STOLT_MIGRATION, 2.0, 1.5},
+                      MigrationCase{"phase shift", ID_PHASE_SHIFT_MIGRATION, 2.0, 1.5},
+                      // A paraxial method: the apex comes out a little deeper.
+                      MigrationCase{"15 degrees", ID_FINITE_DIFFERENCE_MIGRATION_15, 4.5, 3.0},
+                      MigrationCase{"reverse time", ID_REVERSE_TIME_MIGRATION_POST_STACK, 2.5, 2.0}),
+    [](const ::testing::TestParamInfo<MigrationCase>& info) { return std::to_string(info.index); });
+
+// Diffraction stacking of a shot record (source at 48 m on the surface,
+// receivers 0..94 m) with straight rays in 2 km/s.
+class DiffractionStackingTest : public ImagingTest {
+ protected:
+  std::pair<int, int> Capacity() const override { return {256, 1024}; }
+  void StackStraight(int method = CDiffraction::kNormal) {
+    using D = CDiffraction;
+    Answer(D::IDD,
+           {{D::IDC_VELOCITY, kVelocity},
+            {D::IDC_X_FROM, 0.0},
+            {D::IDC_X_TO, 94.0},
+            {D::IDC_X_INTERVAL, 2.0},
+            {D::IDC_Y_FROM, 0.0},
+            {D::IDC_Y_TO, 60.0},
+            {D::IDC_Y_INTERVAL, 1.0},
+            {D::IDC_SOURCE_X, 48.0},
+            {D::IDC_SOURCE_Y, 0.0}},
+           {{D::IDC_METHOD + method, 1}, {D::IDC_CREATE_VELOCITY_MODEL, 1}});
+    ASSERT_TRUE(Run(ID_DIFFRACTION_STACKING));
+    ASSERT_FALSE(ui().PendingDialogs());
+  }
+  // A shot record: each receiver sees the event at (|source - P| + |P -
+  // receiver|) / v for the point P the formula gives per receiver.
+  void LoadShot(const std::function<double(double)>& pathOfReceiver) {
+    Load(kTraces, kSamples, kDt, kDx, [=](int i, int j) {
+      return static_cast<float>(imagingtest::Ricker(j * kDt - pathOfReceiver(i * kDx) / kVelocity, kFrequency));
+    }, 0.0f, 48.0f);
+  }
+};
+
+TEST_F(DiffractionStackingTest, StraightRaysImageADiffractorAtItsPlace) {
+  LoadShot([](double x) { return std::hypot(x - 30.0, 40.0) + std::hypot(18.0, 40.0); });
+  StackStraight();
+  ASSERT_EQ(Count(), 48);
+  ASSERT_EQ(H(0).i_samples, 61);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
+  EXPECT_EQ(H(0).i_source, 4800);
+  EXPECT_EQ(H(47).i_receiver, 9400);
+  const auto [i, j] = Peak();
+  EXPECT_NEAR(H(i).i_receiver / 100.0, 30.0, 2.0);
+  EXPECT_NEAR(j * 1.0, 40.0, 2.0);
+}
+
+// A reflector through 10 m depth at x = 0, dipping 20 degrees: the path
+// from the source to a receiver is the distance from the source's mirror
+// image across the reflector.
+TEST_F(DiffractionStackingTest, StraightRaysImageADippingReflectorAtItsDip) {
+  const double a = 20.0 * imagingtest::kPi / 180.0;
+  // Unit normal of the plane z = 10 + x tan(a), pointing down.
+  const double nx = -std::sin(a), nz = std::cos(a);
+  const double d = (0.0 - 0.0) * nx + (0.0 - 10.0) * nz;  // signed distance of the plane from the origin
+  const double sx = 48.0, s = sx * nx + d;                // source at (48, 0)
+  const double mx = sx - 2.0 * s * nx, mz = -2.0 * s * nz;  // mirror image
+  LoadShot([=](double x) { return std::hypot(x - mx, mz); });
+  StackStraight();
+  // The depth of the image under each column over the illuminated part.
+  double sxs = 0, szs = 0, sxx = 0, sxz = 0;
+  int n = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const double x = H(i).i_receiver / 100.0;
+    if (x < 20.0 || x > 44.0) continue;
+    int best = 0;
+    for (int j = 0; j < H(i).i_samples; ++j)
+      if (std::fabs(S(i, j)) > std::fabs(S(i, best))) best = j;
+    sxs += x;
+    szs += best;
+    sxx += x * x;
+    sxz += x * best;
+    ++n;
+  }
+  const double slope = (n * sxz - sxs * szs) / (n * sxx - sxs * sxs);
+  EXPECT_NEAR(std::atan(slope) * 180.0 / imagingtest::kPi, 20.0, 2.0);
+}
+
+// Raytraced through the homogeneous model (3000 m/s, cells of 1 m): a
+// diffractor 60 m under the source.
+TEST_F(DiffractionStackingTest, RaytracedTimesImageADiffractorInTheModel) {
+  Run(ID_NEW_MODEL_HOMOGENEOUS);
+  Load(51, 200, 0.25f, 2.0f, [](int i, int j) {
+    const double x = 50.0 + 2.0 * i;
+    return static_cast<float>(imagingtest::Ricker(j * 0.25 - (60.0 + std::hypot(x - 100.0, 60.0)) / 3.0, 150.0));
+  }, 50.0f, 100.0f);
+  using D = CDiffraction;
+  Answer(D::IDD, {{D::IDC_SOURCE_X, 100.0}, {D::IDC_SOURCE_Y, 0.0}}, {{D::IDC_CREATE_VELOCITY_MODEL, 0}});
+  ASSERT_TRUE(Run(ID_DIFFRACTION_STACKING));
+  ASSERT_EQ(Count(), 201);
+  ASSERT_EQ(H(0).i_samples, 201);
+  const auto [i, j] = Peak();
+  EXPECT_NEAR(i, 100, 3);
+  EXPECT_NEAR(j, 60, 3);
+}
+
+}  // namespace
