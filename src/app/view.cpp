@@ -70,6 +70,7 @@ void CMarlock95View::RegisterCommands() {
   RegisterProcessingCommands();
   RegisterSurfacewaveCommands();
   RegisterFilelistCommands();
+  RegisterBatchCommands();
   RegisterAcquisitionCommands();
   RegisterDownholeCommands();
   RegisterModellingCommands();
