@@ -208,7 +208,7 @@ int ReadBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::string& pa
   const int n = CBatchProcessing::OpenBatchFile(path, buffers.Rows(), buffers.Headers());
   buffers.MarkUsed(n);
   if (n > 0) return std::min(n, buffers.Traces());
-  run.Skip(path, n < 0 ? Tr("could not be read", "読めませんでした") : Tr("holds no traces", "トレースがありません"));
+  run.Skip(path, Tr("could not be read", "読めませんでした"));
   return 0;
 }
 
