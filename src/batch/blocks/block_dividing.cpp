@@ -183,7 +183,7 @@ int ConnectAndDivide(CFileGroup& group) {
       run.Skip(target, Tr("it is a file of the list", "リストのファイルです"));
       continue;
     }
-    if (d::WriteBlock(run, target, target, rows, blockHeaders, coordinates.data())) list.Add(name, b);
+    if (d::WriteBlock(run, std::string(), target, rows, blockHeaders, coordinates.data())) list.Add(name, b);
   }
   run.Finish(std::string());
   if (list.records.empty()) return 0;

@@ -105,7 +105,7 @@ bool CBatchRun::WriteOutput(const std::string& input, const std::string& target,
     Skip(input, Tr("no output name can be made from this name", "この名前から出力ファイル名を作れません"));
     return false;
   }
-  if (BatchIsSameFile(input, target)) {
+  if (!input.empty() && BatchIsSameFile(input, target)) {
     Skip(input, Tr("the output would replace the input", "出力が入力ファイルを上書きします"));
     return false;
   }
@@ -122,7 +122,7 @@ bool CBatchRun::WriteOutput(const std::string& input, const std::string& target,
     if (!ec) return true;
   }
   std::filesystem::remove(temporary, ec);
-  Skip(input, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
+  Skip(input.empty() ? target : input, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
                                platform::FileNameOf(target).c_str()));
   return false;
 }

@@ -44,8 +44,9 @@ class CBatchRun {
   // whole output to a temporary file in the target's folder and returns
   // true when it did; the file is then renamed over the target. A target
   // that is the input itself, an empty target, a failed write and a failed
-  // rename leave the target as it was, and the input is listed. Returns
-  // true when the target was written.
+  // rename leave the target as it was, and the input is listed (the target
+  // when there is no input: an empty input). Returns true when the target
+  // was written.
   bool WriteOutput(const std::string& input, const std::string& target,
                    const std::function<bool(const std::string& temporaryPath)>& write);
 
