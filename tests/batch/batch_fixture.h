@@ -95,26 +95,13 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
 
 // A trace store of 64 traces x 4096 samples, a temporary home and the
 // scripted user, and a fresh file group.
-class BatchTest : public ::testing::Test {
+class BatchTest : public filelist_test::StoreFixture {
  protected:
   void SetUp() override {
+    filelist_test::StoreFixture::SetUp();
     ASSERT_TRUE(AllocateTraceStore(64, 4096));
     filelist_test::ResetGroup(g_FileGroup);
   }
-  void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
-    FreeTraceStore();
-  }
-  std::string File(const std::string& name) const { return home.Path(name); }
-  bool MessageShown(const std::string& part) const {
-    for (const auto& m : scripted.ui.messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  platform::ScriptedUi& ui() { return scripted.ui; }
-
-  testsupport::TempHome home;
-  platform::ScopedScriptedUi scripted;
 };
 
 // A scripted user who presses Cancel in the batch progress window once it

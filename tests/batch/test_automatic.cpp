@@ -16,6 +16,7 @@
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
 #include "links/links_test_env.h"
+#include "picking/pick_data_set.h"
 #include "support/view_harness.h"
 
 using batchtest::BatchTest;
@@ -199,4 +200,38 @@ TEST_F(AutomaticViewTest, ShowLastFileShowsEachNewRecordOnceItIsWritten) {
   Run(ID_AUTOMATIC_STOP);
   EXPECT_FALSE(view->IsAutomaticProcessingRunning());
   EXPECT_FALSE(Enabled(ID_AUTOMATIC_STOP));
+}
+
+TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
+  const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
+  filelist_test::ListLine(g_FileGroup, names, File("line"));
+  ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
+  g_FileGroup.LoadGatherTraces(nullptr, 0);
+  CPickDataSet picks;
+  std::vector<float> times(64);
+  std::vector<std::int32_t> flags(64);
+  CTraceStore& s = g_TraceStore;
+  EXPECT_EQ(AutoPickAllSources(g_FileGroup, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
+                               CAutoPickParams()),
+            0);
+  EXPECT_TRUE(MessageShown("not available"));
+  int firstGathers = 0;
+  g_BatchServices.pickAllTraces = [&](float**, CHeader* headers, int n, int first, float* p, std::int32_t* f,
+                                      const CAutoPickParams&) {
+    firstGathers += first;
+    for (int i = 0; i < n; ++i) {
+      p[i] = headers[i].i_receiver / 100.0f;  // a pick of x ms at x m
+      f[i] = 1;
+    }
+  };
+  EXPECT_EQ(AutoPickAllSources(g_FileGroup, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
+                               CAutoPickParams()),
+            1);
+  g_BatchServices.pickAllTraces = nullptr;
+  EXPECT_EQ(firstGathers, 1);
+  ASSERT_EQ(picks.ShotCount(), filelist_test::kShots);
+  const CShotPicks& shot = picks.shots[3];
+  EXPECT_FLOAT_EQ(shot.fSource, filelist_test::SourceCm(3) / 100.0f);
+  ASSERT_EQ(shot.fTime.size(), static_cast<std::size_t>(filelist_test::kChannels));
+  EXPECT_FLOAT_EQ(shot.fTime[0], filelist_test::ReceiverCm(3, 0) / 100.0f + 5.0f);
 }

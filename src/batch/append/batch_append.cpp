@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/globals.h"
+#include "batch/frame/batch_run.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -210,13 +210,7 @@ int AppendFolderFiles(const std::string& folder, float** rows, CHeader* headers,
   const int before = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   if (!rows || !headers) return before;
   platform::SetCurrentFolder(folder);
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::error_code typeError;
-    if (entry.is_regular_file(typeError)) paths.push_back(entry.path().string());
-  }
-  std::sort(paths.begin(), paths.end());
+  const std::vector<std::string> paths = BatchFolderFiles(folder);
   d::CAppendRun run(rows, headers, coordinates, strongMotion);
   run.keepComponents = d::AskKeepComponents();
   run.count = before;

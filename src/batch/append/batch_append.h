@@ -18,14 +18,6 @@
 
 #include "batch/frame/batch_processing.h"
 
-class CHeader;
-class CHeaderXY;
-class CFileGroup;
-class CStrongMotionDataSet;
-namespace platform {
-class Canvas;
-}
-
 // Reads one file of the given type (file-type codes of the document) into
 // rows[first ...] and headers[first ...] (coordinates[first ...] for
 // SEG-2). Returns the traces read, 0 when the file was refused, -1 when the

@@ -84,13 +84,16 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
   return 1;
 }
 
+bool AutomaticPickingAvailable() {
+  if (g_BatchServices.pickAllTraces) return true;
+  platform::AfxMessageBox(Tr("Automatic first-break picking is not available in this version.",
+                             "この版では初動の自動読み取りはできません。"));
+  return false;
+}
+
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
                        float* picks, std::int32_t* flags, CAutoPickParams params) {
-  if (!g_BatchServices.pickAllTraces) {
-    platform::AfxMessageBox(Tr("Automatic first-break picking is not available in this version.",
-                               "この版では初動の自動読み取りはできません。"));
-    return 0;
-  }
+  if (!AutomaticPickingAvailable()) return 0;
   for (int s = 0; s < group.n_souurce; ++s) {
     const int n = group.GetShotGather(rows, headers, s);
     if (n < 1) continue;

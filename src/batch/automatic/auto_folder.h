@@ -46,6 +46,9 @@ struct CBatchServices {
 };
 extern CBatchServices g_BatchServices;
 
+// True when automatic picking is available; otherwise says so and returns false.
+bool AutomaticPickingAvailable();
+
 // Every source gather of the trace table picked (timeOffset ms added to each
 // pick) and merged into the pick data set as the shot at the gather's
 // source position. Returns 1; 0 (after a message) when no picker is

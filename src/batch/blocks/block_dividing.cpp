@@ -73,6 +73,23 @@ bool WriteBlock(CBatchRun& run, const std::string& input, const std::string& tar
   });
 }
 
+// The shape of the list's first file: its traces, the first trace's
+// samples and sampling interval (µs). False when it gives no trace.
+struct CFirstFile {
+  int traces = 0;
+  int samples = 0;
+  float interval = 0.0f;
+  std::vector<CHeader> headers;
+};
+bool ReadFirstFile(CFileGroup& group, CFirstFile& first) {
+  first.headers.assign(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)), CHeader());
+  first.traces = std::clamp(group.ReadGroupFileHeaders(first.headers.data(), 0), 0, g_TraceStore.nMaxTraces);
+  if (first.traces < 1) return false;
+  first.samples = std::max(first.headers[0].i_samples, 0);
+  first.interval = first.headers[0].f_sampling;
+  return true;
+}
+
 bool BlockLengthFits(int L) {
   if (L >= 1 && L <= g_TraceStore.nMaxSamples) return true;
   platform::AfxMessageBox(platform::Format("Data length is too long. It must be shorter than < %d", g_TraceStore.nMaxSamples + 1));
@@ -99,15 +116,13 @@ int DivideIntoBlocks(CFileGroup& group) {
 
 int ConnectAndDivide(CFileGroup& group) {
   namespace d = block_dividing_detail;
-  CTraceStore& s = g_TraceStore;
-  std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1)));
-  const int T = std::clamp(group.ReadGroupFileHeaders(first.data(), 0), 0, s.nMaxTraces);
-  if (T < 1) return 0;
-  const int n0 = std::max(first[0].i_samples, 0);
+  d::CFirstFile first;
+  if (!d::ReadFirstFile(group, first)) return 0;
+  const int T = first.traces, n0 = first.samples;
   const long long joinedLength = static_cast<long long>(n0) * group.nFiles;
   platform::AfxMessageBox(platform::Format("nFiles=%d  nTraces=%d nMaxSample=%d nAllSamples=%lld", group.nFiles, T, n0,
                                            joinedLength));
-  const int L = ChooseBlockLength(65536, first[0].f_sampling, 0, 0, nullptr);
+  const int L = ChooseBlockLength(65536, first.interval, 0, 0, nullptr);
   if (L < 1 || !d::BlockLengthFits(L)) return 0;
   if (L > joinedLength) {
     platform::AfxMessageBox(platform::Format(Tr("The block (%d samples) is longer than the joined records (%lld samples).",
@@ -125,7 +140,7 @@ int ConnectAndDivide(CFileGroup& group) {
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return 0;
   CBatchRun run(nullptr, group.nFiles);
-  std::vector<CHeader> blockHeaders(first.begin(), first.begin() + T);
+  std::vector<CHeader> blockHeaders(first.headers.begin(), first.headers.begin() + T);
   std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(T));
   long long offset = 0;
   for (int f = 0; f < group.nFiles && offset < joinedLength; ++f) {
@@ -192,15 +207,13 @@ int ConnectAndDivide(CFileGroup& group) {
 
 int DivideEachFile(CFileGroup& group) {
   namespace d = block_dividing_detail;
-  CTraceStore& s = g_TraceStore;
-  std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1)));
-  const int T = std::clamp(group.ReadGroupFileHeaders(first.data(), 0), 0, s.nMaxTraces);
-  if (T < 1) return 0;
-  const int n0 = std::max(first[0].i_samples, 0);
+  d::CFirstFile first;
+  if (!d::ReadFirstFile(group, first)) return 0;
+  const int T = first.traces, n0 = first.samples;
   const int n = NextPowerOfTwo(n0, 1);
   platform::AfxMessageBox(platform::Format("nFiles=%d  nTraces=%d nMaxSample=%d nfft=%d", group.nFiles, T, n0, n));
   int dividing = 1;
-  int L = ChooseBlockLength(n, first[0].f_sampling, 0, 0, &dividing);
+  int L = ChooseBlockLength(n, first.interval, 0, 0, &dividing);
   if (L < 1) return 0;
   if (dividing == 0) L = n;
   L = std::min(L, n);

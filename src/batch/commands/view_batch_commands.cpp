@@ -44,7 +44,7 @@ void CMarlock95View::RegisterBatchCommands() {
            ui.SetCheck(g_FileGroup.iGatherKind == kind ? 1 : 0);
          });
   c.On(ID_GROUP_CDP_STACK, [this] { OnCdpStackConstantVelocity(); }, tracesLoaded);
-  c.On(ID_GROUP_REVERSE_SPREAD_24, [this] { OnReverseSpread24(); },
+  c.On(ID_GROUP_REVERSE_SPREAD_24, [this] { OnReverseSpread24InGroup(); },
        [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces >= 24 && g_FileGroup.bTracesLoaded == 1); });
   c.On(ID_GROUP_PICK_FIRST_ARRIVALS, [this] { PickFirstBreaksOfFileGroup(); }, tracesLoaded);
   c.On(ID_GROUP_SHIFT_FILE_LIST, [this] { OnShiftFileList(); }, hasFiles);

@@ -131,7 +131,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
 
 // ---------------------------------------------------------------- group tools
 
-void CMarlock95View::OnReverseSpread24() {
+void CMarlock95View::OnReverseSpread24InGroup() {
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
   if (CMarlock95Functions(this).ReverseSpread24InGroup(g_FileGroup) != 1) return;
@@ -148,12 +148,10 @@ void CMarlock95View::OnReverseSpread24() {
 void CMarlock95View::PickFirstBreaksOfFileGroup() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
+  if (!AutomaticPickingAvailable()) return;
   SaveUndoSnapshot();
-  if (AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, parameter.f_time_offset, parameter.pf_pick,
-                         parameter.pi_pick_flag, m_AutoPickParams) != 1) {
-    RestoreUndoSnapshot();
-    return;
-  }
+  AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, parameter.f_time_offset, parameter.pf_pick,
+                     parameter.pi_pick_flag, m_AutoPickParams);
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -28,18 +29,6 @@ int NumberAfter(const std::string& name, const char* key) {
   const std::size_t at = name.find(key);
   if (at == std::string::npos) return 0;
   return static_cast<int>(std::strtol(name.c_str() + at + 2, nullptr, 10));
-}
-
-// The regular files of a folder in name order.
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::error_code typeError;
-    if (entry.is_regular_file(typeError)) paths.push_back(entry.path().string());
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
 }
 
 // Sets parameter.i_number_of_traces for the length of a writer call that
@@ -66,20 +55,17 @@ int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
       const bool csv = platform::AfxMessageBox("Save CSV file?", platform::MB_YESNO) == platform::IDYES;
       if (buffers.Rows() || buffers.Allocate(0, 0)) {
         CBatchRun run(dc, static_cast<int>(paths.size()));
-        for (const std::string& path : paths) {
-          if (!run.NextFile(path)) break;
-          const int n = ReadBatchInput(run, buffers, path);
-          if (n < 1) continue;
+        ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
           const std::string target = csv ? MakeTaggedFileStem(path, ".csv") : MakeTextFileName(path);
           CHeader* headers = buffers.Headers();
           const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
           const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
             return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), csv ? 1 : 0) == n;
           });
-          if (!written) continue;
+          if (!written) return;
           ++converted;
           run.Text(10, -18, platform::Format("%d files have been converted !", converted));
-        }
+        });
         run.Finish(std::string());
       }
     }
@@ -101,7 +87,7 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
   platform::SetCurrentFolder(folder);
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return;
-  const std::vector<std::string> entries = d::FolderEntries(folder);
+  const std::vector<std::string> entries = BatchFolderFiles(folder);
   CBatchRun run(dc, static_cast<int>(entries.size()));
   int converted = 0;
   for (const std::string& path : entries) {
@@ -178,7 +164,7 @@ int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
       }
       platform::SetCurrentFolder(folder);
       std::error_code ec;
-      for (const std::string& written : d::FolderEntries(staging)) {
+      for (const std::string& written : BatchFolderFiles(staging)) {
         const std::string target = platform::JoinPath(folder, platform::FileNameOf(written));
         std::filesystem::rename(written, target, ec);
         if (ec) run.Skip(path, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "app/settings_section.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
@@ -57,13 +58,10 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
   CHeader* headers = buffers.Headers();
   CBatchRun run(dc, static_cast<int>(paths.size()));
   int files = 0, last = 0;
-  for (const std::string& path : paths) {
-    if (!run.NextFile(path)) break;
-    const int n = ReadBatchInput(run, buffers, path);
-    if (n < 1) continue;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
     if (n < pilot + 1) {
       run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
-      continue;
+      return;
     }
     const int longest = CSeg2File::MaxSampleCount(n, headers);
     CCircularCorrelator correlator(NextPowerOfTwo(longest, 1));
@@ -80,7 +78,7 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
       last = n;
       run.Text(10, -18, platform::Format("%d files have been cross-correlated !", files));
     }
-  }
+  });
   run.Finish(files > 0 ? "Cross-correlation has been finished !" : "");
   return last;
 }
@@ -99,10 +97,7 @@ void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, pl
   // One correlator per transform length met.
   std::map<int, std::unique_ptr<CCircularCorrelator>> correlators;
   int files = 0;
-  for (const std::string& path : paths) {
-    if (!run.NextFile(path)) break;
-    const int n = ReadBatchInput(run, buffers, path);
-    if (n < 1) continue;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
     const int longest = CSeg2File::MaxSampleCount(n, headers);
     for (int i = 0; i < n; ++i) {
       const int samples = std::max(headers[i].i_samples, 0);
@@ -118,6 +113,6 @@ void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, pl
       ++files;
       run.Text(10, -18, platform::Format("%d files have been auto-correlated !", files));
     }
-  }
+  });
   run.Finish("Auto-correlation has been finished !");
 }

@@ -59,13 +59,10 @@ int CBatchProcessing::BatchBandPassFiles(int maxTraces, int maxSamples, platform
   CResponseFilter filter;
   std::vector<double> response;
   float responseDt = -1.0f;
-  for (const std::string& path : paths) {
-    if (!run.NextFile(path)) break;
-    const int n = ReadBatchInput(run, buffers, path);
-    if (n < 1) continue;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
     if (!d::HasSamplingIntervals(headers, n)) {
       run.Skip(path, d::NoIntervalReason());
-      continue;
+      return;
     }
     const int longest = CSeg2File::MaxSampleCount(n, headers);
     const int nfft = NextPowerOfTwo(longest, 1);
@@ -87,7 +84,7 @@ int CBatchProcessing::BatchBandPassFiles(int maxTraces, int maxSamples, platform
       last = n;
       run.Text(10, -18, platform::Format("%d files have been bandpassed !", files));
     }
-  }
+  });
   run.Finish("BPF has been finished !");
   return last;
 }
@@ -111,13 +108,10 @@ int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, 
   CHeader* headers = buffers.Headers();
   CBatchRun run(dc, static_cast<int>(paths.size()));
   int files = 0, last = 0;
-  for (const std::string& path : paths) {
-    if (!run.NextFile(path)) break;
-    const int n = ReadBatchInput(run, buffers, path);
-    if (n < 1) continue;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
     if (!d::HasSamplingIntervals(headers, n) || !(headers[0].f_sampling > 0.0f)) {
       run.Skip(path, d::NoIntervalReason());
-      continue;
+      return;
     }
     // The window in samples of this file's own sampling interval.
     const double window = std::floor(dlg.m_fWindow / (headers[0].f_sampling / 1000.0));
@@ -139,7 +133,7 @@ int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, 
       last = n;
       run.Text(10, -68, platform::Format("%d files have been processed by IAGC !", files));
     }
-  }
+  });
   run.Finish("Instantaneous AGC has been finished !");
   return last;
 }

@@ -225,3 +225,14 @@ bool WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& 
     return CSeg2File().Write8hdFile(temporary, rows, headers, count) == 1;
   });
 }
+
+std::vector<std::string> BatchFolderFiles(const std::string& folder) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}

@@ -118,6 +118,21 @@ class CBatchBuffers {
 // 0, with the file listed in the run's summary, when it yields none.
 int ReadBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::string& path);
 
+// Runs body(path, n) for each path in turn whose file gives traces (n of
+// them, read into the buffers; a file that gives none is listed), until the
+// user presses Cancel.
+template <typename Body>
+void ForEachBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::vector<std::string>& paths, Body body) {
+  for (const std::string& path : paths) {
+    if (!run.NextFile(path)) break;
+    const int n = ReadBatchInput(run, buffers, path);
+    if (n > 0) body(path, n);
+  }
+}
+
+// The regular files of a folder (full paths) in name order.
+std::vector<std::string> BatchFolderFiles(const std::string& folder);
+
 // The traces written as SEG-2 (32-bit floats, full scale 1.0) or as an
 // 8-header file under target, through CBatchRun::WriteOutput.
 bool WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target, float** rows,

@@ -88,19 +88,9 @@ int CMarlock95Functions::DifferentiateGroupFiles(CMarlock95View* view, CFileGrou
 
 int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode) {
   namespace d = each_file_processing_detail;
-  CSettingsSection settings;
-  float threshold = 50.0f;
-  settings.GetFloat("fThresholdValue", threshold);
-  CDlgFloatInput prompt;
-  prompt.m_csPrompt = "Enter threshold ratio(percent:0 to 100)";
-  prompt.m_fValue = std::fabs(threshold);
-  if (prompt.DoModal() != platform::IDOK) return 0;
-  const float percent = prompt.m_fValue;
-  if (!(percent >= 0.0f && percent <= 100.0f)) {
-    platform::AfxMessageBox("Wrong threshhold value !");
-    return 0;
-  }
-  settings.PutFloat("fThresholdValue", percent);
+  float percent = 0.0f;
+  if (!AskTruncationPercent(percent)) return 0;
+  CSettingsSection().PutFloat("fThresholdValue", percent);
   const bool selectedOnly = d::AskSelectedOnly("Apply truncation to only selected traces ?");
   SaveUndoSnapshot();
   return d::ProcessEachFile(view, group, "Trun_",

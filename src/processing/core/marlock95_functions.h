@@ -39,6 +39,10 @@ class CMarlock95Functions {
   // The truncation of one trace's first n samples; returns the trace's
   // largest sample value before it.
   static float TruncateSamples(float* x, int n, float percent, int mode);
+  // The threshold prompt of the truncation commands ("fThresholdValue",
+  // shown without its sign): false after Cancel, or after "Wrong threshhold
+  // value !" for a value outside 0 to 100 (the setting is not written).
+  static bool AskTruncationPercent(float& percent);
 
   // ---- Band-pass (filters/bandpass_traces.cpp)
   // Filters the traces in place with the dB-per-octave response or, with
