@@ -337,3 +337,28 @@ TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
   EXPECT_EQ(g_FileGroup.iCurrentFile, g_FileGroup.n_receiver - 1);
   EXPECT_EQ(g_FileGroup.iGatherKind, 1);
 }
+
+TEST_F(BatchCommandTest, OffsetGatherShiftAndReceiverSortingKeepTheList) {
+  const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
+  filelist_test::ListLine(g_FileGroup, names, File("line"));
+  // Shift file list: the positions of the list move; the current file is read again.
+  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileGroup.apply_source_position[r] = g_FileGroup.apply_receiver_position[r] = 0;
+  g_FileGroup.iCurrentFile = 2;
+  Answer(220, {{1195, "1.5"}});
+  Run(ID_GROUP_SHIFT_FILE_LIST);
+  EXPECT_FLOAT_EQ(g_FileGroup.Record(2).shot_distance, 1.5f);
+  ASSERT_EQ(Count(), filelist_test::kChannels);
+  EXPECT_EQ(H(0).i_source, 150);
+  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileGroup.apply_source_position[r] = g_FileGroup.apply_receiver_position[r] = 1;
+  ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
+  g_FileGroup.LoadGatherTraces(nullptr, 0);
+  g_FileGroup.bGroupBrowsing = 1;
+  Answer(220, {{1195, "10"}});
+  Run(ID_GROUP_COMMON_OFFSET_GATHER);
+  EXPECT_EQ(Count(), filelist_test::kShots);
+  EXPECT_EQ(g_FileGroup.nFiles, filelist_test::kShots) << "the list stays";
+  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 0);
+  Run(ID_GROUP_RECEIVER_SORTING);
+  ASSERT_EQ(Count(), std::min(filelist_test::kShots * filelist_test::kChannels, 64));
+  for (int i = 1; i < Count(); ++i) EXPECT_LE(H(i - 1).i_receiver, H(i).i_receiver);
+}

@@ -64,6 +64,8 @@ void CBatchRun::Pump() {
 
 void CBatchRun::Text(int x, int y, const std::string& text) {
   if (m_pDC) m_pDC->TextOut(x, y, text);
+  // The texts come per trace of long files: the window stays painted.
+  if (m_pWindow) Pump();
 }
 
 void CBatchRun::Skip(const std::string& path, const std::string& reason) {

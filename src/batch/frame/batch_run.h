@@ -33,7 +33,8 @@ class CBatchRun {
   void Pump();
   bool Cancelled() const { return m_bCancelled; }
 
-  // A progress text at a logical position of the view, over the one before.
+  // A progress text at a logical position of the view, over the one before
+  // (the window is kept painted meanwhile).
   void Text(int x, int y, const std::string& text);
 
   // Lists a file that was passed over, with the reason.
