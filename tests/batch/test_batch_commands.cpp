@@ -362,3 +362,23 @@ TEST_F(BatchCommandTest, OffsetGatherShiftAndReceiverSortingKeepTheList) {
   ASSERT_EQ(Count(), std::min(filelist_test::kShots * filelist_test::kChannels, 64));
   for (int i = 1; i < Count(); ++i) EXPECT_LE(H(i - 1).i_receiver, H(i).i_receiver);
 }
+
+TEST_F(BatchCommandTest, KeyGeometryWritesUnderTheNameTheUserGives) {
+  WriteRecord(File("shot.dat"), MakeRecord(3, 16, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); }));
+  Answer(CBatchProcessing::IDD, {});
+  ui().QueueFiles({File("shot.dat")});
+  std::string proposed, input;
+  platform::DialogResponse key;
+  key.templateId = 157;
+  key.action = [&](platform::CDialog& d) {
+    proposed = d.GetDlgItemText(1186);
+    input = d.GetDlgItemText(1185);
+    d.SetDlgItemText(1186, File("mine.8hd"));
+  };
+  ui().QueueDialog(key);
+  Run(ID_BATCH_SOURCE_RECEIVER_LOCATION);
+  EXPECT_EQ(proposed, File("shot_key.8hd"));
+  EXPECT_EQ(input, File("shot.dat"));
+  EXPECT_EQ(ReadRecord(File("mine.8hd")).Count(), 3);
+  EXPECT_FALSE(platform::FileExists(File("shot_key.8hd")));
+}

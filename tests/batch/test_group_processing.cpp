@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "app/settings_section.h"
-#include "batch/kernels/trace_kernels.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
 #include "processing/core/marlock95_functions.h"
@@ -119,20 +118,17 @@ TEST_F(GroupProcessingTest, CrossCorrelationWritesTheLagOfEveryTraceByFileId) {
   const std::string folder = File("d");
   std::vector<std::string> names;
   for (int k = 1; k <= 3; ++k) {
-    // Trace t peaks t samples after trace 0.
+    // Traces 1 and 2 peak 1 sample after and 3 samples before trace 0.
     const std::string name = platform::Format("r%d.sg2", k);
-    WriteRecord(folder + "/" + name, MakeRecord(3, 64, 1000.0f, [](int t, int j) { return j == 20 + t ? 1.0f : 0.0f; }));
+    WriteRecord(folder + "/" + name,
+                MakeRecord(3, 64, 1000.0f, [](int t, int j) { return j == (t == 2 ? 17 : 20 + t) ? 1.0f : 0.0f; }));
     names.push_back(name);
   }
   filelist_test::ListLine(g_FileGroup, names, folder);
   g_FileGroup.SetCurrentFolder(folder);
   EXPECT_EQ(CMarlock95Functions().CrossCorrelateGroupFiles(nullptr, g_FileGroup, 0), 3);
-  EXPECT_EQ(testsupport::ReadFileBytes(folder + "/SampleShift.txt"), "1 : 0 1 2\n2 : 0 1 2\n3 : 0 1 2\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(folder + "/SampleShift.txt"), "1 : 0 1 -3\n2 : 0 1 -3\n3 : 0 1 -3\n");
   EXPECT_EQ(Name(2), "CC_r3.sg2");
-  EXPECT_EQ(LagOfLargestSample(std::vector<float>(1024, 0.0f).data(), 1024), 0);
-  std::vector<float> late(1024, 0.0f);
-  late[1000] = -2.0f;
-  EXPECT_EQ(LagOfLargestSample(late.data(), 1024), -24);
 }
 
 TEST_F(GroupProcessingTest, TextConversionCountsOnlyTheFilesWritten) {

@@ -12,7 +12,7 @@
 #include "app/settings_section.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
-#include "batch/kernels/trace_kernels.h"
+#include "processing/correlation/correlation_routines.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -64,9 +64,9 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
       return;
     }
     const int longest = CSeg2File::MaxSampleCount(n, headers);
-    CCircularCorrelator correlator(NextPowerOfTwo(longest, 1));
+    CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
     const int nfft = correlator.Length();
-    correlator.SetReference(rows[pilot], headers[pilot].i_samples);
+    correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
     for (int i = 0; i < n; ++i) {
       if (nfft >= 2049)
         run.Text(10, -68, platform::Format(" Cross-correlation calculation : trace = %d : %d %d ", i + 1, longest, nfft));
@@ -95,7 +95,7 @@ void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, pl
   CHeader* headers = buffers.Headers();
   CBatchRun run(dc, static_cast<int>(paths.size()));
   // One correlator per transform length met.
-  std::map<int, std::unique_ptr<CCircularCorrelator>> correlators;
+  std::map<int, std::unique_ptr<CPilotCorrelator>> correlators;
   int files = 0;
   ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
     const int longest = CSeg2File::MaxSampleCount(n, headers);
@@ -104,9 +104,9 @@ void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, pl
       const int nfft = NextPowerOfTwo(samples, 1);
       if (nfft >= 2049)
         run.Text(10, -68, platform::Format(" Auto-correlation calculation : trace = %d : %d %d ", i + 1, longest, nfft));
-      std::unique_ptr<CCircularCorrelator>& correlator = correlators[nfft];
-      if (!correlator) correlator = std::make_unique<CCircularCorrelator>(nfft);
-      correlator->SetReference(rows[i], samples);
+      std::unique_ptr<CPilotCorrelator>& correlator = correlators[nfft];
+      if (!correlator) correlator = std::make_unique<CPilotCorrelator>(nfft);
+      correlator->SetPilot(rows[i], samples);
       correlator->Correlate(rows[i], samples, rows[i], samples);
     }
     if (WriteBatchSeg2(run, path, MakeSuffixedFileName(path, "_AC"), rows, headers, n)) {

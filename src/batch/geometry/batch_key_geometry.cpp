@@ -12,8 +12,8 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
-#include "formats/recorders/tarvex3_file.h"
 #include "formats/seg2/seg2_file.h"
+#include "picking/geometry/dlg_key_make.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -78,8 +78,11 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
         keySource == 1 ? interval : (n > 1 ? (headers[1].i_receiver - static_cast<float>(headers[0].i_receiver)) / 100.0f : 0.0f);
     dlg.m_nDataLength = headers[0].i_samples;
     dlg.m_nTraces = n;
+    dlg.m_csInputFile = path;
+    dlg.m_csOutputFile = proposed;
     if (dlg.DoModal() != platform::IDOK) continue;
-    const std::string& output = proposed;
+    // The output name is the user's: one that names the input is the user's choice.
+    const std::string output = dlg.m_csOutputFile;
     source = dlg.m_fSourcePosition;
     const std::optional<int> sourceCm = d::Centimetres(source);
     if (!sourceCm) {
@@ -110,7 +113,8 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
       continue;
     }
     CSeg2File::SortTracesByReceiverWithScratch(rows, scratch.Rows(), headers, n);
-    if (outputFormat == 1) WriteBatch8hd(run, path, output, rows, headers, n);
+    // (A name the user typed may name the input: it has been read whole.)
+    if (outputFormat == 1) WriteBatch8hd(run, output == proposed ? path : std::string(), output, rows, headers, n);
     platform::AfxMessageBox(platform::Format(" %d %d %s", files, n, output.c_str()));
   }
   run.Finish(std::string());

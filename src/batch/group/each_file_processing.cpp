@@ -5,6 +5,8 @@
 // points at a file that was not written) and is listed at the end.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
-#include "batch/kernels/trace_kernels.h"
+#include "processing/correlation/correlation_routines.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -40,6 +42,20 @@ namespace each_file_processing_detail {
 bool AskSelectedOnly(const char* question) {
   if (parameter.AnySelected() != 1) return false;
   return platform::AfxMessageBox(question, platform::MB_YESNO) == platform::IDYES;
+}
+
+// " %d" per trace, the lag of its largest absolute sample, and a line end
+// (the SEG-2 file object's lag writer).
+std::string LagsOfLargestSamples(float** rows, const CHeader* headers, int n) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&buffer, &size);
+  if (!stream) return "\n";
+  CSeg2File::WriteMaxAmplitudeLags(rows, headers, n, stream);
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
 }
 
 bool Selected(int i) {
@@ -81,7 +97,7 @@ int CMarlock95Functions::DifferentiateGroupFiles(CMarlock95View* view, CFileGrou
                             [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
                               for (int t = 0; t < n; ++t)
                                 if (!selectedOnly || d::Selected(t))
-                                  DifferentiateSamples(rows[t], headers[t].i_samples, headers[t].f_sampling / 1000000.0f);
+                                  DifferentiateSamples(rows[t], headers[t].i_samples, headers[t].f_sampling / 1.0e6f);
                               return true;
                             });
 }
@@ -119,16 +135,14 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
           return false;
         }
         const int longest = CSeg2File::MaxSampleCount(n, headers);
-        CCircularCorrelator correlator(NextPowerOfTwo(longest, 1));
-        correlator.SetReference(rows[pilot], headers[pilot].i_samples);
-        text += platform::Format("%d :", group.Record(i).id);
+        CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
+        correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
         for (int t = 0; t < n; ++t) {
           run.Text(10, -18, platform::Format(" Correlation : trace = %d ", t));
           const int samples = std::clamp(headers[t].i_samples, 0, correlator.Length());
           correlator.Correlate(rows[t], samples, rows[t], samples);
-          text += platform::Format(" %d", LagOfLargestSample(rows[t], samples));
         }
-        text += "\n";
+        text += platform::Format("%d :", group.Record(i).id) + d::LagsOfLargestSamples(rows, headers, n);
         return true;
       });
   if (shiftsOpen) {

@@ -6,11 +6,10 @@
 #include "app/settings_section.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
-#include "batch/kernels/trace_kernels.h"
+#include "processing/correlation/correlation_routines.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
-#include "processing/spectral/spectral_toolbox.h"
 
 CDlgMovingReceiverCrossCorrelation::CDlgMovingReceiverCrossCorrelation()
     : CDialog(IDD, "Moving receiver cross-correlation") {
@@ -51,10 +50,8 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
     float** in = buffers.Rows();
     const CHeader* h = buffers.Headers();
     const int samples = std::clamp(h[0].i_samples, 0, g_TraceStore.nMaxSamples);
-    CCircularCorrelator correlator(NextPowerOfTwo(samples, 1));
-    correlator.SetReference(in[0], samples);
     for (int j = 1; j <= dlg.m_nReceivers && j < n && k < capacity; ++j, ++k) {
-      correlator.Correlate(in[j], samples, rows[k], samples);
+      CrossCorrelateTraces(samples, 0, j, k, rows, in);
       headers[k] = h[j];
       headers[k].i_samples = samples;
       headers[k].i_receiver = static_cast<int>(std::trunc(static_cast<double>(k) * dlg.m_fSpacing * 100.0 + 0.5));

@@ -107,6 +107,9 @@ class CMarlock95Functions {
   // First differences divided by the sampling interval (s) of all traces or,
   // with selectedOnly 1, of the selected ones. Returns 1.
   int DifferentiateTraces(float** rows, CHeader* headers, int selectedOnly);
+  // x[j] = (x[j + 1] - x[j]) / dtSeconds for j < n - 1, x[n - 1] = x[n - 2];
+  // nothing changes for n < 2 or without a positive dt.
+  static void DifferentiateSamples(float* x, int n, float dtSeconds);
   // "Duration.dat": index, receiver (m), source (m) and signal duration (s)
   // of every trace. Returns the number of lines (-1 when it cannot be made).
   int WriteDurationFile();
