@@ -17,6 +17,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "core/parallel_for.h"
 #include "modelling/migration/kirchhoff_migration.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
@@ -149,7 +150,7 @@ void BM_KirchhoffMigration(benchmark::State& state) {
   }
   const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
                                          : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-  CKirchhoff::SetThreads(threads);
+  SetParallelThreads(threads);
   CKirchhoff k;
   for (auto _ : state) {
     state.PauseTiming();
@@ -159,7 +160,7 @@ void BM_KirchhoffMigration(benchmark::State& state) {
     state.ResumeTiming();
     k.Migrate(rows.data(), 2000.0f, 0.0005f, x.data(), kSectionTraces, kSectionSamples);
   }
-  CKirchhoff::SetThreads(0);
+  SetParallelThreads(0);
   state.counters["threads"] = threads;
 }
 BENCHMARK(BM_KirchhoffMigration)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

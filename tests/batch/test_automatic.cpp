@@ -203,8 +203,23 @@ TEST_F(AutomaticViewTest, ShowLastFileShowsEachNewRecordOnceItIsWritten) {
 }
 
 TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
-  const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
-  filelist_test::ListLine(g_FileGroup, names, File("line"));
+  // Three shots into 12 receivers: weak noise, then a strong wave arriving
+  // 40 ms + 4 ms per metre of offset after the shot.
+  const std::string folder = File("refraction");
+  std::vector<std::string> names;
+  for (int k = 0; k < 3; ++k) {
+    unsigned seed = 17u + k;
+    const int source = 600 * k;
+    batchtest::Record r = MakeRecord(12, 400, 1000.0f, [&](int t, int j) {
+      seed = seed * 1103515245u + 12345u;
+      const float noise = 0.01f * (static_cast<float>((seed >> 16) & 1023) / 512.0f - 1.0f);
+      const int arrival = 40 + 4 * std::abs(100 * t - source) / 100;
+      return j < arrival ? noise : noise + static_cast<float>(std::sin(0.5 * (j - arrival)) * std::exp(-(j - arrival) / 40.0));
+    }, 0, source);
+    names.push_back(platform::Format("shot%d.sg2", k + 1));
+    WriteRecord(folder + "/" + names.back(), r);
+  }
+  filelist_test::ListLine(g_FileGroup, names, folder);
   ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
   g_FileGroup.LoadGatherTraces(nullptr, 0);
   CPickDataSet picks;
@@ -213,25 +228,15 @@ TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
   CTraceStore& s = g_TraceStore;
   EXPECT_EQ(AutoPickAllSources(g_FileGroup, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
                                CAutoPickParams()),
-            0);
-  EXPECT_TRUE(MessageShown("not available"));
-  int firstGathers = 0;
-  g_BatchServices.pickAllTraces = [&](float**, CHeader* headers, int n, int first, float* p, std::int32_t* f,
-                                      const CAutoPickParams&) {
-    firstGathers += first;
-    for (int i = 0; i < n; ++i) {
-      p[i] = headers[i].i_receiver / 100.0f;  // a pick of x ms at x m
-      f[i] = 1;
-    }
-  };
-  EXPECT_EQ(AutoPickAllSources(g_FileGroup, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
-                               CAutoPickParams()),
             1);
-  g_BatchServices.pickAllTraces = nullptr;
-  EXPECT_EQ(firstGathers, 1);
-  ASSERT_EQ(picks.ShotCount(), filelist_test::kShots);
-  const CShotPicks& shot = picks.shots[3];
-  EXPECT_FLOAT_EQ(shot.fSource, filelist_test::SourceCm(3) / 100.0f);
-  ASSERT_EQ(shot.fTime.size(), static_cast<std::size_t>(filelist_test::kChannels));
-  EXPECT_FLOAT_EQ(shot.fTime[0], filelist_test::ReceiverCm(3, 0) / 100.0f + 5.0f);
+  ASSERT_EQ(picks.ShotCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    const CShotPicks& shot = picks.shots[static_cast<std::size_t>(k)];
+    EXPECT_FLOAT_EQ(shot.fSource, 6.0f * k);
+    ASSERT_EQ(shot.fTime.size(), 12u) << k;
+    for (std::size_t t = 0; t < 12; ++t) {
+      const float arrival = 40.0f + 4.0f * std::fabs(shot.fReceiver[t] - shot.fSource);
+      EXPECT_NEAR(shot.fTime[t], arrival + 5.0f, 4.0f) << k << " " << t;
+    }
+  }
 }

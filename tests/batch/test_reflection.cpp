@@ -6,6 +6,7 @@
 #include "batch/reflection/reflection_gathers.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
+#include "core/parallel_for.h"
 #include "modelling/migration/kirchhoff_migration.h"
 
 using batchtest::BatchTest;
@@ -154,20 +155,20 @@ TEST(KirchhoffMigration, CollapsesADiffractionHyperbolaToItsApex) {
 TEST(KirchhoffMigration, TheSameOnOneCoreAndOnMany) {
   Section one, many;
   CKirchhoff k;
-  CKirchhoff::SetThreads(1);
+  SetParallelThreads(1);
   ASSERT_TRUE(k.Migrate(one.rows.data(), 1500.0f, 0.001f, one.x.data(), Section::kTraces, Section::kSamples));
-  CKirchhoff::SetThreads(7);
+  SetParallelThreads(7);
   ASSERT_TRUE(k.Migrate(many.rows.data(), 1500.0f, 0.001f, many.x.data(), Section::kTraces, Section::kSamples));
-  CKirchhoff::SetThreads(0);
+  SetParallelThreads(0);
   EXPECT_EQ(one.data, many.data);
   // Irregular positions (no kept hyperbolas) give the same as well.
   Section a, b;
   for (int i = 0; i < Section::kTraces; ++i) a.x[i] = b.x[i] = 5.0f * i + 0.37f * ((i * 7) % 5);
-  CKirchhoff::SetThreads(1);
+  SetParallelThreads(1);
   ASSERT_TRUE(k.Migrate(a.rows.data(), 1500.0f, 0.001f, a.x.data(), Section::kTraces, Section::kSamples));
-  CKirchhoff::SetThreads(5);
+  SetParallelThreads(5);
   ASSERT_TRUE(k.Migrate(b.rows.data(), 1500.0f, 0.001f, b.x.data(), Section::kTraces, Section::kSamples));
-  CKirchhoff::SetThreads(0);
+  SetParallelThreads(0);
   EXPECT_EQ(a.data, b.data);
 }
 

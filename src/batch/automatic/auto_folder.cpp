@@ -16,11 +16,10 @@
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "links/sibling_launch.h"
+#include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-
-CBatchServices g_BatchServices;
 
 namespace auto_folder_detail {
 
@@ -74,7 +73,7 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
   group.ScanFolderFiles(folder);
   platform::SetCurrentFolder(folder);
   if (group.nFiles < 1) return 0;
-  if (g_FileListHooks.detectPositionsInFiles) g_FileListHooks.detectPositionsInFiles();
+  group.DetectPositionsInFiles();
   if (group.BuildGeometry(dc, 0) < 1) {
     count = 0;
     return 1;
@@ -84,21 +83,14 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
   return 1;
 }
 
-bool AutomaticPickingAvailable() {
-  if (g_BatchServices.pickAllTraces) return true;
-  platform::AfxMessageBox(Tr("Automatic first-break picking is not available in this version.",
-                             "この版では初動の自動読み取りはできません。"));
-  return false;
-}
-
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
                        float* picks, std::int32_t* flags, CAutoPickParams params) {
-  if (!AutomaticPickingAvailable()) return 0;
+  CPick_time_automatic picker;
   for (int s = 0; s < group.n_souurce; ++s) {
     const int n = group.GetShotGather(rows, headers, s);
     if (n < 1) continue;
     const float source = headers[0].i_source / 100.0f;
-    g_BatchServices.pickAllTraces(rows, headers, n, s == 0 ? 1 : 0, picks, flags, params);
+    picker.PickAllTraces(rows, headers, n, g_TraceStore.nMaxSamples, 0, picks, flags, params);
     for (int t = 0; t < n; ++t) picks[t] += timeOffset;
     pickData.MergePicks(headers, n, picks, flags, 0, source);
   }

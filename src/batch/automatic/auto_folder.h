@@ -4,7 +4,6 @@
 // picking every source gather of the file group, and starting the
 // traveltime program.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,24 +34,9 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
 int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float velocity, platform::Canvas* dc, int& count,
                        float** rows, CHeader* headers);
 
-// The automatic picker of one gather: picks every trace into picks and
-// flags (firstGather 1 for the group's first gather).
-using CGatherPicker = std::function<void(float** rows, CHeader* headers, int count, int firstGather, float* picks,
-                                         std::int32_t* flags, const CAutoPickParams& params)>;
-// What the batch asks of the picking subsystem; an empty picker means
-// automatic picking is not available.
-struct CBatchServices {
-  CGatherPicker pickAllTraces;
-};
-extern CBatchServices g_BatchServices;
-
-// True when automatic picking is available; otherwise says so and returns false.
-bool AutomaticPickingAvailable();
-
-// Every source gather of the trace table picked (timeOffset ms added to each
-// pick) and merged into the pick data set as the shot at the gather's
-// source position. Returns 1; 0 (after a message) when no picker is
-// available.
+// Every source gather of the trace table picked automatically (timeOffset ms
+// added to each pick) and merged into the pick data set as the shot at the
+// gather's source position. Returns 1.
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
                        float* picks, std::int32_t* flags, CAutoPickParams params);
 

@@ -16,6 +16,7 @@
 #include "display/display_state.h"
 #include "filelist/group/file_group.h"
 #include "links/link_services.h"
+#include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
@@ -98,10 +99,10 @@ void CMarlock95View::OnAutomaticProcessingTick() {
       if (n > 0) {
         parameter.i_number_of_traces = n;
         changed = true;
-        if (state->iMode == 2 && g_BatchServices.pickAllTraces) {
+        if (state->iMode == 2) {
           const float source = s.pHeaders[0].i_source / 100.0f;
-          g_BatchServices.pickAllTraces(s.ppData, s.pHeaders, n, 1, parameter.pf_pick, parameter.pi_pick_flag,
-                                        m_AutoPickParams);
+          CPick_time_automatic().PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, 0, parameter.pf_pick,
+                                               parameter.pi_pick_flag, m_AutoPickParams);
           g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0, source);
           if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
         }

@@ -148,7 +148,6 @@ void CMarlock95View::OnReverseSpread24InGroup() {
 void CMarlock95View::PickFirstBreaksOfFileGroup() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
-  if (!AutomaticPickingAvailable()) return;
   SaveUndoSnapshot();
   AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, parameter.f_time_offset, parameter.pf_pick,
                      parameter.pi_pick_flag, m_AutoPickParams);
@@ -275,7 +274,7 @@ void CMarlock95View::OnMovingReceiverCrossCorrelation() {
 int CMarlock95View::CompleteNewFileList(int showDialogs) {
   CFileGroup& g = g_FileGroup;
   if (g.nFiles < 1) return 0;
-  if (g_FileListHooks.detectPositionsInFiles) g_FileListHooks.detectPositionsInFiles();
+  g.DetectPositionsInFiles();
   if (showDialogs == 1 && g.ChooseFileTypeAndName(0) != 1) return 0;
   CDlgFileList dlg;
   dlg.LoadFromGroup(g, g_csUnit);

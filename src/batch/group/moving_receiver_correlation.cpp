@@ -3,29 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/globals.h"
 #include "app/settings_section.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 #include "processing/correlation/correlation_routines.h"
+#include "surfacewave/gathers/spacing_gathers.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
-
-CDlgMovingReceiverCrossCorrelation::CDlgMovingReceiverCrossCorrelation()
-    : CDialog(IDD, "Moving receiver cross-correlation") {
-  AddControl(IDC_RECEIVERS, platform::ControlKind::Edit, "Number of receivers =");
-  AddControl(IDC_SPACING, platform::ControlKind::Edit, "Receiver spacing = ");
-  AddControl(1381, platform::ControlKind::Static, "m");
-  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
-  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgMovingReceiverCrossCorrelation::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_RECEIVERS, m_nReceivers);
-  platform::DDV_MinMaxInt(pDX, m_nReceivers, 1, 100000);
-  platform::DDX_Text(pDX, IDC_SPACING, m_fSpacing);
-  platform::DDV_MinMaxFloat(pDX, m_fSpacing, -100000.0f, 100000.0f);
-}
 
 int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader* headers) {
   if (!rows || !headers) return 0;
@@ -36,6 +24,14 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
   settings.GetFloat("mrcc_receiver_spacing", dlg.m_fSpacing);
   settings.GetInt("mrcc_n_receiver", dlg.m_nReceivers);
   if (dlg.DoModal() != platform::IDOK) return 0;
+  // Every output position must fit a trace header.
+  const double farthest = static_cast<double>(dlg.m_fSpacing) * g_TraceStore.nMaxTraces * 100.0;
+  if (dlg.m_nReceivers < 1 || !std::isfinite(farthest) || std::fabs(farthest) > 2.0e9) {
+    platform::AfxMessageBox(platform::Format(Tr("Give at least one receiver and a spacing of at most %g m.",
+                                                "受振点数は1以上、間隔は %g m 以下にしてください。"),
+                                             2.0e7 / std::max(g_TraceStore.nMaxTraces, 1)));
+    return 0;
+  }
   settings.PutFloat("mrcc_receiver_spacing", dlg.m_fSpacing);
   settings.PutInt("mrcc_n_receiver", dlg.m_nReceivers);
   CBatchBuffers buffers;

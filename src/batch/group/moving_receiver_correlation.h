@@ -3,22 +3,8 @@
 // each file correlated with each of the following receivers, the results
 // of all files side by side as one trace set spaced by a fixed receiver
 // spacing.
-#include "platform/dialog.h"
-
 class CFileGroup;
 class CHeader;
-
-// "Moving receiver cross-correlation": receivers per position and their spacing.
-class CDlgMovingReceiverCrossCorrelation : public platform::CDialog {
- public:
-  enum { IDD = 338, IDC_RECEIVERS = 1297, IDC_SPACING = 1298 };
-  CDlgMovingReceiverCrossCorrelation();
-  int m_nReceivers = 0;
-  float m_fSpacing = 0.0f;  // m
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-};
 
 // Asks for the number of receivers n and the spacing (preset from the
 // settings "mrcc_n_receiver" and "mrcc_receiver_spacing", stored again on

@@ -1,19 +1,16 @@
 #include "modelling/migration/kirchhoff_migration.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "app/globals.h"
+#include "core/parallel_for.h"
 #include "platform/ui.h"
 
 namespace kirchhoff_migration_detail {
-
-std::atomic<int> g_threads{0};
 
 // The diffraction hyperbola of one trace distance: for every output time
 // index j the input sample index (-1: beyond the record) and the weight
@@ -41,36 +38,6 @@ void ComputeHyperbola(float d, float v, float dt, int nSamples, CHyperbola& h) {
   }
 }
 
-// Runs body(i) for i in [0, count) on `threads` threads (the calling one
-// included); the calling thread reports progress between its items and
-// stops everyone when it returns false. Returns false when cancelled.
-template <typename Body>
-bool ForEachIndex(int count, int threads, Body body, const std::function<bool(int, int)>& progress) {
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-  std::atomic<bool> cancelled{false};
-  auto work = [&](bool reporting) {
-    for (;;) {
-      if (cancelled.load(std::memory_order_relaxed)) return;
-      const int i = next.fetch_add(1);
-      if (i >= count) return;
-      body(i);
-      const int finished = done.fetch_add(1) + 1;
-      if (reporting && progress && !progress(finished, count)) cancelled = true;
-    }
-  };
-  std::vector<std::thread> helpers;
-  const int extra = std::clamp(threads, 1, std::max(count, 1)) - 1;
-  helpers.reserve(static_cast<std::size_t>(extra));
-  for (int t = 0; t < extra; ++t) helpers.emplace_back(work, false);
-  work(true);
-  for (std::thread& t : helpers) t.join();
-  // The last items may have been done by the helpers after the calling
-  // thread ran out of work.
-  if (!cancelled && progress && !progress(count, count)) cancelled = true;
-  return !cancelled;
-}
-
 }  // namespace kirchhoff_migration_detail
 
 CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
@@ -82,13 +49,6 @@ CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
 
 void CKirchhoff::DoDataExchange(platform::CDataExchange* pDX) {
   platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-}
-
-void CKirchhoff::SetThreads(int threads) { kirchhoff_migration_detail::g_threads = std::max(threads, 0); }
-
-int CKirchhoff::Threads() {
-  const int set = kirchhoff_migration_detail::g_threads.load();
-  return set > 0 ? set : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
 bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,
@@ -126,11 +86,10 @@ bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int 
     if (keepAll) kept = std::move(all);
   }
   std::vector<d::CHyperbola> hyperbolas(kept.size());
-  const int threads = Threads();
-  if (!d::ForEachIndex(static_cast<int>(kept.size()), threads,
-                       [&](int n) { d::ComputeHyperbola(kept[static_cast<std::size_t>(n)], v, dt, nSamples, hyperbolas[static_cast<std::size_t>(n)]); },
-                       nullptr))
-    return false;
+  ParallelFor(static_cast<int>(kept.size()), 1, [&](int begin, int end) {
+    for (int n = begin; n < end; ++n)
+      d::ComputeHyperbola(kept[static_cast<std::size_t>(n)], v, dt, nSamples, hyperbolas[static_cast<std::size_t>(n)]);
+  });
 
   auto migrateTrace = [&](int i) {
     thread_local d::CHyperbola scratch;
@@ -152,7 +111,16 @@ bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int 
         if (index[j] >= 0) out[j] += in[index[j]] * weight[j];
     }
   };
-  if (!d::ForEachIndex(nTraces, threads, migrateTrace, progress)) return false;
+  // The output traces in blocks over the cores; between blocks the caller
+  // sees the progress and may cancel.
+  const int block = std::max(4 * ParallelThreads(), 1);
+  for (int start = 0; start < nTraces; start += block) {
+    const int end = std::min(nTraces, start + block);
+    ParallelFor(end - start, 1, [&](int b, int e) {
+      for (int i = start + b; i < start + e; ++i) migrateTrace(i);
+    });
+    if (progress && !progress(end, nTraces)) return false;
+  }
   for (int i = 0; i < nTraces; ++i)
     std::copy(output.begin() + static_cast<std::ptrdiff_t>(i * rowSize),
               output.begin() + static_cast<std::ptrdiff_t>((i + 1) * rowSize), traces[i]);

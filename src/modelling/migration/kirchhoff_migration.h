@@ -11,9 +11,9 @@
 //   1 where t <= 0.0001 s), the input sample at truncate(t / dt) when it lies
 //   within the record. Single precision throughout; no anti-alias filter,
 //   no taper, no aperture limit.
-// The output traces are computed independently on every core; each output
-// sample adds its terms in the order of the input traces, so the result is
-// the same on one core and on many.
+// The output traces are computed independently on every core (the shared
+// pool, core/parallel_for.h); each output sample adds its terms in the order
+// of the input traces, so the result is the same on one core and on many.
 #include <functional>
 
 #include "platform/dialog.h"
@@ -27,17 +27,12 @@ class CKirchhoff : public platform::CDialog {
 
   // Migrates nTraces rows of nSamples samples in place: v in m/s, dt in s,
   // x the receiver positions in m. `progress(done, total)` is called on
-  // the calling thread while the traces are computed (done output traces of
-  // total) and may return false to cancel. Returns true when the traces
+  // the calling thread after each block of output traces (done of total)
+  // and may return false to cancel. Returns true when the traces
   // were migrated; false (the traces as they were) after a cancel or for
   // arguments it cannot use (no trace, no sample, v or dt not above 0).
   bool Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,
                const std::function<bool(int done, int total)>& progress = nullptr);
-
-  // Threads Migrate uses, the calling thread included; 0 (the default)
-  // means every core of the machine.
-  static void SetThreads(int threads);
-  static int Threads();
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
