@@ -2,6 +2,7 @@
 
 #include "acquisition/commands/acquisition_menus.h"
 #include "app/command_ids.h"
+#include "batch/commands/batch_menus.h"
 #include "display/display_commands_menus.h"
 #include "filelist/commands/filelist_menus.h"
 #include "formats/common/view_exchange_commands.h"
@@ -174,6 +175,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddProcessingMenuEntries(m, language);
   AddPickingMenuEntries(m, language);
   AddFileListMenuEntries(m, language);
+  AddBatchMenuEntries(m, language);
   AddAcquisitionMenuEntries(m, language);
   AddSyntheticsMenuEntries(m, language);
   AddSurfaceWaveMenuEntries(m, language);

@@ -71,6 +71,7 @@ void CMarlock95View::RegisterCommands() {
   RegisterProcessingCommands();
   RegisterSurfacewaveCommands();
   RegisterFilelistCommands();
+  RegisterBatchCommands();
   RegisterAcquisitionCommands();
   RegisterDownholeCommands();
   RegisterModellingCommands();

@@ -55,6 +55,7 @@ class CMarlock95View : public platform::ViewClient {
 #include "processing/view_processing_members.inc"
 #include "surfacewave/view_surfacewave_members.inc"
 #include "filelist/view_filelist_members.inc"
+#include "batch/view_batch_members.inc"
 #include "acquisition/view_acquisition_members.inc"
 #include "downhole/view_downhole_members.inc"
 #include "modelling/view_modelling_members.inc"

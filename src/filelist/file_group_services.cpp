@@ -1,5 +1,7 @@
 #include "filelist/file_group_services.h"
 
+#include "batch/frame/batch_processing.h"
+
 #include "app/globals.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/list_file_writer.h"
@@ -64,13 +66,5 @@ int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLi
 void FileGroupSetGeometryReady(CFileGroup& group) { group.bGeometryReady = 1; }
 
 std::string MakeProcessedFileName(const std::string& path, const std::string& tag, int mode) {
-  const std::string extension = platform::ExtensionOf(path);
-  bool known = false;
-  for (const char* e : {"dat", "DAT", "sg2", "SG2", "org", "ORG", "8hd"})
-    if (extension == e) known = true;
-  if (!known) return std::string();
-  if (mode != 1) return platform::WithoutExtension(path) + tag + ".sg2";
-  const std::string name = platform::FileNameOf(platform::WithoutExtension(path));
-  const std::string folder = platform::FolderOf(path);
-  return folder.empty() ? tag + name + ".sg2" : platform::JoinPath(folder, tag + name + ".sg2");
+  return CBatchProcessing::MakeProcessedFileName(path, tag, mode);
 }

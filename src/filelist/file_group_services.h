@@ -59,9 +59,9 @@ int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLi
 void FileGroupSetGeometryReady(CFileGroup& group);
 
 // The name of a processed copy of a group file: in prefix mode (1) the
-// input's folder, the tag, the input's name without extension and ".sg2"
-// ("/data/f01.dat", "Reverse_" -> "/data/Reverse_f01.sg2"); in any other
-// mode the input's path without extension, the tag and ".sg2". Inputs are
-// known by their extension (.dat, .DAT, .sg2, .SG2, .org, .ORG, .8hd); any
-// other gives an empty name.
+// input's folder, the tag, the input's name cut before its extension and
+// ".sg2" ("/data/f01.dat", "Reverse_" -> "/data/Reverse_f01.sg2"); in any
+// other mode the input's path so cut, the tag and ".sg2". The rule of the
+// batch object (CBatchProcessing::MakeProcessedFileName): a name without the
+// extension of its type gives an empty name.
 std::string MakeProcessedFileName(const std::string& path, const std::string& tag, int mode);

@@ -550,10 +550,10 @@ TEST_F(TimeProcessingTest, InstantaneousAgcCommandRefusesBadWindowsAndKeepsSetti
   EXPECT_EQ(window, 21.0f);
 }
 
-TEST_F(TimeProcessingTest, BatchCommandsSayTheyWaitForTheFileLists) {
+TEST_F(TimeProcessingTest, BatchCommandsKeepTheirDimensionsAndEndWhenNoFileIsChosen) {
   Answer(CDlgSetupDimensionSize::IDD, {{CDlgSetupDimensionSize::IDC_SAMPLES, "2048"}});
-  Run(ID_BATCH_AGC_INSTANTANEOUS);
-  EXPECT_TRUE(MessageShown("waits for the file lists"));
+  Run(ID_BATCH_AGC_INSTANTANEOUS);  // the file dialog is cancelled
+  EXPECT_TRUE(MessageShown("Instantaneous AGC has been finished !"));
   int samples = 0;
   CSettingsSection().GetInt("batch_agc_max_sample", samples);
   EXPECT_EQ(samples, 2048);

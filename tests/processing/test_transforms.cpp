@@ -337,34 +337,6 @@ TEST_F(TransformsTest, TwoDimensionalDftGivesTheNegatedAmplitudeOfThePlaneWave) 
     }
 }
 
-TEST(StoltMapping, TheZeroWavenumberKeepsItsFrequenciesAtUnitVelocityFactor) {
-  // Row 0 (kx = 0): the source column of t is t itself and the scale 1 for
-  // t < nf/2; at and beyond nf/2 on the positive side the cells become 0.
-  const int nk = 4, nf = 8;
-  std::vector<std::vector<float>> re(nk, std::vector<float>(nf)), im = re;
-  std::vector<float*> r, i;
-  for (int k = 0; k < nk; ++k) {
-    for (int t = 0; t < nf; ++t) {
-      re[k][t] = static_cast<float>(10 * k + t + 1);
-      im[k][t] = -re[k][t];
-    }
-    r.push_back(re[k].data());
-    i.push_back(im[k].data());
-  }
-  ApplyStoltMapping(r.data(), i.data(), nk, nf, 1.0f, 1.0f, 1.0f);
-  for (int t = 0; t < nf / 2; ++t) {
-    EXPECT_FLOAT_EQ(re[0][t], static_cast<float>(t + 1)) << t;
-    EXPECT_FLOAT_EQ(im[0][t], -static_cast<float>(t + 1)) << t;
-  }
-  EXPECT_EQ(re[0][nf / 2], 0.0f);
-  // The mirrored columns take the mirrored source: t = 7 stands for -1.
-  EXPECT_FLOAT_EQ(re[0][7], 8.0f);
-  // Row 1 (kx = pi b): column 2 comes from trunc(sqrt(1 + 4)) = 2 scaled by 2 / sqrt(5).
-  EXPECT_NEAR(re[1][2], 13.0f * 2.0f / std::sqrt(5.0f), 1e-4);
-  // Column 0 of row 1 has kz = 0: its source is column 1, scaled by 0.
-  EXPECT_EQ(re[1][0], 0.0f);
-}
-
 // ---------------------------------------------------------------- tau-p
 
 TEST(TaupSlantStack, SpreadIsTheAdjointOfTheStack) {

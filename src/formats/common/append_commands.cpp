@@ -1,9 +1,8 @@
 // File > Option > Append files: the traces of further files, whatever
 // their formats, go behind the traces in memory and the whole set is
-// sorted by receiver position. The importers write only behind the traces
-// in memory; the undo snapshot is taken once they have appended something
-// (before the count changes and the traces are sorted), so Undo brings back
-// the set as it was.
+// sorted by receiver position. The importers read under a trace-store load:
+// when they appended something the set before becomes undo level 1, so Undo
+// brings it back; when nothing was appended memory stays as it was.
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -11,17 +10,23 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/batch_append.h"
+#include "batch/append/batch_append.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/canvas.h"
+#include "platform/window.h"
 
 namespace {
 
-// Makes `total` the trace count after an append; false when nothing was appended.
-bool TakeAppended(int before, int total) {
-  if (total <= before) return false;
-  if (before > 0) SaveUndoSnapshot();
+// Makes `total` the trace count after an append and keeps the load; false
+// (the load given up) when nothing was appended.
+bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
+  if (total == before || total < 1) {
+    load.Abandon();
+    return false;
+  }
   parameter.i_number_of_traces = total;
+  load.Commit();
   return true;
 }
 
@@ -38,10 +43,10 @@ void CMarlock95View::OnAppendFiles() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   CBatchProcessing batch;
-  CSeg2File seg2;
+  CTraceStoreLoad load(true);
   const int before = parameter.i_number_of_traces;
   const int total = AppendSelectedFiles(batch, s.ppData, s.pHeaders, nullptr, s.pHeadersXY, g_FileGroup, iCoordinate);
-  if (!TakeAppended(before, total)) return;
+  if (!TakeAppended(load, before, total)) return;
   FinishAppend(*this, total);
   g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
   Invalidate();
@@ -50,15 +55,15 @@ void CMarlock95View::OnAppendFiles() {
 void CMarlock95View::OnAppendFolderFiles() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
-  CBatchProcessing batch;
-  CSeg2File seg2;
   CFolderChooser chooser;
   chooser.SetPath(g_csDataFolder);
   if (chooser.Browse() != 1) return;
+  std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
+  CTraceStoreLoad load(true);
   const int before = parameter.i_number_of_traces;
   const int total =
-      AppendFolderFiles(chooser.GetPath(), s.ppData, s.pHeaders, nullptr, nullptr, s.pHeadersXY, iCoordinate);
-  if (!TakeAppended(before, total)) return;
+      AppendFolderFiles(chooser.GetPath(), s.ppData, s.pHeaders, nullptr, dc.get(), s.pHeadersXY, iCoordinate);
+  if (!TakeAppended(load, before, total)) return;
   FinishAppend(*this, total);
   g_fSourcePosition = s.pHeaders[0].i_receiver / 100.0f;
   Invalidate();

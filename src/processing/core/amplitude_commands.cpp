@@ -151,22 +151,25 @@ void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
   Invalidate();
 }
 
-void CMarlock95View::OnTruncateTraces(int mode) {
-  CSettingsSection settings;
+bool CMarlock95Functions::AskTruncationPercent(float& percent) {
   float threshold = 50.0f;
-  settings.GetFloat("fThresholdValue", threshold);
+  CSettingsSection().GetFloat("fThresholdValue", threshold);
   CDlgFloatInput dlg;
   dlg.m_csPrompt = "Enter threshold ratio(percent:0 to 100)";
   dlg.m_fValue = std::fabs(threshold);
-  if (dlg.DoModal() != platform::IDOK) return;
-  const float value = dlg.m_fValue;
+  if (dlg.DoModal() != platform::IDOK) return false;
+  percent = dlg.m_fValue;
+  if (percent >= 0.0f && percent <= 100.0f) return true;
+  platform::AfxMessageBox("Wrong threshhold value !");
+  return false;
+}
+
+void CMarlock95View::OnTruncateTraces(int mode) {
+  float value = 0.0f;
   // The value is tested before the snapshot: a refused value uses no undo level.
-  if (!(value >= 0.0f && value <= 100.0f)) {
-    platform::AfxMessageBox("Wrong threshhold value !");
-    return;
-  }
+  if (!CMarlock95Functions::AskTruncationPercent(value)) return;
   if (amplitude_commands_detail::TracesInMemory() == 0) return;
-  settings.PutFloat("fThresholdValue", value);
+  CSettingsSection().PutFloat("fThresholdValue", value);
   int selectedOnly = 0;
   if (parameter.AnySelected() &&
       platform::AfxMessageBox("Apply truncation to only selected traces ?", platform::MB_YESNO) == platform::IDYES)

@@ -40,27 +40,31 @@ void CMarlock95Functions::MultiplyByTraceFactors(const float* factors) {
   }
 }
 
+float CMarlock95Functions::TruncateSamples(float* x, int n, float percent, int mode) {
+  float g = 0.0f;
+  for (int j = 0; j < n; ++j) g = std::max(g, x[j]);
+  const float h = percent * g / 100.0f;
+  for (int j = 0; j < n; ++j) {
+    if (x[j] == 0.0f) continue;
+    // The sample's size in percent of g; without a positive sample every
+    // non-zero sample counts as infinitely large.
+    const float r = g > 0.0f ? std::fabs(x[j]) / g * 100.0f : INFINITY;
+    if (mode == 1) {
+      if (r > percent) x[j] = x[j] > 0.0f ? h : (h == 0.0f ? 0.0f : -h);
+    } else if (r < percent) {
+      x[j] = 0.0f;
+    }
+  }
+  return g;
+}
+
 int CMarlock95Functions::TruncateTraces(float** rows, CHeader* headers, float percent, int mode, int selectedOnly) {
   const int count = std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity});
   for (int i = 0; i < count; ++i) {
     if (selectedOnly == 1 && parameter.pi_selected[i] == 0) continue;
     const int n = std::clamp(headers[i].i_samples, 0, g_TraceStore.nMaxSamples);
-    float* x = rows[i];
-    float g = 0.0f;
-    for (int j = 0; j < n; ++j) g = std::max(g, x[j]);
-    const float h = percent * g / 100.0f;
-    for (int j = 0; j < n; ++j) {
-      if (x[j] == 0.0f) continue;
-      // The sample's size in percent of g; without a positive sample every
-      // non-zero sample counts as infinitely large.
-      const float r = g > 0.0f ? std::fabs(x[j]) / g * 100.0f : INFINITY;
-      if (mode == 1) {
-        if (r > percent) x[j] = x[j] > 0.0f ? h : (h == 0.0f ? 0.0f : -h);
-      } else if (r < percent) {
-        x[j] = 0.0f;
-      }
-    }
-    if (mode == 1) parameter.pf_max_amplitude[i] = std::min(g, h);
+    const float g = TruncateSamples(rows[i], n, percent, mode);
+    if (mode == 1) parameter.pf_max_amplitude[i] = std::min(g, percent * g / 100.0f);
   }
   return 1;
 }

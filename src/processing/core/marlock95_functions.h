@@ -36,6 +36,13 @@ class CMarlock95Functions {
   // samples above percent of it to +-level, any other mode zeroes samples
   // below percent of it. With selectedOnly 1 only selected traces. Returns 1.
   int TruncateTraces(float** rows, CHeader* headers, float percent, int mode, int selectedOnly);
+  // The truncation of one trace's first n samples; returns the trace's
+  // largest sample value before it.
+  static float TruncateSamples(float* x, int n, float percent, int mode);
+  // The threshold prompt of the truncation commands ("fThresholdValue",
+  // shown without its sign): false after Cancel, or after "Wrong threshhold
+  // value !" for a value outside 0 to 100 (the setting is not written).
+  static bool AskTruncationPercent(float& percent);
 
   // ---- Band-pass (filters/bandpass_traces.cpp)
   // Filters the traces in place with the dB-per-octave response or, with
@@ -115,6 +122,9 @@ class CMarlock95Functions {
   // First differences divided by the sampling interval (s) of all traces or,
   // with selectedOnly 1, of the selected ones. Returns 1.
   int DifferentiateTraces(float** rows, CHeader* headers, int selectedOnly);
+  // x[j] = (x[j + 1] - x[j]) / dtSeconds for j < n - 1, x[n - 1] = x[n - 2];
+  // nothing changes for n < 2 or without a positive dt.
+  static void DifferentiateSamples(float* x, int n, float dtSeconds);
   // "Duration.dat": index, receiver (m), source (m) and signal duration (s)
   // of every trace. Returns the number of lines (-1 when it cannot be made).
   int WriteDurationFile();
@@ -170,6 +180,23 @@ class CMarlock95Functions {
   void MakeGaussianNoise(int mode, float sigma);
 
 #include "surfacewave/marlock95_functions_surfacewave.inc"
+
+  // ---- Each-file processing of the file group (batch/group/)
+  // Every file of the group read, processed, written beside it as SEG-2
+  // under the operation's tag ("Diff_", "Trun_", "CC_", "GPS_" before the
+  // name) and its record switched to the new file; a file that cannot be
+  // read or written keeps its record and is listed at the end. Each
+  // returns the number of files processed (0 after Cancel of a question).
+  int DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group);
+  int TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode);
+  int CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot);
+  int BandPassGroupFiles(CMarlock95View* view, CFileGroup& group, float lowCut, float highCut, float lowSlope,
+                         float highSlope);
+  // Every file as a text-column table "<name>.asc"; the number converted.
+  int ConvertGroupFilesToText(CFileGroup& group);
+  // Channels 1 to 24 of every source gather of the trace table reversed
+  // (the positions stay); the traces in memory hold the last gather. Returns 1.
+  int ReverseSpread24InGroup(CFileGroup& group);
 
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;

@@ -227,7 +227,7 @@ void CPilotCorrelator::SetLag(float lagMs, float dtMs) {
   }
 }
 
-void CPilotCorrelator::Correlate(const float* x, int count, float* out) {
+void CPilotCorrelator::Correlate(const float* x, int count, float* out, int outCount) {
   correlation_routines_detail::ForwardPadded(m_work, x, count);
   double* re = m_work.re();
   double* im = m_work.im();
@@ -246,5 +246,6 @@ void CPilotCorrelator::Correlate(const float* x, int count, float* out) {
   }
   m_work.Inverse();
   const double* y = m_work.in();
-  for (int m = 0; m < m_n; ++m) out[m] = static_cast<float>(y[m]);
+  const int values = std::clamp(outCount, 0, m_n);
+  for (int m = 0; m < values; ++m) out[m] = static_cast<float>(y[m]);
 }

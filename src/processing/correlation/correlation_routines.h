@@ -70,7 +70,9 @@ class CPilotCorrelator {
   void SetLag(float lagMs, float dtMs);
   // The correlation of x (count samples, zero-padded) with the pilot into
   // out[0..N-1]; out may be the row x comes from.
-  void Correlate(const float* x, int count, float* out);
+  void Correlate(const float* x, int count, float* out) { Correlate(x, count, out, m_n); }
+  // The same, only the first outCount values (at most N) into out.
+  void Correlate(const float* x, int count, float* out, int outCount);
 
  private:
   int m_n;

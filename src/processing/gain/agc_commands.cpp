@@ -1,5 +1,5 @@
 // The gain commands of the view: the QEL AGC, the instantaneous AGC and the
-// two batch commands over chosen files.
+// two batch commands over chosen files (run by the batch object).
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -7,10 +7,13 @@
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "batch/frame/batch_processing.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 #include "processing/gain/agc.h"
@@ -145,9 +148,12 @@ void CMarlock95View::OnBatchProcessing(int agc) {
   if (dlg.DoModal() != platform::IDOK) return;
   settings.PutInt(samplesKey, dlg.m_nSamples);
   settings.PutInt(tracesKey, dlg.m_nTraces);
-  // The batch runs over the files chosen in the file list; the file lists
-  // have no batch service yet, so nothing is processed.
-  platform::AfxMessageBox(Tr("Batch processing over chosen files waits for the file lists, which are not in "
-                             "the program yet: no file was processed.",
-                             "ファイルリストがまだ無いため、選んだファイルの一括処理はできません(処理したファイルはありません)。"));
+  std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
+  CBatchProcessing batch;
+  if (agc == 1)
+    batch.BatchInstantaneousAgcFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), m_fAgcWindow, m_iAgcNormalize,
+                                     m_fAgcCriticalGain);
+  else
+    batch.BatchBandPassFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get());
+  Invalidate();
 }

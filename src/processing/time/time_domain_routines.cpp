@@ -18,11 +18,16 @@
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
+void CMarlock95Functions::DifferentiateSamples(float* x, int n, float dtSeconds) {
+  if (!x || n < 2 || !(dtSeconds > 0.0f)) return;
+  for (int j = 0; j < n - 1; ++j) x[j] = (x[j + 1] - x[j]) / dtSeconds;
+  x[n - 1] = x[n - 2];
+}
+
 int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int selectedOnly) {
   const int count = std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity});
   const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
   if (n < 2) return 1;
-  std::vector<float> copy(static_cast<std::size_t>(n));
   for (int i = 0; i < count; ++i) {
     if (selectedOnly == 1 && parameter.pi_selected[i] == 0) continue;
     parameter.pf_max_amplitude[i] = 0.0f;
@@ -30,9 +35,7 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
     const float dt = headers[i].f_sampling / 1.0e6f;
     if (!(dt > 0.0f)) continue;
     float* x = rows[i];
-    std::copy_n(x, n, copy.begin());
-    for (int j = 0; j < n - 1; ++j) x[j] = (copy[j + 1] - copy[j]) / dt;
-    x[n - 1] = x[n - 2];
+    DifferentiateSamples(x, n, dt);
     float peak = 0.0f;
     for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
     parameter.pf_max_amplitude[i] = peak;

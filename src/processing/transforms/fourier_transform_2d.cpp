@@ -43,32 +43,3 @@ void CFourierTransform::Dft2D(int nRows, int nCols) {
   }
 }
 
-void ApplyStoltMapping(float** re, float** im, int nk, int nf, float b, float c, float d) {
-  if (!re || !im || nk < 1 || nf < 2) return;
-  const float pi = 3.1415927f;
-  const float bp = pi * b, cp = pi * c;
-  std::vector<float> sre(static_cast<std::size_t>(nf)), sim(sre.size());
-  for (int i = 0; i < nk; ++i) {
-    std::copy(re[i], re[i] + nf, sre.begin());
-    std::copy(im[i], im[i] + nf, sim.begin());
-    const int m = i < nk / 2 ? i : i - nk;
-    const float kx = bp * static_cast<float>(m);
-    for (int t = 0; t < nf; ++t) {
-      const int magnitude = t <= nf / 2 ? t : nf - t;
-      const float kz = cp * static_cast<float>(magnitude);
-      const double M = static_cast<double>(kx) * kx + static_cast<double>(kz) * kz;
-      const float O = static_cast<float>(std::sqrt(M));
-      const float q = cp != 0.0f ? O * d / cp : -1.0f;
-      const int P = std::isfinite(q) && q < static_cast<float>(nf) ? static_cast<int>(std::trunc(q)) : nf;
-      if (P < 0 || P >= nf / 2) {
-        re[i][t] = 0.0f;
-        im[i][t] = 0.0f;
-        continue;
-      }
-      const int source = t <= nf / 2 ? P : (nf - P) % nf;
-      const float scale = M > 1e-7 ? kz * d / O : 1.0f;
-      re[i][t] = sre[source] * scale;
-      im[i][t] = sim[source] * scale;
-    }
-  }
-}

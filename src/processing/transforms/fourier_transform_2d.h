@@ -24,12 +24,3 @@ class CFourierTransform : public platform::CDialog {
   std::vector<float> m_output, m_input;
 };
 
-// Stolt remapping of an F-K spectrum in place (rows = nk wavenumbers and
-// columns = nf frequencies, both in FFT order: index j >= N/2 stands for
-// j - N): every cell takes the value of its row at the frequency index
-// trunc(|(kx, kz)| d / c') on its own side of the frequency axis, times
-// kz d / |(kx, kz)|, with kx = pi b (signed wavenumber index), kz = pi c
-// (frequency magnitude index), c' = pi c; cells whose source lies at or
-// beyond nf/2 become 0. b: wavenumber step, c: frequency step, d: the
-// velocity factor.
-void ApplyStoltMapping(float** re, float** im, int nk, int nf, float b, float c, float d);

@@ -1,0 +1,117 @@
+// Option > Automatic processing: the view watches a folder into which a
+// recorder writes its records and, once a second, shows the newest one,
+// stacks the CDP gathers of the folder, or picks first breaks for the
+// traveltime program. Only files the recorder has finished writing are
+// taken (new_file_tracker.h).
+#include <memory>
+
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/view.h"
+#include "batch/automatic/auto_folder.h"
+#include "batch/automatic/automatic_processing.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_state.h"
+#include "filelist/group/file_group.h"
+#include "links/link_services.h"
+#include "picking/automatic/pick_time_automatic.h"
+#include "picking/pick_data_set.h"
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "processing/core/marlock95_functions.h"
+
+bool CMarlock95View::IsAutomaticProcessingRunning() const {
+  return m_pAutomaticProcessing && m_pAutomaticProcessing->tracker.Running();
+}
+
+void CMarlock95View::OnStartAutomaticProcessing(int mode) {
+  CFolderChooser chooser;
+  chooser.SetPath(g_csDataFolder);
+  if (chooser.Browse() != 1) return;
+  StopAutomaticProcessing();
+  auto state = std::make_shared<CAutomaticProcessing>();
+  state->iMode = mode;
+  state->csFolder = chooser.GetPath();
+  if (!state->tracker.Start(state->csFolder)) {
+    platform::AfxMessageBox(platform::Format(Tr("The folder %s cannot be read.", "フォルダ %s を読めません。"),
+                                             state->csFolder.c_str()));
+    return;
+  }
+  m_pAutomaticProcessing = state;
+  std::weak_ptr<CAutomaticProcessing> alive = state;
+  platform::GetUi().SetTimer(state.get(), CAutomaticProcessing::kTimerId, CAutomaticProcessing::kTickMs, [this, alive] {
+    if (alive.lock()) OnAutomaticProcessingTick();
+  });
+  // Refraction analysis: the pick data set goes to the traveltime program,
+  // which is started to follow it.
+  if (mode == 2) LaunchDremlin("AUTOMATIC");
+}
+
+void CMarlock95View::StopAutomaticProcessing() {
+  if (!m_pAutomaticProcessing) return;
+  m_pAutomaticProcessing.reset();  // kills its timer
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetIcon(0);
+}
+
+void CMarlock95View::OnAutomaticProcessingTick() {
+  std::shared_ptr<CAutomaticProcessing> state = m_pAutomaticProcessing;
+  if (!state || g_bAcquisitionMode == 1) return;
+  CTraceStore& s = g_TraceStore;
+  ++state->nSeconds;
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetIcon(state->nSeconds % 2);
+  const std::vector<std::string> completed = state->tracker.Check();
+  std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
+  auto text = [&dc](int x, int y, const std::string& t) {
+    if (dc) dc->TextOut(x, y, t);
+  };
+  bool changed = false;
+  if (state->iMode == 1) {
+    if (!completed.empty()) state->bStackDue = 1;
+    ++state->nTicks;
+    text(10, -18, platform::Format("Automatic CDP stacking : time=%dsec", state->nSeconds));
+    if (state->nTicks >= CAutomaticProcessing::kStackEveryTicks) {
+      state->nTicks = 0;
+      // The folder is stacked again only when new records came, and only
+      // when none is being written.
+      if (state->bStackDue == 1 && state->tracker.Pending() == 0) {
+        int count = 0;
+        if (AutoCdpStackFolder(g_FileGroup, state->csFolder, 1.0f, dc.get(), count, s.ppData, s.pHeaders) == 1) {
+          state->bStackDue = 0;
+          parameter.i_number_of_traces = count;
+          g_FileGroup.iGatherKind = 3;
+          g_FileGroup.bGeometryReady = 1;
+          changed = true;
+        }
+      }
+    }
+  } else {
+    if (state->iMode == 2)
+      text(18, -10, platform::Format("Seismic refraction analysis : time=%dsec", state->nSeconds));
+    else
+      text(10, -18, platform::Format("Show last acquired file : time=%dsec", state->nSeconds));
+    if (!completed.empty()) {
+      const int n =
+          ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
+      if (n > 0) {
+        parameter.i_number_of_traces = n;
+        changed = true;
+        if (state->iMode == 2) {
+          const float source = s.pHeaders[0].i_source / 100.0f;
+          CPick_time_automatic().PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, 0, parameter.pf_pick,
+                                               parameter.pi_pick_flag, m_AutoPickParams);
+          g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0, source);
+          if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
+        }
+      }
+    }
+  }
+  if (!changed) return;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  UpdateDataExtents(0);
+  if (state->iMode == 1) g_nDisplayMode = 0;
+  Invalidate();
+}

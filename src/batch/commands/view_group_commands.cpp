@@ -1,0 +1,310 @@
+// The group commands of the view: reflection gathers and the CDP stack,
+// the each-file processing of the list, the spread reversal, sorting and
+// shifting, the moving-receiver cross-correlation and the list makers.
+#include <algorithm>
+#include <memory>
+
+#include "app/document.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "batch/automatic/auto_folder.h"
+#include "batch/blocks/block_dividing.h"
+#include "batch/group/moving_receiver_correlation.h"
+#include "batch/reflection/reflection_gathers.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_state.h"
+#include "filelist/dialogs/file_list_dialog.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/file_list_hooks.h"
+#include "filelist/group/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "modelling/migration/kirchhoff_migration.h"
+#include "picking/pick_data_set.h"
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/bpf.h"
+
+namespace view_group_commands_detail {
+
+std::unique_ptr<platform::Canvas> ClientCanvas(CMarlock95View& view) {
+  return view.Host() ? view.Host()->GetClientCanvas() : nullptr;
+}
+
+// The highest-numbered trace in memory whose selection flag is 1; -1 when none is.
+int HighestSelectedTrace() {
+  const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
+  for (int i = n - 1; i >= 0 && parameter.pi_selected; --i)
+    if (parameter.pi_selected[i] == 1) return i;
+  return -1;
+}
+
+}  // namespace view_group_commands_detail
+
+// ---------------------------------------------------------------- reflection
+
+void CMarlock95View::OnCommonOffsetGather() {
+  namespace d = view_group_commands_detail;
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  CDlgOffset dlg;
+  dlg.m_fOffset = g.fTargetOffset;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g.fTargetOffset = dlg.m_fOffset;
+  auto dc = d::ClientCanvas(*this);
+  SaveUndoSnapshot();
+  const int n = g.bTracesLoaded == 1 ? MakeCommonOffsetGather(g, s.ppData, s.pHeaders, dc.get())
+                                     : MakeCommonOffsetGatherFromFiles(g, s.ppData, s.pHeaders, s.nMaxTraces, dc.get());
+  parameter.i_number_of_traces = n;
+  parameter.i_traces_shown = n;
+  g_iFirstTrace = 0;
+  // The gather is no file of the list: the next and previous buttons page
+  // through its traces (the list itself stays).
+  g.bGroupBrowsing = 0;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  Invalidate();
+}
+
+void CMarlock95View::OnGroupGather(int kind) {
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  if (g.bTracesLoaded != 1) return;
+  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  g.iGatherKind = kind;
+  int n = 0;
+  float position = 0.0f;
+  if (kind == 0) {
+    g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
+    n = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+    if (n > 0) position = s.pHeaders[0].i_source / 100.0f;
+  } else if (kind == 1) {
+    g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_receiver - 1, 0));
+    n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 2);
+    if (n > 0) position = s.pHeaders[0].i_receiver / 100.0f;
+  } else {
+    g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.nCdp - 1, 0));
+    n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
+    if (n > 0) position = (s.pHeaders[0].i_source + static_cast<float>(s.pHeaders[0].i_receiver)) / 200.0f;
+  }
+  parameter.i_number_of_traces = n;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  ResetDataExtents();
+  g_fSourcePosition = position;
+  Invalidate();
+}
+
+void CMarlock95View::OnCdpStackConstantVelocity() {
+  namespace d = view_group_commands_detail;
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  if (parameter.i_data_domain != 0) {
+    platform::GetUi().MessageBox("Data is not time domain ! ", "", platform::MB_OK);
+    return;
+  }
+  CKirchhoff dlg;
+  dlg.m_fVelocity = MIGRATION_VELOCITY;
+  if (dlg.DoModal() != platform::IDOK) return;
+  if (!(dlg.m_fVelocity > 0.0f)) {
+    platform::AfxMessageBox(Tr("The velocity must be above 0 km/s.", "速度は 0 km/s より大きくしてください。"));
+    return;
+  }
+  const int normalize =
+      platform::AfxMessageBox("Normalize each trace in a CDP gather?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
+  MIGRATION_VELOCITY = dlg.m_fVelocity;
+  auto dc = d::ClientCanvas(*this);
+  SaveUndoSnapshot();
+  parameter.i_number_of_traces =
+      StackCdpConstantVelocity(g, s.ppData, s.pHeaders, dc.get(), MIGRATION_VELOCITY, normalize);
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  ResetDataExtents();
+  g_fSourcePosition = 0.0f;
+  g.iGatherKind = 3;
+  g_nDisplayMode = 0;
+  Invalidate();
+}
+
+// ---------------------------------------------------------------- group tools
+
+void CMarlock95View::OnReverseSpread24InGroup() {
+  CTraceStore& s = g_TraceStore;
+  SaveUndoSnapshot();
+  if (CMarlock95Functions(this).ReverseSpread24InGroup(g_FileGroup) != 1) return;
+  const int n = parameter.i_number_of_traces;
+  CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  if (n > 0) {
+    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+    parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+  }
+  Invalidate();
+}
+
+void CMarlock95View::PickFirstBreaksOfFileGroup() {
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  SaveUndoSnapshot();
+  AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, parameter.f_time_offset, parameter.pf_pick,
+                     parameter.pi_pick_flag, m_AutoPickParams);
+  // The gather shown is the current one, with its picks.
+  g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
+  parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+  if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+  LoadShotPicksIntoTraces();
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  g_nMouseMode = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnShiftFileList() {
+  CFileGroup& g = g_FileGroup;
+  CDlgOffset dlg;
+  dlg.m_fOffset = 0.0f;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g.ShiftFileList(dlg.m_fOffset);
+  if (g.bTracesLoaded == 0 && g.nFiles > 0) {
+    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    g.iCurrentFile = std::clamp(g.iCurrentFile, 0, g.nFiles - 1);
+    ShowGroupFile(g.iCurrentFile);
+  }
+  Invalidate();
+}
+
+void CMarlock95View::OnReceiverSorting() {
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  SaveUndoSnapshot();
+  if (g.bTracesLoaded == 1) parameter.i_number_of_traces = g.GetAllTraces(s.ppData, s.pHeaders);
+  const int n = parameter.i_number_of_traces;
+  CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  g_iFirstTrace = 0;
+  parameter.i_traces_shown = n;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  Invalidate();
+}
+
+// ---------------------------------------------------------------- each-file processing
+
+void CMarlock95View::OnEachFileProcessing(int operation) {
+  namespace d = view_group_commands_detail;
+  CFileGroup& g = g_FileGroup;
+  CMarlock95Functions functions(this);
+  int processed = 0;
+  switch (operation) {
+    case 0:
+      processed = functions.DifferentiateGroupFiles(this, g);
+      break;
+    case 1: {
+      const int mode =
+          platform::AfxMessageBox("Truncate(Yes) or remove(No) ?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
+      processed = functions.TruncateGroupFiles(this, g, mode);
+      break;
+    }
+    case 2: {
+      const int pilot = d::HighestSelectedTrace();
+      if (pilot < 0) {
+        platform::GetUi().MessageBox("基本波形が指定されていません", "", platform::MB_OK);
+        return;
+      }
+      processed = functions.CrossCorrelateGroupFiles(this, g, pilot);
+      break;
+    }
+    case 3: {
+      CBpf dlg;
+      if (!AskBandPass(dlg, g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut)) return;
+      g_BandPassSettings = {dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope};
+      processed = functions.BandPassGroupFiles(this, g, dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope);
+      break;
+    }
+    default:
+      return;
+  }
+  if (processed > 0) ShowProcessedGroupFile();
+  Invalidate();
+}
+
+void CMarlock95View::ShowProcessedGroupFile() {
+  CFileGroup& g = g_FileGroup;
+  if (g.nFiles < 1) return;
+  g.iCurrentFile = std::clamp(g.iCurrentFile, 0, g.nFiles - 1);
+  if (ShowGroupFile(g.iCurrentFile) < 1) return;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  ResetDataExtents();
+}
+
+void CMarlock95View::OnConvertGroupFilesToText() {
+  const int converted = CMarlock95Functions(this).ConvertGroupFilesToText(g_FileGroup);
+  platform::AfxMessageBox(platform::Format("%d files were converted", converted));
+}
+
+void CMarlock95View::OnMaximumDataLengthSwitch() {
+  CFileGroup& g = g_FileGroup;
+  bMaximumDataLength = bMaximumDataLength == 1 ? 0 : 1;
+  if (bMaximumDataLength == 0) nMaximumDataLength = g_TraceStore.nMaxSamples;
+  g.bMaximumDataLength = bMaximumDataLength;
+  g.nMaximumDataLength = nMaximumDataLength;
+  CSettingsSection settings;
+  settings.PutInt("bMaximumDataLength", bMaximumDataLength);
+  settings.PutInt("nMaximumDataLength", nMaximumDataLength);
+}
+
+// ---------------------------------------------------------------- surface waves and list makers
+
+void CMarlock95View::OnMovingReceiverCrossCorrelation() {
+  CTraceStore& s = g_TraceStore;
+  // The traces in memory change only when correlations were made.
+  CTraceStoreLoad load(false, true);
+  const int n = SetupMovingReceiverCrossCorrelation(g_FileGroup, s.ppData, s.pHeaders);
+  if (n < 1) {
+    load.Abandon();
+    return;
+  }
+  parameter.i_number_of_traces = n;
+  load.Commit();
+  g_FileGroup.bGroupBrowsing = 0;
+  UpdateDataExtents(0);
+  Invalidate();
+}
+
+int CMarlock95View::CompleteNewFileList(int showDialogs) {
+  CFileGroup& g = g_FileGroup;
+  if (g.nFiles < 1) return 0;
+  g.DetectPositionsInFiles();
+  if (showDialogs == 1 && g.ChooseFileTypeAndName(0) != 1) return 0;
+  CDlgFileList dlg;
+  dlg.LoadFromGroup(g, g_csUnit);
+  if (showDialogs == 1 && dlg.DoModal() != platform::IDOK) return 0;
+  g.nFiles = dlg.SaveToGroup(g);
+  if (g.nFiles < 1) return 0;
+  g.bGroupBrowsing = 1;
+  g.iCurrentFile = 0;
+  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  ShowGroupFile(0);
+  UpdateDataExtents(1);
+  Invalidate();
+  return g.nFiles;
+}
+
+int CMarlock95View::MakeFolderFileList(int showDialogs) {
+  CFileGroup& g = g_FileGroup;
+  // The folder scan replaces the list. Cancel in its folder chooser, and a
+  // folder without waveform files, leave the list as it was: the count
+  // starts at 0 so that they are told apart from a new list.
+  const int before = g.nFiles;
+  g.nFiles = 0;
+  if (g.AddFolderFiles() < 1) {
+    g.nFiles = before;
+    return 0;
+  }
+  return CompleteNewFileList(showDialogs);
+}
+
+int CMarlock95View::MakeBlockFileList(int showDialogs) {
+  if (DivideIntoBlocks(g_FileGroup) < 1) return 0;
+  return CompleteNewFileList(showDialogs);
+}

@@ -1,0 +1,185 @@
+// Recorded files as text for other programs: column tables (plain or CSV),
+// one text file per component of three-trace files for a finite-difference
+// modelling tool, and the wanted channels as logger (.cdm) text files. The
+// traces are read into buffers of the batch's own; the traces in memory
+// are not touched.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "batch/frame/batch_processing.h"
+#include "batch/frame/batch_run.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/safe_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace batch_exports_detail {
+
+// The integer that follows the first `key` in the name; 0 when none does.
+int NumberAfter(const std::string& name, const char* key) {
+  const std::size_t at = name.find(key);
+  if (at == std::string::npos) return 0;
+  return static_cast<int>(std::strtol(name.c_str() + at + 2, nullptr, 10));
+}
+
+// Sets parameter.i_number_of_traces for the length of a writer call that
+// takes the count of traces in memory, and puts it back afterwards.
+class CScopedTraceCount {
+ public:
+  explicit CScopedTraceCount(int n) : m_saved(parameter.i_number_of_traces) { parameter.i_number_of_traces = n; }
+  ~CScopedTraceCount() { parameter.i_number_of_traces = m_saved; }
+  CScopedTraceCount(const CScopedTraceCount&) = delete;
+  CScopedTraceCount& operator=(const CScopedTraceCount&) = delete;
+
+ private:
+  int m_saved;
+};
+
+}  // namespace batch_exports_detail
+
+int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
+  int converted = 0;
+  CBatchBuffers buffers;
+  for (;;) {
+    const std::vector<std::string> paths = ChooseFiles();
+    if (!paths.empty()) {
+      const bool csv = platform::AfxMessageBox("Save CSV file?", platform::MB_YESNO) == platform::IDYES;
+      if (buffers.Rows() || buffers.Allocate(0, 0)) {
+        CBatchRun run(dc, static_cast<int>(paths.size()));
+        ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
+          const std::string target = csv ? MakeTaggedFileStem(path, ".csv") : MakeTextFileName(path);
+          CHeader* headers = buffers.Headers();
+          const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
+          const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
+            return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), csv ? 1 : 0) == n;
+          });
+          if (!written) return;
+          ++converted;
+          run.Text(10, -18, platform::Format("%d files have been converted !", converted));
+        });
+        run.Finish(std::string());
+      }
+    }
+    platform::AfxMessageBox("Conversion has been finished !");
+    if (platform::AfxMessageBox("Continue ?", platform::MB_YESNO) != platform::IDYES) break;
+  }
+  return converted;
+}
+
+void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, const std::string& folder) {
+  namespace d = batch_exports_detail;
+  static const char* const kComponents[3] = {"ns", "ew", "ud"};
+  static const char* const kLabels[3] = {"NS", "EW", "UD"};
+  std::string componentFolders[3];
+  for (int k = 0; k < 3; ++k) {
+    componentFolders[k] = platform::JoinPath(folder, kComponents[k]);
+    platform::MakeFolders(componentFolders[k]);
+  }
+  platform::SetCurrentFolder(folder);
+  CBatchBuffers buffers;
+  if (!buffers.Allocate(0, 0)) return;
+  const std::vector<std::string> entries = BatchFolderFiles(folder);
+  CBatchRun run(dc, static_cast<int>(entries.size()));
+  int converted = 0;
+  for (const std::string& path : entries) {
+    if (!run.NextFile(path)) break;
+    const std::string name = platform::FileNameOf(path);
+    run.Text(10, -18, platform::Format("%d %s", converted, name.c_str()));
+    const int type = CSeg2File::ListFileTypeFromName(path, 0);
+    if (type < 0 || type > 3) continue;
+    buffers.ClearUsed();
+    const int n = OpenBatchFile(path, buffers.Rows(), buffers.Headers());
+    buffers.MarkUsed(n);
+    if (n != 3) continue;
+    const int x = d::NumberAfter(name, "x_");
+    const int y = d::NumberAfter(name, "y_");
+    bool all = true;
+    for (int k = 0; k < 3; ++k) {
+      const CHeader& h = buffers.Headers()[k];
+      const int samples = std::clamp(h.i_samples, 0, buffers.Samples());
+      const std::string header =
+          platform::Format("NDATA=%5d dT=%6.4f Finite-difference waveform %s x=%f y=%f\n", samples,
+                           h.f_sampling / 1000000.0, kLabels[k], static_cast<double>(x), static_cast<double>(y));
+      const std::string target =
+          platform::JoinPath(componentFolders[k], MakeTaggedFileStem(name, std::string(".") + kComponents[k]));
+      const float* row = buffers.Rows()[k];
+      all = run.WriteOutput(path, target, [&](const std::string& temporary) {
+              CSeg2File().WriteValuesTextFile(temporary, header, row, samples);
+              return true;
+            }) && all;
+    }
+    if (all) ++converted;
+  }
+  run.Finish("Conversion has been finished !");
+}
+
+int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
+  namespace d = batch_exports_detail;
+  platform::SafeFile log;
+  const std::string logPath = platform::JoinPath(platform::CurrentFolder(), "SaveMerrowDataFiles.txt");
+  std::string logText;
+  const bool logOpen = log.Begin(logPath, nullptr);
+  const std::vector<std::string> paths = ChooseFiles();
+  int converted = 0;
+  if (!paths.empty()) {
+    CDlgTextInput prompt;
+    prompt.m_csPrompt = "Enter unuseful channel (from 1 to ....)!";
+    if (prompt.DoModal() != platform::IDOK) {
+      if (logOpen) log.Commit(nullptr);
+      return 0;
+    }
+    CBatchBuffers buffers;
+    if (!buffers.Allocate(0, 0)) return 0;
+    CBatchRun run(dc, static_cast<int>(paths.size()));
+    std::vector<std::int32_t> flags;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+      const std::string& path = paths[index];
+      if (!run.NextFile(path)) break;
+      logText += platform::Format("%d : %s \n", static_cast<int>(index), path.c_str());
+      const int n = ReadBatchInput(run, buffers, path);
+      if (n < 1) continue;
+      flags.assign(static_cast<std::size_t>(buffers.Traces()), 1);
+      ParseExcludedChannels(prompt.m_csAnswer, n, flags.data());
+      // The logger files are written under their names into a private folder
+      // first and moved beside the others once each is whole.
+      const std::string folder = platform::CurrentFolder();
+      const std::string staging = BatchTemporaryPath(platform::JoinPath(folder, "x"));
+      if (!platform::MakeFolders(staging)) {
+        run.Skip(path, Tr("no folder for the logger files could be made", "ロガーファイル用のフォルダを作れません"));
+        continue;
+      }
+      platform::SetCurrentFolder(staging);
+      {
+        d::CScopedTraceCount count(n);
+        CSeg2File().WriteSelectedCdmFiles(platform::FileNameOf(path), buffers.Headers(), buffers.Rows(), flags.data());
+      }
+      platform::SetCurrentFolder(folder);
+      std::error_code ec;
+      for (const std::string& written : BatchFolderFiles(staging)) {
+        const std::string target = platform::JoinPath(folder, platform::FileNameOf(written));
+        std::filesystem::rename(written, target, ec);
+        if (ec) run.Skip(path, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
+                                                platform::FileNameOf(target).c_str()));
+      }
+      std::filesystem::remove_all(staging, ec);
+      ++converted;
+      run.Text(10, -18, platform::Format("%d files have been converted !", converted));
+    }
+    run.Finish(std::string());
+  }
+  if (logOpen) {
+    log.File().Write(logText.data(), logText.size());
+    log.Commit(nullptr);
+  }
+  platform::AfxMessageBox("Conversion has been finished !");
+  return converted;
+}

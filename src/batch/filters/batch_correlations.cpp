@@ -1,0 +1,118 @@
+// The correlation batches: every trace of each chosen file correlated with
+// a pilot trace of the same file ("CC_<name>.sg2"), or with itself
+// ("<name>_AC.sg2"), through circular correlations of a power-of-two
+// length.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "batch/frame/batch_processing.h"
+#include "batch/frame/batch_run.h"
+#include "processing/correlation/correlation_routines.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace batch_correlations_detail {
+
+// The highest-numbered trace in memory whose selection flag is 1; -1 when none is.
+int HighestSelectedTrace() {
+  const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
+  if (!parameter.pi_selected) return -1;
+  for (int i = n - 1; i >= 0; --i)
+    if (parameter.pi_selected[i] == 1) return i;
+  return -1;
+}
+
+}  // namespace batch_correlations_detail
+
+int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples, platform::Canvas* dc) {
+  namespace d = batch_correlations_detail;
+  const std::vector<std::string> paths = ChooseFiles();
+  if (paths.empty()) return 0;
+  CBatchBuffers buffers;
+  if (!buffers.Allocate(maxTraces, maxSamples)) return 0;
+  CSettingsSection settings;
+  int proposed = 0;
+  settings.GetInt("PilotTraceOfCrossCorrelationBatch", proposed);
+  if (d::HighestSelectedTrace() >= 0) proposed = d::HighestSelectedTrace();
+  CDlgIntegerInput prompt;
+  prompt.m_csPrompt = "Enter channel number of pilot sugnal (starts from 0)";
+  prompt.m_nValue = proposed;
+  if (prompt.DoModal() != platform::IDOK) return 0;
+  const int pilot = prompt.m_nValue;
+  if (pilot < 0) {
+    platform::AfxMessageBox(Tr("The pilot channel counts from 0.", "基準チャンネルは0から数えます。"));
+    return 0;
+  }
+  settings.PutInt("PilotTraceOfCrossCorrelationBatch", pilot);
+  float** rows = buffers.Rows();
+  CHeader* headers = buffers.Headers();
+  CBatchRun run(dc, static_cast<int>(paths.size()));
+  int files = 0, last = 0;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
+    if (n < pilot + 1) {
+      run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
+      return;
+    }
+    const int longest = CSeg2File::MaxSampleCount(n, headers);
+    CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
+    const int nfft = correlator.Length();
+    correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
+    for (int i = 0; i < n; ++i) {
+      if (nfft >= 2049)
+        run.Text(10, -68, platform::Format(" Cross-correlation calculation : trace = %d : %d %d ", i + 1, longest, nfft));
+      const int samples = std::clamp(headers[i].i_samples, 0, nfft);
+      correlator.Correlate(rows[i], samples, rows[i], samples);
+    }
+    if (WriteBatchSeg2(run, path, MakeProcessedFileName(path, "CC_", 1), rows, headers, n)) {
+      ++files;
+      last = n;
+      run.Text(10, -18, platform::Format("%d files have been cross-correlated !", files));
+    }
+  });
+  run.Finish(files > 0 ? "Cross-correlation has been finished !" : "");
+  return last;
+}
+
+void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, platform::Canvas* dc) {
+  const std::vector<std::string> paths = ChooseFiles();
+  if (paths.empty()) {
+    platform::AfxMessageBox("Auto-correlation has been finished !");
+    return;
+  }
+  CBatchBuffers buffers;
+  if (!buffers.Allocate(maxTraces, maxSamples)) return;
+  float** rows = buffers.Rows();
+  CHeader* headers = buffers.Headers();
+  CBatchRun run(dc, static_cast<int>(paths.size()));
+  // One correlator per transform length met.
+  std::map<int, std::unique_ptr<CPilotCorrelator>> correlators;
+  int files = 0;
+  ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
+    const int longest = CSeg2File::MaxSampleCount(n, headers);
+    for (int i = 0; i < n; ++i) {
+      const int samples = std::max(headers[i].i_samples, 0);
+      const int nfft = NextPowerOfTwo(samples, 1);
+      if (nfft >= 2049)
+        run.Text(10, -68, platform::Format(" Auto-correlation calculation : trace = %d : %d %d ", i + 1, longest, nfft));
+      std::unique_ptr<CPilotCorrelator>& correlator = correlators[nfft];
+      if (!correlator) correlator = std::make_unique<CPilotCorrelator>(nfft);
+      correlator->SetPilot(rows[i], samples);
+      correlator->Correlate(rows[i], samples, rows[i], samples);
+    }
+    if (WriteBatchSeg2(run, path, MakeSuffixedFileName(path, "_AC"), rows, headers, n)) {
+      ++files;
+      run.Text(10, -18, platform::Format("%d files have been auto-correlated !", files));
+    }
+  });
+  run.Finish("Auto-correlation has been finished !");
+}

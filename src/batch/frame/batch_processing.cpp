@@ -1,0 +1,91 @@
+#include "batch/frame/batch_processing.h"
+
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/win/win_file_reader.h"
+#include "platform/ui.h"
+
+using platform::ControlKind;
+
+namespace batch_processing_detail {
+// Ids of the two group boxes (they have none in the template).
+constexpr int kOutputGroup = 1189;
+constexpr int kKeyGroup = 1190;
+}  // namespace batch_processing_detail
+
+CBatchProcessing::CBatchProcessing() : CDialog(IDD, "Batch") {
+  AddControl(IDC_FILE_BY_FILE, ControlKind::Check, "Processing is done file by file");
+  AddControl(batch_processing_detail::kOutputGroup, ControlKind::Group, "Output file");
+  AddRadio(IDC_SEG2, IDC_SEG2, "Seg2");
+  AddRadio(IDC_EIGHT_HEADER, IDC_SEG2, "8 header");
+  AddControl(batch_processing_detail::kKeyGroup, ControlKind::Group, "Key");
+  AddRadio(IDC_BY_KEY_FILE, IDC_BY_KEY_FILE, "By key file");
+  AddRadio(IDC_BY_DIALOG, IDC_BY_KEY_FILE, "By dialog box");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+bool CBatchProcessing::OnInitDialog() {
+  const bool result = CDialog::OnInitDialog();
+  // The SEG-2 output is not offered by the template.
+  ShowItem(IDC_SEG2, false);
+  return result;
+}
+
+void CBatchProcessing::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Check(pDX, IDC_FILE_BY_FILE, m_bFileByFile);
+  platform::DDX_Radio(pDX, IDC_SEG2, m_iOutputFormat);
+  platform::DDX_Radio(pDX, IDC_BY_KEY_FILE, m_iKeySource);
+}
+
+std::vector<std::string> CBatchProcessing::ChooseFiles() const {
+  platform::FileDialogSpec spec;
+  spec.filter = "All files(*.*)|*.*||";
+  spec.initialName = "*.*";
+  spec.initialFolder = g_csDataFolder;
+  spec.multiSelect = true;
+  spec.overwritePrompt = false;
+  return platform::GetUi().GetOpenFileNames(spec);
+}
+
+int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHeader* headers) {
+  if (!rows || !headers) return 0;
+  CTraceParams scratch;
+  CSeg2File seg2;
+  try {
+    switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
+      case 0:
+        return seg2.OpenSeg2File(path, rows, headers, 0, 1);
+      case 1:
+        return seg2.OpenOrgFile(path, rows, headers, 0);
+      case 2:
+        return seg2.Open8hdFile(path, rows, headers, 0, 1);
+      case 7:
+        return seg2.ReadNsEwUdFile(path, rows[0], 0, headers[0]) > 0 ? 1 : 0;
+      case 15:
+        return CWinFileReader().ReadWinFile(path, 3, 1.0f, rows, headers, 0, 0);
+      default:
+        return 0;
+    }
+  } catch (const std::exception&) {
+    // A reader that gives up half-way counts as a file that could not be read.
+    return -1;
+  }
+}
+
+int CBatchProcessing::ParseExcludedChannels(const std::string& text, int traceCount, std::int32_t* flags) {
+  std::istringstream in(text);
+  int read = 0;
+  long long n = 0;
+  while (read < 20 && in >> n) {
+    ++read;
+    if (flags && n >= 1 && n <= traceCount) flags[n - 1] = 0;
+  }
+  return read;
+}

@@ -1,0 +1,194 @@
+// Each-file processing of the file group: every file of the list is read,
+// processed, written beside it as SEG-2 under a tagged name, and its record
+// is switched to the new file, so that the list names the processed files.
+// A file that cannot be read or written keeps its record (the list never
+// points at a file that was not written) and is listed at the end.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "batch/frame/batch_processing.h"
+#include "batch/frame/batch_run.h"
+#include "batch/group/group_file_output.h"
+#include "processing/correlation/correlation_routines.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "app/settings_section.h"
+#include "filelist/group/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/canvas.h"
+#include "platform/paths.h"
+#include "platform/safe_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/core/trace_checks.h"
+#include "processing/spectral/response_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+namespace each_file_processing_detail {
+
+// "Apply ... to only selected traces ?" when any trace in memory is
+// selected: true for Yes.
+bool AskSelectedOnly(const char* question) {
+  if (parameter.AnySelected() != 1) return false;
+  return platform::AfxMessageBox(question, platform::MB_YESNO) == platform::IDYES;
+}
+
+// " %d" per trace, the lag of its largest absolute sample, and a line end
+// (the SEG-2 file object's lag writer).
+std::string LagsOfLargestSamples(float** rows, const CHeader* headers, int n) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&buffer, &size);
+  if (!stream) return "\n";
+  CSeg2File::WriteMaxAmplitudeLags(rows, headers, n, stream);
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+bool Selected(int i) {
+  return i < parameter.i_capacity && parameter.pi_selected && parameter.pi_selected[i] == 1;
+}
+
+// The frame shared by the four operations. process(rows, headers, n, i,
+// path, run) works on the n traces of file i; false passes the file over
+// (it has listed it).
+template <typename Process>
+int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, Process process) {
+  CBatchBuffers buffers;
+  if (!buffers.Allocate(0, 0)) return 0;
+  std::unique_ptr<platform::Canvas> dc = view && view->Host() ? view->Host()->GetClientCanvas() : nullptr;
+  CBatchRun run(dc.get(), group.nFiles);
+  int processed = 0;
+  for (int i = 0; i < group.nFiles; ++i) {
+    if (!run.NextFile(group.ResolveFilePath(i))) break;
+    const int n = ReadGroupInput(run, buffers, group, i);
+    if (n < 1) continue;
+    const std::string& path = group.csLastReadPath;
+    if (!process(buffers.Rows(), buffers.Headers(), n, i, path, run)) continue;
+    const std::string target = CBatchProcessing::MakeProcessedFileName(path, tag, 1);
+    if (!WriteBatchSeg2(run, path, target, buffers.Rows(), buffers.Headers(), n)) continue;
+    SwitchRecordToFile(group, i, target);
+    ++processed;
+  }
+  run.Finish(std::string());
+  return processed;
+}
+
+}  // namespace each_file_processing_detail
+
+int CMarlock95Functions::DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group) {
+  namespace d = each_file_processing_detail;
+  const bool selectedOnly = d::AskSelectedOnly("Apply differential to only selected traces ?");
+  SaveUndoSnapshot();
+  return d::ProcessEachFile(view, group, "Diff_",
+                            [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
+                              for (int t = 0; t < n; ++t)
+                                if (!selectedOnly || d::Selected(t))
+                                  DifferentiateSamples(rows[t], headers[t].i_samples, headers[t].f_sampling / 1.0e6f);
+                              return true;
+                            });
+}
+
+int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode) {
+  namespace d = each_file_processing_detail;
+  float percent = 0.0f;
+  if (!AskTruncationPercent(percent)) return 0;
+  CSettingsSection().PutFloat("fThresholdValue", percent);
+  const bool selectedOnly = d::AskSelectedOnly("Apply truncation to only selected traces ?");
+  SaveUndoSnapshot();
+  return d::ProcessEachFile(view, group, "Trun_",
+                            [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
+                              for (int t = 0; t < n; ++t)
+                                if (!selectedOnly || d::Selected(t)) TruncateSamples(rows[t], headers[t].i_samples, percent, mode);
+                              return true;
+                            });
+}
+
+int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot) {
+  namespace d = each_file_processing_detail;
+  if (pilot < 0) return 0;
+  SaveUndoSnapshot();
+  // "SampleShift.txt" in the group's folder: per file its id and the lag of
+  // each trace's correlation peak. Written whole at the end; without it the
+  // correlation goes on.
+  const std::string folder = group.CurrentFolder().empty() ? platform::CurrentFolder() : group.CurrentFolder();
+  platform::SafeFile shifts;
+  const bool shiftsOpen = shifts.Begin(platform::JoinPath(folder, "SampleShift.txt"), nullptr);
+  std::string text;
+  const int processed = d::ProcessEachFile(
+      view, group, "CC_", [&](float** rows, CHeader* headers, int n, int i, const std::string& path, CBatchRun& run) {
+        if (n <= pilot) {
+          run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
+          return false;
+        }
+        const int longest = CSeg2File::MaxSampleCount(n, headers);
+        CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
+        correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
+        for (int t = 0; t < n; ++t) {
+          run.Text(10, -18, platform::Format(" Correlation : trace = %d ", t));
+          const int samples = std::clamp(headers[t].i_samples, 0, correlator.Length());
+          correlator.Correlate(rows[t], samples, rows[t], samples);
+        }
+        text += platform::Format("%d :", group.Record(i).id) + d::LagsOfLargestSamples(rows, headers, n);
+        return true;
+      });
+  if (shiftsOpen) {
+    try {
+      shifts.File().Write(text.data(), text.size());
+      shifts.Commit(nullptr);
+    } catch (const std::exception&) {
+      shifts.Abandon();
+    }
+  }
+  return processed;
+}
+
+int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& group, float lowCut, float highCut,
+                                            float lowSlope, float highSlope) {
+  namespace d = each_file_processing_detail;
+  // The cuts and slopes are checked once; the Nyquist frequency of each file with it.
+  if (!CheckBandPassParameters(lowCut, highCut, lowSlope, highSlope, 1e-6f, true)) return 0;
+  const bool selectedOnly = d::AskSelectedOnly("Apply BPF to only selected traces ?");
+  SaveUndoSnapshot();
+  CResponseFilter filter;
+  std::vector<double> response;
+  return d::ProcessEachFile(
+      view, group, "GPS_", [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun& run) {
+        const int nfft = NextPowerOfTwo(CSeg2File::MaxSampleCount(n, headers), 1);
+        response.resize(static_cast<std::size_t>(nfft / 2) + 1);
+        float responseDt = -1.0f;
+        for (int t = 0; t < n; ++t) {
+          const float dt = headers[t].f_sampling / 1000.0f;
+          if (headers[t].i_samples > 0 && (!(dt > 0.0f) || lowCut >= 500.0f / dt)) {
+            run.Skip(path, Tr("its sampling interval does not allow the low cut", "サンプリング間隔が低域遮断周波数に合いません"));
+            return false;
+          }
+        }
+        for (int t = 0; t < n; ++t) {
+          if (selectedOnly && !d::Selected(t)) continue;
+          run.Text(10, -18, platform::Format(" BPF calculation : trace = %d ", t));
+          const float dt = headers[t].f_sampling / 1000.0f;
+          if (!(dt > 0.0f)) continue;
+          if (dt != responseDt) {
+            MakeBandPassResponse(nfft / 2 + 1, dt, lowCut, highCut, lowSlope, highSlope, response.data());
+            filter.SetResponse(response.data(), nfft);
+            responseDt = dt;
+          }
+          filter.Filter(rows[t], std::clamp(headers[t].i_samples, 0, nfft));
+        }
+        return true;
+      });
+}

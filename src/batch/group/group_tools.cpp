@@ -1,0 +1,65 @@
+// Two whole-group tools: every file of the list as a text-column table, and
+// the spread of every source gather of the trace table reversed.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/globals.h"
+#include "batch/frame/batch_processing.h"
+#include "batch/frame/batch_run.h"
+#include "batch/group/group_file_output.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "processing/core/marlock95_functions.h"
+
+int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
+  CBatchBuffers buffers;
+  if (!buffers.Allocate(0, 0)) return 0;
+  CBatchRun run(nullptr, group.nFiles);
+  int converted = 0;
+  for (int i = 0; i < group.nFiles; ++i) {
+    if (!run.NextFile(group.ResolveFilePath(i))) break;
+    const int n = ReadGroupInput(run, buffers, group, i);
+    if (n < 1) continue;
+    const std::string path = group.csLastReadPath;
+    const std::string target = CBatchProcessing::MakeOutputNameByType(path, "", 14);
+    CHeader* headers = buffers.Headers();
+    const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
+    const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
+      return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), 0) == n;
+    });
+    if (written) ++converted;
+  }
+  run.Finish(std::string());
+  return converted;
+}
+
+int CMarlock95Functions::ReverseSpread24InGroup(CFileGroup& group) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return 0;
+  // The gather as fetched, kept apart (the undo levels keep what the command
+  // found in memory).
+  std::vector<std::vector<float>> fetched(24);
+  int n = 0;
+  for (int a = 0; a < group.n_souurce; ++a) {
+    n = group.GetShotGather(s.ppData, s.pHeaders, a);
+    // A gather of fewer than 24 traces is reversed over the traces it has.
+    const int reversed = std::min(n, 24);
+    for (int k = 0; k < reversed; ++k) {
+      const int count = std::clamp(s.pHeaders[k].i_samples, 0, s.nMaxSamples);
+      fetched[k].assign(s.ppData[k], s.ppData[k] + count);
+    }
+    for (int k = 0; k < reversed; ++k) {
+      const std::vector<float>& from = fetched[reversed - 1 - k];
+      s.pHeaders[k].i_samples = static_cast<int>(from.size());
+      std::copy(from.begin(), from.end(), s.ppData[k]);
+    }
+    group.StoreSourceTraces(s.ppData, s.pHeaders, a);
+  }
+  parameter.i_number_of_traces = n;
+  return 1;
+}
