@@ -271,25 +271,6 @@ void CMarlock95View::OnMovingReceiverCrossCorrelation() {
   Invalidate();
 }
 
-int CMarlock95View::CompleteNewFileList(int showDialogs) {
-  CFileGroup& g = g_FileGroup;
-  if (g.nFiles < 1) return 0;
-  g.DetectPositionsInFiles();
-  if (showDialogs == 1 && g.ChooseFileTypeAndName(0) != 1) return 0;
-  CDlgFileList dlg;
-  dlg.LoadFromGroup(g, g_csUnit);
-  if (showDialogs == 1 && dlg.DoModal() != platform::IDOK) return 0;
-  g.nFiles = dlg.SaveToGroup(g);
-  if (g.nFiles < 1) return 0;
-  g.bGroupBrowsing = 1;
-  g.iCurrentFile = 0;
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-  ShowGroupFile(0);
-  UpdateDataExtents(1);
-  Invalidate();
-  return g.nFiles;
-}
-
 int CMarlock95View::MakeFolderFileList(int showDialogs) {
   CFileGroup& g = g_FileGroup;
   // The folder scan replaces the list. Cancel in its folder chooser, and a
@@ -297,14 +278,14 @@ int CMarlock95View::MakeFolderFileList(int showDialogs) {
   // starts at 0 so that they are told apart from a new list.
   const int before = g.nFiles;
   g.nFiles = 0;
-  if (g.AddFolderFiles() < 1) {
+  const int made = g.AddFolderFiles();
+  if (made < 1) {
     g.nFiles = before;
     return 0;
   }
-  return CompleteNewFileList(showDialogs);
+  return ShowImportedFileList(made, showDialogs);
 }
 
 int CMarlock95View::MakeBlockFileList(int showDialogs) {
-  if (DivideIntoBlocks(g_FileGroup) < 1) return 0;
-  return CompleteNewFileList(showDialogs);
+  return ShowImportedFileList(DivideIntoBlocks(g_FileGroup), showDialogs);
 }

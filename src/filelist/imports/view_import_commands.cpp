@@ -28,6 +28,7 @@ int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
   dlg.LoadFromGroup(g, g_csUnit);
   if (showDialogs == 1 && dlg.DoModal() != platform::IDOK) return 0;
   g.nFiles = dlg.SaveToGroup(g);
+  if (g.nFiles < 1) return 0;
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
