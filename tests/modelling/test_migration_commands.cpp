@@ -159,6 +159,8 @@ TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
   Run(ID_REVERSE_TIME_MIGRATION_POST_STACK);
   Answer(192, {}, {}, platform::IDCANCEL);
   Run(ID_PHASE_SHIFT_MIGRATION);
+  Answer(192, {}, {}, platform::IDCANCEL);
+  Run(ID_KIRCHHOFF_MIGRATION);
   Answer(CDiffraction::IDD, {}, {}, platform::IDCANCEL);
   Run(ID_DIFFRACTION_STACKING);
   Run(ID_REVERSE_TIME_MIGRATION_PRE_STACK);
@@ -168,7 +170,7 @@ TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
   CancellingUi cancelling;
   platform::Ui* previous = platform::SetUi(&cancelling);
   for (int command : {ID_REVERSE_TIME_MIGRATION_POST_STACK, ID_PHASE_SHIFT_MIGRATION, ID_FINITE_DIFFERENCE_MIGRATION_15,
-                      ID_STOLT_MIGRATION, ID_DIFFRACTION_STACKING}) {
+                      ID_STOLT_MIGRATION, ID_KIRCHHOFF_MIGRATION, ID_DIFFRACTION_STACKING}) {
     platform::DialogResponse r;
     r.texts = {{CReverseTimeMigration::IDC_VELOCITY, "2"}, {1120, "2"}, {CDiffraction::IDC_VELOCITY, "2"}};
     r.values = {{CDiffraction::IDC_CREATE_VELOCITY_MODEL, 1}};

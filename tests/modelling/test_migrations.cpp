@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationCase{"phase shift", ID_PHASE_SHIFT_MIGRATION, 2.0, 1.5},
                       // A paraxial method: the apex comes out a little deeper.
                       MigrationCase{"15 degrees", ID_FINITE_DIFFERENCE_MIGRATION_15, 4.5, 3.0},
-                      MigrationCase{"reverse time", ID_REVERSE_TIME_MIGRATION_POST_STACK, 2.5, 2.0}),
+                      MigrationCase{"reverse time", ID_REVERSE_TIME_MIGRATION_POST_STACK, 2.5, 2.0},
+                      // Kirchhoff migration keeps the time axis: at 2 km/s a
+                      // millisecond of two-way time is a metre of depth.
+                      MigrationCase{"Kirchhoff", ID_KIRCHHOFF_MIGRATION, 2.0, 1.5}),
     [](const ::testing::TestParamInfo<MigrationCase>& info) { return std::to_string(info.index); });
 
 // Diffraction stacking of a shot record (source at 48 m on the surface,

@@ -49,6 +49,7 @@ CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
 
 void CKirchhoff::DoDataExchange(platform::CDataExchange* pDX) {
   platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
+  platform::DDV_MinMaxFloat(pDX, m_fVelocity, 0.00001f, 100000.0f);
 }
 
 bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,

@@ -16,6 +16,7 @@
 #include "modelling/migration/claerbout_migration.h"
 #include "modelling/migration/depth_section.h"
 #include "modelling/migration/diffraction.h"
+#include "modelling/migration/kirchhoff_migration.h"
 #include "modelling/migration/migration_velocity.h"
 #include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/reverse_time_migration_command.h"
@@ -24,6 +25,7 @@
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
 
 using platform::CCmdUI;
 
@@ -112,9 +114,7 @@ bool RunWithProgress(CMarlock95View* view, int traces, int samples, int steps, c
 
 void CMarlock95View::RegisterMigrationCommands() {
   auto loaded = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); };
-  // Kirchhoff migration comes with the migration-velocity dialog of the CDP
-  // stack; until then the entry says so.
-  m_commands.On(ID_KIRCHHOFF_MIGRATION, [this] { OnKirchhoffMigration(); }, [](CCmdUI& ui) { ui.Enable(false); });
+  m_commands.On(ID_KIRCHHOFF_MIGRATION, [this] { OnKirchhoffMigration(); }, loaded);
   m_commands.On(ID_STOLT_MIGRATION, [this] { OnStoltMigration(); }, loaded);
   m_commands.On(ID_PHASE_SHIFT_MIGRATION, [this] { OnPhaseShiftMigration(); }, loaded);
   m_commands.On(ID_FINITE_DIFFERENCE_MIGRATION_15, [this] { OnFiniteDifferenceMigration15(); }, loaded);
@@ -123,7 +123,26 @@ void CMarlock95View::RegisterMigrationCommands() {
   m_commands.On(ID_DIFFRACTION_STACKING, [this] { OnDiffractionStacking(); }, loaded);
 }
 
-void CMarlock95View::OnKirchhoffMigration() { platform::AfxMessageBox("Kirchhoff migration is not available."); }
+// Constant-velocity Kirchhoff migration of the section in place: the
+// velocity in km/s, the sampling interval in s and the receivers in m.
+void CMarlock95View::OnKirchhoffMigration() {
+  using namespace migration_commands_detail;
+  if (!AcceptPostStackMigration(&MIGRATION_VELOCITY)) return;
+  CTraceStore& store = g_TraceStore;
+  const int traces = SectionTraces();
+  const int samples = parameter.i_max_samples;
+  const std::vector<float> x = ReceiverPositions(traces);
+  const float v = MIGRATION_VELOCITY * 1000.0f;
+  const float dt = parameter.f_sampling_ms / 1000.0f;
+  CKirchhoff migration;
+  if (!RunWithProgress(this, traces, samples, traces, " Kirchhoff migration %d ", [&](auto proceed) {
+        return migration.Migrate(store.ppData, v, dt, x.data(), traces, samples,
+                                 [&](int, int) { return proceed(); });
+      }))
+    return;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  Invalidate();
+}
 
 void CMarlock95View::OnStoltMigration() {
   if (parameter.i_data_domain != 0) {

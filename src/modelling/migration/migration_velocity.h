@@ -1,6 +1,6 @@
 #pragma once
-// The "Migration velocity" prompt that the constant-velocity migrations
-// show: one velocity in km/s.
+// The "Migration velocity" prompt (CKirchhoff's dialog) that the
+// constant-velocity migrations show: one velocity in km/s.
 
 // Shows the prompt preset with *velocity; on OK the entered value goes back
 // into *velocity and the answer is true. Cancel changes nothing.
