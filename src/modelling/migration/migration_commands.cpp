@@ -127,7 +127,13 @@ void CMarlock95View::RegisterMigrationCommands() {
 // velocity in km/s, the sampling interval in s and the receivers in m.
 void CMarlock95View::OnKirchhoffMigration() {
   using namespace migration_commands_detail;
-  if (!AcceptPostStackMigration(&MIGRATION_VELOCITY)) return;
+  // Every trace sums along its own hyperbolas: one trace, or traces at one
+  // position, migrate too.
+  if (parameter.i_data_domain != 0) {
+    platform::AfxMessageBox(kNotTimeDomain);
+    return;
+  }
+  if (!CheckSection(1) || !AskMigrationVelocity(&MIGRATION_VELOCITY)) return;
   CTraceStore& store = g_TraceStore;
   const int traces = SectionTraces();
   const int samples = parameter.i_max_samples;
