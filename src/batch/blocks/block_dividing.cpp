@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "filelist/imports/block_length_choice.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
+#include "filelist/imports/block_length_choice.h"
+#include "filelist/imports/import_records.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -27,19 +28,7 @@ constexpr int kMaxBlocks = CFileGroup::kMaxFiles;
 // The blocks written so far, as the records of the new list.
 struct CBlockList {
   std::vector<CGroupFileRecord> records;
-  void Add(const std::string& name, int id) {
-    CGroupFileRecord r;
-    CTraceParams kind;
-    r.bHasFileName = 1;
-    r.file_name = name;
-    r.bHasFileType = 1;
-    r.file_type = CSeg2File::FileTypeFromName(name, 0, kind);
-    r.id = id;
-    r.shot_distance = 0.0f;
-    r.first_receiver = 0.0f;
-    r.receiver_interval = 1.0f;
-    records.push_back(r);
-  }
+  void Add(const std::string& name, int id) { records.push_back(MakeImportedRecord(name, id)); }
   // The blocks become the group's list, sorted by id.
   int Install(CFileGroup& group) {
     CFileGroup::SortFilesById(static_cast<int>(records.size()), records.data());
