@@ -79,19 +79,26 @@ int CDownholeTable::FillBlocks(CSharedBlock& data, const char* dataName, CShared
   return data.Write(0, &n, 4) && data.Write(kLabel, field.data(), field.size()) ? 1 : 0;
 }
 
+int CDownholeTable::HandOverList(int groupDownholeMode, bool vertical, int traces, std::vector<float>& depths,
+                                 std::vector<float>& times) {
+  // Two-receiver data hand over cumulative times and no waveforms.
+  if (groupDownholeMode >= 2 && groupDownholeMode <= 4) {
+    CumulativeTimes(depths, times);
+    return 0;
+  }
+  const std::vector<Row>& d = vertical ? m_DSub : m_D;
+  const std::vector<Row>& t = vertical ? m_TSub : m_T;
+  for (int i = 0; i < std::min(vertical ? m_nDepthSub : m_nDepth, m_nCapacity); ++i) {
+    depths.push_back(d[static_cast<std::size_t>(i)][0]);
+    times.push_back(t[static_cast<std::size_t>(i)][0]);
+  }
+  return traces;
+}
+
 int CDownholeTable::FillBriscaSharedMemory(const CTraceParams& info, const CHeader* headers, float** rows,
                                            const std::string& unit, int groupDownholeMode, float preTriggerShiftMs) {
   std::vector<float> depths, times;
-  int traces = 0;
-  if (groupDownholeMode >= 2 && groupDownholeMode <= 4) {
-    CumulativeTimes(depths, times);
-  } else {
-    for (int i = 0; i < std::min(m_nDepth, m_nCapacity); ++i) {
-      depths.push_back(m_D[static_cast<std::size_t>(i)][0]);
-      times.push_back(m_T[static_cast<std::size_t>(i)][0]);
-    }
-    traces = info.i_number_of_traces;
-  }
+  const int traces = HandOverList(groupDownholeMode, false, info.i_number_of_traces, depths, times);
   const std::string label =
       platform::Format(g_iLanguage == 1 ? "深  度 (%s)" : "Depth (%s)", unit.c_str());
   return FillBlocks(m_Data1024, brisca::kDataBlock, m_Waveform, brisca::kWaveBlock, depths, times, info, headers, rows,
@@ -101,16 +108,7 @@ int CDownholeTable::FillBriscaSharedMemory(const CTraceParams& info, const CHead
 int CDownholeTable::FillBriscaSharedMemorySub(const CTraceParams& info, const CHeader* headers, float** rows,
                                               const std::string& unit, int groupDownholeMode, float) {
   std::vector<float> depths, times;
-  int traces = 0;
-  if (groupDownholeMode >= 2 && groupDownholeMode <= 4) {
-    CumulativeTimes(depths, times);
-  } else {
-    for (int i = 0; i < std::min(m_nDepthSub, m_nCapacity); ++i) {
-      depths.push_back(m_DSub[static_cast<std::size_t>(i)][0]);
-      times.push_back(m_TSub[static_cast<std::size_t>(i)][0]);
-    }
-    traces = info.i_number_of_traces;
-  }
+  const int traces = HandOverList(groupDownholeMode, true, info.i_number_of_traces, depths, times);
   return FillBlocks(m_Data1024Sub, brisca::kDataBlockSub, m_WaveformSub, brisca::kWaveBlockSub, depths, times, info,
                     headers, rows, traces, 0.0f, platform::Format("Depth(%s)", unit.c_str()));
 }

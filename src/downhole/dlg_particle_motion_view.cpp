@@ -6,6 +6,7 @@
 #include "core/trace_store.h"
 #include "display/trace_drawing.h"
 #include "downhole/downhole_table.h"
+#include "downhole/particle_motion.h"
 #include "downhole/rotation.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
@@ -298,42 +299,23 @@ void CDlgParticleMotionView::DrawTraces(Canvas& dc, const Rect& r, const CHeader
 void CDlgParticleMotionView::DrawMotion(Canvas& dc, const Rect& r) {
   const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   const int hw = std::abs(r.Width()) / 2, hh = std::abs(r.Height()) / 2;
-  const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 0)});
-  const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 255, 255)});
-  dc.Rectangle(cx - hw, cy - hh, cx + hw, cy + hh);
-  dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 255, 0)});
-  dc.MoveTo(cx, cy - hh);
-  dc.LineTo(cx, cy + hh);
-  dc.MoveTo(cx - hw, cy);
-  dc.LineTo(cx + hw, cy);
-  if (m_nDepthTraces >= 2) {
-    int first = 0, end = std::min(m_DepthHeaders[0].i_samples, m_nMaxSamples);
-    const double dt = m_DepthHeaders[0].f_sampling / 1000.0;
-    if (WindowOn() && dt > 0.0) {
-      first = static_cast<int>(std::max(0.0, std::trunc((m_fFirstArrival + m_pTable->m_fWindowStart) / dt)));
-      end = std::min(end, static_cast<int>(std::max(0.0, std::trunc((m_fFirstArrival + m_pTable->m_fWindowEnd) / dt))));
-    }
-    double a = 0.0;
-    for (int p = 0; p + 1 < m_nDepthTraces; p += 2)
-      for (int k = first; k < end; ++k) a = std::max(a, std::hypot(double(m_DepthRows[p][k]), double(m_DepthRows[p + 1][k])));
-    for (int p = 0; p + 1 < m_nDepthTraces && a > 0.0; p += 2) {
-      dc.SelectPen(Pen{PS_SOLID, 0, p == 0 ? Rgb(0, 0, 0) : Rgb(0, 0, 255)});
-      std::vector<Point> points;
-      for (int k = first; k < end; ++k)
-        points.push_back(Point{cx + static_cast<int>(hw * m_DepthRows[p][k] / a),
-                               cy + static_cast<int>(hh * m_DepthRows[p + 1][k] / a)});
-      if (points.size() >= 2) dc.Polyline(points.data(), static_cast<int>(points.size()));
-    }
-    const int j = DepthRow();
-    const bool manual = j >= 0 && m_pTable->m_bManualRotation[static_cast<std::size_t>(j)] == 1;
-    const double theta = manual ? m_fManualAngle : m_fAutoAngle;
-    const int radius = std::max(hw, hh);
-    dc.SelectPen(Pen{PS_SOLID, 2, manual ? Rgb(255, 0, 255) : Rgb(255, 0, 0)});
-    dc.MoveTo(cx - static_cast<int>(radius * std::cos(theta)), cy - static_cast<int>(radius * std::sin(theta)));
-    dc.LineTo(cx + static_cast<int>(radius * std::cos(theta)), cy + static_cast<int>(radius * std::sin(theta)));
+  const int j = DepthRow();
+  const bool manual = j >= 0 && m_pTable->m_bManualRotation[static_cast<std::size_t>(j)] == 1;
+  float* rows[4] = {};
+  for (int k = 0; k < 4; ++k) rows[k] = m_DepthRows[k].data();
+  const bool four = m_nDepthTraces >= 4;
+  const int use = WindowOn() ? 1 : 0;
+  const Pen direction{PS_SOLID, 2, manual ? Rgb(255, 0, 255) : Rgb(255, 0, 0)};
+  if (m_nDepthTraces < 2 ||
+      DrawParticleMotion(dc, cx, cy, hw, hh, rows, m_DepthHeaders, use, m_fFirstArrival + m_pTable->m_fWindowStart,
+                         m_fFirstArrival + m_pTable->m_fWindowEnd,
+                         std::min({m_DepthHeaders[0].i_samples, m_DepthHeaders[1].i_samples, m_nMaxSamples}),
+                         four ? 2 : 1, manual ? 1 : 0, m_fManualAngle * 180.0f / downhole_rotation::kPi, 0, 1,
+                         four ? 2 : -1, four ? 3 : -1, &direction) == 0) {
+    const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 0)});
+    dc.Rectangle(cx - hw, cy - hh, cx + hw, cy + hh);
+    dc.SelectPen(oldPen);
   }
-  dc.SelectPen(oldPen);
-  dc.SelectBrush(oldBrush);
 }
 
 void CDlgParticleMotionView::OnDrawControl(int id, Canvas& canvas) {

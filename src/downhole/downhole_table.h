@@ -139,6 +139,10 @@ class CDownholeTable {
   CSharedBlock m_WaveformSub;
 
  private:
+  // The depths and traveltimes handed over (main or vertical list); returns
+  // the number of traces whose waveforms go with them.
+  int HandOverList(int groupDownholeMode, bool vertical, int traces, std::vector<float>& depths,
+                   std::vector<float>& times);
   int FillBlocks(CSharedBlock& data, const char* dataName, CSharedBlock& wave, const char* waveName,
                  const std::vector<float>& depths, const std::vector<float>& times, const CTraceParams& info,
                  const CHeader* headers, float** rows, int traces, float shiftMs, const std::string& label);

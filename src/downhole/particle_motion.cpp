@@ -26,7 +26,8 @@ void Hodogram(platform::Canvas& dc, const float* x, const float* y, int first, i
 
 int DrawParticleMotion(platform::Canvas& dc, int cx, int cy, int halfWidth, int halfHeight, float** traces,
                        const CHeader* headers, int useWindow, float windowStart, float windowEnd, int sampleCount,
-                       int mode, int manual, float angleDeg, int row1, int row2, int row3, int row4) {
+                       int mode, int manual, float angleDeg, int row1, int row2, int row3, int row4,
+                       const platform::Pen* directionPen) {
   namespace d = particle_motion_detail;
   using namespace platform;
   if (mode != 1 && mode != 2) return 0;
@@ -76,7 +77,7 @@ int DrawParticleMotion(platform::Canvas& dc, int cx, int cy, int halfWidth, int 
     const int r = std::max(halfWidth, halfHeight);
     const int dx = static_cast<int>(std::trunc(r * std::cos(theta)));
     const int dy = static_cast<int>(std::trunc(r * std::sin(theta)));
-    dc.SelectPen(Pen{PS_SOLID, 4, Rgb(255, 0, 0)});
+    dc.SelectPen(directionPen ? *directionPen : Pen{PS_SOLID, 4, Rgb(255, 0, 0)});
     dc.MoveTo(cx - dx, cy - dy);
     dc.LineTo(cx + dx, cy + dy);
   }

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "app/message_link.h"
+#include "app/test_view_env.h"
 #include "core/trace_params.h"
+#include "links/links_command_ids.h"
 #include "downhole_test_env.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
@@ -217,6 +219,51 @@ TEST_F(BriscaLinkTest, TextsGoToTheLoggingProgramOnTheBus) {
   EXPECT_EQ(received[0].dwData, 0u);
   EXPECT_EQ(received[0].bytes, "TRAVELTIME_REFRESH");
   EXPECT_EQ(received[0].senderUid, static_cast<std::uint32_t>(getuid()));
+}
+
+}  // namespace
+
+namespace {
+
+class DownholeHandOverFlowTest : public viewtest::ViewTest {
+ protected:
+  void SetUp() override {
+    UsePrivateBlockNames();
+    RemoveBlocks(kBlocks);
+    viewtest::ViewTest::SetUp();
+    delete g_pDownholeTable;
+    g_pDownholeTable = new CDownholeTable();
+  }
+  void TearDown() override {
+    unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
+    viewtest::ViewTest::TearDown();
+    RemoveBlocks(kBlocks);
+  }
+};
+
+// A picked downhole gather in memory: the command stores its picks by depth,
+// fills the blocks and starts the logging program, which finds them.
+TEST_F(DownholeHandOverFlowTest, PickedGatherIsHandedToTheLoggingProgram) {
+  downholetest::LayeredBorehole model;
+  Load(6, 100, 500.0f, [](int i, int k) { return static_cast<float>(i + k); });
+  for (int i = 0; i < 6; ++i) parameter.pf_pick[i] = model.Time(i * 1.0f + 1.0f);
+  for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].i_receiver = 100 * (i + 1);
+  const std::string log = File("brisca.log");
+  setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
+  setenv("MARLOCK_FAKE_SIBLING_BLOCKS", "Data1024,WaveformDataSharedMemoryPS", 1);
+  g_pDownholeTable->m_csBriscaPath = Tool("fake_sibling");
+  Run(ID_DOWNHOLE_SEISMIC_ANALYSIS);
+  EXPECT_EQ(g_pDownholeTable->m_bLaunched, 1);
+  const std::string record = WaitForFile(log);
+  EXPECT_EQ(RecordedArgs(record), (std::vector<std::string>{"-Marlock95", "-DownholeSeismic", "-1024", "-0", "-0"}));
+  const std::string copy = WaitForFile(log + ".Data1024.bin");
+  ASSERT_EQ(copy.size(), 8356u);
+  EXPECT_EQ(IntAt(copy, 0), 6);
+  EXPECT_FLOAT_EQ(FloatAt(copy, 4100 + 4 * 5), model.Time(6.0f));
+  const std::string waves = WaitForFile(log + ".WaveformDataSharedMemoryPS.bin");
+  ASSERT_EQ(waves.size(), 8396808u);
+  EXPECT_EQ(IntAt(waves, 0), 6);
+  EXPECT_FLOAT_EQ(FloatAt(waves, 8200 + 16384 * 2 + 4 * 3), 5.0f);
 }
 
 }  // namespace
