@@ -68,7 +68,10 @@ void CDlgSetupComponentInWorkgroup::DoDataExchange(CDataExchange* pDX) {
   for (int id : dlg_setup_component_detail::kChannelFields) {
     DDX_Text(pDX, id, *ChannelField(id));
     const bool monitor = id >= IDC_MONITOR_LEFT;
-    if (m_nChannels > 0) DDV_MinMaxInt(pDX, *ChannelField(id), monitor ? -1 : 0, m_nChannels - 1);
+    // Only the channels in use are checked against the record.
+    const Control* c = FindControl(id);
+    if (m_nChannels > 0 && c && c->visible)
+      DDV_MinMaxInt(pDX, *ChannelField(id), monitor ? -1 : 0, m_nChannels - 1);
   }
   DDX_Check(pDX, IDC_USE_MONITOR, m_bUseMonitor);
   DDX_Text(pDX, IDC_STATIC_LEFT, m_fStaticLeft);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include <pugixml.hpp>
+
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -167,8 +169,8 @@ void CMarlock95View::RegisterDownholeCommands() {
       const bool picking = g_nMouseMode == 1;
       if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
       if ((mode == 2 || mode == 3) && picking) d::MergePicks();
-      if (mode == 3) m_iSavedTwoShot = group.n_source_component;
-      if (mode != 0 && mode != 3) group.n_source_component = m_iSavedTwoShot;
+      if (mode == 3 && group.n_source_component != 1) m_iSavedTwoShot = group.n_source_component;
+      if (mode != 0 && mode != 3 && m_iSavedTwoShot > 0) group.n_source_component = m_iSavedTwoShot;
       t.SetDisplayMode(mode);
       RefreshDownholeDisplay(1);
       if (mode == 0) g_nMouseMode = 0;
@@ -340,7 +342,9 @@ void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   const bool files = g.nFiles > 0;
   int n = 0;
   if (mode == 0) {
-    m_iSavedTwoShot = g.n_source_component;
+    // The two-shot switch is kept while single files are shown (a second
+    // rebuild in this mode must not forget it).
+    if (g.n_source_component != 1) m_iSavedTwoShot = g.n_source_component;
     g.n_source_component = 1;
     n = g.bTracesLoaded == 1 ? g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile) : ShowGroupFile(g.iCurrentFile);
     m_bDownholeSingleFiles = 1;

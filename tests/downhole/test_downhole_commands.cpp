@@ -19,6 +19,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/filelist_fixture.h"
 #include "filelist/lists/xml_file_list.h"
+#include "picking/geometry/dlg_downhole_geometry.h"
 #include "platform/recording_canvas.h"
 
 namespace {
@@ -33,11 +34,14 @@ class DownholeViewTest : public viewtest::ViewTest {
     filelist_test::ResetGroup(g_FileGroup);
     delete g_pDownholeTable;
     g_pDownholeTable = new CDownholeTable();
+    g_iDownholeDisplayMode = 0;
   }
   void TearDown() override {
     filelist_test::ResetGroup(g_FileGroup);
     g_FileGroup.i_monitor_channel_left = g_FileGroup.i_monitor_channel_Right = g_FileGroup.i_monitor_channel_PWave = -1;
     g_FileGroup.i_downhole_mode = 1;
+    g_FileGroup.b_file_include_opposite_shots = 0;
+    g_FileGroup.bAnalyzePWaveTogether = 0;
     viewtest::ViewTest::TearDown();
   }
   CDownholeTable& T() { return *g_pDownholeTable; }
@@ -321,6 +325,66 @@ TEST_F(DownholeViewTest, DownholeMenuHoldsTheCommands) {
   for (int id : {ID_MAKE_DOWNHOLE_GROUP, ID_SETUP_CHANNEL_COMPONENTS, ID_DOWNHOLE_SHOW_PREPROCESSED, ID_POLARIZE,
                  ID_SHOW_PARTICLE_MOTION_PLOTS, ID_BATCH_SHIFT})
     EXPECT_NE(const_cast<platform::MenuResource&>(menu).FindPopupOf(id), nullptr) << id;
+}
+
+}  // namespace
+
+namespace {
+
+// A borehole of four records, one per depth (1 to 4 m), each with the X, Y
+// and Z channels of one receiver; X and Y along 25 degrees.
+class DownholeGroupTest : public DownholeViewTest {
+ protected:
+  void WriteBorehole() {
+    folder = File("borehole");
+    for (int d = 0; d < 4; ++d) {
+      std::vector<int> receivers(3, 100 * (d + 1));
+      ASSERT_TRUE(filelist_test::WriteShot(platform::JoinPath(folder, platform::Format("d%02d.sg2", d + 1)), 100 * (d + 1),
+                                           receivers, {0.0f, 0.0f, 0.0f}, 64, 1000.0f));
+    }
+  }
+  std::string folder;
+};
+
+TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
+  WriteBorehole();
+  ui().QueueFolder(folder);
+  // One receiver lowered 1 m per record from 1 m.
+  ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                    {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                    {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+  EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(g_FileGroup.processing_mode, 1);
+  EXPECT_EQ(g_FileGroup.nFiles, 4);
+  EXPECT_EQ(T().m_iMode, 1);
+  EXPECT_GT(Count(), 0);
+  // The channels' components, then the pre-processed gather of all depths.
+  EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
+  ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                    {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                    {},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_SETUP_CHANNEL_COMPONENTS);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(g_FileGroup.FindReceiverByComponent(1), 0);
+  EXPECT_EQ(g_FileGroup.FindReceiverByComponent(2), 1);
+  EXPECT_EQ(T().m_iMode, 2);
+  EXPECT_TRUE(Enabled(ID_DOWNHOLE_SHOW_INDIVIDUAL));
+  EXPECT_FALSE(Enabled(ID_DOWNHOLE_SHOW_PREPROCESSED));
+  EXPECT_EQ(Query(ID_DOWNHOLE_SHOW_PREPROCESSED).m_check, 1);
+  EXPECT_EQ(Count(), 8);
+  // Picks made on the gather survive a trip to the individual files.
+  g_nMouseMode = 1;
+  for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 5.0f + H(i).i_receiver / 100.0f;
+  Run(ID_DOWNHOLE_SHOW_INDIVIDUAL);
+  EXPECT_EQ(T().m_iMode, 0);
+  Run(ID_DOWNHOLE_SHOW_PREPROCESSED);
+  EXPECT_EQ(Count(), 8);
+  for (int i = 0; i < Count(); i += 2) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 5.0f + H(i).i_receiver / 100.0f) << i;
 }
 
 }  // namespace
