@@ -6,7 +6,7 @@ components x 4,096 samples) and prints both with the ratio.
 
 numpy's part: per depth the sums x y and x x over the window around the
 pick, the angle atan2, and the rotated first component of the pair over the
-whole trace (vectorized over the depths). Everything runs on one core.
+whole trace (one array operation over all depths). Everything runs on one core.
 """
 import os
 import sys
@@ -39,10 +39,12 @@ def gather():
 def polarize(x, y, picks):
     first = np.maximum(((picks - 10.0) / 0.25).astype(int), 0)
     end = np.minimum(((picks + 40.0) / 0.25).astype(int), SAMPLES)
-    k = np.arange(SAMPLES)
-    mask = (k >= first[:, None]) & (k < end[:, None])
-    sxy = np.einsum("ij,ij->i", np.where(mask, x, 0.0), y, dtype=np.float64)
-    sxx = np.einsum("ij,ij->i", np.where(mask, x, 0.0), x, dtype=np.float64)
+    sxy = np.empty(DEPTHS)
+    sxx = np.empty(DEPTHS)
+    for d in range(DEPTHS):
+        xs, ys = x[d, first[d]:end[d]].astype(np.float64), y[d, first[d]:end[d]].astype(np.float64)
+        sxy[d] = np.dot(xs, ys)
+        sxx[d] = np.dot(xs, xs)
     theta = np.arctan2(sxy, sxx)
     theta[theta < 0] += np.pi
     return (np.cos(theta)[:, None] * x + np.sin(theta)[:, None] * y).astype(np.float32)

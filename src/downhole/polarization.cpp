@@ -52,7 +52,16 @@ float LaterPick(int a, int b) {
 // Row length of the trace store (samples plus one).
 std::size_t RowLength() { return static_cast<std::size_t>(std::max(g_TraceStore.nMaxSamples + 1, 1)); }
 
+// Row `from` of the trace store into row `to` (samples and header).
+void MoveTrace(int from, int to, std::size_t rowLength) {
+  CTraceStore& s = g_TraceStore;
+  if (from == to) return;
+  std::copy_n(s.ppData[from], rowLength, s.ppData[to]);
+  s.pHeaders[to] = s.pHeaders[from];
+}
+
 }  // namespace polarization_detail
+
 
 int SortComponentsPerReceiver(float** traces, CHeader* headers, int count, int maxTraces, int maxSamples) {
   if (!traces || !headers || count <= 0) return 0;
@@ -91,9 +100,9 @@ int RotateTracePairs(int interactive, CDownholeTable& table) {
   namespace d = polarization_detail;
   CTraceStore& s = g_TraceStore;
   const int count = parameter.i_number_of_traces;
-  const std::size_t rowLength = d::RowLength();
-  std::vector<float> work;  // the rotated first components, pair by pair
-  std::vector<CHeader> headers;
+  // The pairs are rotated in place: the first trace of each then holds its
+  // maximum component.
+  std::vector<int> firsts;
   for (int i = 1; i < count;) {
     if (s.pHeaders[i].i_receiver != s.pHeaders[i - 1].i_receiver) {
       ++i;
@@ -102,24 +111,23 @@ int RotateTracePairs(int interactive, CDownholeTable& table) {
     float manual = 0.0f;
     const bool given = d::ManualAngle(table, s.pHeaders[i - 1], manual);
     const d::Window w = d::WindowAround(table, d::LaterPick(i - 1, i));
-    const std::size_t k = headers.size();
-    work.resize((k + 1) * rowLength, 0.0f);
-    RotatePair(s.pHeaders[i - 1], s.pHeaders[i], s.ppData[i - 1], s.ppData[i], work.data() + k * rowLength, nullptr,
-               given ? 1 : 0, manual, w.use, w.start, w.end);
-    headers.push_back(s.pHeaders[i - 1]);
+    RotatePair(s.pHeaders[i - 1], s.pHeaders[i], s.ppData[i - 1], s.ppData[i], nullptr, nullptr, given ? 1 : 0, manual,
+               w.use, w.start, w.end);
+    firsts.push_back(i - 1);
     i += 2;
   }
-  if (headers.empty()) return 0;
+  if (firsts.empty()) return 0;
   bool keepMaximum = true;
   if (interactive)
     keepMaximum = platform::AfxMessageBox("Do you want to keep only maximum amplitude waveform ? \n\n (if No, both "
                                           "maximum and minimum waveform data will be shown.",
                                           platform::MB_YESNO) == platform::IDYES;
   if (keepMaximum) {
-    const int k = static_cast<int>(headers.size());
+    // Pair k starts at or after trace k: moving them down in order
+    // overwrites only what was already taken.
+    const int k = static_cast<int>(firsts.size());
     for (int j = 0; j < k; ++j) {
-      std::copy_n(work.begin() + static_cast<std::ptrdiff_t>(j * rowLength), rowLength, s.ppData[j]);
-      s.pHeaders[j] = headers[static_cast<std::size_t>(j)];
+      d::MoveTrace(firsts[static_cast<std::size_t>(j)], j, d::RowLength());
       s.pHeaders[j].i_component = 1;
     }
     parameter.i_number_of_traces = k;
@@ -131,10 +139,8 @@ int PolarizeDownhole4(int interactive, CDownholeTable& table) {
   namespace d = polarization_detail;
   CTraceStore& s = g_TraceStore;
   const int count = parameter.i_number_of_traces;
-  const std::size_t rowLength = d::RowLength();
-  std::vector<float> left, right;  // rotated first components per group
-  std::vector<CHeader> leftHeaders, rightHeaders;
   std::vector<float> angles;
+  int groups = 0;
   for (int i = 0; i + 3 < count; i += 4) {
     CHeader* h = s.pHeaders + i;
     if (h[1].i_receiver != h[0].i_receiver || h[2].i_receiver != h[0].i_receiver ||
@@ -145,38 +151,29 @@ int PolarizeDownhole4(int interactive, CDownholeTable& table) {
     float manual = 0.0f;
     const bool given = d::ManualAngle(table, h[0], manual);
     const d::Window w = d::WindowAround(table, d::LaterPick(i, i + 1));
-    const std::size_t k = leftHeaders.size();
-    left.resize((k + 1) * rowLength, 0.0f);
-    right.resize((k + 1) * rowLength, 0.0f);
     float* x1 = s.ppData[i];
     float* y1 = s.ppData[i + 1];
     float* x2 = s.ppData[i + 2];
     float* y2 = s.ppData[i + 3];
     float angle = 0.0f;
     if (table.m_bRotateCommonAngle == 1) {
-      angle = RotateTwoPairsCommonAngle(h[0], h[1], h[2], h[3], x1, y1, x2, y2, left.data() + k * rowLength, nullptr,
-                                        right.data() + k * rowLength, nullptr, given ? 1 : 0, manual,
-                                        static_cast<int>(k), w.use, w.start, w.end);
+      angle = RotateTwoPairsCommonAngle(h[0], h[1], h[2], h[3], x1, y1, x2, y2, nullptr, nullptr, nullptr, nullptr,
+                                        given ? 1 : 0, manual, groups, w.use, w.start, w.end);
     } else {
       // Each shot's own angle; the left shot's is the one reported.
-      angle = RotatePair(h[0], h[1], x1, y1, left.data() + k * rowLength, nullptr, given ? 1 : 0, manual, w.use,
-                         w.start, w.end);
-      RotatePair(h[2], h[3], x2, y2, right.data() + k * rowLength, nullptr, given ? 1 : 0, manual, w.use, w.start,
-                 w.end);
+      angle = RotatePair(h[0], h[1], x1, y1, nullptr, nullptr, given ? 1 : 0, manual, w.use, w.start, w.end);
+      RotatePair(h[2], h[3], x2, y2, nullptr, nullptr, given ? 1 : 0, manual, w.use, w.start, w.end);
     }
     angles.push_back(angle * 180.0f / downhole_rotation::kPi);
-    leftHeaders.push_back(h[0]);
-    rightHeaders.push_back(h[2]);
+    ++groups;
   }
-  const int groups = static_cast<int>(leftHeaders.size());
   if (groups == 0) return 0;
+  // Group k's maximum components (traces 4k and 4k + 2) become traces 2k and
+  // 2k + 1; later groups lie beyond what is overwritten.
   for (int k = 0; k < groups; ++k) {
-    const auto u = static_cast<std::size_t>(k);
-    std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(u * rowLength), rowLength, s.ppData[2 * k]);
-    std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(u * rowLength), rowLength, s.ppData[2 * k + 1]);
-    s.pHeaders[2 * k] = leftHeaders[u];
+    d::MoveTrace(4 * k, 2 * k, d::RowLength());
     s.pHeaders[2 * k].i_component = 1;
-    s.pHeaders[2 * k + 1] = rightHeaders[u];
+    d::MoveTrace(4 * k + 2, 2 * k + 1, d::RowLength());
     s.pHeaders[2 * k + 1].i_component = 2;
   }
   parameter.i_number_of_traces = 2 * groups;
