@@ -16,6 +16,7 @@
 #include "processing/processing_menus.h"
 #include "surfacewave/surfacewave_menus.h"
 #include "surfacewave/taup/taup_menus.h"
+#include "downhole/downhole_menus.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
@@ -182,6 +183,7 @@ MenuResource LoadMenuResource(int id, int language) {
   AddProcessingFileListMenuEntries(m, language);
   AddSurfaceWaveTaupMenuEntries(m, language);
   AddModellingMenuEntries(m, language);
+  AddDownholeMenuEntries(m, language);
   return m;
 }
 

@@ -3,10 +3,10 @@
 using namespace platform;
 
 CDlgPolarizationSetup::CDlgPolarizationSetup() : CDialog(IDD, "Setup polarization") {
-  AddControl(IDC_ROTATE_COMMON_ANGLE, ControlKind::Check, "Rotate by a common angle");
-  AddControl(IDC_USE_TIME_WINDOW, ControlKind::Check, "Use time window");
-  AddControl(IDC_WINDOW_START, ControlKind::Edit, "Window start (ms)");
-  AddControl(IDC_WINDOW_END, ControlKind::Edit, "Window end (ms)");
+  AddControl(IDC_ROTATE_COMMON_ANGLE, ControlKind::Check, "Rotate left and right shots with common angle");
+  AddControl(IDC_USE_TIME_WINDOW, ControlKind::Check, "Use time window based on first arrival");
+  AddControl(IDC_WINDOW_START, ControlKind::Edit, "Window start (before first arrival) (msec)");
+  AddControl(IDC_WINDOW_END, ControlKind::Edit, "Window end (after first arrival) (msec)");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -73,7 +73,9 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
     if (table) table->StoreFilePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
   } else {
     if (g_bDownholePreprocessed == 1 && table && table->m_iMode == 3) ShowPreprocessedDownholeFiles();
-    if (table) table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, mode);
+    if (table)
+      table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
+                             g_FileGroup.i_downhole_mode);
     if (g_LinkServices.mergeCurrentPicks) g_LinkServices.mergeCurrentPicks(*this);
   }
   if (SendDownholeDataToBrisca() != 1) {
