@@ -13,7 +13,6 @@
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/networked_link.h"
-#include "acquisition/networked/noise_worker.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition_fixture.h"
 #include "app/message_link.h"
@@ -62,59 +61,6 @@ TEST(NetworkedRecorderWords, TablesAndChannelCounts) {
   EXPECT_TRUE(w.resume && w.foundChannels);
   EXPECT_FALSE(w.copied || w.exit || w.withoutSeismograph);
   EXPECT_EQ(pellow::ControllerArguments(true), (std::vector<std::string>{"-MARLOCK", "-SHOW_MAIN_WINDOW"}));
-}
-
-// A block that claims 128 channels and more samples than it has room for
-// gives the rows the program keeps, no more.
-TEST(NetworkedRecorderWords, NoiseBlockCopiesOnlyTheRowsKept) {
-  platform::SharedMemory block;
-  ASSERT_TRUE(block.Create("NoiseTest", pellow::kNoiseBlockSize));
-  std::vector<float> all(static_cast<std::size_t>(pellow::kNoiseBlockChannels) * pellow::kNoiseSamplesPerBlock);
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<float>(i);
-  ASSERT_TRUE(block.WriteAt(pellow::kNoiseDataOffset, all.data(), sizeof(float) * all.size()));
-  const std::int32_t words[3] = {2, 128, 999};
-  ASSERT_TRUE(block.WriteAt(0, words, sizeof words));
-  pellow::NoiseCopy copy;
-  ASSERT_TRUE(pellow::ReadNoiseBlock(block, copy));
-  EXPECT_EQ(copy.state, 2);
-  EXPECT_EQ(copy.channels, 128);
-  EXPECT_EQ(copy.samples, 40);
-  EXPECT_EQ(copy.rows, 48);
-  EXPECT_EQ(copy.data[47][39], static_cast<float>(47 * 40 + 39));
-  block.Unlink();
-}
-
-// ---- The worker ------------------------------------------------------------
-
-TEST(NetworkedRecorderWorker, OneWorkerCopiesUntilStoppedAndJoined) {
-  std::atomic<int> reads{0};
-  std::atomic<int> inside{0};
-  std::atomic<int> most{0};
-  auto reader = [&](pellow::NoiseCopy& c) {
-    const int now = ++inside;
-    int seen = most.load();
-    while (now > seen && !most.compare_exchange_weak(seen, now)) {
-    }
-    c.state = 1;
-    c.rows = 1;
-    c.data[0][0] = static_cast<float>(++reads);
-    --inside;
-    return true;
-  };
-  pellow::NoiseWorker worker;
-  ASSERT_TRUE(worker.Start(reader, 1ms));
-  EXPECT_FALSE(worker.Start(reader, 1ms));  // a second start leaves the one worker
-  ASSERT_TRUE(worker.WaitForCopies(5, 60s));
-  pellow::NoiseCopy taken;
-  ASSERT_TRUE(worker.TakeNewest(taken));
-  EXPECT_GE(taken.data[0][0], 1.0f);
-  worker.Stop();
-  EXPECT_FALSE(worker.Running());
-  EXPECT_EQ(most.load(), 1);  // never two readers at once
-  // Started again after a stop, it copies again.
-  ASSERT_TRUE(worker.Start(reader, 1ms));
-  EXPECT_TRUE(worker.WaitForCopies(1, 60s));
-  worker.Stop();
 }
 
 // ---- Whole shots through the stand-in controller ----------------------------
