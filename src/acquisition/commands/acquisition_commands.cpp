@@ -182,6 +182,7 @@ void CMarlock95View::OnNoiseMonitorStop() {
 void CMarlock95View::StopAcquisitionByEscape() {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
+  StopContinuousMeasurement();
   if (a->bArmed) a->Disarm();
   OnNoiseMonitorStop();
   CTraceStore& s = g_TraceStore;
