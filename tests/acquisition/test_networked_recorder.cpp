@@ -63,6 +63,36 @@ TEST(NetworkedRecorderWords, TablesAndChannelCounts) {
   EXPECT_EQ(pellow::ControllerArguments(true), (std::vector<std::string>{"-MARLOCK", "-SHOW_MAIN_WINDOW"}));
 }
 
+// The state word of the noise block sets the status and the flags; a
+// finished record (4) clears the armed flag, so the trigger branch waits for
+// the controller's word.
+class NetworkedRecorderStateTest : public acqtest::AcquisitionTest {};
+
+TEST_F(NetworkedRecorderStateTest, StateWordsAndSignalTrigger) {
+  auto* p = new CAcquisitionPellow();
+  g_pAcquisition = p;
+  struct Case {
+    int state, status, armed, recording;
+  } cases[] = {{1, 5, 0, 0}, {2, 15, 1, 0}, {3, 15, 0, 1}, {4, 23, 0, 0}, {0, 0, 1, 0}, {9, 0, 1, 0}};
+  for (const Case& c : cases) {
+    p->bArmed = 1;
+    p->bRecording = 0;
+    p->ApplyNoiseState(c.state);
+    EXPECT_EQ(p->setFLG.status, c.status) << c.state;
+    EXPECT_EQ(p->bArmed, c.armed) << c.state;
+    EXPECT_EQ(p->bRecording, c.recording) << c.state;
+  }
+  p->SignalTriggerLevel = 10.0f;  // 32768 counts
+  p->bRecording = 0;
+  const float quiet[3] = {100.0f, -32767.0f, 32767.5f};
+  EXPECT_EQ(p->CheckSignalTriggerRow(quiet, 3), 0);
+  EXPECT_EQ(p->bRecording, 0);
+  const float loud[3] = {100.0f, -32768.0f, 5.0f};
+  EXPECT_EQ(p->CheckSignalTriggerRow(loud, 3), 1);
+  EXPECT_EQ(p->bRecording, 1);
+  EXPECT_EQ(p->CheckSignalTriggerRow(loud, 3), 0);  // recording already: fires once
+}
+
 // ---- Whole shots through the stand-in controller ----------------------------
 
 class NetworkedRecorderTest : public acqtest::AcquisitionTest {
