@@ -27,6 +27,10 @@ class CHeader;
 class CHeaderXY;
 class CDlgDataAcquisition;
 class CMonitorLoop;
+namespace pellow {
+class ControllerSession;
+struct NoiseCopy;
+}  // namespace pellow
 
 // What an accepted measuring-conditions dialog changed.
 struct CSettingsChange {
@@ -316,25 +320,68 @@ class CAcquisitionXP24 : public CAcquisitionXP {
   const char* BackEndName() const override { return "CAcquisitionXP24"; }
 };
 
-// The networked recorder driven through its controller program. Its
-// protocol, monitoring and screen are separate work; here it keeps what the
-// shell uses and answers as a recorder whose controller is not running.
+// The networked recorder driven through its controller program (files in
+// networked/): the controller is started by the program, commands go to it
+// as texts over the message bus, the record and the noise come through two
+// shared blocks, and the noise is copied by a worker thread and drawn by the
+// interface thread.
 class CAcquisitionPellow : public CAcquisitionXP {
  public:
   CAcquisitionPellow();
+  ~CAcquisitionPellow() override;
   void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) override;
+  // Maps the blocks and starts the controller (once).
   void InitDevice(platform::Canvas* dc) override;
+  // Starts the noise worker and the interface thread's poll timer; returns
+  // at once. Does nothing while the controller has not reported readiness.
   void RunMonitorLoop(platform::Canvas* dc, CMarlock95View* view, int passes) override;
   void Trigger() override;
   void Arm() override;
   void Disarm() override;
+  int SendSamplingSetup(CMarlock95View* view) override;
+  int OnChannelCountFound(CMarlock95View* view, int maximum) override;
+  // The record taken from the controller (the oldest waiting one) into rows.
+  int ConvertRecord(float** rows, CHeader* headers) override;
   void LoadSettings() override;
+  void SaveSettings() override;
+  void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;
   int FillChannelTable(CHeader* headers) override;
   const char* BackEndName() const override { return "CAcquisitionPellow"; }
+
+  // Sends "SetupTriggerOption" with the trigger level of the settings.
+  void SendTriggerOption();
+  // One poll of the interface thread: takes the worker's newest copy, sets
+  // the flags from its state, draws it and fires the software trigger.
+  // 1 to go on, 0 when the monitor ended.
+  int PollNoise(CMarlock95View* view);
+  // Applies a noise block's state word to FLAG and the flags.
+  void ApplyNoiseState(int state);
+  // The software signal trigger on one row: 1 (and "ManualTrigger" sent)
+  // when a sample reaches the level.
+  int CheckSignalTriggerRow(const float* row, int samples);
+  static double SignalThreshold(float levelPercent);
+  // Stops the worker (joined) and the poll timer.
+  void StopNoiseMonitor();
+  // The controller ended: says so, stops monitoring; what is in memory stays.
+  void OnControllerLost(CMarlock95View* view);
+  pellow::ControllerSession* Session() const { return m_pSession.get(); }
+  static constexpr int kNoisePollTimerId = 2;
+  static constexpr int kNoisePollMs = 200;
 
   int nPellowChanneles = 24;
   int n_pre_trigger = 450;
   int n_pre_trigger_saved = 450;
+  // The controller program (empty: SC_Korvane beside this program); profile
+  // value "PellowControllerPath".
+  std::string m_csControllerPath;
+  // Noise display: passes drawn in this sweep and the pens of the channels.
+  int m_nNoisePass = 0;
+  int m_bNoisePollRunning = 0;
+  pellow::NoiseCopy* NoiseRows() const { return m_pNoise.get(); }
+
+ private:
+  std::unique_ptr<pellow::ControllerSession> m_pSession;
+  std::unique_ptr<pellow::NoiseCopy> m_pNoise;
 };
 
 extern CAcquisition* g_pAcquisition;

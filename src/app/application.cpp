@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/networked/networked_link.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
@@ -343,13 +344,14 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
   if (!IsTrustedPeerMessage(msg)) return 0;
   switch (msg.kind) {
     case MessageKind::Registered:
-      if (msg.name == kCommunicationMessage && m_pFrame) {
+      if (msg.name == kCommunicationMessage && m_pFrame && AcceptsControllerGreeting(msg)) {
         // A window-handle parameter arrives as the sender's endpoint id.
         EndpointId sender = msg.bytes.empty() ? msg.sender : msg.bytes;
         return m_pFrame->OnCommunication(msg.wParam, sender);
       }
       return 0;
     case MessageKind::CopyData:
+      if (g_bNetworkedRecorder && m_pView) return m_pView->OnControllerCopyData(msg);
       return m_pView ? m_pView->OnBusCopyData(msg) : 0;
     case MessageKind::Close:
       if (m_pFrame) m_pFrame->OnClose();

@@ -202,11 +202,12 @@ int ConnectTo(const std::string& path, int timeoutMs) {
   return -1;
 }
 
-bool PeerUid(int fd, std::uint32_t& uid) {
+bool PeerUid(int fd, std::uint32_t& uid, std::int32_t* pid = nullptr) {
   ucred cred{};
   socklen_t len = sizeof cred;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
   uid = cred.uid;
+  if (pid) *pid = static_cast<std::int32_t>(cred.pid);
   return true;
 }
 
@@ -350,7 +351,8 @@ void MessageBus::AcceptWaiting() {
       return;
     }
     std::uint32_t uid = 0;
-    if (!PeerUid(fd, uid) || uid != static_cast<std::uint32_t>(getuid())) {
+    std::int32_t pid = 0;
+    if (!PeerUid(fd, uid, &pid) || uid != static_cast<std::uint32_t>(getuid())) {
       close(fd);
       continue;
     }
@@ -368,6 +370,7 @@ void MessageBus::AcceptWaiting() {
     Incoming c;
     c.fd = fd;
     c.uid = uid;
+    c.pid = pid;
     m_waiting.push_back(std::move(c));
   }
 }
@@ -422,6 +425,7 @@ int MessageBus::Poll(int timeoutMs) {
   struct Ready {
     int fd;
     std::uint32_t uid;
+    std::int32_t pid;
     std::string bytes;
   };
   std::vector<Ready> ready;
@@ -432,7 +436,7 @@ int MessageBus::Poll(int timeoutMs) {
       it = m_waiting.erase(it);
     } else if (complete) {
       epoll_ctl(m_pollFd, EPOLL_CTL_DEL, it->fd, nullptr);
-      ready.push_back({it->fd, it->uid, std::move(it->bytes)});
+      ready.push_back({it->fd, it->uid, it->pid, std::move(it->bytes)});
       it = m_waiting.erase(it);
     } else {
       ++it;
@@ -443,6 +447,7 @@ int MessageBus::Poll(int timeoutMs) {
     BusMessage msg;
     if (DecodeBody(r.bytes.substr(8), msg)) {
       msg.senderUid = r.uid;
+      msg.senderPid = r.pid;
       std::int64_t result = 0;
       // Copy the handler: it may replace itself while it runs.
       Handler handler = m_handler;
@@ -473,6 +478,7 @@ bool MessageBus::Send(const EndpointId& to, const BusMessage& msg, std::int64_t*
     BusMessage copy = msg;
     copy.sender = m_id;
     copy.senderUid = static_cast<std::uint32_t>(getuid());
+    copy.senderPid = static_cast<std::int32_t>(getpid());
     Handler handler = m_handler;
     std::int64_t r = handler ? handler(copy) : 0;
     if (result) *result = r;

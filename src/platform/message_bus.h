@@ -36,6 +36,9 @@ struct BusMessage {
   std::string bytes;          // copy-data bytes, or the sender id for handle-valued params
   EndpointId sender;          // filled in by the bus on receipt
   std::uint32_t senderUid = 0;
+  // Process of the sender as the system tells it (the socket's credentials;
+  // unlike `sender`, the sender cannot choose it). 0 when unknown.
+  std::int32_t senderPid = 0;
 };
 
 class MessageBus {
@@ -75,6 +78,7 @@ class MessageBus {
   struct Incoming {
     int fd = -1;
     std::uint32_t uid = 0;
+    std::int32_t pid = 0;
     std::string bytes;  // the frame so far
   };
   MessageBus() = default;

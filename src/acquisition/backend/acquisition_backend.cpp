@@ -60,17 +60,6 @@ CAcquisitionXP24::CAcquisitionXP24() {
   m_csDefaultLibrary = kSimulatedLibraryXP24;
 }
 
-CAcquisitionPellow::CAcquisitionPellow() {
-  static const float kIntervals[11] = {20.833f, 31.25f, 62.5f, 125.0f, 250.0f, 500.0f,
-                                       1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
-  std::copy(std::begin(kIntervals), std::end(kIntervals), fSampleIntervals);
-  nSampleIntervals = 11;
-  nFullScaleCounts = 8388608;
-  fFullScaleVolts = 1.4f;
-  fTimeScale = 0.5f;
-  m_csDefaultLibrary.clear();
-}
-
 // ---------------------------------------------------------------------------
 // Geometry and channel helpers
 // ---------------------------------------------------------------------------
@@ -95,11 +84,6 @@ void CAcquisition::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
 void CAcquisitionXP::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
   nMaxSamples = 16400;
   nMaxTraces = 128;
-}
-
-void CAcquisitionPellow::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
-  nMaxSamples = std::max(nMaxSamples, 16400);
-  nMaxTraces = std::max(nMaxTraces, 256);
 }
 
 int CAcquisition::ChannelCodeFor(int channels) {
@@ -225,29 +209,4 @@ int CAcquisitionXP24::SubtractChannelOffsets() {
 int CAcquisitionXP24::SubtractOffsetTable() {
   for (int c = 0; c < 25; ++c) monitor_data[c] -= nChannelOffset[c];
   return 1;
-}
-
-// ---------------------------------------------------------------------------
-// The networked recorder: what the shell needs of it. Its controller
-// protocol is not part of this build, so it never starts a monitor.
-// ---------------------------------------------------------------------------
-
-void CAcquisitionPellow::InitDevice(platform::Canvas*) {
-  bDeviceActive = 1;
-  platform::AfxMessageBox(Tr("Recording from the networked recorder is not available in this version.",
-                             "このバージョンではネットワーク収録装置からの収録はできません。"));
-}
-
-void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View*, int) { bMonitoring = 0; }
-
-void CAcquisitionPellow::Trigger() { SendControllerCommand("ManualTrigger"); }
-
-void CAcquisitionPellow::Arm() {
-  SendControllerCommand("Arm");
-  bArmed = 1;
-}
-
-void CAcquisitionPellow::Disarm() {
-  SendControllerCommand("DisArm");
-  bArmed = 0;
 }

@@ -74,11 +74,6 @@ void CAcquisition::LoadSettings() {
   setPRM.trig_level = static_cast<std::uint8_t>(TriggerMode == kSignalTriggerMode ? 0 : TriggerMode);
 }
 
-void CAcquisitionPellow::LoadSettings() {
-  CAcquisition::LoadSettings();
-  SaveAux = 0;
-}
-
 void CAcquisition::SaveSettings() {
   CSettingsSection s;
   if (g_pSurveyLine) {

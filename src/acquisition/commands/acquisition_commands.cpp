@@ -119,17 +119,15 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   if (!a) return;
   a->m_pView = this;
   if (acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
-  if (g_bNetworkedRecorder) {
-    // The networked recorder's controller is not part of this build: its
-    // back-end says so.
-    a->InitDevice(nullptr);
-    a->bArmed = 0;
-    return;
-  }
   g_nMouseMode = 0;
   if (parameter.i_number_of_traces > 0) {
     parameter.i_number_of_traces = 0;
     Invalidate();
+  }
+  if (g_bNetworkedRecorder) {
+    // The controller's noise comes through the back-end's own worker and poll.
+    a->RunMonitorLoop(nullptr, this, passes);
+    return;
   }
   if (a->bMonitoring) {
     a->RequestStop();
@@ -175,6 +173,7 @@ void CMarlock95View::OnNoiseMonitorStop() {
   if (!a) return;
   a->RequestStop();
   if (a->MonitorLoop() && a->MonitorLoop()->Running()) a->StopMeasurement();
+  if (auto* networked = dynamic_cast<CAcquisitionPellow*>(a)) networked->StopNoiseMonitor();
   a->bMonitoring = 0;
   KillAcquisitionTimer();
   Invalidate();
@@ -183,6 +182,7 @@ void CMarlock95View::OnNoiseMonitorStop() {
 void CMarlock95View::StopAcquisitionByEscape() {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
+  StopContinuousMeasurement();
   if (a->bArmed) a->Disarm();
   OnNoiseMonitorStop();
   CTraceStore& s = g_TraceStore;

@@ -26,6 +26,7 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
     m_bStackBoxOpen = 0;
     if (m_pStackBox && m_pStackBox->HasWindow()) m_pStackBox->DestroyWindow();
     AnswerStackQuestion(vk == VK_RETURN ? 1 : 2);
+    if (g_bNetworkedRecorder) TakeWaitingControllerRecords();
     return;
   }
 

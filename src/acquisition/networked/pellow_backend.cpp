@@ -1,0 +1,367 @@
+// The networked recorder's back-end: construction, settings, the words sent
+// to the controller, the noise poll of the interface thread and the record
+// taken from the controller's block.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/acquisition_dialogs.h"
+#include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/networked/controller_session.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::Format;
+
+namespace pellow_backend_detail {
+
+void WithViewCanvas(CMarlock95View* view, const std::function<void(platform::Canvas&)>& draw) {
+  if (!view || !view->Host()) return;
+  std::unique_ptr<platform::Canvas> dc = view->Host()->GetClientCanvas();
+  if (dc) draw(*dc);
+}
+
+}  // namespace pellow_backend_detail
+
+CAcquisitionPellow::CAcquisitionPellow()
+    : m_pSession(std::make_unique<pellow::ControllerSession>()), m_pNoise(std::make_unique<pellow::NoiseCopy>()) {
+  for (int i = 0; i < 11; ++i) fSampleIntervals[i] = pellow::IntervalOfCode(i);
+  nSampleIntervals = 11;
+  nFullScaleCounts = 8388608;
+  nDisplayFullScale = 8388608;  // a display ratio of 1: noise drawn as sample / 1000
+  fFullScaleVolts = 1.4f;
+  fTimeScale = 0.5f;
+  SaveAux = 0;
+  nPellowChanneles = 0;
+  m_csDefaultLibrary.clear();
+  CSettingsSection s;
+  s.GetInt("n_pre_trigger", n_pre_trigger);
+  s.GetString("PellowControllerPath", m_csControllerPath);
+}
+
+CAcquisitionPellow::~CAcquisitionPellow() { StopNoiseMonitor(); }
+
+void CAcquisitionPellow::GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) {
+  nMaxSamples = std::max(nMaxSamples, 16400);
+  nMaxTraces = std::max(nMaxTraces, 256);
+}
+
+void CAcquisitionPellow::LoadSettings() {
+  CAcquisition::LoadSettings();
+  SaveAux = 0;
+}
+
+void CAcquisitionPellow::SaveSettings() {
+  CSettingsSection().PutInt("nPreTrigger", n_pre_trigger);
+  CAcquisition::SaveSettings();
+}
+
+void CAcquisitionPellow::ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog,
+                                             CMarlock95View* view) {
+  CAcquisition::ApplySettingsDialog(result, dialog, view);
+  if (n_pre_trigger != n_pre_trigger_saved) result.bChanged = 1;
+  if (result.bRateChanged) n_pre_trigger = pellow::DefaultPreTrigger(setPRM.rate);
+  if (result.bChanged) SendSamplingSetup(view);
+  if (result.bTriggerChanged) SendTriggerOption();
+}
+
+// ---------------------------------------------------------------------------
+// The controller
+// ---------------------------------------------------------------------------
+
+void CAcquisitionPellow::InitDevice(platform::Canvas* dc) {
+  if (dc) DrawWaitMessage(*dc, 1);
+  m_bControllerNotReady = 1;
+  g_bNotReadyForAcquisition = 1;
+  bDeviceActive = 1;
+  std::string error;
+  if (!m_pSession->MapBlocks(&error)) {
+    platform::AfxMessageBox(Tr("The recorder's shared blocks cannot be made: ", "収録装置の共有メモリを作れません: ") +
+                            error);
+    return;
+  }
+  if (m_pSession->ControllerPid() <= 0) {
+    if (!m_pSession->StartController(m_csControllerPath, bShowController != 0, &error)) {
+      platform::AfxMessageBox(Tr("The recorder's controller program cannot be started: ",
+                                 "収録装置の制御プログラムを起動できません: ") +
+                              error);
+      return;
+    }
+    g_csControllerName = "Pellow";
+  }
+  int count = 0;
+  m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
+  CSettingsSection().GetInt("nPellowChanneles", count);
+  m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
+}
+
+void CAcquisitionPellow::Trigger() { SendControllerCommand("ManualTrigger"); }
+
+void CAcquisitionPellow::Arm() {
+  SendControllerCommand("Arm");
+  bArmed = 1;
+}
+
+void CAcquisitionPellow::Disarm() {
+  SendControllerCommand("DisArm");
+  bArmed = 0;
+}
+
+int CAcquisitionPellow::SendSamplingSetup(CMarlock95View* view) {
+  pellow::SamplingWords w;
+  w.intervalCode = setPRM.rate;
+  w.samples = RecordSamples();
+  const float interval = SampleIntervalUs();
+  w.intervalNs = static_cast<int>(std::lround(static_cast<double>(interval) * 1000.0));
+  const int channels = std::clamp(nPellowChanneles, 0, 50);
+  for (int c = 0; c < channels; ++c) {
+    gain_bf[c] = static_cast<unsigned char>(std::clamp<int>(gain_bf[c], 0, 1));
+    w.gainFlags.push_back(gain_bf[c]);
+  }
+  w.preTriggerSeconds = pellow::PreTriggerSeconds(setPRM.pre_trig == 1, TriggerMode == kSignalTriggerMode,
+                                                  n_pre_trigger, w.samples, interval);
+  pellow::WriteSamplingWords(m_pSession->WaveformBlock(), w);
+  pellow_backend_detail::WithViewCanvas(view, [this](platform::Canvas& dc) { DrawWaitMessage(dc, 1); });
+  SendControllerCommand("SetupSamplingTime");
+  return 1;
+}
+
+void CAcquisitionPellow::SendTriggerOption() {
+  pellow::WriteTriggerLevel(m_pSession->WaveformBlock(), pellow::TriggerLevelOfCode(setPRM.trig_level));
+  pellow_backend_detail::WithViewCanvas(m_pView, [this](platform::Canvas& dc) { DrawWaitMessage(dc, 1); });
+  SendControllerCommand("SetupTriggerOption");
+}
+
+int CAcquisitionPellow::OnChannelCountFound(CMarlock95View* view, int maximum) {
+  CSettingsSection s;
+  int previous = 0;
+  s.GetInt("nPellowChanneles", previous);
+  std::int32_t blockCount = 0;
+  m_pSession->NoiseBlock().ReadAt(pellow::kNoiseChannelsOffset, &blockCount, sizeof blockCount);
+  nPellowChanneles = pellow::ChannelCountFromBlock(blockCount, maximum);
+  s.PutInt("nPellowChanneles", nPellowChanneles);
+  bool setCode = previous <= 0;
+  if (previous > 0 && previous < nPellowChanneles)
+    setCode = platform::AfxMessageBox(Tr("Number of channels is larger than the last measurement.\n"
+                                         "Increase number of channels?",
+                                         "チャンネル数が前回の測定より多くなっています。\nチャンネル数を増やしますか？"),
+                                      platform::MB_YESNO) == platform::IDYES;
+  if (setCode) {
+    setPRM.disp_ch = static_cast<std::uint8_t>(std::min(ChannelCodeFor(nPellowChanneles), 7));
+    if (view) view->Invalidate();
+  }
+  return nPellowChanneles;
+}
+
+// ---------------------------------------------------------------------------
+// Monitoring: the worker copies, the interface thread does the rest
+// ---------------------------------------------------------------------------
+
+void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view, int) {
+  if (view) m_pView = view;
+  if (g_bNotReadyForAcquisition || m_bControllerNotReady || !m_pSession->NoiseBlock().IsMapped()) {
+    bMonitoring = 0;
+    return;
+  }
+  if (!m_pSession->m_bSetupSent) {
+    m_pSession->m_bSetupSent = 1;
+    SendSamplingSetup(m_pView);
+    SendTriggerOption();
+  }
+  if (bArmed) Arm();
+  else Disarm();
+  setFLG.newValues = 0;
+  setFLG.trigger = 0;
+  bStopRequest = 0;
+  bTriggerReceived = 0;
+  BuildGainMap();
+  m_nNoisePass = 0;
+  nRedrawCount = 0;
+  SetTraceSpacing(std::max(1, std::min(nPellowChanneles, pellow::kNoiseRows)));
+  bMonitoring = 1;
+  pellow::ControllerSession* session = m_pSession.get();
+  session->Worker().Start([session](pellow::NoiseCopy& copy) { return pellow::ReadNoiseBlock(session->NoiseBlock(), copy); },
+                          std::chrono::milliseconds(kNoisePollMs));
+  m_bNoisePollRunning = 1;
+  platform::GetUi().SetTimer(this, kNoisePollTimerId, kNoisePollMs, [this] {
+    if (!PollNoise(m_pView)) StopNoiseMonitor();
+  });
+}
+
+void CAcquisitionPellow::StopNoiseMonitor() {
+  if (m_pSession) m_pSession->Worker().Stop();
+  if (m_bNoisePollRunning) platform::GetUi().KillTimer(this, kNoisePollTimerId);
+  m_bNoisePollRunning = 0;
+}
+
+void CAcquisitionPellow::ApplyNoiseState(int state) {
+  setFLG.newValues = 1;
+  switch (state) {
+    case pellow::kStateNoise:
+      setFLG.status = kFlagMonitoring;
+      bRecording = 0;
+      bArmed = 0;
+      break;
+    case pellow::kStateArmedNoise:
+      setFLG.status = 15;
+      bRecording = 0;
+      bArmed = 1;
+      break;
+    case pellow::kStateRecording:
+      setFLG.status = 15;
+      bRecording = 1;
+      bArmed = 0;
+      break;
+    case pellow::kStateRecordComplete:
+      setFLG.status = 23;
+      setFLG.trigger = 1;
+      bRecording = 0;
+      bArmed = 0;
+      break;
+    default:
+      setFLG.status = 0;
+      setFLG.newValues = 0;
+      bRecording = 0;
+      break;
+  }
+}
+
+double CAcquisitionPellow::SignalThreshold(float levelPercent) {
+  return std::min(static_cast<double>(levelPercent) * 327680.0 / 100.0, 327680.0);
+}
+
+int CAcquisitionPellow::CheckSignalTriggerRow(const float* row, int samples) {
+  const double threshold = SignalThreshold(SignalTriggerLevel);
+  for (int k = 0; k < samples; ++k) {
+    if (bRecording) return 0;
+    if (std::fabs(static_cast<double>(row[k])) >= threshold) {
+      Trigger();
+      bRecording = 1;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void CAcquisitionPellow::OnControllerLost(CMarlock95View* view) {
+  if (m_pSession->m_bControllerLost) return;
+  m_pSession->m_bControllerLost = 1;
+  StopNoiseMonitor();
+  bMonitoring = 0;
+  bArmed = 0;
+  bRecording = 0;
+  bDeviceActive = 0;
+  g_hwndController.clear();
+  ShowPromptLine(view, Tr("The recorder's controller has ended.", "収録装置の制御プログラムが終了しました。"));
+  platform::AfxMessageBox(Tr("The recorder's controller program has ended. The records in memory are kept.",
+                             "収録装置の制御プログラムが終了しました。メモリ上の記録はそのままです。"));
+}
+
+int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
+  if (!bMonitoring) return 0;
+  if (!m_pSession->ControllerAlive()) {
+    OnControllerLost(view);
+    return 0;
+  }
+  if (bStopRequest) {
+    bStopRequest = 0;
+    bMonitoring = 0;
+    return 0;
+  }
+  pellow::NoiseCopy& noise = *m_pNoise;
+  if (g_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
+  const int expected = bArmed ? 15 : kFlagMonitoring;
+  ApplyNoiseState(noise.state);
+  nDrawChannels = std::min(noise.rows, ChannelCount());
+  if (setFLG.status == expected && setFLG.newValues >= 1) {
+    ++m_nNoisePass;
+    const char* prompt = bRecording ? "Recording waveform data          "
+                         : !bArmed  ? "Press F3 to trigger"
+                                    : "Ready for trigger:No(Cancel) Yes(Enter)";
+    for (int i = 0; i < nDrawChannels; ++i)
+      if (!bRecording && bArmed && TriggerMode == kSignalTriggerMode && bSignalTriggerActive[i] == 1 &&
+          CheckSignalTriggerRow(noise.data[i], noise.samples))
+        break;
+    pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) {
+      const int left = m_nMonitorLeft;
+      const double band = 200.0 * fTimeScale;
+      const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
+      dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
+                       platform::Rgb(255, 255, 255));
+      const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
+      std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
+      for (int i = 0; i < nDrawChannels; ++i) {
+        for (int k = 0; k < noise.samples; ++k) {
+          const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
+          const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
+          const int y = -static_cast<int>(std::clamp(
+              (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
+              static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
+          points[static_cast<std::size_t>(k)] = {x, y};
+        }
+        platform::Pen pen;
+        const bool fifth = i % 5 == 4;
+        pen.width = (bArmed || bRecording) ? 4 : 2;
+        pen.color = fifth      ? platform::Rgb(0, 0, 255)
+                    : bRecording ? platform::Rgb(255, 0, 0)
+                    : bArmed     ? platform::Rgb(0, 160, 0)
+                                 : platform::Rgb(0, 0, 0);
+        const platform::Pen old = dc.SelectPen(pen);
+        if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
+        dc.SelectPen(old);
+      }
+      DrawPromptLine(dc, prompt);
+    });
+    if (m_nNoisePass > 24) {
+      m_nNoisePass = 0;
+      if (view) Redraw(view, 0);
+    }
+    setFLG.newValues = 0;
+  }
+  if (bArmed && (setFLG.status == 0 || setFLG.status == 23) && setFLG.trigger == 1) {
+    ShowPromptLine(view, "Trigger received");
+    bTriggerReceived = 1;
+    if (setPRM.stk_flg != kStackAuto) {
+      bMonitoring = 0;
+      bDeviceActive = 0;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The record
+// ---------------------------------------------------------------------------
+
+int CAcquisitionPellow::ConvertRecord(float** rows, CHeader* headers) {
+  const pellow::RecordCopy& r = m_pSession->Current();
+  int n = r.channels;
+  if (g_TraceStore.nMaxTraces > 0) n = std::min(n, g_TraceStore.nMaxTraces);
+  int ns = r.samples;
+  if (g_TraceStore.nMaxSamples > 0) ns = std::min(ns, g_TraceStore.nMaxSamples);
+  const int source = SourcePositionCm();
+  for (int i = 0; i < n; ++i) {
+    CHeader& h = headers[i];
+    h.i_channel = i;
+    h.i_receiver = ReceiverPositionCm(i);
+    h.i_source = source;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.i_gain = 1;
+    h.f_sampling = static_cast<float>(r.intervalNs) / 1000.0f;
+    h.i_samples = ns;
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_recorded_channel = i;
+    std::memcpy(rows[i], r.Row(i), sizeof(float) * static_cast<std::size_t>(ns));
+  }
+  return n;
+}

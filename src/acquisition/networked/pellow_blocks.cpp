@@ -1,0 +1,105 @@
+#include "acquisition/networked/pellow_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/shared_memory.h"
+
+namespace pellow {
+
+namespace pellow_blocks_detail {
+
+constexpr float kIntervals[11] = {20.833f, 31.25f, 62.5f, 125.0f, 250.0f, 500.0f,
+                                  1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f};
+constexpr int kTriggerLevels[11] = {0, 1, 2, 3, 4, 5, 8, 16, 32, 64, 96};
+constexpr int kPreTriggers[11] = {2000, 2000, 2000, 2000, 1800, 900, 450, 450, 450, 450, 450};
+
+bool ReadInt(const platform::SharedMemory& block, std::size_t offset, int& value) {
+  std::int32_t v = 0;
+  if (!block.ReadAt(offset, &v, sizeof v)) return false;
+  value = v;
+  return true;
+}
+
+bool WriteInt(platform::SharedMemory& block, std::size_t offset, int value) {
+  const std::int32_t v = value;
+  return block.WriteAt(offset, &v, sizeof v);
+}
+
+}  // namespace pellow_blocks_detail
+
+float IntervalOfCode(int code) { return code >= 0 && code < 11 ? pellow_blocks_detail::kIntervals[code] : 0.0f; }
+
+int TriggerLevelOfCode(int code) {
+  return std::clamp(pellow_blocks_detail::kTriggerLevels[std::clamp(code, 0, 10)], 0, 100);
+}
+
+int DefaultPreTrigger(int code) { return pellow_blocks_detail::kPreTriggers[std::clamp(code, 0, 10)]; }
+
+float PreTriggerSeconds(bool preTriggerOff, bool signalTrigger, int nPreTrigger, int samples, float intervalUs) {
+  if (preTriggerOff) return 0.0f;
+  int count = nPreTrigger;
+  if (!signalTrigger) {
+    count = samples / 4;
+    if (count > 255) count = 256;
+  }
+  const double intervalNs = static_cast<double>(intervalUs) * 1000.0;
+  return static_cast<float>(-(static_cast<double>(count) * intervalNs) / 1e9);
+}
+
+int ChannelCountFromBlock(int blockCount, int maximum) {
+  return std::clamp(std::min(blockCount, maximum), kMinChannels, kMaxChannels);
+}
+
+bool ReadNoiseBlock(const platform::SharedMemory& block, NoiseCopy& out) {
+  using pellow_blocks_detail::ReadInt;
+  int state = 0, channels = 0, samples = 0;
+  if (!ReadInt(block, kNoiseStateOffset, state) || !ReadInt(block, kNoiseChannelsOffset, channels) ||
+      !ReadInt(block, kNoiseSamplesOffset, samples))
+    return false;
+  out.state = state;
+  out.channels = std::clamp(channels, 0, kNoiseBlockChannels);
+  out.samples = std::clamp(samples, 0, kNoiseSamplesPerBlock);
+  out.rows = std::min(out.channels, kNoiseRows);
+  // The channel slabs lie one after the other: one read for the rows kept.
+  if (out.rows > 0 && !block.ReadAt(kNoiseDataOffset, out.data, sizeof(float) * kNoiseSamplesPerBlock * out.rows))
+    return false;
+  return block.ReadAt(kNoiseBatteryOffset, &out.battery, sizeof out.battery);
+}
+
+bool WriteSamplingWords(platform::SharedMemory& block, const SamplingWords& w) {
+  using pellow_blocks_detail::WriteInt;
+  bool ok = WriteInt(block, kWaveIntervalCodeOffset, w.intervalCode) && WriteInt(block, kWaveSamplesOffset, w.samples) &&
+            WriteInt(block, kWaveIntervalNsOffset, w.intervalNs) &&
+            block.WriteAt(kWavePreTriggerOffset, &w.preTriggerSeconds, sizeof w.preTriggerSeconds);
+  const int n = std::min(static_cast<int>(w.gainFlags.size()), kWaveChannels);
+  for (int c = 0; ok && c < n; ++c)
+    ok = WriteInt(block, kWaveGainFlagsOffset + 4 * static_cast<std::size_t>(c), w.gainFlags[static_cast<std::size_t>(c)]);
+  return ok;
+}
+
+bool WriteTriggerLevel(platform::SharedMemory& block, int level) {
+  return pellow_blocks_detail::WriteInt(block, kWaveTriggerLevelOffset, std::clamp(level, 0, 100));
+}
+
+bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out) {
+  using pellow_blocks_detail::ReadInt;
+  int intervalNs = 0, samples = 0;
+  if (!ReadInt(block, kWaveIntervalNsOffset, intervalNs) || !ReadInt(block, kWaveSamplesOffset, samples)) return false;
+  samples = std::min({samples, kWaveSlabSamples, maxSamples});
+  channels = std::clamp(channels, 0, kWaveChannels);
+  if (samples <= 0 || channels <= 0) return false;
+  out.intervalNs = intervalNs;
+  out.samples = samples;
+  out.channels = channels;
+  out.data.resize(static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples));
+  const std::size_t slabBytes = sizeof(float) * kWaveSlabSamples;
+  for (int c = 0; c < channels; ++c)
+    if (!block.ReadAt(kWaveSlabsOffset + static_cast<std::size_t>(c) * slabBytes,
+                      out.data.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(samples),
+                      sizeof(float) * static_cast<std::size_t>(samples)))
+      return false;
+  return true;
+}
+
+}  // namespace pellow

@@ -1,0 +1,76 @@
+// The words of the networked recorder's controller as the view acts on
+// them, and the check of a controller's greeting.
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/networked/controller_session.h"
+#include "acquisition/networked/networked_link.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/trace_store.h"
+#include "platform/ui.h"
+
+namespace view_networked_detail {
+
+CAcquisitionPellow* NetworkedBackEnd() { return dynamic_cast<CAcquisitionPellow*>(g_pAcquisition); }
+
+}  // namespace view_networked_detail
+
+bool AcceptsControllerGreeting(const platform::BusMessage& msg) {
+  if (!g_bNetworkedRecorder) return true;
+  CAcquisitionPellow* a = view_networked_detail::NetworkedBackEnd();
+  return a && a->Session() && a->Session()->FromController(msg);
+}
+
+std::int64_t CMarlock95View::OnControllerCopyData(const platform::BusMessage& msg) {
+  CAcquisitionPellow* a = view_networked_detail::NetworkedBackEnd();
+  if (msg.kind != platform::MessageKind::CopyData || msg.dwData != 0 || !a || !a->Session() ||
+      !a->Session()->FromController(msg))
+    return 0;
+  a->m_pView = this;
+  pellow::ControllerSession& session = *a->Session();
+  const pellow::ControllerWords words = pellow::ParseControllerWords(msg.bytes);
+  if (words.copied) {
+    // Copied out at once: the controller may write the next shot over it
+    // while this one waits for its question.
+    if (!session.QueueRecord(a->nPellowChanneles, g_TraceStore.nMaxSamples > 0 ? g_TraceStore.nMaxSamples : 16384))
+      a->ShowPromptLine(this, Tr("The record could not be read from the recorder.", "記録を読めませんでした。"));
+    TakeWaitingControllerRecords();
+  }
+  if (words.resume) {
+    a->m_bControllerNotReady = 0;
+    if (Host()) {
+      std::unique_ptr<platform::Canvas> dc = Host()->GetClientCanvas();
+      if (dc) a->DrawWaitMessage(*dc, 0);
+    }
+    g_bNotReadyForAcquisition = 0;
+    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->SetUp(this);
+    if (!session.m_bResumed) {
+      session.m_bResumed = 1;
+      a->Disarm();
+    }
+  }
+  if (words.foundChannels) a->OnChannelCountFound(this, 48);
+  if (words.withoutSeismograph) {
+    g_bAcquisitionMode = 0;
+    g_bNetworkedRecorder = 0;
+    Invalidate();
+  }
+  if (words.exit) {
+    g_bAcquisitionMode = 0;
+    g_bNetworkedRecorder = 0;
+    ExitProgram(0);
+  }
+  return 1;
+}
+
+void CMarlock95View::TakeWaitingControllerRecords() {
+  CAcquisitionPellow* a = view_networked_detail::NetworkedBackEnd();
+  if (!a || !a->Session()) return;
+  while (!RecordQuestionOpen() && a->Session()->TakeQueuedRecord()) {
+    a->StopNoiseMonitor();
+    TakeRecord(a->bUseModelessDialog == 1);
+  }
+}

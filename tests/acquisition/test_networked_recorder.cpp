@@ -1,0 +1,342 @@
+// The networked recorder: the blocks' layout and parameter words, the noise
+// worker, and whole shots through the stand-in controller program in tools/
+// over the real message bus and shared blocks.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "acquisition/controller_link.h"
+#include "acquisition/networked/controller_session.h"
+#include "acquisition/networked/networked_link.h"
+#include "acquisition/networked/pellow_blocks.h"
+#include "acquisition_fixture.h"
+#include "app/message_link.h"
+#include "formats/seg2/seg2_file.h"
+#include "links/links_test_env.h"
+#include "platform/message_bus.h"
+#include "platform/process.h"
+#include "platform/shared_memory.h"
+
+namespace netrec_test {
+
+using namespace std::chrono_literals;
+
+// ---- The words and tables -------------------------------------------------
+
+TEST(NetworkedRecorderWords, PreTriggerTimeWord) {
+  struct Case {
+    bool off, signal;
+    int nPre, samples;
+    float intervalUs;
+    float seconds;
+  } cases[] = {
+      {true, false, 450, 1024, 125.0f, 0.0f},       // pre-trigger off
+      {false, false, 450, 1024, 125.0f, -0.032f},   // samples / 4 = 256 at 125 µs
+      {false, false, 450, 512, 1000.0f, -0.128f},   // 128 samples
+      {false, false, 450, 2048, 125.0f, -0.032f},   // 512 is more than 255: 256
+      {false, true, 900, 1024, 500.0f, -0.45f},     // signal trigger: the pre-trigger count
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(pellow::PreTriggerSeconds(c.off, c.signal, c.nPre, c.samples, c.intervalUs), c.seconds, 1e-6)
+        << c.samples << " " << c.intervalUs;
+}
+
+TEST(NetworkedRecorderWords, TablesAndChannelCounts) {
+  EXPECT_FLOAT_EQ(pellow::IntervalOfCode(0), 20.833f);
+  EXPECT_FLOAT_EQ(pellow::IntervalOfCode(10), 16000.0f);
+  EXPECT_EQ(pellow::TriggerLevelOfCode(10), 96);
+  EXPECT_EQ(pellow::TriggerLevelOfCode(6), 8);
+  EXPECT_EQ(pellow::DefaultPreTrigger(4), 1800);
+  EXPECT_EQ(pellow::DefaultPreTrigger(6), 450);
+  const int counts[][3] = {{64, 48, 48}, {4, 48, 8}, {24, 48, 24}, {24, 12, 12}, {-3, 48, 8}};
+  for (const auto& c : counts) EXPECT_EQ(pellow::ChannelCountFromBlock(c[0], c[1]), c[2]) << c[0];
+  EXPECT_DOUBLE_EQ(CAcquisitionPellow::SignalThreshold(10.0f), 32768.0);
+  EXPECT_DOUBLE_EQ(CAcquisitionPellow::SignalThreshold(500.0f), 327680.0);
+  const pellow::ControllerWords w = pellow::ParseControllerWords("ResumeAcq()FoundNumberOfChannels");
+  EXPECT_TRUE(w.resume && w.foundChannels);
+  EXPECT_FALSE(w.copied || w.exit || w.withoutSeismograph);
+  EXPECT_EQ(pellow::ControllerArguments(true), (std::vector<std::string>{"-MARLOCK", "-SHOW_MAIN_WINDOW"}));
+}
+
+// The state word of the noise block sets the status and the flags; a
+// finished record (4) clears the armed flag, so the trigger branch waits for
+// the controller's word.
+class NetworkedRecorderStateTest : public acqtest::AcquisitionTest {};
+
+TEST_F(NetworkedRecorderStateTest, StateWordsAndSignalTrigger) {
+  auto* p = new CAcquisitionPellow();
+  g_pAcquisition = p;
+  struct Case {
+    int state, status, armed, recording;
+  } cases[] = {{1, 5, 0, 0}, {2, 15, 1, 0}, {3, 15, 0, 1}, {4, 23, 0, 0}, {0, 0, 1, 0}, {9, 0, 1, 0}};
+  for (const Case& c : cases) {
+    p->bArmed = 1;
+    p->bRecording = 0;
+    p->ApplyNoiseState(c.state);
+    EXPECT_EQ(p->setFLG.status, c.status) << c.state;
+    EXPECT_EQ(p->bArmed, c.armed) << c.state;
+    EXPECT_EQ(p->bRecording, c.recording) << c.state;
+  }
+  p->SignalTriggerLevel = 10.0f;  // 32768 counts
+  p->bRecording = 0;
+  const float quiet[3] = {100.0f, -32767.0f, 32767.5f};
+  EXPECT_EQ(p->CheckSignalTriggerRow(quiet, 3), 0);
+  EXPECT_EQ(p->bRecording, 0);
+  const float loud[3] = {100.0f, -32768.0f, 5.0f};
+  EXPECT_EQ(p->CheckSignalTriggerRow(loud, 3), 1);
+  EXPECT_EQ(p->bRecording, 1);
+  EXPECT_EQ(p->CheckSignalTriggerRow(loud, 3), 0);  // recording already: fires once
+}
+
+// ---- Whole shots through the stand-in controller ----------------------------
+
+class NetworkedRecorderTest : public acqtest::AcquisitionTest {
+ protected:
+  void SetUp() override {
+    acqtest::AcquisitionTest::SetUp();
+    m_log = home.Path("controller.log");
+    setenv("MARLOCK_FAKE_PELLOW_LOG", m_log.c_str(), 1);
+  }
+  void TearDown() override {
+    if (bus && !g_hwndController.empty()) {
+      platform::BusMessage close;
+      close.kind = platform::MessageKind::Close;
+      bus->Send(g_hwndController, close);
+    }
+    if (Pellow() && Pellow()->Session() && Pellow()->Session()->ControllerPid() > 0)
+      platform::WaitProgram(Pellow()->Session()->ControllerPid(), [this] {
+        bus->Poll(10);
+        return true;
+      });
+    if (Pellow()) Pellow()->StopNoiseMonitor();
+    g_pMessageBus = nullptr;
+    g_hwndController.clear();
+    g_bControllerGreeted = 0;
+    g_csControllerName.clear();
+    for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS"})
+      unsetenv(v);
+    acqtest::AcquisitionTest::TearDown();
+    bus.reset();
+  }
+
+  CAcquisitionPellow* Pellow() const { return dynamic_cast<CAcquisitionPellow*>(g_pAcquisition); }
+
+  // Networked-recorder mode with the stand-in controller as the configured
+  // controller; the bus routed as the application routes it.
+  void StartNetworked(int stackMode) {
+    g_bAcquisitionMode = 1;
+    g_bKVDInstrument = 1;
+    g_bKVDXP = 1;
+    g_bNetworkedRecorder = 1;
+    CSettingsSection().PutString("PellowControllerPath", linkstest::Tool("fake_pellow_controller"));
+    g_pAcquisition = new CAcquisitionPellow();
+    g_pSurveyLine = new CSurveyLine();
+    g_pSurveyLine->m_iType = 1;
+    g_pSurveyLine->CreateProcedure();
+    frame = std::make_unique<CMainFrame>(nullptr);
+    doc = std::make_unique<CMarlock95Doc>();
+    view = std::make_unique<CMarlock95View>(doc.get());
+    doc->SetView(view.get());
+    view->SetFrame(frame.get());
+    ASSERT_TRUE(ui().CreateMainWindow(*frame, *view));
+    a().setPRM.stk_flg = static_cast<std::uint8_t>(stackMode);
+    a().setPRM.m_size = 0;  // 1024 samples
+    a().setPRM.rate = 3;    // 125 µs
+    a().TriggerMode = 0;
+    a().bUseModelessDialog = 1;
+    bus = platform::MessageBus::Open("Marlock");
+    ASSERT_TRUE(bus);
+    g_pMessageBus = bus.get();
+    bus->SetHandler([this](const platform::BusMessage& m) -> std::int64_t {
+      if (m.kind == platform::MessageKind::Registered && m.name == kCommunicationMessage) {
+        if (!AcceptsControllerGreeting(m)) return 0;
+        return frame->OnCommunication(m.wParam, m.bytes.empty() ? m.sender : m.bytes);
+      }
+      if (m.kind == platform::MessageKind::CopyData) return view->OnControllerCopyData(m);
+      return 0;
+    });
+    a().InitDevice(nullptr);
+    ASSERT_GT(Pellow()->Session()->ControllerPid(), 0) << ui().LastMessage();
+  }
+
+  // Serves the bus and the noise poll until the condition holds (deadline 60 s).
+  bool Serve(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      bus->Poll(20);
+      if (Pellow()->m_bNoisePollRunning) ui().FireTimer(Pellow(), CAcquisitionPellow::kNoisePollTimerId);
+    }
+    return true;
+  }
+  std::string Log() const {
+    std::ifstream in(m_log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool Ready() const { return !g_hwndController.empty() && !a().m_bControllerNotReady && Pellow()->nPellowChanneles > 0; }
+  void ArmAndTrigger() {
+    ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+    view->ArmAndMonitor(0);
+    ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
+    Key(platform::VK_RETURN);  // Enter triggers while armed
+  }
+  // The first trace of a saved record (empty when there is none).
+  std::vector<float> SavedFirstTrace(const std::string& name) const {
+    const int capacity = 64, samples = 16400;
+    std::vector<std::vector<float>> storage(capacity, std::vector<float>(samples + 1, 0.0f));
+    std::vector<float*> rows;
+    for (auto& row : storage) rows.push_back(row.data());
+    std::vector<CHeader> headers(capacity);
+    CSeg2File file;
+    const int count = file.OpenSeg2File(DataFile(name), rows.data(), headers.data(), 0, 1);
+    if (count < 1) return {};
+    return std::vector<float>(storage[0].begin(), storage[0].begin() + headers[0].i_samples);
+  }
+
+  std::unique_ptr<platform::MessageBus> bus;
+  std::string m_log;
+};
+
+
+// Start, handshake, monitor, arm, trigger, receive, stack two shots, save.
+TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
+  StartNetworked(kStackPreview);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  EXPECT_EQ(g_hwndController, platform::Format("Pellow-%d", Pellow()->Session()->ControllerPid()));
+  EXPECT_EQ(Pellow()->nPellowChanneles, 24);
+  EXPECT_NE(Log().find("started -MARLOCK"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("got " + std::string(pellow::kGreeting)), std::string::npos) << Log();
+
+  // The noise monitor: the worker copies, the interface draws.
+  view->StartNoiseMonitor(0);
+  ASSERT_TRUE(a().bMonitoring);
+  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  EXPECT_EQ(Pellow()->NoiseRows()->rows, 24);
+  EXPECT_EQ(a().setFLG.status, kFlagMonitoring);
+  EXPECT_NE(Log().find("got SetupSamplingTime"), std::string::npos);
+  EXPECT_NE(Log().find("got SetupTriggerOption"), std::string::npos);
+  std::int32_t samplesWord = 0;
+  Pellow()->Session()->WaveformBlock().ReadAt(pellow::kWaveSamplesOffset, &samplesWord, 4);
+  EXPECT_EQ(samplesWord, 1024);
+
+  // First shot: stacked (Enter), continue (Enter) re-arms.
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  EXPECT_FALSE(a().bMonitoring);
+  EXPECT_FALSE(Pellow()->Session()->Worker().Running());
+  ASSERT_EQ(parameter.i_number_of_traces, 24);
+  EXPECT_EQ(g_TraceStore.pHeaders[0].i_samples, 1024);
+  EXPECT_FLOAT_EQ(g_TraceStore.pHeaders[0].f_sampling, 125.0f);
+  const std::vector<float> first(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 1024);
+  Key(platform::VK_RETURN);
+  Key(platform::VK_RETURN);
+  EXPECT_EQ(a().nStackCount, 1);
+  ASSERT_TRUE(a().bMonitoring);
+
+  // Second shot: stacked, then saved (Esc).
+  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
+  Key(platform::VK_RETURN);
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  const std::vector<float> second(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 1024);
+  Key(platform::VK_RETURN);
+  Key(platform::VK_ESCAPE);
+  EXPECT_EQ(a().nStackCount, 0);
+  const std::vector<float> saved = SavedFirstTrace("rlaa0001.sg2");
+  ASSERT_EQ(saved.size(), 1024u);
+  for (std::size_t k = 0; k < saved.size(); k += 97) EXPECT_NEAR(saved[k], first[k] + second[k], 1e-5) << k;
+}
+
+// Records the controller announces while a question is open are all kept
+// and asked about in turn.
+TEST_F(NetworkedRecorderTest, ShotsArrivingDuringAQuestionAreAllSaved) {
+  setenv("MARLOCK_FAKE_PELLOW_SHOTS", "2", 1);
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  view->StartNoiseMonitor(0);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return Log().find("sent CopiedToSharedMemory 1\nsent CopiedToSharedMemory 1") !=
+                                    std::string::npos; }))
+      << Log();
+  ASSERT_TRUE(view->RecordQuestionOpen());
+  EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 1u);
+  const float firstShown = g_TraceStore.ppData[0][200];
+  Key(platform::VK_RETURN);  // saves the first, then asks about the second
+  ASSERT_TRUE(view->RecordQuestionOpen());
+  EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u);
+  Key(platform::VK_RETURN);
+  const std::vector<float> one = SavedFirstTrace("rlaa0001.sg2");
+  const std::vector<float> two = SavedFirstTrace("rlaa0002.sg2");
+  ASSERT_EQ(one.size(), 1024u);
+  ASSERT_EQ(two.size(), 1024u);
+  EXPECT_FLOAT_EQ(one[200], firstShown);
+  EXPECT_NE(one, two);
+}
+
+// The controller ends in the middle of a shot: the program says so, stops
+// monitoring and keeps the stack it has.
+TEST_F(NetworkedRecorderTest, ControllerDyingMidShotKeepsTheStack) {
+  setenv("MARLOCK_FAKE_PELLOW_DIE", "2", 1);
+  StartNetworked(kStackPreview);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  view->StartNoiseMonitor(0);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  Key(platform::VK_RETURN);  // stack
+  Key(platform::VK_RETURN);  // continue: armed again
+  ASSERT_EQ(a().nStackCount, 1);
+  const float stacked = g_TraceStore.ppDataStack[3][300];
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
+  EXPECT_NE(Log().find("dying mid-shot"), std::string::npos);
+  EXPECT_FALSE(a().bMonitoring);
+  EXPECT_FALSE(a().bArmed);
+  EXPECT_FALSE(Pellow()->Session()->Worker().Running());
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_EQ(g_TraceStore.ppDataStack[3][300], stacked);
+  // Nothing is sent to the controller that is gone.
+  EXPECT_TRUE(g_hwndController.empty());
+}
+
+// Another program of this user cannot take the controller's place: its
+// greeting and its words are ignored.
+TEST_F(NetworkedRecorderTest, ForeignSenderIsIgnored) {
+  StartNetworked(kStackNo);
+  const platform::LaunchResult foreign =
+      platform::StartProgram(linkstest::Tool("fake_pellow_controller"), {"--foreign", bus->Id()});
+  ASSERT_TRUE(foreign.started);
+  EXPECT_EQ(platform::WaitProgram(foreign.pid, [this] {
+              bus->Poll(10);
+              return true;
+            }),
+            0);
+  const std::string log = Log();
+  for (const char* word : {"FoundNumberOfChannels", "CopiedToSharedMemory", "UseMarlockWithoutSeismograph", "ExitMarlock"})
+    EXPECT_NE(log.find(platform::Format("foreign %s 1 0", word)), std::string::npos) << log;
+  EXPECT_EQ(g_bAcquisitionMode, 1);
+  EXPECT_EQ(g_bNetworkedRecorder, 1);
+  EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u);
+  // The real controller is greeted all the same.
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  EXPECT_EQ(g_hwndController, platform::Format("Pellow-%d", Pellow()->Session()->ControllerPid()));
+  // A copy-data message with another dwData is refused even from the controller.
+  platform::BusMessage m;
+  m.kind = platform::MessageKind::CopyData;
+  m.dwData = 1;
+  m.bytes = "ExitMarlock";
+  m.sender = g_hwndController;
+  m.senderUid = static_cast<std::uint32_t>(getuid());
+  m.senderPid = Pellow()->Session()->ControllerPid();
+  EXPECT_EQ(view->OnControllerCopyData(m), 0);
+  EXPECT_EQ(g_bAcquisitionMode, 1);
+}
+
+}  // namespace netrec_test
