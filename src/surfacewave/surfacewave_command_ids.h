@@ -37,3 +37,12 @@ inline constexpr int ID_STACK_EQUAL_RECEIVER_TRACES = 32895;
 inline constexpr int ID_FOURIER_SPECTRUM_FILE_LIST = 33260;
 inline constexpr int ID_REMOVE_DC_BEFORE_SPECTRUM = 33469;
 inline constexpr int ID_REMOVE_TREND_BEFORE_SPECTRUM = 33471;
+
+// Active surface waves: the phase velocity-frequency image, dispersion
+// picking and the hand-over of the curve to the dispersion program.
+inline constexpr int ID_PHASE_VELOCITY_TRANSFORMATION = 33078;
+inline constexpr int ID_PICK_PHASE_VELOCITIES = 33305;
+inline constexpr int ID_PICK_MAXIMUM_AMPLITUDE_TIME = 33085;
+inline constexpr int ID_USE_MIN_MAX_PHASE_VELOCITY = 33196;
+inline constexpr int ID_SHOW_PHASE_VELOCITY_CURVE = 33124;
+inline constexpr int ID_USE_COHERENCE_IN_SULVAT = 33553;

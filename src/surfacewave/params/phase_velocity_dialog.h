@@ -8,6 +8,8 @@
 
 #include "platform/dialog.h"
 
+class CHeader;
+class CMarlock95View;
 class CSurfaceWaveParams;
 
 class CPhaseVelocity : public platform::CDialog {
@@ -33,6 +35,25 @@ class CPhaseVelocity : public platform::CDialog {
 
   // 1 on OK (the parameters changed), 0 on Cancel (nothing changed).
   static int EditParameters(CSurfaceWaveParams& params);
+
+  // ---- The transformation of the traces in memory into a phase
+  // velocity-frequency image (active/phase_velocity_transform.cpp).
+  // Chooses the direction and the method, shows the dialog with
+  // showDialog 1, and replaces the traces by the image after the undo
+  // snapshot. Returns the transform length (phase shift) or the coherence
+  // length (SPAC); 0 when the dialog was cancelled or the record cannot be
+  // transformed (a message said why; the traces are then unchanged).
+  // *decimation receives the frequency decimation d (1..64).
+  int Transform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int fixedForward, int* decimation);
+  // fSpacingMin and fDistanceMax of the traces in memory (receiver positions).
+  static void MeasureSpacings(int count, const CHeader* headers, CSurfaceWaveParams& params);
+  // The spread direction: 1 (backward) when the source lies at or beyond
+  // the middle of the spread, 0 otherwise; from the amplitudes (backward
+  // only when the second-to-last trace is strictly stronger than the first)
+  // when the headers carry no source position.
+  static int SpreadDirection(int count, const CHeader* headers, float** rows, int samples);
+  int PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
+  int SpacTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
 
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
