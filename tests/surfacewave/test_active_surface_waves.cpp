@@ -16,6 +16,9 @@
 
 #include "app/globals.h"
 #include "core/parallel_for.h"
+#include "filelist/file_group.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"
 #include "surfacewave/active/dispersion_picking.h"
@@ -459,6 +462,98 @@ TEST_F(ActiveSurfaceWaveTest, ImageSettingsStartFromTheUnitDefaults) {
   q.LoadImageSettings();
   EXPECT_EQ(q.nConstantVelocityLines, 3);
   EXPECT_FLOAT_EQ(q.fWavelength[2], 75.0f);
+}
+
+class Masw2DTest : public ActiveSurfaceWaveTest {
+ protected:
+  // Three shots of the record moving along the line by 1 m, source 1 m in
+  // front of the first receiver.
+  void BuildList() {
+    CFileGroup& g = g_FileGroup;
+    g.FreeTraceTable();
+    ASSERT_GT(g.AllocateTraceTable(3, 26), 0);
+    g.n_souurce = 3;
+    g.n_receiver = 26;
+    g.nFiles = 3;
+    const auto rows = DispersiveRecord();
+    for (int shot = 0; shot < 3; ++shot)
+      for (int r = 0; r < kTraces; ++r) {
+        CHeader h;
+        h.i_source = 100 * (1 + shot);
+        h.i_receiver = 100 * (2 + r + shot);
+        h.i_samples = kN;
+        h.f_sampling = 1000.0f;
+        h.i_channel = r + 1;
+        g.CellForWrite(shot, r + shot)->SetPrimary(rows[r].data(), h);
+      }
+    g_PickDataSet.Clear();
+    g_csDataFolder = home.Home();
+  }
+  void TearDown() override {
+    g_FileGroup.FreeTraceTable();
+    g_FileGroup.nTableCells = 0;
+    g_FileGroup.nFiles = 0;
+    g_PickDataSet.Clear();
+    g_csDataFolder.clear();
+    ActiveSurfaceWaveTest::TearDown();
+  }
+};
+
+TEST_F(Masw2DTest, EveryShotIsTransformedAndPickedWithOneSetOfDialogs) {
+  BuildList();
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD,
+         {{CDlgMinMaxFrequency::IDC_MIN_FREQUENCY, "8"}, {CDlgMinMaxFrequency::IDC_VELOCITY_MIN, "60"}},
+         {{CDlgMinMaxFrequency::IDC_MEDIAN, 0}});
+  ASSERT_TRUE(Enabled(ID_TRANSFORM_AND_PICK_2D));
+  ASSERT_TRUE(Run(ID_TRANSFORM_AND_PICK_2D));
+  EXPECT_TRUE(DialogErrors().empty());
+  const std::string path = platform::JoinPath(home.Home(), "phase_velocity_curves.pvs");
+  EXPECT_TRUE(MessageShown("Dispersion curves were saved into " + path));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  for (int shot = 0; shot < 3; ++shot) {
+    const CShotPicks& curve = g_PickDataSet.shots[shot];
+    EXPECT_FLOAT_EQ(curve.fSource, 13.5f + shot);  // the spread centre
+    ASSERT_GT(curve.fTime.size(), 30u);
+    for (std::size_t k = 0; k < curve.fTime.size(); ++k) {
+      EXPECT_GE(curve.fReceiver[k], 8.0f);
+      EXPECT_NEAR(curve.fTime[k], PhaseVelocityOf(curve.fReceiver[k]), 2.5) << shot << " " << curve.fReceiver[k];
+    }
+  }
+  // The file holds the three curves; the record in memory is the one from before.
+  CPickDataSet reread;
+  EXPECT_EQ(reread.ReadPickFile(path), 3);
+  EXPECT_EQ(reread.ShotCount(), 3);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 8.0f);
+  EXPECT_EQ(parameter.i_data_kind, 0);
+}
+
+TEST_F(Masw2DTest, NothingWrittenIsNeverReportedAsSaved) {
+  BuildList();
+  g_csDataFolder = home.Path("missing/folder");
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD);
+  ASSERT_EQ(view->TransformAndPickPhaseVelocity2D(1), 1);
+  EXPECT_FALSE(MessageShown("were saved"));
+  EXPECT_TRUE(MessageShown("Dispersion curves could not be saved into"));
+}
+
+TEST_F(Masw2DTest, CancelLeavesThePickDataSetAndTheTracesAsTheyWere) {
+  BuildList();
+  CShotPicks old;
+  old.fSource = 42.0f;
+  g_PickDataSet.shots.push_back(old);
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t * j); });
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD, {}, {}, platform::IDCANCEL);
+  EXPECT_EQ(view->TransformAndPickPhaseVelocity2D(1), 0);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  EXPECT_EQ(g_PickDataSet.shots[0].fSource, 42.0f);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 15.0f);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
 }
 
 }  // namespace active_surface_wave_test

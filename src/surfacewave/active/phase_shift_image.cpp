@@ -34,7 +34,7 @@ void StackPhaseShift(int M, const double* distances, const std::complex<double>*
     for (int k = begin; k < end; ++k) {
       std::fill(re.begin(), re.end(), 0.0);
       std::fill(im.begin(), im.end(), 0.0);
-      const double omega = twoPi * k * grid.frequencyStep;
+      const double omega = twoPi * (grid.frequencyStart + k * grid.frequencyStep);
       for (int m = 0; m < M; ++m) {
         const std::complex<double> u = spectra[static_cast<long long>(m) * F + k];
         if (u == 0.0) continue;

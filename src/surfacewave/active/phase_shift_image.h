@@ -14,6 +14,7 @@ struct CPhaseShiftGrid {
   double velocityStart = 0.0;  // m/s
   double velocityStep = 0.0;   // m/s
   double frequencyStep = 0.0;  // Hz between image frequencies (spectral step x decimation)
+  double frequencyStart = 0.0;  // Hz of image frequency 0
 };
 
 // The transform length of a record of `samples` samples at the resolution
@@ -25,8 +26,9 @@ int PhaseShiftFftLength(int samples, int resolution);
 double PhaseShiftVelocity(const CPhaseShiftGrid& grid, int i);
 
 // Stacks M traces: distances[m] (m) from the reference trace, spectra[m x F
-// + k] the spectral value of trace m at image frequency k (already reduced
-// to unit magnitude when normalising). image[k x V + i] receives
+// + k] the spectral value of trace m at image frequency f_k = start + k x
+// step (already reduced to unit magnitude when normalising). image[k x V +
+// i] receives
 // |sum_m U_m(k) exp(+i 2 pi f_k distances[m] / v_i)| / M. M = 0 gives zeros.
 void StackPhaseShift(int M, const double* distances, const std::complex<double>* spectra, const CPhaseShiftGrid& grid,
                      float* image);

@@ -197,7 +197,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
   WarnDecimation(d, showDialog);
 
   // Spectra of the taken traces, in work buffers of their own.
-  CCommandProgress progress(view, M + 1);
+  CCommandProgress progress(m_bOwnCommand == 1 ? view : nullptr, M + 1);
   std::vector<std::complex<double>> spectra(static_cast<std::size_t>(M) * F);
   std::vector<double> re(static_cast<std::size_t>(N)), im(static_cast<std::size_t>(N));
   std::vector<double> position(static_cast<std::size_t>(M));
@@ -213,7 +213,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
       spectra[static_cast<std::size_t>(m) * F + k] = p.bNormalize == 1 ? UnitMagnitude(u) : u;
     }
     position[static_cast<std::size_t>(m)] = s.pHeaders[i].i_receiver / 100.0;
-    if (!progress.Step()) return 0;
+    if (m_bOwnCommand == 1 && !progress.Step()) return 0;
   }
   std::vector<double> distance(static_cast<std::size_t>(M));
   for (int m = 0; m < M; ++m)
@@ -228,10 +228,10 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
   grid.frequencyStep = df * d;
   std::vector<float> image(static_cast<std::size_t>(F) * Vout);
   StackPhaseShift(M, distance.data(), spectra.data(), grid, image.data());
-  if (!progress.Step()) return 0;
+  if (m_bOwnCommand == 1 && !progress.Step()) return 0;
 
   CCommandTransaction transaction;
-  transaction.Begin();
+  if (m_bOwnCommand == 1) transaction.Begin();
   InstallImage(image, F, Vout, E, df, d, p);
   if (decimation) *decimation = d;
   return N;
@@ -286,7 +286,7 @@ int CPhaseVelocity::SpacTransform(CMarlock95View* view, CSurfaceWaveParams& p, i
     }
   }
   CCommandTransaction transaction;
-  transaction.Begin();
+  if (m_bOwnCommand == 1) transaction.Begin();
   CSurfaceWaveParams layout = p;
   layout.iYAxis = 1;
   InstallImage(image, F, V, E, df, d, layout);

@@ -8,8 +8,10 @@
 
 #include "platform/dialog.h"
 
+class CFileGroup;
 class CHeader;
 class CMarlock95View;
+class CPickDataSet;
 class CSurfaceWaveParams;
 
 class CPhaseVelocity : public platform::CDialog {
@@ -54,6 +56,13 @@ class CPhaseVelocity : public platform::CDialog {
   static int SpreadDirection(int count, const CHeader* headers, float** rows, int samples);
   int PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
   int SpacTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
+  // 2-D MASW (active/masw_2d.cpp): every source gather of the list's trace
+  // table transformed and picked (dialogs for the first only with
+  // showDialog 1); the curves replace the pick data set's shots and are
+  // written to "phase_velocity_curves.pvs". Returns the shot count, -1
+  // after Cancel or when the list cannot be processed (nothing changed).
+  int TransformAndPickFileList(CMarlock95View* view, CFileGroup& group, CPickDataSet& picks, CSurfaceWaveParams& params,
+                               int showDialog, float arraySize);
 
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
@@ -73,6 +82,10 @@ class CPhaseVelocity : public platform::CDialog {
   float m_fWaveNumberLimit = 100.0f;
   int m_iSpin = 0;  // 0 the phase-velocity end, 1 the frequency end
   int m_bAdvancedShown = 0;
+  // 1 when the transformation is the command itself: it takes the undo
+  // snapshot and shows its own progress. 0 inside a command that runs it
+  // over many gathers and does both itself.
+  int m_bOwnCommand = 1;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
