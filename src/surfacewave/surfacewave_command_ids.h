@@ -47,3 +47,4 @@ inline constexpr int ID_USE_MIN_MAX_PHASE_VELOCITY = 33196;
 inline constexpr int ID_SHOW_PHASE_VELOCITY_CURVE = 33124;
 inline constexpr int ID_USE_COHERENCE_IN_SULVAT = 33553;
 inline constexpr int ID_TRANSFORM_AND_PICK_2D = 33162;
+inline constexpr int ID_CALCULATE_CMPCC_GATHERS = 33159;

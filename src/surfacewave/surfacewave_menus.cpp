@@ -30,6 +30,7 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   surface.AddCommand("Phase velocity-frequency transformation\tCtrl+D", ID_PHASE_VELOCITY_TRANSFORMATION);
   surface.AddCommand("Pick phase velocities (1D)", ID_PICK_PHASE_VELOCITIES);
   surface.AddCommand("Show phase velocity curve (1D) <launches Sulvat>", ID_SHOW_PHASE_VELOCITY_CURVE);
+  surface.AddCommand("Calculate CMP Cross-Correlation (CMPCC) gathers", ID_CALCULATE_CMPCC_GATHERS);
   surface.AddCommand("Phase velocity-frequency transformation and picking (2D)", ID_TRANSFORM_AND_PICK_2D);
   surface.AddCommand("2D Spatial Autocorrelation (SPAC)", ID_SPAC_2D_FILE_LIST);
   surface.AddCommand("Calculate Fourier spectrum", ID_FOURIER_SPECTRUM_FILE_LIST);

@@ -88,6 +88,8 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
   m_commands.On(ID_TRANSFORM_AND_PICK_2D, [this] { TransformAndPickPhaseVelocity2D(1); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }
@@ -127,6 +129,8 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
 }
 
 void CMarlock95View::OnPhaseVelocityTransformation() {
+  // After CMP gathers replaced the file list the record is a CMP gather.
+  if (g_FileGroup.bCmpCrossCorrelation == 1) g_SurfaceWaveParams.iMode = 1;
   if (!TransformToPhaseVelocity(1, g_SurfaceWaveParams.F_END)) {
     Invalidate();
     return;

@@ -61,6 +61,12 @@ class CPhaseVelocity : public platform::CDialog {
   // showDialog 1); the curves replace the pick data set's shots and are
   // written to "phase_velocity_curves.pvs". Returns the shot count, -1
   // after Cancel or when the list cannot be processed (nothing changed).
+  // CMP cross-correlation gathers of the file list's trace table written
+  // into `folder` (gathers/cmp_commands.cpp); the file list replaced by them
+  // with newFileList 1. Returns the trace count of the last gather written
+  // (0 when none was), -1 after Cancel or refusal (nothing written).
+  int CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& params, int newFileList,
+                            int message, const std::string& folder);
   int TransformAndPickFileList(CMarlock95View* view, CFileGroup& group, CPickDataSet& picks, CSurfaceWaveParams& params,
                                int showDialog, float arraySize);
 
