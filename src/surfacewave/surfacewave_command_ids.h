@@ -48,3 +48,6 @@ inline constexpr int ID_SHOW_PHASE_VELOCITY_CURVE = 33124;
 inline constexpr int ID_USE_COHERENCE_IN_SULVAT = 33553;
 inline constexpr int ID_TRANSFORM_AND_PICK_2D = 33162;
 inline constexpr int ID_CALCULATE_CMPCC_GATHERS = 33159;
+inline constexpr int ID_TWO_TRACE_PHASE_VELOCITY = 33079;
+inline constexpr int ID_TWO_TRACE_PHASE_SUBTRACTION = 33073;
+inline constexpr int ID_OPEN_PHASE_VELOCITY_FILE = 33393;

@@ -23,6 +23,7 @@
 #include "phase_shift_references.inc"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/phase_shift_image.h"
+#include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/surface_wave_params.h"
@@ -554,6 +555,73 @@ TEST_F(Masw2DTest, CancelLeavesThePickDataSetAndTheTracesAsTheyWere) {
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(S(3, 5), 15.0f);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+}
+
+TEST(TwoTracePhaseVelocities, GiveTheVelocityOfADelayBelowHalfACycle) {
+  // The second trace is the first delayed by 10 samples (10 ms) over 3 m: 300 m/s.
+  const int n = 1024;
+  std::vector<float> a(n), b(n);
+  surfacewavetest::Uniform u(7);
+  for (float& v : a) v = static_cast<float>(u.Next() - 0.5);
+  for (int j = 0; j < n; ++j) b[j] = a[(j - 10 + n) % n];
+  const auto points = TwoTracePhaseVelocities(a.data(), b.data(), n, 1.0f, 3.0f, 0, 5.0f, 0);
+  ASSERT_FALSE(points.empty());
+  EXPECT_GE(points.front().frequency, 5.0f);
+  int checked = 0;
+  for (const CTwoTracePoint& p : points) {
+    if (p.frequency >= 45.0f) break;  // the phase wraps at 50 Hz
+    EXPECT_NEAR(p.velocity, 300.0f, 0.3f) << p.frequency;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
+  EXPECT_LT(points.back().frequency, 250.0f);  // bins below a quarter of the transform
+}
+
+TEST(PhaseVelocityResultFile, RecordsGoToTheTraceOfTheirFrequency) {
+  std::vector<CHeader> headers(4);
+  for (int i = 0; i < 4; ++i) headers[i].f_receiver = 1000.0f * i;  // 0, 10, 20, 30 Hz
+  const std::vector<CPhaseVelocityRecord> records = {
+      {250.0f, 10.004f, 0.5f},  // within 0.01: counted
+      {220.0f, 20.05f, 0.7f},   // the nearest trace, not counted
+      {999.0f, 25.0f, 1.0f},    // nothing within 0.1
+  };
+  float picks[4] = {-1, -1, -1, -1}, extra[4] = {0, 0, 0, 0};
+  int flags[4] = {0, 0, 0, 0};
+  EXPECT_EQ(ApplyPhaseVelocityRecords(records, headers.data(), 4, picks, flags, extra, 2), 1);
+  EXPECT_EQ(picks[1], 250.0f);
+  EXPECT_EQ(extra[1], 0.5f);
+  EXPECT_EQ(flags[1], 2);
+  EXPECT_EQ(picks[2], 220.0f);
+  EXPECT_EQ(picks[0], -1.0f);
+  EXPECT_EQ(picks[3], -1.0f);
+}
+
+TEST_F(ActiveSurfaceWaveTest, ResultFilesWithAnAbsurdCountReadWhatIsThere) {
+  const std::string path = home.Path("curve.rst");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("2000000000\n300 0 10 1\n280 0 12 1\nbad\n", f);
+  std::fclose(f);
+  std::vector<CPhaseVelocityRecord> records;
+  ASSERT_TRUE(ReadPhaseVelocityResultFile(path, records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].frequency, 12.0f);
+  EXPECT_FALSE(ReadPhaseVelocityResultFile(home.Path("missing.rst"), records));
+}
+
+TEST_F(ActiveSurfaceWaveTest, TwoTraceCommandsNeedTwoSelectedTraces) {
+  LoadRecord(1.0f);
+  parameter.ClearSelection();
+  parameter.pi_selected[3] = 1;
+  Run(ID_TWO_TRACE_PHASE_VELOCITY);
+  EXPECT_TRUE(MessageShown(" Select 2 traces ! "));
+  EXPECT_EQ(g_SurfaceWaveParams.nShift, 0);
+  // With two, the dialog's N shift is kept.
+  parameter.pi_selected[5] = 1;
+  Answer(CDlgPhaseVelocity::IDD, {{CDlgPhaseVelocity::IDC_N_SHIFT, "2"}});
+  Run(ID_TWO_TRACE_PHASE_SUBTRACTION);
+  EXPECT_TRUE(MessageShown(" Selected traces are 5.000000 m and 7.000000 m"));
+  EXPECT_EQ(g_SurfaceWaveParams.nShift, 2);
 }
 
 }  // namespace active_surface_wave_test

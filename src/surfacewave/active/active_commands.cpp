@@ -90,6 +90,9 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
+  m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
+  m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }
