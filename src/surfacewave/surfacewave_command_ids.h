@@ -51,3 +51,6 @@ inline constexpr int ID_CALCULATE_CMPCC_GATHERS = 33159;
 inline constexpr int ID_TWO_TRACE_PHASE_VELOCITY = 33079;
 inline constexpr int ID_TWO_TRACE_PHASE_SUBTRACTION = 33073;
 inline constexpr int ID_OPEN_PHASE_VELOCITY_FILE = 33393;
+inline constexpr int ID_PHASE_DIFFERENCE_AVERAGE = 33130;
+inline constexpr int ID_CROSS_CORRELATION_AVERAGE = 33155;
+inline constexpr int ID_PHASE_VELOCITY_COMMON_SOURCE = 33131;

@@ -19,6 +19,8 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   MenuItem& saOption = sa.PopupNamed("Option");
   saOption.AddCommand("Use min. and max. phase velocity", ID_USE_MIN_MAX_PHASE_VELOCITY);
   saOption.AddCommand("From two traces (Phase subtraction)", ID_TWO_TRACE_PHASE_SUBTRACTION);
+  saOption.AddCommand("From all traces (phase difference average)", ID_PHASE_DIFFERENCE_AVERAGE);
+  saOption.AddCommand("From all traces (cross correlation average)", ID_CROSS_CORRELATION_AVERAGE);
   saOption.AddCommand("Spatial autocorrelation (1D SPAC based on 1 trace)", ID_SPAC_1D_FROM_FIRST_TRACE);
   saOption.AddCommand("Divide SPAC by coherence", ID_DIVIDE_SPAC_BY_COHERENCE);
   MenuItem& cca = saOption.PopupNamed("CCA");
@@ -56,6 +58,7 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   MenuItem& groupOption = groupSa.PopupNamed("Option");
   groupOption.AddCommand("FK spectrum (2D)", ID_FK_SPECTRUM_2D_FILE_LIST);
   groupOption.AddCommand("Common spacing gather", ID_COMMON_SPACING_GATHER);
+  groupOption.AddCommand("Phase velocity (common source)", ID_PHASE_VELOCITY_COMMON_SOURCE);
 }
 
 void AddSurfaceWaveAccelerators(std::vector<platform::Accelerator>& accelerators) {

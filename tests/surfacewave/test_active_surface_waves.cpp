@@ -22,9 +22,11 @@
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"
 #include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/active/pair_curves.h"
 #include "surfacewave/active/phase_shift_image.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/handover/sulvat_link.h"
+#include "surfacewave/passive_common.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
@@ -622,6 +624,58 @@ TEST_F(ActiveSurfaceWaveTest, TwoTraceCommandsNeedTwoSelectedTraces) {
   Run(ID_TWO_TRACE_PHASE_SUBTRACTION);
   EXPECT_TRUE(MessageShown(" Selected traces are 5.000000 m and 7.000000 m"));
   EXPECT_EQ(g_SurfaceWaveParams.nShift, 2);
+}
+
+TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnFrequencies) {
+  LoadRecord(1.0f);
+  const double df = 1.0 / (kN * kDt);
+  CPairCurveSettings settings;  // 4 to 40 Hz, offsets beyond 1.5 m
+  for (bool correlation : {false, true}) {
+    const CPairCurve curve = correlation
+                                 ? CurveFromCrossCorrelation(g_TraceStore.ppData, g_TraceStore.pHeaders, kTraces, settings)
+                                 : CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, kTraces, settings);
+    EXPECT_EQ(curve.pairs, 22) << "the pair at 1 and 2 m from the source is left out";
+    ASSERT_EQ(curve.frequency.size(), 127u);
+    int checked = 0;
+    for (std::size_t i = 0; i < curve.frequency.size(); ++i) {
+      const int bin = static_cast<int>(i) + 1;
+      EXPECT_NEAR(curve.frequency[i], bin * df, 1e-4);  // each value beside its own frequency
+      if (bin < 5 || bin > 40) continue;
+      EXPECT_NEAR(curve.velocity[i], PhaseVelocityOf(bin * df), 0.2) << correlation << " bin " << bin;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 36);
+    if (!correlation) EXPECT_EQ(curve.velocity[41], 0.0f);  // 41 Hz is beyond the limit
+  }
+  // Receivers on both sides of the source give no pair.
+  for (int i = 0; i < kTraces; ++i) g_TraceStore.pHeaders[i].i_source = 1300;
+  settings.minOffset = 0.0f;
+  const CPairCurve straddling =
+      CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, 2, settings);
+  EXPECT_EQ(straddling.pairs, 1);
+  g_TraceStore.pHeaders[1].i_source = 250;
+  g_TraceStore.pHeaders[0].i_source = 250;
+  EXPECT_EQ(CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, 2, settings).pairs, 0);
+}
+
+TEST_F(Masw2DTest, CommonSourceCurvesGoIntoThePickDataSetAndTheirFile) {
+  BuildList();
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
+  Answer(CDlgPhaseVelocity::IDD);
+  ASSERT_TRUE(Enabled(ID_PHASE_VELOCITY_COMMON_SOURCE));
+  ASSERT_EQ(view->PhaseVelocityCommonSource(), 1);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 2.0f);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  ASSERT_FALSE(shot.fTime.empty());
+  for (std::size_t k = 0; k < shot.fTime.size(); ++k)
+    EXPECT_NEAR(shot.fTime[k], PhaseVelocityOf(shot.fReceiver[k]), 0.2) << shot.fReceiver[k];
+  const std::string path = WorkingFolderFile("common_source.pvs");
+  CPickDataSet reread;
+  EXPECT_EQ(reread.ReadPickFile(path), 3);
+  std::remove(path.c_str());
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 8.0f);
 }
 
 }  // namespace active_surface_wave_test

@@ -93,6 +93,12 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
   m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
   m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
+  m_commands.On(ID_PHASE_DIFFERENCE_AVERAGE, [this] { OnPhaseDifferenceAverage(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); });
+  m_commands.On(ID_CROSS_CORRELATION_AVERAGE, [this] { OnCrossCorrelationAverage(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
+  m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }

@@ -14,6 +14,8 @@ CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
   AddControl(IDC_N_SHIFT, ControlKind::Edit, "N shift");
   AddControl(IDC_MIN_FREQUENCY, ControlKind::Edit, "Minimum frequency");
   AddControl(1202, ControlKind::Static, "Hz");
+  AddControl(IDC_MAX_FREQUENCY, ControlKind::Edit, "Maximum frequency");
+  AddControl(IDC_MIN_OFFSET, ControlKind::Edit, "Minimum offset");
   AddControl(IDC_SHOW_PHASE, ControlKind::Check, "Show phase difference");
   AddControl(IDC_AUTOMATIC_SHIFT, ControlKind::Check, "Automatic shift");
   AddControl(IDC_SHOW_CURVE, ControlKind::Check, "Show phase velocity curve");
@@ -25,6 +27,9 @@ void CDlgPhaseVelocity::DoDataExchange(platform::CDataExchange* pDX) {
   using namespace platform;
   DDX_Text(pDX, IDC_N_SHIFT, m_nShift);
   DDX_Text(pDX, IDC_MIN_FREQUENCY, m_fMinFrequency);
+  DDX_Text(pDX, IDC_MAX_FREQUENCY, m_fMaxFrequency);
+  DDX_Text(pDX, IDC_MIN_OFFSET, m_fMinOffset);
+  DDV_MinMaxFloat(pDX, m_fMinOffset, 0.0f, 100.0f);
   DDX_Check(pDX, IDC_SHOW_PHASE, m_bShowPhase);
   DDX_Check(pDX, IDC_AUTOMATIC_SHIFT, m_bAutomaticShift);
   DDX_Check(pDX, IDC_SHOW_CURVE, m_bShowCurve);

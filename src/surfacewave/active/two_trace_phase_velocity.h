@@ -14,7 +14,7 @@ class CDlgPhaseVelocity : public platform::CDialog {
   enum {
     IDD = 205,
     IDC_N_SHIFT = 1168, IDC_MIN_FREQUENCY = 1169, IDC_SHOW_PHASE = 1199, IDC_AUTOMATIC_SHIFT = 1200,
-    IDC_SHOW_CURVE = 1201,
+    IDC_SHOW_CURVE = 1201, IDC_MAX_FREQUENCY = 1170, IDC_MIN_OFFSET = 1171,
   };
   CDlgPhaseVelocity();
   int m_nShift = 0;
@@ -22,6 +22,8 @@ class CDlgPhaseVelocity : public platform::CDialog {
   int m_bShowPhase = 0;
   int m_bAutomaticShift = 0;
   int m_bShowCurve = 1;
+  float m_fMaxFrequency = 0.0f;
+  float m_fMinOffset = 0.0f;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
