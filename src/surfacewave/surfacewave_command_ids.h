@@ -54,3 +54,6 @@ inline constexpr int ID_OPEN_PHASE_VELOCITY_FILE = 33393;
 inline constexpr int ID_PHASE_DIFFERENCE_AVERAGE = 33130;
 inline constexpr int ID_CROSS_CORRELATION_AVERAGE = 33155;
 inline constexpr int ID_PHASE_VELOCITY_COMMON_SOURCE = 33131;
+inline constexpr int ID_VELOCITY_DEPTH_TRANSFORMATION = 33163;
+inline constexpr int ID_GROUP_VELOCITY_ANALYSIS = 33576;
+inline constexpr int ID_SUCCESSIVE_CROSS_CORRELATION = 33110;

@@ -16,11 +16,14 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   sa.AddCommand("Show SPAC function", ID_SHOW_SPAC_FUNCTION);
   sa.AddCommand("Calculate phase velocity from coherence", ID_PHASE_VELOCITY_FROM_COHERENCE);
   sa.AddCommand("From two traces(cross correlation)", ID_TWO_TRACE_PHASE_VELOCITY);
+  sa.AddCommand("Group velocity analysis", ID_GROUP_VELOCITY_ANALYSIS);
   MenuItem& saOption = sa.PopupNamed("Option");
   saOption.AddCommand("Use min. and max. phase velocity", ID_USE_MIN_MAX_PHASE_VELOCITY);
   saOption.AddCommand("From two traces (Phase subtraction)", ID_TWO_TRACE_PHASE_SUBTRACTION);
   saOption.AddCommand("From all traces (phase difference average)", ID_PHASE_DIFFERENCE_AVERAGE);
   saOption.AddCommand("From all traces (cross correlation average)", ID_CROSS_CORRELATION_AVERAGE);
+  saOption.AddCommand("Velocity-depth transformation", ID_VELOCITY_DEPTH_TRANSFORMATION);
+  saOption.AddCommand("Successive cross correlation", ID_SUCCESSIVE_CROSS_CORRELATION);
   saOption.AddCommand("Spatial autocorrelation (1D SPAC based on 1 trace)", ID_SPAC_1D_FROM_FIRST_TRACE);
   saOption.AddCommand("Divide SPAC by coherence", ID_DIVIDE_SPAC_BY_COHERENCE);
   MenuItem& cca = saOption.PopupNamed("CCA");

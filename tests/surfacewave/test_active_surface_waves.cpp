@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
 #include "filelist/file_group.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"
+#include "surfacewave/active/depth_and_group_velocity.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/pair_curves.h"
 #include "surfacewave/active/phase_shift_image.h"
@@ -676,6 +678,61 @@ TEST_F(Masw2DTest, CommonSourceCurvesGoIntoThePickDataSetAndTheirFile) {
   std::remove(path.c_str());
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(S(3, 5), 8.0f);
+}
+
+TEST(VelocityToDepth, PutsEachSampleAtAThirdOfItsWavelength) {
+  // 11 frequency traces 0 .. 10 Hz, 2.5 m/s per sample; depth 0 .. 15 m.
+  const int n = 11, samples = 40;
+  std::vector<std::vector<float>> data(n, std::vector<float>(samples, 0.0f));
+  std::vector<float*> rows;
+  std::vector<CHeader> headers(n);
+  for (int i = 0; i < n; ++i) {
+    headers[i].i_receiver = 100 * i;
+    headers[i].f_sampling = 2500.0f;
+    rows.push_back(data[i].data());
+  }
+  data[2][24] = 7.0f;    // 60 m/s at 2 Hz: 30 m, depth 10 m
+  data[0][24] = 100.0f;  // frequency 0 has no wavelength
+  ASSERT_TRUE(VelocityToDepth(n, samples, headers.data(), rows.data(), 15.0f));
+  EXPECT_FLOAT_EQ(data[6][24], 7.0f);
+  EXPECT_EQ(headers[6].i_receiver, 900);
+  for (int i = 0; i < n; ++i) EXPECT_NE(data[i][24], 100.0f) << i;
+  EXPECT_FALSE(VelocityToDepth(n, samples, headers.data(), rows.data(), 0.0f));
+}
+
+TEST(GroupVelocityBands, FindTheArrivalOfAPulseInEveryResolvedBand) {
+  CHeader h;
+  h.i_samples = 2048;
+  h.f_sampling = 1000.0f;
+  std::vector<float> x(2048, 0.0f);
+  x[500] = 1.0f;
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+  const auto bands = GroupVelocityBands(h, x.data(), 100.0f, rows, headers);
+  ASSERT_EQ(bands.size(), 30u);  // up to 128 Hz at 1 ms
+  ASSERT_EQ(rows.size(), 60u);
+  EXPECT_EQ(headers[3].i_component, 2);
+  EXPECT_EQ(headers[3].i_receiver, 200);
+  for (const CGroupVelocityBand& b : bands) {
+    if (b.centre < 8.0f) continue;
+    EXPECT_NEAR(b.time, 0.5f, 0.03f) << b.centre;
+    EXPECT_NEAR(b.velocity, 200.0f, 15.0f) << b.centre;
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, SuccessiveCrossCorrelationKeepsTheDelayBetweenTracesAndUndoes) {
+  Load(4, 64, 1000.0f, [](int t, int j) { return j == 10 + 3 * t ? 1.0f : 0.0f; });
+  Answer(CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "2"}});
+  Run(ID_SUCCESSIVE_CROSS_CORRELATION);
+  ASSERT_EQ(Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    int peak = 0;
+    for (int j = 1; j < 64; ++j)
+      if (S(i, j) > S(i, peak)) peak = j;
+    EXPECT_EQ(peak, 6) << i;  // 6 samples between traces two apart
+  }
+  ASSERT_TRUE(view->RestoreUndoSnapshot());
+  EXPECT_EQ(Count(), 4);
 }
 
 }  // namespace active_surface_wave_test

@@ -99,6 +99,10 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
+  m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
+  m_commands.On(ID_SUCCESSIVE_CROSS_CORRELATION, [this] { OnSuccessiveCrossCorrelation(); });
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }
