@@ -57,3 +57,4 @@ inline constexpr int ID_PHASE_VELOCITY_COMMON_SOURCE = 33131;
 inline constexpr int ID_VELOCITY_DEPTH_TRANSFORMATION = 33163;
 inline constexpr int ID_GROUP_VELOCITY_ANALYSIS = 33576;
 inline constexpr int ID_SUCCESSIVE_CROSS_CORRELATION = 33110;
+inline constexpr int ID_SETUP_PHASE_VELOCITY_VIEW = 33413;

@@ -47,6 +47,7 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   MenuItem& advanced = surface.PopupNamed("Advanced options");
   advanced.AddCommand("Setup maximum frequency for H/V", ID_HV_MAXIMUM_FREQUENCY);
   advanced.AddCommand("Use coherence in Sulvat", ID_USE_COHERENCE_IN_SULVAT);
+  advanced.AddCommand("Setup phase velocity-frequency view", ID_SETUP_PHASE_VELOCITY_VIEW);
   advanced.AddCommand("Remove DC before calculating Fourier spectrum", ID_REMOVE_DC_BEFORE_SPECTRUM);
   advanced.AddCommand("Remove linear trend before calculating Fourier spectrum", ID_REMOVE_TREND_BEFORE_SPECTRUM);
 

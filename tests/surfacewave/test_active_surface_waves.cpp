@@ -27,6 +27,7 @@
 #include "surfacewave/active/pair_curves.h"
 #include "surfacewave/active/phase_shift_image.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
+#include "surfacewave/active/wavelength_lines.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
@@ -733,6 +734,43 @@ TEST_F(ActiveSurfaceWaveTest, SuccessiveCrossCorrelationKeepsTheDelayBetweenTrac
   }
   ASSERT_TRUE(view->RestoreUndoSnapshot());
   EXPECT_EQ(Count(), 4);
+}
+
+TEST(WavelengthLines, EndAtTheBorderTheyReachFirst) {
+  CPhaseVelocityParams p;
+  p.MinMaxPlot = 1;
+  p.fSpacingMin = 1.0f;
+  p.fDistanceMax = 23.0f;
+  p.nConstantVelocityLines = 2;
+  p.fWavelength[0] = 20.0f;
+  p.fWavelength[1] = 40.0f;
+  const auto lines = WavelengthLines(p, 50.0f, 500.0f);
+  ASSERT_EQ(lines.size(), 4u);
+  const float expected[4][3] = {{2.0f, 50.0f, 100.0f}, {46.0f, 500.0f / 46.0f, 500.0f}, {20.0f, 25.0f, 500.0f},
+                                {40.0f, 12.5f, 500.0f}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(lines[i].wavelength, expected[i][0]);
+    EXPECT_FLOAT_EQ(lines[i].frequency, expected[i][1]);
+    EXPECT_FLOAT_EQ(lines[i].velocity, expected[i][2]);
+    EXPECT_EQ(lines[i].limit, i < 2 ? 1 : 0);
+  }
+  p.MinMaxPlot = 0;
+  EXPECT_EQ(WavelengthLines(p, 50.0f, 500.0f).size(), 2u);
+}
+
+TEST_F(ActiveSurfaceWaveTest, TheViewSetupStoresTheWavelengthLines) {
+  LoadRecord(1.0f);
+  ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
+  g_SurfaceWaveParams.nConstantVelocityLines = 2;
+  Answer(CDlgSetupPVView::IDD, {{CDlgSetupPVView::IDC_LINE0, "33"}});
+  ASSERT_TRUE(Enabled(ID_SETUP_PHASE_VELOCITY_VIEW));
+  Run(ID_SETUP_PHASE_VELOCITY_VIEW);
+  EXPECT_TRUE(DialogErrors().empty());
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fWavelength[0], 33.0f);
+  CPhaseVelocityParams stored;
+  stored.LoadImageSettings();
+  EXPECT_EQ(stored.nConstantVelocityLines, 2);
+  EXPECT_FLOAT_EQ(stored.fWavelength[0], 33.0f);
 }
 
 }  // namespace active_surface_wave_test

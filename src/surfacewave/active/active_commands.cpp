@@ -12,11 +12,14 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "links/shared_block.h"
 #include "picking/pick_data_set.h"
 #include "processing/core/marlock95_functions.h"
 #include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/active/wavelength_lines.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
@@ -68,6 +71,9 @@ CurvePoints CollectCurvePoints(const std::vector<float>& extraValues) {
 
 }  // namespace active_commands_detail
 
+// The wavelength lines over the image (the display calls it for images).
+void DrawWavelengthLines(platform::Canvas& dc, int X, int Y);
+
 void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_pfPickValues.assign(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 0)), 0.0f);
   auto image = [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_kind == 1); };
@@ -103,6 +109,10 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
   m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
   m_commands.On(ID_SUCCESSIVE_CROSS_CORRELATION, [this] { OnSuccessiveCrossCorrelation(); });
+  m_commands.On(ID_SETUP_PHASE_VELOCITY_VIEW, [this] { OnSetupPhaseVelocityView(); }, image);
+  g_DisplayHooks.drawWavelengthLines = [](CMarlock95View&, platform::Canvas& dc, int X, int Y) {
+    DrawWavelengthLines(dc, X, Y);
+  };
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }
@@ -207,4 +217,35 @@ int CMarlock95View::ShowPhaseVelocityCurve(const std::string& mode) {
 void CMarlock95View::OnUseCoherenceInSulvat() {
   bUseCoherenceInSulvat = bUseCoherenceInSulvat == 0 ? 1 : 0;
   CSettingsSection().PutInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);
+}
+
+void CMarlock95View::OnSetupPhaseVelocityView() {
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  CDlgSetupPVView dlg;
+  dlg.m_bShowLimits = p.MinMaxPlot;
+  dlg.m_nLines = std::clamp(p.nConstantVelocityLines, 0, 10);
+  for (int i = 0; i < dlg.m_nLines; ++i) dlg.m_fWavelength[i] = p.fWavelength[i];
+  if (dlg.DoModal() != platform::IDOK) return;
+  p.MinMaxPlot = dlg.m_bShowLimits;
+  p.nConstantVelocityLines = dlg.m_nLines;
+  for (int i = 0; i < dlg.m_nLines; ++i) p.fWavelength[i] = dlg.m_fWavelength[i];
+  p.SaveWavelengthLines();
+  Invalidate();
+}
+
+void DrawWavelengthLines(platform::Canvas& dc, int X, int Y) {
+  using namespace platform;
+  const float maxFrequency = parameter.f_last_receiver;
+  const float maxVelocity = parameter.f_time_end;
+  const float v0 = g_fTimeAxisStart, f0 = g_fDistanceAxisStart;
+  auto at = [&](float f, float v) {
+    return Point{X + static_cast<int>((v - v0) * parameter.hscale), -(Y + static_cast<int>((f - f0) * parameter.plotscale))};
+  };
+  const Pen old = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 0)});
+  for (const CWavelengthLine& l : WavelengthLines(g_SurfaceWaveParams, maxFrequency, maxVelocity)) {
+    dc.SelectPen(Pen{PS_SOLID, 2, l.limit == 1 ? Rgb(0, 0, 255) : Rgb(0, 0, 0)});
+    dc.MoveTo(at(0.0f, 0.0f));
+    dc.LineTo(at(l.frequency, l.velocity));
+  }
+  dc.SelectPen(old);
 }

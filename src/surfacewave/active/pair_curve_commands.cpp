@@ -44,17 +44,6 @@ bool AskPairCurve(Choices& c) {
   return true;
 }
 
-void ShowCurve(CMarlock95View& view, const CPairCurve& curve, const Choices& c) {
-  if (c.showPhase == 1 && g_pLumiskLink) {
-    const int n = std::min<int>(static_cast<int>(curve.frequency.size()), 1024);
-    if (g_pLumiskLink->PutCurve1024(n, curve.frequency.data(), curve.phase.data(), "Frequency(Hz)", "Phase difference"))
-      g_pLumiskLink->Launch("PhaseDifference", "1024");
-  }
-  if (c.showCurve == 1) {
-    const int n = std::min<int>(static_cast<int>(curve.frequency.size()), 256);
-    CSulvatLink().LaunchSulvatWithCurve(view.m_csSulvatPath, n, curve.frequency.data(), curve.velocity.data());
-  }
-}
 
 void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
   Choices c;
@@ -71,10 +60,23 @@ void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
     platform::AfxMessageBox("No pair of neighbouring traces lies on one side of the source beyond the minimum offset.");
     return;
   }
-  ShowCurve(view, curve, c);
+  ShowPhaseCurves(view.m_csSulvatPath, curve.frequency, curve.phase, curve.velocity, c.showPhase, c.showCurve);
 }
 
 }  // namespace pair_curve_commands_detail
+
+void ShowPhaseCurves(std::string& sulvatPath, const std::vector<float>& frequency, const std::vector<float>& phase,
+                     const std::vector<float>& velocity, int showPhase, int showCurve) {
+  if (showPhase == 1 && g_pLumiskLink) {
+    const int n = std::min<int>(static_cast<int>(frequency.size()), 1024);
+    if (g_pLumiskLink->PutCurve1024(n, frequency.data(), phase.data(), "Frequency(Hz)", "Phase difference"))
+      g_pLumiskLink->Launch("PhaseDifference", "1024");
+  }
+  if (showCurve == 1) {
+    const int n = std::min<int>(static_cast<int>(frequency.size()), 256);
+    CSulvatLink().LaunchSulvatWithCurve(sulvatPath, n, frequency.data(), velocity.data());
+  }
+}
 
 void CMarlock95View::OnPhaseDifferenceAverage() { pair_curve_commands_detail::RunOnRecord(*this, false); }
 

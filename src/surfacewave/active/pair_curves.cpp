@@ -26,20 +26,34 @@ std::vector<std::pair<int, int>> TakenPairs(const CHeader* headers, int n, float
   return pairs;
 }
 
+// The transform grid of a record and its pairs (none for an unusable record).
+struct PairGrid {
+  int samples = 0, N = 0;
+  double df = 0.0, d = 0.0;
+  std::vector<std::pair<int, int>> pairs;
+};
+PairGrid MakePairGrid(const CHeader* headers, int n, const CPairCurveSettings& s, CPairCurve& curve) {
+  PairGrid g;
+  if (n < 2 || !(headers[0].f_sampling > 0.0f)) return g;
+  g.samples = headers[0].i_samples;
+  g.N = NextPowerOfTwo(g.samples, 1);
+  g.df = 1000.0 / (g.N * (headers[0].f_sampling / 1000.0));
+  g.d = std::fabs(headers[1].i_receiver - headers[0].i_receiver) / 100.0;
+  g.pairs = TakenPairs(headers, n, s.minOffset);
+  curve.pairs = static_cast<int>(g.pairs.size());
+  return g;
+}
+
 }  // namespace pair_curves_detail
 
 CPairCurve CurveFromPhaseDifference(float** rows, const CHeader* headers, int n, const CPairCurveSettings& s) {
   using namespace pair_curves_detail;
   CPairCurve curve;
-  if (n < 2 || !(headers[0].f_sampling > 0.0f)) return curve;
-  const int samples = headers[0].i_samples;
-  const int N = NextPowerOfTwo(samples, 1);
-  const int K = N / 8;
-  const double df = 1000.0 / (N * (headers[0].f_sampling / 1000.0));
-  const double d = std::fabs(headers[1].i_receiver - headers[0].i_receiver) / 100.0;
-  const auto pairs = TakenPairs(headers, n, s.minOffset);
-  curve.pairs = static_cast<int>(pairs.size());
-  if (pairs.empty()) return curve;
+  const PairGrid g = MakePairGrid(headers, n, s, curve);
+  if (g.pairs.empty()) return curve;
+  const int samples = g.samples, N = g.N, K = g.N / 8;
+  const double df = g.df, d = g.d;
+  const auto& pairs = g.pairs;
   std::vector<double> sum(static_cast<std::size_t>(K), 0.0), phase(static_cast<std::size_t>(N));
   for (const auto& [a, b] : pairs) {
     CrossSpectrumPhase(samples, rows, a, b, phase.data());
@@ -59,15 +73,11 @@ CPairCurve CurveFromPhaseDifference(float** rows, const CHeader* headers, int n,
 CPairCurve CurveFromCrossCorrelation(float** rows, const CHeader* headers, int n, const CPairCurveSettings& s) {
   using namespace pair_curves_detail;
   CPairCurve curve;
-  if (n < 2 || !(headers[0].f_sampling > 0.0f)) return curve;
-  const int samples = headers[0].i_samples;
-  const int N = NextPowerOfTwo(samples, 1);
-  const int K = std::min(N / 8, 256);
-  const double df = 1000.0 / (N * (headers[0].f_sampling / 1000.0));
-  const double d = std::fabs(headers[1].i_receiver - headers[0].i_receiver) / 100.0;
-  const auto pairs = TakenPairs(headers, n, s.minOffset);
-  curve.pairs = static_cast<int>(pairs.size());
-  if (pairs.empty()) return curve;
+  const PairGrid g = MakePairGrid(headers, n, s, curve);
+  if (g.pairs.empty()) return curve;
+  const int samples = g.samples, N = g.N, K = std::min(g.N / 8, 256);
+  const double df = g.df, d = g.d;
+  const auto& pairs = g.pairs;
   std::vector<double> stack(static_cast<std::size_t>(N), 0.0);
   fft_engine::RealBuffer<double> wa(N), wb(N);
   for (const auto& [a, b] : pairs) {
@@ -98,6 +108,5 @@ CPairCurve CurveFromCrossCorrelation(float** rows, const CHeader* headers, int n
     curve.velocity.push_back(phase != 0.0 ? static_cast<float>(std::fabs(2.0 * kPi * f * d / phase)) : 0.0f);
     curve.phase.push_back(static_cast<float>(phase));
   }
-  (void)s;
   return curve;
 }

@@ -9,11 +9,9 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
-#include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
 
@@ -66,16 +64,7 @@ void CMarlock95View::OnTwoTracePhaseVelocity() {
     c.push_back(p.velocity);
     phase.push_back(p.phase);
   }
-  if (dlg.m_bShowPhase == 1 && g_pLumiskLink) {
-    const int n = std::min<int>(static_cast<int>(f.size()), 1024);
-    if (g_pLumiskLink->PutCurve1024(n, f.data(), phase.data(), "Frequency(Hz)", "Phase difference"))
-      g_pLumiskLink->Launch("PhaseDifference", "1024");
-  }
-  if (dlg.m_bShowCurve == 1) {
-    const int n = std::min<int>(static_cast<int>(f.size()), 256);
-    const std::vector<float> weight(static_cast<std::size_t>(n), 1.0f);
-    CSulvatLink().LaunchSulvat(m_csSulvatPath, n, f.data(), c.data(), weight.data(), " ", g_csDataTitle, 0);
-  }
+  ShowPhaseCurves(m_csSulvatPath, f, phase, c, dlg.m_bShowPhase, dlg.m_bShowCurve);
 }
 
 void CMarlock95View::OnTwoTracePhaseSubtraction() {

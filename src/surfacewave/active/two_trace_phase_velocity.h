@@ -43,6 +43,12 @@ struct CTwoTracePoint {
 std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const float* second, int count, float dtMs,
                                                     float dx, int shift, float minFrequency, int automaticShift);
 
+// Hands a curve on: the phase difference to the graph viewer (at most 1024
+// points) with showPhase 1, the velocities to the dispersion program (at
+// most 256 points, weight 1) with showCurve 1 (pair_curve_commands.cpp).
+void ShowPhaseCurves(std::string& sulvatPath, const std::vector<float>& frequency, const std::vector<float>& phase,
+                     const std::vector<float>& velocity, int showPhase, int showCurve);
+
 // One record of a phase-velocity result file.
 struct CPhaseVelocityRecord {
   float velocity = 0.0f, frequency = 0.0f, extra = 0.0f;
