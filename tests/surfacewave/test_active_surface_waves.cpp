@@ -773,4 +773,11 @@ TEST_F(ActiveSurfaceWaveTest, TheViewSetupStoresTheWavelengthLines) {
   EXPECT_FLOAT_EQ(stored.fWavelength[0], 33.0f);
 }
 
+TEST_F(ActiveSurfaceWaveTest, MoreCurvesThanTheDispersionProgramTakesAreNotHandedOver) {
+  g_PickDataSet.shots.resize(252);
+  EXPECT_EQ(view->ShowPhaseVelocityCurves2D("-Marlock95"), 0);
+  EXPECT_TRUE(MessageShown("The number of phase velocity curves is larger than 251 !"));
+  g_PickDataSet.Clear();
+}
+
 }  // namespace active_surface_wave_test

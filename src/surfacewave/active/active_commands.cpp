@@ -15,8 +15,12 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "filelist/file_group.h"
+#include "links/link_services.h"
 #include "links/shared_block.h"
 #include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/wavelength_lines.h"
@@ -112,6 +116,9 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_SETUP_PHASE_VELOCITY_VIEW, [this] { OnSetupPhaseVelocityView(); }, image);
   g_DisplayHooks.drawWavelengthLines = [](CMarlock95View&, platform::Canvas& dc, int X, int Y) {
     DrawWavelengthLines(dc, X, Y);
+  };
+  g_LinkServices.showPhaseVelocityCurves2D = [](CMarlock95View& view, const std::string& mode) {
+    view.ShowPhaseVelocityCurves2D(mode);
   };
   m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
                 [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
@@ -211,6 +218,21 @@ int CMarlock95View::ShowPhaseVelocityCurve(const std::string& mode) {
   }
   CSulvatLink().LaunchSulvat(m_csSulvatPath, n, c.x.data(), c.pick.data(), c.extra.data(), mode, g_csDataTitle,
                              coherence);
+  return 1;
+}
+
+int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
+  constexpr int kMostCurves = 251;
+  if (g_PickDataSet.ShotCount() > kMostCurves) {
+    platform::AfxMessageBox(platform::Format("The number of phase velocity curves is larger than %d !", kMostCurves));
+    return 0;
+  }
+  g_PickDataSet.MapSharedBlock();
+  if (g_PickDataSet.IsSharedBlockMapped() == 1) g_PickDataSet.PublishToSharedBlock(-1, std::string());
+  std::string name = g_csDataTitle;
+  if (g_FileGroup.nFiles > 0)
+    name = FileListDataName();
+  CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
   return 1;
 }
 

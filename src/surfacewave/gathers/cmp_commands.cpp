@@ -158,8 +158,7 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message) {
       transform.CalculateCmpccGathers(this, g_FileGroup, g_SurfaceWaveParams, newFileList, message, folder);
   if (result < 0) return 0;
   if (g_FileGroup.nFiles > 0 && newFileList == 1)
-    g_csDataTitle = platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.Record(0).file_name).c_str(),
-                                     platform::FileNameOf(g_FileGroup.Record(g_FileGroup.nFiles - 1).file_name).c_str());
+    g_csDataTitle = FileListDataName();
   return 1;
 }
 
