@@ -1,6 +1,7 @@
 // Option > Surface wave analysis > From two traces, and File > Option >
 // Open phase velocity file (.rst).
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
