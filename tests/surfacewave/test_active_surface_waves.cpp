@@ -26,6 +26,7 @@
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/pair_curves.h"
 #include "surfacewave/active/phase_shift_image.h"
+#include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/active/wavelength_lines.h"
 #include "surfacewave/handover/sulvat_link.h"
@@ -778,6 +779,23 @@ TEST_F(ActiveSurfaceWaveTest, MoreCurvesThanTheDispersionProgramTakesAreNotHande
   EXPECT_EQ(view->ShowPhaseVelocityCurves2D("-Marlock95"), 0);
   EXPECT_TRUE(MessageShown("The number of phase velocity curves is larger than 251 !"));
   g_PickDataSet.Clear();
+}
+
+TEST_F(ActiveSurfaceWaveTest, F7StepsThroughTransformationPickingAndHandOver) {
+  LoadRecord(1.0f);
+  g_MaswKeySteps.m_iState = 1;
+  EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "MASW");
+  Answer(CPhaseVelocity::IDD);
+  view->OnQuickMaswKey();
+  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.F_END, 40.0f);
+  EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "Pick PV 1D");
+  Answer(CDlgMinMaxFrequency::IDD);
+  view->OnQuickMaswKey();
+  EXPECT_EQ(g_MaswKeySteps.m_iState, 3);
+  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_TRUE(DialogErrors().empty());
+  g_MaswKeySteps.m_iState = 0;
 }
 
 }  // namespace active_surface_wave_test

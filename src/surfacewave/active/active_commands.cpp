@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
 #include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/active/wavelength_lines.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
@@ -117,6 +118,8 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   g_DisplayHooks.drawWavelengthLines = [](CMarlock95View&, platform::Canvas& dc, int X, int Y) {
     DrawWavelengthLines(dc, X, Y);
   };
+  g_DisplayHooks.resetQuickMaswKeys = [] { g_MaswKeySteps.m_iState = 1; };
+  g_DisplayHooks.quickMaswStepName = [] { return g_MaswKeySteps.GetStepLabel(); };
   g_LinkServices.showPhaseVelocityCurves2D = [](CMarlock95View& view, const std::string& mode) {
     view.ShowPhaseVelocityCurves2D(mode);
   };
