@@ -210,6 +210,7 @@ std::vector<platform::Accelerator> LoadAccelerators() {
   AddDisplayAccelerators(accelerators);
   AddProcessingAccelerators(accelerators);
   AddPickingAccelerators(accelerators);
+  AddSurfaceWaveAccelerators(accelerators);
   AddFileListAccelerators(accelerators);
   return accelerators;
 }

@@ -8,8 +8,10 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "filelist/file_group.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 std::string SurfaceWaveDataFolder() {
   return g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
@@ -40,4 +42,10 @@ bool CWorkRows::Allocate(int rows, int columns) {
   }
   for (int i = 0; i < rows; ++i) m_rows[static_cast<std::size_t>(i)] = m_data.data() + static_cast<std::size_t>(i) * columns;
   return true;
+}
+
+std::string FileListDataName() {
+  const int files = g_FileGroup.nFiles;
+  return platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.GetFilePath(0)).c_str(),
+                          platform::FileNameOf(g_FileGroup.GetFilePath(files - 1)).c_str());
 }

@@ -13,6 +13,9 @@ std::string WorkingFolderFile(const std::string& name);
 // Draws a progress text at the logical position of the view (nothing
 // without a view or a window).
 void DrawViewText(CMarlock95View* view, int x, int y, const std::string& text);
+// The name of results of the whole file list: "%s-%s" with the first and
+// the last file name of the list.
+std::string FileListDataName();
 // The number of traces in memory, within the trace store's capacity.
 int TracesInMemory();
 

@@ -37,3 +37,24 @@ inline constexpr int ID_STACK_EQUAL_RECEIVER_TRACES = 32895;
 inline constexpr int ID_FOURIER_SPECTRUM_FILE_LIST = 33260;
 inline constexpr int ID_REMOVE_DC_BEFORE_SPECTRUM = 33469;
 inline constexpr int ID_REMOVE_TREND_BEFORE_SPECTRUM = 33471;
+
+// Active surface waves: the phase velocity-frequency image, dispersion
+// picking and the hand-over of the curve to the dispersion program.
+inline constexpr int ID_PHASE_VELOCITY_TRANSFORMATION = 33078;
+inline constexpr int ID_PICK_PHASE_VELOCITIES = 33305;
+inline constexpr int ID_PICK_MAXIMUM_AMPLITUDE_TIME = 33085;
+inline constexpr int ID_USE_MIN_MAX_PHASE_VELOCITY = 33196;
+inline constexpr int ID_SHOW_PHASE_VELOCITY_CURVE = 33124;
+inline constexpr int ID_USE_COHERENCE_IN_SULVAT = 33553;
+inline constexpr int ID_TRANSFORM_AND_PICK_2D = 33162;
+inline constexpr int ID_CALCULATE_CMPCC_GATHERS = 33159;
+inline constexpr int ID_TWO_TRACE_PHASE_VELOCITY = 33079;
+inline constexpr int ID_TWO_TRACE_PHASE_SUBTRACTION = 33073;
+inline constexpr int ID_OPEN_PHASE_VELOCITY_FILE = 33393;
+inline constexpr int ID_PHASE_DIFFERENCE_AVERAGE = 33130;
+inline constexpr int ID_CROSS_CORRELATION_AVERAGE = 33155;
+inline constexpr int ID_PHASE_VELOCITY_COMMON_SOURCE = 33131;
+inline constexpr int ID_VELOCITY_DEPTH_TRANSFORMATION = 33163;
+inline constexpr int ID_GROUP_VELOCITY_ANALYSIS = 33576;
+inline constexpr int ID_SUCCESSIVE_CROSS_CORRELATION = 33110;
+inline constexpr int ID_SETUP_PHASE_VELOCITY_VIEW = 33413;

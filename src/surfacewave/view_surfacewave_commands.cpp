@@ -87,6 +87,8 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   m_commands.On(ID_FK_SPECTRUM_2D_RECORD, [this] { OnFkSpectrum2D(0); }, loaded);
   m_commands.On(ID_FK_SPECTRUM_1D, [this] { OnFkSpectrum1D(); }, loaded);
 
+  RegisterActiveSurfaceWaveCommands();
+
   // H/V spectra.
   m_commands.On(ID_SHOW_HV_SPECTRUM, [this] {
     ShowHvSpectrum("", g_csDataTitle);

@@ -88,6 +88,9 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
       case VK_F5:
         if (shift) OnShutdownFromAcquisition();
         return;
+      case VK_F7:
+        OnQuickMaswKey();
+        return;
       default:
         break;
     }

@@ -103,8 +103,7 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
 int CMarlock95View::CalculateFourierSpectrum() {
   const int used = CMarlock95Functions(this).AverageSpectraOfFileList(g_FileGroup);
   if (used < 1) return 0;
-  g_csDataTitle = platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.GetFilePath(0)).c_str(),
-                                   platform::FileNameOf(g_FileGroup.GetFilePath(g_FileGroup.nFiles - 1)).c_str());
+  g_csDataTitle = FileListDataName();
   Invalidate();
   return 1;
 }

@@ -196,8 +196,10 @@ int CPhaseVelocity::EditParameters(CSurfaceWaveParams& p) {
   dlg.m_fOffsetMax = p.fOffsetMax / lengthFactor;
   dlg.m_nTraceSkip = p.nTraceSkip;
   dlg.m_iMode = p.iMode;
-  // Coherence data are transformed by the SPAC method; a CCA image selects neither.
-  dlg.m_iMethod = parameter.i_data_kind == 2 ? 1 : p.iMethod == 2 ? -1 : p.iMethod;
+  // Coherence data are transformed by the SPAC method. The mark a CCA image
+  // leaves (2) is no choice of the user's: the dialog then offers the phase
+  // shift, so that OK never stores a method that no radio showed.
+  dlg.m_iMethod = parameter.i_data_kind == 2 ? 1 : p.iMethod == 1 ? 1 : 0;
   dlg.m_iSpac = p.iSpacDimension - 1;
   dlg.m_csVelocityUnit = p.csVelocityUnit;
   dlg.m_csLengthUnit = p.csLengthUnit;
@@ -215,7 +217,7 @@ int CPhaseVelocity::EditParameters(CSurfaceWaveParams& p) {
   p.fOffsetMin = dlg.m_fOffsetMin * lengthFactor;
   p.fOffsetMax = dlg.m_fOffsetMax * lengthFactor;
   p.nTraceSkip = dlg.m_nTraceSkip;
-  p.iMethod = dlg.m_iMethod;
+  p.iMethod = dlg.m_iMethod == 1 ? 1 : 0;
   p.iSpacDimension = dlg.m_iSpac + 1;
   p.fWaveNumberLimit = dlg.m_fWaveNumberLimit;
   return 1;

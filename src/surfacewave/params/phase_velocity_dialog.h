@@ -8,6 +8,10 @@
 
 #include "platform/dialog.h"
 
+class CFileGroup;
+class CHeader;
+class CMarlock95View;
+class CPickDataSet;
 class CSurfaceWaveParams;
 
 class CPhaseVelocity : public platform::CDialog {
@@ -34,6 +38,38 @@ class CPhaseVelocity : public platform::CDialog {
   // 1 on OK (the parameters changed), 0 on Cancel (nothing changed).
   static int EditParameters(CSurfaceWaveParams& params);
 
+  // ---- The transformation of the traces in memory into a phase
+  // velocity-frequency image (active/phase_velocity_transform.cpp).
+  // Chooses the direction and the method, shows the dialog with
+  // showDialog 1, and replaces the traces by the image after the undo
+  // snapshot. Returns the transform length (phase shift) or the coherence
+  // length (SPAC); 0 when the dialog was cancelled or the record cannot be
+  // transformed (a message said why; the traces are then unchanged).
+  // *decimation receives the frequency decimation d (1..64).
+  int Transform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int fixedForward, int* decimation);
+  // fSpacingMin and fDistanceMax of the traces in memory (receiver positions).
+  static void MeasureSpacings(int count, const CHeader* headers, CSurfaceWaveParams& params);
+  // The spread direction: 1 (backward) when the source lies at or beyond
+  // the middle of the spread, 0 otherwise; from the amplitudes (backward
+  // only when the second-to-last trace is strictly stronger than the first)
+  // when the headers carry no source position.
+  static int SpreadDirection(int count, const CHeader* headers, float** rows, int samples);
+  int PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
+  int SpacTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
+  // 2-D MASW (active/masw_2d.cpp): every source gather of the list's trace
+  // table transformed and picked (dialogs for the first only with
+  // showDialog 1); the curves replace the pick data set's shots and are
+  // written to "phase_velocity_curves.pvs". Returns the shot count, -1
+  // after Cancel or when the list cannot be processed (nothing changed).
+  // CMP cross-correlation gathers of the file list's trace table written
+  // into `folder` (gathers/cmp_commands.cpp); the file list replaced by them
+  // with newFileList 1. Returns the trace count of the last gather written
+  // (0 when none was), -1 after Cancel or refusal (nothing written).
+  int CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& params, int newFileList,
+                            int message, const std::string& folder);
+  int TransformAndPickFileList(CMarlock95View* view, CFileGroup& group, CPickDataSet& picks, CSurfaceWaveParams& params,
+                               int showDialog, float arraySize);
+
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
   void OnControlChanged(int id) override;
@@ -52,6 +88,10 @@ class CPhaseVelocity : public platform::CDialog {
   float m_fWaveNumberLimit = 100.0f;
   int m_iSpin = 0;  // 0 the phase-velocity end, 1 the frequency end
   int m_bAdvancedShown = 0;
+  // 1 when the transformation is the command itself: it takes the undo
+  // snapshot and shows its own progress. 0 inside a command that runs it
+  // over many gathers and does both itself.
+  int m_bOwnCommand = 1;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

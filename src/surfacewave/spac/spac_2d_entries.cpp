@@ -241,9 +241,7 @@ int CMarlock95View::Calculate2DSpac() {
   bFileListSpac = 1;
   const int count = parameter.i_number_of_traces;
   fMaxSpacing = count > 0 ? static_cast<float>(g_TraceStore.pHeaders[count - 1].i_receiver) / 100.0f : 0.0f;
-  const int files = g_FileGroup.nFiles;
-  g_csDataTitle = platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.GetFilePath(0)).c_str(),
-                                   platform::FileNameOf(g_FileGroup.GetFilePath(files - 1)).c_str());
+  g_csDataTitle = FileListDataName();
   Invalidate();
   return 1;
 }

@@ -1,0 +1,276 @@
+// The view's active surface-wave commands: the phase velocity-frequency
+// transformation, dispersion picking and the hand-over of the picked curve
+// to the dispersion program.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_commands_hooks.h"
+#include "display/display_hooks.h"
+#include "display/display_state.h"
+#include "filelist/file_group.h"
+#include "links/link_services.h"
+#include "links/shared_block.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/active/quick_masw_keys.h"
+#include "surfacewave/active/wavelength_lines.h"
+#include "surfacewave/handover/sulvat_link.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
+#include "surfacewave/passive_common.h"
+#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surfacewave_command_ids.h"
+
+namespace active_commands_detail {
+
+// The block of coherences handed beside a curve (mapped again on every
+// hand-over that uses it).
+CSharedBlock& SpacSharedBlock() {
+  static CSharedBlock block;
+  return block;
+}
+
+// Time of the largest absolute sample of each trace (ms; the first of equal
+// maxima; 0 for a dead trace), flag 1.
+void MaxAbsAmplitudeTimes(float** rows, const CHeader* headers, int count, float* picks, int* flags) {
+  for (int i = 0; i < count; ++i) {
+    const int n = headers[i].i_samples;
+    int at = 0;
+    float best = 0.0f;
+    for (int j = 0; j < n; ++j)
+      if (std::fabs(rows[i][j]) > best) {
+        best = std::fabs(rows[i][j]);
+        at = j;
+      }
+    picks[i] = static_cast<float>(at * static_cast<double>(headers[i].f_sampling) / 1000.0);
+    flags[i] = 1;
+  }
+}
+
+// The picked points of the traces in memory: abscissa, pick, extra value.
+struct CurvePoints {
+  std::vector<float> x, pick, extra;
+};
+CurvePoints CollectCurvePoints(const std::vector<float>& extraValues) {
+  CurvePoints c;
+  const int count = TracesInMemory();
+  for (int i = 0; i < count; ++i) {
+    if (!(parameter.pf_pick[i] > 0.001f)) continue;
+    const CHeader& h = g_TraceStore.pHeaders[i];
+    c.x.push_back(parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f);
+    c.pick.push_back(parameter.pf_pick[i]);
+    c.extra.push_back(static_cast<std::size_t>(i) < extraValues.size() ? extraValues[static_cast<std::size_t>(i)] : 0.0f);
+  }
+  return c;
+}
+
+}  // namespace active_commands_detail
+
+// The wavelength lines over the image (the display calls it for images).
+void DrawWavelengthLines(platform::Canvas& dc, int X, int Y);
+
+void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
+  m_pfPickValues.assign(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 0)), 0.0f);
+  auto image = [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_kind == 1); };
+  m_commands.On(ID_PHASE_VELOCITY_TRANSFORMATION, [this] { OnPhaseVelocityTransformation(); },
+                [](platform::CCmdUI& ui) {
+                  ui.Enable(parameter.i_data_kind != 1 && parameter.i_number_of_traces > 1);
+                });
+  m_commands.On(ID_PICK_PHASE_VELOCITIES, [this] {
+    PickPhaseVelocities();
+    Invalidate();
+  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_kind == 1); });
+  m_commands.On(ID_PICK_MAXIMUM_AMPLITUDE_TIME, [this] {
+    PickPhaseVelocities();
+    Invalidate();
+  });
+  m_commands.On(ID_USE_MIN_MAX_PHASE_VELOCITY, [this] { OnUseMinMaxPhaseVelocity(); },
+                [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
+  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
+  m_commands.On(ID_TRANSFORM_AND_PICK_2D, [this] { TransformAndPickPhaseVelocity2D(1); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
+  m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
+  m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
+  m_commands.On(ID_PHASE_DIFFERENCE_AVERAGE, [this] { OnPhaseDifferenceAverage(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); });
+  m_commands.On(ID_CROSS_CORRELATION_AVERAGE, [this] { OnCrossCorrelationAverage(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
+  m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
+  m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
+  m_commands.On(ID_SUCCESSIVE_CROSS_CORRELATION, [this] { OnSuccessiveCrossCorrelation(); });
+  m_commands.On(ID_SETUP_PHASE_VELOCITY_VIEW, [this] { OnSetupPhaseVelocityView(); }, image);
+  g_DisplayHooks.drawWavelengthLines = [](CMarlock95View&, platform::Canvas& dc, int X, int Y) {
+    DrawWavelengthLines(dc, X, Y);
+  };
+  g_DisplayHooks.resetQuickMaswKeys = [] { g_MaswKeySteps.m_iState = 1; };
+  g_DisplayHooks.quickMaswStepName = [] { return g_MaswKeySteps.GetStepLabel(); };
+  g_LinkServices.showPhaseVelocityCurves2D = [](CMarlock95View& view, const std::string& mode) {
+    view.ShowPhaseVelocityCurves2D(mode);
+  };
+  m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
+                [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
+}
+
+bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency) {
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  p.F_END = maxFrequency;
+  RefreshAxisUnits();
+  CPhaseVelocity transform;
+  int decimation = 0;
+  const int result = transform.Transform(this, p, showDialog, 0, &decimation);
+  if (result == 0 || decimation == 0) return false;
+  m_iPhaseVelocityDecimation = decimation;
+  m_bPhaseVelocityCurvePicked = 0;
+  parameter.i_data_kind = 1;
+  LoadShotPicksIntoTraces();
+  const int traces = parameter.i_number_of_traces;
+  if (g_PickDataSet.ShotCount() == 0 && bSpacCurve == 1)
+    parameter.SetPicksFromTable(g_TraceStore.pHeaders, traces, nSpacCurvePoints, pSpacFrequencies.data(),
+                                pSpacVelocities.data());
+  // The frequency axis of the image as computed (decimated frequencies).
+  const float lastFrequency = traces > 0 ? g_TraceStore.pHeaders[traces - 1].f_receiver / 100.0f : 0.0f;
+  parameter.f_first_receiver = 0.0f;
+  parameter.f_last_receiver = lastFrequency;
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.i_traces_shown = traces;
+  parameter.f_time_start = p.fVelocityStart;
+  parameter.f_time_end = static_cast<float>(parameter.i_max_samples) * parameter.f_sampling_ms;
+  parameter.ClearSelection();
+  parameter.i_data_domain = 1;
+  parameter.i_axis_kind = 2;
+  parameter.i_normalize = 1;
+  g_SurfaceWaveParams.iImageMode = p.iMethod == 1 || p.iMethod == 2 ? 1 : 0;
+  g_TraceStore.bDataModified = 1;
+  SetMaximumAmplitudeToOne();
+  return true;
+}
+
+void CMarlock95View::OnPhaseVelocityTransformation() {
+  // After CMP gathers replaced the file list the record is a CMP gather.
+  if (g_FileGroup.bCmpCrossCorrelation == 1) g_SurfaceWaveParams.iMode = 1;
+  if (!TransformToPhaseVelocity(1, g_SurfaceWaveParams.F_END)) {
+    Invalidate();
+    return;
+  }
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
+  Invalidate();
+}
+
+int CMarlock95View::PickPhaseVelocities() {
+  const int count = TracesInMemory();
+  if (count <= 0) return 1;
+  if (m_pfPickValues.size() < static_cast<std::size_t>(count)) m_pfPickValues.resize(static_cast<std::size_t>(count));
+  if (parameter.i_data_kind == 1) {
+    std::vector<float> frequencies(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, count)));
+    RefreshAxisUnits();
+    PickPhaseVelocityCurve(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag,
+                           m_pfPickValues.data(), frequencies.data(), g_SurfaceWaveParams, 1, 0, fMaxSpacing,
+                           g_SurfaceWaveParams.iMethod == 2 ? 0 : 1);
+  } else {
+    active_commands_detail::MaxAbsAmplitudeTimes(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick,
+                                                 parameter.pi_pick_flag);
+  }
+  g_nMouseMode = 1;
+  if (parameter.i_data_kind == 1) m_bPhaseVelocityCurvePicked = 1;
+  return 1;
+}
+
+void CMarlock95View::OnUseMinMaxPhaseVelocity() {
+  g_SurfaceWaveParams.MinMaxPlot = g_SurfaceWaveParams.MinMaxPlot == 0 ? 1 : 0;
+  Invalidate();
+}
+
+int CMarlock95View::LaunchSulvatWithPicks(const std::string& mode, const std::string& dataName) {
+  const active_commands_detail::CurvePoints c = active_commands_detail::CollectCurvePoints(m_pfPickValues);
+  return CSulvatLink().LaunchSulvat(m_csSulvatPath, static_cast<int>(c.x.size()), c.x.data(), c.pick.data(),
+                                    c.extra.data(), mode, dataName, 0);
+}
+
+int CMarlock95View::ShowPhaseVelocityCurve(const std::string& mode) {
+  const active_commands_detail::CurvePoints c = active_commands_detail::CollectCurvePoints(m_pfPickValues);
+  const int n = static_cast<int>(c.x.size());
+  int coherence = bUseCoherenceInSulvat == 1 ? 1 : 0;
+  if (coherence == 1) {
+    // The coherences as they stood before the transformation.
+    CTraceStore& s = g_TraceStore;
+    const bool oneLevel = s.nUndoSnapshots == 1 && s.ppDataUndo2 && parameterUndo2.i_number_of_traces > 0;
+    float** rows = oneLevel ? s.ppDataUndo2 : s.ppDataUndo1;
+    const int traces = oneLevel ? parameterUndo2.i_number_of_traces : parameterUndo1.i_number_of_traces;
+    CSharedBlock& block = active_commands_detail::SpacSharedBlock();
+    block.Close();
+    if (s.nUndoSnapshots <= 0 || traces <= 0 || !rows ||
+        !block.MapSharedMemory(kSpacSharedBlockName, kSpacSharedBlockBytes) ||
+        FillSpacSharedBlock(block, traces, s.pHeadersUndo1, rows, n, c.x.data(), g_SurfaceWaveParams.iSpacDimension) < 0)
+      coherence = 0;  // the curve goes alone
+  }
+  CSulvatLink().LaunchSulvat(m_csSulvatPath, n, c.x.data(), c.pick.data(), c.extra.data(), mode, g_csDataTitle,
+                             coherence);
+  return 1;
+}
+
+int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
+  constexpr int kMostCurves = 251;
+  if (g_PickDataSet.ShotCount() > kMostCurves) {
+    platform::AfxMessageBox(platform::Format("The number of phase velocity curves is larger than %d !", kMostCurves));
+    return 0;
+  }
+  g_PickDataSet.MapSharedBlock();
+  if (g_PickDataSet.IsSharedBlockMapped() == 1) g_PickDataSet.PublishToSharedBlock(-1, std::string());
+  std::string name = g_csDataTitle;
+  if (g_FileGroup.nFiles > 0)
+    name = FileListDataName();
+  CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
+  return 1;
+}
+
+void CMarlock95View::OnUseCoherenceInSulvat() {
+  bUseCoherenceInSulvat = bUseCoherenceInSulvat == 0 ? 1 : 0;
+  CSettingsSection().PutInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);
+}
+
+void CMarlock95View::OnSetupPhaseVelocityView() {
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  CDlgSetupPVView dlg;
+  dlg.m_bShowLimits = p.MinMaxPlot;
+  dlg.m_nLines = std::clamp(p.nConstantVelocityLines, 0, 10);
+  for (int i = 0; i < dlg.m_nLines; ++i) dlg.m_fWavelength[i] = p.fWavelength[i];
+  if (dlg.DoModal() != platform::IDOK) return;
+  p.MinMaxPlot = dlg.m_bShowLimits;
+  p.nConstantVelocityLines = dlg.m_nLines;
+  for (int i = 0; i < dlg.m_nLines; ++i) p.fWavelength[i] = dlg.m_fWavelength[i];
+  p.SaveWavelengthLines();
+  Invalidate();
+}
+
+void DrawWavelengthLines(platform::Canvas& dc, int X, int Y) {
+  using namespace platform;
+  const float maxFrequency = parameter.f_last_receiver;
+  const float maxVelocity = parameter.f_time_end;
+  const float v0 = g_fTimeAxisStart, f0 = g_fDistanceAxisStart;
+  auto at = [&](float f, float v) {
+    return Point{X + static_cast<int>((v - v0) * parameter.hscale), -(Y + static_cast<int>((f - f0) * parameter.plotscale))};
+  };
+  const Pen old = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 0)});
+  for (const CWavelengthLine& l : WavelengthLines(g_SurfaceWaveParams, maxFrequency, maxVelocity)) {
+    dc.SelectPen(Pen{PS_SOLID, 2, l.limit == 1 ? Rgb(0, 0, 255) : Rgb(0, 0, 0)});
+    dc.MoveTo(at(0.0f, 0.0f));
+    dc.LineTo(at(l.frequency, l.velocity));
+  }
+  dc.SelectPen(old);
+}

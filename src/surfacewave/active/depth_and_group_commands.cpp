@@ -1,0 +1,97 @@
+// Option > Surface wave analysis: velocity-depth transformation, group
+// velocity analysis and successive cross correlation.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/stdio_file.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/correlation/correlation_routines.h"
+#include "surfacewave/active/depth_and_group_velocity.h"
+#include "surfacewave/passive_common.h"
+#include "surfacewave/surface_wave_params.h"
+
+void CMarlock95View::OnVelocityDepthTransformation() {
+  CDlgVelocityDepthConversion dlg;
+  dlg.m_fDepth = g_SurfaceWaveParams.DepthMaxForDepthTravsformation;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_SurfaceWaveParams.DepthMaxForDepthTravsformation = dlg.m_fDepth;
+  const int n = TracesInMemory();
+  const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
+  if (n < 2 || !(dlg.m_fDepth > 0.0f)) {
+    platform::AfxMessageBox("The depth range must be larger than 0 m and the image hold two or more traces.");
+    return;
+  }
+  SaveUndoSnapshot();
+  VelocityToDepth(n, samples, g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fDepth);
+  g_SurfaceWaveParams.iDepthConversion = 2;
+  parameter.f_first_receiver = 0.0f;
+  parameter.f_last_receiver = dlg.m_fDepth;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  SetMaximumAmplitudeToOne();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnGroupVelocityAnalysis() {
+  CSettingsSection settings;
+  float separation = 100.0f;
+  settings.GetFloat("GroupVelocitySeparation", separation);
+  CDlgFloatInput ask;
+  ask.m_csPrompt = "Receiver separation (m)";
+  ask.m_fValue = separation;
+  if (ask.DoModal() != platform::IDOK) return;
+  settings.PutFloat("GroupVelocitySeparation", ask.m_fValue);
+  const int n = TracesInMemory();
+  int selected = -1;
+  for (int i = 0; i < n && selected < 0; ++i)
+    if (parameter.pi_selected[i] == 1) selected = i;
+  if (selected < 0) return;
+  CHeader header = g_TraceStore.pHeaders[selected];
+  header.i_samples = std::min(header.i_samples, g_TraceStore.nMaxSamples);
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+  const auto bands = GroupVelocityBands(header, g_TraceStore.ppData[selected], ask.m_fValue, rows, headers);
+  const std::string folder = SurfaceWaveDataFolder();
+  if (platform::StdioFile fp{std::fopen(platform::JoinPath(folder, "GroupVelocityAnalysis.txt").c_str(), "w")})
+    for (const CGroupVelocityBand& b : bands)
+      if (b.time > 0.0f)
+        std::fprintf(fp.get(), "%f %f %f\n", static_cast<double>(b.velocity), static_cast<double>(b.time),
+                     static_cast<double>(b.centre));
+  std::vector<float*> pointers;
+  for (auto& r : rows) pointers.push_back(r.data());
+  if (!pointers.empty())
+    CSeg2File().WriteSeg2File(platform::JoinPath(folder, "GroupVelocityAnalysis.sg2"), pointers.data(), headers.data(),
+                              static_cast<int>(pointers.size()), 4, 1.0f);
+  platform::AfxMessageBox("Group velocity analysis completed");
+}
+
+void CMarlock95View::OnSuccessiveCrossCorrelation() {
+  CDlgIntegerInput ask;
+  ask.m_csPrompt = "Enter spacing number !";
+  ask.m_nValue = 1;
+  if (ask.DoModal() != platform::IDOK) return;
+  const int n = TracesInMemory();
+  const int a = ask.m_nValue;
+  if (a < 1 || a >= n) {
+    platform::AfxMessageBox("The spacing number must be at least 1 and below the number of traces.");
+    return;
+  }
+  SaveUndoSnapshot();
+  const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
+  for (int i = 0; i < n - a; ++i)
+    CrossCorrelateTraces(samples, i, i + a, i, g_TraceStore.ppData, g_TraceStore.ppDataUndo1);
+  parameter.i_number_of_traces = n - a;
+  parameter.i_traces_shown = std::min(parameter.i_traces_shown, n - a);
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}

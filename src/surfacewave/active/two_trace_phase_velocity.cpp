@@ -1,0 +1,110 @@
+#include "surfacewave/active/two_trace_phase_velocity.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+
+#include "core/header.h"
+#include "platform/stdio_file.h"
+#include "processing/spectral/spectral_toolbox.h"
+
+using platform::ControlKind;
+
+CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
+  AddControl(IDC_N_SHIFT, ControlKind::Edit, "N shift");
+  AddControl(IDC_MIN_FREQUENCY, ControlKind::Edit, "Minimum frequency");
+  AddControl(1202, ControlKind::Static, "Hz");
+  AddControl(IDC_MAX_FREQUENCY, ControlKind::Edit, "Maximum frequency");
+  AddControl(IDC_MIN_OFFSET, ControlKind::Edit, "Minimum offset");
+  AddControl(IDC_SHOW_PHASE, ControlKind::Check, "Show phase difference");
+  AddControl(IDC_AUTOMATIC_SHIFT, ControlKind::Check, "Automatic shift");
+  AddControl(IDC_SHOW_CURVE, ControlKind::Check, "Show phase velocity curve");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgPhaseVelocity::DoDataExchange(platform::CDataExchange* pDX) {
+  using namespace platform;
+  DDX_Text(pDX, IDC_N_SHIFT, m_nShift);
+  DDX_Text(pDX, IDC_MIN_FREQUENCY, m_fMinFrequency);
+  DDX_Text(pDX, IDC_MAX_FREQUENCY, m_fMaxFrequency);
+  DDX_Text(pDX, IDC_MIN_OFFSET, m_fMinOffset);
+  DDV_MinMaxFloat(pDX, m_fMinOffset, 0.0f, 100.0f);
+  DDX_Check(pDX, IDC_SHOW_PHASE, m_bShowPhase);
+  DDX_Check(pDX, IDC_AUTOMATIC_SHIFT, m_bAutomaticShift);
+  DDX_Check(pDX, IDC_SHOW_CURVE, m_bShowCurve);
+}
+
+std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const float* second, int count, float dtMs,
+                                                    float dx, int shift, float minFrequency, int automaticShift) {
+  std::vector<CTwoTracePoint> points;
+  if (count < 2 || !(dtMs > 0.0f)) return points;
+  const int nfft = NextPowerOfTwo(count, 1);
+  const double df = (500.0 / dtMs) / (nfft / 2.0);
+  std::vector<double> re1(static_cast<std::size_t>(nfft)), im1(re1.size()), re2(re1.size()), im2(re1.size());
+  SamplesToComplex(count, nfft, first, re1.data(), im1.data());
+  SamplesToComplex(count, nfft, second, re2.data(), im2.data());
+  Fft(re1.data(), im1.data(), nfft, 0, 0);
+  Fft(re2.data(), im2.data(), nfft, 0, 0);
+  const double pi = 3.1415927;
+  double previous = 0.0;
+  bool any = false;
+  for (int k = 1; k < nfft / 4; ++k) {
+    const double f = k * df;
+    if (f < minFrequency) continue;
+    const std::complex<double> c = std::complex<double>(re1[k], im1[k]) * std::conj(std::complex<double>(re2[k], im2[k]));
+    const double phase = std::atan2(c.imag(), c.real());
+    if (automaticShift == 1 && any) {
+      if (previous - phase > 1.0) shift += 2;
+      if (phase - previous > 6.2831855) shift -= 2;
+    }
+    previous = phase;
+    any = true;
+    const double unwrapped = phase + shift * pi;
+    if (unwrapped == 0.0) continue;
+    points.push_back({static_cast<float>(f), static_cast<float>(2.0 * pi * f * dx / unwrapped), static_cast<float>(phase)});
+  }
+  return points;
+}
+
+bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records) {
+  records.clear();
+  platform::StdioFile fp(std::fopen(path.c_str(), "r"));
+  if (!fp) return false;
+  int n = 0;
+  if (std::fscanf(fp.get(), "%d", &n) != 1) return true;
+  for (int i = 0; i < n; ++i) {
+    CPhaseVelocityRecord r;
+    float skipped = 0.0f;
+    if (std::fscanf(fp.get(), "%f%f%f%f", &r.velocity, &skipped, &r.frequency, &r.extra) != 4) break;
+    records.push_back(r);
+  }
+  return true;
+}
+
+int ApplyPhaseVelocityRecords(const std::vector<CPhaseVelocityRecord>& records, const CHeader* headers, int count,
+                              float* picks, int* flags, float* extra, int quality) {
+  int matched = 0;
+  for (const CPhaseVelocityRecord& r : records) {
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+      if (std::fabs(headers[i].f_receiver / 100.0f - r.frequency) < 0.01f) at = i;
+    if (at >= 0) {
+      ++matched;
+    } else {
+      float nearest = 1000.0f;
+      for (int i = 0; i < count; ++i) {
+        const float d = std::fabs(headers[i].f_receiver / 100.0f - r.frequency);
+        if (d < nearest) {
+          nearest = d;
+          at = i;
+        }
+      }
+      if (!(nearest < 0.1f)) continue;
+    }
+    picks[at] = r.velocity;
+    flags[at] = quality;
+    if (extra) extra[at] = r.extra;
+  }
+  return matched;
+}

@@ -1,0 +1,169 @@
+// Surface wave analysis > "Calculate CMP Cross-Correlation (CMPCC) gathers":
+// the gathers of every CMP of the line, each written as "cmp_%06d.sg2",
+// and optionally the file list replaced by them.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_progress.h"
+#include "surfacewave/gathers/cmp_dialog.h"
+#include "surfacewave/gathers/cmp_gathers.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
+#include "surfacewave/passive_common.h"
+#include "surfacewave/surface_wave_params.h"
+
+namespace cmp_commands_detail {
+
+// Most CMPs one run may make (a bin far smaller than the line).
+constexpr long long kMaxCmps = 100000;
+
+bool AskTwoValues(const char* l1, const char* j1, const char* l2, const char* j2, const char* l3, const char* j3,
+                  float& v1, float& v2, float& v3, int* showOption, int hideThird) {
+  CDlgPhaseVelocityCMP dlg;
+  dlg.m_csLabel1 = Tr(l1, j1);
+  dlg.m_csLabel2 = Tr(l2, j2);
+  dlg.m_csLabel3 = Tr(l3, j3);
+  dlg.m_csUnit1 = dlg.m_csUnit2 = dlg.m_csUnit3 = g_csUnit;
+  dlg.m_fValue1 = v1;
+  dlg.m_fValue2 = v2;
+  dlg.m_fValue3 = v3;
+  dlg.m_iMethod = 1;
+  dlg.m_bShowOption = showOption ? *showOption : 0;
+  dlg.m_bHideThird = hideThird;
+  if (dlg.DoModal() != platform::IDOK) return false;
+  v1 = dlg.m_fValue1;
+  v2 = dlg.m_fValue2;
+  v3 = dlg.m_fValue3;
+  if (showOption) *showOption = dlg.m_bShowOption;
+  return true;
+}
+
+}  // namespace cmp_commands_detail
+
+int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& p,
+                                          int newFileList, int message, const std::string& folder) {
+  using namespace cmp_commands_detail;
+  const std::vector<CCmpSource> sources = CollectCmpSources(group);
+  float first = 1e30f, last = -1e30f;
+  int maxTraces = 0;
+  for (const CCmpSource& s : sources) {
+    maxTraces = std::max(maxTraces, static_cast<int>(s.traces.size()));
+    for (const CCmpTrace& t : s.traces) {
+      first = std::min(first, t.receiver);
+      last = std::max(last, t.receiver);
+    }
+  }
+  if (maxTraces < 2) {
+    platform::AfxMessageBox("The file list holds no source gathers of two or more traces.");
+    return -1;
+  }
+  const bool feet = g_csUnit.find("ft") != std::string::npos;
+  CCmpSettings settings;
+  settings.minOffset = feet ? 4.5f : 1.5f;
+  settings.resolution = p.nResolution;
+  settings.capacity = g_TraceStore.nMaxSamples;
+  CSettingsSection profile;
+  const std::vector<float> spacings = NeighbourSpacings(sources);
+  if (spacings.size() > 1) {
+    platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
+                                             static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
+    float percent = 1.0f;
+    profile.GetFloat("dMinRatio_in_PhaseVelocityCMPContinuous", percent);
+    CDlgFloatInput ask;
+    ask.m_csPrompt = "Enter minimum difference of spacing (%)";
+    ask.m_fValue = percent;
+    if (ask.DoModal() != platform::IDOK) return -1;
+    profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
+    settings.classes = PairDistanceClasses(sources, ask.m_fValue);
+  } else {
+    settings.maxPairStep = maxTraces;
+  }
+  int showOption = 0;
+  profile.GetInt("bOptionMenu_In_CMPCC_Calculation", showOption);
+  float bin = spacings.empty() ? 2.0f : 2.0f * spacings.front();
+  if (!sources.empty() && sources[0].traces.size() > 1)
+    bin = 2.0f * std::fabs(sources[0].traces[1].receiver - sources[0].traces[0].receiver);
+  float cmpFirst = first, cmpLast = last;
+  if (!AskTwoValues("Bin size", "CMP間隔", "First distance", "最初のCMP位置", "Last distance", "最後のCMP位置", bin,
+                    cmpFirst, cmpLast, &showOption, 0))
+    return -1;
+  profile.PutInt("bOptionMenu_In_CMPCC_Calculation", showOption);
+  if (showOption == 1) {
+    float unused = 0.0f;
+    if (!AskTwoValues("Minimum offset", "最小オフセット", "Maximum offset", "最大オフセット", "", "", settings.minOffset,
+                      settings.maxOffset, unused, nullptr, 1))
+      return -1;
+  }
+  // A bin that cannot step along the line would never end.
+  if (!(bin > 0.0f) || !std::isfinite(bin) || !(cmpLast >= cmpFirst) ||
+      std::floor((cmpLast - cmpFirst) / bin) + 1 > kMaxCmps) {
+    platform::AfxMessageBox("The CMP bin size must be larger than 0 and the last CMP not before the first.");
+    return -1;
+  }
+  p.fBinSize = bin;
+  settings.binSize = bin;
+  const int count = static_cast<int>(std::floor((cmpLast - cmpFirst) / bin)) + 1;
+  CCmpCorrelator correlator(sources, settings);
+  CCommandProgress progress(view, count + 1);
+  progress.DrawText(Tr("Calculating CMP Cross-Correlation (CMPCC) gathers", "CMP相互相関(CMPCC)ギャザーを計算しています"));
+  std::vector<std::string> written;
+  std::vector<float> positions;
+  int lastTraces = 0;
+  CCmpGather gather;
+  CSeg2File writer;
+  bool cancelled = false;
+  for (int c = 0; c < count && !cancelled; ++c) {
+    const float cmp = cmpFirst + c * bin;
+    p.fCmpPosition = cmp;
+    progress.DrawText(platform::Format("CMP=%f", cmp));
+    if (correlator.Build(cmp, gather) > 0) {
+      std::vector<float*> rows;
+      for (auto& r : gather.rows) rows.push_back(r.data());
+      const std::string path = platform::JoinPath(folder, CmpGatherFileName(cmp));
+      if (writer.WriteSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size()), 4, 1.0f) == 1) {
+        written.push_back(path);
+        positions.push_back(cmp);
+        lastTraces = static_cast<int>(rows.size());
+      }
+    }
+    cancelled = !progress.Step();
+  }
+  // After Cancel the gathers written so far stay on disk; the list is kept.
+  if (cancelled) return -1;
+  if (newFileList == 1 && !written.empty()) {
+    group.nFiles = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) group.AddNumberedFile(written[i], positions[i], 0.0f, 0.0f);
+    group.bCmpCrossCorrelation = 1;
+  }
+  if (message == 1)
+    platform::AfxMessageBox(written.empty() ? "No CMP gather was calculated." : "CMP files have been calculated !");
+  return lastTraces;
+}
+
+int CMarlock95View::CalculateCmpccGathers(int newFileList, int message) {
+  CPhaseVelocity transform;
+  const std::string folder = g_bRK9000MenuMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
+  const int result =
+      transform.CalculateCmpccGathers(this, g_FileGroup, g_SurfaceWaveParams, newFileList, message, folder);
+  if (result < 0) return 0;
+  if (g_FileGroup.nFiles > 0 && newFileList == 1)
+    g_csDataTitle = FileListDataName();
+  return 1;
+}
+
+void CMarlock95View::OnCalculateCmpccGathers() {
+  const int newList = platform::AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
+  CalculateCmpccGathers(newList, 1);
+  Invalidate();
+}

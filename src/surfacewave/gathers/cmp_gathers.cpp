@@ -1,0 +1,187 @@
+#include "surfacewave/gathers/cmp_gathers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filelist/file_group.h"
+#include "platform/text.h"
+#include "processing/spectral/fft_engine.h"
+#include "surfacewave/active/phase_shift_image.h"
+
+namespace cmp_gathers_detail {
+
+bool Live(const CCmpTrace& t) {
+  for (float v : t.samples)
+    if (v != 0.0f) return true;
+  return false;
+}
+
+}  // namespace cmp_gathers_detail
+
+std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
+  std::vector<CCmpSource> sources;
+  if (group.bTableAllocated != 1) return sources;
+  const auto& rows = group.TableRows();
+  const int n = std::min(group.n_souurce, static_cast<int>(rows.size()));
+  for (int s = 0; s < n; ++s) {
+    CCmpSource source;
+    const CTraceTableRow& row = rows[static_cast<std::size_t>(s)];
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      const CGroupTrace& c = row.cells[k];
+      if (row.columns[k] >= group.n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
+      CCmpTrace t;
+      const CHeader h = c.GetHeader();
+      t.receiver = h.i_receiver / 100.0f;
+      t.source = h.i_source / 100.0f;
+      t.samplingUs = h.f_sampling;
+      t.samples.resize(static_cast<std::size_t>(std::max(h.i_samples, 0)));
+      t.samples.resize(static_cast<std::size_t>(c.CopySamples(t.samples.data(), static_cast<int>(t.samples.size()))));
+      source.traces.push_back(std::move(t));
+    }
+    sources.push_back(std::move(source));
+  }
+  return sources;
+}
+
+std::vector<float> NeighbourSpacings(const std::vector<CCmpSource>& sources) {
+  std::vector<float> list;
+  for (const CCmpSource& s : sources)
+    for (std::size_t j = 1; j < s.traces.size(); ++j) {
+      const float d = std::fabs(s.traces[j].receiver - s.traces[j - 1].receiver);
+      if (std::none_of(list.begin(), list.end(), [d](float v) { return std::fabs(v - d) < 0.1f; })) list.push_back(d);
+    }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+std::vector<float> PairDistanceClasses(const std::vector<CCmpSource>& sources, float percent) {
+  std::vector<float> list;
+  const float tolerance = std::max(percent, 0.0f) / 100.0f;
+  for (const CCmpSource& s : sources)
+    for (std::size_t j = 0; j < s.traces.size(); ++j)
+      for (std::size_t k = j + 1; k < s.traces.size(); ++k) {
+        const float d = std::fabs(s.traces[k].receiver - s.traces[j].receiver);
+        if (d <= 0.0f) continue;
+        if (std::none_of(list.begin(), list.end(), [d, tolerance](float v) { return std::fabs(v - d) <= tolerance * v; }))
+          list.push_back(d);
+      }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+std::string CmpGatherFileName(float cmp) {
+  return platform::Format("cmp_%06d.sg2", static_cast<int>(cmp * 100.0f));
+}
+
+CCmpCorrelator::CCmpCorrelator(const std::vector<CCmpSource>& sources, const CCmpSettings& settings)
+    : m_sources(sources), m_settings(settings) {
+  int longest = 0;
+  for (const CCmpSource& s : sources)
+    for (const CCmpTrace& t : s.traces) longest = std::max(longest, static_cast<int>(t.samples.size()));
+  m_nLength = PhaseShiftFftLength(longest, settings.resolution);
+  m_spectra.resize(sources.size());
+  for (std::size_t s = 0; s < sources.size(); ++s) m_spectra[s].resize(sources[s].traces.size());
+}
+
+const std::vector<std::complex<float>>& CCmpCorrelator::Spectrum(int source, int trace) {
+  auto& spectrum = m_spectra[static_cast<std::size_t>(source)][static_cast<std::size_t>(trace)];
+  if (!spectrum.empty()) return spectrum;
+  const CCmpTrace& t = m_sources[static_cast<std::size_t>(source)].traces[static_cast<std::size_t>(trace)];
+  fft_engine::RealBuffer<double> buffer(m_nLength);
+  std::fill(buffer.in(), buffer.in() + m_nLength, 0.0);
+  std::copy(t.samples.begin(), t.samples.begin() + std::min<std::size_t>(t.samples.size(), m_nLength), buffer.in());
+  buffer.Forward();
+  spectrum.resize(static_cast<std::size_t>(m_nLength / 2 + 1));
+  for (int b = 0; b <= m_nLength / 2; ++b)
+    spectrum[static_cast<std::size_t>(b)] = {static_cast<float>(buffer.re()[b]), static_cast<float>(buffer.im()[b])};
+  return spectrum;
+}
+
+bool CCmpCorrelator::AddPair(int source, int j, int k, float centre, std::vector<double>& sum,
+                             std::vector<double>& work) {
+  const CCmpSource& s = m_sources[static_cast<std::size_t>(source)];
+  const CCmpTrace& a = s.traces[static_cast<std::size_t>(j)];
+  const CCmpTrace& b = s.traces[static_cast<std::size_t>(k)];
+  const float midpoint = 0.5f * (a.receiver + b.receiver);
+  const float oa = a.receiver - a.source, ob = b.receiver - b.source;
+  const CCmpSettings& c = m_settings;
+  if (std::fabs(midpoint - centre) > c.binSize / 2.0f + 0.01f) return false;
+  if (!(std::fabs(oa) > c.minOffset && std::fabs(ob) > c.minOffset)) return false;
+  if (std::fabs(oa) > c.maxOffset || std::fabs(ob) > c.maxOffset) return false;
+  if (!(oa * ob > 0.0f)) return false;  // both on the same side of the source
+  if (a.samples.empty() || b.samples.empty() || !cmp_gathers_detail::Live(a) || !cmp_gathers_detail::Live(b))
+    return false;
+  // The trace nearer to the source first (equal offsets: the later one).
+  const bool aFirst = std::fabs(oa) < std::fabs(ob);
+  const auto& first = Spectrum(source, aFirst ? j : k);
+  const auto& second = Spectrum(source, aFirst ? k : j);
+  fft_engine::RealBuffer<double> buffer(m_nLength);
+  for (int bin = 0; bin <= m_nLength / 2; ++bin) {
+    const std::complex<double> z = std::conj(std::complex<double>(first[static_cast<std::size_t>(bin)])) *
+                                   std::complex<double>(second[static_cast<std::size_t>(bin)]);
+    buffer.re()[bin] = z.real();
+    buffer.im()[bin] = z.imag();
+  }
+  buffer.Inverse();
+  const int n = static_cast<int>(work.size());
+  double peak = 0.0;
+  for (int i = 0; i < n; ++i) {
+    work[static_cast<std::size_t>(i)] = buffer.in()[i];
+    peak = std::max(peak, buffer.in()[i]);
+  }
+  for (int i = 0; i < n; ++i) sum[static_cast<std::size_t>(i)] += peak > 0.0 ? work[static_cast<std::size_t>(i)] / peak : 0.0;
+  return true;
+}
+
+int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
+  out = CCmpGather();
+  const CCmpSettings& c = m_settings;
+  const float centre = cmp + c.binSize / 2.0f;
+  const int length = std::min(m_nLength, std::max(c.capacity, 1));
+  const bool variable = !c.classes.empty();
+  const int classes = variable ? static_cast<int>(c.classes.size()) : std::max(c.maxPairStep, 0);
+  std::vector<double> sum(static_cast<std::size_t>(length)), work(sum.size());
+  for (int cls = 1; cls <= classes; ++cls) {
+    std::fill(sum.begin(), sum.end(), 0.0);
+    int pairs = 0;
+    float separation = 0.0f, sampling = 0.0f;
+    const float low = variable ? c.classes[static_cast<std::size_t>(cls - 1)] : 0.0f;
+    const float high = variable && cls < classes ? c.classes[static_cast<std::size_t>(cls)] : 1e8f;
+    for (int s = 0; s < static_cast<int>(m_sources.size()); ++s) {
+      const auto& traces = m_sources[static_cast<std::size_t>(s)].traces;
+      const int n = static_cast<int>(traces.size());
+      for (int j = 0; j < n; ++j) {
+        const int kFirst = variable ? j + 1 : j + cls;
+        const int kLast = variable ? n - 1 : std::min(j + cls, n - 1);
+        for (int k = kFirst; k <= kLast; ++k) {
+          const float d = std::fabs(traces[static_cast<std::size_t>(k)].receiver - traces[static_cast<std::size_t>(j)].receiver);
+          if (variable && !(d >= low && d < high)) continue;
+          if (variable && !(0.5f * (traces[j].receiver + traces[k].receiver) >= cmp &&
+                            0.5f * (traces[j].receiver + traces[k].receiver) <= cmp + c.binSize))
+            continue;
+          if (!AddPair(s, j, k, centre, sum, work)) continue;
+          ++pairs;
+          separation = variable ? low : d;
+          if (sampling == 0.0f) sampling = traces[static_cast<std::size_t>(j)].samplingUs;
+        }
+      }
+    }
+    if (pairs == 0) continue;
+    std::vector<float> row(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) row[static_cast<std::size_t>(i)] = static_cast<float>(sum[static_cast<std::size_t>(i)] / pairs);
+    CHeader h;
+    h.i_channel = static_cast<int>(out.rows.size()) + 1;
+    h.i_receiver = static_cast<int>(separation * 100.0f + 0.5f);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = static_cast<int>(cmp * 100.0f);
+    h.i_gain = 10;
+    h.i_component = 1;
+    h.f_delay = 0.0f;
+    h.i_samples = length;
+    h.f_sampling = sampling;
+    out.rows.push_back(std::move(row));
+    out.headers.push_back(h);
+    out.pairs += pairs;
+  }
+  return static_cast<int>(out.rows.size());
+}

@@ -1,0 +1,801 @@
+// The active surface-wave road: the phase-shift image of a synthetic record
+// of one dispersive mode against numpy, its ridge and the automatic pick
+// against c(f), the transform length at every resolution, the spread
+// direction from the source position, the refusals of unusable grids, the
+// picking rules, and the hand-over's arguments and shared block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/parallel_for.h"
+#include "filelist/file_group.h"
+#include "picking/pick_data_set.h"
+#include "platform/paths.h"
+#include "links/shared_block.h"
+#include "phase_shift_references.inc"
+#include "surfacewave/active/depth_and_group_velocity.h"
+#include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/active/pair_curves.h"
+#include "surfacewave/active/phase_shift_image.h"
+#include "surfacewave/active/quick_masw_keys.h"
+#include "surfacewave/active/two_trace_phase_velocity.h"
+#include "surfacewave/active/wavelength_lines.h"
+#include "surfacewave/handover/sulvat_link.h"
+#include "surfacewave/passive_common.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
+#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surfacewave_command_ids.h"
+#include "surfacewave_test_env.h"
+
+using surfacewavetest::SurfaceWaveTest;
+
+namespace active_surface_wave_test {
+
+constexpr int kN = 1024;
+constexpr double kDt = 0.001;
+constexpr int kTraces = 24;
+
+double PhaseVelocityOf(double f) { return 150.0 + 250.0 * std::exp(-f / 10.0); }
+
+// The record of the numpy script: receivers at 2..25 m, source at 1 m.
+std::vector<std::vector<float>> DispersiveRecord() {
+  std::vector<std::vector<float>> rows(kTraces, std::vector<float>(kN));
+  const double pi = 3.141592653589793;
+  for (int m = 0; m < kTraces; ++m) {
+    const double x = 2.0 + m;
+    std::vector<double> acc(kN, 0.0);
+    for (int b = 5; b < 62; ++b) {
+      const double f = b / (kN * kDt);
+      const double amp = 1.0 / (1.0 + b / 20.0);
+      const double delay = x / PhaseVelocityOf(f);
+      for (int j = 0; j < kN; ++j) acc[j] += amp * std::cos(2.0 * pi * f * (j * kDt - delay));
+    }
+    for (int j = 0; j < kN; ++j) rows[m][j] = static_cast<float>(acc[j]);
+  }
+  return rows;
+}
+
+class ActiveSurfaceWaveTest : public SurfaceWaveTest {
+ protected:
+  void SetUp() override {
+    SurfaceWaveTest::SetUp();
+    saved = g_SurfaceWaveParams;
+    CSurfaceWaveParams fresh;
+    g_SurfaceWaveParams = fresh;
+    g_SurfaceWaveParams.F_END = 50.0f;
+  }
+  void TearDown() override {
+    g_SurfaceWaveParams = saved;
+    SurfaceWaveTest::TearDown();
+  }
+  // The record with receivers at first..first+23 m (or reversed) and the source.
+  void LoadRecord(float sourceM, bool reversed = false) {
+    const auto rows = DispersiveRecord();
+    std::vector<CHeader> headers(kTraces);
+    for (int i = 0; i < kTraces; ++i) {
+      const int m = reversed ? kTraces - 1 - i : i;
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 100 * (2 + m);
+      headers[i].f_receiver = 100.0f * (2 + m);
+      headers[i].i_source = static_cast<int>(std::lround(sourceM * 100.0f));
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = kN;
+      for (int j = 0; j < kN; ++j) g_TraceStore.ppData[i][j] = rows[m][j];
+    }
+    view->InstallReadTraces(kTraces, headers.data());
+    // Loading sorts by receiver: a reversed spread is laid out afterwards.
+    if (reversed)
+      for (int i = 0; i < kTraces / 2; ++i) {
+        std::swap(g_TraceStore.pHeaders[i], g_TraceStore.pHeaders[kTraces - 1 - i]);
+        std::swap_ranges(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + kN, g_TraceStore.ppData[kTraces - 1 - i]);
+      }
+    g_TraceStore.nUndoSnapshots = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_data_kind = 0;
+  }
+  int TransformOnly(int* decimation) {
+    CPhaseVelocity transform;
+    return transform.Transform(view.get(), g_SurfaceWaveParams, 0, 0, decimation);
+  }
+  CSurfaceWaveParams saved;
+};
+
+TEST(PhaseShiftFftLength, IsAPowerOfTwoNotBelowSamplesTimesResolution) {
+  struct Case {
+    int samples, resolution, expected;
+  };
+  const Case cases[] = {{1024, 1, 1024}, {1024, 2, 2048}, {1024, 3, 4096}, {1000, 5, 8192}, {1024, 6, 8192},
+                        {1024, 7, 8192}, {1024, 9, 16384}, {1024, 10, 16384}, {3, 1, 8}, {1024, 0, 1024}};
+  for (const Case& c : cases) {
+    const int n = PhaseShiftFftLength(c.samples, c.resolution);
+    EXPECT_EQ(n, c.expected) << c.samples << " x " << c.resolution;
+    EXPECT_EQ(n & (n - 1), 0);
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, RecordIsBuiltAsTheOracleBuildsIt) {
+  const auto rows = DispersiveRecord();
+  for (const auto& s : kPsRecordSamples)
+    EXPECT_NEAR(rows[static_cast<int>(s[0])][static_cast<int>(s[1])], s[2], 1e-4f * (1.0f + std::fabs(s[2])));
+}
+
+TEST_F(ActiveSurfaceWaveTest, PhaseShiftImageMatchesNumpyOnOneCoreAndMany) {
+  std::vector<float> first;
+  for (int threads : {1, 0}) {
+    SetParallelThreads(threads);
+    LoadRecord(1.0f);
+    int d = 0;
+    ASSERT_EQ(TransformOnly(&d), 1024);
+    ASSERT_EQ(d, 1);
+    ASSERT_EQ(Count(), 52);  // 0 .. 50 Hz at 0.9765625 Hz
+    ASSERT_EQ(parameter.i_max_samples, 200);
+    EXPECT_EQ(g_SurfaceWaveParams.PV_DIRECTION, 0);
+    std::vector<float> all;
+    for (int k = 0; k < Count(); ++k)
+      for (int i = 0; i < 200; ++i) all.push_back(S(k, i));
+    if (first.empty())
+      first = all;
+    else
+      EXPECT_EQ(all, first);  // the same values whatever the number of cores
+    for (std::size_t a = 0; a < std::size(kPsFreqBins); ++a)
+      for (std::size_t b = 0; b < std::size(kPsVelIndices); ++b)
+        EXPECT_NEAR(S(kPsFreqBins[a], kPsVelIndices[b]), kPsImage[a][b], 1e-5)
+            << "bin " << kPsFreqBins[a] << " velocity index " << kPsVelIndices[b];
+  }
+  // Headers of the image: frequency x 100 as receiver position, the velocity step in microseconds.
+  EXPECT_EQ(H(10).i_receiver, 977);
+  EXPECT_NEAR(H(10).f_receiver, 976.5625f, 1e-3f);
+  EXPECT_FLOAT_EQ(H(10).f_sampling, 2500.0f);
+  EXPECT_EQ(H(10).i_samples, 200);
+}
+
+TEST_F(ActiveSurfaceWaveTest, RidgeAndAutomaticPickFollowTheDispersionCurve) {
+  LoadRecord(1.0f);
+  ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
+  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_FLOAT_EQ(parameter.f_max_amplitude, 1.0f);
+  const double df = 1.0 / (kN * kDt);
+  // Above 50 m/s: below it the 1 m spacing aliases the mode (the picking
+  // window and the shortest wavelength keep the picker out of there).
+  for (int k = 5; k < Count(); ++k) {
+    int best = 21;
+    for (int i = 21; i < 200; ++i)
+      if (S(k, i) > S(k, best)) best = i;
+    EXPECT_NEAR(best * 2.5, PhaseVelocityOf(k * df), 2.5) << "bin " << k;
+  }
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  p.bMedianFilter = 0;
+  p.fPickFrequencyMin = 5.0f;
+  p.fPickVelocityMin = 0.06f;
+  std::vector<float> picks(Count()), values(Count()), frequencies(Count());
+  std::vector<int> flags(Count());
+  ASSERT_EQ(PickPhaseVelocityCurve(g_TraceStore.ppData, g_TraceStore.pHeaders, Count(), picks.data(), flags.data(),
+                                   values.data(), frequencies.data(), p, 0, 1, 0.0f, 1),
+            Count());
+  EXPECT_EQ(picks[0], kNoPhaseVelocity);
+  // The spread of 23 m resolves wavelengths up to 46 m (factor 2).
+  EXPECT_FLOAT_EQ(p.fDistanceMax, 23.0f);
+  EXPECT_FLOAT_EQ(p.fSpacingMin, 1.0f);
+  int picked = 0;
+  for (int k = 1; k < Count(); ++k) {
+    const double f = k * df, c = PhaseVelocityOf(f);
+    EXPECT_EQ(flags[k], 1);
+    if (f < 5.0 || c / f / 2.0 > 23.0) {
+      EXPECT_EQ(picks[k], kNoPhaseVelocity) << "bin " << k;
+      continue;
+    }
+    ++picked;
+    EXPECT_NEAR(picks[k], c, 2.5) << "bin " << k;
+    EXPECT_GT(values[k], 0.99f);
+  }
+  EXPECT_GT(picked, 40);
+}
+
+TEST_F(ActiveSurfaceWaveTest, AReversedSpreadIsStackedFromTheTraceNextToTheSource) {
+  // The same record with its traces in reverse order (source still at 1 m,
+  // now beside the last trace) gives the same image, measured backward.
+  LoadRecord(1.0f);
+  int d = 0;
+  ASSERT_GT(TransformOnly(&d), 0);
+  std::vector<float> forward;
+  for (int i = 0; i < 200; ++i) forward.push_back(S(20, i));
+  LoadRecord(1.0f, true);
+  ASSERT_GT(TransformOnly(&d), 0);
+  EXPECT_EQ(g_SurfaceWaveParams.PV_DIRECTION, 1);
+  for (int i = 0; i < 200; ++i) EXPECT_NEAR(S(20, i), forward[i], 1e-6f) << i;
+}
+
+struct DirectionCase {
+  std::vector<int> receivers, sources;
+  float firstPeak, nextToLastPeak;
+  int expected;
+};
+
+TEST(SpreadDirection, FollowsTheSourcePositionAndFallsBackToAmplitudes) {
+  const DirectionCase cases[] = {
+      {{200, 300, 400, 500}, {100, 100, 100, 100}, 1.0f, 5.0f, 0},   // source in front: amplitudes ignored
+      {{200, 300, 400, 500}, {600, 600, 600, 600}, 5.0f, 1.0f, 1},   // source beyond the last trace
+      {{200, 300, 400, 500}, {350, 350, 350, 350}, 1.0f, 1.0f, 1},   // at the middle: backward
+      {{500, 400, 300, 200}, {600, 600, 600, 600}, 1.0f, 5.0f, 0},   // reversed spread, source at its first trace
+      {{0, 100, 200, 300}, {0, 0, 0, 0}, 1.0f, 1.0f, 0},             // no positions, equal amplitudes (after AGC)
+      {{0, 100, 200, 300}, {0, 0, 0, 0}, 1.0f, 2.0f, 1},             // no positions, the end is stronger
+  };
+  for (const DirectionCase& c : cases) {
+    std::vector<CHeader> headers(4);
+    std::vector<std::vector<float>> data(4, std::vector<float>(4, 0.5f));
+    std::vector<float*> rows;
+    for (int i = 0; i < 4; ++i) {
+      headers[i].i_receiver = c.receivers[i];
+      headers[i].i_source = c.sources[i];
+      rows.push_back(data[i].data());
+    }
+    data[0][1] = c.firstPeak;
+    data[2][3] = c.nextToLastPeak;
+    EXPECT_EQ(CPhaseVelocity::SpreadDirection(4, headers.data(), rows.data(), 4), c.expected)
+        << c.receivers[0] << " source " << c.sources[0];
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, UnusableGridsAndEmptyOffsetWindowsAreRefusedWithTracesKept) {
+  struct Case {
+    float interval, offsetMin, offsetMax;
+    const char* message;
+  };
+  const Case cases[] = {{0.0f, 0.0f, 100000.0f, "interval must be larger than 0"},
+                        {-0.001f, 0.0f, 100000.0f, "interval must be larger than 0"},
+                        {0.0025f, 500.0f, 600.0f, "No trace lies in the offset range"}};
+  for (const Case& c : cases) {
+    LoadRecord(1.0f);
+    ui().messages.clear();
+    g_SurfaceWaveParams.PV_INTERVAL = c.interval;
+    g_SurfaceWaveParams.fOffsetMin = c.offsetMin;
+    g_SurfaceWaveParams.fOffsetMax = c.offsetMax;
+    const float before = S(3, 100);
+    EXPECT_FALSE(view->TransformToPhaseVelocity(0, 50.0f));
+    EXPECT_TRUE(MessageShown(c.message));
+    EXPECT_EQ(Count(), kTraces);
+    EXPECT_EQ(S(3, 100), before);
+    EXPECT_EQ(parameter.i_data_kind, 0);
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, EveryResolutionTransformsWithinTheStore) {
+  for (int resolution : {3, 5, 10}) {
+    LoadRecord(1.0f);
+    g_SurfaceWaveParams.nResolution = resolution;
+    g_SurfaceWaveParams.F_END = 20.0f;
+    int d = 0;
+    const int n = TransformOnly(&d);
+    ASSERT_EQ(n, PhaseShiftFftLength(kN, resolution));
+    const double df = 1000.0 / n;
+    // The ridge is still where the mode is (frequencies on the finer grid).
+    const int k = static_cast<int>(std::lround(15.0 / df / d));
+    int best = 1;
+    for (int i = 1; i < 200; ++i)
+      if (S(k, i) > S(k, best)) best = i;
+    EXPECT_NEAR(best * 2.5, PhaseVelocityOf(k * df * d), 7.5) << resolution;
+    EXPECT_LE(Count(), g_TraceStore.nMaxTraces);
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, ACcaMarkLeftInTheParametersDoesNotTurnARecordIntoSpac) {
+  LoadRecord(1.0f);
+  g_SurfaceWaveParams.iMethod = 2;
+  Answer(CPhaseVelocity::IDD);
+  int d = 0;
+  CPhaseVelocity transform;
+  EXPECT_EQ(transform.Transform(view.get(), g_SurfaceWaveParams, 1, 0, &d), 1024);  // the phase-shift length
+  EXPECT_EQ(g_SurfaceWaveParams.iMethod, 0);
+  EXPECT_TRUE(DialogErrors().empty());
+  // The cancelled dialog changes nothing.
+  LoadRecord(1.0f);
+  Answer(CPhaseVelocity::IDD, {}, {}, platform::IDCANCEL);
+  EXPECT_FALSE(view->TransformToPhaseVelocity(1, 40.0f));
+  EXPECT_EQ(Count(), kTraces);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+}
+
+TEST_F(ActiveSurfaceWaveTest, UndoBringsTheRecordBack) {
+  LoadRecord(1.0f);
+  const float before = S(7, 321);
+  ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
+  ASSERT_TRUE(view->RestoreUndoSnapshot());
+  EXPECT_EQ(Count(), kTraces);
+  EXPECT_EQ(S(7, 321), before);
+}
+
+// A hand-made image: traces of n samples at 1 m/s per sample.
+struct SmallImage {
+  SmallImage(int traces, int n, float frequencyStep) : rows(traces, std::vector<float>(n, 0.1f)), headers(traces) {
+    for (int t = 0; t < traces; ++t) {
+      headers[t].i_receiver = static_cast<int>(std::lround(t * frequencyStep * 100.0f));
+      headers[t].i_samples = n;
+      headers[t].f_sampling = 1000.0f;
+      pointers.push_back(rows[t].data());
+    }
+  }
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+  std::vector<float*> pointers;
+};
+
+TEST(PickPhaseVelocityCurve, FollowsTheWindowAndWavelengthRules) {
+  struct Case {
+    const char* what;
+    int peakSample;
+    float frequency;
+    int maximum;
+    float expected;
+  };
+  const Case cases[] = {
+      {"maximum inside", 300, 10.0f, 1, 300.0f},
+      {"maximum on the last sample", 499, 10.0f, 1, kNoPhaseVelocity},
+      {"minimum inside (CCA misfit)", 250, 10.0f, 0, 250.0f},
+      {"minimum on the last sample", 499, 10.0f, 0, kNoPhaseVelocity},
+      {"wavelength 150 m beyond twice the 47 m spread", 300, 2.0f, 1, kNoPhaseVelocity},
+      {"below the lowest velocity", 20, 10.0f, 1, kNoPhaseVelocity},
+  };
+  for (const Case& c : cases) {
+    SmallImage image(2, 500, c.frequency);
+    for (float& v : image.rows[1]) v = c.maximum == 1 ? 0.0f : 1.0f;
+    image.rows[1][c.peakSample] = c.maximum == 1 ? 5.0f : 0.01f;
+    CSurfaceWaveParams p;
+    p.PV_END = 0.6f;
+    p.bMedianFilter = 0;
+    p.fPickFrequencyMin = 1.0f;
+    p.fDistanceMax = 47.0f;
+    p.fSpacingMin = 1.0f;
+    float picks[2] = {0, 0}, values[2] = {0, 0}, freqs[2] = {0, 0};
+    int flags[2] = {0, 0};
+    EXPECT_EQ(PickPhaseVelocityCurve(image.pointers.data(), image.headers.data(), 2, picks, flags, values, freqs, p, 0,
+                                     0, 0.0f, c.maximum),
+              2);
+    EXPECT_FLOAT_EQ(picks[1], c.expected) << c.what;
+    EXPECT_EQ(picks[0], kNoPhaseVelocity);
+    EXPECT_FLOAT_EQ(p.fPickVelocityMax, 0.5f);  // the top of the image
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, PickingDialogDefaultsAndCancel) {
+  SmallImage image(3, 500, 10.0f);
+  image.rows[1][300] = 2.0f;
+  image.rows[2][200] = 2.0f;
+  CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  p.iMethod = 1;
+  p.iSpacDimension = 2;
+  p.fDistanceMax = 1000.0f;
+  p.fSpacingMin = 0.0f;
+  p.bMedianFilter = 0;
+  float picks[3] = {0, 123.0f, 0}, values[3], freqs[3];
+  int flags[3] = {0, 0, 0};
+  Answer(CDlgMinMaxFrequency::IDD, {}, {}, platform::IDCANCEL);
+  EXPECT_EQ(PickPhaseVelocityCurve(image.pointers.data(), image.headers.data(), 3, picks, flags, values, freqs, p, 1, 0,
+                                   150.0f, 1),
+            0);
+  EXPECT_EQ(picks[1], 123.0f);  // untouched after Cancel
+  EXPECT_EQ(p.nPickDialogCancels, 1);
+  EXPECT_FLOAT_EQ(p.fWavelengthMaxFactor, 4.0f);  // the SPAC defaults were applied before the dialog
+  EXPECT_FLOAT_EQ(p.fPickFrequencyMin, 0.5f);     // an array of at least 100 m
+  // After a cancel the stored limits stand as they are.
+  p.fPickFrequencyMin = 15.0f;
+  Answer(CDlgMinMaxFrequency::IDD);
+  EXPECT_EQ(PickPhaseVelocityCurve(image.pointers.data(), image.headers.data(), 3, picks, flags, values, freqs, p, 1, 0,
+                                   150.0f, 1),
+            3);
+  EXPECT_EQ(picks[1], kNoPhaseVelocity);  // 10 Hz is below 15 Hz
+  EXPECT_FLOAT_EQ(picks[2], 200.0f);
+}
+
+TEST(SulvatCurveArguments, KeepEveryDataNameOneArgument) {
+  const float x[2] = {5.0f, -6.5f}, pick[2] = {300.0f, -250.0f}, extra[2] = {0.5f, -1.0f};
+  const auto args = SulvatCurveArguments(2, x, pick, extra, "-MASW1D_123456789", "shot 1 \"a\" -x.sg2", 1);
+  const std::vector<std::string> expected = {"-3",        "-MASW1D_123456789", "-2",        "-5.000000", "-300.000000",
+                                             "-0.500000", "-6.500000",         "-250.000000", "--1.000000",
+                                             "-shot_1_\"a\"_-x.sg2"};
+  EXPECT_EQ(args, expected);
+  const auto blank = SulvatCurveArguments(0, x, pick, extra, " ", "", 0);
+  EXPECT_EQ(blank, (std::vector<std::string>{"-1", "-0", "-"}));
+}
+
+TEST_F(ActiveSurfaceWaveTest, CoherencesBesideTheCurveGoIntoTheSharedBlock) {
+  setenv("MARLOCK_BLOCK_PREFIX", ("active_test_" + std::to_string(getpid()) + "_").c_str(), 1);
+  CSharedBlock block;
+  ASSERT_NE(block.MapSharedMemory(kSpacSharedBlockName, kSpacSharedBlockBytes, false), nullptr);
+  // Two coherence traces at 5 and 12 m, a 0.5 Hz step; three curve points,
+  // the last of which lies between samples.
+  std::vector<CHeader> headers(2);
+  std::vector<std::vector<float>> data(2, std::vector<float>(40));
+  std::vector<float*> rows;
+  for (int k = 0; k < 2; ++k) {
+    headers[k].i_receiver = k == 0 ? 500 : 1250;
+    headers[k].i_samples = 40;
+    headers[k].f_sampling = 500.0f;
+    for (int j = 0; j < 40; ++j) data[k][j] = 0.01f * j + k;
+    rows.push_back(data[k].data());
+  }
+  const float frequencies[3] = {2.0f, 7.5f, 3.25f};
+  EXPECT_EQ(FillSpacSharedBlock(block, 2, headers.data(), rows.data(), 3, frequencies, 1), 2);
+  auto word = [&block](std::size_t w) {
+    std::uint32_t v = 0;
+    EXPECT_TRUE(block.Read(w * 4, &v, 4, false));
+    return v;
+  };
+  auto real = [&word](std::size_t w) {
+    const std::uint32_t v = word(w);
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+  };
+  EXPECT_EQ(word(0), 2u);
+  EXPECT_EQ(word(1), 3u);
+  EXPECT_EQ(word(2), 3u);
+  EXPECT_FLOAT_EQ(real(257), 5.0f);
+  EXPECT_FLOAT_EQ(real(258), 12.0f);
+  EXPECT_FLOAT_EQ(real(513 + 1), 0.15f);          // trace 0, point 1 (7.5 Hz = sample 15)
+  EXPECT_FLOAT_EQ(real(513 + 16384 + 0), 1.04f);  // trace 1, point 0 (2 Hz = sample 4)
+  EXPECT_FLOAT_EQ(real(4194817 + 16384 + 1), 7.5f);
+  EXPECT_EQ(word(513 + 2), 0u);  // no sample at 3.25 Hz: the slot keeps what it held
+  EXPECT_EQ(word(8389121), 1u);
+  CSharedBlock::Remove(kSpacSharedBlockName);
+  unsetenv("MARLOCK_BLOCK_PREFIX");
+}
+
+TEST_F(ActiveSurfaceWaveTest, ImageSettingsStartFromTheUnitDefaults) {
+  for (const char* unit : {"m", "ft"}) {
+    g_csUnit = unit;
+    CPhaseVelocityParams p;
+    p.PV_END = 9.0f;
+    p.LoadImageSettings();
+    EXPECT_FLOAT_EQ(p.PV_END, std::string(unit) == "ft" ? 2.0f : 0.5f);
+    EXPECT_FLOAT_EQ(p.PV_INTERVAL, std::string(unit) == "ft" ? 0.01f : 0.0025f);
+  }
+  g_csUnit = "m";
+  // Stored lines come back.
+  CPhaseVelocityParams p;
+  p.nConstantVelocityLines = 3;
+  p.fWavelength[2] = 75.0f;
+  p.SaveWavelengthLines();
+  CPhaseVelocityParams q;
+  q.LoadImageSettings();
+  EXPECT_EQ(q.nConstantVelocityLines, 3);
+  EXPECT_FLOAT_EQ(q.fWavelength[2], 75.0f);
+}
+
+class Masw2DTest : public ActiveSurfaceWaveTest {
+ protected:
+  // Three shots of the record moving along the line by 1 m, source 1 m in
+  // front of the first receiver.
+  void BuildList() {
+    CFileGroup& g = g_FileGroup;
+    g.FreeTraceTable();
+    ASSERT_GT(g.AllocateTraceTable(3, 26), 0);
+    g.n_souurce = 3;
+    g.n_receiver = 26;
+    g.nFiles = 3;
+    const auto rows = DispersiveRecord();
+    for (int shot = 0; shot < 3; ++shot)
+      for (int r = 0; r < kTraces; ++r) {
+        CHeader h;
+        h.i_source = 100 * (1 + shot);
+        h.i_receiver = 100 * (2 + r + shot);
+        h.i_samples = kN;
+        h.f_sampling = 1000.0f;
+        h.i_channel = r + 1;
+        g.CellForWrite(shot, r + shot)->SetPrimary(rows[r].data(), h);
+      }
+    g_PickDataSet.Clear();
+    g_csDataFolder = home.Home();
+  }
+  void TearDown() override {
+    g_FileGroup.FreeTraceTable();
+    g_FileGroup.nTableCells = 0;
+    g_FileGroup.nFiles = 0;
+    g_PickDataSet.Clear();
+    g_csDataFolder.clear();
+    ActiveSurfaceWaveTest::TearDown();
+  }
+};
+
+TEST_F(Masw2DTest, EveryShotIsTransformedAndPickedWithOneSetOfDialogs) {
+  BuildList();
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD,
+         {{CDlgMinMaxFrequency::IDC_MIN_FREQUENCY, "8"}, {CDlgMinMaxFrequency::IDC_VELOCITY_MIN, "60"}},
+         {{CDlgMinMaxFrequency::IDC_MEDIAN, 0}});
+  ASSERT_TRUE(Enabled(ID_TRANSFORM_AND_PICK_2D));
+  ASSERT_TRUE(Run(ID_TRANSFORM_AND_PICK_2D));
+  EXPECT_TRUE(DialogErrors().empty());
+  const std::string path = platform::JoinPath(home.Home(), "phase_velocity_curves.pvs");
+  EXPECT_TRUE(MessageShown("Dispersion curves were saved into " + path));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  for (int shot = 0; shot < 3; ++shot) {
+    const CShotPicks& curve = g_PickDataSet.shots[shot];
+    EXPECT_FLOAT_EQ(curve.fSource, 13.5f + shot);  // the spread centre
+    ASSERT_GT(curve.fTime.size(), 30u);
+    for (std::size_t k = 0; k < curve.fTime.size(); ++k) {
+      EXPECT_GE(curve.fReceiver[k], 8.0f);
+      EXPECT_NEAR(curve.fTime[k], PhaseVelocityOf(curve.fReceiver[k]), 2.5) << shot << " " << curve.fReceiver[k];
+    }
+  }
+  // The file holds the three curves; the record in memory is the one from before.
+  CPickDataSet reread;
+  EXPECT_EQ(reread.ReadPickFile(path), 3);
+  EXPECT_EQ(reread.ShotCount(), 3);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 8.0f);
+  EXPECT_EQ(parameter.i_data_kind, 0);
+}
+
+TEST_F(Masw2DTest, NothingWrittenIsNeverReportedAsSaved) {
+  BuildList();
+  g_csDataFolder = home.Path("missing/folder");
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD);
+  ASSERT_EQ(view->TransformAndPickPhaseVelocity2D(1), 1);
+  EXPECT_FALSE(MessageShown("were saved"));
+  EXPECT_TRUE(MessageShown("Dispersion curves could not be saved into"));
+}
+
+TEST_F(Masw2DTest, CancelLeavesThePickDataSetAndTheTracesAsTheyWere) {
+  BuildList();
+  CShotPicks old;
+  old.fSource = 42.0f;
+  g_PickDataSet.shots.push_back(old);
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t * j); });
+  Answer(CPhaseVelocity::IDD);
+  Answer(CDlgMinMaxFrequency::IDD, {}, {}, platform::IDCANCEL);
+  EXPECT_EQ(view->TransformAndPickPhaseVelocity2D(1), 0);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  EXPECT_EQ(g_PickDataSet.shots[0].fSource, 42.0f);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 15.0f);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+}
+
+TEST(TwoTracePhaseVelocities, GiveTheVelocityOfADelayBelowHalfACycle) {
+  // The second trace is the first delayed by 10 samples (10 ms) over 3 m: 300 m/s.
+  const int n = 1024;
+  std::vector<float> a(n), b(n);
+  surfacewavetest::Uniform u(7);
+  for (float& v : a) v = static_cast<float>(u.Next() - 0.5);
+  for (int j = 0; j < n; ++j) b[j] = a[(j - 10 + n) % n];
+  const auto points = TwoTracePhaseVelocities(a.data(), b.data(), n, 1.0f, 3.0f, 0, 5.0f, 0);
+  ASSERT_FALSE(points.empty());
+  EXPECT_GE(points.front().frequency, 5.0f);
+  int checked = 0;
+  for (const CTwoTracePoint& p : points) {
+    if (p.frequency >= 45.0f) break;  // the phase wraps at 50 Hz
+    EXPECT_NEAR(p.velocity, 300.0f, 0.3f) << p.frequency;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
+  EXPECT_LT(points.back().frequency, 250.0f);  // bins below a quarter of the transform
+}
+
+TEST(PhaseVelocityResultFile, RecordsGoToTheTraceOfTheirFrequency) {
+  std::vector<CHeader> headers(4);
+  for (int i = 0; i < 4; ++i) headers[i].f_receiver = 1000.0f * i;  // 0, 10, 20, 30 Hz
+  const std::vector<CPhaseVelocityRecord> records = {
+      {250.0f, 10.004f, 0.5f},  // within 0.01: counted
+      {220.0f, 20.05f, 0.7f},   // the nearest trace, not counted
+      {999.0f, 25.0f, 1.0f},    // nothing within 0.1
+  };
+  float picks[4] = {-1, -1, -1, -1}, extra[4] = {0, 0, 0, 0};
+  int flags[4] = {0, 0, 0, 0};
+  EXPECT_EQ(ApplyPhaseVelocityRecords(records, headers.data(), 4, picks, flags, extra, 2), 1);
+  EXPECT_EQ(picks[1], 250.0f);
+  EXPECT_EQ(extra[1], 0.5f);
+  EXPECT_EQ(flags[1], 2);
+  EXPECT_EQ(picks[2], 220.0f);
+  EXPECT_EQ(picks[0], -1.0f);
+  EXPECT_EQ(picks[3], -1.0f);
+}
+
+TEST_F(ActiveSurfaceWaveTest, ResultFilesWithAnAbsurdCountReadWhatIsThere) {
+  const std::string path = home.Path("curve.rst");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("2000000000\n300 0 10 1\n280 0 12 1\nbad\n", f);
+  std::fclose(f);
+  std::vector<CPhaseVelocityRecord> records;
+  ASSERT_TRUE(ReadPhaseVelocityResultFile(path, records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].frequency, 12.0f);
+  EXPECT_FALSE(ReadPhaseVelocityResultFile(home.Path("missing.rst"), records));
+}
+
+TEST_F(ActiveSurfaceWaveTest, TwoTraceCommandsNeedTwoSelectedTraces) {
+  LoadRecord(1.0f);
+  parameter.ClearSelection();
+  parameter.pi_selected[3] = 1;
+  Run(ID_TWO_TRACE_PHASE_VELOCITY);
+  EXPECT_TRUE(MessageShown(" Select 2 traces ! "));
+  EXPECT_EQ(g_SurfaceWaveParams.nShift, 0);
+  // With two, the dialog's N shift is kept.
+  parameter.pi_selected[5] = 1;
+  Answer(CDlgPhaseVelocity::IDD, {{CDlgPhaseVelocity::IDC_N_SHIFT, "2"}});
+  Run(ID_TWO_TRACE_PHASE_SUBTRACTION);
+  EXPECT_TRUE(MessageShown(" Selected traces are 5.000000 m and 7.000000 m"));
+  EXPECT_EQ(g_SurfaceWaveParams.nShift, 2);
+}
+
+TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnFrequencies) {
+  LoadRecord(1.0f);
+  const double df = 1.0 / (kN * kDt);
+  CPairCurveSettings settings;  // 4 to 40 Hz, offsets beyond 1.5 m
+  for (bool correlation : {false, true}) {
+    const CPairCurve curve = correlation
+                                 ? CurveFromCrossCorrelation(g_TraceStore.ppData, g_TraceStore.pHeaders, kTraces, settings)
+                                 : CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, kTraces, settings);
+    EXPECT_EQ(curve.pairs, 22) << "the pair at 1 and 2 m from the source is left out";
+    ASSERT_EQ(curve.frequency.size(), 127u);
+    int checked = 0;
+    for (std::size_t i = 0; i < curve.frequency.size(); ++i) {
+      const int bin = static_cast<int>(i) + 1;
+      EXPECT_NEAR(curve.frequency[i], bin * df, 1e-4);  // each value beside its own frequency
+      if (bin < 5 || bin > 40) continue;
+      EXPECT_NEAR(curve.velocity[i], PhaseVelocityOf(bin * df), 0.2) << correlation << " bin " << bin;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 36);
+    if (!correlation) EXPECT_EQ(curve.velocity[41], 0.0f);  // 41 Hz is beyond the limit
+  }
+  // Receivers on both sides of the source give no pair.
+  for (int i = 0; i < kTraces; ++i) g_TraceStore.pHeaders[i].i_source = 1300;
+  settings.minOffset = 0.0f;
+  const CPairCurve straddling =
+      CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, 2, settings);
+  EXPECT_EQ(straddling.pairs, 1);
+  g_TraceStore.pHeaders[1].i_source = 250;
+  g_TraceStore.pHeaders[0].i_source = 250;
+  EXPECT_EQ(CurveFromPhaseDifference(g_TraceStore.ppData, g_TraceStore.pHeaders, 2, settings).pairs, 0);
+}
+
+TEST_F(Masw2DTest, CommonSourceCurvesGoIntoThePickDataSetAndTheirFile) {
+  BuildList();
+  Load(4, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
+  Answer(CDlgPhaseVelocity::IDD);
+  ASSERT_TRUE(Enabled(ID_PHASE_VELOCITY_COMMON_SOURCE));
+  ASSERT_EQ(view->PhaseVelocityCommonSource(), 1);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 2.0f);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  ASSERT_FALSE(shot.fTime.empty());
+  for (std::size_t k = 0; k < shot.fTime.size(); ++k)
+    EXPECT_NEAR(shot.fTime[k], PhaseVelocityOf(shot.fReceiver[k]), 0.2) << shot.fReceiver[k];
+  const std::string path = WorkingFolderFile("common_source.pvs");
+  CPickDataSet reread;
+  EXPECT_EQ(reread.ReadPickFile(path), 3);
+  std::remove(path.c_str());
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(3, 5), 8.0f);
+}
+
+TEST(VelocityToDepth, PutsEachSampleAtAThirdOfItsWavelength) {
+  // 11 frequency traces 0 .. 10 Hz, 2.5 m/s per sample; depth 0 .. 15 m.
+  const int n = 11, samples = 40;
+  std::vector<std::vector<float>> data(n, std::vector<float>(samples, 0.0f));
+  std::vector<float*> rows;
+  std::vector<CHeader> headers(n);
+  for (int i = 0; i < n; ++i) {
+    headers[i].i_receiver = 100 * i;
+    headers[i].f_sampling = 2500.0f;
+    rows.push_back(data[i].data());
+  }
+  data[2][24] = 7.0f;    // 60 m/s at 2 Hz: 30 m, depth 10 m
+  data[0][24] = 100.0f;  // frequency 0 has no wavelength
+  ASSERT_TRUE(VelocityToDepth(n, samples, headers.data(), rows.data(), 15.0f));
+  EXPECT_FLOAT_EQ(data[6][24], 7.0f);
+  EXPECT_EQ(headers[6].i_receiver, 900);
+  for (int i = 0; i < n; ++i) EXPECT_NE(data[i][24], 100.0f) << i;
+  EXPECT_FALSE(VelocityToDepth(n, samples, headers.data(), rows.data(), 0.0f));
+}
+
+TEST(GroupVelocityBands, FindTheArrivalOfAPulseInEveryResolvedBand) {
+  CHeader h;
+  h.i_samples = 2048;
+  h.f_sampling = 1000.0f;
+  std::vector<float> x(2048, 0.0f);
+  x[500] = 1.0f;
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+  const auto bands = GroupVelocityBands(h, x.data(), 100.0f, rows, headers);
+  ASSERT_EQ(bands.size(), 30u);  // up to 128 Hz at 1 ms
+  ASSERT_EQ(rows.size(), 60u);
+  EXPECT_EQ(headers[3].i_component, 2);
+  EXPECT_EQ(headers[3].i_receiver, 200);
+  for (const CGroupVelocityBand& b : bands) {
+    if (b.centre < 8.0f) continue;
+    EXPECT_NEAR(b.time, 0.5f, 0.03f) << b.centre;
+    EXPECT_NEAR(b.velocity, 200.0f, 15.0f) << b.centre;
+  }
+}
+
+TEST_F(ActiveSurfaceWaveTest, SuccessiveCrossCorrelationKeepsTheDelayBetweenTracesAndUndoes) {
+  Load(4, 64, 1000.0f, [](int t, int j) { return j == 10 + 3 * t ? 1.0f : 0.0f; });
+  Answer(CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "2"}});
+  Run(ID_SUCCESSIVE_CROSS_CORRELATION);
+  ASSERT_EQ(Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    int peak = 0;
+    for (int j = 1; j < 64; ++j)
+      if (S(i, j) > S(i, peak)) peak = j;
+    EXPECT_EQ(peak, 6) << i;  // 6 samples between traces two apart
+  }
+  ASSERT_TRUE(view->RestoreUndoSnapshot());
+  EXPECT_EQ(Count(), 4);
+}
+
+TEST(WavelengthLines, EndAtTheBorderTheyReachFirst) {
+  CPhaseVelocityParams p;
+  p.MinMaxPlot = 1;
+  p.fSpacingMin = 1.0f;
+  p.fDistanceMax = 23.0f;
+  p.nConstantVelocityLines = 2;
+  p.fWavelength[0] = 20.0f;
+  p.fWavelength[1] = 40.0f;
+  const auto lines = WavelengthLines(p, 50.0f, 500.0f);
+  ASSERT_EQ(lines.size(), 4u);
+  const float expected[4][3] = {{2.0f, 50.0f, 100.0f}, {46.0f, 500.0f / 46.0f, 500.0f}, {20.0f, 25.0f, 500.0f},
+                                {40.0f, 12.5f, 500.0f}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(lines[i].wavelength, expected[i][0]);
+    EXPECT_FLOAT_EQ(lines[i].frequency, expected[i][1]);
+    EXPECT_FLOAT_EQ(lines[i].velocity, expected[i][2]);
+    EXPECT_EQ(lines[i].limit, i < 2 ? 1 : 0);
+  }
+  p.MinMaxPlot = 0;
+  EXPECT_EQ(WavelengthLines(p, 50.0f, 500.0f).size(), 2u);
+}
+
+TEST_F(ActiveSurfaceWaveTest, TheViewSetupStoresTheWavelengthLines) {
+  LoadRecord(1.0f);
+  ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
+  g_SurfaceWaveParams.nConstantVelocityLines = 2;
+  Answer(CDlgSetupPVView::IDD, {{CDlgSetupPVView::IDC_LINE0, "33"}});
+  ASSERT_TRUE(Enabled(ID_SETUP_PHASE_VELOCITY_VIEW));
+  Run(ID_SETUP_PHASE_VELOCITY_VIEW);
+  EXPECT_TRUE(DialogErrors().empty());
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fWavelength[0], 33.0f);
+  CPhaseVelocityParams stored;
+  stored.LoadImageSettings();
+  EXPECT_EQ(stored.nConstantVelocityLines, 2);
+  EXPECT_FLOAT_EQ(stored.fWavelength[0], 33.0f);
+}
+
+TEST_F(ActiveSurfaceWaveTest, MoreCurvesThanTheDispersionProgramTakesAreNotHandedOver) {
+  g_PickDataSet.shots.resize(252);
+  EXPECT_EQ(view->ShowPhaseVelocityCurves2D("-Marlock95"), 0);
+  EXPECT_TRUE(MessageShown("The number of phase velocity curves is larger than 251 !"));
+  g_PickDataSet.Clear();
+}
+
+TEST_F(ActiveSurfaceWaveTest, F7StepsThroughTransformationPickingAndHandOver) {
+  LoadRecord(1.0f);
+  g_MaswKeySteps.m_iState = 1;
+  EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "MASW");
+  Answer(CPhaseVelocity::IDD);
+  view->OnQuickMaswKey();
+  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.F_END, 40.0f);
+  EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "Pick PV 1D");
+  Answer(CDlgMinMaxFrequency::IDD);
+  view->OnQuickMaswKey();
+  EXPECT_EQ(g_MaswKeySteps.m_iState, 3);
+  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_TRUE(DialogErrors().empty());
+  g_MaswKeySteps.m_iState = 0;
+}
+
+}  // namespace active_surface_wave_test
