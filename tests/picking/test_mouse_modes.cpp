@@ -16,6 +16,8 @@
 #include "picking/mouse/plot_position.h"
 #include "picking/picking_command_ids.h"
 #include "platform/recording_canvas.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/filter_test.h"
 #include "picking_fixture.h"
 
 namespace {
@@ -179,6 +181,39 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   EXPECT_EQ(g_PickMouse.muteState, 0);
   EXPECT_EQ(g_nMouseMode, 9);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+}
+
+TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
+  const CBandPassSettings saved = g_BandPassSettings;
+  const CFilterTestState savedTest = g_FilterTest;
+  g_FilterTest = CFilterTestState();
+  g_FilterTest.trace = 0;
+  g_FilterTest.pixelFactor = 1.0f;  // 10 units a Hz
+  g_FilterTest.markerX[0] = 400;
+  g_FilterTest.markerX[1] = 1300;
+  g_FilterTest.markerTop = -100;
+  g_FilterTest.markerBottom = -300;
+  g_BandPassSettings.fLowCut = 10.0f;
+  g_BandPassSettings.fHighCut = 100.0f;
+  g_nMouseMode = 8;
+  view->OnLButtonDown(platform::MK_LBUTTON, {400, -50});  // above the markers
+  EXPECT_EQ(g_FilterTest.dragged, -1);
+  view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
+  EXPECT_EQ(g_FilterTest.dragged, 0);
+  view->OnMouseMove(platform::MK_LBUTTON, {500, -200});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 20.0f);
+  view->OnMouseMove(platform::MK_LBUTTON, {2000, -200});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 99.0f);  // below the high cut
+  view->OnMouseMove(platform::MK_LBUTTON, {100, -200});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 1.0f);
+  view->OnLButtonUp(0, {100, -200});
+  EXPECT_EQ(g_FilterTest.dragged, -1);
+  view->OnLButtonDown(platform::MK_LBUTTON, {1290, -250});
+  ASSERT_EQ(g_FilterTest.dragged, 1);
+  view->OnMouseMove(platform::MK_LBUTTON, {300, -250});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, 2.0f);  // above the low cut
+  g_BandPassSettings = saved;
+  g_FilterTest = savedTest;
 }
 
 TEST_F(MouseModesTest, WithoutEditingADragMeasuresTheTimeDifference) {
