@@ -77,6 +77,7 @@ inline constexpr int ID_AMPLITUDE_USE_FILE = 32862;
 // Mute.
 inline constexpr int ID_MUTE_PICKED_ARRIVAL = 32867;
 inline constexpr int ID_MANUAL_MUTE = 33295;
+inline constexpr int ID_MUTE_APPARENT_VELOCITY = 33156;
 
 // Theoretical traveltimes.
 inline constexpr int ID_DELETE_THEORETICAL_TRAVELTIME = 32988;

@@ -118,6 +118,7 @@ void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& me
   if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
     MenuItem& mute = option->PopupNamed("Processing").PopupNamed("Mute");
     mute.AddCommand("Mute(picked arrivale)", ID_MUTE_PICKED_ARRIVAL);
+    mute.AddCommand("Mute(apparent velocity)", ID_MUTE_APPARENT_VELOCITY);
     mute.AddCommand("Mute wavform data, area is selected by mouse ", ID_MANUAL_MUTE);
   }
 }

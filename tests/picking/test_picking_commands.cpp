@@ -12,6 +12,7 @@
 #include "app/settings_section.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/dlg_automatic_picking.h"
+#include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
 #include "picking_fixture.h"
@@ -261,6 +262,52 @@ TEST_F(PickingCommandsTest, UseFileReadsArrivalTimesOnceAndTheAmplitudesAfterThe
 
   Run(ID_READ_MAXIMUM_AMPLITUDE);
   EXPECT_NEAR(parameter.pf_pick[1], 2.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApparentVelocityMute, KeepsTheWindowBetweenTheFastAndTheSlowArrival) {
+  struct Case {
+    float minVelocity, maxVelocity, taper;
+    std::vector<std::pair<int, float>> expected;  // sample, factor
+  };
+  // Receiver 10 m from the source, 1 ms a sample: 10 ms at 1 km/s, 20 ms at 0.5 km/s.
+  const std::vector<Case> cases = {
+      {0.5f, 1.0f, 10.0f, {{0, 0.0f}, {5, 0.5f}, {10, 1.0f}, {19, 1.0f}, {25, 0.5f}, {30, 0.0f}, {63, 0.0f}}},
+      {0.5f, 1.0f, 0.0f, {{9, 0.0f}, {10, 1.0f}, {19, 1.0f}, {20, 0.0f}}},
+      {0.0f, 1.0f, 0.0f, {{9, 0.0f}, {10, 1.0f}, {63, 1.0f}}},
+  };
+  for (const Case& c : cases) {
+    CHeader h;
+    h.i_receiver = 1000;
+    h.i_source = 0;
+    h.f_sampling = 1000.0f;
+    h.i_samples = 64;
+    std::vector<float> x(64, 1.0f);
+    const float record[3] = {c.minVelocity, c.maxVelocity, c.taper};
+    MuteApparentVelocity(x.data(), h, record, 0);
+    for (const auto& [j, factor] : c.expected) EXPECT_FLOAT_EQ(x[j], factor) << c.taper << " " << j;
+  }
+}
+
+TEST_F(PickingCommandsTest, TheApparentVelocityMuteTakesTheSnapshotAndCancelChangesNothing) {
+  Load(3, 64, 1000.0f, [](int, int) { return 1.0f; });  // receivers 0, 1, 2 m; source -1 m
+  Answer(CDlgMuteApparentVelocity::IDD, {{CDlgMuteApparentVelocity::IDC_MIN_VELOCITY, "0.1"},
+                                         {CDlgMuteApparentVelocity::IDC_MAX_VELOCITY, "0.2"}},
+         {}, platform::IDCANCEL);
+  Run(ID_MUTE_APPARENT_VELOCITY);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(S(2, 0), 1.0f);
+  Answer(CDlgMuteApparentVelocity::IDD, {{CDlgMuteApparentVelocity::IDC_MIN_VELOCITY, "0.1"},
+                                         {CDlgMuteApparentVelocity::IDC_MAX_VELOCITY, "0.2"}});
+  Run(ID_MUTE_APPARENT_VELOCITY);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  // Trace 2 is 3 m from the source: fast arrival 15 ms, slow 30 ms, taper 30 ms.
+  EXPECT_FLOAT_EQ(S(2, 0), 0.5f);
+  EXPECT_FLOAT_EQ(S(2, 20), 1.0f);
+  EXPECT_FLOAT_EQ(S(2, 45), 0.5f);
 }
 
 }  // namespace

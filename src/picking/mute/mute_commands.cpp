@@ -1,7 +1,10 @@
 // Muting: a window after each trace's pick, or between two lines drawn with
 // the mouse, with linear tapers; zero outside.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "app/document.h"
 #include "app/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -32,6 +35,42 @@ void CDlgMute::DoDataExchange(platform::CDataExchange* pDX) {
   DDV_MinMaxFloat(pDX, m_fTaperBefore, 0.0f, 1000.0f);
   DDX_Text(pDX, IDC_TAPER_AFTER, m_fTaperAfter);
   DDV_MinMaxFloat(pDX, m_fTaperAfter, 0.0f, 1000.0f);
+}
+
+CDlgMuteApparentVelocity::CDlgMuteApparentVelocity() : CDialog(IDD, "Apparent velocity mute") {
+  AddControl(IDC_MIN_VELOCITY, platform::ControlKind::Edit, "Min. velocity");
+  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(IDC_MAX_VELOCITY, platform::ControlKind::Edit, "Max. velocity");
+  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgMuteApparentVelocity::DoDataExchange(platform::CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
+  DDV_MinMaxFloat(pDX, m_fMinVelocity, 0.0f, 1.0e6f);
+  DDX_Text(pDX, IDC_MAX_VELOCITY, m_fMaxVelocity);
+  DDV_MinMaxFloat(pDX, m_fMaxVelocity, 0.000001f, 1.0e6f);
+}
+
+int MuteApparentVelocity(float* samples, CHeader header, const float* record, int zeroSource) {
+  const float dt = header.f_sampling / 1000.0f;
+  const int n = std::max(static_cast<int>(header.i_samples), 0);
+  if (!(dt > 0.0f) || !(record[1] > 0.0f)) return 0;
+  const float source = zeroSource == 1 ? 0.0f : header.i_source / 100.0f;
+  const float x = std::fabs(header.i_receiver / 100.0f - source);
+  const float fast = x / record[1];
+  const float slow = record[0] > 0.0f ? x / record[0] : n * dt;
+  const float taper = record[2];
+  auto index = [dt](float t) { return static_cast<int>(std::clamp(t / dt, -2.0e9f, 2.0e9f)); };
+  const int u0 = index(fast - taper), u1 = index(fast), u2 = index(slow), u3 = index(slow + taper);
+  for (int i = 0; i < n; ++i) {
+    // A taper of 0 has no samples of its own (u0 = u1, u2 = u3).
+    if (i < u0 || i >= u3) samples[i] = 0.0f;
+    else if (i < u1) samples[i] *= static_cast<float>(i - u0) / static_cast<float>(u1 - u0);
+    else if (i >= u2) samples[i] *= static_cast<float>(u3 - i) / static_cast<float>(u3 - u2);
+  }
+  return u3;
 }
 
 void CMuteSettings::Load() {
@@ -104,6 +143,28 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   functions.UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
   return 1;
+}
+
+void CMarlock95View::OnMuteApparentVelocity() {
+  const int n = picking_traces::Count();
+  if (n <= 0) return;
+  CDlgMuteApparentVelocity dlg;
+  dlg.m_fMinVelocity = g_MuteSettings.velocityMin;
+  dlg.m_fMaxVelocity = g_MuteSettings.velocityMax;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_MuteSettings.velocityMin = dlg.m_fMinVelocity;
+  g_MuteSettings.velocityMax = dlg.m_fMaxVelocity;
+  SaveUndoSnapshot();
+  const int zeroSource = m_pDocument && m_pDocument->GetPathName().find("cmp_") != std::string::npos ? 1 : 0;
+  const float record[3] = {g_MuteSettings.velocityMin, g_MuteSettings.velocityMax, g_MuteSettings.velocityTaper};
+  for (int i = 0; i < n; ++i) {
+    CHeader h = g_TraceStore.pHeaders[i];
+    h.i_samples = mute_commands_detail::RowSamples(h);
+    MuteApparentVelocity(g_TraceStore.ppData[i], h, record, zeroSource);
+  }
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
 }
 
 void CMarlock95View::OnManualMute() {
