@@ -125,6 +125,14 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
+float CurrentPickShotPosition() {
+  const CTraceStore& s = g_TraceStore;
+  const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
+  if (parameter.i_data_kind == 1 && n > 0 && s.pHeaders)
+    return (s.pHeaders[n - 1].i_receiver - s.pHeaders[0].i_receiver) * 0.5f / 100.0f + g_fPhaseVelocitySourceOffset;
+  return g_fSourcePosition;
+}
+
 int LoadShotPicksIntoTraces() {
   const CTraceStore& s = g_TraceStore;
   const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
@@ -136,11 +144,7 @@ int LoadShotPicksIntoTraces() {
   if (g_PickDataSet.ShotCount() == 0) return 0;
   const int kind = parameter.i_data_kind;
   if (kind != 0 && kind != 1) return 0;
-  float position = g_fSourcePosition;
-  if (kind == 1 && n > 0)
-    position = (s.pHeaders[n - 1].i_receiver - s.pHeaders[0].i_receiver) * 0.5f / 100.0f +
-               g_fPhaseVelocitySourceOffset;
-  const int shotIndex = g_PickDataSet.FindShot(position, 0.011f);
+  const int shotIndex = g_PickDataSet.FindShot(CurrentPickShotPosition(), 0.011f);
   if (shotIndex < 0) return 0;
   if (kind == 0 && g_bAmplitudePicks != 1) {
     const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(shotIndex)];

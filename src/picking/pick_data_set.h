@@ -83,8 +83,9 @@ class CPickDataSet {
   // version line) in place of the shots and blocks held. Returns the number
   // of shots stored (shots without picks are skipped); 0 with the reason in
   // *error, and nothing changed, when the file cannot be read or holds a
-  // bad line. A file that ends after its shots ends reading quietly.
-  int ReadPickFile(const std::string& path, std::string* error = nullptr);
+  // bad line. A file that ends after its shots ends reading quietly. With
+  // keepEmptyShots 1 shots without picks are kept too.
+  int ReadPickFile(const std::string& path, std::string* error = nullptr, int keepEmptyShots = 0);
   // Divides every extra value by the largest one (nothing when it is not
   // above 0).
   void NormalizeExtraValues();
@@ -121,6 +122,11 @@ class CPickDataSet {
 extern CPickDataSet g_PickDataSet;
 // 1 when the pick data set holds amplitudes instead of times.
 extern int g_bAmplitudePicks;
+
+// Position (m) of the pick data set's shot of the traces in memory: the
+// source position, or for phase-velocity data (data kind 1) the spread
+// centre plus the source offset.
+float CurrentPickShotPosition();
 
 // Clears the picks of the traces in memory (time 0, flag 3) and copies the
 // picks of the shot at g_fSourcePosition (within 0.011 m; for phase-velocity

@@ -51,3 +51,41 @@ inline constexpr int ID_EDIT_PRE_TRIGGER = 33183;
 inline constexpr int ID_TIME_SHIFT_BY_COMPONENT = 33310;
 inline constexpr int ID_S_WAVE_CORRECTION_CORRELATION = 32947;
 inline constexpr int ID_S_WAVE_CORRECTION_SEMBLANCE = 32948;
+
+// First-arrival picking (Pick first arrivals menu, File menu entries).
+inline constexpr int ID_PICK_FIRST_BREAKS_MANUALLY = 32801;
+inline constexpr int ID_TRAVELTIME_QUALITY_1 = 33088;
+inline constexpr int ID_TRAVELTIME_QUALITY_2 = 33089;
+inline constexpr int ID_TRAVELTIME_QUALITY_3 = 33090;
+inline constexpr int ID_LINEAR_VELOCITY_LINE = 32857;
+inline constexpr int ID_DELETE_ALL_VELOCITY_LINES = 32876;
+inline constexpr int ID_DELETE_ALL_PICKS = 33360;
+inline constexpr int ID_SAVE_PICK_FILE = 32838;
+inline constexpr int ID_OPEN_PICK_FILE = 32839;
+inline constexpr int ID_OPEN_FIRST_ARRIVAL_FILE = 32802;
+inline constexpr int ID_SAVE_FIRST_ARRIVAL_FILE = 32803;
+inline constexpr int ID_CHANGE_TRAVELTIME_SYMBOL = 33108;
+inline constexpr int ID_PICK_FIRST_BREAKS_AUTOMATICALLY = 33084;
+inline constexpr int ID_AUTOMATIC_PICKING_SETUP = 33086;
+inline constexpr int ID_OUTLINE_RECTANGLE = 32871;
+
+// Amplitude reading.
+inline constexpr int ID_PICK_AMPLITUDE = 32852;
+inline constexpr int ID_READ_MAXIMUM_AMPLITUDE = 33074;
+inline constexpr int ID_AMPLITUDE_USE_FILE = 32862;
+
+// Mute.
+inline constexpr int ID_MUTE_PICKED_ARRIVAL = 32867;
+inline constexpr int ID_MANUAL_MUTE = 33295;
+inline constexpr int ID_MUTE_APPARENT_VELOCITY = 33156;
+
+// Theoretical traveltimes.
+inline constexpr int ID_DELETE_THEORETICAL_TRAVELTIME = 32988;
+inline constexpr int ID_TWO_LAYER_MODEL_DIALOG = 32987;
+inline constexpr int ID_VSP_MODEL_DIALOG = 32990;
+inline constexpr int ID_TWO_LAYER_MODEL_MOUSE = 32989;
+inline constexpr int ID_MODEL_TWO_LAYER = 33319;
+inline constexpr int ID_MODEL_GROUND_WATER = 33320;
+inline constexpr int ID_FIT_TWO_LAYER_REFLECTION = 32992;
+inline constexpr int ID_FIT_VSP_GIVEN_VELOCITY = 32993;
+inline constexpr int ID_FIT_VSP_UNKNOWN_VELOCITY = 32994;

@@ -6,6 +6,11 @@
 
 using platform::MenuItem;
 
+namespace picking_menus_detail {
+void AddFirstArrivalMenuEntries(platform::MenuResource& menu);
+}
+using picking_menus_detail::AddFirstArrivalMenuEntries;
+
 void AddPickingMenuEntries(platform::MenuResource& menu, int language) {
   (void)language;  // the entries have English texts in both languages
   MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES);
@@ -64,6 +69,58 @@ void AddPickingMenuEntries(platform::MenuResource& menu, int language) {
   MenuItem& units = option.PopupNamed("meter/feet");
   units.AddCommand("meter to feet", ID_METER_TO_FEET);
   units.AddCommand("feet to meter", ID_FEET_TO_METER);
+  AddFirstArrivalMenuEntries(menu);
+}
+
+void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& menu) {
+  for (MenuItem& top : menu.top) {
+    const bool pick = top.text.rfind("Pick first arrivals", 0) == 0 || top.text.rfind("初動の読み取り", 0) == 0;
+    if (!pick) continue;
+    top.AddCommand("Pick first breaks manually", ID_PICK_FIRST_BREAKS_MANUALLY, ID_REGISTER_FIRST_BREAK_PICKS);
+    top.AddCommand("Pick first breaks automatically", ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
+    top.AddCommand("Set up", ID_AUTOMATIC_PICKING_SETUP);
+    top.AddCommand("Linear velocity line", ID_LINEAR_VELOCITY_LINE);
+    top.AddCommand("Delete all velocity lines", ID_DELETE_ALL_VELOCITY_LINES);
+    top.AddCommand("Delete all picks", ID_DELETE_ALL_PICKS);
+    // The traveltime quality given to new picks (the toolbar has no room
+    // left for three more buttons).
+    MenuItem& quality = top.PopupNamed("Traveltime quality");
+    quality.AddCommand("Set traveltime quality to 1 ", ID_TRAVELTIME_QUALITY_1);
+    quality.AddCommand("Set traveltime quality to 2", ID_TRAVELTIME_QUALITY_2);
+    quality.AddCommand("Set traveltime quality to 3", ID_TRAVELTIME_QUALITY_3);
+    MenuItem& model = top.PopupNamed("Thoretical traveltime");
+    MenuItem& dialogs = model.PopupNamed("Use dialog-box");
+    dialogs.AddCommand("2-layer model", ID_TWO_LAYER_MODEL_DIALOG);
+    dialogs.AddCommand("VSP", ID_VSP_MODEL_DIALOG);
+    model.AddCommand("2 layer model", ID_TWO_LAYER_MODEL_MOUSE);
+    MenuItem& setup = model.PopupNamed("Setup");
+    setup.AddCommand("2 layer model （refraction and reflection）", ID_MODEL_TWO_LAYER);
+    setup.AddCommand("Ground water table", ID_MODEL_GROUND_WATER);
+    MenuItem& option = top.PopupNamed("Option");
+    option.AddCommand("Delete theoretical traveltime", ID_DELETE_THEORETICAL_TRAVELTIME);
+    option.AddCommand("Change traveltime symbol", ID_CHANGE_TRAVELTIME_SYMBOL);
+    MenuItem& fitting = option.PopupNamed("Automatic fitting of reflection traveltimes");
+    fitting.AddCommand("2-layer model", ID_FIT_TWO_LAYER_REFLECTION);
+    fitting.AddCommand("VSP(give velocity)", ID_FIT_VSP_GIVEN_VELOCITY);
+    fitting.AddCommand("VSP(velocity is unknown)", ID_FIT_VSP_UNKNOWN_VELOCITY);
+    MenuItem& amplitude = option.PopupNamed("Read amplitude");
+    amplitude.AddCommand("Pick amplitude", ID_PICK_AMPLITUDE);
+    amplitude.AddCommand("Read maximium amplitude", ID_READ_MAXIMUM_AMPLITUDE);
+    amplitude.AddCommand("Use file", ID_AMPLITUDE_USE_FILE);
+  }
+  if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) {
+    file->AddCommand("Save pick file", ID_SAVE_PICK_FILE, ID_APP_EXIT);
+    file->AddCommand("Open pick file", ID_OPEN_PICK_FILE, ID_APP_EXIT);
+    MenuItem& option = file->PopupNamed("Option", ID_APP_EXIT);
+    option.AddCommand("Open first arrival file", ID_OPEN_FIRST_ARRIVAL_FILE);
+    option.AddCommand("Save first arrival file", ID_SAVE_FIRST_ARRIVAL_FILE);
+  }
+  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
+    MenuItem& mute = option->PopupNamed("Processing").PopupNamed("Mute");
+    mute.AddCommand("Mute(picked arrivale)", ID_MUTE_PICKED_ARRIVAL);
+    mute.AddCommand("Mute(apparent velocity)", ID_MUTE_APPARENT_VELOCITY);
+    mute.AddCommand("Mute wavform data, area is selected by mouse ", ID_MANUAL_MUTE);
+  }
 }
 
 void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators) {

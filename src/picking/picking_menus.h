@@ -1,6 +1,7 @@
 #pragma once
 // The geometry, trace-editing and time-shift entries of the Edit menu and
-// their accelerators.
+// their accelerators; the first-arrival picking, pick-file, amplitude and
+// mute entries.
 #include <vector>
 
 #include "platform/command.h"

@@ -35,7 +35,9 @@ CTwoLayerTraveltimes ComputeTwoLayerTraveltimes(const CTwoLayerModelValues& mode
   t.headWave = (1.0f / model.V1) * (2.0f * d * c) + x * (1.0f / model.V2);
   t.headWavePath = 2.0f * (d / c) + x - 2.0f * h * (d / c);
   const float critical = 2.0f * h * (d / c);
-  if (critical > x) {
+  // Without a faster second layer there is no head wave: the reflection
+  // stands in for it.
+  if (!(h < 1.0f) || critical > x) {
     t.headWave = t.reflection;
     t.headWavePath = t.reflectionPath;
   }

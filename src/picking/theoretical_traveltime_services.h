@@ -31,5 +31,6 @@ struct CTwoLayerTraveltimes {
 // The model's traveltimes at the positions (m), in single precision:
 // x = |source - receiver|; direct x / V1; reflection over sqrt(4D^2 + x^2);
 // head wave x / V2 + 2 D cos(ic) / V1. Before the critical distance the
-// head-wave time and path are those of the reflection.
+// head-wave time and path are those of the reflection, and so they are
+// everywhere when V2 is not above V1.
 CTwoLayerTraveltimes ComputeTwoLayerTraveltimes(const CTwoLayerModelValues& model, float source, float receiver);

@@ -98,4 +98,6 @@ void CMarlock95View::RegisterPickingCommands() {
   m_commands.On(ID_TIME_SHIFT_BY_COMPONENT, [this] { OnTimeShiftByComponent(); });
   m_commands.On(ID_S_WAVE_CORRECTION_CORRELATION, repaint([this] { CorrectSWaveShift(0); }), loaded);
   m_commands.On(ID_S_WAVE_CORRECTION_SEMBLANCE, repaint([this] { CorrectSWaveShift(1); }), loaded);
+
+  RegisterPickCommands();
 }

@@ -91,7 +91,8 @@ int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, 
     if (n < 1) continue;
     const float source = headers[0].i_source / 100.0f;
     picker.PickAllTraces(rows, headers, n, g_TraceStore.nMaxSamples, 0, picks, flags, params);
-    for (int t = 0; t < n; ++t) picks[t] += timeOffset;
+    for (int t = 0; t < n; ++t)
+      if (picks[t] >= 0.0f) picks[t] += timeOffset;  // traces without a pick keep the no-pick value
     pickData.MergePicks(headers, n, picks, flags, 0, source);
   }
   return 1;

@@ -32,6 +32,27 @@ class CLsm {
   // system is singular or iterations < 1 or count is not 1..256.
   static int FitHorizontalReflector(const double* offsets, const double* times, int count, float* V, float* D,
                                     int iterations, float* rms);
+  // VSP reflector y = e x + g (x along the borehole, y from it): the time
+  // L / V of the path from the source to the receiver over the reflector
+  // (L from the receiver to the source's mirror image) and its derivatives
+  // in e and g (line = {e, g}).
+  static double VspReflectionTime(double sourcePosition, double receiverPosition, double* derivatives,
+                                  const double* line, float V);
+  // The same with the slowness u: parameters {e, g, u}, time L u,
+  // derivatives in e, g and u (the last is L).
+  static double VspReflectionTimeSlowness(double sourcePosition, double receiverPosition, double* derivatives,
+                                          const double* parameters);
+  // Fits the reflector (angle in degrees, distance where it crosses the
+  // borehole, m) to receiver positions and times (ms) for velocity V (km/s):
+  // 1 on success; 0 with rms -999 and nothing changed when the system is
+  // singular, the line ends parallel to the borehole, or the arguments are
+  // unusable (count not 1..256, iterations < 1).
+  static int FitVspReflector(const double* positions, const double* times, int count, float* angle, float* distance,
+                             int iterations, float* rms, float V, float sourcePosition);
+  // The same with the velocity fitted too (first step stepFactor).
+  static int FitVspReflectorAndVelocity(const double* positions, const double* times, int count, float* angle,
+                                        float* distance, int iterations, float* rms, float* V, float sourcePosition,
+                                        double stepFactor);
 };
 
 // y[i] = sum_j<n A[j][i] x[j] for i < n.

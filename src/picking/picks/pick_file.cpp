@@ -214,7 +214,7 @@ bool CPickDataSet::WritePickFile(const std::string& path, int seconds, int phase
   return WriteTextFileSafely(path, FormatPickFile(seconds, phaseVelocity), error);
 }
 
-int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut) {
+int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, int keepEmptyShots) {
   using pick_file_detail::ParseCountField;
   using pick_file_detail::ParseFloatField;
   using pick_file_detail::PickFileCursor;
@@ -305,7 +305,7 @@ int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut) {
       shot.fExtra.push_back(extra);
       shot.fFifth.push_back(fifth);
     }
-    if (picks > 0) read.push_back(std::move(shot));
+    if (picks > 0 || keepEmptyShots == 1) read.push_back(std::move(shot));
   }
   CPickCarriedBlocks carried;
   if (!pick_file_detail::ReadCarriedBlocks(in, version, level, carried, &error)) return 0;

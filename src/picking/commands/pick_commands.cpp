@@ -1,0 +1,166 @@
+// The view's first-arrival picking commands: the picking modes, the
+// traveltime quality, velocity lines, deleting picks, the traveltime
+// symbol and automatic picking; registration and update rules.
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "links/link_services.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/automatic/pick_time_automatic.h"
+#include "picking/commands/dlg_automatic_picking.h"
+#include "picking/commands/picking_view_state.h"
+#include "picking/common/trace_set.h"
+#include "picking/mouse/mouse_state.h"
+#include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
+#include "platform/command.h"
+#include "platform/ui.h"
+
+using platform::CCmdUI;
+
+int g_bPickTimesInSeconds = 0;
+
+float PickDisplayTimeShift(int triggerPlot) {
+  const CTraceStore& s = g_TraceStore;
+  if (parameter.i_data_domain != 0 || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;
+  return triggerPlot == 1 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
+}
+
+void CMarlock95View::RegisterPickCommands() {
+  auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
+  m_commands.On(ID_PICK_FIRST_BREAKS_MANUALLY, [this] { OnPickFirstBreaksManually(); },
+                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 1); });
+  const int qualities[3] = {ID_TRAVELTIME_QUALITY_1, ID_TRAVELTIME_QUALITY_2, ID_TRAVELTIME_QUALITY_3};
+  for (int q = 0; q < 3; ++q)
+    m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
+                  [this, q](CCmdUI& ui) { ui.SetCheck(m_iTraveltimeQuality == q + 1); });
+  m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
+    g_PickMouse.velocityLineStarted = 0;
+    g_PickMouse.rubberShown = 0;
+    g_nMouseMode = 4;
+    Invalidate();
+  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 4); });
+  m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
+    g_PickMouse.ClearVelocityLines();
+    Invalidate();
+  });
+  m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
+                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == 1); });
+  m_commands.On(ID_REGISTER_FIRST_BREAK_PICKS, [this] { OnRegisterFirstBreakPicks(); }, [this](CCmdUI& ui) {
+    ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickKind);
+  });
+  m_commands.On(ID_SAVE_PICK_FILE, [this] { OnSavePickFile(); });
+  m_commands.On(ID_OPEN_PICK_FILE, [this] { OnOpenPickFile(); }, [](CCmdUI& ui) {
+    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == 0 || parameter.i_data_kind == 2));
+  });
+  m_commands.On(ID_OPEN_FIRST_ARRIVAL_FILE, [this] { OnOpenFirstArrivalFile(); });
+  m_commands.On(ID_SAVE_FIRST_ARRIVAL_FILE, [this] { OnSaveFirstArrivalFile(); });
+  m_commands.On(ID_CHANGE_TRAVELTIME_SYMBOL, [this] { OnChangeTraveltimeSymbol(); });
+  m_commands.On(ID_PICK_FIRST_BREAKS_AUTOMATICALLY, [this] {
+    PickFirstBreaksAutomatically(0);
+    Invalidate();
+  }, shown);
+  m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
+  m_commands.On(ID_OUTLINE_RECTANGLE, [] {
+    g_PickMouse.outlineStarted = 0;
+    g_nMouseMode = 6;
+  });
+
+  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 3); });
+  m_commands.On(ID_READ_MAXIMUM_AMPLITUDE, [this] { OnReadMaximumAmplitude(); }, shown);
+  m_commands.On(ID_AMPLITUDE_USE_FILE, [this] { OnAmplitudeUseFile(); }, shown);
+
+  m_commands.On(ID_MUTE_PICKED_ARRIVAL, [this] { OnMutePickedArrival(); }, shown);
+  m_commands.On(ID_MUTE_APPARENT_VELOCITY, [this] { OnMuteApparentVelocity(); });
+  m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
+    ui.Enable(picking_traces::Count() > 0);
+    ui.SetCheck(g_nMouseMode == 9);
+  });
+
+  g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
+  g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) {
+    g_PickDataSet.MapSharedBlock();
+    g_PickDataSet.RefreshSharedBlock();
+  };
+  g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
+  g_DisplayHooks.amplitudePick = [](int trace, float& timeMs, float& value) {
+    if (g_bAmplitudePicks != 1 || trace < 0 || parameter.pf_pick == nullptr) return false;
+    if (static_cast<std::size_t>(trace) >= g_AmplitudeReadings.time.size()) return false;
+    timeMs = g_AmplitudeReadings.time[static_cast<std::size_t>(trace)];
+    value = parameter.pf_pick[trace];
+    return true;
+  };
+  RegisterMouseHooks();
+  RegisterTraveltimeCommands();
+}
+
+void CMarlock95View::OnPickFirstBreaksManually() {
+  if (g_bHalbrookMode) {
+    PickFirstBreaksAutomatically(0);
+    Invalidate();
+    return;
+  }
+  g_nMouseMode = 1;
+  g_bAmplitudePicks = 0;
+  m_bShowPicks = 1;
+  const int kind = parameter.i_data_kind;
+  if (kind >= 1 && kind <= 3) m_iPickKind = kind;
+  Invalidate();
+}
+
+void CMarlock95View::OnDeleteAllPicks() {
+  if (platform::AfxMessageBox("Are you sure you want to delete all picks?", platform::MB_YESNO) != platform::IDYES)
+    return;
+  g_PickDataSet.shots.clear();
+  const int n = picking_traces::Count();
+  for (int i = 0; i < n && parameter.pf_pick; ++i) parameter.pf_pick[i] = 0.0f;
+  Invalidate();
+}
+
+void CMarlock95View::OnChangeTraveltimeSymbol() {
+  iTraveltimeSymbol = iTraveltimeSymbol == 1 ? -1 : 1;
+  bManualSymbol = 1;
+  CSettingsSection settings;
+  settings.PutInt("iTraveltimeSymbol", iTraveltimeSymbol);
+  settings.PutInt("bManualSymbol", bManualSymbol);
+  Invalidate();
+}
+
+void CMarlock95View::PickFirstBreaksAutomatically(int debug) {
+  const int n = picking_traces::Count();
+  CTraceStore& s = g_TraceStore;
+  if (n > 0 && s.ppData && s.pHeaders && parameter.pf_pick && parameter.pi_pick_flag) {
+    CPick_time_automatic picker;
+    picker.PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, debug, parameter.pf_pick, parameter.pi_pick_flag,
+                         m_AutoPickParams);
+    const float shift = PickDisplayTimeShift(ITriggerPlot);
+    // Traces without a pick keep the no-pick value.
+    for (int i = 0; i < n; ++i)
+      if (parameter.pf_pick[i] >= 0.0f) parameter.pf_pick[i] += shift;
+  }
+  g_nMouseMode = 1;
+  g_bAmplitudePicks = 0;
+  m_bShowPicks = 1;
+}
+
+void CMarlock95View::OnAutomaticPickingSetup() {
+  CDlgAutomaticPicking dlg;
+  dlg.m_fCenterFrequency = m_AutoPickParams.PICKFREQENCY;
+  dlg.m_nCheck = m_AutoPickParams.PICKNCHECK;
+  dlg.m_nPortion = m_AutoPickParams.PICKPORTION;
+  dlg.m_bBpf = m_AutoPickParams.PICKBPF;
+  if (dlg.DoModal() != platform::IDOK) return;
+  m_AutoPickParams.PICKFREQENCY = dlg.m_fCenterFrequency;
+  m_AutoPickParams.PICKNCHECK = dlg.m_nCheck;
+  m_AutoPickParams.PICKPORTION = dlg.m_nPortion;
+  m_AutoPickParams.PICKBPF = dlg.m_bBpf;
+  m_AutoPickParams.SaveSettings();
+}

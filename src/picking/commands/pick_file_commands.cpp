@@ -1,0 +1,233 @@
+// Picks in and out of the view: merging the shown picks into the pick data
+// set, registering them, pick files and first-arrival files.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/utilities.h"
+#include "downhole/downhole_table.h"
+#include "filelist/group/file_group.h"
+#include "links/link_services.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/commands/picking_view_state.h"
+#include "picking/common/trace_set.h"
+#include "picking/geometry/geometry_key_file.h"
+#include "picking/pick_data_set.h"
+#include "picking/picks/first_arrival_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+using platform::AfxMessageBox;
+
+namespace pick_file_commands_detail {
+
+bool ContainsText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+float SamplingMs(const CHeader& h) { return h.f_sampling / 1000.0f; }
+
+int SampleCount(const CHeader& h) {
+  return std::max(0, std::min(static_cast<int>(h.i_samples), g_TraceStore.nMaxSamples));
+}
+
+}  // namespace pick_file_commands_detail
+
+void CMarlock95View::MergeCurrentPicks() {
+  const int n = picking_traces::Count();
+  if (!g_TraceStore.pHeaders || !parameter.pf_pick) return;
+  g_PickDataSet.MergePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
+                           CurrentPickShotPosition(), &m_bShowPicks);
+}
+
+void CMarlock95View::OnRegisterFirstBreakPicks() {
+  CDownholeTable* table = g_pDownholeTable;
+  const int n = picking_traces::Count();
+  const CHeader* headers = g_TraceStore.pHeaders;
+  const int mode = g_iDownholeDisplayMode;
+  const bool fileRows = table && table->m_bGroupMode && g_LinkServices.groupHasComponents &&
+                        g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
+  if (table && table->m_bGroupMode) {
+    if (fileRows) {
+      table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
+    } else {
+      table->StoreDepthPicks(headers, n, parameter.pf_pick, mode);
+      MergeCurrentPicks();
+    }
+  } else {
+    MergeCurrentPicks();
+  }
+  if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
+  m_iPickKind = parameter.i_data_kind == 1 ? 1 : 0;
+  if (table && table->m_bLinkActive) {
+    if (fileRows) table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
+    SendDownholeDataToBrisca();
+    table->SendToBrisca("TRAVELTIME_REFRESH");
+  }
+  Invalidate();
+}
+
+int CMarlock95View::SavePickFile(const std::string& path) {
+  if (m_bPickFileSaved == 1) MergeCurrentPicks();
+  else m_bPickFileSaved = 1;
+  if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
+  if (parameter.i_data_kind == 1 || m_iPickKind == 1) g_PickDataSet.iKind = 20;
+  std::string error;
+  if (!g_PickDataSet.WritePickFile(path, g_bPickTimesInSeconds, m_iPickKind == 1 ? 1 : 0, &error)) {
+    AfxMessageBox("Cannot open a file !");
+    return 1;
+  }
+  return 0;
+}
+
+void CMarlock95View::OnSavePickFile() {
+  using pick_file_commands_detail::ContainsText;
+  const bool velocities = m_iPickKind != 0;
+  platform::FileDialogSpec spec;
+  spec.filter = velocities ? "Phase velocity data file for Sulvat (*.pvs)|*.pvs||"
+                           : "Traveltime data file for Dremlin (*.vs)|*.vs||";
+  const auto chosen = platform::GetUi().GetSaveFileName(spec);
+  if (!chosen) return;
+  std::string path = *chosen;
+  if (velocities) {
+    if (!ContainsText(path, ".pvs") && !ContainsText(path, ".PVS")) path += ".pvs";
+  } else if (!ContainsText(path, ".vs") && !ContainsText(path, ".VS")) {
+    path += ".vs";
+  }
+  if (SavePickFile(path) != 0) return;
+  AfxMessageBox(velocities ? "Phase velocity data file for Sulvat has been saved"
+                           : "Traveltime data file for Dremlin has been saved");
+  Invalidate();
+}
+
+void CMarlock95View::OnOpenPickFile() {
+  if (picking_traces::Count() <= 0) {
+    AfxMessageBox("Open a waveform data file before the Dremlin file !");
+    return;
+  }
+  platform::FileDialogSpec spec;
+  spec.filter = "Traveltime data(*.vs)|*.vs|Phase-velocity data(*.pvs)|*.pvs|All data(*.*)|*.*||";
+  const auto path = platform::GetUi().GetOpenFileName(spec);
+  if (path) ReadPickFileIntoView(*path);
+}
+
+int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
+  using pick_file_commands_detail::SampleCount;
+  using pick_file_commands_detail::SamplingMs;
+  const int n = picking_traces::Count();
+  if (n <= 0) {
+    AfxMessageBox("Open a waveform data file before the Dremlin file !");
+    return 0;
+  }
+  // The file is read whole first: a bad file changes nothing.
+  CPickDataSet read;
+  std::string error;
+  if (read.ReadPickFile(path, &error, 1) == 0 && !error.empty()) {
+    AfxMessageBox(error);
+    return 0;
+  }
+  if (g_bPickTimesInSeconds == 1)
+    for (CShotPicks& shot : read.shots)
+      for (float& t : shot.fTime) t *= 1000.0f;
+  const int kind = read.iKind;
+  if (kind < 10) {
+    g_bAmplitudePicks = 0;
+  } else if (kind == 20) {
+    g_bAmplitudePicks = 0;
+    m_iPickKind = 1;
+  } else {
+    g_bAmplitudePicks = 1;
+  }
+  g_PickDataSet.shots = std::move(read.shots);
+  g_PickDataSet.blocks = std::move(read.blocks);
+  g_PickDataSet.iKind = read.iKind;
+  g_PickDataSet.iFormatLevel = read.iFormatLevel;
+  g_PickDataSet.fSpacing = read.fSpacing;
+  g_PickDataSet.bHasData = 1;
+
+  const CHeader* headers = g_TraceStore.pHeaders;
+  g_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  for (const CShotPicks& shot : g_PickDataSet.shots) {
+    if (std::fabs(shot.fSource - g_fSourcePosition) >= 0.0001f) continue;
+    for (std::size_t k = 0; k < shot.fTime.size(); ++k)
+      for (int i = 0; i < n; ++i) {
+        if (std::fabs(shot.fReceiver[k] - headers[i].i_receiver / 100.0f) >= 0.0001f) continue;
+        parameter.pf_pick[i] = shot.fTime[k];
+        parameter.pi_pick_flag[i] = shot.iFlag[k];
+        if (g_bAmplitudePicks == 1)
+          g_AmplitudeReadings.time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
+                                                            SamplingMs(headers[i]), shot.fTime[k], 1);
+      }
+  }
+  m_bShowPicks = 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  AfxMessageBox("File has been read !");
+  Invalidate();
+  return 1;
+}
+
+void CMarlock95View::OnOpenFirstArrivalFile() {
+  platform::FileDialogSpec spec;
+  spec.filter = "First arrival file(*.*)|*.*||";
+  const auto path = platform::GetUi().GetOpenFileName(spec);
+  if (path) ReadFirstArrivalFileIntoView(*path);
+}
+
+int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
+  using pick_file_commands_detail::SampleCount;
+  using pick_file_commands_detail::SamplingMs;
+  std::vector<CFirstArrivalLine> lines;
+  std::string error;
+  if (!ReadFirstArrivalFile(path, lines, &error)) {
+    AfxMessageBox(error.empty() ? "error in opening file" : error);
+    return 0;
+  }
+  const int n = picking_traces::Count();
+  const CHeader* headers = g_TraceStore.pHeaders;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  if (n > 0 && headers && parameter.pf_pick) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const CFirstArrivalLine& line = lines[l];
+      const int i = static_cast<int>(l);
+      if (g_bAmplitudePicks != 1) {
+        for (int t = 0; t < n; ++t)
+          if (std::fabs(headers[t].i_receiver / 100.0f - line.receiver) <= 0.01f) {
+            parameter.pf_pick[t] = line.pick;
+            parameter.pi_pick_flag[t] = m_iTraveltimeQuality;
+          }
+        if (i < n) g_AmplitudeReadings.third[i] = line.third;
+      } else if (i < n) {
+        parameter.pf_pick[i] = line.pick;
+        parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
+        g_AmplitudeReadings.third[i] = line.third;
+        g_AmplitudeReadings.time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
+                                                          SamplingMs(headers[i]), line.pick, 0);
+      }
+    }
+  }
+  AfxMessageBox("First arrival file has beem read !");
+  Invalidate();
+  return 1;
+}
+
+void CMarlock95View::OnSaveFirstArrivalFile() {
+  platform::FileDialogSpec spec;
+  spec.filter = "First arrival file(*.*)|*.*||";
+  const auto path = platform::GetUi().GetSaveFileName(spec);
+  if (!path || !ConfirmOverwrite(*path)) return;
+  const int n = picking_traces::Count();
+  g_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  const std::string text = FormatFirstArrivalFile(g_TraceStore.pHeaders, n, parameter.pf_pick,
+                                                  g_AmplitudeReadings.third.data(), parameter.i_data_kind);
+  std::string error;
+  if (!WriteTextFileSafely(*path, text, &error)) {
+    AfxMessageBox("error in opening file");
+    return;
+  }
+  AfxMessageBox("First arrival file has been saved");
+}

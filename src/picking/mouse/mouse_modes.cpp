@@ -1,0 +1,436 @@
+// The mouse on the trace display: what a press, a drag, a release and the
+// right button do in each mouse edit mode.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/main_frame.h"
+#include "app/option_commands.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "display/display_hooks.h"
+#include "display/plot_geometry.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/common/trace_set.h"
+#include "picking/mouse/mouse_state.h"
+#include "picking/mouse/plot_position.h"
+#include "picking/traveltime/theoretical_traveltime.h"
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/filter_test.h"
+
+using platform::Point;
+
+CPickMouseState g_PickMouse;
+
+void CPickMouseState::ClearVelocityLines() {
+  lineT1.clear();
+  lineX1.clear();
+  lineT2.clear();
+  lineX2.clear();
+}
+
+void CPickMouseState::Reset() { *this = CPickMouseState(); }
+
+namespace mouse_modes_detail {
+
+// Cursor shapes of the view host: 0 arrow, 1 cross.
+int CursorForMode(int mode) { return (mode >= 1 && mode <= 5) || mode == 9 ? 1 : 0; }
+
+bool TracesShown() { return picking_traces::Count() > 0 && g_TraceStore.pHeaders && parameter.pf_pick; }
+
+float PickDistance(int i) {
+  const CHeader& h = g_TraceStore.pHeaders[i];
+  return parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f;
+}
+
+// Slope (m per ms) of the line through two points; 100000 for equal times.
+float MuteSlope(float t0, float x0, float t1, float x1) { return t0 == t1 ? 100000.0f : (x0 - x1) / (t0 - t1); }
+
+}  // namespace mouse_modes_detail
+
+void CMarlock95View::SetStatusPane(int pane, const std::string& text) {
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetStatusText(pane, text);
+}
+
+void CMarlock95View::DrawMouseText(int x, int y, const std::string& text) {
+  if (!m_pViewHost) return;
+  auto dc = m_pViewHost->GetClientCanvas();
+  if (!dc) return;
+  const platform::Font old = dc->SelectFont(CreateTextFont());
+  dc->SetBkMode(platform::OPAQUE);
+  dc->TextOut(x, y, text);
+  dc->SelectFont(old);
+}
+
+void CMarlock95View::EraseRubberLine() {
+  if (!g_PickMouse.rubberShown || !m_pViewHost) return;
+  if (auto dc = m_pViewHost->GetClientCanvas()) {
+    dc->SetROP2(platform::R2_XORPEN);
+    dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)});
+    dc->MoveTo(g_PickMouse.rubberFrom);
+    dc->LineTo(g_PickMouse.rubberTo);
+  }
+  g_PickMouse.rubberShown = 0;
+}
+
+void CMarlock95View::DrawRubberLine(Point from, Point to) {
+  EraseRubberLine();
+  if (!m_pViewHost) return;
+  if (auto dc = m_pViewHost->GetClientCanvas()) {
+    dc->SetROP2(platform::R2_XORPEN);
+    dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)});
+    dc->MoveTo(from);
+    dc->LineTo(to);
+    g_PickMouse.rubberFrom = from;
+    g_PickMouse.rubberTo = to;
+    g_PickMouse.rubberShown = 1;
+  }
+}
+
+void CMarlock95View::DrawPicksNow(const std::vector<int>& traces) {
+  if (!m_pViewHost || traces.empty()) return;
+  auto dc = m_pViewHost->GetClientCanvas();
+  if (!dc) return;
+  for (int i : traces) {
+    const int flag = parameter.pi_pick_flag ? parameter.pi_pick_flag[i] : 1;
+    const platform::Color colour = flag == 2   ? platform::Rgb(175, 175, 0)
+                                   : flag == 3 ? platform::Rgb(0, 0, 255)
+                                               : platform::Rgb(255, 0, 0);
+    dc->SelectPen(platform::Pen{platform::PS_SOLID, 2, colour});
+    const Point p = PlotPointOf(parameter.pf_pick[i], mouse_modes_detail::PickDistance(i));
+    DrawPickMark(*dc, p.x, -p.y);
+  }
+}
+
+void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
+  (void)flags;
+  using namespace mouse_modes_detail;
+  CPickMouseState& m = g_PickMouse;
+  m.moved = 0;
+  const CPlotPosition at = PlotPositionAt(p);
+  switch (g_nMouseMode) {
+    case 1:
+      if (!TracesShown()) return;
+      if (g_iContinuousPicking == 1) {
+        m.dragging = 1;
+        m.dragTime = at.shiftedTime;
+        m.dragDistance = at.distance;
+        m.dragPoint = p;
+        m.rubberShown = 0;
+        if (m_pViewHost) m_pViewHost->SetCapture(true);
+      } else {
+        const int i = HitTrace(at.distanceCoordinate, 0);
+        if (i < 0) return;
+        parameter.pf_pick[i] = at.shiftedTime;
+        parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
+        DrawPicksNow({i});
+        Invalidate();
+      }
+      return;
+    case 2:
+      if (!TracesShown()) return;
+      ShiftAllTraces(at.time, 1);
+      for (int i = 0; i < picking_traces::Count(); ++i) g_TraceStore.pHeaders[i].f_delay = 0.0f;
+      g_fTriggerOffset = 0.0f;
+      g_TraceStore.bDataModified = 1;
+      CMarlock95Functions(this).UpdateMaxAmplitudes();
+      g_nMouseMode = 0;
+      Invalidate();
+      return;
+    case 3: {
+      if (!TracesShown()) return;
+      const int i = HitTrace(at.distanceCoordinate, 0);
+      if (i < 0) return;
+      const CHeader& h = g_TraceStore.pHeaders[i];
+      const float dt = h.f_sampling / 1000.0f;
+      const int j = dt > 0.0f ? static_cast<int>(at.shiftedTime / dt) : -1;
+      if (j < 0 || j >= std::min(static_cast<int>(h.i_samples), g_TraceStore.nMaxSamples)) return;
+      g_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+      parameter.pf_pick[i] = std::fabs(g_TraceStore.ppData[i][j]);
+      parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
+      g_AmplitudeReadings.time[i] = at.shiftedTime;
+      Invalidate();
+      return;
+    }
+    case 4:
+      m.velocityLineStarted = 1;
+      m.velocityLineEnded = 0;
+      m.lineStartTime = at.time;
+      m.lineStartDistance = at.distance;
+      m.rubberShown = 0;
+      return;
+    case 5:
+      m.selectionStartDistance = at.distance;
+      m.selectionActive = 1;
+      m.selectionStartTrace = HitTrace(at.distanceCoordinate, 1);
+      return;
+    case 6:
+      if (m.outlineStarted) return;
+      m.outlineStarted = 1;
+      m.outlinePoint = p;
+      if (m_pViewHost)
+        if (auto dc = m_pViewHost->GetClientCanvas()) dc->Rectangle(p.x - 5, p.y + 5, p.x + 5, p.y - 5);
+      return;
+    case 7:
+      PressTheoreticalCurve(p);
+      return;
+    case 8: {
+      CFilterTestState& f = g_FilterTest;
+      for (int k = 0; k < 2 && f.trace >= 0; ++k)
+        if (std::abs(p.x - f.markerX[k]) < 30 && p.y <= f.markerTop && p.y >= f.markerBottom) {
+          f.dragged = k;
+          Invalidate();
+          break;
+        }
+      return;
+    }
+    case 9:
+      if (m.muteState == 0 || m.muteState == 2) {
+        m.muteTime = at.time;
+        m.muteDistance = at.distance;
+        m.muteState += 1;
+        DrawMouseText(500, -18, "（drag a mouth to end）");
+      } else if (m.muteState == 4) {
+        m.muteState = 0;
+      }
+      return;
+    case 10:
+      if (g_DisplayHooks.addGpsMapPoint && g_DisplayHooks.addGpsMapPoint(*this, p.x, p.y) == 1) Invalidate();
+      return;
+    default:
+      m.measuring = 1;
+      m.measureTime = at.shiftedTime;
+      Invalidate();
+      return;
+  }
+}
+
+void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
+  (void)flags;
+  using namespace mouse_modes_detail;
+  CPickMouseState& m = g_PickMouse;
+  const CPlotPosition at = PlotPositionAt(p);
+  switch (g_nMouseMode) {
+    case 1: {
+      const int wasDragging = m.dragging;
+      m.dragging = 0;
+      if (m_pViewHost) m_pViewHost->SetCapture(false);
+      EraseRubberLine();
+      if (g_iContinuousPicking != 1 || !wasDragging || !TracesShown()) return;
+      const int from = PlotPositionAt(m.dragPoint).distanceCoordinate;
+      const int to = at.distanceCoordinate;
+      const int lo = std::min(from, to), hi = std::max(from, to);
+      std::vector<int> changed;
+      for (int i = 0; i < picking_traces::Count(); ++i) {
+        const int position = TraceAxisPosition(i);
+        const bool takes = std::abs(position - from) < 15 || std::abs(position - to) < 15 ||
+                           (position > lo && position < hi);
+        if (!takes) continue;
+        const float x = PickDistance(i);
+        float t = at.shiftedTime;
+        if (at.distance != m.dragDistance)
+          t = m.dragTime + (at.shiftedTime - m.dragTime) * (x - m.dragDistance) / (at.distance - m.dragDistance);
+        parameter.pf_pick[i] = t;
+        parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
+        changed.push_back(i);
+        if (!m.moved) break;  // a click moves one pick
+      }
+      if (!changed.empty()) {
+        DrawPicksNow(changed);
+        Invalidate();
+      }
+      return;
+    }
+    case 4:
+      if (!m.velocityLineStarted) return;
+      m.lineEndTime = at.time;
+      m.lineEndDistance = at.distance;
+      m.velocityLineEnded = 1;
+      DrawRubberLine(PlotPointOf(m.lineStartTime + (at.shiftedTime - at.time), m.lineStartDistance), p);
+      if (m.lineEndTime != m.lineStartTime) {
+        DrawMouseText(10, -68, "Push right button of mouse to complete");
+        DrawMouseText(10, -118, "(Point left end to re-start)");
+      }
+      return;
+    case 5: {
+      if (!m.selectionActive) return;
+      m.selectionActive = 0;
+      const int end = HitTrace(at.distanceCoordinate, 1);
+      if (end >= 0) m.selectionEndTrace = end;
+      m.selectionEndDistance = at.distance;
+      int a = m.selectionStartTrace, b = m.selectionEndTrace;
+      if (a > b) std::swap(a, b);
+      const float d0 = std::min(m.selectionStartDistance, m.selectionEndDistance);
+      const float d1 = std::max(m.selectionStartDistance, m.selectionEndDistance);
+      for (int i = 0; i < picking_traces::Count() && parameter.pi_selected; ++i) {
+        const CHeader& h = g_TraceStore.pHeaders[i];
+        if (!picking_traces::IsEditedComponent(h.i_component)) continue;
+        const float x = h.i_receiver / 100.0f;
+        const bool byIndex = a >= 0 && b >= 0 && i >= a && i <= b;
+        if (byIndex || (x >= d0 && x <= d1)) parameter.pi_selected[i] = parameter.pi_selected[i] ? 0 : 1;
+      }
+      m.selectionStartTrace = m.selectionEndTrace = -1;
+      Invalidate();
+      return;
+    }
+    case 6:
+      if (!m.outlineStarted) return;
+      if (m_pViewHost)
+        if (auto dc = m_pViewHost->GetClientCanvas()) {
+          dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(0, 0, 255)});
+          const Point q = m.outlinePoint;
+          const Point corners[5] = {q, {p.x, q.y}, p, {q.x, p.y}, q};
+          dc->Polyline(corners, 5);
+        }
+      m.outlineStarted = 0;
+      g_nMouseMode = 0;
+      return;
+    case 8:
+      g_FilterTest.dragged = -1;
+      return;
+    case 7:
+      g_TheoreticalTraveltime.SaveSettings();
+      DrawMouseText(10, -18, g_TheoreticalTraveltime.FormatStatusText(g_iLanguage == 1 ? 1 : 0));
+      return;
+    case 9:
+      if (m.muteState == 1) {
+        m.muteC = MuteSlope(m.muteTime, m.muteDistance, at.time, at.distance);
+        if (m.muteC == 0.0f) {
+          m.muteState = 0;
+        } else {
+          m.muteA = at.time - at.distance / m.muteC;
+          m.muteState = 2;
+        }
+        Invalidate();
+      } else if (m.muteState == 3) {
+        m.muteD = MuteSlope(m.muteTime, m.muteDistance, at.time, at.distance);
+        if (m.muteD == 0.0f) {
+          m.muteState = 2;
+          Invalidate();
+          return;
+        }
+        m.muteB = at.time - at.distance / m.muteD;
+        m.muteState = 4;
+        Invalidate();
+        if (platform::AfxMessageBox("Are you sure to mute the data ?", platform::MB_OKCANCEL) == platform::IDOK) {
+          if (MuteOutsideLines(m.muteA, m.muteB, m.muteC, m.muteD) == 1) {
+            g_nMouseMode = 0;
+            m.muteState = 0;
+          }
+        } else {
+          m.muteState = 0;
+        }
+        Invalidate();
+      }
+      return;
+    default:
+      if (g_nMouseMode != 0 || !m.measuring) return;
+      m.measuring = 0;
+      DrawMouseText(p.x, p.y, platform::Format("%.2fmsec", std::fabs(m.measureTime - at.shiftedTime)));
+      return;
+  }
+}
+
+void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
+  using namespace mouse_modes_detail;
+  CPickMouseState& m = g_PickMouse;
+  m.moved = 1;
+  if (m_pViewHost) m_pViewHost->SetCursorShape(CursorForMode(g_nMouseMode));
+  const CPlotPosition at = PlotPositionAt(p);
+  const bool feet = g_csUnit == "ft" || g_csUnit == "kft";
+  if (g_iShowMouseLocation == 1 && TracesShown()) {
+    const int kind = parameter.i_data_kind;
+    if (kind == 1)
+      SetStatusPane(2, platform::Format(feet ? "c=%4.1fft/s" : "c=%4.1fm/s", at.shiftedTime));
+    else if (kind == 3)
+      SetStatusPane(2, platform::Format("freq.=%4.1fHz", at.shiftedTime));
+    else
+      SetStatusPane(2, platform::Format("time=%4.1fmsec", at.shiftedTime));
+    if (kind == 1) SetStatusPane(3, platform::Format("freq.=%4.2fHz", at.distance));
+    else SetStatusPane(3, platform::Format(feet ? "dist.=%4.3fft" : "dist.=%4.2fm", at.distance));
+    if (g_nMouseMode != 4) {
+      float value = 0.0f;
+      const int i = NearestTraceAtPoint(at, &value);
+      if (i >= 0) SetStatusPane(4, platform::Format("%d:amp.=%4.5f", i + 1, value));
+    }
+  }
+  if (g_nMouseMode == 7 && (flags & platform::MK_LBUTTON) && g_TheoreticalTraveltime.editItem >= 0) {
+    DragTheoreticalCurve(at.distance, at.time);
+  } else if (g_nMouseMode == 8 && g_FilterTest.dragged >= 0) {
+    CFilterTestState& f = g_FilterTest;
+    const float scale = parameter.hscale * f.pixelFactor;
+    if (scale > 0.0f) {
+      const float frequency = (p.x - XORG_0) / scale;
+      float& low = g_BandPassSettings.fLowCut;
+      float& high = g_BandPassSettings.fHighCut;
+      if (f.dragged == 0) low = std::max(std::min(frequency, high - 1.0f), 1.0f);
+      else high = std::max(frequency, low + 1.0f);
+      RecomputeFilterTest();
+      Invalidate();
+    }
+  } else if (g_nMouseMode == 1 && m.dragging) {
+    DrawRubberLine(m.dragPoint, p);
+  } else if (g_nMouseMode == 4 && m.velocityLineStarted && !m.velocityLineEnded) {
+    const float dt = at.time - m.lineStartTime;
+    const float v = dt != 0.0f ? std::fabs((at.distance - m.lineStartDistance) / dt) * 1000.0f : 0.0f;
+    const std::string text = platform::Format(feet ? "velocity=%4.1fft/sec " : "velocity=%4.1fm/sec ", v);
+    DrawMouseText(650, -68, text);
+    SetStatusPane(4, text);
+    DrawRubberLine(PlotPointOf(m.lineStartTime + (at.shiftedTime - at.time), m.lineStartDistance), p);
+  }
+}
+
+void CMarlock95View::OnRButtonDown(unsigned flags, Point p) {
+  (void)flags;
+  (void)p;
+  CPickMouseState& m = g_PickMouse;
+  if (g_nMouseMode == 4 && m.velocityLineStarted && m.velocityLineEnded &&
+      static_cast<int>(m.lineT1.size()) < kMaxVelocityLines) {
+    m.lineT1.push_back(m.lineStartTime);
+    m.lineX1.push_back(m.lineStartDistance);
+    m.lineT2.push_back(m.lineEndTime);
+    m.lineX2.push_back(m.lineEndDistance);
+    m.velocityLineStarted = 0;
+    m.velocityLineEnded = 0;
+    m.rubberShown = 0;
+  }
+  Invalidate();
+}
+
+void CMarlock95View::RegisterMouseHooks() {
+  g_PickMouse.Reset();
+  g_DisplayHooks.velocityLines = [] {
+    const CPickMouseState& m = g_PickMouse;
+    CVelocityLineSet set;
+    set.count = static_cast<int>(m.lineT1.size());
+    set.t1 = m.lineT1.data();
+    set.x1 = m.lineX1.data();
+    set.t2 = m.lineT2.data();
+    set.x2 = m.lineX2.data();
+    return set;
+  };
+  g_DisplayHooks.velocityLineStep = [] {
+    const CPickMouseState& m = g_PickMouse;
+    return !m.velocityLineStarted ? 0 : (m.velocityLineEnded ? 2 : 1);
+  };
+  g_DisplayHooks.manualMuteStep = [] { return g_PickMouse.muteState < 2 ? 0 : 2; };
+  g_DisplayHooks.muteClicks = [] {
+    const CPickMouseState& m = g_PickMouse;
+    CMuteClicks clicks;
+    clicks.count = m.muteState >= 4 ? 4 : (m.muteState >= 2 ? 2 : 0);
+    clicks.velocity1 = m.muteC;
+    clicks.intercept1 = m.muteA;
+    clicks.velocity2 = m.muteD;
+    clicks.intercept2 = m.muteB;
+    return clicks;
+  };
+}

@@ -1,0 +1,175 @@
+// Muting: a window after each trace's pick, or between two lines drawn with
+// the mouse, with linear tapers; zero outside.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/document.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "picking/common/trace_set.h"
+#include "picking/mouse/mouse_state.h"
+#include "picking/mute/dlg_mute.h"
+#include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
+
+CMuteSettings g_MuteSettings;
+
+CDlgMute::CDlgMute() : CDialog(IDD, "Mute waveform") {
+  AddControl(IDC_WINDOW, platform::ControlKind::Edit, "Window");
+  AddControl(IDC_TAPER_BEFORE, platform::ControlKind::Edit, "Taper(before)");
+  AddControl(IDC_TAPER_AFTER, platform::ControlKind::Edit, "Taper(after)");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgMute::DoDataExchange(platform::CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_WINDOW, m_fWindow);
+  DDV_MinMaxFloat(pDX, m_fWindow, 0.0f, 1000000.0f);
+  DDX_Text(pDX, IDC_TAPER_BEFORE, m_fTaperBefore);
+  DDV_MinMaxFloat(pDX, m_fTaperBefore, 0.0f, 1000.0f);
+  DDX_Text(pDX, IDC_TAPER_AFTER, m_fTaperAfter);
+  DDV_MinMaxFloat(pDX, m_fTaperAfter, 0.0f, 1000.0f);
+}
+
+CDlgMuteApparentVelocity::CDlgMuteApparentVelocity() : CDialog(IDD, "Apparent velocity mute") {
+  AddControl(IDC_MIN_VELOCITY, platform::ControlKind::Edit, "Min. velocity");
+  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(IDC_MAX_VELOCITY, platform::ControlKind::Edit, "Max. velocity");
+  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
+}
+
+void CDlgMuteApparentVelocity::DoDataExchange(platform::CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
+  DDV_MinMaxFloat(pDX, m_fMinVelocity, 0.0f, 1.0e6f);
+  DDX_Text(pDX, IDC_MAX_VELOCITY, m_fMaxVelocity);
+  DDV_MinMaxFloat(pDX, m_fMaxVelocity, 0.000001f, 1.0e6f);
+}
+
+int MuteApparentVelocity(float* samples, CHeader header, const float* record, int zeroSource) {
+  const float dt = header.f_sampling / 1000.0f;
+  const int n = std::max(static_cast<int>(header.i_samples), 0);
+  if (!(dt > 0.0f) || !(record[1] > 0.0f)) return 0;
+  const float source = zeroSource == 1 ? 0.0f : header.i_source / 100.0f;
+  const float x = std::fabs(header.i_receiver / 100.0f - source);
+  const float fast = x / record[1];
+  const float slow = record[0] > 0.0f ? x / record[0] : n * dt;
+  const float taper = record[2];
+  auto index = [dt](float t) { return static_cast<int>(std::clamp(t / dt, -2.0e9f, 2.0e9f)); };
+  const int u0 = index(fast - taper), u1 = index(fast), u2 = index(slow), u3 = index(slow + taper);
+  for (int i = 0; i < n; ++i) {
+    // A taper of 0 has no samples of its own (u0 = u1, u2 = u3).
+    if (i < u0 || i >= u3) samples[i] = 0.0f;
+    else if (i < u1) samples[i] *= static_cast<float>(i - u0) / static_cast<float>(u1 - u0);
+    else if (i >= u2) samples[i] *= static_cast<float>(u3 - i) / static_cast<float>(u3 - u2);
+  }
+  return u3;
+}
+
+void CMuteSettings::Load() {
+  CSettingsSection settings;
+  window = taper = taper2 = 30.0f;
+  settings.GetFloat("MUTE_window", window);
+  settings.GetFloat("MUTE_taper", taper);
+  settings.GetFloat("MUTE_taper2", taper2);
+}
+
+void CMuteSettings::Save() const {
+  CSettingsSection settings;
+  settings.PutFloat("MUTE_window", window);
+  settings.PutFloat("MUTE_taper", taper);
+  settings.PutFloat("MUTE_taper2", taper2);
+}
+
+namespace mute_commands_detail {
+
+int RowSamples(const CHeader& h) { return std::clamp(static_cast<int>(h.i_samples), 0, g_TraceStore.nMaxSamples); }
+
+}  // namespace mute_commands_detail
+
+void CMarlock95View::OnMutePickedArrival() {
+  using mute_commands_detail::RowSamples;
+  const int n = picking_traces::Count();
+  if (n <= 0) return;
+  g_MuteSettings.Load();
+  CDlgMute dlg;
+  dlg.m_fWindow = g_MuteSettings.window;
+  dlg.m_fTaperBefore = g_MuteSettings.taper;
+  dlg.m_fTaperAfter = g_MuteSettings.taper2;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_MuteSettings.window = dlg.m_fWindow;
+  g_MuteSettings.taper = dlg.m_fTaperBefore;
+  g_MuteSettings.taper2 = dlg.m_fTaperAfter;
+  g_MuteSettings.Save();
+  SaveUndoSnapshot();
+  CMarlock95Functions functions(this);
+  float pick = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = g_TraceStore.pHeaders[i];
+    if (parameter.pf_pick[i] > -0.001f) pick = parameter.pf_pick[i];
+    functions.ApplyTaperWindow(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, RowSamples(h), pick,
+                               g_MuteSettings.window, g_MuteSettings.taper, g_MuteSettings.taper2);
+  }
+  functions.UpdateMaxAmplitudes();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
+  using mute_commands_detail::RowSamples;
+  CDlgFloatInput prompt;
+  prompt.m_csPrompt = "Enter taper (msec)";
+  prompt.m_fValue = g_MuteSettings.taper;
+  if (prompt.DoModal() != platform::IDOK) return 0;
+  g_MuteSettings.taper = prompt.m_fValue;
+  SaveUndoSnapshot();
+  CMarlock95Functions functions(this);
+  const int n = picking_traces::Count();
+  for (int i = 0; i < n; ++i) {
+    const CHeader& h = g_TraceStore.pHeaders[i];
+    const float x = h.i_receiver / 100.0f;
+    const float start = a + x / c;
+    const float end = b + x / d;
+    functions.ApplyTaperWindow(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, RowSamples(h), start, end - start,
+                               g_MuteSettings.taper, g_MuteSettings.taper);
+  }
+  functions.UpdateMaxAmplitudes();
+  g_TraceStore.bDataModified = 1;
+  return 1;
+}
+
+void CMarlock95View::OnMuteApparentVelocity() {
+  const int n = picking_traces::Count();
+  if (n <= 0) return;
+  CDlgMuteApparentVelocity dlg;
+  dlg.m_fMinVelocity = g_MuteSettings.velocityMin;
+  dlg.m_fMaxVelocity = g_MuteSettings.velocityMax;
+  if (dlg.DoModal() != platform::IDOK) return;
+  g_MuteSettings.velocityMin = dlg.m_fMinVelocity;
+  g_MuteSettings.velocityMax = dlg.m_fMaxVelocity;
+  SaveUndoSnapshot();
+  const int zeroSource = m_pDocument && m_pDocument->GetPathName().find("cmp_") != std::string::npos ? 1 : 0;
+  const float record[3] = {g_MuteSettings.velocityMin, g_MuteSettings.velocityMax, g_MuteSettings.velocityTaper};
+  for (int i = 0; i < n; ++i) {
+    CHeader h = g_TraceStore.pHeaders[i];
+    h.i_samples = mute_commands_detail::RowSamples(h);
+    MuteApparentVelocity(g_TraceStore.ppData[i], h, record, zeroSource);
+  }
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  g_TraceStore.bDataModified = 1;
+  Invalidate();
+}
+
+void CMarlock95View::OnManualMute() {
+  g_MuteSettings.Load();
+  g_PickMouse.muteState = 0;
+  g_nMouseMode = 9;
+  Invalidate();
+}

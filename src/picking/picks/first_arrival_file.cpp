@@ -1,0 +1,41 @@
+#include "picking/picks/first_arrival_file.h"
+
+#include "app/globals.h"
+#include "core/header.h"
+#include "picking/common/text_number_lines.h"
+#include "platform/text.h"
+
+std::string FormatFirstArrivalFile(const CHeader* headers, int count, const float* picks, const float* thirds,
+                                   int dataKind) {
+  std::string out;
+  if (!headers || !picks) return out;
+  for (int i = 0; i < count; ++i) {
+    if (picks[i] < -0.001f) continue;
+    const float receiver = dataKind == 1 ? headers[i].f_receiver / 100.0f : headers[i].i_receiver / 100.0f;
+    const float third = thirds ? thirds[i] : 0.0f;
+    out += platform::Format(picks[i] < 1.0f ? " %f %e %f \n" : " %f %f %f \n", receiver, picks[i], third);
+  }
+  return out;
+}
+
+bool ReadFirstArrivalFile(const std::string& path, std::vector<CFirstArrivalLine>& lines, std::string* error) {
+  std::vector<CTextNumberLine> text;
+  if (!ReadTextNumberLines(path, kMaxFirstArrivalLines, text, error)) return false;
+  std::vector<CFirstArrivalLine> read;
+  read.reserve(text.size());
+  for (const CTextNumberLine& line : text) {
+    double v[3] = {0.0, 0.0, 0.0};
+    bool good = line.fields.size() >= 3;
+    for (int k = 0; good && k < 3; ++k) good = ParseRealNumber(line.fields[k], v[k]);
+    if (!good) {
+      if (error)
+        *error = TextLinePrefix(path, line.number) +
+                 Tr("three numbers are expected (receiver position, pick and a third value) !",
+                    "3 つの数値（受振点位置、読み取り値、3 番目の値）が必要です！");
+      return false;
+    }
+    read.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+  }
+  lines = std::move(read);
+  return true;
+}
