@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
+#include "acquisition/start_menus.h"
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition/procedures/refraction_procedures.h"
 #include "acquisition/procedures/step_dialogs.h"
@@ -273,6 +275,53 @@ TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "aa");
   EXPECT_TRUE(g_pSurveyLine->LineIdHasFiles(1));
   EXPECT_FALSE(g_pSurveyLine->LineIdHasFiles(3));
+}
+
+TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheType) {
+  StartLine(2);
+  g_FileGroup.nFiles = 3;
+  ui().QueueAnswer(IDOK);
+  DialogResponse refraction;
+  refraction.templateId = CDlgKVDMenu::IDD;
+  refraction.values[CDlgKVDMenu::IDC_CHOICE_FIRST + 4] = 1;
+  ui().QueueDialog(refraction);
+  view->OnKvdMenu();
+  EXPECT_EQ(g_pSurveyLine->m_iType, 4);
+  EXPECT_EQ(procedure().GetName(), "Refraction method");
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "ac");
+  EXPECT_EQ(g_FileGroup.nFiles, 0);
+  EXPECT_TRUE(MessageShown("Welcome to seismic refraction survey !"));
+  ui().QueueAnswer(IDOK);
+  ui().QueueDialog(CDlgKVDMenu::IDD, IDCANCEL);
+  view->OnKvdMenu();
+  EXPECT_EQ(g_pSurveyLine->m_iType, 4);
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "ad");
+  ui().QueueAnswer(IDCANCEL);  // not sure: nothing changes
+  view->OnKvdMenu();
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "ad");
+}
+
+TEST_F(FieldProcedures, DiskDialogSetsTheNextRecordIdAndTheLineId) {
+  using namespace field_procedures_test;
+  StartLine(1);
+  DialogResponse disk;
+  disk.templateId = CDlgDisk::IDD;
+  disk.action = [](platform::CDialog& d) {
+    d.PressButton(CDlgDisk::IDC_ACTION_FIRST + CDlgDisk::kSetID);
+    d.PressButton(CDlgDisk::IDC_ACTION_FIRST + CDlgDisk::kSetLineID);
+  };
+  ui().QueueDialog(disk);
+  ui().QueueDialog(Fields(CDlgSetID::IDD, {"0", "0", "4", "2"}));
+  ui().QueueDialog(Fields(CDlgSetLineID::IDD, {"b", "b"}));
+  view->OnAcquisitionDisk();
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(a().NextID, 42);
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "bb");
+  // With no traces in memory nothing is saved and the dialog stays.
+  parameter.i_number_of_traces = 0;
+  CDlgDisk dialog(view.get());
+  EXPECT_FALSE(dialog.RunAction(CDlgDisk::kSaveCurrentData));
+  EXPECT_TRUE(MessageShown("No waveform data !"));
 }
 
 TEST_F(FieldProcedures, TheFactoryMakesTheProcedureOfEachType) {
