@@ -324,6 +324,50 @@ TEST_F(FieldProcedures, DiskDialogSetsTheNextRecordIdAndTheLineId) {
   EXPECT_TRUE(MessageShown("No waveform data !"));
 }
 
+TEST_F(FieldProcedures, GroundWaterTakesOneRecordAtHalfTheIntervalAndNamesIt) {
+  using namespace field_procedures_test;
+  struct Case {
+    const char* option;
+    int rate;
+  };
+  StartLine(7);
+  const PARM recording = a().setPRM;
+  const int triggerMode = a().TriggerMode;
+  auto setUp = [&](CKVDProcedure& p, const char* option) {
+    ui().QueueAnswer(IDOK);  // default settings: one record
+    DialogResponse interval;
+    interval.templateId = CDlgReceiverInterval::IDD;
+    interval.values[CDlgReceiverInterval::IDC_CHOICE_FIRST + CDlgReceiverInterval::kOption] = 1;
+    interval.texts[CDlgReceiverInterval::IDC_OPTION_VALUE] = option;
+    ui().QueueDialog(interval);
+    ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
+    p.NextStep(view.get());
+    EXPECT_TRUE(ui().dialogErrors.empty()) << option;
+  };
+  for (const Case c : {Case{"1.01", 4}, Case{"1.0", 3}}) {
+    CKVDProcedureGroundWater trial;
+    setUp(trial, c.option);
+    EXPECT_EQ(a().setPRM.rate, c.rate) << c.option;
+    EXPECT_EQ(trial.m_iStep, 1);
+  }
+  setUp(procedure(), "1.0");
+  EXPECT_EQ(procedure().m_nPlannedRecords, 1);
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.SourceInterval, 0.0f);
+  EXPECT_FLOAT_EQ(a().fSourcePosition, 0.5f);
+  // The recording itself with the settings the other flows use.
+  a().setPRM = recording;
+  a().TriggerMode = triggerMode;
+  a().bAutomaticShift = 1;
+  std::fill(std::begin(a().gain_bf), std::end(a().gain_bf), 0);
+  a().setPRM.stk_flg = kStackNo;
+  Shoot();
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  EXPECT_TRUE(MessageShown("Waveform data was saved into "));
+  EXPECT_NE(LastMessage().find("rlab0001.sg2"), std::string::npos);
+  EXPECT_FALSE(FileExists(DataFile("rlab.xml")));
+}
+
 TEST_F(FieldProcedures, TheFactoryMakesTheProcedureOfEachType) {
   struct Case {
     int type;

@@ -162,3 +162,22 @@ std::string CKVDProcedure::WriteLinePickFile(int phaseVelocity) {
   }
   return path;
 }
+
+void CKVDProcedure::StartSpread(float interval, float firstSource) {
+  m_fLength = static_cast<float>(m_nReceivers) * interval;
+  SetFileCount(0);
+  if (g_pAcquisition) g_pAcquisition->fSourcePosition = firstSource;
+}
+
+bool CKVDProcedure::RunSpreadStep(CMarlock95View* view) {
+  if (m_iStep == 1) {
+    if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
+    return true;
+  }
+  if (m_iStep == 2) {
+    CompleteGeometry(view);
+    m_iStep = 3;
+    return true;
+  }
+  return false;
+}

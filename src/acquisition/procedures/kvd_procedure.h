@@ -93,6 +93,12 @@ class CKVDProcedure {
   static void Repaint(CMarlock95View* view);
   // The line's list written now; its path.
   static std::string WriteLineList(CMarlock95Doc* doc);
+  // A fixed spread planned: its length from the receivers and the interval,
+  // no records yet, the first source position.
+  void StartSpread(float interval, float firstSource);
+  // Steps 1 and 2 of a spread (records prompted until all are taken, then
+  // the geometry completed); false for other steps.
+  bool RunSpreadStep(CMarlock95View* view);
   // The pick data set written as the line's pick file ("rl<line>.pvs" in the
   // line's folder); its path, empty after a message when it failed.
   static std::string WriteLinePickFile(int phaseVelocity);

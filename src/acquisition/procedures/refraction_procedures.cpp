@@ -101,17 +101,12 @@ int CKVDProcedureRefraction::NextStep(CMarlock95View* view) {
       for (std::size_t k = 0; k < m_fSources.size(); ++k)
         table += Format("%d : %.2fm\n", static_cast<int>(k + 1), m_fSources[k]);
       platform::AfxMessageBox(table);
-      m_fLength = static_cast<float>(m_nReceivers) * interval;
-      SetFileCount(0);
-      if (g_pAcquisition) g_pAcquisition->fSourcePosition = m_fSources[0];
+      StartSpread(interval, m_fSources[0]);
       break;
     }
     case 1:
-      if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
-      break;
     case 2:
-      CompleteGeometry(view);
-      m_iStep = 3;
+      RunSpreadStep(view);
       break;
     case 3: {
       if (RunProcedureAnalysis(ProcedureAnalysis().pickFirstBreaksOfFileGroup, view,

@@ -165,17 +165,12 @@ int CKVDProcedureMASW2D::NextStep(CMarlock95View* view) {
       m_nPlannedRecords = SetNumberOfShots(m_nReceivers + 1);
       if (m_nReceivers < 2) return 1;
       surface_wave_procedures_detail::ShowSpread(m_nReceivers, m_nPlannedRecords);
-      m_fLength = static_cast<float>(m_nReceivers) * interval;
-      SetFileCount(0);
-      if (g_pAcquisition) g_pAcquisition->fSourcePosition = -0.5f * interval;
+      StartSpread(interval, -0.5f * interval);
       break;
     }
     case 1:
-      if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
-      break;
     case 2:
-      CompleteGeometry(view);
-      m_iStep = 3;
+      RunSpreadStep(view);
       break;
     case 3:
     case 4:
