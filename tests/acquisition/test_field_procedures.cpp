@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "acquisition/procedures/disk_dialog.h"
+#include "acquisition/procedures/file_list_copy.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/procedures/procedure_analysis.h"
@@ -257,6 +258,18 @@ TEST_F(FieldProcedures, TwoDimensionalMaswWritesTheLineListWithNamesInTheLineFol
   // No temporary file is left beside the list.
   for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
     EXPECT_TRUE(entry.path().extension() == ".sg2" || entry.path().extension() == ".xml") << entry.path();
+
+  // The list is copied with its records into the line's folder on the drive;
+  // the same line a second time would mix into the first copy.
+  const std::string usb = home.Path("usb");
+  std::filesystem::create_directories(usb);
+  std::vector<std::string> missed;
+  EXPECT_EQ(CopyFileListWithRecords(list, usb, &missed), 3);
+  EXPECT_TRUE(missed.empty());
+  for (const char* name : {"rlab.xml", "rlab0001.sg2", "rlab0002.sg2"})
+    EXPECT_EQ(std::filesystem::file_size(usb + "/KVDData_ab/" + name), std::filesystem::file_size(DataFile(name))) << name;
+  EXPECT_EQ(CopyFileListWithRecords(list, usb), 0);
+  EXPECT_TRUE(MessageShown("新しいフォルダを作成できません"));  // "Failed to create new directory"
 }
 
 TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {

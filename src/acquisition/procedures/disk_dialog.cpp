@@ -6,6 +6,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/procedures/field_data_copy.h"
+#include "acquisition/procedures/file_list_copy.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/survey_line.h"
 #include "app/globals.h"
@@ -98,8 +99,21 @@ bool CDlgDisk::RunAction(int row) {
       }
       return false;
     }
+    case kCopyList:
+    case kCopyRecords: {
+      // Line lists are kept only where the instrument writes them.
+      if (row == kCopyList && g_iLanguage == 0) {
+        platform::AfxMessageBox("Sorry! This unction cannot be used.");
+        return false;
+      }
+      const std::string folder = CAcquisition::DataFolder();
+      CDlgCopyFiles copy(folder, row == kCopyList ? "xml" : "sg2",
+                         ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:")));
+      copy.DoModal();
+      return false;
+    }
     default:
-      platform::AfxMessageBox(Tr("Copying file lists is not available in this version.",
+      platform::AfxMessageBox(Tr("Copying all of today's file lists is not available in this version.",
                                  "ファイルリストのコピーはこのバージョンでは使えません。"));
       return false;
   }
