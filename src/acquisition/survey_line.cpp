@@ -1,45 +1,107 @@
 #include "acquisition/survey_line.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "acquisition/acquisition.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
+#include "filelist/lists/xml_file_list.h"
+#include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "surfacewave/surface_wave_params.h"
 
 CSurveyLine* g_pSurveyLine = nullptr;
 
-void CKVDProcedure::ShowWelcome() {
-  platform::AfxMessageBox(Tr("Field procedures are not available in this version.",
-                             "このバージョンでは測定手順の案内は使えません。"));
+namespace survey_line_detail {
+
+constexpr int kLineIds = 676;
+
+std::string TwoLetters(int index) {
+  index = std::clamp(index, 0, kLineIds - 1);
+  return platform::Format("%c%c", 'a' + std::min(index / 26, 25), 'a' + index % 26);
 }
 
-int CKVDProcedure::AdvanceSource(CMarlock95Doc*) {
-  if (!g_pAcquisition) return 1;
-  g_pAcquisition->fSourcePosition += g_SurfaceWaveParams.SourceInterval;
-  if (g_SurfaceWaveParams.bMoveReceivers == 1) g_pAcquisition->fFirstReceiver += g_SurfaceWaveParams.SourceInterval;
-  return 1;
+// The two-letter line IDs that have files in the folder: "rl<id>.xml",
+// "rl<id>.pvs" or a record "rl<id>NNNN.sg2".
+std::set<int> LineIdsWithFiles(const std::string& folder) {
+  std::set<int> used;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 8 || name.compare(0, 2, "rl") != 0) continue;
+    const char a = name[2], b = name[3];
+    if (a < 'a' || a > 'z' || b < 'a' || b > 'z') continue;
+    const std::string rest = name.substr(4);
+    bool record = rest.size() == 8 && rest.compare(4, 4, ".sg2") == 0;
+    for (int k = 0; record && k < 4; ++k) record = rest[static_cast<std::size_t>(k)] >= '0' && rest[static_cast<std::size_t>(k)] <= '9';
+    if (record || rest == ".xml" || rest == ".pvs") used.insert((a - 'a') * 26 + (b - 'a'));
+  }
+  return used;
 }
 
-std::string CKVDProcedure::GetName() const { return Tr("General data acquisition", "一般的な測定"); }
-
-std::string CKVDProcedure::GetNextIdText() const {
-  if (!g_pAcquisition) return std::string();
-  return platform::Format(Tr("Next ID=%d(%.1fm)", "次のID=%d(起振点=%.1fm)"), g_pAcquisition->NextID,
-                          g_pAcquisition->fSourcePosition);
-}
+}  // namespace survey_line_detail
 
 CSurveyLine::CSurveyLine() : m_csFolder(platform::MapWindowsPath("c:\\Data")) {}
 
-void CSurveyLine::CreateProcedure() {
-  if (g_pAcquisition) g_pAcquisition->LoadSettings();
-  m_iLine = m_iLine + 1 > 675 ? 0 : m_iLine + 1;
-  if (m_iLine >= 0) CSettingsSection().PutInt("LineName", m_iLine);
-  m_pProcedure = std::make_unique<CKVDProcedure>(m_iType);
+bool CSurveyLine::EnsureDataFolder() const {
+  if (m_csFolder.empty() || platform::FolderExists(m_csFolder) || platform::MakeFolders(m_csFolder)) return true;
+  platform::AfxMessageBox(platform::Format(Tr("The data folder %s cannot be made.\nRecords cannot be saved there; "
+                                              "choose another folder.",
+                                              "データフォルダ %s を作成できません。\n別のフォルダを選んでください。"),
+                                           m_csFolder.c_str()));
+  return false;
 }
+
+bool CSurveyLine::LineIdHasFiles(int index) const {
+  return survey_line_detail::LineIdsWithFiles(CAcquisition::DataFolder()).count(index) != 0;
+}
+
+int CSurveyLine::CreateProcedure() {
+  using namespace survey_line_detail;
+  if (g_pAcquisition) g_pAcquisition->LoadSettings();
+  EnsureDataFolder();
+  m_iLine = m_iLine + 1 > kLineIds - 1 ? 0 : m_iLine + 1;
+  if (m_iLine >= 0) {
+    // A two-letter ID whose files are in the folder belongs to an earlier
+    // line: the next free one is taken.
+    const std::set<int> used = LineIdsWithFiles(CAcquisition::DataFolder());
+    int tries = 0;
+    while (used.count(m_iLine) && tries++ < kLineIds) m_iLine = m_iLine + 1 > kLineIds - 1 ? 0 : m_iLine + 1;
+    if (used.count(m_iLine))
+      platform::AfxMessageBox(platform::Format(
+          Tr("Every line ID from aa to zz has files in %s.\nMove the field data to another folder; records of line "
+             "%s are numbered after the existing ones.",
+             "%s には aa から zz までのすべての測線IDのファイルがあります。\nフィールドデータを別のフォルダに移してください。"),
+          CAcquisition::DataFolder().c_str(), TwoLetters(m_iLine).c_str()));
+    CSettingsSection().PutInt("LineName", m_iLine);
+  }
+  m_pProcedure = MakeFieldProcedure(m_iType);
+  return 1;
+}
+
+int CSurveyLine::DeleteProcedure() {
+  m_pProcedure.reset();
+  return 1;
+}
+
+int CSurveyLine::RestoreProcedure(const CXmlFileList& state) {
+  m_iType = state.kvd_menu;
+  DeleteProcedure();
+  CreateProcedure();
+  m_iLine = std::clamp(state.line_id, -1, survey_line_detail::kLineIds - 1);
+  if (state.bHasDatafile == 1) {
+    std::string error;
+    g_PickDataSet.ReadPickFile(platform::JoinPath(CAcquisition::DataFolder(), state.datafile), &error);
+  }
+  m_pProcedure->m_iStep = std::max(0, state.procedure_step);
+  return m_pProcedure->RestoreState(this, state) == 1 ? m_iType : -1;
+}
+
+int CSurveyLine::RunNextStep(CMarlock95View* view) { return m_pProcedure ? m_pProcedure->NextStep(view) : 0; }
 
 std::string CSurveyLine::SetFolder(const std::string& folder) {
   std::string old = m_csFolder;
@@ -50,8 +112,13 @@ std::string CSurveyLine::SetFolder(const std::string& folder) {
 std::string CSurveyLine::LineIdText() {
   if (m_iLine < 0 && !m_csLineName.empty()) return m_csLineName;
   if (m_iLine < 0) m_iLine = 0;
-  const int index = std::min(m_iLine, 675);
-  return platform::Format("%c%c", 'a' + std::min(index / 26, 25), 'a' + index % 26);
+  return survey_line_detail::TwoLetters(m_iLine);
+}
+
+int CSurveyLine::SetLineName(const std::string& name) {
+  if (name.empty()) m_iLine = -1;
+  else m_csLineName = name;
+  return m_iLine;
 }
 
 void CSurveyLine::SetLineIdText(const std::string& text) {

@@ -5,6 +5,9 @@
 // library in stepped mode (one set of monitor values per poll, shots only
 // when the test hits the plate or triggers).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <functional>
 #include <memory>
@@ -54,6 +57,27 @@ struct SimulatedRecorder {
     auto hit = reinterpret_cast<void (*)()>(MeasurementLibrary().Symbol("SimRec_Hit"));
     if (hit) hit();
   }
+};
+
+// A file-size limit for this process while it lives: writes beyond it fail
+// as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
 };
 
 inline void ResetAcquisitionGlobals() {

@@ -41,27 +41,6 @@ ReadBack ReadRecord(const std::string& path) {
   return r;
 }
 
-// A file-size limit for this process while it lives: writes beyond it fail
-// as on a full disk.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
-
 }  // namespace acquisition_flow_test
 
 
@@ -341,7 +320,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   const auto record = Shown();
   const int filesBefore = g_FileGroup.nFiles;
   {
-    acquisition_flow_test::FullDisk full(4096);
+    FullDisk full(4096);
     Key(VK_RETURN);  // Save
   }
   EXPECT_TRUE(MessageShown("stays in memory"));

@@ -88,6 +88,7 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   m_commands.On(ID_SHUTDOWN_SYSTEM, [this] { OnShutdownFromAcquisition(); },
                 [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
   RegisterSerialGpsCommands();
+  RegisterProcedureCommands();
 
   g_DisplayHooks.usesMeasurementLibrary = [] { return g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition; };
   g_DisplayHooks.drawAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {

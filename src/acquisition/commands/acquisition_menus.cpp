@@ -8,6 +8,7 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   platform::MenuItem* top = menu.FindTop("Data acquisition (&D)");
   if (!top) return;
   top->AddCommand("Setting\tF2", ID_ACQUISITION_SETTING);
+  AddProcedureMenuEntries(*top);
   platform::MenuItem& monitor = top->PopupNamed("Noise monitor");
   monitor.AddCommand("Start\tF1", ID_NOISE_MONITOR_START);
   monitor.AddCommand("Stop\tEsc", ID_NOISE_MONITOR_STOP);

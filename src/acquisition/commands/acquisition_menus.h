@@ -4,3 +4,5 @@
 #include "platform/command.h"
 
 void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language);
+// The field-procedure entries (KVD menu, Disk, Geometry) of that menu.
+void AddProcedureMenuEntries(platform::MenuItem& top);

@@ -1,0 +1,164 @@
+#include "acquisition/procedures/disk_dialog.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/procedures/field_data_copy.h"
+#include "acquisition/procedures/file_list_copy.h"
+#include "acquisition/procedures/geometry_entry_dialogs.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/types.h"
+#include "platform/ui.h"
+
+using platform::ControlKind;
+
+namespace disk_dialog_detail {
+
+const char* const kRowLabels[CDlgDisk::kRows] = {
+    "Copy all today file list to USB memory", "Copy all today waveform files to USB memory",
+    "Copy file list to USB memory",           "Copy file list to FD",
+    "Save current data",                      "Set ID",
+    "Set line ID",                            "Copy waveform files to USB memory",
+    "Copy waveform files to FD"};
+
+}  // namespace disk_dialog_detail
+
+CDlgDisk::CDlgDisk(CMarlock95View* view) : CDialog(IDD, "Disk"), m_pView(view) {
+  using namespace disk_dialog_detail;
+  for (int r = 0; r < kRows; ++r) AddRadio(IDC_ROW_FIRST + r, IDC_ROW_FIRST, "");
+  for (int r = 0; r < kRows; ++r) AddControl(IDC_ACTION_FIRST + r, ControlKind::Button, kRowLabels[r]);
+  AddControl(IDC_ID, ControlKind::Edit, "ID No.");
+  AddControl(IDC_LINE_ID, ControlKind::Edit, "Line ID").readOnly = true;
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+  // The floppy rows are kept for the layout; there is no floppy drive.
+  EnableItem(IDC_ACTION_FIRST + kCopyListToFloppy, false);
+  EnableItem(IDC_ACTION_FIRST + kCopyRecordsToFloppy, false);
+}
+
+void CDlgDisk::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Radio(pDX, IDC_ROW_FIRST, m_iRow);
+  platform::DDX_Text(pDX, IDC_ID, m_nID);
+  platform::DDV_MinMaxInt(pDX, m_nID, 0, 9999);
+  platform::DDX_Text(pDX, IDC_LINE_ID, m_csLineId);
+}
+
+bool CDlgDisk::OnInitDialog() {
+  UpdateData(false);
+  m_iAction = kCopyTodayRecords;
+  SetFocusItem(IDC_ACTION_FIRST + kCopyTodayRecords);
+  return false;
+}
+
+bool CDlgDisk::RunAction(int row) {
+  switch (row) {
+    case kCopyTodayRecords: {
+      CFieldDataCopy copy;
+      copy.dataFolder = platform::MapWindowsPath("c:\\Data");
+      copy.externalRoot = ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:"));
+      copy.now = std::time(nullptr);
+      copy.CopyTodayRecords();
+      return false;
+    }
+    case kSaveCurrentData: {
+      const int n = parameter.i_number_of_traces;
+      if (n < 1 || !g_pAcquisition) {
+        platform::AfxMessageBox(Tr("No waveform data !", "波形データがありません！"));
+        return false;
+      }
+      CHeaderXY position;
+      if (!g_pAcquisition->SaveShotRecord(n, g_TraceStore.ppData, g_TraceStore.pHeaders, position).empty())
+        platform::AfxMessageBox(Tr("Waveform data file has been saved !", "波形データを保存しました！"));
+      EndDialog(platform::IDOK);
+      return true;
+    }
+    case kSetID: {
+      CDlgSetID dialog(m_nID);
+      if (dialog.DoModal() == platform::IDOK) {
+        m_nID = dialog.Value();
+        if (g_pAcquisition) g_pAcquisition->NextID = m_nID;
+      }
+      return false;
+    }
+    case kSetLineID: {
+      if (!g_pSurveyLine) return false;
+      if (g_pSurveyLine->m_csLineName.empty()) g_pSurveyLine->m_iLine = std::max(0, g_pSurveyLine->m_iLine);
+      CDlgSetLineID dialog(g_pSurveyLine->m_iLine);
+      if (dialog.DoModal() == platform::IDOK) {
+        g_pSurveyLine->m_iLine = dialog.Value();
+        m_csLineId = g_pSurveyLine->LineIdText();
+      }
+      return false;
+    }
+    case kCopyList:
+    case kCopyRecords: {
+      // Line lists are kept only where the instrument writes them.
+      if (row == kCopyList && g_iLanguage == 0) {
+        platform::AfxMessageBox("Sorry! This unction cannot be used.");
+        return false;
+      }
+      const std::string folder = CAcquisition::DataFolder();
+      CDlgCopyFiles copy(folder, row == kCopyList ? "xml" : "sg2",
+                         ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:")));
+      copy.DoModal();
+      return false;
+    }
+    default:
+      platform::AfxMessageBox(Tr("Copying all of today's file lists is not available in this version.",
+                                 "ファイルリストのコピーはこのバージョンでは使えません。"));
+      return false;
+  }
+}
+
+bool CDlgDisk::OnCommand(int id) {
+  if (id < IDC_ACTION_FIRST || id >= IDC_ACTION_FIRST + kRows) return false;
+  if (!UpdateData(true)) return true;
+  if (!RunAction(id - IDC_ACTION_FIRST) && !IsEnded()) UpdateData(false);
+  return true;
+}
+
+bool CDlgDisk::OnKeyDown(int vk) {
+  if (!UpdateData(true)) return true;
+  switch (vk) {
+    case platform::VK_UP:
+    case platform::VK_DOWN: {
+      int row = m_iRow + (vk == platform::VK_UP ? -1 : 1);
+      // There is no floppy drive: its rows are skipped.
+      if (row == kCopyListToFloppy) row += vk == platform::VK_UP ? -1 : 1;
+      m_iRow = std::clamp(row, 0, static_cast<int>(kCopyRecords));
+      m_iAction = m_iRow;
+      SetFocusItem(IDC_ACTION_FIRST + m_iRow);
+      break;
+    }
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+      m_iAction = -1;
+      SetFocusItem(platform::IDOK);
+      break;
+    case platform::VK_RETURN:
+      if (m_iAction < 0) {
+        OnOK();
+        return true;
+      }
+      if (RunAction(m_iAction)) return true;
+      m_iAction = -1;
+      SetFocusItem(platform::IDOK);
+      break;
+    case platform::VK_ESCAPE:
+      OnCancel();
+      return true;
+    default:
+      return false;
+  }
+  UpdateData(false);
+  return true;
+}

@@ -1,0 +1,183 @@
+#include "acquisition/procedures/kvd_procedure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/procedures/step_dialogs.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/view.h"
+#include "core/trace_params.h"
+#include "picking/geometry/dlg_receiver_interval.h"
+#include "picking/pick_data_set.h"
+#include "filelist/file_group.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "surfacewave/surface_wave_params.h"
+
+using platform::Format;
+
+bool ProcedureInstrumentMode() { return g_bKVDInstrument != 0; }
+
+int CKVDProcedure::FileCount() { return std::max(0, g_FileGroup.nFiles); }
+
+void CKVDProcedure::SetFileCount(int n) { g_FileGroup.nFiles = n; }
+
+void CKVDProcedure::Repaint(CMarlock95View* view) {
+  if (view) view->Invalidate();
+}
+
+std::string CKVDProcedure::WriteLineList(CMarlock95Doc* doc) {
+  if (!g_pAcquisition) return std::string();
+  return g_pAcquisition->WriteLineFileList(g_pAcquisition->m_pView, doc, nullptr);
+}
+
+void CKVDProcedure::ShowCompletion(const std::string& listPath) const {
+  platform::AfxMessageBox(Format(Tr("Data acquisition has been completed ! \n\n Analysis result was saved into %s!",
+                                    "データ取得が終了しました！ \n\n 解析結果は %s に保存されました！"),
+                                 listPath.c_str()));
+}
+
+int CKVDProcedure::PromptNextRecord(CMarlock95Doc* doc) {
+  if (FileCount() < m_nPlannedRecords) {
+    platform::AfxMessageBox(Format(Tr("Do the data acquisition \n\n Source location is %f m!",
+                                      "データ取得を行ってください \n\n 起振点は %f m です！"),
+                                   g_pAcquisition ? g_pAcquisition->fSourcePosition : 0.0f));
+    return 1;
+  }
+  if (g_pSurveyLine && g_pSurveyLine->GetDataFolder().empty()) g_pSurveyLine->SetFolder(platform::CurrentFolder());
+  ShowCompletion(WriteLineList(doc));
+  return 0;
+}
+
+int CKVDProcedure::ConfirmStep(CMarlock95View*) {
+  CDlgStepConfirmation dialog;
+  const int answer = dialog.Ask();
+  if (answer == -1) {
+    m_iStep = std::max(0, m_iStep - 1);
+    return 1;
+  }
+  return answer == 1 ? 1 : 0;
+}
+
+int CKVDProcedure::AdvanceSource(CMarlock95Doc*) {
+  if (!g_pAcquisition) return 1;
+  g_pAcquisition->fSourcePosition += g_SurfaceWaveParams.SourceInterval;
+  if (g_SurfaceWaveParams.bMoveReceivers == 1) g_pAcquisition->fFirstReceiver += g_SurfaceWaveParams.SourceInterval;
+  return 1;
+}
+
+int CKVDProcedure::ShowNextShotLocation(CMarlock95Doc* doc) {
+  if (FileCount() < m_nPlannedRecords) {
+    platform::AfxMessageBox(Format(Tr("Next shot location is %fm", "次の起振点は %fm です"),
+                                   g_pAcquisition ? g_pAcquisition->fSourcePosition : 0.0f));
+    return 1;
+  }
+  ShowCompletion(WriteLineList(doc));
+  return 0;
+}
+
+std::string CKVDProcedure::GetName() const { return Tr("General data acquisition", "一般的な測定"); }
+
+std::string CKVDProcedure::GetNextIdText() const {
+  if (!g_pAcquisition) return std::string();
+  return Format(Tr("Next ID=%d(%.1fm)", "次のID=%d(起振点=%.1fm)"), g_pAcquisition->NextID,
+                g_pAcquisition->fSourcePosition);
+}
+
+int CKVDProcedure::CompleteGeometry(CMarlock95View* view) {
+  if (view && view->BuildGroupGeometry() == 1) view->LoadGroupGathers(0);
+  Repaint(view);
+  const std::string path = WriteLineList(view ? view->GetDocument() : nullptr);
+  platform::AfxMessageBox(Format(Tr("Source-receiver geometry is completed \n\n Analysis result was saved into %s!",
+                                    "起振点・受振点の設定が終了しました \n\n 解析結果は %s に保存されました！"),
+                                 path.c_str()));
+  return 1;
+}
+
+int CKVDProcedure::EditStep(CMarlock95View*) {
+  if (!g_pAcquisition) return 0;
+  CDlgEditStep dialog;
+  dialog.m_nID = g_pAcquisition->NextID;
+  dialog.m_fSource = g_pAcquisition->fSourcePosition;
+  dialog.m_fInterval = g_SurfaceWaveParams.SourceInterval;
+  dialog.m_fReceiver = g_pAcquisition->fFirstReceiver;
+  dialog.m_iMove = g_SurfaceWaveParams.bMoveReceivers;
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  g_pAcquisition->NextID = dialog.m_nID;
+  g_pAcquisition->fSourcePosition = dialog.m_fSource;
+  g_SurfaceWaveParams.SourceInterval = dialog.m_fInterval;
+  g_pAcquisition->fFirstReceiver = dialog.m_fReceiver;
+  g_SurfaceWaveParams.bMoveReceivers = dialog.m_iMove;
+  SetDepth(dialog.m_fSource);
+  return 1;
+}
+
+bool CKVDProcedure::AskReceiverInterval() {
+  CDlgReceiverInterval dialog;
+  const float interval = g_SurfaceWaveParams.ReceiverInterval;
+  dialog.m_iChoice = CDlgReceiverInterval::kOption;
+  for (int k = 0; k < CDlgReceiverInterval::kChoices - 1; ++k)
+    if (std::fabs(interval * 100.0f - CDlgReceiverInterval::kPresetsCm[k]) < 0.1f) dialog.m_iChoice = k;
+  dialog.m_fOption = interval;
+  if (dialog.DoModal() != platform::IDOK) return false;
+  g_SurfaceWaveParams.ReceiverInterval = dialog.m_iChoice == CDlgReceiverInterval::kOption
+                                             ? dialog.m_fOption
+                                             : CDlgReceiverInterval::kPresetsCm[dialog.m_iChoice] / 100.0f;
+  return true;
+}
+
+void CKVDProcedure::SetShading(int on) { parameter.i_plot_mode = on; }
+
+void CKVDProcedure::SetNormalize() { parameter.i_normalize = 1; }
+
+bool CKVDProcedure::ApplyRecordingDefaults(const std::string& question, const RecordingDefaults& d) {
+  if (platform::AfxMessageBox(question, platform::MB_OKCANCEL) != platform::IDOK) return false;
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return true;
+  for (int i = 0; i < d.gainChannels && i < 50; ++i) a->gain_bf[i] = static_cast<unsigned char>(d.gain);
+  if (d.clearHolds) a->ClearHolds();
+  a->setPRM.rate = static_cast<std::uint8_t>(d.rate);
+  a->setPRM.m_size = static_cast<std::uint8_t>(d.length);
+  a->setPRM.pre_trig = static_cast<std::uint8_t>(d.preTrigger);
+  a->setPRM.zero6 = 0;
+  a->setPRM.trig_level = static_cast<std::uint8_t>(d.trigger);
+  a->TriggerMode = d.triggerMode;
+  if (d.channelCode >= 0) a->setPRM.disp_ch = static_cast<std::uint8_t>(d.channelCode);
+  a->setPRM.stk_flg = static_cast<std::uint8_t>(d.stack);
+  a->SaveSettings();
+  return true;
+}
+
+std::string CKVDProcedure::WriteLinePickFile(int phaseVelocity) {
+  const std::string lineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa");
+  const std::string path = platform::JoinPath(CAcquisition::DataFolder(), "rl" + lineId + ".pvs");
+  std::string error;
+  if (!g_PickDataSet.WritePickFile(path, 0, phaseVelocity, &error)) {
+    platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
+                                   path.c_str(), error.c_str()));
+    return std::string();
+  }
+  return path;
+}
+
+void CKVDProcedure::StartSpread(float interval, float firstSource) {
+  m_fLength = static_cast<float>(m_nReceivers) * interval;
+  SetFileCount(0);
+  if (g_pAcquisition) g_pAcquisition->fSourcePosition = firstSource;
+}
+
+bool CKVDProcedure::RunSpreadStep(CMarlock95View* view) {
+  if (m_iStep == 1) {
+    if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
+    return true;
+  }
+  if (m_iStep == 2) {
+    CompleteGeometry(view);
+    m_iStep = 3;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,76 @@
+// The field-procedure commands of the Data acquisition menu: a new survey
+// line from the procedure menu, the geometry entry commands and the Disk
+// dialog.
+#include "acquisition/acquisition.h"
+#include "acquisition/commands/acquisition_menus.h"
+#include "acquisition/procedures/disk_dialog.h"
+#include "acquisition/procedures/geometry_entry_dialogs.h"
+#include "acquisition/procedures/procedure_command_ids.h"
+#include "acquisition/start_menus.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/trace_params.h"
+#include "filelist/file_group.h"
+#include "platform/command.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+void CMarlock95View::OnKvdMenu() {
+  if (!g_pSurveyLine) return;
+  if (platform::AfxMessageBox(Tr("Are you sure to go new survey line ?", "新しい測線に移りますか？"),
+                              platform::MB_OKCANCEL) != platform::IDOK)
+    return;
+  CDlgKVDMenu menu;
+  menu.m_iChoice = g_pSurveyLine->m_iType;
+  menu.DoModal();  // left with Esc, the preset (the current type) stays
+  g_pSurveyLine->m_iType = menu.m_iChoice;
+  parameter.i_number_of_traces = 0;
+  g_FileGroup.nFiles = 0;
+  g_pSurveyLine->DeleteProcedure();
+  g_pSurveyLine->CreateProcedure();
+  g_pSurveyLine->m_pProcedure->ShowWelcome();
+  g_bShiftDown = 0;
+  Invalidate();
+}
+
+void CMarlock95View::OnAcquisitionDisk() {
+  if (!g_pAcquisition) return;
+  CSettingsSection settings;
+  CDlgDisk dialog(this);
+  settings.GetInt("iDiskSelect", dialog.m_iRow);
+  dialog.m_nID = g_pAcquisition->NextID;
+  dialog.m_csLineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string();
+  if (dialog.DoModal() != platform::IDOK) return;
+  settings.PutInt("iDiskSelect", dialog.m_iRow);
+  Invalidate();
+}
+
+void CMarlock95View::RegisterProcedureCommands() {
+  auto withProcedure = [](platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine && g_pSurveyLine->m_pProcedure); };
+  auto instrumentIdle = [](platform::CCmdUI& ui) {
+    ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring);
+  };
+  m_commands.On(ID_KVD_MENU, [this] { OnKvdMenu(); }, [](platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine != nullptr); });
+  m_commands.On(ID_GEOMETRY_SETUP, [this] {
+    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->EditStep(this)) Invalidate();
+  }, withProcedure);
+  m_commands.On(ID_GEOMETRY_NUMBER_OF_RECEIVERS, [] {
+    const int n = SetNumberOfReceivers(g_pAcquisition ? g_pAcquisition->ChannelCount() : 24);
+    if (n > 0 && g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->m_nReceivers = n;
+  }, withProcedure);
+  m_commands.On(ID_GEOMETRY_FIRST_RECEIVER, [] { SetFirstReceiverPosition(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
+  m_commands.On(ID_ACQUISITION_DISK, [this] { OnAcquisitionDisk(); }, instrumentIdle);
+}
+
+void AddProcedureMenuEntries(platform::MenuItem& top) {
+  top.AddCommand("KVD menu", ID_KVD_MENU);
+  top.AddCommand("Disk(&K)\tF4", ID_ACQUISITION_DISK);
+  platform::MenuItem& geometry = top.PopupNamed("Geometry");
+  geometry.AddCommand("Setup", ID_GEOMETRY_SETUP);
+  geometry.AddCommand("Setup number of receiver", ID_GEOMETRY_NUMBER_OF_RECEIVERS);
+  geometry.AddCommand("Setup first receiver location", ID_GEOMETRY_FIRST_RECEIVER);
+}

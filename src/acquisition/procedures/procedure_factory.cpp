@@ -1,0 +1,21 @@
+// The procedure object of each procedure type code.
+#include "acquisition/procedures/refraction_procedures.h"
+#include "acquisition/procedures/surface_wave_procedures.h"
+#include "acquisition/survey_line.h"
+
+std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type) {
+  switch (type) {
+    case 2:
+      return std::make_unique<CKVDProcedureMASW1D>(type);
+    case 3:
+      return std::make_unique<CKVDProcedureMASW2D>(type);
+    case 4:
+      return std::make_unique<CKVDProcedureRefraction>(type);
+    case 5:
+      return std::make_unique<CKVDProcedureMAM>(type);
+    case 7:
+      return std::make_unique<CKVDProcedureGroundWater>(type);
+    default:
+      return std::make_unique<CKVDProcedure>(type);
+  }
+}

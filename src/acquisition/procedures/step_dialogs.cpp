@@ -1,0 +1,159 @@
+#include "acquisition/procedures/step_dialogs.h"
+
+#include <algorithm>
+
+#include "acquisition/procedures/geometry_entry_dialogs.h"
+#include "filelist/file_group.h"
+#include "platform/types.h"
+
+using platform::ControlKind;
+
+CDlgStepConfirmation::CDlgStepConfirmation() : CDialog(IDD, "Procedure step confirmation") {
+  AddControl(IDC_TEXT, ControlKind::Static, "Ready to proceed?");
+  AddControl(platform::IDOK, ControlKind::Button, "Yes");
+  AddControl(IDC_BACK, ControlKind::Button, "Back");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+int CDlgStepConfirmation::Ask() {
+  m_iResult = 0;
+  const int r = DoModal();
+  if (r == platform::IDOK) m_iResult = 1;
+  else if (r != IDC_BACK) m_iResult = 0;
+  return m_iResult;
+}
+
+bool CDlgStepConfirmation::OnCommand(int id) {
+  if (id != IDC_BACK) return false;
+  m_iResult = -1;
+  EndDialog(IDC_BACK);
+  return true;
+}
+
+bool CDlgStepConfirmation::OnKeyDown(int vk) {
+  if (vk == platform::VK_RETURN) OnOK();
+  else if (vk == platform::VK_ESCAPE) OnCancel();
+  else return false;
+  return true;
+}
+
+void CDlgStepConfirmation::OnOK() {
+  m_iResult = 1;
+  EndDialog(platform::IDOK);
+}
+
+void CDlgStepConfirmation::OnCancel() {
+  m_iResult = 0;
+  EndDialog(platform::IDCANCEL);
+}
+
+CDlgEditStep::CDlgEditStep() : CDialog(IDD, "Geometry setup") {
+  for (int r = 0; r < 6; ++r) AddRadio(IDC_ROW_FIRST + r, IDC_ROW_FIRST, "");
+  AddControl(IDC_BACK, ControlKind::Button, "Back source, receivers and ID");
+  AddControl(IDC_ID, ControlKind::Edit, "ID");
+  AddControl(IDC_SET_ID, ControlKind::Button, "Setup ID");
+  AddControl(IDC_SOURCE, ControlKind::Edit, "Source");
+  AddControl(IDC_SET_SOURCE, ControlKind::Button, "Setup source location");
+  AddControl(IDC_INTERVAL, ControlKind::Edit, "Source interval");
+  AddControl(IDC_SET_INTERVAL, ControlKind::Button, "Setup source interval");
+  AddControl(IDC_RECEIVER, ControlKind::Edit, "Present first receiver");
+  AddControl(IDC_SET_RECEIVER, ControlKind::Button, "Setup receiver location");
+  AddRadio(IDC_MOVE_FIRST, IDC_MOVE_FIRST, "Fixed");
+  AddRadio(IDC_MOVE_FIRST + 1, IDC_MOVE_FIRST, "Move with receivers");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgEditStep::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Radio(pDX, IDC_ROW_FIRST, m_iRow);
+  platform::DDX_Text(pDX, IDC_ID, m_nID);
+  platform::DDV_MinMaxInt(pDX, m_nID, 0, 9999);
+  platform::DDX_Text(pDX, IDC_SOURCE, m_fSource);
+  platform::DDX_Text(pDX, IDC_INTERVAL, m_fInterval);
+  platform::DDX_Text(pDX, IDC_RECEIVER, m_fReceiver);
+  platform::DDX_Radio(pDX, IDC_MOVE_FIRST, m_iMove);
+}
+
+bool CDlgEditStep::OnInitDialog() {
+  m_iRow = 0;
+  m_iActive = 0;
+  UpdateData(false);
+  SetFocusItem(IDC_BACK);
+  return false;
+}
+
+void CDlgEditStep::StepBack() {
+  CFileGroup& g = g_FileGroup;
+  g.nFiles = std::max(0, g.nFiles - 1);
+  m_nID = std::max(0, m_nID - 1);
+  m_fSource -= m_fInterval;
+  if (m_iMove == 1) m_fReceiver -= m_fInterval;
+}
+
+void CDlgEditStep::RunRow(int row) {
+  switch (row) {
+    case 0:
+      StepBack();
+      break;
+    case 1: {
+      CDlgSetID dialog(m_nID);
+      if (dialog.DoModal() == platform::IDOK) m_nID = dialog.Value();
+      break;
+    }
+    case 2:
+    case 3:
+    case 4: {
+      float& value = row == 2 ? m_fSource : row == 3 ? m_fInterval : m_fReceiver;
+      CDlgSetPosition dialog(value);
+      if (dialog.DoModal() == platform::IDOK) value = dialog.Value();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool CDlgEditStep::OnCommand(int id) {
+  static constexpr int kButtons[] = {IDC_BACK, IDC_SET_ID, IDC_SET_SOURCE, IDC_SET_INTERVAL, IDC_SET_RECEIVER};
+  for (int row = 0; row < 5; ++row)
+    if (id == kButtons[row]) {
+      if (!UpdateData(true)) return true;
+      RunRow(row);
+      UpdateData(false);
+      return true;
+    }
+  return false;
+}
+
+bool CDlgEditStep::OnKeyDown(int vk) {
+  static constexpr int kButtons[] = {IDC_BACK, IDC_SET_ID, IDC_SET_SOURCE, IDC_SET_INTERVAL, IDC_SET_RECEIVER};
+  if (!UpdateData(true)) return true;
+  switch (vk) {
+    case platform::VK_UP:
+    case platform::VK_DOWN:
+      m_iRow = std::clamp(m_iRow + (vk == platform::VK_UP ? -1 : 1), 0, 5);
+      m_iActive = m_iRow;
+      if (m_iRow < 5) SetFocusItem(kButtons[m_iRow]);
+      break;
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT:
+      if (m_iRow == 5) m_iMove = vk == platform::VK_LEFT ? 0 : 1;
+      break;
+    case platform::VK_RETURN:
+      if (m_iActive < 0) {
+        OnOK();
+        return true;
+      }
+      if (m_iActive < 5) RunRow(m_iActive);
+      m_iActive = -1;
+      SetFocusItem(platform::IDOK);
+      break;
+    case platform::VK_ESCAPE:
+      OnCancel();
+      return true;
+    default:
+      return false;
+  }
+  UpdateData(false);
+  return true;
+}

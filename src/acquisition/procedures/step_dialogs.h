@@ -1,0 +1,59 @@
+#pragma once
+// The dialogs of the step machine: the step confirmation before every step
+// after the first, and the geometry edit of the current record counters.
+#include "platform/dialog.h"
+
+// "Ready to proceed?": Yes (1, default), Back (-1), Cancel (0, also Esc).
+class CDlgStepConfirmation : public platform::CDialog {
+ public:
+  enum { IDD = 254, IDC_BACK = 1010, IDC_TEXT = 1011 };
+  CDlgStepConfirmation();
+  // Runs the dialog; the answer.
+  int Ask();
+  bool OnCommand(int id) override;
+  bool OnKeyDown(int vk) override;
+  void OnOK() override;
+  void OnCancel() override;
+  int m_iResult = 0;
+};
+
+// "Geometry setup": next record ID, source, source interval, first
+// receiver and whether the receivers move; the back button steps the line
+// back by one record (file count, ID, source, receivers) at once.
+class CDlgEditStep : public platform::CDialog {
+ public:
+  enum {
+    IDD = 290,
+    IDC_ROW_FIRST = 1100,  // six radios
+    IDC_BACK = 1110,
+    IDC_SET_ID = 1111,
+    IDC_SET_SOURCE = 1112,
+    IDC_SET_INTERVAL = 1113,
+    IDC_SET_RECEIVER = 1114,
+    IDC_ID = 1120,
+    IDC_SOURCE = 1121,
+    IDC_INTERVAL = 1122,
+    IDC_RECEIVER = 1123,
+    IDC_MOVE_FIRST = 1130,  // "Fixed", "Move with receivers"
+  };
+  CDlgEditStep();
+  bool OnInitDialog() override;
+  bool OnCommand(int id) override;
+  bool OnKeyDown(int vk) override;
+  // The back action: the file group's count - 1 (not below 0), ID - 1 (not
+  // below 0), source - interval, first receiver - interval when moving.
+  void StepBack();
+  // Runs the action of a row (1 to 4).
+  void RunRow(int row);
+
+  int m_iRow = 0;
+  int m_iActive = 0;  // the active row, -1 none
+  int m_nID = 0;
+  float m_fSource = 0.0f;
+  float m_fInterval = 0.0f;
+  float m_fReceiver = 0.0f;
+  int m_iMove = 0;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};
