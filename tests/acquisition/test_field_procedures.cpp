@@ -103,6 +103,17 @@ class FieldProcedures : public AcquisitionTest {
   std::vector<std::string> calls;
 };
 
+// Every analysis step a procedure ends with is one of the program's own
+// commands, and every mode word carries the one dispersion peer code.
+TEST(ProcedureAnalysisTable, EveryStepIsWiredAndModeWordsShareThePeerCode) {
+  const CProcedureAnalysis& a = ProcedureAnalysis();
+  EXPECT_TRUE(a.transformToPhaseVelocity && a.pickPhaseVelocities && a.showPhaseVelocityCurve && a.calculate2DSpac &&
+              a.calculateCmpccGathers && a.transformAndPick2D && a.showPhaseVelocityCurves2D &&
+              a.pickFirstBreaksOfFileGroup && a.launchTraveltime);
+  EXPECT_EQ(DispersionModeSwitch("-MASW1D_"), "-MASW1D_000952831");
+  EXPECT_EQ(DispersionModeSwitch("-MAM_"), "-MAM_000952831");
+}
+
 TEST_F(FieldProcedures, RefractionPlansTheShotsRecordsEachAtItsPlaceAndHandsThePicksOver) {
   using namespace field_procedures_test;
   StartLine(4);

@@ -3,12 +3,11 @@
 #include "app/globals.h"
 #include "app/view.h"
 #include "platform/text.h"
+#include "surfacewave/active/quick_masw_keys.h"
+#include "surfacewave/surface_wave_params.h"
 #include "platform/ui.h"
 
 namespace procedure_analysis_detail {
-
-// The peer code the dispersion program expects after the mode word.
-constexpr const char* kDispersionPeerCode = "386412957";
 
 int ReportMissingAnalysis(const std::string& what) {
   platform::AfxMessageBox(platform::Format(Tr("%s is not available in this version.", "%sはこのバージョンでは使えません。"),
@@ -24,6 +23,19 @@ CProcedureAnalysis MakeDefaultAnalysis() {
     return 1;
   };
   a.launchTraveltime = [](CMarlock95View& v, const std::string& mode) { return v.LaunchDremlin(mode); };
+  a.transformToPhaseVelocity = [](CMarlock95View& v, float maxFrequency) {
+    return v.TransformToPhaseVelocity(0, maxFrequency) ? 1 : 0;
+  };
+  a.pickPhaseVelocities = [](CMarlock95View& v) { return v.PickPhaseVelocities(); };
+  a.showPhaseVelocityCurve = [](CMarlock95View& v, const std::string& mode) { return v.ShowPhaseVelocityCurve(mode); };
+  a.calculateCmpccGathers = [](CMarlock95View& v) {
+    g_SurfaceWaveParams.fBinSize = ProcedureAnalysis().cmpccSpacing;
+    return v.CalculateCmpccGathers(1, 0);
+  };
+  a.transformAndPick2D = [](CMarlock95View& v) { return v.TransformAndPickPhaseVelocity2D(0); };
+  a.showPhaseVelocityCurves2D = [](CMarlock95View& v, const std::string& mode) {
+    return v.ShowPhaseVelocityCurves2D(mode);
+  };
   return a;
 }
 
@@ -35,7 +47,7 @@ CProcedureAnalysis& ProcedureAnalysis() {
 }
 
 std::string DispersionModeSwitch(const std::string& prefix) {
-  return prefix + procedure_analysis_detail::kDispersionPeerCode;
+  return platform::Format("%s%09d", prefix.c_str(), kSulvatPeerCode);
 }
 
 int RunProcedureAnalysis(const std::function<int(CMarlock95View&)>& entry, CMarlock95View* view,
