@@ -34,6 +34,8 @@ inline constexpr int ID_HV_MAXIMUM_FREQUENCY = 33428;
 // Cross-correlation gathers and averaged spectra of the file list.
 inline constexpr int ID_COMMON_SPACING_GATHER = 33246;
 inline constexpr int ID_STACK_EQUAL_RECEIVER_TRACES = 32895;
+inline constexpr int ID_CALCULATE_SCC_GATHER = 33248;
+inline constexpr int ID_SCC_GATHERS_FILE_LIST = 33249;
 inline constexpr int ID_FOURIER_SPECTRUM_FILE_LIST = 33260;
 inline constexpr int ID_REMOVE_DC_BEFORE_SPECTRUM = 33469;
 inline constexpr int ID_REMOVE_TREND_BEFORE_SPECTRUM = 33471;

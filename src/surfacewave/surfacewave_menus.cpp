@@ -41,8 +41,9 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   surface.AddCommand("Phase velocity-frequency transformation and picking (2D)", ID_TRANSFORM_AND_PICK_2D);
   surface.AddCommand("2D Spatial Autocorrelation (SPAC)", ID_SPAC_2D_FILE_LIST);
   surface.AddCommand("Calculate Fourier spectrum", ID_FOURIER_SPECTRUM_FILE_LIST);
-  surface.PopupNamed("Calculate Shot Cross-Correlation (SCC) gathers")
-      .AddCommand("Stack SCC gathers", ID_STACK_EQUAL_RECEIVER_TRACES);
+  MenuItem& scc = surface.PopupNamed("Calculate Shot Cross-Correlation (SCC) gathers");
+  scc.AddCommand("Calculate SCC gather", ID_CALCULATE_SCC_GATHER);
+  scc.AddCommand("Stack SCC gathers", ID_STACK_EQUAL_RECEIVER_TRACES);
   surface.AddCommand("Show H/V spectrum <launches Sulvat>", ID_SHOW_HV_SPECTRUM);
   MenuItem& advanced = surface.PopupNamed("Advanced options");
   advanced.AddCommand("Setup maximum frequency for H/V", ID_HV_MAXIMUM_FREQUENCY);
@@ -61,6 +62,7 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   groupSa.AddCommand("Partial SPAC for linear array", ID_PARTIAL_SPAC_LINEAR_ARRAY);
   MenuItem& groupOption = groupSa.PopupNamed("Option");
   groupOption.AddCommand("FK spectrum (2D)", ID_FK_SPECTRUM_2D_FILE_LIST);
+  groupOption.AddCommand("Calculate Shot Cross-Correlation (SCC) gathers (all files)", ID_SCC_GATHERS_FILE_LIST);
   groupOption.AddCommand("Common spacing gather", ID_COMMON_SPACING_GATHER);
   groupOption.AddCommand("Phase velocity (common source)", ID_PHASE_VELOCITY_COMMON_SOURCE);
 }

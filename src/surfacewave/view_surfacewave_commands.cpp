@@ -103,6 +103,12 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   m_commands.On(ID_STACK_EQUAL_RECEIVER_TRACES, [this] {
     if (CMarlock95Functions(this).StackEqualReceiverTraces(1) == 1) Invalidate();
   });
+  m_commands.On(ID_CALCULATE_SCC_GATHER, [this] {
+    if (CMarlock95Functions(this).CalculateSccGatherOfRecord() == 1) Invalidate();
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); });
+  m_commands.On(ID_SCC_GATHERS_FILE_LIST, [this] {
+    if (CMarlock95Functions(this).CalculateSccGathersOfFileList(g_FileGroup) == 1) Invalidate();
+  }, listHoldsFiles);
   m_commands.On(ID_FOURIER_SPECTRUM_FILE_LIST, [this] { CalculateFourierSpectrum(); }, listHoldsFiles);
   m_commands.On(ID_REMOVE_DC_BEFORE_SPECTRUM, [] {
     g_FileGroup.Group_bRemoveDC = g_FileGroup.Group_bRemoveDC == 0 ? 1 : 0;

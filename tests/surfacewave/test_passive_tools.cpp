@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ class ListTest : public SurfaceWaveTest {
     g_FileGroup.ApplyHeaderPositions(0);
     g_FileGroup.Group_bRemoveDC = 0;
     g_FileGroup.Group_bRemoveTrend = 0;
+  }
+  // Four traces 1 m apart with the source at `sourceCm`; trace i holds a
+  // spike at sample 5 + 2 x its distance from the source in metres (trace
+  // `silent` none).
+  void LoadSpikes(int sourceCm, int silent = -1, int lastReceiverCm = 300) {
+    Load(4, 64, 1000.0f, [silent, sourceCm](int i, int j) {
+      return i != silent && j == 5 + static_cast<int>(2.0 * std::fabs(i - sourceCm / 100.0)) ? 1.0f : 0.0f;
+    });
+    for (int i = 0; i < 4; ++i) g_TraceStore.pHeaders[i].i_source = sourceCm;
+    g_TraceStore.pHeaders[3].i_receiver = lastReceiverCm;
   }
   void AddFile(const std::string& name, int traces, int samples, float dtUs, float spacingCm,
                const std::function<float(int, int)>& sample) {
@@ -266,4 +277,58 @@ TEST_F(SurfaceWaveTest, TracesOfOneReceiverPositionStackIntoOne) {
   EXPECT_EQ(parameter.i_number_of_traces, 5);
   EXPECT_EQ(H(1).i_receiver, 0);
   EXPECT_FLOAT_EQ(g_TraceStore.ppData[4][0], 5.0f);
+}
+
+// ---------------------------------------------------------------- SCC gathers
+
+TEST_F(ListTest, SccGatherStacksOneSidedPairsBySeparationNearerTraceFirst) {
+  struct Case {
+    const char* what;
+    int sourceCm, silent;
+    int rows;                        // separations with a pair
+    std::vector<float> lagValues;   // row s at lag 2s: the number of pairs
+  };
+  const Case cases[] = {
+      {"source before the spread: every pair", -100, -1, 4, {4, 3, 2, 1}},
+      {"source amid the spread: no pair across it", 150, -1, 2, {4, 2}},
+      {"a receiver at the source pairs with nothing", 100, -1, 2, {3, 1}},
+      {"a silent trace pairs with nothing", -100, 2, 4, {3, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    LoadSpikes(c.sourceCm, c.silent);
+    ASSERT_TRUE(Enabled(ID_CALCULATE_SCC_GATHER)) << c.what;
+    Run(ID_CALCULATE_SCC_GATHER);
+    ASSERT_EQ(Count(), c.rows) << c.what;
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1) << c.what;
+    for (int s = 0; s < c.rows; ++s) {
+      EXPECT_EQ(g_TraceStore.pHeaders[s].i_receiver, 100 * s) << c.what;
+      // Nearer trace first: the farther trace's later spike puts the peak at +2s.
+      EXPECT_NEAR(g_TraceStore.ppData[s][2 * s], c.lagValues[static_cast<std::size_t>(s)], 1e-4) << c.what << " " << s;
+    }
+  }
+}
+
+TEST_F(ListTest, SccGatherRefusesUnequalSpacingAndChangesNothing) {
+  LoadSpikes(-100, -1, 350);
+  const std::vector<float> before(g_TraceStore.ppData[3], g_TraceStore.ppData[3] + 64);
+  Run(ID_CALCULATE_SCC_GATHER);
+  EXPECT_TRUE(MessageShown("Error : Receiver spacings are not unique !"));
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(std::vector<float>(g_TraceStore.ppData[3], g_TraceStore.ppData[3] + 64), before);
+}
+
+TEST_F(ListTest, SccGathersOfTheFileListAreWrittenBesideTheirFiles) {
+  StartList();
+  AddFile("shot1.sg2", 3, 64, 1000.0f, 100.0f, [](int i, int j) { return j == 5 + 2 * i ? 1.0f : 0.0f; });
+  AddFile("shot2.sg2", 3, 64, 1000.0f, 150.0f, [](int i, int j) { return j == 5 + 3 * i ? 1.0f : 0.0f; });
+  ASSERT_TRUE(Enabled(ID_SCC_GATHERS_FILE_LIST));
+  Run(ID_SCC_GATHERS_FILE_LIST);
+  EXPECT_TRUE(std::filesystem::exists(File("shot1_ccg.sg2")));
+  EXPECT_TRUE(std::filesystem::exists(File("shot2_ccg.sg2")));
+  // The last file's gather stays in memory (the receiver at the source
+  // pairs with nothing): separations 0 and 1.5 m, the pair 3 samples apart.
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(g_TraceStore.pHeaders[1].i_receiver, 150);
+  EXPECT_NEAR(g_TraceStore.ppData[1][3], 1.0f, 1e-4);
 }

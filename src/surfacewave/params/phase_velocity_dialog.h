@@ -38,6 +38,17 @@ class CPhaseVelocity : public platform::CDialog {
   // 1 on OK (the parameters changed), 0 on Cancel (nothing changed).
   static int EditParameters(CSurfaceWaveParams& params);
 
+  // The shot cross-correlation (SCC) gather of n equally spaced traces
+  // (gathers/scc_gathers.cpp): row s of `result` (at least n rows of the
+  // longest trace's length) sums the correlations of every pair of traces
+  // s receivers apart on the same side of the source, each divided by its
+  // own largest value (the trace nearer to the source first; pairs with a
+  // silent trace or no positive correlation are skipped). Every row that
+  // received a pair gets receiver position s x spacing in `headers`.
+  // Returns the number of such rows; 0, with "Error : Receiver spacings
+  // are not unique !", when the spacing varies.
+  int ShotCrossCorrelationGather(int n, float** result, CHeader* headers, float** rows);
+
   // ---- The transformation of the traces in memory into a phase
   // velocity-frequency image (active/phase_velocity_transform.cpp).
   // Chooses the direction and the method, shows the dialog with

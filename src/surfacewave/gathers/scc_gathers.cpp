@@ -1,0 +1,166 @@
+// Shot cross-correlation (SCC) gathers: the traces of one shot correlated
+// pair by pair and stacked per receiver separation, for the record in
+// memory and for every file of the file list.
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "processing/core/command_transaction.h"
+#include "processing/core/marlock95_functions.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/spectral_toolbox.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
+#include "surfacewave/passive_common.h"
+
+namespace scc_gathers_detail {
+
+// Rows of one SCC gather in buffers of its own, with the headers it gives
+// its rows.
+struct CSccGather {
+  int length = 0;
+  std::vector<std::vector<float>> rows;
+  std::vector<CHeader> headers;
+  int count = 0;
+
+  // The gather of the first n traces of rows/headers; false when the
+  // spacing varies (said) or no pair was found.
+  bool Make(int n, float** traceRows, const CHeader* traceHeaders) {
+    length = 0;
+    for (int i = 0; i < n; ++i) length = std::max(length, traceHeaders[i].i_samples);
+    length = std::clamp(length, 1, g_TraceStore.nMaxSamples);
+    rows.assign(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(length), 0.0f));
+    headers.assign(traceHeaders, traceHeaders + n);
+    std::vector<float*> out;
+    for (std::vector<float>& r : rows) out.push_back(r.data());
+    CPhaseVelocity transform;
+    count = transform.ShotCrossCorrelationGather(n, out.data(), headers.data(), traceRows);
+    for (int s = 0; s < count; ++s) headers[static_cast<std::size_t>(s)].i_samples = length;
+    return count > 0;
+  }
+};
+
+}  // namespace scc_gathers_detail
+
+int CPhaseVelocity::ShotCrossCorrelationGather(int n, float** result, CHeader* headers, float** rows) {
+  if (n < 1 || !result || !headers || !rows) return 0;
+  const int spacing = n > 1 ? headers[1].i_receiver - headers[0].i_receiver : 0;
+  for (int k = 1; k + 1 < n; ++k)
+    if (headers[k + 1].i_receiver - headers[k].i_receiver != spacing) {
+      platform::AfxMessageBox("Error : Receiver spacings are not unique !");
+      return 0;
+    }
+  int longest = 1;
+  for (int i = 0; i < n; ++i) longest = std::max(longest, headers[i].i_samples);
+  longest = std::min(longest, g_TraceStore.nMaxSamples);
+  const int N = NextPowerOfTwo(longest, 1);
+  const int bins = N / 2 + 1;
+
+  // Every trace's spectrum once; each pair then costs one product and one
+  // inverse transform.
+  std::vector<std::vector<std::complex<double>>> spectra(static_cast<std::size_t>(n));
+  std::vector<float> peak(static_cast<std::size_t>(n), 0.0f);
+  fft_engine::RealBuffer<double> buffer(N);
+  for (int i = 0; i < n; ++i) {
+    const int samples = std::clamp(headers[i].i_samples, 0, longest);
+    std::fill(buffer.in(), buffer.in() + N, 0.0);
+    for (int j = 0; j < samples; ++j) {
+      buffer.in()[j] = rows[i][j];
+      peak[static_cast<std::size_t>(i)] = std::max(peak[static_cast<std::size_t>(i)], std::fabs(rows[i][j]));
+    }
+    buffer.Forward();
+    auto& spectrum = spectra[static_cast<std::size_t>(i)];
+    spectrum.resize(static_cast<std::size_t>(bins));
+    for (int b = 0; b < bins; ++b) spectrum[static_cast<std::size_t>(b)] = {buffer.re()[b], buffer.im()[b]};
+  }
+  for (int i = 0; i < n; ++i) std::fill(result[i], result[i] + longest, 0.0f);
+
+  const double source = headers[0].i_source / 100.0;
+  std::vector<int> pairs(static_cast<std::size_t>(n), 0);
+  for (int l = 0; l < n; ++l)
+    for (int m = l; m < n; ++m) {
+      const double ol = headers[l].i_receiver / 100.0 - source;
+      const double om = headers[m].i_receiver / 100.0 - source;
+      if (!(ol * om > 0.0)) continue;  // strictly on one side of the source
+      if (peak[static_cast<std::size_t>(l)] == 0.0f || peak[static_cast<std::size_t>(m)] == 0.0f) continue;
+      const bool lFirst = std::fabs(ol) <= std::fabs(om);
+      const auto& first = spectra[static_cast<std::size_t>(lFirst ? l : m)];
+      const auto& second = spectra[static_cast<std::size_t>(lFirst ? m : l)];
+      for (int b = 0; b < bins; ++b) {
+        const std::complex<double> z = std::conj(first[static_cast<std::size_t>(b)]) * second[static_cast<std::size_t>(b)];
+        buffer.re()[b] = z.real();
+        buffer.im()[b] = z.imag();
+      }
+      buffer.Inverse();
+      double largest = 0.0;
+      for (int j = 0; j < N; ++j) largest = std::max(largest, buffer.in()[j]);
+      if (!(largest > 0.0)) continue;  // no positive correlation: nothing to scale by
+      float* row = result[m - l];
+      for (int j = 0; j < longest; ++j) row[j] += static_cast<float>(buffer.in()[j] / largest);
+      ++pairs[static_cast<std::size_t>(m - l)];
+    }
+  int count = 0;
+  for (int s = 0; s < n; ++s) {
+    if (pairs[static_cast<std::size_t>(s)] == 0) continue;
+    headers[s].i_receiver = s * spacing;
+    headers[s].f_receiver = static_cast<float>(headers[s].i_receiver);
+    headers[s].i_channel = s + 1;
+    ++count;
+  }
+  return count;
+}
+
+int CMarlock95Functions::CalculateSccGatherOfRecord() {
+  CTraceStore& store = g_TraceStore;
+  const int n = TracesInMemory();
+  if (n < 2) return 0;
+  scc_gathers_detail::CSccGather gather;
+  if (!gather.Make(n, store.ppData, store.pHeaders)) return 0;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  for (int s = 0; s < gather.count; ++s) {
+    std::copy(gather.rows[static_cast<std::size_t>(s)].begin(), gather.rows[static_cast<std::size_t>(s)].end(),
+              store.ppData[s]);
+    store.pHeaders[s] = gather.headers[static_cast<std::size_t>(s)];
+  }
+  parameter.i_number_of_traces = gather.count;
+  parameter.i_traces_shown = gather.count;
+  UpdateMaxAmplitudes();
+  return 1;
+}
+
+int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
+  CTraceStore& store = g_TraceStore;
+  if (group.nFiles < 1) return 0;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  for (int f = 0; f < group.nFiles; ++f) {
+    DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
+    std::string path;
+    const int n = group.ReadGroupFileWithPath(store.ppData, store.pHeaders, f, path);
+    if (n < 2) continue;
+    parameter.i_number_of_traces = n;
+    scc_gathers_detail::CSccGather gather;
+    if (!gather.Make(n, store.ppData, store.pHeaders)) continue;
+    for (int s = 0; s < gather.count; ++s) {
+      std::copy(gather.rows[static_cast<std::size_t>(s)].begin(), gather.rows[static_cast<std::size_t>(s)].end(),
+                store.ppData[s]);
+      store.pHeaders[s] = gather.headers[static_cast<std::size_t>(s)];
+    }
+    parameter.i_number_of_traces = gather.count;
+    // A gather that cannot be written is said by the writer; the next file follows.
+    CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count, 4, 1.0f);
+  }
+  parameter.i_traces_shown = parameter.i_number_of_traces;
+  UpdateMaxAmplitudes();
+  return 1;
+}
