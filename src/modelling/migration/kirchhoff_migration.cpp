@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -76,12 +77,18 @@ bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int 
   std::vector<float> kept;
   bool keepAll = true;
   {
-    std::vector<float> all;
-    all.reserve(static_cast<std::size_t>(nTraces));
+    // Each trace's distances sorted on their own, then merged into the set
+    // so far: the set stays small on a regular line.
+    std::vector<float> all, row, merged;
+    row.reserve(static_cast<std::size_t>(nTraces));
     for (int i = 0; i < nTraces && keepAll; ++i) {
-      for (int k = 0; k < nTraces; ++k) all.push_back(std::fabs(x[k] - x[i]));
-      std::sort(all.begin(), all.end());
-      all.erase(std::unique(all.begin(), all.end()), all.end());
+      row.clear();
+      for (int k = 0; k < nTraces; ++k) row.push_back(std::fabs(x[k] - x[i]));
+      std::sort(row.begin(), row.end());
+      row.erase(std::unique(row.begin(), row.end()), row.end());
+      merged.clear();
+      std::set_union(all.begin(), all.end(), row.begin(), row.end(), std::back_inserter(merged));
+      all.swap(merged);
       if (all.size() * rowSize > kMaxKeptValues) keepAll = false;
     }
     if (keepAll) kept = std::move(all);
