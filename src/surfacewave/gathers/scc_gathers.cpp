@@ -47,6 +47,15 @@ struct CSccGather {
     for (int s = 0; s < count; ++s) headers[static_cast<std::size_t>(s)].i_samples = length;
     return count > 0;
   }
+
+  // The gather's rows and headers become the first traces of the store.
+  void Install() const {
+    CTraceStore& store = g_TraceStore;
+    for (int s = 0; s < count; ++s) {
+      std::copy(rows[static_cast<std::size_t>(s)].begin(), rows[static_cast<std::size_t>(s)].end(), store.ppData[s]);
+      store.pHeaders[s] = headers[static_cast<std::size_t>(s)];
+    }
+  }
 };
 
 }  // namespace scc_gathers_detail
@@ -127,11 +136,7 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
   if (!gather.Make(n, store.ppData, store.pHeaders)) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int s = 0; s < gather.count; ++s) {
-    std::copy(gather.rows[static_cast<std::size_t>(s)].begin(), gather.rows[static_cast<std::size_t>(s)].end(),
-              store.ppData[s]);
-    store.pHeaders[s] = gather.headers[static_cast<std::size_t>(s)];
-  }
+  gather.Install();
   parameter.i_number_of_traces = gather.count;
   parameter.i_traces_shown = gather.count;
   UpdateMaxAmplitudes();
@@ -151,11 +156,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
     parameter.i_number_of_traces = n;
     scc_gathers_detail::CSccGather gather;
     if (!gather.Make(n, store.ppData, store.pHeaders)) continue;
-    for (int s = 0; s < gather.count; ++s) {
-      std::copy(gather.rows[static_cast<std::size_t>(s)].begin(), gather.rows[static_cast<std::size_t>(s)].end(),
-                store.ppData[s]);
-      store.pHeaders[s] = gather.headers[static_cast<std::size_t>(s)];
-    }
+    gather.Install();
     parameter.i_number_of_traces = gather.count;
     // A gather that cannot be written is said by the writer; the next file follows.
     CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count, 4, 1.0f);
