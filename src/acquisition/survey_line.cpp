@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/procedures/procedure_analysis.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "filelist/lists/xml_file_list.h"
+#include "links/quintar_data.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -130,4 +132,45 @@ void CSurveyLine::SetLineIdText(const std::string& text) {
   }
   m_csLineName = text;
   m_iLine = -1;
+}
+
+int CSurveyLine::ShowDispersionCurves(const std::string& modeSwitch, const std::string& fileName) {
+  const std::string path = platform::JoinPath(m_csFolder, fileName);
+  std::string error;
+  if (fileName.empty() || g_PickDataSet.ReadPickFile(path, &error) < 1) {
+    platform::AfxMessageBox(Tr("No dispersion curve data !", "分散曲線のデータがありません！"));
+    return 0;
+  }
+  if (g_PickDataSet.ShotCount() > CPickDataSet::kSharedShots) {
+    platform::AfxMessageBox(platform::Format("The number of phase velocity curves is larger than %d !",
+                                             CPickDataSet::kSharedShots));
+    return 0;
+  }
+  if (m_csLineName.empty()) m_iLine = std::max(m_iLine, 0);
+  const int newlyMapped = g_PickDataSet.MapSharedBlock();
+  if (g_PickDataSet.IsSharedBlockMapped() == 1) {
+    g_PickDataSet.PublishToSharedBlock(m_iLine, m_csFolder);
+    if (newlyMapped == 1 && m_pProcedure) g_PickDataSet.SetSharedParameter(0, m_pProcedure->m_fLength);
+  }
+  CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
+  RunProcedureAnalysis(ProcedureAnalysis().showStoredCurves2D, view, modeSwitch,
+                       Tr("The dispersion program", "分散曲線プログラム"));
+  return 1;
+}
+
+int CSurveyLine::ShowVelocityModel(const std::string& fileName) {
+  const std::string path = platform::JoinPath(m_csFolder, fileName);
+  if (m_csLineName.empty()) m_iLine = std::max(m_iLine, 0);
+  // One word per value: a path with blanks stays one argument.
+  const std::vector<std::string> args = {"-0", "-100", "-20", "-10", "-1", "-" + path,
+                                         platform::Format("-%d", m_iType), platform::Format("-%d", m_iLine)};
+  if (!m_PlottingBlock.IsMapped()) m_PlottingBlock.MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
+  if (m_PlottingBlock.IsMapped()) {
+    const std::string text = m_csFolder.substr(0, std::min(m_csFolder.size(), kQuintarBlockSize - 1)) + '\0';
+    m_PlottingBlock.Write(0, text.data(), text.size());
+  }
+  CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
+  RunProcedureAnalysis(ProcedureAnalysis().showVelocityModel, view, args,
+                       Tr("The plotting program", "作図プログラム"));
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acquisition/procedures/kvd_procedure.h"
+#include "links/shared_block.h"
 
 class CMarlock95View;
 class CXmlFileList;
@@ -42,6 +43,14 @@ class CSurveyLine {
   // True when the line's folder holds a list, pick file or record of the
   // two-letter line ID of this index.
   bool LineIdHasFiles(int index) const;
+  // The line's stored dispersion curves (a pick file of the line's folder)
+  // handed to the dispersion program's 2-D curve display with the mode
+  // switch. 0 after "No dispersion curve data !" or when there are more
+  // than 251 curves.
+  int ShowDispersionCurves(const std::string& modeSwitch, const std::string& fileName);
+  // The line's S-velocity model file shown by the plotting program (the
+  // line's folder written into its shared block first). Returns 1.
+  int ShowVelocityModel(const std::string& fileName);
 
   int m_iLine = -1;
   int m_iType = 0;  // procedure type code; 7 = ground water
@@ -51,6 +60,8 @@ class CSurveyLine {
   // The line's XML list, once one was written.
   std::string m_csLineListPath;
   std::unique_ptr<CKVDProcedure> m_pProcedure;
+  // The plotting program's block "QuintarData", mapped on first use.
+  CSharedBlock m_PlottingBlock;
 };
 
 // The procedure object of a type code (general acquisition for codes

@@ -23,7 +23,7 @@
 using namespace platform;
 
 namespace view_settings_detail {
-// Procedure type of the RK9000 H/V (microtremor) procedure.
+// Wizard type of the RK9000 H/V (microtremor) procedure.
 constexpr int kRK9000HVProcedure = 12;
 // Bounds of the stored display values, far beyond any real use: origins and
 // drawing sizes in logical units (0.1 mm), scales in logical units per
@@ -180,7 +180,7 @@ void CMarlock95View::InitProgramWideState() {
   // The RK9000 menu mode: the H/V procedure labels its traces by their
   // numbers, the others title the distance axis.
   if (g_bRK9000MenuMode) {
-    const int procedure = g_pSurveyLine ? (g_pSurveyLine->m_pProcedure ? g_pSurveyLine->m_pProcedure->Type()
+    const int procedure = g_pSurveyLine ? (g_pSurveyLine->m_pProcedure ? g_pSurveyLine->m_pProcedure->m_iWizardType
                                                                          : g_pSurveyLine->m_iType)
                                         : 0;
     if (procedure == view_settings_detail::kRK9000HVProcedure) iAxisLabelMode = 2;

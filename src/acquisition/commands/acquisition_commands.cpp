@@ -57,6 +57,10 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_FileListHooks.setSurveyLineFolder = [](const std::string& folder) {
     if (g_pSurveyLine) g_pSurveyLine->SetFolder(folder);
   };
+  // A list with line information opened in acquisition mode resumes its line.
+  g_FileListHooks.restoreProcedure = [](const CXmlFileList& list) {
+    return g_pSurveyLine ? g_pSurveyLine->RestoreProcedure(list) : 0;
+  };
   auto acquisition = [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition); };
   m_commands.On(ID_NOISE_MONITOR_START, [this] { StartNoiseMonitor(0); }, acquisition);
   m_commands.On(ID_NOISE_MONITOR_STOP, [this] { OnNoiseMonitorStop(); }, [](CCmdUI& ui) {

@@ -6,6 +6,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/procedures/field_data_copy.h"
+#include "acquisition/procedures/today_list_copy.h"
 #include "acquisition/procedures/file_list_copy.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/survey_line.h"
@@ -112,9 +113,15 @@ bool CDlgDisk::RunAction(int row) {
       copy.DoModal();
       return false;
     }
+    case kCopyTodayLists: {
+      CTodayListCopy copy;
+      copy.dataFolder = platform::MapWindowsPath("c:\\Data");
+      copy.externalRoot = ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:"));
+      copy.now = std::time(nullptr);
+      copy.CopyTodayLists();
+      return false;
+    }
     default:
-      platform::AfxMessageBox(Tr("Copying all of today's file lists is not available in this version.",
-                                 "ファイルリストのコピーはこのバージョンでは使えません。"));
       return false;
   }
 }

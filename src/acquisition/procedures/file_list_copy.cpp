@@ -33,28 +33,39 @@ bool CopyOneFieldFile(const std::string& path, const std::string& root) {
   return file_list_copy_detail::CopyWithRetry(path, root);
 }
 
-int CopyFileListWithRecords(const std::string& listPath, const std::string& root, std::vector<std::string>* notCopied) {
+CLineFiles ReadLineFiles(const std::string& listPath) {
+  CLineFiles f;
+  f.listPath = listPath;
   auto group = std::make_unique<CFileGroup>();
   CXmlFileList list;
-  if (list.Read(group.get(), listPath, nullptr, 0, 0, nullptr) < 0) return 0;  // refused with a message
-  std::string lineId = "aa";
+  if (list.Read(group.get(), listPath, nullptr, 0, 0, nullptr) < 0) return f;
+  f.read = true;
+  f.lineId = "aa";
   if (g_pSurveyLine) {
     g_pSurveyLine->m_iLine = std::clamp(list.line_id, 0, 675);
     g_pSurveyLine->m_csLineName.clear();
-    lineId = g_pSurveyLine->LineIdText();
+    f.lineId = g_pSurveyLine->LineIdText();
   }
-  const std::string folder = platform::JoinPath(root, "KVDData_" + lineId);
+  for (int i = 0; i < group->nFiles; ++i) f.records.push_back(group->ResolveFilePath(i));
+  const std::string listFolder = platform::FolderOf(listPath);
+  const std::pair<int, const std::string*> results[] = {
+      {list.bHasDatafile, &list.datafile}, {list.bHasResultfile, &list.resultfile}, {list.bHasQuintar, &list.quintar}};
+  for (const auto& [present, name] : results)
+    if (present == 1 && !name->empty()) f.results.push_back(platform::JoinPath(listFolder, *name));
+  return f;
+}
+
+int CopyFileListWithRecords(const std::string& listPath, const std::string& root, std::vector<std::string>* notCopied) {
+  const CLineFiles f = ReadLineFiles(listPath);
+  if (!f.read) return 0;  // refused with a message
+  const std::string folder = platform::JoinPath(root, "KVDData_" + f.lineId);
   if (platform::FolderExists(folder) || !platform::MakeFolders(folder)) {
     platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
     return 0;
   }
   std::vector<std::string> sources{listPath};
-  for (int i = 0; i < group->nFiles; ++i) sources.push_back(group->ResolveFilePath(i));
-  const std::string listFolder = platform::FolderOf(listPath);
-  const std::pair<int, const std::string*> results[] = {
-      {list.bHasDatafile, &list.datafile}, {list.bHasResultfile, &list.resultfile}, {list.bHasQuintar, &list.quintar}};
-  for (const auto& [present, name] : results)
-    if (present == 1 && !name->empty()) sources.push_back(platform::JoinPath(listFolder, *name));
+  sources.insert(sources.end(), f.records.begin(), f.records.end());
+  sources.insert(sources.end(), f.results.begin(), f.results.end());
 
   int copied = 0;
   std::vector<std::string> missed;

@@ -6,6 +6,19 @@
 
 #include "platform/dialog.h"
 
+class CXmlFileList;
+
+// A line's file list read with its line information: the records' paths and
+// the flagged result files (in the list's folder). The survey line takes
+// the list's line index; lineId is its two-letter ID.
+struct CLineFiles {
+  bool read = false;  // false: the list was refused (with its message)
+  std::string listPath, lineId;
+  std::vector<std::string> records;
+  std::vector<std::string> results;
+};
+CLineFiles ReadLineFiles(const std::string& listPath);
+
 // Copies the list (with the line's records and flagged result files) into
 // the folder "KVDData_<line ID>" of root; the survey line takes the list's
 // line index. Each failed copy asks "Disk full!  Enter a new disk." and is

@@ -2,6 +2,9 @@
 
 #include "app/globals.h"
 #include "app/view.h"
+#include "links/sibling_launch.h"
+#include "picking/traveltime/theoretical_traveltime.h"
+#include "surfacewave/handover/sulvat_link.h"
 #include "platform/text.h"
 #include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/surface_wave_params.h"
@@ -36,6 +39,38 @@ CProcedureAnalysis MakeDefaultAnalysis() {
   a.showPhaseVelocityCurves2D = [](CMarlock95View& v, const std::string& mode) {
     return v.ShowPhaseVelocityCurves2D(mode);
   };
+  a.groundWaterTraveltimes = [](CMarlock95View& v) {
+    v.SetGroundWaterTableModel();
+    v.DrawTwoLayerTraveltime();
+    return 1;
+  };
+  a.launchPlotting = [](CMarlock95View& v) {
+    // The profile shows the model as the user fitted it to the record.
+    v.m_GroundWaterModel.fV1 = g_TheoreticalTraveltime.V1;
+    v.m_GroundWaterModel.fV2 = g_TheoreticalTraveltime.V2;
+    v.m_GroundWaterModel.fDepth = g_TheoreticalTraveltime.D;
+    return v.LaunchQuintar();
+  };
+  a.openSeg2File = [](CMarlock95View& v) { return v.OpenSeg2FileWithDialog(); };
+  a.makeFileList = [](CMarlock95View& v) { return v.MakeFileList(0); };
+  a.makeFileListWithDialogs = [](CMarlock95View& v) { return v.MakeFileList(1); };
+  a.openFileList = [](CMarlock95View& v) { return v.OpenFileList(0); };
+  a.launchWithPicks = [](CMarlock95View& v, const std::string& mode) {
+    return v.LaunchSulvatWithPicks(mode, g_csDataTitle);
+  };
+  a.fourierSpectraOfFileList = [](CMarlock95View& v) { return v.CalculateFourierSpectrum(); };
+  a.showHvSpectrum = [](CMarlock95View& v, const std::string& mode) { return v.ShowHvSpectrum(mode, g_csDataTitle); };
+  a.launchRecorderController = [](CMarlock95View& v) {
+    v.LaunchOskaController();
+    return 1;
+  };
+  a.openRecorderFolder = [](CMarlock95View& v) { return v.OpenOskaFolderWithDialog(); };
+  a.showStoredCurves2D = [](CMarlock95View& v, const std::string& mode) {
+    return CSulvatLink().LaunchSulvatCurves2D(v.m_csSulvatPath, mode, g_csDataTitle);
+  };
+  a.showVelocityModel = [](CMarlock95View& v, const std::vector<std::string>& args) {
+    return LaunchSibling(v.m_csQuintarPath, QuintarProgram(), args) ? 1 : 0;
+  };
   return a;
 }
 
@@ -66,4 +101,10 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, float)>& entry
                          float argument, const std::string& what) {
   if (!entry || !view) return procedure_analysis_detail::ReportMissingAnalysis(what);
   return entry(*view, argument);
+}
+
+int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vector<std::string>&)>& entry,
+                         CMarlock95View* view, const std::vector<std::string>& arguments, const std::string& what) {
+  if (!entry || !view) return procedure_analysis_detail::ReportMissingAnalysis(what);
+  return entry(*view, arguments);
 }

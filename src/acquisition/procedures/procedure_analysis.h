@@ -7,6 +7,7 @@
 // at its step.
 #include <functional>
 #include <string>
+#include <vector>
 
 class CMarlock95View;
 
@@ -32,10 +33,43 @@ struct CProcedureAnalysis {
   std::function<int(CMarlock95View&)> pickFirstBreaksOfFileGroup;
   // The traveltime program with the pick data set and the mode word.
   std::function<int(CMarlock95View&, const std::string&)> launchTraveltime;
-  // The two-layer ground-water traveltime fit on the shown record.
+  // The theoretical traveltime model in its ground-water-table form with
+  // its preset, drawn over the shown record for fitting with the mouse.
   std::function<int(CMarlock95View&)> groundWaterTraveltimes;
-  // The plotting program with the profile export.
+  // The plotting program with the profile export of the fitted model.
   std::function<int(CMarlock95View&)> launchPlotting;
+
+  // The recorder's analysis wizard works on files the recorder wrote.
+  // A SEG-2 file chosen in the file dialog; the trace count read.
+  std::function<int(CMarlock95View&)> openSeg2File;
+  // A new file list of chosen files (without or with the list's dialogs);
+  // the number of files.
+  std::function<int(CMarlock95View&)> makeFileList;
+  std::function<int(CMarlock95View&)> makeFileListWithDialogs;
+  // An existing XML file list opened; above 0 when opened.
+  std::function<int(CMarlock95View&)> openFileList;
+  // The colour-display values for coherence images (optional: an empty
+  // entry leaves the display as it is).
+  std::function<int(CMarlock95View&)> setSpacDisplayDefaults;
+  // The dispersion program started with the picked curve (mode switch) and
+  // the current data name.
+  std::function<int(CMarlock95View&, const std::string&)> launchWithPicks;
+  // Averaged Fourier spectra of the file list; 1 when made.
+  std::function<int(CMarlock95View&)> fourierSpectraOfFileList;
+  // The dispersion program's H/V display (mode switch) with the current
+  // data name.
+  std::function<int(CMarlock95View&, const std::string&)> showHvSpectrum;
+  // The microtremor recorders' controller program, which hands a folder
+  // back through the recorder link.
+  std::function<int(CMarlock95View&)> launchRecorderController;
+  // A recorder folder chosen and imported as the file list; the files read.
+  std::function<int(CMarlock95View&)> openRecorderFolder;
+
+  // A resumed line's stored results. The dispersion program's 2-D curve
+  // display of the published pick data set (mode switch).
+  std::function<int(CMarlock95View&, const std::string&)> showStoredCurves2D;
+  // The plotting program started with the argument words.
+  std::function<int(CMarlock95View&, const std::vector<std::string>&)> showVelocityModel;
 };
 
 CProcedureAnalysis& ProcedureAnalysis();
@@ -52,3 +86,5 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::str
                          CMarlock95View* view, const std::string& argument, const std::string& what);
 int RunProcedureAnalysis(const std::function<int(CMarlock95View&, float)>& entry, CMarlock95View* view,
                          float argument, const std::string& what);
+int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vector<std::string>&)>& entry,
+                         CMarlock95View* view, const std::vector<std::string>& arguments, const std::string& what);

@@ -1,5 +1,6 @@
 // The procedure object of each procedure type code.
 #include "acquisition/procedures/refraction_procedures.h"
+#include "acquisition/procedures/rk9000_procedures.h"
 #include "acquisition/procedures/surface_wave_procedures.h"
 #include "acquisition/survey_line.h"
 
@@ -15,6 +16,16 @@ std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type) {
       return std::make_unique<CKVDProcedureMAM>(type);
     case 7:
       return std::make_unique<CKVDProcedureGroundWater>(type);
+    case 8:
+      return std::make_unique<CKVDProcedureRK9000MASW1D>(type);
+    case 9:
+      return std::make_unique<CKVDProcedureRK9000MAM>(type);
+    case 11:
+      return std::make_unique<CKVDProcedureRK9000MASW2D>(type);
+    case 12:
+      return std::make_unique<CKVDProcedureRK9000HPV>(type);
+    case 13:
+      return std::make_unique<CKVDProcedureMTOskaMAM>(type);
     default:
       return std::make_unique<CKVDProcedure>(type);
   }

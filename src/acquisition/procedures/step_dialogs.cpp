@@ -157,3 +157,31 @@ bool CDlgEditStep::OnKeyDown(int vk) {
   UpdateData(false);
   return true;
 }
+
+CDlgStartProcedure::CDlgStartProcedure(int hasDatafile, int hasResultfile, int hasModel)
+    : CDialog(IDD, "Show analysis result"),
+      m_bHasDatafile(hasDatafile),
+      m_bHasResultfile(hasResultfile),
+      m_bHasModel(hasModel) {
+  AddRadio(IDC_CHOICE_FIRST + kShowCurves, IDC_CHOICE_FIRST, "Show dispersion curve");
+  AddRadio(IDC_CHOICE_FIRST + kShowModel, IDC_CHOICE_FIRST, "Show S-velocity model");
+  AddRadio(IDC_CHOICE_FIRST + kStartAgain, IDC_CHOICE_FIRST, "Start analysis again");
+  AddControl(platform::IDOK, ControlKind::Button, "OK");
+  AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgStartProcedure::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Radio(pDX, IDC_CHOICE_FIRST, m_iChoice);
+}
+
+bool CDlgStartProcedure::OnInitDialog() {
+  if (m_bHasModel != 1) {
+    Item(IDC_CHOICE_FIRST + kShowModel).visible = false;
+    m_iChoice = kShowCurves;
+  }
+  if (m_bHasDatafile != 1 && m_bHasResultfile != 1) {
+    Item(IDC_CHOICE_FIRST + kShowCurves).visible = false;
+    m_iChoice = kStartAgain;
+  }
+  return CDialog::OnInitDialog();
+}

@@ -57,3 +57,20 @@ class CDlgEditStep : public platform::CDialog {
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
 };
+
+// "Show analysis result" of a line resumed from its file list: show the
+// stored dispersion curves, show the S-velocity model, or start the
+// analysis again. A choice whose files the line does not have is hidden.
+class CDlgStartProcedure : public platform::CDialog {
+ public:
+  enum { IDD = 326, IDC_CHOICE_FIRST = 1001, kShowCurves = 0, kShowModel = 1, kStartAgain = 2 };
+  // The present flags of the first and second dispersion files and the
+  // model file.
+  CDlgStartProcedure(int hasDatafile, int hasResultfile, int hasModel);
+  bool OnInitDialog() override;
+  int m_iChoice = kShowModel;
+  int m_bHasDatafile, m_bHasResultfile, m_bHasModel;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

@@ -3,6 +3,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/procedures/procedure_analysis.h"
+#include "acquisition/procedures/step_dialogs.h"
 #include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/view.h"
@@ -173,35 +174,63 @@ int CKVDProcedureMASW2D::NextStep(CMarlock95View* view) {
       RunSpreadStep(view);
       break;
     case 3:
+      if (MakeCmpGathers(view, 4)) TransformAndPickLine(view, 5);
+      break;
     case 4:
-      if (m_iStep == 3) {
-        ProcedureAnalysis().cmpccSpacing = 2.0f * g_SurfaceWaveParams.ReceiverInterval;
-        if (RunProcedureAnalysis(ProcedureAnalysis().calculateCmpccGathers, view,
-                                 Tr("The CMP cross-correlation", "CMPクロスコリレーション")) != 1)
-          break;
-        if (view && view->BuildGroupGeometry() == 1) view->LoadGroupGathers(0);
-        m_bAnalysisStarted = 1;
-        Repaint(view);
-        m_iStep = 4;
-      }
-      g_SurfaceWaveParams.F_END = 40.0f;
-      if (RunProcedureAnalysis(ProcedureAnalysis().transformAndPick2D, view,
-                               Tr("The phase velocity transformation", "位相速度変換")) != 1)
-        break;
-      m_iStep = 5;
-      platform::AfxMessageBox(Format(Tr("Dispersion curves were saved into %s", "分散曲線を %s に保存しました"),
-                                     WriteLinePickFile(1).c_str()));
+      TransformAndPickLine(view, 5);
       break;
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurves2D, view,
-                           DispersionModeSwitch("-RK9000MASW2D_"), Tr("The dispersion program", "分散曲線プログラム"));
+      ShowLineCurves(view);
       break;
   }
   Repaint(view);
   return 1;
 }
 
-int CKVDProcedureMASW2D::RestoreState(CSurveyLine*, const CXmlFileList&) {
+bool CKVDProcedureMASW2D::MakeCmpGathers(CMarlock95View* view, int nextStep) {
+  ProcedureAnalysis().cmpccSpacing = 2.0f * g_SurfaceWaveParams.ReceiverInterval;
+  if (RunProcedureAnalysis(ProcedureAnalysis().calculateCmpccGathers, view,
+                           Tr("The CMP cross-correlation", "CMPクロスコリレーション")) != 1)
+    return false;
+  if (view && view->BuildGroupGeometry() == 1) view->LoadGroupGathers(0);
+  m_bAnalysisStarted = 1;
+  Repaint(view);
+  m_iStep = nextStep;
+  return true;
+}
+
+bool CKVDProcedureMASW2D::TransformAndPickLine(CMarlock95View* view, int nextStep) {
+  g_SurfaceWaveParams.F_END = 40.0f;
+  if (RunProcedureAnalysis(ProcedureAnalysis().transformAndPick2D, view,
+                           Tr("The phase velocity transformation", "位相速度変換")) != 1)
+    return false;
+  m_iStep = nextStep;
+  platform::AfxMessageBox(Format(Tr("Dispersion curves were saved into %s", "分散曲線を %s に保存しました"),
+                                 WriteLinePickFile(1).c_str()));
+  return true;
+}
+
+void CKVDProcedureMASW2D::ShowLineCurves(CMarlock95View* view) {
+  RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurves2D, view, DispersionModeSwitch("-RK9000MASW2D_"),
+                       Tr("The dispersion program", "分散曲線プログラム"));
+}
+
+int CKVDProcedureMASW2D::RestoreState(CSurveyLine* line, const CXmlFileList& state) {
+  const bool anyResult = state.bHasDatafile == 1 || state.bHasResultfile == 1 || state.bHasQuintar == 1;
+  int choice = CDlgStartProcedure::kStartAgain;
+  if (anyResult) {
+    CDlgStartProcedure dialog(state.bHasDatafile, state.bHasResultfile, state.bHasQuintar);
+    if (dialog.DoModal() == platform::IDOK) choice = dialog.m_iChoice;
+  }
+  if (choice == CDlgStartProcedure::kShowCurves && line) {
+    if (state.bHasResultfile == 1) line->ShowDispersionCurves(DispersionModeSwitch("-MASW2D_"), state.resultfile);
+    else if (state.bHasDatafile == 1) line->ShowDispersionCurves(DispersionModeSwitch("-MASW2D_"), state.datafile);
+    return 0;
+  }
+  if (choice == CDlgStartProcedure::kShowModel && line) {
+    if (state.bHasQuintar == 1) line->ShowVelocityModel(state.quintar);
+    return 0;
+  }
   if (FileCount() > 0) m_iStep = m_iStep <= 4 ? 2 : 5;
   return 1;
 }

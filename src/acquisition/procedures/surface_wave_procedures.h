@@ -26,9 +26,23 @@ class CKVDProcedureMASW2D : public CKVDProcedure {
   std::string GetStatusText() const override;
   void Restart(CMarlock95View* view) override;
   void ResetToDefaults() override;
+  // A line resumed from its list: with stored results "Show analysis
+  // result" offers their display (0: the line is not resumed) or a new
+  // analysis; a line with records then goes on at the geometry (step 2) or
+  // at the hand-over (5).
   int RestoreState(CSurveyLine* line, const CXmlFileList& state) override;
 
   int m_bAnalysisStarted = 0;
+
+ protected:
+  // CMP cross-correlation gathers of the line (spacing twice the receiver
+  // interval), the group's geometry and gathers rebuilt; then nextStep.
+  bool MakeCmpGathers(CMarlock95View* view, int nextStep);
+  // Transformation and picking of every gather up to 40 Hz, the line's pick
+  // file written and named; then nextStep.
+  bool TransformAndPickLine(CMarlock95View* view, int nextStep);
+  // The dispersion program shows the line's curves.
+  static void ShowLineCurves(CMarlock95View* view);
 };
 
 class CKVDProcedureMAM : public CKVDProcedure {

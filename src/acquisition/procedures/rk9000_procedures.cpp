@@ -1,0 +1,263 @@
+#include "acquisition/procedures/rk9000_procedures.h"
+
+#include <algorithm>
+
+#include "acquisition/procedures/procedure_analysis.h"
+#include "acquisition/survey_line.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "app/view.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+namespace rk9000_procedures_detail {
+
+int TracesLoaded() { return parameter.i_number_of_traces; }
+
+std::string DispersionProgramText() { return Tr("The dispersion program", "分散曲線プログラム"); }
+
+}  // namespace rk9000_procedures_detail
+
+std::string WizardKeyPrompt(int step) {
+  return step == 0 ? "Press Enter key to start the surface wave survey."
+                   : "Press Enter key to continue the surface wave survey.";
+}
+
+// ---- 1D MASW of one recorded file
+
+CKVDProcedureRK9000MASW1D::CKVDProcedureRK9000MASW1D(int type) : CKVDProcedure(type) { m_iWizardType = 8; }
+
+std::string CKVDProcedureRK9000MASW1D::GetName() const { return "1D MASW "; }
+
+void CKVDProcedureRK9000MASW1D::Restart(CMarlock95View* view) {
+  if (m_iStep == 0) NextStep(view);
+}
+
+int CKVDProcedureRK9000MASW1D::NextStep(CMarlock95View* view) {
+  if (m_iStep > 0 && !ConfirmStep(view)) return 0;
+  switch (m_iStep) {
+    case 0:
+      SetShading(1);
+      if (RunProcedureAnalysis(ProcedureAnalysis().openSeg2File, view, Tr("Opening a SEG-2 file", "SEG-2ファイルを開く")) > 1)
+        m_iStep = 1;
+      break;
+    case 1:
+      if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 30.0f,
+                               Tr("The phase velocity transformation", "位相速度変換")) != 1 ||
+          RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
+                               Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
+        break;
+      Repaint(view);
+      m_iStep = 2;
+      break;
+    default:
+      RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurve, view, DispersionModeSwitch("-RK9000MASW1D_"),
+                           rk9000_procedures_detail::DispersionProgramText());
+      break;
+  }
+  Repaint(view);
+  return 1;
+}
+
+// ---- MAM of a list of recorded files
+
+CKVDProcedureRK9000MAM::CKVDProcedureRK9000MAM(int type) : CKVDProcedureRK9000MASW1D(type) { m_iWizardType = 9; }
+
+std::string CKVDProcedureRK9000MAM::GetName() const { return "1D MAM "; }
+
+void CKVDProcedureRK9000MAM::RunAnalysisStep(CMarlock95View* view) {
+  if (m_iStep == 1) {
+    if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1) return;
+    if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 15.0f,
+                             Tr("The phase velocity transformation", "位相速度変換")) != 1)
+      return;
+    if (ProcedureAnalysis().setSpacDisplayDefaults && view) ProcedureAnalysis().setSpacDisplayDefaults(*view);
+    if (RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
+                             Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
+      return;
+    Repaint(view);
+    m_iStep = 2;
+    return;
+  }
+  RunProcedureAnalysis(ProcedureAnalysis().launchWithPicks, view, DispersionModeSwitch("-RK9000MASW1D_"),
+                       rk9000_procedures_detail::DispersionProgramText());
+}
+
+int CKVDProcedureRK9000MAM::NextStep(CMarlock95View* view) {
+  if (m_iStep > 0 && !ConfirmStep(view)) return 0;
+  if (m_iStep == 0) {
+    SetShading(0);
+    SetNormalize();
+    if (RunProcedureAnalysis(ProcedureAnalysis().makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0)
+      m_iStep = 1;
+  } else {
+    RunAnalysisStep(view);
+  }
+  Repaint(view);
+  return 1;
+}
+
+// ---- MAM with the MT-Oska recorders
+
+CKVDProcedureMTOskaMAM::CKVDProcedureMTOskaMAM(int type) : CKVDProcedureRK9000MAM(type) {}
+
+std::string CKVDProcedureMTOskaMAM::GetName() const { return "1D MAM (MT-Oska)"; }
+
+int CKVDProcedureMTOskaMAM::ShowWelcome() {
+  platform::AfxMessageBox("Welcome to micro-tremor analysis using Tarvex MT-Oska !");
+  return 1;
+}
+
+int CKVDProcedureMTOskaMAM::NextStep(CMarlock95View* view) {
+  using rk9000_procedures_detail::TracesLoaded;
+  if (m_bRecorderContacted == 1 && TracesLoaded() > 0) m_iStep = std::max(m_iStep, 1);
+  if (m_iStep > 0 && !ConfirmStep(view)) return 0;
+  if (m_iStep > 0) {
+    RunAnalysisStep(view);
+    Repaint(view);
+    return 1;
+  }
+  SetShading(0);
+  SetNormalize();
+  if (m_bRecorderContacted == 0 || TracesLoaded() <= 0) {
+    int filesRead = 0;
+    if (platform::AfxMessageBox("Communicate to Tarvex-MT Oska through Wireless LAN?", platform::MB_YESNO) ==
+        platform::IDYES) {
+      // The controller hands its folder back later; the records then loaded
+      // let the next Enter go on.
+      parameter.i_number_of_traces = 0;
+      RunProcedureAnalysis(ProcedureAnalysis().launchRecorderController, view,
+                           Tr("The recorder controller", "収録器コントローラ"));
+    } else {
+      filesRead = RunProcedureAnalysis(ProcedureAnalysis().openRecorderFolder, view,
+                                       Tr("Opening a recorder folder", "収録器フォルダを開く"));
+    }
+    m_bRecorderContacted = 1;
+    if (filesRead > 0) {
+      m_iStep = 1;
+      Repaint(view);
+      return 1;
+    }
+  }
+  if (TracesLoaded() > 0) m_iStep = 1;
+  Repaint(view);
+  return 1;
+}
+
+// ---- H/V spectra of three-component records
+
+CKVDProcedureRK9000HPV::CKVDProcedureRK9000HPV(int type) : CKVDProcedureRK9000MASW1D(type) { m_iWizardType = 12; }
+
+std::string CKVDProcedureRK9000HPV::GetName() const { return "H/V spectrum analysis "; }
+
+int CKVDProcedureRK9000HPV::NextStep(CMarlock95View* view) {
+  using rk9000_procedures_detail::TracesLoaded;
+  if (m_iStep > 0 && !ConfirmStep(view)) return 0;
+  bool handOver = false;
+  switch (m_iStep) {
+    case 0:
+      SetShading(0);
+      SetNormalize();
+      if (RunProcedureAnalysis(ProcedureAnalysis().makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0) {
+        if (TracesLoaded() > 2) {
+          m_iStep = 1;
+        } else {
+          platform::AfxMessageBox("Warning : Number of traces less than 3.");
+          m_iStep = 0;
+        }
+      }
+      break;
+    case 1:
+      if (RunProcedureAnalysis(ProcedureAnalysis().fourierSpectraOfFileList, view,
+                               Tr("The Fourier spectra", "フーリエスペクトル")) == 1) {
+        Repaint(view);
+        m_iStep = TracesLoaded() == 3 ? 3 : 2;
+      }
+      break;
+    case 2:
+      if (TracesLoaded() == 3) {
+        m_iStep = 3;
+        handOver = true;
+        break;
+      }
+      if (view) view->SelectAllTraces();
+      Repaint(view);
+      platform::AfxMessageBox(
+          "More than 3 traces have been detected and only 3 traces are used to calculate\nthe H/V spectrum. In the "
+          "next display, all the traces will be selected (colored red).\nDeselect (click on) the 3 traces you wish "
+          "to keep (they will turn black), and then\npress the Delete key to remove the remaining red traces. ");
+      if (view) view->m_bTracesDeleted = 0;
+      m_iStep = 3;
+      break;
+    default:
+      if (TracesLoaded() != 3) {
+        platform::AfxMessageBox("Warning : number of traces is not equal to 3.");
+        if (view && view->m_bTracesDeleted) view->OnUndo();
+        if (view) view->DeselectAllTraces();
+        Repaint(view);
+        m_iStep = 2;
+        break;
+      }
+      handOver = true;
+      break;
+  }
+  if (handOver)
+    RunProcedureAnalysis(ProcedureAnalysis().showHvSpectrum, view, DispersionModeSwitch("-RK9000HPV_"),
+                         rk9000_procedures_detail::DispersionProgramText());
+  Repaint(view);
+  return 1;
+}
+
+// ---- 2D MASW of a recorded line
+
+CKVDProcedureRK9000MASW2D::CKVDProcedureRK9000MASW2D(int type) : CKVDProcedureMASW2D(type) { m_iWizardType = 11; }
+
+std::string CKVDProcedureRK9000MASW2D::GetName() const { return Tr("2D MASW ", "二次元表面波探査 "); }
+
+int CKVDProcedureRK9000MASW2D::NextStep(CMarlock95View* view) {
+  if (m_iStep > 0 && !ConfirmStep(view)) return 0;
+  switch (m_iStep) {
+    case 0: {
+      SetShading(1);
+      CDlgMyMessageBox question;
+      const int answer = question.Ask(Tr("Make new file list ?", "新しいファイルリストを作りますか？"), 1,
+                                      Tr("Yes : make new file list", "はい : 新しいファイルリストを作る"),
+                                      Tr("No : use existing file list", "いいえ : 既存のファイルリストを使う"));
+      const int result =
+          answer == 1 ? RunProcedureAnalysis(ProcedureAnalysis().makeFileListWithDialogs, view,
+                                             Tr("Making a file list", "ファイルリストの作成"))
+                      : RunProcedureAnalysis(ProcedureAnalysis().openFileList, view,
+                                             Tr("Opening a file list", "ファイルリストを開く"));
+      if (result > 0) m_iStep = 1;
+      CDlgTextInput name;
+      name.m_csPrompt = "Enter a string of characters (less than 255 characters) for line name";
+      CSettingsSection settings;
+      settings.GetString("sLineName", name.m_csAnswer);
+      if (name.DoModal() == platform::IDOK) {
+        if (g_pSurveyLine) {
+          g_pSurveyLine->m_iLine = -1;
+          g_pSurveyLine->SetLineName(name.m_csAnswer);
+        }
+        settings.PutString("sLineName", name.m_csAnswer);
+      }
+      break;
+    }
+    case 1:
+      CompleteGeometry(view);
+      m_iStep = 2;
+      break;
+    case 2:
+      if (MakeCmpGathers(view, 3)) TransformAndPickLine(view, 4);
+      break;
+    case 3:
+      TransformAndPickLine(view, 4);
+      break;
+    default:
+      ShowLineCurves(view);
+      break;
+  }
+  Repaint(view);
+  return 1;
+}

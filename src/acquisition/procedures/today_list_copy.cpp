@@ -1,0 +1,93 @@
+#include "acquisition/procedures/today_list_copy.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "acquisition/procedures/field_data_copy.h"
+#include "acquisition/procedures/file_list_copy.h"
+#include "app/globals.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+std::vector<std::string> CTodayListCopy::TodayLists() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.find(".xml") != std::string::npos && IsFileOfDay(it->path().string(), now)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int CTodayListCopy::CopyTodayLists() {
+  const std::vector<std::string> names = TodayLists();
+  listsCounted = filesCounted = 0;
+  listsCopied = listsMoved = filesCopied = filesMoved = 0;
+  notCopied.clear();
+  notMoved.clear();
+  std::vector<CLineFiles> lines;
+  for (const std::string& name : names) {
+    CLineFiles f = ReadLineFiles(platform::JoinPath(dataFolder, name));
+    if (!f.read) continue;  // refused with its message
+    filesCounted += static_cast<int>(f.records.size());
+    ++listsCounted;
+    lines.push_back(std::move(f));
+  }
+  if (platform::AfxMessageBox(
+          platform::Format(Tr("The number of today file lists is %d and waveform files is %d.\u3000Are you copy them ?",
+                              "今日のファイルリスト数は%d、波形ファイル数は%dです。\u3000コピーしますか？"),
+                           listsCounted, filesCounted),
+          platform::MB_YESNO) != platform::IDYES ||
+      lines.empty())
+    return 0;
+  const std::string dated = DatedFieldFolderName(now);
+  externalFolder = platform::JoinPath(externalRoot, dated);
+  localFolder = platform::JoinPath(dataFolder, dated);
+  // Folders that exist already belong to an earlier copy: nothing is mixed in.
+  if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
+      platform::FolderExists(localFolder) || !platform::MakeFolders(localFolder)) {
+    platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
+    return 0;
+  }
+  for (const CLineFiles& f : lines) {
+    const std::string external = platform::JoinPath(externalFolder, f.lineId);
+    const std::string local = platform::JoinPath(localFolder, f.lineId);
+    if (!platform::FolderExists(external)) platform::MakeFolders(external);
+    if (!platform::FolderExists(local)) platform::MakeFolders(local);
+    // Each file: a checked copy on the drive, then archived locally.
+    auto handle = [&](const std::string& source, int* copiedCount, int* movedCount) {
+      std::string error;
+      if (CopyFieldFile(source, external, &error)) ++*copiedCount;
+      else notCopied.push_back(platform::FileNameOf(source));
+      if (MoveFieldFile(source, local, &error, allowRename)) ++*movedCount;
+      else notMoved.push_back(platform::FileNameOf(source));
+    };
+    handle(f.listPath, &listsCopied, &listsMoved);
+    for (const std::string& record : f.records) handle(record, &filesCopied, &filesMoved);
+    int resultsCopied = 0, resultsMoved = 0;
+    for (const std::string& result : f.results) handle(result, &resultsCopied, &resultsMoved);
+  }
+  std::string report = platform::Format(
+      Tr("%d/%d file lists and %d/%d SEG2 files have been copied to MO(%s).",
+         "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sにコピーしました。"),
+      listsCopied, listsCounted, filesCopied, filesCounted, externalFolder.c_str());
+  if (!notCopied.empty()) {
+    report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
+    for (const std::string& n : notCopied) report += "\n" + n;
+  }
+  platform::AfxMessageBox(report);
+  std::string moves = platform::Format(
+      Tr("%d/%d file lists and %d/%d SEG2 files have been moved to %s.",
+         "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sに移動しました。"),
+      listsMoved, listsCounted, filesMoved, filesCounted, localFolder.c_str());
+  if (!notMoved.empty()) {
+    moves += Tr("\n\nNot moved (still in the data folder):", "\n\n移動されなかったファイル（データフォルダに残っています）:");
+    for (const std::string& n : notMoved) moves += "\n" + n;
+  }
+  platform::AfxMessageBox(moves);
+  return filesCopied;
+}
