@@ -13,7 +13,7 @@
 #include "acquisition/procedures/refraction_procedures.h"
 #include "acquisition/procedures/step_dialogs.h"
 #include "acquisition/procedures/surface_wave_procedures.h"
-#include "acquisition_fixture.h"
+#include "field_procedures_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/file_group.h"
 #include "picking/geometry/dlg_receiver_interval.h"
@@ -21,95 +21,16 @@
 
 namespace acqtest {
 
-namespace field_procedures_test {
-
-// Texts for a field-entry dialog, one per field.
-DialogResponse Fields(int templateId, const std::vector<std::string>& fields, int button = IDOK) {
-  DialogResponse r;
-  r.templateId = templateId;
-  for (std::size_t k = 0; k < fields.size(); ++k) r.texts[CFieldEntryDialog::IDC_FIELD_FIRST + static_cast<int>(k)] = fields[k];
-  r.button = button;
-  return r;
-}
-
-DialogResponse IntervalOfOneMetre() {
-  DialogResponse r;
-  r.templateId = CDlgReceiverInterval::IDD;
-  r.values[CDlgReceiverInterval::IDC_CHOICE_FIRST + 4] = 1;  // 100 cm
-  return r;
-}
-
-}  // namespace field_procedures_test
-
-class FieldProcedures : public AcquisitionTest {
- protected:
-  void SetUp() override {
-    AcquisitionTest::SetUp();
-    saved = ProcedureAnalysis();
-    ProcedureAnalysis() = CProcedureAnalysis{};
-    ProcedureAnalysis().transformToPhaseVelocity = [this](CMarlock95View&, float f) {
-      calls.push_back("transform " + std::to_string(static_cast<int>(f)));
-      return 1;
-    };
-    ProcedureAnalysis().pickPhaseVelocities = [this](CMarlock95View&) {
-      calls.push_back("pick");
-      return 1;
-    };
-    ProcedureAnalysis().showPhaseVelocityCurve = [this](CMarlock95View&, const std::string& mode) {
-      calls.push_back("curve " + mode);
-      return 1;
-    };
-    ProcedureAnalysis().calculate2DSpac = [this](CMarlock95View&) {
-      calls.push_back("spac");
-      return 1;
-    };
-    ProcedureAnalysis().pickFirstBreaksOfFileGroup = [this](CMarlock95View&) {
-      calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
-      return 1;
-    };
-    ProcedureAnalysis().launchTraveltime = [this](CMarlock95View&, const std::string& mode) {
-      calls.push_back("traveltime " + mode);
-      return 1;
-    };
-  }
-  void TearDown() override {
-    ProcedureAnalysis() = saved;
-    g_FileGroup.nFiles = 0;
-    AcquisitionTest::TearDown();
-  }
-
-  // A new line of the procedure type on the started recorder.
-  void StartLine(int type) {
-    StartAcquisition();
-    a().bUseModelessDialog = 0;
-    g_FileGroup.nFiles = 0;
-    g_pSurveyLine->m_iType = type;
-    g_pSurveyLine->CreateProcedure();
-    a().setPRM.stk_flg = kStackNo;
-  }
-  CKVDProcedure& procedure() const { return *g_pSurveyLine->m_pProcedure; }
-  // Arms, triggers with Enter and saves the record.
-  void Shoot() {
-    ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
-    Key(VK_F3);
-    ASSERT_EQ(a().bArmed, 1);
-    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-    Key(VK_RETURN);
-    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
-  }
-  std::string LastMessage() const { return ui().messages.empty() ? std::string() : ui().messages.back().text; }
-
-  CProcedureAnalysis saved;
-  std::vector<std::string> calls;
-};
-
 // Every analysis step a procedure ends with is one of the program's own
 // commands, and every mode word carries the one dispersion peer code.
 TEST(ProcedureAnalysisTable, EveryStepIsWiredAndModeWordsShareThePeerCode) {
   const CProcedureAnalysis& a = ProcedureAnalysis();
   EXPECT_TRUE(a.transformToPhaseVelocity && a.pickPhaseVelocities && a.showPhaseVelocityCurve && a.calculate2DSpac &&
               a.calculateCmpccGathers && a.transformAndPick2D && a.showPhaseVelocityCurves2D &&
-              a.pickFirstBreaksOfFileGroup && a.launchTraveltime);
+              a.pickFirstBreaksOfFileGroup && a.launchTraveltime && a.groundWaterTraveltimes && a.launchPlotting &&
+              a.openSeg2File && a.makeFileList && a.makeFileListWithDialogs && a.openFileList && a.launchWithPicks &&
+              a.fourierSpectraOfFileList && a.showHvSpectrum && a.launchRecorderController && a.openRecorderFolder &&
+              a.showStoredCurves2D && a.showVelocityModel);
   EXPECT_EQ(DispersionModeSwitch("-MASW1D_"), "-MASW1D_000952831");
   EXPECT_EQ(DispersionModeSwitch("-MAM_"), "-MAM_000952831");
 }

@@ -1,0 +1,537 @@
+// The recorder's analysis wizard driven through the scripted user on files
+// the simulated recorder wrote: 1D MASW of one record, MAM of a list, H/V
+// spectra with the three-trace rule, 2D MASW of a line with its name, and
+// MAM with the MT-Oska recorders through the stand-in controller. Resumed
+// 2-D lines showing their stored curves and model; the ground-water
+// procedure's model fit and plotting program; today's file lists copied.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acquisition/oska_link/oska_share_memory.h"
+#include "acquisition/procedures/rk9000_procedures.h"
+#include "acquisition/procedures/step_dialogs.h"
+#include "acquisition/procedures/today_list_copy.h"
+#include "acquisition/survey_line.h"
+#include "app/message_link.h"
+#include "app/settings_section.h"
+#include "field_procedures_fixture.h"
+#include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/lists/xml_file_list.h"
+#include "filelist/recorder_fixture.h"
+#include "filelist/recorders/recorder_geometry_dialog.h"
+#include "filelist/recorders/recorder_select_dialogs.h"
+#include "filelist/recorders/start_time_dialog.h"
+#include "links/links_test_env.h"
+#include "links/quintar_data.h"
+#include "core/trace_store.h"
+#include "display/display_state.h"
+#include "picking/pick_data_set.h"
+#include "picking/traveltime/theoretical_traveltime.h"
+#include "platform/message_bus.h"
+#include "platform/text.h"
+
+namespace acqtest {
+
+namespace wizard_procedures_test {
+
+// A pick file of `shots` one-pick curves in the folder.
+void WriteCurves(const std::string& path, int shots) {
+  CPickDataSet set;
+  for (int i = 0; i < shots; ++i) {
+    CShotPicks shot;
+    shot.fSource = static_cast<float>(i);
+    shot.fReceiver = {10.0f};
+    shot.fTime = {200.0f + static_cast<float>(i)};
+    set.shots.push_back(shot);
+  }
+  std::string error;
+  ASSERT_TRUE(set.WritePickFile(path, 0, 1, &error)) << error;
+}
+
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace wizard_procedures_test
+
+class WizardProcedures : public FieldProcedures {
+ protected:
+  void SetUp() override {
+    linkstest::UsePrivateBlockNames();
+    FieldProcedures::SetUp();
+    // The wizard opens the recorder's files with the program's own commands.
+    CProcedureAnalysis& a = ProcedureAnalysis();
+    a.openSeg2File = saved.openSeg2File;
+    a.makeFileList = saved.makeFileList;
+    a.makeFileListWithDialogs = saved.makeFileListWithDialogs;
+    a.openFileList = saved.openFileList;
+    a.launchRecorderController = saved.launchRecorderController;
+    a.groundWaterTraveltimes = saved.groundWaterTraveltimes;
+    a.launchPlotting = saved.launchPlotting;
+    a.showVelocityModel = saved.showVelocityModel;
+    a.calculate2DSpac = [this](CMarlock95View&) {
+      calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
+      return spacWorks ? 1 : 0;
+    };
+    a.launchWithPicks = [this](CMarlock95View&, const std::string& mode) {
+      calls.push_back("picks " + mode);
+      return 1;
+    };
+    a.fourierSpectraOfFileList = [this](CMarlock95View&) {
+      calls.push_back("spectra");
+      return 1;
+    };
+    a.showHvSpectrum = [this](CMarlock95View&, const std::string& mode) {
+      calls.push_back("hv " + mode + " of " + std::to_string(parameter.i_number_of_traces));
+      return 1;
+    };
+    a.calculateCmpccGathers = [this](CMarlock95View&) {
+      calls.push_back("cmpcc " + platform::Format("%.1f", ProcedureAnalysis().cmpccSpacing));
+      return 1;
+    };
+    a.transformAndPick2D = [this](CMarlock95View&) {
+      calls.push_back("transform and pick 2D");
+      return 1;
+    };
+    a.showPhaseVelocityCurves2D = [this](CMarlock95View&, const std::string& mode) {
+      calls.push_back("curves " + mode);
+      return 1;
+    };
+    a.showStoredCurves2D = [this](CMarlock95View&, const std::string& mode) {
+      calls.push_back("stored curves " + mode + " of " + std::to_string(g_PickDataSet.ShotCount()));
+      return 1;
+    };
+    a.openRecorderFolder = [this](CMarlock95View&) {
+      calls.push_back("recorder folder");
+      return recorderFiles;
+    };
+  }
+  void TearDown() override {
+    g_PickDataSet.Clear();
+    g_nDisplayMode = 0;  // the 2-D analysis leaves the gathers shown
+    g_FileGroup.bGroupBrowsing = 0;
+    FieldProcedures::TearDown();
+  }
+  // Records taken on a general line with the simulated recorder; their paths.
+  std::vector<std::string> Record(int n) {
+    StartLine(1);
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) {
+      Shoot();
+      paths.push_back(DataFile(platform::Format("rlab%04d.sg2", i + 1)));
+      EXPECT_TRUE(FileExists(paths.back()));
+    }
+    g_FileGroup.nFiles = 0;
+    return paths;
+  }
+  // The line goes on with a procedure of the wizard.
+  void Wizard(int type) {
+    g_pSurveyLine->m_iType = type;
+    g_pSurveyLine->CreateProcedure();
+    g_pSurveyLine->m_pProcedure->ShowWelcome();
+  }
+  std::string Mode(const char* prefix) const { return DispersionModeSwitch(prefix); }
+  // A copy of the stand-in sibling program as the plotting program; its
+  // record file.
+  std::string UseFakePlottingProgram() {
+    const std::string log = home.Path("quintar.log");
+    setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
+    setenv("MARLOCK_FAKE_SIBLING_BLOCKS", kQuintarBlockName, 1);
+    unsetenv("MARLOCK_FAKE_SIBLING_FILES");
+    view->m_csQuintarPath = linkstest::Tool("fake_sibling");
+    return log;
+  }
+
+  bool spacWorks = true;
+  int recorderFiles = 0;
+};
+
+TEST_F(WizardProcedures, TheFactoryMakesTheWizardOfEachTypeWithItsNameAndPrompt) {
+  struct Case {
+    int type;
+    std::string name;
+    int wizard;
+  };
+  const Case cases[] = {{8, "1D MASW ", 8},
+                        {9, "1D MAM ", 9},
+                        {11, "2D MASW ", 11},
+                        {12, "H/V spectrum analysis ", 12},
+                        {13, "1D MAM (MT-Oska)", 9}};
+  for (const Case& c : cases) {
+    auto p = MakeFieldProcedure(c.type);
+    EXPECT_EQ(p->GetName(), c.name) << c.type;
+    EXPECT_EQ(p->Type(), c.type);
+    EXPECT_EQ(p->m_iWizardType, c.wizard) << c.type;
+    EXPECT_EQ(p->GetKeyPrompt(), "Press Enter key to start the surface wave survey.") << c.type;
+    p->m_iStep = 1;
+    EXPECT_EQ(p->GetKeyPrompt(), "Press Enter key to continue the surface wave survey.") << c.type;
+  }
+  EXPECT_TRUE(MakeFieldProcedure(3)->GetKeyPrompt().empty());
+  ui().messages.clear();
+  for (int type : {8, 9, 11, 12}) MakeFieldProcedure(type)->ShowWelcome();
+  EXPECT_TRUE(ui().messages.empty());
+  MakeFieldProcedure(13)->ShowWelcome();
+  EXPECT_EQ(LastMessage(), "Welcome to micro-tremor analysis using Tarvex MT-Oska !");
+}
+
+TEST_F(WizardProcedures, OneDimensionalMaswOpensARecordAndHandsItsCurveOver) {
+  const std::vector<std::string> files = Record(1);
+  Wizard(8);
+  parameter.i_number_of_traces = 0;
+  ui().QueueCancelFile();
+  Key(VK_RETURN);  // no file chosen: the wizard waits
+  EXPECT_EQ(procedure().m_iStep, 0);
+  ui().QueueFile(files[0]);
+  Key(VK_RETURN);
+  EXPECT_GT(parameter.i_number_of_traces, 1);
+  EXPECT_EQ(parameter.i_plot_mode, 1);
+  EXPECT_EQ(procedure().m_iStep, 1);
+  EXPECT_EQ(procedure().GetKeyPrompt(), "Press Enter key to continue the surface wave survey.");
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);
+  Key(VK_RETURN);  // the hand-over again
+  const std::string curve = "curve " + Mode("-RK9000MASW1D_");
+  EXPECT_EQ(calls, (std::vector<std::string>{"transform 30", "pick", curve, curve}));
+  EXPECT_EQ(procedure().m_iStep, 2);
+}
+
+TEST_F(WizardProcedures, MicrotremorArrayOfRecordedFilesStaysAtTheSpacUntilItWorks) {
+  const std::vector<std::string> files = Record(3);
+  Wizard(9);
+  ui().QueueFiles(files);
+  Key(VK_RETURN);
+  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(procedure().m_iStep, 1);
+  EXPECT_EQ(parameter.i_plot_mode, 0);
+  EXPECT_EQ(parameter.i_normalize, 1);
+  spacWorks = false;
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 1);
+  spacWorks = true;
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);
+  // The MAM wizard passes the 1D switch, not a MAM one.
+  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 3", "spac of 3", "transform 15", "pick",
+                                             "picks " + Mode("-RK9000MASW1D_")}));
+}
+
+TEST_F(WizardProcedures, HorizontalToVerticalSpectraKeepAskingUntilThreeTracesRemain) {
+  const std::vector<std::string> files = Record(2);
+  Wizard(12);
+  ui().QueueFiles(files);
+  Key(VK_RETURN);
+  const int traces = parameter.i_number_of_traces;
+  ASSERT_GT(traces, 3);
+  EXPECT_EQ(procedure().m_iStep, 1);
+  Key(VK_RETURN);  // spectra of the list: more than three traces
+  EXPECT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);  // all traces selected for the user to keep three
+  EXPECT_EQ(procedure().m_iStep, 3);
+  EXPECT_TRUE(MessageShown("More than 3 traces have been detected and only 3 traces are used to calculate\n"));
+  EXPECT_EQ(LastMessage().back(), ' ');
+  EXPECT_EQ(view->m_bTracesDeleted, 0);
+  Key(VK_RETURN);  // still more than three
+  EXPECT_EQ(LastMessage(), "Warning : number of traces is not equal to 3.");
+  EXPECT_EQ(procedure().m_iStep, 2);
+  parameter.i_number_of_traces = 3;  // the user deleted the others
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 3);
+  Key(VK_RETURN);
+  const std::string hv = "hv " + Mode("-RK9000HPV_") + " of 3";
+  EXPECT_EQ(calls, (std::vector<std::string>{"spectra", hv, hv}));
+
+  // A list with fewer than three traces is refused at the first step.
+  ProcedureAnalysis().makeFileList = [](CMarlock95View&) {
+    parameter.i_number_of_traces = 2;
+    return 1;
+  };
+  CKVDProcedureRK9000HPV fresh;
+  fresh.NextStep(view.get());
+  EXPECT_EQ(fresh.m_iStep, 0);
+  EXPECT_EQ(LastMessage(), "Warning : Number of traces less than 3.");
+}
+
+TEST_F(WizardProcedures, TwoDimensionalMaswOfARecordedLineTakesItsNameAndAnalysesIt) {
+  const std::vector<std::string> files = Record(2);
+  Wizard(11);
+  EXPECT_EQ(a().SaveAux, 0);
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Yes : make new file list
+  ui().QueueFiles(files);
+  ui().QueueDialog(DialogResponse{});  // the list's file information
+  ui().QueueDialog(DialogResponse{});  // the list
+  DialogResponse name;
+  name.templateId = CDlgTextInput::IDD;
+  name.texts[CDlgTextInput::IDC_ANSWER] = "North bank 2";
+  ui().QueueDialog(name);
+  Key(VK_RETURN);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(procedure().m_iStep, 1);
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "North bank 2");
+  std::string stored;
+  CSettingsSection().GetString("sLineName", stored);
+  EXPECT_EQ(stored, "North bank 2");
+
+  Key(VK_RETURN);  // geometry
+  EXPECT_EQ(procedure().m_iStep, 2);
+  EXPECT_TRUE(MessageShown("Source-receiver geometry is completed"));
+  Key(VK_RETURN);  // gathers, transformation and picking at once
+  EXPECT_EQ(procedure().m_iStep, 4);
+  EXPECT_TRUE(MessageShown("Dispersion curves were saved into "));
+  Key(VK_RETURN);
+  EXPECT_EQ(calls, (std::vector<std::string>{"cmpcc 2.0", "transform and pick 2D", "curves " + Mode("-RK9000MASW2D_")}));
+  EXPECT_EQ(dynamic_cast<CKVDProcedureMASW2D&>(procedure()).m_bAnalysisStarted, 1);
+}
+
+TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) {
+  namespace fs = std::filesystem;
+  CSharedBlock::Remove(kOskaShareName);
+  StartLine(13);
+  EXPECT_EQ(procedure().m_iWizardType, 9);
+  // The microtremor start-up mode drives no seismograph.
+  g_bKVDInstrument = 0;
+  g_bMicrotremorMode = 1;
+  // The stand-in controller beside the program hands over the recorders'
+  // folder over the shared block and the message bus.
+  std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Open("Marlock");
+  ASSERT_TRUE(bus);
+  g_pMessageBus = bus.get();
+  bus->SetHandler([this](const platform::BusMessage& m) -> std::int64_t {
+    return m.kind == platform::MessageKind::Command && view->m_commands.Execute(static_cast<int>(m.wParam)) ? 1 : 0;
+  });
+  const std::string program = home.Path("program");
+  fs::create_directories(fs::path(program) / "MTOskaCtrl");
+  fs::copy_file(linkstest::Tool("fake_oska_controller"), fs::path(program) / "MTOskaCtrl" / "MTOskaController");
+  view->m_csProgramFolder = program;
+  const char* env = std::getenv("MARLOCK_SAMPLES_DIR");
+  const fs::path samples = env ? fs::path(env) : fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  const std::string folder = home.Path("recorders");
+  fs::copy(samples / "recorders", folder, fs::copy_options::recursive);
+  const std::string log = home.Path("controller.log");
+  setenv("MARLOCK_FAKE_OSKA_LOG", log.c_str(), 1);
+  setenv("MARLOCK_FAKE_OSKA_FOLDER", folder.c_str(), 1);
+
+  // Wireless LAN: yes. The import of the folder handed over: all recorders,
+  // Z, the first window, blocks; then the import's questions.
+  ui().QueueAnswer(IDYES);
+  platform::DialogResponse choose = recorder_test::Response(CDlgSelectMTOska::IDD);
+  choose.values = {{CDlgSelectMTOska::IDC_ALL, 1}, {CDlgSelectMTOska::IDC_COMPONENT + 3, 1}};
+  ui().QueueDialog(choose);
+  ui().QueueDialog(CDlgSelectTimetable::IDD);
+  ui().QueueDialog(CDlgSetupTime::IDD);
+  ui().QueueDialog(CDlgShowMTOskaGeometry::IDD);
+  platform::DialogResponse blocks = recorder_test::Response(CDlgNumberOfFFTSample::IDD);
+  blocks.values = {{CDlgNumberOfFFTSample::IDC_DIVIDING, 1}, {CDlgNumberOfFFTSample::kChoiceIds[4], 1}};
+  ui().QueueDialog(blocks);
+  for (int answer : {platform::IDYES, platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
+  parameter.i_number_of_traces = 5;  // the question comes although traces are shown
+  Key(VK_RETURN);
+  EXPECT_TRUE(MessageShown("Communicate to Tarvex-MT Oska through Wireless LAN?"));
+  EXPECT_EQ(procedure().m_iStep, 0);
+  EXPECT_EQ(dynamic_cast<CKVDProcedureMTOskaMAM&>(procedure()).m_bRecorderContacted, 1);
+  // Serve the bus until the controller says it sent the command (at most 30 s).
+  std::string record;
+  for (int i = 0; i < 600 && record.find("sent") == std::string::npos; ++i) {
+    bus->Poll(50);
+    record = wizard_procedures_test::TextOf(log);
+  }
+  unsetenv("MARLOCK_FAKE_OSKA_FOLDER");
+  unsetenv("MARLOCK_FAKE_OSKA_LOG");
+  ASSERT_NE(record.find("sent 1 1"), std::string::npos) << record;
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(g_FileGroup.nFiles, 15);
+  EXPECT_EQ(parameter.i_number_of_traces, 3);
+  EXPECT_EQ(procedure().m_iStep, 1);  // the folder shown counts as the first record
+
+  // With the records loaded the next Enter goes on with the analysis.
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);
+  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 15", "transform 15", "pick", "picks " + Mode("-RK9000MASW1D_")}));
+  g_pMessageBus = nullptr;
+
+  // Without the wireless link the recorder folder is opened by hand.
+  CKVDProcedureMTOskaMAM byHand;
+  recorderFiles = 15;
+  ui().QueueAnswer(IDNO);
+  byHand.NextStep(view.get());
+  EXPECT_EQ(byHand.m_iStep, 1);
+  EXPECT_EQ(calls.back(), "recorder folder");
+}
+
+TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
+  using namespace wizard_procedures_test;
+  StartLine(3);
+  const std::string folder = g_pSurveyLine->GetDataFolder();
+  std::filesystem::create_directories(folder);
+  WriteCurves(folder + "/rlab.pvs", 251);
+  WriteCurves(folder + "/too many.pvs", 252);
+  CXmlFileList state("line", 4, 3, "MASW 2D", 0);
+  state.bHasDatafile = 1;
+  state.datafile = "rlab.pvs";
+  state.bHasQuintar = 1;
+  state.quintar = "model 1.dat";
+  auto choose = [&](int choice) {
+    DialogResponse r;
+    r.templateId = CDlgStartProcedure::IDD;
+    r.values[CDlgStartProcedure::IDC_CHOICE_FIRST + choice] = 1;
+    ui().QueueDialog(r);
+  };
+
+  choose(CDlgStartProcedure::kShowCurves);
+  EXPECT_EQ(g_pSurveyLine->RestoreProcedure(state), -1);  // shown, not resumed
+  EXPECT_EQ(calls, std::vector<std::string>{"stored curves " + Mode("-MASW2D_") + " of 251"});
+  EXPECT_EQ(g_pSurveyLine->m_iLine, 4);
+
+  // The second dispersion file is shown before the first.
+  state.bHasResultfile = 1;
+  state.resultfile = "too many.pvs";
+  choose(CDlgStartProcedure::kShowCurves);
+  g_pSurveyLine->RestoreProcedure(state);
+  EXPECT_EQ(LastMessage(), "The number of phase velocity curves is larger than 251 !");
+  state.resultfile = "missing.pvs";
+  choose(CDlgStartProcedure::kShowCurves);
+  g_pSurveyLine->RestoreProcedure(state);
+  EXPECT_EQ(LastMessage(), "No dispersion curve data !");
+  EXPECT_EQ(calls.size(), 1u);
+
+  // The model goes to the plotting program with the line's folder.
+  const std::string log = UseFakePlottingProgram();
+  choose(CDlgStartProcedure::kShowModel);
+  EXPECT_EQ(g_pSurveyLine->RestoreProcedure(state), -1);
+  const std::string record = linkstest::WaitForFile(log);
+  EXPECT_EQ(linkstest::RecordedArgs(record), (std::vector<std::string>{"-0", "-100", "-20", "-10", "-1",
+                                                                       "-" + folder + "/model 1.dat", "-3", "-4"}));
+  const std::string block = TextOf(log + ".QuintarData.bin");
+  ASSERT_EQ(block.size(), kQuintarBlockSize);
+  EXPECT_STREQ(block.data(), folder.c_str());
+
+  // Starting again resumes a line with records at the geometry.
+  g_FileGroup.nFiles = 2;
+  choose(CDlgStartProcedure::kStartAgain);
+  EXPECT_EQ(g_pSurveyLine->RestoreProcedure(state), 3);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  // Without stored results nothing is asked; a finished line stays finished.
+  CXmlFileList plain("line", 4, 3, "MASW 2D", 5);
+  const std::size_t shown = ui().shownDialogs.size();
+  EXPECT_EQ(g_pSurveyLine->RestoreProcedure(plain), 3);
+  EXPECT_EQ(procedure().m_iStep, 5);
+  EXPECT_EQ(ui().shownDialogs.size(), shown);
+}
+
+TEST(StartProcedureDialog, HidesTheChoicesWithoutFiles) {
+  platform::ScopedScriptedUi scripted;
+  struct Case {
+    int data, result, model;
+    int choice;
+    bool curvesShown, modelShown;
+  };
+  const Case cases[] = {{1, 0, 1, 1, true, true},
+                        {0, 1, 0, 0, true, false},
+                        {0, 0, 1, 2, false, true},
+                        {0, 0, 0, 2, false, false}};
+  for (const Case& c : cases) {
+    CDlgStartProcedure d(c.data, c.result, c.model);
+    d.OnInitDialog();
+    EXPECT_EQ(d.m_iChoice, c.choice) << c.data << c.result << c.model;
+    EXPECT_EQ(d.Item(CDlgStartProcedure::IDC_CHOICE_FIRST).visible, c.curvesShown);
+    EXPECT_EQ(d.Item(CDlgStartProcedure::IDC_CHOICE_FIRST + 1).visible, c.modelShown);
+  }
+}
+
+TEST_F(WizardProcedures, GroundWaterFitsTheWaterTableAndPlotsTheFittedModel) {
+  Record(1);  // the record in memory
+  Wizard(7);
+  ASSERT_GT(parameter.i_number_of_traces, 1);
+  procedure().m_iStep = 2;
+  g_TheoreticalTraveltime.mode = 0;
+  g_TheoreticalTraveltime.V1 = 1.0f;
+  Key(VK_RETURN);
+  EXPECT_EQ(procedure().m_iStep, 3);
+  EXPECT_EQ(g_TheoreticalTraveltime.mode, 1);
+  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V1, 0.3f);
+  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V2, 1.5f);
+  // The direct wave of the preset over the record's traces, to be dragged.
+  EXPECT_EQ(g_nMouseMode, 7);
+  const CHeader& h = g_TraceStore.pHeaders[1];
+  EXPECT_NEAR(g_TheoreticalTraveltime.times[0][1], std::fabs(h.i_source - h.i_receiver) / 100.0f / 0.3f, 1e-3);
+  EXPECT_GT(g_TheoreticalTraveltime.times[0][1], 0.0f);
+  g_TheoreticalTraveltime.D = 3.5f;  // as the mouse fitted it
+  const std::string log = UseFakePlottingProgram();
+  Key(VK_RETURN);
+  const std::string record = linkstest::WaitForFile(log);
+  EXPECT_EQ(linkstest::RecordedArgs(record),
+            (std::vector<std::string>{"-0", "-100", "-20", "-10", "-1", "-Quintar_flat_file_new.geo", "-7",
+                                      platform::Format("-%d", g_pSurveyLine->m_iLine)}));
+  EXPECT_FLOAT_EQ(view->m_GroundWaterModel.fDepth, 3.5f);
+  EXPECT_FALSE(MessageShown("not available"));
+}
+
+TEST_F(WizardProcedures, TodaysFileListsAreCopiedWithTheirRecordsAndWhatFailedIsNamed) {
+  namespace fs = std::filesystem;
+  const std::string data = home.Path("Data");
+  fs::create_directories(data);
+  auto write = [&](const std::string& name, std::size_t n) { std::ofstream(data + "/" + name) << std::string(n, 'r'); };
+  write("rlaa0001.sg2", 300);
+  write("rlaa0002.sg2", 20000);  // beyond the small drive
+  write("rlab0001.sg2", 400);
+  write("rlab.pvs", 100);
+  StartAcquisition();
+  for (const char* line : {"aa", "ab"}) {
+    CFileGroup g;
+    g.csCurrentFolder = data;
+    const std::string prefix = std::string("rl") + line;
+    g.AddNumberedFile(prefix + "0001.sg2", 0.0f, 0.0f, 1.0f);
+    if (std::string(line) == "aa") g.AddNumberedFile(prefix + "0002.sg2", 1.0f, 0.0f, 1.0f);
+    CXmlFileList out("line", std::string(line) == "aa" ? 0 : 1, 3, "MASW 2D", 2);
+    if (std::string(line) == "ab") {
+      out.bHasDatafile = 1;
+      out.datafile = "rlab.pvs";
+    }
+    ASSERT_EQ(out.Write(&g, data + "/" + prefix + ".xml", nullptr, nullptr), 1);
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat((data + "/rlaa.xml").c_str(), &info), 0);
+  CTodayListCopy copy;
+  copy.dataFolder = data;
+  copy.externalRoot = home.Path("usb");
+  copy.now = info.st_mtime;
+  fs::create_directories(copy.externalRoot);
+
+  ui().QueueAnswer(IDNO);
+  EXPECT_EQ(copy.CopyTodayLists(), 0);
+  EXPECT_TRUE(MessageShown("The number of today file lists is 2 and waveform files is 3.\u3000Are you copy them ?"));
+  EXPECT_TRUE(fs::is_empty(copy.externalRoot));
+
+  ui().QueueAnswer(IDYES);
+  {
+    FullDisk full(4096);
+    EXPECT_EQ(copy.CopyTodayLists(), 2);
+  }
+  EXPECT_EQ(copy.notCopied, std::vector<std::string>{"rlaa0002.sg2"});
+  EXPECT_TRUE(MessageShown("2/2 file lists and 2/3 SEG2 files have been copied to MO("));
+  EXPECT_TRUE(MessageShown("Not copied:\nrlaa0002.sg2"));
+  EXPECT_TRUE(MessageShown("2/2 file lists and 3/3 SEG2 files have been moved to "));
+  const fs::path drive = copy.externalFolder, local = copy.localFolder;
+  for (const char* name : {"aa/rlaa.xml", "aa/rlaa0001.sg2", "ab/rlab.xml", "ab/rlab0001.sg2", "ab/rlab.pvs"})
+    EXPECT_TRUE(fs::exists(drive / name)) << name;
+  EXPECT_FALSE(fs::exists(drive / "aa/rlaa0002.sg2"));
+  EXPECT_FALSE(fs::exists(drive / "aa/rlaa0002.sg2.copying"));
+  // Everything is archived whole, nothing is lost.
+  EXPECT_EQ(fs::file_size(local / "aa/rlaa0002.sg2"), 20000u);
+  for (const char* name : {"aa/rlaa.xml", "aa/rlaa0001.sg2", "ab/rlab.xml", "ab/rlab0001.sg2", "ab/rlab.pvs"})
+    EXPECT_TRUE(fs::exists(local / name)) << name;
+  for (const char* name : {"rlaa.xml", "rlaa0001.sg2", "rlaa0002.sg2", "rlab.pvs"})
+    EXPECT_FALSE(fs::exists(data + "/" + name)) << name;
+}
+
+}  // namespace acqtest
