@@ -292,6 +292,28 @@ TEST_F(WizardProcedures, TwoDimensionalMaswOfARecordedLineTakesItsNameAndAnalyse
   EXPECT_EQ(dynamic_cast<CKVDProcedureMASW2D&>(procedure()).m_bAnalysisStarted, 1);
 }
 
+// The line name names the line's files: one that would lead elsewhere is refused.
+TEST_F(WizardProcedures, TwoDimensionalMaswRefusesLineNamesThatAreNoFileNames) {
+  StartLine(11);
+  ProcedureAnalysis().makeFileListWithDialogs = [](CMarlock95View&) { return 0; };
+  const std::string before = g_pSurveyLine->LineIdText();
+  for (const std::string& bad : {std::string("../elsewhere"), std::string("a\\b"), std::string(255, 'n')}) {
+    ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);
+    DialogResponse name;
+    name.templateId = CDlgTextInput::IDD;
+    name.texts[CDlgTextInput::IDC_ANSWER] = bad;
+    ui().QueueDialog(name);
+    procedure().NextStep(view.get());
+    EXPECT_NE(LastMessage().find("may not contain / or \\"), std::string::npos) << bad;
+    EXPECT_EQ(g_pSurveyLine->LineIdText(), before) << bad;
+    std::string stored;
+    CSettingsSection().GetString("sLineName", stored);
+    EXPECT_TRUE(stored.empty()) << bad;
+  }
+  EXPECT_EQ(procedure().m_iStep, 0);  // no list was made
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+}
+
 TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) {
   namespace fs = std::filesystem;
   CSharedBlock::Remove(kOskaShareName);

@@ -18,6 +18,17 @@ int TracesLoaded() { return parameter.i_number_of_traces; }
 
 std::string DispersionProgramText() { return Tr("The dispersion program", "分散曲線プログラム"); }
 
+// The line name becomes part of the line's file names ("rl<name>.xml"):
+// one without folder separators and shorter than 255 characters, else a
+// message and false.
+bool IsFileNamePart(const std::string& name) {
+  if (name.size() < 255 && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos) return true;
+  platform::AfxMessageBox(Tr("The line name names the line's files: it may not contain / or \\ and must be shorter "
+                             "than 255 characters.",
+                             "測線名はファイル名になります: / や \\ を含まない255文字未満の名前にしてください。"));
+  return false;
+}
+
 }  // namespace rk9000_procedures_detail
 
 std::string WizardKeyPrompt(int step) {
@@ -235,7 +246,7 @@ int CKVDProcedureRK9000MASW2D::NextStep(CMarlock95View* view) {
       name.m_csPrompt = "Enter a string of characters (less than 255 characters) for line name";
       CSettingsSection settings;
       settings.GetString("sLineName", name.m_csAnswer);
-      if (name.DoModal() == platform::IDOK) {
+      if (name.DoModal() == platform::IDOK && rk9000_procedures_detail::IsFileNamePart(name.m_csAnswer)) {
         if (g_pSurveyLine) {
           g_pSurveyLine->m_iLine = -1;
           g_pSurveyLine->SetLineName(name.m_csAnswer);
