@@ -1,10 +1,16 @@
 // Acoustic finite differences on a 1,000 x 1,000 grid for 1,000 time steps
 // (a point source in a uniform model), second and fourth order, on one core
-// and on all: cell updates per second. Beside them the memory bandwidth of
-// the machine (a triad over arrays far larger than the caches, one core and
+// and on all: cell updates per second. The run is the modelling command's:
+// one team of threads for all steps, each thread keeping its band of
+// columns from step to step. Beside them the memory bandwidth of the
+// machine (a triad over arrays far larger than the caches, one core and
 // all), from which the bound of the stencil follows: each cell update reads
 // the current and old levels (8 + 8 bytes) and the velocity (4 bytes) and
 // writes the new level (8 bytes, and 8 more read for ownership), 36 bytes.
+// The whole grid (28 MB) is larger than the caches of one core but its
+// bands on eight cores are not far from theirs: what the caches keep of a
+// band from one step to the next is traffic the bound counts but the run
+// does not pay.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,10 +37,9 @@ void BM_AcousticFiniteDifference(benchmark::State& state) {
   for (auto _ : state) {
     CWavePropagator w;
     w.Start(scheme, velocity, nullptr, kCells, kCells, 1.0f, 0.0001f);
-    for (int s = 1; s <= kSteps; ++s) {
+    w.Run(1, kSteps, [&](int s) {
       if (s < 40) w.p.At(CWavePropagator::CurrentLevel(s), kCells / 2, kCells / 2) += 1.0;
-      w.Step(s);
-    }
+    }, {});
     benchmark::DoNotOptimize(w.p.Level(0)[kCells]);
   }
   const double updates = static_cast<double>(kCells - 1) * (kCells - 1) * kSteps;

@@ -145,3 +145,24 @@ void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& b
   ThePool().Run(job, threads - 1);
   if (job.error) std::rethrow_exception(job.error);
 }
+
+void ParallelTogether(int wanted, const std::function<void(int, int)>& body) {
+  using namespace parallel_for_detail;
+  const int members = t_insideLoop ? 1 : std::max(1, std::min(wanted, ParallelThreads()));
+  if (members == 1) {
+    body(0, 1);
+    return;
+  }
+  // One chunk per member: a thread that takes a chunk stays in it until the
+  // bodies are done, so every chunk runs on a thread of its own.
+  const std::function<void(int, int)> each = [&](int begin, int end) {
+    for (int m = begin; m < end; ++m) body(m, members);
+  };
+  Job job;
+  job.body = &each;
+  job.count = members;
+  job.chunk = 1;
+  job.chunks = members;
+  ThePool().Run(job, members - 1);
+  if (job.error) std::rethrow_exception(job.error);
+}

@@ -13,6 +13,13 @@
 // throws is thrown again on the calling thread after every chunk has ended.
 void ParallelFor(int count, int minChunk, const std::function<void(int begin, int end)>& body);
 
+// body(member, members) once for every member of [0, members), on members
+// threads (the calling thread is one of them): a thread takes another
+// member only after its body has returned, so bodies may wait for each
+// other. members is `wanted` at most, ParallelThreads() at most, and 1
+// inside a running loop. Exceptions as above.
+void ParallelTogether(int wanted, const std::function<void(int member, int members)>& body);
+
 // Threads a loop may use (the calling thread included). 0 (the default)
 // means every core of the machine; 1 runs every loop on the calling thread.
 void SetParallelThreads(int threads);

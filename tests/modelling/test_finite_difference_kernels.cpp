@@ -121,6 +121,54 @@ TEST_P(SchemeTest, TheSameFieldOnOneCoreAndOnAll) {
   EXPECT_GT(std::count_if(one.begin(), one.end(), [](double v) { return v != 0.0; }), 200);
 }
 
+// A run on a team of threads (source before each step, receivers after it)
+// gives the traces and field of a single-core run step by step, on bands as
+// narrow as the grid allows, and stops after the step at which the
+// receivers say so.
+TEST_P(SchemeTest, ARunOnATeamMatchesSingleStepsAndStopsWhereAsked) {
+  constexpr int nx = 120, nz = 400, steps = 24, source = 60;
+  const CModelGrid velocity = UniformGrid(nx, nz, 2100.0f);
+  const CModelGrid density = UniformGrid(nx, nz, 1900.0f);
+  const std::vector<std::pair<int, int>> receivers = {{5, 200}, {61, 90}, {100, 398}, {119, 2}};
+  struct CRunResult {
+    std::vector<double> traces, field;
+  };
+  auto run = [&](int threads, bool team, int stopAfter) {
+    SetParallelThreads(threads);
+    CWavePropagator w;
+    w.Start(GetParam(), velocity, &density, nx, nz, 1.0f, 0.0002f);
+    CRunResult r;
+    auto before = [&](int s) { w.p.At(CWavePropagator::CurrentLevel(s), source + s % 7, 60 + s) += 1.0 + 0.1 * s; };
+    auto after = [&](int s) {
+      for (const auto& [i, j] : receivers) r.traces.push_back(w.p.At(CWavePropagator::NewLevel(s), i, j));
+      return s != stopAfter;
+    };
+    if (team) {
+      EXPECT_EQ(w.Run(1, steps, before, after), stopAfter > steps);
+    } else {
+      for (int s = 1; s <= steps; ++s) {
+        before(s);
+        w.Step(s);
+        if (!after(s)) break;
+      }
+    }
+    const int last = CWavePropagator::NewLevel(std::min(stopAfter, steps));
+    r.field.assign(w.p.Level(last), w.p.Level(last) + w.p.Nodes());
+    return r;
+  };
+  const CRunResult single = run(1, false, steps + 1);
+  EXPECT_GT(std::count_if(single.field.begin(), single.field.end(), [](double v) { return v != 0.0; }), 500);
+  for (int threads : {1, 3, 7}) {
+    const CRunResult r = run(threads, true, steps + 1);
+    EXPECT_EQ(r.traces, single.traces) << threads << " threads";
+    EXPECT_EQ(r.field, single.field) << threads << " threads";
+  }
+  const CRunResult stopped = run(5, true, 12), stoppedSingle = run(1, false, 12);
+  EXPECT_EQ(stopped.traces.size(), 12 * receivers.size());
+  EXPECT_EQ(stopped.traces, stoppedSingle.traces);
+  EXPECT_EQ(stopped.field, stoppedSingle.field);
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, SchemeTest, ::testing::ValuesIn(kSchemes));
 
 TEST(FiniteDifferenceKernels, WithoutVelocityTheSecondOrderStepRepeatsTheChange) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "modelling/finite_difference/column_bands.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 #include "modelling/model_grids.h"
@@ -36,11 +37,9 @@ void ReportEdge(int side, int position) {
   std::printf(side == 1 || side == 3 ? "wrong on boundary %d, m=%d\n" : "wrong on boundary %d, n=%d\n", side, position);
 }
 
-}  // namespace absorbing_edges_detail
-
-void CReverseTimeMigration::ApplyAbsorbingEdge(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx,
-                                               int nz, int newLevel, int current, int old, float dtOverH) {
-  using namespace absorbing_edges_detail;
+// The nodes [first, end) along one side (see ApplyAbsorbingEdge).
+void AbsorbEdgeSpan(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx, int nz, int newLevel,
+                    int current, int old, float dtOverH, int first, int end) {
   if (nx < 3 || nz < 3 || k < 1 || field.nz != nz || field.nx < nx || velocity.nx < nx || velocity.nz < nz) return;
   const bool horizontal = side == 1 || side == 3;
   // The boundary line and the step one node inward.
@@ -60,7 +59,7 @@ void CReverseTimeMigration::ApplyAbsorbingEdge(CWaveField& field, int side, cons
   const double* o = field.Level(old);
   double* out = field.Level(newLevel);
   const int S = field.Stride();
-  for (int m = 0; m < count; ++m) {
+  for (int m = std::max(first, 0); m < std::min(end, count); ++m) {
     const int i = horizontal ? m : line, j = horizontal ? line : m;
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * S + j;
     const std::ptrdiff_t step = horizontal ? inward : static_cast<std::ptrdiff_t>(inward) * S;
@@ -70,6 +69,32 @@ void CReverseTimeMigration::ApplyAbsorbingEdge(CWaveField& field, int side, cons
     out[at] = value;
     if (value * value > 2.0) ReportEdge(side, m);
   }
+}
+
+}  // namespace absorbing_edges_detail
+
+void CReverseTimeMigration::ApplyAbsorbingEdge(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx,
+                                               int nz, int newLevel, int current, int old, float dtOverH) {
+  absorbing_edges_detail::AbsorbEdgeSpan(field, side, velocity, k, nx, nz, newLevel, current, old, dtOverH, 0,
+                                         std::max(nx, nz));
+}
+
+// The top and bottom nodes of a column read only that column; the left edge
+// reads columns 1 and 2 (after their top nodes and before their bottom
+// ones, as in one band) and the right edge reads the two or three columns
+// inward of it (after their top and bottom nodes): all in the band that
+// writes them, since bands are six columns wide or more.
+void AbsorbingEdgesOfBand(CWaveField& field, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
+                          int old, float dtOverH, int freeSurface, int bottomK, int rightK, int begin, int end) {
+  using absorbing_edges_detail::AbsorbEdgeSpan;
+  if (freeSurface == 1) {
+    for (int i = std::max(begin, 0); i < std::min(end, nx + 1); ++i) field.At(newLevel, i, 0) = 0.0;
+  } else {
+    AbsorbEdgeSpan(field, 1, velocity, 1, nx, nz, newLevel, current, old, dtOverH, begin, end);
+  }
+  if (begin <= 0) AbsorbEdgeSpan(field, 2, velocity, 1, nx, nz, newLevel, current, old, dtOverH, 0, nz);
+  AbsorbEdgeSpan(field, 3, velocity, bottomK, nx, nz, newLevel, current, old, dtOverH, begin, end);
+  if (end > nx) AbsorbEdgeSpan(field, 4, velocity, rightK, nx, nz, newLevel, current, old, dtOverH, 0, nz);
 }
 
 void CReverseTimeMigration::ApplySpongeEdge(CWaveField& field, int side, int one, int nx, int nz, int levelA,

@@ -141,22 +141,24 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   CWaveField& p = run.propagator.p;
   CCommandProgress progress(this, run.nSamplesPerRun);
   char text[96];
-  for (int sample = s0; sample < s0 + run.nSamplesPerRun; ++sample) {
+  const auto inject = [&](int sample) {
     p.At(CWavePropagator::CurrentLevel(sample), run.nSourceColumn, run.nSourceRow) += wavelet[sample];
     std::snprintf(text, sizeof text, " Finite difference calculation : Sample  =%d ", sample);
     DrawModellingText(10, -60, text);
-    run.propagator.Step(sample);
+  };
+  const auto record = [&](int sample) {
     const int level = CWavePropagator::NewLevel(sample);
     for (int i = 0; i < run.nReceivers; ++i)
       store.ppData[i][sample] = static_cast<float>(-p.At(level, run.receiverColumn[i], run.receiverRow[i]));
-    if (!progress.Step()) {
-      transaction.Rollback();
-      m.density = densityBefore;
-      m.fSourceX = sourceXBefore;
-      m.fSourceDepth = sourceDepthBefore;
-      Invalidate();
-      return;
-    }
+    return progress.Step();
+  };
+  if (!run.propagator.Run(s0, run.nSamplesPerRun, inject, record)) {
+    transaction.Rollback();
+    m.density = densityBefore;
+    m.fSourceX = sourceXBefore;
+    m.fSourceDepth = sourceDepthBefore;
+    Invalidate();
+    return;
   }
   run.nCurrentSample = s0 + run.nSamplesPerRun;
   g_FiniteDifferenceRun = std::move(run);

@@ -2,16 +2,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/parallel_for.h"
+#include "core/parallel_team.h"
+#include "modelling/finite_difference/column_bands.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 #include "modelling/model_grids.h"
 
 namespace acoustic_stencils_detail {
-
-// Columns of one hand-out: about 16,000 cells, so that a small grid stays
-// on few cores and a large one is spread evenly.
-int ColumnGrain(int nz) { return std::max(1, 16384 / std::max(nz, 1)); }
 
 // The second-order update of rows [j0, j1) of one column.
 inline void SecondOrderColumn(double* __restrict out, const double* __restrict c, const double* __restrict w,
@@ -39,19 +36,6 @@ inline void FourthOrderColumn(double* __restrict out, const double* __restrict c
   }
 }
 
-// Absorbing edges after an interior step: top (or zero for a free
-// surface), left, bottom, right.
-void StepEdges(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current, int old,
-               float dtOverH, int freeSurface) {
-  if (freeSurface == 1) {
-    for (int i = 0; i <= nx; ++i) p.At(newLevel, i, 0) = 0.0;
-  } else {
-    CReverseTimeMigration::ApplyAbsorbingEdge(p, 1, velocity, 1, nx, nz, newLevel, current, old, dtOverH);
-  }
-  for (int side = 2; side <= 4; ++side)
-    CReverseTimeMigration::ApplyAbsorbingEdge(p, side, velocity, 1, nx, nz, newLevel, current, old, dtOverH);
-}
-
 // One interior column i of a step: the new, current and old levels from
 // its row 0, its velocities, and k = dt / h.
 struct CColumn {
@@ -63,21 +47,24 @@ struct CColumn {
   double k;
 };
 
-// Runs column(CColumn&) for the interior columns 1..nx-1, spread over the cores.
+// Runs column(CColumn&) for the interior columns (1..nx-1) of each band
+// of the team, then the band's share of the edges.
 template <typename Column>
-void ForEachInteriorColumn(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
-                           int old, float h, float dt, Column column) {
+void StepAcousticBands(CParallelTeam& team, CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                       int current, int old, float h, float dt, int freeSurface, Column column) {
   const int S = p.Stride();
   const double k = static_cast<double>(dt) / h;
   double* out = p.Level(newLevel);
   const double* cur = p.Level(current);
   const double* prev = p.Level(old);
-  ParallelFor(nx - 1, ColumnGrain(nz), [&](int begin, int end) {
-    for (int i = begin + 1; i < end + 1; ++i) {
+  team.ForEachPiece(nx + 1, StencilBandColumns(nz), [&](int begin, int end) {
+    for (int i = std::max(begin, 1); i < std::min(end, nx); ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * S;
-      CColumn c{i, out + at, cur + at, prev + at, velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz, k};
+      CColumn c{i, out + at, cur + at, prev + at, velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz,
+                k};
       column(c);
     }
+    AbsorbingEdgesOfBand(p, velocity, nx, nz, newLevel, current, old, dt / h, freeSurface, 1, 1, begin, end);
   });
 }
 
@@ -88,23 +75,26 @@ bool FitsGrid(const CWaveField& p, const CModelGrid& velocity, int nx, int nz) {
 
 }  // namespace acoustic_stencils_detail
 
-void CReverseTimeMigration::StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
-                                            int current, int old, float h, float dt) {
+int StencilBandColumns(int nz) { return std::max(8, 4096 / std::max(nz, 1)); }
+
+int StencilTeamSize(int nx, int nz) { return std::max(1, (nx + 1) / StencilBandColumns(nz)); }
+
+void SecondOrderTeamStep(CParallelTeam& team, CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                         int current, int old, float h, float dt) {
   using namespace acoustic_stencils_detail;
   if (!FitsGrid(p, velocity, nx, nz)) return;
   const int S = p.Stride();
-  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+  StepAcousticBands(team, p, velocity, nx, nz, newLevel, current, old, h, dt, 0, [&](CColumn& c) {
     SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
   });
-  StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, 0);
 }
 
-void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
-                                            int current, int old, float h, float dt, int freeSurface) {
+void FourthOrderTeamStep(CParallelTeam& team, CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                         int current, int old, float h, float dt, int freeSurface) {
   using namespace acoustic_stencils_detail;
   if (!FitsGrid(p, velocity, nx, nz)) return;
   const int S = p.Stride();
-  ForEachInteriorColumn(p, velocity, nx, nz, newLevel, current, old, h, dt, [&](CColumn& c) {
+  StepAcousticBands(team, p, velocity, nx, nz, newLevel, current, old, h, dt, freeSurface, [&](CColumn& c) {
     if (c.i < 2 || c.i > nx - 3 || nz < 5) {
       SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, nz);
       return;
@@ -114,5 +104,18 @@ void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& vel
     FourthOrderColumn(c.out, c.cur, c.cur - 2 * S, c.cur - S, c.cur + S, c.cur + 2 * S, c.old, c.v, c.k, 2, nz - 2);
     SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, nz - 2, nz);
   });
-  StepEdges(p, velocity, nx, nz, newLevel, current, old, dt / h, freeSurface);
+}
+
+void CReverseTimeMigration::StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                                            int current, int old, float h, float dt) {
+  ParallelTeam(StencilTeamSize(nx, nz), [&](CParallelTeam& team) {
+    SecondOrderTeamStep(team, p, velocity, nx, nz, newLevel, current, old, h, dt);
+  });
+}
+
+void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
+                                            int current, int old, float h, float dt, int freeSurface) {
+  ParallelTeam(StencilTeamSize(nx, nz), [&](CParallelTeam& team) {
+    FourthOrderTeamStep(team, p, velocity, nx, nz, newLevel, current, old, h, dt, freeSurface);
+  });
 }

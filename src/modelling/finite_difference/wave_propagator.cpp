@@ -1,5 +1,9 @@
 #include "modelling/finite_difference/wave_propagator.h"
 
+#include <algorithm>
+
+#include "core/parallel_team.h"
+#include "modelling/finite_difference/column_bands.h"
 #include "modelling/model_grids.h"
 
 void CWavePropagator::Start(int method, const CModelGrid& velocity, const CModelGrid* density, int nx, int nz, float h,
@@ -22,24 +26,56 @@ void CWavePropagator::Start(int method, const CModelGrid& velocity, const CModel
   if (method == CReverseTimeMigration::kPseudoSpectral) CReverseTimeMigration::PrepareSpectralGrid(nz, nx, m_spectral, h);
 }
 
-void CWavePropagator::Step(int s) {
-  if (!m_pVelocity) return;
+void CWavePropagator::Step(int s) { Run(s, 1, {}, {}); }
+
+void CWavePropagator::TeamStep(int s, CParallelTeam& team) {
   const int n = NewLevel(s), c = CurrentLevel(s), o = OldLevel(s);
   switch (m_iMethod) {
     case CReverseTimeMigration::kSecondOrder:
-      CReverseTimeMigration::StepSecondOrder(p, *m_pVelocity, m_nx, m_nz, n, c, o, m_h, m_dt);
+      SecondOrderTeamStep(team, p, *m_pVelocity, m_nx, m_nz, n, c, o, m_h, m_dt);
       break;
     case CReverseTimeMigration::kFourthOrder:
-      CReverseTimeMigration::StepFourthOrder(p, *m_pVelocity, m_nx, m_nz, n, c, o, m_h, m_dt, 0);
-      break;
-    case CReverseTimeMigration::kPseudoSpectral:
-      CReverseTimeMigration::StepPseudoSpectral(p, m_nz, m_nx, m_spectral, m_dt, *m_pVelocity, n, c, o);
+      FourthOrderTeamStep(team, p, *m_pVelocity, m_nx, m_nz, n, c, o, m_h, m_dt, 0);
       break;
     case CReverseTimeMigration::kStaggeredGrid:
       if (m_pDensity)
-        CReverseTimeMigration::StepStaggeredGrid(p, ux, uz, *m_pVelocity, *m_pDensity, m_nx, m_nz, n, c, o, m_dt / m_h,
-                                                 0);
+        StaggeredGridTeamStep(team, p, ux, uz, *m_pVelocity, *m_pDensity, m_nx, m_nz, n, c, o, m_dt / m_h, 0);
       break;
     default: break;
   }
+}
+
+bool CWavePropagator::Run(int first, int steps, const std::function<void(int)>& before,
+                          const std::function<bool(int)>& after) {
+  const int end = first + std::max(steps, 0);
+  bool completed = true;
+  // After step s and before step s + 1, on the calling thread.
+  auto between = [&](int s) {
+    if (after && !after(s)) {
+      completed = false;
+      return false;
+    }
+    if (s + 1 < end && before) before(s + 1);
+    return true;
+  };
+  if (first >= end) return true;
+  if (before) before(first);
+  auto eachStep = [&](const std::function<void(int)>& step) {
+    for (int s = first; s < end; ++s) {
+      step(s);
+      if (!between(s)) break;
+    }
+  };
+  if (!m_pVelocity) {
+    eachStep([](int) {});
+  } else if (m_iMethod == CReverseTimeMigration::kPseudoSpectral) {
+    // The pseudo-spectral step spreads its transforms over the cores itself.
+    eachStep([&](int s) {
+      CReverseTimeMigration::StepPseudoSpectral(p, m_nz, m_nx, m_spectral, m_dt, *m_pVelocity, NewLevel(s),
+                                                CurrentLevel(s), OldLevel(s));
+    });
+  } else {
+    ParallelTeam(StencilTeamSize(m_nx, m_nz), [&](CParallelTeam& team) { eachStep([&](int s) { TeamStep(s, team); }); });
+  }
+  return completed;
 }

@@ -5,10 +5,13 @@
 // levels. Step s reads levels s mod 3 (old) and (s + 1) mod 3 (current) and
 // writes (s + 2) mod 3 (new): a source is added to the current level of a
 // step before it, and a receiver reads its new level after it.
+#include <functional>
+
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 
 struct CModelGrid;
+class CParallelTeam;
 
 class CWavePropagator {
  public:
@@ -19,6 +22,14 @@ class CWavePropagator {
   void Start(int method, const CModelGrid& velocity, const CModelGrid* density, int nx, int nz, float h, float dt);
   // One time step s.
   void Step(int s);
+  // Time steps first .. first + steps - 1 on a team of threads kept for the
+  // whole run (core/parallel_team.h), each thread keeping its band of
+  // columns from step to step. before(s) runs before step s and after(s)
+  // after it, on the calling thread between the steps (a source, the
+  // receivers, the progress window); either may be empty. The run stops
+  // when after() returns false; returns false then. The field is the same
+  // as from Step() step by step, on any number of cores.
+  bool Run(int first, int steps, const std::function<void(int s)>& before, const std::function<bool(int s)>& after);
 
   static int OldLevel(int s) { return s % 3; }
   static int CurrentLevel(int s) { return (s + 1) % 3; }
@@ -28,6 +39,9 @@ class CWavePropagator {
   CWaveField p, ux, uz;  // pressure; particle velocities of the staggered grid
 
  private:
+  // Step s by a team.
+  void TeamStep(int s, CParallelTeam& team);
+
   int m_iMethod = CReverseTimeMigration::kFourthOrder;
   int m_nx = 0, m_nz = 0;
   float m_h = 1.0f, m_dt = 0.0f;

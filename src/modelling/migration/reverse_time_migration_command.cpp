@@ -143,7 +143,8 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   const int tf = dlg.m_nTimeFactor, sf = dlg.m_nSpaceFactor, start = dlg.m_nStartSampling;
   CCommandProgress progress(view, g.S);
   char text[64];
-  for (int L = 1; L <= g.S; ++L) {
+  // The section enters at the top of the grid, last sample first.
+  const auto inject = [&](int L) {
     const int M = (L + 1) / tf;
     const int level = CWavePropagator::CurrentLevel(L);
     for (int i = 0; i < g.Gx; i += sf) {
@@ -154,12 +155,11 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
     }
     std::snprintf(text, sizeof text, "Sample  =%d / %d   ", L, g.S);
     if (view) view->DrawModellingText(10, -60, text);
-    propagator.Step(L);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      if (view) view->Invalidate();
-      return 0;
-    }
+  };
+  if (!propagator.Run(1, g.S, inject, [&](int) { return progress.Step(); })) {
+    transaction.Rollback();
+    if (view) view->Invalidate();
+    return 0;
   }
   if (view) view->DrawModellingText(10, -10, "End of migration");
 
