@@ -1,6 +1,7 @@
 // The second- and fourth-order steps of the acoustic wave equation.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "core/parallel_team.h"
 #include "modelling/finite_difference/column_bands.h"
@@ -10,11 +11,37 @@
 
 namespace acoustic_stencils_detail {
 
+// Two rows at once (the release build does not vectorise these loops by
+// itself): the same operations in the same order as one row at a time, so
+// the same values bit for bit.
+typedef double CRowPair __attribute__((vector_size(16)));
+
+inline CRowPair LoadRows(const double* p) {
+  CRowPair r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+
+inline void StoreRows(double* p, CRowPair r) { std::memcpy(p, &r, sizeof r); }
+
+// (v k)^2 of rows j and j + 1.
+inline CRowPair CourantSquared(const float* v, double k, int j) {
+  CRowPair cc = {static_cast<double>(v[j]), static_cast<double>(v[j + 1])};
+  cc = cc * k;
+  return cc * cc;
+}
+
 // The second-order update of rows [j0, j1) of one column.
 inline void SecondOrderColumn(double* __restrict out, const double* __restrict c, const double* __restrict w,
                               const double* __restrict e, const double* __restrict o, const float* __restrict v,
                               double k, int j0, int j1) {
-  for (int j = j0; j < j1; ++j) {
+  int j = j0;
+  for (; j + 1 < j1; j += 2) {
+    const CRowPair cc = CourantSquared(v, k, j);
+    StoreRows(out + j, cc * (LoadRows(e + j) + LoadRows(w + j) + LoadRows(c + j + 1) + LoadRows(c + j - 1)) +
+                           2.0 * (1.0 - 2.0 * cc) * LoadRows(c + j) - LoadRows(o + j));
+  }
+  for (; j < j1; ++j) {
     double cc = v[j] * k;
     cc *= cc;
     out[j] = cc * (e[j] + w[j] + c[j + 1] + c[j - 1]) + 2.0 * (1.0 - 2.0 * cc) * c[j] - o[j];
@@ -27,7 +54,14 @@ inline void FourthOrderColumn(double* __restrict out, const double* __restrict c
                               const double* __restrict w, const double* __restrict e, const double* __restrict ee,
                               const double* __restrict o, const float* __restrict v, double k, int j0, int j1) {
   constexpr double a1 = 4.0 / 3.0, a2 = 1.0 / 12.0;
-  for (int j = j0; j < j1; ++j) {
+  int j = j0;
+  for (; j + 1 < j1; j += 2) {
+    const CRowPair cc = CourantSquared(v, k, j);
+    const CRowPair s1 = LoadRows(e + j) + LoadRows(w + j) + LoadRows(c + j + 1) + LoadRows(c + j - 1);
+    const CRowPair s2 = LoadRows(ee + j) + LoadRows(ww + j) + LoadRows(c + j + 2) + LoadRows(c + j - 2);
+    StoreRows(out + j, cc * (a1 * s1 - a2 * s2) + 2.0 * (1.0 - 2.5 * cc) * LoadRows(c + j) - LoadRows(o + j));
+  }
+  for (; j < j1; ++j) {
     double cc = v[j] * k;
     cc *= cc;
     const double s1 = e[j] + w[j] + c[j + 1] + c[j - 1];
