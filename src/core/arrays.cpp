@@ -48,7 +48,7 @@ void* MustMalloc(std::size_t bytes, const char* what) {
 // block comes from the heap. Either way a header in front of the data
 // tells how the block was made.
 // A mapped block's data begin on a 2 MB boundary, so that whole rows can
-// lie in large pages (see AdviseRowsAboutToBeFilled); the mapping is that
+// lie in large pages (see PrepareRowsForFilling); the mapping is that
 // much larger, which costs address space only.
 constexpr std::size_t kBlockHeader = 64;
 constexpr std::size_t kMappedBlockBytes = std::size_t(1) << 20;
