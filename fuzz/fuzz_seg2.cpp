@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kTraces = 16;
 constexpr int kSamples = 2048;
+// Rows longer than the store's capacity, so that they are mapped anew for
+// every input; the reader fills at most kSamples of each.
+constexpr int kFreshColumns = 16384;
 
 struct Store : FuzzStore<kTraces, kSamples> {
   std::vector<CHeaderXY> xy = std::vector<CHeaderXY>(kTraces);
@@ -32,5 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1, store.xy.data(), note, info);
   seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3, store.xy.data(), note,
                           info);
+  // As a first open reads: rows newly allocated (a block of its own, none
+  // of it in memory yet), the peaks found on the way.
+  float** fresh = AllocFloatMatrix(0, kTraces - 1, 0, kFreshColumns - 1);
+  CSeg2File first;
+  first.m_bFindPeaks = true;
+  first.ReadSeg2FromMemory(bytes, size, fresh, store.headers.data(), 0, 1, store.xy.data(), note, info);
+  FreeFloatMatrix(fresh, 0, kTraces - 1, 0, kFreshColumns - 1);
   return 0;
 }

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -45,7 +48,7 @@ void* MustMalloc(std::size_t bytes, const char* what) {
 // block comes from the heap. Either way a header in front of the data
 // tells how the block was made.
 // A mapped block's data begin on a 2 MB boundary, so that whole rows can
-// lie in large pages (see AdviseRowsAboutToBeFilled); the mapping is that
+// lie in large pages (see PrepareRowsForFilling); the mapping is that
 // much larger, which costs address space only.
 constexpr std::size_t kBlockHeader = 64;
 constexpr std::size_t kMappedBlockBytes = std::size_t(1) << 20;
@@ -198,7 +201,12 @@ double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int
 void FreeFloat3DArray(float*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
 void FreeDouble3DArray(double*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
 
-float PeakAbsolute(const float* values, int count) {
+namespace arrays_peak_detail {
+
+// The peak of values[0 .. count - 1], copied to `to` on the way when
+// Copy is set.
+template <bool Copy>
+float Peak(float* to, const float* values, int count) {
   if (!values || count <= 0) return 0.0f;
   int i = 0;
   float peak = 0.0f;
@@ -208,27 +216,52 @@ float PeakAbsolute(const float* values, int count) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
   for (; i + 16 <= count; i += 16) {
-    m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i), magnitude), m0);
-    m1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 4), magnitude), m1);
-    m2 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 8), magnitude), m2);
-    m3 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i + 12), magnitude), m3);
+    const __m128 v0 = _mm_loadu_ps(values + i), v1 = _mm_loadu_ps(values + i + 4);
+    const __m128 v2 = _mm_loadu_ps(values + i + 8), v3 = _mm_loadu_ps(values + i + 12);
+    if constexpr (Copy) {
+      _mm_storeu_ps(to + i, v0);
+      _mm_storeu_ps(to + i + 4, v1);
+      _mm_storeu_ps(to + i + 8, v2);
+      _mm_storeu_ps(to + i + 12, v3);
+    }
+    m0 = _mm_max_ps(_mm_and_ps(v0, magnitude), m0);
+    m1 = _mm_max_ps(_mm_and_ps(v1, magnitude), m1);
+    m2 = _mm_max_ps(_mm_and_ps(v2, magnitude), m2);
+    m3 = _mm_max_ps(_mm_and_ps(v3, magnitude), m3);
   }
-  for (; i + 4 <= count; i += 4) m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(values + i), magnitude), m0);
+  for (; i + 4 <= count; i += 4) {
+    const __m128 v = _mm_loadu_ps(values + i);
+    if constexpr (Copy) _mm_storeu_ps(to + i, v);
+    m0 = _mm_max_ps(_mm_and_ps(v, magnitude), m0);
+  }
   const __m128 m = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
   alignas(16) float lanes[4];
   _mm_store_ps(lanes, m);
   for (float lane : lanes) peak = lane > peak ? lane : peak;
 #endif
   for (; i < count; ++i) {
+    if constexpr (Copy) to[i] = values[i];
     const float v = std::fabs(values[i]);
     if (v > peak) peak = v;
   }
   return peak;
 }
 
-void AdviseRowsAboutToBeFilled(float* const* rows, int first, int count, int rowLength, std::int64_t filled) {
+}  // namespace arrays_peak_detail
+
+float PeakAbsolute(const float* values, int count) { return arrays_peak_detail::Peak<false>(nullptr, values, count); }
+
+float CopyWithPeakAbsolute(float* to, const float* values, int count) {
+  if (!to) return 0.0f;
+  return arrays_peak_detail::Peak<true>(to, values, count);
+}
+
+namespace arrays_rows_detail {
+
+// Rows that lie one after another and are filled nearly whole go into
+// large pages where the system offers them.
+void AdviseLargePages(float* const* rows, int first, int count, int rowLength, std::int64_t filled) {
 #if defined(MADV_HUGEPAGE)
-  if (!rows || first < 0 || count < 1 || rowLength < 1) return;
   const std::int64_t capacity = std::int64_t(count) * rowLength;
   // At least seven eighths of the rows' room is written.
   if (filled < capacity - capacity / 8) return;
@@ -243,4 +276,58 @@ void AdviseRowsAboutToBeFilled(float* const* rows, int first, int count, int row
 #else
   (void)rows, (void)first, (void)count, (void)rowLength, (void)filled;
 #endif
+}
+
+// Pages of [from, to) (page-aligned) not in memory; -1 when unknown.
+std::int64_t PagesNotInMemory(std::uintptr_t from, std::uintptr_t to, std::uintptr_t page,
+                              std::vector<unsigned char>& residency) {
+  residency.resize(static_cast<std::size_t>((to - from) / page));
+  if (::mincore(reinterpret_cast<void*>(from), to - from, residency.data()) != 0) return -1;
+  std::int64_t missing = 0;
+  for (unsigned char r : residency) missing += (r & 1) ? 0 : 1;
+  return missing;
+}
+
+}  // namespace arrays_rows_detail
+
+bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLength, const int* filled) {
+  using namespace arrays_rows_detail;
+  if (!rows || !filled || first < 0 || count < 1 || rowLength < 1) return false;
+  std::int64_t total = 0;
+  for (int i = 0; i < count; ++i) total += std::clamp(filled[i], 0, rowLength);
+  AdviseLargePages(rows, first, count, rowLength, total);
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  if (page == 0 || (page & (page - 1)) != 0) return false;
+  std::int64_t pages = 0, missing = 0;
+  std::vector<unsigned char> residency;
+  std::uintptr_t from = 0, to = 0;  // the stretch gathered so far
+  auto populate = [&] {
+    if (to <= from) return;
+    const std::int64_t notIn = PagesNotInMemory(from, to, page, residency);
+    if (notIn < 0) return;  // not memory of this program's own: left alone
+    pages += static_cast<std::int64_t>((to - from) / page);
+    missing += notIn;
+#if defined(MADV_POPULATE_WRITE)
+    // The pages are made present and writable as a write would make them;
+    // their contents do not change. A system without the request faults
+    // them in one by one as before.
+    if (notIn > 0) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+  };
+  for (int i = 0; i < count; ++i) {
+    const int n = std::clamp(filled[i], 0, rowLength);
+    if (n == 0 || !rows[first + i]) continue;
+    const auto begin = reinterpret_cast<std::uintptr_t>(rows[first + i]);
+    const std::uintptr_t a = begin & ~(page - 1);
+    const std::uintptr_t b = (begin + std::uintptr_t(n) * sizeof(float) + page - 1) & ~(page - 1);
+    if (to > from && a >= from && a <= to) {
+      to = std::max(to, b);
+    } else {
+      populate();
+      from = a;
+      to = b;
+    }
+  }
+  populate();
+  return pages > 0 && 2 * missing > pages;
 }

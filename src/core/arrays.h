@@ -29,17 +29,25 @@ void FreeFloat3DArray(float*** t, int r0, int r1, int c0, int c1, int d0, int d1
 void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int d1);
 
 // Rows first .. first + count - 1 of a matrix of rows of rowLength values
-// are about to be written with `filled` values in all. When they lie one
-// after another and the values fill nearly all of them, they are put into
-// large pages where the system offers them (one page fault per 2 MB instead
-// of per 4 KB); rows filled only in part keep small pages, so that memory
-// holds little more than the values.
-void AdviseRowsAboutToBeFilled(float* const* rows, int first, int count, int rowLength, std::int64_t filled);
+// are about to be written, row first + i with filled[i] values from its
+// start. The pages those values go to are put into memory at once, one
+// request per stretch of adjacent rows, instead of one page fault each (on
+// a virtual machine a fault costs tens of microseconds); pages no value
+// goes to stay out of memory, so memory holds little more than the values.
+// When the rows lie one after another and the values fill nearly all of
+// them, they are put into large pages where the system offers them; rows
+// filled only in part keep small pages. True when most of the pages were
+// not in memory before (rows newly allocated): they are then best written
+// by the program itself, once, rather than by the system and read again.
+bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLength, const int* filled);
 
 // The largest absolute value of values[0 .. count - 1] (0 for none); NaN
 // values are passed over. Several lanes at once: it runs at the speed of
 // memory.
 float PeakAbsolute(const float* values, int count);
+// The same while copying the values to `to` (which must not overlap them):
+// one pass over the values.
+float CopyWithPeakAbsolute(float* to, const float* values, int count);
 
 // Exit code of the program when an allocation cannot be satisfied.
 inline constexpr int kOutOfMemoryExitCode = 10;

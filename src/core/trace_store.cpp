@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/arrays.h"
 
@@ -25,9 +26,12 @@ inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& 
 }
 
 void CopyLevel(const CHeader* fromHeaders, float* const* fromRows, CHeader* toHeaders, float* const* toRows, int n) {
-  std::int64_t filled = 0;
-  for (int i = 0; i < n; ++i) filled += std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
-  AdviseRowsAboutToBeFilled(toRows, 0, n, g_TraceStore.nMaxSamples, filled);
+  if (n > 0) {
+    std::vector<int> filled(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      filled[static_cast<std::size_t>(i)] = std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
+    PrepareRowsForFilling(toRows, 0, n, g_TraceStore.nMaxSamples, filled.data());
+  }
   for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
 }
 

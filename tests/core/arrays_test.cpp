@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +115,58 @@ TEST(Arrays, PeakAbsoluteIsTheLargestMagnitudeAndPassesOverNaN) {
   const float negativeZero[5] = {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f};
   EXPECT_FALSE(std::signbit(PeakAbsolute(negativeZero, 5)));
   EXPECT_EQ(PeakAbsolute(nullptr, 4), 0.0f);
+}
+
+TEST(Arrays, CopyWithPeakAbsoluteCopiesEveryValueAndFindsThePeak) {
+  std::vector<float> v(103);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::cos(0.29f * static_cast<float>(k)) * static_cast<float>(k % 5);
+  v[50] = -99.0f;
+  v[51] = std::nanf("");
+  for (int count : {0, 1, 3, 4, 15, 16, 17, 51, 52, 64, 103}) {
+    std::vector<float> to(v.size() + 1, 7.0f);
+    const float peak = CopyWithPeakAbsolute(to.data(), v.data(), count);
+    EXPECT_EQ(peak, PeakAbsolute(v.data(), count)) << count;
+    for (int k = 0; k < count; ++k)
+      ASSERT_EQ(std::memcmp(&to[static_cast<std::size_t>(k)], &v[static_cast<std::size_t>(k)], sizeof(float)), 0)
+          << count << " " << k;
+    EXPECT_EQ(to[static_cast<std::size_t>(count)], 7.0f) << count;  // nothing written past the values
+  }
+  EXPECT_EQ(CopyWithPeakAbsolute(nullptr, v.data(), 4), 0.0f);
+}
+
+// Pages of [p, p + bytes) the system holds in memory.
+int PagesInMemory(const void* p, std::size_t bytes) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes + page - 1) & ~(page - 1);
+  std::vector<unsigned char> in((to - from) / page);
+  if (::mincore(reinterpret_cast<void*>(from), to - from, in.data()) != 0) return -1;
+  return static_cast<int>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; }));
+}
+
+TEST(FloatMatrix, RowsAboutToBeFilledComeIntoMemoryOnlyWhereValuesGo) {
+  // Eight rows of 1 MB in a block of their own, none of it in memory yet.
+  constexpr int kRows = 8, kColumns = 262144;
+  float** m = AllocFloatMatrix(0, kRows - 1, 0, kColumns - 1);
+  const std::size_t rowBytes = kColumns * sizeof(float);
+  const std::vector<int> filled = {kColumns, kColumns, kColumns, kColumns, 0, 1000, 0, 0};
+  const int pagesPerRow = static_cast<int>(rowBytes / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+  ASSERT_EQ(PagesInMemory(m[7], rowBytes), 0);
+  EXPECT_TRUE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PagesInMemory(m[i], rowBytes), pagesPerRow) << i;
+  EXPECT_EQ(PagesInMemory(m[5], 1000 * sizeof(float)), 1);
+  EXPECT_EQ(PagesInMemory(m[7], rowBytes), 0);  // no value goes there: not in memory
+  // The values are still zero; a second request finds the rows in memory.
+  for (int i : {0, 3, 5}) EXPECT_EQ(*std::max_element(m[i], m[i] + kColumns), 0.0f) << i;
+  EXPECT_FALSE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  // Rows of the heap, and nothing to fill.
+  std::vector<float> heap(64, 1.0f);
+  float* heapRows[1] = {heap.data()};
+  const int all[1] = {64}, none[1] = {0};
+  EXPECT_FALSE(PrepareRowsForFilling(heapRows, 0, 1, 64, all));
+  EXPECT_FALSE(PrepareRowsForFilling(heapRows, 0, 1, 64, none));
+  EXPECT_EQ(heap[63], 1.0f);
+  FreeFloatMatrix(m, 0, kRows - 1, 0, kColumns - 1);
 }
 
 TEST(ArraysDeathTest, ImpossibleAllocationEndsWithExitCode10) {

@@ -2,8 +2,10 @@
 // them: keywords, data formats in both byte orders, 20-bit decoding,
 // capacity, decimation, acquisition time, and refusal of damaged files.
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
+#include "core/arrays.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
@@ -472,6 +474,67 @@ TEST_F(Seg2ReaderTest, BundledSample) {
     peak = std::max(peak, a);
   }
   EXPECT_LT(early, 0.2f * peak);
+}
+
+}  // namespace
+
+namespace {
+
+// The peaks the reader finds on the way, and the samples, are the same
+// whether the rows are already in memory (the samples go straight from the
+// file into them) or newly allocated (the samples go through a buffer in
+// the cache, a trace longer than that buffer in parts), and whether a
+// trace's samples lie on a 4-byte boundary of the run read or not.
+TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
+  struct Shape {
+    std::uint32_t samples;
+    std::size_t extraBytes;  // data block bytes beyond the samples
+  };
+  // 80,000 samples fill more than the buffer; the 2 extra bytes put the
+  // next traces off the 4-byte boundary of their run.
+  const std::vector<Shape> shapes = {{5, 0}, {80000, 0}, {300, 2}, {17, 0}, {4096, 1}, {1, 0}};
+  constexpr int kTraces = 6, kSamples = 80000;
+  StandardFile f;
+  std::vector<std::vector<float>> expected;
+  std::vector<float> expectedPeak;
+  for (std::size_t t = 0; t < shapes.size(); ++t) {
+    auto& trace = f.AddTrace();
+    trace.strings = {"SAMPLE_INTERVAL 0.001", "RECEIVER_LOCATION " + std::to_string(t)};
+    trace.samples = shapes[t].samples;
+    std::vector<float> v(shapes[t].samples);
+    for (std::size_t k = 0; k < v.size(); ++k)
+      v[k] = std::sin(0.001f * static_cast<float>(k * (t + 1))) * static_cast<float>(t + 1);
+    if (v.size() > 100) v[v.size() / 2] = -1000.0f - static_cast<float>(t);  // the peak, negative
+    if (v.size() > 3) v[3] = std::nanf("");                                  // passed over
+    float peak = 0.0f;
+    for (float x : v)
+      if (std::fabs(x) > peak) peak = std::fabs(x);
+    trace.data = FloatData(f, v);
+    trace.data.resize(trace.data.size() + shapes[t].extraBytes, 0xAB);
+    expected.push_back(v);
+    expectedPeak.push_back(peak);
+  }
+  const std::string path = File("peaks.sg2");
+  WriteBytes(path, f.Bytes());
+
+  Capacity(kTraces, kSamples);
+  float** fresh = AllocFloatMatrix(0, kTraces - 1, 0, kSamples - 1);
+  for (bool newRows : {false, true}) {
+    SCOPED_TRACE(newRows ? "new rows" : "rows in memory");
+    platform::CFile file;
+    ASSERT_TRUE(file.Open(path, platform::CFile::modeRead));
+    CSeg2File seg2;
+    seg2.m_bFindPeaks = true;
+    float** target = newRows ? fresh : rows.data();
+    ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), 0, 1, xy.data(), note, info), kTraces);
+    ASSERT_EQ(seg2.m_tracePeaks.size(), shapes.size());
+    for (std::size_t t = 0; t < shapes.size(); ++t) {
+      EXPECT_EQ(seg2.m_tracePeaks[t], expectedPeak[t]) << t;
+      EXPECT_EQ(std::memcmp(target[t], expected[t].data(), expected[t].size() * sizeof(float)), 0) << t;
+    }
+  }
+  FreeFloatMatrix(fresh, 0, kTraces - 1, 0, kSamples - 1);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // a keyword is missing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -41,6 +42,16 @@ constexpr std::uint64_t kMaxReadGap = 1u << 20;
 // When the peaks are found while reading, traces read with one call fill at
 // most this many bytes, so that they are still in the cache.
 constexpr std::uint64_t kMaxReadRun = 1u << 19;
+// Rows new to memory get their samples through a buffer of this size, which
+// stays in the cache between the read and the copy.
+constexpr std::size_t kCacheBufferBytes = std::size_t(1) << 18;
+
+// That buffer, allocated once per thread and kept: a buffer new to memory
+// at every open would cost its own page faults each time.
+std::vector<unsigned char>& CacheBuffer() {
+  thread_local std::vector<unsigned char> buffer(kCacheBufferBytes);
+  return buffer;
+}
 // Positions beyond this many metres cannot be held in centimetres.
 constexpr double kMaxPositionMetres = 2.0e7;
 
@@ -254,8 +265,7 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
 
   // Check every trace to be read and gather its values.
   plan.traces.assign(static_cast<std::size_t>(count), TracePlan{});
-  std::vector<unsigned char> descriptor;
-  for (int idx = 0; idx < count; ++idx) {
+  auto planTrace = [&](int idx, std::vector<unsigned char>& descriptor, std::string& reason) {
     TracePlan& trace = plan.traces[static_cast<std::size_t>(idx)];
     const std::uint64_t p = pointers[idx];
     // The fixed part and, in the same read, the strings of a descriptor of
@@ -327,8 +337,17 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
     }
 
     std::uint64_t perStep = trace.samples / static_cast<std::uint64_t>(step);
-    if (perStep > static_cast<std::uint64_t>(maxSamples)) plan.samplesCut = true;
     trace.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
+    return true;
+  };
+  {
+    std::vector<unsigned char> descriptor;
+    for (int idx = 0; idx < count; ++idx)
+      if (!planTrace(idx, descriptor, reason)) return false;
+  }
+  for (const TracePlan& trace : plan.traces) {
+    if (trace.samples / static_cast<std::uint64_t>(step) > static_cast<std::uint64_t>(maxSamples))
+      plan.samplesCut = true;
     if (trace.kept > 0 && !(trace.format == seg2::kFloat32 && !bigEndian && step == 1)) {
       std::uint64_t need = seg2::BytesForSamples(trace.format, std::uint64_t(trace.kept - 1) * step + 1);
       plan.bufferBytes = std::max(plan.bufferBytes, std::min(need, trace.available));
@@ -412,15 +431,24 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
 
-  {
-    std::int64_t filled = 0;
-    for (const TracePlan& trace : plans) filled += static_cast<std::int64_t>(trace.kept);
-    AdviseRowsAboutToBeFilled(rows, first, count, maxSamples, filled);
+  // The pages the samples go to are put into memory at once. Rows new to
+  // memory are written by the reader itself, each trace copied from a
+  // buffer in the cache while its peak is found: the rows are touched once
+  // (a row filled by the system and then read for its peak costs its page
+  // faults twice on a virtual machine). Rows already in memory take the
+  // samples straight from the file.
+  bool fresh = false;
+  if (count > 0) {
+    std::vector<int> filled(static_cast<std::size_t>(count));
+    for (int idx = 0; idx < count; ++idx) filled[static_cast<std::size_t>(idx)] = static_cast<int>(plans[idx].kept);
+    fresh = PrepareRowsForFilling(rows, first, count, maxSamples, filled.data());
   }
+  const bool throughCache = fresh && m_bFindPeaks;
 
   // Samples. Float samples in this machine's byte order go straight into
-  // their rows: traces that follow each other in the file are read with one
-  // call, the descriptors between them into a spare buffer.
+  // their rows (or through the cache, see above): traces that follow each
+  // other in the file are read with one call, the descriptors between them
+  // into a spare buffer.
   auto direct = [&](const TracePlan& trace) {
     return trace.kept > 0 && trace.format == seg2::kFloat32 && !bigEndian && step == 1;
   };
@@ -430,44 +458,91 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
       if (direct(plans[idx])) order.push_back(idx);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return plans[a].dataOffset < plans[b].dataOffset; });
-    std::uint64_t largestGap = 0;
-    for (std::size_t i = 1; i < order.size(); ++i) {
-      const TracePlan& a = plans[order[i - 1]];
-      std::uint64_t end = a.dataOffset + 4 * std::uint64_t(a.kept);
-      if (plans[order[i]].dataOffset >= end) largestGap = std::max(largestGap, plans[order[i]].dataOffset - end);
-    }
-    std::vector<unsigned char> gap(static_cast<std::size_t>(std::min(largestGap, kMaxReadGap)));
-    std::vector<CSeg2Input::Piece> pieces;
-    std::vector<int> runTraces;
-    std::uint64_t runStart = 0, runEnd = 0;
-    auto flush = [&]() {
-      bool ok = pieces.empty() || input.ReadScattered(runStart, pieces);
-      if (ok && m_bFindPeaks)
-        for (int idx : runTraces)
-          m_tracePeaks[static_cast<std::size_t>(idx)] =
-              PeakAbsolute(rows[first + idx], static_cast<int>(plans[idx].kept));
-      pieces.clear();
-      runTraces.clear();
-      return ok;
+    const std::uint64_t runLimit = throughCache ? kCacheBufferBytes : kMaxReadRun;
+    const std::uint64_t maxGap = throughCache ? kCacheBufferBytes : kMaxReadGap;
+    struct Run {
+      std::uint64_t start = 0, end = 0;
+      std::size_t begin = 0, past = 0;  // its traces: order[begin .. past - 1]
     };
-    for (int idx : order) {
-      const TracePlan& trace = plans[idx];
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const TracePlan& trace = plans[order[i]];
       const std::uint64_t bytes = 4 * std::uint64_t(trace.kept);
-      const bool joins = !pieces.empty() && trace.dataOffset >= runEnd && trace.dataOffset - runEnd <= gap.size() &&
-                         (!m_bFindPeaks || trace.dataOffset + bytes - runStart <= kMaxReadRun);
-      if (!joins) {
-        if (!flush()) {
-          AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
-          return 0;
-        }
-        runStart = runEnd = trace.dataOffset;
-      }
-      if (trace.dataOffset > runEnd) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - runEnd)});
-      pieces.push_back({rows[first + idx], static_cast<std::size_t>(bytes)});
-      runTraces.push_back(idx);
-      runEnd = trace.dataOffset + bytes;
+      const bool joins = !runs.empty() && trace.dataOffset >= runs.back().end &&
+                         trace.dataOffset - runs.back().end <= maxGap &&
+                         (!m_bFindPeaks || trace.dataOffset + bytes - runs.back().start <= runLimit);
+      if (!joins) runs.push_back({trace.dataOffset, trace.dataOffset, i, i});
+      runs.back().end = trace.dataOffset + bytes;
+      runs.back().past = i + 1;
     }
-    if (!flush()) {
+    // A run read into the cache buffer, each trace copied into its row with
+    // its peak. A run of several traces fits the buffer; a longer trace is
+    // read in parts.
+    auto copyRun = [&](const Run& run) {
+      std::vector<unsigned char>& cache = CacheBuffer();
+      float* buffer = reinterpret_cast<float*>(cache.data());
+      if (run.past - run.begin == 1 && run.end - run.start > cache.size()) {
+        const int idx = order[run.begin];
+        const std::size_t part = cache.size() / 4;
+        float peak = 0.0f;
+        for (std::size_t done = 0; done < plans[idx].kept; done += part) {
+          const std::size_t n = std::min(part, plans[idx].kept - done);
+          if (!input.ReadAt(run.start + 4 * done, buffer, 4 * n)) return false;
+          peak = std::max(peak, CopyWithPeakAbsolute(rows[first + idx] + done, buffer, static_cast<int>(n)));
+        }
+        m_tracePeaks[static_cast<std::size_t>(idx)] = peak;
+        return true;
+      }
+      if (!input.ReadAt(run.start, cache.data(), static_cast<std::size_t>(run.end - run.start))) return false;
+      for (std::size_t i = run.begin; i < run.past; ++i) {
+        const int idx = order[i];
+        const unsigned char* from = cache.data() + (plans[idx].dataOffset - run.start);
+        float* row = rows[first + idx];
+        const int n = static_cast<int>(plans[idx].kept);
+        if (reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
+          m_tracePeaks[static_cast<std::size_t>(idx)] =
+              CopyWithPeakAbsolute(row, reinterpret_cast<const float*>(from), n);
+        } else {
+          std::memcpy(row, from, 4 * std::size_t(n));
+          m_tracePeaks[static_cast<std::size_t>(idx)] = PeakAbsolute(row, n);
+        }
+      }
+      return true;
+    };
+    // A run read straight into the rows.
+    auto readRun = [&](const Run& run, std::vector<unsigned char>& gap, std::vector<CSeg2Input::Piece>& pieces) {
+      pieces.clear();
+      std::uint64_t at = run.start;
+      for (std::size_t i = run.begin; i < run.past; ++i) {
+        const TracePlan& trace = plans[order[i]];
+        gap.resize(std::max<std::size_t>(gap.size(), static_cast<std::size_t>(trace.dataOffset - at)));
+        at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
+      }
+      at = run.start;
+      for (std::size_t i = run.begin; i < run.past; ++i) {
+        const TracePlan& trace = plans[order[i]];
+        if (trace.dataOffset > at) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - at)});
+        pieces.push_back({rows[first + order[i]], static_cast<std::size_t>(4 * std::uint64_t(trace.kept))});
+        at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
+      }
+      if (!input.ReadScattered(run.start, pieces)) return false;
+      if (m_bFindPeaks)
+        for (std::size_t i = run.begin; i < run.past; ++i)
+          m_tracePeaks[static_cast<std::size_t>(order[i])] =
+              PeakAbsolute(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
+      return true;
+    };
+    bool ok = true;
+    {
+      std::vector<unsigned char> gap;
+      std::vector<CSeg2Input::Piece> pieces;
+      for (const Run& run : runs)
+        if (!(throughCache ? copyRun(run) : readRun(run, gap, pieces))) {
+          ok = false;
+          break;
+        }
+    }
+    if (!ok) {
       AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
       return 0;
     }
