@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/gathers/cmp_dialog.h"
+#include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/gathers/cmp_gathers.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
@@ -342,6 +343,22 @@ TEST_F(CmpPhaseVelocityCommandTest, TheTwoDimensionalHandOverCarriesTheSurveyLin
   }
   g_PickDataSet.UnmapSharedBlock();
   CSharedBlock::Remove("DremlinData");
+}
+
+TEST_F(CmpPhaseVelocityCommandTest, LocatingAProgramStoresItsPathOnlyOnOk) {
+  std::string sulvat = "/old/Sulvat.exe";
+  const std::string gastrel = view->m_csGastrelPath;
+  EXPECT_EQ(CSulvatLink().LocateSulvatProgram(sulvat), 0);  // cancelled
+  EXPECT_EQ(view->LocateGastrelProgram(), 0);
+  EXPECT_EQ(sulvat, "/old/Sulvat.exe");
+  EXPECT_EQ(view->m_csGastrelPath, gastrel);
+  ui().QueueFile("/opt/korvane/Sulvat.exe");
+  ui().QueueFile("/opt/korvane/Gastrel.exe");
+  EXPECT_EQ(CSulvatLink().LocateSulvatProgram(sulvat), 1);
+  EXPECT_EQ(view->LocateGastrelProgram(), 1);
+  EXPECT_EQ(sulvat, "/opt/korvane/Sulvat.exe");
+  EXPECT_EQ(view->m_csGastrelPath, "/opt/korvane/Gastrel.exe");
+  view->m_csGastrelPath = gastrel;
 }
 
 TEST_F(CmpPhaseVelocityCommandTest, MenusOfferTheCmpCommandsAndTheResultFile) {

@@ -18,6 +18,7 @@
 #include "filelist/file_group.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
+#include "links/sibling_launch.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -260,6 +261,13 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
   if (g_FileGroup.nFiles > 0)
     name = FileListDataName();
   CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
+  return 1;
+}
+
+int CMarlock95View::LocateGastrelProgram() {
+  const std::string chosen = LocateSiblingProgram(GastrelProgram());
+  if (chosen.empty()) return 0;
+  m_csGastrelPath = chosen;
   return 1;
 }
 
