@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,11 @@ std::vector<CCmpSource> DispersiveLine() {
     line.push_back(std::move(s));
   }
   return line;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The estimate's velocity at every frequency of the mode's band (bins 5..61).
@@ -343,6 +350,35 @@ TEST_F(CmpPhaseVelocityCommandTest, TheTwoDimensionalHandOverCarriesTheSurveyLin
   }
   g_PickDataSet.UnmapSharedBlock();
   CSharedBlock::Remove("DremlinData");
+}
+
+TEST_F(CmpPhaseVelocityCommandTest, VariableSpacingLogsItsClassesAndPairs) {
+  // Spacings of 1 and 1.5 m: pair distances 1, 1.5 and 2.5 m.
+  std::vector<CCmpSource> sources(1);
+  const auto rows = surfacewavetest::DispersiveRows({10.0, 11.0, 12.5}, 64, kDt);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    CCmpTrace t;
+    t.receiver = r == 0 ? 10.0f : r == 1 ? 11.0f : 12.5f;
+    t.samplingUs = 1000.0f;
+    t.samples = rows[r];
+    sources[0].traces.push_back(t);
+  }
+  CCmpSettings settings;
+  settings.binSize = 10.0f;
+  settings.classes = PairDistanceClasses(sources, 1.0f);
+  settings.logFolder = home.Home();
+  CCmpCorrelator correlator(sources, settings);
+  CCmpGather gather;
+  ASSERT_EQ(correlator.Build(6.0f, gather), 3);
+  ASSERT_EQ(correlator.Build(6.0f, gather), 3);  // appended
+  const std::string pairs = ReadFile(home.Path("PhaseVelocityCMPCalVariableSpacing.txt"));
+  EXPECT_EQ(pairs.find("11.000000 - 21.000000 1.000000 - 1.500000 \n"
+                       "CMP=11.000000 Separation=1 distance=1.000000 offset=10.000000 \n"
+                       "11.000000 - 21.000000 1.500000 - 2.500000 \n"),
+            0u);
+  EXPECT_NE(pairs.rfind("100000000.000000 \n"), std::string::npos);  // the last class is open above
+  EXPECT_EQ(ReadFile(home.Path("PhaseVelocityCMPCalMultiSeparationVariableSpacing")),
+            "11.000000 1\n11.000000 2\n11.000000 3\n11.000000 1\n11.000000 2\n11.000000 3\n");
 }
 
 TEST_F(CmpPhaseVelocityCommandTest, LocatingAProgramStoresItsPathOnlyOnOk) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <fstream>
 
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
@@ -253,6 +254,11 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
   const int lastClass = c.lastClass > 0 ? std::min(c.lastClass, classes) : classes;
   std::vector<double> sum(static_cast<std::size_t>(length)), work(sum.size());
   std::vector<std::vector<float>> pairRows;
+  std::ofstream pairLog, classLog;
+  if (variable && !c.logFolder.empty()) {
+    pairLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalVariableSpacing.txt"), std::ios::app);
+    classLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalMultiSeparationVariableSpacing"), std::ios::app);
+  }
   for (int cls = firstClass; cls <= lastClass; ++cls) {
     std::fill(sum.begin(), sum.end(), 0.0);
     pairRows.clear();
@@ -260,6 +266,7 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
     float separation = 0.0f, sampling = 0.0f;
     const float low = variable ? c.classes[static_cast<std::size_t>(cls - 1)] : 0.0f;
     const float high = variable && cls < classes ? c.classes[static_cast<std::size_t>(cls)] : 1e8f;
+    if (pairLog.is_open()) pairLog << platform::Format("%f - %f %f - %f \n", centre, centre + c.binSize, low, high);
     for (int s = 0; s < static_cast<int>(m_sources.size()); ++s) {
       const auto& traces = m_sources[static_cast<std::size_t>(s)].traces;
       const int n = static_cast<int>(traces.size());
@@ -273,6 +280,10 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
                             0.5f * (traces[j].receiver + traces[k].receiver) <= cmp + c.binSize))
             continue;
           if (!PairTrace(s, j, k, centre, work)) continue;
+          if (pairLog.is_open())
+            pairLog << platform::Format("CMP=%f Separation=%d distance=%f offset=%f \n", centre, cls, d,
+                                        std::fabs(traces[static_cast<std::size_t>(j)].receiver -
+                                                  traces[static_cast<std::size_t>(j)].source));
           for (int i = 0; i < length; ++i) sum[static_cast<std::size_t>(i)] += work[static_cast<std::size_t>(i)];
           if (!c.pairFolder.empty()) pairRows.emplace_back(work.begin(), work.end());
           ++pairs;
@@ -281,6 +292,7 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
         }
       }
     }
+    if (classLog.is_open()) classLog << platform::Format("%f %d\n", centre, cls);
     if (pairs == 0) continue;
     std::vector<float> row(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) row[static_cast<std::size_t>(i)] = static_cast<float>(sum[static_cast<std::size_t>(i)] / pairs);

@@ -47,6 +47,10 @@ struct CCmpSettings {
   // When not empty, the pair traces of every class are also written into
   // this folder as "cmp%f_separation%d.8hd" (".coh" for coherences).
   std::string pairFolder;
+  // When not empty (variable spacing only), the classes and pairs taken are
+  // appended to "PhaseVelocityCMPCalVariableSpacing.txt" and the classes to
+  // "PhaseVelocityCMPCalMultiSeparationVariableSpacing" in this folder.
+  std::string logFolder;
 };
 
 // The phase of one stacked class at the frequencies of its list.
