@@ -166,12 +166,16 @@ bool CCmpCorrelator::PairTrace(int source, int j, int k, float centre, std::vect
     return true;
   }
   if (c.method == 2) {
-    // The cosine of the phase difference per bin (1 where a spectrum is 0).
+    // The cosine of the phase difference per bin (1 where a spectrum is 0);
+    // the bins above half the length mirror those below.
     for (int i = 0; i < n; ++i) {
-      const int bin = i <= half ? i : m_nLength - i;
-      const double magnitude = std::abs(std::complex<double>(first[static_cast<std::size_t>(bin)])) *
-                               std::abs(std::complex<double>(second[static_cast<std::size_t>(bin)]));
-      work[static_cast<std::size_t>(i)] = magnitude > 0.0 ? cross(bin).real() / magnitude : 1.0;
+      if (i > half) {
+        work[static_cast<std::size_t>(i)] = work[static_cast<std::size_t>(m_nLength - i)];
+        continue;
+      }
+      const double power = std::norm(std::complex<double>(first[static_cast<std::size_t>(i)])) *
+                           std::norm(std::complex<double>(second[static_cast<std::size_t>(i)]));
+      work[static_cast<std::size_t>(i)] = power > 0.0 ? cross(i).real() / std::sqrt(power) : 1.0;
     }
   } else {
     fft_engine::RealBuffer<double> buffer(m_nLength);
