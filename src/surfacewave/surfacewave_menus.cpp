@@ -52,9 +52,12 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   advanced.AddCommand("Remove DC before calculating Fourier spectrum", ID_REMOVE_DC_BEFORE_SPECTRUM);
   advanced.AddCommand("Remove linear trend before calculating Fourier spectrum", ID_REMOVE_TREND_BEFORE_SPECTRUM);
 
+  // File > Option.
+  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
+  if (file) file->PopupNamed("Option", ID_APP_EXIT).AddCommand("Open phase velocity file (.rst)", ID_OPEN_PHASE_VELOCITY_FILE);
+
   // Group (File list) > Surface wave analysis.
   MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
-  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
   if (!group && file) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
   if (!group) return;
   MenuItem& groupSa = group->PopupNamed("Surface wave analysis");
@@ -65,6 +68,9 @@ void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language) {
   groupOption.AddCommand("Calculate Shot Cross-Correlation (SCC) gathers (all files)", ID_SCC_GATHERS_FILE_LIST);
   groupOption.AddCommand("Common spacing gather", ID_COMMON_SPACING_GATHER);
   groupOption.AddCommand("Phase velocity (common source)", ID_PHASE_VELOCITY_COMMON_SOURCE);
+  groupOption.AddCommand("Phase velocity (one CMP)", ID_PHASE_VELOCITY_ONE_CMP);
+  groupOption.AddCommand("Phase velocity (CMP)", ID_PHASE_VELOCITY_CMP);
+  groupOption.AddCommand("Extrapolate CMPCC gathers", ID_EXTRAPOLATE_CMPCC_GATHERS);
 }
 
 void AddSurfaceWaveAccelerators(std::vector<platform::Accelerator>& accelerators) {

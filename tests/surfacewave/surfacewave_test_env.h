@@ -4,6 +4,7 @@
 // made from formulas, and synthetic wavefields of plane waves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,30 @@ inline std::vector<std::vector<float>> PlaneWaveField(const std::vector<Receiver
     }
     buffer.Inverse();
     rows.emplace_back(buffer.in(), buffer.in() + n);
+  }
+  return rows;
+}
+
+// c(f) = 150 + 250 exp(-f / 10) m/s: the one dispersive mode of the
+// synthetic records (oracle/make_phase_shift_references.py makes the same).
+inline double DispersivePhaseVelocity(double f) { return 150.0 + 250.0 * std::exp(-f / 10.0); }
+
+// One row of n samples every dt seconds per distance (m): every frequency
+// bin b of 5..61 carries a cosine of amplitude 1 / (1 + b / 20) delayed by
+// distance / c(f).
+inline std::vector<std::vector<float>> DispersiveRows(const std::vector<double>& distances, int n, double dt) {
+  const double pi = 3.141592653589793;
+  std::vector<std::vector<float>> rows;
+  std::vector<double> acc(static_cast<std::size_t>(n));
+  for (double x : distances) {
+    std::fill(acc.begin(), acc.end(), 0.0);
+    for (int b = 5; b < 62; ++b) {
+      const double f = b / (n * dt);
+      const double amp = 1.0 / (1.0 + b / 20.0);
+      const double delay = x / DispersivePhaseVelocity(f);
+      for (int j = 0; j < n; ++j) acc[static_cast<std::size_t>(j)] += amp * std::cos(2.0 * pi * f * (j * dt - delay));
+    }
+    rows.emplace_back(acc.begin(), acc.end());
   }
   return rows;
 }

@@ -44,24 +44,13 @@ constexpr int kN = 1024;
 constexpr double kDt = 0.001;
 constexpr int kTraces = 24;
 
-double PhaseVelocityOf(double f) { return 150.0 + 250.0 * std::exp(-f / 10.0); }
+double PhaseVelocityOf(double f) { return surfacewavetest::DispersivePhaseVelocity(f); }
 
 // The record of the numpy script: receivers at 2..25 m, source at 1 m.
 std::vector<std::vector<float>> DispersiveRecord() {
-  std::vector<std::vector<float>> rows(kTraces, std::vector<float>(kN));
-  const double pi = 3.141592653589793;
-  for (int m = 0; m < kTraces; ++m) {
-    const double x = 2.0 + m;
-    std::vector<double> acc(kN, 0.0);
-    for (int b = 5; b < 62; ++b) {
-      const double f = b / (kN * kDt);
-      const double amp = 1.0 / (1.0 + b / 20.0);
-      const double delay = x / PhaseVelocityOf(f);
-      for (int j = 0; j < kN; ++j) acc[j] += amp * std::cos(2.0 * pi * f * (j * kDt - delay));
-    }
-    for (int j = 0; j < kN; ++j) rows[m][j] = static_cast<float>(acc[j]);
-  }
-  return rows;
+  std::vector<double> x;
+  for (int m = 0; m < kTraces; ++m) x.push_back(2.0 + m);
+  return surfacewavetest::DispersiveRows(x, kN, kDt);
 }
 
 class ActiveSurfaceWaveTest : public SurfaceWaveTest {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
@@ -17,6 +18,7 @@
 #include "filelist/file_group.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
+#include "links/sibling_launch.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -110,6 +112,12 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_PHASE_VELOCITY_ONE_CMP, [this] { PhaseVelocityOneCmp(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_PHASE_VELOCITY_CMP, [this] { PhaseVelocityCmp(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+  m_commands.On(ID_EXTRAPOLATE_CMPCC_GATHERS, [this] { OnExtrapolateCmpccGathers(); },
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); });
   m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
   m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
@@ -230,12 +238,36 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
     platform::AfxMessageBox(platform::Format("The number of phase velocity curves is larger than %d !", kMostCurves));
     return 0;
   }
+  // In acquisition mode the curves belong to the current survey line: its
+  // index (an unnamed line's at least 0) and its data folder go with them.
+  CSurveyLine* line = g_bAcquisitionMode == 1 ? g_pSurveyLine : nullptr;
+  int command = -1;
+  std::string text;
+  if (line) {
+    if (line->m_csLineName.empty() && line->m_iLine < 0) line->m_iLine = 0;
+    command = line->m_iLine;
+    text = line->GetDataFolder();
+  }
   g_PickDataSet.MapSharedBlock();
-  if (g_PickDataSet.IsSharedBlockMapped() == 1) g_PickDataSet.PublishToSharedBlock(-1, std::string());
+  if (g_PickDataSet.IsSharedBlockMapped() == 1) {
+    g_PickDataSet.PublishToSharedBlock(command, text);
+    if (line) {
+      // The spread length (receivers x interval) of the line's procedure.
+      if (line->m_pProcedure) g_PickDataSet.SetSharedParameter(0, line->m_pProcedure->m_fLength);
+      if (command == -1) g_PickDataSet.SetSharedListPath(line->LineIdText());
+    }
+  }
   std::string name = g_csDataTitle;
   if (g_FileGroup.nFiles > 0)
     name = FileListDataName();
   CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
+  return 1;
+}
+
+int CMarlock95View::LocateGastrelProgram() {
+  const std::string chosen = LocateSiblingProgram(GastrelProgram());
+  if (chosen.empty()) return 0;
+  m_csGastrelPath = chosen;
   return 1;
 }
 

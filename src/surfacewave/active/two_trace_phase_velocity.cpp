@@ -19,6 +19,12 @@ CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
   AddControl(IDC_SHOW_PHASE, ControlKind::Check, "Show phase difference");
   AddControl(IDC_AUTOMATIC_SHIFT, ControlKind::Check, "Automatic shift");
   AddControl(IDC_SHOW_CURVE, ControlKind::Check, "Show phase velocity curve");
+  AddControl(IDC_RESOLUTION, ControlKind::Edit, "Resolution improvement");
+  AddControl(IDC_MIN_APPARENT_VELOCITY, ControlKind::Edit, "Minimum apparent vel.");
+  AddControl(IDC_MAX_APPARENT_VELOCITY, ControlKind::Edit, "Maximum apparent vel.");
+  AddControl(1208, ControlKind::Static, "km/s");
+  AddControl(IDC_MIN_SEPARATION, ControlKind::Edit, "Minimum separation");
+  AddControl(IDC_MAX_SEPARATION, ControlKind::Edit, "Maximum separation");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -33,6 +39,16 @@ void CDlgPhaseVelocity::DoDataExchange(platform::CDataExchange* pDX) {
   DDX_Check(pDX, IDC_SHOW_PHASE, m_bShowPhase);
   DDX_Check(pDX, IDC_AUTOMATIC_SHIFT, m_bAutomaticShift);
   DDX_Check(pDX, IDC_SHOW_CURVE, m_bShowCurve);
+  DDX_Text(pDX, IDC_RESOLUTION, m_nResolution);
+  DDV_MinMaxInt(pDX, m_nResolution, 1, 10);
+  DDX_Text(pDX, IDC_MIN_APPARENT_VELOCITY, m_fMinApparentVelocity);
+  DDV_MinMaxFloat(pDX, m_fMinApparentVelocity, 0.0f, 10000.0f);
+  DDX_Text(pDX, IDC_MAX_APPARENT_VELOCITY, m_fMaxApparentVelocity);
+  DDV_MinMaxFloat(pDX, m_fMaxApparentVelocity, 0.0f, 10000.0f);
+  DDX_Text(pDX, IDC_MIN_SEPARATION, m_nMinSeparation);
+  DDV_MinMaxInt(pDX, m_nMinSeparation, 1, 30);
+  DDX_Text(pDX, IDC_MAX_SEPARATION, m_nMaxSeparation);
+  DDV_MinMaxInt(pDX, m_nMaxSeparation, 1, 400);
 }
 
 std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const float* second, int count, float dtMs,

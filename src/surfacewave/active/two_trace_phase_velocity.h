@@ -15,6 +15,8 @@ class CDlgPhaseVelocity : public platform::CDialog {
     IDD = 205,
     IDC_N_SHIFT = 1168, IDC_MIN_FREQUENCY = 1169, IDC_SHOW_PHASE = 1199, IDC_AUTOMATIC_SHIFT = 1200,
     IDC_SHOW_CURVE = 1201, IDC_MAX_FREQUENCY = 1170, IDC_MIN_OFFSET = 1171,
+    IDC_RESOLUTION = 1203, IDC_MIN_APPARENT_VELOCITY = 1204, IDC_MAX_APPARENT_VELOCITY = 1205,
+    IDC_MIN_SEPARATION = 1206, IDC_MAX_SEPARATION = 1207,
   };
   CDlgPhaseVelocity();
   int m_nShift = 0;
@@ -24,6 +26,14 @@ class CDlgPhaseVelocity : public platform::CDialog {
   int m_bShowCurve = 1;
   float m_fMaxFrequency = 0.0f;
   float m_fMinOffset = 0.0f;
+  // The CMP commands' fields: resolution factor, the apparent velocities
+  // (km/s) and the separation classes. They start inside their ranges so
+  // that the commands which leave them alone can still close with OK.
+  int m_nResolution = 1;
+  float m_fMinApparentVelocity = 0.0f;
+  float m_fMaxApparentVelocity = 0.0f;
+  int m_nMinSeparation = 1;
+  int m_nMaxSeparation = 1;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -86,6 +86,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     if (ask.DoModal() != platform::IDOK) return -1;
     profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
     settings.classes = PairDistanceClasses(sources, ask.m_fValue);
+    settings.logFolder = platform::CurrentFolder();
   } else {
     settings.maxPairStep = maxTraces;
   }

@@ -43,5 +43,12 @@ bool CDlgPhaseVelocityCMP::OnInitDialog() {
     for (int id : {static_cast<int>(IDC_LABEL3), static_cast<int>(IDC_VALUE3), static_cast<int>(IDC_UNIT3),
                    static_cast<int>(IDC_SHOW_OPTION)})
       ShowItem(id, false);
+  if (m_bHideSecond == 1)
+    for (int id : {static_cast<int>(IDC_LABEL2), static_cast<int>(IDC_VALUE2), static_cast<int>(IDC_UNIT2)})
+      ShowItem(id, false);
+  if (m_bShowMethod == 1)
+    for (int id : {1514, static_cast<int>(IDC_PHASE_DIFFERENCE), static_cast<int>(IDC_CROSS_CORRELATION),
+                   static_cast<int>(IDC_COHERENCE)})
+      ShowItem(id, true);
   return true;
 }

@@ -25,6 +25,11 @@ class CDlgPhaseVelocityCMP : public platform::CDialog {
   int m_bShowOption = 0;
   // 1: the third row and the check box are hidden.
   int m_bHideThird = 0;
+  // 1: the second row is hidden as well (one value asked).
+  int m_bHideSecond = 0;
+  // 1: the method choice is shown (the commands that build gathers of one
+  // method of their own leave it hidden).
+  int m_bShowMethod = 0;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <fstream>
 
 #include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "processing/spectral/fft_engine.h"
 #include "surfacewave/active/phase_shift_image.h"
@@ -69,8 +73,43 @@ std::vector<float> PairDistanceClasses(const std::vector<CCmpSource>& sources, f
   return list;
 }
 
-std::string CmpGatherFileName(float cmp) {
-  return platform::Format("cmp_%06d.sg2", static_cast<int>(cmp * 100.0f));
+std::string CmpGatherFileName(float cmp, int method) {
+  return platform::Format(method == 2 ? "cmp_%06d.coh" : "cmp_%06d.sg2", static_cast<int>(cmp * 100.0f));
+}
+
+int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vector<float>& frequency,
+                             std::vector<float>& velocity) {
+  constexpr double kPi = 3.1415927;
+  constexpr std::size_t kMostPoints = 1024;
+  frequency.clear();
+  velocity.clear();
+  if (classes.empty()) return 0;
+  std::size_t n = classes[0].frequency.size();
+  for (const CCmpPhaseList& c : classes) n = std::min({n, c.frequency.size(), c.phase.size()});
+  const double s0 = classes[0].separation;
+  std::vector<char> rejected(classes.size(), 0);
+  for (std::size_t i = 0; i < n && frequency.size() < kMostPoints; ++i) {
+    const double f = classes[0].frequency[i];
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      if (rejected[c]) continue;
+      const double phase = classes[c].phase[i];
+      if (f > 5.0 && std::fabs(phase) > 0.9 * kPi) {
+        rejected[c] = 1;
+        continue;
+      }
+      if (!(classes[c].separation > 0.0f)) continue;
+      sum += phase * s0 / classes[c].separation;
+      ++count;
+    }
+    if (count == 0) continue;
+    const double mean = sum / count;
+    if (mean == 0.0) continue;  // no phase: no velocity can be measured
+    frequency.push_back(static_cast<float>(f));
+    velocity.push_back(static_cast<float>(std::fabs(2.0 * kPi * f * s0 / mean)));
+  }
+  return static_cast<int>(frequency.size());
 }
 
 CCmpCorrelator::CCmpCorrelator(const std::vector<CCmpSource>& sources, const CCmpSettings& settings)
@@ -97,8 +136,7 @@ const std::vector<std::complex<float>>& CCmpCorrelator::Spectrum(int source, int
   return spectrum;
 }
 
-bool CCmpCorrelator::AddPair(int source, int j, int k, float centre, std::vector<double>& sum,
-                             std::vector<double>& work) {
+bool CCmpCorrelator::PairTrace(int source, int j, int k, float centre, std::vector<double>& work) {
   const CCmpSource& s = m_sources[static_cast<std::size_t>(source)];
   const CCmpTrace& a = s.traces[static_cast<std::size_t>(j)];
   const CCmpTrace& b = s.traces[static_cast<std::size_t>(k)];
@@ -115,38 +153,124 @@ bool CCmpCorrelator::AddPair(int source, int j, int k, float centre, std::vector
   const bool aFirst = std::fabs(oa) < std::fabs(ob);
   const auto& first = Spectrum(source, aFirst ? j : k);
   const auto& second = Spectrum(source, aFirst ? k : j);
-  fft_engine::RealBuffer<double> buffer(m_nLength);
-  for (int bin = 0; bin <= m_nLength / 2; ++bin) {
-    const std::complex<double> z = std::conj(std::complex<double>(first[static_cast<std::size_t>(bin)])) *
-                                   std::complex<double>(second[static_cast<std::size_t>(bin)]);
-    buffer.re()[bin] = z.real();
-    buffer.im()[bin] = z.imag();
-  }
-  buffer.Inverse();
   const int n = static_cast<int>(work.size());
-  double peak = 0.0;
-  for (int i = 0; i < n; ++i) {
-    work[static_cast<std::size_t>(i)] = buffer.in()[i];
-    peak = std::max(peak, buffer.in()[i]);
+  const int half = m_nLength / 2;
+  auto cross = [&](int bin) {
+    return std::complex<double>(first[static_cast<std::size_t>(bin)]) *
+           std::conj(std::complex<double>(second[static_cast<std::size_t>(bin)]));
+  };
+  if (c.method == 0) {
+    // The phase of the cross spectrum, in radians: a phase divided by its
+    // largest value would no longer be a phase, so it is kept as it is.
+    for (int i = 0; i < n; ++i) work[static_cast<std::size_t>(i)] = std::arg(cross(std::min(i, half)));
+    return true;
   }
-  for (int i = 0; i < n; ++i) sum[static_cast<std::size_t>(i)] += peak > 0.0 ? work[static_cast<std::size_t>(i)] / peak : 0.0;
+  if (c.method == 2) {
+    // The cosine of the phase difference per bin (1 where a spectrum is 0);
+    // the bins above half the length mirror those below.
+    for (int i = 0; i < n; ++i) {
+      if (i > half) {
+        work[static_cast<std::size_t>(i)] = work[static_cast<std::size_t>(m_nLength - i)];
+        continue;
+      }
+      const double power = std::norm(std::complex<double>(first[static_cast<std::size_t>(i)])) *
+                           std::norm(std::complex<double>(second[static_cast<std::size_t>(i)]));
+      work[static_cast<std::size_t>(i)] = power > 0.0 ? cross(i).real() / std::sqrt(power) : 1.0;
+    }
+  } else {
+    fft_engine::RealBuffer<double> buffer(m_nLength);
+    for (int bin = 0; bin <= half; ++bin) {
+      const std::complex<double> z = std::conj(cross(bin));  // conj(first) x second
+      buffer.re()[bin] = z.real();
+      buffer.im()[bin] = z.imag();
+    }
+    buffer.Inverse();
+    for (int i = 0; i < n; ++i) work[static_cast<std::size_t>(i)] = buffer.in()[i];
+  }
+  double peak = 0.0;
+  for (double v : work) peak = std::max(peak, v);
+  for (double& v : work) v = peak > 0.0 ? v / peak : 0.0;
   return true;
+}
+
+CCmpPhaseList CCmpCorrelator::PhaseList(const std::vector<float>& row, float samplingUs, float separation) const {
+  CCmpPhaseList list;
+  list.separation = separation;
+  if (!(samplingUs > 0.0f) || row.empty()) return list;
+  const double dtMs = samplingUs / 1000.0;
+  if (m_settings.method == 0) {
+    // The stacked trace is the phase itself, bin by bin.
+    const double df = 1000.0 / (m_nLength * dtMs);
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      list.frequency.push_back(static_cast<float>(k * df));
+      list.phase.push_back(row[k]);
+    }
+    return list;
+  }
+  const int N = PhaseShiftFftLength(static_cast<int>(row.size()), 1);
+  fft_engine::RealBuffer<double> buffer(N);
+  std::fill(buffer.in(), buffer.in() + N, 0.0);
+  std::copy(row.begin(), row.begin() + std::min<std::size_t>(row.size(), N), buffer.in());
+  buffer.Forward();
+  const int K = std::min(N / 8, 256);
+  const double df = 1000.0 / (N * dtMs);
+  for (int k = 1; k < K; ++k) {
+    list.frequency.push_back(static_cast<float>(k * df));
+    list.phase.push_back(static_cast<float>(std::atan2(buffer.im()[k], buffer.re()[k])));
+  }
+  return list;
+}
+
+void CCmpCorrelator::WritePairFile(float cmp, int cls, const std::vector<std::vector<float>>& pairRows,
+                                   float separation, float samplingUs) const {
+  if (pairRows.empty()) return;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  for (const auto& r : pairRows) {
+    rows.push_back(const_cast<float*>(r.data()));
+    CHeader h;
+    h.i_channel = static_cast<int>(headers.size()) + 1;
+    h.i_receiver = static_cast<int>(separation * 100.0f + 0.5f);
+    h.f_receiver = static_cast<float>(h.i_receiver);
+    h.i_source = static_cast<int>(cmp * 100.0f);
+    h.i_gain = 10;
+    h.i_component = 1;
+    h.i_samples = static_cast<int>(r.size());
+    h.f_sampling = samplingUs;
+    headers.push_back(h);
+  }
+  const char* form = m_settings.method == 2 ? "cmp%f_separation%d.coh" : "cmp%f_separation%d.8hd";
+  CSeg2File writer;
+  writer.Write8hdFile(platform::JoinPath(m_settings.pairFolder, platform::Format(form, cmp, cls)), rows.data(),
+                      headers.data(), static_cast<int>(rows.size()));
 }
 
 int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
   out = CCmpGather();
   const CCmpSettings& c = m_settings;
+  out.method = c.method;
   const float centre = cmp + c.binSize / 2.0f;
-  const int length = std::min(m_nLength, std::max(c.capacity, 1));
+  const int traceLength = c.method == 0 ? std::min(m_nLength / 8, 256) : m_nLength;
+  const int length = std::max(1, std::min(traceLength, std::max(c.capacity, 1)));
   const bool variable = !c.classes.empty();
   const int classes = variable ? static_cast<int>(c.classes.size()) : std::max(c.maxPairStep, 0);
+  const int firstClass = std::max(c.firstClass, 1);
+  const int lastClass = c.lastClass > 0 ? std::min(c.lastClass, classes) : classes;
   std::vector<double> sum(static_cast<std::size_t>(length)), work(sum.size());
-  for (int cls = 1; cls <= classes; ++cls) {
+  std::vector<std::vector<float>> pairRows;
+  std::ofstream pairLog, classLog;
+  if (variable && !c.logFolder.empty()) {
+    pairLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalVariableSpacing.txt"), std::ios::app);
+    classLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalMultiSeparationVariableSpacing"), std::ios::app);
+  }
+  for (int cls = firstClass; cls <= lastClass; ++cls) {
     std::fill(sum.begin(), sum.end(), 0.0);
+    pairRows.clear();
     int pairs = 0;
     float separation = 0.0f, sampling = 0.0f;
     const float low = variable ? c.classes[static_cast<std::size_t>(cls - 1)] : 0.0f;
     const float high = variable && cls < classes ? c.classes[static_cast<std::size_t>(cls)] : 1e8f;
+    if (pairLog.is_open()) pairLog << platform::Format("%f - %f %f - %f \n", centre, centre + c.binSize, low, high);
     for (int s = 0; s < static_cast<int>(m_sources.size()); ++s) {
       const auto& traces = m_sources[static_cast<std::size_t>(s)].traces;
       const int n = static_cast<int>(traces.size());
@@ -159,16 +283,27 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
           if (variable && !(0.5f * (traces[j].receiver + traces[k].receiver) >= cmp &&
                             0.5f * (traces[j].receiver + traces[k].receiver) <= cmp + c.binSize))
             continue;
-          if (!AddPair(s, j, k, centre, sum, work)) continue;
+          if (!PairTrace(s, j, k, centre, work)) continue;
+          if (pairLog.is_open())
+            pairLog << platform::Format("CMP=%f Separation=%d distance=%f offset=%f \n", centre, cls, d,
+                                        std::fabs(traces[static_cast<std::size_t>(j)].receiver -
+                                                  traces[static_cast<std::size_t>(j)].source));
+          for (int i = 0; i < length; ++i) sum[static_cast<std::size_t>(i)] += work[static_cast<std::size_t>(i)];
+          if (!c.pairFolder.empty()) pairRows.emplace_back(work.begin(), work.end());
           ++pairs;
           separation = variable ? low : d;
           if (sampling == 0.0f) sampling = traces[static_cast<std::size_t>(j)].samplingUs;
         }
       }
     }
+    if (classLog.is_open()) classLog << platform::Format("%f %d\n", centre, cls);
     if (pairs == 0) continue;
     std::vector<float> row(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) row[static_cast<std::size_t>(i)] = static_cast<float>(sum[static_cast<std::size_t>(i)] / pairs);
+    // Coherences are spectra: their step is the frequency step (x 1000).
+    const float step = c.method == 2 && sampling > 0.0f
+                           ? static_cast<float>(1000.0 * 1000.0 / (m_nLength * (sampling / 1000.0)))
+                           : sampling;
     CHeader h;
     h.i_channel = static_cast<int>(out.rows.size()) + 1;
     h.i_receiver = static_cast<int>(separation * 100.0f + 0.5f);
@@ -178,10 +313,13 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
     h.i_component = 1;
     h.f_delay = 0.0f;
     h.i_samples = length;
-    h.f_sampling = sampling;
+    h.f_sampling = step;
+    if (!c.pairFolder.empty()) WritePairFile(cmp, cls, pairRows, separation, step);
+    if (c.phaseLists && c.method != 2) out.phases.push_back(PhaseList(row, sampling, separation));
     out.rows.push_back(std::move(row));
     out.headers.push_back(h);
     out.pairs += pairs;
   }
+  if (c.phaseLists) CmpPhaseVelocityEstimate(out.phases, out.frequency, out.velocity);
   return static_cast<int>(out.rows.size());
 }

@@ -51,9 +51,21 @@ int CSulvatLink::LaunchSulvat(std::string& path, int n, const float* x, const fl
   return sulvat_link_detail::Launch(path, SulvatCurveArguments(n, x, pick, extra, mode, dataName, coherence));
 }
 
+int CSulvatLink::LaunchSulvatForCurrentFile(std::string& path, int n, const float* x, const float* pick,
+                                            const float* extra, const std::string& mode, int coherence) {
+  return LaunchSulvat(path, n, x, pick, extra, mode, g_csDataTitle, coherence);
+}
+
 int CSulvatLink::LaunchSulvatWithCurve(std::string& path, int n, const float* x, const float* values) {
   const std::vector<float> extra(static_cast<std::size_t>(std::max(n, 0)), 1.0f);
-  return LaunchSulvat(path, n, x, values, extra.data(), " ", g_csDataTitle, 0);
+  return LaunchSulvatForCurrentFile(path, n, x, values, extra.data(), " ", 0);
+}
+
+int CSulvatLink::LocateSulvatProgram(std::string& path) {
+  const std::string chosen = LocateSiblingProgram(SulvatProgram());
+  if (chosen.empty()) return 0;
+  path = chosen;
+  return 1;
 }
 
 int CSulvatLink::LaunchSulvatCurves2D(std::string& path, const std::string& mode, const std::string& dataName) {

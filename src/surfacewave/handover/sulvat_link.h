@@ -43,6 +43,9 @@ class CSulvatLink {
   // written to the family value "CurrentFolderPath" first.
   int LaunchSulvat(std::string& path, int n, const float* x, const float* pick, const float* extra,
                    const std::string& mode, const std::string& dataName, int coherence);
+  // LaunchSulvat with the current data name.
+  int LaunchSulvatForCurrentFile(std::string& path, int n, const float* x, const float* pick, const float* extra,
+                                 const std::string& mode, int coherence);
   // LaunchSulvat with extra 1.0 for every point, mode word " ", the
   // current data name and no coherence.
   int LaunchSulvatWithCurve(std::string& path, int n, const float* x, const float* values);
@@ -50,4 +53,7 @@ class CSulvatLink {
   // " -2 <mode>" and " -<name> " with the data name as it is.
   int LaunchSulvatCurves2D(std::string& path, const std::string& mode, const std::string& dataName);
   int LaunchSulvatHv(std::string& path, const std::string& mode, const std::string& dataName, float, float);
+  // The open-file dialog for "Sulvat.exe": on OK the chosen file becomes
+  // the stored path and 1 is returned; 0 on Cancel (the path unchanged).
+  int LocateSulvatProgram(std::string& path);
 };
