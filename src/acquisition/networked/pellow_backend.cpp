@@ -8,6 +8,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/backend/option_dialogs.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "app/globals.h"
@@ -71,6 +72,23 @@ void CAcquisitionPellow::ApplySettingsDialog(CSettingsChange& result, CDlgDataAc
   if (result.bRateChanged) n_pre_trigger = pellow::DefaultPreTrigger(setPRM.rate);
   if (result.bChanged) SendSamplingSetup(view);
   if (result.bTriggerChanged) SendTriggerOption();
+}
+
+int CAcquisitionPellow::EditTriggerLevel() {
+  CDlgSignalTriggerLevelPellow dialog;
+  dialog.m_fLevel = SignalTriggerLevel;
+  dialog.m_nPreTrigger = n_pre_trigger;
+  dialog.m_nChannels = nDrawChannels;
+  std::copy_n(bSignalTriggerActive, CDlgSignalTriggerLevelPellow::kTraces, dialog.m_bActive);
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  SignalTriggerLevel = dialog.m_fLevel;
+  n_pre_trigger = dialog.m_nPreTrigger;
+  std::copy_n(dialog.m_bActive, CDlgSignalTriggerLevelPellow::kTraces, bSignalTriggerActive);
+  CSettingsSection s;
+  s.PutFloat("SignalTriggerLevel", SignalTriggerLevel);
+  s.PutInt("n_pre_trigger", n_pre_trigger);
+  SaveSettings();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +283,14 @@ void CAcquisitionPellow::OnControllerLost(CMarlock95View* view) {
                              "収録装置の制御プログラムが終了しました。メモリ上の記録はそのままです。"));
 }
 
+void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
+  static_assert(kNoiseRowCount == pellow::kNoiseRows, "the noise copy holds the rows the reordering works on");
+  float* rows[pellow::kNoiseRows];
+  for (int i = 0; i < pellow::kNoiseRows; ++i) rows[i] = noise.data[i];
+  if (iCableChannel == 1) ReorderChannels24(noise.samples, rows);
+  else ReorderChannels12(noise.samples, rows);
+}
+
 int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   if (!bMonitoring) return 0;
   if (!m_pSession->ControllerAlive()) {
@@ -278,6 +304,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   }
   pellow::NoiseCopy& noise = *m_pNoise;
   if (g_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
+  ArrangeNoiseRows(noise);
   const int expected = bArmed ? 15 : kFlagMonitoring;
   ApplyNoiseState(noise.state);
   nDrawChannels = std::min(noise.rows, ChannelCount());
