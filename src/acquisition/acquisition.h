@@ -372,6 +372,9 @@ class CAcquisitionPellow : public CAcquisitionXP {
   // A fresh noise copy into receiver order (ReorderChannels12 or 24 by the
   // cable type) before it is checked and drawn.
   void ArrangeNoiseRows(pellow::NoiseCopy& noise);
+  // Pass m_nNoisePass of the noise display: the pass's band cleared and one
+  // line per drawn channel (nDrawChannels), then the prompt.
+  void DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt);
 
   // Sends "SetupTriggerOption" with the trigger level of the settings.
   void SendTriggerOption();

@@ -291,6 +291,38 @@ void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
   else ReorderChannels12(noise.samples, rows);
 }
 
+void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt) {
+  const int left = m_nMonitorLeft;
+  const double band = 200.0 * fTimeScale;
+  const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
+  dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
+                   platform::Rgb(255, 255, 255));
+  const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
+  std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
+  const int channels = std::clamp(nDrawChannels, 0, noise.rows);
+  for (int i = 0; i < channels; ++i) {
+    for (int k = 0; k < noise.samples; ++k) {
+      const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
+      const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
+      const int y = -static_cast<int>(std::clamp(
+          (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
+          static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
+      points[static_cast<std::size_t>(k)] = {x, y};
+    }
+    platform::Pen pen;
+    const bool fifth = i % 5 == 4;
+    pen.width = (bArmed || bRecording) ? 4 : 2;
+    pen.color = fifth      ? platform::Rgb(0, 0, 255)
+                : bRecording ? platform::Rgb(255, 0, 0)
+                : bArmed     ? platform::Rgb(0, 160, 0)
+                             : platform::Rgb(0, 0, 0);
+    const platform::Pen old = dc.SelectPen(pen);
+    if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
+    dc.SelectPen(old);
+  }
+  DrawPromptLine(dc, prompt);
+}
+
 int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   if (!bMonitoring) return 0;
   if (!m_pSession->ControllerAlive()) {
@@ -317,36 +349,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
       if (!bRecording && bArmed && TriggerMode == kSignalTriggerMode && bSignalTriggerActive[i] == 1 &&
           CheckSignalTriggerRow(noise.data[i], noise.samples))
         break;
-    pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) {
-      const int left = m_nMonitorLeft;
-      const double band = 200.0 * fTimeScale;
-      const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
-      dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
-                       platform::Rgb(255, 255, 255));
-      const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
-      std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
-      for (int i = 0; i < nDrawChannels; ++i) {
-        for (int k = 0; k < noise.samples; ++k) {
-          const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
-          const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
-          const int y = -static_cast<int>(std::clamp(
-              (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
-              static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
-          points[static_cast<std::size_t>(k)] = {x, y};
-        }
-        platform::Pen pen;
-        const bool fifth = i % 5 == 4;
-        pen.width = (bArmed || bRecording) ? 4 : 2;
-        pen.color = fifth      ? platform::Rgb(0, 0, 255)
-                    : bRecording ? platform::Rgb(255, 0, 0)
-                    : bArmed     ? platform::Rgb(0, 160, 0)
-                                 : platform::Rgb(0, 0, 0);
-        const platform::Pen old = dc.SelectPen(pen);
-        if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
-        dc.SelectPen(old);
-      }
-      DrawPromptLine(dc, prompt);
-    });
+    pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) { DrawNoisePass(dc, noise, prompt); });
     if (m_nNoisePass > 24) {
       m_nNoisePass = 0;
       if (view) Redraw(view, 0);
