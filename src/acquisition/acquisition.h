@@ -102,6 +102,25 @@ class CAcquisition {
   virtual const char* BackEndName() const { return "CAcquisition"; }
 
   // ---- Non-virtual members ----
+  // The option dialogs (backend/option_dialog_runs.cpp). The gain and hold
+  // dialogs change gain_bf / hold_bf while they are open (the view repaints
+  // the channel boxes); they return 1 when accepted with a changed code,
+  // and on Cancel every code is as before.
+  int EditGains(CMarlock95View* view, int channels);
+  int EditAllGains(CMarlock95View* view, int channels);
+  int EditHolds(CMarlock95View* view, int channels);
+  // Cable type and directions; 1 when accepted (the values are taken over).
+  int EditSpread(int channels);
+  // bAutomaticShift and iReferenceChannel (kept within 0-24); 1 when accepted.
+  int EditAutomaticShift(int channels);
+  // Normalisation (0 on, 1 off) and shading mode (0, 1, -1); 1 when accepted.
+  int EditDisplay(int& normalize, int& plotMode);
+  // The highest gain code of the recorder: 1 networked, 2 XP24, else 3.
+  int MaxGainCode() const;
+  // Noise rows of the monitor (kNoiseRowCount rows) into receiver order by the
+  // cable type: each 12-channel section or 24-channel module whose
+  // direction flag is 1 is reversed within itself.
+  static constexpr int kNoiseRowCount = 48;
   void RequestStop() { bStopRequest = 1; }
   // Stops the library: clears bMonitoring and bStopRequest, writes status 9
   // and polls once without monitor values; also ends a running loop.
@@ -346,7 +365,16 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void SaveSettings() override;
   void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;
   int FillChannelTable(CHeader* headers) override;
+  // The signal-trigger set-up (level, pre-trigger, traces that may fire);
+  // on OK stored with the settings; 1 when accepted.
+  int EditTriggerLevel() override;
   const char* BackEndName() const override { return "CAcquisitionPellow"; }
+  // A fresh noise copy into receiver order (ReorderChannels12 or 24 by the
+  // cable type) before it is checked and drawn.
+  void ArrangeNoiseRows(pellow::NoiseCopy& noise);
+  // Pass m_nNoisePass of the noise display: the pass's band cleared and one
+  // line per drawn channel (nDrawChannels), then the prompt.
+  void DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt);
 
   // Sends "SetupTriggerOption" with the trigger level of the settings.
   void SendTriggerOption();

@@ -1,8 +1,12 @@
 #include "platform/shared_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -109,6 +113,95 @@ bool SharedMemory::ReadAt(std::size_t offset, void* data, std::size_t n, std::st
     n -= static_cast<std::size_t>(r);
   }
   return true;
+}
+
+// ---- Copies out of the mapping with the bus fault caught ----------------------
+
+namespace shared_memory_guard {
+
+// The copy running on this thread: the source range and where to return.
+struct BusGuard {
+  sigjmp_buf* jump = nullptr;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+};
+thread_local BusGuard t_busGuard;
+struct sigaction g_previousBusAction {};
+std::once_flag g_busHandlerOnce;
+
+void OnBusFault(int sig, siginfo_t* info, void* context) {
+  const BusGuard& g = t_busGuard;
+  const char* addr = info ? static_cast<const char*>(info->si_addr) : nullptr;
+  if (g.jump && addr >= g.begin && addr < g.end) siglongjmp(*g.jump, 1);
+  // Not a guarded copy: the action that was there before.
+  const struct sigaction& prev = g_previousBusAction;
+  if ((prev.sa_flags & SA_SIGINFO) && prev.sa_sigaction) {
+    prev.sa_sigaction(sig, info, context);
+  } else if (prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN && prev.sa_handler) {
+    prev.sa_handler(sig);
+  } else {
+    // The faulting access runs again and now meets the default action.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGBUS, &dfl, nullptr);
+  }
+}
+
+void InstallBusHandler() {
+  std::call_once(g_busHandlerOnce, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusFault;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGBUS, &sa, &g_previousBusAction);
+  });
+}
+
+// Runs copy() with bus faults inside [src, src + n) turned into false.
+template <class Copy>
+bool RunGuarded(const void* src, std::size_t n, Copy&& copy) {
+  InstallBusHandler();
+  sigjmp_buf jump;
+  BusGuard& g = t_busGuard;
+  if (sigsetjmp(jump, 1) != 0) {
+    g.jump = nullptr;
+    return false;
+  }
+  g.begin = static_cast<const char*>(src);
+  g.end = g.begin + n;
+  g.jump = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  copy();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g.jump = nullptr;
+  return true;
+}
+
+}  // namespace shared_memory_guard
+
+bool CopyFromMapping(void* dst, const void* src, std::size_t n) {
+  if (n == 0) return true;
+  return shared_memory_guard::RunGuarded(src, n, [&] { std::memcpy(dst, src, n); });
+}
+
+bool SharedMemory::ReadStrided(std::size_t offset, std::size_t stride, std::size_t count, void* out,
+                               std::size_t outStride, std::size_t n, std::string* error) const {
+  if (count == 0 || n == 0) return true;
+  // The span from the first piece's start to the last piece's end, checked once.
+  if (stride != 0 && count - 1 > (SIZE_MAX - n) / stride) {
+    SetError(error, "shared block " + m_name + ": range too large");
+    return false;
+  }
+  const std::size_t span = (count - 1) * stride + n;
+  if (!CheckRange(offset, span, error)) return false;
+  const char* src = static_cast<const char*>(m_data) + offset;
+  char* dst = static_cast<char*>(out);
+  const bool ok = shared_memory_guard::RunGuarded(src, span, [&] {
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * outStride, src + i * stride, n);
+  });
+  if (!ok) SetError(error, "shared block " + m_name + " was shrunk by another program");
+  return ok;
 }
 
 bool SharedMemory::Create(const std::string& name, std::size_t size, std::string* error) {

@@ -5,7 +5,9 @@
 // written past its end. Another program may still shrink a block after it
 // was mapped; touching the lost part of the mapping would kill the program,
 // so accesses go through WriteAt and ReadAt, which check the block's size
-// at that moment and copy through the descriptor (which cannot fault).
+// at that moment and copy through the descriptor (which cannot fault), or
+// through ReadStrided, which checks once and copies out of the mapping with
+// the fault of a block shrunk meanwhile caught.
 #include <cstddef>
 #include <string>
 
@@ -31,6 +33,13 @@ class SharedMemory {
   // now (or nothing is mapped).
   bool WriteAt(std::size_t offset, const void* data, std::size_t n, std::string* error = nullptr);
   bool ReadAt(std::size_t offset, void* data, std::size_t n, std::string* error = nullptr) const;
+  // Bulk copy out of the mapping itself (memory speed, for large blocks):
+  // `count` pieces of n bytes, piece i from offset + i x stride to
+  // out + i x outStride. The whole range is checked once against the
+  // block's size; a block shrunk during the copy stops it with false (the
+  // fault is caught, see CopyFromMapping), never with a crash.
+  bool ReadStrided(std::size_t offset, std::size_t stride, std::size_t count, void* out, std::size_t outStride,
+                   std::size_t n, std::string* error = nullptr) const;
   // The block's size now (0 when nothing is mapped or it cannot be told).
   std::size_t CurrentSize() const;
 
@@ -52,6 +61,12 @@ class SharedMemory {
   std::string m_name;
   bool m_created = false;
 };
+
+// Copies n bytes out of a shared mapping. A mapping whose file another
+// program shrank faults when the lost part is touched; the fault is caught
+// for the copy's source range only and the copy ends with false (what was
+// copied before stays in dst). Faults elsewhere keep their usual action.
+bool CopyFromMapping(void* dst, const void* src, std::size_t n);
 
 // A named mutex between the programs of one user. The lock is released by
 // the system when its holder ends, even by a crash, so a dead program never

@@ -36,6 +36,38 @@ TEST(NoiseBlock, CopiesOnlyTheRowsKept) {
   block.Unlink();
 }
 
+// A received record: the block's sample word kept within the slab and the
+// rows, the channels within the block, each row taken from its own slab.
+TEST(WaveformBlock, RecordCopiedOutSlabBySlab) {
+  platform::SharedMemory block;
+  ASSERT_TRUE(block.Create("RecordTest", pellow::kWaveformBlockSize));
+  auto* slabs = reinterpret_cast<float*>(static_cast<char*>(block.Data()) + pellow::kWaveSlabsOffset);
+  for (int c = 0; c < pellow::kWaveChannels; ++c)
+    for (int k = 0; k < pellow::kWaveSlabSamples; k += 97) slabs[c * pellow::kWaveSlabSamples + k] = c * 100000.0f + k;
+  struct Case {
+    int samplesWord, channels, maxSamples;
+    bool ok;
+    int samples, copiedChannels;
+  } cases[] = {
+      {16384, 48, 16400, true, 16384, 48},  {1000, 24, 16400, true, 1000, 24}, {20000, 200, 16400, true, 16384, 128},
+      {16384, 12, 5000, true, 5000, 12},    {0, 24, 16400, false, 0, 0},       {-5, 24, 16400, false, 0, 0},
+      {1000, 0, 16400, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t words[3] = {125000, 0, c.samplesWord};
+    ASSERT_TRUE(block.WriteAt(0, words, sizeof words));
+    pellow::RecordCopy r;
+    ASSERT_EQ(pellow::ReadRecord(block, c.channels, c.maxSamples, r), c.ok) << c.samplesWord;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.intervalNs, 125000);
+    ASSERT_EQ(r.samples, c.samples);
+    ASSERT_EQ(r.channels, c.copiedChannels);
+    for (int ch : {0, c.copiedChannels - 1})
+      for (int k : {0, 97 * ((c.samples - 1) / 97)}) EXPECT_EQ(r.Row(ch)[k], ch * 100000.0f + k) << ch << " " << k;
+  }
+  block.Unlink();
+}
+
 TEST(NoiseWorker, OneWorkerCopiesUntilStoppedAndJoined) {
   std::atomic<int> reads{0};
   std::atomic<int> inside{0};

@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/shared_memory.h"
 
 using namespace platform;
@@ -71,6 +73,65 @@ TEST(SharedMemory, CreateOpenShareBytesAndRefuseAnotherSize) {
   SharedMemory none;
   EXPECT_FALSE(none.Open(name, 0, &error));
   EXPECT_FALSE(none.Create(name, 0, &error));
+}
+
+// Bulk copies out of the mapping: pieces by stride, one check of the whole
+// range, and a block shrunk under the copy ends it with false, not a fault.
+TEST(SharedMemory, StridedCopyAndShrinkDuringTheCopy) {
+  const long page = sysconf(_SC_PAGESIZE);
+  std::string name = UniqueName("strided");
+  SharedMemory a;
+  std::string error;
+  ASSERT_TRUE(a.Create(name, static_cast<std::size_t>(4 * page), &error)) << error;
+  auto* bytes = static_cast<unsigned char*>(a.Data());
+  for (long i = 0; i < 4 * page; ++i) bytes[i] = static_cast<unsigned char>(i % 251);
+  struct Case {
+    std::size_t offset, stride, count, n;
+    bool ok;
+  } cases[] = {
+      {8, 100, 5, 40, true},
+      {0, 0, 3, 16, true},                                              // the same piece again
+      {static_cast<std::size_t>(4 * page) - 40, 100, 1, 40, true},      // up to the end
+      {static_cast<std::size_t>(4 * page) - 140, 100, 2, 41, false},    // one byte past it
+      {16, SIZE_MAX / 2, 3, 8, false},                                  // a span that overflows
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> out(c.count * 64, 0xEE);
+    EXPECT_EQ(a.ReadStrided(c.offset, c.stride, c.count, out.data(), 64, c.n, &error), c.ok) << c.offset;
+    if (!c.ok) {
+      EXPECT_EQ(out, std::vector<unsigned char>(c.count * 64, 0xEE)) << "nothing copied";
+      continue;
+    }
+    for (std::size_t i = 0; i < c.count; ++i)
+      for (std::size_t k = 0; k < c.n; ++k)
+        ASSERT_EQ(out[i * 64 + k], bytes[c.offset + i * c.stride + k]) << i << " " << k;
+  }
+
+  // Another program takes the last two pages away.
+  int fd = shm_open(SharedMemory::SystemName(name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 2 * page), 0);
+  close(fd);
+  std::vector<char> out(static_cast<std::size_t>(4 * page));
+  EXPECT_FALSE(a.ReadStrided(0, static_cast<std::size_t>(page), 4, out.data(), static_cast<std::size_t>(page),
+                             static_cast<std::size_t>(page), &error));
+  EXPECT_TRUE(a.ReadStrided(0, static_cast<std::size_t>(page), 2, out.data(), static_cast<std::size_t>(page),
+                            static_cast<std::size_t>(page), &error)) << error;
+  // A copy already under way when the block shrinks (the check passed
+  // before): the fault in the lost pages is caught, the copy says false,
+  // and later copies and faults behave as before.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(CopyFromMapping(out.data(), bytes + page, static_cast<std::size_t>(2 * page)));
+    EXPECT_EQ(std::memcmp(out.data(), bytes + page, static_cast<std::size_t>(page)), 0) << "the part before the loss";
+  }
+  EXPECT_TRUE(CopyFromMapping(out.data(), bytes, static_cast<std::size_t>(2 * page)));
+  EXPECT_DEATH(
+      {
+        volatile char c = bytes[3 * page];
+        (void)c;
+      },
+      "");
+  a.Unlink();
 }
 
 TEST(NamedMutex, ExcludesOthersAndIsFreedWhenItsHolderDies) {

@@ -190,8 +190,6 @@ void CAcquisition::StopMeasurement() {
 int CAcquisition::SubtractChannelOffsets() { return 0; }
 int CAcquisition::SubtractOffsetTable() { return 0; }
 int CAcquisition::MeasureChannelOffsets() { return 0; }
-void CAcquisition::ReorderChannels12(int, float**) {}
-void CAcquisition::ReorderChannels24(int, float**) {}
 int CAcquisition::CheckSignalTrigger(int) { return 0; }
 int CAcquisition::SendSamplingSetup(CMarlock95View*) { return 0; }
 int CAcquisition::OnChannelCountFound(CMarlock95View*, int) { return 0; }

@@ -10,6 +10,8 @@ inline constexpr int ID_CALIBRATION = 33706;
 inline constexpr int ID_EXTERNAL_DEVICE_D = 33707;
 inline constexpr int ID_EXTERNAL_DEVICE_E = 33708;
 inline constexpr int ID_SHUTDOWN_SYSTEM = 33709;
+// Data acquisition > Display (F5): normalisation and shading.
+inline constexpr int ID_ACQUISITION_DISPLAY = 33710;
 // Option > Serial I/O > Receive GPS.
 inline constexpr int ID_RECEIVE_GPS = 33618;
 // The monitor log (no menu entry).

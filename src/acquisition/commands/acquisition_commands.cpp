@@ -40,6 +40,22 @@ bool RecordWaitsForAnswer(CMarlock95View& view, CAcquisition& a) {
 
 }  // namespace acquisition_commands_detail
 
+void CMarlock95View::OnAcquisitionDisplay() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a || a->bMonitoring) return;
+  // The shading shown is the one of the data's display set; nothing changes
+  // unless the dialog is accepted.
+  const int set = parameter.DisplaySetForData();
+  int normalize = parameter.i_normalize;
+  int plotMode = parameter.display_set[set].i_plot_mode;
+  if (!a->EditDisplay(normalize, plotMode)) return;
+  parameter.SelectDisplaySet(set);
+  parameter.i_normalize = normalize;
+  parameter.i_plot_mode = plotMode;
+  parameter.StoreDisplaySet(set);
+  Invalidate();
+}
+
 CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
   if (!g_pAcquisition || g_pAcquisition->m_pView != view) return;
   if (g_pAcquisition->MonitorLoop()) g_pAcquisition->MonitorLoop()->End();
@@ -78,6 +94,8 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   m_commands.On(ID_ACQUISITION_SETTING, [this] {
     if (g_pAcquisition && !g_pAcquisition->bMonitoring && g_pAcquisition->EditSettings(this, 48)) Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring); });
+  m_commands.On(ID_ACQUISITION_DISPLAY, [this] { OnAcquisitionDisplay(); },
+                [](CCmdUI& ui) { ui.Enable(g_pAcquisition && !g_pAcquisition->bMonitoring); });
   m_commands.On(ID_CALIBRATION, [this] { OnCalibration(); }, [](CCmdUI& ui) {
     ui.Enable(dynamic_cast<CAcquisitionXP24*>(g_pAcquisition) != nullptr && !g_pAcquisition->bMonitoring);
   });

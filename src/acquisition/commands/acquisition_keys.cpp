@@ -87,6 +87,7 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
         return;
       case VK_F5:
         if (shift) OnShutdownFromAcquisition();
+        else OnAcquisitionDisplay();
         return;
       case VK_F7:
         OnQuickMaswKey();

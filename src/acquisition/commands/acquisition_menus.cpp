@@ -9,6 +9,7 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   if (!top) return;
   top->AddCommand("Setting\tF2", ID_ACQUISITION_SETTING);
   AddProcedureMenuEntries(*top);
+  top->AddCommand("Display(&P)\tF5", ID_ACQUISITION_DISPLAY);
   platform::MenuItem& monitor = top->PopupNamed("Noise monitor");
   monitor.AddCommand("Start\tF1", ID_NOISE_MONITOR_START);
   monitor.AddCommand("Stop\tEsc", ID_NOISE_MONITOR_STOP);

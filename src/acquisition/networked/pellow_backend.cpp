@@ -8,6 +8,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/backend/option_dialogs.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "app/globals.h"
@@ -71,6 +72,23 @@ void CAcquisitionPellow::ApplySettingsDialog(CSettingsChange& result, CDlgDataAc
   if (result.bRateChanged) n_pre_trigger = pellow::DefaultPreTrigger(setPRM.rate);
   if (result.bChanged) SendSamplingSetup(view);
   if (result.bTriggerChanged) SendTriggerOption();
+}
+
+int CAcquisitionPellow::EditTriggerLevel() {
+  CDlgSignalTriggerLevelPellow dialog;
+  dialog.m_fLevel = SignalTriggerLevel;
+  dialog.m_nPreTrigger = n_pre_trigger;
+  dialog.m_nChannels = nDrawChannels;
+  std::copy_n(bSignalTriggerActive, CDlgSignalTriggerLevelPellow::kTraces, dialog.m_bActive);
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  SignalTriggerLevel = dialog.m_fLevel;
+  n_pre_trigger = dialog.m_nPreTrigger;
+  std::copy_n(dialog.m_bActive, CDlgSignalTriggerLevelPellow::kTraces, bSignalTriggerActive);
+  CSettingsSection s;
+  s.PutFloat("SignalTriggerLevel", SignalTriggerLevel);
+  s.PutInt("n_pre_trigger", n_pre_trigger);
+  SaveSettings();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +283,46 @@ void CAcquisitionPellow::OnControllerLost(CMarlock95View* view) {
                              "収録装置の制御プログラムが終了しました。メモリ上の記録はそのままです。"));
 }
 
+void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
+  static_assert(kNoiseRowCount == pellow::kNoiseRows, "the noise copy holds the rows the reordering works on");
+  float* rows[pellow::kNoiseRows];
+  for (int i = 0; i < pellow::kNoiseRows; ++i) rows[i] = noise.data[i];
+  if (iCableChannel == 1) ReorderChannels24(noise.samples, rows);
+  else ReorderChannels12(noise.samples, rows);
+}
+
+void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt) {
+  const int left = m_nMonitorLeft;
+  const double band = 200.0 * fTimeScale;
+  const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
+  dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
+                   platform::Rgb(255, 255, 255));
+  const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
+  std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
+  const int channels = std::clamp(nDrawChannels, 0, noise.rows);
+  for (int i = 0; i < channels; ++i) {
+    for (int k = 0; k < noise.samples; ++k) {
+      const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
+      const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
+      const int y = -static_cast<int>(std::clamp(
+          (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
+          static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
+      points[static_cast<std::size_t>(k)] = {x, y};
+    }
+    platform::Pen pen;
+    const bool fifth = i % 5 == 4;
+    pen.width = (bArmed || bRecording) ? 4 : 2;
+    pen.color = fifth      ? platform::Rgb(0, 0, 255)
+                : bRecording ? platform::Rgb(255, 0, 0)
+                : bArmed     ? platform::Rgb(0, 160, 0)
+                             : platform::Rgb(0, 0, 0);
+    const platform::Pen old = dc.SelectPen(pen);
+    if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
+    dc.SelectPen(old);
+  }
+  DrawPromptLine(dc, prompt);
+}
+
 int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   if (!bMonitoring) return 0;
   if (!m_pSession->ControllerAlive()) {
@@ -278,6 +336,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   }
   pellow::NoiseCopy& noise = *m_pNoise;
   if (g_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
+  ArrangeNoiseRows(noise);
   const int expected = bArmed ? 15 : kFlagMonitoring;
   ApplyNoiseState(noise.state);
   nDrawChannels = std::min(noise.rows, ChannelCount());
@@ -290,36 +349,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
       if (!bRecording && bArmed && TriggerMode == kSignalTriggerMode && bSignalTriggerActive[i] == 1 &&
           CheckSignalTriggerRow(noise.data[i], noise.samples))
         break;
-    pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) {
-      const int left = m_nMonitorLeft;
-      const double band = 200.0 * fTimeScale;
-      const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
-      dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
-                       platform::Rgb(255, 255, 255));
-      const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
-      std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
-      for (int i = 0; i < nDrawChannels; ++i) {
-        for (int k = 0; k < noise.samples; ++k) {
-          const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
-          const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
-          const int y = -static_cast<int>(std::clamp(
-              (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
-              static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
-          points[static_cast<std::size_t>(k)] = {x, y};
-        }
-        platform::Pen pen;
-        const bool fifth = i % 5 == 4;
-        pen.width = (bArmed || bRecording) ? 4 : 2;
-        pen.color = fifth      ? platform::Rgb(0, 0, 255)
-                    : bRecording ? platform::Rgb(255, 0, 0)
-                    : bArmed     ? platform::Rgb(0, 160, 0)
-                                 : platform::Rgb(0, 0, 0);
-        const platform::Pen old = dc.SelectPen(pen);
-        if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
-        dc.SelectPen(old);
-      }
-      DrawPromptLine(dc, prompt);
-    });
+    pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) { DrawNoisePass(dc, noise, prompt); });
     if (m_nNoisePass > 24) {
       m_nNoisePass = 0;
       if (view) Redraw(view, 0);

@@ -83,23 +83,23 @@ bool WriteTriggerLevel(platform::SharedMemory& block, int level) {
 }
 
 bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out) {
-  using pellow_blocks_detail::ReadInt;
-  int intervalNs = 0, samples = 0;
-  if (!ReadInt(block, kWaveIntervalNsOffset, intervalNs) || !ReadInt(block, kWaveSamplesOffset, samples)) return false;
-  samples = std::min({samples, kWaveSlabSamples, maxSamples});
+  // The interval and sample-count words in one read.
+  std::int32_t words[3] = {};
+  static_assert(kWaveIntervalNsOffset == 0 && kWaveSamplesOffset == 8, "the header words lie together");
+  if (!block.ReadAt(kWaveIntervalNsOffset, words, sizeof words)) return false;
+  const int intervalNs = words[0];
+  const int samples = std::min({words[2], kWaveSlabSamples, maxSamples});
   channels = std::clamp(channels, 0, kWaveChannels);
   if (samples <= 0 || channels <= 0) return false;
   out.intervalNs = intervalNs;
   out.samples = samples;
   out.channels = channels;
   out.data.resize(static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples));
-  const std::size_t slabBytes = sizeof(float) * kWaveSlabSamples;
-  for (int c = 0; c < channels; ++c)
-    if (!block.ReadAt(kWaveSlabsOffset + static_cast<std::size_t>(c) * slabBytes,
-                      out.data.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(samples),
-                      sizeof(float) * static_cast<std::size_t>(samples)))
-      return false;
-  return true;
+  // Every slab is checked against the block at once and then copied out of
+  // the mapping; a block shrunk meanwhile ends the copy with false.
+  const std::size_t rowBytes = sizeof(float) * static_cast<std::size_t>(samples);
+  return block.ReadStrided(kWaveSlabsOffset, sizeof(float) * kWaveSlabSamples, static_cast<std::size_t>(channels),
+                           out.data.data(), rowBytes, rowBytes);
 }
 
 }  // namespace pellow

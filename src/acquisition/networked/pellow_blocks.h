@@ -3,9 +3,10 @@
 // the tables of its parameter words. "WaveformData" carries the record
 // (written by the controller) and the recording parameters (written by the
 // program); "NoiseMonitor" carries the controller's state and the latest
-// noise samples. Every access goes through SharedMemory::ReadAt/WriteAt, and
-// every count read from a block is kept within the block's own layout and
-// within the rows it is copied into.
+// noise samples. Every access goes through SharedMemory's checked copies
+// (ReadAt/WriteAt; ReadStrided for the record's slabs), and every count read
+// from a block is kept within the block's own layout and within the rows it
+// is copied into.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,86 @@
+// The back-end's option dialogs: each is filled from the back-end's fields
+// and, when accepted, gives its values back.
+#include <algorithm>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/backend/option_dialogs.h"
+#include "app/view.h"
+
+namespace option_dialog_runs_detail {
+
+// Runs a channel-code dialog over `codes`; 1 when accepted with a change.
+int RunChannelCodes(CChannelCodeDialog& dialog, unsigned char* codes, int channels, int maxCode, CMarlock95View* view) {
+  dialog.m_pCodes = codes;
+  dialog.m_nChannels = std::clamp(channels, 0, CChannelCodeDialog::kMaxRows);
+  dialog.m_iMaxCode = maxCode;
+  dialog.m_onChange = [view] {
+    if (view) view->Invalidate();
+  };
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  return dialog.Changed() ? 1 : 0;
+}
+
+}  // namespace option_dialog_runs_detail
+
+int CAcquisition::MaxGainCode() const {
+  if (dynamic_cast<const CAcquisitionPellow*>(this)) return 1;
+  return std::clamp(nGainCount - 1, 0, 3);
+}
+
+int CAcquisition::EditGains(CMarlock95View* view, int channels) {
+  CDlgGain dialog;
+  dialog.m_bNetworked = dynamic_cast<CAcquisitionPellow*>(this) != nullptr;
+  dialog.m_bXP24 = dynamic_cast<CAcquisitionXP24*>(this) != nullptr;
+  return option_dialog_runs_detail::RunChannelCodes(dialog, gain_bf, channels, MaxGainCode(), view);
+}
+
+int CAcquisition::EditAllGains(CMarlock95View* view, int channels) {
+  CDlgGain2 dialog;
+  return option_dialog_runs_detail::RunChannelCodes(dialog, gain_bf, channels, MaxGainCode(), view);
+}
+
+int CAcquisition::EditHolds(CMarlock95View* view, int channels) {
+  CDlgHold dialog;
+  return option_dialog_runs_detail::RunChannelCodes(dialog, hold_bf, channels, 1, view);
+}
+
+int CAcquisition::EditSpread(int channels) {
+  CDlgSpread dialog;
+  dialog.m_nChannels = channels;
+  dialog.m_iCableChannel = iCableChannel;
+  const int sections[4] = {iDirectionFirst, iDirectionSecond, iDirectionThird, iDirectionFourth};
+  std::copy_n(sections, 4, dialog.m_iDirection);
+  dialog.m_iDirection24[0] = iDirectionFirst24;
+  dialog.m_iDirection24[1] = iDirectionSecond24;
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  const auto flag = [](int v) { return v == 1 ? 1 : 0; };
+  iCableChannel = flag(dialog.m_iCableChannel);
+  iDirectionFirst = flag(dialog.m_iDirection[0]);
+  iDirectionSecond = flag(dialog.m_iDirection[1]);
+  iDirectionThird = flag(dialog.m_iDirection[2]);
+  iDirectionFourth = flag(dialog.m_iDirection[3]);
+  iDirectionFirst24 = flag(dialog.m_iDirection24[0]);
+  iDirectionSecond24 = flag(dialog.m_iDirection24[1]);
+  return 1;
+}
+
+int CAcquisition::EditAutomaticShift(int channels) {
+  CDlgAutomaticShiftStack dialog;
+  dialog.m_bAutomaticShift = bAutomaticShift;
+  dialog.m_iReferenceChannel = iReferenceChannel;
+  dialog.m_nChannels = channels;
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  bAutomaticShift = dialog.m_bAutomaticShift != 0 ? 1 : 0;
+  iReferenceChannel = std::clamp(dialog.m_iReferenceChannel, 0, 24);
+  return 1;
+}
+
+int CAcquisition::EditDisplay(int& normalize, int& plotMode) {
+  CDlgDisplay dialog;
+  dialog.m_iNormalize = normalize;
+  dialog.m_iPlotMode = plotMode;
+  if (dialog.DoModal() != platform::IDOK) return 0;
+  normalize = dialog.m_iNormalize;
+  plotMode = dialog.m_iPlotMode;
+  return 1;
+}
