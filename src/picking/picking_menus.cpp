@@ -12,7 +12,13 @@ void AddFirstArrivalMenuEntries(platform::MenuResource& menu);
 using picking_menus_detail::AddFirstArrivalMenuEntries;
 
 void AddPickingMenuEntries(platform::MenuResource& menu, int language) {
-  (void)language;  // the entries have English texts in both languages
+  // The entries have English texts in both languages.
+  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
+  if (!group)
+    if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
+  if (group)
+    group->PopupNamed("Option").PopupNamed("Processing").AddCommand("Mute(apparent velocity)",
+                                                                    ID_GROUP_MUTE_APPARENT_VELOCITY);
   MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES);
   if (!edit) return;
   edit->AddCommand("Select trace", ID_SELECT_TRACE);
