@@ -200,6 +200,7 @@ ToolbarResource LoadToolbarResource(int id) {
                 {ID_APP_ABOUT, "Version info.", "help-about"}};
   AddDisplayToolbarButtons(tb);
   AddFileListToolbarButtons(tb);
+  AddPickingToolbarButtons(tb);
   return tb;
 }
 

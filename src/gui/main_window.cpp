@@ -35,10 +35,16 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view)
   setCentralWidget(m_view);
   m_toolbar = addToolBar("Toolbar");
   m_toolbar->setObjectName("toolbar");
+  addToolBarBreak();
+  m_secondToolbar = addToolBar("Picking");
+  m_secondToolbar->setObjectName("pickingToolbar");
   // Small pictures, as the program's toolbars have always had, with the
-  // button's text as its tip: the whole row fits a window of 768 pixels.
-  m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  m_toolbar->setIconSize(QSize(16, 16));
+  // button's text as its tip: each row fits a window of 768 pixels.
+  for (QToolBar* bar : {m_toolbar, m_secondToolbar}) {
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(16, 16));
+  }
+  m_secondToolbar->hide();  // until it has buttons
   statusBar()->setSizeGripEnabled(true);
   setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_view->setFocus();
@@ -120,10 +126,11 @@ void MainWindow::UpdateMenuUi(QMenu* menu) {
 
 void MainWindow::UpdateToolbarUi() {
   if (!m_frame || m_destroyed) return;
-  for (QAction* action : m_toolbar->actions()) {
-    const QVariant id = action->property(kCommandProperty);
-    if (id.isValid()) ApplyUpdate(action, id.toInt());
-  }
+  for (QToolBar* bar : {m_toolbar, m_secondToolbar})
+    for (QAction* action : bar->actions()) {
+      const QVariant id = action->property(kCommandProperty);
+      if (id.isValid()) ApplyUpdate(action, id.toInt());
+    }
 }
 
 void MainWindow::UpdateCommandUi() {
@@ -146,24 +153,30 @@ std::vector<QAction*> MainWindow::ActionsOf(int id) const {
   return out;
 }
 
-void MainWindow::SetToolbar(const platform::ToolbarResource& resource) {
-  m_toolbar->clear();
-  for (const platform::ToolButton& b : resource.buttons) {
+void MainWindow::FillToolbar(QToolBar* bar, const std::vector<platform::ToolButton>& buttons) {
+  bar->clear();
+  for (const platform::ToolButton& b : buttons) {
     if (b.id == 0) {
-      m_toolbar->addSeparator();
+      bar->addSeparator();
       continue;
     }
-    QAction* action = MakeCommandAction(b.tooltip, b.id, m_toolbar);
+    QAction* action = MakeCommandAction(b.tooltip, b.id, bar);
     action->setToolTip(ToQt(b.tooltip));
     const QIcon icon = ToolIcon(b.icon, style());
     if (!icon.isNull()) action->setIcon(icon);
-    m_toolbar->addAction(action);
+    bar->addAction(action);
     if (icon.isNull()) {
-      if (QWidget* w = m_toolbar->widgetForAction(action)) {
+      if (QWidget* w = bar->widgetForAction(action)) {
         if (auto* tb = qobject_cast<QToolButton*>(w)) tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
       }
     }
   }
+}
+
+void MainWindow::SetToolbar(const platform::ToolbarResource& resource) {
+  FillToolbar(m_toolbar, resource.buttons);
+  FillToolbar(m_secondToolbar, resource.secondRow);
+  m_secondToolbar->setVisible(!resource.secondRow.empty() && !m_toolbar->isHidden());
 }
 
 void MainWindow::SetAccelerators(const std::vector<platform::Accelerator>& accels) {
@@ -265,8 +278,10 @@ std::string MainWindow::GetStatusText(int pane) const {
 }
 
 void MainWindow::ShowControlBar(int barId, bool show) {
-  if (barId == kToolbarBarId) m_toolbar->setVisible(show);
-  else if (barId == kStatusBarBarId) statusBar()->setVisible(show);
+  if (barId == kToolbarBarId) {
+    m_toolbar->setVisible(show);
+    m_secondToolbar->setVisible(show && !m_secondToolbar->actions().isEmpty());
+  } else if (barId == kStatusBarBarId) statusBar()->setVisible(show);
 }
 
 bool MainWindow::IsControlBarVisible(int barId) const {

@@ -66,6 +66,8 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // The menu actions of a command id (tests walk the menus).
   std::vector<QAction*> ActionsOf(int id) const;
   QToolBar* ToolBar() const { return m_toolbar; }
+  // The toolbar's second row (the picking commands), under the first.
+  QToolBar* SecondToolBar() const { return m_secondToolbar; }
   // No more calls reach the frame and the view.
   void Detach();
 
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
 
  private:
   void FillMenu(QMenu* menu, const std::vector<platform::MenuItem>& items);
+  void FillToolbar(QToolBar* bar, const std::vector<platform::ToolButton>& buttons);
   QAction* MakeCommandAction(const std::string& text, int id, QObject* parent);
   void ApplyUpdate(QAction* action, int id);
   QMargins FrameMargins() const;
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   platform::FrameClient* m_frame;
   ViewWidget* m_view;
   QToolBar* m_toolbar;
+  QToolBar* m_secondToolbar;
   std::vector<QMenu*> m_menus;
   std::multimap<int, QAction*> m_menuActions;
   std::vector<QShortcut*> m_shortcuts;

@@ -1,6 +1,7 @@
 #include "gui/tool_icons.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -250,6 +251,80 @@ void About(QPainter& p) {
   p.drawRect(QRectF(7.0, 7.0, 2.0, 6.0));
 }
 
+// Traces running down with first-arrival marks (red) along a straight line;
+// `automatic` adds a small gear-like star.
+void Picks(QPainter& p, bool automatic) {
+  p.setPen(InkPen(QColor(120, 120, 120), 0.9));
+  for (int k = 0; k < 3; ++k) {
+    QPainterPath trace;
+    const double x = 3.0 + k * 5.0;
+    trace.moveTo(x, 1.0);
+    trace.lineTo(x, 15.0);
+    p.drawPath(trace);
+  }
+  p.setPen(InkPen(kRed, 1.6));
+  for (int k = 0; k < 3; ++k) {
+    const double x = 3.0 + k * 5.0, y = 4.0 + k * 3.5;
+    p.drawLine(QPointF(x - 2.0, y), QPointF(x + 2.0, y));
+  }
+  if (automatic) {
+    p.setPen(InkPen(kBlue, 1.2));
+    const QPointF c(12.0, 4.0);
+    for (int k = 0; k < 4; ++k) {
+      const double a = k * std::numbers::pi / 4.0;
+      p.drawLine(QPointF(c.x() - 2.8 * std::cos(a), c.y() - 2.8 * std::sin(a)),
+                 QPointF(c.x() + 2.8 * std::cos(a), c.y() + 2.8 * std::sin(a)));
+    }
+  }
+}
+
+// The traveltime quality given to new picks: a pick mark and its number.
+void Quality(QPainter& p, int quality) {
+  p.setPen(InkPen(kRed, 1.6));
+  p.drawLine(QPointF(1.0, 13.5), QPointF(6.0, 13.5));
+  QFont font = p.font();
+  font.setPixelSize(12);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(quality == 1 ? kGreen : quality == 2 ? kBlue : kRed);
+  p.drawText(QRectF(4.0, 0.0, 12.0, 15.0), Qt::AlignCenter, QString::number(quality));
+}
+
+// Picks going into the pick data set: marks above a tray.
+void RegisterPicks(QPainter& p) {
+  p.setPen(InkPen(kRed, 1.6));
+  for (int k = 0; k < 3; ++k) p.drawLine(QPointF(3.0 + k * 4.0, 2.0 + k * 1.5), QPointF(5.0 + k * 4.0, 2.0 + k * 1.5));
+  Arrow(p, QPointF(8.0, 6.5), QPointF(8.0, 11.0), kBlue);
+  p.setPen(InkPen(kInk, 1.2));
+  QPolygonF tray;
+  tray << QPointF(1.5, 10.0) << QPointF(1.5, 14.5) << QPointF(14.5, 14.5) << QPointF(14.5, 10.0);
+  p.drawPolyline(tray);
+}
+
+// An apparent-velocity line between two points.
+void VelocityLine(QPainter& p) {
+  p.setPen(InkPen(QColor(190, 40, 190), 1.6));
+  p.drawLine(QPointF(2.5, 3.0), QPointF(13.5, 13.0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawEllipse(QPointF(2.5, 3.0), 1.6, 1.6);
+  p.drawEllipse(QPointF(13.5, 13.0), 1.6, 1.6);
+}
+
+// Traveltime curves of the traveltime program: picks and two fitted lines.
+void TraveltimeProgram(QPainter& p) {
+  p.setPen(InkPen(kInk, 1.0));
+  p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
+  p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
+  p.setPen(InkPen(kBlue, 1.4));
+  QPolygonF curve;
+  curve << QPointF(2.5, 13.0) << QPointF(7.5, 6.0) << QPointF(14.5, 2.5);
+  p.drawPolyline(curve);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kRed);
+  for (const QPointF& pt : {QPointF(5.0, 9.5), QPointF(10.0, 4.8), QPointF(12.5, 3.5)}) p.drawEllipse(pt, 1.1, 1.1);
+}
+
 const std::map<std::string, Paint>& OwnIcons() {
   static const std::map<std::string, Paint> icons = {
       {"document-open", Folder},
@@ -276,6 +351,14 @@ const std::map<std::string, Paint>& OwnIcons() {
       {"marlock-waveforms", Waveforms},
       {"marlock-geometry", Geometry},
       {"marlock-curves", Curves},
+      {"marlock-pick-manually", [](QPainter& p) { Picks(p, false); }},
+      {"marlock-pick-automatically", [](QPainter& p) { Picks(p, true); }},
+      {"marlock-quality-1", [](QPainter& p) { Quality(p, 1); }},
+      {"marlock-quality-2", [](QPainter& p) { Quality(p, 2); }},
+      {"marlock-quality-3", [](QPainter& p) { Quality(p, 3); }},
+      {"marlock-register-picks", RegisterPicks},
+      {"marlock-velocity-line", VelocityLine},
+      {"marlock-traveltime-program", TraveltimeProgram},
   };
   return icons;
 }

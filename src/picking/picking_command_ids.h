@@ -78,6 +78,7 @@ inline constexpr int ID_AMPLITUDE_USE_FILE = 32862;
 inline constexpr int ID_MUTE_PICKED_ARRIVAL = 32867;
 inline constexpr int ID_MANUAL_MUTE = 33295;
 inline constexpr int ID_MUTE_APPARENT_VELOCITY = 33156;
+inline constexpr int ID_GROUP_MUTE_APPARENT_VELOCITY = 33517;
 
 // Theoretical traveltimes.
 inline constexpr int ID_DELETE_THEORETICAL_TRAVELTIME = 32988;

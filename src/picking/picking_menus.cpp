@@ -1,6 +1,7 @@
 #include "picking/picking_menus.h"
 
 #include "app/command_ids.h"
+#include "links/links_command_ids.h"
 #include "picking/picking_command_ids.h"
 #include "platform/types.h"
 
@@ -12,7 +13,13 @@ void AddFirstArrivalMenuEntries(platform::MenuResource& menu);
 using picking_menus_detail::AddFirstArrivalMenuEntries;
 
 void AddPickingMenuEntries(platform::MenuResource& menu, int language) {
-  (void)language;  // the entries have English texts in both languages
+  // The entries have English texts in both languages.
+  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
+  if (!group)
+    if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
+  if (group)
+    group->PopupNamed("Option").PopupNamed("Processing").AddCommand("Mute(apparent velocity)",
+                                                                    ID_GROUP_MUTE_APPARENT_VELOCITY);
   MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES);
   if (!edit) return;
   edit->AddCommand("Select trace", ID_SELECT_TRACE);
@@ -82,12 +89,6 @@ void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& me
     top.AddCommand("Linear velocity line", ID_LINEAR_VELOCITY_LINE);
     top.AddCommand("Delete all velocity lines", ID_DELETE_ALL_VELOCITY_LINES);
     top.AddCommand("Delete all picks", ID_DELETE_ALL_PICKS);
-    // The traveltime quality given to new picks (the toolbar has no room
-    // left for three more buttons).
-    MenuItem& quality = top.PopupNamed("Traveltime quality");
-    quality.AddCommand("Set traveltime quality to 1 ", ID_TRAVELTIME_QUALITY_1);
-    quality.AddCommand("Set traveltime quality to 2", ID_TRAVELTIME_QUALITY_2);
-    quality.AddCommand("Set traveltime quality to 3", ID_TRAVELTIME_QUALITY_3);
     MenuItem& model = top.PopupNamed("Thoretical traveltime");
     MenuItem& dialogs = model.PopupNamed("Use dialog-box");
     dialogs.AddCommand("2-layer model", ID_TWO_LAYER_MODEL_DIALOG);
@@ -121,6 +122,24 @@ void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& me
     mute.AddCommand("Mute(apparent velocity)", ID_MUTE_APPARENT_VELOCITY);
     mute.AddCommand("Mute wavform data, area is selected by mouse ", ID_MANUAL_MUTE);
   }
+}
+
+void AddPickingToolbarButtons(platform::ToolbarResource& toolbar) {
+  // The traveltime quality buttons are on the toolbar only; each shows its
+  // prompt as its tip.
+  toolbar.secondRow = {
+      {ID_PICK_FIRST_BREAKS_MANUALLY, "Pick first breaks manually", "marlock-pick-manually"},
+      {0, "", ""},
+      {ID_TRAVELTIME_QUALITY_1, "Set traveltime quality to 1 ", "marlock-quality-1"},
+      {ID_TRAVELTIME_QUALITY_2, "Set traveltime quality to 2", "marlock-quality-2"},
+      {ID_TRAVELTIME_QUALITY_3, "Set traveltime quality to 3", "marlock-quality-3"},
+      {0, "", ""},
+      {ID_REGISTER_FIRST_BREAK_PICKS, "Register first break picks", "marlock-register-picks"},
+      {ID_LINEAR_VELOCITY_LINE, "Linear velocity line", "marlock-velocity-line"},
+      {ID_PICK_FIRST_BREAKS_AUTOMATICALLY, "Pick first breaks automatically", "marlock-pick-automatically"},
+      {0, "", ""},
+      {ID_SHOW_TRAVELTIME_CURVE, "Show traveltime curve <launches Dremlin>", "marlock-traveltime-program"},
+  };
 }
 
 void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators) {

@@ -8,3 +8,7 @@
 
 void AddPickingMenuEntries(platform::MenuResource& menu, int language);
 void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators);
+// The picking toolbar (the toolbar's second row): manual picking, the
+// traveltime quality given to new picks, registering the picks, velocity
+// lines, automatic picking and the traveltime program.
+void AddPickingToolbarButtons(platform::ToolbarResource& toolbar);

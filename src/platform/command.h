@@ -101,6 +101,10 @@ struct ToolButton {
 struct ToolbarResource {
   int id = 0;
   std::vector<ToolButton> buttons;
+  // A second row of buttons (the picking commands), a toolbar of its own
+  // under the first, so that neither row overflows a narrow window. Shown
+  // and hidden with the first.
+  std::vector<ToolButton> secondRow;
 };
 
 enum KeyModifier : unsigned { MOD_NONE = 0, MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };

@@ -87,6 +87,12 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
 
   // The kilo-unit flag (1: km or kft, km/s).
   int i_km = 0;
+  // The apparent-velocity mute (of the record, of every file of the list and
+  // of the CMP gathers): the slowest and fastest velocity (km/s) and the
+  // taper (ms). Kept while the program runs.
+  float fMuteVelocityMin = 0.0f;
+  float fMuteVelocityMax = 10000.0f;
+  float fMuteThird = 30.0f;
   float ReceiverInterval = 1.0f;
   int bMoveReceivers = 0;
   float SourceInterval = 1.0f;

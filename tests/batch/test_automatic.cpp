@@ -14,11 +14,13 @@
 #include "batch/automatic/automatic_processing.h"
 #include "batch/automatic/new_file_tracker.h"
 #include "batch/commands/batch_command_ids.h"
+#include "app/command_ids.h"
 #include "app/settings_section.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
 #include "links/links_test_env.h"
 #include "picking/pick_data_set.h"
+#include "support/store_state.h"
 #include "support/view_harness.h"
 
 using batchtest::BatchTest;
@@ -204,10 +206,12 @@ TEST_F(AutomaticViewTest, ShowLastFileShowsEachNewRecordOnceItIsWritten) {
   EXPECT_FALSE(Enabled(ID_AUTOMATIC_STOP));
 }
 
-TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
-  // Three shots into 12 receivers: weak noise, then a strong wave arriving
-  // 40 ms + 4 ms per metre of offset after the shot.
-  const std::string folder = File("refraction");
+namespace {
+
+// Three shots into 12 receivers written into the folder as the file group,
+// its trace table built: weak noise, then a strong wave arriving 40 ms +
+// 4 ms per metre of offset after the shot.
+void ListRefractionLine(const std::string& folder) {
   std::vector<std::string> names;
   for (int k = 0; k < 3; ++k) {
     unsigned seed = 17u + k;
@@ -219,11 +223,17 @@ TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
       return j < arrival ? noise : noise + static_cast<float>(std::sin(0.5 * (j - arrival)) * std::exp(-(j - arrival) / 40.0));
     }, 0, source);
     names.push_back(platform::Format("shot%d.sg2", k + 1));
-    WriteRecord(folder + "/" + names.back(), r);
+    ASSERT_TRUE(WriteRecord(folder + "/" + names.back(), r));
   }
   filelist_test::ListLine(g_FileGroup, names, folder);
   ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
   g_FileGroup.LoadGatherTraces(nullptr, 0);
+}
+
+}  // namespace
+
+TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
+  ASSERT_NO_FATAL_FAILURE(ListRefractionLine(File("refraction")));
   CPickDataSet picks;
   std::vector<float> times(64);
   std::vector<std::int32_t> flags(64);
@@ -241,4 +251,59 @@ TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
       EXPECT_NEAR(shot.fTime[t], arrival + 5.0f, 4.0f) << k << " " << t;
     }
   }
+}
+
+namespace {
+
+class GroupPickingViewTest : public testsupport::ViewHarness {
+ protected:
+  void SetUp() override {
+    OpenView(64, 4096);
+    filelist_test::ResetGroup(g_FileGroup);
+  }
+  void TearDown() override {
+    filelist_test::ResetGroup(g_FileGroup);
+    DestroyView();
+  }
+};
+
+}  // namespace
+
+TEST_F(GroupPickingViewTest, EverySourceIsPickedWithProgressAndCancelChangesNothing) {
+  Load(5, 100, 1000.0f, [](int i, int j) { return static_cast<float>(100 * i + j); });
+  for (int i = 0; i < 5; ++i) parameter.pf_pick[i] = 7.0f + i;
+  ASSERT_NO_FATAL_FAILURE(ListRefractionLine(File("refraction")));
+  ASSERT_TRUE(Enabled(ID_GROUP_PICK_FIRST_ARRIVALS));
+  // A shot picked before, elsewhere on the line.
+  CHeader receiver;
+  receiver.i_receiver = 300;
+  const float time = 12.5f;
+  const std::int32_t flag = 2;
+  g_PickDataSet.MergePicks(&receiver, 1, &time, &flag, 0, 100.0f);
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  const std::vector<float> picksBefore(parameter.pf_pick, parameter.pf_pick + 5);
+  const int mode = g_nMouseMode;
+
+  testsupport::CancellingUi cancelling;
+  platform::Ui* previous = platform::SetUi(&cancelling);
+  Run(ID_GROUP_PICK_FIRST_ARRIVALS);
+  platform::SetUi(previous);
+  EXPECT_TRUE(testsupport::StoreState::Take() == before);
+  EXPECT_EQ(std::vector<float>(parameter.pf_pick, parameter.pf_pick + 5), picksBefore);
+  EXPECT_EQ(g_nMouseMode, mode);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1) << "the gathers picked before Cancel are taken out again";
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fTime[0], 12.5f);
+
+  Run(ID_GROUP_PICK_FIRST_ARRIVALS);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 4);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  EXPECT_EQ(g_nMouseMode, 1);
+  // The current gather is shown with its picks.
+  ASSERT_EQ(Count(), 12);
+  const float source = H(0).i_source / 100.0f;
+  for (int t = 0; t < 12; ++t)
+    EXPECT_NEAR(parameter.pf_pick[t], 40.0f + 4.0f * std::fabs(H(t).i_receiver / 100.0f - source), 4.0f) << t;
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_EQ(Count(), 5);
+  EXPECT_EQ(S(1, 3), 103.0f);
 }

@@ -1,6 +1,7 @@
 // The program's main window on Qt, on the 1366 x 768 test screen: every
-// toolbar button has a picture of its own and its text as tip, and the
-// whole row shows in a window of 768 pixels; the status panes take the
+// toolbar button has a picture of its own and its text as tip, and each of
+// the two rows (the picking commands in the second) shows whole in a window
+// of 768 pixels; the status panes take the
 // widths the program gives and shorten a long title in the middle; View >
 // Toolbar and Status bar hide and show the bars; entries the update rules
 // leave out are not in the menu; the work area is the screen's.
@@ -28,6 +29,7 @@
 #include "display/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "picking/picking_command_ids.h"
 #include "support/temp_home.h"
 
 using namespace platform;
@@ -62,8 +64,16 @@ struct ProgramWindow {
 
 QImage Picture(const QAction* a) { return a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
 
+// The buttons of both rows.
+std::vector<QAction*> ToolActions(gui::MainWindow* w) {
+  std::vector<QAction*> all;
+  for (QToolBar* bar : {w->ToolBar(), w->SecondToolBar()})
+    for (QAction* a : bar->actions()) all.push_back(a);
+  return all;
+}
+
 QAction* ToolAction(gui::MainWindow* w, int id) {
-  for (QAction* a : w->ToolBar()->actions())
+  for (QAction* a : ToolActions(w))
     if (a->property("marlockCommand").toInt() == id) return a;
   return nullptr;
 }
@@ -75,7 +85,7 @@ TEST(MainWindowBars, EveryToolbarButtonHasAPictureOfItsOwnAndItsTextAsTip) {
   ASSERT_TRUE(p.created);
   std::map<int, QImage> pictures;
   int buttons = 0;
-  for (QAction* a : p.window->ToolBar()->actions()) {
+  for (QAction* a : ToolActions(p.window)) {
     if (a->isSeparator()) continue;
     ++buttons;
     const int id = a->property("marlockCommand").toInt();
@@ -101,14 +111,38 @@ TEST(MainWindowBars, TheWholeToolbarShowsInAWindowOf768Pixels) {
   p.window->ShowWindow(ShowState::Normal);
   QApplication::processEvents();
   ASSERT_LE(p.window->width(), 768);
-  for (QAction* a : p.window->ToolBar()->actions()) {
-    if (a->isSeparator()) continue;
-    QWidget* button = p.window->ToolBar()->widgetForAction(a);
+  QToolBar* first = p.window->ToolBar();
+  QToolBar* second = p.window->SecondToolBar();
+  ASSERT_TRUE(second->isVisible());
+  EXPECT_GE(second->mapTo(p.window, QPoint(0, 0)).y(), first->mapTo(p.window, QPoint(0, 0)).y() + first->height())
+      << "the second row lies under the first";
+  for (QToolBar* bar : {first, second})
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      QWidget* button = bar->widgetForAction(a);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
+      const QRect r(button->mapTo(p.window, QPoint(0, 0)), button->size());
+      EXPECT_LE(r.right(), p.window->width()) << a->toolTip().toStdString();
+    }
+}
+
+TEST(MainWindowBars, TheTraveltimeQualityIsChosenOnThePickingRow) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  const char* const tips[3] = {"Set traveltime quality to 1 ", "Set traveltime quality to 2",
+                               "Set traveltime quality to 3"};
+  for (int q = 0; q < 3; ++q) {
+    SCOPED_TRACE(q);
+    const int id = ID_TRAVELTIME_QUALITY_1 + q;
+    QAction* button = ToolAction(p.window, id);
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
-    const QRect r(button->mapTo(p.window, QPoint(0, 0)), button->size());
-    EXPECT_LE(r.right(), p.window->width()) << a->toolTip().toStdString();
+    EXPECT_TRUE(p.window->SecondToolBar()->actions().contains(button));
+    EXPECT_EQ(button->toolTip().toStdString(), tips[q]);
+    EXPECT_TRUE(p.window->ActionsOf(id).empty()) << "on the toolbar only";
   }
+  ASSERT_NE(ToolAction(p.window, ID_REGISTER_FIRST_BREAK_PICKS), nullptr);
+  EXPECT_TRUE(p.window->SecondToolBar()->actions().contains(ToolAction(p.window, ID_PICK_FIRST_BREAKS_MANUALLY)));
 }
 
 TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
@@ -150,10 +184,12 @@ TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {
     entry->trigger();
     QWidget* widget = bar == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(p.window->ToolBar()) : p.window->statusBar();
     EXPECT_FALSE(widget->isVisible());
+    if (bar == ID_VIEW_TOOLBAR) EXPECT_FALSE(p.window->SecondToolBar()->isVisible()) << "both rows go";
     p.window->UpdateCommandUi();
     EXPECT_FALSE(entry->isChecked());
     entry->trigger();
     EXPECT_TRUE(widget->isVisible());
+    if (bar == ID_VIEW_TOOLBAR) EXPECT_TRUE(p.window->SecondToolBar()->isVisible());
   }
 }
 

@@ -4,6 +4,7 @@
 // answers of the scripted user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -14,7 +15,10 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
+#include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "support/store_bytes.h"
 #include "support/view_harness.h"
@@ -89,6 +93,59 @@ class PickingTest : public testsupport::ViewHarness {
   std::string ReadText(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+// The picking fixture with a file group: files written by the program's
+// own writers and listed, read back through the group.
+class GroupFilesTest : public PickingTest {
+ protected:
+  void TearDown() override {
+    g_FileGroup.nFiles = 0;
+    PickingTest::TearDown();
+  }
+  // Writes a file of `traces` traces of 16 samples, 1 ms apart (sample j of
+  // trace i: 10 i + j + 1) in the format of its extension and adds it to the
+  // group with the source at `source` m and receivers 1 m apart from 0.
+  void AddFile(const std::string& name, int traces, float source = 0.0f) {
+    std::vector<std::vector<float>> data(static_cast<std::size_t>(traces), std::vector<float>(16));
+    std::vector<float*> rows;
+    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+    for (int i = 0; i < traces; ++i) {
+      for (int j = 0; j < 16; ++j) data[i][j] = 10.0f * i + j + 1;
+      rows.push_back(data[i].data());
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 100 * i;
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = 16;
+    }
+    CSeg2File writer;
+    const std::string path = File(name);
+    const std::string ext = platform::ExtensionOf(path);
+    const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces)
+                        : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
+                                       : writer.WriteSeg2File(path, rows.data(), headers.data(), traces, 4, 1.0f);
+    ASSERT_EQ(written, 1) << name;
+    const int before = g_FileGroup.nFiles;
+    g_FileGroup.AddNumberedFile(path, source, 0.0f, 1.0f);
+    ASSERT_EQ(g_FileGroup.nFiles, before + 1) << name;
+  }
+  // Reads file k of the group: the rows of its traces.
+  std::vector<std::vector<float>> GroupRows(int k) {
+    std::vector<std::vector<float>> data(32, std::vector<float>(4096));
+    std::vector<float*> rows;
+    for (auto& d : data) rows.push_back(d.data());
+    std::vector<CHeader> headers(32);
+    const int n = g_FileGroup.ReadGroupFileSimple(rows.data(), headers.data(), k);
+    data.resize(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < static_cast<int>(data.size()); ++i) data[i].resize(static_cast<std::size_t>(headers[i].i_samples));
+    return data;
+  }
+  // Reads file k of the group: the first sample of each trace.
+  std::vector<float> FirstSamples(int k) {
+    std::vector<float> first;
+    for (const auto& row : GroupRows(k)) first.push_back(row.empty() ? 0.0f : row[0]);
+    return first;
   }
 };
 

@@ -29,49 +29,7 @@ namespace group_polarity_tests {
 using pickingtest::PickingTest;
 using pickingtest::StoreBytes;
 
-class GroupPolarityTest : public PickingTest {
- protected:
-  void TearDown() override {
-    g_FileGroup.nFiles = 0;
-    PickingTest::TearDown();
-  }
-  // Writes a file of `traces` traces (sample j of trace i: 10 i + j + 1) in
-  // the format of its extension and adds it to the group.
-  void AddFile(const std::string& name, int traces) {
-    std::vector<std::vector<float>> data(static_cast<std::size_t>(traces), std::vector<float>(16));
-    std::vector<float*> rows;
-    std::vector<CHeader> headers(static_cast<std::size_t>(traces));
-    for (int i = 0; i < traces; ++i) {
-      for (int j = 0; j < 16; ++j) data[i][j] = 10.0f * i + j + 1;
-      rows.push_back(data[i].data());
-      headers[i].i_channel = i + 1;
-      headers[i].i_receiver = 100 * i;
-      headers[i].f_sampling = 1000.0f;
-      headers[i].i_samples = 16;
-    }
-    CSeg2File writer;
-    const std::string path = File(name);
-    const std::string ext = platform::ExtensionOf(path);
-    const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces)
-                        : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
-                                       : writer.WriteSeg2File(path, rows.data(), headers.data(), traces, 4, 1.0f);
-    ASSERT_EQ(written, 1) << name;
-    const int before = g_FileGroup.nFiles;
-    g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
-    ASSERT_EQ(g_FileGroup.nFiles, before + 1) << name;
-  }
-  // Reads file k of the group: the first sample of each trace.
-  std::vector<float> FirstSamples(int k) {
-    std::vector<std::vector<float>> data(32, std::vector<float>(4096));
-    std::vector<float*> rows;
-    for (auto& d : data) rows.push_back(d.data());
-    std::vector<CHeader> headers(32);
-    const int n = g_FileGroup.ReadGroupFileSimple(rows.data(), headers.data(), k);
-    std::vector<float> first;
-    for (int i = 0; i < n; ++i) first.push_back(data[i][0]);
-    return first;
-  }
-};
+using GroupPolarityTest = pickingtest::GroupFilesTest;
 
 TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
   AddFile("f1.sg2", 3);

@@ -3,12 +3,14 @@
 // the shown record, and amplitude reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/menus.h"
 #include "app/settings_section.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/dlg_automatic_picking.h"
@@ -308,6 +310,26 @@ TEST_F(PickingCommandsTest, TheApparentVelocityMuteTakesTheSnapshotAndCancelChan
   EXPECT_FLOAT_EQ(S(2, 0), 0.5f);
   EXPECT_FLOAT_EQ(S(2, 20), 1.0f);
   EXPECT_FLOAT_EQ(S(2, 45), 0.5f);
+}
+
+// The traveltime quality buttons are on the toolbar's picking row only, with
+// their prompts as tips, in every menu and toolbar the program chooses.
+TEST(PickingToolbar, TheTraveltimeQualityIsOnThePickingRowOnly) {
+  for (int id : {IDR_MAINFRAME, IDR_COMPLETE_MENU}) {
+    const platform::ToolbarResource toolbar = LoadToolbarResource(id);
+    std::vector<std::string> tips;
+    for (const platform::ToolButton& b : toolbar.secondRow)
+      if (b.id >= ID_TRAVELTIME_QUALITY_1 && b.id <= ID_TRAVELTIME_QUALITY_3) tips.push_back(b.tooltip);
+    EXPECT_EQ(tips, (std::vector<std::string>{"Set traveltime quality to 1 ", "Set traveltime quality to 2",
+                                              "Set traveltime quality to 3"}))
+        << id;
+    for (const platform::ToolButton& b : toolbar.buttons) EXPECT_NE(b.id, ID_TRAVELTIME_QUALITY_1) << id;
+    for (int language : {0, 1}) {
+      const std::vector<int> inMenu = LoadMenuResource(id, language).CommandIds();
+      for (int q : {ID_TRAVELTIME_QUALITY_1, ID_TRAVELTIME_QUALITY_2, ID_TRAVELTIME_QUALITY_3})
+        EXPECT_EQ(std::count(inMenu.begin(), inMenu.end(), q), 0) << id << " " << language;
+    }
+  }
 }
 
 }  // namespace

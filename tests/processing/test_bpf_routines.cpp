@@ -69,8 +69,15 @@ TEST(BpfRoutines, ResponseFilterEqualsTheLiteralComplexMethod) {
   for (int j = 0; j < 200; ++j) taper[j] = processingtest::TestSignal(j, 1.0);
   CResponseFilter filter;
   filter.SetResponse(refs::kCosineTaper129, 256);
+  std::vector<float> original(taper);
   filter.Filter(taper.data(), 200);
   for (int j = 0; j < 200; ++j) EXPECT_NEAR(taper[j], refs::kCosineBandPass200[j], 2e-6) << j;
+  // In single precision, from the float samples into doubles: the same
+  // result to float accuracy, the input untouched.
+  std::vector<double> single(200, 99.0);
+  filter.FilterSingle(original.data(), 200, single.data());
+  for (int j = 0; j < 200; ++j) EXPECT_NEAR(single[j], refs::kCosineBandPass200[j], 4e-6) << j;
+  EXPECT_EQ(original[0], static_cast<float>(processingtest::TestSignal(0, 1.0)));
 }
 
 TEST(BpfRoutines, OneBasedTransformsAgreeWithTheZeroBasedOne) {

@@ -84,16 +84,26 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
 }
 
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
-                       float* picks, std::int32_t* flags, CAutoPickParams params) {
+                       float* picks, std::int32_t* flags, CAutoPickParams params, const std::function<bool()>& step) {
+  // What merging changes, kept for a stop half-way.
+  const std::vector<CShotPicks> shots = pickData.shots;
+  const int hadData = pickData.bHasData, kind = pickData.iKind;
   CPick_time_automatic picker;
   for (int s = 0; s < group.n_souurce; ++s) {
     const int n = group.GetShotGather(rows, headers, s);
-    if (n < 1) continue;
-    const float source = headers[0].i_source / 100.0f;
-    picker.PickAllTraces(rows, headers, n, g_TraceStore.nMaxSamples, 0, picks, flags, params);
-    for (int t = 0; t < n; ++t)
-      if (picks[t] >= 0.0f) picks[t] += timeOffset;  // traces without a pick keep the no-pick value
-    pickData.MergePicks(headers, n, picks, flags, 0, source);
+    if (n >= 1) {
+      const float source = headers[0].i_source / 100.0f;
+      picker.PickAllTraces(rows, headers, n, g_TraceStore.nMaxSamples, 0, picks, flags, params);
+      for (int t = 0; t < n; ++t)
+        if (picks[t] >= 0.0f) picks[t] += timeOffset;  // traces without a pick keep the no-pick value
+      pickData.MergePicks(headers, n, picks, flags, 0, source);
+    }
+    if (step && !step()) {
+      pickData.shots = shots;
+      pickData.bHasData = hadData;
+      pickData.iKind = kind;
+      return 0;
+    }
   }
   return 1;
 }

@@ -4,6 +4,7 @@
 // picking every source gather of the file group, and starting the
 // traveltime program.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,12 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
 
 // Every source gather of the trace table picked automatically (timeOffset ms
 // added to each pick) and merged into the pick data set as the shot at the
-// gather's source position. Returns 1.
+// gather's source position. Returns 1. After each gather `step` (when
+// given) is called; when it returns false the picking stops, the pick data
+// set is put back as it was, and 0 is returned.
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
-                       float* picks, std::int32_t* flags, CAutoPickParams params);
+                       float* picks, std::int32_t* flags, CAutoPickParams params,
+                       const std::function<bool()>& step = nullptr);
 
 // Starts the traveltime program with the arguments -Marlock95 and
 // "-" + argument (one word each, whatever the argument holds), after the

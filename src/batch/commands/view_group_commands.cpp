@@ -22,11 +22,14 @@
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/migration/kirchhoff_migration.h"
+#include "picking/commands/picking_view_state.h"
 #include "picking/pick_data_set.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "processing/core/command_progress.h"
+#include "processing/core/command_transaction.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
@@ -148,16 +151,30 @@ void CMarlock95View::OnReverseSpread24InGroup() {
 void CMarlock95View::PickFirstBreaksOfFileGroup() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
-  SaveUndoSnapshot();
-  AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, parameter.f_time_offset, parameter.pf_pick,
-                     parameter.pi_pick_flag, m_AutoPickParams);
+  // The gathers pass through the current rows; a Cancel puts them, the
+  // undo levels and the pick data set back as they were.
+  const float shift = PickDisplayTimeShift(ITriggerPlot);
+  CCommandTransaction transaction;
+  transaction.Begin();
+  CCommandProgress progress(this, std::max(g.n_souurce, 1));
+  progress.DrawText(Tr("Picking first arrivals of every source automatically",
+                       "全ての発震点の初動を自動で読み取っています"));
+  if (AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, shift, parameter.pf_pick, parameter.pi_pick_flag,
+                         m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
+    transaction.Rollback();
+    Invalidate();
+    return;
+  }
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
   if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
   LoadShotPicksIntoTraces();
   CMarlock95Functions(this).UpdateMaxAmplitudes();
+  g_nDisplayMode = 0;
   g_nMouseMode = 1;
+  g_bAmplitudePicks = 0;
+  m_bShowPicks = 1;
   Invalidate();
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <Eigen/Core>
+
 #include "app/auto_pick_params.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -27,8 +29,22 @@ struct DitherGenerator {
 
 // Samples of a trace as doubles, 1-based (element 0 unused).
 void CopyOneBased(const float* trace, int n, std::vector<double>& out) {
-  out.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  for (int j = 0; j < n; ++j) out[static_cast<std::size_t>(j) + 1] = trace[j];
+  out.resize(static_cast<std::size_t>(n) + 1);
+  out[0] = 0.0;
+  std::copy(trace, trace + n, out.begin() + 1);
+}
+
+// Sums of |x[j+1] - x[j]| and |x[j]| over j = first .. last, in the
+// processor's vector registers.
+void WindowSums(const double* x, int first, int last, double& d, double& a) {
+  const Eigen::Index length = last - first + 1;
+  if (length <= 0) {
+    d = a = 0.0;
+    return;
+  }
+  const Eigen::Map<const Eigen::ArrayXd> here(x + first, length), next(x + first + 1, length);
+  d = (next - here).abs().sum();
+  a = here.abs().sum();
 }
 
 }  // namespace pick_time_automatic_detail
@@ -125,10 +141,7 @@ bool CPick_time_automatic::EstimateWindows(const double* x, int n, float f, floa
   for (int k = windows; k >= 1; --k) {
     const int s = start(k);
     double d = 0.0, a = 0.0;
-    for (int j = s; j <= s + w - 2 && j + 1 <= n; ++j) {
-      d += std::fabs(x[j + 1] - x[j]);
-      a += std::fabs(x[j]);
-    }
+    pick_time_automatic_detail::WindowSums(x, s, std::min(s + w - 2, n - 1), d, a);
     absSum[static_cast<std::size_t>(k)] = a;
     if (d > largest) {
       largest = d;
@@ -179,14 +192,17 @@ bool CPick_time_automatic::PickTrace(const double* x, int n, float dtMs, float* 
   int count = std::min(n, static_cast<int>(m_nSignalStart + 1.5 * w)) - first + 1;
   count = std::min(count, n);
   if (count < 8) return false;
-  auto y = [&](int i) {  // i = 1 .. count + kArOrder
+  // y[i - 1] for i = 1 .. count + kArOrder: sample first - kArOrder + i - 1.
+  std::vector<double> y(static_cast<std::size_t>(count + kArOrder), 0.0);
+  for (int i = 1; i <= count + kArOrder; ++i) {
     const int at = first - kArOrder + i - 1;
-    return at >= 1 && at <= n ? x[at] : 0.0;
-  };
+    if (at >= 1 && at <= n) y[static_cast<std::size_t>(i - 1)] = x[at];
+  }
   std::vector<double> e2(static_cast<std::size_t>(count) + 1, 0.0);
   for (int k = 1; k <= count; ++k) {
-    double e = y(k + kArOrder);
-    for (int i = 1; i <= kArOrder; ++i) e -= a[i] * y(k + kArOrder - i);
+    const double* past = y.data() + (k - 1);  // past[kArOrder - i] = y(k + kArOrder - i)
+    double e = past[kArOrder];
+    for (int i = 1; i <= kArOrder; ++i) e -= a[i] * past[kArOrder - i];
     e2[static_cast<std::size_t>(k)] = e * e;
   }
   const int m = count - 4;
@@ -243,8 +259,15 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
   for (int i = 0; i < count; ++i) {
     const int n = samplesOf(i);
     const float dt = headers[i].f_sampling / 1000.0f;
-    pick_time_automatic_detail::CopyOneBased(traces[i], n, samples);
-    if (filter.Length() > 0 && n > 0) filter.Filter(samples.data() + 1, n);
+    if (filter.Length() > 0 && n > 0) {
+      // Read once from the float trace into the band-pass (single
+      // precision, as fine as the trace), filtered into samples[1..n].
+      samples.resize(static_cast<std::size_t>(n) + 1);
+      samples[0] = 0.0;
+      filter.FilterSingle(traces[i], n, samples.data() + 1);
+    } else {
+      pick_time_automatic_detail::CopyOneBased(traces[i], n, samples);
+    }
     float t1 = kNoPick, t2 = 0.0f, t3 = 0.0f;
     if (!(dt > 0.0f) || !EstimateWindows(samples.data(), n, params.PICKFREQENCY, dt) ||
         !PickTrace(samples.data(), n, dt, &t1, &t2, &t3))

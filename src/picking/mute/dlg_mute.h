@@ -1,6 +1,8 @@
 #pragma once
 // "Mute waveform": the window after each pick and the tapers before and
 // after it (ms).
+#include <string>
+
 #include "platform/dialog.h"
 
 class CDlgMute : public platform::CDialog {
@@ -40,16 +42,23 @@ class CHeader;
 // window. The header's sample count is the row's.
 int MuteApparentVelocity(float* samples, CHeader header, const float* record, int zeroSource);
 
+// Every trace of a record (count traces, each as long as its header says
+// within the rows) muted between the arrivals of the surface-wave
+// parameters' two velocities with their taper.
+void MuteTracesApparentVelocity(float** rows, const CHeader* headers, int count, int zeroSource);
+// 1 when the path names a CMP gather ("cmp_"): its traces are muted by their
+// receiver position alone.
+int CmpGatherZeroSource(const std::string& path);
+// "Apparent velocity mute" with the surface-wave parameters' velocities;
+// OK stores them (true), Cancel changes nothing (false).
+bool AskMuteVelocities();
+
 // The stored mute values ("MUTE_window", "MUTE_taper", "MUTE_taper2"; 30 ms
 // each until first saved). The taper before is also the manual mute's.
 struct CMuteSettings {
   float window = 30.0f;
   float taper = 30.0f;
   float taper2 = 30.0f;
-  // Apparent-velocity mute: velocities (km/s) and taper (ms).
-  float velocityMin = 0.0f;
-  float velocityMax = 10000.0f;
-  float velocityTaper = 30.0f;
   void Load();
   void Save() const;
 };

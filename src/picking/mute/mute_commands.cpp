@@ -17,6 +17,7 @@
 #include "picking/mute/dlg_mute.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
+#include "surfacewave/surface_wave_params.h"
 
 CMuteSettings g_MuteSettings;
 
@@ -145,23 +146,34 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   return 1;
 }
 
+void MuteTracesApparentVelocity(float** rows, const CHeader* headers, int count, int zeroSource) {
+  const CSurfaceWaveParams& p = g_SurfaceWaveParams;
+  const float record[3] = {p.fMuteVelocityMin, p.fMuteVelocityMax, p.fMuteThird};
+  for (int i = 0; i < count; ++i) {
+    CHeader h = headers[i];
+    h.i_samples = mute_commands_detail::RowSamples(h);
+    MuteApparentVelocity(rows[i], h, record, zeroSource);
+  }
+}
+
+int CmpGatherZeroSource(const std::string& path) { return path.find("cmp_") != std::string::npos ? 1 : 0; }
+
+bool AskMuteVelocities() {
+  CDlgMuteApparentVelocity dlg;
+  dlg.m_fMinVelocity = g_SurfaceWaveParams.fMuteVelocityMin;
+  dlg.m_fMaxVelocity = g_SurfaceWaveParams.fMuteVelocityMax;
+  if (dlg.DoModal() != platform::IDOK) return false;
+  g_SurfaceWaveParams.fMuteVelocityMin = dlg.m_fMinVelocity;
+  g_SurfaceWaveParams.fMuteVelocityMax = dlg.m_fMaxVelocity;
+  return true;
+}
+
 void CMarlock95View::OnMuteApparentVelocity() {
   const int n = picking_traces::Count();
-  if (n <= 0) return;
-  CDlgMuteApparentVelocity dlg;
-  dlg.m_fMinVelocity = g_MuteSettings.velocityMin;
-  dlg.m_fMaxVelocity = g_MuteSettings.velocityMax;
-  if (dlg.DoModal() != platform::IDOK) return;
-  g_MuteSettings.velocityMin = dlg.m_fMinVelocity;
-  g_MuteSettings.velocityMax = dlg.m_fMaxVelocity;
+  if (n <= 0 || !AskMuteVelocities()) return;
   SaveUndoSnapshot();
-  const int zeroSource = m_pDocument && m_pDocument->GetPathName().find("cmp_") != std::string::npos ? 1 : 0;
-  const float record[3] = {g_MuteSettings.velocityMin, g_MuteSettings.velocityMax, g_MuteSettings.velocityTaper};
-  for (int i = 0; i < n; ++i) {
-    CHeader h = g_TraceStore.pHeaders[i];
-    h.i_samples = mute_commands_detail::RowSamples(h);
-    MuteApparentVelocity(g_TraceStore.ppData[i], h, record, zeroSource);
-  }
+  MuteTracesApparentVelocity(g_TraceStore.ppData, g_TraceStore.pHeaders, n,
+                             m_pDocument ? CmpGatherZeroSource(m_pDocument->GetPathName()) : 0);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
   Invalidate();

@@ -16,6 +16,7 @@ void CResponseFilter::SetResponse(const double* response, int nfft) {
     m_gain[k] = 0.5 * (static_cast<double>(static_cast<float>(response[k])) + static_cast<float>(response[k - 1])) * scale;
   m_gain[half] = static_cast<float>(response[half - 1]) * scale;
   if (!m_work || m_work->size() != m_nfft) m_work = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
+  m_gainSingle.assign(m_gain.begin(), m_gain.end());
 }
 
 void CResponseFilter::Run() {
@@ -40,6 +41,26 @@ void CResponseFilter::Filter(float* samples, int inCount, int outCount) {
   std::fill(in + n, in + m_nfft, 0.0);
   Run();
   for (int j = 0; j < m; ++j) samples[j] = static_cast<float>(in[j]);
+}
+
+void CResponseFilter::FilterSingle(const float* samples, int count, double* out) {
+  if (m_nfft == 0 || !samples || !out || count <= 0) return;
+  if (!m_workSingle || m_workSingle->size() != m_nfft)
+    m_workSingle = std::make_unique<fft_engine::RealBuffer<float>>(m_nfft);
+  const int n = std::min(count, m_nfft);
+  float* in = m_workSingle->in();
+  std::copy(samples, samples + n, in);
+  std::fill(in + n, in + m_nfft, 0.0f);
+  m_workSingle->Forward();
+  float* re = m_workSingle->re();
+  float* im = m_workSingle->im();
+  const float* g = m_gainSingle.data();
+  for (int k = 0; k <= m_nfft / 2; ++k) {
+    re[k] *= g[k];
+    im[k] *= g[k];
+  }
+  m_workSingle->Inverse();
+  std::copy(in, in + n, out);
 }
 
 void CResponseFilter::Filter(double* samples, int count) {
