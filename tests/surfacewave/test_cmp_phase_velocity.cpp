@@ -210,7 +210,7 @@ TEST_F(CmpPhaseVelocityCommandTest, EveryCmpOfTheLineGivesACurveOfTheModeAndTheC
   ASSERT_TRUE(Enabled(ID_PHASE_VELOCITY_CMP));
   Run(ID_PHASE_VELOCITY_CMP);
   EXPECT_TRUE(DialogErrors().empty());
-  EXPECT_FLOAT_EQ(g_MuteSettings.velocityMin, 0.05f);  // the mute velocities of the dialog
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fMuteVelocityMin, 0.05f);  // the mute velocities of the dialog
   ASSERT_EQ(g_PickDataSet.ShotCount(), 6);
   for (int c = 0; c < 6; ++c) {
     const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(c)];

@@ -12,7 +12,6 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group.h"
-#include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -141,8 +140,8 @@ int CPhaseVelocity::CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGathe
   curve.m_fMinOffset = 1.5f;
   curve.m_bShowCurve = 0;
   curve.m_nResolution = 1;
-  curve.m_fMinApparentVelocity = g_MuteSettings.velocityMin;
-  curve.m_fMaxApparentVelocity = g_MuteSettings.velocityMax;
+  curve.m_fMinApparentVelocity = g_SurfaceWaveParams.fMuteVelocityMin;
+  curve.m_fMaxApparentVelocity = g_SurfaceWaveParams.fMuteVelocityMax;
   if (curve.DoModal() != platform::IDOK) return -1;
   const float bin = cmp.m_fValue1;
   if (!BinUsable(bin)) return -1;
@@ -194,8 +193,8 @@ int CPhaseVelocity::CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGathe
       return -1;
     }
   }
-  g_MuteSettings.velocityMin = curve.m_fMinApparentVelocity;
-  g_MuteSettings.velocityMax = curve.m_fMaxApparentVelocity;
+  g_SurfaceWaveParams.fMuteVelocityMin = curve.m_fMinApparentVelocity;
+  g_SurfaceWaveParams.fMuteVelocityMax = curve.m_fMaxApparentVelocity;
   return static_cast<int>(traces.rows.size());
 }
 
