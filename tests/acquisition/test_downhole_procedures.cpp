@@ -2,6 +2,8 @@
 // simulated recorder: a downhole line from its settings to the logging
 // program, the next shot direction of each wave mode, the PS-logging probe's
 // component cycle, and a line list opened again in acquisition mode.
+#include <cstring>
+
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/downhole_procedures.h"
