@@ -4,6 +4,7 @@
 // component cycle, and a line list opened again in acquisition mode.
 #include <cstring>
 
+#include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/downhole_procedures.h"
@@ -139,6 +140,16 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
   CSettingsSection().GetFloat("Downhole_fDepthInterval", stored);
   EXPECT_FLOAT_EQ(stored, 2.0f);
   EXPECT_EQ(downhole().GetNextIdText(), platform::Format("Next ID=%d(10.0m:L)", a().NextID));
+  // The acquisition settings ask the receiver location: it is the depth.
+  DialogResponse location;
+  location.templateId = CDlgDataAcquisition::IDD;
+  location.texts[CDlgDataAcquisition::IDC_SOURCE] = "8";
+  ui().QueueDialog(location);
+  ASSERT_EQ(a().EditSettings(view.get(), 48), 1);
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 8.0f);
+  EXPECT_TRUE(Run(ID_DOWNHOLE_ACQ_DEEPER));
+  EXPECT_FLOAT_EQ(a().fSourcePosition, 10.0f);
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 10.0f);
 
   // Depth 10: L, R, P; the vertical shot completes it and the line moves on.
   ui().QueueAnswer(IDYES);  // Proceed to next depth?
@@ -189,6 +200,9 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
   g_pDownholeTable->m_csBriscaPath = linkstest::Tool("fake_sibling");
   EXPECT_TRUE(Run(ID_DOWNHOLE_SEISMIC_ANALYSIS));
   EXPECT_EQ(g_pDownholeTable->m_bLaunched, 1) << ui().LastMessage();
+  // The program's record is complete only after its copies of the blocks.
+  const std::string record = linkstest::WaitForFile(log);
+  EXPECT_NE(record.find("block Data1024 8356"), std::string::npos) << record;
   const std::string copy = linkstest::WaitForFile(log + ".Data1024.bin");
   ASSERT_EQ(copy.size(), 8356u);
   std::int32_t depths = 0;
