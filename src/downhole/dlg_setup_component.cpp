@@ -151,6 +151,9 @@ int CDlgSetupComponentInWorkgroup::StoreToGroup(CFileGroup& g, CDownholeTable& t
     if (second) same = same || m_iX == m_iX2 || m_iY == m_iY2 || m_iX2 == m_iY2;
   }
   if (same) AfxMessageBox("Caution! Same component is selected.");
+  // Two distinct horizontal channels of one receiver make a particle-motion
+  // pair (not so for two receivers of one component each).
+  g.b_particle_motion_data = m_nAnalysis >= 2 && m_iX != m_iY && m_iDownholeMode != 2 ? 1 : 0;
   g.i_monitor_channel_left = m_bUseMonitor == 1 ? m_iMonitorLeft : -1;
   g.i_monitor_channel_Right = m_bUseMonitor == 1 ? m_iMonitorRight : -1;
   g.i_monitor_channel_PWave = m_bUseMonitor == 1 ? m_iMonitorPWave : -1;

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -383,6 +384,7 @@ void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   if (n < 1) return;
   parameter.i_number_of_traces = n;
   SortComponentsPerReceiver(s.ppData, s.pHeaders, n, s.nMaxTraces, s.nMaxSamples);
+  if (g.b_particle_motion_data == 1) m_bParticleMotion = 1;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   UpdateDataExtents(0);
   if (g.i_monitor_channel_Right >= 0) g_fTriggerOffset = 0.0f;
@@ -472,6 +474,13 @@ int CMarlock95View::SetUpChannelComponents(int mode) {
   CDownholeTable& t = d::Table();
   CDlgSetupComponentInWorkgroup dlg;
   dlg.LoadFromGroup(g, t);
+  // While a downhole line is recorded its wave mode says which components
+  // are analysed: P only X, S only X and Y, P and S all three.
+  const CKVDProcedure* line = g_pSurveyLine ? g_pSurveyLine->m_pProcedure.get() : nullptr;
+  if (g_bAcquisitionMode == 1 && line && line->GetKindCode() == 6) {
+    dlg.m_bAcquisition = 1;
+    dlg.m_nAnalysis = std::clamp(line->GetComponentMode(), 0, 2) + 1;
+  }
   if (dlg.DoModal() != platform::IDOK) return 0;
   dlg.StoreToGroup(g, t);
   t.SetDisplayMode(mode);

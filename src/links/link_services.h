@@ -13,7 +13,8 @@ struct CLinkServices {
   std::function<void(CMarlock95View&)> mergeCurrentPicks;
   // Shows the phase-velocity curves in the 2-D display program.
   std::function<void(CMarlock95View&, const std::string&)> showPhaseVelocityCurves2D;
-  // True while a file list is browsed whose receivers carry component codes above 0.
+  // True while a file list of a two-receiver downhole layout is browsed
+  // whose receivers carry component codes above 0.
   std::function<bool()> groupHasComponents;
 };
 

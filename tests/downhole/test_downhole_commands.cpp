@@ -42,6 +42,7 @@ class DownholeViewTest : public viewtest::ViewTest {
     g_FileGroup.i_downhole_mode = 1;
     g_FileGroup.b_file_include_opposite_shots = 0;
     g_FileGroup.bAnalyzePWaveTogether = 0;
+    g_FileGroup.b_particle_motion_data = 0;
     viewtest::ViewTest::TearDown();
   }
   CDownholeTable& T() { return *g_pDownholeTable; }
@@ -188,6 +189,28 @@ TEST_F(DownholeViewTest, StoringComponentsWarnsOfTheSameChannelAndKeepsMonitorsO
     EXPECT_EQ(g.i_monitor_channel_PWave, -1);
     EXPECT_FLOAT_EQ(T().m_fStaticLeft, 2.5f);
   }
+}
+
+// Two distinct horizontal channels of one receiver mark the group's
+// records as particle-motion data; one channel, the same channel twice or
+// two receivers of one component each do not.
+TEST_F(DownholeViewTest, ComponentPairsMarkParticleMotionData) {
+  CFileGroup& g = g_FileGroup;
+  g.n_receiver = 24;
+  struct Case {
+    int analysis, x, y, downholeMode, marked;
+  } cases[] = {{2, 0, 1, 1, 1}, {3, 1, 2, 1, 1}, {1, 0, 1, 1, 0}, {2, 4, 4, 1, 0}, {2, 0, 1, 2, 0}, {2, 0, 1, 3, 1}};
+  for (const Case& c : cases) {
+    g.i_downhole_mode = c.downholeMode;
+    g.b_particle_motion_data = 1 - c.marked;
+    CDlgSetupComponentInWorkgroup dlg;
+    dlg.LoadFromGroup(g, T());
+    dlg.m_nAnalysis = c.analysis;
+    dlg.m_iX = c.x, dlg.m_iY = c.y;
+    dlg.StoreToGroup(g, T());
+    EXPECT_EQ(g.b_particle_motion_data, c.marked) << c.analysis << " " << c.x << c.y << " mode " << c.downholeMode;
+  }
+  g.b_particle_motion_data = 0;
 }
 
 TEST_F(DownholeViewTest, ChannelButtonsStayWithinTheRecord) {
@@ -377,6 +400,15 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   EXPECT_FALSE(Enabled(ID_DOWNHOLE_SHOW_PREPROCESSED));
   EXPECT_EQ(Query(ID_DOWNHOLE_SHOW_PREPROCESSED).m_check, 1);
   EXPECT_EQ(Count(), 8);
+  // X and Y of one receiver: the rebuilt display shows their particle
+  // motion by itself, also after it was switched off and the gather changed.
+  EXPECT_EQ(g_FileGroup.b_particle_motion_data, 1);
+  EXPECT_EQ(view->m_bParticleMotion, 1);
+  Run(ID_SHOW_PARTICLE_MOTION);
+  EXPECT_EQ(view->m_bParticleMotion, 0);
+  Run(ID_DOWNHOLE_SHOW_INDIVIDUAL);
+  Run(ID_DOWNHOLE_SHOW_PREPROCESSED);
+  EXPECT_EQ(view->m_bParticleMotion, 1);
   // Picks made on the gather survive a trip to the individual files.
   g_nMouseMode = 1;
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 5.0f + H(i).i_receiver / 100.0f;

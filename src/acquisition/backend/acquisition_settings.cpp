@@ -161,6 +161,9 @@ int CAcquisition::EditSettings(CMarlock95View* view, int channels) {
 
   CSettingsChange change;
   ApplySettingsDialog(change, dialog, view);
+  // In a downhole line the location asked is the receiver depth.
+  if (g_pSurveyLine && g_pSurveyLine->m_iType == 6 && g_pSurveyLine->m_pProcedure)
+    g_pSurveyLine->m_pProcedure->SetDepth(fSourcePosition);
   if (ChannelCodeFor(channels) < 5) iDirectionFirst = 0;
   if (bManualReceiverInterval == 1) {
     const int n = std::min<int>(static_cast<int>(dialog.m_nReceiverDistances.size()), 50);

@@ -4,6 +4,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/commands/acquisition_menus.h"
 #include "acquisition/procedures/disk_dialog.h"
+#include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "acquisition/start_menus.h"
@@ -64,6 +65,7 @@ void CMarlock95View::RegisterProcedureCommands() {
   m_commands.On(ID_GEOMETRY_FIRST_RECEIVER, [] { SetFirstReceiverPosition(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
   m_commands.On(ID_ACQUISITION_DISK, [this] { OnAcquisitionDisk(); }, instrumentIdle);
+  RegisterDownholeProcedureCommands(*this, m_commands);
 }
 
 void AddProcedureMenuEntries(platform::MenuItem& top) {
@@ -73,4 +75,5 @@ void AddProcedureMenuEntries(platform::MenuItem& top) {
   geometry.AddCommand("Setup", ID_GEOMETRY_SETUP);
   geometry.AddCommand("Setup number of receiver", ID_GEOMETRY_NUMBER_OF_RECEIVERS);
   geometry.AddCommand("Setup first receiver location", ID_GEOMETRY_FIRST_RECEIVER);
+  AddDownholeProcedureMenuEntries(top);
 }

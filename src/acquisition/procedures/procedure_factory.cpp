@@ -1,4 +1,5 @@
 // The procedure object of each procedure type code.
+#include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition/procedures/refraction_procedures.h"
 #include "acquisition/procedures/rk9000_procedures.h"
 #include "acquisition/procedures/surface_wave_procedures.h"
@@ -14,6 +15,8 @@ std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type) {
       return std::make_unique<CKVDProcedureRefraction>(type);
     case 5:
       return std::make_unique<CKVDProcedureMAM>(type);
+    case 6:
+      return std::make_unique<CKVDProcedureDownhole>(type);
     case 7:
       return std::make_unique<CKVDProcedureGroundWater>(type);
     case 8:
@@ -26,6 +29,8 @@ std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type) {
       return std::make_unique<CKVDProcedureRK9000HPV>(type);
     case 13:
       return std::make_unique<CKVDProcedureMTOskaMAM>(type);
+    case 14:
+      return std::make_unique<CKVDProcedurePSLogging>(type);
     default:
       return std::make_unique<CKVDProcedure>(type);
   }

@@ -60,7 +60,13 @@ void FillHooks() {
     return code >= 1 && code <= 100 ? g_FileGroup.csComponentName[code] : std::string();
   };
   g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) { return view.OpenFileList(1); };
-  g_LinkServices.groupHasComponents = [] { return g_FileGroup.CountComponentReceivers() > 0; };
+  // Only the two-receiver layouts are browsed depth by depth as component
+  // gathers whose picks belong to a file's row; a one-receiver group keeps
+  // its picks by depth.
+  g_LinkServices.groupHasComponents = [] {
+    const CFileGroup& g = g_FileGroup;
+    return g.CountComponentReceivers() > 0 && g.i_downhole_mode >= 2 && g.i_downhole_mode <= 4;
+  };
 }
 
 }  // namespace view_filelist_commands_detail

@@ -304,6 +304,10 @@ class CFileGroup {
   int i_monitor_channel_left = -1;
   int i_monitor_channel_Right = -1;
   int i_monitor_channel_PWave = -1;
+  // The records carry horizontal component pairs (X and Y) whose particle
+  // motion the downhole display shows by itself; set by the channel
+  // components set-up.
+  int b_particle_motion_data = 0;
   std::string csTraceSetLabel[kTraceSetLabels];
   std::string csComponentName[101];  // names of the component codes 1 to 100
   int nMaxWorkGroupFiles = kMaxFiles;
