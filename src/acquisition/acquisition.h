@@ -364,6 +364,11 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void LoadSettings() override;
   void SaveSettings() override;
   void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;
+  // Keeps a copy of the pre-trigger count, then the measuring conditions.
+  int EditSettings(CMarlock95View* view, int channels) override;
+  // The recorder's 11 sample intervals ("%.3f" for 20.833, "%.2f" for 31.25,
+  // "%.1f" for 62.5, whole numbers for the rest).
+  void FillRateList(CDlgDataAcquisition& dialog) override;
   int FillChannelTable(CHeader* headers) override;
   // The signal-trigger set-up (level, pre-trigger, traces that may fire);
   // on OK stored with the settings; 1 when accepted.

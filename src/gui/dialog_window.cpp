@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -41,10 +42,17 @@ namespace {
 // drawing code may use exclusive-or as on the view).
 class CustomPane : public QWidget {
  public:
-  CustomPane(int id, std::function<void(int, platform::Canvas&)> draw, QWidget* parent)
-      : QWidget(parent), m_id(id), m_draw(std::move(draw)) {}
+  CustomPane(int id, std::function<void(int, platform::Canvas&)> draw, std::function<void(int, platform::Point)> click,
+             QWidget* parent)
+      : QWidget(parent), m_id(id), m_draw(std::move(draw)), m_click(std::move(click)) {}
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !m_click) return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_click(m_id, platform::Point{platform::DeviceToLogical(at.x(), logicalDpiX()),
+                                  -platform::DeviceToLogical(at.y(), logicalDpiY())});
+  }
   void paintEvent(QPaintEvent*) override {
     QImage image(size(), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -59,6 +67,7 @@ class CustomPane : public QWidget {
  private:
   int m_id;
   std::function<void(int, platform::Canvas&)> m_draw;
+  std::function<void(int, platform::Point)> m_click;
 };
 
 // Window texts use "\r\n" between lines; the widgets use "\n".
@@ -515,6 +524,12 @@ QWidget* DialogWindow::MakeWidget(Control& c, QWidget* parent) {
           [this](int paneId, platform::Canvas& canvas) {
             if (m_dialog) m_dialog->OnDrawControl(paneId, canvas);
           },
+          [this](int paneId, platform::Point at) {
+            if (!m_dialog || m_finished) return;
+            PullWidgets();
+            m_dialog->OnControlClick(paneId, at);
+            if (m_dialog) AfterHandler();
+          },
           parent);
       pane->setFixedSize(c.width > 0 ? c.width : 320, c.height > 0 ? c.height : 240);
       w = pane;
@@ -770,6 +785,14 @@ void DialogWindow::reject() {
 
 void DialogWindow::accept() { Press(platform::IDOK); }
 
+void DialogWindow::Key(int vk) {
+  if (!m_dialog || m_finished) return;
+  PullWidgets();
+  m_dialog->PressKey(vk);
+  if (!m_dialog) return;  // the handler destroyed the window
+  AfterHandler();
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !m_dialog || m_finished) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
@@ -833,6 +856,7 @@ bool DialogWindow::ShowModeless() {
   if (!m_dialog) return false;
   PushModel();
   Arrange();  // with the texts in
+  if (const std::optional<platform::Point> at = m_dialog->WindowPosition()) move(at->x, at->y);
   show();
   raise();
   return true;

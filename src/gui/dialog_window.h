@@ -53,6 +53,8 @@ class DialogWindow : public QDialog {
   QWidget* ControlWidget(int id) const;
   // Presses a button as the user would (tests and the key handling).
   void Press(int id);
+  // A key typed into the dialog from outside the window (the key panel).
+  void Key(int vk);
   // Number of columns of the form, and whether it scrolls.
   int ColumnCount() const { return m_columns; }
   bool Scrolls() const { return m_scroll != nullptr; }

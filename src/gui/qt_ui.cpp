@@ -102,6 +102,7 @@ void QtUi::DestroyModeless(platform::CDialog& dialog) {
     QPointer<DialogWindow> window = it->second;
     m_dialogs.erase(it);
     if (window) {
+      dialog.SetWindowPosition(platform::Point{window->pos().x(), window->pos().y()});
       const bool modal = window->isModal();
       window->Detach();
       if (modal) {
@@ -119,6 +120,11 @@ void QtUi::DestroyModeless(platform::CDialog& dialog) {
 
 void QtUi::RefreshDialog(platform::CDialog& dialog) {
   if (DialogWindow* window = WindowOf(dialog)) window->PushModel();
+}
+
+void QtUi::SendKeyToDialog(platform::CDialog& dialog, int vk) {
+  if (DialogWindow* window = WindowOf(dialog)) window->Key(vk);
+  else platform::Ui::SendKeyToDialog(dialog, vk);
 }
 
 // ------------------------------------------------------------ file choosers

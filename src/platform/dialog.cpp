@@ -218,8 +218,23 @@ CDialog::~CDialog() {
   if (m_hasWindow && !m_modal) GetUi().DestroyModeless(*this);
 }
 
+namespace {
+// The dialogs running modally, outermost first.
+std::vector<CDialog*>& ModalRuns() {
+  static std::vector<CDialog*> runs;
+  return runs;
+}
+}  // namespace
+
+CDialog* CDialog::ActiveModal() { return ModalRuns().empty() ? nullptr : ModalRuns().back(); }
+
 int CDialog::DoModal() {
   m_modal = true;
+  struct RunMark {
+    CDialog* dialog;
+    explicit RunMark(CDialog* d) : dialog(d) { ModalRuns().push_back(d); }
+    ~RunMark() { ModalRuns().erase(std::remove(ModalRuns().begin(), ModalRuns().end(), dialog), ModalRuns().end()); }
+  } mark(this);
   int result = GetUi().RunModal(*this);
   m_modal = false;
   m_hasWindow = false;

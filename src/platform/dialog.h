@@ -8,6 +8,7 @@
 // control values by id and presses buttons).
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ class CDialog {
   virtual void DestroyWindow();
   bool HasWindow() const { return m_hasWindow; }
   bool IsModal() const { return m_modal; }
+  // The innermost dialog running modally now (nullptr when none).
+  static CDialog* ActiveModal();
 
   // Called by the Ui.
   virtual bool OnInitDialog();           // default: UpdateData(false)
@@ -113,6 +116,9 @@ class CDialog {
   // apply (Enter presses button 1, Esc button 2).
   virtual bool OnKeyDown(int vk);
   virtual void OnDrawControl(int id, Canvas& canvas) {}
+  // A click of the left button on a custom-drawn pane, at a point in the
+  // pane's logical units (0.1 mm, (0, 0) its top-left corner, y up).
+  virtual void OnControlClick(int id, Point logical) {}
   virtual void OnTimer(int id) {}
   // Button presses (1 and 2 included) come here first.
   void PressButton(int id);
@@ -154,6 +160,12 @@ class CDialog {
   // Pushes the control model to the window (modeless dialogs, progress).
   void RefreshWindow();
 
+  // Screen position (pixels) of the window's top-left corner: where the
+  // Ui shows the window when set, and where the window was when the Ui
+  // took it away (the Ui writes it back before the window goes).
+  void SetWindowPosition(Point screen) { m_windowPosition = screen; }
+  std::optional<Point> WindowPosition() const { return m_windowPosition; }
+
   // Marks that a run-time change needs the window to refresh.
   bool m_bDirty = false;
   // Set by the adapter/scripted Ui while the window exists.
@@ -172,6 +184,7 @@ class CDialog {
   bool m_hasWindow = false;
   bool m_modal = false;
   int m_focusId = 0;
+  std::optional<Point> m_windowPosition;
   std::string m_failMessage;
   int m_failControl = 0;
 };

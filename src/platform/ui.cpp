@@ -32,6 +32,11 @@ std::atomic<Ui*> g_ui{nullptr};
 
 int DefaultMessageBoxAnswer(unsigned style) { return DefaultAnswer(style); }
 
+void Ui::SendKeyToDialog(CDialog& dialog, int vk) {
+  dialog.PressKey(vk);
+  RefreshDialog(dialog);
+}
+
 Ui& GetUi() {
   static HeadlessUi headless;
   Ui* ui = g_ui.load();

@@ -68,6 +68,10 @@ class Ui {
   virtual void DestroyModeless(CDialog& dialog) = 0;
   // Pushes the dialog's control model to its window.
   virtual void RefreshDialog(CDialog& dialog) = 0;
+  // A key sent to an open dialog from outside its window (the on-screen
+  // key panel): handled as if typed in the dialog (PressKey), the window
+  // following what the dialog did (ended, values changed).
+  virtual void SendKeyToDialog(CDialog& dialog, int vk);
 
   // File and folder choosers; nullopt / empty when cancelled.
   virtual std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) = 0;

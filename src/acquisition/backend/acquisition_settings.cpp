@@ -156,11 +156,21 @@ int CAcquisition::EditSettings(CMarlock95View* view, int channels) {
   iProcedureKind = g_pSurveyLine && g_pSurveyLine->m_pProcedure ? g_pSurveyLine->m_pProcedure->GetKindCode() : 0;
   dialog.m_csPositionLabel = iProcedureKind == 6 ? Tr("Receiver location", "受振点位置")
                                                  : Tr("Source location", "起振点位置");
+  dialog.m_iProcedureKind = iProcedureKind;
+  dialog.m_pAcquisition = this;
+  dialog.m_pView = view;
+  dialog.m_nViewChannels = channels;
+  dialog.m_bXP24 = dynamic_cast<CAcquisitionXP24*>(this) != nullptr;
+  if (const auto* networked = dynamic_cast<CAcquisitionPellow*>(this)) {
+    dialog.m_bNetworked = 1;
+    dialog.m_nRecorderChannels = networked->nPellowChanneles;
+  }
   FillRateList(dialog);
   if (dialog.DoModal() != platform::IDOK) return 0;
 
   CSettingsChange change;
   ApplySettingsDialog(change, dialog, view);
+  dialog.ApplyLineChoice();
   // In a downhole line the location asked is the receiver depth.
   if (g_pSurveyLine && g_pSurveyLine->m_iType == 6 && g_pSurveyLine->m_pProcedure)
     g_pSurveyLine->m_pProcedure->SetDepth(fSourcePosition);

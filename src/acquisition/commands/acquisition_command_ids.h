@@ -22,3 +22,6 @@ inline constexpr int ID_MONITOR_LOG = 33203;
 inline constexpr int kAcquisitionTimerId = 1;
 inline constexpr int kSerialGpsTimerId = 213;
 inline constexpr int kGpsStatusTimerId = 1026;
+// Data acquisition > Option: the key panel and continuous measurement.
+inline constexpr int ID_SHOW_TOUCH_PANEL = 33716;
+inline constexpr int ID_CONTINUOUS_MEASUREMENT = 33717;

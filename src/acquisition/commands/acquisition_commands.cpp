@@ -111,6 +111,8 @@ void CMarlock95View::RegisterAcquisitionCommands() {
                 [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
   RegisterSerialGpsCommands();
   RegisterProcedureCommands();
+  RegisterContinuousMeasurementCommand();
+  RegisterKeyPanelCommands();
 
   g_DisplayHooks.usesMeasurementLibrary = [] { return g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition; };
   g_DisplayHooks.drawAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {

@@ -12,6 +12,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "display/display_commands_ids.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -40,11 +41,19 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
     case VK_CONTROL:
       g_bCtrlDown = 1;
       return;
+    case VK_LEFT:
+      m_commands.Execute(ID_REDUCE_HORIZONTAL_SCALE);
+      return;
+    case VK_RIGHT:
+      m_commands.Execute(ID_ENLARGE_HORIZONTAL_SCALE);
+      return;
     case VK_UP:
-      if (!shift) EnlargeAmplitude();
+      if (shift) m_commands.Execute(ID_ENLARGE_VERTICAL_SCALE);
+      else EnlargeAmplitude();
       return;
     case VK_DOWN:
-      if (!shift) ReduceAmplitude();
+      if (shift) m_commands.Execute(ID_REDUCE_VERTICAL_SCALE);
+      else ReduceAmplitude();
       return;
     case VK_F8:
       m_commands.Execute(ID_EDIT_UNDO_TRACES);
@@ -91,6 +100,7 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
         return;
       case VK_F7:
         OnQuickMaswKey();
+        RefreshTouchPanel();
         return;
       default:
         break;

@@ -19,6 +19,8 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   platform::MenuItem& option = top->PopupNamed("Option");
   option.AddCommand("Signal trigger level", ID_SIGNAL_TRIGGER_LEVEL);
   option.AddCommand("Calibration", ID_CALIBRATION);
+  option.AddCommand("Continuous measurement", ID_CONTINUOUS_MEASUREMENT);
+  option.AddCommand("Show touch panel", ID_SHOW_TOUCH_PANEL);
   platform::MenuItem& device = option.PopupNamed("External device");
   device.AddCommand("D", ID_EXTERNAL_DEVICE_D);
   device.AddCommand("E", ID_EXTERNAL_DEVICE_E);

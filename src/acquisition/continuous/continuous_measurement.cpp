@@ -3,8 +3,14 @@
 // save questions are yes while it runs. A cycle timer arms the recorder
 // again whenever the previous record is done.
 #include "acquisition/acquisition.h"
+#include "acquisition/commands/acquisition_command_ids.h"
 #include "app/view.h"
 #include "platform/ui.h"
+
+void CMarlock95View::RegisterContinuousMeasurementCommand() {
+  m_commands.On(ID_CONTINUOUS_MEASUREMENT, [this] { ToggleContinuousMeasurement(); },
+                [this](platform::CCmdUI& ui) { ui.SetCheck(ContinuousMeasurementRunning() ? 1 : 0); });
+}
 
 void CMarlock95View::ToggleContinuousMeasurement() {
   if (m_bContinuousRunning) StopContinuousMeasurement();

@@ -65,6 +65,23 @@ void CAcquisitionPellow::SaveSettings() {
   CAcquisition::SaveSettings();
 }
 
+int CAcquisitionPellow::EditSettings(CMarlock95View* view, int channels) {
+  n_pre_trigger_saved = n_pre_trigger;
+  return CAcquisition::EditSettings(view, channels);
+}
+
+void CAcquisitionPellow::FillRateList(CDlgDataAcquisition& dialog) {
+  FillLengthList(dialog);
+  dialog.m_csRateTexts.clear();
+  dialog.m_fRateValues.clear();
+  for (int i = 0; i < nSampleIntervals; ++i) {
+    const double us = static_cast<double>(fSampleIntervals[i]);
+    const char* format = i == 0 ? "%.3f" : i == 1 ? "%.2f" : i == 2 ? "%.1f" : "%.0f";
+    dialog.m_csRateTexts.push_back(Format(format, us));
+    dialog.m_fRateValues.push_back(fSampleIntervals[i]);
+  }
+}
+
 void CAcquisitionPellow::ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog,
                                              CMarlock95View* view) {
   CAcquisition::ApplySettingsDialog(result, dialog, view);

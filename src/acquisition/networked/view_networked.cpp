@@ -39,19 +39,7 @@ std::int64_t CMarlock95View::OnControllerCopyData(const platform::BusMessage& ms
       a->ShowPromptLine(this, Tr("The record could not be read from the recorder.", "記録を読めませんでした。"));
     TakeWaitingControllerRecords();
   }
-  if (words.resume) {
-    a->m_bControllerNotReady = 0;
-    if (Host()) {
-      std::unique_ptr<platform::Canvas> dc = Host()->GetClientCanvas();
-      if (dc) a->DrawWaitMessage(*dc, 0);
-    }
-    g_bNotReadyForAcquisition = 0;
-    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->SetUp(this);
-    if (!session.m_bResumed) {
-      session.m_bResumed = 1;
-      a->Disarm();
-    }
-  }
+  if (words.resume) OnControllerResumed();
   if (words.foundChannels) a->OnChannelCountFound(this, 48);
   if (words.withoutSeismograph) {
     g_bAcquisitionMode = 0;
@@ -64,6 +52,24 @@ std::int64_t CMarlock95View::OnControllerCopyData(const platform::BusMessage& ms
     ExitProgram(0);
   }
   return 1;
+}
+
+void CMarlock95View::OnControllerResumed() {
+  CAcquisitionPellow* a = view_networked_detail::NetworkedBackEnd();
+  if (!a || !a->Session()) return;
+  a->m_pView = this;
+  a->m_bControllerNotReady = 0;
+  if (Host()) {
+    std::unique_ptr<platform::Canvas> dc = Host()->GetClientCanvas();
+    if (dc) a->DrawWaitMessage(*dc, 0);
+  }
+  g_bNotReadyForAcquisition = 0;
+  if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->SetUp(this);
+  if (bTouchPanel && !TouchPanelOpen()) ShowTouchPanel();
+  if (!a->Session()->m_bResumed) {
+    a->Session()->m_bResumed = 1;
+    a->Disarm();
+  }
 }
 
 void CMarlock95View::TakeWaitingControllerRecords() {

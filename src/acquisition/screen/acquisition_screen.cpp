@@ -226,6 +226,8 @@ void CAcquisition::DrawAmplitudeText(Canvas& dc) {
 
 void CAcquisition::RedrawKeyHelp(CMarlock95View* view) {
   acquisition_screen_detail::WithClientCanvas(view, [&](Canvas& dc) { DrawKeyHelp(dc); });
+  // The key panel's F7 button shows the same step as the key help.
+  if (view) view->RefreshTouchPanel();
 }
 
 void CAcquisition::DrawKeyHelp(Canvas& dc) {
