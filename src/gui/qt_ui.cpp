@@ -1,5 +1,7 @@
 #include "gui/qt_ui.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -71,7 +73,33 @@ int QtUi::RunModal(platform::CDialog& dialog) {
   if (m_quitRequested) return platform::IDCANCEL;
   QPointer<DialogWindow> window = new DialogWindow(dialog, true, DialogParent());
   m_dialogs[&dialog] = window;
+  // Windows that stay usable during the run become the running dialog's
+  // own windows (a modal dialog blocks every window but its own), and go
+  // back to their parent afterwards, where they were.
+  struct Lent {
+    QPointer<DialogWindow> panel;
+    QWidget* parent;
+    QPoint at;
+  };
+  std::vector<Lent> lent;
+  for (auto& [other, otherWindow] : m_dialogs)
+    if (other != &dialog && other->m_bUsableDuringModalRuns && otherWindow && !otherWindow->isModal() &&
+        otherWindow->isVisible())
+      lent.push_back({otherWindow, otherWindow->parentWidget(), otherWindow->pos()});
+  for (Lent& l : lent) {
+    l.panel->setParent(window, l.panel->windowFlags());
+    l.panel->move(l.at);
+    l.panel->show();
+  }
   const int result = window->RunModal();
+  for (Lent& l : lent) {
+    if (!l.panel) continue;
+    const QPoint at = l.panel->pos();
+    const bool shown = l.panel->isVisible();
+    l.panel->setParent(l.parent, l.panel->windowFlags());
+    l.panel->move(at);
+    if (shown) l.panel->show();
+  }
   auto it = m_dialogs.find(&dialog);
   if (it != m_dialogs.end() && it->second == window) m_dialogs.erase(it);
   delete window.data();

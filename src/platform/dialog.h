@@ -105,6 +105,9 @@ class CDialog {
   bool IsModal() const { return m_modal; }
   // The innermost dialog running modally now (nullptr when none).
   static CDialog* ActiveModal();
+  // A modeless window that stays usable while a modal dialog runs (the
+  // on-screen key panel that operates that dialog).
+  bool m_bUsableDuringModalRuns = false;
 
   // Called by the Ui.
   virtual bool OnInitDialog();           // default: UpdateData(false)

@@ -26,6 +26,7 @@ constexpr int kGap = 15;
 }  // namespace touch_panel_detail
 
 CDlgTouchPanel::CDlgTouchPanel(CMarlock95View* owner) : CDialog(IDD, "Pellow panel"), m_pOwner(owner) {
+  m_bUsableDuringModalRuns = true;
   platform::Control& pane = AddControl(IDC_KEYS, platform::ControlKind::Custom);
   pane.width = kColumns * kButtonWidthPx;
   pane.height = kRows * kButtonHeightPx;
