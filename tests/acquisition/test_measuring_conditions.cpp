@@ -13,6 +13,7 @@
 #include "acquisition_fixture.h"
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
+#include "picking/geometry/dlg_header_read.h"
 
 namespace acqtest {
 
@@ -307,6 +308,33 @@ TEST_F(MeasuringConditionsTest, RowDialogsAndCancel) {
       EXPECT_FLOAT_EQ(storedLevel, 15.0f);
     }
   }
+}
+
+// With "Irregular receiver interval" the interval row opens the table of
+// one receiver distance per recorded channel; its OK takes the distances.
+TEST_F(MeasuringConditionsTest, IrregularIntervalsAreEditedInTheChannelTable) {
+  StartAcquisition();
+  a().bManualReceiverInterval = 1;
+  a().setPRM.disp_ch = 6;  // 24 channels
+  for (int i = 0; i < 50; ++i) a().iReceiverDistance[i] = 100 * i;
+  DialogResponse outer;
+  outer.templateId = Dlg::IDD;
+  outer.action = [](CDialog& d) {
+    for (int i = 0; i < 12; ++i) d.PressKey(VK_DOWN);
+    d.PressKey(VK_RETURN);  // Setup receiver interval
+  };
+  ui().QueueDialog(outer);
+  DialogResponse table;
+  table.templateId = CDlgHeaderRead::IDD;
+  table.action = [](CDialog& d) {
+    EXPECT_EQ(static_cast<CDlgHeaderRead&>(d).m_nTraces, 24);
+    d.SetDlgItemText(CDlgHeaderRead::CellId(2, CDlgHeaderRead::kReceiver), "250");
+  };
+  ui().QueueDialog(table);
+  ASSERT_EQ(a().EditSettings(view.get(), 24), 1);
+  EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(a().iReceiverDistance[2], 250);
+  EXPECT_EQ(a().iReceiverDistance[3], 300);
 }
 
 // "Setup line ID": a new line ID asks whether to start a new file list and

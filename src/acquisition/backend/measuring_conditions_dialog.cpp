@@ -414,11 +414,19 @@ void CDlgDataAcquisition::SetupPosition(int button) {
     // One receiver distance per channel in the header table.
     const int n = static_cast<int>(m_nReceiverDistances.size());
     if (n < 1) return;
+    // The table shows the channels as the record will have them.
+    const float interval = m_iRateCode >= 0 && m_iRateCode < static_cast<int>(m_fRateValues.size())
+                               ? m_fRateValues[static_cast<std::size_t>(m_iRateCode)]
+                               : 1000.0f;
     std::vector<CHeader> headers(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-      headers[static_cast<std::size_t>(i)].i_channel = i + 1;
-      headers[static_cast<std::size_t>(i)].i_receiver = m_nReceiverDistances[static_cast<std::size_t>(i)];
-      headers[static_cast<std::size_t>(i)].f_receiver = static_cast<float>(m_nReceiverDistances[static_cast<std::size_t>(i)]);
+      CHeader& h = headers[static_cast<std::size_t>(i)];
+      h.i_channel = i + 1;
+      h.i_receiver = m_nReceiverDistances[static_cast<std::size_t>(i)];
+      h.f_receiver = static_cast<float>(h.i_receiver);
+      h.i_source = static_cast<int>(std::lround(static_cast<double>(m_fSourcePosition) * 100.0));
+      h.f_sampling = interval;
+      h.i_samples = kSamplesOfLengthCode[std::clamp(m_iLengthCode, 0, 4)];
     }
     CDlgHeaderRead table(n, 16384);
     table.SetColumns(n, headers.data(), 0, nullptr, nullptr, nullptr);
