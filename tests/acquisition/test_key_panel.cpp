@@ -73,8 +73,18 @@ TEST_F(KeyPanelTest, DrivesTheAcquisitionScreen) {
   const float vscale = parameter.vscale;
   panel().PressPanelButton(Panel::IDC_UP);
   EXPECT_GT(parameter.vscale, vscale);
+  // Right and Left scale the time axis; Shift+Up the vertical scale.
+  const float scales = parameter.hscale * parameter.plotscale;
+  panel().PressPanelButton(Panel::IDC_RIGHT);
+  EXPECT_NEAR(parameter.hscale * parameter.plotscale, scales * 1.5f, scales * 1e-4f);
+  panel().PressPanelButton(Panel::IDC_LEFT);
+  EXPECT_NEAR(parameter.hscale * parameter.plotscale, scales, scales * 1e-4f);
   panel().PressPanelButton(Panel::IDC_SHIFT);
   EXPECT_EQ(g_bShiftDown, 1);
+  const float amplitude = parameter.vscale;
+  panel().PressPanelButton(Panel::IDC_UP);
+  EXPECT_EQ(parameter.vscale, amplitude);
+  EXPECT_NEAR(parameter.hscale * parameter.plotscale, scales * 1.5f, scales * 1e-4f);
   // Keys typed while the panel has the focus go on to the view.
   g_bShiftDown = 0;
   EXPECT_TRUE(panel().PressKey(VK_F1));
