@@ -9,6 +9,7 @@
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
 #include "app/menus.h"
+#include "display/display_state.h"
 #include "platform/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"
 
@@ -74,6 +75,8 @@ TEST_F(KeyPanelTest, DrivesTheAcquisitionScreen) {
   panel().PressPanelButton(Panel::IDC_UP);
   EXPECT_GT(parameter.vscale, vscale);
   // Right and Left scale the time axis; Shift+Up the vertical scale.
+  g_nDisplayMode = 0;  // waveforms, with the scales of their display set
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
   const float scales = parameter.hscale * parameter.plotscale;
   panel().PressPanelButton(Panel::IDC_RIGHT);
   EXPECT_NEAR(parameter.hscale * parameter.plotscale, scales * 1.5f, scales * 1e-4f);
