@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/backend/acquisition_dialogs.h"
+#include "acquisition/backend/option_dialogs.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition_fixture.h"
 #include "filelist/file_group.h"
@@ -222,6 +223,34 @@ TEST_F(MeasuringConditionsTest, DrivenFromTheAcquisitionScreen) {
 // Enter on a row with a button opens the row's dialog. With Cancel, all the
 // row dialogs changed goes back (the stored trigger level too); with OK it
 // stays.
+// Without other dialogs put in their place, the Gain1 row opens the
+// back-end's own gain dialog; its change is kept on OK.
+TEST_F(MeasuringConditionsTest, GainRowOpensTheBackEndsOwnDialog) {
+  StartAcquisition();
+  a().gain_bf[0] = 1;
+  a().setPRM.disp_ch = 6;  // 24 channels
+  DialogResponse outer;
+  outer.templateId = Dlg::IDD;
+  outer.button = IDOK;
+  outer.action = [](CDialog& dialog) {
+    auto& d = static_cast<Dlg&>(dialog);
+    d.PressKey(VK_UP);
+    for (int i = 0; i < 7; ++i) d.PressKey(VK_DOWN);
+    d.PressKey(VK_RETURN);  // Gain1 (Individual)
+    EXPECT_EQ(d.m_bSubDialogChanged, 1);
+  };
+  ui().QueueDialog(outer);
+  DialogResponse gain;
+  gain.templateId = CDlgGain::IDD;
+  gain.button = IDOK;
+  gain.action = [](CDialog& d) { d.PressKey(VK_RIGHT); };
+  ui().QueueDialog(gain);
+  EXPECT_EQ(a().EditSettings(view.get(), 48), 1);
+  EXPECT_EQ(ui().shownDialogs, (std::vector<int>{Dlg::IDD, CDlgGain::IDD}));
+  EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(a().gain_bf[0], 2);
+}
+
 TEST_F(MeasuringConditionsTest, RowDialogsAndCancel) {
   StartAcquisition();
   a().NextID = 1;

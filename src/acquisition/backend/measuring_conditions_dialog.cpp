@@ -240,16 +240,18 @@ void CDlgDataAcquisition::ApplyRecorderLayout() {
   for (int i = 0; i < 8; ++i) ShowItem(IDC_CHANNELS_FIRST + i, i <= MaxChannelCode());
   m_iChannelCode = std::clamp(m_iChannelCode, 0, MaxChannelCode());
   const bool spread = !m_bNetworked || m_nRecorderChannels > 11;
-  EnableItem(IDC_SPREAD, spread && g_AcquisitionOptionDialogs.editSpread != nullptr);
+  EnableItem(IDC_SPREAD, spread && (m_pAcquisition || g_AcquisitionOptionDialogs.editSpread != nullptr));
   EnableItem(RowMarkerId(kRowSpread), spread);
   if (m_bNetworked) {
     for (int id : {RowMarkerId(kRowAuxiliary), static_cast<int>(IDC_AUX_ON), static_cast<int>(IDC_AUX_OFF)})
       ShowItem(id, false);
   }
-  EnableItem(IDC_GAIN1, g_AcquisitionOptionDialogs.editGains != nullptr);
-  EnableItem(IDC_GAIN2, g_AcquisitionOptionDialogs.editAllGains != nullptr);
-  EnableItem(IDC_HOLD, g_AcquisitionOptionDialogs.editHolds != nullptr);
-  EnableItem(IDC_AUTOMATIC_SHIFT, g_AcquisitionOptionDialogs.editAutomaticShift != nullptr);
+  // The back-end's own option dialogs serve unless others are put in their place.
+  const bool own = m_pAcquisition != nullptr;
+  EnableItem(IDC_GAIN1, own || g_AcquisitionOptionDialogs.editGains != nullptr);
+  EnableItem(IDC_GAIN2, own || g_AcquisitionOptionDialogs.editAllGains != nullptr);
+  EnableItem(IDC_HOLD, own || g_AcquisitionOptionDialogs.editHolds != nullptr);
+  EnableItem(IDC_AUTOMATIC_SHIFT, own || g_AcquisitionOptionDialogs.editAutomaticShift != nullptr);
   EnableItem(IDC_SETUP_SIGNAL_LEVEL, m_pAcquisition != nullptr);
   if (m_iProcedureKind == 6) {
     // A downhole line: the position is the receiver's depth; the surface
@@ -392,15 +394,21 @@ void CDlgDataAcquisition::EditGainsOrHolds(int button) {
   const auto& hook = button == IDC_GAIN1   ? g_AcquisitionOptionDialogs.editGains
                      : button == IDC_GAIN2 ? g_AcquisitionOptionDialogs.editAllGains
                                            : g_AcquisitionOptionDialogs.editHolds;
-  if (!hook) return;
   const CBackEndState before = TakeBackEndState();
-  hook(*m_pAcquisition, RecordedChannels());
+  if (hook) hook(*m_pAcquisition, RecordedChannels());
+  else if (button == IDC_GAIN1) m_pAcquisition->EditGains(m_pView, RecordedChannels());
+  else if (button == IDC_GAIN2) m_pAcquisition->EditAllGains(m_pView, RecordedChannels());
+  else m_pAcquisition->EditHolds(m_pView, RecordedChannels());
   const CBackEndState after = TakeBackEndState();
   if (after.gains != before.gains || after.holds != before.holds) m_bSubDialogChanged = 1;
 }
 
 void CDlgDataAcquisition::SetupSpread() {
-  if (!m_pAcquisition || !g_AcquisitionOptionDialogs.editSpread || RecordedChannels() <= 11) return;
+  if (!m_pAcquisition || RecordedChannels() <= 11) return;
+  if (!g_AcquisitionOptionDialogs.editSpread) {
+    m_pAcquisition->EditSpread(RecordedChannels());
+    return;
+  }
   CSpreadSettings spread = TakeBackEndState().spread;
   if (!g_AcquisitionOptionDialogs.editSpread(spread, RecordedChannels())) return;
   CBackEndState state = TakeBackEndState();
@@ -489,7 +497,11 @@ void CDlgDataAcquisition::SetupSignalTriggerLevel() {
 }
 
 void CDlgDataAcquisition::SetupAutomaticShift() {
-  if (!m_pAcquisition || !g_AcquisitionOptionDialogs.editAutomaticShift) return;
+  if (!m_pAcquisition) return;
+  if (!g_AcquisitionOptionDialogs.editAutomaticShift) {
+    m_pAcquisition->EditAutomaticShift(RecordedChannels());
+    return;
+  }
   int shift = m_pAcquisition->bAutomaticShift;
   int reference = m_pAcquisition->iReferenceChannel;
   if (!g_AcquisitionOptionDialogs.editAutomaticShift(shift, reference, RecordedChannels())) return;

@@ -27,8 +27,9 @@ struct CSpreadSettings {
   bool operator==(const CSpreadSettings&) const = default;
 };
 
-// The option dialogs the rows open. Each runs its dialog for the channel
-// count; an empty entry leaves its button disabled. The gain and hold
+// Option dialogs put in place of the back-end's own (CAcquisition::EditGains
+// and the others), which the rows open when an entry is empty. Each runs its
+// dialog for the channel count. The gain and hold
 // dialogs write the back-end's codes themselves; the spread and automatic
 // shift dialogs edit the values they are given and return true on OK.
 struct CAcquisitionOptionDialogs {
