@@ -49,6 +49,13 @@ void RunPicker(benchmark::State& state, int bpf) {
   params.PICKBPF = bpf;
   std::vector<float> picks(kPickTraces);
   std::vector<std::int32_t> flags(kPickTraces);
+  // The first band-pass of a transform length plans its transforms once for
+  // the program's run (about a second); the figure is the picking after it.
+  {
+    CPick_time_automatic warm;
+    warm.PickAllTraces(r.pointers.data(), r.headers.data(), kPickTraces, kPickSamples, 0, picks.data(), flags.data(),
+                       params);
+  }
   for (auto _ : state) {
     CPick_time_automatic picker;
     picker.PickAllTraces(r.pointers.data(), r.headers.data(), kPickTraces, kPickSamples, 0, picks.data(),
