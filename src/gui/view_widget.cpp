@@ -163,6 +163,14 @@ Point ViewWidget::LogicalPoint(QPoint device) const {
 
 void ViewWidget::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
+void ViewWidget::BringToForeground() {
+  QWidget* top = window();
+  if (top->isMinimized()) top->showNormal();
+  top->raise();
+  top->activateWindow();
+  setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void ViewWidget::SetCursorShape(int shape) {
   static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor,  Qt::CrossCursor,   Qt::WaitCursor,
                                             Qt::IBeamCursor,  Qt::PointingHandCursor, Qt::SizeAllCursor,

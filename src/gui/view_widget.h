@@ -32,6 +32,7 @@ class ViewWidget : public QAbstractScrollArea, public platform::ViewHost {
   platform::Point GetScrollPosition() const override;
   void ScrollToPosition(platform::Point logical) override;
   void SetFocus() override;
+  void BringToForeground() override;
   void SetCursorShape(int shape) override;
   void SetCapture(bool capture) override;
 

@@ -93,8 +93,10 @@ class FakeViewHost : public ViewHost {
   Point GetScrollPosition() const override { return scrollPos; }
   void ScrollToPosition(Point p) override { scrollPos = p; }
   void SetFocus() override {}
+  void BringToForeground() override { ++foregrounds; }
 
   Rect client{0, 0, 1024, 700};
+  int foregrounds = 0;
   int invalidations = 0;
   int updates = 0;
   // What was drawn on canvases from GetClientCanvas, once each is released.

@@ -73,6 +73,9 @@ class ViewHost {
   virtual Point GetScrollPosition() const = 0;
   virtual void ScrollToPosition(Point logical) = 0;
   virtual void SetFocus() = 0;
+  // Raises the view's top-level window above the others and gives it the
+  // keyboard (a peer program handing control back to the program).
+  virtual void BringToForeground() { SetFocus(); }
   virtual void SetCursorShape(int shape) {}
   virtual void SetCapture(bool capture) {}
 };

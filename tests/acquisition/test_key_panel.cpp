@@ -222,8 +222,11 @@ TEST_F(KeyPanelTest, ControllerReadinessOpensThePanelWhenWanted) {
   g_pAcquisition = new CAcquisitionPellow();
   g_bNetworkedRecorder = 1;
   g_bNotReadyForAcquisition = 1;
+  platform::FakeViewHost host;
+  view->AttachHost(&host);
   view->bTouchPanel = 0;
   view->OnControllerResumed();
+  EXPECT_EQ(host.foregrounds, 1) << "the view comes to the foreground";
   EXPECT_EQ(g_bNotReadyForAcquisition, 0);
   EXPECT_FALSE(view->TouchPanelOpen());
   view->bTouchPanel = 1;
@@ -231,6 +234,7 @@ TEST_F(KeyPanelTest, ControllerReadinessOpensThePanelWhenWanted) {
   EXPECT_TRUE(view->TouchPanelOpen());
   view->OnControllerResumed();
   EXPECT_EQ(ui().modeless.size(), 1u);
+  view->AttachHost(nullptr);
 }
 
 // Data acquisition > Option holds the panel's entry and continuous

@@ -59,6 +59,7 @@ void CMarlock95View::OnControllerResumed() {
   if (!a || !a->Session()) return;
   a->m_pView = this;
   a->m_bControllerNotReady = 0;
+  if (Host()) Host()->BringToForeground();
   if (Host()) {
     std::unique_ptr<platform::Canvas> dc = Host()->GetClientCanvas();
     if (dc) a->DrawWaitMessage(*dc, 0);

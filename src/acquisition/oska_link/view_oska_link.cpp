@@ -46,7 +46,7 @@ void CMarlock95View::LaunchOskaController() {
 
 int CMarlock95View::OnOskaFolderReady() {
   namespace d = view_oska_link_detail;
-  if (m_pViewHost) m_pViewHost->SetFocus();
+  if (m_pViewHost) m_pViewHost->BringToForeground();
   std::string folder;
   int replaced = 0;
   if (m_pOskaShare->GetPath(folder, &replaced) != 1 || replaced != 0 || folder.empty()) return 0;
