@@ -2,6 +2,8 @@
 // simulated recorder: a downhole line from its settings to the logging
 // program, the next shot direction of each wave mode, the PS-logging probe's
 // component cycle, and a line list opened again in acquisition mode.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "acquisition/backend/acquisition_dialogs.h"
@@ -16,6 +18,9 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/xml_file_list.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_record_info.h"
+#include "platform/file.h"
 #include "links/links_command_ids.h"
 #include "links/links_test_env.h"
 #include "platform/text.h"
@@ -302,6 +307,58 @@ TEST_F(DownholeProcedures, CancelledSettingsAskAgainOnTheNextEnter) {
   Key(VK_RETURN);
   EXPECT_EQ(downhole().m_iStep, 2);
   EXPECT_EQ(g_FileGroup.b_particle_motion_data, 1);
+}
+
+// Beside a right shot the left shot of its depth is shown by its monitor
+// channel (marked component 2) while the record is asked about; the saved
+// file holds the record's own traces only.
+TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNotSaved) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  g_FileGroup.i_monitor_channel_left = g_FileGroup.i_monitor_channel_Right = 3;
+  Shoot();  // left at 10 m
+  const int channels = parameter.i_number_of_traces;
+  ASSERT_GT(channels, 3);
+  ASSERT_EQ(downhole().GetDirection(), CKVDProcedureDownhole::kRight);
+  const int samples = g_TraceStore.pHeaders[3].i_samples;
+  const std::vector<float> leftMonitor(g_TraceStore.ppData[3], g_TraceStore.ppData[3] + samples);
+
+  int shown = 0, component = 0;
+  std::vector<float> beside;
+  DialogResponse save;
+  save.templateId = CDlgMyMessageBox::IDD;
+  save.button = IDOK;
+  save.action = [&](CDialog&) {
+    shown = parameter.i_number_of_traces;
+    component = g_TraceStore.pHeaders[channels].i_component;
+    beside.assign(g_TraceStore.ppData[channels], g_TraceStore.ppData[channels] + samples);
+  };
+  ui().QueueDialog(save);
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  EXPECT_EQ(shown, channels + 1);
+  EXPECT_EQ(component, 2);
+  float peak = 0.0f;
+  for (float v : leftMonitor) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.0f);
+  ASSERT_EQ(beside.size(), leftMonitor.size());
+  for (std::size_t j = 0; j < beside.size(); ++j) ASSERT_NEAR(beside[j], leftMonitor[j], 1e-5f * peak) << j;
+
+  const std::string right = downhole().GetRightShotFile();
+  ASSERT_FALSE(right.empty());
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(right, platform::CFile::modeRead));
+  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  CRecordInfo info;
+  EXPECT_EQ(CSeg2File().ReadSeg2Headers(file, headers.data(), 0, coordinates.data(), info), channels);
 }
 
 // The probe's components in turn (each Enter holds every channel and

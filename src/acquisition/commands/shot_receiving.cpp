@@ -13,6 +13,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/library/measurement_library.h"
+#include "acquisition/procedures/opposite_shot_monitor.h"
 #include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/view.h"
@@ -20,6 +21,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "filelist/group/file_group.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -88,10 +90,13 @@ bool CMarlock95View::SaveAndReset() {
   if (!a) return false;
   CTraceStore& s = g_TraceStore;
   const CHeaderXY position;  // no GPS fix: coordinates 0, no geographic position
-  const std::string path = a->SaveShotRecord(parameter.i_number_of_traces, s.ppData, s.pHeaders, position);
+  // The other side's monitor trace shown behind the record is not part of it.
+  const int own = std::max(parameter.i_number_of_traces - m_nOppositeMonitorTraces, 0);
+  const std::string path = a->SaveShotRecord(own, s.ppData, s.pHeaders, position);
   if (path.empty()) return false;
   a->ResetStack();
   m_bShowingStack = 0;
+  m_nOppositeMonitorTraces = 0;
   a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
   return true;
 }
@@ -99,6 +104,7 @@ bool CMarlock95View::SaveAndReset() {
 void CMarlock95View::DropShownRecord() {
   parameter.i_number_of_traces = 0;
   m_bShowingStack = 0;
+  m_nOppositeMonitorTraces = 0;
   Invalidate();
 }
 
@@ -106,13 +112,15 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
   CAcquisition* a = g_pAcquisition;
   CTraceStore& s = g_TraceStore;
   if (stack)
-    a->StackRecord(parameter.i_number_of_traces, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+    a->StackRecord(parameter.i_number_of_traces - m_nOppositeMonitorTraces, s.ppDataStack, s.pHeadersStack, s.ppData,
+                   s.pHeaders, s.nMaxSamples);
   if (a->nStackCount == 0) {
     // Nothing is stacked: the declined record is dropped, no old stack is shown or saved again.
     DropShownRecord();
     return false;
   }
   parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   a->m_bTimeScaleRequest = 1;
@@ -164,8 +172,19 @@ void CMarlock95View::TakeRecord(bool modeless) {
   }
 
   parameter.i_number_of_traces = a->ConvertRecord(s.ppData, s.pHeaders);
+  m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
+  // In a downhole line the other side's shot of this depth is shown beside
+  // the record (Undo goes back to the record alone).
+  if (g_pSurveyLine) {
+    m_nOppositeMonitorTraces = PlaceOppositeShotMonitorTrace(g_pSurveyLine->m_pProcedure.get(), g_FileGroup, s,
+                                                             parameter.i_number_of_traces);
+    if (m_nOppositeMonitorTraces > 0) {
+      parameter.i_number_of_traces += m_nOppositeMonitorTraces;
+      UpdateDataExtents(0);
+    }
+  }
   if (a->nStackCount > 0 && (mode == kStackPreview || mode == kStackManualRearm)) m_bShowingStack = 1;
   a->m_bTimeScaleRequest = 1;
   Invalidate();
@@ -212,7 +231,7 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
   CTraceStore& s = g_TraceStore;
   const int mode = a->setPRM.stk_flg;
   const bool enter = answer == 1;
-  const int n = parameter.i_number_of_traces;
+  const int n = parameter.i_number_of_traces - m_nOppositeMonitorTraces;
 
   if (a->iStackDialogStage == 1 || mode == kStackAuto) {
     a->iStackDialogStage = 2;
