@@ -104,6 +104,19 @@ std::string DatedFieldFolderName(std::time_t when) {
                           t.tm_min);
 }
 
+bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, const std::string& dataFolder,
+                          std::string& externalFolder, std::string& localFolder) {
+  const std::string dated = DatedFieldFolderName(now);
+  externalFolder = platform::JoinPath(externalRoot, dated);
+  localFolder = platform::JoinPath(dataFolder, dated);
+  if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
+      platform::FolderExists(localFolder) || !platform::MakeFolders(localFolder)) {
+    platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
+    return false;
+  }
+  return true;
+}
+
 std::string ExternalDriveFolder(const std::string& root) {
   if (root.size() == 2 && root[1] == ':')
     return platform::JoinPath(platform::JoinPath(platform::HomeFolder(), "Removable"),
@@ -135,15 +148,7 @@ int CFieldDataCopy::CopyTodayRecords() {
                               platform::MB_YESNO) != platform::IDYES ||
       names.empty())
     return 0;
-  const std::string dated = DatedFieldFolderName(now);
-  externalFolder = platform::JoinPath(externalRoot, dated);
-  localFolder = platform::JoinPath(dataFolder, dated);
-  // Folders that exist already belong to an earlier copy: nothing is mixed in.
-  if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
-      platform::FolderExists(localFolder) || !platform::MakeFolders(localFolder)) {
-    platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
-    return 0;
-  }
+  if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
   for (const std::string& name : names) {
     const std::string source = platform::JoinPath(dataFolder, name);
     std::string error;

@@ -22,6 +22,12 @@ bool MoveFieldFile(const std::string& source, const std::string& folder, std::st
 bool IsFileOfDay(const std::string& path, std::time_t now);
 // The dated folder name "KVDData_YYYY_MM_DD_hh_mm" of the local time.
 std::string DatedFieldFolderName(std::time_t when);
+// Makes the dated folder of a copy made at `now` on the external root and
+// under the data folder. A folder that exists already belongs to an earlier
+// copy, so nothing is mixed in: false (after "Failed to create new
+// directory") when either exists or cannot be made.
+bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, const std::string& dataFolder,
+                          std::string& externalFolder, std::string& localFolder);
 // The folder of an external drive root: a path as given, a drive letter
 // ("e:") the folder "Removable/E" in the home folder.
 std::string ExternalDriveFolder(const std::string& root);

@@ -108,3 +108,13 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vec
   if (!entry || !view) return procedure_analysis_detail::ReportMissingAnalysis(what);
   return entry(*view, arguments);
 }
+
+int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency) {
+  if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, maxFrequency,
+                           Tr("The phase velocity transformation", "位相速度変換")) != 1)
+    return 0;
+  return RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
+                              Tr("The dispersion picking", "分散曲線の読み取り")) == 1
+             ? 1
+             : 0;
+}

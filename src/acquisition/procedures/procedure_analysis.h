@@ -88,3 +88,6 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, float)>& entry
                          float argument, const std::string& what);
 int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vector<std::string>&)>& entry,
                          CMarlock95View* view, const std::vector<std::string>& arguments, const std::string& what);
+// The phase velocity-frequency transformation of the shown record up to the
+// frequency, then the automatic dispersion picking; 1 when both were done.
+int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency);

@@ -55,11 +55,7 @@ int CKVDProcedureRK9000MASW1D::NextStep(CMarlock95View* view) {
         m_iStep = 1;
       break;
     case 1:
-      if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 30.0f,
-                               Tr("The phase velocity transformation", "位相速度変換")) != 1 ||
-          RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
-                               Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
-        break;
+      if (TransformAndPickDispersion(view, 30.0f) != 1) break;
       Repaint(view);
       m_iStep = 2;
       break;

@@ -90,11 +90,7 @@ int CKVDProcedureMASW1D::NextStep(CMarlock95View* view) {
       m_iStep = 1;
       break;
     case 1:
-      if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 40.0f,
-                               Tr("The phase velocity transformation", "位相速度変換")) != 1 ||
-          RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
-                               Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
-        break;
+      if (TransformAndPickDispersion(view, 40.0f) != 1) break;
       Repaint(view);
       m_iStep = 2;
       break;
@@ -295,10 +291,7 @@ int CKVDProcedureMAM::NextStep(CMarlock95View* view) {
       break;
     case 2:
       if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1 ||
-          RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 20.0f,
-                               Tr("The phase velocity transformation", "位相速度変換")) != 1 ||
-          RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
-                               Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
+          TransformAndPickDispersion(view, 20.0f) != 1)
         break;
       m_iStep = 3;
       break;

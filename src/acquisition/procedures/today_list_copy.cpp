@@ -44,15 +44,7 @@ int CTodayListCopy::CopyTodayLists() {
           platform::MB_YESNO) != platform::IDYES ||
       lines.empty())
     return 0;
-  const std::string dated = DatedFieldFolderName(now);
-  externalFolder = platform::JoinPath(externalRoot, dated);
-  localFolder = platform::JoinPath(dataFolder, dated);
-  // Folders that exist already belong to an earlier copy: nothing is mixed in.
-  if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
-      platform::FolderExists(localFolder) || !platform::MakeFolders(localFolder)) {
-    platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
-    return 0;
-  }
+  if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
   for (const CLineFiles& f : lines) {
     const std::string external = platform::JoinPath(externalFolder, f.lineId);
     const std::string local = platform::JoinPath(localFolder, f.lineId);
