@@ -159,7 +159,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       Text(dc, fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
     } else if (variant == 3) {
       Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
-    } else if (g_SurfaceWaveParams.iDepthConversion == 2) {
+    } else if (g_SurfaceWaveParams.iImageKind == 2) {
       Text(dc, fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
     } else {
       Text(dc, fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");

@@ -57,6 +57,9 @@ class CPhaseVelocityParams {
   int MinMaxPlot = 1;
   // 0 phase shift, 1 SPAC, 2 a CCA image (picking then takes minima).
   int iMethod = 0;
+  // What the shown image is: 0 plain, 1 coherence colouring set for SPAC
+  // images, 2 depth image after the velocity-depth transformation.
+  int iImageKind = 0;
   // SPAC kind: 1 linear (1-D), 2 array (2-D).
   int iSpacDimension = 2;
   int bMedianFilter = 1;
@@ -97,7 +100,6 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
   int bMoveReceivers = 0;
   float SourceInterval = 1.0f;
   float DepthMaxForDepthTravsformation = 15.0f;
-  int iDepthConversion = 0;  // 2: depth
   int iImageMode = 0;        // 1 or 2 while a phase-velocity or coherence image is shown
 };
 

@@ -56,6 +56,10 @@ class FieldProcedures : public AcquisitionTest {
       calls.push_back("spac");
       return 1;
     };
+    ProcedureAnalysis().setSpacDisplayDefaults = [this](CMarlock95View&) {
+      calls.push_back("spac colours");
+      return 1;
+    };
     ProcedureAnalysis().pickFirstBreaksOfFileGroup = [this](CMarlock95View&) {
       calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
       return 1;

@@ -26,6 +26,7 @@ namespace acqtest {
 TEST(ProcedureAnalysisTable, EveryStepIsWiredAndModeWordsShareThePeerCode) {
   const CProcedureAnalysis& a = ProcedureAnalysis();
   EXPECT_TRUE(a.transformToPhaseVelocity && a.pickPhaseVelocities && a.showPhaseVelocityCurve && a.calculate2DSpac &&
+              a.setSpacDisplayDefaults &&
               a.calculateCmpccGathers && a.transformAndPick2D && a.showPhaseVelocityCurves2D &&
               a.pickFirstBreaksOfFileGroup && a.launchTraveltime && a.groundWaterTraveltimes && a.launchPlotting &&
               a.openSeg2File && a.makeFileList && a.makeFileListWithDialogs && a.openFileList && a.launchWithPicks &&
@@ -160,7 +161,8 @@ TEST_F(FieldProcedures, MicrotremorArrayCountsItsTwentyRecordsAndAnalysesTheList
   EXPECT_TRUE(MessageShown("Data acquisition has been completed !"));
   Key(VK_RETURN);
   Key(VK_RETURN);
-  EXPECT_EQ(calls, (std::vector<std::string>{"spac", "transform 20", "pick", "curve " + DispersionModeSwitch("-MAM_")}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"spac", "transform 20", "spac colours", "pick",
+                                             "curve " + DispersionModeSwitch("-MAM_")}));
 }
 
 TEST_F(FieldProcedures, TwoDimensionalMaswWritesTheLineListWithNamesInTheLineFolder) {

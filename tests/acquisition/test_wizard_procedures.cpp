@@ -220,7 +220,7 @@ TEST_F(WizardProcedures, MicrotremorArrayOfRecordedFilesStaysAtTheSpacUntilItWor
   EXPECT_EQ(procedure().m_iStep, 2);
   Key(VK_RETURN);
   // The MAM wizard passes the 1D switch, not a MAM one.
-  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 3", "spac of 3", "transform 15", "pick",
+  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 3", "spac of 3", "transform 15", "spac colours", "pick",
                                              "picks " + Mode("-RK9000MASW1D_")}));
 }
 
@@ -378,7 +378,8 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   Key(VK_RETURN);
   EXPECT_EQ(procedure().m_iStep, 2);
   Key(VK_RETURN);
-  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 15", "transform 15", "pick", "picks " + Mode("-RK9000MASW1D_")}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"spac of 15", "transform 15", "spac colours", "pick",
+                                             "picks " + Mode("-RK9000MASW1D_")}));
   g_pMessageBus = nullptr;
 
   // Without the wireless link the recorder folder is opened by hand.

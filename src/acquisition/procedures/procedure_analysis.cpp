@@ -30,6 +30,10 @@ CProcedureAnalysis MakeDefaultAnalysis() {
     return v.TransformToPhaseVelocity(0, maxFrequency) ? 1 : 0;
   };
   a.pickPhaseVelocities = [](CMarlock95View& v) { return v.PickPhaseVelocities(); };
+  a.setSpacDisplayDefaults = [](CMarlock95View& v) {
+    v.SetSpacDisplayDefaults();
+    return 1;
+  };
   a.showPhaseVelocityCurve = [](CMarlock95View& v, const std::string& mode) { return v.ShowPhaseVelocityCurve(mode); };
   a.calculateCmpccGathers = [](CMarlock95View& v) {
     g_SurfaceWaveParams.fBinSize = ProcedureAnalysis().cmpccSpacing;
@@ -109,10 +113,12 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vec
   return entry(*view, arguments);
 }
 
-int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency) {
+int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency, bool spacColouring) {
   if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, maxFrequency,
                            Tr("The phase velocity transformation", "位相速度変換")) != 1)
     return 0;
+  if (spacColouring && ProcedureAnalysis().setSpacDisplayDefaults && view)
+    ProcedureAnalysis().setSpacDisplayDefaults(*view);
   return RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
                               Tr("The dispersion picking", "分散曲線の読み取り")) == 1
              ? 1

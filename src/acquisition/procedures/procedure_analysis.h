@@ -90,4 +90,5 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vec
                          CMarlock95View* view, const std::vector<std::string>& arguments, const std::string& what);
 // The phase velocity-frequency transformation of the shown record up to the
 // frequency, then the automatic dispersion picking; 1 when both were done.
-int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency);
+// With spacColouring the SPAC colour scale is set between the two.
+int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency, bool spacColouring = false);

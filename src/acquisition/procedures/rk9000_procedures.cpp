@@ -77,13 +77,7 @@ std::string CKVDProcedureRK9000MAM::GetName() const { return "1D MAM "; }
 void CKVDProcedureRK9000MAM::RunAnalysisStep(CMarlock95View* view) {
   if (m_iStep == 1) {
     if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1) return;
-    if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, 15.0f,
-                             Tr("The phase velocity transformation", "位相速度変換")) != 1)
-      return;
-    if (ProcedureAnalysis().setSpacDisplayDefaults && view) ProcedureAnalysis().setSpacDisplayDefaults(*view);
-    if (RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
-                             Tr("The dispersion picking", "分散曲線の読み取り")) != 1)
-      return;
+    if (TransformAndPickDispersion(view, 15.0f, true) != 1) return;
     Repaint(view);
     m_iStep = 2;
     return;

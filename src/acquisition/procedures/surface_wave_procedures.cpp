@@ -291,7 +291,7 @@ int CKVDProcedureMAM::NextStep(CMarlock95View* view) {
       break;
     case 2:
       if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1 ||
-          TransformAndPickDispersion(view, 20.0f) != 1)
+          TransformAndPickDispersion(view, 20.0f, true) != 1)
         break;
       m_iStep = 3;
       break;

@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/color_scale.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
@@ -164,6 +165,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   parameter.i_axis_kind = 2;
   parameter.i_normalize = 1;
   g_SurfaceWaveParams.iImageMode = p.iMethod == 1 || p.iMethod == 2 ? 1 : 0;
+  p.iImageKind = 0;
   g_TraceStore.bDataModified = 1;
   SetMaximumAmplitudeToOne();
   return true;
@@ -177,7 +179,19 @@ void CMarlock95View::OnPhaseVelocityTransformation() {
     return;
   }
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
+  if (g_SurfaceWaveParams.iMethod == 1) SetSpacDisplayDefaults();
   Invalidate();
+}
+
+void CMarlock95View::SetSpacDisplayDefaults() {
+  g_fLevelMin = 0.65f;
+  g_fLevelMax = 0.95f;
+  contour.i_number_of_levels = 32;
+  contour.f_interval = 0.01f;
+  contour.i_user_range = 1;
+  ComputeContourLevels();
+  g_SurfaceWaveParams.iImageKind = 1;
+  parameter.StoreDisplaySet(parameter.DisplaySetForData());
 }
 
 int CMarlock95View::PickPhaseVelocities() {

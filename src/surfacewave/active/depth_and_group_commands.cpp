@@ -32,7 +32,7 @@ void CMarlock95View::OnVelocityDepthTransformation() {
   }
   SaveUndoSnapshot();
   VelocityToDepth(n, samples, g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fDepth);
-  g_SurfaceWaveParams.iDepthConversion = 2;
+  g_SurfaceWaveParams.iImageKind = 2;
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = dlg.m_fDepth;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
