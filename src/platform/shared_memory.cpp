@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdint>
 #include <chrono>
 #include <mutex>
 #include <cstring>
@@ -182,7 +183,20 @@ bool RunGuarded(const void* src, std::size_t n, Copy&& copy) {
 
 bool CopyFromMapping(void* dst, const void* src, std::size_t n) {
   if (n == 0) return true;
-  return shared_memory_guard::RunGuarded(src, n, [&] { std::memcpy(dst, src, n); });
+  // One page of the source at a time: memcpy may copy in any order, and a
+  // fault must leave everything before the lost page in dst.
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const char* from = static_cast<const char*>(src);
+  char* to = static_cast<char*>(dst);
+  return shared_memory_guard::RunGuarded(src, n, [&] {
+    std::size_t done = 0;
+    while (done < n) {
+      const std::size_t intoPage = reinterpret_cast<std::uintptr_t>(from + done) % page;
+      const std::size_t piece = std::min(n - done, page - intoPage);
+      std::memcpy(to + done, from + done, piece);
+      done += piece;
+    }
+  });
 }
 
 bool SharedMemory::ReadStrided(std::size_t offset, std::size_t stride, std::size_t count, void* out,

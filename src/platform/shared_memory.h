@@ -64,8 +64,9 @@ class SharedMemory {
 
 // Copies n bytes out of a shared mapping. A mapping whose file another
 // program shrank faults when the lost part is touched; the fault is caught
-// for the copy's source range only and the copy ends with false (what was
-// copied before stays in dst). Faults elsewhere keep their usual action.
+// for the copy's source range only and the copy ends with false. The copy
+// goes page by page in order, so on false every byte before the first lost
+// page of the source is in dst. Faults elsewhere keep their usual action.
 bool CopyFromMapping(void* dst, const void* src, std::size_t n);
 
 // A named mutex between the programs of one user. The lock is released by

@@ -120,9 +120,14 @@ TEST(SharedMemory, StridedCopyAndShrinkDuringTheCopy) {
   // A copy already under way when the block shrinks (the check passed
   // before): the fault in the lost pages is caught, the copy says false,
   // and later copies and faults behave as before.
-  for (int round = 0; round < 3; ++round) {
-    EXPECT_FALSE(CopyFromMapping(out.data(), bytes + page, static_cast<std::size_t>(2 * page)));
-    EXPECT_EQ(std::memcmp(out.data(), bytes + page, static_cast<std::size_t>(page)), 0) << "the part before the loss";
+  // The copy goes page by page in order, whatever order memcpy uses, so the
+  // part before the lost page is in the destination; also from a source that
+  // does not start on a page.
+  for (const long start : {page, page + 100, 2 * page - 1}) {
+    std::fill(out.begin(), out.end(), 0);
+    const std::size_t before = static_cast<std::size_t>(2 * page - start);
+    EXPECT_FALSE(CopyFromMapping(out.data(), bytes + start, static_cast<std::size_t>(2 * page)));
+    EXPECT_EQ(std::memcmp(out.data(), bytes + start, before), 0) << "the part before the loss, from " << start;
   }
   EXPECT_TRUE(CopyFromMapping(out.data(), bytes, static_cast<std::size_t>(2 * page)));
   EXPECT_DEATH(
