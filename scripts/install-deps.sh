@@ -14,6 +14,12 @@ PACKAGES=(
   stress-ng
 )
 
+# With --desktop, also what looking at the program on a real X server takes
+# (a window manager, key and mouse input, screenshots); CI needs none of it.
+if [ "${1:-}" = "--desktop" ]; then
+  PACKAGES+=(openbox xdotool imagemagick x11-utils)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
