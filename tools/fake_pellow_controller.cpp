@@ -6,6 +6,12 @@
 //     "NoiseMonitor", broadcasts "COMUNICATION" (wParam 0) and waits for the
 //     greeting; then it reports its channel count ("FoundNumberOfChannels")
 //     and its readiness ("ResumeAcq()");
+//   - the spread: receiver r lies r metres from the first one; the cables of
+//     twelve channels are laid in the directions of
+//     MARLOCK_FAKE_PELLOW_REVERSED (one '0' or '1' per cable, default
+//     "0101", the recorders' default directions), and the recorder writes
+//     every slab, noise and record, in the order of the cables: slab s of a
+//     cable laid backwards holds the receiver at the cable's other end;
 //   - every 50 ms it writes 40 noise samples per channel (state 1, or 2 when
 //     armed) and the battery voltage;
 //   - "Arm" and "DisArm" are taken; after "SetupSamplingTime" and
@@ -20,6 +26,8 @@
 //   MARLOCK_FAKE_PELLOW_DIE       n: it ends at the n-th trigger, mid-shot,
 //                                 without a word
 //   MARLOCK_FAKE_PELLOW_SHOTS     shots announced per trigger (default 1)
+//   MARLOCK_FAKE_PELLOW_NOISE_NAN 1: the noise of the fourth slab is not a
+//                                 number (a faulty recorder)
 // With "--foreign <endpoint>" it is not a controller at all: it sends the
 // controller's words and a greeting to that endpoint and ends.
 #include <fcntl.h>
@@ -64,6 +72,16 @@ struct Recorder {
   platform::SharedMemory waveform;
   platform::SharedMemory noise;
   int channels = 24;
+  std::string reversed = "0101";
+  bool noiseNan = false;
+
+  // The receiver whose signal slab s carries (cables laid backwards hold
+  // their receivers in reverse).
+  int ReceiverOfSlab(int s) const {
+    const std::size_t cable = static_cast<std::size_t>(s / 12);
+    if (cable < reversed.size() && reversed[cable] == '1') return 24 * static_cast<int>(cable) + 11 - s;
+    return s;
+  }
   bool armed = false;
   std::mt19937 random{12345};
   double phase = 0.0;
@@ -82,7 +100,8 @@ struct Recorder {
     for (int c = 0; c < channels; ++c)
       for (int k = 0; k < pellow::kNoiseSamplesPerBlock; ++k)
         data[static_cast<std::size_t>(c) * pellow::kNoiseSamplesPerBlock + k] =
-            20000.0f * static_cast<float>(std::sin(phase + 0.3 * k + 0.2 * c)) + n(random);
+            20000.0f * static_cast<float>(std::sin(phase + 0.3 * k + 0.2 * ReceiverOfSlab(c))) + n(random);
+    if (noiseNan && channels > 3) data[3 * pellow::kNoiseSamplesPerBlock + 7] = std::nanf("");
     phase += 1.0;
     noise.WriteAt(pellow::kNoiseDataOffset, data.data(), sizeof(float) * data.size());
     PutInt(noise, pellow::kNoiseSamplesOffset, pellow::kNoiseSamplesPerBlock);
@@ -93,7 +112,7 @@ struct Recorder {
   }
 
   // A shot: a Ricker first arrival moving out along the spread (1 km/s,
-  // 1 m receiver interval) over weak noise.
+  // 1 m receiver interval) over weak noise, each slab in cable order.
   void WriteShot(int shot) {
     const int samples = std::clamp<int>(GetInt(waveform, pellow::kWaveSamplesOffset), 1, pellow::kWaveSlabSamples);
     int intervalNs = GetInt(waveform, pellow::kWaveIntervalNsOffset);
@@ -102,7 +121,7 @@ struct Recorder {
     std::normal_distribution<float> n(0.0f, 0.001f);
     std::vector<float> slab(static_cast<std::size_t>(samples));
     for (int c = 0; c < channels; ++c) {
-      const double arrival = 0.01 + (c + 1) * 0.001;
+      const double arrival = 0.01 + (ReceiverOfSlab(c) + 1) * 0.001;
       for (int k = 0; k < samples; ++k) {
         const double t = k * dt - arrival;
         const double a = M_PI * 40.0 * t;
@@ -146,6 +165,8 @@ int main(int argc, char** argv) {
 
   Recorder rec;
   rec.channels = EnvInt("MARLOCK_FAKE_PELLOW_CHANNELS", 24);
+  if (const char* layout = std::getenv("MARLOCK_FAKE_PELLOW_REVERSED")) rec.reversed = layout;
+  rec.noiseNan = EnvInt("MARLOCK_FAKE_PELLOW_NOISE_NAN", 0) == 1;
   const int dieAtTrigger = EnvInt("MARLOCK_FAKE_PELLOW_DIE", 0);
   int triggers = 0;
   const int shotsPerTrigger = std::max(1, EnvInt("MARLOCK_FAKE_PELLOW_SHOTS", 1));

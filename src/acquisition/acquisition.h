@@ -27,6 +27,7 @@ class CHeader;
 class CHeaderXY;
 class CDlgDataAcquisition;
 class CMonitorLoop;
+struct CLineListRecord;
 namespace pellow {
 class ControllerSession;
 struct NoiseCopy;
@@ -117,10 +118,18 @@ class CAcquisition {
   int EditDisplay(int& normalize, int& plotMode);
   // The highest gain code of the recorder: 1 networked, 2 XP24, else 3.
   int MaxGainCode() const;
+  // The highest channel-count code of the recorder: 48 channels for the
+  // networked recorder; the measurement library's recorders have 24 inputs
+  // and their hammer on row 24.
+  int MaxChannelCode() const;
   // Noise rows of the monitor (kNoiseRowCount rows) into receiver order by the
   // cable type: each 12-channel section or 24-channel module whose
   // direction flag is 1 is reversed within itself.
   static constexpr int kNoiseRowCount = 48;
+  // The row, in the order of the cables, that holds channel i (receiver
+  // order) for the cable type (0: 12-channel cables, 1: 24-channel modules,
+  // others: the same row).
+  int CableRowOfChannel(int i, int cableType) const;
   void RequestStop() { bStopRequest = 1; }
   // Stops the library: clears bMonitoring and bStopRequest, writes status 9
   // and polls once without monitor values; also ends a running loop.
@@ -200,10 +209,24 @@ class CAcquisition {
   // empty when nothing was saved (cancelled or failed, the record then stays
   // in memory and NextID, the file group and the lists are unchanged).
   std::string SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position);
+  // The position a record is saved with: the document's current GPS fix
+  // (x, y, latitude, longitude); without a fix the coordinates say "no
+  // geographic position".
+  static CHeaderXY DocumentPosition(const CMarlock95Doc* doc);
   // The line's XML list: its path ("<folder>/<name>.xml" for a named line,
   // else "<folder>/rl<line ID>.xml"), written when lists are written (not in
   // English); returns the path.
   std::string WriteLineFileList(CMarlock95View* view, CMarlock95Doc* doc, const CHeaderXY* position);
+  // The line's list path (as above) and its line record: procedure, record
+  // count and the line's pick file once one was recorded.
+  static std::string LineFileListPath();
+  static CLineListRecord LineListRecord();
+  // File > Save file list(XML) in acquisition mode: the file group with the
+  // line record to the chosen path; 1 when written.
+  int WriteLineFileListTo(CMarlock95Doc* doc, const std::string& path);
+  // The line's pick file (short name, in the data folder) becomes part of
+  // the line: its list on disk is rewritten with it (when lists are written).
+  void RecordLinePickFile(CMarlock95Doc* doc, const std::string& pickName);
   static std::string RecordFilePath(const std::string& folder, const std::string& lineId, int id);
   // The data folder of the survey line (the current folder when it has none).
   static std::string DataFolder();
@@ -359,8 +382,13 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void Disarm() override;
   int SendSamplingSetup(CMarlock95View* view) override;
   int OnChannelCountFound(CMarlock95View* view, int maximum) override;
-  // The record taken from the controller (the oldest waiting one) into rows.
+  // The record taken from the controller (the oldest waiting one) into
+  // rows: channel i from the slab of its place on the cables (the cable
+  // type and directions), held channels kept.
   int ConvertRecord(float** rows, CHeader* headers) override;
+  // Slabs of a record that the channels read (up to the last one a
+  // reversed cable reaches).
+  int RecordSlabs() const;
   void LoadSettings() override;
   void SaveSettings() override;
   void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;
@@ -410,6 +438,8 @@ class CAcquisitionPellow : public CAcquisitionXP {
   // Noise display: passes drawn in this sweep and the pens of the channels.
   int m_nNoisePass = 0;
   int m_bNoisePollRunning = 0;
+  // 1 once the refusal of a faulty noise block is on the prompt line.
+  int m_bNoiseRefusalShown = 0;
   pellow::NoiseCopy* NoiseRows() const { return m_pNoise.get(); }
 
  private:

@@ -6,12 +6,12 @@ platform::EndpointId g_hwndController;
 int g_bControllerGreeted = 0;
 std::string g_csControllerName;
 
-void SendControllerCommand(const std::string& text) {
-  if (g_hwndController.empty() || !g_pMessageBus) return;
+bool SendControllerCommand(const std::string& text) {
+  if (g_hwndController.empty() || !g_pMessageBus) return false;
   platform::BusMessage msg;
   msg.kind = platform::MessageKind::CopyData;
   msg.dwData = 0;
   msg.bytes = text;
   msg.wParam = 0;
-  g_pMessageBus->Send(g_hwndController, msg);
+  return g_pMessageBus->Send(g_hwndController, msg);
 }

@@ -14,5 +14,6 @@ extern int g_bControllerGreeted;
 extern std::string g_csControllerName;
 
 // Sends a text command (copy-data, dwData 0, without terminator) to the
-// controller when its endpoint is known; does nothing otherwise.
-void SendControllerCommand(const std::string& text);
+// controller when its endpoint is known; does nothing otherwise. True when
+// it was delivered.
+bool SendControllerCommand(const std::string& text);

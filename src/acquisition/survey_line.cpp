@@ -81,6 +81,7 @@ int CSurveyLine::CreateProcedure() {
           CAcquisition::DataFolder().c_str(), TwoLetters(m_iLine).c_str()));
     CSettingsSection().PutInt("LineName", m_iLine);
   }
+  m_csPickFile.clear();
   m_pProcedure = MakeFieldProcedure(m_iType);
   return 1;
 }
@@ -95,9 +96,15 @@ int CSurveyLine::RestoreProcedure(const CXmlFileList& state) {
   DeleteProcedure();
   CreateProcedure();
   m_iLine = std::clamp(state.line_id, -1, survey_line_detail::kLineIds - 1);
+  m_csPickFile.clear();
   if (state.bHasDatafile == 1) {
+    m_csPickFile = state.datafile;
     std::string error;
-    g_PickDataSet.ReadPickFile(platform::JoinPath(CAcquisition::DataFolder(), state.datafile), &error);
+    if (g_PickDataSet.ReadPickFile(platform::JoinPath(CAcquisition::DataFolder(), state.datafile), &error) == 0 &&
+        !error.empty())
+      platform::AfxMessageBox(platform::Format(Tr("The line's picks were not read from %s: %s",
+                                                  "測線の読み取り値を %s から読めませんでした: %s"),
+                                               state.datafile.c_str(), error.c_str()));
   }
   m_pProcedure->m_iStep = std::max(0, state.procedure_step);
   return m_pProcedure->RestoreState(this, state) == 1 ? m_iType : -1;

@@ -59,6 +59,9 @@ class CSurveyLine {
   std::string m_csFolder;
   // The line's XML list, once one was written.
   std::string m_csLineListPath;
+  // Short name of the line's pick file (in the data folder) once its curves
+  // or traveltimes were saved; listed in the line's list.
+  std::string m_csPickFile;
   std::unique_ptr<CKVDProcedure> m_pProcedure;
   // The plotting program's block "QuintarData", mapped on first use.
   CSharedBlock m_PlottingBlock;

@@ -9,8 +9,12 @@
 #include <filesystem>
 
 #include "acquisition_fixture.h"
+#include "acquisition/procedures/disk_dialog.h"
+#include "acquisition/procedures/procedure_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/file_group.h"
+#include "formats/seg2/seg2_record_info.h"
+#include "platform/file.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 
@@ -328,10 +332,153 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   EXPECT_EQ(Shown(), record);
   EXPECT_EQ(a().NextID, 1);
   EXPECT_EQ(g_FileGroup.nFiles, filesBefore);
-  // With room again the same record is saved under the same number.
-  EXPECT_TRUE(view->SaveAndReset());
+  // F1 and F3 ask before the unsaved shot goes: Cancel keeps it; Yes on a
+  // disk still full keeps it too and arms nothing.
+  ui().QueueAnswer(IDCANCEL);
+  Key(VK_F1);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_EQ(Shown(), record);
+  {
+    FullDisk full(4096);
+    ui().QueueAnswer(IDYES);
+    Key(VK_F3);
+  }
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(Shown(), record);
+  EXPECT_EQ(std::count_if(ui().messages.begin(), ui().messages.end(),
+                          [](const ShownMessage& m) { return m.style == static_cast<unsigned>(MB_YESNOCANCEL); }),
+            2);
+  // With room again Disk > Save current data saves the same record under
+  // the same number; F1 then starts without asking.
+  DialogResponse disk;
+  disk.templateId = CDlgDisk::IDD;
+  disk.action = [](CDialog& d) { d.PressButton(CDlgDisk::IDC_ACTION_FIRST + CDlgDisk::kSaveCurrentData); };
+  ui().QueueDialog(disk);
+  EXPECT_TRUE(view->m_commands.Execute(ID_ACQUISITION_DISK));
   EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, record);
   EXPECT_EQ(a().NextID, 2);
+  const std::size_t asked = ui().messages.size();
+  Key(VK_F1);
+  EXPECT_EQ(a().bMonitoring, 1);
+  EXPECT_EQ(ui().messages.size(), asked);
+  Key(VK_ESCAPE);
+  // The next shot fails too; No to F3's question discards it and arms.
+  ShootByEnter();
+  {
+    FullDisk full(4096);
+    Key(VK_RETURN);
+  }
+  ASSERT_EQ(view->m_bUnsavedRecord, 1);
+  ui().QueueAnswer(IDNO);
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 1);
+  EXPECT_EQ(view->m_bUnsavedRecord, 0);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0002.sg2")));
+}
+
+// Automatic shift stack: a shot hit late is moved onto the stack before it
+// is added (reference channel 11); without it the late shot stays late.
+TEST_F(AcquisitionFlow, AutomaticShiftAlignsEachRecordToTheStack) {
+  for (const int shift : {1, 0}) {
+    StartAcquisition();
+    a().setPRM.stk_flg = kStackPreview;
+    a().bAutomaticShift = shift;
+    a().iReferenceChannel = 11;
+    ShootByEnter();
+    const std::vector<float> first = Shown()[11];
+    Key(VK_RETURN);  // stack
+    Key(VK_RETURN);  // continue
+    sim.Set("shot_delay_ms", 8.0);  // 8 samples at 1 ms
+    ShootByEnter();
+    auto peak = [](const std::vector<float>& row) {
+      return std::max_element(row.begin(), row.end(), [](float x, float y) { return std::fabs(x) < std::fabs(y); }) -
+             row.begin();
+    };
+    // (The peak of a noisy record is found within a sample or two.)
+    EXPECT_NEAR(peak(Shown()[11]) - peak(first), shift ? 0 : 8, 2) << shift;
+    Key(VK_RETURN);  // stack
+    EXPECT_EQ(a().nStackCount, 2);
+    if (shift) EXPECT_NEAR(peak(Shown()[11]) - peak(first), 0, 2);
+    Key(VK_ESCAPE);  // save
+    TearDown();
+    SetUp();
+  }
+}
+
+// Saved records carry the document's GPS fix; without a fix they say that
+// they have no geographic position.
+TEST_F(AcquisitionFlow, SavedRecordsCarryTheDocumentsGpsFix) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;
+  a().bAutomaticRearm = 1;
+  a().bUseModelessDialog = 0;
+  auto coordinates = [&](const std::string& name) {
+    std::vector<std::vector<float>> storage(32, std::vector<float>(16401));
+    std::vector<float*> rows;
+    for (auto& r : storage) rows.push_back(r.data());
+    std::vector<CHeader> headers(32);
+    std::vector<CHeaderXY> xy(32);
+    std::string note;
+    CRecordInfo info;
+    platform::CFile file;
+    EXPECT_TRUE(file.Open(DataFile(name), platform::CFile::modeRead));
+    EXPECT_EQ(CSeg2File().ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 13);
+    return xy;
+  };
+  Key(VK_F3);
+  Pass();
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0001.sg2")); }));
+  EXPECT_EQ(coordinates("rlaa0001.sg2")[5].f_latitude, kNoGeographicPosition);
+  // A fix handed over by another program of the family.
+  SetFamilyString("GPS_Latitude", "35.250000");
+  SetFamilyString("GPS_Longitude", "139.500000");
+  SetFamilyInt("GPS_Active", 1);
+  view->StartGpsStatusTimer();  // as the first paint in acquisition mode does
+  ASSERT_TRUE(ui().FireTimer(view.get(), kGpsStatusTimerId));
+  Pass();
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0002.sg2")); }));
+  const std::vector<CHeaderXY> xy = coordinates("rlaa0002.sg2");
+  for (int i : {0, 12}) {
+    EXPECT_FLOAT_EQ(xy[i].f_latitude, 35.25f) << i;
+    EXPECT_FLOAT_EQ(xy[i].f_longitude, 139.5f) << i;
+  }
+}
+
+// The library's recorders have 24 inputs and the hammer on row 24: a
+// 48-channel code left in the settings records those 24 and the hammer.
+TEST_F(AcquisitionFlow, FortyEightChannelsLeftInTheSettingsRecordTheHammerAsTheAuxiliaryTrace) {
+  CSettingsSection().PutInt("setPRM.disp_ch", 7);
+  StartAcquisition();
+  EXPECT_EQ(a().setPRM.disp_ch, 6);
+  a().setPRM.stk_flg = kStackNo;
+  ShootByEnter();
+  const auto record = Shown();
+  ASSERT_EQ(record.size(), 25u);
+  // The auxiliary trace is the hammer's 10 ms pulse: one level, then nothing.
+  const std::vector<float>& aux = record[24];
+  const float level = *std::max_element(aux.begin(), aux.end());
+  EXPECT_GT(level, 0.0f);
+  EXPECT_EQ(std::count(aux.begin(), aux.end(), level), 10);
+  EXPECT_EQ(std::count(aux.begin(), aux.end(), 0.0f), static_cast<long>(aux.size()) - 10);
+  EXPECT_NE(record[23], aux);
+}
+
+// A status the library should not give after a trigger is reported, and the
+// recorder is stopped, instead of waiting for ever.
+TEST_F(AcquisitionFlow, AnUnknownStatusAfterTheTriggerIsReported) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;
+  sim.Set("done_status", 77);
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return MessageShown("77"); }, 50));
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_FALSE(loop()->Running());
+  EXPECT_EQ(sim.Get("mode"), 0.0);
 }
 
 TEST_F(AcquisitionFlow, StartingTheMonitorDiscardsTheTracesInMemory) {

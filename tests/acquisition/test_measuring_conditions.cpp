@@ -60,7 +60,8 @@ TEST_F(MeasuringConditionsTest, KeysMoveTheMarkerAndChangeValuesWithinTheirLimit
     int expected;
   } cases[] = {
       {"channels up", Then(Repeat(VK_DOWN, 1), {VK_RIGHT}), [](const Dlg& d) { return d.m_iChannelCode; }, 5},
-      {"channels top", Then(Repeat(VK_DOWN, 1), Repeat(VK_RIGHT, 9)), [](const Dlg& d) { return d.m_iChannelCode; }, 7},
+      // The library's recorders have 24 inputs: no "48".
+      {"channels top", Then(Repeat(VK_DOWN, 1), Repeat(VK_RIGHT, 9)), [](const Dlg& d) { return d.m_iChannelCode; }, 6},
       {"channels bottom", Then(Repeat(VK_DOWN, 1), Repeat(VK_LEFT, 9)), [](const Dlg& d) { return d.m_iChannelCode; }, 0},
       {"rate top", Then(Repeat(VK_DOWN, 2), Repeat(VK_RIGHT, 9)), [](const Dlg& d) { return d.m_iRateCode; }, 6},
       {"length top", Then(Repeat(VK_DOWN, 3), Repeat(VK_RIGHT, 9)), [](const Dlg& d) { return d.m_iLengthCode; }, 4},

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
 #include "platform/process.h"
+#include "platform/recording_canvas.h"
 #include "platform/shared_memory.h"
 
 namespace netrec_test {
@@ -118,7 +122,8 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     g_hwndController.clear();
     g_bControllerGreeted = 0;
     g_csControllerName.clear();
-    for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS"})
+    for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS",
+                          "MARLOCK_FAKE_PELLOW_REVERSED", "MARLOCK_FAKE_PELLOW_NOISE_NAN"})
       unsetenv(v);
     acqtest::AcquisitionTest::TearDown();
     bus.reset();
@@ -128,7 +133,7 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
 
   // Networked-recorder mode with the stand-in controller as the configured
   // controller; the bus routed as the application routes it.
-  void StartNetworked(int stackMode) {
+  void StartNetworked(int stackMode, bool initDevice = true) {
     g_bAcquisitionMode = 1;
     g_bKVDInstrument = 1;
     g_bKVDXP = 1;
@@ -160,6 +165,7 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
       if (m.kind == platform::MessageKind::CopyData) return view->OnControllerCopyData(m);
       return 0;
     });
+    if (!initDevice) return;
     a().InitDevice(nullptr);
     ASSERT_GT(Pellow()->Session()->ControllerPid(), 0) << ui().LastMessage();
   }
@@ -187,8 +193,8 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
     Key(platform::VK_RETURN);  // Enter triggers while armed
   }
-  // The first trace of a saved record (empty when there is none).
-  std::vector<float> SavedFirstTrace(const std::string& name) const {
+  // The traces of a saved record (none when there is none).
+  std::vector<std::vector<float>> SavedTraces(const std::string& name) const {
     const int capacity = 64, samples = 16400;
     std::vector<std::vector<float>> storage(capacity, std::vector<float>(samples + 1, 0.0f));
     std::vector<float*> rows;
@@ -196,8 +202,14 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     std::vector<CHeader> headers(capacity);
     CSeg2File file;
     const int count = file.OpenSeg2File(DataFile(name), rows.data(), headers.data(), 0, 1);
-    if (count < 1) return {};
-    return std::vector<float>(storage[0].begin(), storage[0].begin() + headers[0].i_samples);
+    std::vector<std::vector<float>> traces;
+    for (int i = 0; i < count; ++i)
+      traces.emplace_back(storage[i].begin(), storage[i].begin() + headers[i].i_samples);
+    return traces;
+  }
+  std::vector<float> SavedFirstTrace(const std::string& name) const {
+    const auto traces = SavedTraces(name);
+    return traces.empty() ? std::vector<float>{} : traces[0];
   }
 
   std::unique_ptr<platform::MessageBus> bus;
@@ -337,6 +349,166 @@ TEST_F(NetworkedRecorderTest, ForeignSenderIsIgnored) {
   m.senderPid = Pellow()->Session()->ControllerPid();
   EXPECT_EQ(view->OnControllerCopyData(m), 0);
   EXPECT_EQ(g_bAcquisitionMode, 1);
+}
+
+// The recorder writes its slabs in the order of the cables: with the second
+// cable laid backwards every trace is still at its receiver, and a held
+// channel is zero in a new stack.
+TEST_F(NetworkedRecorderTest, RecordsFromAReversedCableComeInReceiverOrderWithAHeldChannel) {
+  setenv("MARLOCK_FAKE_PELLOW_REVERSED", "01", 1);
+  StartNetworked(kStackNo);
+  a().iCableChannel = 0;
+  a().iDirectionFirst = 0;
+  a().iDirectionSecond = 1;
+  a().hold_bf[5] = 1;
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  Key(platform::VK_F1);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  Key(platform::VK_RETURN);  // save
+  const auto saved = SavedTraces("rlaa0001.sg2");
+  ASSERT_EQ(saved.size(), 24u);
+  // The first arrival moves out one receiver (8 samples) per trace (its
+  // peak on a noisy record found within a sample or two).
+  auto peak = [&](int trace) {
+    const auto& row = saved[static_cast<std::size_t>(trace)];
+    return std::max_element(row.begin(), row.end(), [](float x, float y) { return std::fabs(x) < std::fabs(y); }) -
+           row.begin();
+  };
+  for (int i = 1; i < 24; ++i) {
+    if (i == 5 || i == 6) continue;
+    EXPECT_NEAR(peak(i) - peak(i - 1), 8, 3) << i;
+  }
+  for (float v : saved[5]) ASSERT_EQ(v, 0.0f);
+  unsetenv("MARLOCK_FAKE_PELLOW_REVERSED");
+}
+
+// Garbage from the controller is refused with a message and nothing is
+// saved: a record whose interval is zero, negative or absurd or whose
+// samples are not finite numbers.
+TEST_F(NetworkedRecorderTest, GarbageRecordsAreRefusedWithAMessage) {
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  struct Case {
+    const char* kind;
+    std::int32_t intervalNs;
+    float sample;
+    const char* says;
+  } cases[] = {
+      {"zero interval", 0, 1.0f, "sample interval is 0 ns"},
+      {"negative interval", -125000, 1.0f, "sample interval is -125000 ns"},
+      {"absurd interval", 2000000000, 1.0f, "sample interval is 2000000000 ns"},
+      {"NaN sample", 125000, std::nanf(""), "not finite"},
+      {"infinite sample", 125000, std::numeric_limits<float>::infinity(), "not finite"},
+  };
+  platform::SharedMemory& block = Pellow()->Session()->WaveformBlock();
+  for (const Case& c : cases) {
+    const std::int32_t words[3] = {c.intervalNs, 0, 1024};
+    ASSERT_TRUE(block.WriteAt(0, words, sizeof words));
+    ASSERT_TRUE(block.WriteAt(pellow::kWaveSlabsOffset + 3 * sizeof(float) * pellow::kWaveSlabSamples + 400, &c.sample,
+                              sizeof c.sample));
+    platform::BusMessage m;
+    m.kind = platform::MessageKind::CopyData;
+    m.bytes = "CopiedToSharedMemory";
+    m.sender = g_hwndController;
+    m.senderUid = static_cast<std::uint32_t>(getuid());
+    m.senderPid = Pellow()->Session()->ControllerPid();
+    const std::size_t before = ui().messages.size();
+    EXPECT_EQ(view->OnControllerCopyData(m), 1) << c.kind;
+    ASSERT_EQ(ui().messages.size(), before + 1) << c.kind;
+    EXPECT_NE(ui().messages.back().text.find(c.says), std::string::npos) << c.kind << ": " << ui().messages.back().text;
+    EXPECT_NE(ui().messages.back().text.find("Nothing was taken or saved"), std::string::npos) << c.kind;
+    EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u) << c.kind;
+    EXPECT_FALSE(view->RecordQuestionOpen()) << c.kind;
+    EXPECT_EQ(parameter.i_number_of_traces, 0) << c.kind;
+  }
+  EXPECT_FALSE(platform::FileExists(DataFile("rlaa0001.sg2")));
+}
+
+// Noise samples that are not numbers are neither drawn nor logged: the
+// prompt line says so.
+TEST_F(NetworkedRecorderTest, NoiseThatIsNotANumberIsRefused) {
+  setenv("MARLOCK_FAKE_PELLOW_NOISE_NAN", "1", 1);
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_bNoiseRefusalShown == 1; })) << Log();
+  EXPECT_EQ(Pellow()->m_nNoisePass, 0);
+  bool said = false;
+  for (const auto& call : ui().viewHost->clientCalls)
+    said = said || call.text.find("noise samples that are not numbers") != std::string::npos;
+  EXPECT_TRUE(said);
+  unsetenv("MARLOCK_FAKE_PELLOW_NOISE_NAN");
+}
+
+// Arming before the controller is ready waits up to 20 x 100 ms (the view's
+// timer) and gives up without arming; once ready it arms at once.
+TEST_F(NetworkedRecorderTest, ArmingWaitsForTheControllerThenGivesUp) {
+  StartNetworked(kStackNo);
+  ASSERT_EQ(g_bNotReadyForAcquisition, 1);
+  Key(platform::VK_F3);
+  EXPECT_EQ(a().bArmed, 0);
+  ASSERT_TRUE(ui().TimerActive(view.get(), kArmWaitTimerId));
+  for (int tick = 0; tick < kArmWaitTicks; ++tick) ASSERT_TRUE(ui().FireTimer(view.get(), kArmWaitTimerId)) << tick;
+  EXPECT_FALSE(ui().TimerActive(view.get(), kArmWaitTimerId));
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().bMonitoring, 0);
+  // Ready during a wait: armed at the next tick, with "Arm" sent.
+  Key(platform::VK_F3);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(ui().FireTimer(view.get(), kArmWaitTimerId));
+  EXPECT_FALSE(ui().TimerActive(view.get(), kArmWaitTimerId));
+  EXPECT_EQ(a().bArmed, 1);
+  ASSERT_TRUE(Serve([this] { return Log().find("got Arm") != std::string::npos; })) << Log();
+}
+
+// The networked recorder's monitor log: one line per noise block drawn,
+// the first sample of each of 24 channels.
+TEST_F(NetworkedRecorderTest, MonitorLogWritesTheNoiseOfEachBlock) {
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(view->m_commands.Execute(ID_MONITOR_LOG));
+  ASSERT_EQ(a().bMonitorLog, 1);
+  const int start = Pellow()->m_nNoisePass;
+  ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= start + 3; })) << Log();
+  ASSERT_TRUE(view->m_commands.Execute(ID_MONITOR_LOG));
+  std::ifstream in(a().m_csMonitorLogPath);
+  std::string line;
+  int lines = 0;
+  const std::regex format(R"(\d+ \d+ \d+ \d+ : ( -?\d+\.\d{6} ){24})");
+  while (std::getline(in, line)) {
+    ++lines;
+    EXPECT_TRUE(std::regex_match(line, format)) << line;
+  }
+  EXPECT_GE(lines, 3);
+}
+
+// Data acquisition > Option: "Show Pellow controller" is stored and the
+// first paint hands it to the controller's start; "Use modeless dialog"
+// toggles the stacking questions' box.
+TEST_F(NetworkedRecorderTest, ShowControllerReachesTheControllersStart) {
+  g_bNetworkedRecorder = 1;
+  StartNetworked(kStackNo);
+  EXPECT_EQ(Log().find("-SHOW_MAIN_WINDOW"), std::string::npos);
+  ASSERT_TRUE(view->m_commands.Execute(ID_SHOW_PELLOW_CONTROLLER));
+  int stored = 0;
+  CSettingsSection().GetInt("bShowPellowController", stored);
+  EXPECT_EQ(stored, 1);
+  ASSERT_TRUE(view->m_commands.Execute(ID_USE_MODELESS_DIALOG));
+  EXPECT_EQ(a().bUseModelessDialog, 0);
+  // The next start of the program: its first paint starts the controller shown.
+  Serve([this] { return Ready(); });
+  TearDown();
+  SetUp();
+  StartNetworked(kStackNo, /*initDevice=*/false);
+  EXPECT_EQ(view->bShowPellowController, 1);
+  platform::RecordingCanvas canvas(platform::Rect{0, 0, 3000, -2000});
+  view->OnDraw(canvas);
+  ASSERT_GT(Pellow()->Session()->ControllerPid(), 0) << ui().LastMessage();
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  EXPECT_NE(Log().find("started -MARLOCK -SHOW_MAIN_WINDOW"), std::string::npos) << Log();
 }
 
 }  // namespace netrec_test

@@ -82,7 +82,7 @@ TEST_F(AcquisitionTest, SettingsRoundTripAndHandEditedValuesAreKeptInRange) {
   s.PutInt("NextID", 123456);
   CAcquisitionXP24 c;
   c.LoadSettings();
-  EXPECT_EQ(c.setPRM.disp_ch, 7);
+  EXPECT_EQ(c.setPRM.disp_ch, 6);  // the library's recorders have 24 inputs
   EXPECT_EQ(c.setPRM.rate, 0);
   EXPECT_EQ(c.gain_bf[0], 2);  // the 24-bit recorder has three gains
   EXPECT_EQ(c.TriggerMode, 11);

@@ -20,7 +20,9 @@
 #include "app/settings_section.h"
 #include "field_procedures_fixture.h"
 #include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "filelist/lists/xml_file_list.h"
+#include "formats/seg2/seg2_commands.h"
 #include "filelist/recorder_fixture.h"
 #include "filelist/recorders/recorder_geometry_dialog.h"
 #include "filelist/recorders/recorder_select_dialogs.h"
@@ -449,6 +451,69 @@ TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
   EXPECT_EQ(g_pSurveyLine->RestoreProcedure(plain), 3);
   EXPECT_EQ(procedure().m_iStep, 5);
   EXPECT_EQ(ui().shownDialogs.size(), shown);
+}
+
+// A 2-D MASW line recorded, analysed and picked by the program names its
+// pick file in its list; File > Save file list(XML) writes the line with it;
+// the line reopened from its list offers its curves, and its picks are back.
+TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
+  using namespace field_procedures_test;
+  using wizard_procedures_test::TextOf;
+  g_iLanguage = 1;  // line lists are written in the Japanese instrument
+  ProcedureAnalysis().transformAndPick2D = [this](CMarlock95View&) {
+    calls.push_back("transform and pick 2D");
+    for (int i = 0; i < 3; ++i) {
+      CShotPicks shot;
+      shot.fSource = static_cast<float>(i);
+      shot.fReceiver = {10.0f};
+      shot.fTime = {200.0f + static_cast<float>(i)};
+      g_PickDataSet.shots.push_back(shot);
+    }
+    return 1;
+  };
+  StartLine(3);
+  ui().QueueAnswer(IDCANCEL);
+  ui().QueueDialog(IntervalOfOneMetre());
+  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
+  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
+  Key(VK_RETURN);
+  Shoot();
+  Shoot();
+  ASSERT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);  // geometry
+  Key(VK_RETURN);  // gathers, transformation and picking
+  ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
+  const std::string list = DataFile("rlab.xml");
+  const std::string xml = TextOf(list);
+  EXPECT_NE(xml.find("rlab.pvs"), std::string::npos) << xml;
+  // A record saved after the picks keeps them listed.
+  EXPECT_NE(TextOf(list).find("rlab0002.sg2"), std::string::npos);
+
+  // File > Save file list(XML) in acquisition mode: the line with its picks.
+  const std::string copy = home.Path("copy of the line.xml");
+  ui().QueueFile(copy);
+  ASSERT_TRUE(view->m_commands.Execute(ID_SAVE_FILE_LIST_XML));
+  CXmlFileList written;
+  auto group = std::make_unique<CFileGroup>();
+  ASSERT_EQ(written.Read(group.get(), copy, nullptr, 0, 0, nullptr), 2);
+  EXPECT_EQ(written.kvd_menu, 3);
+  EXPECT_EQ(written.bHasDatafile, 1);
+  EXPECT_EQ(written.datafile, "rlab.pvs");
+
+  // Reopened from its list: the curves are offered and the picks read again.
+  g_PickDataSet.Clear();
+  DialogResponse status;
+  status.templateId = CDlgOpenStatus::IDD;
+  ui().QueueDialog(status);
+  ui().QueueFile(list);
+  DialogResponse choose;
+  choose.templateId = CDlgStartProcedure::IDD;
+  choose.values[CDlgStartProcedure::IDC_CHOICE_FIRST + CDlgStartProcedure::kShowCurves] = 1;
+  ui().QueueDialog(choose);
+  view->m_commands.Execute(ID_OPEN_FILE_LIST);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 3);
+  EXPECT_EQ(calls.back(), "stored curves " + Mode("-MASW2D_") + " of 3");
 }
 
 TEST(StartProcedureDialog, HidesTheChoicesWithoutFiles) {

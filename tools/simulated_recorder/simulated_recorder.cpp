@@ -12,8 +12,9 @@
 // of 12-23 lies at receiver 35 - c. Every
 // channel carries ground noise (a narrow band around 15 Hz plus a little
 // white noise); a shot sends a P wave (500 m/s, 40 Hz) and a surface wave
-// (150 m/s, 12 Hz) along the spread. The auxiliary row (24, or 48 with more
-// than 24 channels) carries the hammer switch: a 10 ms pulse at the shot.
+// (150 m/s, 12 Hz) along the spread. The recorder has 24 inputs: a channel
+// code of more channels records those 24. The auxiliary row 24 carries the
+// hammer switch: a 10 ms pulse at the shot.
 //
 // Time: a new set of monitor values every 24 ms of the recorder's clock.
 // Normally the clock is the wall clock and, once armed, the simulated crew
@@ -163,7 +164,7 @@ class SimulatedRecorder {
           ++m_recordsMade;
         }
         if (m_mode == Mode::Ready) {
-          flag->status = kKind.doneStatus;
+          flag->status = DoneStatus();
           flag->trigger = 1;
         }
         break;
@@ -176,7 +177,7 @@ class SimulatedRecorder {
           m_armedWallMs = wall;
           flag->status = kFlagArmed;
         } else {
-          flag->status = kKind.doneStatus;
+          flag->status = DoneStatus();
         }
         break;
       case Mode::Idle:
@@ -219,6 +220,8 @@ class SimulatedRecorder {
     else if (name == "battery_tenths") m_batteryTenths = static_cast<int>(value);
     else if (name == "record_polls") m_recordPolls = std::max(1, static_cast<int>(value));
     else if (name == "seed") m_seed = static_cast<unsigned>(value);
+    else if (name == "shot_delay_ms") m_shotDelayMs = value;
+    else if (name == "done_status") m_doneStatus = static_cast<int>(value);
     else if (name == "reset") Reset();
     else return 0;
     return 1;
@@ -251,6 +254,8 @@ class SimulatedRecorder {
     m_polls = m_ticks = 0;
     m_monitorRng.seed(12345u);
     m_monitorNoise.clear();
+    m_shotDelayMs = 0.0;
+    m_doneStatus = -1;
     std::fill(m_record.begin(), m_record.end(), 0);
   }
 
@@ -270,8 +275,12 @@ class SimulatedRecorder {
     }
   }
 
-  int ChannelCount() const { return kChannelCounts[std::min<int>(m_parm.disp_ch, 7)]; }
-  int AuxRow() const { return ChannelCount() <= 24 ? 24 : 48; }
+  int ChannelCount() const { return std::min(kChannelCounts[std::min<int>(m_parm.disp_ch, 7)], kLibraryChannels); }
+  static constexpr int AuxRow() { return kLibraryAuxRow; }
+  // The status of a complete record (a faulty recorder may answer another).
+  std::uint8_t DoneStatus() const {
+    return m_doneStatus >= 0 ? static_cast<std::uint8_t>(m_doneStatus) : kKind.doneStatus;
+  }
   int Samples() const { return 1024 << std::min<int>(m_parm.m_size, 4); }
   double IntervalUs() const { return kKind.intervalsUs[std::min<int>(m_parm.rate, 6)]; }
   double RecordMs() const { return Samples() * IntervalUs() / 1000.0; }
@@ -336,7 +345,9 @@ class SimulatedRecorder {
     const int n = ChannelCount();
     const int ns = Samples();
     const double dt = IntervalUs() * 1e-6;
-    const double t0 = m_parm.pre_trig == 0 ? 0.1 * ns * dt : 0.0;
+    // The shot lies t0 after the record's start: the pre-trigger part, and
+    // the hit's lateness against the trigger (a crew that hits late).
+    const double t0 = (m_parm.pre_trig == 0 ? 0.1 * ns * dt : 0.0) + m_shotDelayMs / 1000.0;
     std::mt19937 rng(m_seed + 7919u * static_cast<unsigned>(m_recordsMade + m_triggerCalls));
     std::normal_distribution<double> white(0.0, 1.0);
     const int aux = AuxRow();
@@ -376,6 +387,8 @@ class SimulatedRecorder {
   double m_hammerDelayMs = 2500.0;
   double m_noiseVolts = 200e-6;
   double m_shotVolts = 0.03;
+  double m_shotDelayMs = 0.0;
+  int m_doneStatus = -1;
   int m_initAnswer = 0;
   int m_batteryTenths = 124;
   int m_recordPolls = 1;

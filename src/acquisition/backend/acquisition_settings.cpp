@@ -35,7 +35,7 @@ void CAcquisition::LoadSettings() {
   CSettingsSection s;
   if (g_pSurveyLine) GetClamped(s, "LineName", g_pSurveyLine->m_iLine, -1, 675);
   GetClamped(s, "NextID", NextID, 0, 9999);
-  GetByte(s, "setPRM.disp_ch", setPRM.disp_ch, 0, 7);
+  GetByte(s, "setPRM.disp_ch", setPRM.disp_ch, 0, MaxChannelCode());
   GetByte(s, "setPRM.m_size", setPRM.m_size, 0, 4);
   GetByte(s, "setPRM.rate", setPRM.rate, 0, nSampleIntervals - 1);
   GetByte(s, "setPRM.pre_trig", setPRM.pre_trig, 0, 1);

@@ -147,9 +147,10 @@ int CDlgDataAcquisition::RowEdit(int row) {
 }
 
 int CDlgDataAcquisition::MaxChannelCode() const {
-  // The networked recorder offers no more channels than it has.
-  if (m_bNetworked && m_nRecorderChannels > 0)
-    return std::clamp(CAcquisition::ChannelCodeFor(m_nRecorderChannels), 0, 7);
+  // The networked recorder offers no more channels than it has; the
+  // measurement library's recorders have 24 inputs.
+  if (!m_bNetworked) return CAcquisition::ChannelCodeFor(kLibraryChannels);
+  if (m_nRecorderChannels > 0) return std::clamp(CAcquisition::ChannelCodeFor(m_nRecorderChannels), 0, 7);
   return 7;
 }
 

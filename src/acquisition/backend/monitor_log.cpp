@@ -4,6 +4,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/monitor_loop.h"
+#include "acquisition/networked/pellow_blocks.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -55,10 +56,20 @@ void CAcquisition::WriteMonitorLogLine(int day, int hour, int minute, int second
   if (!bMonitorLog) return;
   CheckMonitorLogRollover(minute, second, year, month, day, hour);
   if (!pMonitorLogFile) return;
-  std::fprintf(pMonitorLogFile, "%d %d %d %d: ", day, hour, minute, second);
-  for (int c = 0; c < 24; ++c) {
-    const int value = m_pMonitorLoop ? m_pMonitorLoop->Values()[c] : MonitorCount(c);
-    std::fprintf(pMonitorLogFile, " %d ", value);
+  if (const auto* networked = dynamic_cast<const CAcquisitionPellow*>(this)) {
+    // The networked recorder: the first noise sample of each channel.
+    std::fprintf(pMonitorLogFile, "%d %d %d %d : ", day, hour, minute, second);
+    const pellow::NoiseCopy* noise = networked->NoiseRows();
+    for (int c = 0; c < 24; ++c) {
+      const bool present = noise && c < noise->rows && noise->samples > 0;
+      std::fprintf(pMonitorLogFile, " %f ", present ? static_cast<double>(noise->data[c][0]) : 0.0);
+    }
+  } else {
+    std::fprintf(pMonitorLogFile, "%d %d %d %d: ", day, hour, minute, second);
+    for (int c = 0; c < 24; ++c) {
+      const int value = m_pMonitorLoop ? m_pMonitorLoop->Values()[c] : MonitorCount(c);
+      std::fprintf(pMonitorLogFile, " %d ", value);
+    }
   }
   std::fprintf(pMonitorLogFile, "\n");
 }

@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "platform/canvas.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 
@@ -23,6 +24,14 @@ constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
 constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
 constexpr platform::Color kGreen = platform::Rgb(0, 160, 0);
 constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
+
+// The statuses the library gives (and the commands the program writes).
+bool KnownStatus(int status) {
+  for (int known : {kFlagStartMonitor, kFlagStartArmed, kFlagStop, kFlagMonitoring, kFlagArmed, kFlagRecordDone,
+                    kFlagRecordDoneAlt})
+    if (status == known) return true;
+  return false;
+}
 
 }  // namespace monitor_loop_detail
 
@@ -191,6 +200,21 @@ int CMonitorLoop::PollStep() {
       return 0;
     }
     return 1;
+  }
+  if (armed && !monitor_loop_detail::KnownStatus(a.setFLG.status)) {
+    // A status this program does not know: the recorder is stopped (its
+    // timer first, so that the box is not asked again) and the user told,
+    // instead of waiting for a record that will not come.
+    const int status = a.setFLG.status;
+    a.Disarm();
+    a.bMonitoring = 0;
+    a.StopMeasurement();
+    platform::AfxMessageBox(platform::Format(
+        Tr("The recorder answered with status %d, which this program does not know.\nThe recorder was stopped; no "
+           "record was taken. Arm again with F3.",
+           "収録装置が不明な状態 %d を返しました。\n収録装置を停止しました。記録は取り込まれていません。F3 で再度トリガー待ちにしてください。"),
+        status));
+    return 0;
   }
   m_bTriggerShown = 0;
   if (a.bStopRequest == 1) {

@@ -27,6 +27,11 @@ int CAcquisition::MaxGainCode() const {
   return std::clamp(nGainCount - 1, 0, 3);
 }
 
+int CAcquisition::MaxChannelCode() const {
+  if (dynamic_cast<const CAcquisitionPellow*>(this)) return 7;
+  return ChannelCodeFor(kLibraryChannels);
+}
+
 int CAcquisition::EditGains(CMarlock95View* view, int channels) {
   CDlgGain dialog;
   dialog.m_bNetworked = dynamic_cast<CAcquisitionPellow*>(this) != nullptr;

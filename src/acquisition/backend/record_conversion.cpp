@@ -35,7 +35,8 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
   SubtractChannelOffsets();
 
   const int withAux = SaveAux != 0 ? 1 : 0;
-  int n = ChannelCount();
+  // The recorder's inputs are rows 0-23; its auxiliary input is row 24.
+  int n = std::min(ChannelCount(), kLibraryChannels);
   if (g_TraceStore.nMaxTraces > 0) n = std::min(n, g_TraceStore.nMaxTraces - withAux);
   n = std::max(n, 0);
   int ns = RecordSamples();
@@ -52,9 +53,7 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
       headers[i].i_gain = static_cast<int>(GainOfCode(gain_map[i]));
       continue;
     }
-    int source_row = i;
-    if (i < 12 && iDirectionFirst == 1) source_row = 11 - i;
-    else if (i >= 12 && i < 24 && iDirectionSecond == 1) source_row = 35 - i;
+    const int source_row = CableRowOfChannel(i, 0);
     const float g = GainOfCode(gain_map[source_row]);
     const std::int32_t* raw = RawRow(source_row);
     const float scale = f / g;

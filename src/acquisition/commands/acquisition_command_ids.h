@@ -25,3 +25,12 @@ inline constexpr int kGpsStatusTimerId = 1026;
 // Data acquisition > Option: the key panel and continuous measurement.
 inline constexpr int ID_SHOW_TOUCH_PANEL = 33716;
 inline constexpr int ID_CONTINUOUS_MEASUREMENT = 33717;
+// Data acquisition > Option: the stacking questions' box and the networked
+// recorder's controller window.
+inline constexpr int ID_USE_MODELESS_DIALOG = 33730;
+inline constexpr int ID_SHOW_PELLOW_CONTROLLER = 33731;
+// The networked recorder is armed only once its controller is ready: the
+// view waits for it 20 times 100 ms.
+inline constexpr int kArmWaitTimerId = 817;
+inline constexpr int kArmWaitTickMs = 100;
+inline constexpr int kArmWaitTicks = 20;

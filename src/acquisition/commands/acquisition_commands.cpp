@@ -11,6 +11,7 @@
 #include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
+#include "app/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -63,6 +64,7 @@ CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
   GetUi().KillTimer(view, kAcquisitionTimerId);
   GetUi().KillTimer(view, kGpsStatusTimerId);
   GetUi().KillTimer(view, kSerialGpsTimerId);
+  GetUi().KillTimer(view, kArmWaitTimerId);
 }
 
 void CMarlock95View::RegisterAcquisitionCommands() {
@@ -76,6 +78,10 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   // A list with line information opened in acquisition mode resumes its line.
   g_FileListHooks.restoreProcedure = [](const CXmlFileList& list) {
     return g_pSurveyLine ? g_pSurveyLine->RestoreProcedure(list) : 0;
+  };
+  // File > Save file list(XML) in acquisition mode writes the line record with the group.
+  g_FileListHooks.writeLineFileList = [](CMarlock95View& view, const std::string& path) {
+    return g_pAcquisition ? g_pAcquisition->WriteLineFileListTo(view.GetDocument(), path) : 0;
   };
   auto acquisition = [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition); };
   m_commands.On(ID_NOISE_MONITOR_START, [this] { StartNoiseMonitor(0); }, acquisition);
@@ -109,6 +115,22 @@ void CMarlock95View::RegisterAcquisitionCommands() {
                 [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('e') != std::string::npos ? 1 : 0); });
   m_commands.On(ID_SHUTDOWN_SYSTEM, [this] { OnShutdownFromAcquisition(); },
                 [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
+  m_commands.On(ID_USE_MODELESS_DIALOG, [] {
+    if (!g_pAcquisition) return;
+    g_pAcquisition->bUseModelessDialog = g_pAcquisition->bUseModelessDialog ? 0 : 1;
+    CSettingsSection().PutInt("bUseModelessDialog", g_pAcquisition->bUseModelessDialog);
+  }, [](CCmdUI& ui) {
+    ui.Enable(g_bAcquisitionMode && g_pAcquisition);
+    ui.SetCheck(g_pAcquisition && g_pAcquisition->bUseModelessDialog ? 1 : 0);
+  });
+  // The controller's own window: shown when it starts (the next start of the program).
+  m_commands.On(ID_SHOW_PELLOW_CONTROLLER, [this] {
+    bShowPellowController = bShowPellowController ? 0 : 1;
+    CSettingsSection().PutInt("bShowPellowController", bShowPellowController);
+  }, [this](CCmdUI& ui) {
+    ui.Enable(g_bNetworkedRecorder != 0);
+    ui.SetCheck(bShowPellowController ? 1 : 0);
+  });
   RegisterSerialGpsCommands();
   RegisterProcedureCommands();
   RegisterContinuousMeasurementCommand();
@@ -143,7 +165,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
   g_nMouseMode = 0;
   if (parameter.i_number_of_traces > 0) {
     parameter.i_number_of_traces = 0;
@@ -179,7 +201,14 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (g_bNetworkedRecorder && (g_bNotReadyForAcquisition || a->m_bControllerNotReady)) {
+    // The controller is not ready: wait for it up to 2 s, then give up
+    // without arming.
+    WaitToArm(passes);
+    return;
+  }
+  GetUi().KillTimer(this, kArmWaitTimerId);
   if (acquisition_commands_detail::MeasurementLibraryRecorder()) {
     if (a->bMonitoring) {
       a->RequestStop();
@@ -193,9 +222,21 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   a->iStackDialogStage = 0;
 }
 
+void CMarlock95View::WaitToArm(int passes) {
+  m_nArmWaitTicks = 0;
+  GetUi().SetTimer(this, kArmWaitTimerId, kArmWaitTickMs, [this, passes] {
+    CAcquisition* a = g_pAcquisition;
+    const bool ready = a && !g_bNotReadyForAcquisition && !a->m_bControllerNotReady;
+    if (!ready && ++m_nArmWaitTicks < kArmWaitTicks) return;
+    GetUi().KillTimer(this, kArmWaitTimerId);
+    if (ready) ArmAndMonitor(passes);
+  });
+}
+
 void CMarlock95View::OnNoiseMonitorStop() {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
+  GetUi().KillTimer(this, kArmWaitTimerId);
   a->RequestStop();
   if (a->MonitorLoop() && a->MonitorLoop()->Running()) a->StopMeasurement();
   if (auto* networked = dynamic_cast<CAcquisitionPellow*>(a)) networked->StopNoiseMonitor();
@@ -285,6 +326,7 @@ void CMarlock95View::InitAcquisitionOnFirstPaint(platform::Canvas& dc) {
   a->m_pView = this;
   if (!m_bAcquisitionFirstPaintDone) {
     m_bAcquisitionFirstPaintDone = 1;
+    a->bShowController = bShowPellowController;
     a->InitDevice(&dc);
     if (!g_bNetworkedRecorder && g_pSurveyLine && g_pSurveyLine->m_pProcedure)
       g_pSurveyLine->m_pProcedure->SetUp(this);

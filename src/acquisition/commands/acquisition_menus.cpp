@@ -21,6 +21,8 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   option.AddCommand("Calibration", ID_CALIBRATION);
   option.AddCommand("Continuous measurement", ID_CONTINUOUS_MEASUREMENT);
   option.AddCommand("Show touch panel", ID_SHOW_TOUCH_PANEL);
+  option.AddCommand("Use modeless dialog", ID_USE_MODELESS_DIALOG);
+  option.AddCommand("Show Pellow controller", ID_SHOW_PELLOW_CONTROLLER);
   platform::MenuItem& device = option.PopupNamed("External device");
   device.AddCommand("D", ID_EXTERNAL_DEVICE_D);
   device.AddCommand("E", ID_EXTERNAL_DEVICE_E);

@@ -7,7 +7,8 @@
 // Every record is either saved or dropped by an answer, never both and
 // never twice: declining to stack it drops it (an earlier stack stays and
 // is offered again); "No" to saving takes it off the screen (Undo brings it
-// back); a save that fails keeps it in memory, listed nowhere; a record that
+// back); a save that fails keeps it in memory, listed nowhere and marked
+// unsaved, so that nothing throws it away without asking; a record that
 // arrives while a question is open waits until the question is answered.
 #include <algorithm>
 
@@ -24,6 +25,7 @@
 #include "filelist/group/file_group.h"
 #include "platform/types.h"
 #include "platform/ui.h"
+#include "processing/core/marlock95_functions.h"
 
 using platform::AfxMessageBox;
 
@@ -63,6 +65,17 @@ class QuestionScope {
   int& m_flag;
 };
 
+// Automatic shift stack: the new record (n traces) is moved in time so that
+// its reference channel lines up with the stack's before it is added.
+void AlignRecordToStack(const CAcquisition& a, CTraceStore& s, int n) {
+  n = std::min(n, a.m_nStackTraces);
+  if (n < 1) return;
+  // Over the samples both hold: nothing beyond the record is shifted in.
+  const int samples = std::clamp(std::min(s.pHeaders[0].i_samples, s.pHeadersStack[0].i_samples), 0, s.nMaxSamples);
+  CMarlock95Functions().AlignTracesByCorrelation(n, std::clamp(a.iReferenceChannel, 0, 24), samples, s.ppDataStack,
+                                                 s.ppData);
+}
+
 // A modal OK/Cancel box about the shown record; true for OK.
 bool AskAboutRecord(int& questionOpen, const std::string& text) {
   QuestionScope question(questionOpen);
@@ -89,11 +102,17 @@ bool CMarlock95View::SaveAndReset() {
   CAcquisition* a = g_pAcquisition;
   if (!a) return false;
   CTraceStore& s = g_TraceStore;
-  const CHeaderXY position;  // no GPS fix: coordinates 0, no geographic position
+  const CHeaderXY position = CAcquisition::DocumentPosition(GetDocument());
   // The other side's monitor trace shown behind the record is not part of it.
   const int own = std::max(parameter.i_number_of_traces - m_nOppositeMonitorTraces, 0);
   const std::string path = a->SaveShotRecord(own, s.ppData, s.pHeaders, position);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    m_bUnsavedRecord = 1;
+    a->ShowPromptLine(this, Tr("Not saved: F1 or F3 asks to save it again (or Disk > Save current data).",
+                               "保存されていません: F1 または F3 で再保存を確認します（ディスク > 現在のデータを保存）。"));
+    return false;
+  }
+  m_bUnsavedRecord = 0;
   a->ResetStack();
   m_bShowingStack = 0;
   m_nOppositeMonitorTraces = 0;
@@ -101,7 +120,30 @@ bool CMarlock95View::SaveAndReset() {
   return true;
 }
 
+bool CMarlock95View::MayDiscardShownRecord() {
+  if (!m_bUnsavedRecord) return true;
+  if (parameter.i_number_of_traces < 1) {
+    m_bUnsavedRecord = 0;
+    return true;
+  }
+  const int answer = platform::AfxMessageBox(
+      Tr("The record on the screen has not been saved.\nSave it now?\n\n(Yes: save it, No: discard it, Cancel: "
+         "keep it on the screen)",
+         "画面の記録は保存されていません。\n今保存しますか？\n\n（はい: 保存する いいえ: 破棄する キャンセル: そのまま）"),
+      platform::MB_YESNOCANCEL);
+  if (answer == platform::IDCANCEL) return false;
+  if (answer == platform::IDYES && !SaveAndReset()) return false;
+  if (answer == platform::IDNO) {
+    m_bUnsavedRecord = 0;
+    if (g_pAcquisition) g_pAcquisition->ResetStack();
+  }
+  // Records of the networked recorder that waited behind this one come now.
+  if (g_bNetworkedRecorder) TakeWaitingControllerRecords();
+  return true;
+}
+
 void CMarlock95View::DropShownRecord() {
+  m_bUnsavedRecord = 0;
   parameter.i_number_of_traces = 0;
   m_bShowingStack = 0;
   m_nOppositeMonitorTraces = 0;
@@ -175,6 +217,10 @@ void CMarlock95View::TakeRecord(bool modeless) {
   m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
+  if (a->nStackCount > 0 && a->bAutomaticShift) {
+    AlignRecordToStack(*a, s, parameter.i_number_of_traces);
+    UpdateDataExtents(0);
+  }
   // In a downhole line the other side's shot of this depth is shown beside
   // the record (Undo goes back to the record alone).
   if (g_pSurveyLine) {

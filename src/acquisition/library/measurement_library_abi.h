@@ -30,6 +30,10 @@
 inline constexpr int kRawRowCount = 50;
 inline constexpr int kRawRowSamples = 16384;
 inline constexpr int kMonitorValueCount = 50;
+// The recorder's seismic inputs (rows 0-23) and its auxiliary input: the
+// hammer switch always comes on row 24, whatever the channel count.
+inline constexpr int kLibraryChannels = 24;
+inline constexpr int kLibraryAuxRow = 24;
 
 #pragma pack(push, 1)
 // Status record: status or command, count of new monitor values, trigger flag.

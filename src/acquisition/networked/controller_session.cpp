@@ -71,9 +71,9 @@ bool ControllerSession::FromController(const platform::BusMessage& msg) const {
          msg.senderUid == static_cast<std::uint32_t>(getuid());
 }
 
-bool ControllerSession::QueueRecord(int channels, int maxSamples) {
+bool ControllerSession::QueueRecord(int channels, int maxSamples, std::string* problem) {
   RecordCopy copy;
-  if (!ReadRecord(m_waveform, channels, maxSamples, copy)) return false;
+  if (!ReadRecord(m_waveform, channels, maxSamples, copy, problem)) return false;
   m_records.push_back(std::move(copy));
   return true;
 }

@@ -58,8 +58,9 @@ class ControllerSession {
   platform::SharedMemory& NoiseBlock() { return m_noise; }
   NoiseWorker& Worker() { return m_worker; }
 
-  // Copies the record the block holds into the queue; false when it cannot be read.
-  bool QueueRecord(int channels, int maxSamples);
+  // Copies the record the block holds into the queue; false, with the
+  // reason in *problem, when it cannot be read or is refused.
+  bool QueueRecord(int channels, int maxSamples, std::string* problem = nullptr);
   bool HasQueuedRecord() const { return !m_records.empty(); }
   std::size_t QueuedRecords() const { return m_records.size(); }
   // Moves the oldest queued record into Current().

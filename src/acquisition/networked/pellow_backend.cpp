@@ -141,8 +141,8 @@ void CAcquisitionPellow::InitDevice(platform::Canvas* dc) {
 void CAcquisitionPellow::Trigger() { SendControllerCommand("ManualTrigger"); }
 
 void CAcquisitionPellow::Arm() {
-  SendControllerCommand("Arm");
-  bArmed = 1;
+  // Armed only once the controller has the word.
+  bArmed = SendControllerCommand("Arm") ? 1 : 0;
 }
 
 void CAcquisitionPellow::Disarm() {
@@ -204,6 +204,7 @@ void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view,
   if (view) m_pView = view;
   if (g_bNotReadyForAcquisition || m_bControllerNotReady || !m_pSession->NoiseBlock().IsMapped()) {
     bMonitoring = 0;
+    bArmed = 0;
     return;
   }
   if (!m_pSession->m_bSetupSent) {
@@ -353,6 +354,15 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   }
   pellow::NoiseCopy& noise = *m_pNoise;
   if (g_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
+  if (!noise.finite) {
+    // A faulty block is neither drawn, logged nor checked for the trigger.
+    if (!m_bNoiseRefusalShown)
+      ShowPromptLine(view, Tr("The recorder sent noise samples that are not numbers: they are not shown.",
+                              "収録装置から数値でないノイズが届きました。表示しません。"));
+    m_bNoiseRefusalShown = 1;
+    return 1;
+  }
+  m_bNoiseRefusalShown = 0;
   ArrangeNoiseRows(noise);
   const int expected = bArmed ? 15 : kFlagMonitoring;
   ApplyNoiseState(noise.state);
@@ -362,6 +372,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
     const char* prompt = bRecording ? "Recording waveform data          "
                          : !bArmed  ? "Press F3 to trigger"
                                     : "Ready for trigger:No(Cancel) Yes(Enter)";
+    if (bMonitorLog) WriteMonitorLogLineNow();
     for (int i = 0; i < nDrawChannels; ++i)
       if (!bRecording && bArmed && TriggerMode == kSignalTriggerMode && bSignalTriggerActive[i] == 1 &&
           CheckSignalTriggerRow(noise.data[i], noise.samples))
@@ -389,9 +400,15 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
 // The record
 // ---------------------------------------------------------------------------
 
+int CAcquisitionPellow::RecordSlabs() const {
+  int slabs = 0;
+  for (int i = 0; i < nPellowChanneles; ++i) slabs = std::max(slabs, CableRowOfChannel(i, iCableChannel) + 1);
+  return slabs;
+}
+
 int CAcquisitionPellow::ConvertRecord(float** rows, CHeader* headers) {
   const pellow::RecordCopy& r = m_pSession->Current();
-  int n = r.channels;
+  int n = std::min(nPellowChanneles, r.channels);
   if (g_TraceStore.nMaxTraces > 0) n = std::min(n, g_TraceStore.nMaxTraces);
   int ns = r.samples;
   if (g_TraceStore.nMaxSamples > 0) ns = std::min(ns, g_TraceStore.nMaxSamples);
@@ -408,7 +425,15 @@ int CAcquisitionPellow::ConvertRecord(float** rows, CHeader* headers) {
     h.i_samples = ns;
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_recorded_channel = i;
-    std::memcpy(rows[i], r.Row(i), sizeof(float) * static_cast<std::size_t>(ns));
+    // A held channel keeps its row (zeros for the first record of a stack).
+    if (hold_bf[i] == 1) {
+      if (nStackCount == 0) std::fill(rows[i], rows[i] + ns, 0.0f);
+      continue;
+    }
+    // Channel i (receiver order) is the slab of its place on the cables.
+    const int slab = CableRowOfChannel(i, iCableChannel);
+    if (slab < r.channels) std::memcpy(rows[i], r.Row(slab), sizeof(float) * static_cast<std::size_t>(ns));
+    else std::fill(rows[i], rows[i] + ns, 0.0f);
   }
   return n;
 }

@@ -1,6 +1,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/shared_memory.h"
@@ -19,6 +20,16 @@ bool ReadInt(const platform::SharedMemory& block, std::size_t offset, int& value
   if (!block.ReadAt(offset, &v, sizeof v)) return false;
   value = v;
   return true;
+}
+
+bool AllFinite(const float* values, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k)
+    if (!std::isfinite(values[k])) return false;
+  return true;
+}
+
+void Say(std::string* problem, std::string why) {
+  if (problem) *problem = std::move(why);
 }
 
 bool WriteInt(platform::SharedMemory& block, std::size_t offset, int value) {
@@ -64,6 +75,9 @@ bool ReadNoiseBlock(const platform::SharedMemory& block, NoiseCopy& out) {
   // The channel slabs lie one after the other: one read for the rows kept.
   if (out.rows > 0 && !block.ReadAt(kNoiseDataOffset, out.data, sizeof(float) * kNoiseSamplesPerBlock * out.rows))
     return false;
+  out.finite = true;
+  for (int c = 0; c < out.rows && out.finite; ++c)
+    out.finite = pellow_blocks_detail::AllFinite(out.data[c], static_cast<std::size_t>(out.samples));
   return block.ReadAt(kNoiseBatteryOffset, &out.battery, sizeof out.battery);
 }
 
@@ -82,24 +96,52 @@ bool WriteTriggerLevel(platform::SharedMemory& block, int level) {
   return pellow_blocks_detail::WriteInt(block, kWaveTriggerLevelOffset, std::clamp(level, 0, 100));
 }
 
-bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out) {
+bool RecordIntervalAcceptable(int intervalNs) {
+  using pellow_blocks_detail::kIntervals;
+  const double ns = static_cast<double>(intervalNs);
+  return ns >= kIntervals[0] * 1000.0 * 0.99 && ns <= kIntervals[10] * 1000.0 * 1.01;
+}
+
+bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out,
+                std::string* problem) {
+  using pellow_blocks_detail::Say;
   // The interval and sample-count words in one read.
   std::int32_t words[3] = {};
   static_assert(kWaveIntervalNsOffset == 0 && kWaveSamplesOffset == 8, "the header words lie together");
-  if (!block.ReadAt(kWaveIntervalNsOffset, words, sizeof words)) return false;
+  if (!block.ReadAt(kWaveIntervalNsOffset, words, sizeof words)) {
+    Say(problem, "the record block cannot be read");
+    return false;
+  }
   const int intervalNs = words[0];
   const int samples = std::min({words[2], kWaveSlabSamples, maxSamples});
   channels = std::clamp(channels, 0, kWaveChannels);
-  if (samples <= 0 || channels <= 0) return false;
-  out.intervalNs = intervalNs;
-  out.samples = samples;
-  out.channels = channels;
-  out.data.resize(static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples));
+  if (samples <= 0 || channels <= 0) {
+    Say(problem, "the record holds no samples (" + std::to_string(words[2]) + ")");
+    return false;
+  }
+  if (!RecordIntervalAcceptable(intervalNs)) {
+    Say(problem, "the sample interval is " + std::to_string(intervalNs) + " ns");
+    return false;
+  }
+  RecordCopy copy;
+  copy.intervalNs = intervalNs;
+  copy.samples = samples;
+  copy.channels = channels;
+  copy.data.resize(static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples));
   // Every slab is checked against the block at once and then copied out of
   // the mapping; a block shrunk meanwhile ends the copy with false.
   const std::size_t rowBytes = sizeof(float) * static_cast<std::size_t>(samples);
-  return block.ReadStrided(kWaveSlabsOffset, sizeof(float) * kWaveSlabSamples, static_cast<std::size_t>(channels),
-                           out.data.data(), rowBytes, rowBytes);
+  if (!block.ReadStrided(kWaveSlabsOffset, sizeof(float) * kWaveSlabSamples, static_cast<std::size_t>(channels),
+                         copy.data.data(), rowBytes, rowBytes)) {
+    Say(problem, "the record block cannot be read");
+    return false;
+  }
+  if (!pellow_blocks_detail::AllFinite(copy.data.data(), copy.data.size())) {
+    Say(problem, "samples are not finite numbers");
+    return false;
+  }
+  out = std::move(copy);
+  return true;
 }
 
 }  // namespace pellow

@@ -9,6 +9,7 @@
 // is copied into.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -68,6 +69,9 @@ struct NoiseCopy {
   int samples = 0;   // per channel, 0-40
   int rows = 0;      // rows copied: min(channels, kNoiseRows)
   float battery = 0.0f;
+  // False when a sample copied is not a finite number (the block is then
+  // neither drawn nor used).
+  bool finite = true;
   float data[kNoiseRows][kNoiseSamplesPerBlock] = {};
 };
 // Copies the block; false when it cannot be read. Only the rows the copy
@@ -95,7 +99,13 @@ struct RecordCopy {
 };
 // Copies `channels` slabs (at most 128) of the record the block holds; the
 // sample count is the block's, at most 16,384 and at most `maxSamples`.
-// False when the block cannot be read or holds no samples.
-bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out);
+// False, with the reason in *problem, when the block cannot be read, holds
+// no samples, gives a sample interval outside the recorder's (zero,
+// negative or absurd) or a sample that is not a finite number.
+bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out,
+                std::string* problem = nullptr);
+// The sample intervals a record may have, nanoseconds: those of the
+// recorder's interval codes, with a rounding margin.
+bool RecordIntervalAcceptable(int intervalNs);
 
 }  // namespace pellow

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/view.h"
 #include "core/trace_store.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace view_networked_detail {
@@ -35,8 +36,13 @@ std::int64_t CMarlock95View::OnControllerCopyData(const platform::BusMessage& ms
   if (words.copied) {
     // Copied out at once: the controller may write the next shot over it
     // while this one waits for its question.
-    if (!session.QueueRecord(a->nPellowChanneles, g_TraceStore.nMaxSamples > 0 ? g_TraceStore.nMaxSamples : 16384))
-      a->ShowPromptLine(this, Tr("The record could not be read from the recorder.", "記録を読めませんでした。"));
+    std::string problem;
+    if (!session.QueueRecord(a->RecordSlabs(), g_TraceStore.nMaxSamples > 0 ? g_TraceStore.nMaxSamples : 16384,
+                             &problem))
+      platform::AfxMessageBox(platform::Format(Tr("The record from the recorder was refused: %s.\nNothing was taken "
+                                                  "or saved.",
+                                                  "収録装置の記録を受け付けませんでした: %s。\n何も保存していません。"),
+                                               problem.c_str()));
     TakeWaitingControllerRecords();
   }
   if (words.resume) OnControllerResumed();
@@ -76,7 +82,8 @@ void CMarlock95View::OnControllerResumed() {
 void CMarlock95View::TakeWaitingControllerRecords() {
   CAcquisitionPellow* a = view_networked_detail::NetworkedBackEnd();
   if (!a || !a->Session()) return;
-  while (!RecordQuestionOpen() && a->Session()->TakeQueuedRecord()) {
+  // A shown record whose save failed is dealt with first (F1 or F3 ask).
+  while (!RecordQuestionOpen() && !m_bUnsavedRecord && a->Session()->TakeQueuedRecord()) {
     a->StopNoiseMonitor();
     TakeRecord(a->bUseModelessDialog == 1);
   }

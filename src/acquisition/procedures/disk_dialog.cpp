@@ -76,9 +76,15 @@ bool CDlgDisk::RunAction(int row) {
         platform::AfxMessageBox(Tr("No waveform data !", "波形データがありません！"));
         return false;
       }
-      CHeaderXY position;
-      if (!g_pAcquisition->SaveShotRecord(n, g_TraceStore.ppData, g_TraceStore.pHeaders, position).empty())
-        platform::AfxMessageBox(Tr("Waveform data file has been saved !", "波形データを保存しました！"));
+      // A shot whose save failed is saved as the shot it is (its stack ends).
+      bool saved = false;
+      if (m_pView && m_pView->m_bUnsavedRecord) {
+        saved = m_pView->SaveAndReset();
+      } else {
+        const CHeaderXY position = CAcquisition::DocumentPosition(m_pView ? m_pView->GetDocument() : nullptr);
+        saved = !g_pAcquisition->SaveShotRecord(n, g_TraceStore.ppData, g_TraceStore.pHeaders, position).empty();
+      }
+      if (saved) platform::AfxMessageBox(Tr("Waveform data file has been saved !", "波形データを保存しました！"));
       EndDialog(platform::IDOK);
       return true;
     }

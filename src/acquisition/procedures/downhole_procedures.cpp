@@ -294,7 +294,7 @@ int CKVDProcedurePSLogging::NextStep(CMarlock95View* view) {
              platform::IDYES) {
     CAcquisition* a = g_pAcquisition;
     if (a && parameter.i_number_of_traces > 0) {
-      const CHeaderXY position;
+      const CHeaderXY position = CAcquisition::DocumentPosition(view ? view->GetDocument() : nullptr);
       a->SaveShotRecord(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders, position);
       a->nStackCount = 0;
     } else {

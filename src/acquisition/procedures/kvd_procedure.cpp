@@ -152,14 +152,24 @@ bool CKVDProcedure::ApplyRecordingDefaults(const std::string& question, const Re
 }
 
 std::string CKVDProcedure::WriteLinePickFile(int phaseVelocity) {
-  const std::string lineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa");
-  const std::string path = platform::JoinPath(CAcquisition::DataFolder(), "rl" + lineId + ".pvs");
+  // "<name>.pvs" for a named line, else "rl<line ID>.pvs".
+  std::string name = "rlaa.pvs";
+  if (g_pSurveyLine)
+    name = g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty()
+               ? g_pSurveyLine->m_csLineName + ".pvs"
+               : "rl" + g_pSurveyLine->LineIdText() + ".pvs";
+  const std::string path = platform::JoinPath(CAcquisition::DataFolder(), name);
   std::string error;
   if (!g_PickDataSet.WritePickFile(path, 0, phaseVelocity, &error)) {
     platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
                                    path.c_str(), error.c_str()));
     return std::string();
   }
+  // The line's list names its pick file, so that the line reopened from
+  // its list has its picks back.
+  if (g_pAcquisition)
+    g_pAcquisition->RecordLinePickFile(g_pAcquisition->m_pView ? g_pAcquisition->m_pView->GetDocument() : nullptr,
+                                       name);
   return path;
 }
 

@@ -113,8 +113,9 @@ int CKVDProcedureRefraction::NextStep(CMarlock95View* view) {
                                Tr("The first-break picking", "初動の読み取り")) != 1)
         break;
       const std::string picks = WriteLinePickFile(0);
-      platform::AfxMessageBox(Format(Tr("Traveltime curves were saved into %s!", "走時曲線を %s に保存しました！"),
-                                     picks.c_str()));
+      if (!picks.empty())
+        platform::AfxMessageBox(Format(Tr("Traveltime curves were saved into %s!", "走時曲線を %s に保存しました！"),
+                                       picks.c_str()));
       m_iStep = 4;
       break;
     }

@@ -201,8 +201,11 @@ bool CKVDProcedureMASW2D::TransformAndPickLine(CMarlock95View* view, int nextSte
                            Tr("The phase velocity transformation", "位相速度変換")) != 1)
     return false;
   m_iStep = nextStep;
-  platform::AfxMessageBox(Format(Tr("Dispersion curves were saved into %s", "分散曲線を %s に保存しました"),
-                                 WriteLinePickFile(1).c_str()));
+  // A pick file that could not be written was reported already.
+  const std::string picks = WriteLinePickFile(1);
+  if (!picks.empty())
+    platform::AfxMessageBox(Format(Tr("Dispersion curves were saved into %s", "分散曲線を %s に保存しました"),
+                                   picks.c_str()));
   return true;
 }
 

@@ -1,18 +1,22 @@
 // Saving an accepted shot record as a SEG-2 file of the survey line and
 // entering it in the file group and the line's list.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/survey_line.h"
 #include "app/application.h"
+#include "app/document.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
+#include "filelist/group/file_group.h"
+#include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -36,6 +40,17 @@ std::string CAcquisition::DataFolder() {
   std::string folder = g_pSurveyLine ? g_pSurveyLine->GetDataFolder() : std::string();
   if (folder.empty()) folder = platform::CurrentFolder();
   return platform::MapWindowsPath(folder);
+}
+
+CHeaderXY CAcquisition::DocumentPosition(const CMarlock95Doc* doc) {
+  CHeaderXY position;
+  if (!doc || !doc->m_GpsPoint.HasPosition()) return position;
+  const CGpsPoint& fix = doc->m_GpsPoint;
+  position.f_x = static_cast<float>(fix.x);
+  position.f_y = static_cast<float>(fix.y);
+  position.f_latitude = static_cast<float>(fix.latitude);
+  position.f_longitude = static_cast<float>(fix.longitude);
+  return position;
 }
 
 std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position) {
@@ -109,24 +124,55 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   return path;
 }
 
-std::string CAcquisition::WriteLineFileList(CMarlock95View*, CMarlock95Doc* doc, const CHeaderXY*) {
+std::string CAcquisition::LineFileListPath() {
   const std::string folder = DataFolder();
-  std::string path;
+  if (g_pSurveyLine && g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty())
+    return platform::JoinPath(folder, g_pSurveyLine->m_csLineName + ".xml");
+  return platform::JoinPath(folder, "rl" + (g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa")) + ".xml");
+}
+
+CLineListRecord CAcquisition::LineListRecord() {
   CLineListRecord line;
   line.lineName = "Tarvex-KVD";
-  if (g_pSurveyLine && g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty())
-    path = platform::JoinPath(folder, g_pSurveyLine->m_csLineName + ".xml");
-  else
-    path = platform::JoinPath(folder, "rl" + (g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa")) + ".xml");
-  if (g_pSurveyLine) {
-    g_pSurveyLine->m_csLineListPath = path;
-    line.lineIndex = std::max(0, g_pSurveyLine->m_iLine);
-    line.procedureType = g_pSurveyLine->m_iType;
-    if (g_pSurveyLine->m_pProcedure) {
-      line.procedureName = g_pSurveyLine->m_pProcedure->GetName();
-      line.procedureStep = g_pSurveyLine->m_pProcedure->GetRecordCount();
-    }
+  if (!g_pSurveyLine) return line;
+  line.lineIndex = std::max(0, g_pSurveyLine->m_iLine);
+  line.procedureType = g_pSurveyLine->m_iType;
+  if (g_pSurveyLine->m_pProcedure) {
+    line.procedureName = g_pSurveyLine->m_pProcedure->GetName();
+    line.procedureStep = g_pSurveyLine->m_pProcedure->GetRecordCount();
   }
-  if (g_iLanguage != 0) FileGroupWriteLineList(g_FileGroup, path, line, doc);
+  if (!g_pSurveyLine->m_csPickFile.empty()) {
+    line.bHasPickFile = 1;
+    line.pickFile = g_pSurveyLine->m_csPickFile;
+  }
+  return line;
+}
+
+std::string CAcquisition::WriteLineFileList(CMarlock95View*, CMarlock95Doc* doc, const CHeaderXY*) {
+  const std::string path = LineFileListPath();
+  if (g_pSurveyLine) g_pSurveyLine->m_csLineListPath = path;
+  if (g_iLanguage != 0) FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc);
   return path;
+}
+
+int CAcquisition::WriteLineFileListTo(CMarlock95Doc* doc, const std::string& path) {
+  return FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc);
+}
+
+void CAcquisition::RecordLinePickFile(CMarlock95Doc* doc, const std::string& pickName) {
+  if (!g_pSurveyLine) return;
+  g_pSurveyLine->m_csPickFile = pickName;
+  if (g_iLanguage == 0) return;
+  const std::string path = LineFileListPath();
+  if (!platform::FileExists(path)) {
+    WriteLineFileList(m_pView, doc, nullptr);
+    return;
+  }
+  // The line's list as it is on disk gets the pick file; the file group in
+  // memory (it may hold an analysis' gathers) is not touched.
+  auto listed = std::make_unique<CFileGroup>();
+  CXmlFileList list;
+  if (list.Read(listed.get(), path, nullptr, 0, 0, nullptr) < 0) return;  // refused with a message
+  g_pSurveyLine->m_csLineListPath = path;
+  FileGroupWriteLineList(*listed, path, LineListRecord(), doc);
 }
