@@ -17,6 +17,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -26,6 +30,8 @@
 #include "app/main_frame.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "app/view_state.h"
+#include "gui/print_export.h"
 #include "display/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
@@ -152,7 +158,7 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   ASSERT_NE(pane(5), nullptr);
   const int dpi = p.window->logicalDpiX();
   EXPECT_EQ(pane(5)->width() == 0 ? pane(5)->minimumWidth() : pane(5)->maximumWidth(), 200 * dpi / 96);
-  EXPECT_EQ(pane(4)->maximumWidth(), 80 * dpi / 96);
+  EXPECT_EQ(pane(4)->maximumWidth(), 100 * dpi / 96);  // the amplitude under the mouse
   EXPECT_EQ(pane(1)->maximumWidth(), 100 * dpi / 96);
   p.window->SetStatusText(5, "many240.sg2");
   EXPECT_EQ(pane(5)->text(), "many240.sg2");
@@ -166,6 +172,91 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   EXPECT_EQ(pane(5)->toolTip().toStdString(), longTitle);
   p.window->SetStatusPaneWidth(0, 250);
   EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
+}
+
+TEST(MainWindowBars, APaneTooNarrowForItsTextShowsItWholeAsItsTip) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 768, 537});
+  p.window->ShowWindow(ShowState::Normal);
+  // What the panes hold while the user browses a file list with the mouse
+  // over the traces: more than a window of 768 pixels has room for.
+  const std::vector<std::string> texts = {
+      "Ready to read the next file of the list", "Pick first arrival", "time=1234.5msec",
+      "dist.=123.45m", "12:amp.=0.12345", "survey_2024_line_17_station_0450_shot_record_many240.sg2",
+      "GPS: 35.123456 N 139.123456 E", "Battery 12.3 V"};
+  for (std::size_t i = 0; i < texts.size(); ++i) p.window->SetStatusText(static_cast<int>(i), texts[i]);
+  QApplication::processEvents();
+  QStatusBar* bar = p.window->statusBar();
+  int cut = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* label = bar->findChild<QLabel*>(QString("pane%1").arg(i));
+    ASSERT_NE(label, nullptr);
+    if (!label->isVisible()) continue;
+    EXPECT_LE(label->geometry().right(), bar->width()) << "within the status bar";
+    const QString full = QString::fromStdString(texts[i]);
+    if (label->text() == full) {
+      EXPECT_TRUE(label->toolTip().isEmpty());
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(full), label->contentsRect().width());
+    } else {
+      ++cut;
+      EXPECT_EQ(label->toolTip(), full);
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    }
+  }
+  EXPECT_GT(cut, 0);
+}
+
+TEST(MainWindowBars, EveryPlotKindHasItsButton) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  const struct {
+    int id, kind, lines;
+  } kinds[] = {{ID_PLOT_COLOR_CONTOUR, 0, 0}, {ID_PLOT_FINE_COLOR_CONTOUR, 1, 0}, {ID_PLOT_FINE_CONTOUR_LINES, 1, 1},
+               {ID_PLOT_CONTOUR_LINES, 2, 1}, {ID_PLOT_LINE, -2, 0},            {ID_PLOT_WIGGLE, -3, 0},
+               {ID_PLOT_DENSITY, -1, 0}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.id);
+    QAction* button = ToolAction(p.window, k.id);
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    EXPECT_EQ(contour.i_plot_kind, k.kind);
+    EXPECT_EQ(contour.i_contour_lines, k.lines);
+    p.window->UpdateToolbarUi();
+    EXPECT_TRUE(button->isChecked());
+  }
+  ToolAction(p.window, ID_PLOT_WIGGLE)->trigger();
+}
+
+TEST(MainWindowBars, ThePrintDialogOffersAPdfNamedAfterTheFileShown) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // An earlier print went into a PDF named after the file shown then.
+  QPrinter& printer = gui::SharedPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.path() + "/sample.pdf");
+  const std::string saved = g_csDataTitle;
+  for (const char* shown : {"shot0002.sg2", "many240.sg2"}) {
+    SCOPED_TRACE(shown);
+    g_csDataTitle = shown;
+    QString offered, documentName;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      offered = dialog->printer()->outputFileName();
+      documentName = dialog->printer()->docName();
+      dialog->reject();
+    });
+    p.view->m_commands.Execute(ID_FILE_PRINT);
+    EXPECT_EQ(documentName.toStdString(), shown);
+    EXPECT_EQ(offered, dir.path() + "/" + QString(shown).section('.', 0, 0) + ".pdf");
+  }
+  g_csDataTitle = saved;
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
 }
 
 TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {
