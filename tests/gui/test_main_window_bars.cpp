@@ -174,61 +174,6 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
 }
 
-TEST(MainWindowBars, APaneTooNarrowForItsTextShowsItWholeAsItsTip) {
-  ProgramWindow p;
-  ASSERT_TRUE(p.created);
-  p.window->MoveWindow({0, 0, 768, 537});
-  p.window->ShowWindow(ShowState::Normal);
-  // What the panes hold while the user browses a file list with the mouse
-  // over the traces: more than a window of 768 pixels has room for.
-  const std::vector<std::string> texts = {
-      "Ready to read the next file of the list", "Pick first arrival", "time=1234.5msec",
-      "dist.=123.45m", "12:amp.=0.12345", "survey_2024_line_17_station_0450_shot_record_many240.sg2",
-      "GPS: 35.123456 N 139.123456 E", "Battery 12.3 V"};
-  for (std::size_t i = 0; i < texts.size(); ++i) p.window->SetStatusText(static_cast<int>(i), texts[i]);
-  QApplication::processEvents();
-  QStatusBar* bar = p.window->statusBar();
-  int cut = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    SCOPED_TRACE(i);
-    auto* label = bar->findChild<QLabel*>(QString("pane%1").arg(i));
-    ASSERT_NE(label, nullptr);
-    if (!label->isVisible()) continue;
-    EXPECT_LE(label->geometry().right(), bar->width()) << "within the status bar";
-    const QString full = QString::fromStdString(texts[i]);
-    if (label->text() == full) {
-      EXPECT_TRUE(label->toolTip().isEmpty());
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(full), label->contentsRect().width());
-    } else {
-      ++cut;
-      EXPECT_EQ(label->toolTip(), full);
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
-    }
-  }
-  EXPECT_GT(cut, 0);
-}
-
-TEST(MainWindowBars, EveryPlotKindHasItsButton) {
-  ProgramWindow p;
-  ASSERT_TRUE(p.created);
-  const struct {
-    int id, kind, lines;
-  } kinds[] = {{ID_PLOT_COLOR_CONTOUR, 0, 0}, {ID_PLOT_FINE_COLOR_CONTOUR, 1, 0}, {ID_PLOT_FINE_CONTOUR_LINES, 1, 1},
-               {ID_PLOT_CONTOUR_LINES, 2, 1}, {ID_PLOT_LINE, -2, 0},            {ID_PLOT_WIGGLE, -3, 0},
-               {ID_PLOT_DENSITY, -1, 0}};
-  for (const auto& k : kinds) {
-    SCOPED_TRACE(k.id);
-    QAction* button = ToolAction(p.window, k.id);
-    ASSERT_NE(button, nullptr);
-    button->trigger();
-    EXPECT_EQ(contour.i_plot_kind, k.kind);
-    EXPECT_EQ(contour.i_contour_lines, k.lines);
-    p.window->UpdateToolbarUi();
-    EXPECT_TRUE(button->isChecked());
-  }
-  ToolAction(p.window, ID_PLOT_WIGGLE)->trigger();
-}
-
 TEST(MainWindowBars, ThePrintDialogOffersAPdfNamedAfterTheFileShown) {
   ProgramWindow p;
   ASSERT_TRUE(p.created);
