@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -235,9 +236,15 @@ class PaneLabel : public QLabel {
   }
 
  protected:
+  // A pane laid out while hidden gets its size before it is visible: the
+  // width it is given is the one it shortens its text to.
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
-    Refresh();
+    Refresh(event->size().width());
+  }
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    Refresh(width());
   }
 
  private:
@@ -246,9 +253,10 @@ class PaneLabel : public QLabel {
     const QMargins m = contentsMargins();
     return m.left() + m.right() + 2 * margin() + 4;
   }
-  void Refresh() {
-    // Until the status bar lays it out, the pane is taken to get the width it asks for.
-    const int room = std::max((isVisible() ? width() : sizeHint().width()) - ChromeWidth(), 0);
+  // Until the status bar lays it out, the pane is taken to get the width it asks for.
+  void Refresh() { Refresh(isVisible() ? width() : sizeHint().width()); }
+  void Refresh(int paneWidth) {
+    const int room = std::max(paneWidth - ChromeWidth(), 0);
     const QString shown = TextWidth() <= room ? m_full : fontMetrics().elidedText(m_full, Qt::ElideMiddle, room);
     if (text() != shown) setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);

@@ -18,7 +18,9 @@
 #include "app/option_commands.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "app/view_state.h"
 #include "core/trace_params.h"
+#include "display/display_commands_ids.h"
 #include "core/trace_store.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_ui.h"
@@ -182,6 +184,36 @@ TEST_F(MainWindowFrameTest, RecentFilesThatAreNotPathsAreDroppedFromTheProfile) 
   app->ExitInstance();
   EXPECT_EQ(GetProfileString("Recent File List", "File1", ""), "/data/a.sg2");
   for (int i = 2; i <= 4; ++i) EXPECT_EQ(GetProfileString("Recent File List", "File" + std::to_string(i), ""), "") << i;
+}
+
+TEST_F(MainWindowFrameTest, EachPlotKindButtonSetsItsPlotKind) {
+  const std::string record = home.Path("shot.sg2");
+  viewtest::Shot().Write(record);
+  ASSERT_TRUE(Start({record}));
+  ASSERT_GT(parameter.i_number_of_traces, 0);
+  const struct {
+    int id, kind, lines;
+  } kinds[] = {{ID_PLOT_COLOR_CONTOUR, 0, 0}, {ID_PLOT_FINE_COLOR_CONTOUR, 1, 0}, {ID_PLOT_FINE_CONTOUR_LINES, 1, 1},
+               {ID_PLOT_CONTOUR_LINES, 2, 1}, {ID_PLOT_LINE, -2, 0},            {ID_PLOT_WIGGLE, -3, 0},
+               {ID_PLOT_DENSITY, -1, 0}};
+  auto onToolbar = [&](int id) {
+    for (const auto* row : {&Frame().toolbar.buttons, &Frame().toolbar.secondRow})
+      for (const ToolButton& b : *row)
+        if (b.id == id) return true;
+    return false;
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.id);
+    // The button is on one of the rows, enabled, and the window runs its
+    // command through the application as for a click.
+    ASSERT_TRUE(onToolbar(k.id));
+    ASSERT_TRUE(app->OnUpdateCommand(k.id).m_enabled);
+    ASSERT_TRUE(app->OnCommand(k.id));
+    EXPECT_EQ(contour.i_plot_kind, k.kind);
+    EXPECT_EQ(contour.i_contour_lines, k.lines);
+    for (const auto& other : kinds)
+      EXPECT_EQ(app->OnUpdateCommand(other.id).m_check != 0, other.id == k.id) << other.id;
+  }
 }
 
 TEST_F(MainWindowFrameTest, WithoutRecentFilesOneGreyedEntryStays) {
