@@ -1,6 +1,9 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/networked/networked_link.h"
@@ -29,6 +32,16 @@ namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr int kRecentFileCount = 4;
+
+// A recent-file entry of the profile is kept only when it reads as a path:
+// UTF-8 text without control characters (a damaged profile may hold bytes
+// that are neither).
+bool IsReadablePathText(const std::string& value) {
+  if (value.empty() || !IsValidUtf8(value)) return false;
+  for (unsigned char c : value)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
 
 // A word of the command line minus a leading '-' or '/'.
 std::string SwitchWord(const std::string& word) {
@@ -253,7 +266,8 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
   m_commands.OnRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
                      [this](int id) {
                        std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
-                       if (i < m_recentFiles.size()) OpenDocumentFile(m_recentFiles[i]);
+                       // A copy: opening puts the file at the top of the list.
+                       if (i < m_recentFiles.size()) OpenDocumentFile(std::string(m_recentFiles[i]));
                      },
                      [this](int id, CCmdUI& ui) {
                        // One entry per recent file; without any, the first
@@ -290,7 +304,7 @@ bool CMarlock95App::OnIdle(long count) {
   CDialog& title = WatchedTitleDialog();
   if (title.HasWindow()) {
     if (GetUi().TickCount() - m_dwStartTick < 2000) return true;
-    if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->ShowWindow(ShowState::Normal);
+    if (m_pFrame) m_pFrame->RestoreWindow();
     title.DestroyWindow();
   }
   if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pSurveyLine &&
@@ -381,7 +395,9 @@ void CMarlock95App::LoadRecentFiles() {
   m_recentFiles.clear();
   for (int i = 1; i <= kRecentFileCount; ++i) {
     std::string path = GetProfileString(kRecentSection, Format("File%d", i), "");
-    if (!path.empty()) m_recentFiles.push_back(path);
+    if (!IsReadablePathText(path)) continue;
+    if (std::find(m_recentFiles.begin(), m_recentFiles.end(), path) == m_recentFiles.end())
+      m_recentFiles.push_back(std::move(path));
   }
 }
 
@@ -392,9 +408,15 @@ void CMarlock95App::SaveRecentFiles() {
   }
 }
 
-void CMarlock95App::AddToRecentFileList(const std::string& path) {
+void CMarlock95App::AddToRecentFileList(std::string path) {
+  // The list keeps full paths, so that an entry opens from any folder. The
+  // path is a copy: the caller's may be an entry of this very list.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (!ec) path = full.lexically_normal().string();
+  if (!IsReadablePathText(path)) return;
   std::erase(m_recentFiles, path);
-  m_recentFiles.insert(m_recentFiles.begin(), path);
+  m_recentFiles.insert(m_recentFiles.begin(), std::move(path));
   if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
 }
 

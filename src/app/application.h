@@ -46,7 +46,8 @@ class CMarlock95App {
   platform::CCmdUI OnUpdateCommand(int id);
 
   // Recent files (four).
-  void AddToRecentFileList(const std::string& path);
+  // Puts the file (as a full path) at the top of the recent-file list.
+  void AddToRecentFileList(std::string path);
   const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
   bool OpenDocumentFile(const std::string& path);
   void OnFileOpen();

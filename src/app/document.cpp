@@ -327,7 +327,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     // in memory.
     parameter.i_data_kind = kind.i_data_kind;
     parameter.i_data_domain = kind.i_data_domain;
-    if (kind.i_data_kind == 1) parameter.i_display_variant = kind.i_display_variant;
+    parameter.i_display_variant = kind.i_display_variant;
     ReadDataDomainTag(note);
   }
   // A cancelled shot-location question leaves memory as it was.

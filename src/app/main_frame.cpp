@@ -27,10 +27,14 @@ void CMainFrame::OnBarCheck(int barId) {
   if (m_pFrameHost) m_pFrameHost->ShowControlBar(barId, !m_pFrameHost->IsControlBarVisible(barId));
 }
 
+bool CMainFrame::TakesAcquisitionScreen() {
+  return g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && !g_bNetworkedRecorder && g_pAcquisition;
+}
+
 Rect CMainFrame::PreCreateWindow() const {
   const Rect area = GetUi().GetWorkArea();
   int x, y, w, h;
-  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && !g_bNetworkedRecorder && g_pAcquisition) {
+  if (TakesAcquisitionScreen()) {
     x = 0;
     y = 0;
     w = g_pAcquisition->m_nScreenWidth;
@@ -48,6 +52,10 @@ Rect CMainFrame::PreCreateWindow() const {
   w = std::clamp(w, 768, 2000);
   h = std::clamp(h, 537, 2000);
   return KeepWithin(Rect{x, y, x + w, y + h}, area);
+}
+
+void CMainFrame::RestoreWindow() {
+  if (m_pFrameHost) m_pFrameHost->ShowWindow(m_bStartMaximized ? ShowState::Maximized : ShowState::Normal);
 }
 
 void CMainFrame::MoveToLeftHalfOfScreen() {
@@ -103,6 +111,8 @@ void CMainFrame::RebuildMenu() {
 int CMainFrame::OnCreate() {
   if (!m_pFrameHost) return -1;
   m_pFrameHost->MoveWindow(PreCreateWindow());
+  // A window that ended maximised starts maximised again (RestoreWindow).
+  m_bStartMaximized = !TakesAcquisitionScreen() && GetProfileInt("General", "bWindowMaximized", 0) == 1;
   m_toolbar = LoadToolbarResource(ChooseToolbarId());
   m_pFrameHost->SetToolbar(m_toolbar);
   // The message pane stretches; the panes the display writes have their
@@ -111,7 +121,7 @@ int CMainFrame::OnCreate() {
   std::vector<StatusPane> panes(kStatusPaneCount);
   for (int i = 2; i < 8; ++i) panes[static_cast<std::size_t>(i)].width = -1;
   panes[1].pixels = kModePaneWidth;
-  panes[4].pixels = kScalePaneWidth;
+  panes[4].pixels = kAmplitudePaneWidth;
   panes[5].pixels = kTitlePaneWidth;
   panes[8] = {"KANA", 4};
   panes[9] = {"CAP", 3};

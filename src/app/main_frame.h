@@ -16,6 +16,9 @@ class CMainFrame : public platform::FrameClient {
 
   // Window rectangle from the mode and the saved place, clamped.
   platform::Rect PreCreateWindow() const;
+  // Shows the window as it was when the program last ended: maximised or
+  // at its place (the start-up shows it minimised first).
+  void RestoreWindow();
   int OnCreate() override;
   void OnClose() override;
   bool OnCommand(int id) override;
@@ -48,6 +51,10 @@ class CMainFrame : public platform::FrameClient {
 
  private:
   CMarlock95App* m_pApp;
+  bool m_bStartMaximized = false;  // read when the window is created
+  // In acquisition mode with the recorder's own screen the window takes
+  // the back-end's screen size at the top left.
+  static bool TakesAcquisitionScreen();
   platform::MenuResource m_menu;
   platform::ToolbarResource m_toolbar;
 };
@@ -59,9 +66,11 @@ platform::Rect KeepWithin(const platform::Rect& r, const platform::Rect& area);
 // Status bar: eight text panes then the keyboard indicators.
 inline constexpr int kStatusPaneCount = 12;
 // Widths of the panes the display writes, in pixels of a 96-dpi screen:
-// the message pane (0), the mouse mode (1), the model's scale (4) and the
-// data title (5).
+// the message pane (0), the mouse mode (1), the amplitude under the mouse
+// (4; the velocity model's scale takes the same pane narrower) and the data
+// title (5).
 inline constexpr int kMessagePaneWidth = 250;
 inline constexpr int kModePaneWidth = 100;
+inline constexpr int kAmplitudePaneWidth = 100;
 inline constexpr int kScalePaneWidth = 80;
 inline constexpr int kTitlePaneWidth = 200;

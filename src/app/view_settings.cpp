@@ -212,11 +212,15 @@ void CMarlock95View::SaveSettings() {
   CSettingsSection settings;
   settings.PutInt("PLOT_DIRECTION", parameter.i_plot_direction);
   if (m_pFrame && m_pFrame->Host()) {
-    Rect r = m_pFrame->Host()->GetWindowRect();
+    // A maximised (or minimised) window keeps the place it had before, within
+    // the screen, and whether it was maximised.
+    const FrameHost& host = *m_pFrame->Host();
+    const Rect r = KeepWithin(host.GetNormalRect(), GetUi().GetWorkArea());
     settings.PutInt("WindowX", r.left);
     settings.PutInt("WindowY", r.top);
     settings.PutInt("WindowW", r.Width());
     settings.PutInt("WindowH", r.Height());
+    settings.PutInt("bWindowMaximized", host.GetShowState() == ShowState::Maximized ? 1 : 0);
   }
   SetVoskSettingInt("Language", g_iLanguage);
   SetFamilyInt("Language", g_iLanguage);

@@ -116,7 +116,6 @@ int CTraceParams::CopyTo(CTraceParams& target) const {
   target.b_fixed_range = b_fixed_range;
   target.i_data_kind = i_data_kind;
   target.i_data_domain = i_data_domain;
-  target.i_axis_kind = i_axis_kind;
   target.i_display_variant = i_display_variant;
   target.f_time_offset = f_time_offset;
   target.cs_amplitude_unit = cs_amplitude_unit;

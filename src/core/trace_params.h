@@ -92,9 +92,11 @@ class CTraceParams {
   std::int32_t* pi_selected = nullptr;
   std::int32_t i_data_kind = 0;
   std::int32_t i_data_domain = 0;
-  // Kind of the vertical axis of frequency-domain data: 0 frequency, 2 phase
-  // velocity, 3 distance.
-  std::int32_t i_axis_kind = 0;
+  // What the axes of transformed data show, which the axis titles name
+  // (set with the data kind by every command that makes such data): 0 the
+  // distance (or depth) of the traces against time or frequency; 1 wave
+  // number against frequency (F-K); 2 frequency (or depth, for a depth
+  // image) against phase velocity; 3 distance against phase velocity.
   std::int32_t i_display_variant = 0;
   float f_time_offset = 0.0f;
   float f_correlation_lag_time = 0.0f;

@@ -111,6 +111,15 @@ void AddDisplayToolbarButtons(platform::ToolbarResource& toolbar) {
       {ID_SHOW_CURVES_TOOL, "Overlay traveltime curves on waveform files", "marlock-curves"},
   };
   toolbar.buttons.insert(toolbar.buttons.end(), buttons.begin(), buttons.end());
+  // The other plot kinds on the second row, where there is room for them.
+  const std::vector<platform::ToolButton> plotKinds = {
+      {0, "", ""},
+      {ID_PLOT_FINE_CONTOUR_LINES, "Fine color contour plot with contour lines", "marlock-fine-contour-lines"},
+      {ID_PLOT_CONTOUR_LINES, "Contour lines", "marlock-contour-lines"},
+      {ID_PLOT_WIGGLE, "Wiggle plot", "marlock-wiggle-plot"},
+      {ID_PLOT_DENSITY, "Variable density plot", "marlock-density-plot"},
+  };
+  toolbar.secondRow.insert(toolbar.secondRow.end(), plotKinds.begin(), plotKinds.end());
 }
 
 void AddDisplayAccelerators(std::vector<platform::Accelerator>& accelerators) {

@@ -43,13 +43,21 @@ void UpdateLengthUnit() {
 std::string VelocityUnitText() { return g_csUnit + "/s"; }
 
 void CMarlock95View::FitInWindow() {
-  // The size of the main window (the view's parent), else of the view.
+  // The plot is fitted into the view's client area, both ways: its size in
+  // logical units (0.1 mm) less the plot origin and the room the labels and
+  // the title under the plot take. Without a view window the main window's
+  // size stands in for it.
   platform::Rect r;
-  if (m_pFrame && m_pFrame->Host()) r = m_pFrame->Host()->GetWindowRect();
-  else if (m_pViewHost) r = m_pViewHost->GetClientRect();
-  else return;
-  const float W = static_cast<float>(std::abs(r.Width()));
-  const float H = static_cast<float>(std::abs(r.Height()));
+  int dpiX = 96, dpiY = 96;
+  if (m_pViewHost) {
+    r = m_pViewHost->GetClientRect();
+    dpiX = std::max(m_pViewHost->LogPixelsX(), 1);
+    dpiY = std::max(m_pViewHost->LogPixelsY(), 1);
+  } else if (m_pFrame && m_pFrame->Host()) {
+    r = m_pFrame->Host()->GetWindowRect();
+  } else {
+    return;
+  }
   const int n = parameter.i_number_of_traces;
   if (n <= 0 || g_TraceStore.pHeaders == nullptr) return;
   float first = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
@@ -61,8 +69,18 @@ void CMarlock95View::FitInWindow() {
   }
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
+  constexpr float kRightRoom = 250.0f;   // the last time label, the trace labels
+  constexpr float kBottomRoom = 250.0f;  // the title lines under the plot
+  const float width = std::abs(r.Width()) * 254.0f / dpiX - XORG_0 - kRightRoom;
+  const float height = std::abs(r.Height()) * 254.0f / dpiY - YORG_0 - kBottomRoom;
+  // Time runs across in plot direction 0 and down in direction 1.
+  const bool across = parameter.i_plot_direction != 1;
+  const float timeRoom = across ? width : height;
+  const float distanceRoom = across ? height : width;
+  // The axes end at a whole tick step past the data: a tenth is kept for it.
+  constexpr float kTickRoom = 0.9f;
   const float span = parameter.f_time_end - parameter.f_time_start;
-  if (span > 0.0f) parameter.hscale = W / span * 2.0f;
-  if (n > 1 && last > first) parameter.plotscale = H / (last - first) * 2.0f;
+  if (span > 0.0f && timeRoom > 0.0f) parameter.hscale = kTickRoom * timeRoom / span;
+  if (n > 1 && last > first && distanceRoom > 0.0f) parameter.plotscale = kTickRoom * distanceRoom / (last - first);
   parameter.StoreDisplaySet(parameter.DisplaySetForData());
 }

@@ -48,7 +48,6 @@ struct CDisplayHooks {
   std::function<CMuteClicks()> muteClicks;
   std::function<int()> amplitudePicksInDataSet;  // g_bAmplitudePicks
   std::function<bool(int trace, float& timeMs, float& value)> amplitudePick;
-  std::function<bool(int trace, float& timeMs)> secondPick;  // false: none or set hidden
   std::function<int()> theoreticalCurveCount;                // 0 while the model is hidden
   std::function<float(int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;

@@ -13,7 +13,10 @@ extern int g_nTimeTicks;
 extern float g_fDistanceAxisStart;
 // 1: time-axis labels show 1000 divided by the value (velocity analysis).
 extern int g_bInverseTimeLabels;
-// 1: traces of frequency-domain data are filled down to their baseline.
+// The shade-spectrum switch: 1 fills the traces of frequency-domain data
+// down to their baseline (and starts the colour scale of surface-wave
+// images at 0.5); -1 (the F-K commands, Shade spectrum turned off) draws
+// them as lines.
 extern int g_bFillSpectra;
 // 1 while the clipboard copy or the image export draws.
 extern int g_bExporting;

@@ -55,7 +55,8 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
       g_DisplayHooks.drawControllerWaitingText)
     g_DisplayHooks.drawControllerWaitingText(*this, clientCanvas());
 
-  if (!g_csDataTitle.empty() && !g_bAcquisitionMode && m_pFrame && m_pFrame->Host()) {
+  // The title pane follows the data: empty for data that no file holds.
+  if (!g_bAcquisitionMode && m_pFrame && m_pFrame->Host()) {
     m_pFrame->Host()->SetStatusPaneWidth(5, kTitlePaneWidth);
     m_pFrame->Host()->SetStatusText(5, g_csDataTitle);
   }

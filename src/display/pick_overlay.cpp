@@ -101,6 +101,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     float ampTime = 0.0f, ampValue = 0.0f;
     float g = 1.0f;
     if (picking) {
+      if (parameter.pf_pick[i] < 0.0f) continue;  // a trace without a pick has no mark
       time = parameter.pf_pick[i] - parameter.f_time_offset - TriggerShift();
     } else {
       if (!g_DisplayHooks.amplitudePick || !g_DisplayHooks.amplitudePick(i, ampTime, ampValue)) continue;
@@ -136,18 +137,6 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     }
   }
 
-  // Second pick set.
-  if (g_DisplayHooks.secondPick) {
-    dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
-    for (int i = 0; i < n; ++i) {
-      float t2 = 0.0f;
-      if (!g_DisplayHooks.secondPick(i, t2)) continue;
-      const float d = headers[i].i_receiver / 100.0f;
-      if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
-      const Point p = OverlayPoint(X, Y, t2 - parameter.f_time_offset, d);
-      DrawPickMark(dc, p.x, p.y);
-    }
-  }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
 }

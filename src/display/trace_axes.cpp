@@ -81,6 +81,30 @@ bool TimeLabelValue(int k, float origin, bool transposed, double& value) {
 
 }  // namespace
 
+namespace trace_axes_detail {
+
+// What the axes of the data in memory show, the one rule both plot
+// directions title them by: time-domain data have time (or depth) against
+// distance; a phase-velocity image has phase velocity against frequency
+// (variant 2, or against distance: 3) whatever variant an earlier transform
+// left; coherence, spectra and CCA coherence have frequency against
+// distance; other transformed waveforms have the variant their command set
+// (1 F-K wave number, 3 tau-p velocity against distance, 0 Fourier spectra).
+int AxisVariantOfData() {
+  if (parameter.i_data_domain == 0) return 0;
+  switch (parameter.i_data_kind) {
+    case 1: return parameter.i_display_variant == 3 ? 3 : 2;
+    case 2:
+    case 3:
+    case 4: return 0;
+    default: return parameter.i_display_variant;
+  }
+}
+
+bool IsDepthImage() { return g_SurfaceWaveParams.iImageKind == 2; }
+
+}  // namespace trace_axes_detail
+
 int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
   ResetTextFont();
   m_nPlotRight = 0;
@@ -98,7 +122,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const AxisFonts fonts;
   const bool japanese = g_iLanguage == 1;
   const int domain = parameter.i_data_domain;
-  const int variant = parameter.i_display_variant;
+  const int variant = trace_axes_detail::AxisVariantOfData();
   N = std::min(N, kAxisMaxTicks);
 
   // Distance axis: frame lines at both ends, labels and ticks between. The
@@ -159,7 +183,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       Text(dc, fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
     } else if (variant == 3) {
       Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
-    } else if (g_SurfaceWaveParams.iImageKind == 2) {
+    } else if (trace_axes_detail::IsDepthImage()) {
       Text(dc, fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
     } else {
       Text(dc, fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");
@@ -241,6 +265,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   const AxisFonts fonts;
   const bool japanese = g_iLanguage == 1;
   const int domain = parameter.i_data_domain;
+  const int variant = trace_axes_detail::AxisVariantOfData();
   N = std::min(N, kAxisMaxTicks);
 
   // Distance axis across the top: frame lines at both ends, labels between.
@@ -281,6 +306,15 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
       else if (g_bLongUnits == 1) Text(dc, fonts.japanese, Z - 250, -140 - C, "(sec)");
       else Text(dc, fonts.japanese, Z - 260, -140 - C, "(msec)");
     }
+  } else if (domain == 1 && (variant == 2 || variant == 3)) {
+    // Phase velocity runs down the time axis.
+    if (!japanese) {
+      char text[128];
+      std::snprintf(text, sizeof text, "Phase velocity (%s)", VelocityUnitText().c_str());
+      Text(dc, fonts.vertical, Z - 210, -20 - C, text);
+    } else {
+      Text(dc, fonts.vertical, Z - 210, -20 - C, "位相速度（m/s）");
+    }
   } else if (domain == 1) {
     if (!japanese) {
       Text(dc, fonts.vertical, Z - 210, -20 - C, "Frequency (Hz)");
@@ -310,9 +344,15 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
     Text(dc, fonts.label, Z - 140, 20 - y, Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value));
   }
 
-  // Distance-axis title across the top.
+  // Distance-axis title across the top: what the traces stand for.
   const int Cx = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale / 2);
-  if (!japanese) {
+  if (variant == 1) {
+    Text(dc, fonts.normal, Cx - 200, 125 - (T + S), japanese ? "波　数" : "Wave number (Cycles/km)");
+  } else if (variant == 2 && trace_axes_detail::IsDepthImage()) {
+    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), japanese ? WithUnit("深　度 (%s)") : WithUnit("Depth (%s)"));
+  } else if (variant == 2) {
+    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), japanese ? "周　波　数 (Hz)" : "Frequency (Hz)");
+  } else if (!japanese) {
     Text(dc, fonts.normal, Cx - 80, 125 - (T + S), WithUnit("Distance (%s)"));
   } else {
     Text(dc, fonts.normal, Cx + 140, 125 - (T + S), g_bLongUnits == 1 ? "(km)" : "(m)");

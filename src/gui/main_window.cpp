@@ -1,11 +1,14 @@
 #include "gui/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -197,6 +200,74 @@ void MainWindow::SetAccelerators(const std::vector<platform::Accelerator>& accel
   }
 }
 
+namespace main_window_detail {
+
+// A status pane: it asks for its fixed width (or for its text's), may be
+// squeezed when the status bar has no room, shows its text shortened in the
+// middle when the text does not fit the width it has, and then carries the
+// whole text as its tip.
+class PaneLabel : public QLabel {
+ public:
+  explicit PaneLabel(QWidget* parent) : QLabel(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  void SetFullText(const QString& text) {
+    m_full = text;
+    updateGeometry();
+    Refresh();
+  }
+  const QString& FullText() const { return m_full; }
+  // Device pixels; 0 lets the pane ask for its text's width.
+  void SetPreferredWidth(int pixels) {
+    m_preferred = pixels;
+    setMaximumWidth(pixels > 0 ? pixels : QWIDGETSIZE_MAX);
+    updateGeometry();
+    Refresh();
+  }
+  QSize sizeHint() const override {
+    const QSize base = QLabel::sizeHint();
+    return {m_preferred > 0 ? m_preferred : TextWidth() + ChromeWidth(), base.height()};
+  }
+  QSize minimumSizeHint() const override {
+    const int least = fontMetrics().averageCharWidth() * 4 + ChromeWidth();
+    return {m_preferred > 0 ? std::min(least, m_preferred) : least, QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  // A pane laid out while hidden gets its size before it is visible: the
+  // width it is given is the one it shortens its text to.
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Refresh(event->size().width());
+  }
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    Refresh(width());
+  }
+
+ private:
+  int TextWidth() const { return fontMetrics().horizontalAdvance(m_full); }
+  int ChromeWidth() const {
+    const QMargins m = contentsMargins();
+    return m.left() + m.right() + 2 * margin() + 4;
+  }
+  // Until the status bar lays it out, the pane is taken to get the width it asks for.
+  void Refresh() { Refresh(isVisible() ? width() : sizeHint().width()); }
+  void Refresh(int paneWidth) {
+    const int room = std::max(paneWidth - ChromeWidth(), 0);
+    const QString shown = TextWidth() <= room ? m_full : fontMetrics().elidedText(m_full, Qt::ElideMiddle, room);
+    if (text() != shown) setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
+  }
+
+  QString m_full;
+  int m_preferred = 0;
+};
+
+}  // namespace main_window_detail
+
 void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) {
   for (QLabel* l : m_paneLabels) {
     statusBar()->removeWidget(l);
@@ -208,10 +279,8 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
   m_paneFits.clear();
   const int charWidth = std::max(1, fontMetrics().averageCharWidth());
   for (std::size_t i = 0; i < panes.size(); ++i) {
-    auto* label = new QLabel(statusBar());
+    auto* label = new main_window_detail::PaneLabel(statusBar());
     label->setObjectName(QString("pane%1").arg(i));
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setFrameShadow(QFrame::Sunken);
     m_paneLabels.push_back(label);
     m_paneTexts.push_back(panes[i].text);
     m_paneWidths.push_back(0);
@@ -226,10 +295,9 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
     } else if (panes[i].width > 0) {
       // Wide enough for the pane's characters and for its own text.
       const int textWidth = label->fontMetrics().horizontalAdvance(ToQt(panes[i].text));
-      label->setFixedWidth(std::max(panes[i].width * charWidth, textWidth) + 12);
+      label->SetPreferredWidth(std::max(panes[i].width * charWidth, textWidth) + 12);
       statusBar()->addWidget(label, 0);
     } else {
-      label->setMinimumWidth(charWidth * 4);
       statusBar()->addWidget(label, 1);
     }
     ShowPaneText(i);
@@ -245,23 +313,15 @@ void MainWindow::SetStatusPaneWidth(int pane, int pixels) {
   if (m_paneWidths[i] == width) return;
   m_paneWidths[i] = width;
   m_paneFits[i] = false;
-  m_paneLabels[i]->setFixedWidth(width);
+  static_cast<main_window_detail::PaneLabel*>(m_paneLabels[i])->SetPreferredWidth(width);
   m_paneLabels[i]->setVisible(true);
   ShowPaneText(i);
 }
 
 void MainWindow::ShowPaneText(std::size_t i) {
-  QLabel* label = m_paneLabels[i];
   const QString full = ToQt(m_paneTexts[i]);
-  QString shown = full;
-  if (m_paneWidths[i] > 0) {
-    const QMargins m = label->contentsMargins();
-    const int room = m_paneWidths[i] - m.left() - m.right() - 2 * label->margin() - 2 * label->frameWidth() - 2;
-    shown = label->fontMetrics().elidedText(full, Qt::ElideMiddle, std::max(room, 0));
-  }
-  label->setText(shown);
-  label->setToolTip(shown == full ? QString() : full);
-  if (m_paneFits[i]) label->setVisible(!full.isEmpty());
+  static_cast<main_window_detail::PaneLabel*>(m_paneLabels[i])->SetFullText(full);
+  if (m_paneFits[i]) m_paneLabels[i]->setVisible(!full.isEmpty());
 }
 
 void MainWindow::SetStatusText(int pane, const std::string& text) {
@@ -293,6 +353,15 @@ bool MainWindow::IsControlBarVisible(int barId) const {
 platform::Rect MainWindow::GetWindowRect() const {
   const QRect r = frameGeometry();
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+platform::Rect MainWindow::GetNormalRect() const {
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return GetWindowRect();
+  // The client rectangle the window goes back to, with the frame's borders.
+  const QRect inner = normalGeometry();
+  if (!inner.isValid() || inner.isEmpty()) return GetWindowRect();
+  const QMargins m = FrameMargins();
+  return {inner.left() - m.left(), inner.top() - m.top(), inner.right() + 1 + m.right(), inner.bottom() + 1 + m.bottom()};
 }
 
 QMargins MainWindow::FrameMargins() const {

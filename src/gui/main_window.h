@@ -43,6 +43,7 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   void ShowControlBar(int barId, bool show) override;
   bool IsControlBarVisible(int barId) const override;
   platform::Rect GetWindowRect() const override;
+  platform::Rect GetNormalRect() const override;
   void MoveWindow(const platform::Rect& r) override;
   void ShowWindow(platform::ShowState state) override;
   platform::ShowState GetShowState() const override;
@@ -89,8 +90,9 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   std::vector<QMenu*> m_menus;
   std::multimap<int, QAction*> m_menuActions;
   std::vector<QShortcut*> m_shortcuts;
-  // Shows a pane's text, shortened in the middle when its fixed width is
-  // too narrow (the whole text is then the pane's tip).
+  // Shows a pane's text, shortened in the middle when the pane is narrower
+  // than the text, whether by its fixed width or because the status bar has
+  // no more room (the whole text is then the pane's tip).
   void ShowPaneText(std::size_t pane);
 
   std::vector<QLabel*> m_paneLabels;

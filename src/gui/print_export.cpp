@@ -103,6 +103,18 @@ QPrinter& SharedPrinter() {
 namespace print_export_detail {
 // Set once the user changed the page's orientation in a dialog.
 bool orientationChosenByUser = false;
+
+// The PDF file the print dialog offers is named after the data printed: a
+// name kept from an earlier print of other data becomes the new data's name
+// (without its extension), in the folder chosen then.
+void OfferPdfNamedAfter(QPrinter& printer, const QString& documentName) {
+  if (printer.outputFileName().isEmpty() || documentName.isEmpty()) return;
+  QString base = QFileInfo(documentName).fileName();
+  const int dot = base.lastIndexOf('.');
+  if (dot > 0) base.truncate(dot);
+  const QFileInfo previous(printer.outputFileName());
+  printer.setOutputFileName(previous.absolutePath() + "/" + base + ".pdf");
+}
 }  // namespace print_export_detail
 
 bool OrientationChosenByUser() { return print_export_detail::orientationChosenByUser; }
@@ -131,6 +143,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
                  std::string* error) {
   QPrinter& printer = SharedPrinter();
   printer.setDocName(ToQt(request.documentName));
+  print_export_detail::OfferPdfNamedAfter(printer, ToQt(request.documentName));
   ChoosePageOrientation(printer, request.pictureWidth, request.pictureHeight);
   if (!request.pdfPath.empty()) {
     QPrinter pdf(QPrinter::HighResolution);

@@ -26,6 +26,11 @@
 
 namespace gui {
 
+namespace qt_ui_detail {
+// How often idle processing looks again whether a modal loop has ended.
+constexpr int kIdleWhileModalMs = 50;
+}  // namespace qt_ui_detail
+
 QtUi::QtUi() {
   m_clock.start();
   m_idleTimer = new QTimer(this);
@@ -347,6 +352,13 @@ void QtUi::RestartIdle() {
 
 void QtUi::RunIdle() {
   if (m_inIdle) return;
+  // The program's idle processing belongs to its main loop: while a modal
+  // dialog or message box runs a loop of its own (a question during the
+  // start-up, say), it waits, and runs once the box is answered.
+  if (QApplication::activeModalWidget()) {
+    m_idleTimer->start(qt_ui_detail::kIdleWhileModalMs);
+    return;
+  }
   m_inIdle = true;
   if (m_idleCount == 0 && m_window) m_window->UpdateToolbarUi();
   bool more = false;

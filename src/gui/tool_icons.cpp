@@ -164,6 +164,50 @@ void FineColours(QPainter& p) {
   p.drawRect(QRectF(1.5, 1.5, 13.0, 13.0));
 }
 
+// Closed curves of equal value, as the contour-line plots draw them.
+void ContourRings(QPainter& p, const QColor& c) {
+  p.setPen(InkPen(c, 0.9));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(8.0, 8.0), 5.0, 3.5);
+  p.drawEllipse(QPointF(8.0, 8.0), 2.5, 1.5);
+}
+
+void FineColoursWithLines(QPainter& p) {
+  FineColours(p);
+  ContourRings(p, kInk);
+}
+
+void ContourLines(QPainter& p) {
+  p.fillRect(QRectF(1.5, 1.5, 13.0, 13.0), Qt::white);
+  ContourRings(p, kBlue);
+  p.setPen(InkPen(kInk, 0.8));
+  p.drawRect(QRectF(1.5, 1.5, 13.0, 13.0));
+}
+
+// Traces as plain wiggles running down, one beside the other.
+void WigglePlot(QPainter& p) {
+  p.setPen(InkPen(kInk, 1.0));
+  for (double x : {4.0, 8.0, 12.0}) {
+    QPainterPath wave = Wave(1.0, 15.0, 0.0, 1.6, 2.0);
+    p.save();
+    p.translate(x, 0.0);
+    p.rotate(90.0);
+    p.drawPath(wave);
+    p.restore();
+  }
+}
+
+// Samples as grey levels, one column per trace.
+void DensityPlot(QPainter& p) {
+  for (int col = 0; col < 6; ++col)
+    for (int row = 0; row < 6; ++row) {
+      const int level = 40 + ((col * 3 + row * 5) % 7) * 30;
+      p.fillRect(QRectF(2.0 + col * 2.0, 2.0 + row * 2.0, 2.0, 2.0), QColor(level, level, level));
+    }
+  p.setPen(InkPen(kInk, 0.8));
+  p.drawRect(QRectF(1.5, 1.5, 13.0, 13.0));
+}
+
 void LinePlot(QPainter& p) {
   p.setPen(InkPen(kInk, 1.0));
   p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
@@ -347,7 +391,11 @@ const std::map<std::string, Paint>& OwnIcons() {
       {"marlock-next-window", [](QPainter& p) { WindowMove(p, false); }},
       {"marlock-color-contour", ColourBands},
       {"marlock-fine-color-contour", FineColours},
+      {"marlock-fine-contour-lines", FineColoursWithLines},
+      {"marlock-contour-lines", ContourLines},
       {"marlock-line-plot", LinePlot},
+      {"marlock-wiggle-plot", WigglePlot},
+      {"marlock-density-plot", DensityPlot},
       {"marlock-waveforms", Waveforms},
       {"marlock-geometry", Geometry},
       {"marlock-curves", Curves},

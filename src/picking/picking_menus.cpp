@@ -1,5 +1,7 @@
 #include "picking/picking_menus.h"
 
+#include <vector>
+
 #include "app/command_ids.h"
 #include "links/links_command_ids.h"
 #include "picking/picking_command_ids.h"
@@ -127,7 +129,9 @@ void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& me
 void AddPickingToolbarButtons(platform::ToolbarResource& toolbar) {
   // The traveltime quality buttons are on the toolbar only; each shows its
   // prompt as its tip.
-  toolbar.secondRow = {
+  // The picking buttons lead the second row; what other subsystems put
+  // there stays after them.
+  const std::vector<platform::ToolButton> picking = {
       {ID_PICK_FIRST_BREAKS_MANUALLY, "Pick first breaks manually", "marlock-pick-manually"},
       {0, "", ""},
       {ID_TRAVELTIME_QUALITY_1, "Set traveltime quality to 1 ", "marlock-quality-1"},
@@ -140,6 +144,7 @@ void AddPickingToolbarButtons(platform::ToolbarResource& toolbar) {
       {0, "", ""},
       {ID_SHOW_TRAVELTIME_CURVE, "Show traveltime curve <launches Dremlin>", "marlock-traveltime-program"},
   };
+  toolbar.secondRow.insert(toolbar.secondRow.begin(), picking.begin(), picking.end());
 }
 
 void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators) {

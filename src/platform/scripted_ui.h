@@ -55,6 +55,7 @@ class FakeFrameHost : public FrameHost {
     return it == barsVisible.end() || it->second;
   }
   Rect GetWindowRect() const override { return rect; }
+  Rect GetNormalRect() const override { return show == ShowState::Maximized ? normalRect : rect; }
   void MoveWindow(const Rect& r) override { rect = r; }
   void ShowWindow(ShowState s) override { show = s; showHistory.push_back(s); }
   ShowState GetShowState() const override { return show; }
@@ -74,6 +75,7 @@ class FakeFrameHost : public FrameHost {
   std::vector<StatusPane> panes;
   std::map<int, bool> barsVisible;  // control bars shown unless recorded hidden
   Rect rect{0, 0, 800, 600};
+  Rect normalRect{0, 0, 800, 600};  // the normal place while maximised
   ShowState show = ShowState::Hidden;
   std::vector<ShowState> showHistory;
   int commandUiUpdates = 0;

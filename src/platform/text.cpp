@@ -99,6 +99,41 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
+std::size_t Utf8SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+bool DecodeUtf8Sequence(std::string_view s, std::size_t at, std::size_t n, unsigned& code) {
+  if (n == 0 || at + n > s.size()) return false;
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
+  if (n == 1) {
+    code = b(0);
+    return true;
+  }
+  code = b(0) & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return false;
+    code = (code << 6) | (b(k) & 0x3F);
+  }
+  static const unsigned minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  return code >= minimum[n] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t n = Utf8SequenceLength(static_cast<unsigned char>(bytes[i]));
+    unsigned code = 0;
+    if (!DecodeUtf8Sequence(bytes, i, n, code)) return false;
+    i += n;
+  }
+  return true;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

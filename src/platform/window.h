@@ -41,6 +41,9 @@ class FrameHost {
   virtual bool IsControlBarVisible(int barId) const { return false; }
   // Outer window rectangle in screen pixels.
   virtual Rect GetWindowRect() const = 0;
+  // The outer rectangle the window has when it is neither maximised nor
+  // minimised (while it is maximised: the place it goes back to).
+  virtual Rect GetNormalRect() const { return GetWindowRect(); }
   virtual void MoveWindow(const Rect& r) = 0;
   virtual void ShowWindow(ShowState state) = 0;
   virtual ShowState GetShowState() const = 0;

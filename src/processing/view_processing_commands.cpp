@@ -3,6 +3,7 @@
 #include "display/display_hooks.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/filter_test.h"
@@ -111,9 +112,9 @@ void CMarlock95View::RegisterProcessingCommands() {
   m_commands.On(ID_PHASE_SPECTRUM,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.PhaseSpectrumFft(); }); });
   m_commands.On(ID_SHADE_SPECTRUM, [this] {
-    g_shadeSpectrum = -g_shadeSpectrum;
+    g_bFillSpectra = -g_bFillSpectra;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_shadeSpectrum == 1 ? 1 : 0); });
+  }, [](CCmdUI& ui) { ui.SetCheck(g_bFillSpectra == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_TIME_DOMAIN, [this] {
     const int kind = parameter.i_data_kind;
     if (parameter.i_data_domain != 1 || !(kind == 2 || kind == 3 || kind <= 0)) return;
@@ -128,7 +129,7 @@ void CMarlock95View::RegisterProcessingCommands() {
   m_commands.On(ID_CONSIDER_FREQUENCY_DOMAIN, [this] {
     if (parameter.i_data_domain != 0) return;
     parameter.i_data_domain = 1;
-    parameter.i_axis_kind = 0;
+    parameter.i_display_variant = 0;
     Invalidate();
   }, timeDomain);
   m_commands.On(ID_CONSIDER_TIME_DOMAIN, [this] {
@@ -140,7 +141,7 @@ void CMarlock95View::RegisterProcessingCommands() {
     if (parameter.i_data_kind == 1) return;
     parameter.i_data_kind = 1;
     parameter.i_data_domain = 1;
-    parameter.i_axis_kind = 2;
+    parameter.i_display_variant = 2;
     parameter.i_normalize = 1;
     Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind != 1); });

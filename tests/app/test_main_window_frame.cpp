@@ -18,11 +18,14 @@
 #include "app/option_commands.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "app/view_state.h"
 #include "core/trace_params.h"
+#include "display/display_commands_ids.h"
 #include "core/trace_store.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
+#include "test_view_env.h"
 #include "surfacewave/dlg_rk9000_menu.h"
 
 using namespace platform;
@@ -98,7 +101,7 @@ TEST_F(MainWindowFrameTest, StatusPanesHaveTheWidthsTheDisplayAsksFor) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(Frame().panes.size(), 12u);
   EXPECT_EQ(Frame().panes[1].pixels, 100);  // mouse mode
-  EXPECT_EQ(Frame().panes[4].pixels, 80);   // scale of the model
+  EXPECT_EQ(Frame().panes[4].pixels, 100);  // the amplitude under the mouse
   EXPECT_EQ(Frame().panes[5].pixels, 200);  // data title
   // A paint with traces and a title gives the message pane its width and
   // the title pane its text.
@@ -131,6 +134,85 @@ TEST_F(MainWindowFrameTest, TheFileMenuListsAllFourRecentFiles) {
     EXPECT_TRUE(cmd.m_visible);
     ASSERT_TRUE(cmd.m_text.has_value());
     EXPECT_EQ(*cmd.m_text, "&" + std::to_string(i + 1) + " /data/shot" + std::to_string(i + 1) + ".sg2");
+  }
+}
+
+TEST_F(MainWindowFrameTest, ReopeningARecentFileKeepsTheListIntact) {
+  // Four records in the list; the user reopens each through File > "n ...",
+  // the last one first, so that every entry is once taken from within the
+  // list it moves to the top of.
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 4; ++i) {
+    paths.push_back(home.Path("shot" + std::to_string(i) + ".sg2"));
+    viewtest::Shot shot;
+    shot.traces = 4;
+    shot.samples = 50;
+    shot.Write(paths.back());
+    WriteProfileString("Recent File List", "File" + std::to_string(i), paths.back());
+  }
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(app->RecentFiles(), paths);
+  for (int entry : {4, 4, 2, 3}) {
+    SCOPED_TRACE(entry);
+    const std::string chosen = app->RecentFiles()[static_cast<std::size_t>(entry - 1)];
+    std::vector<std::string> expected = app->RecentFiles();
+    expected.erase(expected.begin() + (entry - 1));
+    expected.insert(expected.begin(), chosen);
+    ASSERT_TRUE(app->OnCommand(ID_FILE_MRU_FILE1 + entry - 1));
+    EXPECT_EQ(app->RecentFiles(), expected);
+    EXPECT_EQ(*app->OnUpdateCommand(ID_FILE_MRU_FILE1).m_text, "&1 " + chosen);
+    EXPECT_EQ(g_csDataTitle, chosen.substr(chosen.rfind('/') + 1));
+  }
+  // What the profile keeps at the end is the list as shown.
+  const std::vector<std::string> shown = app->RecentFiles();
+  app->ExitInstance();
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(GetProfileString("Recent File List", "File" + std::to_string(i), ""), shown[static_cast<std::size_t>(i - 1)]);
+}
+
+TEST_F(MainWindowFrameTest, RecentFilesThatAreNotPathsAreDroppedFromTheProfile) {
+  // A damaged profile: bytes that are not text, control characters, a
+  // repeated entry, between two good paths.
+  WriteProfileString("Recent File List", "File1", "/data/a.sg2");
+  WriteProfileString("Recent File List", "File2", std::string("\xc0\xff\x01\x8e\xfe", 5));
+  WriteProfileString("Recent File List", "File3", std::string("/data/b\x07\x1b[2J.sg2"));
+  WriteProfileString("Recent File List", "File4", "/data/a.sg2");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->RecentFiles(), (std::vector<std::string>{"/data/a.sg2"}));
+  EXPECT_EQ(*app->OnUpdateCommand(ID_FILE_MRU_FILE1).m_text, "&1 /data/a.sg2");
+  EXPECT_FALSE(app->OnUpdateCommand(ID_FILE_MRU_FILE1 + 1).m_visible);
+  app->ExitInstance();
+  EXPECT_EQ(GetProfileString("Recent File List", "File1", ""), "/data/a.sg2");
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(GetProfileString("Recent File List", "File" + std::to_string(i), ""), "") << i;
+}
+
+TEST_F(MainWindowFrameTest, EachPlotKindButtonSetsItsPlotKind) {
+  const std::string record = home.Path("shot.sg2");
+  viewtest::Shot().Write(record);
+  ASSERT_TRUE(Start({record}));
+  ASSERT_GT(parameter.i_number_of_traces, 0);
+  const struct {
+    int id, kind, lines;
+  } kinds[] = {{ID_PLOT_COLOR_CONTOUR, 0, 0}, {ID_PLOT_FINE_COLOR_CONTOUR, 1, 0}, {ID_PLOT_FINE_CONTOUR_LINES, 1, 1},
+               {ID_PLOT_CONTOUR_LINES, 2, 1}, {ID_PLOT_LINE, -2, 0},            {ID_PLOT_WIGGLE, -3, 0},
+               {ID_PLOT_DENSITY, -1, 0}};
+  auto onToolbar = [&](int id) {
+    for (const auto* row : {&Frame().toolbar.buttons, &Frame().toolbar.secondRow})
+      for (const ToolButton& b : *row)
+        if (b.id == id) return true;
+    return false;
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.id);
+    // The button is on one of the rows, enabled, and the window runs its
+    // command through the application as for a click.
+    ASSERT_TRUE(onToolbar(k.id));
+    ASSERT_TRUE(app->OnUpdateCommand(k.id).m_enabled);
+    ASSERT_TRUE(app->OnCommand(k.id));
+    EXPECT_EQ(contour.i_plot_kind, k.kind);
+    EXPECT_EQ(contour.i_contour_lines, k.lines);
+    for (const auto& other : kinds)
+      EXPECT_EQ(app->OnUpdateCommand(other.id).m_check != 0, other.id == k.id) << other.id;
   }
 }
 

@@ -264,6 +264,40 @@ TEST_F(StartupTest, SettingsWrittenBackAtExit) {
   EXPECT_EQ(GetProfileInt("General", "WindowH", 0), 600);
 }
 
+TEST_F(StartupTest, AMaximisedWindowStartsMaximisedAtItsNormalPlace) {
+  RegisterLanguage(0);
+  scoped.ui.workArea = Rect{0, 0, 1366, 768};
+  ASSERT_TRUE(Start({}));
+  scoped.ui.AdvanceTime(2000);
+  app->OnIdle(0);
+  EXPECT_EQ(Frame().show, ShowState::Normal);
+  // The user moves the window partly off the screen, maximises it (its frame
+  // then reaches past the screen's edges) and ends the program.
+  Frame().normalRect = Rect{1000, 40, 1000 + 900, 40 + 600};
+  Frame().rect = Rect{-1, -1, 1367, 773};
+  Frame().show = ShowState::Maximized;
+  app->ExitInstance();
+  EXPECT_EQ(GetProfileInt("General", "WindowX", 0), 1366 - 900);
+  EXPECT_EQ(GetProfileInt("General", "WindowY", 0), 40);
+  EXPECT_EQ(GetProfileInt("General", "WindowW", 0), 900);
+  EXPECT_EQ(GetProfileInt("General", "WindowH", 0), 600);
+  EXPECT_EQ(GetProfileInt("General", "bWindowMaximized", 0), 1);
+  // The next start places the window there and shows it maximised when the
+  // title goes.
+  app.reset();
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(Frame().rect, (Rect{200, 40, 200 + 900, 40 + 600}));  // the start-up's clamp
+  scoped.ui.AdvanceTime(2000);
+  app->OnIdle(0);
+  EXPECT_EQ(Frame().show, ShowState::Maximized);
+  // Ended as a normal window, it starts as one.
+  Frame().show = ShowState::Normal;
+  Frame().rect = Rect{10, 20, 10 + 800, 20 + 560};
+  app->ExitInstance();
+  EXPECT_EQ(GetProfileInt("General", "bWindowMaximized", 1), 0);
+  EXPECT_EQ(GetProfileInt("General", "WindowX", 0), 10);
+}
+
 TEST_F(StartupTest, ControllerGreetingOverTheBus) {
   RegisterLanguage(0);
   ASSERT_TRUE(Start({}));

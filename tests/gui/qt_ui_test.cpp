@@ -169,6 +169,32 @@ TEST(QtUi, IdleHandlerRunsWithRisingCountWhileItAsksForMore) {
   ui.SetIdleHandler(nullptr);
 }
 
+TEST(QtUi, IdleProcessingWaitsWhileAMessageBoxIsAnswered) {
+  // The start-up's idle step shows the main window; a question put up
+  // meanwhile has its own loop, in which the step does not run, however
+  // long the user takes to answer.
+  gui::QtUi ui;
+  int phase = 0;  // 0 before the box, 1 while it is up, 2 once it is answered
+  int calls[3] = {0, 0, 0};
+  ui.SetIdleHandler([&](int) {
+    ++calls[phase];
+    return false;
+  });
+  QTimer::singleShot(0, qApp, [&] {
+    phase = 1;
+    SpinUntil([] { return false; }, 300);  // the user reads the box
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(ui.MessageBox(" Number of trace = 12 ", "Marlock", MB_OK), IDOK);
+  phase = 2;
+  SpinUntil([&] { return calls[2] > 0; });
+  EXPECT_EQ(calls[1], 0);
+  EXPECT_GT(calls[2], 0);
+  ui.SetIdleHandler(nullptr);
+}
+
 TEST(QtUi, WatchedDescriptorCallsBackWhenReadable) {
   gui::QtUi ui;
   int fds[2];

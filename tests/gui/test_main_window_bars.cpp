@@ -17,6 +17,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -26,6 +31,8 @@
 #include "app/main_frame.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "app/view_state.h"
+#include "gui/print_export.h"
 #include "display/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
@@ -152,7 +159,7 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   ASSERT_NE(pane(5), nullptr);
   const int dpi = p.window->logicalDpiX();
   EXPECT_EQ(pane(5)->width() == 0 ? pane(5)->minimumWidth() : pane(5)->maximumWidth(), 200 * dpi / 96);
-  EXPECT_EQ(pane(4)->maximumWidth(), 80 * dpi / 96);
+  EXPECT_EQ(pane(4)->maximumWidth(), 100 * dpi / 96);  // the amplitude under the mouse
   EXPECT_EQ(pane(1)->maximumWidth(), 100 * dpi / 96);
   p.window->SetStatusText(5, "many240.sg2");
   EXPECT_EQ(pane(5)->text(), "many240.sg2");
@@ -166,6 +173,94 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   EXPECT_EQ(pane(5)->toolTip().toStdString(), longTitle);
   p.window->SetStatusPaneWidth(0, 250);
   EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
+}
+
+TEST(MainWindowBars, AShownPaneShortensWhatItCannotHoldAndCarriesItWholeAsItsTip) {
+  // What the panes hold while the user browses a file list with the mouse
+  // over the traces; in a window of the screen's width and in a narrow one.
+  const std::vector<std::string> texts = {
+      "Ready to read the next file of the list", "Pick first arrival", "time=1234.5msec",
+      "dist.=123.45m", "12:amp.=0.12345", "survey_2024_line_17_station_0450_shot_record_many240.sg2",
+      "GPS: 35.123456 N 139.123456 E", "Battery 12.3 V"};
+  for (const int windowWidth : {1366, 768}) {
+    SCOPED_TRACE(windowWidth);
+    ProgramWindow p;
+    ASSERT_TRUE(p.created);
+    p.window->MoveWindow({0, 0, windowWidth, 700});
+    p.window->ShowWindow(ShowState::Normal);
+    QApplication::processEvents();  // the first paint writes its panes
+    for (std::size_t i = 0; i < texts.size(); ++i) p.window->SetStatusText(static_cast<int>(i), texts[i]);
+    QApplication::processEvents();
+    QStatusBar* bar = p.window->statusBar();
+    ASSERT_TRUE(bar->isVisible());
+    int cut = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto* label = bar->findChild<QLabel*>(QString("pane%1").arg(i));
+      ASSERT_NE(label, nullptr);
+      ASSERT_TRUE(label->isVisible());
+      EXPECT_LE(label->geometry().right(), bar->width()) << "within the status bar";
+      const QString full = QString::fromStdString(texts[i]);
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+          << label->text().toStdString();
+      if (label->text() == full) {
+        EXPECT_TRUE(label->toolTip().isEmpty());
+      } else {
+        ++cut;
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip().toStdString(), texts[i]);
+      }
+    }
+    // The title is longer than its pane of 200 pixels wherever it stands.
+    auto* title = bar->findChild<QLabel*>("pane5");
+    EXPECT_NE(title->text(), QString::fromStdString(texts[5]));
+    EXPECT_GT(cut, 0);
+    // A title that fits is shown whole, without a tip.
+    p.window->SetStatusText(5, "many240.sg2");
+    QApplication::processEvents();
+    EXPECT_EQ(title->text(), "many240.sg2");
+    EXPECT_TRUE(title->toolTip().isEmpty());
+  }
+}
+
+TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // An earlier print went into a PDF named after the file shown then.
+  QPrinter& printer = gui::SharedPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.path() + "/sample.pdf");
+  const std::string saved = g_csDataTitle;
+  for (const char* shown : {"shot0002.sg2", "many240.sg2"}) {
+    SCOPED_TRACE(shown);
+    g_csDataTitle = shown;
+    QString offered, documentName;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      offered = dialog->printer()->outputFileName();
+      documentName = dialog->printer()->docName();
+      dialog->reject();
+    });
+    p.view->m_commands.Execute(ID_FILE_PRINT);
+    EXPECT_EQ(documentName.toStdString(), shown);
+    EXPECT_EQ(offered, dir.path() + "/" + QString(shown).section('.', 0, 0) + ".pdf");
+    // File > Print preview names the file shown in its title.
+    QString previewTitle;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(preview, nullptr);
+      previewTitle = preview->windowTitle();
+      preview->reject();
+    });
+    p.view->m_commands.Execute(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(previewTitle.contains(shown)) << previewTitle.toStdString();
+  }
+  g_csDataTitle = saved;
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
 }
 
 TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {

@@ -161,7 +161,7 @@ TEST_F(PickingCommandsTest, DeleteAllPicksAsksFirst) {
   ui().QueueAnswer(platform::IDYES);
   Run(ID_DELETE_ALL_PICKS);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
-  EXPECT_EQ(Picks(4), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(Picks(4), (std::vector<float>{kNoPick, kNoPick, kNoPick, kNoPick}));  // no pick left, none drawn
 }
 
 TEST_F(PickingCommandsTest, RegisterMergesTheShownPicksAsTheShotOfTheCurrentSource) {

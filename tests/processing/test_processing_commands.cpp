@@ -385,7 +385,7 @@ TEST_F(ProcessingTest, DomainSwitchesAndTimeShift) {
   LoadSignal(1, 128, 1000.0f);
   Run(ID_CONSIDER_PHASE_VELOCITY);
   EXPECT_EQ(parameter.i_data_kind, 1);
-  EXPECT_EQ(parameter.i_axis_kind, 2);
+  EXPECT_EQ(parameter.i_display_variant, 2);
   EXPECT_FALSE(Enabled(ID_CONSIDER_PHASE_VELOCITY));  // a second time does nothing
   LoadSignal(1, 128, 1000.0f);
   ASSERT_TRUE(Run(ID_FFT));

@@ -184,7 +184,7 @@ TEST_F(TaupAnalysesTest, SpectraOfTheFileListFollowTheShotsVelocities) {
   EXPECT_FLOAT_EQ(g_TaupSettings.TAUP_V_PITCH, 0.01f);
   EXPECT_EQ(parameter.i_max_samples, 101);
   EXPECT_EQ(parameter.i_data_domain, 1);
-  EXPECT_EQ(parameter.i_axis_kind, 3);
+  EXPECT_EQ(parameter.i_display_variant, 3);
   const int expected[] = {30, 40, 50};
   for (int s = 0; s < 3; ++s) {
     std::vector<float> row(g_TraceStore.ppData[s], g_TraceStore.ppData[s] + 101);

@@ -13,6 +13,7 @@
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -23,6 +24,9 @@ int CMarlock95View::ShowGroupFile(int i) {
   if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   if (n > 0) {
     const std::string& name = g.csLastReadPath;
+    // The caption under the plot, the title pane and the printed page name
+    // the file shown.
+    g_csDataTitle = platform::FileNameOf(name);
     if (GetDocument()) GetDocument()->SetPathName(name);
     SetWindowTitleFromPath(name);
   }

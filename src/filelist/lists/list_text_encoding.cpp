@@ -8,32 +8,6 @@
 
 namespace list_text_encoding_detail {
 
-// Length of the UTF-8 sequence starting with this byte, 0 for an invalid lead byte.
-std::size_t SequenceLength(unsigned char c) {
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  if (c >= 0xE0 && c <= 0xEF) return 3;
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  return 0;
-}
-
-// Decodes one sequence; false when it is not valid UTF-8.
-bool Decode(std::string_view s, std::size_t at, std::size_t n, unsigned& code) {
-  if (n == 0 || at + n > s.size()) return false;
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
-  if (n == 1) {
-    code = b(0);
-    return true;
-  }
-  code = b(0) & (0xFF >> (n + 1));
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return false;
-    code = (code << 6) | (b(k) & 0x3F);
-  }
-  static const unsigned minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-  return code >= minimum[n] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
 // Converts UTF-8 to CP932 one non-ASCII character at a time; `fallback`
 // makes the text of a character without a CP932 form.
 template <typename Fallback>
@@ -49,9 +23,9 @@ std::string ToCp932(std::string_view utf8, Fallback fallback) {
       ++i;
       continue;
     }
-    const std::size_t n = SequenceLength(c);
+    const std::size_t n = platform::Utf8SequenceLength(c);
     unsigned code = 0;
-    if (!Decode(utf8, i, n, code)) {
+    if (!platform::DecodeUtf8Sequence(utf8, i, n, code)) {
       out.push_back('?');
       ++i;
       continue;
@@ -82,17 +56,6 @@ std::string Utf8ToCp932ForXml(std::string_view utf8) {
 
 std::string Utf8ToCp932ForText(std::string_view utf8) {
   return list_text_encoding_detail::ToCp932(utf8, [](unsigned) { return std::string("?"); });
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t n = list_text_encoding_detail::SequenceLength(static_cast<unsigned char>(bytes[i]));
-    unsigned code = 0;
-    if (!list_text_encoding_detail::Decode(bytes, i, n, code)) return false;
-    i += n;
-  }
-  return true;
 }
 
 bool IsShiftJisName(const std::string& charset) {

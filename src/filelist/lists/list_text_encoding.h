@@ -16,7 +16,5 @@ std::string Utf8ToCp932ForText(std::string_view utf8);
 // the first sequence that is not valid in it, when the text does not
 // convert (or the character set is unknown: offset 0).
 bool ConvertToUtf8(std::string_view bytes, const std::string& charset, std::string& out, std::size_t* badOffset);
-// True when the bytes are valid UTF-8.
-bool IsValidUtf8(std::string_view bytes);
 // True for the names under which lists declare CP932 text.
 bool IsShiftJisName(const std::string& charset);

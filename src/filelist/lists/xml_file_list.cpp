@@ -101,7 +101,7 @@ bool LoadListText(const std::string& path, std::string& utf8, std::string& probl
     }
   }
   if (charset.empty() || platform::EqualsNoCase(charset, "UTF-8")) {
-    if (IsValidUtf8(bytes)) {
+    if (platform::IsValidUtf8(bytes)) {
       utf8.swap(bytes);
       return true;
     }

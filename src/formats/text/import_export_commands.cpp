@@ -225,6 +225,7 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   parameter.f_last_receiver = static_cast<float>(n - 1);
   parameter.i_traces_shown = n;
   parameter.i_data_domain = 2;
+  parameter.i_display_variant = 0;
   parameter.i_samples_shown = m;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = m * parameter.f_sampling_ms;

@@ -76,6 +76,7 @@ void FinishComplexRecord(int rows, int bins, float df, float firstPosition, floa
   RefreshSpectralMaxima(rows, bins, true);
   parameter.f_time_end = static_cast<float>(bins) * df;
   parameter.i_data_domain = 2;
+  parameter.i_display_variant = 0;
   parameter.plotscale = plotScale;
   parameter.hscale = 25.0f;
 }

@@ -128,4 +128,7 @@ void FinishSyntheticRecord(int traces, int samples, float dtMs, float distanceFi
   parameter.hscale = samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f;
   g_TraceStore.bDataModified = 1;
   g_TraceStore.bTransformedByDft = 0;
+  // A made record is no file: the title of the file read before goes.
+  g_csDataTitle.clear();
+  g_csDataTitle2.clear();
 }

@@ -124,7 +124,8 @@ void CMarlock95View::OnDeleteAllPicks() {
     return;
   g_PickDataSet.shots.clear();
   const int n = picking_traces::Count();
-  for (int i = 0; i < n && parameter.pf_pick; ++i) parameter.pf_pick[i] = 0.0f;
+  // No pick is left to draw or to merge.
+  for (int i = 0; i < n && parameter.pf_pick; ++i) parameter.pf_pick[i] = kNoPick;
   Invalidate();
 }
 

@@ -58,7 +58,11 @@ float MuteSlope(float t0, float x0, float t1, float x1) { return t0 == t1 ? 1000
 }  // namespace mouse_modes_detail
 
 void CMarlock95View::SetStatusPane(int pane, const std::string& text) {
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetStatusText(pane, text);
+  if (!m_pFrame || !m_pFrame->Host()) return;
+  // The amplitude pane is as wide as its read-outs need, whatever the
+  // velocity model's scale made it.
+  if (pane == 4) m_pFrame->Host()->SetStatusPaneWidth(4, kAmplitudePaneWidth);
+  m_pFrame->Host()->SetStatusText(pane, text);
 }
 
 void CMarlock95View::DrawMouseText(int x, int y, const std::string& text) {

@@ -242,7 +242,7 @@ int CMarlock95Functions::CoherenceGroup() {
   parameter.i_traces_shown = traces;
   parameter.i_data_domain = 2;
   parameter.i_data_kind = 2;
-  parameter.i_axis_kind = 0;
+  parameter.i_display_variant = 0;
   store.bDataModified = 1;
   return files;
 }

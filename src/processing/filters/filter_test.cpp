@@ -10,6 +10,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -59,7 +60,7 @@ void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
     const int y = -300 - baseline - static_cast<int>(scale * s.negatedPower[k]);
     points.push_back({x, y});
   }
-  if (g_shadeSpectrum == 1 && !points.empty()) {
+  if (g_bFillSpectra == 1 && !points.empty()) {
     points.push_back({points.back().x, -300 - baseline});
     points.push_back({points.front().x, -300 - baseline});
     dc.SelectBrush(platform::Brush{platform::BS_SOLID, platform::Rgb(255, 0, 255)});

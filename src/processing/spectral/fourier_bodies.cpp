@@ -71,6 +71,7 @@ void FinishComplexSpectrum(int count, int n, float df, int byDft) {
   RefreshSpectralMaxima(count, n, true);
   parameter.f_sampling_ms = df;
   parameter.i_data_domain = 2;
+  parameter.i_display_variant = 0;
   g_TraceStore.bTransformedByDft = byDft;
   parameter.f_time_end = df * static_cast<float>(n);
   g_TraceStore.bDataModified = 1;
@@ -278,6 +279,7 @@ int CMarlock95Functions::SpectrumDft(int decibels) {
   parameter.i_max_samples = kept;
   RefreshSpectralMaxima(count, kept, false);
   parameter.i_data_domain = 1;
+  parameter.i_display_variant = 0;
   parameter.f_sampling_ms = df;
   parameter.i_samples_shown = kept;
   g_TraceStore.bDataModified = 1;
@@ -309,6 +311,7 @@ int CMarlock95Functions::PhaseSpectrumFft() {
   RefreshSpectralMaxima(count, kept, false);
   parameter.f_sampling_ms = df;
   parameter.i_data_domain = 1;
+  parameter.i_display_variant = 0;
   parameter.f_time_end = df * static_cast<float>(parameter.i_samples_shown);
   g_TraceStore.bDataModified = 1;
   return 1;

@@ -17,6 +17,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
@@ -91,7 +92,7 @@ void FinishSpectrum(int count, int samples, float df, int domain, int axisKind) 
   parameter.i_max_samples = samples;
   parameter.f_sampling_ms = df;
   parameter.i_data_domain = domain;
-  parameter.i_axis_kind = axisKind;
+  parameter.i_display_variant = axisKind;
   parameter.f_time_start = 0.0f;
   g_TraceStore.bDataModified = 1;
 }
@@ -256,7 +257,7 @@ int CMarlock95Functions::OldFftAmplitudeSpectrum() {
   FinishSpectrum(count, m, df, 1, 0);
   parameter.i_samples_shown = m;
   parameter.f_time_end = df * static_cast<float>(m);
-  g_shadeSpectrum = 1;
+  g_bFillSpectra = 1;
   return 1;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-int g_shadeSpectrum = 1;
 float g_fSingleFrequency = 0.0f;
 int g_nTracesBeforeFk = 0;
 

@@ -14,8 +14,6 @@ void LowerShownSamples(int n);
 // Row capacity check for a result of n values per trace; shows a message
 // and returns false when the rows cannot hold it.
 bool ResultFitsRows(int n);
-// Shading of spectra drawn by the display (+1 shaded, -1 not).
-extern int g_shadeSpectrum;
 // The last frequency of Extract single frequency (Hz).
 extern float g_fSingleFrequency;
 // The number of traces that the inverse transform from the F-K domain

@@ -110,7 +110,7 @@ int CMarlock95Functions::PowerSpectrum() {
   parameter.i_traces_shown = count;
   parameter.i_data_domain = 1;
   parameter.i_data_kind = 3;
-  parameter.i_axis_kind = 0;
+  parameter.i_display_variant = 0;
   parameter.f_time_end = df * static_cast<float>(N / 8);
   g_TraceStore.bDataModified = 1;
   return 1;

@@ -10,6 +10,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
@@ -59,8 +60,8 @@ void CMarlock95View::OnFkSpectrum() {
     return;
   }
   parameter.i_data_domain = 1;
-  g_shadeSpectrum = -1;
-  parameter.i_axis_kind = 1;
+  g_bFillSpectra = -1;
+  parameter.i_display_variant = 1;
   g_TraceStore.bDataModified = 1;
   Invalidate();
 }

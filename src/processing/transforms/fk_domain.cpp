@@ -10,6 +10,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -125,8 +126,8 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   RefreshSpectralMaxima(nk, nh, true);
   ShowWavenumberRows(p, headers, nk, nh, df);
   g_TraceStore.bTransformedByDft = 0;
-  g_shadeSpectrum = -1;
-  p.i_axis_kind = 1;
+  g_bFillSpectra = -1;
+  p.i_display_variant = 1;
   p.i_data_domain = 2;
   g_TraceStore.bDataModified = 1;
   if (view) {

@@ -162,7 +162,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   parameter.f_time_end = static_cast<float>(parameter.i_max_samples) * parameter.f_sampling_ms;
   parameter.ClearSelection();
   parameter.i_data_domain = 1;
-  parameter.i_axis_kind = 2;
+  parameter.i_display_variant = 2;
   parameter.i_normalize = 1;
   g_SurfaceWaveParams.iImageMode = p.iMethod == 1 || p.iMethod == 2 ? 1 : 0;
   p.iImageKind = 0;

@@ -102,7 +102,8 @@ void CMarlock95View::OnCcaPhaseVelocity() {
   parameter.f_last_receiver = s.pHeaders[count - 1].f_receiver / 100.0f;
   parameter.i_data_kind = 1;
   parameter.i_data_domain = 1;
-  parameter.i_axis_kind = 2;
+  parameter.i_display_variant = 2;
+  g_SurfaceWaveParams.iImageKind = 0;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   platform::AfxMessageBox("CCA completed");
   SetMaximumAmplitudeToOne();

@@ -153,7 +153,7 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
   SetMaximumAmplitudeToOne();
   parameter.f_time_start = settings.TAUP_V_START;
   parameter.i_data_domain = 1;
-  parameter.i_axis_kind = 3;
+  parameter.i_display_variant = 3;
   g_TraceStore.bDataModified = 1;
   Invalidate();
   return 1;
