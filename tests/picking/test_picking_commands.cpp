@@ -46,20 +46,26 @@ class PickingCommandsTest : public PickingTest {
   std::vector<float> Picks(int n) const { return {parameter.pf_pick, parameter.pf_pick + n}; }
 };
 
-TEST_F(PickingCommandsTest, TheFirstSaveWritesTheDataSetAsItIsAndTheSecondMergesTheShownPicks) {
+// Every save writes the picks shown, the first one after start too (a
+// first save that wrote an empty file and said it was saved lost them).
+TEST_F(PickingCommandsTest, EverySaveWritesThePicksShown) {
   LoadPicked();
   ui().QueueFile(File("line"));
   Run(ID_SAVE_PICK_FILE);
   EXPECT_EQ(ui().LastMessage(), "Traveltime data file for Dremlin has been saved");
-  EXPECT_EQ(ReadText(File("line.vs")).substr(0, 34), "1996 0 3.000000\n0 0 0.000000\n0 0 \n");
-  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 11, 12, 13}));
+  const std::string first = ReadText(File("line.vs"));
+  EXPECT_EQ(first.substr(0, 29), "1996 0 3.000000\n0 1 1.000000\n") << first;
+  EXPECT_NE(first.find("-1.000000 4 0.000000\n0.000000 10.000000 2 \n"), std::string::npos) << first;
 
+  parameter.pf_pick[1] = 21.0f;
   ui().QueueFile(File("again.VS"));
   Run(ID_SAVE_PICK_FILE);
   ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
-  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 11, 12, 13}));
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 21, 12, 13}));
   const std::string text = ReadText(File("again.VS"));
-  EXPECT_NE(text.find("-1.000000 4 0.000000\n0.000000 10.000000 2 \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.000000 21.000000 2 \n"), std::string::npos) << text;
   EXPECT_FALSE(std::ifstream(File("again.VS.vs")).good());
 }
 

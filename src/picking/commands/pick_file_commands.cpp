@@ -72,8 +72,8 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
 }
 
 int CMarlock95View::SavePickFile(const std::string& path) {
-  if (m_bPickFileSaved == 1) MergeCurrentPicks();
-  else m_bPickFileSaved = 1;
+  // Every save, the first one after start too, writes the picks shown.
+  MergeCurrentPicks();
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
   if (parameter.i_data_kind == 1 || m_iPickKind == 1) g_PickDataSet.iKind = 20;
   std::string error;
