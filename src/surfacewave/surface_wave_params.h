@@ -98,7 +98,7 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
   float fMuteThird = 30.0f;
   float ReceiverInterval = 1.0f;
   int bMoveReceivers = 0;
-  float SourceInterval = 1.0f;
+  float SourceInterval = 2.0f;
   float DepthMaxForDepthTravsformation = 15.0f;
   int iImageMode = 0;        // 1 or 2 while a phase-velocity or coherence image is shown
 };

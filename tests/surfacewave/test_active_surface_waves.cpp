@@ -439,6 +439,16 @@ TEST_F(ActiveSurfaceWaveTest, CoherencesBesideTheCurveGoIntoTheSharedBlock) {
   unsetenv("MARLOCK_BLOCK_PREFIX");
 }
 
+// A first start with nothing stored: receivers 1 m apart, sources 2 m
+// apart, receivers standing still.
+TEST_F(ActiveSurfaceWaveTest, FieldStepsStartFromTheirDefaults) {
+  CSurfaceWaveParams p;
+  p.LoadSettings();
+  EXPECT_FLOAT_EQ(p.ReceiverInterval, 1.0f);
+  EXPECT_FLOAT_EQ(p.SourceInterval, 2.0f);
+  EXPECT_EQ(p.bMoveReceivers, 0);
+}
+
 TEST_F(ActiveSurfaceWaveTest, ImageSettingsStartFromTheUnitDefaults) {
   for (const char* unit : {"m", "ft"}) {
     g_csUnit = unit;
