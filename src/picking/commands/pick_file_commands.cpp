@@ -41,7 +41,7 @@ void CMarlock95View::MergeCurrentPicks() {
   const int n = picking_traces::Count();
   if (!g_TraceStore.pHeaders || !parameter.pf_pick) return;
   g_PickDataSet.MergePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                           CurrentPickShotPosition(), &m_bShowPicks);
+                           g_fSourcePosition, &m_bShowPicks);
 }
 
 void CMarlock95View::OnRegisterFirstBreakPicks() {
