@@ -459,6 +459,38 @@ TEST_F(ActiveSurfaceWaveTest, OpeningARecordOverPickedImageKeepsItsCurveAsItsSho
   g_PickDataSet.Clear();
 }
 
+// A result file read into the image's picks: the picks take the current
+// traveltime quality, and with amplitude reading on the mouse stays in
+// amplitude reading unless a record matched a frequency.
+TEST_F(ActiveSurfaceWaveTest, AResultFileGivesItsPicksTheCurrentQuality) {
+  struct Case {
+    const char* text;
+    float pick;
+    int mouseMode;
+  };
+  // Trace 10 is 9.765625 Hz: 9.83 Hz is only near it, 9.7656 Hz matches.
+  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, 3}, {"1\n260 0 9.7656 0.5\n", 260.0f, 1}};
+  LoadRecord(1.0f);
+  Answer(CPhaseVelocity::IDD);
+  ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+  Run(ID_TRAVELTIME_QUALITY_3);
+  for (const Case& c : cases) {
+    Run(ID_PICK_AMPLITUDE);
+    ASSERT_EQ(g_bAmplitudePicks, 1);
+    {
+      std::ofstream out(File("curve.rst"));
+      out << c.text;
+    }
+    ui().QueueFile(File("curve.rst"));
+    ASSERT_TRUE(Run(ID_OPEN_PHASE_VELOCITY_FILE));
+    EXPECT_EQ(ui().LastMessage(), "Phase velocity file has beem read !");
+    EXPECT_EQ(parameter.pf_pick[10], c.pick) << c.text;
+    EXPECT_EQ(parameter.pi_pick_flag[10], 3) << c.text;
+    EXPECT_EQ(g_nMouseMode, c.mouseMode) << c.text;
+  }
+  g_bAmplitudePicks = 0;
+}
+
 TEST(SulvatCurveArguments, KeepEveryDataNameOneArgument) {
   const float x[2] = {5.0f, -6.5f}, pick[2] = {300.0f, -250.0f}, extra[2] = {0.5f, -1.0f};
   const auto args = SulvatCurveArguments(2, x, pick, extra, "-MASW1D_123456789", "shot 1 \"a\" -x.sg2", 1);
