@@ -17,6 +17,7 @@
 #include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
+#include "surfacewave/surfacewave_command_ids.h"
 #include "picking_fixture.h"
 
 namespace {
@@ -182,6 +183,25 @@ TEST_F(PickingCommandsTest, RegisterMergesTheShownPicksAsTheShotOfTheCurrentSour
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fTime[0], 10.0f);
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 30.0f);
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fTime[0], 4.0f);
+}
+
+// "Pick time of maximum amplitude" sits in Pick first arrivals > Option; on
+// waveforms it picks the time of each trace's largest sample.
+TEST_F(PickingCommandsTest, PickTimeOfMaximumAmplitudeIsAPickingOption) {
+  for (int id : {IDR_MAINFRAME, IDR_COMPLETE_MENU}) {
+    for (int language : {0, 1}) {
+      platform::MenuResource menu = LoadMenuResource(id, language);
+      const platform::MenuItem* option = menu.FindPopupOf(ID_PICK_MAXIMUM_AMPLITUDE_TIME);
+      ASSERT_NE(option, nullptr) << id << " " << language;
+      EXPECT_EQ(option, menu.FindPopupOf(ID_CHANGE_TRAVELTIME_SYMBOL)) << id << " " << language;
+    }
+  }
+  EXPECT_FALSE(Enabled(ID_PICK_MAXIMUM_AMPLITUDE_TIME));
+  Load(3, 32, 1000.0f, [](int i, int j) { return j == 4 + 2 * i ? -5.0f : 1.0f; });
+  ASSERT_TRUE(Enabled(ID_PICK_MAXIMUM_AMPLITUDE_TIME));
+  Run(ID_PICK_MAXIMUM_AMPLITUDE_TIME);
+  EXPECT_EQ(Picks(3), (std::vector<float>{4, 6, 8}));
+  EXPECT_EQ(g_nMouseMode, 1);
 }
 
 TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAndEntersPickingMode) {

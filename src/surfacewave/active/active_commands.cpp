@@ -96,7 +96,7 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_PICK_MAXIMUM_AMPLITUDE_TIME, [this] {
     PickPhaseVelocities();
     Invalidate();
-  });
+  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_USE_MIN_MAX_PHASE_VELOCITY, [this] { OnUseMinMaxPhaseVelocity(); },
                 [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
