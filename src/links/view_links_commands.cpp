@@ -90,6 +90,7 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
   if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
     table->m_bLaunched = 1;
     table->m_bRefresh = 0;
+    table->m_bWindowFound = 0;  // the program just started is looked for again
     if (CMainFrame* frame = GetFrame()) frame->MoveToLeftHalfOfScreen();
   }
 }
