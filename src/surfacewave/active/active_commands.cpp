@@ -216,8 +216,9 @@ int CMarlock95View::PickPhaseVelocities() {
                                                  parameter.pi_pick_flag);
   }
   g_nMouseMode = 1;
-  // Phase velocities, or times on waveforms, are picked: Register takes them.
-  m_iPickKind = parameter.i_data_kind == 1 ? 1 : 0;
+  // Picks of the data shown are made (phase velocities on an image, times
+  // on waveforms): Register takes them as such.
+  if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickKind = parameter.i_data_kind;
   if (parameter.i_data_kind == 1) m_bPhaseVelocityCurvePicked = 1;
   return 1;
 }
