@@ -402,7 +402,8 @@ TEST_F(ActiveSurfaceWaveTest, PickingDialogDefaultsAndCancel) {
 
 // The curves picked on the images of two spreads are two shots, each at the
 // centre of its own spread (its first receiver plus half its length); the
-// overlay marks the curve of the shown image as the current one.
+// overlay marks the curve of the shown image as the current one. A CMP
+// gather's curve is the shot at its CMP.
 TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSpreads) {
   for (int first : {2, 26}) {
     LoadRecord(1.0f, false, first);
@@ -430,6 +431,13 @@ TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSp
   const int pieces = static_cast<int>(g_PickDataSet.shots[1].fTime.size()) - 1;
   EXPECT_EQ(current, pieces);
   EXPECT_EQ(others, pieces);
+  // A CMP gather's curve is the shot at its CMP (the gather's source position).
+  g_SurfaceWaveParams.iMode = 1;
+  LoadRecord(7.0f, false, 50);
+  TransformAndPick();
+  ASSERT_TRUE(Run(ID_REGISTER_FIRST_BREAK_PICKS));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.0f);
   // Back on a record, first breaks picked by hand are registered as such.
   LoadRecord(1.0f);
   Run(ID_PICK_FIRST_BREAKS_MANUALLY);
