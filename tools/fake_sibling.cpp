@@ -9,15 +9,23 @@
 //   $MARLOCK_FAKE_SIBLING_FILES   comma-separated files (relative to its working
 //                                 folder) to copy to "<log>.<name>"
 //   $MARLOCK_FAKE_SIBLING_EXIT    its exit code (default 0)
+//   $MARLOCK_FAKE_SIBLING_ENDPOINT a program name ("Brisca"): it opens an
+//                                 endpoint of the message bus under that name
+//                                 before the record is written, waits up to
+//                                 30 s for one copy-data text, copies the
+//                                 blocks again to "<log>.<name>.after.bin" and
+//                                 writes "text <bytes>" to "<log>.texts"
 // The record is written to "<log>.tmp" and renamed when complete.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/message_bus.h"
 #include "platform/shared_memory.h"
 
 namespace {
@@ -37,6 +45,28 @@ std::string Env(const char* name, const std::string& fallback) {
   return v ? std::string(v) : fallback;
 }
 
+// Copies each listed block to "<log>.<name><suffix>.bin"; one record line each.
+void CopyBlocks(const std::string& log, const std::string& prefix, const std::string& suffix, std::ostream& out) {
+  for (const std::string& name : SplitList(std::getenv("MARLOCK_FAKE_SIBLING_BLOCKS"))) {
+    platform::SharedMemory block;
+    if (!block.Open(prefix + name)) {
+      out << "block " << name << " missing\n";
+      continue;
+    }
+    std::ofstream copy(log + "." + name + suffix + ".bin", std::ios::binary);
+    copy.write(static_cast<const char*>(block.Data()), static_cast<std::streamsize>(block.Size()));
+    out << "block " << name << " " << block.Size() << "\n";
+  }
+}
+
+void WriteAtomically(const std::string& path, const std::string& text) {
+  {
+    std::ofstream file(path + ".tmp");
+    file << text;
+  }
+  std::rename((path + ".tmp").c_str(), path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,16 +79,7 @@ int main(int argc, char** argv) {
   out << "argc " << argc - 1 << "\n";
   for (int i = 1; i < argc; ++i) out << "arg " << i << " " << argv[i] << "\n";
 
-  for (const std::string& name : SplitList(std::getenv("MARLOCK_FAKE_SIBLING_BLOCKS"))) {
-    platform::SharedMemory block;
-    if (!block.Open(prefix + name)) {
-      out << "block " << name << " missing\n";
-      continue;
-    }
-    std::ofstream copy(log + "." + name + ".bin", std::ios::binary);
-    copy.write(static_cast<const char*>(block.Data()), static_cast<std::streamsize>(block.Size()));
-    out << "block " << name << " " << block.Size() << "\n";
-  }
+  CopyBlocks(log, prefix, "", out);
   for (const std::string& name : SplitList(std::getenv("MARLOCK_FAKE_SIBLING_FILES"))) {
     std::ifstream in(name, std::ios::binary);
     if (!in) {
@@ -71,10 +92,22 @@ int main(int argc, char** argv) {
     out << "file " << name << " " << bytes.size() << "\n";
   }
 
-  {
-    std::ofstream record(log + ".tmp");
-    record << out.str();
+  // The endpoint is open before the record says the program is running.
+  const std::string endpoint = Env("MARLOCK_FAKE_SIBLING_ENDPOINT", "");
+  std::unique_ptr<platform::MessageBus> bus = endpoint.empty() ? nullptr : platform::MessageBus::Open(endpoint);
+  WriteAtomically(log, out.str());
+  if (bus) {
+    std::ostringstream texts;
+    bool received = false;
+    bus->SetHandler([&](const platform::BusMessage& m) {
+      if (m.kind != platform::MessageKind::CopyData) return std::int64_t{0};
+      CopyBlocks(log, prefix, ".after", texts);
+      texts << "text " << m.bytes << "\n";
+      received = true;
+      return std::int64_t{1};
+    });
+    for (int i = 0; i < 300 && !received; ++i) bus->Poll(100);
+    WriteAtomically(log + ".texts", texts.str());
   }
-  std::rename((log + ".tmp").c_str(), log.c_str());
   return std::atoi(Env("MARLOCK_FAKE_SIBLING_EXIT", "0").c_str());
 }

@@ -66,10 +66,6 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
   ForgetFkDomain();
-  if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                             parameter.i_data_kind, s.pHeaders[0].i_source / 100.0f);
-
   parameter.i_number_of_traces = n;
   for (int i = 0; i < n; ++i) s.pHeaders[i] = headers[i];
 

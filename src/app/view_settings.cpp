@@ -14,6 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -242,6 +243,7 @@ void CMarlock95View::SaveSettings() {
   settings.PutFloat("PV_INTERVAL", g_SurfaceWaveParams.PV_INTERVAL);
   settings.PutInt("PV_DIRECTION", g_SurfaceWaveParams.PV_DIRECTION);
   settings.PutFloat("MIGRATION_VELOCITY", MIGRATION_VELOCITY);
+  g_TheoreticalTraveltime.SaveSettings();
   if (g_TraceStore.nMaxTraces > 0) settings.PutInt("MAXTRACES", g_TraceStore.nMaxTraces);
   if (g_TraceStore.nMaxSamples > 0) settings.PutInt("MAX_SAMPLE", g_TraceStore.nMaxSamples);
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);

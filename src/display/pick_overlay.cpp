@@ -13,7 +13,6 @@
 #include "display/display_state.h"
 #include "display/plot_geometry.h"
 #include "picking/pick_data_set.h"
-#include "surfacewave/surface_wave_params.h"
 
 using namespace platform;
 
@@ -62,13 +61,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
             hi = std::max(hi, std::log10(v));
           }
     }
-    float current = headers[0].i_source / 100.0f;
-    if (parameter.i_data_kind == 1 && parameterUndo2.i_number_of_traces > 0 && g_TraceStore.pHeadersUndo2) {
-      const int last = std::min(parameterUndo2.i_number_of_traces, g_TraceStore.nMaxTraces) - 1;
-      const float spread =
-          static_cast<float>(g_TraceStore.pHeadersUndo2[last].i_receiver - g_TraceStore.pHeadersUndo2[0].i_receiver);
-      current = spread * 0.5f / 100.0f + g_fPhaseVelocitySourceOffset;
-    }
+    const float current = ShotPositionInMemory(parameter.i_data_kind, headers[0].i_source / 100.0f);
     for (const CShotPicks& shot : g_PickDataSet.shots) {
       const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
       dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});

@@ -55,8 +55,11 @@ int CDownholeTable::FillBlocks(CSharedBlock& data, const char* dataName, CShared
       const CHeader& h = headers[i];
       const float depth = static_cast<float>(h.i_receiver) / 100.0f;
       const float dt = h.f_sampling / 1000.0f;
-      int samples = std::clamp(h.i_samples, 0, kMaxSamples);
-      if (g_TraceStore.nMaxSamples > 0) samples = std::min(samples, g_TraceStore.nMaxSamples + 1);
+      // The block takes at most 4096 samples of a trace; a shifted trace
+      // reads them from anywhere in its own length.
+      int length = std::max(h.i_samples, 0);
+      if (g_TraceStore.nMaxSamples > 0) length = std::min(length, g_TraceStore.nMaxSamples + 1);
+      const int samples = std::min(length, kMaxSamples);
       const std::int32_t n = samples, component = h.i_component;
       const auto at = static_cast<std::size_t>(i) * 4;
       wave.Write(kTraceDepths + at, &depth, 4);
@@ -68,7 +71,7 @@ int CDownholeTable::FillBlocks(CSharedBlock& data, const char* dataName, CShared
       std::fill(row.begin(), row.end(), 0.0f);
       for (int k = 0; k < samples && rows[i]; ++k) {
         const long src = k + s;
-        if (src >= 0 && src < samples) row[static_cast<std::size_t>(k)] = rows[i][src];
+        if (src >= 0 && src < length) row[static_cast<std::size_t>(k)] = rows[i][src];
       }
       wave.Write(kSamples + static_cast<std::size_t>(i) * kMaxSamples * 4, row.data(), row.size() * 4);
     }

@@ -87,6 +87,8 @@ class CDownholeTable {
   // Sends a text to the logging program; 0 when it is not found.
   int SendToBrisca(const std::string& text);
 
+  // 1 once Downhole seismic analysis started the logging program: Register
+  // first break picks then refreshes its blocks and tells it so.
   int m_bLaunched = 0;
   int m_bRefresh = 0;
   int m_iMode = 0;  // the display mode
@@ -99,15 +101,6 @@ class CDownholeTable {
   std::string m_csBriscaPath;
   int m_bWindowFound = 0;
   platform::EndpointId m_hwndBrisca;
-
-  // The downhole view state the picking and editing commands read (the
-  // display mode is g_iDownholeDisplayMode): 1 while the group is a
-  // downhole group, the file of the group shown, 1 while the link to the
-  // logging program is active, and the shot mode (3 = vertical shots).
-  int m_bGroupMode = 0;
-  int m_iCurrentFile = 0;
-  int m_bLinkActive = 0;
-  int m_iShotMode = 0;
 
   // ---- The tables (all zero at construction)
   int m_nCapacity = 0;  // file rows and depths the tables hold

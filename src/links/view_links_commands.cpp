@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_table.h"
@@ -12,6 +13,7 @@
 #include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "links/sibling_launch.h"
+#include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -26,7 +28,8 @@ void CMarlock95View::RegisterLinksCommands() {
   if (!g_pDownholeTable) g_pDownholeTable = new CDownholeTable();
 
   m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); });
-  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); });
+  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); },
+                [](CCmdUI& ui) { ui.Enable(g_PickDataSet.ShotCount() > 0); });
   m_commands.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
   m_commands.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
@@ -38,7 +41,8 @@ void CMarlock95View::RegisterLinksCommands() {
   m_commands.OnRange(ID_MODULE_FIRST, ID_MODULE_LAST, [this](int id) { OnRegisteredModule(id); },
                      [](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < g_nModule); });
 
-  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); });
+  // The model dragged over the record goes to the plotting program.
+  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); }, [](CCmdUI& ui) { ui.Enable(g_nMouseMode == 7); });
 
   RegisterOptionCommands();
 }
@@ -86,6 +90,7 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
   if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
     table->m_bLaunched = 1;
     table->m_bRefresh = 0;
+    table->m_bWindowFound = 0;  // the program just started is looked for again
     if (CMainFrame* frame = GetFrame()) frame->MoveToLeftHalfOfScreen();
   }
 }

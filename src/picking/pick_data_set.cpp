@@ -50,8 +50,9 @@ int CPickDataSet::FindShot(float sourcePosition, float tolerance) const {
 }
 
 void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
-                              int dataKind, float sourcePosition, int* merged) {
+                              int dataKind, float recordSource, int* merged) {
   if (!headers || !picks || count < 0) return;
+  const float sourcePosition = ShotPositionInMemory(dataKind, recordSource);
   if (!bHasData) {
     iKind = 0;
     shots.clear();
@@ -125,13 +126,19 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
-float CurrentPickShotPosition() {
-  const CTraceStore& s = g_TraceStore;
-  const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
-  if (parameter.i_data_kind == 1 && n > 0 && s.pHeaders)
-    return (s.pHeaders[n - 1].i_receiver - s.pHeaders[0].i_receiver) * 0.5f / 100.0f + g_fPhaseVelocitySourceOffset;
-  return g_fSourcePosition;
+float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
+                       int gatherCount, int useSourcePosition) {
+  if (dataKind != 1 || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;
+  const float spread = static_cast<float>(gather[gatherCount - 1].i_receiver - gather[0].i_receiver);
+  return spread * 0.5f / 100.0f + sourceOffset;
 }
+
+float ShotPositionInMemory(int dataKind, float sourcePosition) {
+  return PickShotPosition(dataKind, sourcePosition, g_fPhaseVelocitySourceOffset, g_PhaseVelocityGather.data(),
+                          static_cast<int>(g_PhaseVelocityGather.size()), g_SurfaceWaveParams.bUseSourcePosition);
+}
+
+float CurrentPickShotPosition() { return ShotPositionInMemory(parameter.i_data_kind, g_fSourcePosition); }
 
 int LoadShotPicksIntoTraces() {
   const CTraceStore& s = g_TraceStore;

@@ -102,13 +102,15 @@ class CPickDataSet {
   int RefreshSharedBlock() { return PublishToSharedBlock(-1, std::string()); }
   void UnmapSharedBlock() { m_SharedBlock.Close(); }
 
-  // Merges the positive picks of count traces into the shot at the source
-  // position (metres; a new shot when none matches), replacing a pick at the
-  // same receiver position; with data kind 1 a pick below -0.1 deletes the
-  // shot's pick there. Then drops deleted picks and sorts. Sets *merged to 1.
-  // Shots beyond kMaxShots and picks beyond kMaxPicksPerShot are not added.
+  // Merges the positive picks of count traces into the shot of the record
+  // (a new shot when none matches), replacing a pick at the same receiver
+  // position; with data kind 1 a pick below -0.1 deletes the shot's pick
+  // there. Then drops deleted picks and sorts. Sets *merged to 1. The shot
+  // is placed by ShotPositionInMemory from the record's source position
+  // (metres). Shots beyond kMaxShots and picks beyond kMaxPicksPerShot are
+  // not added.
   void MergePicks(const CHeader* headers, int count, const float* picks, const std::int32_t* flags, int dataKind,
-                  float sourcePosition, int* merged = nullptr);
+                  float recordSource, int* merged = nullptr);
   // Keeps the picks above -1000 and sorts the shots by source position and
   // each shot's picks by receiver position (stable).
   void DropDeletedAndSort();
@@ -123,13 +125,23 @@ extern CPickDataSet g_PickDataSet;
 // 1 when the pick data set holds amplitudes instead of times.
 extern int g_bAmplitudePicks;
 
-// Position (m) of the pick data set's shot of the traces in memory: the
-// source position, or for phase-velocity data (data kind 1) the spread
-// centre plus the source offset.
+// The position (m) of the shot a record's picks belong to: the source
+// position, and for phase-velocity data (data kind 1) the centre of the
+// spread of the gather the image was computed from: half the spread from
+// its first to its last receiver (header centimetres) plus the source
+// offset (the gather's first receiver position, m). With useSourcePosition
+// (a CMP gather) or without a gather it is the source position there too.
+float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
+                       int gatherCount, int useSourcePosition);
+// The rule for the traces in memory: a phase-velocity image is placed by
+// the record the transformation kept (g_PhaseVelocityGather,
+// g_fPhaseVelocitySourceOffset and the surface-wave parameters' switch).
+float ShotPositionInMemory(int dataKind, float sourcePosition);
+// The shot of the shown record: ShotPositionInMemory at g_fSourcePosition.
 float CurrentPickShotPosition();
 
 // Clears the picks of the traces in memory (time 0, flag 3) and copies the
-// picks of the shot at g_fSourcePosition (within 0.011 m; for phase-velocity
-// data the spread centre plus the source offset) into the traces whose
-// receiver position matches within 0.0001 m. Returns 1 when a shot matched.
+// picks of the shot at CurrentPickShotPosition (within 0.011 m) into the
+// traces whose receiver position matches within 0.0001 m. Returns 1 when a
+// shot matched.
 int LoadShotPicksIntoTraces();

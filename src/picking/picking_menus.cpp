@@ -6,6 +6,7 @@
 #include "links/links_command_ids.h"
 #include "picking/picking_command_ids.h"
 #include "platform/types.h"
+#include "surfacewave/surfacewave_command_ids.h"
 
 using platform::MenuItem;
 
@@ -102,6 +103,7 @@ void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& me
     MenuItem& option = top.PopupNamed("Option");
     option.AddCommand("Delete theoretical traveltime", ID_DELETE_THEORETICAL_TRAVELTIME);
     option.AddCommand("Change traveltime symbol", ID_CHANGE_TRAVELTIME_SYMBOL);
+    option.AddCommand("Pick time of maximum amplitude", ID_PICK_MAXIMUM_AMPLITUDE_TIME);
     MenuItem& fitting = option.PopupNamed("Automatic fitting of reflection traveltimes");
     fitting.AddCommand("2-layer model", ID_FIT_TWO_LAYER_REFLECTION);
     fitting.AddCommand("VSP(give velocity)", ID_FIT_VSP_GIVEN_VELOCITY);

@@ -9,6 +9,7 @@
 CSurfaceWaveParams g_SurfaceWaveParams;
 CTaupSettings g_TaupSettings;
 float g_fPhaseVelocitySourceOffset = 0.0f;
+std::vector<CHeader> g_PhaseVelocityGather;
 
 void CSurfaceWaveParams::LoadSettings() {
   CSettingsSection s;

@@ -1,6 +1,9 @@
 #pragma once
 // The surface-wave parameters kept between runs, and the tau-p settings.
 #include <string>
+#include <vector>
+
+#include "core/header.h"
 
 // The phase velocity-frequency image: grids, transformation options,
 // dispersion-picking limits and the wavelength lines drawn over the image.
@@ -98,9 +101,13 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
   float fMuteThird = 30.0f;
   float ReceiverInterval = 1.0f;
   int bMoveReceivers = 0;
-  float SourceInterval = 1.0f;
+  float SourceInterval = 2.0f;
   float DepthMaxForDepthTravsformation = 15.0f;
   int iImageMode = 0;        // 1 or 2 while a phase-velocity or coherence image is shown
+  // 1: the picks of the phase-velocity image in memory belong to the shot
+  // at the record's source position (a CMP gather: its CMP), 0: to the
+  // centre of the record's spread. Set by the transformation.
+  int bUseSourcePosition = 0;
 };
 
 class CTaupSettings {
@@ -119,4 +126,8 @@ class CTaupSettings {
 
 extern CSurfaceWaveParams g_SurfaceWaveParams;
 extern CTaupSettings g_TaupSettings;
+// The record the phase-velocity image in memory was computed from: its
+// first receiver position (m), added to half its spread to place the
+// image's picks, and its headers. Kept by the transformation.
 extern float g_fPhaseVelocitySourceOffset;
+extern std::vector<CHeader> g_PhaseVelocityGather;

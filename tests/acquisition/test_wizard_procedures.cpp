@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,7 @@
 #include "picking/pick_data_set.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/message_bus.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace acqtest {
@@ -560,7 +562,12 @@ TEST_F(WizardProcedures, GroundWaterFitsTheWaterTableAndPlotsTheFittedModel) {
   EXPECT_EQ(linkstest::RecordedArgs(record),
             (std::vector<std::string>{"-0", "-100", "-20", "-10", "-1", "-Quintar_flat_file_new.geo", "-7",
                                       platform::Format("-%d", g_pSurveyLine->m_iLine)}));
-  EXPECT_FLOAT_EQ(view->m_GroundWaterModel.fDepth, 3.5f);
+  // The profile holds the model as fitted: its second boundary at -D.
+  const std::string plot = wizard_procedures_test::TextOf(platform::JoinPath(platform::CurrentFolder(), kQuintarFlatFile));
+  ASSERT_GE(plot.size(), 40u);
+  float boundary = 0.0f;
+  std::memcpy(&boundary, plot.data() + 36, sizeof boundary);
+  EXPECT_FLOAT_EQ(boundary, -3.5f);
   EXPECT_FALSE(MessageShown("not available"));
 }
 

@@ -12,6 +12,9 @@
 #include "app/test_view_env.h"
 #include "core/trace_params.h"
 #include "links/links_command_ids.h"
+#include "app/command_ids.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/file_group.h"
 #include "downhole_test_env.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
@@ -37,6 +40,12 @@ float FloatAt(const std::string& b, std::size_t off) {
   std::memcpy(&v, b.data() + off, 4);
   return v;
 }
+// The bytes of a shared block as another program sees them ("" when none).
+std::string PeekBlock(const std::string& name) {
+  platform::SharedMemory m;
+  if (!m.Open(CSharedBlock::SharedName(name))) return std::string();
+  return std::string(static_cast<const char*>(m.Data()), m.Size());
+}
 
 class BriscaLinkTest : public ::testing::Test {
  protected:
@@ -45,11 +54,7 @@ class BriscaLinkTest : public ::testing::Test {
     RemoveBlocks(kBlocks);
   }
   void TearDown() override { RemoveBlocks(kBlocks); }
-  std::string Peek(const std::string& name) {
-    platform::SharedMemory m;
-    if (!m.Open(CSharedBlock::SharedName(name))) return std::string();
-    return std::string(static_cast<const char*>(m.Data()), m.Size());
-  }
+  std::string Peek(const std::string& name) { return PeekBlock(name); }
   // n traces of `samples` samples at depths 1, 2, ... with picks from the
   // layered borehole, stored as the pre-processed gather's depth picks.
   void Gather(int n, int samples) {
@@ -237,9 +242,19 @@ class DownholeHandOverFlowTest : public viewtest::ViewTest {
   }
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
+    unsetenv("MARLOCK_FAKE_SIBLING_ENDPOINT");
+    g_FileGroup.processing_mode = 0;
+    g_fTriggerOffset = 0.0f;
     viewtest::ViewTest::TearDown();
     RemoveBlocks(kBlocks);
   }
+  // Six traces at depths 1 .. 6 m picked on the layered borehole.
+  void LoadPickedGather(int samples = 100) {
+    Load(6, samples, 500.0f, [](int i, int k) { return static_cast<float>(i * 100000 + k); });
+    for (int i = 0; i < 6; ++i) parameter.pf_pick[i] = model.Time(i * 1.0f + 1.0f);
+    for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].i_receiver = 100 * (i + 1);
+  }
+  downholetest::LayeredBorehole model;
 };
 
 // A picked downhole gather in memory: the command stores its picks by depth,
@@ -265,6 +280,56 @@ TEST_F(DownholeHandOverFlowTest, PickedGatherIsHandedToTheLoggingProgram) {
   ASSERT_EQ(waves.size(), 8396808u);
   EXPECT_EQ(IntAt(waves, 0), 6);
   EXPECT_FLOAT_EQ(FloatAt(waves, 8200 + 16384 * 2 + 4 * 3), 5.0f);
+}
+
+// In a downhole group, Register first break picks after Downhole seismic
+// analysis hands the changed picks to the running logging program and
+// tells it "TRAVELTIME_REFRESH".
+TEST_F(DownholeHandOverFlowTest, RegisteredPicksRefreshTheRunningLoggingProgram) {
+  auto bus = platform::MessageBus::Open("Marlock");
+  ASSERT_TRUE(bus);
+  platform::MessageBus* saved = g_pMessageBus;
+  g_pMessageBus = bus.get();
+  Run(ID_PROCESSING_MODE_DOWNHOLE);
+  LoadPickedGather();
+  const std::string log = File("brisca.log");
+  setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
+  setenv("MARLOCK_FAKE_SIBLING_BLOCKS", "Data1024", 1);
+  setenv("MARLOCK_FAKE_SIBLING_ENDPOINT", "Brisca", 1);
+  g_pDownholeTable->m_csBriscaPath = Tool("fake_sibling");
+  Run(ID_DOWNHOLE_SEISMIC_ANALYSIS);
+  ASSERT_EQ(g_pDownholeTable->m_bLaunched, 1);
+  ASSERT_FALSE(WaitForFile(log).empty());  // running, its endpoint open
+  parameter.pf_pick[5] = 99.0f;
+  Run(ID_REGISTER_FIRST_BREAK_PICKS);
+  const std::string texts = WaitForFile(log + ".texts");
+  g_pMessageBus = saved;
+  EXPECT_NE(texts.find("text TRAVELTIME_REFRESH\n"), std::string::npos) << texts;
+  const std::string refreshed = WaitForFile(log + ".Data1024.after.bin");
+  ASSERT_EQ(refreshed.size(), 8356u);
+  EXPECT_EQ(IntAt(refreshed, 0), 6);
+  EXPECT_FLOAT_EQ(FloatAt(refreshed, 4100 + 4 * 4), model.Time(5.0f));
+  EXPECT_FLOAT_EQ(FloatAt(refreshed, 4100 + 4 * 5), 99.0f);
+}
+
+// A pre-trigger shift takes the waveform block's samples from the whole
+// trace: a trace longer than the block fills all 4096 samples.
+TEST_F(DownholeHandOverFlowTest, AShiftedLongTraceFillsTheWaveformBlock) {
+  DestroyView();
+  OpenView(8, 6000);
+  delete g_pDownholeTable;
+  g_pDownholeTable = new CDownholeTable();
+  LoadPickedGather(5000);  // 2.5 s at 0.5 ms
+  g_fTriggerOffset = -10.0f;  // 10 ms pre-trigger: samples from 20 on
+  ui().QueueAnswer(platform::IDYES);  // "Do you apply pre-trigger for waveform data?"
+  ui().QueueCancelFile();             // the logging program is not there: not located
+  Run(ID_DOWNHOLE_SEISMIC_ANALYSIS);
+  EXPECT_TRUE(MessageShown("Do you apply pre-trigger for waveform data?"));
+  const std::string waves = PeekBlock(brisca::kWaveBlock);
+  ASSERT_EQ(waves.size(), 8396808u);
+  EXPECT_EQ(IntAt(waves, 4100 + 4 * 2), 4096);
+  EXPECT_FLOAT_EQ(FloatAt(waves, 8200 + 16384 * 2 + 4 * 4095), 2.0f * 100000 + 4115);
+  EXPECT_FLOAT_EQ(FloatAt(waves, 8200 + 16384 * 2), 2.0f * 100000 + 20);
 }
 
 }  // namespace

@@ -241,6 +241,15 @@ TEST_F(OptionTest, SharedEnablingRules) {
   parameter.i_number_of_traces = 0;
 }
 
+// "Show phase velocity curves (2D)" needs a curve in the pick data set.
+TEST_F(OptionTest, PhaseVelocityCurves2DNeedAShot) {
+  g_PickDataSet.Clear();
+  EXPECT_FALSE(Enabled(ID_SHOW_PHASE_VELOCITY_CURVES_2D));
+  g_PickDataSet.shots.push_back(CShotPicks{});
+  EXPECT_TRUE(Enabled(ID_SHOW_PHASE_VELOCITY_CURVES_2D));
+  g_PickDataSet.Clear();
+}
+
 TEST_F(OptionTest, ExitTextIsTakenOnlyFromAPeerOfThisUser) {
   platform::BusMessage msg;
   msg.kind = platform::MessageKind::CopyData;

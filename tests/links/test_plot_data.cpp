@@ -3,10 +3,15 @@
 // sibling (command line, flat file, shared block).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "acquisition/survey_line.h"
 #include "app/test_view_env.h"
+#include "links/links_command_ids.h"
 #include "links/quintar_data.h"
 #include "links_test_env.h"
+#include "picking/picking_command_ids.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -27,7 +32,9 @@ class PlotDataTest : public viewtest::ViewTest {
     const int receivers[4] = {0, 500, 1000, 77700};
     for (int i = 0; i < 4; ++i) g_TraceStore.pHeaders[i].i_receiver = receivers[i];
     parameter.i_number_of_traces = 3;
-    view->m_GroundWaterModel = {0.3f, 1.5f, 5.0f};
+    g_TheoreticalTraveltime.V1 = 0.3f;
+    g_TheoreticalTraveltime.V2 = 1.5f;
+    g_TheoreticalTraveltime.D = 5.0f;
     work = File("work");
     platform::MakeFolders(work);
     platform::SetCurrentFolder(work);
@@ -151,6 +158,36 @@ TEST_F(PlotDataTest, PlottingProgramGetsFlatFileAndCommandLine) {
                                                             "-Quintar_flat_file_new.geo", "-7", "-0"}));
   EXPECT_NE(record.find("cwd " + work), std::string::npos) << record;
   EXPECT_EQ(testsupport::ReadFileBytes(File("quintar.log.Quintar_flat_file_new.geo")), ExpectedStream(true));
+}
+
+// Command 33323 (no menu entry) hands the model being dragged over the
+// record (mouse mode 7) to the plotting program: the view's own model.
+TEST_F(PlotDataTest, TheDraggedModelGoesToThePlottingProgram) {
+  EXPECT_FALSE(Enabled(ID_LAUNCH_QUINTAR));
+  Run(ID_TWO_LAYER_MODEL_MOUSE);
+  ASSERT_EQ(g_nMouseMode, 7);
+  ASSERT_TRUE(Enabled(ID_LAUNCH_QUINTAR));
+  g_TheoreticalTraveltime.V1 = 0.4f;  // as the mouse left it
+  g_TheoreticalTraveltime.V2 = 1.2f;
+  g_TheoreticalTraveltime.D = 3.0f;
+  setenv("MARLOCK_FAKE_SIBLING_LOG", File("quintar.log").c_str(), 1);
+  setenv("MARLOCK_FAKE_SIBLING_FILES", kQuintarFlatFile, 1);
+  unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
+  view->m_csQuintarPath = Tool("fake_sibling");
+  ASSERT_TRUE(Run(ID_LAUNCH_QUINTAR));
+  ASSERT_FALSE(WaitForFile(File("quintar.log")).empty());
+  const std::string plot = testsupport::ReadFileBytes(File(std::string("quintar.log.") + kQuintarFlatFile));
+  ASSERT_GT(plot.size(), 124u);
+  auto at = [&plot](std::size_t offset) {
+    float v = 0.0f;
+    std::memcpy(&v, plot.data() + offset, sizeof v);
+    return v;
+  };
+  EXPECT_FLOAT_EQ(at(36), -3.0f);   // node 0: the second boundary at -D
+  EXPECT_FLOAT_EQ(at(40), -12.0f);  // and the third at -4 D
+  EXPECT_FLOAT_EQ(at(116), 0.4f);   // cells of node 0: V1 and V2
+  EXPECT_FLOAT_EQ(at(120), 1.2f);
+  g_nMouseMode = 0;
 }
 
 TEST_F(PlotDataTest, AcquisitionModeHandsOverTheLineAndItsFolder) {

@@ -17,6 +17,7 @@
 #include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
+#include "surfacewave/surfacewave_command_ids.h"
 #include "picking_fixture.h"
 
 namespace {
@@ -46,20 +47,26 @@ class PickingCommandsTest : public PickingTest {
   std::vector<float> Picks(int n) const { return {parameter.pf_pick, parameter.pf_pick + n}; }
 };
 
-TEST_F(PickingCommandsTest, TheFirstSaveWritesTheDataSetAsItIsAndTheSecondMergesTheShownPicks) {
+// Every save writes the picks shown, the first one after start too (a
+// first save that wrote an empty file and said it was saved lost them).
+TEST_F(PickingCommandsTest, EverySaveWritesThePicksShown) {
   LoadPicked();
   ui().QueueFile(File("line"));
   Run(ID_SAVE_PICK_FILE);
   EXPECT_EQ(ui().LastMessage(), "Traveltime data file for Dremlin has been saved");
-  EXPECT_EQ(ReadText(File("line.vs")).substr(0, 34), "1996 0 3.000000\n0 0 0.000000\n0 0 \n");
-  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 11, 12, 13}));
+  const std::string first = ReadText(File("line.vs"));
+  EXPECT_EQ(first.substr(0, 29), "1996 0 3.000000\n0 1 1.000000\n") << first;
+  EXPECT_NE(first.find("-1.000000 4 0.000000\n0.000000 10.000000 2 \n"), std::string::npos) << first;
 
+  parameter.pf_pick[1] = 21.0f;
   ui().QueueFile(File("again.VS"));
   Run(ID_SAVE_PICK_FILE);
   ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
-  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 11, 12, 13}));
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime, (std::vector<float>{10, 21, 12, 13}));
   const std::string text = ReadText(File("again.VS"));
-  EXPECT_NE(text.find("-1.000000 4 0.000000\n0.000000 10.000000 2 \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.000000 21.000000 2 \n"), std::string::npos) << text;
   EXPECT_FALSE(std::ifstream(File("again.VS.vs")).good());
 }
 
@@ -176,6 +183,25 @@ TEST_F(PickingCommandsTest, RegisterMergesTheShownPicksAsTheShotOfTheCurrentSour
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fTime[0], 10.0f);
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 30.0f);
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fTime[0], 4.0f);
+}
+
+// "Pick time of maximum amplitude" sits in Pick first arrivals > Option; on
+// waveforms it picks the time of each trace's largest sample.
+TEST_F(PickingCommandsTest, PickTimeOfMaximumAmplitudeIsAPickingOption) {
+  for (int id : {IDR_MAINFRAME, IDR_COMPLETE_MENU}) {
+    for (int language : {0, 1}) {
+      platform::MenuResource menu = LoadMenuResource(id, language);
+      const platform::MenuItem* option = menu.FindPopupOf(ID_PICK_MAXIMUM_AMPLITUDE_TIME);
+      ASSERT_NE(option, nullptr) << id << " " << language;
+      EXPECT_EQ(option, menu.FindPopupOf(ID_CHANGE_TRAVELTIME_SYMBOL)) << id << " " << language;
+    }
+  }
+  EXPECT_FALSE(Enabled(ID_PICK_MAXIMUM_AMPLITUDE_TIME));
+  Load(3, 32, 1000.0f, [](int i, int j) { return j == 4 + 2 * i ? -5.0f : 1.0f; });
+  ASSERT_TRUE(Enabled(ID_PICK_MAXIMUM_AMPLITUDE_TIME));
+  Run(ID_PICK_MAXIMUM_AMPLITUDE_TIME);
+  EXPECT_EQ(Picks(3), (std::vector<float>{4, 6, 8}));
+  EXPECT_EQ(g_nMouseMode, 1);
 }
 
 TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAndEntersPickingMode) {

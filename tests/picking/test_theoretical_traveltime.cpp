@@ -135,6 +135,25 @@ TEST_F(TraveltimeCommandsTest, TheDialogModelIsDrawnAndTheModeDecidesTheCurves) 
   EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(), 0);
 }
 
+// The model's mode and values as they stand when the program closes are
+// the model of its next start.
+TEST_F(TraveltimeCommandsTest, TheModeAndTheModelAreKeptWhenTheViewCloses) {
+  Answer(CDlgTTHorizontal2Layer::IDD, {{CDlgTTHorizontal2Layer::IDC_VELOCITY1, "0.5"},
+                                       {CDlgTTHorizontal2Layer::IDC_VELOCITY2, "2"},
+                                       {CDlgTTHorizontal2Layer::IDC_DEPTH, "7"}});
+  Run(ID_TWO_LAYER_MODEL_DIALOG);
+  Run(ID_MODEL_GROUND_WATER);  // mode 1 with V1 0.3 and V2 1.5, nothing stored yet
+  DestroyView();
+  g_TheoreticalTraveltime = CTheoreticalTraveltime();
+  BuildView();
+  EXPECT_EQ(g_TheoreticalTraveltime.mode, 1);
+  EXPECT_EQ(g_TheoreticalTraveltime.nCurves, 2);
+  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V1, 0.3f);
+  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V2, 1.5f);
+  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.D, 7.0f);
+  EXPECT_EQ(Query(ID_MODEL_GROUND_WATER).m_check, 1);
+}
+
 TEST_F(TraveltimeCommandsTest, TheReflectionFitTakesThePickedTracesOnly) {
   parameter.ClearPicks();
   for (int i = 1; i < 12; ++i) {

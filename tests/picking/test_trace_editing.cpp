@@ -8,6 +8,8 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/pick_data_set.h"
 #include "picking/editing/editing_dialogs.h"
 #include "picking/picking_command_ids.h"
 #include "picking_fixture.h"
@@ -35,6 +37,25 @@ TEST_F(PickingTest, DeleteKeepsTheOldChannelNumbers) {
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(H(1).i_channel, 2);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+}
+
+// The amplitude readings (the time each amplitude was read at and the third
+// value of first-arrival files) stay with their traces.
+TEST_F(PickingTest, DeletedTracesTakeTheirAmplitudeReadingsAlong) {
+  Load(5, 32, 1000.0f, [](int i, int j) { return j == 5 + i ? 100.0f : 0.0f; });  // peak of trace i at 5 + i ms
+  WriteText("arrivals.txt", "0.0 1.0 10.0\n1.0 1.0 11.0\n2.0 1.0 12.0\n3.0 1.0 13.0\n4.0 1.0 14.0\n");
+  ui().QueueFile(File("arrivals.txt"));
+  Run(ID_OPEN_FIRST_ARRIVAL_FILE);
+  Run(ID_READ_MAXIMUM_AMPLITUDE);
+  Select({1, 2});
+  Run(ID_DELETE_TRACES);
+  ASSERT_EQ(Count(), 3);
+  const std::vector<float> times(g_AmplitudeReadings.time.begin(), g_AmplitudeReadings.time.begin() + 3);
+  const std::vector<float> thirds(g_AmplitudeReadings.third.begin(), g_AmplitudeReadings.third.begin() + 3);
+  EXPECT_EQ(times, (std::vector<float>{5, 8, 9}));
+  EXPECT_EQ(thirds, (std::vector<float>{10, 13, 14}));
+  g_bAmplitudePicks = 0;
+  g_AmplitudeReadings.Reset();
 }
 
 TEST_F(PickingTest, RecordLengthsAndDecimation) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/trace_store.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
+#include "platform/text.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/analysis/q_estimation.h"
 #include "processing/core/integer_list.h"
@@ -315,6 +317,32 @@ TEST_F(TimeProcessingTest, LeastSquaresNotchSubtractsTheFittedHum) {
   parameter.pf_pick[0] = parameter.pf_pick[1] = kNoPick;
   Answer(CDlgNotchFilter::IDD, {}, {{CDlgNotchFilter::IDC_MODE_50, 1}, {CDlgNotchFilter::IDC_USE_FIRST_ARRIVAL, 1}});
   ExpectRefused(ID_NOTCH_FILTER_LSM, "初動を読み取って下さい");
+}
+
+// The harmonic fit leaves the trace of its iterations in "lsm.txt": one line
+// of iteration number and RMS per iteration, the RMS falling.
+TEST_F(TimeProcessingTest, TheHarmonicNotchWritesTheIterationsOfItsFitIntoLsmTxt) {
+  const std::string folder = DataFolder();
+  Load(1, 400, 500.0f, [](int, int j) {
+    const double t = j * 0.5;
+    return static_cast<float>(std::sin(2 * M_PI * 50 * t / 1000.0 + 0.3) + 0.4 * std::sin(2 * M_PI * 100 * t / 1000.0));
+  });
+  Answer(CDlgNotchFilter::IDD, {{CDlgNotchFilter::IDC_HARMONICS, "2"}}, {{CDlgNotchFilter::IDC_MODE_50, 1}});
+  Run(ID_NOTCH_FILTER_LSM);
+  std::istringstream lines(ReadFile(platform::JoinPath(folder, "lsm.txt")));
+  std::vector<double> rms;
+  std::string line;
+  while (std::getline(lines, line)) {
+    int iteration = -1;
+    double value = 0.0;
+    char tail[8] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), " %d %lf %7s", &iteration, &value, tail), 2) << line;
+    EXPECT_EQ(line, platform::Format(" %d %f ", iteration, value));
+    EXPECT_EQ(iteration, static_cast<int>(rms.size()));
+    rms.push_back(value);
+  }
+  ASSERT_EQ(rms.size(), 50u);
+  EXPECT_LT(rms.back(), 0.01 * rms.front());
 }
 
 TEST(TimeHumFits, FreeFrequencyFitStaysInItsBoundAndHarmonicsFit) {

@@ -10,15 +10,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "app/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
 #include "filelist/file_group.h"
 #include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
+#include "platform/recording_canvas.h"
 #include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"
@@ -35,6 +39,7 @@
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "surfacewave_test_env.h"
+#include "app/test_view_env.h"
 
 using surfacewavetest::SurfaceWaveTest;
 
@@ -66,15 +71,16 @@ class ActiveSurfaceWaveTest : public SurfaceWaveTest {
     g_SurfaceWaveParams = saved;
     SurfaceWaveTest::TearDown();
   }
-  // The record with receivers at first..first+23 m (or reversed) and the source.
-  void LoadRecord(float sourceM, bool reversed = false) {
+  // The record with receivers at first..first+23 m (2 m unless given; or
+  // reversed) and the source.
+  void LoadRecord(float sourceM, bool reversed = false, int firstM = 2) {
     const auto rows = DispersiveRecord();
     std::vector<CHeader> headers(kTraces);
     for (int i = 0; i < kTraces; ++i) {
       const int m = reversed ? kTraces - 1 - i : i;
       headers[i].i_channel = i + 1;
-      headers[i].i_receiver = 100 * (2 + m);
-      headers[i].f_receiver = 100.0f * (2 + m);
+      headers[i].i_receiver = 100 * (firstM + m);
+      headers[i].f_receiver = 100.0f * (firstM + m);
       headers[i].i_source = static_cast<int>(std::lround(sourceM * 100.0f));
       headers[i].f_sampling = 1000.0f;
       headers[i].i_samples = kN;
@@ -90,6 +96,15 @@ class ActiveSurfaceWaveTest : public SurfaceWaveTest {
     g_TraceStore.nUndoSnapshots = 0;
     parameter.i_data_domain = 0;
     parameter.i_data_kind = 0;
+  }
+  // Transforms the record in memory and picks its dispersion curve through
+  // the menu commands.
+  void TransformAndPick() {
+    Answer(CPhaseVelocity::IDD);
+    ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+    ASSERT_EQ(parameter.i_data_kind, 1);
+    Answer(CDlgMinMaxFrequency::IDD);
+    ASSERT_TRUE(Run(ID_PICK_PHASE_VELOCITIES));
   }
   int TransformOnly(int* decimation) {
     CPhaseVelocity transform;
@@ -385,6 +400,105 @@ TEST_F(ActiveSurfaceWaveTest, PickingDialogDefaultsAndCancel) {
   EXPECT_FLOAT_EQ(picks[2], 200.0f);
 }
 
+// The curves picked on the images of two spreads are two shots, each at the
+// centre of its own spread (its first receiver plus half its length); the
+// overlay marks the curve of the shown image as the current one. A CMP
+// gather's curve is the shot at its CMP.
+TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSpreads) {
+  for (int first : {2, 26}) {
+    LoadRecord(1.0f, false, first);
+    TransformAndPick();
+    // Registered straight after the picking, without "Pick first breaks manually".
+    ASSERT_TRUE(Enabled(ID_REGISTER_FIRST_BREAK_PICKS)) << first;
+    ASSERT_TRUE(Run(ID_REGISTER_FIRST_BREAK_PICKS));
+  }
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 2);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 13.5f);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 37.5f);
+  EXPECT_GT(g_PickDataSet.shots[0].fTime.size(), 10u);
+  EXPECT_EQ(g_PickDataSet.shots[1].fTime.size(), g_PickDataSet.shots[0].fTime.size());
+  EXPECT_EQ(g_fPhaseVelocitySourceOffset, 26.0f);
+
+  // The overlay: one polyline piece per pair of neighbouring picks.
+  platform::RecordingCanvas dc(platform::Rect{-100000, 100000, 100000, -100000});
+  dc.SetEveryPoint(true);
+  view->DrawPickOverlay(dc, 0, 0);
+  int current = 0, others = 0;
+  for (const auto& c : dc.CallsOf(platform::CanvasCall::Line)) {
+    if (c.pen.color == platform::Rgb(255, 0, 255)) ++current;
+    if (c.pen.color == platform::Rgb(0, 255, 0)) ++others;
+  }
+  const int pieces = static_cast<int>(g_PickDataSet.shots[1].fTime.size()) - 1;
+  EXPECT_EQ(current, pieces);
+  EXPECT_EQ(others, pieces);
+  // A CMP gather's curve is the shot at its CMP (the gather's source position).
+  g_SurfaceWaveParams.iMode = 1;
+  LoadRecord(7.0f, false, 50);
+  TransformAndPick();
+  ASSERT_TRUE(Run(ID_REGISTER_FIRST_BREAK_PICKS));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 3);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.0f);
+  // Back on a record, first breaks picked by hand are registered as such.
+  LoadRecord(1.0f);
+  Run(ID_PICK_FIRST_BREAKS_MANUALLY);
+  EXPECT_TRUE(Enabled(ID_REGISTER_FIRST_BREAK_PICKS));
+  g_PickDataSet.Clear();
+}
+
+// Opening a record while the picks of an image are shown keeps them as the
+// image's shot: no shot at 0 m with every receiver at 0.
+TEST_F(ActiveSurfaceWaveTest, OpeningARecordOverPickedImageKeepsItsCurveAsItsShot) {
+  LoadRecord(1.0f);
+  TransformAndPick();
+  std::vector<float> picked;
+  for (int k = 0; k < Count(); ++k)
+    if (parameter.pf_pick[k] > 0.0f) picked.push_back(parameter.pf_pick[k]);
+  ASSERT_GT(picked.size(), 10u);
+  viewtest::Shot next;
+  next.Write(File("next.sg2"));
+  ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // new data, not appended
+  ASSERT_TRUE(doc->OnOpenDocument(File("next.sg2")));
+  ASSERT_EQ(parameter.i_data_kind, 0);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  EXPECT_FLOAT_EQ(shot.fSource, 13.5f);
+  EXPECT_EQ(shot.fTime, picked);
+  EXPECT_GT(shot.fReceiver.front(), 0.0f);  // frequencies, not receivers at 0
+  g_PickDataSet.Clear();
+}
+
+// A result file read into the image's picks: the picks take the current
+// traveltime quality, and with amplitude reading on the mouse stays in
+// amplitude reading unless a record matched a frequency.
+TEST_F(ActiveSurfaceWaveTest, AResultFileGivesItsPicksTheCurrentQuality) {
+  struct Case {
+    const char* text;
+    float pick;
+    int mouseMode;
+  };
+  // Trace 10 is 9.765625 Hz: 9.83 Hz is only near it, 9.7656 Hz matches.
+  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, 3}, {"1\n260 0 9.7656 0.5\n", 260.0f, 1}};
+  LoadRecord(1.0f);
+  Answer(CPhaseVelocity::IDD);
+  ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+  Run(ID_TRAVELTIME_QUALITY_3);
+  for (const Case& c : cases) {
+    Run(ID_PICK_AMPLITUDE);
+    ASSERT_EQ(g_bAmplitudePicks, 1);
+    {
+      std::ofstream out(File("curve.rst"));
+      out << c.text;
+    }
+    ui().QueueFile(File("curve.rst"));
+    ASSERT_TRUE(Run(ID_OPEN_PHASE_VELOCITY_FILE));
+    EXPECT_EQ(ui().LastMessage(), "Phase velocity file has beem read !");
+    EXPECT_EQ(parameter.pf_pick[10], c.pick) << c.text;
+    EXPECT_EQ(parameter.pi_pick_flag[10], 3) << c.text;
+    EXPECT_EQ(g_nMouseMode, c.mouseMode) << c.text;
+  }
+  g_bAmplitudePicks = 0;
+}
+
 TEST(SulvatCurveArguments, KeepEveryDataNameOneArgument) {
   const float x[2] = {5.0f, -6.5f}, pick[2] = {300.0f, -250.0f}, extra[2] = {0.5f, -1.0f};
   const auto args = SulvatCurveArguments(2, x, pick, extra, "-MASW1D_123456789", "shot 1 \"a\" -x.sg2", 1);
@@ -437,6 +551,16 @@ TEST_F(ActiveSurfaceWaveTest, CoherencesBesideTheCurveGoIntoTheSharedBlock) {
   EXPECT_EQ(word(8389121), 1u);
   CSharedBlock::Remove(kSpacSharedBlockName);
   unsetenv("MARLOCK_BLOCK_PREFIX");
+}
+
+// A first start with nothing stored: receivers 1 m apart, sources 2 m
+// apart, receivers standing still.
+TEST_F(ActiveSurfaceWaveTest, FieldStepsStartFromTheirDefaults) {
+  CSurfaceWaveParams p;
+  p.LoadSettings();
+  EXPECT_FLOAT_EQ(p.ReceiverInterval, 1.0f);
+  EXPECT_FLOAT_EQ(p.SourceInterval, 2.0f);
+  EXPECT_EQ(p.bMoveReceivers, 0);
 }
 
 TEST_F(ActiveSurfaceWaveTest, ImageSettingsStartFromTheUnitDefaults) {

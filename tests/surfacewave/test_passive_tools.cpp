@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,27 @@ TEST_F(SurfaceWaveTest, HvTakesTheChannelsByTheirComponentCodes) {
   ui().QueueDialog(r);
   EXPECT_EQ(view->ShowHvSpectrum("", "x"), 0);
   EXPECT_EQ(H(0).i_component, 0) << "Cancel sets no component codes";
+}
+
+// The H/V hand-over puts its frequency range (both ends 0: the dispersion
+// program chooses it) into the family block at bytes 80 and 88 first.
+TEST_F(SurfaceWaveTest, HvHandOverPutsItsFrequencyRangeIntoTheFamilyBlock) {
+  Load(3, 256, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.2 * (i + 1) * j)); });
+  parameter.i_data_domain = 1;
+  ASSERT_NE(view->m_pFamilyData, nullptr);
+  ASSERT_TRUE(view->m_pFamilyData->PutHvValues(7.0, 9.0));  // left by an earlier hand-over
+  ASSERT_TRUE(Enabled(ID_SHOW_HV_SPECTRUM));
+  platform::DialogResponse r;
+  r.templateId = CDlgHPV::IDD;
+  ui().QueueDialog(r);
+  ASSERT_TRUE(Run(ID_SHOW_HV_SPECTRUM));
+  const std::uint8_t* block = view->m_pFamilyData->m_pData;
+  ASSERT_NE(block, nullptr);
+  double low = -1.0, high = -1.0;
+  std::memcpy(&low, block + kFamilyHvValue1Offset, sizeof low);
+  std::memcpy(&high, block + kFamilyHvValue2Offset, sizeof high);
+  EXPECT_EQ(low, 0.0);
+  EXPECT_EQ(high, 0.0);
 }
 
 TEST_F(ListTest, AveragedSpectraOfTheListLeaveOutFilesOfOtherLength) {

@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "app/view.h"
 #include "links/sibling_launch.h"
-#include "picking/traveltime/theoretical_traveltime.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "platform/text.h"
 #include "surfacewave/active/quick_masw_keys.h"
@@ -48,13 +47,8 @@ CProcedureAnalysis MakeDefaultAnalysis() {
     v.DrawTwoLayerTraveltime();
     return 1;
   };
-  a.launchPlotting = [](CMarlock95View& v) {
-    // The profile shows the model as the user fitted it to the record.
-    v.m_GroundWaterModel.fV1 = g_TheoreticalTraveltime.V1;
-    v.m_GroundWaterModel.fV2 = g_TheoreticalTraveltime.V2;
-    v.m_GroundWaterModel.fDepth = g_TheoreticalTraveltime.D;
-    return v.LaunchQuintar();
-  };
+  // The profile shows the model as the user fitted it to the record.
+  a.launchPlotting = [](CMarlock95View& v) { return v.LaunchQuintar(); };
   a.openSeg2File = [](CMarlock95View& v) { return v.OpenSeg2FileWithDialog(); };
   a.makeFileList = [](CMarlock95View& v) { return v.MakeFileList(0); };
   a.makeFileListWithDialogs = [](CMarlock95View& v) { return v.MakeFileList(1); };

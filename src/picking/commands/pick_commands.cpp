@@ -114,8 +114,11 @@ void CMarlock95View::OnPickFirstBreaksManually() {
   g_nMouseMode = 1;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
+  // The picks now made are of the data shown: first arrivals on waveforms
+  // (so Register and Save pick file take them as such after a dispersion
+  // curve was picked), phase velocities on an image, coherence, spectra.
   const int kind = parameter.i_data_kind;
-  if (kind >= 1 && kind <= 3) m_iPickKind = kind;
+  if (kind >= 0 && kind <= 3) m_iPickKind = kind;
   Invalidate();
 }
 

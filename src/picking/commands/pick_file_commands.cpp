@@ -41,7 +41,7 @@ void CMarlock95View::MergeCurrentPicks() {
   const int n = picking_traces::Count();
   if (!g_TraceStore.pHeaders || !parameter.pf_pick) return;
   g_PickDataSet.MergePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                           CurrentPickShotPosition(), &m_bShowPicks);
+                           g_fSourcePosition, &m_bShowPicks);
 }
 
 void CMarlock95View::OnRegisterFirstBreakPicks() {
@@ -49,9 +49,12 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
   const int n = picking_traces::Count();
   const CHeader* headers = g_TraceStore.pHeaders;
   const int mode = g_iDownholeDisplayMode;
-  const bool fileRows = table && table->m_bGroupMode && g_LinkServices.groupHasComponents &&
-                        g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
-  if (table && table->m_bGroupMode) {
+  // A downhole group (the Downhole processing mode) keeps its picks in the
+  // downhole table: by file while the components of one depth are browsed.
+  const bool downholeGroup = table && DownholeModeOn();
+  const bool fileRows = downholeGroup && g_LinkServices.groupHasComponents && g_LinkServices.groupHasComponents() &&
+                        mode >= 2 && mode <= 4;
+  if (downholeGroup) {
     if (fileRows) {
       table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
     } else {
@@ -63,17 +66,20 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
   }
   if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
   m_iPickKind = parameter.i_data_kind == 1 ? 1 : 0;
-  if (table && table->m_bLinkActive) {
+  // The logging program started by Downhole seismic analysis gets the
+  // picks at once: its blocks are refreshed (without picks for the
+  // vertical-shot gather) and it is told so.
+  if (table && table->m_bLaunched) {
     if (fileRows) table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
-    SendDownholeDataToBrisca();
+    SendDownholeDataToBrisca(table->m_iMode == 3 ? 0 : 1);
     table->SendToBrisca("TRAVELTIME_REFRESH");
   }
   Invalidate();
 }
 
 int CMarlock95View::SavePickFile(const std::string& path) {
-  if (m_bPickFileSaved == 1) MergeCurrentPicks();
-  else m_bPickFileSaved = 1;
+  // Every save, the first one after start too, writes the picks shown.
+  MergeCurrentPicks();
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
   if (parameter.i_data_kind == 1 || m_iPickKind == 1) g_PickDataSet.iKind = 20;
   std::string error;

@@ -7,6 +7,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "picking/amplitude/amp_read.h"
 #include "picking/common/trace_set.h"
 #include "processing/core/marlock95_functions.h"
 
@@ -34,6 +35,12 @@ int CMarlock95Functions::DeleteSelectedTraces() {
   std::vector<float> maxima(parameter.pf_max_amplitude, parameter.pf_max_amplitude + count);
   std::vector<float> scales(parameter.pf_trace_scale, parameter.pf_trace_scale + count);
   std::vector<std::int32_t> selected(parameter.pi_selected, parameter.pi_selected + count);
+  // The values of amplitude reading go with their traces too.
+  CAmplitudeReadings& readings = g_AmplitudeReadings;
+  readings.Ensure(count);
+  const std::vector<float> readTimes(readings.time.begin(), readings.time.begin() + count);
+  const std::vector<float> arrivals(readings.arrival.begin(), readings.arrival.begin() + count);
+  const std::vector<float> thirds(readings.third.begin(), readings.third.begin() + count);
   SaveUndoSnapshot();
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
@@ -53,6 +60,9 @@ int CMarlock95Functions::DeleteSelectedTraces() {
     parameter.pf_max_amplitude[m] = maxima[j];
     parameter.pf_trace_scale[m] = scales[j];
     parameter.pi_selected[m] = selected[j];
+    readings.time[m] = readTimes[j];
+    readings.arrival[m] = arrivals[j];
+    readings.third[m] = thirds[j];
     std::copy_n(s.ppDataUndo1[j], n, s.ppData[m]);
     const float x = h.i_receiver / 100.0f;
     parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);

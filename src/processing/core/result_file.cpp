@@ -4,12 +4,29 @@
 
 #include "app/globals.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+
+namespace result_file_detail {
+
+void ReportUnwritten(const std::string& path) {
+  platform::AfxMessageBox(platform::Format(Tr("Could not write %s !", "%s に書き込めませんでした！"), path.c_str()));
+}
+
+}  // namespace result_file_detail
 
 std::string ResultFilePath(const std::string& name) {
   const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
   return platform::JoinPath(folder, name);
+}
+
+bool WriteResultFile(const std::string& name, const std::string& contents) {
+  const std::string path = ResultFilePath(name);
+  std::string error;
+  if (platform::WriteFileAtomically(path, contents, &error)) return true;
+  result_file_detail::ReportUnwritten(path);
+  return false;
 }
 
 CResultFile::CResultFile(const std::string& name, const char* mode) : m_path(ResultFilePath(name)) {
@@ -37,7 +54,6 @@ bool CResultFile::Close() {
     if (std::fclose(m_fp) != 0) m_bFailed = true;
     m_fp = nullptr;
   }
-  if (m_bFailed)
-    platform::AfxMessageBox(platform::Format(Tr("Could not write %s !", "%s に書き込めませんでした！"), m_path.c_str()));
+  if (m_bFailed) result_file_detail::ReportUnwritten(m_path);
   return !m_bFailed;
 }

@@ -10,6 +10,9 @@
 
 // The path of a fixed-name output in the data folder.
 std::string ResultFilePath(const std::string& name);
+// Replaces the named output with `contents` through a temporary file and a
+// rename; when that fails, shows "Could not write <path>" and returns false.
+bool WriteResultFile(const std::string& name, const std::string& contents);
 
 class CResultFile {
  public:

@@ -3,7 +3,10 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace hum_fits_detail {
 
@@ -26,10 +29,11 @@ bool SolveNormal(const Eigen::MatrixXd& G, const Eigen::VectorXd& g, Eigen::Vect
 
 // The common scheme: iterations of residuals, normal equations and damped
 // steps; p ends as the last parameters at which residuals were evaluated.
-// factor(j) is the step of iteration j. Returns 0 or 1.
+// factor(j) is the step of iteration j. With a trace, one line " %d %f \n"
+// (iteration from 0, RMS) per iteration is added to it. Returns 0 or 1.
 template <typename Model, typename Factor, typename Constrain>
 int GaussNewton(std::vector<double>& p, const float* samples, int count, double dtMs, int iterations, Model model,
-                Factor factor, Constrain constrain, double* firstRms, double* lastRms) {
+                Factor factor, Constrain constrain, double* firstRms, double* lastRms, std::string* trace = nullptr) {
   const int np = static_cast<int>(p.size());
   if (iterations < 1 || count < 1) return 1;
   Eigen::MatrixXd J(np, count);
@@ -45,6 +49,7 @@ int GaussNewton(std::vector<double>& p, const float* samples, int count, double 
       sum += r(i) * r(i);
     }
     const double rms = std::sqrt(sum / count);
+    if (trace) *trace += platform::Format(" %d %f \n", it, rms);
     if (it == 0 && firstRms) *firstRms = rms;
     if (lastRms) *lastRms = rms;
     if (it == iterations - 1) break;  // the last increment is not applied
@@ -121,8 +126,9 @@ int HumFitSinusoidAtFrequency(float* amplitude, float* phase, float a0, float ph
 }
 
 int HumFitHarmonics(float* amplitudes, float* phases, float frequency, const float* samples, int count, float dtMs,
-                    float* rms, int n) {
+                    float* rms, int n, std::string* iterationTrace) {
   using namespace hum_fits_detail;
+  if (iterationTrace) iterationTrace->clear();
   if (n < 1 || count < 2 * n) return 1;
   std::vector<double> p(static_cast<std::size_t>(2 * n));
   for (int h = 0; h < n; ++h) {
@@ -148,7 +154,7 @@ int HumFitHarmonics(float* amplitudes, float* phases, float frequency, const flo
   };
   double last = 0.0;
   const int result = GaussNewton(p, samples, count, dtMs, 50, model, factor, [](std::vector<double>&) {}, nullptr,
-                                 &last);
+                                 &last, iterationTrace);
   if (rms) *rms = static_cast<float>(last);
   if (result != 0) return 1;
   for (int h = 0; h < n; ++h) {

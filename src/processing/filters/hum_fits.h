@@ -5,6 +5,7 @@
 // in radians, frequencies in Hz. Each iteration solves the normal
 // equations (Eigen); a pivot below 1e-6 ends the fit with failure (1).
 // The reported parameters are those at which the last RMS was computed.
+#include <string>
 
 // A sin(phi + 2 pi f t / 1000). Step factor alpha, growing by beta up to 1.
 // restrict 1 keeps every new frequency within 48..62 Hz. Returns 0 on
@@ -17,5 +18,7 @@ int HumFitSinusoidAtFrequency(float* amplitude, float* phase, float a0, float ph
                               const float* samples, int count, float dtMs, float* rms);
 // Sum over h = 1..n of A_h sin(phi_h + 2 pi h f t / 1000) (50 iterations);
 // amplitudes and phases: start values in, results out. Needs count >= 2n.
+// With iterationTrace, it is made anew with the text of the fit's
+// iterations: " %d %f \n" (iteration from 0, RMS) per iteration.
 int HumFitHarmonics(float* amplitudes, float* phases, float frequency, const float* samples, int count, float dtMs,
-                    float* rms, int n);
+                    float* rms, int n, std::string* iterationTrace = nullptr);

@@ -4,6 +4,7 @@
 // take zeros beyond its end.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
@@ -182,6 +183,9 @@ void CMarlock95View::OnNotchFilterLsm() {
   CTraceTransformation transformation(this);
   transformation.Begin();
   CResultFile log("notch_lsm.txt", "w");
+  // The iterations of the last harmonic fit, written as "lsm.txt".
+  std::string lsmTrace;
+  bool harmonicFit = false;
   std::vector<float> y;
   std::vector<double> re, im;
   int fitted = 0;
@@ -227,7 +231,9 @@ void CMarlock95View::OnNotchFilterLsm() {
           phases[h - 1] = static_cast<float>(std::atan2(im[b], re[b]));
         }
         float rms = 0.0f;
-        if (HumFitHarmonics(amplitudes.data(), phases.data(), frequency, y.data(), k, fitDt, &rms, harmonics) != 0) {
+        harmonicFit = true;
+        if (HumFitHarmonics(amplitudes.data(), phases.data(), frequency, y.data(), k, fitDt, &rms, harmonics,
+                            &lsmTrace) != 0) {
           log.Print("Trace=%d error\n", t);
           return true;
         }
@@ -283,6 +289,7 @@ void CMarlock95View::OnNotchFilterLsm() {
     if (frequencyCount > 0) frequency = static_cast<float>(frequencySum / frequencyCount);
   }
   log.Close();
+  if (harmonicFit) WriteResultFile("lsm.txt", lsmTrace);
   if (fitted == 0) {
     transformation.Cancel();
     platform::AfxMessageBox("初動を読み取って下さい");

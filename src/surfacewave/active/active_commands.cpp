@@ -96,7 +96,7 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_PICK_MAXIMUM_AMPLITUDE_TIME, [this] {
     PickPhaseVelocities();
     Invalidate();
-  });
+  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_USE_MIN_MAX_PHASE_VELOCITY, [this] { OnUseMinMaxPhaseVelocity(); },
                 [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
@@ -140,10 +140,17 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   CSurfaceWaveParams& p = g_SurfaceWaveParams;
   p.F_END = maxFrequency;
   RefreshAxisUnits();
+  // The record the image is made from places the image's picks (its
+  // spread, or its CMP for a CMP gather).
+  const int traces0 = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  std::vector<CHeader> gather(g_TraceStore.pHeaders, g_TraceStore.pHeaders + traces0);
   CPhaseVelocity transform;
   int decimation = 0;
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
+  g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : gather[0].i_receiver / 100.0f;
+  g_PhaseVelocityGather = std::move(gather);
+  p.bUseSourcePosition = p.iMode == 1 ? 1 : 0;
   m_iPhaseVelocityDecimation = decimation;
   m_bPhaseVelocityCurvePicked = 0;
   parameter.i_data_kind = 1;
@@ -209,6 +216,9 @@ int CMarlock95View::PickPhaseVelocities() {
                                                  parameter.pi_pick_flag);
   }
   g_nMouseMode = 1;
+  // Picks of the data shown are made (phase velocities on an image, times
+  // on waveforms): Register takes them as such.
+  if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickKind = parameter.i_data_kind;
   if (parameter.i_data_kind == 1) m_bPhaseVelocityCurvePicked = 1;
   return 1;
 }

@@ -26,12 +26,12 @@
 
 namespace masw_2d_detail {
 
-// The shot of a gather: the CMP of a CMP gather, else the spread centre (m).
+// The shot of a gather's curve: the CMP of a CMP gather, else the centre
+// of the gather's spread (m).
 float ShotPosition(const CHeader* headers, int count, bool cmp) {
   if (count <= 0) return 0.0f;
-  if (cmp) return headers[0].i_source / 100.0f;
-  const float first = headers[0].i_receiver / 100.0f;
-  return first + (headers[count - 1].i_receiver - headers[0].i_receiver) / 2.0f / 100.0f;
+  return PickShotPosition(1, headers[0].i_source / 100.0f, headers[0].i_receiver / 100.0f, headers, count,
+                          cmp ? 1 : 0);
 }
 
 }  // namespace masw_2d_detail

@@ -10,6 +10,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
@@ -90,12 +91,17 @@ void CMarlock95View::OnOpenPhaseVelocityResultFile() {
     platform::AfxMessageBox("error in opening file");
     return;
   }
-  g_nMouseMode = 1;
+  // Picking, of amplitudes while amplitude reading is on; the picks read
+  // take the current traveltime quality.
+  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
   if (m_pfPickValues.size() < static_cast<std::size_t>(TracesInMemory()))
     m_pfPickValues.resize(static_cast<std::size_t>(TracesInMemory()));
   const int matched = ApplyPhaseVelocityRecords(records, g_TraceStore.pHeaders, TracesInMemory(), parameter.pf_pick,
-                                                parameter.pi_pick_flag, m_pfPickValues.data(), 1);
+                                                parameter.pi_pick_flag, m_pfPickValues.data(), m_iTraveltimeQuality);
   platform::AfxMessageBox("Phase velocity file has beem read !");
-  if (matched > 0) m_bPhaseVelocityCurvePicked = 1;
+  if (matched > 0) {
+    g_nMouseMode = 1;
+    m_bPhaseVelocityCurvePicked = 1;
+  }
   Invalidate();
 }

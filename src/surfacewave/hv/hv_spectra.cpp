@@ -166,7 +166,11 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
 
 int CMarlock95View::ShowHvSpectrum(const std::string& mode, const std::string& dataName) {
   iAxisLabelMode = 1;
-  return CMarlock95Functions(this).PrepareHvSpectra(mode, dataName, parameter.cs_amplitude_unit, 0.0f, 0.0f);
+  // The frequency range of the H/V display, both ends 0: the dispersion
+  // program chooses it. The family block carries it to that program.
+  const float low = 0.0f, high = 0.0f;
+  if (m_pFamilyData) m_pFamilyData->PutHvValues(low, high);
+  return CMarlock95Functions(this).PrepareHvSpectra(mode, dataName, parameter.cs_amplitude_unit, low, high);
 }
 
 void CMarlock95View::OnHvMaximumFrequency() {
