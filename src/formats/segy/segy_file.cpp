@@ -44,10 +44,21 @@ void LogFileHeader(std::FILE* log, CSeg2Input& input) {
 // The questions of an interactive read about the samples and the counts.
 void AskAboutSamples(segy::Layout& layout, int interactive) {
   if (!interactive) return;
-  if (layout.i_format_code == 1 || layout.i_format_code == 5) {
+  const bool ibmCode = layout.i_format_code == 1;
+  bool askDecoding = layout.i_format_code == 5;
+  if (ibmCode) {
+    // Code 1 (IBM floats): No keeps the code and reads the samples as IBM
+    // floats without a further question; Yes takes the code as 5 and lets
+    // the next answer choose the decoding.
+    if (AfxMessageBox("Convert header from IEEE format ?", platform::MB_YESNO) == platform::IDYES) {
+      layout.i_format_code = 5;
+      askDecoding = true;
+    }
+  }
+  if (askDecoding) {
     // The code says IBM (1) or IEEE (5); the answer may overrule it for
     // files whose code is wrong.
-    const unsigned style = platform::MB_YESNO | (layout.i_format_code == 1 ? platform::MB_DEFBUTTON2 : 0u);
+    const unsigned style = platform::MB_YESNO | (ibmCode ? platform::MB_DEFBUTTON2 : 0u);
     layout.i_decoding = AfxMessageBox("Convert data from IEEE format ?", style) == platform::IDYES ? 1 : 0;
   }
   AfxMessageBox(Format("Data sample format code = %d IEEE = %d", layout.i_format_code, layout.b_little_endian));
