@@ -17,6 +17,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -75,7 +76,8 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     RefuseSegy(reason);
     return 0;
   }
-  std::FILE* log = segy::OpenLog(reader, "segy_read.txt");
+  platform::SafeStream logFile;
+  std::FILE* log = segy::OpenLog(reader, "segy_read.txt", logFile);
   LogFileHeader(log, input);
   if (log)
     std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
@@ -87,7 +89,7 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
   }
   const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
-  if (log) std::fclose(log);
+  logFile.Commit();
   // Bytes after the last complete trace: the file was cut inside a trace.
   if ((input.Size() - layout.u_header_bytes) % layout.u_trace_bytes != 0)
     recorder::ShowTracesMissing(path, layout.i_trace_count + 1, count,
@@ -192,12 +194,13 @@ int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int inte
     RefuseSegy(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
     return 0;
   }
-  std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt");
+  platform::SafeStream logFile;
+  std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt", logFile);
   LogFileHeader(log, input);
   if (log) {
     std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
                  layout.i_traces_per_gather_stored);
-    std::fclose(log);
+    logFile.Commit();
   }
   AskAboutSamples(layout, interactive);
   const std::int64_t capacity = std::max(g_TraceStore.nMaxTraces, 0);
