@@ -148,6 +148,9 @@ void CMarlock95View::StopAndClose(int ask, bool frameAsks) {
   }
   if (auto* ui = &GetUi()) ui->KillTimer(this, 1);
   Invalidate();
+  // Automatic processing stops before the question: it does not go on
+  // after a Cancel.
+  StopAutomaticProcessing();
   if (ask == 1 && GetUi().MessageBox(Tr("Are you sure you want to exit?", "終了しますか？"), "Marlock",
                                      MB_OKCANCEL) != IDOK)
     return;

@@ -10,6 +10,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 
 CTraceParams parameter;
@@ -169,7 +170,8 @@ int CTraceParams::CountSelected() const {
 
 int CTraceParams::SetPicksFromTable(const CHeader* headers, int count, int n, const float* positions,
                                     const float* times) {
-  std::FILE* log = std::fopen(platform::JoinPath(platform::CurrentFolder(), "SearchFirstBreak.txt").c_str(), "w");
+  platform::SafeStream logStream(platform::JoinPath(platform::CurrentFolder(), "SearchFirstBreak.txt"));
+  std::FILE* log = logStream.get();
   int matched = 0;
   const int traces = pf_pick ? std::clamp(count, 0, i_capacity) : 0;
   for (int i = 0; i < traces; ++i) {
@@ -185,15 +187,16 @@ int CTraceParams::SetPicksFromTable(const CHeader* headers, int count, int n, co
       }
     }
   }
-  if (log) std::fclose(log);
+  logStream.Commit();
   return matched;
 }
 
 void CTraceParams::WritePickList(const std::string& fileName, const CHeader* headers) const {
-  std::FILE* fp = std::fopen(fileName.c_str(), "w");
+  platform::SafeStream stream(fileName);
+  std::FILE* fp = stream.get();
   if (!fp) return;
   const int n = pf_pick ? std::clamp(i_number_of_traces, 0, i_capacity) : 0;
   for (int i = 0; i < n; ++i)
     std::fprintf(fp, "%d %d %f \n", i, headers[i].i_receiver, static_cast<double>(pf_pick[i]));
-  std::fclose(fp);
+  stream.Commit();
 }

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "app/globals.h"
+#include "platform/file.h"
 #include "platform/ui.h"
 
 int InsertSortedUniqueInt(int& count, int* list, int value) {
@@ -142,7 +143,7 @@ int KeepNumericCharacters(const std::string& text, std::string& out) {
 }
 
 bool ConfirmOverwrite(const std::string& path) {
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = platform::OpenStreamForReading(path, "rb");
   if (!fp) return true;
   std::fclose(fp);
   const char* text = g_iLanguage == 1 ? "上書きしますか？" : "Are you sure you want to over write?";

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/command_ids.h"
 #include "app/globals.h"
@@ -14,6 +13,7 @@
 #include "app/view_state.h"
 #include "display/display_commands_ids.h"
 #include "display/display_state.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -115,19 +115,8 @@ void CMarlock95View::SaveDisplayImage() {
       },
       &bytes, &error);
   bool written = false;
-  if (made) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      written = static_cast<bool>(out);
-    }
-    if (!written) {
-      error = "the file cannot be written";
-      std::error_code ec;
-      std::filesystem::remove(path, ec);
-    }
-  }
+  // An existing image is replaced only by a whole new one.
+  if (made) written = WriteFileAtomically(path, bytes, &error);
   if (!written) {
     std::snprintf(text, sizeof text, "Failed to save the image file\n%s\n(%s)", path.c_str(), error.c_str());
     AfxMessageBox(text, MB_OK);

@@ -141,14 +141,14 @@ void CMarlock95View::RegisterDownholeCommands() {
   platform::CommandTable& c = m_commands;
   const auto& g = g_FileGroup;
 
-  c.On(ID_MAKE_DOWNHOLE_GROUP, [this] {
-    g_FileGroup.processing_mode = 1;
-    MakeDownholeGroup(1, 0);
-  });
-  c.On(ID_MAKE_DOWNHOLE_GROUP_FOLDER, [this] {
-    g_FileGroup.processing_mode = 1;
-    MakeDownholeGroup(1, 1);
-  });
+  // A group that was not made (Cancel in the chooser, no waveform file
+  // chosen) leaves the processing mode as it was.
+  for (const int folder : {0, 1})
+    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP, [this, folder] {
+      const int mode = g_FileGroup.processing_mode;
+      g_FileGroup.processing_mode = 1;
+      if (MakeDownholeGroup(1, folder) < 1) g_FileGroup.processing_mode = mode;
+    });
   c.On(ID_SETUP_CHANNEL_COMPONENTS, [this] {
     if (SetUpChannelComponents(2) == 1) Invalidate();
   }, [&g](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g.i_downhole_mode != 0); });
@@ -263,9 +263,16 @@ void CMarlock95View::FetchDownholeDepthPicks(int withPicks) {
 
 int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
   CFileGroup& g = g_FileGroup;
+  // The chosen files replace the list. Cancel in the chooser, and a choice
+  // without waveform files, leave the list and its folder as they were: the
+  // count starts at 0 so that they are told apart from a new list.
+  const int before = g.nFiles;
+  const std::string folder = g.CurrentFolder();
+  g.nFiles = 0;
   const int added = fromFolder ? g.AddFolderFiles() : g.AddFilesByDialog();
   if (added < 1 || g.nFiles < 1) {
-    g.nFiles = 0;
+    g.nFiles = before;
+    if (g.CurrentFolder() != folder) g.SetCurrentFolder(folder);
     return 0;
   }
   if (withDialog) {

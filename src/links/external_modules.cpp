@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include "app/settings_section.h"
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 using platform::Format;
@@ -56,8 +58,8 @@ bool WriteModuleExchangeFiles(const std::string& folder, int nTraces, int nSampl
                               const CHeader* headers, float* const* rows, std::string* error) {
   const std::string headerPath = platform::JoinPath(folder, kModuleHeaderFile);
   const std::string dataPath = platform::JoinPath(folder, kModuleDataFile);
-  FilePtr h(std::fopen(headerPath.c_str(), "w"));
-  if (!h) return Fail(error, headerPath + ": " + std::strerror(errno));
+  platform::SafeStream h(headerPath);
+  if (!h) return Fail(error, headerPath + ": cannot be created");
   std::fprintf(h.get(), " %d %d %f \n", nTraces, nSamples, static_cast<double>(samplingMs));
   for (int i = 0; i < nTraces; ++i) {
     const CHeader& t = headers[i];
@@ -65,13 +67,12 @@ bool WriteModuleExchangeFiles(const std::string& folder, int nTraces, int nSampl
                  static_cast<double>(t.f_delay), static_cast<double>(t.f_sampling), t.i_samples);
   }
   if (std::fflush(h.get()) != 0 || std::ferror(h.get())) return Fail(error, headerPath + ": cannot be written");
-  FilePtr d(std::fopen(dataPath.c_str(), "w"));
-  if (!d) return Fail(error, dataPath + ": " + std::strerror(errno));
+  platform::SafeStream d(dataPath);
+  if (!d) return Fail(error, dataPath + ": cannot be created");
   for (int i = 0; i < nTraces; ++i)
     for (int j = 0; j < nSamples; ++j) std::fprintf(d.get(), " %f \n", static_cast<double>(rows[i][j]));
   if (std::fflush(d.get()) != 0 || std::ferror(d.get())) return Fail(error, dataPath + ": cannot be written");
-  if (std::fclose(h.release()) != 0 || std::fclose(d.release()) != 0)
-    return Fail(error, folder + ": the exchange files cannot be written");
+  if (!h.Commit() || !d.Commit()) return Fail(error, folder + ": the exchange files cannot be written");
   return true;
 }
 
@@ -79,7 +80,7 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
                              std::string* error) {
   const std::string headerPath = platform::JoinPath(folder, kModuleHeaderFile);
   const std::string dataPath = platform::JoinPath(folder, kModuleDataFile);
-  FilePtr h(std::fopen(headerPath.c_str(), "r"));
+  FilePtr h(platform::OpenStreamForReading(headerPath, "r"));
   if (!h) return Fail(error, headerPath + ": " + std::strerror(errno));
   int n = 0, ns = 0;
   float dt = 0.0f;
@@ -117,7 +118,7 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
       return Fail(error, Format("%s: trace %d claims %d samples (at most %d)", headerPath.c_str(), i + 1, t.i_samples, ns));
     t.f_receiver = static_cast<float>(t.i_receiver);
   }
-  FilePtr d(std::fopen(dataPath.c_str(), "r"));
+  FilePtr d(platform::OpenStreamForReading(dataPath, "r"));
   if (!d) return Fail(error, dataPath + ": " + std::strerror(errno));
   out.samples.assign(static_cast<std::size_t>(values), 0.0f);
   for (std::int64_t k = 0; k < values; ++k) {

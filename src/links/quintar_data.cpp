@@ -6,6 +6,7 @@
 #include "core/arrays.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 using platform::CArchive;
@@ -97,14 +98,13 @@ void CQuintarData::SetLevelRange(int section, float minimum, float maximum) {
 }
 
 void CQuintarData::SaveToFile(const std::string& path) {
-  platform::CFile file;
+  platform::SafeFile out;
   std::string error;
-  if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error))
-    throw platform::CFileException(path, error.empty() ? "cannot be created" : error);
-  CArchive ar(&file, CArchive::store);
+  if (!out.Begin(path, &error)) throw platform::CFileException(path, error.empty() ? "cannot be created" : error);
+  CArchive ar(&out.File(), CArchive::store);
   WriteQuintarData(ar, *this);
   ar.Flush();
-  file.Close();
+  if (!out.Commit(&error)) throw platform::CFileException(path, error.empty() ? "cannot be written" : error);
 }
 
 namespace {

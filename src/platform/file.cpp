@@ -128,19 +128,29 @@ void CFile::Flush() {
 
 std::string CFile::GetFileName() const { return FileNameOf(m_path); }
 
-std::FILE* OpenStreamForReading(const std::string& path, const char* mode) {
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode, std::string* error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (error) *error = path + ": " + Reason(errno);
+    return nullptr;
+  }
   struct stat st;
   const bool stated = fstat(fd, &st) == 0;
   if (!stated || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = stated && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const bool folder = stated && S_ISDIR(st.st_mode);
+    if (error) *error = path + ": " + (folder ? Reason(EISDIR) : std::string("not a regular file"));
+    errno = folder ? EISDIR : EINVAL;
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* fp = fdopen(fd, mode);
-  if (!fp) ::close(fd);
+  if (!fp) {
+    const int err = errno;
+    ::close(fd);
+    if (error) *error = path + ": " + Reason(err);
+    errno = err;
+  }
   return fp;
 }
 

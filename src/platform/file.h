@@ -66,8 +66,9 @@ class CFile {
 
 // Opens a regular file as a C stream for reading ("rb" or "r"): nullptr when
 // it cannot be opened or is not a regular file (a FIFO or a device would
-// block the program), with errno set.
-std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb");
+// block the program), with errno set and, when error is given, the path and
+// the reason in *error ("Is a directory", "not a regular file", ...).
+std::FILE* OpenStreamForReading(const std::string& path, const char* mode = "rb", std::string* error = nullptr);
 
 // Reads a whole file into memory; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);

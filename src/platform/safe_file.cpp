@@ -110,6 +110,10 @@ bool SafeFile::Begin(const std::string& path, std::string* error) {
 bool SafeFile::Commit(std::string* error) {
   if (m_temporary.empty()) return false;
   try {
+    // Text written straight into the stream (fprintf) leaves its failures
+    // in the stream's error flag.
+    if (std::FILE* fp = m_file.Stream(); fp && std::ferror(fp))
+      throw CFileException(m_temporary, "the file could not be written");
     m_file.Flush();
     if (std::FILE* fp = m_file.Stream()) {
       if (::fsync(::fileno(fp)) != 0 && errno != EINVAL) throw CFileException(m_temporary, std::strerror(errno));

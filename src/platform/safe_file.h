@@ -24,7 +24,11 @@ class SafeFile {
   // with the reason when the target cannot be replaced.
   bool Begin(const std::string& path, std::string* error);
   CFile& File() { return m_file; }
-  // Flushes, closes and renames the temporary file over the target.
+  // The temporary file as a C stream, for writers that print into it.
+  std::FILE* Stream() { return m_file.Stream(); }
+  // Flushes, closes and renames the temporary file over the target (false,
+  // the target untouched, when any write to the file or to its stream
+  // failed).
   bool Commit(std::string* error);
   // Closes and removes the temporary file (also done by the destructor
   // when Commit did not run).
@@ -39,6 +43,40 @@ class SafeFile {
   CFile m_file;
   std::string m_target;
   std::string m_temporary;
+};
+
+// A SafeFile for the writers that print into a C stream until the end of a
+// scope (results and logs): get() is the stream, null when the file cannot
+// be replaced; Commit (or the destructor) puts what was printed in place of
+// the file, unless a write failed. A program that ends part way leaves the
+// file before it as it was.
+class SafeStream {
+ public:
+  SafeStream() = default;
+  explicit SafeStream(const std::string& path) { Open(path); }
+  ~SafeStream() { Commit(); }
+  SafeStream(const SafeStream&) = delete;
+  SafeStream& operator=(const SafeStream&) = delete;
+
+  // Begins the file at path (what an earlier Open printed is put in place
+  // first); false when it cannot be replaced.
+  bool Open(const std::string& path) {
+    Commit();
+    if (m_file.Begin(path, nullptr)) m_fp = m_file.Stream();
+    return m_fp != nullptr;
+  }
+  std::FILE* get() const { return m_fp; }
+  explicit operator bool() const { return m_fp != nullptr; }
+  // False when nothing was begun or the file could not be put in place.
+  bool Commit() {
+    if (!m_fp) return false;
+    m_fp = nullptr;
+    return m_file.Commit(nullptr);
+  }
+
+ private:
+  SafeFile m_file;
+  std::FILE* m_fp = nullptr;
 };
 
 // Replaces the file at path with `contents` through a SafeFile.

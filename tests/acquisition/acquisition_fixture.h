@@ -31,6 +31,7 @@
 #include "display/display_hooks.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
+#include "support/full_disk.h"
 #include "support/temp_home.h"
 #include "surfacewave/surface_wave_params.h"
 
@@ -59,26 +60,7 @@ struct SimulatedRecorder {
   }
 };
 
-// A file-size limit for this process while it lives: writes beyond it fail
-// as on a full disk.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
+using testsupport::FullDisk;
 
 inline void ResetAcquisitionGlobals() {
   g_bAcquisitionMode = 0;

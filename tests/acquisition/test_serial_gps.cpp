@@ -175,6 +175,9 @@ TEST_F(SerialReaderTest, SentencesWithoutAFixOrWithAWrongChecksumAddNoPoint) {
       Nmea("GPGGA,123519,4807.038,N,,E,1,08"),
       Nmea("GPGGA,123519,9907.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),  // beyond the pole
       Nmea("GPGGA,123519,4875.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),  // 75 minutes
+      Nmea("GPGGA,123519,4807.038,X,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),  // no hemisphere
+      Nmea("GPGGA,123519,4807.038,N,01131.000,,1,08,0.9,545.4,M,46.9,M,,"),
+      Nmea("GPGGA,123519,4807.038,s,01131.000,Q,1,08,0.9,545.4,M,46.9,M,,"),
       "$GPGGA,12",
   };
   for (const std::string& line : cases) {
@@ -381,10 +384,12 @@ TEST_F(SerialGpsViewTest, ReceivingFromThePortShowsTheNewestFix) {
   EXPECT_EQ(Pane0().substr(0, 20), "48.117300 11.516667 ");
   EXPECT_EQ(reader().m_AllLines.GetCount(), 3);
 
-  // A bad checksum and a no-fix sentence leave the fix as it was.
+  // A bad checksum, a no-fix sentence and one without hemispheres leave
+  // the fix as it was.
   std::string bad = serial_gps_test::kGgaSouthWest;
   bad[bad.size() - 1] = bad.back() == '0' ? '1' : '0';
-  Send(bad + "\r\n" + serial_gps_test::kGgaNoFix + "\r\n");
+  Send(bad + "\r\n" + serial_gps_test::kGgaNoFix + "\r\n" +
+       Nmea("GPGGA,123523,4807.038,Z,01131.000,Y,1,08,0.9,545.4,M,46.9,M,,") + "\r\n");
   Tick();
   EXPECT_EQ(reader().m_GpsPoints.GetCount(), 1);
   EXPECT_EQ(Pane0().substr(0, 20), "48.117300 11.516667 ");

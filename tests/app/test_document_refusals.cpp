@@ -3,17 +3,11 @@
 // a FIFO) leaves the traces, both undo levels, Redo, the title, the folder
 // and the receiver location exactly as they were; nothing of an earlier
 // file stays on the traces of a later one; the data kind of a new record.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
-
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "support/fifo_in_place.h"
 
 using namespace viewtest;
 using platform::IDCANCEL;
@@ -216,25 +210,13 @@ TEST_F(DocumentOpenTest, AFifoIsRefusedWithoutWaitingForAWriter) {
   WriteShot("a.sg2", a);
   ASSERT_TRUE(Open("a.sg2"));
   const std::string pipe = File("pipe.sg2");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  // A writer that meets every reader and closes at once, so that an open
-  // that waits for a writer (as before the mend) ends with an empty file
-  // instead of hanging the test.
-  std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    while (!stop) {
-      const int fd = ::open(pipe.c_str(), O_WRONLY);
-      if (fd >= 0) ::close(fd);
-    }
-  });
-  ui().messages.clear();
-  EXPECT_FALSE(doc->OnOpenDocument(pipe));
-  EXPECT_TRUE(MessageShown("not a regular file")) << ui().LastMessage();
-  // A reader that stays open lets the writer's last open return.
-  stop = true;
-  const int release = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  writer.join();
-  if (release >= 0) ::close(release);
+  {
+    testsupport::FifoInPlace fifo(pipe);
+    ASSERT_TRUE(fifo.Made());
+    ui().messages.clear();
+    EXPECT_FALSE(doc->OnOpenDocument(pipe));
+    EXPECT_TRUE(MessageShown("not a regular file")) << ui().LastMessage();
+  }
   EXPECT_TRUE(CurrentHolds(a));
   EXPECT_EQ(g_csDataTitle, "a.sg2");
 }

@@ -157,22 +157,6 @@ TEST_F(BatchTest, TheFolderIsStackedAsAFileGroup) {
   EXPECT_EQ(AutoCdpStackFolder(g_FileGroup, File("empty"), 1.0f, nullptr, count, s.ppData, s.pHeaders), 0);
 }
 
-TEST_F(BatchTest, TheTraveltimeProgramGetsOneWordPerArgument) {
-  const std::string log = File("sibling.log");
-  setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
-  const std::string work = File("My Survey");
-  platform::MakeFolders(work);
-  platform::SetCurrentFolder(work);
-  std::string program = linkstest::Tool("fake_sibling");
-  ASSERT_EQ(LaunchDremlin(program, work + "/line 1"), 1);
-  const std::string record = linkstest::WaitForFile(log);
-  EXPECT_EQ(linkstest::RecordedArgs(record), (std::vector<std::string>{"-Marlock95", "-" + work + "/line 1"}));
-  std::string folder;
-  ASSERT_TRUE(GetFamilyString("CurrentFolderPath", folder));
-  EXPECT_EQ(folder, work);
-  unsetenv("MARLOCK_FAKE_SIBLING_LOG");
-}
-
 namespace {
 
 class AutomaticViewTest : public testsupport::ViewHarness {
@@ -204,6 +188,34 @@ TEST_F(AutomaticViewTest, ShowLastFileShowsEachNewRecordOnceItIsWritten) {
   Run(ID_AUTOMATIC_STOP);
   EXPECT_FALSE(view->IsAutomaticProcessingRunning());
   EXPECT_FALSE(Enabled(ID_AUTOMATIC_STOP));
+}
+
+TEST_F(AutomaticViewTest, RefractionAnalysisStartsTheTraveltimeProgramFromTheCurrentFolder) {
+  const std::string log = File("sibling.log");
+  setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
+  const std::string work = File("My Survey");
+  platform::MakeFolders(work + "/acq");
+  platform::SetCurrentFolder(work);
+  view->m_csDremlinPath = linkstest::Tool("fake_sibling");
+  ui().QueueFolder(work + "/acq");
+  Run(ID_AUTOMATIC_REFRACTION_ANALYSIS);
+  ASSERT_TRUE(view->IsAutomaticProcessingRunning());
+  EXPECT_EQ(linkstest::RecordedArgs(linkstest::WaitForFile(log)), (std::vector<std::string>{"-Marlock95", "-AUTOMATIC"}));
+  std::string folder;
+  ASSERT_TRUE(GetFamilyString("CurrentFolderPath", folder));
+  EXPECT_EQ(folder, work);
+  unsetenv("MARLOCK_FAKE_SIBLING_LOG");
+}
+
+TEST_F(AutomaticViewTest, ExitStopsAutomaticProcessingWhateverTheAnswer) {
+  ui().QueueFolder(File("acq"));
+  platform::MakeFolders(File("acq"));
+  Run(ID_AUTOMATIC_SHOW_LAST_FILE);
+  ASSERT_TRUE(view->IsAutomaticProcessingRunning());
+  // File > Exit: the frame's question follows; the program is still there.
+  Run(ID_APP_EXIT);
+  EXPECT_FALSE(view->IsAutomaticProcessingRunning());
+  EXPECT_FALSE(Tick());
 }
 
 namespace {

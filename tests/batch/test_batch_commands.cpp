@@ -16,6 +16,7 @@
 #include "filelist/group/file_group.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "modelling/migration/kirchhoff_migration.h"
+#include "support/store_state.h"
 #include "support/view_harness.h"
 
 using batchtest::MakeRecord;
@@ -315,6 +316,50 @@ TEST_F(BatchCommandTest, MovingReceiverCorrelationSpacesTheTraces) {
   float spacing = 0.0f;
   CSettingsSection().GetFloat("mrcc_receiver_spacing", spacing);
   EXPECT_FLOAT_EQ(spacing, 2.5f);
+}
+
+TEST_F(BatchCommandTest, CancelInTheProgressWindowKeepsTheFilesWrittenAndChangesNoTraces) {
+  ListFiles(3, 4, 64);
+  Load(5);
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 99.0f;
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 77.0f;
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  // Cancel is pressed as the second file starts: the first is written.
+  testsupport::CancellingUi cancelling;
+  platform::Ui* previous = platform::SetUi(&cancelling);
+  struct Case {
+    int id;
+    const char* tag;  // the first file's new name begins with it (none: no files are written)
+  } cases[] = {{ID_GROUP_DIFFERENTIAL_EACH_FILE, "Diff_"},
+               {ID_GROUP_TRUNCATION_EACH_FILE, "Trun_"},
+               {ID_GROUP_BPF_EACH_FILE, "GPS_"},
+               {ID_GROUP_MOVING_RECEIVER_CROSS_CORRELATION, nullptr}};
+  for (const Case& c : cases) {
+    cancelling.messages.clear();
+    if (c.id == ID_GROUP_TRUNCATION_EACH_FILE) {
+      cancelling.QueueAnswer(platform::IDYES);
+      platform::DialogResponse percent;
+      percent.templateId = 329;
+      percent.texts = {{1380, "50"}};
+      cancelling.QueueDialog(percent);
+    }
+    const std::string first = g_FileGroup.Record(0).file_name;
+    view->m_commands.Execute(c.id);
+    EXPECT_TRUE(testsupport::StoreState::Take() == before) << c.id;
+    EXPECT_EQ(g_TraceStore.bRedoAvailable, 0) << c.id;
+    EXPECT_NE(cancelling.LastMessage().find("Stopped by Cancel after 1 of 3 files."), std::string::npos)
+        << c.id << ": " << cancelling.LastMessage();
+    if (!c.tag) continue;
+    const std::string written = c.tag + first;
+    EXPECT_EQ(g_FileGroup.Record(0).file_name, written) << c.id;
+    EXPECT_EQ(g_FileGroup.Record(1).file_name, "s02.sg2") << c.id;
+    EXPECT_TRUE(platform::FileExists(File("d/" + written))) << c.id;
+    EXPECT_NE(cancelling.LastMessage().find("1 files were written and are kept:\n  " + written), std::string::npos)
+        << c.id << ": " << cancelling.LastMessage();
+  }
+  platform::SetUi(previous);
 }
 
 TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {

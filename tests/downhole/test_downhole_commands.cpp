@@ -369,6 +369,22 @@ class DownholeGroupTest : public DownholeViewTest {
   std::string folder;
 };
 
+TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
+  WriteBorehole();
+  filelist_test::ListLine(g_FileGroup, {"d01.sg2", "d02.sg2", "d03.sg2"}, folder);
+  ASSERT_EQ(g_FileGroup.nFiles, 3);
+  ASSERT_EQ(g_FileGroup.processing_mode, 0);
+  for (int id : {ID_MAKE_DOWNHOLE_GROUP, ID_MAKE_DOWNHOLE_GROUP_FOLDER}) {
+    Run(id);  // no file or folder chosen
+    EXPECT_EQ(g_FileGroup.nFiles, 3) << id;
+    EXPECT_EQ(g_FileGroup.Record(2).file_name, "d03.sg2") << id;
+    EXPECT_EQ(g_FileGroup.CurrentFolder(), folder) << id;
+    EXPECT_EQ(g_FileGroup.processing_mode, 0) << id;
+    EXPECT_TRUE(ui().shownDialogs.empty()) << id;  // the folder variant does not go on with the old list
+    EXPECT_EQ(Count(), 0) << id;
+  }
+}
+
 TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   WriteBorehole();
   ui().QueueFolder(folder);

@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/command_ids.h"
 #include "display/display_hooks.h"
+#include "formats/recorders/recorder_command_ids.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_simulation_export.h"
 #include "formats/strong_motion/earthquake_view_commands.h"
@@ -75,6 +76,40 @@ TEST_F(EarthquakeCommandTest, ViewAndOffsetModesRebuildTheTraces) {
   // Undo brings back the traces before the rebuild.
   Run(ID_EARTHQUAKE_VIEW_ALL);
   EXPECT_EQ(Count(), 9);
+}
+
+TEST_F(EarthquakeCommandTest, AppendedRecordsStayWithTheirTracesThroughTheSort) {
+  // Stations whose order in the folder is not their order north: the sort
+  // by receiver position moves the traces, and each record goes along.
+  CorollaryOrigin().iCorollary = 8;
+  platform::MakeFolders(File("quake"));
+  const double lat[] = {37.2, 36.9, 37.05};
+  for (int s = 0; s < 3; ++s) {
+    KNetFile f;
+    f.code = "ST000" + std::to_string(s);
+    f.stationLat = lat[s];
+    f.recordTime = s == 1 ? "2004/10/23 17:56:19" : "2004/10/23 17:56:16";
+    f.Write(File("quake/s" + std::to_string(s) + ".NS"));
+  }
+  for (int id : {ID_APPEND_FOLDER_FILES, ID_APPEND_FILES}) {
+    if (id == ID_APPEND_FOLDER_FILES) ui().QueueFolder(File("quake"));
+    else ui().QueueFiles({File("quake/s0.NS"), File("quake/s1.NS"), File("quake/s2.NS")});
+    Run(id);
+    ASSERT_EQ(Count(), 3) << id;
+    ASSERT_TRUE(StrongMotionInUse());
+    ASSERT_LT(H(0).i_receiver, H(1).i_receiver);
+    EXPECT_EQ(g_DisplayHooks.strongMotionStationLabel(0).substr(0, 6), "ST0001") << id;
+    for (int t = 0; t < 3; ++t) {
+      CHeader own;
+      CStrongMotionDataSet::ToHeader(*g_pStrongMotion->Record(t), own, 0);
+      EXPECT_EQ(own.i_receiver, H(t).i_receiver) << id << " trace " << t;
+      EXPECT_EQ(g_DisplayHooks.strongMotionTimeOffset(t), g_pStrongMotion->Record(t)->f_time_offset);
+    }
+    DestroyView();
+    ResetStrongMotion();
+    CorollaryOrigin().iCorollary = 8;
+    OpenView(16, 2000);
+  }
 }
 
 TEST_F(EarthquakeCommandTest, SixRecordsOrFewerAreAlwaysAllShown) {

@@ -325,7 +325,8 @@ TEST_F(LoggerReaderTest, CsvRefusalsLeaveMemoryAsItWas) {
       {"header cut short", "a\nb,100\nc\n", 0, "Number of channels is not positive !"},
       {"empty", "", 0, "Sampling frequency is not positive !"},
       {"no data rows", CsvFile("100", "3", ""), 0, "No data in the file !"},
-      {"first row short", CsvFile("100", "3", "0,1,2\n"), 0, "No data in the file !"},
+      {"first row short", CsvFile("100", "3", "0,1,2\n"), 0,
+       "No data in the file !\n\nChannels,3: the first data row holds 2 channel values."},
       {"no room", CsvFile("100", "1", "0,1\n"), 8, "Number of traces is too large ! \n\n Maximum trace number is  8"},
   };
   for (const auto& c : cases) {

@@ -16,6 +16,9 @@
 #include "formats/segy/segy_layout.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/segy/su_dialogs.h"
+#include "formats/recorders/recorder_command_ids.h"
+#include "support/store_state.h"
+#include "filelist/file_group.h"
 #include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/file.h"
@@ -240,26 +243,6 @@ TEST(SegyDecode, IbmAndIeeeWords) {
   CSeg2File::ReverseBytes32(word, 1);
   EXPECT_EQ(word[0], 4);
   EXPECT_EQ(word[3], 1);
-}
-
-TEST_F(StoreTest, InteractiveReadAsksAndTheAnswerChoosesIbmOrIeee) {
-  const std::string path = FixtureFolder() + "/segy_ibm_be.sgy";
-  const Expected* e = nullptr;
-  for (const Expected& x : AllExpected())
-    if (x.name == "segy_ibm_be.sgy") e = &x;
-  ASSERT_NE(e, nullptr);
-  CSeg2File reader;
-  // No (IBM), three notes, no gather files.
-  for (int a : {IDNO, IDOK, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-  ASSERT_EQ(reader.OpenSegyFile(path, rows.data(), headers.data(), nullptr, 0, 1), 6);
-  EXPECT_EQ(data[0][1], 100.0f);
-  EXPECT_TRUE(MessageShown("Data sample format code = 1 IEEE = 0"));
-  EXPECT_TRUE(MessageShown("Number of traces in one shot= 3 (3)"));
-  EXPECT_TRUE(MessageShown("Number of samples = 40 Sampling time = 250 (micro sec)"));
-  // Yes (IEEE) reads the IBM words as IEEE: other values.
-  for (int a : {IDYES, IDOK, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-  ASSERT_EQ(reader.OpenSegyFile(path, rows.data(), headers.data(), nullptr, 0, 1), 6);
-  EXPECT_NE(data[0][1], 100.0f);
 }
 
 // ---- Damaged files: refused, memory unchanged ----
@@ -506,4 +489,85 @@ TEST_F(SuCommandTest, CancellingTheSamplingTimeKeepsTheTracesButStoresTheCounts)
   int samples = 0;
   CSettingsSection().GetInt("N_SU_SAMPLES", samples);
   EXPECT_EQ(samples, 99);
+}
+
+TEST_F(SuCommandTest, ARefusedSegyOpenKeepsTracesBothUndoLevelsAndTheDisplayKind) {
+  Load(4, 8, 1000.0f, [](int t, int k) { return static_cast<float>(t * 10 + k); });
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 99.0f;
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 77.0f;
+  parameter.i_data_kind = 3;
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  ASSERT_EQ(before.snapshots, 2);
+  SegySpec bad;
+  bad.code = 0x7777;
+  testsupport::WriteFileBytes(File("bad.sgy"), SegyBytes(bad));
+  ui().QueueFile(File("bad.sgy"));
+  Run(ID_OPEN_SEGY_FILE);
+  EXPECT_TRUE(MessageShown("Cannot read this SEG-Y file"));
+  EXPECT_TRUE(testsupport::StoreState::Take() == before);
+  EXPECT_EQ(parameter.i_data_kind, 3);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, 0);
+  // A file read afterwards makes the traces before it undo level 1.
+  ui().QueueFile(File("good.sgy"));
+  testsupport::WriteFileBytes(File("good.sgy"), SegyBytes(SegySpec{}));
+  Run(ID_OPEN_SEGY_FILE);
+  ASSERT_EQ(Count(), 3);
+  view->OnUndo();
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(S(0, 0), 77.0f);
+}
+
+TEST_F(SuCommandTest, OpeningAnIbmFileAsksAboutTheHeaderAndThenTheSamples) {
+  std::filesystem::copy_file(FixtureFolder() + "/segy_ibm_be.sgy", File("ibm.sgy"));
+  std::filesystem::copy_file(FixtureFolder() + "/segy_ieee_be.sgy", File("ieee.sgy"));
+  struct Case {
+    const char* file;
+    std::vector<int> answers;  // the questions, three notes, no gather files
+    const char* code;
+    bool decodedRight;  // the samples read as the file stores them
+  };
+  const Case cases[] = {
+      {"ibm.sgy", {IDNO, IDOK, IDOK, IDOK, IDNO}, "code = 1 IEEE = 0", true},            // code kept: IBM
+      {"ibm.sgy", {IDYES, IDNO, IDOK, IDOK, IDOK, IDNO}, "code = 5 IEEE = 0", true},     // code 5, IBM samples
+      {"ibm.sgy", {IDYES, IDYES, IDOK, IDOK, IDOK, IDNO}, "code = 5 IEEE = 0", false},   // code 5, IEEE samples
+      {"ieee.sgy", {IDYES, IDOK, IDOK, IDOK, IDNO}, "code = 5 IEEE = 0", true},          // no header question
+  };
+  for (const Case& c : cases) {
+    ui().messages.clear();
+    for (int a : c.answers) ui().QueueAnswer(a);
+    ASSERT_TRUE(doc->OnOpenDocument(File(c.file))) << c.file;
+    EXPECT_EQ(ui().PendingAnswers(), 0u) << c.file;
+    EXPECT_EQ(MessageShown("Convert header from IEEE format ?"), std::string(c.file) == "ibm.sgy") << c.file;
+    EXPECT_TRUE(MessageShown(std::string("Data sample format code = ") + (c.code + 7))) << c.file << " " << c.code;
+    ASSERT_EQ(Count(), 6);
+    EXPECT_EQ(S(0, 1) == 100.0f, c.decodedRight) << c.file << " " << c.code;
+  }
+}
+
+TEST_F(SuCommandTest, AFileHeaderWithANewFileListShowsTheListsFirstFile) {
+  SegySpec spec;
+  spec.perGather = 2;
+  spec.traces = 5;
+  testsupport::WriteFileBytes(File("line.su"), SegyBytes(spec));
+  ui().QueueFile(File("line.su"));
+  ui().QueueDialog({CDlgIntegerInput2::IDD,
+                    {{CDlgIntegerInput2::IDC_VALUE1, "24"}, {CDlgIntegerInput2::IDC_VALUE2, "1024"}}, {}, nullptr, IDOK});
+  ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "1.0"}}, {}, nullptr, IDOK});
+  // IEEE as stored, two notes, save the gathers, make a new list.
+  for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
+  Run(ID_FILE_OPEN_SU);
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+  CFileGroup& g = g_FileGroup;
+  EXPECT_EQ(g.nFiles, 3);
+  EXPECT_EQ(g.bGroupBrowsing, 1);
+  EXPECT_EQ(g.iCurrentFile, 0);
+  // File 0 of the list (the first gather) is in memory, not the whole file.
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(H(1).i_receiver, 100);
+  EXPECT_EQ(S(1, 3), SampleValue(1, 3));
+  EXPECT_EQ(parameter.i_traces_shown, 2);
+  g.nFiles = 0;
+  g.bGroupBrowsing = 0;
 }

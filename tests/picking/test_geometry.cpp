@@ -85,7 +85,8 @@ TEST_F(PickingTest, BadKeyFilesAreRefusedNamingTheLine) {
   }
   ui().QueueFile(File("missing.txt"));
   Run(ID_OPEN_GEOMETRY_KEY_FILE);
-  EXPECT_EQ(ui().LastMessage(), "error in opening file");
+  // The message names the file and the reason.
+  EXPECT_EQ(ui().LastMessage(), "error in opening file\n" + File("missing.txt") + ": No such file or directory");
 }
 
 TEST_F(PickingTest, SaveKeyFileInBothForms) {

@@ -133,7 +133,8 @@ TEST_F(TimeShiftTest, BadTimeShiftFilesChangeNothing) {
   EXPECT_TRUE(MessageShown("Line 33 of shifts.txt: more than 32 time shifts"));
   ui().QueueFile(File("none.txt"));
   Run(ID_READ_TIME_SHIFT_FILE);
-  EXPECT_EQ(ui().LastMessage(), "error in opening file");
+  // The message names the file and the reason.
+  EXPECT_EQ(ui().LastMessage(), "error in opening file\n" + File("none.txt") + ": No such file or directory");
 }
 
 TEST_F(TimeShiftTest, PreTriggerWritesTheDelays) {

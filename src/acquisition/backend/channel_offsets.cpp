@@ -5,6 +5,7 @@
 #include "acquisition/acquisition.h"
 #include "app/settings_section.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 int CAcquisitionXP24::MeasureChannelOffsets() {
@@ -18,13 +19,14 @@ int CAcquisitionXP24::MeasureChannelOffsets() {
   for (int c = 0; c < 25; ++c) settings.PutInt(platform::Format("KVD-XP24-Offset-%d", c), nChannelOffset[c]);
 
   const std::string path = platform::JoinPath(platform::CurrentFolder(), "offset.txt");
-  std::FILE* fp = std::fopen(path.c_str(), "w");
+  platform::SafeStream stream(path);
+  std::FILE* fp = stream.get();
   if (!fp) return 1;
   for (int j = 0; j < 1024; ++j) {
     std::fprintf(fp, " %d ", j);
     for (int c = 0; c < 25; ++c) std::fprintf(fp, " %ld ", static_cast<long>(RawRow(c)[j]));
     std::fprintf(fp, "\n");
   }
-  std::fclose(fp);
+  stream.Commit();
   return 1;
 }

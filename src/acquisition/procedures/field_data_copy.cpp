@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <cctype>
 
 #include "app/globals.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -22,8 +22,8 @@ std::string ReasonOf(const std::error_code& ec) { return ec ? ec.message() : std
 
 // Writes the source's bytes into temporary; false with the reason.
 bool WriteCopy(const std::string& source, const std::string& temporary, std::string* error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
+  platform::CFile in;
+  if (!in.Open(source, platform::CFile::modeRead)) {
     if (error) *error = "cannot read " + source;
     return false;
   }
@@ -34,12 +34,11 @@ bool WriteCopy(const std::string& source, const std::string& temporary, std::str
   }
   std::vector<char> buffer(1 << 16);
   bool ok = true;
-  while (ok && in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::size_t n = static_cast<std::size_t>(in.gcount());
+  for (std::size_t n = buffer.size(); ok && n == buffer.size();) {
+    n = in.Read(buffer.data(), buffer.size());
     if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n) ok = false;
   }
-  if (in.bad()) ok = false;
+  if (std::ferror(in.Stream())) ok = false;
   if (std::fflush(out) != 0) ok = false;
   if (std::fclose(out) != 0) ok = false;
   if (!ok && error) *error = "cannot write " + temporary + " (disk full?)";

@@ -53,8 +53,12 @@ bool NmeaAngle(const std::string& field, int degreeDigits, double* degrees) {
   return true;
 }
 
-bool Begins(const std::string& field, char upper) {
-  return !field.empty() && (field[0] == upper || field[0] == static_cast<char>(std::tolower(upper)));
+// The sign a hemisphere field gives (1 for `positive`, -1 for `negative`,
+// either letter in either case); 0 for any other field.
+int HemisphereSign(const std::string& field, char positive, char negative) {
+  if (field.size() != 1) return 0;
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(field[0])));
+  return c == positive ? 1 : c == negative ? -1 : 0;
 }
 
 }  // namespace serial_port_reader_detail
@@ -152,12 +156,17 @@ int CSerialPortReader::ParseGpgga(const std::string& line, const CLocalTimeStamp
   const std::string& latitudeField = fields[2];
   const std::string& longitudeField = fields[4];
   if (latitudeField.empty() || longitudeField.empty()) return 0;
+  // The hemispheres are N or S and E or W; any other letter is a damaged
+  // sentence, whose position would land in the wrong hemisphere.
+  const int north = d::HemisphereSign(fields[3], 'N', 'S');
+  const int east = d::HemisphereSign(fields[5], 'E', 'W');
+  if (north == 0 || east == 0) return 0;
   // Fix quality 0: the receiver says it has no position.
   if (n > 6 && fields[6] == "0") return 0;
   double latitude = 0.0, longitude = 0.0;
   if (!d::NmeaAngle(latitudeField, 2, &latitude) || !d::NmeaAngle(longitudeField, 3, &longitude)) return 0;
-  if (d::Begins(fields[3], 'S')) latitude = -latitude;
-  if (d::Begins(fields[5], 'W')) longitude = -longitude;
+  latitude *= north;
+  longitude *= east;
   CGpsPoint point(latitude, longitude, 0.0);
   point.text = line;
   point.time = stamp.time;

@@ -15,7 +15,6 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "links/sibling_launch.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
@@ -106,17 +105,4 @@ int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, 
     }
   }
   return 1;
-}
-
-bool LocateDremlinProgram(std::string& programPath) {
-  const std::string chosen = LocateSiblingProgram(DremlinProgram());
-  if (chosen.empty()) return false;
-  programPath = chosen;
-  return true;
-}
-
-int LaunchDremlin(std::string& programPath, const std::string& argument) {
-  SetFamilyString("CurrentFolderPath", platform::CurrentFolder());
-  // One word per argument: a folder with blanks in its name stays one word.
-  return LaunchSibling(programPath, DremlinProgram(), {"-Marlock95", "-" + argument}) ? 1 : 0;
 }

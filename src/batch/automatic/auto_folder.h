@@ -1,8 +1,8 @@
 #pragma once
 // The operations of automatic folder processing: reading the newest
-// records of a folder, stacking the CDP gathers of everything in it,
-// picking every source gather of the file group, and starting the
-// traveltime program.
+// records of a folder, stacking the CDP gathers of everything in it and
+// picking every source gather of the file group (the view starts the
+// traveltime program itself).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,13 +43,3 @@ int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float veloc
 int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, CHeader* headers, float timeOffset,
                        float* picks, std::int32_t* flags, CAutoPickParams params,
                        const std::function<bool()>& step = nullptr);
-
-// Starts the traveltime program with the arguments -Marlock95 and
-// "-" + argument (one word each, whatever the argument holds), after the
-// family value "CurrentFolderPath" is set to the current folder. When it
-// cannot be started, "Can not launch Dremlin. " and the locate dialog are
-// shown, and a located program is tried and, once started, kept in
-// programPath. Returns 1 when started, 0 when the user gave up.
-int LaunchDremlin(std::string& programPath, const std::string& argument);
-// The locate dialog ("Dremlin.exe"); true with programPath set when a file was chosen.
-bool LocateDremlinProgram(std::string& programPath);

@@ -241,7 +241,12 @@ void CMarlock95View::OnEachFileProcessing(int operation) {
     default:
       return;
   }
-  if (processed > 0) ShowProcessedGroupFile();
+  // The files written stay; after a Cancel the traces in memory and the
+  // undo levels stay as they were before the command.
+  if (processed > 0 && functions.m_bEachFileCancelled != 1) {
+    SaveUndoSnapshot();
+    ShowProcessedGroupFile();
+  }
   Invalidate();
 }
 

@@ -121,7 +121,10 @@ bool CBatchRun::WriteOutput(const std::string& input, const std::string& target,
   std::error_code ec;
   if (written) {
     std::filesystem::rename(temporary, target, ec);
-    if (!ec) return true;
+    if (!ec) {
+      m_written.push_back(platform::FileNameOf(target));
+      return true;
+    }
   }
   std::filesystem::remove(temporary, ec);
   Skip(input.empty() ? target : input, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
@@ -129,19 +132,32 @@ bool CBatchRun::WriteOutput(const std::string& input, const std::string& target,
   return false;
 }
 
+namespace batch_run_detail {
+
+// A heading with the number of names, then the first 30 names, one a line.
+void AppendNames(std::string& text, const char* heading, const std::vector<std::string>& names) {
+  text += platform::Format(heading, static_cast<int>(names.size()));
+  const std::size_t shown = std::min<std::size_t>(names.size(), 30);
+  for (std::size_t i = 0; i < shown; ++i) text += "\n  " + names[i];
+  if (shown < names.size()) text += platform::Format("\n  ... (%d)", static_cast<int>(names.size() - shown));
+}
+
+}  // namespace batch_run_detail
+
 std::string CBatchRun::Summary() const {
+  namespace d = batch_run_detail;
   std::string text;
-  if (m_bCancelled)
+  if (m_bCancelled) {
     text += platform::Format(Tr("Stopped by Cancel after %d of %d files.", "キャンセルにより %d / %d ファイルで中止しました。"),
                              m_nStarted, m_nFiles);
+    // What was written before the Cancel stays on disk.
+    if (!m_written.empty())
+      d::AppendNames(text, Tr("\n%d files were written and are kept:", "\n書き込んだファイル（%d）はそのまま残ります:"),
+                     m_written);
+  }
   if (!m_skipped.empty()) {
     if (!text.empty()) text += "\n";
-    text += platform::Format(Tr("%d files were not processed:", "処理できなかったファイル（%d）:"),
-                             static_cast<int>(m_skipped.size()));
-    const std::size_t shown = std::min<std::size_t>(m_skipped.size(), 30);
-    for (std::size_t i = 0; i < shown; ++i) text += "\n  " + m_skipped[i];
-    if (shown < m_skipped.size())
-      text += platform::Format("\n  ... (%d)", static_cast<int>(m_skipped.size() - shown));
+    d::AppendNames(text, Tr("%d files were not processed:", "処理できなかったファイル（%d）:"), m_skipped);
   }
   return text;
 }

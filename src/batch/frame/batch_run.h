@@ -52,8 +52,9 @@ class CBatchRun {
                    const std::function<bool(const std::string& temporaryPath)>& write);
 
   // The closing message: the text (when not empty), "Stopped after ..."
-  // after a Cancel, and the files that were passed over, in one message
-  // box. Nothing is shown when all three are empty.
+  // with the outputs written before it after a Cancel, and the files that
+  // were passed over, in one message box. Nothing is shown when all three
+  // are empty.
   void Finish(const std::string& closing);
   // The lines Finish adds to the closing text.
   std::string Summary() const;
@@ -64,6 +65,7 @@ class CBatchRun {
   int m_nStarted = 0;
   bool m_bCancelled = false;
   std::vector<std::string> m_skipped;
+  std::vector<std::string> m_written;  // the names of the outputs written
   std::unique_ptr<CBatchProgressWindow> m_pWindow;
 };
 

@@ -66,7 +66,7 @@ bool Selected(int i) {
 // path, run) works on the n traces of file i; false passes the file over
 // (it has listed it).
 template <typename Process>
-int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, Process process) {
+int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, int& cancelled, Process process) {
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return 0;
   std::unique_ptr<platform::Canvas> dc = view && view->Host() ? view->Host()->GetClientCanvas() : nullptr;
@@ -83,6 +83,7 @@ int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, Pr
     SwitchRecordToFile(group, i, target);
     ++processed;
   }
+  cancelled = run.Cancelled() ? 1 : 0;
   run.Finish(std::string());
   return processed;
 }
@@ -92,8 +93,7 @@ int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, Pr
 int CMarlock95Functions::DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group) {
   namespace d = each_file_processing_detail;
   const bool selectedOnly = d::AskSelectedOnly("Apply differential to only selected traces ?");
-  SaveUndoSnapshot();
-  return d::ProcessEachFile(view, group, "Diff_",
+  return d::ProcessEachFile(view, group, "Diff_", m_bEachFileCancelled,
                             [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
                               for (int t = 0; t < n; ++t)
                                 if (!selectedOnly || d::Selected(t))
@@ -108,8 +108,7 @@ int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& gr
   if (!AskTruncationPercent(percent)) return 0;
   CSettingsSection().PutFloat("fThresholdValue", percent);
   const bool selectedOnly = d::AskSelectedOnly("Apply truncation to only selected traces ?");
-  SaveUndoSnapshot();
-  return d::ProcessEachFile(view, group, "Trun_",
+  return d::ProcessEachFile(view, group, "Trun_", m_bEachFileCancelled,
                             [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
                               for (int t = 0; t < n; ++t)
                                 if (!selectedOnly || d::Selected(t)) TruncateSamples(rows[t], headers[t].i_samples, percent, mode);
@@ -120,7 +119,6 @@ int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& gr
 int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot) {
   namespace d = each_file_processing_detail;
   if (pilot < 0) return 0;
-  SaveUndoSnapshot();
   // "SampleShift.txt" in the group's folder: per file its id and the lag of
   // each trace's correlation peak. Written whole at the end; without it the
   // correlation goes on.
@@ -129,7 +127,8 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
   const bool shiftsOpen = shifts.Begin(platform::JoinPath(folder, "SampleShift.txt"), nullptr);
   std::string text;
   const int processed = d::ProcessEachFile(
-      view, group, "CC_", [&](float** rows, CHeader* headers, int n, int i, const std::string& path, CBatchRun& run) {
+      view, group, "CC_", m_bEachFileCancelled,
+      [&](float** rows, CHeader* headers, int n, int i, const std::string& path, CBatchRun& run) {
         if (n <= pilot) {
           run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
           return false;
@@ -162,11 +161,11 @@ int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& gr
   // The cuts and slopes are checked once; the Nyquist frequency of each file with it.
   if (!CheckBandPassParameters(lowCut, highCut, lowSlope, highSlope, 1e-6f, true)) return 0;
   const bool selectedOnly = d::AskSelectedOnly("Apply BPF to only selected traces ?");
-  SaveUndoSnapshot();
   CResponseFilter filter;
   std::vector<double> response;
   return d::ProcessEachFile(
-      view, group, "GPS_", [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun& run) {
+      view, group, "GPS_", m_bEachFileCancelled,
+      [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun& run) {
         const int nfft = NextPowerOfTwo(CSeg2File::MaxSampleCount(n, headers), 1);
         response.resize(static_cast<std::size_t>(nfft / 2) + 1);
         float responseDt = -1.0f;

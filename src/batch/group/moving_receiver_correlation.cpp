@@ -54,6 +54,8 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
       headers[k].f_receiver = static_cast<float>(headers[k].i_receiver);
     }
   }
+  // A Cancel in the progress window: no partial result replaces the traces.
+  const bool cancelled = run.Cancelled();
   run.Finish(std::string());
-  return k;
+  return cancelled ? 0 : k;
 }

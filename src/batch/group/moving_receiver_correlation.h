@@ -12,5 +12,6 @@ class CHeader;
 // the correlation of trace 0 with trace j over trace 0's sample count goes
 // to the next output trace k, with trace j's header, receiver at k x
 // spacing. Never more output traces than the trace store holds. Returns
-// their number; 0 after Cancel (rows untouched).
+// their number; 0 after Cancel in the dialog (rows untouched) or in the
+// progress window (the rows written so far are no result).
 int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader* headers);

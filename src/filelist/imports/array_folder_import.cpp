@@ -22,7 +22,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/win/win_file_reader.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -132,7 +132,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
     }
     sites.push_back({name, platform::JoinPath(folder, name), {}, 0});
   }
-  platform::StdioFile log(std::fopen(platform::JoinPath(folder, "Win_files.txt").c_str(), "w"));
+  platform::SafeStream log(platform::JoinPath(folder, "Win_files.txt"));
   const int nSites = static_cast<int>(sites.size());
   if (center < 0) {
     platform::AfxMessageBox("Warning! cannot find center folder.");
@@ -164,8 +164,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   }
 
   {
-    platform::StdioFile channels(
-        std::fopen(platform::JoinPath(folder, "WinFormat_reading_site-channel.txt.txt").c_str(), "w"));
+    platform::SafeStream channels(platform::JoinPath(folder, "WinFormat_reading_site-channel.txt.txt"));
     int next = 0;
     for (int i = 0; i < nSites; ++i) {
       d::Site& site = sites[static_cast<std::size_t>(i)];

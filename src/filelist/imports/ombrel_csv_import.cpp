@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "core/dialogs/generic_dialogs.h"
@@ -25,8 +25,9 @@
 #include "filelist/imports/import_records.h"
 #include "filelist/imports/recorder_imports.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -55,11 +56,12 @@ int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
 
 // Reads the recording; false (with a message) when the file cannot be read.
 bool ReadRecording(const std::string& path, Recording& rec) {
-  std::ifstream in(path);
-  if (!in) {
-    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
+  std::string bytes, reason;
+  if (!platform::ReadWholeFile(path, bytes, &reason)) {
+    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.\n" + reason);
     return false;
   }
+  std::istringstream in(bytes);
   std::string line;
   double t0 = 0.0, t1 = 0.0;
   for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
@@ -161,7 +163,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
     return 0;
   }
   const std::string folder = platform::CurrentFolder();
-  platform::StdioFile list(std::fopen(platform::JoinPath(folder, "OpenOmbrelFile.txt").c_str(), "w"));
+  platform::SafeStream list(platform::JoinPath(folder, "OpenOmbrelFile.txt"));
   const std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::min(2000, kMaxFiles - std::max(nFiles, 0)));
   CHeader headers[3];
   d::FillHeaders(headers, n, intervalUs);
@@ -204,7 +206,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   if (n < 1 || rec.intervalMs < 1) return 0;
 
   const std::string folder = platform::CurrentFolder();
-  platform::StdioFile list(std::fopen(platform::JoinPath(folder, "OpenOmbrelFile.txt").c_str(), "w"));
+  platform::SafeStream list(platform::JoinPath(folder, "OpenOmbrelFile.txt"));
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
   CHeader headers[3];
   d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);

@@ -19,7 +19,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -52,7 +52,7 @@ std::string StartStamp(std::int64_t start) {
 }  // namespace oska_recorder_import_detail
 
 int WriteRecorderGeometry(const std::string& path, int n, const double* latitudes, const double* longitudes) {
-  platform::StdioFile fp(std::fopen(path.c_str(), "w"));
+  platform::SafeStream fp(path);
   if (!fp || n < 0) return 0;
   std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
   CGeoTools geo;
@@ -99,7 +99,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
       d::CosineTaperBandPass(rows[static_cast<std::size_t>(t)], headers[t].i_samples, headers[t].f_sampling, 0.1f,
                              1000.0f);
 
-  platform::StdioFile log(std::fopen(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt").c_str(), "w"));
+  platform::SafeStream log(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt"));
   int length = 0;
   for (int t = 0; t < n; ++t) length = std::max(length, headers[t].i_samples);
   const float interval = headers[0].f_sampling;

@@ -19,7 +19,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -37,8 +37,7 @@ struct Recorder {
 // Writes every sample of the traces as text: the time of the sample, then
 // each trace's value. False when the file cannot be written.
 bool WriteSamplesAsText(const std::string& path, const CWaveformSet& set, std::int64_t start, float intervalUs) {
-  const std::string temporary = path + ".tmp";
-  platform::StdioFile fp(std::fopen(temporary.c_str(), "w"));
+  platform::SafeStream fp(path);
   if (!fp) return false;
   const int n = set.nTraces > 0 ? set.pHeaders[0].i_samples : 0;
   for (int k = 0; k < n; ++k) {
@@ -54,12 +53,7 @@ bool WriteSamplesAsText(const std::string& path, const CWaveformSet& set, std::i
     }
     std::fputc('\n', fp.get());
   }
-  const bool ok = std::ferror(fp.get()) == 0 && std::fclose(fp.release()) == 0;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return fp.Commit();
 }
 
 }  // namespace oska_time_table_import_detail
@@ -70,8 +64,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   Release();
   const CManualGainTable gains = ReadManualGainTable(RecorderProgramFolder());
   platform::SetCurrentFolder(folder);
-  platform::StdioFile log(
-      std::fopen(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt").c_str(), "w"));
+  platform::SafeStream log(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
 
   CMTOskaTimeTable table;
   const int recorders = table.Build(folder);

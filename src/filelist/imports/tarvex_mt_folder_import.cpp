@@ -28,7 +28,7 @@
 #include "formats/recorders/logger_file_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -177,7 +177,7 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
 int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
-  platform::StdioFile log;
+  platform::SafeStream log;
   if (merrow) {
     settings.GetInt("nMaxSample", maxSamples);
     CDlgIntegerInput prompt;
@@ -186,14 +186,14 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
     settings.PutInt("nMaxSample", maxSamples);
-    log.reset(std::fopen(platform::JoinPath(platform::CurrentFolder(), "Merrow_files.txt").c_str(), "w"));
+    log.Open(platform::JoinPath(platform::CurrentFolder(), "Merrow_files.txt"));
   }
   CFolderChooser chooser;
   chooser.SetPath(platform::CurrentFolder());
   if (chooser.Browse() != 1) return 0;
   const std::string folder = chooser.GetPath();
   platform::SetCurrentFolder(folder);
-  if (!merrow) log.reset(std::fopen(platform::JoinPath(folder, "Tarvex-MT_files.txt").c_str(), "w"));
+  if (!merrow) log.Open(platform::JoinPath(folder, "Tarvex-MT_files.txt"));
 
   std::vector<Kept> kept;
   for (const std::string& name : FolderFiles(folder)) {

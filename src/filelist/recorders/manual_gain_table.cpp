@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/header.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -16,7 +17,7 @@ std::string RecorderProgramFolder() {
 
 CManualGainTable ReadManualGainTable(const std::string& folder) {
   CManualGainTable table;
-  platform::StdioFile fp(std::fopen(platform::JoinPath(folder, CManualGainTable::kFileName).c_str(), "r"));
+  platform::StdioFile fp(platform::OpenStreamForReading(platform::JoinPath(folder, CManualGainTable::kFileName), "r"));
   if (!fp) return table;
   char line[512];
   while (table.count < CManualGainTable::kMaxEntries && std::fgets(line, sizeof line, fp.get())) {

@@ -5,7 +5,7 @@
 
 #include "filelist/recorders/oska_header.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 namespace oska_file_maker_detail {
@@ -65,8 +65,5 @@ std::string OskaFileBytes(const COskaFileSpec& s) {
 bool WriteOskaFile(const std::string& path, const COskaFileSpec& spec) {
   platform::MakeFolders(platform::FolderOf(path));
   const std::string bytes = OskaFileBytes(spec);
-  platform::StdioFile fp(std::fopen(path.c_str(), "wb"));
-  if (!fp) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), fp.get()) == bytes.size();
-  return std::fclose(fp.release()) == 0 && ok;
+  return platform::WriteFileAtomically(path, bytes, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/globals.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "filelist/recorders/manual_gain_table.h"
@@ -69,6 +70,16 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
   COskaInfoHeaderEx whole;
   reader.ReadHeader(path, whole);
   if (whole.m_iDataFormat == 0 || !rows || !headers) return 0;  // cannot be opened, or not a recorder file
+  if (!(GetSamplingTimeUs(whole) > 0.0f)) {
+    // A damaged header: traces without a sampling interval are refused
+    // (also where other messages of the reading are left out).
+    platform::AfxMessageBox(platform::Format(
+        "%s\n\n%s (%d)", path.c_str(),
+        Tr("The sample-interval code of this recorder file is not a positive number: the file is not read.",
+           "この記録ファイルのサンプリング間隔コードが正の数ではありません。ファイルを読みません。"),
+        whole.m_iSamplingCode));
+    return 0;
+  }
   const int traces = whole.m_iDataFormat == 1 ? 1 : 3;
   if (first < 0 || first + traces > maxTraces || maxSamples < 1) {
     if (message == 1)
@@ -118,7 +129,7 @@ int CWaveformSet::ReadOskaFileHeaders(const std::string& path, CHeader* headers)
   CMTOskaInportFile reader;
   COskaInfoHeaderEx whole;
   reader.ReadHeader(path, whole);
-  if (whole.m_iDataFormat == 0 || !headers) return 0;
+  if (whole.m_iDataFormat == 0 || !headers || !(GetSamplingTimeUs(whole) > 0.0f)) return 0;
   const int traces = whole.m_iDataFormat == 1 ? 1 : 3;
   if (traces > g_TraceStore.nMaxTraces) return 0;
   // What a read would give: the file's samples, at most the trace store's maximum.

@@ -178,6 +178,9 @@ int CGroupTrace::Read(platform::CFile& file, int maxSamples) {
   if (file.Read(flags, sizeof flags) != sizeof flags) return -1;
   *pHeader = header;
   fSampleInterval = header.f_sampling;
+  // The samples flag says whether samples follow: any other value than 0
+  // or 1 is a damaged cell, whose bytes cannot be told apart from the next.
+  if (flags[1] != 0 && flags[1] != 1) return -1;
   bHasData = flags[0] == 1 ? 1 : 0;
   bPrimary = 0;
   if (flags[1] != 1) return 0;

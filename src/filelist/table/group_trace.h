@@ -55,9 +55,9 @@ class CGroupTrace {
   // The stored form: the primary header (32 bytes), bHasData, bPrimary and,
   // only when bPrimary is 1, the samples as 32-bit floats. Write returns 1
   // when it wrote samples. Read returns 1 when it read samples, 0 when the
-  // stored cell holds none, -1 when the file ends inside the cell or the
-  // stored sample count is negative or above maxSamples (the cell is then
-  // left empty).
+  // stored cell holds none, -1 when the file ends inside the cell, its
+  // samples flag is neither 0 nor 1, or the stored sample count is negative
+  // or above maxSamples (the cell is then left empty).
   int Write(platform::CFile& file) const;
   int Read(platform::CFile& file, int maxSamples);
 

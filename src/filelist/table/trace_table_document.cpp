@@ -108,7 +108,9 @@ int CFileGroup::ReadTraceTable(platform::CFile& file) {
   }
   if (!readable) {
     nTableTraces = 0;
-    if (!problem.empty()) platform::AfxMessageBox(problem);
+    if (problem.empty())
+      problem = Tr("The trace-table document is cut short.", "トレーステーブルのファイルが途中で切れています。");
+    platform::AfxMessageBox(problem);
     d::ShowCounts(n_souurce, n_receiver, 0);
     return 0;
   }

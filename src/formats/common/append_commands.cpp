@@ -3,6 +3,9 @@
 // sorted by receiver position. The importers read under a trace-store load:
 // when they appended something the set before becomes undo level 1, so Undo
 // brings it back; when nothing was appended memory stays as it was.
+// Strong-motion records of an append go into the program's strong-motion
+// data set (the importers' own when given none), which is then in use; its
+// records stay with their traces through the sort.
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -13,6 +16,7 @@
 #include "batch/append/batch_append.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 
@@ -30,10 +34,15 @@ bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
   return true;
 }
 
+// The traces are sorted by receiver position; strong-motion records shown
+// as traces (station labels, time offsets) move with their traces.
 void FinishAppend(CMarlock95View& view, int total) {
   CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(total, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  if (StrongMotionInUse())
+    CSeg2File::SortTracesWithRecords(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude, g_pStrongMotion);
+  else
+    CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   view.UpdateDataExtents(1);
 }
 

@@ -11,6 +11,7 @@
 #include "formats/recorders/recorder_traces.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -88,7 +89,7 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
     AfxMessageBox("Data file could not be opened");
     return -1;
   }
-  FilePtr echo(std::fopen(JoinPath(CurrentFolder(), "radar.txt").c_str(), "w"));
+  platform::SafeStream echo(JoinPath(CurrentFolder(), "radar.txt"));
   auto log = [&](const std::string& text) {
     if (echo) std::fputs(text.c_str(), echo.get());
   };

@@ -20,6 +20,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -88,24 +89,25 @@ std::string ValueText(float value) {
   return text;
 }
 
-// Writes one trace; false when the file cannot be created or written. The
+// Writes one trace; false when the file cannot be created or written (an
+// existing file then stays as it was). The
 // values are those of the trace, in the unit the data logger's own files
 // hold (what the reader puts into memory), so a file written here reads
 // back as it was written.
 bool WriteCdm(const std::string& name, const std::string& base, int channel, const CHeader& header,
               const float* row) {
   const std::string path = platform::JoinPath(platform::CurrentFolder(), platform::Format("%s%02d.cdm", base.c_str(), channel));
-  FilePtr fp(std::fopen(path.c_str(), "w"));
-  if (!fp) return false;
-  std::fprintf(fp.get(), " File=%s    ch. %d\n", name.c_str(), channel);
-  std::fprintf(fp.get(), "                        unit\n\n");
+  platform::SafeFile file;
+  if (!file.Begin(path, nullptr)) return false;
+  std::FILE* fp = file.Stream();
+  std::fprintf(fp, " File=%s    ch. %d\n", name.c_str(), channel);
+  std::fprintf(fp, "                        unit\n\n");
   const int samples = std::clamp(header.i_samples, 0, g_TraceStore.nMaxSamples);
   const int decimals = TimeDecimals(header.f_sampling);
   for (int i = 0; i < samples; ++i)
-    std::fprintf(fp.get(), "%8d 00:00:%0*.*f %s\n", i, decimals + 3, decimals,
+    std::fprintf(fp, "%8d 00:00:%0*.*f %s\n", i, decimals + 3, decimals,
                  i * static_cast<double>(header.f_sampling) / 1000000.0, ValueText(row[i]).c_str());
-  const bool ok = std::ferror(fp.get()) == 0;
-  return std::fclose(fp.release()) == 0 && ok;
+  return file.Commit(nullptr);
 }
 
 // A base name never holds a folder separator.

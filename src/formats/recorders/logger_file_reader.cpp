@@ -6,16 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "app/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -31,11 +34,9 @@ using FilePtr = platform::StdioFile;
 
 FilePtr OpenForReading(const std::string& path) { return FilePtr(platform::OpenStreamForReading(path, "rb")); }
 
-// A diagnostic log in the current folder; writing to it is skipped when it
-// cannot be created.
-FilePtr CreateLog(const char* name) {
-  return FilePtr(std::fopen(platform::JoinPath(platform::CurrentFolder(), name).c_str(), "w"));
-}
+// A diagnostic log in the current folder (a platform::SafeStream: writing
+// to it is skipped when it cannot be created).
+std::string LogPath(const char* name) { return platform::JoinPath(platform::CurrentFolder(), name); }
 
 void Log(std::FILE* log, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void Log(std::FILE* log, const char* fmt, ...) {
@@ -451,11 +452,39 @@ bool ReadCsvHeaderLines(CLineSource& lines, CsvHeader& header, bool quiet) {
 
 // Reads the data rows. Field `firstField + j` of a row is stored into
 // values[j] for j < values.size() (no values: the rows are only counted).
-// A row ends the data when it has fewer than `minFields` fields.
+// A row ends the data when it has fewer than `minFields` fields; a value
+// that is not a finite number (NaN, infinity) ends the reading, and the
+// file is refused.
 struct CsvRows {
   int rows = 0;
   bool capacityReached = false;
+  int shortRowFields = -1;  // the fields of the row that ended the data
+  int nonFiniteRow = 0;     // the data row (from 1) holding a NaN or an infinity
 };
+
+// The fields a data row of `channels` channels holds: the time and one per
+// channel (never beyond what an int holds).
+int CsvRowFields(int channels) { return channels < std::numeric_limits<int>::max() ? channels + 1 : channels; }
+
+// The refusal of a file whose rows the reader cannot use; true when there
+// is one (after its message).
+bool RefuseCsvRows(const CsvRows& data, int channels) {
+  if (data.nonFiniteRow > 0) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("Data row %d holds a value that is not a finite number (NaN or infinity): the file is not read.",
+           "データの %d 行目に有限でない値 (NaN または無限大) があります。ファイルを読みません。"),
+        data.nonFiniteRow));
+    return true;
+  }
+  if (data.rows == 0 && data.shortRowFields >= 1) {
+    platform::AfxMessageBox(platform::Format(
+        Tr("No data in the file !\n\nChannels,%d: the first data row holds %d channel values.",
+           "No data in the file !\n\nChannels,%d: 最初のデータ行のチャンネル値は %d 個です。"),
+        channels, data.shortRowFields - 1));
+    return true;
+  }
+  return false;
+}
 
 CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vector<std::vector<float>>& values,
                     int limit) {
@@ -476,7 +505,12 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
       const int j = field - firstField;
       if (j >= 0 && j < keep) {
         float v = 0.0f;  // a value that does not parse reads as 0
-        ParseFloat(line.substr(start, end - start), v);
+        if (ParseFloat(line.substr(start, end - start), v) && !std::isfinite(v)) {
+          result.nonFiniteRow = result.rows + 1;
+          for (auto& kept : values) kept.clear();
+          result.rows = 0;
+          return result;
+        }
         if (result.rows < limit) values[j].push_back(v);
       }
       if (comma == std::string_view::npos) {
@@ -487,6 +521,7 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
     }
     if (field < minFields) enough = false;
     if (!enough) {
+      result.shortRowFields = field;
       // Values of this row were taken before the count was known: drop them.
       for (auto& v : values)
         if (static_cast<int>(v.size()) > result.rows) v.resize(result.rows);
@@ -527,7 +562,7 @@ int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows,
     platform::AfxMessageBox(platform::Format(kTooManyTraces, g_TraceStore.nMaxTraces));
     return 0;
   }
-  FilePtr log = CreateLog("Open16.txt");
+  platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
   if (!ScanLoggerText(fp.get(), maxSamples, LoggerKeep::AllChannels, log.get(), *this, scan) || scan.records == 0) {
     platform::AfxMessageBox("No data in the file !");
@@ -575,7 +610,7 @@ CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, f
   }
   const int limit = std::min(maxSamples, g_TraceStore.nMaxSamples);
   if (limit <= 0) return refused;
-  FilePtr log = CreateLog("Open16.txt");
+  platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
   if (!ScanLoggerText(fp.get(), limit, LoggerKeep::ThirdChannel, log.get(), *this, scan) || scan.records == 0) {
     platform::AfxMessageBox("No data in the file !");
@@ -593,7 +628,7 @@ int CLoggerFileReader::AlignTracesByStartTime(int count, float** rows, CHeader* 
                                               const CLoggerStartTime* startTimes) {
   count = std::min(count, g_TraceStore.nMaxTraces);
   if (count <= 0) return 0;
-  FilePtr log = CreateLog("TimeShift.txt");
+  platform::SafeStream log(LogPath("TimeShift.txt"));
   std::vector<double> t(count);
   double latest = 0.0;
   for (int j = 0; j < count; ++j) {
@@ -638,17 +673,15 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
     return 0;
   }
   const int n = header.channels;
-  int used = n;
-  if (n > maxTraces - first) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, maxTraces));
-    used = maxTraces - first;
-  }
+  const int used = std::min(n, maxTraces - first);
   std::vector<std::vector<float>> values(used);
-  const CsvRows data = ReadCsvRows(lines, n + 1, 1, values, maxSamples);
+  const CsvRows data = ReadCsvRows(lines, CsvRowFields(n), 1, values, maxSamples);
+  if (RefuseCsvRows(data, n)) return 0;
   if (data.rows == 0) {
     platform::AfxMessageBox("No data in the file !");
     return 0;
   }
+  if (used < n) platform::AfxMessageBox(platform::Format(kTooManyTraces, maxTraces));
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < used; ++j) {
@@ -674,7 +707,8 @@ int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHe
   // Field 4 is the value read; a row must also hold it.
   std::vector<std::vector<float>> values(1);
   const CsvRows data =
-      ReadCsvRows(lines, std::max(header.channels + 1, 4), 3, values, g_TraceStore.nMaxSamples);
+      ReadCsvRows(lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
+  if (RefuseCsvRows(data, header.channels)) return 0;
   if (data.rows == 0) {
     platform::AfxMessageBox("No data in the file !");
     return 0;
@@ -702,7 +736,7 @@ int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers)
     n = maxTraces;
   }
   std::vector<std::vector<float>> none;
-  const CsvRows data = ReadCsvRows(lines, header.channels + 1, 1, none, g_TraceStore.nMaxSamples);
+  const CsvRows data = ReadCsvRows(lines, CsvRowFields(header.channels), 1, none, g_TraceStore.nMaxSamples);
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < n; ++j) FillLoggerHeader(headers[j], j, 100 * j, j + 1, dtMicro, data.rows);

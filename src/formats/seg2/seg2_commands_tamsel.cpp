@@ -29,6 +29,7 @@
 #include "picking/pick_data_set.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -37,18 +38,15 @@ using namespace platform;
 namespace {
 
 struct TextLog {
-  explicit TextLog(const std::string& name) : fp(std::fopen(JoinPath(CurrentFolder(), name).c_str(), "w")) {}
-  ~TextLog() {
-    if (fp) std::fclose(fp);
-  }
+  explicit TextLog(const std::string& name) : file(JoinPath(CurrentFolder(), name)) {}
   void Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    if (!fp) return;
+    if (!file) return;
     va_list args;
     va_start(args, fmt);
-    std::vfprintf(fp, fmt, args);
+    std::vfprintf(file.get(), fmt, args);
     va_end(args);
   }
-  std::FILE* fp;
+  SafeStream file;
 };
 
 bool ReadExactly(CFile& file, std::int64_t offset, void* buffer, std::size_t n) {

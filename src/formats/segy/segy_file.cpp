@@ -17,6 +17,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -44,10 +45,21 @@ void LogFileHeader(std::FILE* log, CSeg2Input& input) {
 // The questions of an interactive read about the samples and the counts.
 void AskAboutSamples(segy::Layout& layout, int interactive) {
   if (!interactive) return;
-  if (layout.i_format_code == 1 || layout.i_format_code == 5) {
+  const bool ibmCode = layout.i_format_code == 1;
+  bool askDecoding = layout.i_format_code == 5;
+  if (ibmCode) {
+    // Code 1 (IBM floats): No keeps the code and reads the samples as IBM
+    // floats without a further question; Yes takes the code as 5 and lets
+    // the next answer choose the decoding.
+    if (AfxMessageBox("Convert header from IEEE format ?", platform::MB_YESNO) == platform::IDYES) {
+      layout.i_format_code = 5;
+      askDecoding = true;
+    }
+  }
+  if (askDecoding) {
     // The code says IBM (1) or IEEE (5); the answer may overrule it for
     // files whose code is wrong.
-    const unsigned style = platform::MB_YESNO | (layout.i_format_code == 1 ? platform::MB_DEFBUTTON2 : 0u);
+    const unsigned style = platform::MB_YESNO | (ibmCode ? platform::MB_DEFBUTTON2 : 0u);
     layout.i_decoding = AfxMessageBox("Convert data from IEEE format ?", style) == platform::IDYES ? 1 : 0;
   }
   AfxMessageBox(Format("Data sample format code = %d IEEE = %d", layout.i_format_code, layout.b_little_endian));
@@ -64,7 +76,8 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     RefuseSegy(reason);
     return 0;
   }
-  std::FILE* log = segy::OpenLog(reader, "segy_read.txt");
+  platform::SafeStream logFile;
+  std::FILE* log = segy::OpenLog(reader, "segy_read.txt", logFile);
   LogFileHeader(log, input);
   if (log)
     std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
@@ -76,7 +89,7 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
   }
   const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
-  if (log) std::fclose(log);
+  logFile.Commit();
   // Bytes after the last complete trace: the file was cut inside a trace.
   if ((input.Size() - layout.u_header_bytes) % layout.u_trace_bytes != 0)
     recorder::ShowTracesMissing(path, layout.i_trace_count + 1, count,
@@ -181,12 +194,13 @@ int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int inte
     RefuseSegy(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
     return 0;
   }
-  std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt");
+  platform::SafeStream logFile;
+  std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt", logFile);
   LogFileHeader(log, input);
   if (log) {
     std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
                  layout.i_traces_per_gather_stored);
-    std::fclose(log);
+    logFile.Commit();
   }
   AskAboutSamples(layout, interactive);
   const std::int64_t capacity = std::max(g_TraceStore.nMaxTraces, 0);

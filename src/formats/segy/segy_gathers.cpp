@@ -52,6 +52,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   const int n = std::max(layout.i_traces_per_gather, 1);
   const int gatherRows = static_cast<int>(std::min<std::int64_t>(n, layout.i_trace_count));
 
+  reader.b_new_list_made = 0;
   bool save = job.saveGathers;
   if (save && gatherRows > seg2::kMaxTraces) {
     AfxMessageBox(Format("%s (%d > %d)",
@@ -103,6 +104,8 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     }
     if (job.newList && (!group || FileGroupAddDownholeDepthFile(*group, name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
       listMissing = true;
+    else if (job.newList)
+      reader.b_new_list_made = 1;
     platform::GetUi().PumpMessages();
   }
   if (listMissing)

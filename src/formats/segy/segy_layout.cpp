@@ -14,6 +14,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 using platform::Format;
@@ -153,10 +154,11 @@ std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n) {
   return text;
 }
 
-std::FILE* OpenLog(const CSeg2File& reader, const char* name) {
+std::FILE* OpenLog(const CSeg2File& reader, const char* name, platform::SafeStream& log) {
   if (reader.b_write_read_logs != 1) return nullptr;
   const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
-  return std::fopen(platform::JoinPath(folder, name).c_str(), "w");
+  log.Open(platform::JoinPath(folder, name));
+  return log.get();
 }
 
 }  // namespace segy

@@ -97,6 +97,18 @@ void CMarlock95View::OnOpenSuFile() {
                                   std::max(samples, 1), samplingMs);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1) return;
+  // A file with a file header whose gathers became a new file list: the
+  // list is browsed from its first file on.
+  if (reader.b_new_list_made == 1 && g_FileGroup.nFiles > 0) {
+    CFileGroup& g = g_FileGroup;
+    g.bGroupBrowsing = 1;
+    g.iCurrentFile = 0;
+    if (ShowGroupFile(0) > 0) {
+      UpdateDataExtents(0);
+      Invalidate();
+      return;
+    }
+  }
   InstallSegyTraces(n);
 }
 

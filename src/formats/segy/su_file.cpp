@@ -21,6 +21,7 @@
 #include "formats/segy/segy_layout.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -91,7 +92,8 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     }
   }
 
-  std::FILE* log = segy::OpenLog(reader, "segy_su_read.txt");
+  platform::SafeStream logFile;
+  std::FILE* log = segy::OpenLog(reader, "segy_su_read.txt", logFile);
   // Yes: IBM floats, converted; No: IEEE floats as stored.
   const bool floats = layout.i_format_code == 1 || layout.i_format_code == 5;
   if (floats || !fileHeader) {
@@ -103,7 +105,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     layout.i_samples = samples;
     layout.u_header_bytes = 0;
     if (layout.i_samples <= 0 || !segy::CompleteLayout(layout, input.Size())) {
-      if (log) std::fclose(log);
+      logFile.Commit();
       RefuseSu(Tr("The file holds no complete trace of the given number of samples.",
                 "指定のサンプル数の完全なトレースがありません。"));
       return 0;
@@ -127,7 +129,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
       prompt.m_csPrompt = "Number of traces in a shot";
       prompt.m_nValue = value;
       if (prompt.DoModal() != IDOK) {
-        if (log) std::fclose(log);
+        logFile.Commit();
         return 0;
       }
       settings.PutInt("SU_nTraceInShot", prompt.m_nValue);
@@ -139,7 +141,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
   }
 
   const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
-  if (log) std::fclose(log);
+  logFile.Commit();
   if (splitBy > 0) SplitIntoShotFiles(reader, rows, headers, first, count, splitBy);
   return count;
 }

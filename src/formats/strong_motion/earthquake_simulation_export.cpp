@@ -16,6 +16,7 @@
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -92,8 +93,9 @@ std::string CObservationStationTable::OutputPath(const std::string& stationName,
 
 bool CObservationStationTable::WriteStationFile(const std::string& path, int component, const float* row,
                                                 const CHeader& header) const {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
+  platform::SafeFile file;
+  if (!file.Begin(path, nullptr)) return false;
+  std::FILE* f = file.Stream();
   const int n = row ? std::clamp(header.i_samples, 0, g_TraceStore.nMaxSamples) : 0;
   std::fprintf(f, "NDATA=%5d dT=%s Finite-difference waveform %s\n", n,
                FormatInterval(header.f_sampling / 1000000.0).c_str(), kComponentNames[std::clamp(component, 0, 2)]);
@@ -101,8 +103,7 @@ bool CObservationStationTable::WriteStationFile(const std::string& path, int com
     std::fprintf(f, "%10.3f", f_amplitude_factor * row[i]);
     if (i % 8 == 7 || i == n - 1) std::fputc('\n', f);
   }
-  const bool ok = std::ferror(f) == 0;
-  return std::fclose(f) == 0 && ok;
+  return file.Commit(nullptr);
 }
 
 int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, const CHeader* headers) {

@@ -219,7 +219,13 @@ void CSeg2File::SortTracesWithRecords(int count, CHeader* headers, float** rows,
   // The store's coordinates go with the store's current headers.
   ApplyTraceOrder(order, headers, rows, perTrace, headers == g_TraceStore.pHeaders ? g_TraceStore.pHeadersXY : nullptr);
   if (!dataSet) return;
-  if (static_cast<int>(dataSet->p_records.size()) < count) dataSet->p_records.resize(static_cast<std::size_t>(count));
+  if (dataSet->i_filled_traces != count || static_cast<int>(dataSet->p_records.size()) < count) {
+    // The records do not describe these traces one to one (traces of other
+    // files were appended to them): no record is shown on a trace rather
+    // than one on the wrong trace. The view modes fill them again.
+    dataSet->i_filled_traces = 0;
+    return;
+  }
   std::vector<CStrongGroundMotionTraceHeader> copy(dataSet->p_records.begin(), dataSet->p_records.begin() + count);
   for (int j = 0; j < count; ++j)
     dataSet->p_records[static_cast<std::size_t>(j)] = copy[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];

@@ -1,18 +1,18 @@
 #pragma once
 // The fixed-name text logs that the strong-motion operations leave in the
 // working folder. A log that cannot be created is skipped: the operation
-// goes on without it.
+// goes on without it. A log replaces the one before it when it is closed.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 
 class CStrongMotionLog {
  public:
   explicit CStrongMotionLog(const std::string& name)
-      : m_stream(std::fopen(platform::JoinPath(platform::CurrentFolder(), name).c_str(), "w")) {}
-  ~CStrongMotionLog() { Close(); }
+      : m_stream(platform::JoinPath(platform::CurrentFolder(), name)) {}
   CStrongMotionLog(const CStrongMotionLog&) = delete;
   CStrongMotionLog& operator=(const CStrongMotionLog&) = delete;
 
@@ -20,15 +20,12 @@ class CStrongMotionLog {
     if (!m_stream) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(m_stream, format, args);
+    std::vfprintf(m_stream.get(), format, args);
     va_end(args);
   }
-  std::FILE* Stream() const { return m_stream; }
-  void Close() {
-    if (m_stream) std::fclose(m_stream);
-    m_stream = nullptr;
-  }
+  std::FILE* Stream() const { return m_stream.get(); }
+  void Close() { m_stream.Commit(); }
 
  private:
-  std::FILE* m_stream;
+  platform::SafeStream m_stream;
 };

@@ -384,21 +384,17 @@ void CMarlock95View::OnOpenSegyFile() {
   if (!path || path->empty()) return;
   g_csDataFolder = GetFolderPart(*path);
 
-  // The reader writes the rows from 0 only when it accepts the file; the
-  // snapshot taken before lets Undo bring the traces back, and is undone
-  // again when nothing was read.
-  const int before = parameter.i_number_of_traces;
-  if (before > 0) SaveUndoSnapshot();
+  // The file is read as one step: when it is refused the traces, both undo
+  // levels and the display stay exactly as they were; when it is read the
+  // traces before become undo level 1.
+  CTraceStoreLoad load(false);
   CSeg2File seg2;
   const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
-    if (before > 0) {
-      RestoreUndoSnapshot();
-      s.bRedoAvailable = 0;
-    }
     return;
   }
+  load.Commit();
   const int count = std::min(n, s.nMaxTraces);
   parameter.i_max_samples = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;

@@ -14,6 +14,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -23,11 +24,12 @@ namespace {
 
 // The samples as " %e " texts: one trace per line (all its samples, then a
 // line end) or one value per line. Every trace is written with the current
-// number of samples.
+// number of samples. An existing file is replaced only by a whole dump.
 bool WriteDump(const std::string& path, bool valuePerLine) {
   const CTraceStore& s = g_TraceStore;
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return false;
+  SafeFile file;
+  if (!file.Begin(path, nullptr)) return false;
+  std::FILE* out = file.Stream();
   const int n = s.ppData ? parameter.i_number_of_traces : 0;
   const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   std::string line;
@@ -43,7 +45,7 @@ bool WriteDump(const std::string& path, bool valuePerLine) {
     if (!valuePerLine) line += '\n';
     std::fwrite(line.data(), 1, line.size(), out);
   }
-  return std::fclose(out) == 0;
+  return file.Commit(nullptr);
 }
 
 void SaveDump(bool valuePerLine) {

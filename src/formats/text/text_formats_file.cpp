@@ -335,12 +335,13 @@ int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, fl
 
 void CSeg2File::WriteValuesTextFile(const std::string& path, const std::string& headerText, const float* values,
                                     int count) {
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return;
+  CSeg2SafeFile file;
+  if (!file.Begin(path, nullptr)) return;
+  std::FILE* out = file.Stream();
   std::fputs(headerText.c_str(), out);
   for (int i = 0; i < count && values; ++i) {
     std::fprintf(out, "%12.5f", values[i]);
     if (i % 8 == 7 || i == count - 1) std::fputc('\n', out);
   }
-  std::fclose(out);
+  file.Commit(nullptr);
 }

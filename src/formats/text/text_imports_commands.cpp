@@ -16,6 +16,7 @@
 #include "formats/text/text_imports.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -170,10 +171,9 @@ int ReadBinaryWaveformFile(CMarlock95View& view) {
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(g_TraceStore.ppData, 0);
   ShowInstrumentReadMessage(traces.Count(), interval, m);
-  if (std::FILE* out = std::fopen(JoinPath(CurrentFolder(), "open_binary_file.txt").c_str(), "w")) {
+  if (SafeStream out(JoinPath(CurrentFolder(), "open_binary_file.txt")); out) {
     for (const auto& row : traces.rows)
-      for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out, "%f\n", row[j]);
-    std::fclose(out);
+      for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out.get(), "%f\n", row[j]);
   }
   view.InstallInstrumentTraces(traces.Count(), m, interval, kHeaderStyleB, &kTextScales);
   return traces.Count();

@@ -179,22 +179,15 @@ void SnapshotBeforeReplacing() {
 
 CLogFile::~CLogFile() { Close(); }
 
-bool CLogFile::Open(const std::string& name) {
-  Close();
-  m_fp = std::fopen(JoinPath(CurrentFolder(), name).c_str(), "w");
-  return m_fp != nullptr;
-}
+bool CLogFile::Open(const std::string& name) { return m_file.Open(JoinPath(CurrentFolder(), name)); }
 
-void CLogFile::Close() {
-  if (m_fp) std::fclose(m_fp);
-  m_fp = nullptr;
-}
+void CLogFile::Close() { m_file.Commit(); }
 
 void CLogFile::Printf(const char* fmt, ...) {
-  if (!m_fp) return;
+  if (!m_file) return;
   va_list args;
   va_start(args, fmt);
-  std::vfprintf(m_fp, fmt, args);
+  std::vfprintf(m_file.get(), fmt, args);
   va_end(args);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/text/text_formats_scan.h"
+#include "platform/safe_file.h"
 
 class CHeader;
 
@@ -94,7 +95,8 @@ bool LoadFile(const std::string& path, std::string& bytes);
 void SnapshotBeforeReplacing();
 
 // A diagnostic log with a fixed name in the current folder. When the file
-// cannot be created nothing is written.
+// cannot be created nothing is written; the log replaces the one before it
+// when it is closed.
 class CLogFile {
  public:
   CLogFile() = default;
@@ -105,11 +107,11 @@ class CLogFile {
 
   bool Open(const std::string& name);
   void Close();
-  bool IsOpen() const { return m_fp != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(m_file); }
   void Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
  private:
-  std::FILE* m_fp = nullptr;
+  platform::SafeStream m_file;
 };
 
 }  // namespace imports

@@ -13,6 +13,7 @@
 #include "modelling/synthetics/noise_dialogs.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/spectral/complex.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -27,10 +28,11 @@ constexpr float kNoiseSamplingMs = 1.0f;
 // "correlation_function.txt" of the current folder (skipped when the file
 // cannot be made).
 void WriteCorrelationFunction(const std::vector<double>& values, int count) {
-  std::FILE* fp = std::fopen(platform::JoinPath(platform::CurrentFolder(), "correlation_function.txt").c_str(), "w");
+  platform::SafeStream stream(platform::JoinPath(platform::CurrentFolder(), "correlation_function.txt"));
+  std::FILE* fp = stream.get();
   if (!fp) return;
   for (int k = 0; k < count; ++k) std::fprintf(fp, " %d %f \n", k, values[k]);
-  std::fclose(fp);
+  stream.Commit();
 }
 
 // Filters one trace: forward transform (scaled by 1/n), bins 0..n/2 times

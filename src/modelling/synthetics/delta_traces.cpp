@@ -7,8 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/globals.h"
@@ -17,6 +15,7 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/dialog_fields.h"
 #include "modelling/synthetics/synthetic_record.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
@@ -56,10 +55,10 @@ bool UsablePosition(float metres) { return std::isfinite(metres) && std::fabs(me
 CTraveltimeFile ReadTraveltimeFile(const std::string& path, int maxRecords) {
   using namespace delta_traces_detail;
   CTraveltimeFile file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return file;
+  std::string text;
+  if (!platform::ReadWholeFile(path, text, &file.problem)) return file;
   file.opened = true;
-  CNumberScanner scan{std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+  CNumberScanner scan{std::move(text)};
   while (static_cast<int>(file.records.size()) <= maxRecords) {
     const std::optional<float> position = scan.Float();
     if (!position) break;
@@ -104,7 +103,8 @@ int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {
   const int capacity = std::min(g_TraceStore.nMaxTraces, parameter.i_capacity);
   const CTraveltimeFile file = path ? ReadTraveltimeFile(*path, capacity) : CTraveltimeFile{};
   if (!file.opened) {
-    SyntheticInputMessage("error in opening file");
+    SyntheticInputMessage(file.problem.empty() ? std::string("error in opening file")
+                                               : "error in opening file\n" + file.problem);
     return 0;
   }
   if (file.badPosition) {

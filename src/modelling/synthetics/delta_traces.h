@@ -14,7 +14,10 @@ struct CTraveltimeRecord {
 };
 
 struct CTraveltimeFile {
+  // False when the file could not be read (the reason in `problem`: a
+  // folder, a FIFO or a read error).
   bool opened = false;
+  std::string problem;
   // A position that is not a usable number of metres stopped the reading.
   bool badPosition = false;
   std::vector<CTraveltimeRecord> records;

@@ -5,13 +5,15 @@
 
 #include "core/header.h"
 #include "modelling/synthetics/synthetic_random.h"
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "processing/spectral/complex.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 CMicrotremorSynthesizer::CMicrotremorSynthesizer(const std::string& folder)
     : pPhaseVelocity(static_cast<std::size_t>(nSamples / 2 + 1), 200.0f) {
-  pWaveformFile = std::fopen(platform::JoinPath(folder, kMicrotremorWaveformFile).c_str(), "r");
+  pWaveformFile = platform::OpenStreamForReading(platform::JoinPath(folder, kMicrotremorWaveformFile), "r");
 }
 
 CMicrotremorSynthesizer::~CMicrotremorSynthesizer() {
@@ -83,7 +85,8 @@ int CMicrotremorSynthesizer::SynthesizeDirection(const CHeaderXY* receivers, CHe
   std::vector<float> spectrumRe(source), spectrumIm(static_cast<std::size_t>(n), 0.0f);
   FftFloat(spectrumRe.data(), spectrumIm.data(), n, 0, 0);
 
-  std::FILE* log = std::fopen(platform::JoinPath(diagnosticFolder, "mam.txt").c_str(), "w");
+  platform::SafeStream logStream(platform::JoinPath(diagnosticFolder, "mam.txt"));
+  std::FILE* log = logStream.get();
   std::vector<float> re(static_cast<std::size_t>(n)), im(static_cast<std::size_t>(n));
   const CComplex complex;
   for (int j = 0; j < count; ++j) {
@@ -118,6 +121,6 @@ int CMicrotremorSynthesizer::SynthesizeDirection(const CHeaderXY* receivers, CHe
     else
       std::copy(re.begin(), re.end(), row);
   }
-  if (log) std::fclose(log);
+  logStream.Commit();
   return count;
 }

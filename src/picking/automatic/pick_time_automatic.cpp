@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include <Eigen/Core>
@@ -11,6 +12,7 @@
 #include "app/auto_pick_params.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "platform/safe_file.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -240,7 +242,9 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
                                          const CAutoPickParams& params) {
   if (!traces || !headers || !picks || !flags || count <= 0) return;
   auto samplesOf = [&](int i) { return std::clamp(static_cast<int>(headers[i].i_samples), 0, samplesLimit); };
-  std::FILE* log = debug == 1 ? std::fopen("automatic.txt", "w") : nullptr;
+  std::optional<platform::SafeStream> logFile;
+  if (debug == 1) logFile.emplace("automatic.txt");
+  std::FILE* log = logFile ? logFile->get() : nullptr;
   CResponseFilter filter;
   const float dtFirst = headers[0].f_sampling / 1000.0f;
   // A centre frequency of 0 or less counts as 100 Hz for the band-pass too
@@ -280,7 +284,7 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
   if (params.PICKNCHECK > 0) CheckConsistency(traces, headers, count, samplesLimit, picks, params, log);
   if (log) {
     for (int i = 0; i < count; ++i) std::fprintf(log, "%d %f \n", i, picks[i]);
-    std::fclose(log);
+    logFile->Commit();
   }
 }
 

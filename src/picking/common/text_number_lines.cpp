@@ -3,38 +3,73 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "app/globals.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
+namespace text_number_lines_detail {
+
+// Splits one line into its fields; false when it holds a zero byte (not text).
+bool SplitLine(const std::string& text, int number, std::vector<CTextNumberLine>& lines) {
+  if (text.find('\0') != std::string::npos) return false;
+  CTextNumberLine line;
+  line.number = number;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(" \t\r\f\v", at);
+    if (start == std::string::npos) break;
+    const std::size_t end = text.find_first_of(" \t\r\f\v", start);
+    line.fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    at = end == std::string::npos ? text.size() : end;
+  }
+  if (!line.fields.empty()) lines.push_back(std::move(line));
+  return true;
+}
+
+}  // namespace text_number_lines_detail
+
 bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTextNumberLine>& lines,
                          std::string* error) {
+  namespace d = text_number_lines_detail;
   lines.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "error in opening file";
+  // Only a regular file is read: a folder, a FIFO or a device is refused
+  // with the reason, before anything waits on it.
+  platform::CFile file;
+  std::string reason;
+  if (!file.Open(path, platform::CFile::modeRead, &reason)) {
+    if (error) *error = "error in opening file\n" + reason;
     return false;
   }
-  std::string text;
-  for (int number = 1; number <= maxLines && std::getline(in, text); ++number) {
-    if (text.find('\0') != std::string::npos) {
-      if (error) *error = TextLinePrefix(path, number) + Tr("the file is not a text file !", "テキストファイルではありません！");
-      lines.clear();
-      return false;
+  std::string pending;
+  char buffer[65536];
+  int number = 0;
+  bool ended = false;
+  while (number < maxLines && !ended) {
+    const std::size_t n = file.Read(buffer, sizeof buffer);
+    ended = n < sizeof buffer;
+    pending.append(buffer, n);
+    std::size_t from = 0;
+    for (std::size_t eol; number < maxLines && (eol = pending.find('\n', from)) != std::string::npos; from = eol + 1) {
+      if (!d::SplitLine(pending.substr(from, eol - from), ++number, lines)) {
+        if (error) *error = TextLinePrefix(path, number) + Tr("the file is not a text file !", "テキストファイルではありません！");
+        lines.clear();
+        return false;
+      }
     }
-    CTextNumberLine line;
-    line.number = number;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t start = text.find_first_not_of(" \t\r\f\v", at);
-      if (start == std::string::npos) break;
-      const std::size_t end = text.find_first_of(" \t\r\f\v", start);
-      line.fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      at = end == std::string::npos ? text.size() : end;
-    }
-    if (!line.fields.empty()) lines.push_back(std::move(line));
+    pending.erase(0, from);
+  }
+  if (std::ferror(file.Stream())) {
+    if (error) *error = Tr("error in reading file", "ファイルの読み込みエラー") + ("\n" + path);
+    lines.clear();
+    return false;
+  }
+  // A last line without a line end.
+  if (number < maxLines && !pending.empty() && !d::SplitLine(pending, ++number, lines)) {
+    if (error) *error = TextLinePrefix(path, number) + Tr("the file is not a text file !", "テキストファイルではありません！");
+    lines.clear();
+    return false;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
 
@@ -117,7 +118,8 @@ void CMarlock95View::OnAmplitudeSaveCorrectionFile() {
   spec.filter = "All files(*.*)|*.*||";
   const auto path = platform::GetUi().GetSaveFileName(spec);
   if (!path) return;
-  std::FILE* f = std::fopen(path->c_str(), "w");
+  platform::SafeStream file(*path);
+  std::FILE* f = file.get();
   if (!f) {
     platform::AfxMessageBox("error in opening file");
     return;
@@ -126,7 +128,7 @@ void CMarlock95View::OnAmplitudeSaveCorrectionFile() {
   for (int i = 0; i < count; ++i)
     std::fprintf(f, " %d %f %f %f \n", i + 1, g_TraceStore.pHeaders[i].i_receiver / 100.0f,
                  parameter.pf_max_amplitude[i], parameter.pf_trace_scale[i]);
-  std::fclose(f);
+  if (!file.Commit()) platform::AfxMessageBox("error in writing file");
 }
 
 void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
@@ -134,7 +136,7 @@ void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
   spec.filter = "Amplitude correction file(*.*)|*.*||";
   const auto path = platform::GetUi().GetOpenFileName(spec);
   if (!path) return;
-  std::FILE* f = std::fopen(path->c_str(), "r");
+  std::FILE* f = platform::OpenStreamForReading(*path, "r");
   if (!f) {
     platform::AfxMessageBox("error in opening file");
     return;

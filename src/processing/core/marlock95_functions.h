@@ -186,7 +186,9 @@ class CMarlock95Functions {
   // under the operation's tag ("Diff_", "Trun_", "CC_", "GPS_" before the
   // name) and its record switched to the new file; a file that cannot be
   // read or written keeps its record and is listed at the end. Each
-  // returns the number of files processed (0 after Cancel of a question).
+  // returns the number of files processed (0 after Cancel of a question);
+  // a Cancel in the progress window keeps the files written before it and
+  // sets m_bEachFileCancelled. The traces in memory are not touched.
   int DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group);
   int TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode);
   int CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot);
@@ -200,4 +202,5 @@ class CMarlock95Functions {
 
   CMarlock95View* m_pView = nullptr;
   std::string m_strText;
+  int m_bEachFileCancelled = 0;
 };

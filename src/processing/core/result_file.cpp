@@ -30,12 +30,18 @@ bool WriteResultFile(const std::string& name, const std::string& contents) {
 }
 
 CResultFile::CResultFile(const std::string& name, const char* mode) : m_path(ResultFilePath(name)) {
-  m_fp = std::fopen(m_path.c_str(), mode);
+  if (mode && mode[0] == 'w') {
+    m_replacement = std::make_unique<platform::SafeStream>(m_path);
+    m_fp = m_replacement->get();
+  } else {
+    m_fp = std::fopen(m_path.c_str(), mode);
+  }
   if (!m_fp) m_bFailed = true;
 }
 
 CResultFile::~CResultFile() {
-  if (m_fp) std::fclose(m_fp);
+  if (m_replacement) m_replacement->Commit();
+  else if (m_fp) std::fclose(m_fp);
 }
 
 void CResultFile::Print(const char* format, ...) {
@@ -51,7 +57,7 @@ bool CResultFile::Close() {
   m_bClosed = true;
   if (m_fp) {
     if (std::ferror(m_fp)) m_bFailed = true;
-    if (std::fclose(m_fp) != 0) m_bFailed = true;
+    if (m_replacement ? !m_replacement->Commit() : std::fclose(m_fp) != 0) m_bFailed = true;
     m_fp = nullptr;
   }
   if (m_bFailed) result_file_detail::ReportUnwritten(m_path);

@@ -4,9 +4,16 @@
 // user chose (the folder of the data file read last), or the program's
 // current folder while no data file was read; never beside the program.
 // A file that cannot be opened or written is reported once, when it is
-// closed, and the analysis goes on without it.
+// closed, and the analysis goes on without it. A file opened for writing
+// ("w") replaces the one before it when it is closed (through a temporary
+// file); one opened for appending grows in place.
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace platform {
+class SafeStream;
+}
 
 // The path of a fixed-name output in the data folder.
 std::string ResultFilePath(const std::string& name);
@@ -35,6 +42,7 @@ class CResultFile {
 
  private:
   std::string m_path;
+  std::unique_ptr<platform::SafeStream> m_replacement;  // the file written, for "w"
   std::FILE* m_fp = nullptr;
   bool m_bFailed = false;
   bool m_bClosed = false;

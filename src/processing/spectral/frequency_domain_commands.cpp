@@ -21,7 +21,7 @@
 #include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -127,8 +127,8 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
   }
   const std::string path =
       platform::JoinPath(OctaveFolder(), oneThird == 1 ? "OneThirdOctaveAnalysis.txt" : "OctaveAnalysis.txt");
-  platform::StdioFile file(std::fopen(path.c_str(), "w"));
-  bool written = file != nullptr;
+  platform::SafeStream file(path);
+  bool written = static_cast<bool>(file);
   if (written) {
     std::fprintf(file.get(), "0. 0. 0. ");
     for (int i = 0; i < count; ++i) std::fprintf(file.get(), " %f ", table[i][0]);
@@ -138,7 +138,7 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
       for (int i = 0; i < count; ++i) std::fprintf(file.get(), " %.8f ", table[i][b + 1]);
       std::fprintf(file.get(), "\n");
     }
-    written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    written = file.Commit();
   }
   if (!written) {
     platform::AfxMessageBox(platform::Format(Tr("%s cannot be written !", "%s に書き込めません！"), path.c_str()));

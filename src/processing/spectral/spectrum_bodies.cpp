@@ -19,6 +19,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_transaction.h"
@@ -311,7 +312,8 @@ int CMarlock95Functions::WindowedFft() {
   const float dtMs = g_TraceStore.pHeaders[selected[0]].f_sampling / 1000.0f;
   // The file is made only after the dialog: a Cancel leaves an older file as it was.
   const std::string path = platform::MapWindowsPath("c:\\wfft.dat");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  platform::SafeStream file(path);
+  std::FILE* f = file.get();
   if (!f) {
     platform::AfxMessageBox(platform::Format("Can not create %s", path.c_str()));
     return 0;
@@ -327,7 +329,7 @@ int CMarlock95Functions::WindowedFft() {
     for (int w = 0; w < W && ok; ++w) ok = std::fwrite(out[w], sizeof(float), static_cast<std::size_t>(B), f) == static_cast<std::size_t>(B);
   }
   FreeFloatMatrix(out, 0, W, 0, L / 2);
-  if (std::fclose(f) != 0) ok = false;
+  if (!file.Commit()) ok = false;
   if (!ok) {
     platform::AfxMessageBox(platform::Format("Error in writing %s", path.c_str()));
     return 0;

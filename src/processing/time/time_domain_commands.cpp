@@ -15,6 +15,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
@@ -94,7 +95,8 @@ void CMarlock95View::OnIntegrationInTime() {
 
 void CMarlock95View::OnTotalEnergy() {
   using namespace time_domain_commands_detail;
-  std::FILE* f = std::fopen(platform::JoinPath(platform::CurrentFolder(), "energy.txt").c_str(), "w");
+  platform::SafeStream file(platform::JoinPath(platform::CurrentFolder(), "energy.txt"));
+  std::FILE* f = file.get();
   if (!f) {
     CannotWrite("energy.txt");
     return;
@@ -109,7 +111,7 @@ void CMarlock95View::OnTotalEnergy() {
     }
     std::fprintf(f, " %f \n", static_cast<double>(sum));
   }
-  std::fclose(f);
+  file.Commit();
 }
 
 void CMarlock95View::OnTwoWayTimeTransform() {

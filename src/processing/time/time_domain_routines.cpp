@@ -12,6 +12,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/filters/bpf.h"
@@ -47,7 +48,8 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
 int CMarlock95Functions::WriteDurationFile() {
   const CTraceStore& s = g_TraceStore;
   const int count = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
-  std::FILE* f = std::fopen(platform::JoinPath(platform::CurrentFolder(), "Duration.dat").c_str(), "w");
+  platform::SafeStream file(platform::JoinPath(platform::CurrentFolder(), "Duration.dat"));
+  std::FILE* f = file.get();
   if (!f) return -1;
   for (int i = 0; i < count; ++i) {
     CHeader h = s.pHeaders[i];
@@ -55,7 +57,7 @@ int CMarlock95Functions::WriteDurationFile() {
     std::fprintf(f, "%d %f %f %f \n", i, h.i_receiver / 100.0, h.i_source / 100.0,
                  static_cast<double>(CSeg2File::SignalDuration(h, 0.5f, s.ppData[i])));
   }
-  std::fclose(f);
+  file.Commit();
   return count;
 }
 

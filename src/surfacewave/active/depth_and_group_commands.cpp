@@ -11,7 +11,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
@@ -61,7 +61,7 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<CHeader> headers;
   const auto bands = GroupVelocityBands(header, g_TraceStore.ppData[selected], ask.m_fValue, rows, headers);
   const std::string folder = SurfaceWaveDataFolder();
-  if (platform::StdioFile fp{std::fopen(platform::JoinPath(folder, "GroupVelocityAnalysis.txt").c_str(), "w")})
+  if (platform::SafeStream fp{platform::JoinPath(folder, "GroupVelocityAnalysis.txt")}; fp)
     for (const CGroupVelocityBand& b : bands)
       if (b.time > 0.0f)
         std::fprintf(fp.get(), "%f %f %f\n", static_cast<double>(b.velocity), static_cast<double>(b.time),

@@ -87,8 +87,9 @@ void CMarlock95View::OnOpenPhaseVelocityResultFile() {
   const std::optional<std::string> path = platform::GetUi().GetOpenFileName(spec);
   if (!path) return;
   std::vector<CPhaseVelocityRecord> records;
-  if (!ReadPhaseVelocityResultFile(*path, records)) {
-    platform::AfxMessageBox("error in opening file");
+  std::string problem;
+  if (!ReadPhaseVelocityResultFile(*path, records, &problem)) {
+    platform::AfxMessageBox("error in opening file\n" + problem);
     return;
   }
   // Picking, of amplitudes while amplitude reading is on; the picks read

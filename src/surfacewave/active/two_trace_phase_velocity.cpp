@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/header.h"
+#include "platform/file.h"
 #include "platform/stdio_file.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -83,9 +84,10 @@ std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const fl
   return points;
 }
 
-bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records) {
+bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
+                                 std::string* error) {
   records.clear();
-  platform::StdioFile fp(std::fopen(path.c_str(), "r"));
+  platform::StdioFile fp(platform::OpenStreamForReading(path, "r", error));
   if (!fp) return false;
   int n = 0;
   if (std::fscanf(fp.get(), "%d", &n) != 1) return true;

@@ -66,7 +66,8 @@ struct CPhaseVelocityRecord {
 // Reads a .rst file (count, then velocity, skipped value, frequency, extra
 // per record); false when it cannot be opened. Reading stops at the end of
 // the file or at a bad record; the count never allocates beyond what is read.
-bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records);
+bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
+                                 std::string* error = nullptr);
 // Puts the records into the picks of the image traces (frequency = unrounded
 // receiver position / 100): the first trace within 0.01 Hz, else the
 // nearest within 0.1 Hz (not counted). Returns the records matched within 0.01.

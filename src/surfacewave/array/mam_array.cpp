@@ -9,7 +9,7 @@
 #include "core/utilities.h"
 #include "filelist/lists/xml_mam_geometry.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 
 float g_LinearArrayCenter = 0.0f;
@@ -238,7 +238,7 @@ int CMamArray::BuildSpacingTable(int n) {
   table.resize(static_cast<std::size_t>(count));
   m_spacings = std::move(table);
   nSpacing = count;
-  platform::StdioFile fp(std::fopen(platform::JoinPath(platform::CurrentFolder(), "mam_spacing.txt").c_str(), "w"));
+  platform::SafeStream fp(platform::JoinPath(platform::CurrentFolder(), "mam_spacing.txt"));
   if (fp)
     for (int i = 0; i < count; ++i) std::fprintf(fp.get(), "%d %f \n", i, static_cast<double>(m_spacings[i]));
   return count;
@@ -280,7 +280,7 @@ int CMamArray::BuildGeometry(int* count, const CHeader* headers, const std::stri
       std::swap(m_receivers[static_cast<std::size_t>(i)].f_y, m_receivers[static_cast<std::size_t>(j)].f_y);
     }
   {
-    platform::StdioFile fp(std::fopen(platform::JoinPath(folder, "mam_geometry.txt").c_str(), "w"));
+    platform::SafeStream fp(platform::JoinPath(folder, "mam_geometry.txt"));
     if (fp)
       for (int i = 0; i < n; ++i)
         std::fprintf(fp.get(), "%f %f \n", static_cast<double>(m_receivers[static_cast<std::size_t>(i)].f_x),

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "filelist/japan_plane_xy.h"
+#include "platform/file.h"
+#include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -59,7 +61,7 @@ int CMamArray::ParseUnusedChannels(const std::string& text) {
 
 int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::string& path) {
   using namespace mam_array_files_detail;
-  platform::StdioFile fp(std::fopen(path.c_str(), "r"));
+  platform::StdioFile fp(platform::OpenStreamForReading(path, "r"));
   if (!fp) return nReceiver;
   count = std::max(count, 0);
   m_receivers.assign(static_cast<std::size_t>(count), CHeaderXY());
@@ -91,7 +93,7 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
 }
 
 bool CMamArray::SaveArrayFile(int count, const CHeaderXY* receivers, const std::string& path) {
-  platform::StdioFile fp(std::fopen(path.c_str(), "w"));
+  platform::SafeStream fp(path);
   if (!fp) return false;
   for (int i = 0; i < count; ++i)
     std::fprintf(fp.get(), "%f %f \n", static_cast<double>(receivers[i].f_x), static_cast<double>(receivers[i].f_y));

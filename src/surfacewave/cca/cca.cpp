@@ -9,7 +9,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_group.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -138,7 +138,7 @@ int CalculateCca(float radius, int T, CHeader* headers, float** rows, int* circl
   const int N = CcaCircleCount(T);
   if (!CheckLayout(T, N, compensation)) return -1;
   *circle = N;
-  platform::StdioFile log(std::fopen(CcaFile("CCA_Calculation.txt").c_str(), "w"));
+  platform::SafeStream log(CcaFile("CCA_Calculation.txt"));
   const double dt = headers[0].f_sampling / 1000000.0;
   const int S = SmallestSampleCount(T, headers);
   const int n = NextPowerOfTwo(S, 1);
@@ -206,7 +206,7 @@ int CalculateCcaOfFileList(CFileGroup& group, float radius, CHeader* headers, fl
     if (!progress.Step()) return -1;
   }
   const double files = std::max(group.nFiles, 1);
-  platform::StdioFile out(std::fopen(CcaFile("CCA_Inverted_PhaseVelocity_1.txt").c_str(), "w"));
+  platform::SafeStream out(CcaFile("CCA_Inverted_PhaseVelocity_1.txt"));
   for (int i = 1; i < n && out; ++i) {
     const double R = std::pow(10.0, logSum[static_cast<std::size_t>(i)] / files);
     const double f = static_cast<float>(i * df);
@@ -249,8 +249,8 @@ int TransformCcaToPhaseVelocity(CSurfaceWaveParams& params, CHeader* headers, fl
   std::vector<float> noise(static_cast<std::size_t>(ratioSamples), 0.0f);
   if (compensation == 1) std::copy_n(rows[1], ratioSamples, noise.begin());
   const int N = params.nCcaCount;
-  platform::StdioFile image(std::fopen(CcaFile("CCA_PhaseVelocityTransformation.txt").c_str(), "w"));
-  platform::StdioFile inverted(std::fopen(CcaFile("CCA_Inverted_PhaseVelocity_2.txt").c_str(), "w"));
+  platform::SafeStream image(CcaFile("CCA_PhaseVelocityTransformation.txt"));
+  platform::SafeStream inverted(CcaFile("CCA_Inverted_PhaseVelocity_2.txt"));
   for (int i = 0; i < traces; ++i) {
     const int h = i * step;
     const double f = h * static_cast<double>(df);

@@ -11,7 +11,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_group.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -219,7 +219,7 @@ void CFkSpectrum::PickPeaks(int nf, float df, float cmin, int nWaveNumber, float
 bool CFkSpectrum::WriteSpectrumFile(const std::string& folder, int m, int nf, const std::vector<float>& power,
                                     const std::vector<CFkPeak>& peaks) {
   using namespace fk_spectrum_detail;
-  platform::StdioFile fp(std::fopen(platform::JoinPath(folder, "fkspectrum2d.dat").c_str(), "wb"));
+  platform::SafeStream fp(platform::JoinPath(folder, "fkspectrum2d.dat"));
   if (!fp) return false;
   PutInt32(fp.get(), 1);
   PutInt32(fp.get(), nf);
@@ -265,7 +265,7 @@ void CFkSpectrum::Spectrum1D(CMarlock95View* view, int count, float** rows, cons
       }
     }
   });
-  platform::StdioFile fp(std::fopen(platform::JoinPath(folder, "fk1d.txt").c_str(), "w"));
+  platform::SafeStream fp(platform::JoinPath(folder, "fk1d.txt"));
   if (fp) {
     std::fprintf(fp.get(), " frequency ");
     for (int v = 0; v < kVelocities; ++v) std::fprintf(fp.get(), " %f ", 10.0 * (v + 1));
@@ -290,13 +290,13 @@ int CFkSpectrum::AnalyseRecord(CMarlock95View* view, int R, float minWavelength,
   BeamForm(view, R, g.nf, g.df, cmin, nWaveNumber, re, im, geometry, power);
   std::vector<CFkPeak> peaks;
   std::vector<float> frequencies, velocities;
-  platform::StdioFile fp(std::fopen(WorkingFolderFile("fk2d_dispersion.txt").c_str(), "w"));
+  platform::SafeStream fp(WorkingFolderFile("fk2d_dispersion.txt"));
   if (fp) {
     std::fprintf(fp.get(), "Minimum wave-length = %f\n", static_cast<double>(minWavelength));
     std::fprintf(fp.get(), "%s", kDispersionHeading);
   }
   PickPeaks(g.nf, g.df, cmin, nWaveNumber, minWavelength, peaks, power, fp.get(), frequencies, velocities);
-  fp.reset();
+  fp.Commit();
   platform::AfxMessageBox(platform::Format("FK Spectrum was calculated ! Number of FK domain = %d", g.nf));
   WriteSpectrumFile(SurfaceWaveDataFolder(), 2 * nWaveNumber + 1, g.nf, power, peaks);
   return 1;
@@ -311,8 +311,8 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, CFileGroup& group, const 
   CWorkRows rows;
   if (group.nFiles < 1 || !rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
   const std::string folder = SurfaceWaveDataFolder();
-  platform::StdioFile txt(std::fopen(platform::JoinPath(folder, "fk2d_dispersion_multi_files.txt").c_str(), "w"));
-  platform::StdioFile rst(std::fopen(platform::JoinPath(folder, "fk2d_dispersion_multi_files.rst").c_str(), "w"));
+  platform::SafeStream txt(platform::JoinPath(folder, "fk2d_dispersion_multi_files.txt"));
+  platform::SafeStream rst(platform::JoinPath(folder, "fk2d_dispersion_multi_files.rst"));
   if (group.ReadGroupFileSimple(rows.Rows(), headers.data(), 0) < 1) return 0;
   const Grid g = FrequencyGrid(headers[0].i_samples, headers[0].f_sampling, maxFrequency);
   *nf = g.nf;

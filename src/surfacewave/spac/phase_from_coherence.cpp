@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/passive_common.h"
@@ -12,7 +12,7 @@
 
 int SavePhaseVelocitiesFromCoherence(float distance, int n, float df, const float* coherence) {
   const std::string path = platform::JoinPath(SurfaceWaveDataFolder(), "PhaseVelocities.txt");
-  platform::StdioFile fp(std::fopen(path.c_str(), "w"));
+  platform::SafeStream fp(path);
   if (!fp) return 0;
   for (int i = 1; i < n / 2; ++i) {
     const float f = static_cast<float>(i) * df;
@@ -22,7 +22,7 @@ int SavePhaseVelocitiesFromCoherence(float distance, int n, float df, const floa
     const double c = x > 0.0 ? 6.283185308 * f * distance / x : 0.0;
     std::fprintf(fp.get(), "%f %f %f \n", static_cast<double>(f), static_cast<double>(coherence[i]), c);
   }
-  fp.reset();
+  fp.Commit();
   platform::AfxMessageBox(platform::Format("Phase velocities were saved in %s", path.c_str()));
   return 1;
 }

@@ -7,7 +7,7 @@
 
 #include "core/header.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/pair_coherence.h"
@@ -21,7 +21,7 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
   const int n = std::max(nSamples, 0);
   const int N = NextPowerOfTwo(n, fftFactor);
   const int rowsHeld = nRows < 0 ? Slots() : std::min(nRows, Slots());
-  platform::StdioFile log(std::fopen(platform::JoinPath(folder, "Spac2D.txt").c_str(), "w"));
+  platform::SafeStream log(platform::JoinPath(folder, "Spac2D.txt"));
   std::FILE* fp = log.get();
   if (fp) std::fprintf(fp, "NTrace=%d NSpacing=%d\n", R, nSpacing);
 

@@ -17,7 +17,9 @@
 #include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -45,7 +47,7 @@ int RunWithUndo(Body body) {
 // The coherence of an ASCII coherence file: bin k of line k + 2; at most
 // `capacity` values. False when the file cannot be opened.
 bool ReadCoherenceFile(const std::string& path, int capacity, std::vector<float>& values) {
-  platform::StdioFile fp(std::fopen(path.c_str(), "r"));
+  platform::StdioFile fp(platform::OpenStreamForReading(path, "r"));
   if (!fp) return false;
   values.clear();
   int first = 0, rows = 0;
@@ -89,7 +91,7 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem, CFil
   std::vector<int> counts(latitude.size(), 0);
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   std::vector<CHeaderXY> positions(headers.size());
-  platform::StdioFile fp(std::fopen(platform::JoinPath(SurfaceWaveDataFolder(), "GeometryGPS.txt").c_str(), "w"));
+  platform::SafeStream fp(platform::JoinPath(SurfaceWaveDataFolder(), "GeometryGPS.txt"));
   for (int f = 0; f < group.nFiles; ++f) {
     std::string path;
     const int n = group.ReadGroupFileInfo(headers.data(), f, path, positions.data());

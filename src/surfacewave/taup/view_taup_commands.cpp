@@ -14,7 +14,7 @@
 #include "filelist/file_group.h"
 #include "links/lumisk_link.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -106,10 +106,11 @@ void CMarlock95View::TaupVelocityAnalysis() {
   }
   const std::string path = platform::JoinPath(platform::CurrentFolder(), "velocity.txt");
   {
-    platform::StdioFile file(std::fopen(path.c_str(), "w"));
-    bool written = file != nullptr;
+    platform::SafeStream file(path);
+    bool written = static_cast<bool>(file);
     for (std::size_t i = 0; written && i < values.size(); ++i)
       written = std::fprintf(file.get(), "%f %f \n", velocities[i], values[i]) > 0;
+    written = file.Commit() && written;
     if (!written) platform::AfxMessageBox(platform::Format(Tr("%s cannot be written !", "%s に書き込めません！"), path.c_str()));
   }
   if (g_pLumiskLink) {
