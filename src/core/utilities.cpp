@@ -175,3 +175,10 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
   const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
 }
+
+double FloorOfRatio(double a, double b) {
+  const double q = a / b;
+  const double whole = std::round(q);
+  if (std::isfinite(q) && whole >= q && whole - q <= 1e-5 * std::max(1.0, std::fabs(q))) return whole;
+  return std::floor(q);
+}

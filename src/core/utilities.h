@@ -65,3 +65,8 @@ std::string AddExtensionIfMissing4(const std::string& text, const std::string& s
 // The characters before the last folder separator ('\' or '/'); empty when
 // the path holds none.
 std::string GetFolderPart(const std::string& path);
+
+// floor(a / b) where values typed as whole multiples divide to whole
+// numbers: a quotient less than 1e-5 (relative) below a whole number, as
+// single-precision inputs leave it, counts as that number.
+double FloorOfRatio(double a, double b);

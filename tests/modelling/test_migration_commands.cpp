@@ -44,20 +44,28 @@ double Correlation(const std::vector<float>& a, const std::vector<float>& b) {
 // Under a flat reflector the continuation of every frequency is an exact
 // time shift: the image trace is the input trace read as depth, over the
 // whole band (a 45 Hz wavelet at 4 ms has much of its energy above a
-// quarter of the sampling rate).
-TEST_F(MigrationCommandTest, PhaseShiftKeepsTheWaveletOfAFlatReflectorOverTheWholeBand) {
+// quarter of the sampling rate) and over the whole record (a second
+// reflector at 900 ms of the 1,024 ms record).
+TEST_F(MigrationCommandTest, PhaseShiftKeepsTheWaveletOfAFlatReflectorOverTheWholeBandAndRecord) {
   // Wide enough that the smiles of the reflector's ends stay away from the
   // middle trace.
-  LoadFlatReflector(*this, 128, 256, 4.0f, 100.0, 45.0);
+  Load(128, 256, 4.0f, 2.0f, [](int, int j) {
+    return static_cast<float>(imagingtest::Ricker(j * 4.0 - 100.0, 45.0) + 0.5 * imagingtest::Ricker(j * 4.0 - 900.0, 45.0));
+  });
   const std::vector<float> input = Row(64);
   AnswerVelocity(2.0);
   ASSERT_TRUE(Run(ID_PHASE_SHIFT_MIGRATION));
-  ASSERT_EQ(H(64).i_samples, 64);
+  ASSERT_EQ(H(64).i_samples, 256);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 4.0f) << "dz = v dt / 2";
   EXPECT_EQ(parameter.i_vertical_axis, -1);
   const std::vector<float> image = Row(64);
-  EXPECT_GT(Correlation(image, std::vector<float>(input.begin(), input.begin() + 64)), 0.99);
+  EXPECT_GT(Correlation(image, input), 0.98);
   EXPECT_EQ(Peak().second, 25) << "100 ms, 100 m deep";
+  // The second reflector, 900 m deep, at about half the first one's
+  // amplitude (the smiles of the reflector's ends reach the middle there).
+  const auto deep = std::max_element(image.begin() + 200, image.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  EXPECT_EQ(deep - image.begin(), 225);
+  EXPECT_NEAR(*deep / image[25], 0.5, 0.1);
 }
 
 // The traces at the edges of the section are continued like the others:
@@ -148,6 +156,36 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationGridAndOutput) {
     const auto [i, j] = Peak();
     EXPECT_NEAR(j * 1.0, 20.0, 2.0) << c.method;
   }
+}
+
+// The growing-edge diagnostic is judged against the section's own peak: a
+// stable migration of a section of amplitude 100 reports nothing, and its
+// image is 100 times that of amplitude 1.
+TEST_F(MigrationCommandTest, ReverseTimeMigrationReportsNoGrowingEdgeForLargeAmplitudes) {
+  using R = CReverseTimeMigration;
+  std::vector<float> images[2];
+  for (int n = 0; n < 2; ++n) {
+    const double scale = n == 0 ? 1.0 : 100.0;
+    Load(30, 200, 0.5f, 2.0f, [=](int, int j) { return static_cast<float>(scale * imagingtest::Ricker(j * 0.5 - 20.0, 60.0)); });
+    AnswerReverseTime({{R::IDC_VELOCITY, 2.0}});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Run(ID_REVERSE_TIME_MIGRATION_POST_STACK));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("wrong on boundary"), std::string::npos) << scale;
+    images[n] = Row(15);
+  }
+  for (std::size_t j = 0; j < images[0].size(); ++j) ASSERT_NEAR(images[1][j], 100.0f * images[0][j], 1e-3f * 100.0f) << j;
+}
+
+// Kirchhoff migration leaves a time section shown normalised all together.
+TEST_F(MigrationCommandTest, KirchhoffMigrationNormalisesAllTracesTogether) {
+  LoadFlatReflector(*this, 8, 100, 0.5f, 20.0, 60.0);
+  parameter.i_normalize = 0;
+  AnswerVelocity(2.0);
+  ASSERT_TRUE(Run(ID_KIRCHHOFF_MIGRATION));
+  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f) << "the image stays a time section";
 }
 
 TEST_F(MigrationCommandTest, CancelLeavesEverythingAsItWas) {
@@ -264,8 +302,10 @@ TEST(PhaseShiftMigration, SizesFollowTheSection) {
   struct SizeCase {
     int traces, samples, N, depths, nx;
   };
-  for (const SizeCase c : {SizeCase{300, 1000, 512, 256, 512}, SizeCase{1000, 1000, 512, 256, 1024},
-                           SizeCase{48, 1024, 512, 256, 256}, SizeCase{2, 3, 4, 2, 256}}) {
+  // Every sample is used: a time transform of twice NextPowerOfTwo(samples, 1),
+  // one depth sample per time sample.
+  for (const SizeCase c : {SizeCase{300, 1000, 1024, 1000, 512}, SizeCase{1000, 1000, 1024, 1000, 1024},
+                           SizeCase{48, 2048, 2048, 2048, 256}, SizeCase{2, 3, 8, 3, 256}}) {
     const CPhaseShiftSizes z = PhaseShiftSizesOf(c.traces, c.samples);
     EXPECT_EQ(z.N, c.N);
     EXPECT_EQ(z.depths, c.depths);

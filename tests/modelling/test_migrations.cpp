@@ -4,6 +4,7 @@
 #include "imaging_test_env.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/migration/diffraction.h"
+#include "modelling/synthetics/zero_offset_dialogs.h"
 
 namespace {
 
@@ -188,6 +189,76 @@ TEST_F(DiffractionStackingTest, RaytracedTimesImageADiffractorInTheModel) {
   const auto [i, j] = Peak();
   EXPECT_NEAR(i, 100, 3);
   EXPECT_NEAR(j, 60, 3);
+}
+
+// The focus of one diffractor at (50 m, 15 m) in 3 km/s on the zero-offset
+// section the program generates (101 traces 1 m apart from x = 1 m, 0.1 ms,
+// a 500 Hz wavelet; the second diffractor far below the record): each
+// migration's peak, and the full width at half maximum across the traces
+// at the peak's depth. The generated wavelet starts at the arrival and
+// peaks 1/f = 2 ms later, 3 m of depth at 1.5 km/s: the focus is at 18 m.
+class DiffractorFocus : public ImagingTest {
+ protected:
+  std::pair<int, int> Capacity() const override { return {128, 2048}; }
+  struct Focus {
+    double x = 0, z = 0, width = 0;
+  };
+  void Generate(int samples) {
+    using Z = CDlg0OffsetDiffraction;
+    Answer(Z::IDD, {{Z::IDC_SAMPLING_TIME, 0.1f}, {Z::IDC_DATA_LENGTH, static_cast<float>(samples)},
+                    {Z::IDC_TRACES, 101}, {Z::IDC_FREQUENCY, 500.0f}, {Z::IDC_VELOCITY, 3.0f},
+                    {Z::IDC_INTERVAL, 1.0f}, {Z::IDC_DISTANCE1, 50.0f}, {Z::IDC_DEPTH1, 15.0f},
+                    {Z::IDC_DISTANCE2, 50.0f}, {Z::IDC_DEPTH2, 5000.0f}});
+    ASSERT_TRUE(Run(ID_ZERO_OFFSET_DIFFRACTORS));
+    ASSERT_EQ(H(0).i_samples, samples);
+  }
+  Focus Migrate(int command) {
+    Answer(192, {{1120, 3.0f}});
+    EXPECT_TRUE(Run(command));
+    EXPECT_FALSE(ui().PendingDialogs());
+    // Kirchhoff migration keeps the time axis: 1.5 m of depth a millisecond.
+    const double dz = command == ID_KIRCHHOFF_MIGRATION ? parameter.f_sampling_ms * 1.5 : parameter.f_sampling_ms;
+    const auto [peakTrace, peakSample] = Peak();
+    const int i = peakTrace, j = peakSample;
+    const double half = 0.5 * std::fabs(S(i, j));
+    // Where |amplitude| first falls below half the peak on either side,
+    // interpolated between traces.
+    auto edge = [&](int step) {
+      int k = i;
+      while (k + step >= 0 && k + step < Count() && std::fabs(S(k + step, j)) >= half) k += step;
+      if (k + step < 0 || k + step >= Count()) return static_cast<double>(k);
+      const double a = std::fabs(S(k, j)), b = std::fabs(S(k + step, j));
+      return k + step * (a - half) / (a - b);
+    };
+    Focus f;
+    f.x = H(i).i_receiver / 100.0;
+    f.z = j * dz;
+    f.width = edge(1) - edge(-1);  // traces are 1 m apart
+    return f;
+  }
+};
+
+TEST_F(DiffractorFocus, FifteenDegreeMigrationFocusesLikeTheExactMigrationsForAnyRecordLength) {
+  constexpr double kFocusX = 50.0, kFocusZ = 18.0;
+  // The exact migrations image the whole record alike: their focus is
+  // measured once.
+  double reference = 0.0;
+  for (int command : {ID_KIRCHHOFF_MIGRATION, ID_STOLT_MIGRATION, ID_PHASE_SHIFT_MIGRATION}) {
+    Generate(512);
+    const Focus f = Migrate(command);
+    EXPECT_NEAR(f.x, kFocusX, 1.5) << command;
+    EXPECT_NEAR(f.z, kFocusZ, 1.5) << command;
+    reference += f.width / 3.0;
+  }
+  for (int samples : {512, 2048}) {
+    Generate(samples);
+    const Focus f = Migrate(ID_FINITE_DIFFERENCE_MIGRATION_15);
+    std::printf("%d samples: focus (%.2f, %.2f) m, width %.2f m; reference width %.2f m\n", samples, f.x, f.z, f.width,
+                reference);
+    EXPECT_NEAR(f.x, kFocusX, 1.5) << samples;
+    EXPECT_NEAR(f.z, kFocusZ, 1.5) << samples;
+    EXPECT_NEAR(f.width, reference, 0.3 * reference) << samples;
+  }
 }
 
 }  // namespace

@@ -76,6 +76,18 @@ TEST_F(ModellingTest, ZeroOffsetDiffractorsArriveAtTheirTwoWayTimes) {
   EXPECT_GT(separate, 20);
 }
 
+// An event whose two-way time is a whole number of samples starts on that
+// sample: 15 m under the trace at 3 km/s is 10 ms, sample 100 at 0.1 ms;
+// the 500 Hz wavelet's trough comes 20 samples later.
+TEST_F(ModellingTest, ZeroOffsetEventsStartOnTheirSample) {
+  using Z = CDlg0OffsetDiffraction;
+  Answer(Z::IDD, {{Z::IDC_TRACES, 30}, {Z::IDC_DATA_LENGTH, 400}, {Z::IDC_FREQUENCY, 500.0f}, {Z::IDC_INTERVAL, 1.0f},
+                  {Z::IDC_DISTANCE1, 15.0f}, {Z::IDC_DEPTH1, 15.0f}, {Z::IDC_DISTANCE2, 15.0f}, {Z::IDC_DEPTH2, 24.0f}});
+  ASSERT_TRUE(Run(ID_ZERO_OFFSET_DIFFRACTORS));
+  EXPECT_EQ(ArgMin(14, 100, 140), 120);
+  EXPECT_EQ(ArgMin(14, 150, 190), 180);  // 24 m: 16 ms
+}
+
 TEST_F(LargeStoreTest, DippingReflectorSectionAndItsMigratedImage) {
   constexpr double dt = 0.1, v = 4.0, f = 200.0;
   view->MIGRATION_VELOCITY = 3.0f;
@@ -176,12 +188,13 @@ TEST_F(LargeStoreTest, ThinLayerAndGhostModelsPutTheirSpikes) {
   ASSERT_EQ(parameter.i_max_samples, 8192);
   EXPECT_EQ(Row(0), std::vector<float>(8192, 0.0f)) << "the ten spikes of a set cancel on trace 0";
   const double start[3] = {50.0, 200.0, 500.0};
-  const double spread[3] = {0.02f, 0.04f, 0.08f};
+  // Times that are whole numbers of samples fall on their sample.
+  const double spread[3] = {0.02, 0.04, 0.08};
   for (int i : {100, 250}) {
     std::map<int, float> expected;
     for (int set = 0; set < 3; ++set)
       for (int layer = 0; layer < 10; ++layer) {
-        const int j = static_cast<int>((start[set] + spread[set] * i * layer) / 0.125);
+        const int j = static_cast<int>(std::floor((start[set] + spread[set] * i * layer) / 0.125 + 1e-9));
         if (j < 8192) expected[j] += layer % 2 == 0 ? 5.0f : -5.0f;
       }
     for (int j = 0; j < 8192; ++j) {

@@ -7,7 +7,10 @@
 
 #include "modelling/synthetics/shot_gather_dialogs.h"
 #include "modelling_test_env.h"
+#include "modelling/synthetics/traveltime_dialogs.h"
+#include "picking/picking_command_ids.h"
 #include "picking/theoretical_traveltime_services.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 
 using modellingtest::ModellingTest;
 using modellingtest::StoreState;
@@ -167,6 +170,38 @@ TEST_F(ShotGatherTest, TwoLayerModelHasHeadWavesAndReflectionsAndKeepsTheModel) 
   EXPECT_FLOAT_EQ(model.V1, 0.5f);
   EXPECT_FLOAT_EQ(model.V2, 2.0f);
   EXPECT_FLOAT_EQ(model.D, 5.0f);
+}
+
+// The 2-layer record takes its model from the theoretical traveltimes shown
+// over the traces and gives its values back to them: the curves shown are
+// the new model's, and a later drag starts from it.
+TEST_F(ShotGatherTest, TwoLayerModelWritesItsValuesIntoTheShownTraveltimeModel) {
+  using T = CDlgTTHorizontal2Layer;
+  using L = CDlgHorizontal2Layer;
+  auto generate = [&](std::map<int, float> model) {
+    std::map<int, float> texts = {{D::IDC_DATA_LENGTH, 256}, {D::IDC_TRACES, 12}, {D::IDC_INTERVAL, 2.0f}};
+    texts.insert(model.begin(), model.end());
+    Answer(L::IDD, texts);
+    ASSERT_TRUE(Run(ID_SYNTHETIC_TWO_LAYER));
+  };
+  generate({});
+  Answer(T::IDD, {{T::IDC_VELOCITY1, 0.4f}, {T::IDC_VELOCITY2, 1.2f}, {T::IDC_DEPTH, 3.0f}});
+  ASSERT_TRUE(Run(ID_TWO_LAYER_MODEL_DIALOG));
+  const CTheoreticalTraveltime& shown = g_TheoreticalTraveltime;
+  ASSERT_EQ(shown.computed, 1);
+  generate({{L::IDC_VELOCITY1, 0.6f}, {L::IDC_VELOCITY2, 2.5f}, {L::IDC_LAYER_DEPTH, 7.0f}});
+  EXPECT_FLOAT_EQ(shown.V1, 0.6f);
+  EXPECT_FLOAT_EQ(shown.V2, 2.5f);
+  EXPECT_FLOAT_EQ(shown.D, 7.0f);
+  // The direct wave shown at 24 m is that of 0.6 km/s.
+  EXPECT_FLOAT_EQ(shown.times[0][11], 24.0f / 0.6f);
+  const CTwoLayerModelValues stored = GetTwoLayerModelValues();
+  EXPECT_FLOAT_EQ(stored.V1, 0.6f);
+  EXPECT_FLOAT_EQ(stored.D, 7.0f);
+  // The next record's dialog starts from the shown model.
+  generate({});
+  EXPECT_FLOAT_EQ(shown.V2, 2.5f);
+  EXPECT_FLOAT_EQ(GetTwoLayerModelValues().V2, 2.5f);
 }
 
 TEST_F(ShotGatherTest, HeadersTakeWholeCentimetresOfTheInterval) {

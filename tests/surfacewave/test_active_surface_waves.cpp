@@ -162,6 +162,24 @@ TEST_F(ActiveSurfaceWaveTest, PhaseShiftImageMatchesNumpyOnOneCoreAndMany) {
   EXPECT_EQ(H(10).i_samples, 200);
 }
 
+// The image holds floor((end - start) / interval) velocities, as the CCA
+// image does, also where the single-precision settings divide to a hair
+// below the whole number (0.05 to 1.05 km/s every 2.5 m/s: 400).
+TEST_F(ActiveSurfaceWaveTest, ImageCountsTheWholeNumberOfVelocitySteps) {
+  struct Case {
+    float start, end;
+    int velocities;
+  };
+  for (const Case c : {Case{0.0f, 0.5f, 200}, Case{0.05f, 1.05f, 400}, Case{0.05f, 1.0512f, 400}}) {
+    LoadRecord(1.0f);
+    g_SurfaceWaveParams.fVelocityStart = c.start;
+    g_SurfaceWaveParams.PV_END = c.end;
+    int d = 0;
+    ASSERT_EQ(TransformOnly(&d), 1024);
+    EXPECT_EQ(parameter.i_max_samples, c.velocities) << c.end;
+  }
+}
+
 TEST_F(ActiveSurfaceWaveTest, RidgeAndAutomaticPickFollowTheDispersionCurve) {
   LoadRecord(1.0f);
   ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
@@ -813,6 +831,18 @@ TEST(VelocityToDepth, PutsEachSampleAtAThirdOfItsWavelength) {
   EXPECT_EQ(headers[6].i_receiver, 900);
   for (int i = 0; i < n; ++i) EXPECT_NE(data[i][24], 100.0f) << i;
   EXPECT_FALSE(VelocityToDepth(n, samples, headers.data(), rows.data(), 0.0f));
+}
+
+// The smoothing window of the group-velocity peaks is floor(0.02 / dt)
+// samples: 20 at 1 ms, 40 at 0.5 ms; a spike lifts that many samples of
+// the envelope.
+TEST(GroupVelocityBands, SmoothingWindowIsTwentyMillisecondsOfSamples) {
+  for (const auto [dt, window] : {std::pair{0.001f, 20}, std::pair{0.0005f, 40}, std::pair{0.004f, 5}}) {
+    std::vector<float> x(200, 0.0f), envelope(200, 0.0f);
+    x[100] = 1.0f;
+    EXPECT_FLOAT_EQ(SmoothedPeakTime(200, dt, x.data(), envelope.data()), dt * (100 - (window - window / 2) + 1));
+    EXPECT_EQ(std::count(envelope.begin(), envelope.end(), 1.0f), window) << dt;
+  }
 }
 
 TEST(GroupVelocityBands, FindTheArrivalOfAPulseInEveryResolvedBand) {

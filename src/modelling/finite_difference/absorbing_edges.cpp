@@ -20,6 +20,9 @@ constexpr double kSpongeFactor = 0.015;
 // The diagnostic of a growing edge is printed this many times at most, so
 // that a long run cannot flood the output.
 constexpr int kMaxEdgeReports = 100;
+// How far past the values it is made of an edge node may come before it is
+// reported as growing.
+constexpr double kEdgeGrowth = 4.0;
 std::atomic<int> g_edgeReports{0};
 
 // The new value of a boundary node from the two nodes inward of it at the
@@ -67,7 +70,16 @@ void AbsorbEdgeSpan(CWaveField& field, int side, const CModelGrid& velocity, int
     const double value = AbsorbedValue(q, n[at + step], n[at + 2 * step], c[at], c[at + step], c[at + 2 * step], o[at],
                                        o[at + step], o[at + 2 * step]);
     out[at] = value;
-    if (value * value > 2.0) ReportEdge(side, m);
+    // A growing edge: the new value far beyond every value it was made of
+    // (a single outgoing spike gives at most twice it), whatever the
+    // field's amplitude. The corners, where a wave running along the other
+    // edge (or the section entering at the surface) drives the node, are
+    // not judged.
+    if (m == 0 || m == count - 1) continue;
+    const double around = std::max({std::fabs(n[at + step]), std::fabs(n[at + 2 * step]), std::fabs(c[at]),
+                                    std::fabs(c[at + step]), std::fabs(c[at + 2 * step]), std::fabs(o[at]),
+                                    std::fabs(o[at + step]), std::fabs(o[at + 2 * step])});
+    if (!(std::fabs(value) <= kEdgeGrowth * around)) ReportEdge(side, m);
   }
 }
 

@@ -147,6 +147,9 @@ void CMarlock95View::OnKirchhoffMigration() {
       }))
     return;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
+  // The image stays a time section, shown normalised all together.
+  parameter.i_data_domain = 0;
+  parameter.i_normalize = 1;
   Invalidate();
 }
 
@@ -196,10 +199,9 @@ void CMarlock95View::OnFiniteDifferenceMigration15() {
   const double dt = parameter.f_sampling_ms / 1000.0;
   const double dz = dt * vh;
   const double dx = std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver) / 100.0;
-  const double alpha = vh * dz * dt * 0.0625 / (dx * dx);
 
   if (!RunWithProgress(this, traces, nt, nt, " n=%d ", [&](auto proceed) {
-        return ClaerboutMigrate(store.ppData, traces, nt, alpha, proceed);
+        return ClaerboutMigrate(store.ppData, traces, nt, dt, dx, vh, proceed);
       }))
     return;
   FinishDepthSection(this, traces, nt, static_cast<float>(dz), true, false);

@@ -32,8 +32,8 @@ Complex StepFactor(double k, double w, double v, double dt) {
 
 CPhaseShiftSizes PhaseShiftSizesOf(int traces, int samples) {
   CPhaseShiftSizes z;
-  z.N = NextPowerOfTwo(std::max(samples, 1), 1) / 2;
-  z.depths = z.N / 2;
+  z.N = NextPowerOfTwo(std::max(samples, 1), 1);
+  z.depths = std::max(samples, 1);
   z.nx = 256;
   while (z.nx < traces) z.nx *= 2;
   return z;

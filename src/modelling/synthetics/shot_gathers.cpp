@@ -11,7 +11,9 @@
 #include "modelling/synthetics/shot_gather_dialogs.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "modelling/synthetics/wavelet.h"
+#include "picking/common/trace_set.h"
 #include "picking/theoretical_traveltime_services.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 #include "processing/core/marlock95_functions.h"
 
 namespace shot_gathers_detail {
@@ -132,10 +134,11 @@ int CMarlock95Functions::MakeShotGather(int model) {
     case 3: {
       CDlgHorizontal2Layer dlg;
       dlg.m_fFrequency = 200.0f;
-      const CTwoLayerModelValues before = GetTwoLayerModelValues();
-      dlg.m_fVelocity1 = before.V1;
-      dlg.m_fVelocity2 = before.V2;
-      dlg.m_fDepth = before.D;
+      // Preset from the theoretical-traveltime model of the picking display.
+      CTheoreticalTraveltime& live = g_TheoreticalTraveltime;
+      dlg.m_fVelocity1 = live.V1;
+      dlg.m_fVelocity2 = live.V2;
+      dlg.m_fDepth = live.D;
       if (dlg.DoModal() != platform::IDOK || !CheckShotDialog(dlg, false) ||
           !CheckPositive(dlg.m_fVelocity1, "Velocity(v1)") || !CheckPositive(dlg.m_fVelocity2, "Velocity(v2)") ||
           !CheckFinite({dlg.m_fDepth}))
@@ -159,7 +162,13 @@ int CMarlock95Functions::MakeShotGather(int model) {
             return e;
           }))
         return 0;
-      SetTwoLayerModelValues(model);
+      // The model takes the values (and keeps them in the settings); the
+      // curves it shows are those of the new record.
+      live.V1 = model.V1;
+      live.V2 = model.V2;
+      live.D = model.D;
+      live.SaveSettings();
+      if (live.computed == 1 && (live.nCurves == 3 || live.mode == 1)) live.ComputeAll(picking_traces::Count());
       return 1;
     }
     default: return 0;

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "modelling/synthetics/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -64,7 +65,7 @@ CSyntheticWavelet::CSyntheticWavelet(int type, int n, float frequency, float dtM
 }
 
 int OnsetIndex(double tMs, float dtMs, int samples) {
-  const double index = std::trunc(tMs / static_cast<double>(dtMs));
+  const double index = FloorOfRatio(tMs, dtMs);
   if (!std::isfinite(index) || index < 0.0 || index >= samples) return -1;
   return static_cast<int>(index);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utilities.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using platform::ControlKind;
@@ -64,7 +65,7 @@ bool VelocityToDepth(int n, int samples, CHeader* headers, float** rows, float d
 float SmoothedPeakTime(int count, float dt, float* x, float* envelope) {
   if (count <= 0) return 0.0f;
   for (int j = 0; j < count; ++j) x[j] = std::fabs(x[j]);
-  const int w = std::max(1, static_cast<int>(0.02f / dt));
+  const int w = std::max(1, static_cast<int>(std::min(FloorOfRatio(0.02, dt), 1e9)));
   int best = 0;
   for (int j = 0; j < count; ++j) {
     const int from = std::max(0, j - w / 2), to = std::min(count, j - w / 2 + w);

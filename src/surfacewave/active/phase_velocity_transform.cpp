@@ -10,6 +10,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
@@ -36,7 +37,7 @@ int VelocityCount(const CSurfaceWaveParams& p) {
     platform::AfxMessageBox("The phase-velocity interval must be larger than 0 and the end above the start.");
     return -1;
   }
-  const double v = std::floor((static_cast<double>(p.PV_END) - p.fVelocityStart) / p.PV_INTERVAL);
+  const double v = FloorOfRatio(static_cast<double>(p.PV_END) - p.fVelocityStart, p.PV_INTERVAL);
   return static_cast<int>(std::min(v, 1e9));
 }
 

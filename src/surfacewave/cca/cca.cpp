@@ -7,6 +7,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "filelist/file_group.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -235,8 +236,9 @@ int TransformCcaToPhaseVelocity(CSurfaceWaveParams& params, CHeader* headers, fl
   params.fFrequencyStep = df;
   const float r = static_cast<float>(headers[0].i_receiver) / 100.0f;
   if (!(df > 0.0f) || !(params.PV_INTERVAL > 0.0f)) return 0;
-  const int nv = std::clamp(static_cast<int>((params.PV_END - params.fVelocityStart) / params.PV_INTERVAL), 0,
-                            s.nMaxSamples);
+  const int nv = static_cast<int>(std::clamp(
+      FloorOfRatio(static_cast<double>(params.PV_END) - params.fVelocityStart, params.PV_INTERVAL), 0.0,
+      static_cast<double>(s.nMaxSamples)));
   const int nf = std::max(static_cast<int>((params.F_END - params.fFrequencyStart) / df), 0);
   const int capacity = s.nMaxTraces;
   int step = 1;
