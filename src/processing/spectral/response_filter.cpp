@@ -8,13 +8,7 @@ void CResponseFilter::SetResponse(const double* response, int nfft) {
   m_gain.assign(static_cast<std::size_t>(half) + 1, 0.0);
   if (m_nfft == 0) return;
   const double scale = 1.0 / m_nfft;
-  // Bin k (0 < k < half) is paired with response[k]; its mirror nfft-k with
-  // response[k-1]. DC keeps response[0]; the Nyquist bin only appears as
-  // the mirror of response[half-1].
-  m_gain[0] = static_cast<float>(response[0]) * scale;
-  for (int k = 1; k < half; ++k)
-    m_gain[k] = 0.5 * (static_cast<double>(static_cast<float>(response[k])) + static_cast<float>(response[k - 1])) * scale;
-  m_gain[half] = static_cast<float>(response[half - 1]) * scale;
+  for (int k = 0; k <= half; ++k) m_gain[k] = static_cast<float>(response[k]) * scale;
   if (!m_work || m_work->size() != m_nfft) m_work = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
   m_gainSingle.assign(m_gain.begin(), m_gain.end());
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Filtering of real traces by a one-sided response, as the band-pass
-// routines apply it: a forward FFT scaled by 1/nfft of the zero-padded
-// trace, elements i and nfft-1-i multiplied by (float)response[i] for
-// i < nfft/2, the inverse FFT, and the real part kept. Because only the
-// real part is kept, this equals a real transform whose bin k is multiplied
-// by the mean of the gains the pairing gives bin k and bin nfft-k; the
-// filter runs that real transform (half the work of a complex one) in work
-// buffers of its own, so a trace row is never written past its samples.
+// routines apply it: the zero-padded trace is transformed, frequency bin k
+// and its negative frequency nfft-k are both multiplied by
+// (float)response[k] (k = 0..nfft/2, DC to Nyquist), and the inverse
+// transform scaled by 1/nfft gives the filtered trace. The gain at every
+// bin is the response there, and a zero-phase response stays zero-phase.
+// The filter runs a real transform (half the work of a complex one) in
+// work buffers of its own, so a trace row is never written past its
+// samples.
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 class CResponseFilter {
  public:
-  // response[0..nfft/2 - 1] as CBpf::ApplyResponse reads it; nfft even >= 2.
+  // response[0..nfft/2] (DC to Nyquist) as CBpf::ApplyResponse reads it;
+  // nfft even >= 2.
   void SetResponse(const double* response, int nfft);
   int Length() const { return m_nfft; }
   // Filters samples[0..count-1] in place (at most nfft of them are used).
