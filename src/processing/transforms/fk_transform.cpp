@@ -204,7 +204,9 @@ void CFkTransform::ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, 
       for (int f = 0; f < half; ++f) row[f] *= g;
       continue;
     }
-    const float denominator = -static_cast<float>(m) * dk;
+    // Events moving toward -x (m > 0) and toward +x (m < 0) alike: the fan
+    // acts on the apparent speed.
+    const float denominator = std::fabs(static_cast<float>(m) * dk);
     for (int f = 0; f < half; ++f) {
       const float V = (static_cast<float>(f) * df) / denominator;
       row[f] *= FanGain(V, vf1, vf2, vf3, vf4, g1, g2, g3);
@@ -229,7 +231,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   using namespace fk_transform_detail;
   const int ntr = TraceCount(p);
   float dx = 0.0f;
-  if (!CheckTracesForProcessing(16) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckTracesForProcessing(16) || !CheckReceiverInterval(headers, ntr, &dx)) return 0;
   const int capacity = std::min(g_TraceStore.nMaxTraces, p.i_capacity);
   const int cap = g_TraceStore.nMaxTraces;
   const int nk = cap <= 128 ? 64 : cap <= 256 ? 128 : cap <= 512 ? 256 : 512;
@@ -279,7 +281,7 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   using namespace fk_transform_detail;
   const int ntr = TraceCount(p);
   float dx = 0.0f;
-  if (!CheckTracesForProcessing(2) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckTracesForProcessing(2) || !CheckReceiverInterval(headers, ntr, &dx)) return 0;
   if (!CheckFanVelocities(vf1, vf2, vf3, vf4)) return 0;
   if (vf1 < vf4) {
     std::swap(vf1, vf4);
@@ -302,15 +304,9 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   text(platform::Format(" Clear buffer:n_sample=%d nt=%d %d %d ", n, nt, 1, ntr));
   AllocateWorkArrays(nt, nk);
   text(platform::Format(" Preparing FK filter ! ndata=%d nt=%d %d", n, nt, 1));
-  std::vector<float> scratch(static_cast<std::size_t>(n));
-  for (int i = 0; i < ntr; ++i) {
-    const int m = std::min(n, headers[i].i_samples);
-    float peak = 0.0f;
-    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
-    if (!(peak > 0.0f)) continue;  // a silent trace stays silent
-    for (int j = 0; j < m; ++j) scratch[j] = rows[i][j] / peak;
-    PlaceTrace(i, 1, m, scratch.data());
-  }
+  // The traces as they are: the filter is linear, so what it passes keeps
+  // its amplitude.
+  for (int i = 0; i < ntr; ++i) PlaceTrace(i, 1, std::min(n, headers[i].i_samples), rows[i]);
   if (!step()) return -1;
   text(" Forward Fourier transform ");
   Forward2D();

@@ -1,7 +1,8 @@
 #pragma once
-// The F-K (frequency-wavenumber) transform of a record of equally spaced
-// traces: its power spectrum and the velocity filter by a fan of apparent
-// velocities with raised-cosine edges. The 2-D transforms are FFTW's; the
+// The F-K (frequency-wavenumber) transform of a record of traces taken as
+// equally spaced (at the mean interval of their receivers): its power
+// spectrum and the velocity filter by a fan of apparent velocities with
+// raised-cosine edges, acting alike on events moving either way. The 2-D transforms are FFTW's; the
 // work arrays are the transform's own (one column per trace, padded with
 // zero traces to the wavenumber count), never the trace rows.
 #include <complex>
@@ -65,7 +66,8 @@ class CFkTransform {
   // e^{-i} on both axes, unscaled.
   void Forward2D();
   // Multiplies every S[c][f] by the fan gain of its apparent velocity
-  // V = f df / (-m dk) (m the signed wavenumber index; 1e9 for m = 0).
+  // V = f df / |m dk| (m the signed wavenumber index; 1e9 for m = 0), so
+  // that events moving toward +x and toward -x are treated alike.
   // Velocities in m/s, df in Hz, dk in cycles per metre.
   void ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3, float df, float dk);
   // Back to the columns, scaled by 1/(nt nk): Forward2D then Inverse2D
@@ -92,8 +94,8 @@ class CFkTransform {
   // changed). The caller has taken the undo snapshot.
   int Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMarlock95View* view);
   // The fan filter of the traces in memory, velocities in km/s (given in
-  // either order), reject 0 Fan-pass, otherwise Fan-reject. Every trace is
-  // divided by its peak first (a silent trace stays silent). Returns 1
+  // either order), reject 0 Fan-pass, otherwise Fan-reject. The filter is
+  // linear: the traces keep their amplitudes. Returns 1
   // when filtered, 0 after a refusal (message shown, nothing changed) and
   // -1 after Cancel in the progress window (the traces may be changed: the
   // caller puts them back). The caller has taken the undo snapshot.
