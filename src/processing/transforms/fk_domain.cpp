@@ -95,14 +95,15 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
 
   // The record padded with zero traces to nk.
   const int half = nh / 2 + 1;
-  fft_engine::Buffer<double> x(nk * nh);
+  fft_engine::Buffer<double> x(ntr * nh);
   fft_engine::Buffer<std::complex<double>> s(nk * half);
-  std::fill(x.data(), x.data() + static_cast<long>(nk) * nh, 0.0);
   for (int i = 0; i < ntr; ++i) {
     const int m = std::clamp(headers[i].i_samples, 0, nh);
-    std::copy(data[i], data[i] + m, x.data() + static_cast<long>(i) * nh);
+    double* row = x.data() + static_cast<long>(i) * nh;
+    std::copy(data[i], data[i] + m, row);
+    std::fill(row + m, row + nh, 0.0);
   }
-  fft_engine::Real2DForward(x.data(), s.data(), nk, nh);
+  fft_engine::Real2DForwardFirstRows(x.data(), s.data(), nk, nh, ntr);
 
   const double scale = 1.0 / (static_cast<double>(nh) * nk);
   const float df = (1000.0f / dt) / static_cast<float>(nh);

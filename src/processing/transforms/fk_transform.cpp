@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -154,26 +153,33 @@ int WavenumberPosition(double dk, int m) {
 void CFkTransform::AllocateWorkArrays(int nt, int nk) {
   m_nt = std::max(nt, 2);
   m_nk = std::max(nk, 1);
-  const long reals = static_cast<long>(m_nk) * m_nt;
-  m_work.Resize(static_cast<int>(reals));
+  m_filled = 0;
+  m_work.Resize(static_cast<int>(static_cast<long>(m_nk) * m_nt));
   m_spectrum.Resize(m_nk * Half());
-  std::memset(m_work.data(), 0, sizeof(float) * static_cast<std::size_t>(reals));
 }
 
 void CFkTransform::FreeWorkArrays() {
   m_work = fft_engine::Buffer<float>();
   m_spectrum = fft_engine::Buffer<std::complex<float>>();
-  m_nt = m_nk = 0;
+  m_nt = m_nk = m_filled = 0;
 }
 
 void CFkTransform::PlaceTrace(int i, int s, int n, const float* samples) {
   const int c = i + s - 1;
   if (c < 0 || c >= m_nk || !samples) return;
   const int m = std::clamp(n, 0, m_nt);
-  std::copy(samples, samples + m, m_work.data() + static_cast<long>(c) * m_nt);
+  float* work = m_work.data();
+  // Columns passed over before this one are zero traces.
+  if (c > m_filled) std::fill(work + static_cast<long>(m_filled) * m_nt, work + static_cast<long>(c) * m_nt, 0.0f);
+  float* column = work + static_cast<long>(c) * m_nt;
+  std::copy(samples, samples + m, column);
+  std::fill(column + m, column + m_nt, 0.0f);
+  m_filled = std::max(m_filled, c + 1);
 }
 
-void CFkTransform::Forward2D() { fft_engine::Real2DForward(m_work.data(), m_spectrum.data(), m_nk, m_nt); }
+void CFkTransform::Forward2D() {
+  fft_engine::Real2DForwardFirstRows(m_work.data(), m_spectrum.data(), m_nk, m_nt, m_filled);
+}
 
 float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3) {
   using fk_transform_detail::kFanPi;
@@ -215,10 +221,10 @@ void CFkTransform::ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, 
 }
 
 void CFkTransform::Inverse2D() {
-  fft_engine::Real2DInverse(m_spectrum.data(), m_work.data(), m_nk, m_nt);
+  fft_engine::Real2DInverseFirstRows(m_spectrum.data(), m_work.data(), m_nk, m_nt, m_filled);
   const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
   float* x = m_work.data();
-  const long reals = static_cast<long>(m_nk) * m_nt;
+  const long reals = static_cast<long>(m_filled) * m_nt;
   for (long k = 0; k < reals; ++k) x[k] *= scale;
 }
 

@@ -55,11 +55,14 @@ class CFkTransform {
   CFkTransform(const CFkTransform&) = delete;
   CFkTransform& operator=(const CFkTransform&) = delete;
 
-  // Zeroed work arrays for nk trace columns of nt samples (both powers of two).
+  // Work arrays for nk trace columns of nt samples (both powers of two),
+  // all zero traces until traces are placed.
   void AllocateWorkArrays(int nt, int nk);
   void FreeWorkArrays();
   // Column i + s - 1 (columns counted from 1 as the start column s) <-
-  // samples[0..n-1]; n is cut to the column length.
+  // samples[0..n-1] and zeros after them; n is cut to the column length.
+  // The columns beyond the last placed one are zero traces: the transforms
+  // of the traces skip them.
   void PlaceTrace(int i, int s, int n, const float* samples);
   // The spectrum S[c][f] of the columns: wavenumber index c (FFT order: c
   // stands for c - nk above nk/2) and frequency index f = 0..nt/2; kernel
@@ -70,13 +73,13 @@ class CFkTransform {
   // that events moving toward +x and toward -x are treated alike.
   // Velocities in m/s, df in Hz, dk in cycles per metre.
   void ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3, float df, float dk);
-  // Back to the columns, scaled by 1/(nt nk): Forward2D then Inverse2D
-  // returns the columns.
+  // Back to the placed columns (those up to the last placed one), scaled
+  // by 1/(nt nk): Forward2D then Inverse2D returns them.
   void Inverse2D();
 
   int Rows() const { return m_nk; }
   int Samples() const { return m_nt; }
-  // Column c after Inverse2D (nt samples).
+  // Placed column c after Inverse2D (nt samples).
   const float* Column(int c) const { return m_work.data() + static_cast<long>(c) * m_nt; }
   std::complex<float> Bin(int c, int f) const { return m_spectrum[c * Half() + f]; }
   // 1e6 |S|^2 in single precision.
@@ -106,6 +109,7 @@ class CFkTransform {
   int Half() const { return m_nt / 2 + 1; }
   int m_nt = 0;
   int m_nk = 0;
+  int m_filled = 0;  // columns up to the last placed one
   fft_engine::Buffer<float> m_work;                      // nk columns x nt samples
   fft_engine::Buffer<std::complex<float>> m_spectrum;    // nk x (nt/2 + 1)
 };
