@@ -72,9 +72,12 @@ TEST(BpfRoutines, EveryFilterRoutineGivesEachBinItsResponse) {
     x[0] = 1.0f;
     std::vector<double> single(n);
     filter.FilterSingle(x.data(), n, single.data());
+    std::vector<float> inPlace(x);
+    filter.FilterSingle(inPlace.data(), n, n);
     filter.Filter(x.data(), n);
     outputs.emplace_back("CResponseFilter::Filter", std::vector<double>(x.begin(), x.end()));
     outputs.emplace_back("CResponseFilter::FilterSingle", single);
+    outputs.emplace_back("CResponseFilter::FilterSingle in place", std::vector<double>(inPlace.begin(), inPlace.end()));
   }
   {
     std::vector<double> re = impulse(), im(n, 0.0);
@@ -94,6 +97,36 @@ TEST(BpfRoutines, EveryFilterRoutineGivesEachBinItsResponse) {
     SCOPED_TRACE(name);
     processingtest::ExpectGainsOfTheResponse(h.data(), n, refs::kResponse513);
   }
+}
+
+TEST(BpfRoutines, TheSinglePrecisionFilterLosesNothingToALargeOffset) {
+  // 10,000 counts of offset and a 50 Hz signal of 0.01 over 1,000 samples
+  // at 1 ms, band-passed 10-100 Hz: single-precision transforms of the raw
+  // samples would leave errors of about 1e-3 (a tenth of the signal).
+  CResponseFilter filter;
+  std::vector<double> response(513);
+  MakeBandPassResponse(513, 1.0f, 10.0f, 100.0f, 20.0f, 20.0f, response.data());
+  filter.SetResponse(response.data(), 1024);
+  std::vector<float> x(1000);
+  for (int j = 0; j < 1000; ++j) x[j] = static_cast<float>(1e4 + 0.01 * std::sin(2 * 3.141592653589793 * 0.05 * j));
+  std::vector<float> single(x), twice(x);
+  std::vector<double> reference(x.begin(), x.end());
+  filter.Filter(reference.data(), 1000);
+  filter.FilterSingle(single.data(), 1000, 1000);
+  std::vector<double> out(1000);
+  filter.FilterSingle(x.data(), 1000, out.data());
+  // (The filtered offset rings at both ends of the trace: float rounding
+  // of those values on top.)
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 2e-5 + 2e-7 * std::fabs(b); };
+  for (int j = 0; j < 1000; ++j) {
+    ASSERT_TRUE(near(single[j], reference[j])) << j << ": " << single[j] << " " << reference[j];
+    ASSERT_TRUE(near(out[j], reference[j])) << j << ": " << out[j] << " " << reference[j];
+  }
+  // The offset's share is kept per length: a shorter trace gets its own.
+  filter.FilterSingle(twice.data(), 600, 600);
+  std::vector<double> shorter(x.begin(), x.begin() + 600);
+  filter.Filter(shorter.data(), 600);
+  for (int j = 0; j < 600; ++j) ASSERT_TRUE(near(twice[j], shorter[j])) << j;
 }
 
 TEST(BpfRoutines, OneBasedTransformsAgreeWithTheZeroBasedOne) {

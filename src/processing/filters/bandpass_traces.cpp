@@ -47,7 +47,7 @@ int CMarlock95Functions::BandPassTraces(float** rows, CHeader* headers, float, f
     }
     if (nfft > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     const int samples = std::clamp(headers[i].i_samples, 0, nfft);
-    filter.Filter(rows[i], samples, n);
+    filter.FilterSingle(rows[i], samples, n);
     float peak = 0.0f;
     for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
     parameter.pf_max_amplitude[i] = peak;

@@ -26,15 +26,27 @@ class CResponseFilter {
   void Filter(float* samples, int inCount, int outCount);
   void Filter(double* samples, int count);
   // Filters in[0..count-1] (zero-padded to nfft) into out[0..count-1] (at
-  // most nfft values) in single precision, as fine as the float trace
-  // itself, in a quarter less time than the double transform takes.
+  // most nfft values) through single-precision transforms, in about 0.6 of
+  // the time the double ones take. The samples' mean goes round them: its
+  // share (a zero-padded boxcar, filtered in double precision once per
+  // length) is added back after, so that a large offset of the trace costs
+  // the filtered rest no precision.
   void FilterSingle(const float* in, int count, double* out);
+  // The same in place: the first inCount samples filtered, outCount written.
+  void FilterSingle(float* samples, int inCount, int outCount);
 
  private:
   void Run();
+  // The single-precision filter of samples[0..count-1] less their mean into
+  // the single work buffer; returns the mean.
+  double RunSingle(const float* samples, int count);
+  // The filter of count ones (zero-padded), nfft values.
+  const double* FilteredBox(int count);
   int m_nfft = 0;
   std::vector<double> m_gain;  // nfft/2 + 1 gains, 1/nfft included
   std::vector<float> m_gainSingle;
   std::unique_ptr<fft_engine::RealBuffer<double>> m_work;
   std::unique_ptr<fft_engine::RealBuffer<float>> m_workSingle;  // made on first use
+  std::vector<double> m_box;
+  int m_boxLength = -1;
 };
