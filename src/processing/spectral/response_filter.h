@@ -27,10 +27,10 @@ class CResponseFilter {
   void Filter(double* samples, int count);
   // Filters in[0..count-1] (zero-padded to nfft) into out[0..count-1] (at
   // most nfft values) through single-precision transforms, in about 0.6 of
-  // the time the double ones take. The samples' mean goes round them: its
-  // share (a zero-padded boxcar, filtered in double precision once per
-  // length) is added back after, so that a large offset of the trace costs
-  // the filtered rest no precision.
+  // the time the double ones take. A mean larger than the samples' spread
+  // goes round them: its share (a zero-padded boxcar, filtered in double
+  // precision once per length) is added back after, so that a large offset
+  // of the trace costs the filtered rest no precision.
   void FilterSingle(const float* in, int count, double* out);
   // The same in place: the first inCount samples filtered, outCount written.
   void FilterSingle(float* samples, int inCount, int outCount);
@@ -38,8 +38,9 @@ class CResponseFilter {
  private:
   void Run();
   // The single-precision filter of samples[0..count-1] less their mean into
-  // the single work buffer; returns the mean.
-  double RunSingle(const float* samples, int count);
+  // the single work buffer; returns the mean (0 when it is below the
+  // spread and stays in).
+  float RunSingle(const float* samples, int count);
   // The filter of count ones (zero-padded), nfft values.
   const double* FilteredBox(int count);
   int m_nfft = 0;
