@@ -131,6 +131,8 @@ TEST_F(FftWisdomTest, WritersAtTheSameTimeNeitherCorruptNorLoseEachOthersWisdom)
 
 TEST_F(FftWisdomTest, UnusableFilesArePassedOver) {
   const int fromWisdom = fft_engine::PlansFromWisdomCount();
+  // (As at the program's start: the planner set up off this thread.)
+  fft_wisdom::PrepareInBackground();
   // Text that is not wisdom: the transforms go on with estimated plans.
   testsupport::WriteFileBytes(Path(), "(fftw-3.3.10 fftwf_wisdom #x12 garbage");
   ExpectCosineSpectrum(CosineSpectrum(3200), 3200);

@@ -9,6 +9,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -70,6 +71,16 @@ class CMeasurer {
     m_wake.notify_all();
   }
 
+  // Wisdom files of both precisions to load and the planner to set up,
+  // before anything else the thread does.
+  void Prepare(std::string doublePath, std::string floatPath) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop) return;
+    m_prepare = {std::move(doublePath), std::move(floatPath)};
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_wake.notify_all();
+  }
+
   bool Take(CJob& job) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop || m_jobs.empty()) return false;
@@ -85,6 +96,7 @@ class CMeasurer {
   std::condition_variable m_wake;
   std::deque<CJob> m_jobs;
   std::set<CJob> m_seen;
+  std::optional<std::pair<std::string, std::string>> m_prepare;
   bool m_stop = false;
   std::thread m_thread;
 };
@@ -164,10 +176,29 @@ bool Measure(const PlanKey& key, const std::string& path) {
   });
 }
 
+// The stored wisdom of precision T loaded and FFTW's planner set up by a
+// small estimated plan.
+template <typename T>
+void SetUp(const std::string& path) {
+  std::lock_guard<std::mutex> lock(PlannerMutex());
+  fft_wisdom::LoadStoredWisdom<T>(path);
+  ProblemArrays<T> arrays({fftw_traits::PlanKind::kComplex, 64, -1, false});
+  if (auto plan = arrays.MakePlan(FFTW_ESTIMATE)) Fftw<T>::Destroy(plan);
+}
+
 void CMeasurer::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     if (m_stop) return;
+    if (m_prepare) {
+      const auto paths = *m_prepare;
+      m_prepare.reset();
+      lock.unlock();
+      SetUp<double>(paths.first);
+      SetUp<float>(paths.second);
+      lock.lock();
+      continue;
+    }
     if (m_jobs.empty()) {
       m_wake.wait(lock);
       continue;
@@ -228,6 +259,10 @@ bool StoreWisdom(const std::string& path, const std::function<std::string(const 
   const std::string text = merge(stored);
   if (text.empty() || text == stored) return true;
   return platform::WriteFileAtomically(path, text, nullptr);
+}
+
+void PrepareInBackground() {
+  fft_wisdom_detail::Measurer().Prepare(WisdomPath("double"), WisdomPath("float"));
 }
 
 void NoteTransform() {

@@ -52,10 +52,9 @@ CStamp StoredWisdomStamp(const std::string& path);
 // the problems planned from then on. Unusable text leaves FFTW's wisdom as
 // it was.
 template <typename T>
-void LoadStoredWisdom() {
+void LoadStoredWisdom(const std::string& path) {
   using F = fftw_traits::Fftw<T>;
   static CStamp loaded;
-  const std::string path = WisdomPath(F::kName);
   const CStamp now = StoredWisdomStamp(path);
   if (now == loaded) return;
   loaded = now;
@@ -66,6 +65,17 @@ void LoadStoredWisdom() {
   F::ForgetWisdom();
   F::ImportWisdom(before);
 }
+
+template <typename T>
+void LoadStoredWisdom() {
+  LoadStoredWisdom<T>(WisdomPath(fftw_traits::Fftw<T>::kName));
+}
+
+// At the program's start: loads the stored wisdom and sets FFTW's planner
+// up (its first plan of a precision takes some ten milliseconds) on the
+// measuring thread, so that the first transform the user asks for finds
+// both done.
+void PrepareInBackground();
 
 // Every transform notes itself here: measurements wait until the program
 // has run none for a while.
