@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <ctime>
 #include <vector>
 
@@ -50,16 +51,17 @@ void BM_FkVelocityFilter(benchmark::State& state) {
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
   const float df = 1000.0f / 0.5f / kFkSamples, dk = (1.0f / kFkTraces) / 2.0f;
+  auto fan = [&](int f0, int count, std::complex<float>* block) {
+    fk.ApplyVelocityFan(f0, count, block, 1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
+  };
   // The plans are made (once per size and program) before the timing.
   fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.Forward2D();
-  fk.Inverse2D();
+  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+  fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
-    fk.Forward2D();
-    fk.ApplyVelocityFan(1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
-    fk.Inverse2D();
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
   }
 }
@@ -106,13 +108,14 @@ BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_FkTransformsOnly(benchmark::State& state) {
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
+  auto none = [](int, int, std::complex<float>*) {};
   fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.Forward2D();
+  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+  fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
-    fk.Forward2D();
-    fk.Inverse2D();
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
   }
 }

@@ -193,34 +193,38 @@ void ComplexTransform2D(std::complex<T>* data, int rows, int cols, int sign) {
 }
 
 template <typename T>
-void ForwardFirstRows(const T* in, std::complex<T>* out, int rows, int cols, int filled) {
+void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
-  if (rows < 1 || cols < 1 || !in || !out) return;
-  filled = std::clamp(filled, 0, rows);
-  const int half = cols / 2 + 1;
-  const bool unaligned = !Aligned2D<T>(in, out);
-  if (filled > 0) {
-    auto rowsPlan = Cache<T>().Get(PlanKind::kRowsRealForward, filled, -1, unaligned, cols);
-    Fftw<T>::RunForward2D(rowsPlan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));
-  }
-  std::fill(out + static_cast<std::ptrdiff_t>(filled) * half, out + static_cast<std::ptrdiff_t>(rows) * half,
-            std::complex<T>());
-  auto columnsPlan = Cache<T>().Get(PlanKind::kColumnsComplex, rows, -1, unaligned, half);
-  Fftw<T>::RunComplex2D(columnsPlan, reinterpret_cast<Cx*>(out));
+  if (rows < 1 || n < 1 || !in || !out) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsRealForward, rows, -1, !Aligned2D<T>(in, out), n);
+  Fftw<T>::RunForward2D(plan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));  // never written
 }
 
 template <typename T>
-void InverseFirstRows(std::complex<T>* in, T* out, int rows, int cols, int wanted) {
+void RowsInverse(std::complex<T>* in, T* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || n < 1 || !in || !out) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsRealInverse, rows, 1, !Aligned2D<T>(in, out), n);
+  Fftw<T>::RunInverse2D(plan, reinterpret_cast<Cx*>(in), out);
+}
+
+template <typename T>
+void Columns(std::complex<T>* data, int rows, int cols, int sign) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || cols < 1 || !data) return;
+  auto plan = Cache<T>().Get(PlanKind::kColumnsComplex, rows, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), cols);
+  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
+template <typename T>
+void ForwardFirstRows(const T* in, std::complex<T>* out, int rows, int cols, int filled) {
   if (rows < 1 || cols < 1 || !in || !out) return;
-  wanted = std::clamp(wanted, 0, rows);
+  filled = std::clamp(filled, 0, rows);
   const int half = cols / 2 + 1;
-  const bool unaligned = !Aligned2D<T>(in, out);
-  auto columnsPlan = Cache<T>().Get(PlanKind::kColumnsComplex, rows, 1, unaligned, half);
-  Fftw<T>::RunComplex2D(columnsPlan, reinterpret_cast<Cx*>(in));
-  if (wanted == 0) return;
-  auto rowsPlan = Cache<T>().Get(PlanKind::kRowsRealInverse, wanted, 1, unaligned, cols);
-  Fftw<T>::RunInverse2D(rowsPlan, reinterpret_cast<Cx*>(in), out);
+  RowsForward(in, out, filled, cols);
+  std::fill(out + static_cast<std::ptrdiff_t>(filled) * half, out + static_cast<std::ptrdiff_t>(rows) * half,
+            std::complex<T>());
+  Columns(out, rows, half, -1);
 }
 
 }  // namespace fft_engine_detail
@@ -266,14 +270,14 @@ void Complex2D(std::complex<float>* data, int rows, int cols, int sign) {
 void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled) {
   fft_engine_detail::ForwardFirstRows(in, out, rows, cols, filled);
 }
-void Real2DForwardFirstRows(const float* in, std::complex<float>* out, int rows, int cols, int filled) {
-  fft_engine_detail::ForwardFirstRows(in, out, rows, cols, filled);
+void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n) {
+  fft_engine_detail::RowsForward(in, out, rows, n);
 }
-void Real2DInverseFirstRows(std::complex<double>* in, double* out, int rows, int cols, int wanted) {
-  fft_engine_detail::InverseFirstRows(in, out, rows, cols, wanted);
+void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
+  fft_engine_detail::RowsInverse(in, out, rows, n);
 }
-void Real2DInverseFirstRows(std::complex<float>* in, float* out, int rows, int cols, int wanted) {
-  fft_engine_detail::InverseFirstRows(in, out, rows, cols, wanted);
+void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
+  fft_engine_detail::Columns(data, rows, cols, sign);
 }
 
 int PlanCount() { return fft_engine_detail::PlansMade().load(); }

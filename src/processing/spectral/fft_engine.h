@@ -99,14 +99,17 @@ void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols);
 void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
 void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
 // Real2DForward when only the first `filled` rows of `in` can be non-zero
-// (the others are taken as zero and not read), and Real2DInverse when only
-// the first `wanted` rows of `out` are wanted (the others are not
-// written): the transforms of the rows run for those rows only, those of
-// the columns for all. The results are those of the whole transforms.
+// (the others are taken as zero and not read): the transforms of the rows
+// run for those rows only, those of the columns for all. The result is
+// that of the whole transform.
 void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled);
-void Real2DForwardFirstRows(const float* in, std::complex<float>* out, int rows, int cols, int filled);
-void Real2DInverseFirstRows(std::complex<double>* in, double* out, int rows, int cols, int wanted);
-void Real2DInverseFirstRows(std::complex<float>* in, float* out, int rows, int cols, int wanted);
+// Real transforms of `rows` rows of n values each into rows of n/2 + 1
+// complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
+void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);
+void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n);
+// In-place complex transforms of the cols columns (of rows values each) of
+// data[rows][cols], with the kernel of `sign`.
+void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign);
 
 // Values between the start of one part of a work buffer and the next.
 inline int PartLength(int n) { return (n + 15) & ~15; }
