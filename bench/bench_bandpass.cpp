@@ -1,7 +1,8 @@
 // Band-pass (standard method, dB/octave slopes) and amplitude spectra of a
 // record of 96 traces x 16,384 float samples: the whole command bodies
 // against the FFTW transforms they make. bench_bandpass.py runs this program
-// beside numpy's rfft/irfft of the same record and prints the ratios.
+// beside numpy's rfft/irfft and scipy.fft's in float32 of the same record
+// and prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include "bench_processing_record.h"
@@ -29,10 +30,10 @@ void BM_BandPassCommand(benchmark::State& state) {
 BENCHMARK(BM_BandPassCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The transforms the band-pass makes: one real forward and one real inverse
-// transform of 16,384 points per trace.
+// transform of 16,384 points per trace, in single precision.
 void BM_BandPassTransforms(benchmark::State& state) {
   Setup();
-  fft_engine::RealBuffer<double> work(bench_record::kSamples);
+  fft_engine::RealBuffer<float> work(bench_record::kSamples);
   for (auto _ : state) {
     bench_record::RecordTransforms(work, true);
     benchmark::ClobberMemory();

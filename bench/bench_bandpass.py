@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Runs bench_bandpass beside numpy on the same record (96 traces x 16,384
-float samples at 0.5 ms) and prints both with the ratios.
+"""Runs bench_bandpass beside numpy and scipy on the same record (96 traces
+x 16,384 float samples at 0.5 ms) and prints them with the ratios.
 
     /usr/bin/python3 bench/bench_bandpass.py build/bench/bench_bandpass
 
-numpy's FFT (pocketfft) runs on one core; so does the benchmark.
+numpy's FFT (pocketfft, double precision) and scipy.fft in float32 run on
+one core; so does the benchmark.
 """
 import sys
 
 import numpy as np
+import scipy
+import scipy.fft
 
 from bench_peer import benchmark_medians, best_of
 
@@ -38,12 +41,16 @@ def main():
     r = response(SAMPLES // 2 + 1)
     numpy_bandpass = best_of(lambda: np.fft.irfft(np.fft.rfft(x, axis=1) * r, n=SAMPLES, axis=1).astype(np.float32))
     numpy_spectra = best_of(lambda: (np.abs(np.fft.rfft(x, axis=1)) / SAMPLES).astype(np.float32))
+    r32 = r.astype(np.float32)
+    scipy_bandpass = best_of(lambda: scipy.fft.irfft(scipy.fft.rfft(x, axis=1) * r32, n=SAMPLES, axis=1))
     runs = benchmark_medians(sys.argv[1])
     bp, bpt = runs["BM_BandPassCommand"], runs["BM_BandPassTransforms"]
     sp, spt = runs["BM_AmplitudeSpectraCommand"], runs["BM_AmplitudeSpectraTransforms"]
     print(f"numpy {np.__version__}, one core, {TRACES} x {SAMPLES} float samples (median / best of runs, ms)")
     print(f"band-pass:         Marlock {bp:7.2f}  transforms {bpt:7.2f}  numpy {numpy_bandpass:7.2f}"
           f"  -> {bp / numpy_bandpass:.2f}x numpy, {bp / bpt:.2f}x its transforms")
+    print(f"                   scipy {scipy.__version__} float32 {scipy_bandpass:7.2f}"
+          f"  -> {bp / scipy_bandpass:.2f}x scipy")
     print(f"amplitude spectra: Marlock {sp:7.2f}  transforms {spt:7.2f}  numpy {numpy_spectra:7.2f}"
           f"  -> {sp / numpy_spectra:.2f}x numpy, {sp / spt:.2f}x its transforms")
 

@@ -41,11 +41,16 @@ inline void Setup() {
   record.resize(static_cast<std::size_t>(kTraces) * kSamples);
   for (int i = 0; i < kTraces; ++i)
     for (int j = 0; j < kSamples; ++j) record[static_cast<std::size_t>(i) * kSamples + j] = Sample(i, j);
-  // Plans are made (measured) once per program; not part of the figures.
+  // Plans are made once per program (from the stored wisdom, or
+  // estimated); not part of the figures.
   fft_engine::RealBuffer<double> warm(kSamples);
   std::fill(warm.in(), warm.in() + kSamples, 0.0);
   warm.Forward();
   warm.Inverse();
+  fft_engine::RealBuffer<float> warmSingle(kSamples);
+  std::fill(warmSingle.in(), warmSingle.in() + kSamples, 0.0f);
+  warmSingle.Forward();
+  warmSingle.Inverse();
 }
 
 // Puts the record back into the current set (time domain).
@@ -65,11 +70,13 @@ inline void LoadRecord() {
 }
 
 // The transforms a filter of every trace makes: one real forward and, with
-// inverse, one real inverse transform of 16,384 points per trace.
-inline void RecordTransforms(fft_engine::RealBuffer<double>& work, bool inverse) {
+// inverse, one real inverse transform of 16,384 points per trace, in the
+// precision of the work buffer.
+template <typename T>
+inline void RecordTransforms(fft_engine::RealBuffer<T>& work, bool inverse) {
   for (int i = 0; i < kTraces; ++i) {
     const float* x = Record().data() + static_cast<std::size_t>(i) * kSamples;
-    double* in = work.in();
+    T* in = work.in();
     for (int j = 0; j < kSamples; ++j) in[j] = x[j];
     work.Forward();
     if (inverse) work.Inverse();

@@ -1,22 +1,28 @@
-// The F-K velocity filter and the tau-p transform on records of the sizes
-// the issue names: F-K forward transform, fan filter and inverse of 1,024
-// traces x 4,096 float samples (one core), and the forward slant stack of
-// 96 traces x 16,384 samples onto 200 p values on one core and on every
-// core. bench_transforms.py runs this program beside numpy (rfft2, the fan
+// The F-K velocity filter and the tau-p transform: F-K forward transform,
+// fan filter and inverse of 1,024 traces x 4,096 float samples (one core),
+// the F-K velocity filter command on a shot record of 96 traces x 4,096
+// samples (one core), and the forward slant stack of 96 traces x 16,384
+// samples onto 200 p values on one core and on every core. bench_transforms.py runs this program beside numpy (rfft2, the fan
 // mask and irfft2; a slant stack by slices) and prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <ctime>
 #include <vector>
 
+#include "core/header.h"
 #include "core/parallel_for.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
 #include "processing/transforms/fk_transform.h"
 #include "processing/transforms/taup.h"
 
 namespace {
 
 constexpr int kFkTraces = 1024;
+constexpr int kShotTraces = 96;
 constexpr int kFkSamples = 4096;
 constexpr int kTaupTraces = 96;
 constexpr int kTaupSamples = 16384;
@@ -45,32 +51,71 @@ void BM_FkVelocityFilter(benchmark::State& state) {
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
   const float df = 1000.0f / 0.5f / kFkSamples, dk = (1.0f / kFkTraces) / 2.0f;
+  auto fan = [&](int f0, int count, std::complex<float>* block) {
+    fk.ApplyVelocityFan(f0, count, block, 1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
+  };
   // The plans are made (once per size and program) before the timing.
   fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.Forward2D();
-  fk.Inverse2D();
+  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+  fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
-    fk.Forward2D();
-    fk.ApplyVelocityFan(1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
-    fk.Inverse2D();
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
   }
 }
 BENCHMARK(BM_FkVelocityFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Option > Processing > Velocity filter > F-K on a shot record of 96 traces
+// x 4,096 float samples at 0.5 ms, receivers 2 m apart, in the trace store:
+// the whole filter as the command runs it (its wavenumber axis padded with
+// zero traces to 512; the transforms of the zero traces are skipped),
+// Fan-pass 1.6, 1.5, 0.3, 0.2 km/s, one core.
+void BM_FkVelocityFilterCommand(benchmark::State& state) {
+  static std::vector<float> shot;
+  if (shot.empty()) {
+    AllocateTraceStore(kShotTraces, kFkSamples);
+    shot.resize(static_cast<std::size_t>(kShotTraces) * kFkSamples);
+    for (int i = 0; i < kShotTraces; ++i)
+      for (int j = 0; j < kFkSamples; ++j) shot[static_cast<std::size_t>(i) * kFkSamples + j] = Sample(i, j);
+  }
+  auto load = [&] {
+    parameter.i_number_of_traces = kShotTraces;
+    parameter.i_capacity = kShotTraces;
+    parameter.i_max_samples = kFkSamples;
+    parameter.f_sampling_ms = 0.5f;
+    for (int i = 0; i < kShotTraces; ++i) {
+      CHeader& h = g_TraceStore.pHeaders[i];
+      h.i_samples = kFkSamples;
+      h.f_sampling = 500.0f;
+      h.i_receiver = 200 * i;
+      std::copy_n(shot.data() + static_cast<std::size_t>(i) * kFkSamples, kFkSamples, g_TraceStore.ppData[i]);
+    }
+  };
+  CFkTransform fk;
+  for (auto _ : state) {
+    state.PauseTiming();
+    load();
+    state.ResumeTiming();
+    fk.VelocityFilter(nullptr, parameter, g_TraceStore.pHeaders, g_TraceStore.ppData, 1.6f, 1.5f, 0.3f, 0.2f, 0);
+    benchmark::DoNotOptimize(g_TraceStore.ppData[kShotTraces / 2][kFkSamples / 2]);
+  }
+}
+BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The two 2-D transforms alone, for the share of the fan.
 void BM_FkTransformsOnly(benchmark::State& state) {
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
+  auto none = [](int, int, std::complex<float>*) {};
   fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.Forward2D();
+  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+  fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
-    fk.Forward2D();
-    fk.Inverse2D();
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
   }
 }

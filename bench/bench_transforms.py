@@ -5,17 +5,23 @@ with the ratios.
     /usr/bin/python3 bench/bench_transforms.py build/bench/bench_transforms
 
 F-K: numpy.fft.rfft2 of 1,024 traces x 4,096 float samples, the fan gains
-of Fan-pass 1.6, 1.5, 0.3, 0.2 km/s (raised-cosine edges) over every bin and
-numpy.fft.irfft2, on one core. Tau-p: the forward slant stack of 96 traces x
-16,384 samples onto 200 p values by slices, one core.
+of Fan-pass 1.6, 1.5, 0.3, 0.2 km/s (raised-cosine edges, both directions of
+propagation) over every bin and numpy.fft.irfft2, on one core. F-K velocity
+filter of a shot record of 96 traces x 4,096 samples: scipy.fft in float32
+on one core, the record padded with zero traces to 512 wavenumbers as the
+command pads it. Tau-p: the forward slant stack of 96 traces x 16,384
+samples onto 200 p values by slices, one core.
 """
 import sys
 
 import numpy as np
+import scipy
+import scipy.fft
 
 from bench_peer import benchmark_medians, best_of
 
 FK_TRACES, FK_SAMPLES = 1024, 4096
+SHOT_TRACES, SHOT_WAVENUMBERS = 96, 512
 TAUP_TRACES, TAUP_SAMPLES, TAUP_ROWS = 96, 16384, 200
 
 
@@ -37,17 +43,28 @@ def fan_gain(v, vf1=1600.0, vf2=1500.0, vf3=300.0, vf4=200.0, pi=3.1416):
     return g
 
 
-def fk_filter(x):
-    s = np.fft.rfft2(x)
-    nk, nf = s.shape
+def fan_of(nk, nf, dk, dtype=np.float64):
     df = 1000.0 / 0.5 / FK_SAMPLES
-    dk = (1.0 / FK_TRACES) / 2.0
     m = np.fft.fftfreq(nk, 1.0 / nk)[:, None]
     f = np.arange(nf)[None, :] * df
     with np.errstate(divide="ignore", invalid="ignore"):
-        v = np.where(m == 0, 1e9, f / (-m * dk))
-    s *= fan_gain(v)
+        v = np.where(m == 0, 1e9, f / (np.abs(m) * dk))
+    return fan_gain(v).astype(dtype)
+
+
+def fk_filter(x):
+    s = np.fft.rfft2(x)
+    nk, nf = s.shape
+    s *= fan_of(nk, nf, (1.0 / FK_TRACES) / 2.0)
     return np.fft.irfft2(s, x.shape)
+
+
+def shot_filter_scipy(x, fan):
+    padded = np.zeros((SHOT_WAVENUMBERS, FK_SAMPLES), dtype=np.float32)
+    padded[:SHOT_TRACES] = x
+    s = scipy.fft.rfft2(padded)
+    s *= fan
+    return scipy.fft.irfft2(s, padded.shape)[:SHOT_TRACES]
 
 
 def taup_forward(x, dt=0.5):
@@ -66,17 +83,23 @@ def taup_forward(x, dt=0.5):
 
 def main():
     fk_record = record(FK_TRACES, FK_SAMPLES)
+    shot_record = record(SHOT_TRACES, FK_SAMPLES)
     taup_record = record(TAUP_TRACES, TAUP_SAMPLES)
+    fan = fan_of(SHOT_WAVENUMBERS, FK_SAMPLES // 2 + 1, (1.0 / SHOT_WAVENUMBERS) / 2.0, np.float32)
+    scipy_shot = best_of(lambda: shot_filter_scipy(shot_record, fan), repeats=15)
     numpy_fk = best_of(lambda: fk_filter(fk_record), repeats=5)
     numpy_fft = best_of(lambda: np.fft.irfft2(np.fft.rfft2(fk_record), fk_record.shape), repeats=5)
     numpy_taup = best_of(lambda: taup_forward(taup_record), repeats=3)
     runs = benchmark_medians(sys.argv[1], full_names=True)
     cpu = benchmark_medians(sys.argv[1], full_names=True, field="all_threads_cpu_ms")
     fk, ffts = runs["BM_FkVelocityFilter"], runs["BM_FkTransformsOnly"]
+    shot = runs["BM_FkVelocityFilterCommand"]
     one, every = runs["BM_TaupForward/1"], runs["BM_TaupForward/0"]
     print(f"numpy {np.__version__}, median of 5 runs of the program, best of numpy's runs (ms)")
     print(f"F-K filter, {FK_TRACES} x {FK_SAMPLES}, one core:  {fk:8.1f}  numpy {numpy_fk:8.1f}  -> {fk / numpy_fk:.2f}x")
     print(f"  its 2-D transforms alone:          {ffts:8.1f}  numpy {numpy_fft:8.1f}  -> {ffts / numpy_fft:.2f}x")
+    print(f"F-K velocity filter command, {SHOT_TRACES} x {FK_SAMPLES}, one core: {shot:8.2f}  scipy {scipy.__version__}"
+          f" float32 {scipy_shot:8.2f}  -> {shot / scipy_shot:.2f}x")
     print(f"tau-p forward, {TAUP_TRACES} x {TAUP_SAMPLES} onto {TAUP_ROWS} p: one core {one:8.1f}, every core {every:8.1f}"
           f"  -> {one / every:.1f}x faster; numpy by slices {numpy_taup:8.1f} -> {every / numpy_taup:.3f}x")
     print(f"  processor time of all threads: one core {cpu['BM_TaupForward/1']:8.1f}, every core "

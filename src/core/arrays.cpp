@@ -256,6 +256,14 @@ float CopyWithPeakAbsolute(float* to, const float* values, int count) {
   return arrays_peak_detail::Peak<true>(to, values, count);
 }
 
+float NormalizeByPeakAbsolute(float* values, int count) {
+  if (!values || count <= 0) return 0.0f;
+  const float peak = PeakAbsolute(values, count);
+  if (!(peak > 0.0f)) return 0.0f;
+  for (int j = 0; j < count; ++j) values[j] /= peak;
+  return peak;
+}
+
 namespace arrays_rows_detail {
 
 // Rows that lie one after another and are filled nearly whole go into

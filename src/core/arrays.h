@@ -49,6 +49,11 @@ float PeakAbsolute(const float* values, int count);
 // one pass over the values.
 float CopyWithPeakAbsolute(float* to, const float* values, int count);
 
+// Divides values[0 .. count - 1] by their largest absolute value, so that
+// the largest magnitude becomes 1 whatever its sign; values all zero stay.
+// Returns the divisor (0 for a silent trace).
+float NormalizeByPeakAbsolute(float* values, int count);
+
 // Exit code of the program when an allocation cannot be satisfied.
 inline constexpr int kOutOfMemoryExitCode = 10;
 // Writes "Marlock: out of memory (<what>)" to standard error and ends the

@@ -42,6 +42,12 @@ std::string HomeFolder() {
   return "/tmp";
 }
 
+std::string CacheFolder() {
+  // Only an absolute $XDG_CACHE_HOME counts, as the XDG rules say.
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') return cache;
+  return JoinPath(HomeFolder(), ".cache");
+}
+
 std::string MapWindowsPath(const std::string& path) {
   bool drive = path.size() >= 2 && path[1] == ':' &&
                ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));

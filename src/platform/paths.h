@@ -8,6 +8,10 @@ namespace platform {
 // The user's home folder ($HOME, else the password database).
 std::string HomeFolder();
 
+// The user's cache folder: $XDG_CACHE_HOME, else <home>/.cache. What the
+// program keeps there can be made again when it is lost.
+std::string CacheFolder();
+
 // "c:\Data" -> "<home>/Data"; "c:\a\b" -> "<home>/a/b"; backslashes in
 // relative paths become '/'. Paths that are already POSIX stay as they are.
 std::string MapWindowsPath(const std::string& path);

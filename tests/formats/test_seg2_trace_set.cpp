@@ -124,7 +124,8 @@ TEST(Seg2TraceSet, SmallOperations) {
   EXPECT_EQ(CSeg2File::MaxSampleCount(3, t.data()), 10);
   CSeg2File::NormalizeTracesByPeak(r.data(), t.data(), 3);
   EXPECT_EQ(d[1][5], 1.0f);
-  EXPECT_EQ(d[0][7], -4.0f);  // no positive sample: left as it is
+  EXPECT_EQ(d[0][7], -1.0f);  // divided by its largest magnitude, a trough
+  EXPECT_EQ(d[2][0], 0.0f);   // a silent trace stays silent
 }
 
 TEST_F(Seg2Test, KeyFileKeepsNamedTraces) {

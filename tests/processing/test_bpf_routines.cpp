@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "processing/filters/bpf.h"
@@ -24,60 +25,108 @@ TEST(BpfRoutines, FindPowerOfTwo) {
   }
 }
 
-TEST(BpfRoutines, ApplyResponsePairsElementIWithNMinusOneMinusI) {
-  std::vector<double> response = {2, 3, 5, 7};
+TEST(BpfRoutines, ApplyResponseGivesBinKAndItsNegativeFrequencyNMinusKTheSameGain) {
+  std::vector<double> response = {2, 3, 5, 7, 11};
   std::vector<double> re(8, 1.0), im(8, 1.0);
   CBpf::ApplyResponse(response.data(), re.data(), im.data(), 8, 4);
-  const double expected[8] = {2, 3, 5, 7, 7, 5, 3, 2};
+  const double expected[8] = {2, 3, 5, 7, 11, 7, 5, 3};
   for (int k = 0; k < 8; ++k) {
     EXPECT_EQ(re[k], expected[k]);
     EXPECT_EQ(im[k], expected[k]);
   }
-  std::vector<double> one(9, 1.0), oneIm(9, 1.0), r1 = {0, 2, 3, 5, 7};
+  std::vector<double> one(9, 1.0), oneIm(9, 1.0), r1 = {0, 2, 3, 5, 7, 11};
   CBpf::ApplyResponseOneBased(r1.data(), one.data(), oneIm.data(), 8, 4);
-  const double expected1[9] = {1, 2, 3, 5, 7, 7, 5, 3, 2};
+  const double expected1[9] = {1, 2, 3, 5, 7, 11, 7, 5, 3};
   for (int k = 0; k < 9; ++k) EXPECT_EQ(one[k], expected1[k]);
+  // An odd length has no Nyquist bin: bin 3 of 7 and its mirror 4.
+  std::vector<double> odd(7, 1.0), oddIm(7, 1.0);
+  CBpf::ApplyResponse(response.data(), odd.data(), oddIm.data(), 7, 3);
+  const double expectedOdd[7] = {2, 3, 5, 7, 7, 5, 3};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(odd[k], expectedOdd[k]);
 }
 
-TEST(BpfRoutines, CosineTaperMatchesTheFormulaAndRefusesAVanishingBand) {
-  std::vector<double> out(129, -1.0);
-  EXPECT_EQ(CBpf::MakeCosineTaperResponse(129, 1.0f, 20.0f, 150.0f, out.data()), 1);
-  for (int k = 0; k < 129; ++k) EXPECT_NEAR(out[k], refs::kCosineTaper129[k], 1e-6) << k;
-  std::vector<double> untouched(129, -1.0);
-  EXPECT_EQ(CBpf::MakeCosineTaperResponse(129, 1.0f, 10.0f, 20.0f, untouched.data()), 0);
-  for (double v : untouched) EXPECT_EQ(v, -1.0);
-}
-
-TEST(BpfRoutines, ResponseFilterEqualsTheLiteralComplexMethod) {
-  // The real-transform filter against CBpf's literal steps, for the dB and
-  // the cosine responses, and against numpy's literal method.
-  std::vector<double> response(129);
-  MakeBandPassResponse(129, 1.0f, 10.0f, 100.0f, 20.0f, 30.0f, response.data());
-  std::vector<double> re(256, 0.0), im(256, 0.0);
-  for (int j = 0; j < 200; ++j) re[j] = processingtest::TestSignal(j, 1.0);
-  CBpf::Fft(re.data(), im.data(), 256, 0, 0);
-  CBpf::ApplyResponse(response.data(), re.data(), im.data(), 256, 128);
-  CBpf::Fft(re.data(), im.data(), 256, 0, 1);
-  std::vector<double> samples(200);
-  for (int j = 0; j < 200; ++j) samples[j] = processingtest::TestSignal(j, 1.0);
-  CBpf::FilterByResponse(200, 256, samples.data(), response.data());
-  for (int j = 0; j < 200; ++j) {
-    EXPECT_NEAR(samples[j], re[j], 1e-12) << j;
-    EXPECT_NEAR(samples[j], refs::kBandPass200[j], 1e-6) << j;
+// The gain of each routine at every bin of 1,024 samples at 1 ms is the
+// 10-100 Hz, 20 dB/octave response (numpy's), and the filters are zero-phase:
+// the transform of the filtered impulse is real and equals the response.
+TEST(BpfRoutines, EveryFilterRoutineGivesEachBinItsResponse) {
+  const int n = 1024;
+  std::vector<double> response(n / 2 + 1), oneBased(n / 2 + 2);
+  MakeBandPassResponse(n / 2 + 1, 1.0f, 10.0f, 100.0f, 20.0f, 20.0f, response.data());
+  CBpf::MakeBandPassResponseOneBased(n / 2 + 1, 1.0f, 10.0f, 100.0f, 20.0f, 20.0f, oneBased.data());
+  for (int k = 0; k <= n / 2; ++k) ASSERT_NEAR(response[k], refs::kResponse513[k], 1e-6) << k;
+  auto impulse = [&] {
+    std::vector<double> x(n + 1, 0.0);
+    x[0] = 1.0;
+    return x;
+  };
+  std::vector<std::pair<const char*, std::vector<double>>> outputs;
+  {
+    std::vector<double> x = impulse();
+    CBpf::FilterByResponse(n, n, x.data(), response.data());
+    outputs.emplace_back("CBpf::FilterByResponse", std::vector<double>(x.begin(), x.begin() + n));
   }
-  std::vector<float> taper(200);
-  for (int j = 0; j < 200; ++j) taper[j] = processingtest::TestSignal(j, 1.0);
+  {
+    CResponseFilter filter;
+    filter.SetResponse(response.data(), n);
+    std::vector<float> x(n, 0.0f);
+    x[0] = 1.0f;
+    std::vector<double> single(n);
+    filter.FilterSingle(x.data(), n, single.data());
+    std::vector<float> inPlace(x);
+    filter.FilterSingle(inPlace.data(), n, n);
+    filter.Filter(x.data(), n);
+    outputs.emplace_back("CResponseFilter::Filter", std::vector<double>(x.begin(), x.end()));
+    outputs.emplace_back("CResponseFilter::FilterSingle", single);
+    outputs.emplace_back("CResponseFilter::FilterSingle in place", std::vector<double>(inPlace.begin(), inPlace.end()));
+  }
+  {
+    std::vector<double> re = impulse(), im(n, 0.0);
+    CBpf::Fft(re.data(), im.data(), n, 0, 0);
+    CBpf::ApplyResponse(response.data(), re.data(), im.data(), n, n / 2);
+    CBpf::Fft(re.data(), im.data(), n, 0, 1);
+    outputs.emplace_back("CBpf::ApplyResponse", std::vector<double>(re.begin(), re.begin() + n));
+  }
+  {
+    std::vector<double> x(n + 1, 0.0), power(n + 1), table(n / 4 + 2);
+    x[1] = 1.0;
+    CBpf::MakeCosTable(10, table.data());
+    CBpf::FilterWithPowerOneBased(x.data(), oneBased.data(), table.data(), power.data(), n, n / 2, 10);
+    outputs.emplace_back("CBpf::FilterWithPowerOneBased", std::vector<double>(x.begin() + 1, x.end()));
+  }
+  for (const auto& [name, h] : outputs) {
+    SCOPED_TRACE(name);
+    processingtest::ExpectGainsOfTheResponse(h.data(), n, refs::kResponse513);
+  }
+}
+
+TEST(BpfRoutines, TheSinglePrecisionFilterLosesNothingToALargeOffset) {
+  // 10,000 counts of offset and a 50 Hz signal of 0.01 over 1,000 samples
+  // at 1 ms, band-passed 10-100 Hz: single-precision transforms of the raw
+  // samples would leave errors of about 1e-3 (a tenth of the signal).
   CResponseFilter filter;
-  filter.SetResponse(refs::kCosineTaper129, 256);
-  std::vector<float> original(taper);
-  filter.Filter(taper.data(), 200);
-  for (int j = 0; j < 200; ++j) EXPECT_NEAR(taper[j], refs::kCosineBandPass200[j], 2e-6) << j;
-  // In single precision, from the float samples into doubles: the same
-  // result to float accuracy, the input untouched.
-  std::vector<double> single(200, 99.0);
-  filter.FilterSingle(original.data(), 200, single.data());
-  for (int j = 0; j < 200; ++j) EXPECT_NEAR(single[j], refs::kCosineBandPass200[j], 4e-6) << j;
-  EXPECT_EQ(original[0], static_cast<float>(processingtest::TestSignal(0, 1.0)));
+  std::vector<double> response(513);
+  MakeBandPassResponse(513, 1.0f, 10.0f, 100.0f, 20.0f, 20.0f, response.data());
+  filter.SetResponse(response.data(), 1024);
+  std::vector<float> x(1000);
+  for (int j = 0; j < 1000; ++j) x[j] = static_cast<float>(1e4 + 0.01 * std::sin(2 * 3.141592653589793 * 0.05 * j));
+  std::vector<float> single(x), twice(x);
+  std::vector<double> reference(x.begin(), x.end());
+  filter.Filter(reference.data(), 1000);
+  filter.FilterSingle(single.data(), 1000, 1000);
+  std::vector<double> out(1000);
+  filter.FilterSingle(x.data(), 1000, out.data());
+  // (The filtered offset rings at both ends of the trace: float rounding
+  // of those values on top.)
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 2e-5 + 2e-7 * std::fabs(b); };
+  for (int j = 0; j < 1000; ++j) {
+    ASSERT_TRUE(near(single[j], reference[j])) << j << ": " << single[j] << " " << reference[j];
+    ASSERT_TRUE(near(out[j], reference[j])) << j << ": " << out[j] << " " << reference[j];
+  }
+  // The offset's share is kept per length: a shorter trace gets its own.
+  filter.FilterSingle(twice.data(), 600, 600);
+  std::vector<double> shorter(x.begin(), x.begin() + 600);
+  filter.Filter(shorter.data(), 600);
+  for (int j = 0; j < 600; ++j) ASSERT_TRUE(near(twice[j], shorter[j])) << j;
 }
 
 TEST(BpfRoutines, OneBasedTransformsAgreeWithTheZeroBasedOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -13,7 +14,10 @@
 #include "processing/spectral/windowed_fft.h"
 #include "platform/paths.h"
 #include <cstdio>
+#include "picking/picking_command_ids.h"
 #include "processing/filters/bandpass_settings.h"
+#include "processing/filters/filter_test.h"
+#include "processing/gain/agc.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/processing_command_ids.h"
 #include "spectral_references.inc"
@@ -40,6 +44,74 @@ TEST_F(ProcessingTest, StandardBandPassMatchesNumpyAndTakesOneUndoLevel) {
   EXPECT_EQ(g_TraceStore.ppData[0][200], 0.0f) << "nothing written past the trace";
   Run(ID_EDIT_UNDO_TRACES);
   EXPECT_FLOAT_EQ(S(0, 10), TestSignal(10, 1.0));
+}
+
+TEST_F(ProcessingTest, EveryBandPassCommandGivesEachBinItsResponse) {
+  // 1,024 samples at 1 ms, 10-100 Hz at 20 dB/octave: the 9.8 Hz bin at
+  // -0.68 dB, 4.9 Hz at -20.7 dB and 2 Hz at -47.1 dB, each within 0.01 dB
+  // (a negative half shifted by one bin gives -2.07, -23.3 and -52.3 dB).
+  struct Case {
+    int command, samples;
+  } cases[] = {{ID_BPF, 1024}, {ID_BPF_DFT, 1024}, {ID_BPF_OLD_FFT, 2048}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Load(1, c.samples, 1000.0f, [](int, int j) { return j == 0 ? 1.0f : 0.0f; });
+    AnswerBandPass(10.0f, 100.0f, 20.0f, 20.0f);
+    ASSERT_TRUE(Run(c.command));
+    ASSERT_EQ(H(0).i_samples, 1024);
+    processingtest::ExpectGainsOfTheResponse(g_TraceStore.ppData[0], 1024, refs::kResponse513);
+  }
+}
+
+TEST_F(ProcessingTest, SteppedBandPassFilterTestAndQelAgcFilterAsNumpyDoes) {
+  // The first Ctrl+L: low cut 5 Hz, no high cut, through 512 points.
+  LoadSignal(1, 200, 1000.0f);
+  Run(ID_FILTER_UP);
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(0, j), refs::kSteppedUp200[j], 2e-5) << j;
+  // The filter test's waveform of the selected trace, 10-100 Hz, 20 and 30 dB/octave.
+  Run(ID_FILTER_OFF);
+  parameter.pi_selected[0] = 1;
+  g_BandPassSettings = {10.0f, 100.0f, 20.0f, 30.0f};
+  Run(ID_FILTER_TEST);
+  ASSERT_EQ(g_FilterTest.filtered.size(), 200u);
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(g_FilterTest.filtered[j], refs::kBandPass200[j], 2e-5) << j;
+  g_nMouseMode = 0;
+  // QEL AGC: the envelope and the gain smoothed by the 1-50 Hz response.
+  Load(1, 1024, 1000.0f, [](int, int j) { return static_cast<float>(1.0 + 0.5 * std::sin(0.05 * j)); });
+  Answer(CAgc::IDD, {{CAgc::IDC_GAIN, "60"}, {CAgc::IDC_HIGH_CUT, "50"}, {CAgc::IDC_SLOPE, "20"}},
+         {{CAgc::IDC_NORMALIZE, 0}});
+  Run(ID_QEL_AGC);
+  for (int j = 0; j < 1024; ++j) ASSERT_NEAR(S(0, j), refs::kQelAgc1024[j], 2e-5 * refs::kQelAgc1024[j]) << j;
+}
+
+TEST_F(ProcessingTest, AutomaticPickingBandPassesAsTheBandPassCommandDoes) {
+  // Picking with its band-pass (1 Hz to 5 x 40 Hz, 20 dB/octave) picks what
+  // picking without it picks on the record the band-pass command filtered.
+  auto load = [&] {
+    std::uint32_t state = 11;
+    Load(8, 1000, 500.0f, [&](int i, int j) {
+      state = state * 1664525u + 1013904223u;
+      const float noise = (static_cast<float>(state >> 8) / 16777216.0f - 0.5f) * 0.4f;
+      const int start = 300 + 25 * i;
+      const float wave = j < start ? 0.0f : std::sin(0.25f * (j - start)) * std::exp(-(j - start) / 150.0f);
+      return noise + wave + 0.3f * std::sin(0.9f * j);  // and a hum far above the band
+    });
+  };
+  view->m_AutoPickParams.PICKFREQENCY = 40.0f;
+  view->m_AutoPickParams.PICKBPF = 1;
+  load();
+  Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
+  const std::vector<float> withBandPass(parameter.pf_pick, parameter.pf_pick + 8);
+  load();
+  AnswerBandPass(1.0f, 200.0f, 20.0f, 20.0f);
+  Run(ID_BPF);
+  view->m_AutoPickParams.PICKBPF = 0;
+  Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(parameter.pf_pick[i], withBandPass[i]) << i;
+    EXPECT_NEAR(parameter.pf_pick[i], (300 + 25 * i) * 0.5f, 5.0f) << i;
+  }
+  g_nMouseMode = 0;
 }
 
 TEST_F(ProcessingTest, CosineTaperBandPassMatchesNumpy) {

@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "processing/filters/bandpass_settings.h"
+#include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"
 #include "support/view_harness.h"
 
@@ -24,6 +25,25 @@ inline float TestSignal(int j, double dtMs) {
   const double pi = 3.141592653589793;
   return static_cast<float>(std::sin(2 * pi * 5 * t) + 0.5 * std::sin(2 * pi * 50 * t) +
                             0.3 * std::sin(2 * pi * 300 * t) + 0.001 * j);
+}
+
+// The gain of a band-pass at each bin 0..n/2 against the response there,
+// from the filter's output for a unit impulse at sample 0 of n samples
+// filtered through a transform of n points: the transform of that output.
+// Within 0.01 dB where the response is above -60 dB (within 2e-6 below),
+// and real: a zero-phase filter stays zero-phase.
+template <typename T>
+void ExpectGainsOfTheResponse(const T* impulseResponse, int n, const double* response) {
+  std::vector<double> re(impulseResponse, impulseResponse + n), im(static_cast<std::size_t>(n), 0.0);
+  CBpf::Fft(re.data(), im.data(), n, 0, 0);
+  for (int k = 0; k <= n / 2; ++k) {
+    const double gain = re[k] * n, r = response[k];
+    ASSERT_NEAR(im[k] * n, 0.0, 2e-6) << "bin " << k << " is not zero-phase";
+    if (r >= 1e-3)
+      ASSERT_NEAR(20.0 * std::log10(gain / r), 0.0, 0.01) << "bin " << k << " (" << k * 1000.0 / n << " Hz at 1 ms)";
+    else
+      ASSERT_NEAR(gain, r, 2e-6) << "bin " << k;
+  }
 }
 
 // The current traces, headers, data domain and undo levels, to show that a

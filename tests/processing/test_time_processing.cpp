@@ -411,27 +411,54 @@ TEST_F(TimeProcessingTest, SplineResamplingMatchesScipyCubicSplineAndGivesTheLen
   ExpectRefused(ID_RESAMPLE_SPLINE, "at most 4096");
 }
 
-TEST_F(TimeProcessingTest, RateDoublingIsTwiceScipysFourierResampling) {
+TEST_F(TimeProcessingTest, RateDoublingIsScipysFourierResamplingOfTheWholeTrace) {
   Load(1, 100, 1000.0f, [](int, int j) {
     const double t = j / 1000.0;
     return static_cast<float>(std::sin(2 * M_PI * 7 * t) + 0.3 * std::cos(2 * M_PI * 19 * t));
   });
   Run(ID_TIME_INTERPOLATION);
-  ASSERT_EQ(H(0).i_samples, 128);
+  ASSERT_EQ(H(0).i_samples, 200);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
-  for (int j = 0; j < 128; ++j) ASSERT_NEAR(S(0, j), tref::kDoubled128[j], 1e-5) << j;
-  Run(ID_EDIT_UNDO_TRACES);
-  Run(ID_TIME_INTERPOLATION_UNALIASED);
-  EXPECT_EQ(H(0).i_samples, 128);
-  EXPECT_NEAR(S(0, 10), 2.0f * std::sin(2 * M_PI * 7 * 0.005) + 0.6f * std::cos(2 * M_PI * 19 * 0.005), 0.05);
-  Load(1, 1000, 1000.0f, [](int, int j) { return static_cast<float>(j % 5); });
-  Run(ID_TIME_INTERPOLATION);
-  EXPECT_EQ(H(0).i_samples, 1024);
-  EXPECT_FLOAT_EQ(H(0).f_sampling, 500.0f);
-  Load(1, 3000, 1000.0f, [](int, int j) { return static_cast<float>(j % 5); });  // 4096 > capacity? no: equal
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(0, j), tref::kDoubled200[j], 1e-5) << j;
+  // 1,000 samples at 1 ms: 2,000 at 0.5 ms over the same 1,000 ms, every
+  // input sample at its own time with its own amplitude (both methods; the
+  // midpoint method without its Nyquist component).
+  auto x = [](int j) { return static_cast<float>(std::sin(0.05 * j) + 0.5 * std::cos(0.013 * j)); };
+  for (int command : {ID_TIME_INTERPOLATION, ID_TIME_INTERPOLATION_UNALIASED}) {
+    SCOPED_TRACE(command);
+    Load(1, 1000, 1000.0f, [&](int, int j) { return x(j); });
+    Run(command);
+    ASSERT_EQ(H(0).i_samples, 2000);
+    EXPECT_EQ(parameter.i_max_samples, 2000);
+    EXPECT_FLOAT_EQ(H(0).f_sampling, 500.0f);
+    const float tolerance = command == ID_TIME_INTERPOLATION ? 1e-5f : 0.02f;
+    for (int j = 0; j < 1000; ++j) ASSERT_NEAR(S(0, 2 * j), x(j), tolerance) << j;
+    Run(ID_EDIT_UNDO_TRACES);
+  }
   Reopen(4, 3000);
-  Load(1, 3000, 1000.0f, [](int, int j) { return static_cast<float>(j % 5); });
+  Load(1, 1600, 1000.0f, [](int, int j) { return static_cast<float>(j % 5); });
   ExpectRefused(ID_TIME_INTERPOLATION, "at most 3000");
+}
+
+TEST_F(TimeProcessingTest, ResamplingToACoarserIntervalLowPassesFirst) {
+  // 1,000 samples of a sine at 1 ms re-sampled to 4 ms (Nyquist 125 Hz):
+  // 200 Hz is taken out (no 50 Hz alias at full amplitude), at least as
+  // well as scipy's polyphase re-sampling does; 50 Hz stays.
+  const double frequencies[2] = {200.0, 50.0};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(frequencies[k]);
+    Load(1, 1000, 1000.0f, [&](int, int j) { return static_cast<float>(std::sin(2 * M_PI * frequencies[k] * j / 1000.0)); });
+    Answer(CResample::IDD, {{CResample::IDC_INTERVAL, "4"}});
+    Run(ID_RESAMPLE_SPLINE);
+    ASSERT_EQ(H(0).i_samples, 250);
+    double sum = 0.0;
+    for (int j = 0; j < 250; ++j) sum += static_cast<double>(S(0, j)) * S(0, j);
+    const double rms = std::sqrt(sum / 250);
+    if (k == 0)
+      EXPECT_LE(rms, tref::kResamplePolyRms[0]);
+    else
+      EXPECT_NEAR(rms, tref::kResamplePolyRms[1], 0.005);
+  }
 }
 
 // ---------------------------------------------------------------- NMO

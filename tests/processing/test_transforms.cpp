@@ -103,17 +103,17 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
   LoadRecord(5, 16, 1000.0f, 100, FkInput);
   Run(ID_TRANSFORM_TO_FK);
   ASSERT_EQ(Count(), 256);
-  EXPECT_EQ(parameter.i_max_samples, 8);
+  EXPECT_EQ(parameter.i_max_samples, 16);
   EXPECT_EQ(parameter.i_data_domain, 2);
-  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 125.0f);  // 1000 / 1 ms / 8
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 62.5f);  // 1000 / 1 ms / 16
   EXPECT_EQ(H(0).i_receiver, -50000);                 // wavenumber -128 of 1/256 cycles per m
   EXPECT_EQ(H(255).i_receiver, 49609);
   for (int w = 0; w < 8; ++w) {
     const int row = static_cast<int>(tref::kFkWavenumbers[w]) + 128;
-    for (int f = 0; f < 8; ++f) {
+    for (int f = 0; f < 16; ++f) {
       SCOPED_TRACE(testing::Message() << "wavenumber " << tref::kFkWavenumbers[w] << " bin " << f);
-      EXPECT_NEAR(S(row, f), tref::kFkDomainRe[w * 8 + f], 1e-6);
-      EXPECT_NEAR(g_TraceStore.ppDataStack[row][f], tref::kFkDomainIm[w * 8 + f], 1e-6);
+      EXPECT_NEAR(S(row, f), tref::kFkDomainRe[w * 16 + f], 1e-6);
+      EXPECT_NEAR(g_TraceStore.ppDataStack[row][f], tref::kFkDomainIm[w * 16 + f], 1e-6);
     }
   }
   ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
@@ -123,10 +123,32 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(H(i).i_receiver, 100 * i);
-    EXPECT_EQ(H(i).i_samples, 8);
-    for (int j = 0; j < 8; ++j) EXPECT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+    EXPECT_EQ(H(i).i_samples, 16);
+    for (int j = 0; j < 16; ++j) EXPECT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
   }
   EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
+}
+
+TEST_F(TransformsTest, TheFkDomainKeepsEverySampleOfTheRecord) {
+  // 24 traces of 1,024 (and of 1,001) samples at 0.5 ms: every sample goes
+  // into the F-K domain, and Transform then Inverse gives the record back.
+  Reopen(256, 1100);
+  for (int n : {1024, 1001}) {
+    SCOPED_TRACE(n);
+    auto x = [](int i, int j) { return static_cast<float>(std::sin(0.7 * j + 1.3 * i) + 0.3 * std::cos(0.05 * j * (i + 1))); };
+    LoadRecord(24, n, 500.0f, 100, x);
+    Run(ID_TRANSFORM_TO_FK);
+    ASSERT_EQ(parameter.i_max_samples, n);
+    EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2000.0f / n);
+    Run(ID_INVERSE_FROM_FK);
+    ASSERT_EQ(Count(), 24);
+    EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
+    for (int i = 0; i < 24; ++i) {
+      ASSERT_EQ(H(i).i_samples, n);
+      ASSERT_FLOAT_EQ(H(i).f_sampling, 500.0f);
+      for (int j = 0; j < n; ++j) ASSERT_NEAR(S(i, j), x(i, j), 1e-5) << i << " " << j;
+    }
+  }
 }
 
 TEST_F(TransformsTest, UndoRedoAndLoadingDecideWhetherTheFkDomainCanGoBack) {
@@ -156,8 +178,9 @@ TEST_F(TransformsTest, BetweenFiveHundredAndThousandTracesTheFkDomainHasItsOwnRo
   ASSERT_EQ(Count(), 1024);
   Run(ID_INVERSE_FROM_FK);
   ASSERT_EQ(Count(), 600);
+  // Float rounding of a record whose samples reach 930.
   for (int i : {0, 299, 599})
-    for (int j = 0; j < 16; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+    for (int j = 0; j < 32; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 2e-4) << i << " " << j;
 }
 
 TEST_F(TransformsTest, WideSpreadsComeBackInTheirOrder) {
@@ -172,7 +195,7 @@ TEST_F(TransformsTest, WideSpreadsComeBackInTheirOrder) {
   ASSERT_EQ(Count(), 200);
   for (int i : {0, 1, 100, 199}) {
     EXPECT_EQ(H(i).i_receiver, 100000 * i);
-    for (int j = 0; j < 16; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+    for (int j = 0; j < 32; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
   }
 }
 
@@ -185,10 +208,12 @@ TEST_F(TransformsTest, BadRecordsAreRefusedUnchanged) {
   ExpectRefused(ID_VELOCITY_FILTER_FK, "At least two traces");
   LoadRecord(4, 32, 1000.0f, 100, FkInput);
   g_TraceStore.pHeaders[2].i_receiver = 250;  // 0, 1, 2.5, 3 m
-  ExpectRefused(ID_TRANSFORM_TO_FK, "equally spaced");
-  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
-  ExpectRefused(ID_VELOCITY_FILTER_FK, "equally spaced");
   ExpectRefused(ID_TRACE_INTERPOLATION_FK, "equally spaced");
+  g_TraceStore.pHeaders[3].i_receiver = 0;  // the last receiver where the first is
+  ExpectRefused(ID_TRANSFORM_TO_FK, "same receiver position");
+  ExpectRefused(ID_FK_SPECTRUM, "same receiver position");
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  ExpectRefused(ID_VELOCITY_FILTER_FK, "same receiver position");
   LoadRecord(4, 32, 1000.0f, 100, FkInput);
   AnswerFan("1.6", "1.5", "0.3", "0", 0);
   ExpectRefused(ID_VELOCITY_FILTER_FK, "above 0");
@@ -236,8 +261,8 @@ TEST_F(TransformsTest, AFanRemovesThePlaneWaveItCoversAndKeepsOneItDoesNot) {
   Reopen(64, 1024);
   // 400 m/s across 48 receivers 2 m apart.
   const int traces = 48, n = 512;
-  // The traces are divided by their peaks before the fan: the measure of
-  // "kept" is the energy of unit-peak traces over the middle ones.
+  // The measure of "kept" is the energy of the middle traces against theirs
+  // before the fan.
   LoadPlaneWave(traces, n, 0.5f, 2.0f, 400.0f, 40.0f, 40.0f);
   const double unit = Energy(g_TraceStore.ppData[20], n) * (traces - 16);
   auto energyAfter = [&](const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, float v) {
@@ -253,9 +278,68 @@ TEST_F(TransformsTest, AFanRemovesThePlaneWaveItCoversAndKeepsOneItDoesNot) {
   EXPECT_LT(energyAfter("0.6", "0.5", "0.3", "0.2", 1, 400.0f), 0.02) << "a reject fan over 400 m/s";
   EXPECT_GT(energyAfter("3.0", "2.5", "1.6", "1.5", 1, 400.0f), 0.9) << "a reject fan away from 400 m/s";
   EXPECT_GT(energyAfter("0.6", "0.5", "0.3", "0.2", 0, 400.0f), 0.9) << "a pass fan over 400 m/s";
-  EXPECT_LT(energyAfter("0.6", "0.5", "0.3", "0.2", 0, -400.0f), 0.02) << "the same fan, the wave going the other way";
+  EXPECT_GT(energyAfter("0.6", "0.5", "0.3", "0.2", 0, -400.0f), 0.9) << "the same fan, the wave going the other way";
+  EXPECT_LT(energyAfter("0.6", "0.5", "0.3", "0.2", 1, -400.0f), 0.02) << "the reject fan, the wave going the other way";
   // Velocities given increasing make the same fan.
   EXPECT_LT(energyAfter("0.2", "0.3", "0.5", "0.6", 1, 400.0f), 0.02);
+}
+
+TEST_F(TransformsTest, TheFanTreatsBothDirectionsAlikeAndKeepsTheAmplitudes) {
+  Reopen(64, 1024);
+  const int traces = 48, n = 512;
+  auto kept = [&](float v, float amplitude, const char* vf1, const char* vf2, const char* vf3, const char* vf4) {
+    LoadPlaneWave(traces, n, 0.5f, 2.0f, v, 40.0f, 40.0f);
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] *= amplitude;
+    double before = 0.0, after = 0.0;
+    for (int i = 8; i < traces - 8; ++i) before += Energy(g_TraceStore.ppData[i], n);
+    AnswerFan(vf1, vf2, vf3, vf4, 0);
+    Run(ID_VELOCITY_FILTER_FK);
+    for (int i = 8; i < traces - 8; ++i) after += Energy(g_TraceStore.ppData[i], n);
+    return after / before;
+  };
+  // 1,500 m/s under the default fan (Fan-pass 0.3 to 1.5 km/s, edges to 0.2
+  // and 1.6 km/s), toward +x and toward -x.
+  const double forward = kept(1500.0f, 1.0f, "1.6", "1.5", "0.3", "0.2");
+  const double reverse = kept(-1500.0f, 1.0f, "1.6", "1.5", "0.3", "0.2");
+  EXPECT_GT(forward, 0.3);
+  EXPECT_NEAR(reverse, forward, 0.01 * forward);
+  // A wave well inside the fan comes back as it was, amplitude 5 included.
+  for (float v : {600.0f, -600.0f}) {
+    EXPECT_NEAR(kept(v, 5.0f, "3.0", "2.5", "0.3", "0.2"), 1.0, 0.03) << v;
+    float peak = 0.0f;
+    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(S(24, j)));
+    EXPECT_NEAR(peak, 5.0f, 0.15f) << v;
+  }
+}
+
+TEST_F(TransformsTest, UnevenSpreadsAreTakenAsEvenlySpacedAtTheirMeanInterval) {
+  Reopen(256, 64);
+  const int receivers[6] = {0, 100, 250, 300, 420, 500};  // cm: 1 m apart on average
+  auto load = [&] {
+    LoadRecord(6, 32, 1000.0f, 100, FkInput);
+    for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].i_receiver = receivers[i];
+  };
+  load();
+  Run(ID_TRANSFORM_TO_FK);
+  ASSERT_EQ(Count(), 256);
+  EXPECT_EQ(H(0).i_receiver, -50000);  // wavenumber -128 of 1/256 cycles per m
+  Run(ID_INVERSE_FROM_FK);
+  ASSERT_EQ(Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 100 * i) << "evenly spaced from the first receiver";
+    for (int j = 0; j < 32; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
+  }
+  load();
+  Run(ID_FK_SPECTRUM);
+  EXPECT_EQ(parameter.i_data_domain, 1);
+  load();
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  const int snapshots = g_TraceStore.nUndoSnapshots;
+  ui().messages.clear();
+  Run(ID_VELOCITY_FILTER_FK);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots + 1);
+  EXPECT_TRUE(ui().messages.empty()) << ui().LastMessage();
 }
 
 TEST_F(TransformsTest, ADeadTraceLeavesTheVelocityFilterFinite) {
@@ -315,8 +399,8 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
               24);
     float peak = 0.0f;
     for (int j = 0; j < 256; ++j) peak = std::max(peak, std::fabs(r.rows[12][j]));
-    EXPECT_GT(peak, 0.5f) << "200 m/s passes the default fan";
-    EXPECT_LT(peak, 1.5f) << "traces are normalised before filtering";
+    EXPECT_GT(peak, 0.5f * (k + 1)) << "400 m/s passes the default fan";
+    EXPECT_LT(peak, 1.5f * (k + 1)) << "the traces keep their amplitudes";
   }
   filelist_test::ResetGroup(g_FileGroup);
 }

@@ -26,7 +26,7 @@ TempHome::TempHome() {
 
   const std::pair<const char*, std::string> vars[] = {
       {"HOME", Home()},          {"MARLOCK_CONFIG_HOME", Config()}, {"XDG_CONFIG_HOME", Config()},
-      {"XDG_RUNTIME_DIR", Runtime()}, {"MARLOCK_BUS_DIR", Bus()},
+      {"XDG_RUNTIME_DIR", Runtime()}, {"MARLOCK_BUS_DIR", Bus()}, {"XDG_CACHE_HOME", Home() + "/.cache"},
   };
   for (const auto& [name, value] : vars) {
     const char* old = std::getenv(name);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary home for one test: HOME, MARLOCK_CONFIG_HOME,
-// XDG_CONFIG_HOME, XDG_RUNTIME_DIR (0700) and MARLOCK_BUS_DIR point into it
+// XDG_CONFIG_HOME, XDG_CACHE_HOME (<home>/.cache), XDG_RUNTIME_DIR (0700)
+// and MARLOCK_BUS_DIR point into it
 // while the object lives; the previous values come back and the folder is
 // removed afterwards. Use it as a member of a fixture or on the stack.
 #include <gtest/gtest.h>

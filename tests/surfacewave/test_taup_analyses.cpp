@@ -4,6 +4,7 @@
 // of a file list, on plane waves of known apparent velocity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "processing/transforms/taup.h"
+#include "processing/transforms/taup_record.h"
 #include "support/view_harness.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/taup/dlg_taup.h"
@@ -61,6 +63,25 @@ int ArgMax(const std::vector<float>& v) {
   for (int i = 1; i < static_cast<int>(v.size()); ++i)
     if (v[i] > v[best]) best = i;
   return best;
+}
+
+TEST(TaupSpectrum, EveryTraceIsDividedByItsLargestMagnitudeByOneRule) {
+  // Odd traces hold a trough of -5 beside the pulse (peak 1): the analyses'
+  // copy and the trace-set routine both divide by the magnitude 5.
+  PlaneWaveGather g(6, 120, 400.0);
+  for (int i = 1; i < 6; i += 2) g.data[i][100] = -5.0f;
+  CTaupRecord normalised(g.rows.data(), g.headers.data(), 6, 120, 1.0f);
+  normalised.NormalizeEachTrace();
+  CSeg2File::NormalizeTracesByPeak(g.rows.data(), g.headers.data(), 6);
+  for (int i = 0; i < 6; ++i) {
+    float largest = 0.0f;
+    for (int j = 0; j < 120; ++j) {
+      ASSERT_EQ(normalised.work[static_cast<std::size_t>(i) * 120 + j], g.data[i][j]) << i << " " << j;
+      largest = std::max(largest, std::fabs(g.data[i][j]));
+    }
+    EXPECT_FLOAT_EQ(largest, 1.0f) << i;
+  }
+  EXPECT_FLOAT_EQ(g.data[1][100], -1.0f);
 }
 
 TEST(TaupSpectrum, TheEnergyPeaksAtTheVelocityOfThePlaneWave) {

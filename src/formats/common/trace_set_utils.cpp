@@ -129,12 +129,7 @@ int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {
 }
 
 void CSeg2File::NormalizeTracesByPeak(float** rows, const CHeader* headers, int count) {
-  for (int i = 0; i < count; ++i) {
-    float m = 0.0f;
-    for (int k = 0; k < headers[i].i_samples; ++k) m = std::max(m, rows[i][k]);
-    if (!(m > 0.0f)) continue;  // no positive sample: the trace stays as it is
-    for (int k = 0; k < headers[i].i_samples; ++k) rows[i][k] /= m;
-  }
+  for (int i = 0; i < count; ++i) NormalizeByPeakAbsolute(rows[i], headers[i].i_samples);
 }
 
 void CSeg2File::RemoveLinearTrend(float* samples, int count) {

@@ -230,6 +230,8 @@ class CSeg2File {
   static int HasDuplicatePositions(int count, const CHeader* headers);
   static float MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers);
   static int MaxSampleCount(int count, const CHeader* headers);
+  // Each trace divided by its largest magnitude (a trough as well as a
+  // peak), as the tau-p analyses normalise their traces.
   static void NormalizeTracesByPeak(float** rows, const CHeader* headers, int count);
   static void RemoveLinearTrend(float* samples, int count);
   // Time (s) from the first to the last sample whose magnitude exceeds ratio

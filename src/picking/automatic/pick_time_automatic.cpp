@@ -254,8 +254,10 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
     int longest = 0;
     for (int i = 0; i < count; ++i) longest = std::max(longest, samplesOf(i));
     const int nfft = NextPowerOfTwo(std::max(longest, 2), 1);
-    std::vector<double> response(static_cast<std::size_t>(nfft / 2), 0.0);
-    MakeBandPassResponse(nfft / 2, dtFirst, 1.0f, 5.0f * frequency, 20.0f, 20.0f, response.data());
+    // The response over the bins DC..Nyquist of the transform, so that each
+    // bin's frequency is its own.
+    std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1, 0.0);
+    MakeBandPassResponse(nfft / 2 + 1, dtFirst, 1.0f, 5.0f * frequency, 20.0f, 20.0f, response.data());
     filter.SetResponse(response.data(), nfft);
   }
   m_receivers.assign(static_cast<std::size_t>(count), 0.0f);

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
+#include "core/arrays.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -35,14 +36,9 @@ void CMarlock95View::NormalizeEachTrace() {
   const int n = SamplesPerTrace();
   for (int i = 0; i < count; ++i) {
     float* x = g_TraceStore.ppData[i];
-    float m = 0.0f;
-    for (int j = 0; j < n; ++j) m = std::max(m, std::fabs(x[j]));
-    if (m == 0.0f) continue;  // an all-zero trace keeps its maximum and scale
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) {
-      x[j] /= m;
-      peak = std::max(peak, std::fabs(x[j]));
-    }
+    // An all-zero trace keeps its maximum and scale.
+    if (NormalizeByPeakAbsolute(x, n) == 0.0f) continue;
+    const float peak = PeakAbsolute(x, n);
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

@@ -99,6 +99,22 @@ bool CheckEvenReceiverSpacing(const CHeader* headers, int count, float* dx) {
   return true;
 }
 
+bool CheckReceiverInterval(const CHeader* headers, int count, float* dx) {
+  if (count < 2 || !headers) {
+    platform::AfxMessageBox(Tr("At least two traces are needed !", "トレースが2本以上必要です！"));
+    return false;
+  }
+  const long span = static_cast<long>(headers[count - 1].i_receiver) - headers[0].i_receiver;
+  if (span == 0) {
+    platform::AfxMessageBox(Tr("The first and the last trace have the same receiver position: the traces need "
+                               "receivers along a line !",
+                               "最初と最後のトレースの受振点位置が同じです。受振点は測線に沿って並んでいなければなりません！"));
+    return false;
+  }
+  if (dx) *dx = static_cast<float>(static_cast<double>(span) / (count - 1) / 100.0);
+  return true;
+}
+
 float SmallestSamplingMs(int count) {
   float dt = 0.0f;
   for (int i = 0; i < count; ++i) {

@@ -18,5 +18,10 @@ bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float 
 // within 1 cm or 1 % of the first one, which must not be 0). *dx receives
 // the first step in metres (signed).
 bool CheckEvenReceiverSpacing(const CHeader* headers, int count, float* dx);
+// At least two traces whose receivers span a distance: the spread taken as
+// evenly spaced from the first receiver to the last, *dx receives that mean
+// interval in metres (signed; the first step when every step is equal).
+// Shows a message and returns false otherwise.
+bool CheckReceiverInterval(const CHeader* headers, int count, float* dx);
 // The smallest sampling interval (ms) of the first count current headers.
 float SmallestSamplingMs(int count);

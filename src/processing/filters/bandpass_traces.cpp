@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -47,9 +48,8 @@ int CMarlock95Functions::BandPassTraces(float** rows, CHeader* headers, float, f
     }
     if (nfft > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     const int samples = std::clamp(headers[i].i_samples, 0, nfft);
-    filter.Filter(rows[i], samples, n);
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
+    filter.FilterSingle(rows[i], samples, n);
+    const float peak = PeakAbsolute(rows[i], n);
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

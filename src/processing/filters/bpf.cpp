@@ -68,22 +68,26 @@ void CBpf::CrossSpectrumPolarOneBased(const double* amp1, const double* ph1, con
 }
 
 void CBpf::ApplyResponse(const double* response, double* re, double* im, int n, int half) {
-  for (int i = 0; i < half; ++i) {
-    const double g = static_cast<float>(response[i]);
-    re[i] *= g;
-    im[i] *= g;
-    re[n - 1 - i] *= g;
-    im[n - 1 - i] *= g;
+  for (int k = 0; k <= half && k < n; ++k) {
+    const double g = static_cast<float>(response[k]);
+    re[k] *= g;
+    im[k] *= g;
+    if (k > 0 && n - k > k) {
+      re[n - k] *= g;
+      im[n - k] *= g;
+    }
   }
 }
 
 void CBpf::ApplyResponseOneBased(const double* response, double* re, double* im, int n, int half) {
-  for (int i = 1; i <= half; ++i) {
-    const double g = static_cast<float>(response[i]);
-    re[i] *= g;
-    im[i] *= g;
-    re[n + 1 - i] *= g;
-    im[n + 1 - i] *= g;
+  for (int k = 0; k <= half && k < n; ++k) {
+    const double g = static_cast<float>(response[k + 1]);
+    re[k + 1] *= g;
+    im[k + 1] *= g;
+    if (k > 0 && n - k > k) {
+      re[n - k + 1] *= g;
+      im[n - k + 1] *= g;
+    }
   }
 }
 

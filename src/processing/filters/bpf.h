@@ -39,9 +39,13 @@ class CBpf : public platform::CDialog {
   // ampOut = amp1 amp2, phOut = ph1 - ph2 on 1..n (the polar form of X1 conj(X2)).
   static void CrossSpectrumPolarOneBased(const double* amp1, const double* ph1, const double* amp2,
                                          const double* ph2, double* ampOut, double* phOut, int n);
-  // For i = 0..half-1: elements i and n-1-i of re and im times (float)response[i].
+  // For k = 0..half: frequency bin k (element k) and its negative frequency
+  // n-k (element n-k, once for k = 0 and k = n/2) of re and im times
+  // (float)response[k]; response holds half + 1 values. Real gains on both
+  // halves keep a real signal real and a zero-phase response zero-phase.
   static void ApplyResponse(const double* response, double* re, double* im, int n, int half);
-  // For i = 1..half: elements i and n+1-i of re and im times (float)response[i].
+  // The same on one-based arrays: bin k is element k+1, its negative
+  // frequency element n-k+1, the gain response[k+1] (response[1..half+1]).
   static void ApplyResponseOneBased(const double* response, double* re, double* im, int n, int half);
   // Zero-based FFT with the conventions of Fft of the spectral toolbox.
   static void Fft(double* re, double* im, int n, int log2n, int dir);
@@ -59,7 +63,8 @@ class CBpf : public platform::CDialog {
   // traces[index][j] = (float)re[j] for j < count (the last array is not read).
   static void CopyToTrace(int index, int count, float** traces, const double* re, const double* im);
   // Band-pass of samples[0..count-1] through a transform of nfft points
-  // (response over nfft/2 values, paired as ApplyResponse pairs it).
+  // (response over the nfft/2 + 1 bins from DC to Nyquist, applied as
+  // ApplyResponse applies it).
   static void FilterByResponse(int count, int nfft, double* samples, const double* response);
   // One-based FFT of n = 2^log2n points: sign -1 forward unscaled, +1
   // inverse scaled by 1/n. Only the first 2^log2data inputs may be non-zero;
@@ -73,7 +78,7 @@ class CBpf : public platform::CDialog {
   static void MakeBandPassResponseOneBased(int bins, float dtMs, float lowCut, float highCut, float lowSlopeDb,
                                            float highSlopeDb, double* out);
   // Old-FFT band-pass of samples[1..n] with the power spectrum before
-  // filtering in power[1..n] (bins = n/2 pairs).
+  // filtering in power[1..n]; response[1..bins+1] over bins 0..bins (bins = n/2).
   static void FilterWithPowerOneBased(double* samples, const double* response, const double* table, double* power,
                                       int n, int bins, int log2n);
 

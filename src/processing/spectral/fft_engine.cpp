@@ -2,234 +2,80 @@
 
 #include <fftw3.h>
 
-#include "core/arrays.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <tuple>
+#include <type_traits>
 #include <vector>
+
+#include "core/arrays.h"
+#include "processing/spectral/fft_wisdom.h"
+#include "processing/spectral/fftw_traits.h"
 
 namespace fft_engine_detail {
 
-enum class PlanKind { kComplex, kRealForward, kRealInverse, kReal2DForward, kReal2DInverse, kComplex2D };
+using fftw_traits::Fftw;
+using fftw_traits::Layout;
+using fftw_traits::LayoutOf;
+using fftw_traits::PlanKey;
+using fftw_traits::PlanKind;
+using fftw_traits::PlannerMutex;
 
-struct PlanKey {
-  PlanKind kind;
-  int n;
-  int sign;
-  bool unaligned;
-  int cols = 0;  // 2-D plans: n rows of cols values
-  bool operator<(const PlanKey& o) const {
-    return std::tie(kind, n, sign, unaligned, cols) < std::tie(o.kind, o.n, o.sign, o.unaligned, o.cols);
-  }
-};
-
-// Sizes (rows x cols) from which 2-D plans are measured, and the time a
-// measurement may take: unlimited, measuring a plan of a large record takes
-// seconds for a few per cent.
-constexpr long kMeasure2DFrom = 1L << 16;
-constexpr double kMeasure2DSeconds = 0.3;
-
-// Lengths from which plans are measured rather than estimated: measuring a
-// plan costs tens of milliseconds once, and pays back on long traces.
-constexpr int kMeasureFrom = 1024;
-
-std::mutex& PlannerMutex() {
-  static std::mutex m;
-  return m;
-}
-
-int& PlansMade() {
-  static int count = 0;
+std::atomic<int>& PlansMade() {
+  static std::atomic<int> count{0};
   return count;
 }
 
-// The +1 kernel through the plan of the -1 kernel: conj(F(conj(x))). (FFTW's
-// own trick, exchanging the two parts, would break the layout the plan was
-// made for.)
-template <typename Plan, typename T, typename Run>
-void RunWithSign(Plan p, T* re, T* im, int n, int sign, Run run) {
-  if (sign > 0)
-    for (int k = 0; k < n; ++k) im[k] = -im[k];
-  run(p, re, im);
-  if (sign > 0)
-    for (int k = 0; k < n; ++k) im[k] = -im[k];
+std::atomic<int>& PlansFromWisdom() {
+  static std::atomic<int> count{0};
+  return count;
 }
 
-// Precision traits over the two FFTW libraries.
-template <typename T>
-struct Fftw;
-
-template <>
-struct Fftw<double> {
-  using Plan = fftw_plan;
-  static void* Malloc(std::size_t bytes) { return fftw_malloc(bytes); }
-  static void Free(void* p) { fftw_free(p); }
-  static int AlignmentOf(double* p) { return fftw_alignment_of(p); }
-  static Plan Complex(int n, double* re, double* im, int sign, unsigned flags) {
-    fftw_iodim dim{n, 1, 1};
-    return fftw_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
-  }
-  static Plan Forward(int n, double* in, double* re, double* im, unsigned flags) {
-    fftw_iodim dim{n, 1, 1};
-    return fftw_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
-  }
-  static Plan Inverse(int n, double* re, double* im, double* out, unsigned flags) {
-    fftw_iodim dim{n, 1, 1};
-    return fftw_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
-  }
-  static void RunComplex(Plan p, double* re, double* im, int n, int sign) {
-    RunWithSign(p, re, im, n, sign, [](Plan q, double* r, double* i) { fftw_execute_split_dft(q, r, i, r, i); });
-  }
-  static void RunForward(Plan p, double* in, double* re, double* im) { fftw_execute_split_dft_r2c(p, in, re, im); }
-  static void RunInverse(Plan p, double* re, double* im, double* out) { fftw_execute_split_dft_c2r(p, re, im, out); }
-  using Cx = fftw_complex;
-  static Plan Forward2D(int rows, int cols, double* in, Cx* out, unsigned f) {
-    return fftw_plan_dft_r2c_2d(rows, cols, in, out, f);
-  }
-  static Plan Inverse2D(int rows, int cols, Cx* in, double* out, unsigned f) {
-    return fftw_plan_dft_c2r_2d(rows, cols, in, out, f);
-  }
-  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftw_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
-  }
-  static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
-  static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
-  static void RunComplex2D(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
-  static void SetTimeLimit(double seconds) { fftw_set_timelimit(seconds); }
-};
-
-template <>
-struct Fftw<float> {
-  using Plan = fftwf_plan;
-  static void* Malloc(std::size_t bytes) { return fftwf_malloc(bytes); }
-  static void Free(void* p) { fftwf_free(p); }
-  static int AlignmentOf(float* p) { return fftwf_alignment_of(p); }
-  static Plan Complex(int n, float* re, float* im, int sign, unsigned flags) {
-    fftwf_iodim dim{n, 1, 1};
-    return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
-  }
-  static Plan Forward(int n, float* in, float* re, float* im, unsigned flags) {
-    fftwf_iodim dim{n, 1, 1};
-    return fftwf_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
-  }
-  static Plan Inverse(int n, float* re, float* im, float* out, unsigned flags) {
-    fftwf_iodim dim{n, 1, 1};
-    return fftwf_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
-  }
-  static void RunComplex(Plan p, float* re, float* im, int n, int sign) {
-    RunWithSign(p, re, im, n, sign, [](Plan q, float* r, float* i) { fftwf_execute_split_dft(q, r, i, r, i); });
-  }
-  static void RunForward(Plan p, float* in, float* re, float* im) { fftwf_execute_split_dft_r2c(p, in, re, im); }
-  static void RunInverse(Plan p, float* re, float* im, float* out) { fftwf_execute_split_dft_c2r(p, re, im, out); }
-  using Cx = fftwf_complex;
-  static Plan Forward2D(int rows, int cols, float* in, Cx* out, unsigned f) {
-    return fftwf_plan_dft_r2c_2d(rows, cols, in, out, f);
-  }
-  static Plan Inverse2D(int rows, int cols, Cx* in, float* out, unsigned f) {
-    return fftwf_plan_dft_c2r_2d(rows, cols, in, out, f);
-  }
-  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftwf_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
-  }
-  static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
-  static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
-  static void RunComplex2D(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
-  static void SetTimeLimit(double seconds) { fftwf_set_timelimit(seconds); }
-};
-
-// Where the arrays of a plan lie in a work block: complex a = re, b = im;
-// real a = the real sequence, b = re, c = im of the half spectrum.
-template <typename T>
-struct Layout {
-  T* a;
-  T* b;
-  T* c;
-};
-
-template <typename T>
-Layout<T> LayoutOf(PlanKind kind, int n, T* block) {
-  const int p = fft_engine::PartLength(n);
-  if (kind == PlanKind::kComplex) return {block, block + p, nullptr};
-  const int h = fft_engine::PartLength(n / 2 + 1);
-  return {block, block + p, block + p + h};
-}
-
-// The kept plans of one precision. Plans live until the program ends.
+// The kept plans of one precision. Plans live until the program ends, and
+// the plan of a problem never changes once made. A problem the stored
+// wisdom knows gets its measured plan; any other an estimated one at once
+// (a measurement would be a wait of tenths of a second), and is measured
+// later off this thread for the next run (fft_wisdom.h).
 template <typename T>
 class PlanCache {
  public:
   using Plan = typename Fftw<T>::Plan;
 
-  Plan Get(PlanKind kind, int n, int sign, bool unaligned) {
-    std::lock_guard<std::mutex> lock(PlannerMutex());
-    const PlanKey key{kind, n, sign, unaligned};
-    auto it = m_plans.find(key);
-    if (it != m_plans.end()) return it->second;
-    Plan plan = Make(kind, n, sign, unaligned);
-    m_plans.emplace(key, plan);
-    ++PlansMade();
-    return plan;
-  }
-
-  Plan Get2D(PlanKind kind, int rows, int cols, int sign, bool unaligned) {
-    std::lock_guard<std::mutex> lock(PlannerMutex());
-    const PlanKey key{kind, rows, sign, unaligned, cols};
-    auto it = m_plans.find(key);
-    if (it != m_plans.end()) return it->second;
-    Plan plan = Make2D(kind, rows, cols, sign, unaligned);
-    m_plans.emplace(key, plan);
+  Plan Get(PlanKind kind, int n, int sign, bool unaligned, int cols = 0) {
+    fft_wisdom::NoteTransform();
+    const PlanKey key{kind, n, sign, unaligned, cols};
+    if (Plan plan = Find(key)) return plan;
+    // Making a plan waits for FFTW's planner, which a measurement off this
+    // thread may hold; finding a made one never does.
+    std::lock_guard<std::mutex> planner(PlannerMutex());
+    if (Plan plan = Find(key)) return plan;
+    fft_wisdom::LoadStoredWisdom<T>();
+    fftw_traits::ProblemArrays<T> arrays(key);
+    Plan plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    if (plan) {
+      ++PlansFromWisdom();
+    } else {
+      plan = arrays.MakePlan(FFTW_ESTIMATE);
+      if (plan) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_plans.emplace(key, plan);
+    }
     ++PlansMade();
     return plan;
   }
 
  private:
-  // 2-D plans are made on arrays of their own (measuring writes into them).
-  static Plan Make2D(PlanKind kind, int rows, int cols, int sign, bool unaligned) {
-    using Cx = typename Fftw<T>::Cx;
-    const std::size_t reals = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    const std::size_t complexes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols / 2 + 1);
-    unsigned flags = static_cast<long>(rows) * cols >= kMeasure2DFrom ? FFTW_MEASURE : FFTW_ESTIMATE;
-    if (unaligned) flags |= FFTW_UNALIGNED;
-    Plan plan = nullptr;
-    Fftw<T>::SetTimeLimit(kMeasure2DSeconds);
-    if (kind == PlanKind::kComplex2D) {
-      Cx* data = static_cast<Cx*>(Fftw<T>::Malloc(reals * sizeof(Cx)));
-      plan = Fftw<T>::Complex2D(rows, cols, data, sign, flags);
-      Fftw<T>::Free(data);
-    } else {
-      T* real = static_cast<T*>(Fftw<T>::Malloc(reals * sizeof(T)));
-      Cx* half = static_cast<Cx*>(Fftw<T>::Malloc(complexes * sizeof(Cx)));
-      if (kind == PlanKind::kReal2DForward) plan = Fftw<T>::Forward2D(rows, cols, real, half, flags);
-      else plan = Fftw<T>::Inverse2D(rows, cols, half, real, flags);
-      Fftw<T>::Free(half);
-      Fftw<T>::Free(real);
-    }
-    Fftw<T>::SetTimeLimit(FFTW_NO_TIMELIMIT);
-    return plan;
+  Plan Find(const PlanKey& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_plans.find(key);
+    return it != m_plans.end() ? it->second : nullptr;
   }
 
-  static Plan Make(PlanKind kind, int n, int sign, bool unaligned) {
-    // Planning may write into the arrays: it works on a block of its own,
-    // laid out as the work buffers are.
-    const std::size_t count = static_cast<std::size_t>(fft_engine::PartLength(n)) * 3 + 64;
-    T* block = static_cast<T*>(Fftw<T>::Malloc(count * sizeof(T)));
-    unsigned flags = n >= kMeasureFrom ? FFTW_MEASURE : FFTW_ESTIMATE;
-    if (unaligned) flags |= FFTW_UNALIGNED;
-    Plan plan = nullptr;
-    const Layout<T> l = LayoutOf<T>(kind, n, block);
-    switch (kind) {
-      case PlanKind::kComplex: plan = Fftw<T>::Complex(n, l.a, l.b, sign, flags); break;
-      case PlanKind::kRealForward: plan = Fftw<T>::Forward(n, l.a, l.b, l.c, flags); break;
-      case PlanKind::kRealInverse: plan = Fftw<T>::Inverse(n, l.b, l.c, l.a, flags | FFTW_DESTROY_INPUT); break;
-      default: break;  // 2-D kinds: Make2D
-    }
-    Fftw<T>::Free(block);
-    return plan;
-  }
-
+  std::mutex m_mutex;  // guards m_plans
   std::map<PlanKey, Plan> m_plans;
 };
 
@@ -323,7 +169,7 @@ void Forward2D(const T* in, std::complex<T>* out, int rows, int cols) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || cols < 1 || !in || !out) return;
   const bool unaligned = !Aligned2D<T>(in, out);
-  auto plan = Cache<T>().Get2D(PlanKind::kReal2DForward, rows, cols, -1, unaligned);
+  auto plan = Cache<T>().Get(PlanKind::kReal2DForward, rows, -1, unaligned, cols);
   // r2c plans never write their input.
   Fftw<T>::RunForward2D(plan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));
 }
@@ -333,7 +179,7 @@ void Inverse2D(std::complex<T>* in, T* out, int rows, int cols) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || cols < 1 || !in || !out) return;
   const bool unaligned = !Aligned2D<T>(in, out);
-  auto plan = Cache<T>().Get2D(PlanKind::kReal2DInverse, rows, cols, 1, unaligned);
+  auto plan = Cache<T>().Get(PlanKind::kReal2DInverse, rows, 1, unaligned, cols);
   Fftw<T>::RunInverse2D(plan, reinterpret_cast<Cx*>(in), out);
 }
 
@@ -342,8 +188,43 @@ void ComplexTransform2D(std::complex<T>* data, int rows, int cols, int sign) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || cols < 1 || !data) return;
   const bool unaligned = !Aligned2D<T>(data, data);
-  auto plan = Cache<T>().Get2D(PlanKind::kComplex2D, rows, cols, sign < 0 ? -1 : 1, unaligned);
+  auto plan = Cache<T>().Get(PlanKind::kComplex2D, rows, sign < 0 ? -1 : 1, unaligned, cols);
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
+template <typename T>
+void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || n < 1 || !in || !out) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsRealForward, rows, -1, !Aligned2D<T>(in, out), n);
+  Fftw<T>::RunForward2D(plan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));  // never written
+}
+
+template <typename T>
+void RowsInverse(std::complex<T>* in, T* out, int rows, int n) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || n < 1 || !in || !out) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsRealInverse, rows, 1, !Aligned2D<T>(in, out), n);
+  Fftw<T>::RunInverse2D(plan, reinterpret_cast<Cx*>(in), out);
+}
+
+template <typename T>
+void Columns(std::complex<T>* data, int rows, int cols, int sign) {
+  using Cx = typename Fftw<T>::Cx;
+  if (rows < 1 || cols < 1 || !data) return;
+  auto plan = Cache<T>().Get(PlanKind::kColumnsComplex, rows, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), cols);
+  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
+template <typename T>
+void ForwardFirstRows(const T* in, std::complex<T>* out, int rows, int cols, int filled) {
+  if (rows < 1 || cols < 1 || !in || !out) return;
+  filled = std::clamp(filled, 0, rows);
+  const int half = cols / 2 + 1;
+  RowsForward(in, out, filled, cols);
+  std::fill(out + static_cast<std::ptrdiff_t>(filled) * half, out + static_cast<std::ptrdiff_t>(rows) * half,
+            std::complex<T>());
+  Columns(out, rows, half, -1);
 }
 
 }  // namespace fft_engine_detail
@@ -386,9 +267,20 @@ void Complex2D(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
 }
 
-int PlanCount() {
-  std::lock_guard<std::mutex> lock(fft_engine_detail::PlannerMutex());
-  return fft_engine_detail::PlansMade();
+void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled) {
+  fft_engine_detail::ForwardFirstRows(in, out, rows, cols, filled);
 }
+void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n) {
+  fft_engine_detail::RowsForward(in, out, rows, n);
+}
+void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
+  fft_engine_detail::RowsInverse(in, out, rows, n);
+}
+void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
+  fft_engine_detail::Columns(data, rows, cols, sign);
+}
+
+int PlanCount() { return fft_engine_detail::PlansMade().load(); }
+int PlansFromWisdomCount() { return fft_engine_detail::PlansFromWisdom().load(); }
 
 }  // namespace fft_engine

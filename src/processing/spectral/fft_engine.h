@@ -4,7 +4,10 @@
 // apart), transformed in place through FFTW's guru interface. A plan is made
 // once per size, kind, precision and alignment and kept until the program
 // ends; making plans is serialised by a mutex, running them is safe from any
-// thread. No routine here scales: callers apply their own 1/n.
+// thread. Plans come without a wait: measured ones from the wisdom stored in
+// the user's cache folder, estimated ones for problems it does not know yet
+// (those are measured off the calling thread for the next run; see
+// fft_wisdom.h). No routine here scales: callers apply their own 1/n.
 //
 // FFTW runs a kept plan on new arrays only when they lie as the plan's own
 // arrays lay (alignment and the distances between the real and imaginary
@@ -74,8 +77,10 @@ void RealForward(const float* in, float* re, float* im, int n);
 void RealInverse(double* re, double* im, double* out, int n);
 void RealInverse(float* re, float* im, float* out, int n);
 
-// Number of plans made so far (for tests of the plan cache).
+// Number of plans made so far, and of those that came from stored wisdom
+// (for tests of the plan cache).
 int PlanCount();
+int PlansFromWisdomCount();
 
 // ---- 2-D transforms of rows x cols arrays held row after row (the column
 // index runs fastest). The arrays must not overlap; arrays that do not come
@@ -93,6 +98,18 @@ void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols);
 // In-place complex transform of data[rows][cols] with the kernel of `sign`.
 void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
 void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
+// Real2DForward when only the first `filled` rows of `in` can be non-zero
+// (the others are taken as zero and not read): the transforms of the rows
+// run for those rows only, those of the columns for all. The result is
+// that of the whole transform.
+void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled);
+// Real transforms of `rows` rows of n values each into rows of n/2 + 1
+// complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
+void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);
+void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n);
+// In-place complex transforms of the cols columns (of rows values each) of
+// data[rows][cols], with the kernel of `sign`.
+void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign);
 
 // Values between the start of one part of a work buffer and the next.
 inline int PartLength(int n) { return (n + 15) & ~15; }

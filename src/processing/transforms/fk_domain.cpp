@@ -31,6 +31,7 @@ struct CFkStamp {
   int nh = 0;
   float df = 0.0f;
   int first = 0, second = 0, last = 0;
+  float dtBefore = 0.0f;  // ms: the sampling interval the inverse gives back
 };
 
 CFkStamp& Stamp() {
@@ -71,11 +72,13 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   using namespace fk_domain_detail;
   const int ntr = std::clamp(p.i_number_of_traces, 0, StoreTraceCount(p));
   float dx = 0.0f;
-  if (!CheckTracesForProcessing(2) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckTracesForProcessing(2) || !CheckReceiverInterval(headers, ntr, &dx)) return 0;
   if (!stack) return 0;
   const int n = std::clamp(p.i_max_samples, 0, g_TraceStore.nMaxSamples);
   const float dt = p.f_sampling_ms;
-  const int nh = NextPowerOfTwo(n, 1) / 2;
+  // Every sample of every trace enters: the frequency axis has as many bins
+  // as the record has samples, so that the inverse gives the record back.
+  const int nh = n;
   int nk = 256;
   while (nk < ntr) nk *= 2;
   if (nk > StoreTraceCount(p)) {
@@ -91,16 +94,17 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   CCommandProgress progress(view, 1);
   progress.DrawText(" Forward Fourier transform ");
 
-  // The record padded with zero traces to nk, its first nh samples.
+  // The record padded with zero traces to nk.
   const int half = nh / 2 + 1;
-  fft_engine::Buffer<double> x(nk * nh);
+  fft_engine::Buffer<double> x(ntr * nh);
   fft_engine::Buffer<std::complex<double>> s(nk * half);
-  std::fill(x.data(), x.data() + static_cast<long>(nk) * nh, 0.0);
   for (int i = 0; i < ntr; ++i) {
-    const int m = std::min({nh, n, headers[i].i_samples});
-    std::copy(data[i], data[i] + m, x.data() + static_cast<long>(i) * nh);
+    const int m = std::clamp(headers[i].i_samples, 0, nh);
+    double* row = x.data() + static_cast<long>(i) * nh;
+    std::copy(data[i], data[i] + m, row);
+    std::fill(row + m, row + nh, 0.0);
   }
-  fft_engine::Real2DForward(x.data(), s.data(), nk, nh);
+  fft_engine::Real2DForwardFirstRows(x.data(), s.data(), nk, nh, ntr);
 
   const double scale = 1.0 / (static_cast<double>(nh) * nk);
   const float df = (1000.0f / dt) / static_cast<float>(nh);
@@ -135,7 +139,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
     view->m_fFkFirstReceiver = static_cast<float>(old[0].i_receiver);
   }
   g_nTracesBeforeFk = ntr;
-  Stamp() = CFkStamp{ntr, nk, nh, df, headers[0].i_receiver, headers[1].i_receiver, headers[nk - 1].i_receiver};
+  Stamp() = CFkStamp{ntr, nk, nh, df, headers[0].i_receiver, headers[1].i_receiver, headers[nk - 1].i_receiver, dt};
   return 1;
 }
 
@@ -146,7 +150,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   const int nh = p.i_max_samples;
   const float df = p.f_sampling_ms;
   if (g_nTracesBeforeFk <= 0 || p.i_data_domain < 2 || !stack || !IsPowerOfTwo(nk) || nk > StoreTraceCount(p) ||
-      !IsPowerOfTwo(nh) || nh > g_TraceStore.nMaxSamples || !(df > 0.0f) || !std::isfinite(df)) {
+      nh < 2 || nh > g_TraceStore.nMaxSamples || !(df > 0.0f) || !std::isfinite(df)) {
     NotFkDomainMessage();
     return 0;
   }
@@ -156,7 +160,9 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   transaction.Begin();
   CCommandProgress progress(view, 1);
   progress.DrawText(" Inverse Fourier transform ");
-  const float dt = (500.0f / df) / static_cast<float>(nh / 2);
+  // The interval of the record the forward transform took (1000 / (df nh)
+  // for a set made otherwise).
+  const float dt = MatchesStamp(Stamp()) ? Stamp().dtBefore : 1000.0f / (df * static_cast<float>(nh));
 
   // Row r of the sorted set holds wavenumber index r - nk/2, FFT row c.
   fft_engine::Buffer<std::complex<double>> w(nk * nh);

@@ -1,9 +1,11 @@
 #pragma once
 // The F-K domain of the trace store: Transform to F-K domain replaces the
-// record (ntr equally spaced traces) by its 2-D spectrum, one row per
+// record (ntr traces of n samples, taken as equally spaced at their mean
+// receiver interval) by its 2-D spectrum of n frequency bins, one row per
 // wavenumber sorted from -nk/2 to nk/2 - 1 (real parts in the current rows,
 // imaginary parts in the stacking-accumulator rows of the same order), and
-// Inverse transform from F-K domain gives the traces back. The wavenumber
+// Inverse transform from F-K domain gives every sample of the traces back,
+// at evenly spaced receivers from the first one. The wavenumber
 // stands in each header's receiver position as cycles per km and the
 // frequency step in the sampling interval. g_nTracesBeforeFk (spectral
 // bookkeeping) holds ntr while the F-K domain in memory can be transformed

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -154,26 +153,69 @@ int WavenumberPosition(double dk, int m) {
 void CFkTransform::AllocateWorkArrays(int nt, int nk) {
   m_nt = std::max(nt, 2);
   m_nk = std::max(nk, 1);
-  const long reals = static_cast<long>(m_nk) * m_nt;
-  m_work.Resize(static_cast<int>(reals));
-  m_spectrum.Resize(m_nk * Half());
-  std::memset(m_work.data(), 0, sizeof(float) * static_cast<std::size_t>(reals));
+  m_filled = 0;
+  // Memory is touched only for the placed columns.
+  m_work.Resize(static_cast<int>(static_cast<long>(m_nk) * m_nt));
 }
 
 void CFkTransform::FreeWorkArrays() {
   m_work = fft_engine::Buffer<float>();
-  m_spectrum = fft_engine::Buffer<std::complex<float>>();
-  m_nt = m_nk = 0;
+  m_rows = fft_engine::Buffer<std::complex<float>>();
+  m_block = fft_engine::Buffer<std::complex<float>>();
+  m_nt = m_nk = m_filled = 0;
 }
 
 void CFkTransform::PlaceTrace(int i, int s, int n, const float* samples) {
   const int c = i + s - 1;
   if (c < 0 || c >= m_nk || !samples) return;
   const int m = std::clamp(n, 0, m_nt);
-  std::copy(samples, samples + m, m_work.data() + static_cast<long>(c) * m_nt);
+  float* work = m_work.data();
+  // Columns passed over before this one are zero traces.
+  if (c > m_filled) std::fill(work + static_cast<long>(m_filled) * m_nt, work + static_cast<long>(c) * m_nt, 0.0f);
+  float* column = work + static_cast<long>(c) * m_nt;
+  std::copy(samples, samples + m, column);
+  std::fill(column + m, column + m_nt, 0.0f);
+  m_filled = std::max(m_filled, c + 1);
 }
 
-void CFkTransform::Forward2D() { fft_engine::Real2DForward(m_work.data(), m_spectrum.data(), m_nk, m_nt); }
+void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
+                                     const std::function<void(int, int, std::complex<float>*)>& visit) {
+  const int half = Half();
+  const int filled = m_filled;
+  frequencies = std::clamp(frequencies, 0, half);
+  m_rows.Resize(std::max(filled, 1) * half);
+  m_block.Resize(m_nk * kBlock);
+  // The placed columns' time transforms; the zero traces' are zero.
+  fft_engine::RealRowsForward(m_work.data(), m_rows.data(), filled, m_nt);
+  std::complex<float>* rows = m_rows.data();
+  std::complex<float>* block = m_block.data();
+  for (int f0 = 0; f0 < frequencies; f0 += kBlock) {
+    const int count = std::min(kBlock, frequencies - f0);
+    for (int c = 0; c < filled; ++c) {
+      std::complex<float>* to = block + static_cast<long>(c) * kBlock;
+      std::copy_n(rows + static_cast<long>(c) * half + f0, count, to);
+      std::fill(to + count, to + kBlock, std::complex<float>());
+    }
+    std::fill(block + static_cast<long>(filled) * kBlock, block + static_cast<long>(m_nk) * kBlock,
+              std::complex<float>());
+    fft_engine::ComplexColumns(block, m_nk, kBlock, -1);
+    visit(f0, count, block);
+    if (!inverse) continue;
+    fft_engine::ComplexColumns(block, m_nk, kBlock, 1);
+    for (int c = 0; c < filled; ++c)
+      std::copy_n(block + static_cast<long>(c) * kBlock, count, rows + static_cast<long>(c) * half + f0);
+  }
+  if (!inverse) return;
+  // Frequencies no visit reached are left out of the inverse.
+  for (int c = 0; c < filled; ++c)
+    std::fill(rows + static_cast<long>(c) * half + frequencies, rows + static_cast<long>(c + 1) * half,
+              std::complex<float>());
+  fft_engine::RealRowsInverse(rows, m_work.data(), filled, m_nt);
+  const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
+  float* x = m_work.data();
+  const long reals = static_cast<long>(filled) * m_nt;
+  for (long k = 0; k < reals; ++k) x[k] *= scale;
+}
 
 float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3) {
   using fk_transform_detail::kFanPi;
@@ -193,43 +235,31 @@ float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4,
   return g2;
 }
 
-void CFkTransform::ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3,
-                                    float df, float dk) {
-  const int half = Half();
+void CFkTransform::ApplyVelocityFan(int f0, int count, std::complex<float>* block, float vf1, float vf2, float vf3,
+                                    float vf4, float g1, float g2, float g3, float df, float dk) const {
   for (int c = 0; c < m_nk; ++c) {
-    std::complex<float>* row = m_spectrum.data() + static_cast<long>(c) * half;
+    std::complex<float>* row = block + static_cast<long>(c) * kBlock;
     const int m = c < m_nk / 2 ? c : c - m_nk;
     if (m == 0) {
       const float g = FanGain(1e9f, vf1, vf2, vf3, vf4, g1, g2, g3);
-      for (int f = 0; f < half; ++f) row[f] *= g;
+      for (int j = 0; j < count; ++j) row[j] *= g;
       continue;
     }
-    const float denominator = -static_cast<float>(m) * dk;
-    for (int f = 0; f < half; ++f) {
-      const float V = (static_cast<float>(f) * df) / denominator;
-      row[f] *= FanGain(V, vf1, vf2, vf3, vf4, g1, g2, g3);
+    // Events moving toward -x (m > 0) and toward +x (m < 0) alike: the fan
+    // acts on the apparent speed.
+    const float denominator = std::fabs(static_cast<float>(m) * dk);
+    for (int j = 0; j < count; ++j) {
+      const float V = (static_cast<float>(f0 + j) * df) / denominator;
+      row[j] *= FanGain(V, vf1, vf2, vf3, vf4, g1, g2, g3);
     }
   }
-}
-
-void CFkTransform::Inverse2D() {
-  fft_engine::Real2DInverse(m_spectrum.data(), m_work.data(), m_nk, m_nt);
-  const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
-  float* x = m_work.data();
-  const long reals = static_cast<long>(m_nk) * m_nt;
-  for (long k = 0; k < reals; ++k) x[k] *= scale;
-}
-
-float CFkTransform::Power(int c, int f) const {
-  const std::complex<float> s = Bin(c, f);
-  return 1e6f * (s.real() * s.real() + s.imag() * s.imag());
 }
 
 int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMarlock95View* view) {
   using namespace fk_transform_detail;
   const int ntr = TraceCount(p);
   float dx = 0.0f;
-  if (!CheckTracesForProcessing(16) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckTracesForProcessing(16) || !CheckReceiverInterval(headers, ntr, &dx)) return 0;
   const int capacity = std::min(g_TraceStore.nMaxTraces, p.i_capacity);
   const int cap = g_TraceStore.nMaxTraces;
   const int nk = cap <= 128 ? 64 : cap <= 256 ? 128 : cap <= 512 ? 256 : 512;
@@ -249,7 +279,15 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   AllocateWorkArrays(nt, nk);
   for (int i = 0; i < std::min(ntr, nk); ++i) PlaceTrace(i, 1, std::min(n, headers[i].i_samples), rows[i]);
   progress.DrawText(" Forward Fourier transform ");
-  Forward2D();
+  // 1e6 |S|^2 in single precision, of the frequencies shown.
+  std::vector<float> power(static_cast<std::size_t>(nk) * ns);
+  TransformByBlocks(ns, false, [&](int f0, int count, std::complex<float>* block) {
+    for (int c = 0; c < nk; ++c)
+      for (int j = 0; j < count; ++j) {
+        const std::complex<float> v = block[static_cast<long>(c) * kBlock + j];
+        power[static_cast<std::size_t>(c) * ns + f0 + j] = 1e6f * (v.real() * v.real() + v.imag() * v.imag());
+      }
+  });
   const float df = 1000.0f / dt / static_cast<float>(nt);
   const double dk = (1.0 / dx) / nk;
   const std::vector<CHeader> old(headers, headers + ntr);
@@ -260,7 +298,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
     float* out = rows[r];
     float peak = 0.0f;
     for (int f = 0; f < ns; ++f) {
-      out[f] = Power(c, f);
+      out[f] = power[static_cast<std::size_t>(c) * ns + f];
       peak = std::max(peak, std::fabs(out[f]));
     }
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
@@ -279,7 +317,7 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   using namespace fk_transform_detail;
   const int ntr = TraceCount(p);
   float dx = 0.0f;
-  if (!CheckTracesForProcessing(2) || !CheckEvenReceiverSpacing(headers, ntr, &dx)) return 0;
+  if (!CheckTracesForProcessing(2) || !CheckReceiverInterval(headers, ntr, &dx)) return 0;
   if (!CheckFanVelocities(vf1, vf2, vf3, vf4)) return 0;
   if (vf1 < vf4) {
     std::swap(vf1, vf4);
@@ -294,7 +332,7 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   const float g1 = reject ? 1.0f : 0.0f, g2 = reject ? 0.0f : 1.0f, g3 = g1;
   // Progress only with a view (the file-list filter keeps its own).
   std::unique_ptr<CCommandProgress> progress;
-  if (view) progress = std::make_unique<CCommandProgress>(view, 3);
+  if (view) progress = std::make_unique<CCommandProgress>(view, 2);
   auto text = [&](const std::string& t) {
     if (progress) progress->DrawText(t);
   };
@@ -302,25 +340,21 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   text(platform::Format(" Clear buffer:n_sample=%d nt=%d %d %d ", n, nt, 1, ntr));
   AllocateWorkArrays(nt, nk);
   text(platform::Format(" Preparing FK filter ! ndata=%d nt=%d %d", n, nt, 1));
-  std::vector<float> scratch(static_cast<std::size_t>(n));
-  for (int i = 0; i < ntr; ++i) {
-    const int m = std::min(n, headers[i].i_samples);
-    float peak = 0.0f;
-    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
-    if (!(peak > 0.0f)) continue;  // a silent trace stays silent
-    for (int j = 0; j < m; ++j) scratch[j] = rows[i][j] / peak;
-    PlaceTrace(i, 1, m, scratch.data());
-  }
+  // The traces as they are: the filter is linear, so what it passes keeps
+  // its amplitude.
+  for (int i = 0; i < ntr; ++i) PlaceTrace(i, 1, std::min(n, headers[i].i_samples), rows[i]);
   if (!step()) return -1;
+  // The forward transform, the fan and the inverse, a block of frequencies
+  // at a time.
   text(" Forward Fourier transform ");
-  Forward2D();
-  if (!step()) return -1;
   text(" Filtering                 ");
-  ApplyVelocityFan(1000.0f * vf1, 1000.0f * vf2, 1000.0f * vf3, 1000.0f * vf4, g1, g2, g3,
-                   1000.0f / dt / static_cast<float>(nt), (1.0f / static_cast<float>(nk)) / dx);
+  const float df = 1000.0f / dt / static_cast<float>(nt), dk = (1.0f / static_cast<float>(nk)) / dx;
+  TransformByBlocks(Half(), true, [&](int f0, int count, std::complex<float>* block) {
+    ApplyVelocityFan(f0, count, block, 1000.0f * vf1, 1000.0f * vf2, 1000.0f * vf3, 1000.0f * vf4, g1, g2, g3, df,
+                     dk);
+  });
   if (!step()) return -1;
   text(" Inverse Fourier transform ");
-  Inverse2D();
   for (int i = 0; i < ntr; ++i) {
     const int m = std::min(n, headers[i].i_samples);
     std::copy(Column(i), Column(i) + m, rows[i]);

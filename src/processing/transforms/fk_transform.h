@@ -1,10 +1,13 @@
 #pragma once
-// The F-K (frequency-wavenumber) transform of a record of equally spaced
-// traces: its power spectrum and the velocity filter by a fan of apparent
-// velocities with raised-cosine edges. The 2-D transforms are FFTW's; the
-// work arrays are the transform's own (one column per trace, padded with
-// zero traces to the wavenumber count), never the trace rows.
+// The F-K (frequency-wavenumber) transform of a record of traces taken as
+// equally spaced (at the mean interval of their receivers): its power
+// spectrum and the velocity filter by a fan of apparent velocities with
+// raised-cosine edges, acting alike on events moving either way. The
+// transforms are FFTW's, in work arrays of the transform's own (one column
+// per trace; the wavenumber axis padded with zero traces, whose transforms
+// are skipped), never the trace rows.
 #include <complex>
+#include <functional>
 
 #include "core/header.h"
 #include "platform/dialog.h"
@@ -54,31 +57,38 @@ class CFkTransform {
   CFkTransform(const CFkTransform&) = delete;
   CFkTransform& operator=(const CFkTransform&) = delete;
 
-  // Zeroed work arrays for nk trace columns of nt samples (both powers of two).
+  // Work arrays for nk trace columns of nt samples (both powers of two),
+  // all zero traces until traces are placed.
   void AllocateWorkArrays(int nt, int nk);
   void FreeWorkArrays();
   // Column i + s - 1 (columns counted from 1 as the start column s) <-
-  // samples[0..n-1]; n is cut to the column length.
+  // samples[0..n-1] and zeros after them; n is cut to the column length.
+  // The columns beyond the last placed one are zero traces: the transforms
+  // of the traces skip them.
   void PlaceTrace(int i, int s, int n, const float* samples);
-  // The spectrum S[c][f] of the columns: wavenumber index c (FFT order: c
-  // stands for c - nk above nk/2) and frequency index f = 0..nt/2; kernel
-  // e^{-i} on both axes, unscaled.
-  void Forward2D();
-  // Multiplies every S[c][f] by the fan gain of its apparent velocity
-  // V = f df / (-m dk) (m the signed wavenumber index; 1e9 for m = 0).
+  // The spectrum S[c][f] of the placed columns (kernel e^{-i} on both axes,
+  // unscaled) for every wavenumber index c (FFT order: c stands for c - nk
+  // above nk/2) and the frequency indices f below `frequencies` (at most
+  // nt/2 + 1), visited block by block of kBlock frequencies: visit(f0,
+  // count, block) finds S[c][f0 + j] at block[c * kBlock + j] for j <
+  // count and may change it. With inverse, the spectrum as the visits left
+  // it goes back into the placed columns, scaled by 1/(nt nk) (visits that
+  // change nothing give them back). A block at a time, the whole spectrum
+  // of the padded record is never held.
+  static constexpr int kBlock = 32;
+  void TransformByBlocks(int frequencies, bool inverse,
+                         const std::function<void(int f0, int count, std::complex<float>* block)>& visit);
+  // Multiplies every S[c][f] of a block by the fan gain of its apparent
+  // velocity V = f df / |m dk| (m the signed wavenumber index; 1e9 for m =
+  // 0), so that events moving toward +x and toward -x are treated alike.
   // Velocities in m/s, df in Hz, dk in cycles per metre.
-  void ApplyVelocityFan(float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3, float df, float dk);
-  // Back to the columns, scaled by 1/(nt nk): Forward2D then Inverse2D
-  // returns the columns.
-  void Inverse2D();
+  void ApplyVelocityFan(int f0, int count, std::complex<float>* block, float vf1, float vf2, float vf3, float vf4,
+                        float g1, float g2, float g3, float df, float dk) const;
 
   int Rows() const { return m_nk; }
   int Samples() const { return m_nt; }
-  // Column c after Inverse2D (nt samples).
+  // Placed column c after an inverse TransformByBlocks (nt samples).
   const float* Column(int c) const { return m_work.data() + static_cast<long>(c) * m_nt; }
-  std::complex<float> Bin(int c, int f) const { return m_spectrum[c * Half() + f]; }
-  // 1e6 |S|^2 in single precision.
-  float Power(int c, int f) const;
 
   // The gain of an apparent velocity V (m/s) in the fan vf1 >= vf2 >= vf3 >=
   // vf4 with the gains g1 (V >= vf1), g2 (vf3 <= V <= vf2) and g3 (V <= vf4)
@@ -92,8 +102,8 @@ class CFkTransform {
   // changed). The caller has taken the undo snapshot.
   int Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMarlock95View* view);
   // The fan filter of the traces in memory, velocities in km/s (given in
-  // either order), reject 0 Fan-pass, otherwise Fan-reject. Every trace is
-  // divided by its peak first (a silent trace stays silent). Returns 1
+  // either order), reject 0 Fan-pass, otherwise Fan-reject. The filter is
+  // linear: the traces keep their amplitudes. Returns 1
   // when filtered, 0 after a refusal (message shown, nothing changed) and
   // -1 after Cancel in the progress window (the traces may be changed: the
   // caller puts them back). The caller has taken the undo snapshot.
@@ -104,8 +114,10 @@ class CFkTransform {
   int Half() const { return m_nt / 2 + 1; }
   int m_nt = 0;
   int m_nk = 0;
-  fft_engine::Buffer<float> m_work;                      // nk columns x nt samples
-  fft_engine::Buffer<std::complex<float>> m_spectrum;    // nk x (nt/2 + 1)
+  int m_filled = 0;  // columns up to the last placed one
+  fft_engine::Buffer<float> m_work;                   // the placed columns, nt samples each
+  fft_engine::Buffer<std::complex<float>> m_rows;     // their spectra, nt/2 + 1 frequencies each
+  fft_engine::Buffer<std::complex<float>> m_block;    // nk wavenumbers x kBlock frequencies
 };
 
 // Velocities fit for a fan: finite, above zero and in order once the order

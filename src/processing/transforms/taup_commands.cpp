@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/view.h"
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -52,13 +53,7 @@ CTaupRecord::CTaupRecord(const float* const* rows, const CHeader* headers, int c
 }
 
 void CTaupRecord::NormalizeEachTrace() {
-  for (int j = 0; j < traces; ++j) {
-    float* x = work.data() + static_cast<std::size_t>(j) * samples;
-    float peak = 0.0f;
-    for (int t = 0; t < samples; ++t) peak = std::max(peak, std::fabs(x[t]));
-    if (peak > 0.0f)
-      for (int t = 0; t < samples; ++t) x[t] /= peak;
-  }
+  for (int j = 0; j < traces; ++j) NormalizeByPeakAbsolute(work.data() + static_cast<std::size_t>(j) * samples, samples);
 }
 
 bool CheckTaupRecord(const CTaupRecord& record) {

@@ -62,12 +62,14 @@ def cosine_taper_response(bins, dt_ms, low, high):
 
 
 def band_pass_literal(x, n_out, response, nfft):
-    """Forward FFT / nfft, elements i and nfft-1-i times response[i], inverse, real part."""
+    """Forward FFT / nfft, bin k and its negative frequency nfft-k times
+    response[k] (k = 0..nfft/2), inverse, real part."""
     X = np.fft.fft(np.concatenate([x.astype(np.float64), np.zeros(nfft - len(x))])) / nfft
     g = response.astype(np.float32).astype(np.float64)
-    for i in range(nfft // 2):
-        X[i] *= g[i]
-        X[nfft - 1 - i] *= g[i]
+    for k in range(nfft // 2 + 1):
+        X[k] *= g[k]
+        if 0 < k < nfft - k:
+            X[nfft - k] *= g[k]
     return (np.fft.ifft(X) * nfft).real[:n_out]
 
 
@@ -162,5 +164,26 @@ emit("kPowerSpectrum200", P)
 # 8. Phases (atan2) of the first 32 bins of the same transform.
 F = np.fft.fft(np.concatenate([s200b.astype(np.float64), np.zeros(56)])) / 256
 emit("kPhase200", np.angle(F[:32]))
+
+# 9. The band-pass response over the 513 bins of 1,024 samples at 1 ms, 10-100 Hz,
+# 20 dB/octave on both sides: the gain every band-pass command must give each bin.
+emit("kResponse513", db_octave_response(513, 1.0, 10.0, 100.0, 20.0, 20.0))
+
+# 10. The first Ctrl+L of the stepped band-pass on the 200-sample trace at 1 ms:
+# low cut 5 Hz at 20 dB/octave, no high cut, through a transform of twice the
+# next power of two (512 points).
+emit("kSteppedUp200", band_pass_literal(s200, 200, db_octave_response(257, 1.0, 5.0, 1000.0, 20.0, 0.0), 512))
+
+# 11. QEL AGC of 1,024 samples at 1 ms of x = 1 + 0.5 sin(0.05 j): the
+# envelope |x| and then the gain a / envelope (a its largest value) smoothed
+# by the response 1 Hz - 50 Hz, 20 dB/octave, with the mean kept (response[0]
+# = 1); the critical gain (60 dB) is never reached.
+j = np.arange(1024)
+xq = (1.0 + 0.5 * np.sin(0.05 * j)).astype(np.float32).astype(np.float64)
+rq = db_octave_response(513, 1.0, 1.0, 50.0, 20.0, 20.0)
+rq[0] = 1.0
+envelope = band_pass_literal(np.abs(xq), 1024, rq, 1024)
+gain = band_pass_literal(envelope.max() / envelope, 1024, rq, 1024)
+emit("kQelAgc1024", gain * xq)
 
 print("}  // namespace spectral_references")

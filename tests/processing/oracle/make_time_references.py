@@ -66,10 +66,18 @@ def main():
     times = np.array([f32(f32(0.0) + f32(i) * f32(dt2)) for i in range(m)], dtype=np.float64)
     emit("kSpline03", scipy.interpolate.CubicSpline(knots, values)(times))
 
-    # Rate doubling by zero bins: twice scipy's Fourier re-sampling of the
-    # first N/2 = 64 samples of a 100-sample trace into N = 128.
+    # Rate doubling by zero bins: scipy's Fourier re-sampling of a 100-sample
+    # trace, zero-padded to 128, into 256 samples, of which the first 200
+    # cover the trace.
     y = spline_input(100, 1.0).astype(np.float64)
-    emit("kDoubled128", 2.0 * scipy.signal.resample(y[:64], 128))
+    emit("kDoubled200", scipy.signal.resample(np.concatenate([y, np.zeros(28)]), 256)[:200])
+
+    # Re-sampling 1,000 samples of a 200 Hz and of a 50 Hz sine from 1 ms to
+    # 4 ms: the rms scipy's polyphase re-sampling (anti-alias low-pass
+    # included) leaves of each.
+    t = np.arange(1000) / 1000.0
+    emit("kResamplePolyRms", [np.sqrt(np.mean(scipy.signal.resample_poly(
+        np.sin(2 * np.pi * f * t).astype(f32).astype(np.float64), 1, 4) ** 2)) for f in (200.0, 50.0)])
 
     # Wiener design: lags r[k] = 0.9^k cos(0.3 k), 20 coefficients, 1 % pre-whitening.
     k = np.arange(20)

@@ -21,10 +21,10 @@ def main():
     print("#pragma once")
     print("namespace transform_references {")
 
-    # Transform to the F-K domain: 5 traces of 16 samples keep their first
-    # 8 samples (nh = 8) and are padded with zero traces to nk = 256; the
-    # spectrum is scaled by 1 / (nh nk). Rows of the wavenumbers listed.
-    ntr, n, nh, nk = 5, 16, 8, 256
+    # Transform to the F-K domain: 5 traces of 16 samples, every sample
+    # (nh = 16), padded with zero traces to nk = 256; the spectrum is scaled
+    # by 1 / (nh nk). Rows of the wavenumbers listed.
+    ntr, n, nh, nk = 5, 16, 16, 256
     a = np.zeros((nk, nh))
     for i in range(ntr):
         for j in range(nh):

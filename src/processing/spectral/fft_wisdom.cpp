@@ -1,0 +1,290 @@
+#include "processing/spectral/fft_wisdom.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/safe_file.h"
+#include "platform/shared_memory.h"
+
+namespace fft_wisdom_detail {
+
+using fftw_traits::Fftw;
+using fftw_traits::PlanKey;
+using fftw_traits::PlannerMutex;
+using fftw_traits::ProblemArrays;
+using Clock = std::chrono::steady_clock;
+
+// A stored file larger than this is not wisdom of ours.
+constexpr long kLargestFile = 1L << 20;
+// The time the program runs no transform before a measurement starts.
+constexpr auto kQuietTime = std::chrono::milliseconds(1000);
+// A measured plan is kept when it runs within this of the estimated one.
+constexpr double kFasterOrEqual = 1.02;
+// Problems smaller than this are not worth measuring.
+constexpr long kSmallestMeasured = 256;
+
+std::atomic<Clock::rep>& LastTransform() {
+  static std::atomic<Clock::rep> last{0};
+  return last;
+}
+
+struct CJob {
+  bool single;
+  PlanKey key;
+  std::string path;  // the wisdom file
+  bool operator<(const CJob& o) const { return single != o.single ? single < o.single : key < o.key; }
+};
+
+// The problems waiting to be measured and the thread that measures them.
+// The thread starts with the first problem and is stopped and joined when
+// the program ends.
+class CMeasurer {
+ public:
+  CMeasurer() { PlannerMutex(); }  // made first, so it outlives the thread
+  ~CMeasurer() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+  void Add(const CJob& job) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop || !m_seen.insert(job).second) return;
+    m_jobs.push_back(job);
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_wake.notify_all();
+  }
+
+  // Wisdom files of both precisions to load and the planner to set up,
+  // before anything else the thread does.
+  void Prepare(std::string doublePath, std::string floatPath) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop) return;
+    m_prepare = {std::move(doublePath), std::move(floatPath)};
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_wake.notify_all();
+  }
+
+  bool Take(CJob& job) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop || m_jobs.empty()) return false;
+    job = m_jobs.front();
+    m_jobs.pop_front();
+    return true;
+  }
+
+ private:
+  void Run();
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<CJob> m_jobs;
+  std::set<CJob> m_seen;
+  std::optional<std::pair<std::string, std::string>> m_prepare;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
+CMeasurer& Measurer() {
+  static CMeasurer measurer;
+  return measurer;
+}
+
+// Seconds one run of the plan takes, the arrays filled anew each time
+// (the fill costs both plans alike): the best of several batches of runs.
+template <typename T>
+double RunTime(typename Fftw<T>::Plan plan, ProblemArrays<T>& arrays, int batch) {
+  const auto start = Clock::now();
+  for (int r = 0; r < batch; ++r) {
+    arrays.Fill();
+    Fftw<T>::Execute(plan);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() / batch;
+}
+
+// Measures one problem; true when its wisdom was stored at path.
+template <typename T>
+bool Measure(const PlanKey& key, const std::string& path) {
+  using F = Fftw<T>;
+  ProblemArrays<T> estimatedArrays(key), measuredArrays(key);
+  typename F::Plan estimated = nullptr, measured = nullptr;
+  std::string wisdom;
+  bool usable = false;
+  {
+    // The measurement's wisdom is taken out of this run's at once: the run
+    // keeps making the plans it would have made without it.
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    const std::string before = F::ExportWisdom();
+    estimated = estimatedArrays.MakePlan(FFTW_ESTIMATE);
+    F::SetTimeLimit(fftw_traits::kMeasureSeconds);
+    measured = measuredArrays.MakePlan(FFTW_MEASURE);
+    F::SetTimeLimit(FFTW_NO_TIMELIMIT);
+    // A measurement that ran out of time left nothing a request can use.
+    if (auto probe = estimatedArrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY)) {
+      usable = true;
+      F::Destroy(probe);
+    }
+    wisdom = F::ExportWisdom();
+    F::ForgetWisdom();
+    F::ImportWisdom(before);
+  }
+  bool keep = false;
+  if (estimated && measured && usable) {
+    // The two plans side by side, now, on this machine: a batch of runs
+    // lasts about a millisecond.
+    const double once = std::max(RunTime<T>(estimated, estimatedArrays, 1), 1e-7);
+    const int batch = static_cast<int>(std::clamp(1e-3 / once, 1.0, 1000.0));
+    double bestEstimated = std::numeric_limits<double>::max(), bestMeasured = bestEstimated;
+    for (int round = 0; round < 5; ++round) {
+      bestEstimated = std::min(bestEstimated, RunTime<T>(estimated, estimatedArrays, batch));
+      bestMeasured = std::min(bestMeasured, RunTime<T>(measured, measuredArrays, batch));
+    }
+    keep = bestMeasured <= kFasterOrEqual * bestEstimated;
+  }
+  {
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    if (estimated) F::Destroy(estimated);
+    if (measured) F::Destroy(measured);
+  }
+  if (!keep) return false;
+  return fft_wisdom::StoreWisdom(path, [&](const std::string& stored) {
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    const std::string current = F::ExportWisdom();
+    F::ForgetWisdom();
+    F::ImportWisdom(stored);  // unusable stored text adds nothing
+    F::ImportWisdom(wisdom);
+    std::string merged = F::ExportWisdom();
+    F::ForgetWisdom();
+    F::ImportWisdom(current);
+    return merged;
+  });
+}
+
+// The stored wisdom of precision T loaded and FFTW's planner set up by a
+// small estimated plan.
+template <typename T>
+void SetUp(const std::string& path) {
+  std::lock_guard<std::mutex> lock(PlannerMutex());
+  fft_wisdom::LoadStoredWisdom<T>(path);
+  ProblemArrays<T> arrays({fftw_traits::PlanKind::kComplex, 64, -1, false});
+  if (auto plan = arrays.MakePlan(FFTW_ESTIMATE)) Fftw<T>::Destroy(plan);
+}
+
+void CMeasurer::Run() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  for (;;) {
+    if (m_stop) return;
+    if (m_prepare) {
+      const auto paths = *m_prepare;
+      m_prepare.reset();
+      lock.unlock();
+      SetUp<double>(paths.first);
+      SetUp<float>(paths.second);
+      lock.lock();
+      continue;
+    }
+    if (m_jobs.empty()) {
+      m_wake.wait(lock);
+      continue;
+    }
+    const Clock::time_point last{Clock::duration{LastTransform().load()}};
+    const Clock::time_point due = last + kQuietTime;
+    if (Clock::now() < due) {
+      m_wake.wait_until(lock, due);
+      continue;
+    }
+    // One problem at a time, the quiet time looked at again before each.
+    const CJob job = m_jobs.front();
+    m_jobs.pop_front();
+    lock.unlock();
+    if (job.single) Measure<float>(job.key, job.path);
+    else Measure<double>(job.key, job.path);
+    lock.lock();
+  }
+}
+
+}  // namespace fft_wisdom_detail
+
+namespace fft_wisdom {
+
+std::string WisdomPath(const std::string& precision) {
+  return platform::JoinPath(platform::JoinPath(platform::CacheFolder(), "Korvane Applications/Marlock"),
+                            "fftw-" + precision + ".wisdom");
+}
+
+std::string ReadStoredWisdom(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > fft_wisdom_detail::kLargestFile)
+    return "";
+  std::string text;
+  if (!platform::ReadWholeFile(path, text) || static_cast<long>(text.size()) > fft_wisdom_detail::kLargestFile)
+    return "";
+  return text;
+}
+
+CStamp StoredWisdomStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<long long>(st.st_ino), static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+bool StoreWisdom(const std::string& path, const std::function<std::string(const std::string&)>& merge) {
+  // <cache>/Korvane Applications/Marlock: the cache folder's parent (the
+  // home) must exist; a home removed meanwhile is not made again.
+  const std::string folder = platform::FolderOf(path);
+  const std::string home = platform::FolderOf(platform::FolderOf(platform::FolderOf(folder)));
+  if (!platform::FolderExists(folder) && (!platform::FolderExists(home) || !platform::MakeFolders(folder)))
+    return false;
+  platform::NamedMutex between("fftw-wisdom");
+  platform::NamedMutexLock held(between, 5000);
+  if (!held.Locked()) return false;
+  const std::string stored = ReadStoredWisdom(path);
+  const std::string text = merge(stored);
+  if (text.empty() || text == stored) return true;
+  return platform::WriteFileAtomically(path, text, nullptr);
+}
+
+void PrepareInBackground() {
+  fft_wisdom_detail::Measurer().Prepare(WisdomPath("double"), WisdomPath("float"));
+}
+
+void NoteTransform() {
+  fft_wisdom_detail::LastTransform().store(fft_wisdom_detail::Clock::now().time_since_epoch().count(),
+                                           std::memory_order_relaxed);
+}
+
+void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key) {
+  const long size = key.TwoDimensional() ? static_cast<long>(key.n) * key.cols : key.n;
+  if (size < fft_wisdom_detail::kSmallestMeasured) return;
+  fft_wisdom_detail::Measurer().Add({singlePrecision, key, WisdomPath(singlePrecision ? "float" : "double")});
+}
+
+int MeasureWaitingProblems() {
+  using namespace fft_wisdom_detail;
+  int measured = 0;
+  for (CJob job; Measurer().Take(job); ++measured) {
+    if (job.single) Measure<float>(job.key, job.path);
+    else Measure<double>(job.key, job.path);
+  }
+  return measured;
+}
+
+}  // namespace fft_wisdom
+

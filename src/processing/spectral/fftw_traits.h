@@ -1,0 +1,298 @@
+#pragma once
+// What the transform engine (fft_engine.cpp) and the keeper of its plans'
+// wisdom (fft_wisdom.cpp) share: FFTW's two precisions behind one
+// interface, the transform problems plans are made for, the arrays a plan
+// is made on, and the lock around FFTW's planner, which is not thread-safe
+// (running a made plan is; making, destroying and the wisdom calls are not).
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "processing/spectral/fft_engine.h"
+
+namespace fftw_traits {
+
+// The most a measurement of a plan may take: FFTW stops trying plans after
+// it, and a measurement that ran out of time leaves no wisdom that a later
+// request can use (so none is stored).
+constexpr double kMeasureSeconds = 1.0;
+
+// Every call into FFTW other than running a plan holds this lock.
+inline std::mutex& PlannerMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The 1-D kinds, then the 2-D ones on rows x cols arrays held row after
+// row: whole transforms, real transforms of each row (n rows of cols
+// values, cols/2 + 1 complex values each), and complex transforms of each
+// column (columns of n values, cols of them, in place).
+enum class PlanKind {
+  kComplex,
+  kRealForward,
+  kRealInverse,
+  kReal2DForward,
+  kReal2DInverse,
+  kComplex2D,
+  kRowsRealForward,
+  kRowsRealInverse,
+  kColumnsComplex,
+};
+
+// One transform problem: the kind, the length n (the rows of a 2-D
+// problem, cols its columns), the sign of the kernel and whether the arrays
+// may be unaligned.
+struct PlanKey {
+  PlanKind kind;
+  int n;
+  int sign;
+  bool unaligned;
+  int cols = 0;
+  bool operator<(const PlanKey& o) const {
+    return std::tie(kind, n, sign, unaligned, cols) < std::tie(o.kind, o.n, o.sign, o.unaligned, o.cols);
+  }
+  bool TwoDimensional() const { return kind >= PlanKind::kReal2DForward; }
+};
+
+// The +1 kernel through the plan of the -1 kernel: conj(F(conj(x))). (FFTW's
+// own trick, exchanging the two parts, would break the layout the plan was
+// made for.)
+template <typename Plan, typename T, typename Run>
+void RunWithSign(Plan p, T* re, T* im, int n, int sign, Run run) {
+  if (sign > 0)
+    for (int k = 0; k < n; ++k) im[k] = -im[k];
+  run(p, re, im);
+  if (sign > 0)
+    for (int k = 0; k < n; ++k) im[k] = -im[k];
+}
+
+// Precision traits over the two FFTW libraries.
+template <typename T>
+struct Fftw;
+
+template <>
+struct Fftw<double> {
+  using Plan = fftw_plan;
+  using Cx = fftw_complex;
+  static constexpr const char* kName = "double";
+  static void* Malloc(std::size_t bytes) { return fftw_malloc(bytes); }
+  static void Free(void* p) { fftw_free(p); }
+  static int AlignmentOf(double* p) { return fftw_alignment_of(p); }
+  static Plan Complex(int n, double* re, double* im, unsigned flags) {
+    fftw_iodim dim{n, 1, 1};
+    return fftw_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
+  }
+  static Plan Forward(int n, double* in, double* re, double* im, unsigned flags) {
+    fftw_iodim dim{n, 1, 1};
+    return fftw_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
+  }
+  static Plan Inverse(int n, double* re, double* im, double* out, unsigned flags) {
+    fftw_iodim dim{n, 1, 1};
+    return fftw_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
+  }
+  static Plan Forward2D(int rows, int cols, double* in, Cx* out, unsigned f) {
+    return fftw_plan_dft_r2c_2d(rows, cols, in, out, f);
+  }
+  static Plan Inverse2D(int rows, int cols, Cx* in, double* out, unsigned f) {
+    return fftw_plan_dft_c2r_2d(rows, cols, in, out, f);
+  }
+  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftw_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void RunComplex(Plan p, double* re, double* im, int n, int sign) {
+    RunWithSign(p, re, im, n, sign, [](Plan q, double* r, double* i) { fftw_execute_split_dft(q, r, i, r, i); });
+  }
+  static void RunForward(Plan p, double* in, double* re, double* im) { fftw_execute_split_dft_r2c(p, in, re, im); }
+  static void RunInverse(Plan p, double* re, double* im, double* out) { fftw_execute_split_dft_c2r(p, re, im, out); }
+  static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
+  static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
+  static void RunComplex2D(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
+  static Plan RowsForward(int rows, int cols, double* in, Cx* out, unsigned f) {
+    return fftw_plan_many_dft_r2c(1, &cols, rows, in, nullptr, 1, cols, out, nullptr, 1, cols / 2 + 1, f);
+  }
+  static Plan RowsInverse(int rows, int cols, Cx* in, double* out, unsigned f) {
+    return fftw_plan_many_dft_c2r(1, &cols, rows, in, nullptr, 1, cols / 2 + 1, out, nullptr, 1, cols, f);
+  }
+  static Plan Columns(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftw_plan_many_dft(1, &rows, cols, data, nullptr, cols, 1, data, nullptr, cols, 1,
+                              sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void Execute(Plan p) { fftw_execute(p); }
+  static void Destroy(Plan p) { fftw_destroy_plan(p); }
+  static void SetTimeLimit(double seconds) { fftw_set_timelimit(seconds); }
+  static std::string ExportWisdom() {
+    char* text = fftw_export_wisdom_to_string();
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+  }
+  static bool ImportWisdom(const std::string& s) { return fftw_import_wisdom_from_string(s.c_str()) != 0; }
+  static void ForgetWisdom() { fftw_forget_wisdom(); }
+};
+
+template <>
+struct Fftw<float> {
+  using Plan = fftwf_plan;
+  using Cx = fftwf_complex;
+  static constexpr const char* kName = "float";
+  static void* Malloc(std::size_t bytes) { return fftwf_malloc(bytes); }
+  static void Free(void* p) { fftwf_free(p); }
+  static int AlignmentOf(float* p) { return fftwf_alignment_of(p); }
+  static Plan Complex(int n, float* re, float* im, unsigned flags) {
+    fftwf_iodim dim{n, 1, 1};
+    return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
+  }
+  static Plan Forward(int n, float* in, float* re, float* im, unsigned flags) {
+    fftwf_iodim dim{n, 1, 1};
+    return fftwf_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
+  }
+  static Plan Inverse(int n, float* re, float* im, float* out, unsigned flags) {
+    fftwf_iodim dim{n, 1, 1};
+    return fftwf_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
+  }
+  static Plan Forward2D(int rows, int cols, float* in, Cx* out, unsigned f) {
+    return fftwf_plan_dft_r2c_2d(rows, cols, in, out, f);
+  }
+  static Plan Inverse2D(int rows, int cols, Cx* in, float* out, unsigned f) {
+    return fftwf_plan_dft_c2r_2d(rows, cols, in, out, f);
+  }
+  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftwf_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void RunComplex(Plan p, float* re, float* im, int n, int sign) {
+    RunWithSign(p, re, im, n, sign, [](Plan q, float* r, float* i) { fftwf_execute_split_dft(q, r, i, r, i); });
+  }
+  static void RunForward(Plan p, float* in, float* re, float* im) { fftwf_execute_split_dft_r2c(p, in, re, im); }
+  static void RunInverse(Plan p, float* re, float* im, float* out) { fftwf_execute_split_dft_c2r(p, re, im, out); }
+  static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
+  static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
+  static void RunComplex2D(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
+  static Plan RowsForward(int rows, int cols, float* in, Cx* out, unsigned f) {
+    return fftwf_plan_many_dft_r2c(1, &cols, rows, in, nullptr, 1, cols, out, nullptr, 1, cols / 2 + 1, f);
+  }
+  static Plan RowsInverse(int rows, int cols, Cx* in, float* out, unsigned f) {
+    return fftwf_plan_many_dft_c2r(1, &cols, rows, in, nullptr, 1, cols / 2 + 1, out, nullptr, 1, cols, f);
+  }
+  static Plan Columns(int rows, int cols, Cx* data, int sign, unsigned f) {
+    return fftwf_plan_many_dft(1, &rows, cols, data, nullptr, cols, 1, data, nullptr, cols, 1,
+                               sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
+  }
+  static void Execute(Plan p) { fftwf_execute(p); }
+  static void Destroy(Plan p) { fftwf_destroy_plan(p); }
+  static void SetTimeLimit(double seconds) { fftwf_set_timelimit(seconds); }
+  static std::string ExportWisdom() {
+    char* text = fftwf_export_wisdom_to_string();
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+  }
+  static bool ImportWisdom(const std::string& s) { return fftwf_import_wisdom_from_string(s.c_str()) != 0; }
+  static void ForgetWisdom() { fftwf_forget_wisdom(); }
+};
+
+// Where the arrays of a 1-D plan lie in a work block: complex a = re, b =
+// im; real a = the real sequence, b = re, c = im of the half spectrum (as
+// the work buffers of fft_engine.h lay them out).
+template <typename T>
+struct Layout {
+  T* a;
+  T* b;
+  T* c;
+};
+
+template <typename T>
+Layout<T> LayoutOf(PlanKind kind, int n, T* block) {
+  const int p = fft_engine::PartLength(n);
+  if (kind == PlanKind::kComplex) return {block, block + p, nullptr};
+  const int h = fft_engine::PartLength(n / 2 + 1);
+  return {block, block + p, block + p + h};
+}
+
+// Arrays of FFTW's own for one problem: a plan is made on them (measuring
+// writes into them) and may be run on them.
+template <typename T>
+class ProblemArrays {
+ public:
+  explicit ProblemArrays(const PlanKey& key) : m_key(key) {
+    using Cx = typename Fftw<T>::Cx;
+    if (key.TwoDimensional()) {
+      const std::size_t reals = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols);
+      const std::size_t halves = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols / 2 + 1);
+      const bool complexOnly = key.kind == PlanKind::kComplex2D || key.kind == PlanKind::kColumnsComplex;
+      m_complexCount = complexOnly ? reals : halves;
+      m_complex = static_cast<Cx*>(Fftw<T>::Malloc(m_complexCount * sizeof(Cx)));
+      if (!complexOnly) {
+        m_realCount = reals;
+        m_real = static_cast<T*>(Fftw<T>::Malloc(m_realCount * sizeof(T)));
+      }
+    } else {
+      m_realCount = static_cast<std::size_t>(fft_engine::PartLength(key.n)) * 3 + 64;
+      m_real = static_cast<T*>(Fftw<T>::Malloc(m_realCount * sizeof(T)));
+    }
+  }
+  ~ProblemArrays() {
+    Fftw<T>::Free(m_real);
+    Fftw<T>::Free(m_complex);
+  }
+  ProblemArrays(const ProblemArrays&) = delete;
+  ProblemArrays& operator=(const ProblemArrays&) = delete;
+  bool Valid() const { return (m_real || m_realCount == 0) && (m_complex || m_complexCount == 0); }
+
+  // The plan of the problem on these arrays with the planner flags (the
+  // caller holds PlannerMutex); nullptr when FFTW_WISDOM_ONLY finds no
+  // wisdom for it.
+  typename Fftw<T>::Plan MakePlan(unsigned flags) {
+    const PlanKey& k = m_key;
+    if (!Valid()) return nullptr;
+    if (k.unaligned) flags |= FFTW_UNALIGNED;
+    switch (k.kind) {
+      case PlanKind::kComplex: {
+        const Layout<T> l = LayoutOf<T>(k.kind, k.n, m_real);
+        return Fftw<T>::Complex(k.n, l.a, l.b, flags);
+      }
+      case PlanKind::kRealForward: {
+        const Layout<T> l = LayoutOf<T>(k.kind, k.n, m_real);
+        return Fftw<T>::Forward(k.n, l.a, l.b, l.c, flags);
+      }
+      case PlanKind::kRealInverse: {
+        const Layout<T> l = LayoutOf<T>(k.kind, k.n, m_real);
+        return Fftw<T>::Inverse(k.n, l.b, l.c, l.a, flags | FFTW_DESTROY_INPUT);
+      }
+      case PlanKind::kReal2DForward: return Fftw<T>::Forward2D(k.n, k.cols, m_real, m_complex, flags);
+      case PlanKind::kReal2DInverse: return Fftw<T>::Inverse2D(k.n, k.cols, m_complex, m_real, flags);
+      case PlanKind::kComplex2D: return Fftw<T>::Complex2D(k.n, k.cols, m_complex, k.sign, flags);
+      case PlanKind::kRowsRealForward: return Fftw<T>::RowsForward(k.n, k.cols, m_real, m_complex, flags);
+      case PlanKind::kRowsRealInverse:
+        return Fftw<T>::RowsInverse(k.n, k.cols, m_complex, m_real, flags | FFTW_DESTROY_INPUT);
+      case PlanKind::kColumnsComplex: return Fftw<T>::Columns(k.n, k.cols, m_complex, k.sign, flags);
+    }
+    return nullptr;
+  }
+
+  // Puts the same small values into every array, so that plans run on them
+  // take the same time whatever ran before (an inverse real transform
+  // overwrites its input).
+  void Fill() {
+    if (m_real)
+      for (std::size_t i = 0; i < m_realCount; ++i) m_real[i] = static_cast<T>(static_cast<int>(i % 17) - 8) / 8;
+    if (m_complex)
+      for (std::size_t i = 0; i < m_complexCount; ++i) {
+        m_complex[i][0] = static_cast<T>(static_cast<int>(i % 13) - 6) / 8;
+        m_complex[i][1] = static_cast<T>(static_cast<int>(i % 7) - 3) / 8;
+      }
+  }
+
+ private:
+  PlanKey m_key;
+  T* m_real = nullptr;
+  typename Fftw<T>::Cx* m_complex = nullptr;
+  std::size_t m_realCount = 0;
+  std::size_t m_complexCount = 0;
+};
+
+}  // namespace fftw_traits

@@ -1,0 +1,154 @@
+// The wisdom of the transform plans in the user's cache folder: problems it
+// knows get their measured plan at once, others an estimated one, a plan
+// never changes within a run, writers at the same time neither corrupt the
+// file nor lose each other's lines, and unusable files are passed over.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/fft_wisdom.h"
+#include "processing/spectral/fftw_traits.h"
+#include "support/temp_home.h"
+
+namespace fft_wisdom_test {
+
+using fftw_traits::PlanKey;
+using fftw_traits::PlanKind;
+using F = fftw_traits::Fftw<float>;
+
+// FFTW's measured wisdom of a problem (without a time limit, so that a
+// busy machine cannot make it run out of time), taken out of this run's
+// wisdom again.
+std::string MeasuredWisdom(const PlanKey& key) {
+  std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+  const std::string before = F::ExportWisdom();
+  fftw_traits::ProblemArrays<float> arrays(key);
+  auto plan = arrays.MakePlan(FFTW_MEASURE);
+  const std::string wisdom = F::ExportWisdom();
+  if (plan) F::Destroy(plan);
+  F::ForgetWisdom();
+  F::ImportWisdom(before);
+  return wisdom;
+}
+
+// The real forward transform of n float points of a cosine at bin 5,
+// through the engine's work buffer: its spectrum.
+std::vector<float> CosineSpectrum(int n) {
+  fft_engine::RealBuffer<float> work(n);
+  for (int j = 0; j < n; ++j) work.in()[j] = static_cast<float>(std::cos(2 * 3.141592653589793 * 5 * j / n));
+  work.Forward();
+  std::vector<float> out(work.re(), work.re() + n / 2 + 1);
+  out.insert(out.end(), work.im(), work.im() + n / 2 + 1);
+  return out;
+}
+
+void ExpectCosineSpectrum(const std::vector<float>& s, int n) {
+  const int half = n / 2 + 1;
+  for (int k = 0; k < half; ++k) {
+    ASSERT_NEAR(s[k], k == 5 ? n / 2.0 : 0.0, 2e-3) << k;
+    ASSERT_NEAR(s[half + k], 0.0, 2e-3) << k;
+  }
+}
+
+class FftWisdomTest : public testsupport::TempHomeTest {
+ protected:
+  std::string Path() const { return fft_wisdom::WisdomPath("float"); }
+};
+
+TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
+  const int n = 3000;  // a length no other test plans
+  EXPECT_EQ(Path(), home.Home() + "/.cache/Korvane Applications/Marlock/fftw-float.wisdom");
+  const std::string wisdom = MeasuredWisdom({PlanKind::kRealForward, n, -1, false});
+  ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string& stored) {
+    EXPECT_EQ(stored, "") << "no file yet";
+    return wisdom;
+  }));
+  EXPECT_EQ(testsupport::ReadFileBytes(Path()), wisdom);
+  const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
+  ExpectCosineSpectrum(CosineSpectrum(n), n);
+  EXPECT_EQ(fft_engine::PlanCount(), made + 1);
+  EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom + 1);
+}
+
+TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedAndItsPlanStaysForTheRun) {
+  const int n = 3100;
+  const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
+  const std::vector<float> first = CosineSpectrum(n);
+  ExpectCosineSpectrum(first, n);
+  EXPECT_EQ(fft_engine::PlanCount(), made + 1);
+  EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom) << "estimated, not measured";
+  // Wisdom for it stored meanwhile (by a measurement of this run or by
+  // another program) serves the next run: this run keeps its plan and its
+  // results bit for bit.
+  const std::string wisdom = MeasuredWisdom({PlanKind::kRealForward, n, -1, false});
+  ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string&) { return wisdom; }));
+  EXPECT_EQ(CosineSpectrum(n), first);
+  EXPECT_EQ(fft_engine::PlanCount(), made + 1);
+  EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
+  // The measurement of waiting problems (the measuring thread's work) ends
+  // and leaves a file FFTW takes.
+  fft_wisdom::MeasureWaitingProblems();
+  std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+  const std::string before = F::ExportWisdom();
+  EXPECT_TRUE(F::ImportWisdom(fft_wisdom::ReadStoredWisdom(Path())));
+  F::ForgetWisdom();
+  F::ImportWisdom(before);
+}
+
+TEST_F(FftWisdomTest, WritersAtTheSameTimeNeitherCorruptNorLoseEachOthersWisdom) {
+  // Eight writers (each with its own lock on the file, as eight programs
+  // would have), twenty lines each, every write a merge of what is stored.
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 8; ++w)
+    writers.emplace_back([this, w] {
+      for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string& stored) {
+          return stored + std::to_string(w) + " " + std::to_string(i) + "\n";
+        }));
+    });
+  for (auto& t : writers) t.join();
+  std::istringstream lines(testsupport::ReadFileBytes(Path()));
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(seen.insert(line).second) << line;
+  EXPECT_EQ(seen.size(), 160u);
+  // Nothing but the file is left in its folder (no temporary files).
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path())) {
+    ++entries;
+    EXPECT_EQ(e.path().string(), Path());
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FftWisdomTest, UnusableFilesArePassedOver) {
+  const int fromWisdom = fft_engine::PlansFromWisdomCount();
+  // (As at the program's start: the planner set up off this thread.)
+  fft_wisdom::PrepareInBackground();
+  // Text that is not wisdom: the transforms go on with estimated plans.
+  testsupport::WriteFileBytes(Path(), "(fftw-3.3.10 fftwf_wisdom #x12 garbage");
+  ExpectCosineSpectrum(CosineSpectrum(3200), 3200);
+  EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
+  // A file larger than wisdom ever is, and a FIFO (which would block a
+  // reader), read as nothing.
+  testsupport::WriteFileBytes(Path(), std::string((1 << 20) + 1, '('));
+  EXPECT_EQ(fft_wisdom::ReadStoredWisdom(Path()), "");
+  std::filesystem::remove(Path());
+  ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+  EXPECT_EQ(fft_wisdom::ReadStoredWisdom(Path()), "");
+  ExpectCosineSpectrum(CosineSpectrum(3300), 3300);
+  // A home that is gone gets no cache folder.
+  setenv("XDG_CACHE_HOME", (home.Root() + "/gone/.cache").c_str(), 1);
+  EXPECT_FALSE(fft_wisdom::StoreWisdom(fft_wisdom::WisdomPath("float"), [](const std::string&) { return "x"; }));
+  EXPECT_FALSE(std::filesystem::exists(home.Root() + "/gone"));
+}
+
+}  // namespace fft_wisdom_test
