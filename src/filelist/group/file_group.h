@@ -83,6 +83,13 @@ class CFileGroup {
   // of the same depth may be replaced). Returns nFiles.
   int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                            int fileType);
+  // Puts records whose names are relative to folder into the list from
+  // index start on (0: they replace the list, and folder becomes the group's
+  // folder). Behind records of another folder their relative names are made
+  // absolute, so that the old records and the new ones are all read from
+  // where they lie. Stops at the list's capacity; nFiles becomes start plus
+  // the records stored, which are returned.
+  int StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& records, const std::string& folder, int start);
   void DeleteFileRecord(int i);
   void DeleteCurrentFile();
   // Stable sort of the first n records by id. Returns n.
