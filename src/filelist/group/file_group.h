@@ -207,8 +207,9 @@ class CFileGroup {
   // imported (cancelled or refused; the list is then as it was).
   int ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend);
   // A CSV recording of the Ombrel seismometer cut into blocks
-  // "divided_%03d.sg2" in the current folder and appended to the list;
-  // returns the data lines read (0 when none or cancelled).
+  // "divided_%03d.sg2" in the current folder and appended to the list (as
+  // many as it has room for); returns the data lines read (0 when none,
+  // when cancelled or when no block was listed).
   int ImportOmbrelCsvBlocks(const std::string& path);
   // The recorder and logger folders of several stand-alone units (each
   // unit's file of a record number is one trace), cut into blocks listed as

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "core/dialogs/generic_dialogs.h"
@@ -162,11 +163,17 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
   }
   const std::string folder = platform::CurrentFolder();
   platform::StdioFile list(std::fopen(platform::JoinPath(folder, "OpenOmbrelFile.txt").c_str(), "w"));
-  const std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::min(2000, kMaxFiles - std::max(nFiles, 0)));
+  // Every block of the recording, of which the list takes what it has room for.
+  std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
+  const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
+  CImportedFiles files;
+  if (static_cast<int>(starts.size()) > capacity) {
+    files.LeftOut(static_cast<int>(starts.size()) - capacity);
+    starts.resize(static_cast<std::size_t>(capacity));
+  }
   CHeader headers[3];
   d::FillHeaders(headers, n, intervalUs);
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
-  CImportedFiles files;
   CTraceBlock cut;
   CSeg2File writer;
   CCommandProgress progress(nullptr, static_cast<int>(starts.size()));
@@ -180,8 +187,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
     if (!progress.Step()) return 0;
   }
-  files.Commit(*this, false);
-  return n;
+  return files.Commit(*this, folder, false) > 0 ? n : 0;
 }
 
 int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
