@@ -2,6 +2,7 @@
 // the user runs them: what happens to the list that is open when they run
 // (its capacity, its folder) and the records they add.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -169,6 +170,17 @@ TEST_F(ImportCommandTest, BlocksFromAnotherFolderKeepEveryRecordReadable) {
     EXPECT_EQ(g.CurrentFolder(), line);
     for (int i = 0; i < g.nFiles; ++i) EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << g.Record(i).file_name;
   }
+}
+
+// A FIFO in place of a recording is refused at once, the list kept.
+TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
+  const std::string fifo = home.Path("ombrel.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  OpenList(3, home.Home());
+  ui().QueueFile(fifo);
+  Run(ID_MAKE_OMBREL_FILE_LIST);
+  EXPECT_EQ(MessagesWith("The file cannot be opened."), 1);
+  EXPECT_EQ(g_FileGroup.nFiles, 3);
 }
 
 }  // namespace import_commands_test

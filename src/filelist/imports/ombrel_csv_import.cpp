@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "filelist/imports/import_records.h"
 #include "filelist/imports/recorder_imports.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -54,22 +54,40 @@ int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
   return std::atoi(line.substr(at, n).c_str());
 }
 
+// The next line of the stream without its line end; false at the end of
+// the file or at a line longer than any line of a recording.
+bool NextLine(std::FILE* fp, std::string& line) {
+  constexpr std::size_t kLongestLine = 1 << 16;
+  line.clear();
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, fp)) {
+    line += buffer;
+    if (line.back() == '\n') {
+      line.pop_back();
+      return true;
+    }
+    if (line.size() > kLongestLine) return false;
+  }
+  return !line.empty();
+}
+
 // Reads the recording; false (with a message) when the file cannot be read.
 bool ReadRecording(const std::string& path, Recording& rec) {
-  std::ifstream in(path);
+  // Only a regular file: a FIFO or a device in its place would never end.
+  const platform::StdioFile in(platform::OpenStreamForReading(path, "r"));
   if (!in) {
     platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
     return false;
   }
   std::string line;
   double t0 = 0.0, t1 = 0.0;
-  for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
+  for (int i = 0; i < kHeaderLines && NextLine(in.get(), line); ++i) {
     if (i != 1) continue;
     rec.start = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2), DigitsAt(line, 22, 2),
                  DigitsAt(line, 25, 2), DigitsAt(line, 28, 2), DigitsAt(line, 31, 3)};
     rec.hasStart = line.size() >= 34;
   }
-  while (rec.count() < kMaxLines && std::getline(in, line)) {
+  while (rec.count() < kMaxLines && NextLine(in.get(), line)) {
     for (char& c : line)
       if (c == ',' || c == '=' || c == '"') c = ' ';
     double v[4] = {};
