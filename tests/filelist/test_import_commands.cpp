@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/commands/filelist_command_ids.h"
 #include "filelist/group/file_group.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/import_command_ids.h"
@@ -181,6 +182,27 @@ TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
   Run(ID_MAKE_OMBREL_FILE_LIST);
   EXPECT_EQ(MessagesWith("The file cannot be opened."), 1);
   EXPECT_EQ(g_FileGroup.nFiles, 3);
+}
+
+// Showing the recorder files of a list reads them without a message box per
+// file, also when their gains are set by hand.
+TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
+  recorder_test::UtcZone zone;
+  testsupport::WriteFileBytes(platform::JoinPath(g_csProgramFolder, CManualGainTable::kFileName),
+                              "1 2.0\n2 2.0\n3 2.0\n");
+  const std::string folder = home.Path("mtn");
+  CFileGroup& g = g_FileGroup;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string path = platform::JoinPath(folder, platform::Format("0%d011000.mtn", k));
+    ASSERT_TRUE(WriteOskaFile(path, recorder_test::Recording(platform::Format("00000%d", k), 10, 0, 0, 50, 10, 3, 0)));
+    g.AddNumberedFile(path, 10.0f * k, 0.0f, 1.0f);
+  }
+  ASSERT_EQ(g.Record(0).file_type, 16);
+  ui().QueueAnswer(platform::IDOK);  // "Input waveform data ?"
+  Run(ID_SET_UP_GEOMETRY);
+  EXPECT_EQ(g.bTracesLoaded, 1);
+  EXPECT_EQ(MessagesWith("manualy changed"), 0);
+  EXPECT_EQ(MessagesWith("Error in reading file"), 0);
 }
 
 }  // namespace import_commands_test
