@@ -297,7 +297,6 @@ class CFileGroup {
   int apply_receiver_position[kFileTypes] = {};
   int iCurrentFile = 1;
   int bGroupBrowsing = 0;  // 1 while the view shows a file or a gather of the group
-  int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
   int bMaximumDataLength = 0;
