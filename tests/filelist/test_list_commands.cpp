@@ -18,6 +18,7 @@
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
 #include "support/view_harness.h"
+#include "surfacewave/surfacewave_command_ids.h"
 
 namespace filelist_test {
 using testsupport::ReadFileBytes;
@@ -249,6 +250,24 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(ShotShown(), 1);
+}
+
+// The next file after a phase-velocity image of a file shows the next
+// record in the window the waveforms were shown in.
+TEST_F(ListCommandTest, TheNextFileAfterAPhaseVelocityImageShowsTheNextRecord) {
+  ASSERT_EQ(Open(List()), 1);
+  parameter.i_traces_shown = 12;
+  const int samples = parameter.i_samples_shown;
+  ASSERT_GT(samples, 0);
+  Run(ID_PHASE_VELOCITY_TRANSFORMATION);
+  ASSERT_EQ(parameter.i_data_kind, 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(parameter.i_data_kind, 0);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  ASSERT_EQ(Count(), kChannels);
+  EXPECT_EQ(ShotShown(), 1);
+  EXPECT_EQ(parameter.i_traces_shown, 12);
+  EXPECT_EQ(parameter.i_samples_shown, samples);
 }
 
 TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {

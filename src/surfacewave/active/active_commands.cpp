@@ -142,6 +142,8 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   RefreshAxisUnits();
   CPhaseVelocity transform;
   int decimation = 0;
+  // The waveforms' window, for the next file of the list after the image.
+  if (parameter.i_data_kind != 1) SaveDisplayWindow();
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
   m_iPhaseVelocityDecimation = decimation;
