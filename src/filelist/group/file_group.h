@@ -90,6 +90,12 @@ class CFileGroup {
   // where they lie. Stops at the list's capacity; nFiles becomes start plus
   // the records stored, which are returned.
   int StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& records, const std::string& folder, int start);
+  // Record i names the file at path, written by a processing of the
+  // record's own file in its folder, with the SEG-2 type: a record with an
+  // absolute name takes the whole path, one with a relative name keeps its
+  // folder part, and one named by the naming table gets the bare name,
+  // which is read from the same folder.
+  void SwitchRecordToFile(int i, const std::string& path);
   void DeleteFileRecord(int i);
   void DeleteCurrentFile();
   // Stable sort of the first n records by id. Returns n.

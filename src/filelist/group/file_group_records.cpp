@@ -123,6 +123,23 @@ int CFileGroup::StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& reco
   return n;
 }
 
+void CFileGroup::SwitchRecordToFile(int i, const std::string& path) {
+  CGroupFileRecord& record = Record(i);
+  std::string name = platform::FileNameOf(path);
+  if (record.bHasFileName == 1) {
+    const std::string& own = record.file_name;
+    const std::size_t slash = own.find_last_of("/\\");
+    if (IsAbsoluteRecordName(own))
+      name = path;
+    else if (slash != std::string::npos)
+      name = own.substr(0, slash + 1) + name;
+  }
+  record.bHasFileName = 1;
+  record.file_name = name;
+  record.bHasFileType = 1;
+  record.file_type = 0;
+}
+
 void CFileGroup::DeleteFileRecord(int i) {
   if (i < 0 || i >= nFiles || static_cast<std::size_t>(i) >= m_records.size()) return;
   const auto first = m_records.begin() + i;
