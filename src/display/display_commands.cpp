@@ -36,8 +36,6 @@ void Toggle(int& flag) { flag = flag == 1 ? 0 : 1; }
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
 
-bool GatherBrowsing() { return g_DisplayCommandHooks.gatherBrowsing && g_DisplayCommandHooks.gatherBrowsing(); }
-
 bool HoldsArrayGeometry() {
   return g_DisplayCommandHooks.holdsArrayGeometry && g_DisplayCommandHooks.holdsArrayGeometry();
 }
@@ -125,19 +123,11 @@ void CMarlock95View::ShowTraces(int count) {
 }
 
 void CMarlock95View::ShowPreviousWindow() {
-  if (GatherBrowsing()) {
-    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, -1);
-    return;
-  }
   const int half = parameter.i_samples_shown / 2;
   MoveShownTimeWindow(std::max(g_iFirstSample - half, 0));
 }
 
 void CMarlock95View::ShowNextWindow() {
-  if (GatherBrowsing()) {
-    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, 1);
-    return;
-  }
   const int n = parameter.i_samples_shown;
   const int old = g_iFirstSample;
   int first = old + n / 2;
@@ -260,7 +250,7 @@ void CMarlock95View::RegisterViewMenuCommands() {
   for (const CCountCommand& k : kSampleCounts)
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
-  auto windowRule = [](CCmdUI& ui) { ui.Enable(!(parameter.i_data_domain == 1 && !GatherBrowsing())); };
+  auto windowRule = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain != 1); };
   c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
   c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
   for (const CCountCommand& k : kTraceCounts)

@@ -8,7 +8,6 @@
 
 struct CGroupGeometry;
 struct CArrayGeometry;
-class CMarlock95View;
 
 // What the title line over the traces reads of the file group.
 struct CGroupTitleInfo {
@@ -28,10 +27,6 @@ struct CDisplayCommandHooks {
   // The group's coherence-data flag and its CMP cross-correlation flag.
   std::function<int()> groupCoherence;
   std::function<int()> groupCmpCrossCorrelation;
-  // Gather browsing is on (the view pages through gathers of the group).
-  std::function<bool()> gatherBrowsing;
-  // Moves to the previous (-1) or next (+1) gather and loads it.
-  std::function<void(CMarlock95View&, int step)> browseGather;
   // Title facts of the group; false when there is no group.
   std::function<bool(CGroupTitleInfo&)> groupTitle;
 

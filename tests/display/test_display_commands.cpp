@@ -232,11 +232,6 @@ TEST_F(DisplayCommandsTest, EnableAndCheckRules) {
        true, 0},
       {"wiggle", ID_PLOT_WIGGLE, [] {}, true, 1},
       {"windows of frequency data", ID_SHOW_RIGHT_WAVEFORMS, [] { parameter.i_data_domain = 1; }, false, 0},
-      {"windows while browsing", ID_SHOW_LEFT_WAVEFORMS, [] {
-         parameter.i_data_domain = 1;
-         g_DisplayCommandHooks.gatherBrowsing = [] { return true; };
-       },
-       true, 0},
       {"geometry without group", ID_DISPLAY_GEOMETRY, [] {}, false, 0},
       {"geometry with group", ID_DISPLAY_GEOMETRY, [] {
          g_DisplayCommandHooks.groupNotEmpty = [] { return true; };

@@ -5,6 +5,7 @@
 // local times are plain to check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "filelist/recorders/oska_file_maker.h"
+#include "filelist/recorders/recorder_geometry_dialog.h"
+#include "filelist/recorders/recorder_select_dialogs.h"
+#include "filelist/recorders/start_time_dialog.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
@@ -44,6 +48,26 @@ inline platform::DialogResponse Response(int templateId, std::map<int, int> valu
   r.texts = std::move(texts);
   r.button = button;
   return r;
+}
+
+// The answers of one run of the multi-recorder import through the time
+// table: recorders (radio of the selection), component (radio), the
+// time-table row, the start time (the prefilled one unless given) and the
+// geometry dialog's button.
+inline void QueueTimeTableImport(platform::ScriptedUi& ui, int selectRadio, int componentRadio,
+                                 int rowRadio = CDlgSelectTimetable::IDC_ROW, const std::string& second = "",
+                                 int geometryButton = platform::IDOK, int saveText = 0) {
+  platform::DialogResponse choose = Response(CDlgSelectMTOska::IDD);
+  choose.values = {{selectRadio, 1}, {CDlgSelectMTOska::IDC_SAVE_TEXT, saveText}};
+  if (componentRadio) choose.values[componentRadio] = 1;
+  ui.QueueDialog(choose);
+  platform::DialogResponse row = Response(CDlgSelectTimetable::IDD);
+  row.values = {{rowRadio, 1}};
+  ui.QueueDialog(row);
+  platform::DialogResponse time = Response(CDlgSetupTime::IDD);
+  if (!second.empty()) time.texts = {{CDlgSetupTime::IDC_SECOND, second}};
+  ui.QueueDialog(time);
+  ui.QueueDialog(CDlgShowMTOskaGeometry::IDD, geometryButton);
 }
 
 // A float32 little-endian array written by the script.

@@ -3,6 +3,8 @@
 // file, the geometry of the whole group and the trace-table document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/command_ids.h"
 #include "app/menus.h"
 #include "display/display_commands_hooks.h"
@@ -16,6 +18,7 @@
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
 #include "support/view_harness.h"
+#include "surfacewave/surfacewave_command_ids.h"
 
 namespace filelist_test {
 using testsupport::ReadFileBytes;
@@ -119,6 +122,35 @@ TEST_F(ListCommandTest, AppendingReadsTheNewFilesBehindTheOld) {
   EXPECT_EQ(g_FileGroup.ResolveFilePath(0), platform::JoinPath(folder, "shot000.sg2"));
 }
 
+// One file of the line deleted: the list opens all the same, the lost
+// file is reported when it is shown and the others are read.
+TEST_F(ListCommandTest, AListNamingAMissingFileOpensAndReportsTheFileWhenItIsShown) {
+  ASSERT_TRUE(std::filesystem::remove(platform::JoinPath(folder, names[1])));
+  ui().QueueFile(List());
+  Run(ID_OPEN_FILE_LIST);
+  CFileGroup& g = g_FileGroup;
+  ASSERT_EQ(g.nFiles, kShots);
+  EXPECT_EQ(ShotShown(), 0);
+  EXPECT_FALSE(MessageShown("Error in reading file"));
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_TRUE(MessageShown("Error in reading file"));
+  EXPECT_EQ(Count(), 0);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(ShotShown(), 2);
+}
+
+// A list of more than 2000 entries: the first 2000 are read, with a message.
+TEST_F(ListCommandTest, AListLongerThanTheCapacityIsCutWithAMessage) {
+  std::string files;
+  for (int i = 0; i < 2003; ++i) files += "<file><id>" + std::to_string(i) + "</id></file>";
+  WriteFileBytes(List(), "<line><file_list>" + files + "</file_list></line>");
+  ui().QueueFile(List());
+  Run(ID_OPEN_FILE_LIST);
+  EXPECT_TRUE(MessageShown("the last 3 entries of this list were not read"));
+  EXPECT_EQ(g_FileGroup.nFiles, 2000);
+  EXPECT_EQ(g_FileGroup.Record(1999).id, 1999);
+}
+
 TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   CFileGroup g;
   g.nFiles = 2;
@@ -218,6 +250,24 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(ShotShown(), 1);
+}
+
+// The next file after a phase-velocity image of a file shows the next
+// record in the window the waveforms were shown in.
+TEST_F(ListCommandTest, TheNextFileAfterAPhaseVelocityImageShowsTheNextRecord) {
+  ASSERT_EQ(Open(List()), 1);
+  parameter.i_traces_shown = 12;
+  const int samples = parameter.i_samples_shown;
+  ASSERT_GT(samples, 0);
+  Run(ID_PHASE_VELOCITY_TRANSFORMATION);
+  ASSERT_EQ(parameter.i_data_kind, 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(parameter.i_data_kind, 0);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  ASSERT_EQ(Count(), kChannels);
+  EXPECT_EQ(ShotShown(), 1);
+  EXPECT_EQ(parameter.i_traces_shown, 12);
+  EXPECT_EQ(parameter.i_samples_shown, samples);
 }
 
 TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {

@@ -61,22 +61,9 @@ class RecorderImportTest : public filelist_test::StoreFixture {
     s.latitude = latitude;
     ASSERT_TRUE(WriteOskaFile(platform::JoinPath(folder, id + "/" + id + ".mtn"), s));
   }
-  // The answers of one run of the import: recorders (radio of the
-  // selection), component (radio), the time-table row, the start time (the
-  // prefilled one unless given) and the geometry dialog's button.
   void QueueImport(int selectRadio, int componentRadio, int rowRadio = CDlgSelectTimetable::IDC_ROW,
                    const std::string& second = "", int geometryButton = platform::IDOK, int saveText = 0) {
-    platform::DialogResponse choose = recorder_test::Response(CDlgSelectMTOska::IDD);
-    choose.values = {{selectRadio, 1}, {CDlgSelectMTOska::IDC_SAVE_TEXT, saveText}};
-    if (componentRadio) choose.values[componentRadio] = 1;
-    ui().QueueDialog(choose);
-    platform::DialogResponse row = recorder_test::Response(CDlgSelectTimetable::IDD);
-    row.values = {{rowRadio, 1}};
-    ui().QueueDialog(row);
-    platform::DialogResponse time = recorder_test::Response(CDlgSetupTime::IDD);
-    if (!second.empty()) time.texts = {{CDlgSetupTime::IDC_SECOND, second}};
-    ui().QueueDialog(time);
-    ui().QueueDialog(CDlgShowMTOskaGeometry::IDD, geometryButton);
+    recorder_test::QueueTimeTableImport(ui(), selectRadio, componentRadio, rowRadio, second, geometryButton, saveText);
   }
   std::vector<float> FileChannel(const std::string& path, int component, int start, int n) {
     std::vector<float> out(static_cast<std::size_t>(n));

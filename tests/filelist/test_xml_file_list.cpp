@@ -255,8 +255,6 @@ TEST_F(XmlListTest, ListsOfWindowsProgramsRead) {
 TEST_F(XmlListTest, RefusedListsLeaveTheGroupAndTheLineAsTheyWere) {
   Touch("ok1.sg2");
   Touch("ok2.sg2");
-  std::string many;
-  for (int i = 0; i < 2001; ++i) many += "<file><id>" + std::to_string(i) + "</id></file>";
   struct Case {
     const char* what;
     std::string files;
@@ -264,9 +262,7 @@ TEST_F(XmlListTest, RefusedListsLeaveTheGroupAndTheLineAsTheyWere) {
     const char* named;  // part of the message naming the entry
   } cases[] = {
       {"malformed", FileEntry("ok1.sg2", 1) + "<file>", "", "Malformed XML"},
-      {"missing file", FileEntry("ok1.sg2", 1) + FileEntry("gone 3.sg2", 3), "", "file 2: gone 3.sg2"},
       {"duplicate", FileEntry("ok1.sg2", 1) + FileEntry("./ok1.sg2", 1), "", "file 2: ./ok1.sg2"},
-      {"beyond 2000 files", many, "", "file 2001 (id 2000)"},
       {"component channel", FileEntry("ok1.sg2", 1), "<component channel='4000'>1</component>", "channel = 4000"},
       {"receiver count", FileEntry("ok1.sg2", 1), "<n_receiver>99999</n_receiver>", "n_receiver = 99999"},
       {"auxiliary count", "<file><file_name>ok1.sg2</file_name><number_of_auxiliary>-1</number_of_auxiliary></file>",

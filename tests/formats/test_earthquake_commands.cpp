@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/command_ids.h"
 #include "display/display_hooks.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_simulation_export.h"
@@ -137,6 +138,27 @@ TEST_F(EarthquakeCommandTest, StationSelection) {
   EXPECT_EQ(g_csDataTitle, "ST0001");
   EXPECT_EQ(H(0).i_receiver, 0);
   EXPECT_EQ(H(2).i_receiver, 200);
+}
+
+// The next and previous buttons of the toolbar step through the stations.
+TEST_F(EarthquakeCommandTest, TheNextAndPreviousButtonsStepThroughTheStations) {
+  ImportStations(3, {".NS", ".EW", ".UD"});
+  struct Step {
+    int command;
+    const char* station;
+  } steps[] = {{ID_SHOW_NEXT_WAVEFORM_FILE, "ST0001"},
+               {ID_SHOW_NEXT_WAVEFORM_FILE, "ST0002"},
+               {ID_SHOW_NEXT_WAVEFORM_FILE, "ST0002"},
+               {ID_SHOW_PREVIOUS_WAVEFORM_FILE, "ST0001"},
+               {ID_SHOW_PREVIOUS_WAVEFORM_FILE, "ST0000"},
+               {ID_SHOW_PREVIOUS_WAVEFORM_FILE, "ST0000"}};
+  for (const Step& step : steps) {
+    Run(step.command);
+    EXPECT_EQ(g_pStrongMotion->i_view_mode, 9);
+    ASSERT_EQ(Count(), 3);
+    EXPECT_EQ(g_csDataTitle, step.station);
+    EXPECT_EQ(H(2).i_receiver, 200);
+  }
 }
 
 TEST_F(EarthquakeCommandTest, TimeAxisCorrectionAndSampleAlignment) {

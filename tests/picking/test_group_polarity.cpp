@@ -55,6 +55,10 @@ TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
   EXPECT_EQ(data[2][3], -24.0f);
   ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f2.sg2"), rows.data(), headers.data(), 0, 1), 1);
   EXPECT_EQ(data[0][0], -1.0f);
+  // The list goes on with the reversed copies.
+  EXPECT_EQ(g_FileGroup.ResolveFilePath(0), File("Reverse_f1.sg2"));
+  EXPECT_EQ(g_FileGroup.ResolveFilePath(1), File("Reverse_f2.sg2"));
+  EXPECT_EQ(g_FileGroup.Record(1).file_type, 0);
 }
 
 TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {

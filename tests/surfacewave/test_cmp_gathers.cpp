@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "display/display_state.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_group.h"
+#include "filelist/filelist_fixture.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "platform/text.h"
 #include "surfacewave/gathers/cmp_dialog.h"
 #include "surfacewave/gathers/cmp_gathers.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
@@ -97,9 +103,7 @@ TEST(CmpGathers, TheStackedCorrelationPeaksAtTheDelayOfTheFartherTrace) {
 TEST(CmpGathers, EveryPairCountsInOneSeparationClassOnly) {
   // Spacings of 1 and 1.5 m: pair distances 1, 1.5, 2.5.
   std::vector<CCmpSource> sources = {Source(0.0f, {10.0f, 11.0f, 12.5f})};
-  const std::vector<float> classes = PairDistanceClasses(sources, 1.0f);
-  ASSERT_EQ(classes, (std::vector<float>{1.0f, 1.5f, 2.5f}));
-  EXPECT_EQ(NeighbourSpacings(sources).size(), 2u);
+  const std::vector<float> classes = {1.0f, 1.5f, 2.5f};
   CCmpSettings settings;
   settings.binSize = 10.0f;
   settings.classes = classes;
@@ -172,6 +176,101 @@ TEST_F(CmpCommandTest, ABinThatCannotStepIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(home.Path(CmpGatherFileName(0.0f))));
     EXPECT_EQ(g_FileGroup.nFiles, 1);
   }
+}
+
+// A line of two shots at -2 m and 14 m whose files are listed: the
+// receivers as given (cm), each written once per component.
+class CmpListCommandTest : public CmpCommandTest {
+ protected:
+  void WriteLine(const std::vector<int>& receivers, int components) {
+    const std::string folder = home.Path("line");
+    CFileGroup& g = g_FileGroup;
+    filelist_test::ResetGroup(g);
+    for (int shot = 0; shot < 2; ++shot) {
+      std::vector<int> positions;
+      std::vector<float> marks;
+      for (int r : receivers)
+        for (int c = 0; c < components; ++c) {
+          positions.push_back(r);
+          marks.push_back(static_cast<float>(10 * shot + c + 1));
+        }
+      const std::string name = platform::Format("shot%d.sg2", shot + 1);
+      ASSERT_TRUE(filelist_test::WriteShot(platform::JoinPath(folder, name), shot == 0 ? -200 : 1400, positions, marks));
+      g.AddNumberedFile(name, 0.0f, 0.0f, 1.0f);
+    }
+    g.apply_source_position[0] = g.apply_receiver_position[0] = 1;
+    g.SetCurrentFolder(folder);
+    g_csDataFolder = home.Path("gathers");
+    platform::MakeFolders(g_csDataFolder);
+    platform::SetCurrentFolder(home.Home());
+    ui().QueueAnswer(platform::IDOK);  // "Input waveform data ?"
+    Run(ID_SET_UP_GEOMETRY);
+    ASSERT_EQ(g.bTracesLoaded, 1);
+    ui().messages.clear();
+  }
+  void TearDown() override {
+    filelist_test::ResetGroup(g_FileGroup);
+    CmpCommandTest::TearDown();
+  }
+};
+
+// The receiver spacings of the list's files decide between one spacing and
+// several: the components at one receiver give none, and several spacings
+// give the pair distances, also written to "CheckReceiverSpacing.txt".
+TEST_F(CmpListCommandTest, TheSpacingsComeFromTheListsFiles) {
+  struct Case {
+    const char* what;
+    std::vector<int> receivers;
+    int components;
+    std::string pairDistances;  // the file's text, empty when not written
+  } cases[] = {
+      {"two components at each receiver 1 m apart", {0, 100, 200, 300, 400, 500}, 2, ""},
+      {"spacings of 1 and 1.5 m", {0, 100, 250, 350}, 1,
+       "4\n0 1.000000\n1 1.500000\n2 2.500000\n3 3.500000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.Path("CheckReceiverSpacing.txt"));
+    WriteLine(c.receivers, c.components);
+    ui().QueueAnswer(platform::IDNO);  // no new list
+    Run(ID_CALCULATE_CMPCC_GATHERS);
+    EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
+    EXPECT_EQ(MessageShown("Number of receiver spacings = 2"), !c.pairDistances.empty());
+    if (c.pairDistances.empty())
+      EXPECT_FALSE(std::filesystem::exists(home.Path("CheckReceiverSpacing.txt")));
+    else
+      EXPECT_EQ(testsupport::ReadFileBytes(home.Path("CheckReceiverSpacing.txt")), c.pairDistances);
+    EXPECT_EQ(g_FileGroup.nFiles, 2) << "the list is kept";
+  }
+}
+
+// With a new list the gathers are read into the trace table and the first
+// one is shown, so that the next transformation works on it.
+TEST_F(CmpListCommandTest, ANewListOfGathersIsLoadedAndItsFirstGatherShown) {
+  WriteLine({0, 100, 200, 300, 400, 500}, 1);
+  ui().QueueAnswer(platform::IDYES);
+  Run(ID_CALCULATE_CMPCC_GATHERS);
+  CFileGroup& g = g_FileGroup;
+  ASSERT_GT(g.nFiles, 1);
+  EXPECT_EQ(g.bCmpCrossCorrelation, 1);
+  EXPECT_EQ(g.bGroupBrowsing, 1);
+  EXPECT_EQ(g.bTracesLoaded, 1);
+  EXPECT_EQ(g.n_souurce, g.nFiles);
+  EXPECT_EQ(g_nDisplayMode, 0);
+  // The first gather's own file, as it was written.
+  filelist_test::Buffers b(16, 8192);
+  const int n = CSeg2File().OpenSeg2File(g.ResolveFilePath(0), b.rows.data(), b.headers.data(), 0, 1);
+  ASSERT_GT(n, 1);
+  ASSERT_EQ(Count(), n);
+  for (int t = 0; t < n; ++t) {
+    EXPECT_EQ(H(t).i_source, b.headers[static_cast<std::size_t>(t)].i_source) << t;
+    EXPECT_EQ(H(t).i_receiver, b.headers[static_cast<std::size_t>(t)].i_receiver) << t;
+    EXPECT_FLOAT_EQ(S(t, 3), b.data[static_cast<std::size_t>(t)][3]) << t;
+  }
+  EXPECT_EQ(H(0).i_receiver, 100);  // separation 1 m
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(g.iCurrentFile, 1);
+  EXPECT_GT(Count(), 0);
 }
 
 }  // namespace cmp_gathers_test

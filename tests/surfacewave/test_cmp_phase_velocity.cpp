@@ -365,7 +365,7 @@ TEST_F(CmpPhaseVelocityCommandTest, VariableSpacingLogsItsClassesAndPairs) {
   }
   CCmpSettings settings;
   settings.binSize = 10.0f;
-  settings.classes = PairDistanceClasses(sources, 1.0f);
+  settings.classes = {1.0f, 1.5f, 2.5f};
   settings.logFolder = home.Home();
   CCmpCorrelator correlator(sources, settings);
   CCmpGather gather;

@@ -18,20 +18,4 @@ int ReadGroupInput(CBatchRun& run, CBatchBuffers& buffers, CFileGroup& group, in
   return 0;
 }
 
-void SwitchRecordToFile(CFileGroup& group, int i, const std::string& path) {
-  CGroupFileRecord& record = group.Record(i);
-  std::string name = platform::FileNameOf(path);
-  if (record.bHasFileName == 1) {
-    const std::string& own = record.file_name;
-    const bool absolute = !own.empty() && (own[0] == '/' || own[0] == '\\' || (own.size() > 1 && own[1] == ':'));
-    const std::size_t slash = own.find_last_of("/\\");
-    if (absolute)
-      name = path;
-    else if (slash != std::string::npos)
-      name = own.substr(0, slash + 1) + name;
-  }
-  record.bHasFileName = 1;
-  record.file_name = name;
-  record.bHasFileType = 1;
-  record.file_type = 0;
-}
+void SwitchRecordToFile(CFileGroup& group, int i, const std::string& path) { group.SwitchRecordToFile(i, path); }

@@ -12,9 +12,5 @@ class CFileGroup;
 // listed in the run's summary, when it yields none.
 int ReadGroupInput(CBatchRun& run, CBatchBuffers& buffers, CFileGroup& group, int i);
 
-// Record i names the file at path (written in the folder of the record's
-// own file) with the SEG-2 type: a record with an absolute name takes the
-// whole path, one with a relative name keeps its folder part, and one
-// named by the naming table gets the bare name, which is read from the
-// same folder.
+// Record i names the file at path (CFileGroup::SwitchRecordToFile).
 void SwitchRecordToFile(CFileGroup& group, int i, const std::string& path);

@@ -12,6 +12,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -70,7 +71,17 @@ void CMarlock95View::AskOverwriteModifiedFile() {
 
 namespace group_browsing_detail {
 
-// Outside group browsing the buttons page through the shown traces.
+// Outside group browsing the buttons page through the shown traces, and
+// through the stations of a strong-motion data set one station at a time.
+bool StepStation(CMarlock95View& view, int direction) {
+  if (!StrongMotionInUse() || g_pStrongMotion->StationCount() < 1) return false;
+  CStrongMotionDataSet& set = *g_pStrongMotion;
+  set.i_station_index = std::clamp(set.i_station_index + direction, 0, set.StationCount() - 1);
+  set.i_view_mode = 9;
+  view.ShowEarthquakeTraces(1);
+  return true;
+}
+
 void PageTraces(int direction) {
   const int n = parameter.i_number_of_traces;
   const int shown = std::max(parameter.i_traces_shown, 1);
@@ -85,7 +96,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
   if (g.bGroupBrowsing != 1) {
-    group_browsing_detail::PageTraces(direction);
+    if (!StepStation(view, direction)) PageTraces(direction);
     view.Invalidate();
     return;
   }

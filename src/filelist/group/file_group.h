@@ -83,6 +83,19 @@ class CFileGroup {
   // of the same depth may be replaced). Returns nFiles.
   int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                            int fileType);
+  // Puts records whose names are relative to folder into the list from
+  // index start on (0: they replace the list, and folder becomes the group's
+  // folder). Behind records of another folder their relative names are made
+  // absolute, so that the old records and the new ones are all read from
+  // where they lie. Stops at the list's capacity; nFiles becomes start plus
+  // the records stored, which are returned.
+  int StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& records, const std::string& folder, int start);
+  // Record i names the file at path, written by a processing of the
+  // record's own file in its folder, with the SEG-2 type: a record with an
+  // absolute name takes the whole path, one with a relative name keeps its
+  // folder part, and one named by the naming table gets the bare name,
+  // which is read from the same folder.
+  void SwitchRecordToFile(int i, const std::string& path);
   void DeleteFileRecord(int i);
   void DeleteCurrentFile();
   // Stable sort of the first n records by id. Returns n.
@@ -200,8 +213,9 @@ class CFileGroup {
   // imported (cancelled or refused; the list is then as it was).
   int ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend);
   // A CSV recording of the Ombrel seismometer cut into blocks
-  // "divided_%03d.sg2" in the current folder and appended to the list;
-  // returns the data lines read (0 when none or cancelled).
+  // "divided_%03d.sg2" in the current folder and appended to the list (as
+  // many as it has room for); returns the data lines read (0 when none,
+  // when cancelled or when no block was listed).
   int ImportOmbrelCsvBlocks(const std::string& path);
   // The recorder and logger folders of several stand-alone units (each
   // unit's file of a record number is one trace), cut into blocks listed as
@@ -214,6 +228,13 @@ class CFileGroup {
   int ImportArrayFolders(int winMode, int channelToUse);
 
   // ---- Receiver spacings and the tabular list (lists/tabular_list.cpp)
+  // From the trace headers of every file, in metres, ascending: the
+  // distinct spacings of neighbouring traces (within tolerance m) and the
+  // distinct distances of all trace pairs (within tolerancePercent per
+  // cent; also written to "CheckReceiverSpacing.txt" in the working
+  // folder). Traces at one receiver position (components) give no
+  // spacing. At most kMaxReceiverSpacings values; returns the count copied.
+  static constexpr int kMaxReceiverSpacings = 100000;
   int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
   int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
   int SaveTabularList(const std::string& path);
@@ -289,7 +310,6 @@ class CFileGroup {
   int apply_receiver_position[kFileTypes] = {};
   int iCurrentFile = 1;
   int bGroupBrowsing = 0;  // 1 while the view shows a file or a gather of the group
-  int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
   int bMaximumDataLength = 0;

@@ -2,6 +2,7 @@
 // naming them.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/globals.h"
 #include "core/trace_params.h"
@@ -14,6 +15,20 @@
 #include "platform/ui.h"
 
 CFileListHooks g_FileListHooks;
+
+namespace file_group_records_detail {
+
+// A folder as an absolute path without "." and ".." steps or a closing separator.
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(folder), ec);
+  if (ec) p = std::filesystem::path(folder);
+  p = p.lexically_normal();
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p.string();
+}
+
+}  // namespace file_group_records_detail
 
 std::string CGroupFileRecord::PrintLine() const {
   return platform::Format("%d %f %f %f %d %d\n", id, shot_distance, first_receiver, receiver_interval,
@@ -87,6 +102,42 @@ int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, fl
   if (r) r->shot_distance = downhole ? depth : position;
   if (r && downhole) r->i_source_component = side;
   return nFiles;
+}
+
+int CFileGroup::StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& records, const std::string& folder,
+                                       int start) {
+  namespace d = file_group_records_detail;
+  start = std::clamp(start, 0, kMaxFiles);
+  const std::string from = d::AbsoluteFolder(folder);
+  const bool elsewhere = start > 0 && d::AbsoluteFolder(FolderForNames()) != from;
+  if (start == 0) SetCurrentFolder(from);
+  const int n = std::min(static_cast<int>(records.size()), kMaxFiles - start);
+  for (int k = 0; k < n; ++k) {
+    CGroupFileRecord r = records[static_cast<std::size_t>(k)];
+    const std::string name = NormalizeRecordName(r.file_name);
+    if (elsewhere && r.bHasFileName == 1 && !IsAbsoluteRecordName(name))
+      r.file_name = std::filesystem::path(platform::JoinPath(from, name)).lexically_normal().string();
+    Record(start + k) = r;
+  }
+  nFiles = start + n;
+  return n;
+}
+
+void CFileGroup::SwitchRecordToFile(int i, const std::string& path) {
+  CGroupFileRecord& record = Record(i);
+  std::string name = platform::FileNameOf(path);
+  if (record.bHasFileName == 1) {
+    const std::string& own = record.file_name;
+    const std::size_t slash = own.find_last_of("/\\");
+    if (IsAbsoluteRecordName(own))
+      name = path;
+    else if (slash != std::string::npos)
+      name = own.substr(0, slash + 1) + name;
+  }
+  record.bHasFileName = 1;
+  record.file_name = name;
+  record.bHasFileType = 1;
+  record.file_type = 0;
 }
 
 void CFileGroup::DeleteFileRecord(int i) {

@@ -52,7 +52,9 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
       case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);
       case 15: return CWinFileReader().OpenWinFile(path, 3, 1.0f, rows, headers, 0, group->iWinOption, 0);
       case 16: {
-        const int n = CWaveformSet().ReadOskaFile(path, rows, headers, 0, removeTrend, 1);
+        // Without a message per file: a survey of hundreds of files would
+        // show as many boxes; a file that gives nothing is reported below.
+        const int n = CWaveformSet().ReadOskaFile(path, rows, headers, 0, removeTrend, 0);
         if (n > 0) parameter.cs_amplitude_unit = "Gal";
         return n;
       }

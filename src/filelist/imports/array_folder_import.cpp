@@ -117,7 +117,6 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   if (chooser.Browse() != 1) return 0;
   const std::string folder = chooser.GetPath();
   platform::SetCurrentFolder(folder);
-  SetCurrentFolder(folder);
 
   std::vector<d::Site> sites;
   int center = -1;
@@ -288,6 +287,6 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   }
   const int count = files.Count();
   platform::AfxMessageBox(platform::Format("nFile=%d", count));
-  files.Commit(*this, true);
+  files.Commit(*this, folder, true);
   return count;
 }

@@ -1,11 +1,15 @@
 #include "filelist/imports/import_records.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/globals.h"
 #include "core/trace_params.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 
 void ImportLog(std::FILE* log, const char* format, ...) {
   if (!log) return;
@@ -39,15 +43,19 @@ void CImportedFiles::Discard() {
   m_records.clear();
 }
 
-int CImportedFiles::Commit(CFileGroup& group, bool replace) {
+int CImportedFiles::Commit(CFileGroup& group, const std::string& folder, bool replace) {
   m_committed = true;
-  if (replace || group.nFiles < 0) group.nFiles = 0;
-  for (const CGroupFileRecord& r : m_records) {
-    if (group.nFiles >= CFileGroup::kMaxFiles) break;
-    group.Record(group.nFiles++) = r;
+  if (!m_records.empty()) {
+    const int start = replace ? 0 : std::clamp(group.nFiles, 0, CFileGroup::kMaxFiles);
+    m_leftOut += Count() - group.StoreRecordsFromFolder(m_records, folder, start);
+    group.SortFilesById();
+    if (const CGroupFileRecord* first = group.FindRecord(0); first && group.nFiles > 0)
+      group.iCurrentFileType = first->file_type;
   }
-  group.SortFilesById();
-  if (const CGroupFileRecord* first = group.FindRecord(0); first && group.nFiles > 0)
-    group.iCurrentFileType = first->file_type;
-  return group.nFiles;
+  if (m_leftOut > 0)
+    platform::AfxMessageBox(platform::Format(
+        Tr("A file list holds at most 2000 files: %d blocks were left out of the list.",
+           "ファイルリストは2000ファイルまでです。%d ブロックはリストに入りませんでした。"),
+        m_leftOut));
+  return m_records.empty() ? 0 : group.nFiles;
 }

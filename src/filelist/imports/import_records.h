@@ -26,15 +26,21 @@ class CImportedFiles {
   void Written(const std::string& path) { m_written.push_back(path); }
   void Add(const CGroupFileRecord& record) { m_records.push_back(record); }
   int Count() const { return static_cast<int>(m_records.size()); }
-  // Empties the list first when `replace`, appends the records (as many as
-  // the list holds), sorts the list by id and takes the first record's type
-  // as the current file type. Returns the group's nFiles.
-  int Commit(CFileGroup& group, bool replace);
+  // Blocks the import did not make because the list was full.
+  void LeftOut(int blocks) { m_leftOut += blocks; }
+  // The records (named relative to folder, where the import wrote them)
+  // replace the list when `replace`, else follow its records (as many as
+  // the list holds; the others are left out). The list is then sorted by
+  // id and takes the first record's type as the current file type; blocks
+  // left out are reported with their count. Returns the group's nFiles, or
+  // 0 when there was no record (the list is then as it was).
+  int Commit(CFileGroup& group, const std::string& folder, bool replace);
   // Removes the files written (the import did not finish).
   void Discard();
 
  private:
   std::vector<std::string> m_written;
   std::vector<CGroupFileRecord> m_records;
+  int m_leftOut = 0;
   bool m_committed = false;
 };

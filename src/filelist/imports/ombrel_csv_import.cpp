@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
+#include <limits>
 #include <vector>
 
 #include "core/dialogs/generic_dialogs.h"
@@ -54,23 +54,40 @@ int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
   return std::atoi(line.substr(at, n).c_str());
 }
 
+// The next line of the stream without its line end; false at the end of
+// the file or at a line longer than any line of a recording.
+bool NextLine(std::FILE* fp, std::string& line) {
+  constexpr std::size_t kLongestLine = 1 << 16;
+  line.clear();
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, fp)) {
+    line += buffer;
+    if (line.back() == '\n') {
+      line.pop_back();
+      return true;
+    }
+    if (line.size() > kLongestLine) return false;
+  }
+  return !line.empty();
+}
+
 // Reads the recording; false (with a message) when the file cannot be read.
 bool ReadRecording(const std::string& path, Recording& rec) {
-  std::string bytes, reason;
-  if (!platform::ReadWholeFile(path, bytes, &reason)) {
-    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.\n" + reason);
+  // Only a regular file: a FIFO or a device in its place would never end.
+  const platform::StdioFile in(platform::OpenStreamForReading(path, "r"));
+  if (!in) {
+    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
     return false;
   }
-  std::istringstream in(bytes);
   std::string line;
   double t0 = 0.0, t1 = 0.0;
-  for (int i = 0; i < kHeaderLines && std::getline(in, line); ++i) {
+  for (int i = 0; i < kHeaderLines && NextLine(in.get(), line); ++i) {
     if (i != 1) continue;
     rec.start = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2), DigitsAt(line, 22, 2),
                  DigitsAt(line, 25, 2), DigitsAt(line, 28, 2), DigitsAt(line, 31, 3)};
     rec.hasStart = line.size() >= 34;
   }
-  while (rec.count() < kMaxLines && std::getline(in, line)) {
+  while (rec.count() < kMaxLines && NextLine(in.get(), line)) {
     for (char& c : line)
       if (c == ',' || c == '=' || c == '"') c = ' ';
     double v[4] = {};
@@ -164,11 +181,17 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
   }
   const std::string folder = platform::CurrentFolder();
   platform::SafeStream list(platform::JoinPath(folder, "OpenOmbrelFile.txt"));
-  const std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::min(2000, kMaxFiles - std::max(nFiles, 0)));
+  // Every block of the recording, of which the list takes what it has room for.
+  std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
+  const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
+  CImportedFiles files;
+  if (static_cast<int>(starts.size()) > capacity) {
+    files.LeftOut(static_cast<int>(starts.size()) - capacity);
+    starts.resize(static_cast<std::size_t>(capacity));
+  }
   CHeader headers[3];
   d::FillHeaders(headers, n, intervalUs);
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
-  CImportedFiles files;
   CTraceBlock cut;
   CSeg2File writer;
   CCommandProgress progress(nullptr, static_cast<int>(starts.size()));
@@ -182,8 +205,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
     if (!progress.Step()) return 0;
   }
-  files.Commit(*this, false);
-  return n;
+  return files.Commit(*this, folder, false) > 0 ? n : 0;
 }
 
 int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {

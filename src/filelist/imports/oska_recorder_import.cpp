@@ -88,8 +88,9 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
       headers[t].i_samples = 0;
     }
 
+  // The blocks are written in the recorder folder and named from there;
+  // the list's own folder stays for the records it holds.
   platform::SetCurrentFolder(folder);
-  SetCurrentFolder(folder);
   const int recorders = std::max(set.nRecorders, 1);
   WriteRecorderGeometry(platform::JoinPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
                         set.pLongitude.data());
@@ -154,10 +155,11 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
       return 0;
     files.Written(path);
     files.Add(MakeImportedRecord(name, 0));
-    return files.Commit(*this, true);
+    return files.Commit(*this, folder, true);
   }
   CCommandProgress progress(nullptr, count);
-  const int capacity = kMaxFiles - std::max(nFiles, 0);
+  const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
+  files.LeftOut(std::max(count - capacity, 0));
   for (int l = 0; l < std::min(count, capacity); ++l) {
     int s = l * (block / 2);
     if (s + block > length) s = std::max(length - block, 0);
@@ -171,5 +173,5 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
     files.Add(MakeImportedRecord(name, l));
     if (!progress.Step()) return 0;
   }
-  return files.Commit(*this, false);
+  return files.Commit(*this, folder, false);
 }

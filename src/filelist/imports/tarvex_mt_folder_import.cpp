@@ -306,7 +306,11 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
         ImportLog(log.get(), "%d %d %d %d\n", t, headers[t].i_receiver, headers[t].i_component, headers[t].i_samples);
       }
     for (std::size_t k = 0; k < starts.size(); ++k) {
-      if (group.nFiles + files.Count() >= CFileGroup::kMaxFiles) break;
+      // The blocks replace the list: what the list held before takes no room.
+      if (files.Count() >= CFileGroup::kMaxFiles) {
+        files.LeftOut(static_cast<int>(starts.size() - k));
+        break;
+      }
       cut.Cut(rows, headers, traces.count, starts[k], block);
       std::string name;
       int written = 0;
@@ -326,9 +330,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     }
     if (!progress.Step()) return 0;
   }
-  group.SetCurrentFolder(folder);
-  files.Commit(group, true);
-  return files.Count();
+  const int made = files.Count();
+  return files.Commit(group, folder, true) > 0 ? made : 0;
 }
 
 }  // namespace tarvex_mt_folder_import_detail

@@ -17,8 +17,6 @@
 
 namespace tabular_list_detail {
 
-constexpr int kMaxSpacings = 100000;
-
 // The ascending list of distinct values, with the tolerance rule of the
 // relative insertion: a value e within |e - v| / e < tolerance of v counts
 // as v. Found by the neighbours of v, which are the nearest in that sense.
@@ -30,7 +28,7 @@ void InsertRelative(std::vector<float>& list, float v, float tolerance) {
   const auto it = std::upper_bound(list.begin(), list.end(), v);
   if (it != list.end() && std::fabs(*it - v) / *it < tolerance) return;
   if (it != list.begin() && std::fabs(*(it - 1) - v) / *(it - 1) < tolerance) return;
-  if (list.size() >= kMaxSpacings) return;
+  if (list.size() >= CFileGroup::kMaxReceiverSpacings) return;
   list.insert(it, v);
 }
 
@@ -38,7 +36,7 @@ void InsertAbsolute(std::vector<float>& list, float v, float tolerance) {
   const auto it = std::lower_bound(list.begin(), list.end(), v - tolerance);
   if (it != list.end() && std::fabs(*it - v) < tolerance) return;
   if (it != list.end() && it + 1 != list.end() && std::fabs(*(it + 1) - v) < tolerance) return;
-  if (list.size() >= kMaxSpacings) return;
+  if (list.size() >= CFileGroup::kMaxReceiverSpacings) return;
   list.insert(std::upper_bound(list.begin(), list.end(), v), v);
 }
 

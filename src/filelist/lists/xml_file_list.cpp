@@ -297,6 +297,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   std::copy(std::begin(g.apply_source_position), std::end(g.apply_source_position), applySource);
   std::copy(std::begin(g.apply_receiver_position), std::end(g.apply_receiver_position), applyReceiver);
   std::vector<CGroupFileRecord> records;
+  int leftOut = 0;  // entries beyond the list's capacity
   CMamArrayGeometry array;
   bool arrayRead = false;
   std::string arrayWarning;
@@ -336,12 +337,13 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     } else if (name == "file_list") {
       for (pugi::xml_node f = n.child("file"); f; f = f.next_sibling("file")) {
         const int index = startIndex + static_cast<int>(records.size());
+        if (index >= CFileGroup::kMaxFiles) {
+          ++leftOut;
+          continue;
+        }
         CGroupFileRecord r;
         if (const CGroupFileRecord* old = g.FindRecord(index)) r = *old;
         ReadFileEntry(f, &r);
-        if (index >= CFileGroup::kMaxFiles)
-          return refuse(platform::Format("%s: %s", d::EntryName(static_cast<int>(records.size()), r).c_str(),
-                                         Tr("a file list holds at most 2000 files", "ファイルリストは2000ファイルまでです")));
         records.push_back(r);
       }
     } else if (name == "mam_geometry" && doc) {
@@ -353,7 +355,9 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     }
   }
 
-  // Each entry names an existing file, once.
+  // Each entry names a file once. A file that is missing now stays in the
+  // list and is reported when it is read, so one lost record does not shut
+  // the user out of the others.
   const std::string listFolder = d::AbsoluteFolderOf(path);
   std::set<std::string> named;
   for (int i = 0; i < std::min(startIndex, g.nFiles); ++i)
@@ -376,10 +380,10 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
       // A list moved together with its files from another machine: the
       // file beside the list.
       const std::string beside = d::Normalized(platform::JoinPath(listFolder, GetFileNamePart(name)));
-      if (!platform::FileExists(beside))
-        return refuse(platform::Format("%s: %s", entry.c_str(), Tr("the file does not exist", "ファイルがありません")));
-      r.file_name = GetFileNamePart(name);
-      full = beside;
+      if (platform::FileExists(beside)) {
+        r.file_name = GetFileNamePart(name);
+        full = beside;
+      }
     }
     if (!named.insert(full).second)
       return refuse(platform::Format("%s: %s", entry.c_str(),
@@ -398,16 +402,12 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   std::copy(applyReceiver, applyReceiver + CFileGroup::kFileTypes, g.apply_receiver_position);
   // Names are relative to the list's folder: a new list makes it the
   // group's folder; files appended from another folder keep their full paths.
-  const bool sameFolder = d::Normalized(g.FolderForNames()) == listFolder;
-  if (startIndex == 0) {
-    g.SetCurrentFolder(listFolder);
-  } else if (!sameFolder) {
-    for (CGroupFileRecord& r : records)
-      if (r.bHasFileName == 1 && !IsAbsoluteRecordName(NormalizeRecordName(r.file_name)))
-        r.file_name = d::Normalized(platform::JoinPath(listFolder, NormalizeRecordName(r.file_name)));
-  }
-  for (std::size_t k = 0; k < records.size(); ++k) g.Record(startIndex + static_cast<int>(k)) = records[k];
-  g.nFiles = startIndex + static_cast<int>(records.size());
+  g.StoreRecordsFromFolder(records, listFolder, startIndex);
+  if (leftOut > 0)
+    platform::AfxMessageBox(platform::Format(
+        Tr("%s\n\nA file list holds at most 2000 files: the last %d entries of this list were not read.",
+           "%s\n\nファイルリストは2000ファイルまでです。このリストの最後の %d 件は読み込みませんでした。"),
+        path.c_str(), leftOut));
   if (arrayRead) SetDocumentMamArray(array);
   if (!arrayWarning.empty()) platform::AfxMessageBox(arrayWarning);
   if (downholeElement && downholeMode && downhole) downhole->ReadXml(downholeElement.first_child());

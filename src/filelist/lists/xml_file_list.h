@@ -17,10 +17,11 @@
 // list's folder where the files lie below it.
 //
 // A list is read whole and checked before anything changes: malformed XML,
-// entries beyond the 2000 files a group holds, entries naming the same
-// file twice or a file that does not exist, and counts or indexes beyond
-// what the group holds are refused with a message naming the entry; the
-// group and this record are then as they were.
+// entries naming the same file twice, and counts or indexes beyond what
+// the group holds are refused with a message naming the entry; the group
+// and this record are then as they were. An entry whose file is missing is
+// kept (reading that file reports it), and entries beyond the 2000 files a
+// group holds are left out with a message that counts them.
 #include <string>
 
 #include <pugixml.hpp>

@@ -3,7 +3,8 @@
 // Over the files themselves each file is written back in its own format
 // (SEG-2 or 8-header), through a temporary file renamed over it; a file of
 // a format that cannot be written back is left as it is and named in the
-// report. Otherwise a "Reverse_" SEG-2 copy is written beside each file.
+// report. Otherwise a "Reverse_" SEG-2 copy is written beside each file
+// and the file's record in the list names the copy from then on.
 // The traces shown are not changed.
 #include <algorithm>
 #include <string>
@@ -87,6 +88,8 @@ void CMarlock95View::OnReverseGroupFiles() {
       if (!overwrite) {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
         done = !target.empty() && writer.WriteSeg2File(target, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
+        // The list goes on with the reversed copy.
+        if (done) g_FileGroup.SwitchRecordToFile(k, target);
       } else if (g_FileGroup.iCurrentFileType == kSeg2Type) {
         done = writer.WriteSeg2File(path, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
       } else if (g_FileGroup.iCurrentFileType == kEightHeaderType) {

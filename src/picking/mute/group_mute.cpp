@@ -93,13 +93,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     return;
   }
   // The copies are SEG-2 whatever the list's own type.
-  for (const CMutedFile& m : muted) {
-    CGroupFileRecord& record = g.Record(m.file);
-    record.file_name = m.path;
-    record.bHasFileName = 1;
-    record.file_type = 0;
-    record.bHasFileType = 1;
-  }
+  for (const CMutedFile& m : muted) g.SwitchRecordToFile(m.file, m.path);
   if (ShowGroupFile(std::clamp(g.iCurrentFile, 0, g.nFiles - 1)) > 0) {
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     UpdateDataExtents(0);

@@ -146,6 +146,8 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   std::vector<CHeader> gather(g_TraceStore.pHeaders, g_TraceStore.pHeaders + traces0);
   CPhaseVelocity transform;
   int decimation = 0;
+  // The waveforms' window, for the next file of the list after the image.
+  if (parameter.i_data_kind != 1) SaveDisplayWindow();
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
   g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : gather[0].i_receiver / 100.0f;

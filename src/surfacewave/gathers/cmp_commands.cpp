@@ -10,7 +10,9 @@
 #include "app/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -74,7 +76,10 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   settings.resolution = p.nResolution;
   settings.capacity = g_TraceStore.nMaxSamples;
   CSettingsSection profile;
-  const std::vector<float> spacings = NeighbourSpacings(sources);
+  // The receiver spacings of the list's files (components at one receiver give none).
+  std::vector<float> spacings(CFileGroup::kMaxReceiverSpacings);
+  spacings.resize(static_cast<std::size_t>(
+      std::max(group.CollectAdjacentReceiverSpacings(spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
   if (spacings.size() > 1) {
     platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
@@ -85,7 +90,11 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     ask.m_fValue = percent;
     if (ask.DoModal() != platform::IDOK) return -1;
     profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
-    settings.classes = PairDistanceClasses(sources, ask.m_fValue);
+    settings.classes.resize(CFileGroup::kMaxReceiverSpacings);
+    settings.classes.resize(static_cast<std::size_t>(std::max(
+        group.CollectReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
+                                          ask.m_fValue),
+        0)));
     settings.logFolder = platform::CurrentFolder();
   } else {
     settings.maxPairStep = maxTraces;
@@ -145,6 +154,12 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   if (newFileList == 1 && !written.empty()) {
     group.nFiles = 0;
     for (std::size_t i = 0; i < written.size(); ++i) group.AddNumberedFile(written[i], positions[i], 0.0f, 0.0f);
+    // The gathers carry their own geometry (the CMP bin as source, the
+    // separations as receivers): the list takes it from their headers.
+    if (const CGroupFileRecord* first = group.FindRecord(0); first && group.nFiles > 0) {
+      group.iCurrentFileType = first->file_type;
+      group.ApplyHeaderPositions(first->file_type);
+    }
     group.bCmpCrossCorrelation = 1;
   }
   if (message == 1)
@@ -152,11 +167,13 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   return lastTraces;
 }
 
-int CMarlock95View::CalculateCmpccGathers(int newFileList, int message) {
+int CMarlock95View::CalculateCmpccGathers(int newFileList, int message, int* newListMade) {
   CPhaseVelocity transform;
   const std::string folder = g_bRK9000MenuMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
   const int result =
       transform.CalculateCmpccGathers(this, g_FileGroup, g_SurfaceWaveParams, newFileList, message, folder);
+  // Gathers were written (and listed when asked for) only with a result above 0.
+  if (newListMade) *newListMade = newFileList == 1 && result > 0 ? 1 : 0;
   if (result < 0) return 0;
   if (g_FileGroup.nFiles > 0 && newFileList == 1)
     g_csDataTitle = FileListDataName();
@@ -165,6 +182,26 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message) {
 
 void CMarlock95View::OnCalculateCmpccGathers() {
   const int newList = platform::AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
-  CalculateCmpccGathers(newList, 1);
+  int made = 0;
+  CalculateCmpccGathers(newList, 1, &made);
+  if (made == 1) {
+    // The new list is the one in use: its gathers go into the trace table
+    // and the first one is shown, so that the next transformation works on
+    // a CMPCC gather and not on the shot shown before.
+    CFileGroup& g = g_FileGroup;
+    g.bGroupBrowsing = 1;
+    g.iCurrentFile = 0;
+    if (BuildGroupGeometry() == 1 && LoadGroupGathers(1) == 1) {
+      CTraceStore& s = g_TraceStore;
+      if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+      g.iGatherKind = 0;
+      parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, 0);
+      if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+      parameter.i_data_kind = 0;
+      parameter.i_data_domain = 0;
+      UpdateDataExtents(0);
+      g_nDisplayMode = 0;
+    }
+  }
   Invalidate();
 }

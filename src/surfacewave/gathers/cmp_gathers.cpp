@@ -47,32 +47,6 @@ std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
   return sources;
 }
 
-std::vector<float> NeighbourSpacings(const std::vector<CCmpSource>& sources) {
-  std::vector<float> list;
-  for (const CCmpSource& s : sources)
-    for (std::size_t j = 1; j < s.traces.size(); ++j) {
-      const float d = std::fabs(s.traces[j].receiver - s.traces[j - 1].receiver);
-      if (std::none_of(list.begin(), list.end(), [d](float v) { return std::fabs(v - d) < 0.1f; })) list.push_back(d);
-    }
-  std::sort(list.begin(), list.end());
-  return list;
-}
-
-std::vector<float> PairDistanceClasses(const std::vector<CCmpSource>& sources, float percent) {
-  std::vector<float> list;
-  const float tolerance = std::max(percent, 0.0f) / 100.0f;
-  for (const CCmpSource& s : sources)
-    for (std::size_t j = 0; j < s.traces.size(); ++j)
-      for (std::size_t k = j + 1; k < s.traces.size(); ++k) {
-        const float d = std::fabs(s.traces[k].receiver - s.traces[j].receiver);
-        if (d <= 0.0f) continue;
-        if (std::none_of(list.begin(), list.end(), [d, tolerance](float v) { return std::fabs(v - d) <= tolerance * v; }))
-          list.push_back(d);
-      }
-  std::sort(list.begin(), list.end());
-  return list;
-}
-
 std::string CmpGatherFileName(float cmp, int method) {
   return platform::Format(method == 2 ? "cmp_%06d.coh" : "cmp_%06d.sg2", static_cast<int>(cmp * 100.0f));
 }

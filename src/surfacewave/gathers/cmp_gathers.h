@@ -84,12 +84,6 @@ int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vec
 // The traces of the file list's trace table, one entry per source.
 std::vector<CCmpSource> CollectCmpSources(CFileGroup& group);
 
-// The distinct spacings of neighbouring receivers (within 0.1 m), ascending.
-std::vector<float> NeighbourSpacings(const std::vector<CCmpSource>& sources);
-// The distinct distances of all receiver pairs of each source, merged when
-// they differ by less than `percent` per cent, ascending.
-std::vector<float> PairDistanceClasses(const std::vector<CCmpSource>& sources, float percent);
-
 // The gather of the CMP bin that starts at `cmp` (m; centre cmp + bin / 2).
 // Spectra of the traces are computed once and kept in `cache` across CMPs.
 class CCmpCorrelator {

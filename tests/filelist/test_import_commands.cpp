@@ -1,0 +1,208 @@
+// The recorder and long-recording imports driven through their commands as
+// the user runs them: what happens to the list that is open when they run
+// (its capacity, its folder) and the records they add.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/group/file_group.h"
+#include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/imports/import_command_ids.h"
+#include "filelist/recorders/manual_gain_table.h"
+#include "filelist_fixture.h"
+#include "formats/recorders/recorder_command_ids.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "recorder_fixture.h"
+#include "support/view_harness.h"
+
+namespace import_commands_test {
+
+namespace fs = std::filesystem;
+
+class ImportCommandTest : public testsupport::ViewHarness {
+ protected:
+  void SetUp() override {
+    filelist_test::ResetGroup(g_FileGroup);
+    OpenView(64, 16384);
+    g_csProgramFolder = home.Path("program");
+    platform::MakeFolders(g_csProgramFolder);
+  }
+  void TearDown() override {
+    DestroyView();
+    filelist_test::ResetGroup(g_FileGroup);
+    g_csProgramFolder.clear();
+  }
+  // An open list of n records "old0100.sg2", "old0101.sg2", ... (ids 100
+  // and up) read from folder.
+  void OpenList(int n, const std::string& folder) {
+    CFileGroup& g = g_FileGroup;
+    filelist_test::ResetGroup(g);
+    for (int k = 0; k < n; ++k) g.AddNumberedFile(platform::Format("old%04d.sg2", 100 + k), 0.0f, 0.0f, 1.0f);
+    g.SetCurrentFolder(folder);
+  }
+  int MessagesWith(const std::string& part) const {
+    int n = 0;
+    for (const auto& m : ui().messages) n += m.text.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  // Units 1 to 3 of the recorder folder, record letters "M" and "m" (record
+  // numbers 77 and 109), 1000 samples each: blocks of 512 at 0, 256, 488.
+  std::string UnitFolder() {
+    const std::string folder = home.Path("units");
+    for (const char* letter : {"M", "m"})
+      for (int unit = 1; unit <= 3; ++unit)
+        EXPECT_TRUE(filelist_test::WriteShot(
+            platform::JoinPath(folder, platform::Format("%s%02d_0000.dat", letter, unit)), 0, {100 * unit},
+            {static_cast<float>(unit)}, 1000));
+    return folder;
+  }
+  // An Ombrel recording of 10,000 samples at 10 ms: blocks of 4096 at 0,
+  // 2048, 4096 and 5904.
+  std::string OmbrelRecording() {
+    std::string text;
+    for (int i = 0; i < 28; ++i)
+      text += i == 1 ? "StartTime,   24/05/01 12:00:00.050\n" : platform::Format("header line %d\n", i);
+    for (int k = 0; k < 10000; ++k) text += platform::Format("\"%.3f\",%d,%d,%d\n", k * 0.01, k, 10000 + k, 20000 + k);
+    const std::string path = home.Path("ombrel.csv");
+    testsupport::WriteFileBytes(path, text);
+    return path;
+  }
+  void QueueBlockLength(int choice) {
+    ui().QueueDialog(recorder_test::Response(
+        CDlgNumberOfFFTSample::IDD,
+        {{CDlgNumberOfFFTSample::IDC_DIVIDING, 1}, {CDlgNumberOfFFTSample::kChoiceIds[choice], 1}}));
+  }
+  void RunOmbrelImport(const std::string& recording) {
+    ui().QueueFile(recording);
+    QueueBlockLength(3);
+    Run(ID_MAKE_OMBREL_FILE_LIST);
+  }
+};
+
+// The units' blocks replace the open list whatever it held: the list's own
+// records take no room of the 2000.
+TEST_F(ImportCommandTest, AUnitFolderReplacesTheOpenListWhateverItHeld) {
+  const std::string units = UnitFolder();
+  for (int open : {0, 1998, 2000}) {
+    SCOPED_TRACE(open);
+    OpenList(open, home.Path("old"));
+    ui().messages.clear();
+    ui().QueueFolder(units);
+    QueueBlockLength(6);
+    Run(ID_MAKE_TARVEX_MT_FILE_LIST);
+    CFileGroup& g = g_FileGroup;
+    ASSERT_EQ(g.nFiles, 6);
+    const int ids[] = {77000, 77001, 77002, 109000, 109001, 109002};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(g.Record(i).id, ids[i]);
+      EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << i;
+    }
+    EXPECT_EQ(MessagesWith("left out"), 0);
+    EXPECT_EQ(Count(), 3);  // the first block is shown
+  }
+}
+
+// Blocks appended to a list near its capacity: as many as it holds, and a
+// message that counts the others; with no room the list stays as it was.
+TEST_F(ImportCommandTest, BlocksBeyondTheCapacityAreCountedAndTheListKept) {
+  const std::string recording = OmbrelRecording();
+  platform::SetCurrentFolder(home.Home());
+  struct Case {
+    int open;
+    int files;
+    const char* message;
+  } cases[] = {{1998, 2000, "2 blocks were left out"}, {2000, 2000, "4 blocks were left out"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    OpenList(c.open, home.Home());
+    ui().messages.clear();
+    RunOmbrelImport(recording);
+    CFileGroup& g = g_FileGroup;
+    EXPECT_EQ(g.nFiles, c.files);
+    EXPECT_EQ(MessagesWith(c.message), 1);
+    EXPECT_EQ(g.Record(1999).file_name, c.open == 2000 ? "old2099.sg2" : "old2097.sg2");
+  }
+  EXPECT_EQ(g_FileGroup.Record(0).file_name, "old0100.sg2") << "no block listed when there was no room";
+}
+
+// Blocks added to a list whose files lie in another folder: the old records
+// and the new ones are all read from where they lie.
+TEST_F(ImportCommandTest, BlocksFromAnotherFolderKeepEveryRecordReadable) {
+  const std::string line = home.Path("line");
+  const std::vector<std::string> names = filelist_test::WriteLine(line);
+  const std::string recorders = home.Path("recorders");
+  fs::copy(recorder_test::SampleFolder(), recorders, fs::copy_options::recursive);
+  recorder_test::UtcZone zone;
+  const std::string recording = OmbrelRecording();
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int blocks;
+  } cases[] = {
+      {"Ombrel recording written into the working folder",
+       [&] {
+         platform::SetCurrentFolder(home.Path("work"));
+         platform::MakeFolders(home.Path("work"));
+         RunOmbrelImport(recording);
+       },
+       4},
+      {"recorder folder",
+       [&] {
+         ui().QueueFolder(recorders);
+         recorder_test::QueueTimeTableImport(ui(), CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
+         for (int answer : {platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
+         QueueBlockLength(4);
+         Run(ID_OPEN_OSKA_FILES_MAKE_LIST);
+       },
+       15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    filelist_test::ListLine(g_FileGroup, names, line);
+    c.run();
+    CFileGroup& g = g_FileGroup;
+    ASSERT_EQ(g.nFiles, filelist_test::kShots + c.blocks);
+    EXPECT_EQ(g.CurrentFolder(), line);
+    for (int i = 0; i < g.nFiles; ++i) EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << g.Record(i).file_name;
+  }
+}
+
+// A FIFO in place of a recording is refused at once, the list kept.
+TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
+  const std::string fifo = home.Path("ombrel.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  OpenList(3, home.Home());
+  ui().QueueFile(fifo);
+  Run(ID_MAKE_OMBREL_FILE_LIST);
+  EXPECT_EQ(MessagesWith("The file cannot be opened."), 1);
+  EXPECT_EQ(g_FileGroup.nFiles, 3);
+}
+
+// Showing the recorder files of a list reads them without a message box per
+// file, also when their gains are set by hand.
+TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
+  recorder_test::UtcZone zone;
+  testsupport::WriteFileBytes(platform::JoinPath(g_csProgramFolder, CManualGainTable::kFileName),
+                              "1 2.0\n2 2.0\n3 2.0\n");
+  const std::string folder = home.Path("mtn");
+  CFileGroup& g = g_FileGroup;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string path = platform::JoinPath(folder, platform::Format("0%d011000.mtn", k));
+    ASSERT_TRUE(WriteOskaFile(path, recorder_test::Recording(platform::Format("00000%d", k), 10, 0, 0, 50, 10, 3, 0)));
+    g.AddNumberedFile(path, 10.0f * k, 0.0f, 1.0f);
+  }
+  ASSERT_EQ(g.Record(0).file_type, 16);
+  ui().QueueAnswer(platform::IDOK);  // "Input waveform data ?"
+  Run(ID_SET_UP_GEOMETRY);
+  EXPECT_EQ(g.bTracesLoaded, 1);
+  EXPECT_EQ(MessagesWith("manualy changed"), 0);
+  EXPECT_EQ(MessagesWith("Error in reading file"), 0);
+}
+
+}  // namespace import_commands_test
