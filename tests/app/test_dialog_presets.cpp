@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "core/dialogs/generic_dialogs.h"
 #include "display/display_commands_ids.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/text/text_imports.h"
 #include "formats/text/text_imports_menus.h"
 #include "modelling/synthetics/domain_dialogs.h"
@@ -26,6 +28,9 @@ struct PresetCase {
   int command;
   int dialog;  // the template the command shows
   std::function<void(testsupport::ViewHarness&)> setUp;
+  // The command runs on after OK (it only stores the value): a refusal of
+  // its own then shows as a message and the dialog again.
+  bool completes = false;
 };
 
 float Wave(int t, int j) { return static_cast<float>((t * 7 + j * 13) % 17) - 8.0f; }
@@ -56,6 +61,8 @@ TEST(DialogPresets, OkOnTheDialogAsTheCommandOpensItIsAccepted) {
          h.Load(24, 100, 250.0f, Wave);
          parameter.pi_selected[0] = 1;
        }},
+      {"Set the WIN channel to use with the last-channel option on", ID_WIN_SET_CHANNEL_TO_USE, CDlgIntegerInput::IDD,
+       [](auto&) {}, true},
       {"Read text-format file", ID_OPEN_TEXT_DATA_FILE, CDlgTextIn::IDD,
        [](auto& h) {
          const std::string path = h.File("values.txt");
@@ -77,12 +84,19 @@ TEST(DialogPresets, OkOnTheDialogAsTheCommandOpensItIsAccepted) {
                           d.PressButton(platform::IDOK);
                           accepted = d.IsEnded() && d.Result() == platform::IDOK;
                           refusal = d.FailMessage();
-                          d.EndDialog(platform::IDCANCEL);
+                          if (!c.completes) d.EndDialog(platform::IDCANCEL);
                         },
                         platform::IDCANCEL});
+    h.ui().SetDefaultDialogButton(platform::IDCANCEL);  // a dialog shown again is cancelled
+    h.ui().shownDialogs.clear();
+    h.ui().messages.clear();
     h.Run(c.command);
     EXPECT_TRUE(shown) << "the dialog was not shown";
     EXPECT_TRUE(accepted) << "OK refused: " << refusal;
+    if (c.completes) {
+      EXPECT_EQ(h.ui().shownDialogs.size(), 1u) << "the dialog was shown again";
+      for (const auto& m : h.ui().messages) ADD_FAILURE() << "refused: " << m.text;
+    }
     for (const std::string& e : h.ui().dialogErrors) ADD_FAILURE() << e;
     h.DestroyView();
   }
