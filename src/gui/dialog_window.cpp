@@ -447,6 +447,7 @@ void DialogWindow::Build() {
     }
     line.field = field;
     if (field == w) m_lineOf[f] = static_cast<int>(m_lines.size());
+    if (line.promptOf != f && line.promptOf >= 0) m_lineOf[line.promptOf] = static_cast<int>(m_lines.size());
     m_lines.push_back(line);
     addEntry({static_cast<int>(m_lines.size()) - 1, -1});
     i = last;
@@ -1261,9 +1262,13 @@ void DialogWindow::PushControl(int index) {
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
   // Only hidden explicitly: a widget of a window not shown yet is not visible.
   // The titles of tables show where the table's layout puts them.
-  // A control that is a line of its own shows with its line.
-  const auto line = m_lineOf.find(index);
-  const bool shown = line != m_lineOf.end() ? LineShown(m_lines[static_cast<std::size_t>(line->second)]) : Shown(index);
+  // A control that is a line of its own, or a text that is a line's prompt,
+  // shows with its line.
+  bool shown = Shown(index);
+  if (const auto line = m_lineOf.find(index); line != m_lineOf.end()) {
+    const Line& l = m_lines[static_cast<std::size_t>(line->second)];
+    shown = LineShown(l) && (l.promptOf != index || Shown(index));
+  }
   if (w->isHidden() == shown && !w->property("tableTitle").toBool()) w->setVisible(shown);
 }
 
@@ -1415,6 +1420,9 @@ void DialogWindow::PushFocus() {
   QWidget* w = id != 0 ? ControlWidget(id) : nullptr;
   if (!w || !w->isVisibleTo(this) || !w->isEnabled()) return;
   w->setFocus(Qt::OtherFocusReason);
+  // A control in a scrolling part is scrolled into view.
+  for (QWidget* a = w->parentWidget(); a && a != this; a = a->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(a)) scroll->ensureWidgetVisible(w);
   // The focused push button is the one Enter presses.
   if (auto* button = qobject_cast<QPushButton*>(w)) button->setDefault(true);
 }

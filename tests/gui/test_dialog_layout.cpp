@@ -146,6 +146,24 @@ class TallTableDialog : public CDialog {
   }
 };
 
+// Fields prompted by texts that share the id 0; a button hides the first field.
+class PromptedFieldsDialog : public CDialog {
+ public:
+  PromptedFieldsDialog() : CDialog(993, "Prompted fields") {
+    AddControl(0, ControlKind::Static, "Depth");
+    AddControl(100, ControlKind::Edit);
+    AddControl(0, ControlKind::Static, "Width");
+    AddControl(101, ControlKind::Edit);
+    AddControl(102, ControlKind::Button, "Fewer");
+    AddControl(IDOK, ControlKind::Button, "OK");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+  }
+  bool OnCommand(int id) override {
+    ShowItem(100, false);
+    return id == 102;
+  }
+};
+
 bool InScrollArea(const QWidget* w) {
   for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
     if (qobject_cast<const QScrollArea*>(a)) return true;
@@ -302,5 +320,28 @@ TEST(DialogLayout, TextsAndGroupsSharingTheIdZeroAreAllShown) {
     EXPECT_TRUE(groups.contains("Time window (for all depths)"));
     EXPECT_TRUE(texts.contains("Original data"));
     EXPECT_TRUE(texts.contains("Polarized data"));
+  });
+}
+
+TEST(DialogLayout, ATextBeforeAFieldIsItsPromptAndGoesWithIt) {
+  PromptedFieldsDialog dlg;
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    auto label = [&](const QString& text) -> QLabel* {
+      for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == text) return l;
+      return nullptr;
+    };
+    QLabel* depth = label("Depth");
+    QLabel* width = label("Width");
+    ASSERT_TRUE(depth && width);
+    EXPECT_LT(std::abs(GlobalRect(depth).center().y() - GlobalRect(w.ControlWidget(100)).center().y()), 6);
+    EXPECT_LT(std::abs(GlobalRect(width).center().y() - GlobalRect(w.ControlWidget(101)).center().y()), 6);
+    w.Press(102);
+    w.Press(102);  // the form refreshed without a change of what shows
+    QApplication::processEvents();
+    EXPECT_FALSE(depth->isVisible());
+    EXPECT_FALSE(w.ControlWidget(100)->isVisible());
+    EXPECT_TRUE(width->isVisible());
+    ExpectFitsWithButtons(w);
   });
 }
