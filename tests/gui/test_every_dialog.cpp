@@ -522,6 +522,8 @@ QString TextCut(const QWidget* w) {
 // Checks the window as it is now; `state` names it in the failures.
 void CheckForm(gui::DialogWindow& w, CDialog& dlg, const std::string& state) {
   SCOPED_TRACE(state);
+  // As the form stands after one more refresh that changes nothing.
+  w.PushModel();
   QApplication::processEvents();
   const QRect area = gui::DialogWindow::AvailableArea(nullptr);
   EXPECT_TRUE(area.contains(w.frameGeometry()))
