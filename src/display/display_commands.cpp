@@ -137,7 +137,8 @@ void CMarlock95View::ShowNextWindow() {
 
 void CMarlock95View::OnArbitraryTraceCount() {
   CDlgNofTrace dlg;
-  dlg.m_nTraces = static_cast<unsigned>(std::max(parameter.i_number_of_traces, 0));
+  // At least one trace: the dialog takes no fewer (an empty store shows none anyway).
+  dlg.m_nTraces = static_cast<unsigned>(std::max(parameter.i_number_of_traces, 1));
   if (dlg.DoModal() != IDOK) return;
   ShowTraces(static_cast<int>(std::min(dlg.m_nTraces, 1000000u)));
   Invalidate();

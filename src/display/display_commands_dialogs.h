@@ -9,7 +9,7 @@ class CDlgNofTrace : public platform::CDialog {
  public:
   enum { IDD = 237 };
   CDlgNofTrace();
-  unsigned m_nTraces = 0;
+  unsigned m_nTraces = 1;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

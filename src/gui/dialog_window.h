@@ -1,15 +1,22 @@
 #pragma once
 // The window of a dialog: a form built from the dialog's control list.
-// Each field is a row with its prompt on the left and its unit text (a
-// short static text declared right after it) on the right. The groups and
-// the rows outside groups are laid out in as many columns as it takes to
-// keep the form within the screen's available height (one column while
-// the form is not tall); a form that still does not fit scrolls. OK and
-// Cancel stay below the form, always visible.
+// Each field is a line with its prompt on the left and its unit text (a
+// short text declared right after it) on the right; a static text declared
+// right before a field without a prompt is that field's prompt. Controls
+// the dialog declares as a table are a grid, one record per row, with the
+// column titles above their columns. Only what the dialog shows is laid
+// out: a hidden control takes no room, and a group box without a shown
+// control is hidden with it. The groups and the lines outside groups go
+// into as many columns as it takes to keep the form within the screen's
+// available height (one column while the form is not tall); a form that
+// still does not fit scrolls its tables, or else the whole form. OK and
+// Cancel stay below the form, always visible, and the window is kept
+// within the screen's available area whenever it changes.
 // Widgets carry the control id as their object name. The control model and
 // the widgets are kept in step: the model is pushed to the widgets after
 // every handler of the dialog, and the widgets are read into the model
-// before every button press, change notification or key handler.
+// before every button press, change notification or key handler. The
+// focus follows the dialog's focus item both ways.
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,9 +27,8 @@
 
 #include "platform/dialog.h"
 
+class QGroupBox;
 class QLabel;
-class QFormLayout;
-class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -40,7 +46,8 @@ class DialogWindow : public QDialog {
   int RunModal();
   // Modeless: OnInitDialog, then shows the window.
   bool ShowModeless();
-  // Model -> widgets (also repaints a progress bar promptly).
+  // Model -> widgets (also repaints a progress bar promptly). The form is
+  // laid out again when the shown controls changed.
   void PushModel();
   // Widgets -> model.
   void PullWidgets();
@@ -49,15 +56,20 @@ class DialogWindow : public QDialog {
   bool IsDetached() const { return m_dialog == nullptr; }
   platform::CDialog* Dialog() const { return m_dialog; }
 
-  // The widget of a control (nullptr when unknown).
+  // The widget of a control (the first control of that id; nullptr when
+  // unknown), and the widgets of every control in the dialog's order.
   QWidget* ControlWidget(int id) const;
+  const std::vector<QWidget*>& ControlWidgets() const { return m_controlWidgets; }
+  // The title widgets of the tables' columns shown now.
+  const std::vector<QLabel*>& TableTitles() const { return m_titleLabels; }
   // Presses a button as the user would (tests and the key handling).
   void Press(int id);
   // A key typed into the dialog from outside the window (the key panel).
   void Key(int vk);
-  // Number of columns of the form, and whether it scrolls.
+  // Number of columns of the form, and whether the form or one of its
+  // tables scrolls.
   int ColumnCount() const { return m_columns; }
-  bool Scrolls() const { return m_scroll != nullptr; }
+  bool Scrolls() const;
 
   // The area a dialog of this parent must fit in: the available geometry of
   // the parent's screen (the primary screen without a parent).
@@ -68,24 +80,49 @@ class DialogWindow : public QDialog {
   void accept() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // One piece of the form as the columns take it: a group box, or a row
-  // outside the groups (its prompt, when it has one, and its field).
-  struct FormPiece {
-    QWidget* group = nullptr;
+  // A line of the form: a field with its prompt and unit, a text, a check,
+  // a radio, a pane, or a run of buttons. Shown while any of `shownWith`
+  // (control indices) is shown.
+  struct Line {
     QWidget* prompt = nullptr;
     QWidget* field = nullptr;
+    std::vector<int> shownWith;
+    int promptOf = -1;  // the control whose visibility the prompt follows
+    bool buttons = false;  // a run of buttons (`shownWith`), wrapped when wider than the screen
+  };
+  // A table of the dialog: its controls by row and column (control
+  // indices, -1 an empty cell), its column titles, and the widget that
+  // holds the grid (inside a scroll area of its own).
+  struct Grid {
+    std::vector<int> titles;            // control index of each column's title, -1 none
+    std::vector<int> headings;          // a row above the titles (control indices, -1 none)
+    std::vector<std::vector<int>> cells;
+    QWidget* host = nullptr;
+    QScrollArea* scroll = nullptr;
+  };
+  // An entry of a piece: a line or a grid.
+  struct Entry {
+    int line = -1;
+    int grid = -1;
+  };
+  // One piece of the form as the columns take it: a group box with its
+  // entries, or one entry outside the groups.
+  struct Piece {
+    int group = -1;  // control index of the group, -1 outside groups
+    QGroupBox* box = nullptr;
+    std::vector<Entry> entries;
   };
 
   void Build();
-  // Lays the pieces out in columns within the available area, with a
-  // scroll area as the last resort; again before the window shows, when
-  // the texts are in.
+  // Lays the shown pieces out in columns within the available area, with
+  // the tables' or the form's scroll area as the last resort.
   void Arrange();
   // Keeps the window within the available area.
   void KeepOnScreen();
-  QWidget* MakeWidget(platform::Control& c, QWidget* parent);
+  QWidget* MakeWidget(platform::Control& c, int index, QWidget* parent);
   void Changed(int id);
   // After a handler of the dialog ran: ends the window when the dialog
   // ended, otherwise brings the widgets up to date. False when the window
@@ -93,19 +130,46 @@ class DialogWindow : public QDialog {
   bool AfterHandler();
   void ShowValidationFailure();
   void InstallKeyFilter(QWidget* w);
-  void PushControl(const platform::Control& c);
+  void PushControl(int index);
+  // Focus from the model to the widgets.
+  void PushFocus();
+  bool Shown(int index) const;
+  bool LineShown(const Line& line) const;
+  bool EntryShown(const Entry& e) const;
+  // Which controls are shown, as the last arrangement took them.
+  std::vector<char> ShownControls() const;
+  // Fills the layout of an entry list (a group box's or a column's).
+  void FillEntries(QVBoxLayout* column, const std::vector<Entry>& entries);
+  // Lays a grid's shown rows and columns out in `blocks` side-by-side blocks.
+  void LayOutGrid(Grid& grid, int blocks);
+  QSize GridBlockSize(const Grid& grid, int blocks) const;
+  // A column's title as the dialog gives it now (the title control's text,
+  // the first field's prompt, or the caption all its checks or radios
+  // share, which they then go without).
+  QString ColumnTitle(const Grid& grid, std::size_t column, bool* fromCaptions) const;
+  std::vector<QString> TableTitleTexts() const;
 
   platform::CDialog* m_dialog;
   bool m_modal;
   bool m_pushing = false;
   bool m_finished = false;
-  std::map<int, QWidget*> m_widgets;
-  std::map<int, QLabel*> m_prompts;
-  std::vector<FormPiece> m_pieces;
+  bool m_arranging = false;
+  std::vector<QWidget*> m_controlWidgets;  // by control index
+  std::vector<int> m_use;                  // by control index: what an edit is for (a field, a cell, a unit)
+  std::map<int, QWidget*> m_widgets;       // by id: the first control's
+  std::map<int, QLabel*> m_prompts;        // prompts made for fields, by control index
+  std::vector<Line> m_lines;
+  std::map<int, int> m_lineOf;             // control index -> its line, when the control is the line's field
+  std::vector<Grid> m_grids;
+  std::vector<Piece> m_pieces;
+  std::vector<QLabel*> m_titleLabels;      // the grids' column titles shown now
   QVBoxLayout* m_outer = nullptr;
-  QWidget* m_form = nullptr;                 // the columns, or the scroll area around them
-  QScrollArea* m_scroll = nullptr;
+  QWidget* m_host = nullptr;               // the columns
+  QScrollArea* m_scroll = nullptr;         // around the host when the form scrolls
+  std::vector<char> m_arrangedShown;
+  std::vector<QString> m_arrangedTitles;
   int m_columns = 1;
+  int m_pushedFocus = 0;
   QElapsedTimer m_sinceRepaint;
 };
 

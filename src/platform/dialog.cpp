@@ -136,10 +136,8 @@ void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
   if (!Begin(pDX, firstId)) return;
   CDialog* dlg = pDX->m_pDlgWnd;
   std::vector<Control*> group;
-  for (int id : dlg->ControlOrder()) {
-    Control* c = dlg->FindControl(id);
-    if (c && c->kind == ControlKind::Radio && (c->group == firstId || c->id == firstId)) group.push_back(c);
-  }
+  for (Control& c : dlg->Controls())
+    if (c.kind == ControlKind::Radio && (c.group == firstId || c.id == firstId)) group.push_back(&c);
   if (pDX->m_bSaveAndValidate) {
     value = -1;
     for (std::size_t i = 0; i < group.size(); ++i)
@@ -269,6 +267,8 @@ void CDialog::OnControlChanged(int id) {}
 
 bool CDialog::OnKeyDown(int vk) { return false; }
 
+bool CDialog::OnKeyUp(int vk) { return false; }
+
 void CDialog::PressButton(int id) {
   if (id == IDOK) OnOK();
   else if (id == IDCANCEL) OnCancel();
@@ -319,9 +319,8 @@ void CDialog::ResetForRun() {
 }
 
 Control& CDialog::AddControl(int id, ControlKind kind, const std::string& label) {
-  auto [it, inserted] = m_controls.try_emplace(id);
-  if (inserted) m_order.push_back(id);
-  Control& c = it->second;
+  Control& c = m_controls.emplace_back();
+  m_firstById.try_emplace(id, &c);
   c.id = id;
   c.kind = kind;
   c.label = label;
@@ -336,13 +335,13 @@ Control& CDialog::AddRadio(int id, int groupFirstId, const std::string& label) {
 }
 
 Control* CDialog::FindControl(int id) {
-  auto it = m_controls.find(id);
-  return it == m_controls.end() ? nullptr : &it->second;
+  auto it = m_firstById.find(id);
+  return it == m_firstById.end() ? nullptr : it->second;
 }
 
 const Control* CDialog::FindControl(int id) const {
-  auto it = m_controls.find(id);
-  return it == m_controls.end() ? nullptr : &it->second;
+  auto it = m_firstById.find(id);
+  return it == m_firstById.end() ? nullptr : it->second;
 }
 
 Control& CDialog::Item(int id) {
@@ -365,8 +364,9 @@ void CDialog::CheckDlgButton(int id, int state) {
   c.value = state;
   if (c.kind == ControlKind::Radio && state) {
     int group = c.group ? c.group : c.id;
-    for (auto& [otherId, other] : m_controls)
-      if (otherId != id && other.kind == ControlKind::Radio && (other.group ? other.group : other.id) == group) other.value = 0;
+    for (Control& other : m_controls)
+      if (&other != &c && other.kind == ControlKind::Radio && (other.group ? other.group : other.id) == group)
+        other.value = 0;
   }
   m_bDirty = true;
 }

@@ -6,6 +6,7 @@
 // framework's data exchange did. The Ui shows the dialog (the Qt adapter
 // builds a form from the control list; the scripted Ui of the tests sets
 // control values by id and presses buttons).
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -118,6 +119,9 @@ class CDialog {
   // True when the key was consumed. Not consumed: the Ui's dialog keys
   // apply (Enter presses button 1, Esc button 2).
   virtual bool OnKeyDown(int vk);
+  // A key let go in the dialog; true when consumed (a box that passes its
+  // keys on to its owner passes the releases too).
+  virtual bool OnKeyUp(int vk);
   virtual void OnDrawControl(int id, Canvas& canvas) {}
   // A click of the left button on a custom-drawn pane, at a point in the
   // pane's logical units (0.1 mm, (0, 0) its top-left corner, y up).
@@ -146,13 +150,31 @@ class CDialog {
   int Result() const { return m_result; }
   void ResetForRun();
 
-  // Control declarations (the template) and run-time control state.
+  // Control declarations (the template) and run-time control state. Every
+  // declared control is kept in the order declared, whatever its id: the
+  // texts and group boxes a dialog never addresses may share one id (0).
+  // An id addresses the first control declared with it.
   Control& AddControl(int id, ControlKind kind, const std::string& label = "");
   Control& AddRadio(int id, int groupFirstId, const std::string& label);
   Control* FindControl(int id);
   const Control* FindControl(int id) const;
   Control& Item(int id);  // declares an Edit when unknown
-  const std::vector<int>& ControlOrder() const { return m_order; }
+  std::deque<Control>& Controls() { return m_controls; }
+  const std::deque<Control>& Controls() const { return m_controls; }
+
+  // Controls that form rows and columns, one record per row: the Ui draws
+  // them as a grid with each column's title above it. A column's title is
+  // the static text `titles[c]` when not 0, otherwise the prompt of the
+  // column's first field that has one. A cell of 0 is empty.
+  // `headings` (optional) is a row above the titles: a static text over
+  // the columns that share it.
+  struct Table {
+    std::vector<int> titles;
+    std::vector<std::vector<int>> rows;
+    std::vector<int> headings;
+  };
+  void AddTable(Table table) { m_tables.push_back(std::move(table)); }
+  const std::vector<Table>& Tables() const { return m_tables; }
 
   void SetDlgItemText(int id, const std::string& text);
   std::string GetDlgItemText(int id) const;
@@ -180,8 +202,9 @@ class CDialog {
  private:
   int m_templateId;
   std::string m_caption;
-  std::map<int, Control> m_controls;
-  std::vector<int> m_order;
+  std::deque<Control> m_controls;      // in declaration order
+  std::map<int, Control*> m_firstById; // the control each id addresses
+  std::vector<Table> m_tables;
   bool m_ended = false;
   int m_result = 0;
   bool m_hasWindow = false;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -17,11 +18,16 @@
 
 #include "app/option_commands.h"
 #include "display/axis_dialog.h"
+#include "downhole/dlg_particle_motion_view.h"
+#include "downhole/downhole_table.h"
+#include "filelist/dialogs/file_list_dialog.h"
+#include "filelist/group/file_group.h"
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
 #include "picking/geometry/dlg_shot_location.h"
 #include "platform/dialog.h"
 #include "platform/scripted_ui.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
 
 using namespace platform;
 
@@ -114,6 +120,56 @@ class LongListDialog : public CDialog {
   }
 };
 
+// Records of many fields, more rows than the screen holds, paged by buttons.
+class TallTableDialog : public CDialog {
+ public:
+  enum { kRows = 60, kColumns = 9, kTitle = 4000, kCell = 5000, kNext = 6000, kBack = 6001 };
+  TallTableDialog() : CDialog(992, "Tall table") {
+    AddControl(3999, ControlKind::Edit, "Number of records").readOnly = true;
+    Table table;
+    for (int c = 0; c < kColumns; ++c) {
+      AddControl(kTitle + c, ControlKind::Static, "Value " + std::to_string(c + 1) + " (m)");
+      table.titles.push_back(kTitle + c);
+    }
+    for (int r = 0; r < kRows; ++r) {
+      table.rows.emplace_back();
+      for (int c = 0; c < kColumns; ++c) {
+        AddControl(kCell + 100 * c + r, ControlKind::Edit).text = "123456.789";
+        table.rows.back().push_back(kCell + 100 * c + r);
+      }
+    }
+    AddTable(std::move(table));
+    AddControl(kNext, ControlKind::Button, "Next");
+    AddControl(kBack, ControlKind::Button, "Back");
+    AddControl(IDOK, ControlKind::Button, "OK");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+  }
+};
+
+// Fields prompted by texts that share the id 0; a button hides the first field.
+class PromptedFieldsDialog : public CDialog {
+ public:
+  PromptedFieldsDialog() : CDialog(993, "Prompted fields") {
+    AddControl(0, ControlKind::Static, "Depth");
+    AddControl(100, ControlKind::Edit);
+    AddControl(0, ControlKind::Static, "Width");
+    AddControl(101, ControlKind::Edit);
+    AddControl(102, ControlKind::Button, "Fewer");
+    AddControl(IDOK, ControlKind::Button, "OK");
+    AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+  }
+  bool OnCommand(int id) override {
+    ShowItem(100, false);
+    return id == 102;
+  }
+};
+
+bool InScrollArea(const QWidget* w) {
+  for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+    if (qobject_cast<const QScrollArea*>(a)) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(DialogLayout, TheTestScreenIsALaptopScreen) {
@@ -182,5 +238,110 @@ TEST(DialogLayout, AFormTooLargeForColumnsScrollsWithItsButtonsShown) {
     EXPECT_TRUE(w.Scrolls());
     // The last field is reachable in the scroll area.
     EXPECT_NE(w.ControlWidget(3299), nullptr);
+  });
+}
+
+TEST(DialogLayout, ADialogThatGrowsNearTheBottomOfTheScreenStaysOnItWithItsButtons) {
+  CPhaseVelocity dlg;
+  dlg.m_csVelocityUnit = "m/s";
+  dlg.m_csLengthUnit = "m";
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    const QRect area = gui::DialogWindow::AvailableArea(nullptr);
+    // The groups the dialog hides are not drawn.
+    for (int group : {1162, 1163, 1164, 1165, 1166, 1167, 1168}) EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
+    w.move(w.pos().x(), area.bottom() - w.frameGeometry().height() - 4);
+    QApplication::processEvents();
+    const int before = w.frameGeometry().height();
+    w.Press(CPhaseVelocity::IDC_ADVANCED);
+    QApplication::processEvents();
+    EXPECT_GT(w.frameGeometry().height(), before + 100);
+    ExpectFitsWithButtons(w);
+    for (int group : {1164, 1165, 1166, 1167}) EXPECT_TRUE(w.ControlWidget(group)->isVisible()) << group;
+    for (int group : {1162, 1163}) EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
+  });
+}
+
+TEST(DialogLayout, TheFileListIsATableWithTheTitlesAboveTheirColumns) {
+  CFileGroup group;
+  group.nFiles = 12;
+  for (int i = 0; i < 12; ++i) group.Record(i).id = i + 1;
+  CDlgFileList dlg;
+  dlg.LoadFromGroup(group, "m");
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_FALSE(w.Scrolls());
+    using D = CDlgFileList;
+    const std::pair<int, int> columns[] = {{D::IDC_TITLE_SOURCE, D::IDC_SOURCE},
+                                           {D::IDC_TITLE_FIRST_RECEIVER, D::IDC_FIRST_RECEIVER},
+                                           {D::IDC_TITLE_INTERVAL, D::IDC_INTERVAL},
+                                           {D::IDC_TITLE_AUXILIARY, D::IDC_AUXILIARY}};
+    for (auto [title, first] : columns) {
+      const QRect t = GlobalRect(w.ControlWidget(title));
+      for (int k = 0; k < D::kRows; ++k) {
+        const QRect cell = GlobalRect(w.ControlWidget(first + k));
+        EXPECT_EQ(cell.left(), t.left()) << title << " row " << k;
+        EXPECT_GT(cell.top(), t.bottom()) << title << " row " << k;
+        // One record per row.
+        EXPECT_EQ(cell.center().y(), GlobalRect(w.ControlWidget(D::IDC_SOURCE + k)).center().y()) << k;
+      }
+    }
+    // The paging buttons below the last record.
+    EXPECT_GT(GlobalRect(w.ControlWidget(D::IDC_NEXT)).top(), GlobalRect(w.ControlWidget(D::IDC_SOURCE + 9)).bottom());
+  });
+}
+
+TEST(DialogLayout, ATableTallerThanTheScreenScrollsAloneWithItsPagingButtonsInView) {
+  TallTableDialog dlg;
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    EXPECT_TRUE(w.Scrolls());
+    EXPECT_TRUE(InScrollArea(w.ControlWidget(TallTableDialog::kCell)));
+    for (int id : {static_cast<int>(TallTableDialog::kNext), static_cast<int>(TallTableDialog::kBack), 3999}) {
+      QWidget* c = w.ControlWidget(id);
+      EXPECT_TRUE(c->isVisible()) << id;
+      EXPECT_FALSE(InScrollArea(c)) << id;
+      EXPECT_TRUE(w.geometry().contains(GlobalRect(c))) << id;
+    }
+  });
+}
+
+TEST(DialogLayout, TextsAndGroupsSharingTheIdZeroAreAllShown) {
+  CDownholeTable table;
+  CDlgParticleMotionView dlg;
+  dlg.SetUp(0, &table, 1, "m");
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    QStringList groups, texts;
+    for (QGroupBox* g : w.findChildren<QGroupBox*>())
+      if (g->isVisible()) groups << g->title();
+    for (QLabel* l : w.findChildren<QLabel*>())
+      if (l->isVisible()) texts << l->text();
+    EXPECT_TRUE(groups.contains("Particle motion"));
+    EXPECT_TRUE(groups.contains("Time window (for all depths)"));
+    EXPECT_TRUE(texts.contains("Original data"));
+    EXPECT_TRUE(texts.contains("Polarized data"));
+  });
+}
+
+TEST(DialogLayout, ATextBeforeAFieldIsItsPromptAndGoesWithIt) {
+  PromptedFieldsDialog dlg;
+  WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    auto label = [&](const QString& text) -> QLabel* {
+      for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == text) return l;
+      return nullptr;
+    };
+    QLabel* depth = label("Depth");
+    QLabel* width = label("Width");
+    ASSERT_TRUE(depth && width);
+    EXPECT_LT(std::abs(GlobalRect(depth).center().y() - GlobalRect(w.ControlWidget(100)).center().y()), 6);
+    EXPECT_LT(std::abs(GlobalRect(width).center().y() - GlobalRect(w.ControlWidget(101)).center().y()), 6);
+    w.Press(102);
+    w.Press(102);  // the form refreshed without a change of what shows
+    QApplication::processEvents();
+    EXPECT_FALSE(depth->isVisible());
+    EXPECT_FALSE(w.ControlWidget(100)->isVisible());
+    EXPECT_TRUE(width->isVisible());
+    ExpectFitsWithButtons(w);
   });
 }

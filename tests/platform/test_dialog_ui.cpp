@@ -178,6 +178,25 @@ TEST(Dialog, KeysGoToTheDialogFirstThenEnterPressesTheFocusedButton) {
   EXPECT_TRUE(s.ui.dialogErrors.empty());
 }
 
+TEST(Dialog, EveryDeclaredControlIsKeptWhateverItsId) {
+  // Texts and group boxes the dialog never addresses share the id 0.
+  CDialog d(235, "Automatic picking");
+  d.AddControl(0, ControlKind::Group, "Picking");
+  d.AddControl(0, ControlKind::Static, "Center frequency");
+  d.AddControl(1162, ControlKind::Edit);
+  d.AddControl(0, ControlKind::Static, "Portion");
+  d.AddControl(1164, ControlKind::Edit);
+  d.AddControl(0, ControlKind::Group, "Filter");
+  std::vector<std::string> labels;
+  for (const Control& c : d.Controls()) labels.push_back(c.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Picking", "Center frequency", "", "Portion", "", "Filter"}));
+  // An id addresses the first control declared with it.
+  ASSERT_NE(d.FindControl(0), nullptr);
+  EXPECT_EQ(d.FindControl(0)->label, "Picking");
+  d.SetDlgItemText(1164, "8");
+  EXPECT_EQ(d.Controls()[4].text, "8");
+}
+
 TEST(Dialog, ModelessWindowsComeAndGo) {
   ScopedScriptedUi s;
   {

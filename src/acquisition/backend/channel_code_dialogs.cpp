@@ -15,6 +15,17 @@ CChannelCodeDialog::CChannelCodeDialog(int templateId, std::string caption, std:
     for (int first : m_columnIds) AddRadio(first + i, m_columnIds.front() + i, "");
     if (m_markerId) AddRadio(m_markerId + i, m_markerId, platform::Format("%d", i + 1));
   }
+  // A channel per row: its marker, then its codes.
+  if (!m_columnIds.empty()) {
+    Table table;
+    for (int i = 0; i < kMaxRows; ++i) {
+      std::vector<int> row;
+      if (m_markerId) row.push_back(m_markerId + i);
+      for (int first : m_columnIds) row.push_back(first + i);
+      table.rows.push_back(std::move(row));
+    }
+    AddTable(std::move(table));
+  }
 }
 
 int CChannelCodeDialog::Rows() const { return std::clamp(m_nChannels, 0, kMaxRows); }

@@ -38,6 +38,13 @@ CDlgSpread::CDlgSpread() : CDialog(IDD, "Spread") {
     AddRadio(IDC_MODULE_FIRST + 2 * r, IDC_MODULE_FIRST + 2 * r, kModuleOrders[r][0]);
     AddRadio(IDC_MODULE_FIRST + 2 * r + 1, IDC_MODULE_FIRST + 2 * r, kModuleOrders[r][1]);
   }
+  // A cable section (or module) per row: its name and its two orders.
+  Table sections, modules;
+  for (int r = 0; r < 4; ++r)
+    sections.rows.push_back({IDC_SECTION_LABEL + r, IDC_SECTION_FIRST + 2 * r, IDC_SECTION_FIRST + 2 * r + 1});
+  for (int r = 0; r < 2; ++r) modules.rows.push_back({IDC_MODULE_FIRST + 2 * r, IDC_MODULE_FIRST + 2 * r + 1});
+  AddTable(std::move(sections));
+  AddTable(std::move(modules));
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -50,7 +50,10 @@ std::string QuestionText(int type) {
 }
 
 void KeyToView(void* owner, int vk, bool down) {
-  if (down && owner) static_cast<CMarlock95View*>(owner)->OnKeyDown(vk, 1, 0);
+  if (!owner) return;
+  auto* view = static_cast<CMarlock95View*>(owner);
+  if (down) view->OnKeyDown(vk, 1, 0);
+  else view->OnKeyUp(vk, 1, 0);
 }
 
 // Marks a modal question about the shown record as open while it lives.

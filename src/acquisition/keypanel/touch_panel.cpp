@@ -125,6 +125,11 @@ bool CDlgTouchPanel::OnKeyDown(int vk) {
   return true;
 }
 
+bool CDlgTouchPanel::OnKeyUp(int vk) {
+  if (m_pOwner) m_pOwner->OnKeyUp(vk, 0, 0);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------

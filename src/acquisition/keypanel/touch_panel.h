@@ -78,8 +78,10 @@ class CDlgTouchPanel : public platform::CDialog {
   void Draw(platform::Canvas& dc, int paneWidth, int paneHeight) const;
 
   bool OnInitDialog() override;
-  // Keys typed while the panel has the focus go on to the view.
+  // Keys typed while the panel has the focus go on to the view, and so do
+  // their releases.
   bool OnKeyDown(int vk) override;
+  bool OnKeyUp(int vk) override;
   void OnOK() override {}
   // The close box.
   void OnCancel() override { DestroyWindow(); }

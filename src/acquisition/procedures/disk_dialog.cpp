@@ -37,6 +37,10 @@ CDlgDisk::CDlgDisk(CMarlock95View* view) : CDialog(IDD, "Disk"), m_pView(view) {
   using namespace disk_dialog_detail;
   for (int r = 0; r < kRows; ++r) AddRadio(IDC_ROW_FIRST + r, IDC_ROW_FIRST, "");
   for (int r = 0; r < kRows; ++r) AddControl(IDC_ACTION_FIRST + r, ControlKind::Button, kRowLabels[r]);
+  // An action per row: the row's mark and its button.
+  Table actions;
+  for (int r = 0; r < kRows; ++r) actions.rows.push_back({IDC_ROW_FIRST + r, IDC_ACTION_FIRST + r});
+  AddTable(std::move(actions));
   AddControl(IDC_ID, ControlKind::Edit, "ID No.");
   AddControl(IDC_LINE_ID, ControlKind::Edit, "Line ID").readOnly = true;
   AddControl(platform::IDOK, ControlKind::Button, "OK");

@@ -56,7 +56,10 @@ void CDlgMyMessageBox::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_ME
 bool CDlgMyMessageBox::OnInitDialog() {
   Item(IDOK).label = m_csOkCaption;
   Item(IDCANCEL).label = m_csCancelCaption;
-  return CDialog::OnInitDialog();
+  CDialog::OnInitDialog();
+  // The focus (and with it the button Enter presses) is on the answer.
+  SetFocusItem(m_iAnswer == 2 ? IDCANCEL : IDOK);
+  return false;
 }
 
 int CDlgMyMessageBox::Ask(const std::string& message, int initialAnswer, const std::string& okCaption,
@@ -87,15 +90,17 @@ bool CDlgMyMessageBox::OnKeyDown(int vk) {
   if (m_bEnterPressed) return false;
   switch (vk) {
     case VK_LEFT:
-      m_iAnswer = 1;
-      return true;
     case VK_RIGHT:
-      m_iAnswer = 2;
+      m_iAnswer = vk == VK_LEFT ? 1 : 2;
+      SetFocusItem(m_iAnswer == 1 ? IDOK : IDCANCEL);
       return true;
     case VK_RETURN:
+      // Enter answers with the focused button (the answer when the focus
+      // is elsewhere), and that button closes the box.
+      if (FocusItem() == IDOK) m_iAnswer = 1;
+      else if (FocusItem() == IDCANCEL) m_iAnswer = 2;
       m_iAnswerByEnter = m_iAnswer;
       m_bEnterPressed = 1;
-      // The focused button closes the box.
       if (m_iAnswer == 1)
         OnOK();
       else

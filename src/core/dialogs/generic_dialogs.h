@@ -44,7 +44,7 @@ class CDlgTextInput : public platform::CDialog {
 class CDlgMyMessageBox : public platform::CDialog {
  public:
   enum { IDD = 292, IDC_MESSAGE = 1324 };
-  // The owner receives forwarded keys (a key-down handler), may be null.
+  // The owner receives forwarded keys (key-downs and key-ups), may be null.
   using KeySink = void (*)(void* owner, int vk, bool down);
   explicit CDlgMyMessageBox(void* owner = nullptr, KeySink sink = nullptr);
 
@@ -59,7 +59,7 @@ class CDlgMyMessageBox : public platform::CDialog {
   void OnCancel() override;
   bool OnKeyDown(int vk) override;
   // A key-up reaching the modeless box goes to the owner.
-  bool OnKeyUp(int vk);
+  bool OnKeyUp(int vk) override;
 
   int m_iAnswer = 1;
   int m_iAnswerByEnter = 0;

@@ -33,6 +33,14 @@ CDlgFileList::CDlgFileList() : CDialog(IDD, "File list") {
     AddControl(IDC_INTERVAL + k, ControlKind::Edit, "Receiver int.");
     AddControl(IDC_AUXILIARY + k, ControlKind::Edit, "# of aux.");
   }
+  // One file per row, under the titles of its columns.
+  Table table;
+  table.titles = {0, 0, 0, IDC_TITLE_SIDE, IDC_TITLE_SIDE, IDC_TITLE_SIDE, IDC_TITLE_SOURCE, IDC_TITLE_FIRST_RECEIVER,
+                  IDC_TITLE_INTERVAL, IDC_TITLE_AUXILIARY};
+  for (int k = 0; k < kRows; ++k)
+    table.rows.push_back({IDC_INDEX + k, IDC_MARK + k, IDC_ID + k, IDC_SIDE_L + k, IDC_SIDE_R + k, IDC_SIDE_P + k,
+                          IDC_SOURCE + k, IDC_FIRST_RECEIVER + k, IDC_INTERVAL + k, IDC_AUXILIARY + k});
+  AddTable(std::move(table));
   AddControl(IDC_NEXT, ControlKind::Button, "Next");
   AddControl(IDC_BACK, ControlKind::Button, "Back");
   AddControl(IDC_SET_UP, ControlKind::Button, "Set up");

@@ -17,6 +17,10 @@ CDlgNumberOfFFTSample::CDlgNumberOfFFTSample() : CDialog(IDD, "Number of FFT sam
     AddControl(kDurationIds[k], ControlKind::Edit).readOnly = true;
     AddControl(IDC_CHOICE_SECONDS + k, ControlKind::Static, "sec");
   }
+  Table choices;
+  for (int k = 0; k < kChoices; ++k)
+    choices.rows.push_back({kChoiceIds[k], kCountIds[k], kDurationIds[k], IDC_CHOICE_SECONDS + k});
+  AddTable(std::move(choices));
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, Tr("Cancel", "キャンセル"));
 }

@@ -23,6 +23,21 @@ CDlgShowMTOskaGeometry::CDlgShowMTOskaGeometry() : CDialog(IDD, "MTOska Geometry
   AddControl(2000, ControlKind::Static, "Spacings (m)");
   for (int i = 0; i < kSlots - 1; ++i)
     for (int c = 0; c < kSlots - 1 - i; ++c) AddControl(IDC_SPACING + 10 * i + c, ControlKind::Edit).readOnly = true;
+  // A recorder per row: its number and position, then its spacings to the
+  // recorders after it, under the numbers of those recorders.
+  Table table;
+  table.headings = {0, 0, 0, 0, 0};
+  table.titles = {0, 0, 0, 0, 0};
+  for (int c = 0; c < kSlots - 1; ++c) {
+    table.headings.push_back(2000);
+    table.titles.push_back(IDC_COLUMN + c);
+  }
+  for (int i = 0; i < kSlots; ++i) {
+    std::vector<int> row = {IDC_NUMBER + i, IDC_LATITUDE + i, IDC_LONGITUDE + i, IDC_X + i, IDC_Y + i};
+    for (int c = 0; c < kSlots - 1; ++c) row.push_back(i < kSlots - 1 && c < kSlots - 1 - i ? IDC_SPACING + 10 * i + c : 0);
+    table.rows.push_back(std::move(row));
+  }
+  AddTable(std::move(table));
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

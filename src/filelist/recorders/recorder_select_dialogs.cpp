@@ -20,6 +20,9 @@ CDlgSelectMTOska::CDlgSelectMTOska() : CDialog(IDD, "Select seismograph") {
     AddRadio(IDC_ALL + 1 + k, IDC_ALL, platform::Format("%d", k + 1));
     AddControl(IDC_NAME + k, ControlKind::Edit).readOnly = true;
   }
+  Table recorders;
+  for (int k = 0; k < kSlots; ++k) recorders.rows.push_back({IDC_ALL + 1 + k, IDC_NAME + k});
+  AddTable(std::move(recorders));
   AddControl(IDC_COMPONENT_GROUP, ControlKind::Group, "Componet to be read");
   AddRadio(IDC_COMPONENT, IDC_COMPONENT, "All (3 components)");
   AddRadio(IDC_COMPONENT + 1, IDC_COMPONENT, "X (H1)");
@@ -75,6 +78,9 @@ CDlgSelectTimetable::CDlgSelectTimetable() : CDialog(IDD, "Time tables") {
     AddControl(IDC_TEXT + k, ControlKind::Edit, k == 0 ? "Start time" : "").readOnly = true;
     AddControl(IDC_LENGTH + k, ControlKind::Edit, k == 0 ? "Data length(min.)" : "").readOnly = true;
   }
+  Table rows;
+  for (int k = 0; k < kRowsPerPage; ++k) rows.rows.push_back({IDC_ROW + k, IDC_TEXT + k, IDC_LENGTH + k});
+  AddTable(std::move(rows));
   AddControl(IDC_NEXT, ControlKind::Button, "Next");
   AddControl(IDC_PREVIOUS, ControlKind::Button, "Previous");
   recorder_select_dialogs_detail::AddOkCancel(*this);

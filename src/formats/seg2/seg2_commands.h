@@ -28,7 +28,7 @@ class CDlgSkip : public platform::CDialog {
   enum { IDD = 239, IDC_SKIP = 1257 };
   CDlgSkip();
 
-  int m_nSkip = 0;
+  int m_nSkip = 1;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

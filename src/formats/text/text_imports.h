@@ -35,8 +35,8 @@ class CDlgTextIn : public platform::CDialog {
   enum { IDD = 156, IDC_SAMPLES = 1092, IDC_SAMPLING_TIME = 1093 };
   CDlgTextIn();
 
-  int m_nSamples = 0;
-  float m_fSamplingTime = 0.0f;  // ms
+  int m_nSamples = 1024;
+  float m_fSamplingTime = 1.0f;  // ms
 
   void OnOK() override;
   void OnCancel() override;

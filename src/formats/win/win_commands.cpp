@@ -55,6 +55,9 @@ void CMarlock95View::OnWinSetChannelToUse() {
   CSettingsSection settings;
   int value = channel;
   if (channel == -1) settings.GetInt("iWinFormatChannelToUseTemp", value);
+  // The last-channel option without a remembered channel: the prompt offers
+  // channel 0, a value it takes.
+  if (value < 0 || value > 5) value = 0;
   while (true) {
     CDlgIntegerInput dlg;
     dlg.m_csPrompt = "Enter channel number to use (starts from 0) ";

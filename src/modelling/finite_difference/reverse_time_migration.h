@@ -59,8 +59,8 @@ class CReverseTimeMigration : public platform::CDialog {
   float m_fVelocity = 0.0f;  // km/s
   float m_fStopTime = 0.0f;  // ms
   float m_fDX = 0.0f;        // m
-  int m_nTimeFactor = 0;     // 1..10
-  int m_nSpaceFactor = 0;    // 1..20
+  int m_nTimeFactor = 1;     // 1..10
+  int m_nSpaceFactor = 1;    // 1..20
   int m_bImplicitInterpolation = 0;
   float m_fSourceX = 0.0f;  // m
   float m_fSourceY = 0.0f;  // m

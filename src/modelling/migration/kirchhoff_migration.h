@@ -23,7 +23,7 @@ class CKirchhoff : public platform::CDialog {
   enum { IDD = 192, IDC_VELOCITY = 1120 };
   CKirchhoff();
 
-  float m_fVelocity = 0.0f;  // km/s
+  float m_fVelocity = 3.0f;  // km/s
 
   // Migrates nTraces rows of nSamples samples in place: v in m/s, dt in s,
   // x the receiver positions in m. `progress(done, total)` is called on

@@ -35,7 +35,7 @@ void CDlgTimeDomain::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_DATA_LENGTH, m_nSamples);
   DDV_MinMaxInt(pDX, m_nSamples, 16, m_nMaxSamples);
   DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDV_MinMaxInt(pDX, m_nTraces, 1, 1000);
+  DDV_MinMaxInt(pDX, m_nTraces, 1, kMaxTraces);
   DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
   DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
   DDX_Text(pDX, IDC_INTERVAL, m_fInterval);

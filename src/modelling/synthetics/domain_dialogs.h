@@ -14,6 +14,8 @@ class CDlgTimeDomain : public platform::CDialog {
     IDC_INTERVAL = 1125,
     IDC_FIRST_WAVEFORM = 1100,
   };
+  // The most traces the dialog takes.
+  static constexpr int kMaxTraces = 1000;
   // Waveform choices, in the order of the radio buttons.
   enum Waveform {
     kSinWaves, kRicker, kShowWavelets, kNoise, kNoiseForCorrelation, kGabor, kVelocityFilterTest, kChanTsan,

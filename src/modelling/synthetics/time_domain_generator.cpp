@@ -66,7 +66,7 @@ int CMarlock95Functions::GenerateInTimeDomain() {
   dlg.m_fFrequency = g_fWaveletFrequency;
   const bool loaded = parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders;
   dlg.m_nSamples = loaded ? g_TraceStore.pHeaders[0].i_samples : 1024;
-  dlg.m_nTraces = loaded ? parameter.i_number_of_traces : 24;
+  dlg.m_nTraces = loaded ? std::min(parameter.i_number_of_traces, static_cast<int>(CDlgTimeDomain::kMaxTraces)) : 24;
   dlg.m_fSamplingTime = parameter.f_sampling_ms > 0.0f ? parameter.f_sampling_ms : 0.1f;
   if (dlg.DoModal() != platform::IDOK) return 0;
   const int waveform = dlg.m_iWaveform;

@@ -31,7 +31,7 @@ class CDlgInputVelocity1 : public platform::CDialog {
  public:
   enum { IDD = 188, IDC_VELOCITY = 1120 };
   CDlgInputVelocity1();
-  float m_fVelocity = 0.0f;  // km/s, 0.00001 to 10000
+  float m_fVelocity = 3.0f;  // km/s, 0.00001 to 10000
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

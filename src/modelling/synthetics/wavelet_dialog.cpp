@@ -36,8 +36,10 @@ void CDlgWavelet::DoDataExchange(CDataExchange* pDX) {
 
 bool AskWavelet(int* type, float* frequency) {
   CDlgWavelet dlg;
-  dlg.m_iWavelet = *type;
-  dlg.m_fFrequency = *frequency;
+  // A wavelet not chosen yet (no type, frequency 0) is offered as the
+  // current wavelet, so that the dialog opens with a wavelet it accepts.
+  dlg.m_iWavelet = *type >= 0 && *type < kWaveletTypes ? *type : g_iWavelet;
+  dlg.m_fFrequency = *frequency > 0.0f && std::isfinite(*frequency) ? *frequency : g_fWaveletFrequency;
   if (dlg.DoModal() != platform::IDOK) return false;
   *type = dlg.m_iWavelet;
   *frequency = dlg.m_fFrequency;

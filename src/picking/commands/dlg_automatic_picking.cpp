@@ -3,12 +3,10 @@
 using namespace platform;
 
 CDlgAutomaticPicking::CDlgAutomaticPicking() : CDialog(IDD, "Automatic picking") {
-  AddControl(0, ControlKind::Static, "Center frequency");
-  AddControl(IDC_CENTER_FREQUENCY, ControlKind::Edit, "Hz");
-  AddControl(0, ControlKind::Static, "Number of checking");
-  AddControl(IDC_NUMBER_OF_CHECKING, ControlKind::Edit, "");
-  AddControl(0, ControlKind::Static, "Portion");
-  AddControl(IDC_PORTION, ControlKind::Edit, "");
+  AddControl(IDC_CENTER_FREQUENCY, ControlKind::Edit, "Center frequency");
+  AddControl(0, ControlKind::Static, "Hz");
+  AddControl(IDC_NUMBER_OF_CHECKING, ControlKind::Edit, "Number of checking");
+  AddControl(IDC_PORTION, ControlKind::Edit, "Portion");
   AddControl(IDC_BPF, ControlKind::Check, "BPF");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");

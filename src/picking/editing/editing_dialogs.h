@@ -18,7 +18,7 @@ class CDlgDistance : public platform::CDialog {
 // rows can hold (1 to the store's samples per trace).
 class CDlgDataLength : public CDft {
  public:
-  explicit CDlgDataLength(int maxSamples) : m_nMaxSamples(maxSamples) {}
+  explicit CDlgDataLength(int maxSamples) : m_nMaxSamples(maxSamples) { m_nDataLength = maxSamples; }
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

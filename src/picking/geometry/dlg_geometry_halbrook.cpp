@@ -26,6 +26,7 @@ CDlgGeometryHalbrook::CDlgGeometryHalbrook() : CDialog(IDD, "Geometry") {
   AddControl(0, ControlKind::Group, "Units");
   AddRadio(IDC_METERS, IDC_METERS, "meters");
   AddRadio(IDC_FEET, IDC_METERS, "feet");
+  AddControl(0, ControlKind::Group, "");
   AddControl(IDC_GROUP_INTERVAL, ControlKind::Edit, "Group interval");
   AddControl(IDC_FIRST_GEOPHONE, ControlKind::Edit, "First geophone coordinate");
   AddControl(IDC_SET, ControlKind::Button, "Set");
@@ -34,6 +35,11 @@ CDlgGeometryHalbrook::CDlgGeometryHalbrook() : CDialog(IDD, "Geometry") {
     if (k < kPage - 1) AddControl(IDC_INTERVAL_FIRST + k, ControlKind::Edit, k == 0 ? "Interval" : "").readOnly = true;
     AddControl(IDC_COORDINATE_FIRST + k, ControlKind::Edit, k == 0 ? "Geophone\ncoordinate" : "");
   }
+  // A channel per row; the interval to the next channel between the two.
+  Table page;
+  for (int k = 0; k < kPage; ++k)
+    page.rows.push_back({IDC_CHANNEL_FIRST + k, k < kPage - 1 ? IDC_INTERVAL_FIRST + k : 0, IDC_COORDINATE_FIRST + k});
+  AddTable(std::move(page));
   AddControl(IDC_BACK, ControlKind::Button, "Back");
   AddControl(IDC_NEXT, ControlKind::Button, "Next");
   AddControl(IDC_OPEN_FILE, ControlKind::Button, "Open geometry file");

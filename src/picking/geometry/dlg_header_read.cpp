@@ -31,6 +31,13 @@ CDlgHeaderRead::CDlgHeaderRead(int capacity, int maxSamples)
   for (int c = 0; c < kColumns; ++c) AddControl(1600 + c, ControlKind::Static, kTitles[c]);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) AddControl(CellId(r, c), ControlKind::Edit);
+  Table table;
+  for (int c = 0; c < kColumns; ++c) table.titles.push_back(1600 + c);
+  for (int r = 0; r < kRows; ++r) {
+    table.rows.emplace_back();
+    for (int c = 0; c < kColumns; ++c) table.rows.back().push_back(CellId(r, c));
+  }
+  AddTable(std::move(table));
   AddControl(IDC_TRACE_COUNT, ControlKind::Edit, "# of traces").readOnly = true;
   AddControl(IDC_BACK, ControlKind::Button, "Back");
   AddControl(IDC_NEXT, ControlKind::Button, "Next");

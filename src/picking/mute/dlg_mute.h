@@ -26,7 +26,7 @@ class CDlgMuteApparentVelocity : public platform::CDialog {
   CDlgMuteApparentVelocity();
 
   float m_fMinVelocity = 0.0f;
-  float m_fMaxVelocity = 0.0f;
+  float m_fMaxVelocity = 10000.0f;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -30,7 +30,7 @@ class CDlgNotchFilter : public platform::CDialog {
   };
   CDlgNotchFilter();
   int m_iNotch = 0;
-  int m_nHarmonics = 0;
+  int m_nHarmonics = 1;
   int m_iCoarse = 0;
   double m_dAlpha = 0.0, m_dBeta = 0.0;
   int m_nIteration = 0;

@@ -41,9 +41,9 @@ class CDlgInstantaneousAgc : public platform::CDialog {
  public:
   enum { IDD = 198, IDC_WINDOW = 1120, IDC_NORMALIZE = 1133, IDC_GAIN = 1132 };
   CDlgInstantaneousAgc();
-  float m_fWindow = 0.0f;  // ms
+  float m_fWindow = 10.0f;  // ms
   int m_iNormalize = 0;
-  float m_fCriticalGain = 0.0f;  // dB
+  float m_fCriticalGain = 10.0f;  // dB
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -296,7 +296,8 @@ int CMarlock95Functions::WindowedFft() {
   const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
   const int nfft = NextPowerOfTwo(n, 1);
   CDlgWfft dlg;
-  dlg.m_nWindowSamples = static_cast<unsigned>(nfft / 64 > 511 ? 512 : nfft / 64);
+  // A short record still gets the shortest window the dialog takes.
+  dlg.m_nWindowSamples = static_cast<unsigned>(std::clamp(nfft / 64, 4, 512));
   dlg.m_iRange = 1;
   if (dlg.DoModal() != platform::IDOK) return 0;
   const int L = static_cast<int>(dlg.m_nWindowSamples);

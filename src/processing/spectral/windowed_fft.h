@@ -7,7 +7,7 @@ class CDlgWfft : public platform::CDialog {
  public:
   enum { IDD = 216, IDC_WINDOW_SAMPLES = 1180, IDC_RANGE_ALL = 1181 };
   CDlgWfft();
-  unsigned m_nWindowSamples = 0;  // 4..512, a power of two
+  unsigned m_nWindowSamples = 16;  // 4..512, a power of two
   int m_iRange = -1;              // 0 "ALL", 1 "1/2", 2 "1/4", 3 "1/8"
 
  protected:

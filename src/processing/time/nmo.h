@@ -11,7 +11,7 @@ class CNmo : public platform::CDialog {
  public:
   enum { IDD = 189, IDC_VELOCITY = 1120 };
   CNmo();
-  float m_fVelocity = 0.0f;  // km/s
+  float m_fVelocity = 3.0f;  // km/s
 
   // For i = 0..n-1 in increasing order: t0 = (i + 1) dt / 1000 s, moveout
   // s = floor((sqrt(a^2 + 1) - 1) t0 / (dt / 1000)) with a = x / (1000 v t0);

@@ -104,10 +104,10 @@ class CDlgTaupFilter : public platform::CDialog {
  public:
   enum { IDD = 181, IDC_MAX_VELOCITY = 1121, IDC_NP = 1122, IDC_MIN_VELOCITY = 1135, IDC_METHOD = 1110 };
   CDlgTaupFilter();
-  float m_fMaxVelocity = 0.0f;  // km/s
-  float m_fMinVelocity = 0.0f;  // km/s
-  int m_nP = 0;
-  int m_iMethod = -1;
+  float m_fMaxVelocity = 1.5f;  // km/s
+  float m_fMinVelocity = 0.5f;  // km/s
+  int m_nP = 10000;
+  int m_iMethod = 2;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

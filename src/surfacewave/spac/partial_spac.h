@@ -17,11 +17,11 @@ class CDlgPartialSpacForLinearArray : public platform::CDialog {
   };
   CDlgPartialSpacForLinearArray();
 
-  int m_nTraces = 0;
-  int m_nMinimum = 0;
+  int m_nTraces = 24;
+  int m_nMinimum = 17;
   float m_fSpacSpacing = 0.0f;
   // The receiver interval (m); fractions of a metre are kept.
-  float m_fReceiverSpacing = 0.0f;
+  float m_fReceiverSpacing = 1.0f;
   int m_bHeaderDistance = 0;
   int m_bReverse = 0;
   int m_iStartChannel = 0;
