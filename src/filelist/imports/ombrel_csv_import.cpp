@@ -27,6 +27,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/stdio_file.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
