@@ -213,7 +213,8 @@ class CAcquisition {
   // (further left in a narrow window, never over the line ID).
   static void DrawLineId(platform::Canvas& dc, int x, int y);
   // The recording parameters in status panes 0-7 of at least the given
-  // widths (pixels), with the battery voltage.
+  // widths (pixels) where the window has room, else as wide as their texts,
+  // with the battery voltage.
   void ShowStatus(float batteryVolts, const int widths[8]);
   // The procedure's next-ID and status texts in a font of the size, kept
   // inside the view (the next ID only when moveNext: beside the line ID of

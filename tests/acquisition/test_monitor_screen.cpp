@@ -122,8 +122,15 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   }
   EXPECT_EQ(blue, 1);             // the held channel
   EXPECT_EQ(red, 3 + 10 * 2);     // gain code 2: three squares; the others code 1: two
+  // In the plain recorder's 810-pixel window each pane is as wide as its
+  // text, and the blank ones take no room.
+  ui().frameHost->rect = Rect{0, 0, 810, 580};
+  RecordingCanvas narrow;
+  a().DrawStatus(narrow);
   const auto& panes = ui().frameHost->panes;
-  ASSERT_GE(panes.size(), 8u);
+  ASSERT_EQ(panes.size(), 12u);
+  for (const auto& pane : panes) EXPECT_EQ(pane.width, -1) << pane.text;
+  for (int i : {0, 8, 9, 10, 11}) EXPECT_EQ(panes[static_cast<std::size_t>(i)].text, "") << i;
   EXPECT_EQ(panes[1].text, "Next ID=1(-0.5m)");
   EXPECT_EQ(panes[2].text, "SR=1000 micro-sec");
   EXPECT_EQ(panes[3].text, "DL=1024 word");
@@ -301,12 +308,14 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   g_bControllerGreeted = 0;
 
   RecordingCanvas status;
+  ui().frameHost->rect = Rect{0, 0, 1366, 740};
   p->DrawStatus(status);
   const auto& panes = ui().frameHost->panes;
   ASSERT_GE(panes.size(), 8u);
   EXPECT_EQ(panes[7].text, "Batt.=11.8V");
   EXPECT_EQ(panes[1].width, (130 + 6) / 7);
   EXPECT_EQ(panes[5].width, (160 + 6) / 7);
+  EXPECT_EQ(panes[8].text, "KANA");
   EXPECT_TRUE(status.CallsOf(CanvasCall::Polygon).empty());  // no direction outside a downhole line
   g_pSurveyLine->m_iType = 6;
   g_pSurveyLine->DeleteProcedure();

@@ -46,6 +46,13 @@ constexpr float kLeastSpacing = 8.0f;
 constexpr float kLeastTimeScale = 0.05f;
 // Room right of the time axis for its last label.
 constexpr int kRightRoom = 80;
+// The status bar's room (pixels): a character of its texts (about), a
+// pane's frame and margins, the four keyboard indicators, the bar's own
+// margins and size grip.
+constexpr int kStatusCharWidth = 7;
+constexpr int kPaneChrome = 12;
+constexpr int kIndicatorsWidth = 4 * (5 * kStatusCharWidth + kPaneChrome);
+constexpr int kStatusBarMargin = 30;
 // The column of the gain and hold boxes.
 constexpr int kBoxesLeft = 10;
 constexpr int kBoxesRight = 72;
@@ -132,19 +139,33 @@ void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]
 }  // namespace acquisition_screen_detail
 
 void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
+  using namespace acquisition_screen_detail;
   std::string texts[8];
-  acquisition_screen_detail::StatusTexts(*this, batteryVolts, texts);
+  StatusTexts(*this, batteryVolts, texts);
   CMarlock95View* view = m_pView;
   if (!view || !view->GetFrame() || !view->GetFrame()->Host()) return;
+  platform::FrameHost* frame = view->GetFrame()->Host();
   // Panes 0-7 at least as wide as the screen's widths (pixels), the
-  // indicators after them.
+  // indicators after them, where the window has room for all of them. In a
+  // narrower window (the 810 pixels of the plain recorder's) each pane is as
+  // wide as its text and the blank ones (pane 0, the indicators, blank as
+  // long as their keys are not locked) take no room, so that every text
+  // stays whole.
+  int wanted = kIndicatorsWidth + kStatusBarMargin;
+  for (int i = 0; i < 8; ++i)
+    wanted += std::max(widths[i], static_cast<int>(texts[i].size()) * kStatusCharWidth) + kPaneChrome;
+  const bool room = frame->GetWindowRect().Width() >= wanted;
   std::vector<platform::StatusPane> panes(kStatusPaneCount);
-  for (int i = 0; i < 8; ++i) panes[static_cast<std::size_t>(i)] = {texts[i], (widths[i] + 6) / 7};
-  panes[8] = {"KANA", 4};
-  panes[9] = {"CAP", 3};
-  panes[10] = {"NUM", 3};
-  panes[11] = {"SCRL", 4};
-  view->GetFrame()->Host()->SetStatusPanes(panes);
+  for (int i = 0; i < 8; ++i) panes[static_cast<std::size_t>(i)] = {texts[i], room ? (widths[i] + 6) / 7 : -1};
+  if (room) {
+    panes[8] = {"KANA", 4};
+    panes[9] = {"CAP", 3};
+    panes[10] = {"NUM", 3};
+    panes[11] = {"SCRL", 4};
+  } else {
+    for (int i = 8; i < kStatusPaneCount; ++i) panes[static_cast<std::size_t>(i)] = {std::string(), -1};
+  }
+  frame->SetStatusPanes(panes);
 }
 
 void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point next, platform::Point status,
