@@ -218,9 +218,10 @@ class CAcquisition {
   void ShowStatus(float batteryVolts, const int widths[8]);
   // The procedure's next-ID and status texts in a font of the size, kept
   // inside the view (the next ID only when moveNext: beside the line ID of
-  // the key help's row it stays where it is).
+  // the key help's row it stays where it is, or, where the view ends before
+  // it does, ends the status text's row, both texts right of rowLeft).
   void DrawProcedureStatus(platform::Canvas& dc, int size, platform::Point next, platform::Point status,
-                           bool moveNext = true);
+                           bool moveNext = true, int rowLeft = 0);
   // GetTimeScale: the receiver range, and the time scale that shows a
   // record of the current length as the screen's time window does (factor
   // 2,000,000 for its 2 s).

@@ -331,6 +331,34 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   int tip = 0;
   for (const Point& q : arrows[0].points) tip = std::max(tip, q.x);
   EXPECT_GT(tip, 50);  // points to the right
+  // The next ID keeps its place on the key help's row where the view has
+  // room for it, and else ends the status row, whole and inside the view,
+  // the status text before it.
+  g_pSurveyLine->m_iType = 4;  // refraction: a status text of sources finished
+  g_pSurveyLine->DeleteProcedure();
+  g_pSurveyLine->CreateProcedure();
+  ASSERT_NE(g_pSurveyLine->m_pProcedure, nullptr);
+  const std::string nextId = g_pSurveyLine->m_pProcedure->GetNextIdText();
+  const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
+  ASSERT_FALSE(statusText.empty());
+  for (const int pixels : {1350, 1010, 790}) {
+    ui().viewHost->client = Rect{0, 0, pixels, 560};
+    const int width = DeviceToLogical(pixels, 96);
+    RecordingCanvas places(Rect{0, 0, width, -DeviceToLogical(560, 96)});
+    p->DrawStatus(places);
+    const CanvasCall* next = places.FindText(nextId);
+    ASSERT_NE(next, nullptr) << pixels;
+    const int nextWidth = places.GetTextExtent(nextId).cx;
+    EXPECT_LE(next->points[0].x + nextWidth, width) << pixels;
+    if (pixels == 1350) {
+      EXPECT_EQ(next->points[0], (Point{2500, -8}));
+      continue;
+    }
+    EXPECT_EQ(next->points[0].y, -88) << pixels;
+    const CanvasCall* stat = places.FindText(statusText);
+    ASSERT_NE(stat, nullptr) << pixels;
+    EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, next->points[0].x) << pixels;
+  }
   g_bNetworkedRecorder = 0;
 
   float hscale = 0.0f;

@@ -169,15 +169,27 @@ void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
 }
 
 void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point next, platform::Point status,
-                                       bool moveNext) {
+                                       bool moveNext, int rowLeft) {
   if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return;
   using namespace acquisition_screen_detail;
   const platform::Font old = dc.SelectFont(ScreenFont(size));
   // The next ID shares its row with the key help, the status with the keys below it.
   const std::string nextText = g_pSurveyLine->m_pProcedure->GetNextIdText();
   const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
-  dc.TextOut(moveNext ? KeptInside(dc, m_pView, next.x, nextText, kKeyHelpRight) : next.x, next.y, nextText);
-  dc.TextOut(KeptInside(dc, m_pView, status.x, statusText, kKeyHelpRight), status.y, statusText);
+  platform::Point nextAt = next;
+  int statusX = KeptInside(dc, m_pView, status.x, statusText, kKeyHelpRight);
+  const int width = VisibleArea(m_pView).cx;
+  if (moveNext) {
+    nextAt.x = KeptInside(dc, m_pView, next.x, nextText, kKeyHelpRight);
+  } else if (width > 0 && !nextText.empty() && next.x + dc.GetTextExtent(nextText).cx > width - 10) {
+    // No room at its place beside the line ID: the next ID ends the status
+    // row, the status text before it.
+    nextAt = {KeptInside(dc, m_pView, next.x, nextText, rowLeft), status.y};
+    if (!statusText.empty())
+      statusX = std::max(rowLeft, std::min(statusX, nextAt.x - 30 - dc.GetTextExtent(statusText).cx));
+  }
+  dc.TextOut(nextAt.x, nextAt.y, nextText);
+  dc.TextOut(statusX, status.y, statusText);
   dc.SelectFont(old);
 }
 

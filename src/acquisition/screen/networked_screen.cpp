@@ -121,8 +121,9 @@ void CAcquisitionPellow::DrawStatus(Canvas& dc) {
   static const int kWidths[8] = {50, 130, 120, 90, 90, 160, 130, 130};
   const float battery = NoiseRows() ? NoiseRows()->battery : 0.0f;
   ShowStatus(std::isfinite(battery) ? battery : 0.0f, kWidths);
-  // The line ID follows the key help on the top row: the next ID keeps its place.
-  DrawProcedureStatus(dc, 600, {2500, -8}, {2600, -88}, false);
+  // The line ID follows the key help on the top row: the next ID keeps its
+  // place, or joins the status text right of the mark.
+  DrawProcedureStatus(dc, 600, {2500, -8}, {2600, -88}, false, networked_screen_detail::kLogo.right + 20);
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->GetComponentMode())
     networked_screen_detail::DrawDirection(dc, g_pSurveyLine->m_pProcedure->GetDirection());
 }
