@@ -184,6 +184,16 @@ class CAcquisition {
   // Positions of the screen for the current channel count: trace spacing,
   // left and top of the monitor area (the axis frame's margins), its bottom.
   void LayoutScreen();
+  // The bottom of the monitor area and the prompt line below it for n
+  // channels under a frame reaching down to frameBottom: the class's own
+  // rows, moved down for the channels and kept inside the view.
+  void PlaceScreenRows(int frameBottom, int n);
+  // The axis frame for n channels over 0 to timeEndMs, with the traces
+  // brought closer where the view is too low for them; lays out the rows
+  // and gives the display parameters back. Returns the frame's bottom.
+  int DrawScreenFrame(CMarlock95View* view, platform::Canvas& dc, int n, float timeEndMs);
+  // The key help of the screen's top line.
+  virtual std::string KeyHelpText() const;
   // Channel numbers ("AUX" for the auxiliary one) left of the traces.
   void DrawChannelLabels(platform::Canvas& dc, int x, int y0, bool withAux, int n);
   // Gain squares (red, one per gain step) or the blue hold box of each channel.
@@ -194,11 +204,32 @@ class CAcquisition {
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);
-  // "Line ID=%s" with the line ID at (x, y), the procedure's name and
-  // record count 350 units to the right.
+  // The key help at the top left in its band; with the instrument, where
+  // the menu bar has no Data acquisition menu, the keys of that menu's
+  // other commands on the line below, from moreKeysX.
+  void WriteKeyHelp(platform::Canvas& dc, const std::string& text, int moreKeysX);
+  // "Line ID=%s" with the line ID at (x, y) (after the key help on its
+  // row), the procedure's name and record count 350 units to the right
+  // (further left in a narrow window, never over the line ID).
   static void DrawLineId(platform::Canvas& dc, int x, int y);
-  // The font of the screen's texts in the language, height in 0.1 mm.
-  static platform::Font ScreenFont(int height);
+  // The recording parameters in status panes 0-7 of at least the given
+  // widths (pixels) where the window has room, else as wide as their texts,
+  // with the battery voltage.
+  void ShowStatus(float batteryVolts, const int widths[8]);
+  // The procedure's next-ID and status texts in a font of the size, kept
+  // inside the view (the next ID only when moveNext: beside the line ID of
+  // the key help's row it stays where it is, or, where the view ends before
+  // it does, ends the status text's row, both texts right of rowLeft).
+  void DrawProcedureStatus(platform::Canvas& dc, int size, platform::Point next, platform::Point status,
+                           bool moveNext = true, int rowLeft = 0);
+  // GetTimeScale: the receiver range, and the time scale that shows a
+  // record of the current length as the screen's time window does (factor
+  // 2,000,000 for its 2 s).
+  void TimeScaleOfRecord(float* hscale, float factor);
+  // The font of the screen's texts in the language, of a size in tenths of
+  // a point of the instrument's screen (200 the channel numbers, 350 the
+  // key help, 700 the wait message).
+  static platform::Font ScreenFont(int size);
 
   // Saving shot records (records/shot_record.cpp).
   // Saves n traces as "<data folder>/rl<line ID><NextID, four digits>.sg2"
@@ -306,6 +337,15 @@ class CAcquisition {
   float fTimeScale = 0.85f;
   float fTraceSpacingBase = 34.0f;
   float fTraceSpacing = 34.0f;
+  // The widest spacing and the largest time scale the view has room for
+  // (0: no limit); set by the screen.
+  float m_fSpacingLimit = 0.0f;
+  float m_fTimeScaleLimit = 0.0f;
+  // The time scale of the screen and its monitor: fTimeScale, less where
+  // the view is narrower than the screen's time window.
+  float ScreenTimeScale() const {
+    return m_fTimeScaleLimit > 0.0f && m_fTimeScaleLimit < fTimeScale ? m_fTimeScaleLimit : fTimeScale;
+  }
   int nSpacingChannels = 24;
   float fSourcePosition = -0.5f;
   float fFirstReceiver = 0.0f;
@@ -402,6 +442,20 @@ class CAcquisitionPellow : public CAcquisitionXP {
   // on OK stored with the settings; 1 when accepted.
   int EditTriggerLevel() override;
   const char* BackEndName() const override { return "CAcquisitionPellow"; }
+  // Its screen (screen/networked_screen.cpp): 0-5000 ms for the recorder's
+  // channels without an auxiliary one, the battery from the noise block,
+  // the quick-MASW step in the key help, the logo.
+  void DrawScreen(CMarlock95View* view, int flag, platform::Canvas& dc) override;
+  void DrawKeyHelp(platform::Canvas& dc) override;
+  std::string KeyHelpText() const override;
+  void DrawStatus(platform::Canvas& dc) override;
+  void GetTimeScale(float* hscale) override;
+  // The recorder's mark at the top left once the controller is ready, else
+  // its place left blank.
+  void DrawLogo(platform::Canvas& dc);
+  // Channels of the screen: the noise block's count (the last known one
+  // before the first block), 8 to 48.
+  int ScreenChannels() const;
   // A fresh noise copy into receiver order (ReorderChannels12 or 24 by the
   // cable type) before it is checked and drawn.
   void ArrangeNoiseRows(pellow::NoiseCopy& noise);

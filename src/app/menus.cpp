@@ -213,5 +213,6 @@ std::vector<platform::Accelerator> LoadAccelerators() {
   AddPickingAccelerators(accelerators);
   AddSurfaceWaveAccelerators(accelerators);
   AddFileListAccelerators(accelerators);
+  AddAcquisitionAccelerators(accelerators);
   return accelerators;
 }

@@ -39,6 +39,19 @@ class ViewClientCanvas : public QtCanvas {
   QPointer<ViewWidget> m_view;
 };
 
+// A client canvas asked for while the paint pass draws: the image has its
+// painter then, so it draws with that one, in a state of its own that the
+// paint pass gets back afterwards.
+class PaintPassClientCanvas : public QtCanvas {
+ public:
+  PaintPassClientCanvas(QPainter& painter, QSize size, int dpiX, int dpiY)
+      : QtCanvas((painter.save(), painter), size, dpiX, dpiY, true), m_painter(painter) {}
+  ~PaintPassClientCanvas() override { m_painter.restore(); }
+
+ private:
+  QPainter& m_painter;
+};
+
 ViewWidget::ViewWidget(platform::ViewClient& client, QWidget* parent)
     : QAbstractScrollArea(parent), m_client(&client) {
   setObjectName("view");
@@ -91,7 +104,9 @@ void ViewWidget::RenderIfNeeded() {
   {
     QtCanvas canvas(m_backing, LogPixelsX(), LogPixelsY());
     canvas.SetWindowOrg(GetScrollPosition());
+    m_renderCanvas = &canvas;
     m_client->OnDraw(canvas);
+    m_renderCanvas = nullptr;
   }
   m_rendering = false;
 }
@@ -107,6 +122,12 @@ void ViewWidget::paintEvent(QPaintEvent*) {
 }
 
 std::unique_ptr<platform::Canvas> ViewWidget::GetClientCanvas() {
+  if (m_renderCanvas && m_renderCanvas->IsActive()) {
+    auto canvas = std::make_unique<PaintPassClientCanvas>(*m_renderCanvas->Painter(), m_backing.size(), LogPixelsX(),
+                                                          LogPixelsY());
+    canvas->SetWindowOrg(GetScrollPosition());
+    return canvas;
+  }
   EnsureBackingSize();
   auto canvas = std::make_unique<ViewClientCanvas>(this, m_backing, LogPixelsX(), LogPixelsY());
   canvas->SetWindowOrg(GetScrollPosition());

@@ -3,7 +3,8 @@
 // A paint after Invalidate (or a resize or scroll) clears the image to white
 // and lets the view draw it anew; drawing outside the paint pass goes into
 // the same image through GetClientCanvas and shows at the next repaint, so
-// exclusive-or rubber bands work as on the original device.
+// exclusive-or rubber bands work as on the original device (asked for
+// during the paint pass, it draws with the pass's painter).
 // Mouse positions reach the view in logical units (0.1 mm, y up, plus the
 // scroll position); keys as virtual key codes.
 #include <QAbstractScrollArea>
@@ -13,6 +14,8 @@
 #include "platform/window.h"
 
 namespace gui {
+
+class QtCanvas;
 
 class ViewWidget : public QAbstractScrollArea, public platform::ViewHost {
   Q_OBJECT
@@ -72,6 +75,9 @@ class ViewWidget : public QAbstractScrollArea, public platform::ViewHost {
   QImage m_backing;
   bool m_needsRedraw = true;
   bool m_rendering = false;
+  // The paint pass's canvas while it draws (a client canvas asked for then
+  // draws with its painter).
+  QtCanvas* m_renderCanvas = nullptr;
   int m_liveCanvases = 0;
   platform::Size m_total;
 };

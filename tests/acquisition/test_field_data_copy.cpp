@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition_fixture.h"
+#include "filelist/group/file_group.h"
+#include "filelist/lists/xml_file_list.h"
 
 namespace acqtest {
 
@@ -105,6 +108,103 @@ TEST_F(FieldDataCopy, NoCopyIsMadeWhenDeclinedOrIntoAnEarlierCopy) {
   EXPECT_EQ(copy.CopyTodayRecords(), 0);
   EXPECT_TRUE(MessageShown("Failed to create new directory"));
   EXPECT_EQ(field_data_copy_test::Names(data).size(), 4u);
+}
+
+}  // namespace acqtest
+
+namespace acqtest {
+
+// Presses Cancel in the progress window once its bar shows the first step,
+// and keeps what the window showed.
+class CancellingProgressUi : public platform::ScriptedUi {
+ public:
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless)) {
+      if (d->TemplateId() != 267 || !d->HasWindow()) continue;
+      text = d->GetDlgItemText(1120);
+      range = d->FindControl(1299)->rangeMax;
+      if (d->FindControl(1299)->value >= 1) d->PressButton(IDCANCEL);
+    }
+  }
+  std::string text;
+  int range = 0;
+};
+
+// The Disk dialog's copies of today's records and of today's file lists
+// (F4, then Enter on the row) show their progress with their texts; Cancel
+// stops before the next record (the next line for the lists): what was
+// copied and archived is whole, the rest is still in the data folder as it
+// was, and the report says so.
+TEST_F(AcquisitionTest, TodaysCopiesShowProgressAndCancelLeavesTheRestWhereItWas) {
+  namespace fs = std::filesystem;
+  StartAcquisition();
+  const std::string data = home.Path("Data");
+  struct Case {
+    bool lists;
+    const char* text;
+    int range;
+    std::vector<std::string> copied, left;
+    const char* report;
+  } cases[] = {
+      {false, "Copying SEG2 files", 3, {"rlaa0001.sg2"}, {"rlaa0002.sg2", "rlaa0003.sg2"},
+       "1/3 files have been copied to MO("},
+      {true, "Copying file lists", 3, {"aa/rlaa.xml", "aa/rlaa0001.sg2", "aa/rlaa0002.sg2"},
+       {"rlab.xml", "rlab0001.sg2"}, "1/2 file lists and 2/3 SEG2 files have been copied to MO("},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    for (const char* name : {"rlaa0001.sg2", "rlaa0002.sg2", c.lists ? "rlab0001.sg2" : "rlaa0003.sg2"})
+      std::ofstream(data + "/" + name) << std::string(500, 'r');
+    if (c.lists) {
+      for (const char* line : {"aa", "ab"}) {
+        CFileGroup g;
+        g.csCurrentFolder = data;
+        const std::string prefix = std::string("rl") + line;
+        g.AddNumberedFile(prefix + "0001.sg2", 0.0f, 0.0f, 1.0f);
+        if (prefix == "rlaa") g.AddNumberedFile(prefix + "0002.sg2", 1.0f, 0.0f, 1.0f);
+        CXmlFileList out("line", prefix == "rlaa" ? 0 : 1, 3, "MASW 2D", 2);
+        ASSERT_EQ(out.Write(&g, data + "/" + prefix + ".xml", nullptr, nullptr), 1);
+      }
+    }
+    view->cMODrive = home.Path(c.lists ? "usb2" : "usb1");
+    CancellingProgressUi cancelling;
+    platform::Ui* previous = platform::SetUi(&cancelling);
+    DialogResponse disk;
+    disk.templateId = CDlgDisk::IDD;
+    disk.button = IDCANCEL;  // the dialog stays open after a copy
+    disk.action = [&](CDialog& d) {
+      if (c.lists) d.PressKey(VK_UP);  // "Copy all today file list to USB memory"
+      d.PressKey(VK_RETURN);
+    };
+    cancelling.QueueDialog(disk);
+    cancelling.QueueAnswer(IDYES);  // copy them?
+    Key(VK_F4);
+    platform::SetUi(previous);
+    EXPECT_EQ(cancelling.text, c.text);
+    EXPECT_EQ(cancelling.range, c.range);
+    ASSERT_TRUE(fs::exists(view->cMODrive)) << c.text;
+    std::vector<fs::path> dated;
+    for (const auto& e : fs::directory_iterator(view->cMODrive)) dated.push_back(e.path());
+    ASSERT_EQ(dated.size(), 1u) << c.text;
+    const fs::path archive = fs::path(data) / dated[0].filename();
+    std::size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dated[0])) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, c.copied.size()) << c.text;
+    for (const std::string& name : c.copied) {
+      EXPECT_EQ(fs::file_size(dated[0] / name), fs::file_size(archive / name)) << name;
+      EXPECT_FALSE(fs::exists(fs::path(data) / fs::path(name).filename())) << name;
+    }
+    for (const std::string& name : c.left) EXPECT_TRUE(fs::exists(fs::path(data) / name)) << name;
+    bool reported = false, cancelled = false;
+    for (const auto& m : cancelling.messages) {
+      reported = reported || m.text.find(c.report) != std::string::npos;
+      cancelled = cancelled || m.text.find("Cancelled: ") != std::string::npos;
+    }
+    EXPECT_TRUE(reported) << c.text;
+    EXPECT_TRUE(cancelled) << c.text;
+  }
 }
 
 }  // namespace acqtest

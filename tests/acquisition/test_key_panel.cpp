@@ -44,7 +44,8 @@ TEST_F(KeyPanelTest, ButtonsSendTheirKeys) {
   } cases[] = {{Panel::IDC_OK, VK_RETURN},    {Panel::IDC_ESCAPE, VK_ESCAPE}, {Panel::IDC_NOISE, VK_F1},
                {Panel::IDC_SETTINGS, VK_F2},  {Panel::IDC_ARM, VK_F3},        {Panel::IDC_SHIFT, VK_SHIFT},
                {Panel::IDC_UNDO, VK_F8},      {Panel::IDC_UP, VK_UP},         {Panel::IDC_DOWN, VK_DOWN},
-               {Panel::IDC_LEFT, VK_LEFT},    {Panel::IDC_RIGHT, VK_RIGHT},   {Panel::IDC_F7, VK_F7}};
+               {Panel::IDC_LEFT, VK_LEFT},    {Panel::IDC_RIGHT, VK_RIGHT},   {Panel::IDC_F7, VK_F7},
+               {Panel::IDC_DISK, VK_F4},      {Panel::IDC_DISPLAY, VK_F5},    {Panel::IDC_CONTINUOUS, VK_F6}};
   panel().SetF7Label("Transform");
   for (const bool acquisition : {true, false}) {
     g_bAcquisitionMode = acquisition ? 1 : 0;
@@ -130,13 +131,14 @@ TEST_F(KeyPanelTest, DrawingAndClicks) {
   const int w = PaneWidth(), h = PaneHeight();
   RecordingCanvas dc(Rect{0, 0, w, -h});
   panel().Draw(dc, w, h);
-  for (const char* label : {"OK", "Escape", "Noise", "Settings", "Arm", "Shift", "Undo", "UP", "Down", "Left", "Right"}) {
+  for (const char* label : {"OK", "Escape", "Noise", "Settings", "Arm", "Shift", "Undo", "UP", "Down", "Left", "Right",
+                            "Disk", "Display", "Continuous"}) {
     const CanvasCall* text = dc.FindText(label);
     ASSERT_NE(text, nullptr) << label;
     EXPECT_EQ(text->font.face, "MS UI Gothic");
     EXPECT_EQ(text->color, platform::Rgb(0, 0, 0)) << label;
   }
-  EXPECT_EQ(dc.Texts().size(), 11u);  // no F7 button without a step
+  EXPECT_EQ(dc.Texts().size(), 14u);  // no F7 button without a step
   // Every visible button is found at its centre, inside the pane, and no two overlap.
   for (const Panel::Button& b : Panel::Buttons()) {
     if (b.id == Panel::IDC_F7) continue;

@@ -1,7 +1,11 @@
 // The monitor loop's passes and drawing, and the acquisition screen: frame,
 // channel numbers, gain and hold boxes, key help, line ID and status panes.
+#include "acquisition/controller_link.h"
+#include "acquisition/networked/pellow_blocks.h"
+#include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition_fixture.h"
 #include "platform/recording_canvas.h"
+#include "surfacewave/active/quick_masw_keys.h"
 
 
 namespace acqtest {
@@ -118,8 +122,15 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   }
   EXPECT_EQ(blue, 1);             // the held channel
   EXPECT_EQ(red, 3 + 10 * 2);     // gain code 2: three squares; the others code 1: two
+  // In the plain recorder's 810-pixel window each pane is as wide as its
+  // text, and the blank ones take no room.
+  ui().frameHost->rect = Rect{0, 0, 810, 580};
+  RecordingCanvas narrow;
+  a().DrawStatus(narrow);
   const auto& panes = ui().frameHost->panes;
-  ASSERT_GE(panes.size(), 8u);
+  ASSERT_EQ(panes.size(), 12u);
+  for (const auto& pane : panes) EXPECT_EQ(pane.width, -1) << pane.text;
+  for (int i : {0, 8, 9, 10, 11}) EXPECT_EQ(panes[static_cast<std::size_t>(i)].text, "") << i;
   EXPECT_EQ(panes[1].text, "Next ID=1(-0.5m)");
   EXPECT_EQ(panes[2].text, "SR=1000 micro-sec");
   EXPECT_EQ(panes[3].text, "DL=1024 word");
@@ -146,7 +157,9 @@ TEST_F(AcquisitionTest, ScreenTextsFollowTheLanguageAndTheInstrumentFlag) {
   g_iLanguage = 0;
   calls = monitor_screen_test::DrawScreen(*view, a());
   EXPECT_TRUE(monitor_screen_test::HasText(calls, ""));  // the procedure's key prompt (empty for a general survey)
+  // On a view with room for all 48 channels (a low one brings them closer).
   a().setPRM.disp_ch = 7;
+  ui().viewHost->client = Rect{0, 0, 1366, 900};
   monitor_screen_test::DrawScreen(*view, a());
   EXPECT_FLOAT_EQ(a().fTraceSpacing, 27.5f);
 }
@@ -161,6 +174,196 @@ TEST_F(AcquisitionTest, PaintDrawsTheScreenWhileMonitoringAndWithoutTraces) {
   RecordingCanvas monitoring(Rect{0, 0, 3000, -2000});
   view->OnDraw(monitoring);
   EXPECT_TRUE(monitor_screen_test::HasText(monitoring.Calls(), "AUX"));
+}
+
+// The screen's texts in the instrument's point sizes: 0.1-mm heights of
+// 200 x 96 / 720 for the channel numbers, 350 x 96 / 720 for the key help
+// and the line ID, 700 x 96 / 720 for the wait message; Times New Roman, or
+// MS Gothic in Japanese.
+TEST_F(AcquisitionTest, ScreenTextsHaveTheInstrumentsSizes) {
+  StartAcquisition();
+  for (const int language : {0, 1}) {
+    g_iLanguage = language;
+    RecordingCanvas canvas(Rect{0, 0, 3000, -2000});
+    a().DrawScreen(view.get(), 1, canvas);
+    a().DrawWaitMessage(canvas, 0);
+    struct Case {
+      std::string text;
+      int height;
+    } cases[] = {{"1", -27},
+                 {"AUX", -27},
+                 {language ? "測線ID=aa" : "Line ID=aa", -47},
+                 {language ? "F1:モニター F2:設定 F3:測定 F4:保存 F5:画面 Alt:メニュー Enter:実行"
+                           : "F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc.",
+                  -47},
+                 {language ? "測定の準備ができました" : "Ready for data acquisition !", -93}};
+    for (const Case& c : cases) {
+      const CanvasCall* call = canvas.FindText(c.text);
+      ASSERT_NE(call, nullptr) << c.text;
+      EXPECT_EQ(call->font.height, c.height) << c.text;
+      EXPECT_EQ(call->font.face, language ? "MS ゴシック" : "Times New Roman") << c.text;
+    }
+  }
+}
+
+// In a view lower and narrower than the screen was made for (the 810 x 580
+// and 1030 x 744 windows the program opens), the traces come closer and the
+// time axis shorter: the prompt line, the line ID and every channel stay
+// inside the view, in the order of the screen. A view with room keeps the
+// screen's own places.
+TEST_F(AcquisitionTest, ScreenKeepsItsRowsInsideTheView) {
+  StartAcquisition();
+  struct Case {
+    bool xp;
+    int channelCode, width, height;  // the view's pixels
+  } cases[] = {{false, 4, 790, 436}, {false, 6, 790, 436}, {true, 6, 1010, 592}, {true, 4, 1010, 592},
+               {false, 4, 1350, 640}};
+  for (const Case& c : cases) {
+    if (c.xp != (dynamic_cast<CAcquisitionXP*>(g_pAcquisition) != nullptr)) {
+      delete g_pAcquisition;
+      g_pAcquisition = c.xp ? new CAcquisitionXP() : new CAcquisition();
+    }
+    a().setPRM.disp_ch = static_cast<std::uint8_t>(c.channelCode);
+    ui().viewHost->client = Rect{0, 0, c.width, c.height};
+    const int width = DeviceToLogical(c.width, 96), height = DeviceToLogical(c.height, 96);
+    RecordingCanvas canvas(Rect{0, 0, width, -height});
+    a().DrawScreen(view.get(), 1, canvas);
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_LE(a().nPromptLineY + 60, height) << name;
+    EXPECT_LE(a().nMonitorBottom + 120, a().nPromptLineY) << name;
+    const CanvasCall* line = canvas.FindText("Line ID=aa");
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_EQ(line->points[0].y, -a().nPromptLineY) << name;
+    // Every channel's number lies in the monitor area.
+    const CanvasCall* aux = canvas.FindText("AUX");
+    ASSERT_NE(aux, nullptr) << name;
+    EXPECT_GE(aux->points[0].y - 15, -a().nMonitorBottom) << name;
+    // The frame ends inside the view, room left for its last label.
+    int right = 0;
+    for (const auto& call : canvas.CallsOf(CanvasCall::Line)) right = std::max({right, call.points[0].x, call.points[1].x});
+    EXPECT_LE(right, width - 60) << name;
+    if (c.width == 1350) {
+      // Room enough: the screen's own spacing, prompt line and time scale.
+      EXPECT_FLOAT_EQ(a().fTraceSpacing, 68.0f);
+      EXPECT_EQ(a().nPromptLineY, std::max(1160, a().nMonitorBottom + 120));
+      EXPECT_FLOAT_EQ(a().ScreenTimeScale(), 0.85f);
+    } else {
+      EXPECT_LT(a().fTraceSpacing, a().fTraceSpacingBase * 24.0f / static_cast<float>(a().ChannelCount())) << name;
+    }
+  }
+}
+
+// Where the menu bar is the office menu, the keys of the Data acquisition
+// menu's commands it lacks are named under the key help; with the full
+// menu they are not.
+TEST_F(AcquisitionTest, KeyHelpNamesTheKeysTheMenuBarLacks) {
+  const std::string more = "Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel";
+  StartAcquisition();
+  RecordingCanvas office;
+  a().DrawKeyHelp(office);
+  const CanvasCall* line = office.FindText(more);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->points[0], (Point{10, -75}));
+  g_bCompleteMenu = 1;
+  frame->RebuildMenu();
+  RecordingCanvas full;
+  a().DrawKeyHelp(full);
+  EXPECT_EQ(full.FindText(more), nullptr);
+  EXPECT_NE(full.FindText("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc."), nullptr);
+  g_bCompleteMenu = 0;
+}
+
+// The networked recorder's screen: 0-5000 ms for the channels of its noise
+// block and no auxiliary channel, the quick-MASW step in the key help, the
+// battery of the noise block in its status panes, the mark once the
+// controller is ready, the direction of a downhole shot, and the time scale
+// of a record over 4,000,000.
+TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
+  StartAcquisition();
+  delete g_pAcquisition;
+  auto* p = new CAcquisitionPellow();
+  g_pAcquisition = p;
+  p->m_pView = view.get();
+  p->setPRM.disp_ch = 6;
+  p->NoiseRows()->channels = 24;
+  p->NoiseRows()->battery = 11.8f;
+  g_MaswKeySteps.m_iState = 1;
+  const std::string step = g_MaswKeySteps.GetStepLabel();
+  RecordingCanvas canvas(Rect{0, 0, 3600, -1700});
+  p->DrawScreen(view.get(), 1, canvas);
+  EXPECT_NE(canvas.FindText("  5000"), nullptr);
+  EXPECT_EQ(canvas.FindText("AUX"), nullptr);
+  EXPECT_NE(canvas.FindText("23"), nullptr);
+  EXPECT_NE(canvas.FindText("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. F7:" + step + " Alt:Menu Enter:Proc."), nullptr);
+  EXPECT_EQ(canvas.CallsOf(CanvasCall::Ellipse).size(), 0u);  // no mark before the controller is ready
+  g_MaswKeySteps.m_iState = 0;
+
+  g_bNetworkedRecorder = 1;
+  g_bControllerGreeted = 1;
+  g_bNotReadyForAcquisition = 0;
+  RecordingCanvas ready;
+  p->DrawKeyHelp(ready);
+  ASSERT_EQ(ready.CallsOf(CanvasCall::Ellipse).size(), 1u);
+  EXPECT_EQ(ready.CallsOf(CanvasCall::Ellipse)[0].points[0], (Point{10, -68}));
+  g_bControllerGreeted = 0;
+
+  RecordingCanvas status;
+  ui().frameHost->rect = Rect{0, 0, 1366, 740};
+  p->DrawStatus(status);
+  const auto& panes = ui().frameHost->panes;
+  ASSERT_GE(panes.size(), 8u);
+  EXPECT_EQ(panes[7].text, "Batt.=11.8V");
+  EXPECT_EQ(panes[1].width, (130 + 6) / 7);
+  EXPECT_EQ(panes[5].width, (160 + 6) / 7);
+  EXPECT_EQ(panes[8].text, "KANA");
+  EXPECT_TRUE(status.CallsOf(CanvasCall::Polygon).empty());  // no direction outside a downhole line
+  g_pSurveyLine->m_iType = 6;
+  g_pSurveyLine->DeleteProcedure();
+  g_pSurveyLine->CreateProcedure();
+  auto* downhole = dynamic_cast<CKVDProcedureDownhole*>(g_pSurveyLine->m_pProcedure.get());
+  ASSERT_NE(downhole, nullptr);
+  downhole->m_iWaveMode = CKVDProcedureDownhole::kWaveS;
+  downhole->SetDirection(CKVDProcedureDownhole::kRight);
+  RecordingCanvas right;
+  p->DrawStatus(right);
+  const auto arrows = right.CallsOf(CanvasCall::Polygon);
+  ASSERT_EQ(arrows.size(), 1u);
+  int tip = 0;
+  for (const Point& q : arrows[0].points) tip = std::max(tip, q.x);
+  EXPECT_GT(tip, 50);  // points to the right
+  // The next ID keeps its place on the key help's row where the view has
+  // room for it, and else ends the status row, whole and inside the view,
+  // the status text before it.
+  g_pSurveyLine->m_iType = 4;  // refraction: a status text of sources finished
+  g_pSurveyLine->DeleteProcedure();
+  g_pSurveyLine->CreateProcedure();
+  ASSERT_NE(g_pSurveyLine->m_pProcedure, nullptr);
+  const std::string nextId = g_pSurveyLine->m_pProcedure->GetNextIdText();
+  const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
+  ASSERT_FALSE(statusText.empty());
+  for (const int pixels : {1350, 1010, 790}) {
+    ui().viewHost->client = Rect{0, 0, pixels, 560};
+    const int width = DeviceToLogical(pixels, 96);
+    RecordingCanvas places(Rect{0, 0, width, -DeviceToLogical(560, 96)});
+    p->DrawStatus(places);
+    const CanvasCall* next = places.FindText(nextId);
+    ASSERT_NE(next, nullptr) << pixels;
+    const int nextWidth = places.GetTextExtent(nextId).cx;
+    EXPECT_LE(next->points[0].x + nextWidth, width) << pixels;
+    if (pixels == 1350) {
+      EXPECT_EQ(next->points[0], (Point{2500, -8}));
+      continue;
+    }
+    EXPECT_EQ(next->points[0].y, -88) << pixels;
+    const CanvasCall* stat = places.FindText(statusText);
+    ASSERT_NE(stat, nullptr) << pixels;
+    EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, next->points[0].x) << pixels;
+  }
+  g_bNetworkedRecorder = 0;
+
+  float hscale = 0.0f;
+  p->GetTimeScale(&hscale);
+  EXPECT_FLOAT_EQ(hscale, 0.5f * 4000000.0f / (p->SampleIntervalUs() * static_cast<float>(p->RecordSamples())));
 }
 
 TEST_F(AcquisitionTest, BottomLineShowsTheShiftKeys) {

@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <functional>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/library/measurement_library.h"
+#include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/survey_line.h"
 #include "app/document.h"
 #include "app/globals.h"
@@ -22,9 +26,11 @@
 #include "core/trace_params.h"
 #include "display/display_hooks.h"
 #include "gui/main_window.h"
+#include "gui/qt_canvas.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
 #include "platform/paths.h"
+#include "platform/recording_canvas.h"
 #include "support/temp_home.h"
 
 
@@ -56,18 +62,152 @@ int DarkPixels(const QImage& image, int left, int top, int right, int bottom) {
   return n;
 }
 
+// Records the drawing with the text extents the widgets measure.
+class MeasuringCanvas : public platform::RecordingCanvas {
+ public:
+  MeasuringCanvas() : m_image(8, 8, QImage::Format_RGB32), m_qt(m_image, 96, 96) {}
+  platform::Size GetTextExtent(const std::string& text) override { return Measure(GetFont(), text); }
+  platform::Size Measure(const platform::Font& font, const std::string& text) {
+    m_qt.SelectFont(font);
+    return m_qt.GetTextExtent(text);
+  }
+
+ private:
+  QImage m_image;
+  gui::QtCanvas m_qt;
+};
+
+// Closes any modal window that opens while it lives and keeps its text.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    m_timer.setInterval(100);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        QString text = w->windowTitle();
+        for (QLabel* l : w->findChildren<QLabel*>()) text += " | " + l->text();
+        shown.push_back(text.toStdString());
+        w->close();
+      }
+    });
+    m_timer.start();
+  }
+  std::vector<std::string> shown;
+
+ private:
+  QTimer m_timer;
+};
+
+// Acquisition mode with the back-end and a survey line of the procedure type.
+void StartAcquisition(CAcquisition* backEnd, int procedureType) {
+  g_bAcquisitionMode = 1;
+  g_bKVDInstrument = 1;
+  g_bKVDXP = dynamic_cast<CAcquisitionXP*>(backEnd) != nullptr && dynamic_cast<CAcquisitionPellow*>(backEnd) == nullptr;
+  g_bNetworkedRecorder = dynamic_cast<CAcquisitionPellow*>(backEnd) != nullptr;
+  g_iLanguage = 0;
+  XORG_0 = YORG_0 = 300;
+  g_pAcquisition = backEnd;
+  g_pSurveyLine = new CSurveyLine();
+  g_pSurveyLine->m_iType = procedureType;
+  g_pSurveyLine->CreateProcedure();
+}
+
+// Back to office mode without a back-end.
+void EndAcquisition() {
+  delete g_pAcquisition;
+  g_pAcquisition = nullptr;
+  delete g_pSurveyLine;
+  g_pSurveyLine = nullptr;
+  g_DisplayHooks = CDisplayHooks{};
+  g_bAcquisitionMode = 0;
+  g_bKVDInstrument = 0;
+  g_bKVDXP = 0;
+  g_bNetworkedRecorder = 0;
+  parameter.i_number_of_traces = 0;
+}
+
 }  // namespace acquisition_qt_test
+
+// The acquisition screens in the windows the program opens for them (the
+// plain recorder's 810 x 580, the XP recorders' 1030 x 744) and, for the
+// networked recorder, on a whole 1366 x 768 screen: with the widgets' own
+// font metrics every text of the screen lies inside the view and none
+// covers another.
+TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
+  enum Kind { Plain, XP, Networked };
+  struct Case {
+    Kind kind;
+    int channelCode;
+    platform::Rect window;  // the networked recorder's window is the user's
+  } cases[] = {{Plain, 4, {}}, {Plain, 6, {}}, {XP, 6, {}}, {Networked, 6, {0, 0, 1366, 740}}};
+  for (const Case& c : cases) {
+    testsupport::TempHome home;
+    // A 2-D MASW line: a status text too.
+    acquisition_qt_test::StartAcquisition(
+        c.kind == XP ? new CAcquisitionXP() : c.kind == Networked ? new CAcquisitionPellow() : new CAcquisition(), 3);
+    gui::QtUi ui;
+    platform::Ui* previous = platform::SetUi(&ui);
+    acquisition_qt_test::ModalCloser closer;
+    {
+      CMarlock95Doc doc;
+      CMarlock95View view(&doc);
+      doc.SetView(&view);
+      CMainFrame frame(nullptr);
+      view.SetFrame(&frame);
+      ASSERT_TRUE(ui.CreateMainWindow(frame, view));
+      gui::MainWindow* window = ui.Window();
+      if (c.window.Width() > 0) window->MoveWindow(c.window);
+      view.m_bAcquisitionFirstPaintDone = 1;  // no controller to start here
+      window->show();
+      QCoreApplication::processEvents();
+      gui::ViewWidget* widget = window->View();
+      const QSize viewport = widget->viewport()->size();
+      CAcquisition& a = *g_pAcquisition;
+      a.setPRM.disp_ch = static_cast<std::uint8_t>(c.channelCode);
+      if (auto* p = dynamic_cast<CAcquisitionPellow*>(&a)) p->NoiseRows()->channels = 24;
+      acquisition_qt_test::MeasuringCanvas canvas;
+      a.DrawScreen(&view, 1, canvas);
+      if (c.kind == Networked) {
+        // What the paint adds in this mode: the status and the line ID on the top row.
+        a.DrawStatus(canvas);
+        CAcquisition::DrawLineId(canvas, 1250, -18);
+      }
+      a.DrawPromptLine(canvas, "Ready for trigger:No(Cancel) Yes(Enter)");
+      const int dpi = widget->LogPixelsX();
+      struct Box {
+        std::string text;
+        QRect r;
+      };
+      // The ink of each text (pixels of the view), its top-left corner at
+      // the point given.
+      std::vector<Box> boxes;
+      for (const platform::CanvasCall& t : canvas.CallsOf(platform::CanvasCall::Text)) {
+        if (t.text.find_first_not_of(' ') == std::string::npos || t.font.escapement != 0) continue;  // the rotated title
+        const QFontMetrics metrics(gui::QtCanvas::MakeFont(t.font, dpi));
+        const QString text = QString::fromStdString(t.text);
+        const QRect ink = metrics.tightBoundingRect(text).translated(
+            platform::LogicalToDevice(t.points[0].x, dpi), platform::LogicalToDevice(-t.points[0].y, dpi) + metrics.ascent());
+        boxes.push_back({t.text, ink});
+      }
+      const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.channelCode);
+      ASSERT_GT(boxes.size(), 20u) << name;
+      for (const Box& b : boxes)
+        EXPECT_TRUE(QRect(QPoint(0, 0), viewport).contains(b.r)) << name << " " << b.text << " outside the view";
+      for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+          EXPECT_FALSE(boxes[i].r.intersects(boxes[j].r)) << name << " \"" << boxes[i].text << "\" over \"" << boxes[j].text << "\"";
+      view.OnDestroy();
+      window->Detach();
+    }
+    EXPECT_EQ(closer.shown, std::vector<std::string>{}) << "no question is asked";
+    platform::SetUi(previous);
+    acquisition_qt_test::EndAcquisition();
+  }
+}
 
 TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
   testsupport::TempHome home;
-  g_bAcquisitionMode = 1;
-  g_bKVDInstrument = 1;
-  g_iLanguage = 0;
-  XORG_0 = YORG_0 = 300;
-  g_pAcquisition = new CAcquisition();
-  g_pSurveyLine = new CSurveyLine();
-  g_pSurveyLine->m_iType = 1;
-  g_pSurveyLine->CreateProcedure();
+  acquisition_qt_test::StartAcquisition(new CAcquisition(), 1);
   gui::QtUi ui;
   platform::Ui* previous = platform::SetUi(&ui);
   {
@@ -122,12 +262,5 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
     window->Detach();
   }
   platform::SetUi(previous);
-  delete g_pAcquisition;
-  g_pAcquisition = nullptr;
-  delete g_pSurveyLine;
-  g_pSurveyLine = nullptr;
-  g_DisplayHooks = CDisplayHooks{};
-  g_bAcquisitionMode = 0;
-  g_bKVDInstrument = 0;
-  parameter.i_number_of_traces = 0;
+  acquisition_qt_test::EndAcquisition();
 }

@@ -130,6 +130,7 @@ std::int32_t CAcquisition::MonitorCount(int channel) const {
 void CAcquisition::SetTraceSpacing(int n) {
   const int m = std::max(1, std::min(n, ChannelCount()));
   fTraceSpacing = fTraceSpacingBase * 24.0f / static_cast<float>(m);
+  if (m_fSpacingLimit > 0.0f) fTraceSpacing = std::min(fTraceSpacing, m_fSpacingLimit);
 }
 
 void CAcquisition::ClearHolds() {

@@ -230,7 +230,7 @@ void CMonitorLoop::DrawNewValues(Canvas& dc) {
   CAcquisition& a = m_owner;
   const bool armed = a.bArmed == 1;
   ++m_nPasses;
-  const float step = 24.0f * a.fTimeScale;
+  const float step = 24.0f * a.ScreenTimeScale();
   const int left = a.m_nMonitorLeft;
   const int top = a.nMonitorTop;
   const int bottom = a.nMonitorBottom;

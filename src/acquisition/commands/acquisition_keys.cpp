@@ -1,6 +1,9 @@
 // The view's key handler and timer handler: in acquisition mode the view is
-// operated like an instrument (F1 noise monitor, F2 settings, F3 arm, Enter
-// triggers, Esc stops), and the acquisition timer takes each triggered
+// operated like an instrument (F1 noise monitor, F2 settings, F3 arm, F4
+// disk, F5 display, Enter triggers, Esc stops; with Shift F1 the procedure
+// menu, F2 the procedure's geometry, F3 undo, F4 exit, F5 shutdown; F6
+// continuous measurement and F9 the key panel, whose menu entries the
+// office menus lack), and the acquisition timer takes each triggered
 // record.
 #include "acquisition/acquisition.h"
 #include "acquisition/commands/acquisition_command_ids.h"
@@ -69,9 +72,15 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
       case VK_RETURN:
         if (!a->bArmed && g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->NextStep(this);
         break;
+      case VK_ESCAPE:
+        // Also between two cycles, when nothing is armed or monitored.
+        StopContinuousMeasurement();
+        break;
       case VK_F1:
         if (shift) {
+          // The Shift state goes first: the menu's questions take the keys.
           g_bShiftDown = 0;
+          OnKvdMenu();
           a->RedrawKeyHelp(this);
         } else if (instrument) {
           StartNoiseMonitor(0);
@@ -81,6 +90,8 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
         if (!a->bMonitoring && instrument) {
           if (shift) {
             g_bShiftDown = 0;
+            if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->EditStep(this))
+              Invalidate();
             a->RedrawKeyHelp(this);
           } else if (a->EditSettings(this, 48)) {
             Invalidate();
@@ -93,14 +104,23 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
         return;
       case VK_F4:
         if (shift) ExitProgram(0);
+        else if (instrument) OnAcquisitionDisk();
         return;
       case VK_F5:
         if (shift) OnShutdownFromAcquisition();
         else OnAcquisitionDisplay();
         return;
+      case VK_F6:
+        // Data acquisition > Option > Continuous measurement.
+        if (instrument) ToggleContinuousMeasurement();
+        return;
       case VK_F7:
         OnQuickMaswKey();
         RefreshTouchPanel();
+        return;
+      case VK_F9:
+        // Data acquisition > Option > Show touch panel.
+        OnToggleTouchPanel();
         return;
       default:
         break;

@@ -11,10 +11,10 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   AddProcedureMenuEntries(*top);
   top->AddCommand("Display(&P)\tF5", ID_ACQUISITION_DISPLAY);
   platform::MenuItem& monitor = top->PopupNamed("Noise monitor");
-  monitor.AddCommand("Start\tF1", ID_NOISE_MONITOR_START);
+  monitor.AddCommand("Start\tCtrl+M", ID_NOISE_MONITOR_START);
   monitor.AddCommand("Stop\tEsc", ID_NOISE_MONITOR_STOP);
   platform::MenuItem& trigger = top->PopupNamed("Trigger");
-  trigger.AddCommand("Manual trigger\tEnter", ID_MANUAL_TRIGGER);
+  trigger.AddCommand("Manual trigger\tCtrl+T", ID_MANUAL_TRIGGER);
   trigger.AddCommand("Arm\tF3", ID_ARM);
   platform::MenuItem& option = top->PopupNamed("Option");
   option.AddCommand("Signal trigger level", ID_SIGNAL_TRIGGER_LEVEL);
@@ -27,4 +27,10 @@ void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language) {
   device.AddCommand("D", ID_EXTERNAL_DEVICE_D);
   device.AddCommand("E", ID_EXTERNAL_DEVICE_E);
   top->AddCommand("Shut down the computer\tShift+F5", ID_SHUTDOWN_SYSTEM);
+}
+
+void AddAcquisitionAccelerators(std::vector<platform::Accelerator>& accelerators) {
+  // Arm keeps F3 only: Ctrl+A is View > Axis configuration.
+  accelerators.push_back({'M', platform::MOD_CTRL, ID_NOISE_MONITOR_START});
+  accelerators.push_back({'T', platform::MOD_CTRL, ID_MANUAL_TRIGGER});
 }

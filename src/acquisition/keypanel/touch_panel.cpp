@@ -43,6 +43,8 @@ const std::vector<CDlgTouchPanel::Button>& CDlgTouchPanel::Buttons() {
       {IDC_UNDO, "Undo", VK_F8, true, 2, 1},       {IDC_F7, "", VK_F7, true, 3, 1},
       {IDC_LEFT, "Left", VK_LEFT, true, 0, 2},     {IDC_UP, "UP", VK_UP, true, 1, 2},
       {IDC_DOWN, "Down", VK_DOWN, true, 2, 2},     {IDC_RIGHT, "Right", VK_RIGHT, true, 3, 2},
+      {IDC_DISK, "Disk", VK_F4, true, 0, 3},       {IDC_DISPLAY, "Display", VK_F5, true, 1, 3},
+      {IDC_CONTINUOUS, "Continuous", VK_F6, true, 2, 3},
   };
   return buttons;
 }

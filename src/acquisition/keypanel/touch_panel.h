@@ -30,6 +30,10 @@ class CDlgTouchPanel : public platform::CDialog {
     IDC_DOWN = 1268,
     IDC_LEFT = 1406,
     IDC_RIGHT = 1267,
+    // The commands of the Data acquisition menu that the office menus lack.
+    IDC_DISK = 1407,
+    IDC_DISPLAY = 1408,
+    IDC_CONTINUOUS = 1409,
   };
   struct Button {
     int id;
@@ -39,7 +43,7 @@ class CDlgTouchPanel : public platform::CDialog {
     int column, row;    // place in the grid
   };
   static constexpr int kColumns = 4;
-  static constexpr int kRows = 3;
+  static constexpr int kRows = 4;
   // Size of one button in pixels of a 96-dpi screen.
   static constexpr int kButtonWidthPx = 110;
   static constexpr int kButtonHeightPx = 64;

@@ -223,6 +223,9 @@ void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view,
   nRedrawCount = 0;
   SetTraceSpacing(std::max(1, std::min(nPellowChanneles, pellow::kNoiseRows)));
   bMonitoring = 1;
+  // The screen of the recorder's channels first; the noise comes over it.
+  if (m_pView) Redraw(m_pView, 0);
+  ShowPromptLine(m_pView, bArmed ? "Now setting for Trigger !" : "Now setting for Noise monitor !");
   pellow::ControllerSession* session = m_pSession.get();
   session->Worker().Start([session](pellow::NoiseCopy& copy) { return pellow::ReadNoiseBlock(session->NoiseBlock(), copy); },
                           std::chrono::milliseconds(kNoisePollMs));
@@ -311,7 +314,7 @@ void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
 
 void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt) {
   const int left = m_nMonitorLeft;
-  const double band = 200.0 * fTimeScale;
+  const double band = 200.0 * ScreenTimeScale();
   const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
   dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
                    platform::Rgb(255, 255, 255));

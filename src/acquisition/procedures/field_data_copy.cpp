@@ -1,9 +1,10 @@
 #include "acquisition/procedures/field_data_copy.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <cctype>
@@ -11,66 +12,43 @@
 #include "app/globals.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "processing/core/command_progress.h"
 
 namespace fs = std::filesystem;
 
-namespace field_data_copy_detail {
-
-std::string ReasonOf(const std::error_code& ec) { return ec ? ec.message() : std::string("unknown error"); }
-
-// Writes the source's bytes into temporary; false with the reason.
-bool WriteCopy(const std::string& source, const std::string& temporary, std::string* error) {
+bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error) {
   platform::CFile in;
-  if (!in.Open(source, platform::CFile::modeRead)) {
-    if (error) *error = "cannot read " + source;
-    return false;
-  }
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) {
-    if (error) *error = "cannot write " + temporary;
+  if (!in.Open(source, platform::CFile::modeRead, error)) return false;
+  const std::int64_t size = in.GetLength();
+  const std::string target = platform::JoinPath(folder, platform::FileNameOf(source));
+  // Written beside the target and renamed into place once complete.
+  platform::SafeFile out;
+  std::string why;
+  if (!out.Begin(target, &why)) {
+    if (error) *error = target + ": " + why;
     return false;
   }
   std::vector<char> buffer(1 << 16);
-  bool ok = true;
-  for (std::size_t n = buffer.size(); ok && n == buffer.size();) {
-    n = in.Read(buffer.data(), buffer.size());
-    if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n) ok = false;
-  }
-  if (std::ferror(in.Stream())) ok = false;
-  if (std::fflush(out) != 0) ok = false;
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok && error) *error = "cannot write " + temporary + " (disk full?)";
-  return ok;
-}
-
-}  // namespace field_data_copy_detail
-
-bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error) {
-  using namespace field_data_copy_detail;
-  std::error_code ec;
-  const fs::path target = fs::path(folder) / fs::path(source).filename();
-  const auto size = fs::file_size(source, ec);
-  if (ec) {
-    if (error) *error = source + ": " + ReasonOf(ec);
+  std::int64_t copied = 0;
+  try {
+    for (std::size_t n; (n = in.Read(buffer.data(), buffer.size())) > 0; copied += static_cast<std::int64_t>(n))
+      out.File().Write(buffer.data(), n);
+  } catch (const platform::CFileException& e) {
+    if (error) *error = std::string(e.what()) + " (disk full?)";
     return false;
   }
-  const std::string temporary = target.string() + ".copying";
-  bool ok = WriteCopy(source, temporary, error);
-  if (ok && fs::file_size(temporary, ec) != size) {
+  if (copied != size) {
     if (error) *error = "the copy of " + source + " is incomplete";
-    ok = false;
+    return false;
   }
-  if (ok) {
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      if (error) *error = target.string() + ": " + ReasonOf(ec);
-      ok = false;
-    }
+  if (!out.Commit(&why)) {
+    if (error) *error = target + ": " + why;
+    return false;
   }
-  if (!ok) fs::remove(temporary, ec);
-  return ok;
+  return true;
 }
 
 bool MoveFieldFile(const std::string& source, const std::string& folder, std::string* error, bool allowRename) {
@@ -123,6 +101,41 @@ std::string ExternalDriveFolder(const std::string& root) {
   return platform::MapWindowsPath(root);
 }
 
+int CFieldDataCopy::CopyRecords(const std::vector<std::string>& names) {
+  // Cancel stops before the next record: every record is either copied and
+  // archived whole or left in the data folder as it was.
+  CCommandProgress progress(nullptr, static_cast<int>(names.size()),
+                            Tr("Copying SEG2 files", "SEG2ファイルをコピーしています"));
+  int handled = 0;
+  for (const std::string& name : names) {
+    if (handled > 0 && !progress.Step()) break;
+    ++handled;
+    const std::string source = platform::JoinPath(dataFolder, name);
+    std::string error;
+    bool done = CopyFieldFile(source, externalFolder, &error);
+    while (!done && platform::AfxMessageBox(Tr("Disk full!  Enter a new disk.", "ディスクが一杯です！  新しいディスクを入れてください。"),
+                                            platform::MB_OKCANCEL) == platform::IDOK) {
+      if (!platform::FolderExists(externalFolder) && !platform::MakeFolders(externalFolder)) {
+        platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
+        return -1;
+      }
+      done = CopyFieldFile(source, externalFolder, &error);
+    }
+    if (done) ++copied;
+    else notCopied.push_back(name);
+    if (MoveFieldFile(source, localFolder, &error, allowRename)) ++moved;
+    else notMoved.push_back(name);
+  }
+  return handled;
+}
+
+std::string CancelledCopyText(int left) {
+  if (left <= 0) return std::string();
+  return platform::Format(Tr("\n\nCancelled: %d files were not copied and are still in the data folder.",
+                             "\n\n中止しました：%d個のファイルはコピーされず、データフォルダに残っています。"),
+                          left);
+}
+
 std::vector<std::string> CFieldDataCopy::TodayRecords() const {
   std::vector<std::string> names;
   std::error_code ec;
@@ -148,29 +161,15 @@ int CFieldDataCopy::CopyTodayRecords() {
       names.empty())
     return 0;
   if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
-  for (const std::string& name : names) {
-    const std::string source = platform::JoinPath(dataFolder, name);
-    std::string error;
-    bool done = CopyFieldFile(source, externalFolder, &error);
-    while (!done && platform::AfxMessageBox(Tr("Disk full!  Enter a new disk.", "ディスクが一杯です！  新しいディスクを入れてください。"),
-                                            platform::MB_OKCANCEL) == platform::IDOK) {
-      if (!platform::FolderExists(externalFolder) && !platform::MakeFolders(externalFolder)) {
-        platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
-        return copied;
-      }
-      done = CopyFieldFile(source, externalFolder, &error);
-    }
-    if (done) ++copied;
-    else notCopied.push_back(name);
-    if (MoveFieldFile(source, localFolder, &error, allowRename)) ++moved;
-    else notMoved.push_back(name);
-  }
+  const int handled = CopyRecords(names);
+  if (handled < 0) return copied;
   std::string report = platform::Format(Tr("%d/%d files have been copied to MO(%s).", "%d/%d個のファイルを%sにコピーしました。"),
                                         copied, counted, externalFolder.c_str());
   if (!notCopied.empty()) {
     report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
     for (const std::string& n : notCopied) report += "\n" + n;
   }
+  report += CancelledCopyText(counted - handled);
   platform::AfxMessageBox(report);
   std::string moves = platform::Format(Tr("%d files have been moved to %s.", "%d個のファイルを%sに移動しました。"), moved,
                                        localFolder.c_str());

@@ -28,6 +28,8 @@ std::string DatedFieldFolderName(std::time_t when);
 // directory") when either exists or cannot be made.
 bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, const std::string& dataFolder,
                           std::string& externalFolder, std::string& localFolder);
+// The end of a copy's report when Cancel left `left` files (none: empty).
+std::string CancelledCopyText(int left);
 // The folder of an external drive root: a path as given, a drive letter
 // ("e:") the folder "Removable/E" in the home folder.
 std::string ExternalDriveFolder(const std::string& root);
@@ -51,4 +53,7 @@ struct CFieldDataCopy {
   int CopyTodayRecords();
   // Today's record names of the data folder, sorted.
   std::vector<std::string> TodayRecords() const;
+  // Copies and archives the records into the dated folders, with progress,
+  // until Cancel; the number handled, -1 when the drive's folder was lost.
+  int CopyRecords(const std::vector<std::string>& names);
 };

@@ -10,6 +10,38 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "processing/core/command_progress.h"
+
+int CTodayListCopy::CopyLines(const std::vector<CLineFiles>& lines) {
+  // Cancel stops before the next line: every line is copied and archived
+  // with all its files, or left in the data folder as it was.
+  CCommandProgress progress(nullptr, filesCounted, Tr("Copying file lists", "ファイルリストをコピーしています"));
+  int handled = 0;
+  for (const CLineFiles& f : lines) {
+    if (progress.Cancelled()) break;
+    ++handled;
+    const std::string external = platform::JoinPath(externalFolder, f.lineId);
+    const std::string local = platform::JoinPath(localFolder, f.lineId);
+    if (!platform::FolderExists(external)) platform::MakeFolders(external);
+    if (!platform::FolderExists(local)) platform::MakeFolders(local);
+    // Each file: a checked copy on the drive, then archived locally.
+    auto handle = [&](const std::string& source, int* copiedCount, int* movedCount) {
+      std::string error;
+      if (CopyFieldFile(source, external, &error)) ++*copiedCount;
+      else notCopied.push_back(platform::FileNameOf(source));
+      if (MoveFieldFile(source, local, &error, allowRename)) ++*movedCount;
+      else notMoved.push_back(platform::FileNameOf(source));
+    };
+    handle(f.listPath, &listsCopied, &listsMoved);
+    for (const std::string& record : f.records) {
+      handle(record, &filesCopied, &filesMoved);
+      progress.Step();
+    }
+    int resultsCopied = 0, resultsMoved = 0;
+    for (const std::string& result : f.results) handle(result, &resultsCopied, &resultsMoved);
+  }
+  return handled;
+}
 
 std::vector<std::string> CTodayListCopy::TodayLists() const {
   std::vector<std::string> names;
@@ -45,24 +77,10 @@ int CTodayListCopy::CopyTodayLists() {
       lines.empty())
     return 0;
   if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
-  for (const CLineFiles& f : lines) {
-    const std::string external = platform::JoinPath(externalFolder, f.lineId);
-    const std::string local = platform::JoinPath(localFolder, f.lineId);
-    if (!platform::FolderExists(external)) platform::MakeFolders(external);
-    if (!platform::FolderExists(local)) platform::MakeFolders(local);
-    // Each file: a checked copy on the drive, then archived locally.
-    auto handle = [&](const std::string& source, int* copiedCount, int* movedCount) {
-      std::string error;
-      if (CopyFieldFile(source, external, &error)) ++*copiedCount;
-      else notCopied.push_back(platform::FileNameOf(source));
-      if (MoveFieldFile(source, local, &error, allowRename)) ++*movedCount;
-      else notMoved.push_back(platform::FileNameOf(source));
-    };
-    handle(f.listPath, &listsCopied, &listsMoved);
-    for (const std::string& record : f.records) handle(record, &filesCopied, &filesMoved);
-    int resultsCopied = 0, resultsMoved = 0;
-    for (const std::string& result : f.results) handle(result, &resultsCopied, &resultsMoved);
-  }
+  const int linesHandled = CopyLines(lines);
+  int recordsLeft = 0;
+  for (std::size_t i = static_cast<std::size_t>(linesHandled); i < lines.size(); ++i)
+    recordsLeft += static_cast<int>(lines[i].records.size());
   std::string report = platform::Format(
       Tr("%d/%d file lists and %d/%d SEG2 files have been copied to MO(%s).",
          "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sにコピーしました。"),
@@ -71,6 +89,7 @@ int CTodayListCopy::CopyTodayLists() {
     report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
     for (const std::string& n : notCopied) report += "\n" + n;
   }
+  report += CancelledCopyText(recordsLeft + listsCounted - linesHandled);
   platform::AfxMessageBox(report);
   std::string moves = platform::Format(
       Tr("%d/%d file lists and %d/%d SEG2 files have been moved to %s.",

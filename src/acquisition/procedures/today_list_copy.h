@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/procedures/file_list_copy.h"
+
 struct CTodayListCopy {
   std::string dataFolder;    // where the lists and records are
   std::string externalRoot;  // the drive's folder
@@ -25,4 +27,7 @@ struct CTodayListCopy {
   int CopyTodayLists();
   // Today's list names of the data folder (".xml" in the name), sorted.
   std::vector<std::string> TodayLists() const;
+  // Copies and archives the lines into the dated folders, with progress,
+  // until Cancel; the number of lines handled.
+  int CopyLines(const std::vector<CLineFiles>& lines);
 };

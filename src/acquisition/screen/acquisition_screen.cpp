@@ -4,11 +4,13 @@
 // status panes. Everything is drawn in 0.1 mm units with y up; drawing
 // outside the paint pass goes to the view's backing image.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/library/measurement_library.h"
+#include "acquisition/procedures/procedure_command_ids.h"
 #include "acquisition/survey_line.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
@@ -29,6 +31,39 @@ namespace acquisition_screen_detail {
 constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
 constexpr platform::Color kRed = platform::Rgb(255, 0, 0);
 constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
+// The band of the key help (and of the Shift keys' line) under the top
+// edge, and the line of the keys the menu bar does not offer below it.
+constexpr int kKeyHelpRight = 1400;
+constexpr int kKeyHelpBottom = 66;
+constexpr int kMoreKeysY = 75;
+// Room of the prompt line's text under its row, and the gap between the
+// monitor area and the prompt line.
+constexpr int kPromptRoom = 60;
+constexpr int kPromptGap = 120;
+// The closest the traces come when a low window squeezes them, and the
+// least time scale a narrow one gives.
+constexpr float kLeastSpacing = 8.0f;
+constexpr float kLeastTimeScale = 0.05f;
+// Room right of the time axis for its last label.
+constexpr int kRightRoom = 80;
+// The status bar's room (pixels): a character of its texts (about), a
+// pane's frame and margins, the four keyboard indicators, the bar's own
+// margins and size grip.
+constexpr int kStatusCharWidth = 7;
+constexpr int kPaneChrome = 12;
+constexpr int kIndicatorsWidth = 4 * (5 * kStatusCharWidth + kPaneChrome);
+constexpr int kStatusBarMargin = 30;
+// The column of the gain and hold boxes.
+constexpr int kBoxesLeft = 10;
+constexpr int kBoxesRight = 72;
+
+// True when the frame's menu bar has the Data acquisition menu (the full
+// menu); the office menus have not.
+bool AcquisitionMenuShown(const CMarlock95View* view) {
+  if (!view || !view->GetFrame()) return false;
+  const std::vector<int> ids = view->GetFrame()->Menu().CommandIds();
+  return std::find(ids.begin(), ids.end(), ID_ACQUISITION_DISK) != ids.end();
+}
 
 const char* StackModeText(int mode) {
   static const char* kModes[4] = {"Pre-view", "No", "Auto", "Manual re-arm"};
@@ -49,6 +84,47 @@ void WithClientCanvas(CMarlock95View* view, Draw draw) {
   if (dc) draw(*dc);
 }
 
+// The view's visible size in logical units ({0, 0} when unknown).
+platform::Size VisibleArea(const CMarlock95View* view) {
+  if (!view || !view->Host()) return {};
+  const platform::Rect r = view->Host()->GetClientRect();
+  return {platform::DeviceToLogical(r.Width(), std::max(1, view->Host()->LogPixelsX())),
+          platform::DeviceToLogical(r.Height(), std::max(1, view->Host()->LogPixelsY()))};
+}
+
+// x, or further left so that the text ends inside the view (never left of
+// `least`): the texts at the right of the screen stay readable in a window
+// narrower than the screen they were placed for.
+int KeptInside(Canvas& dc, const CMarlock95View* view, int x, const std::string& text, int least) {
+  const int width = VisibleArea(view).cx;
+  if (width <= 0 || text.empty()) return x;
+  return std::max(least, std::min(x, width - 10 - dc.GetTextExtent(text).cx));
+}
+
+// The display parameters the screen's frame changes, given back at the end.
+class FrameParameters {
+ public:
+  FrameParameters()
+      : m_start(parameter.f_time_start), m_end(parameter.f_time_end), m_h(parameter.hscale),
+        m_plot(parameter.plotscale), m_first(parameter.f_first_receiver), m_last(parameter.f_last_receiver),
+        m_fixed(parameter.b_fixed_range) {}
+  ~FrameParameters() {
+    parameter.f_time_start = m_start;
+    parameter.f_time_end = m_end;
+    parameter.hscale = m_h;
+    parameter.plotscale = m_plot;
+    parameter.f_first_receiver = m_first;
+    parameter.f_last_receiver = m_last;
+    parameter.b_fixed_range = m_fixed;
+  }
+  FrameParameters(const FrameParameters&) = delete;
+  FrameParameters& operator=(const FrameParameters&) = delete;
+
+ private:
+  float m_start, m_end, m_h, m_plot, m_first, m_last;
+  int m_fixed;
+};
+
 void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]) {
   texts[0].clear();
   texts[1] = Format("Next ID=%d(%.1fm)", a.NextID, static_cast<double>(a.fSourcePosition));
@@ -60,43 +136,91 @@ void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]
   texts[7] = Format("Batt.=%3.1fV", static_cast<double>(batteryVolts));
 }
 
-// Status panes 0-7 with widths in pixels, the indicators after them.
-void SetStatusPanes(CMarlock95View* view, const std::string texts[8], const int widths[8]) {
+}  // namespace acquisition_screen_detail
+
+void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
+  using namespace acquisition_screen_detail;
+  std::string texts[8];
+  StatusTexts(*this, batteryVolts, texts);
+  CMarlock95View* view = m_pView;
   if (!view || !view->GetFrame() || !view->GetFrame()->Host()) return;
+  platform::FrameHost* frame = view->GetFrame()->Host();
+  // Panes 0-7 at least as wide as the screen's widths (pixels), the
+  // indicators after them, where the window has room for all of them. In a
+  // narrower window (the 810 pixels of the plain recorder's) each pane is as
+  // wide as its text and the blank ones (pane 0, the indicators, blank as
+  // long as their keys are not locked) take no room, so that every text
+  // stays whole.
+  int wanted = kIndicatorsWidth + kStatusBarMargin;
+  for (int i = 0; i < 8; ++i)
+    wanted += std::max(widths[i], static_cast<int>(texts[i].size()) * kStatusCharWidth) + kPaneChrome;
+  const bool room = frame->GetWindowRect().Width() >= wanted;
   std::vector<platform::StatusPane> panes(kStatusPaneCount);
-  for (int i = 0; i < 8; ++i) panes[static_cast<std::size_t>(i)] = {texts[i], (widths[i] + 6) / 7};
-  panes[8] = {"KANA", 4};
-  panes[9] = {"CAP", 3};
-  panes[10] = {"NUM", 3};
-  panes[11] = {"SCRL", 4};
-  view->GetFrame()->Host()->SetStatusPanes(panes);
+  for (int i = 0; i < 8; ++i) panes[static_cast<std::size_t>(i)] = {texts[i], room ? (widths[i] + 6) / 7 : -1};
+  if (room) {
+    panes[8] = {"KANA", 4};
+    panes[9] = {"CAP", 3};
+    panes[10] = {"NUM", 3};
+    panes[11] = {"SCRL", 4};
+  } else {
+    for (int i = 8; i < kStatusPaneCount; ++i) panes[static_cast<std::size_t>(i)] = {std::string(), -1};
+  }
+  frame->SetStatusPanes(panes);
 }
 
-void DrawProcedureStatus(Canvas& dc, const CAcquisition& a, int nextX, int statusX) {
+void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point next, platform::Point status,
+                                       bool moveNext, int rowLeft) {
   if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return;
-  const platform::Font old = dc.SelectFont(CAcquisition::ScreenFont(450));
-  dc.TextOut(nextX, -8, g_pSurveyLine->m_pProcedure->GetNextIdText());
-  dc.TextOut(statusX, -68, g_pSurveyLine->m_pProcedure->GetStatusText());
+  using namespace acquisition_screen_detail;
+  const platform::Font old = dc.SelectFont(ScreenFont(size));
+  // The next ID shares its row with the key help, the status with the keys below it.
+  const std::string nextText = g_pSurveyLine->m_pProcedure->GetNextIdText();
+  const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
+  platform::Point nextAt = next;
+  int statusX = KeptInside(dc, m_pView, status.x, statusText, kKeyHelpRight);
+  const int width = VisibleArea(m_pView).cx;
+  if (moveNext) {
+    nextAt.x = KeptInside(dc, m_pView, next.x, nextText, kKeyHelpRight);
+  } else if (width > 0 && !nextText.empty() && next.x + dc.GetTextExtent(nextText).cx > width - 10) {
+    // No room at its place beside the line ID: the next ID ends the status
+    // row, the status text before it.
+    nextAt = {KeptInside(dc, m_pView, next.x, nextText, rowLeft), status.y};
+    if (!statusText.empty())
+      statusX = std::max(rowLeft, std::min(statusX, nextAt.x - 30 - dc.GetTextExtent(statusText).cx));
+  }
+  dc.TextOut(nextAt.x, nextAt.y, nextText);
+  dc.TextOut(statusX, status.y, statusText);
   dc.SelectFont(old);
 }
-
-}  // namespace acquisition_screen_detail
 
 void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
   if (!g_pSurveyLine) return;
-  const platform::Font old = dc.SelectFont(CAcquisition::ScreenFont(350));
-  dc.TextOut(x, y, Format(Tr("Line ID=%s", "測線ID=%s"), g_pSurveyLine->LineIdText().c_str()));
-  if (g_pSurveyLine->m_pProcedure)
-    dc.TextOut(x + 350, y, Format("%s(%d)", g_pSurveyLine->m_pProcedure->GetName().c_str(),
-                                  g_pSurveyLine->m_pProcedure->GetRecordCount()));
+  using namespace acquisition_screen_detail;
+  const CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
+  const platform::Font old = dc.SelectFont(ScreenFont(350));
+  // On the key help's row the line ID follows the key help.
+  if (g_pAcquisition && y > -kKeyHelpBottom)
+    x = std::max(x, 10 + dc.GetTextExtent(g_pAcquisition->KeyHelpText()).cx + 60);
+  const std::string line = Format(Tr("Line ID=%s", "測線ID=%s"), g_pSurveyLine->LineIdText().c_str());
+  dc.TextOut(x, y, line);
+  if (g_pSurveyLine->m_pProcedure) {
+    const std::string procedure = Format("%s(%d)", g_pSurveyLine->m_pProcedure->GetName().c_str(),
+                                         g_pSurveyLine->m_pProcedure->GetRecordCount());
+    // In a narrow window the procedure moves left, up to the line ID.
+    dc.TextOut(KeptInside(dc, view, x + 350, procedure, x + dc.GetTextExtent(line).cx + 30), y, procedure);
+  }
   dc.SelectFont(old);
 }
 
-platform::Font CAcquisition::ScreenFont(int height) {
+platform::Font CAcquisition::ScreenFont(int size) {
   platform::Font font;
   font.face = g_iLanguage == 1 ? "MS ゴシック" : "Times New Roman";
   font.charset = g_iLanguage == 1 ? 128 : 0;
-  font.height = height;
+  // The instrument's screen fonts are point sizes: the character height in
+  // pixels of its 96-dpi screen, size x 96 / 720, taken as logical units.
+  // A 350 key help is thus 47 units high and fits its 42-unit band under
+  // the top edge, and the channel numbers (200) fit between the traces.
+  font.height = -(size * 96 + 360) / 720;
   return font;
 }
 
@@ -104,58 +228,78 @@ void CAcquisition::LayoutScreen() {
   SetTraceSpacing(std::min(ChannelCount(), 48));
   nMonitorTop = YORG_0;
   m_nMonitorLeft = XORG_0;
-  const int n = std::min(ChannelCount(), 48);
-  const int lastTrace = nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing);
-  nMonitorBottom = std::max(m_nMonitorBottomBase, lastTrace);
-  nPromptLineY = std::max(m_nPromptLineBase, nMonitorBottom + 120);
+  PlaceScreenRows(0, std::min(ChannelCount(), 48));
 }
 
-void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
-  if (!view) return;
-  const float savedStart = parameter.f_time_start, savedEnd = parameter.f_time_end;
-  const float savedH = parameter.hscale, savedPlot = parameter.plotscale;
-  const float savedFirst = parameter.f_first_receiver, savedLast = parameter.f_last_receiver;
-  const int savedFixed = parameter.b_fixed_range;
-  parameter.f_time_start = 0.0f;
-  parameter.f_time_end = 2000.0f;
-  parameter.b_fixed_range = 0;
+void CAcquisition::PlaceScreenRows(int frameBottom, int n) {
+  using namespace acquisition_screen_detail;
+  const int lastTrace =
+      nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing);
+  // The prompt line stays inside the view, and so the monitor area above it.
+  const int height = VisibleArea(m_pView).cy;
+  const int lowestPrompt = height > 0 ? height - kPromptRoom : m_nPromptLineBase;
+  nMonitorBottom = std::max({std::min(m_nMonitorBottomBase, lowestPrompt - kPromptGap), frameBottom, lastTrace});
+  nPromptLineY = std::max(std::min(m_nPromptLineBase, lowestPrompt), nMonitorBottom + kPromptGap);
+}
 
-  const int n = std::min(ChannelCount(), 48);
-  SetTraceSpacing(n);
+int CAcquisition::DrawScreenFrame(CMarlock95View* view, Canvas& dc, int n, float timeEndMs) {
+  using namespace acquisition_screen_detail;
+  const FrameParameters saved;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = timeEndMs;
+  parameter.b_fixed_range = 0;
   float first = 0.0f, last = 0.0f;
   GetReceiverRange(first, last, n);
   const float interval = AcquisitionReceiverInterval();
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
-  parameter.plotscale = interval > 0.0f ? fTraceSpacing / interval : fTraceSpacing;
-  parameter.hscale = fTimeScale;
-
+  // The time window fits the view's width, its last label included.
+  const platform::Size visible = VisibleArea(view);
+  m_fTimeScaleLimit =
+      visible.cx > 0 ? std::max(kLeastTimeScale, static_cast<float>(visible.cx - XORG_0 - kRightRoom) / timeEndMs) : 0.0f;
+  parameter.hscale = ScreenTimeScale();
   float scale = 0.0f, d0 = 0.0f, d1 = 0.0f;
   int ticks = 0;
-  view->ComputeTickIntervals(&scale, &d0, &d1, &ticks, 0);
+  // The lowest the screen reaches: the frame's bottom, or a spacing below the last channel.
+  auto frameBottom = [&] {
+    SetTraceSpacing(n);
+    parameter.plotscale = interval > 0.0f ? fTraceSpacing / interval : fTraceSpacing;
+    view->ComputeTickIntervals(&scale, &d0, &d1, &ticks, 0);
+    const float offset = interval > 0.0f ? (first - d0) / interval : fTraceOffset;
+    return static_cast<float>(YORG_0) +
+           std::max((d1 - d0) * parameter.plotscale, (static_cast<float>(n + 1) + offset) * fTraceSpacing);
+  };
+  // The channels share the height the view has above the prompt line: in
+  // a window lower than the screen was made for, the traces come closer.
+  m_fSpacingLimit = 0.0f;
+  const int height = visible.cy;
+  const float lowest = static_cast<float>(height - kPromptRoom - kPromptGap);
+  for (int pass = 0; pass < 3 && height > 0; ++pass) {
+    const float bottom = frameBottom();
+    if (bottom <= lowest || bottom <= static_cast<float>(YORG_0)) break;
+    m_fSpacingLimit = std::max(kLeastSpacing, fTraceSpacing * std::max(lowest - static_cast<float>(YORG_0), 0.0f) /
+                                                  (bottom - static_cast<float>(YORG_0)));
+  }
+  frameBottom();
   const int bottom = view->DrawTraceAxes(dc, XORG_0, YORG_0, d0, ticks, d1, 0);
   // The traces lie where the distance axis puts their receivers.
   if (interval > 0.0f) fTraceOffset = (first - d0) / interval;
   nMonitorTop = YORG_0;
   m_nMonitorLeft = XORG_0;
-  nMonitorBottom = std::max({m_nMonitorBottomBase, bottom,
-                             nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing)});
-  nPromptLineY = std::max(m_nPromptLineBase, nMonitorBottom + 120);
+  PlaceScreenRows(bottom, n);
+  return bottom;
+}
 
+void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
+  if (!view) return;
+  m_pView = view;
+  DrawScreenFrame(view, dc, std::min(ChannelCount(), 48), 2000.0f);
   DrawChannelLabels(dc, XORG_0, YORG_0, true, 48);
   DrawLineIdBox(dc);
   DrawStatus(dc);
   DrawKeyHelp(dc);
   DrawChannelBoxes(dc, 48);
   if (bMonitoring) DrawAmplitudeText(dc);
-
-  parameter.f_time_start = savedStart;
-  parameter.f_time_end = savedEnd;
-  parameter.hscale = savedH;
-  parameter.plotscale = savedPlot;
-  parameter.f_first_receiver = savedFirst;
-  parameter.f_last_receiver = savedLast;
-  parameter.b_fixed_range = savedFixed;
 }
 
 void CAcquisition::Redraw(CMarlock95View* view, int flag) {
@@ -163,14 +307,18 @@ void CAcquisition::Redraw(CMarlock95View* view, int flag) {
 }
 
 void CAcquisition::DrawChannelLabels(Canvas& dc, int x, int y0, bool withAux, int n) {
-  const platform::Font old = dc.SelectFont(ScreenFont(200));
+  const platform::Font font = ScreenFont(200);
+  const platform::Font old = dc.SelectFont(font);
   const int m = std::min(n, ChannelCount());
   SetTraceSpacing(m);
   nDrawChannels = withAux ? m + 1 : m;
+  // Traces closer than the numbers are high are numbered every second (or
+  // third...) channel, so that no two numbers overlap.
+  const int every = fTraceSpacing > 0.0f ? std::max(1, static_cast<int>(std::ceil(std::abs(font.height) / fTraceSpacing))) : 1;
   for (int f = 0; f < nDrawChannels; ++f) {
     const int y = 15 - static_cast<int>((static_cast<float>(f) + fTraceOffset) * fTraceSpacing + static_cast<float>(y0));
     if (withAux && f == nDrawChannels - 1) dc.TextOut(x - 50, y, "AUX");
-    else dc.TextOut(x - 40, y, Format("%d", f + 1));
+    else if (f % every == 0 && (!withAux || f + every < nDrawChannels || every == 1)) dc.TextOut(x - 40, y, Format("%d", f + 1));
   }
   dc.SelectFont(old);
 }
@@ -179,6 +327,8 @@ void CAcquisition::DrawChannelBoxes(Canvas& dc, int n) {
   using namespace acquisition_screen_detail;
   const int m = std::min(n, ChannelCount());
   const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, kBlue});
+  // The boxes' column is theirs alone (the frame's distance title reaches into it).
+  dc.FillSolidRect(platform::Rect{kBoxesLeft, -nMonitorTop, kBoxesRight, -nMonitorBottom}, kWhite);
   for (int i = 0; i < m; ++i) {
     const int y = -static_cast<int>((static_cast<float>(i) + fTraceOffset) * fTraceSpacing + static_cast<float>(nMonitorTop));
     if (hold_bf[i] == 1) {
@@ -193,11 +343,13 @@ void CAcquisition::DrawChannelBoxes(Canvas& dc, int n) {
 
 void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
   const platform::Font old = dc.SelectFont(ScreenFont(700));
+  // Under the frame's top edge, also before the screen was laid out.
+  const int y = -std::max(nMonitorTop, YORG_0) - 10;
   if (wait) {
-    dc.TextOut(310, -nMonitorTop - 10, Tr("Wait a moment !", "お待ち下さい"));
+    dc.TextOut(310, y, Tr("Wait a moment !", "お待ち下さい"));
     g_bNotReadyForAcquisition = 1;
   } else {
-    dc.TextOut(310, -nMonitorTop - 10, Tr("Ready for data acquisition !", "測定の準備ができました"));
+    dc.TextOut(310, y, Tr("Ready for data acquisition !", "測定の準備ができました"));
     g_bNotReadyForAcquisition = 0;
   }
   dc.SelectFont(old);
@@ -208,7 +360,7 @@ void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
   // The previous prompt goes first.
   const int left = m_nMonitorLeft;
   const int right = std::max(left + 200, (dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250) - 10);
-  dc.FillSolidRect(platform::Rect{left, -nPromptLineY + 5, right, -nPromptLineY - 45},
+  dc.FillSolidRect(platform::Rect{left, -nPromptLineY + 5, right, -nPromptLineY - 55},
                    acquisition_screen_detail::kWhite);
   dc.TextOut(left, -nPromptLineY, text);
   dc.SelectFont(old);
@@ -230,18 +382,29 @@ void CAcquisition::RedrawKeyHelp(CMarlock95View* view) {
   if (view) view->RefreshTouchPanel();
 }
 
-void CAcquisition::DrawKeyHelp(Canvas& dc) {
-  const platform::Font old = dc.SelectFont(ScreenFont(350));
-  std::string text;
-  if (g_bKVDInstrument) {
-    text = Tr("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc.",
+std::string CAcquisition::KeyHelpText() const {
+  if (g_bKVDInstrument)
+    return Tr("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc.",
               "F1:モニター F2:設定 F3:測定 F4:保存 F5:画面 Alt:メニュー Enter:実行");
-  } else if (g_iLanguage == 1) {
-    text = "F5:画面 Alt:メニュー Enter:実行";
-  } else if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) {
-    text = g_pSurveyLine->m_pProcedure->GetKeyPrompt();
-  }
+  if (g_iLanguage == 1) return "F5:画面 Alt:メニュー Enter:実行";
+  if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) return g_pSurveyLine->m_pProcedure->GetKeyPrompt();
+  return std::string();
+}
+
+void CAcquisition::DrawKeyHelp(Canvas& dc) { WriteKeyHelp(dc, KeyHelpText(), 10); }
+
+void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text, int moreKeysX) {
+  using namespace acquisition_screen_detail;
+  // The key help takes the place of the Shift keys' line.
+  dc.FillSolidRect(platform::Rect{10, -18, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
+  const platform::Font old = dc.SelectFont(ScreenFont(350));
   dc.TextOut(10, -18, text);
+  // Where the menu bar has no Data acquisition menu, the keys are the only
+  // way to its commands: the ones the line above leaves out are named below.
+  if (g_bKVDInstrument && !AcquisitionMenuShown(m_pView))
+    dc.TextOut(moreKeysX, -kMoreKeysY,
+               Tr("Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel",
+                  "Shift+F1:測定メニュー Shift+F2:ジオメトリー F6:連続測定 F9:タッチパネル"));
   dc.SelectFont(old);
 }
 
@@ -250,7 +413,8 @@ void CAcquisition::RedrawBottomLine(CMarlock95View* view) {
 }
 
 void CAcquisition::DrawBottomLine(Canvas& dc) {
-  dc.FillSolidRect(platform::Rect{10, -18, 1400, -60}, acquisition_screen_detail::kWhite);
+  using namespace acquisition_screen_detail;
+  dc.FillSolidRect(platform::Rect{10, -18, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
   const platform::Font old = dc.SelectFont(ScreenFont(350));
   dc.TextOut(10, -18, std::string(Tr("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows",
                                      "F1:測定ﾒﾆｭｰ F2:ｼﾞｵﾒﾄﾘｰ F3:元に戻す F4:終了 F5:Windowsの終了")) +
@@ -259,32 +423,28 @@ void CAcquisition::DrawBottomLine(Canvas& dc) {
 }
 
 void CAcquisition::DrawStatus(Canvas& dc) {
-  using namespace acquisition_screen_detail;
-  std::string texts[8];
-  StatusTexts(*this, static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, texts);
   static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
-  SetStatusPanes(m_pView, texts, kWidths);
-  DrawProcedureStatus(dc, *this, 1400, 1700);
+  ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+  DrawProcedureStatus(dc, 450, {1400, -8}, {1700, -68});
 }
 
 void CAcquisitionXP::DrawStatus(Canvas& dc) {
-  using namespace acquisition_screen_detail;
-  std::string texts[8];
-  StatusTexts(*this, static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, texts);
   static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
-  SetStatusPanes(m_pView, texts, kWidths);
-  DrawProcedureStatus(dc, *this, 2000, 2200);
+  ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+  DrawProcedureStatus(dc, 450, {2000, -8}, {2200, -68});
 }
 
 void CAcquisition::DrawLineIdBox(Canvas& dc) { DrawLineId(dc, 1250, -nPromptLineY); }
 
 void CAcquisitionXP::DrawLineIdBox(Canvas& dc) { DrawLineId(dc, 1750, -nPromptLineY); }
 
-void CAcquisition::GetTimeScale(float* hscale) {
+void CAcquisition::GetTimeScale(float* hscale) { TimeScaleOfRecord(hscale, 2000000.0f); }
+
+void CAcquisition::TimeScaleOfRecord(float* hscale, float factor) {
   float first = 0.0f, last = 0.0f;
   GetReceiverRange(first, last, ChannelCount());
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
   const float span = SampleIntervalUs() * static_cast<float>(RecordSamples());
-  if (hscale && span > 0.0f) *hscale = fTimeScale * 2000000.0f / span;
+  if (hscale && span > 0.0f) *hscale = fTimeScale * factor / span;
 }

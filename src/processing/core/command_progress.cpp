@@ -19,6 +19,13 @@ class CDlgCancellableProgress : public CDlgProgress {
 CCommandProgress::CCommandProgress(CMarlock95View* view, int steps)
     : m_pView(view), m_nSteps(steps), m_nStart(platform::GetUi().TickCount()) {}
 
+CCommandProgress::CCommandProgress(CMarlock95View* view, int steps, const std::string& text)
+    : CCommandProgress(view, steps) {
+  ShowWindow();
+  m_pDialog->SetText(text);
+  platform::GetUi().PumpMessages();
+}
+
 CCommandProgress::~CCommandProgress() {
   if (m_pDialog && m_pDialog->HasWindow()) m_pDialog->DestroyWindow();
 }
@@ -29,14 +36,15 @@ void CCommandProgress::DrawText(const std::string& text) {
   if (dc) dc->TextOut(10, -18, text);
 }
 
+void CCommandProgress::ShowWindow() {
+  m_pDialog = std::make_unique<CDlgCancellableProgress>();
+  m_pDialog->Create();
+  m_pDialog->SetRange(m_nSteps);
+}
+
 bool CCommandProgress::Step() {
   if (m_bCancelled) return false;
-  platform::Ui& ui = platform::GetUi();
-  if (!m_pDialog && ui.TickCount() - m_nStart >= kShowAfterMs) {
-    m_pDialog = std::make_unique<CDlgCancellableProgress>();
-    m_pDialog->Create();
-    m_pDialog->SetRange(m_nSteps);
-  }
+  if (!m_pDialog && platform::GetUi().TickCount() - m_nStart >= kShowAfterMs) ShowWindow();
   if (m_pDialog) {
     m_pDialog->StepIt();  // pumps messages
     if (m_pDialog->m_bCancelPressed) m_bCancelled = true;

@@ -15,6 +15,9 @@ class CCommandProgress {
  public:
   // steps: the number of Step() calls the command will make.
   CCommandProgress(CMarlock95View* view, int steps);
+  // A command that says what it does: the window shows at once, with the
+  // text above its bar.
+  CCommandProgress(CMarlock95View* view, int steps, const std::string& text);
   ~CCommandProgress();
   CCommandProgress(const CCommandProgress&) = delete;
   CCommandProgress& operator=(const CCommandProgress&) = delete;
@@ -34,4 +37,5 @@ class CCommandProgress {
   unsigned m_nStart;
   bool m_bCancelled = false;
   std::unique_ptr<CDlgCancellableProgress> m_pDialog;
+  void ShowWindow();
 };

@@ -1,0 +1,119 @@
+// The keys of the acquisition screen, each as the crew presses it, with and
+// without Shift, and the accelerators of the Data acquisition menu.
+#include "acquisition/backend/measuring_conditions_dialog.h"
+#include "acquisition/backend/option_dialogs.h"
+#include "acquisition/keypanel/touch_panel.h"
+#include "acquisition/procedures/disk_dialog.h"
+#include "acquisition/procedures/step_dialogs.h"
+#include "acquisition/start_menus.h"
+#include "acquisition_fixture.h"
+#include "app/menus.h"
+#include "core/trace_store.h"
+#include "display/display_commands_ids.h"
+
+namespace acqtest {
+
+class InstrumentKeys : public AcquisitionTest {
+ protected:
+  void SetUp() override {
+    AcquisitionTest::SetUp();
+    StartAcquisition();
+    ui().SetDefaultDialogButton(IDCANCEL);  // every dialog opens and is left with Esc
+  }
+  bool Shown(int templateId) const {
+    return std::find(ui().shownDialogs.begin(), ui().shownDialogs.end(), templateId) != ui().shownDialogs.end();
+  }
+  // The accelerator of the frame's table for the key, carried out as the
+  // window does: only when its command's update rule enables it.
+  bool PressAccelerator(int key, unsigned modifiers) {
+    for (const Accelerator& acc : ui().frameHost->accelerators) {
+      if (acc.key != key || acc.modifiers != modifiers) continue;
+      CCmdUI cmd(acc.id);
+      if (!view->m_commands.UpdateUi(cmd) || !cmd.m_enabled) return false;
+      return view->m_commands.Execute(acc.id);
+    }
+    return false;
+  }
+};
+
+// Part of the instrument's key table: each key, without and with Shift,
+// does its command. Esc also ends continuous measurement between two of
+// its cycles, when nothing is armed or monitored.
+TEST_F(InstrumentKeys, EveryKeyOfTheScreenDoesItsCommand) {
+  struct Case {
+    const char* name;
+    bool shift;
+    int vk;
+    std::function<void()> before;
+    std::function<bool()> done;
+    std::function<void()> after;
+  } cases[] = {
+      {"F1 noise monitor", false, VK_F1, nullptr, [&] { return a().bMonitoring == 1; }, [&] { Key(VK_ESCAPE); }},
+      {"F2 measuring conditions", false, VK_F2, nullptr, [&] { return Shown(CDlgDataAcquisition::IDD); }, nullptr},
+      {"F3 arm", false, VK_F3, nullptr, [&] { return a().bArmed == 1; }, nullptr},
+      {"Enter trigger", false, VK_RETURN, nullptr, [&] { return sim.Get("trigger_calls") == 1.0; },
+       [&] { Key(VK_ESCAPE); }},
+      {"F4 disk", false, VK_F4, nullptr, [&] { return Shown(CDlgDisk::IDD); }, nullptr},
+      {"F5 display", false, VK_F5, nullptr, [&] { return Shown(CDlgDisplay::IDD); }, nullptr},
+      {"F6 continuous measurement", false, VK_F6, nullptr, [&] { return view->ContinuousMeasurementRunning(); },
+       nullptr},
+      {"Esc between two cycles", false, VK_ESCAPE, nullptr, [&] { return !view->ContinuousMeasurementRunning(); },
+       nullptr},
+      {"F9 key panel", false, VK_F9, nullptr, [&] { return view->TouchPanelOpen(); }, [&] { Key(VK_F9); }},
+      {"Shift+F1 KVD menu", true, VK_F1, nullptr,
+       [&] { return MessageShown("Are you sure to go new survey line ?") && Shown(CDlgKVDMenu::IDD) &&
+                    g_pSurveyLine->LineIdText() == "ab"; },
+       nullptr},
+      {"Shift+F2 geometry set-up", true, VK_F2, nullptr, [&] { return Shown(CDlgEditStep::IDD); }, nullptr},
+      {"Shift+F3 undo", true, VK_F3,
+       [&] {
+         parameter.i_number_of_traces = 3;
+         SaveUndoSnapshot();
+         parameter.i_number_of_traces = 1;
+       },
+       [&] { return parameter.i_number_of_traces == 3 && g_TraceStore.nUndoSnapshots == 0; },
+       [&] { parameter.i_number_of_traces = 0; }},
+      {"Shift+F5 shutdown question", true, VK_F5, [&] { ui().QueueAnswer(IDCANCEL); },
+       [&] { return MessageShown("Are you sure to shutdown?"); }, nullptr},
+      {"Shift+F4 exit", true, VK_F4, nullptr, [&] { return ui().frameHost->destroyed; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.before) c.before();
+    if (c.shift) Key(VK_SHIFT);
+    Key(c.vk);
+    EXPECT_TRUE(c.done()) << c.name;
+    EXPECT_EQ(g_bShiftDown, c.shift && c.vk != VK_F1 && c.vk != VK_F2 ? 1 : 0) << c.name;
+    g_bShiftDown = 0;
+    if (c.after) c.after();
+  }
+}
+
+// The accelerators of the Data acquisition menu: Ctrl+M starts the noise
+// monitor, Ctrl+T triggers; Arm keeps F3 alone, since Ctrl+A is View > Axis
+// configuration. Outside acquisition mode they do nothing.
+TEST_F(InstrumentKeys, AcceleratorsStartTheMonitorAndTrigger) {
+  struct Case {
+    int key;
+    int id;
+  } cases[] = {{'M', ID_NOISE_MONITOR_START}, {'T', ID_MANUAL_TRIGGER}, {'A', ID_AXIS_CONFIGURATION}};
+  for (const Case& c : cases) {
+    int found = 0;
+    for (const Accelerator& acc : LoadAccelerators())
+      if (acc.key == c.key && acc.modifiers == MOD_CTRL) {
+        ++found;
+        EXPECT_EQ(acc.id, c.id) << static_cast<char>(c.key);
+      }
+    EXPECT_EQ(found, 1) << static_cast<char>(c.key);
+  }
+  ASSERT_TRUE(PressAccelerator('M', MOD_CTRL));
+  EXPECT_EQ(a().bMonitoring, 1);
+  Key(VK_F3);
+  ASSERT_TRUE(PressAccelerator('T', MOD_CTRL));
+  EXPECT_EQ(sim.Get("trigger_calls"), 1.0);
+  Key(VK_ESCAPE);
+  g_bAcquisitionMode = 0;
+  EXPECT_FALSE(PressAccelerator('M', MOD_CTRL));
+  EXPECT_EQ(a().bMonitoring, 0);
+}
+
+}  // namespace acqtest

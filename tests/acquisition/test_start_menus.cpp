@@ -1,0 +1,131 @@
+// The start-up procedure menus of the acquisition modes, as the program
+// shows them and the crew answers them from the keyboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "acquisition/acquisition.h"
+#include "acquisition/controller_link.h"
+#include "acquisition/start_menus.h"
+#include "acquisition/survey_line.h"
+#include "app/application.h"
+#include "app/globals.h"
+#include "app/settings_section.h"
+#include "platform/scripted_ui.h"
+#include "support/temp_home.h"
+
+namespace start_menus_test {
+
+using namespace platform;
+
+void ResetModes() {
+  g_iLanguage = 0;
+  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
+  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
+  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
+  g_hwndController.clear();
+  g_bControllerGreeted = 0;
+  g_csControllerName.clear();
+}
+
+// The menu of each mode: its caption, texts and entries, the focus on OK,
+// the preset choice, Up and Down moving it (never onto the hidden
+// ground-water survey), Enter taking it.
+TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
+  struct Case {
+    bool onPc, networked;
+    int language;
+    const char* caption;
+    const char* welcome;
+    int preset;
+    std::vector<int> keys;
+    int choice;
+  } cases[] = {
+      {false, false, 0, "Korvane Data Acquisition Menu", "Welcome to Tarvex-KVD and Korvaneにようこそ !", 1,
+       {VK_DOWN, VK_DOWN}, 3},
+      {false, false, 1, "Korvane Data Acquisition Menu", "Tarvex-KVDとKorvaneにようこそ！", 6, {VK_DOWN, VK_DOWN}, 6},
+      {false, true, 0, "Korvane Data Acquisition Menu", "Welcome to Korvane !", 2, {VK_UP, VK_UP, VK_UP, VK_DOWN}, 1},
+      {false, true, 1, "Korvane Data Acquisition Menu", "Korvaneにようこそ！", -1, {VK_DOWN}, 0},
+      {true, false, 0, "KVD Menu on PC", "Welcome to the Tarvex-KVD and Korvane ! Select data acquisition menu", 3,
+       {VK_DOWN, VK_DOWN}, 4},
+  };
+  ScopedScriptedUi scoped;
+  for (const Case& c : cases) {
+    ResetModes();
+    g_bNetworkedRecorder = c.networked;
+    g_iLanguage = c.language;
+    const std::string name = std::string(c.caption) + " " + c.welcome;
+    DialogResponse r;
+    r.templateId = c.onPc ? CDlgKVDMenuOnPC::IDD : CDlgKVDMenu::IDD;
+    r.button = IDCANCEL;  // only when the keys did not end it
+    r.action = [&](CDialog& d) {
+      EXPECT_EQ(d.Caption(), c.caption) << name;
+      EXPECT_EQ(d.FocusItem(), IDOK) << name;
+      ASSERT_NE(d.FindControl(IDOK), nullptr) << name;
+      const Control* welcome = d.FindControl(CDlgKVDMenu::IDC_WELCOME);
+      ASSERT_NE(welcome, nullptr) << name;
+      EXPECT_EQ(welcome->kind == ControlKind::Edit ? welcome->text : welcome->label, c.welcome) << name;
+      if (c.onPc) {
+        EXPECT_EQ(d.FindControl(CDlgKVDMenuOnPC::IDC_NEW_LIST)->label, "Make new file list") << name;
+        EXPECT_EQ(d.FindControl(CDlgKVDMenuOnPC::IDC_CHOICE_FIRST + 4)->label, "Seismic refraction method") << name;
+      } else {
+        EXPECT_EQ(d.FindControl(CDlgKVDMenu::IDC_PROMPT)->label, "Select data acquisition menu") << name;
+        EXPECT_EQ(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + 7)->label, "Ground-water survey") << name;
+        EXPECT_FALSE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + 7)->visible) << name;
+        for (int i = 0; i < 7; ++i) EXPECT_TRUE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + i)->visible) << name;
+      }
+      if (c.preset >= 0) EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.preset), 1) << name;
+      for (int vk : c.keys) d.PressKey(vk);
+      EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.choice), 1) << name;
+      d.PressKey(VK_RETURN);
+      EXPECT_TRUE(d.IsEnded()) << name;
+    };
+    scoped.ui.QueueDialog(r);
+    int chosen = -2;
+    if (c.onPc) {
+      CDlgKVDMenuOnPC menu;
+      menu.m_iChoice = c.preset;
+      EXPECT_EQ(menu.DoModal(), IDOK) << name;
+      chosen = menu.m_iChoice;
+    } else {
+      CDlgKVDMenu menu;
+      if (c.preset >= 0) menu.m_iChoice = c.preset;
+      EXPECT_EQ(menu.DoModal(), IDOK) << name;
+      chosen = menu.m_iChoice;
+    }
+    EXPECT_EQ(chosen, c.choice) << name;
+  }
+  EXPECT_TRUE(scoped.ui.dialogErrors.empty());
+  ResetModes();
+}
+
+// The start of an instrument mode shows the menu with the choice of the
+// last start; the keys choose the survey line's procedure.
+TEST(StartMenus, TheStartOfAnInstrumentModeTakesTheMenusChoice) {
+  testsupport::TempHome home;
+  ScopedScriptedUi scoped;
+  ResetModes();
+  SetFamilyInt("LanguageRegister", 1);
+  SetFamilyInt("Language", 0);
+  SetFamilyInt("UnitRegister", 1);
+  WriteProfileInt("General", "MAXTRACES", 32);
+  WriteProfileInt("General", "MAX_SAMPLE", 2048);
+  WriteProfileInt("General", "KVDMenu", 4);
+  DialogResponse r;
+  r.templateId = CDlgKVDMenu::IDD;
+  r.action = [](CDialog& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + 4), 1);
+    d.PressKey(VK_DOWN);  // microtremor array
+    d.PressKey(VK_RETURN);
+  };
+  scoped.ui.QueueDialog(r);
+  auto app = std::make_unique<CMarlock95App>();
+  ASSERT_TRUE(app->InitInstance({"DataAcquisition", "ONKVD"}));
+  EXPECT_EQ(scoped.ui.shownDialogs.front(), CDlgKVDMenu::IDD);
+  ASSERT_NE(g_pSurveyLine, nullptr);
+  EXPECT_EQ(g_pSurveyLine->m_iType, 5);
+  app.reset();
+  ResetModes();
+}
+
+}  // namespace start_menus_test
