@@ -1,11 +1,14 @@
 // The generators in the time, frequency and F-K domains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "modelling/synthetics/domain_dialogs.h"
 #include "modelling_test_env.h"
 #include "processing/processing_command_ids.h"
+#include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 
 using modellingtest::ModellingTest;
@@ -160,7 +163,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSineAndRickerSpectra) {
   for (int k = 0; k < 512; ++k) {
     const float a = static_cast<float>(Ricker(k * static_cast<double>(df), 100.0));
     ASSERT_NEAR(S(0, k), a, 1e-6f * 0.02f) << k;
-    ASSERT_NEAR(S(0, 1023 - k), a, 1e-6f * 0.02f) << k;
+    ASSERT_NEAR(S(0, (1024 - k) % 1024), a, 1e-6f * 0.02f) << k;
     ASSERT_EQ(Im(0, k), 0.0f);
   }
   EXPECT_GT(parameter.f_max_amplitude, 0.0f);
@@ -169,10 +172,57 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSineAndRickerSpectra) {
   EXPECT_EQ(parameter.i_max_samples, 512);
 }
 
+// The generated spectra are those of real traces: bin k and its negative
+// frequency nfft - k hold conjugate values, so their inverse has no
+// imaginary part, and the traces the inverse transform gives have the
+// spectrum asked for at every bin (the Ricker spectrum, delayed by i / v ms
+// on trace i for the linear event).
+TEST_F(DomainGeneratorTest, FrequencyDomainSpectraAreThoseOfRealTraces) {
+  const int bins = 1024;
+  const double f = 100.0, df = 5000.0 / 512.0, dt = 0.1, v = 0.5, pi = 3.141592653589793;
+  const double largest = Ricker(f, f);
+  for (const int waveform : {Fd::kRicker, Fd::kLinearEvent}) {
+    AnswerFrequency(waveform, {{Fd::IDC_VELOCITY, static_cast<float>(v)}});
+    ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+    const auto wanted = [&](int i, int k) {
+      const double phi = waveform == Fd::kRicker ? 0.0 : -2.0 * pi * k * (i / v) / (dt * bins);
+      return std::polar(Ricker(k * df, f), phi);
+    };
+    double residue = 0.0, peak = 0.0;
+    for (int i = 0; i < 4; ++i) {
+      fft_engine::ComplexBuffer<double> x(bins);
+      std::copy(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + bins, x.re());
+      std::copy(g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + bins, x.im());
+      fft_engine::ComplexSplit(x.re(), x.im(), bins, +1);
+      for (int j = 0; j < bins; ++j) {
+        residue = std::max(residue, std::fabs(x.im()[j]));
+        peak = std::max(peak, std::fabs(x.re()[j]));
+      }
+    }
+    EXPECT_LT(residue, 1e-6 * peak) << waveform << ": the inverse of the spectrum is real";
+    ASSERT_TRUE(Run(ID_INVERSE_FFT));
+    ASSERT_TRUE(Run(ID_FFT));
+    ASSERT_EQ(parameter.i_max_samples, bins);
+    double worst = 0.0;
+    for (int i = 0; i < 4; ++i)
+      for (int k = 1; k < bins / 2; ++k) {
+        const std::complex<double> w = wanted(i, k);
+        worst = std::max(worst, std::abs(std::complex<double>(S(i, k), Im(i, k)) - w));
+        worst = std::max(worst, std::abs(std::complex<double>(S(i, bins - k), Im(i, bins - k)) - std::conj(w)));
+      }
+    EXPECT_LT(worst, 1e-3 * largest) << waveform;
+  }
+}
+
 TEST_F(DomainGeneratorTest, LinearEventBecomesDelayedPulsesAfterTheInverseTransform) {
   AnswerFrequency(Fd::kLinearEvent, {{Fd::IDC_VELOCITY, 0.5f}, {Fd::IDC_FREQUENCY, 500.0f}});
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
-  for (int k = 512; k < 1024; ++k) ASSERT_EQ(S(2, k), 0.0f);
+  // The negative frequencies hold the conjugates of the positive ones.
+  EXPECT_EQ(S(2, 512), 0.0f);
+  for (int k = 1; k < 512; ++k) {
+    ASSERT_EQ(S(2, 1024 - k), S(2, k)) << k;
+    ASSERT_EQ(Im(2, 1024 - k), -Im(2, k)) << k;
+  }
   EXPECT_GT(parameter.f_max_amplitude_im, 0.0f);
   ASSERT_TRUE(Enabled(ID_INVERSE_FFT));
   ASSERT_TRUE(Run(ID_INVERSE_FFT));

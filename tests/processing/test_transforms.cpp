@@ -5,6 +5,7 @@
 // refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -207,9 +208,9 @@ TEST_F(TransformsTest, BadRecordsAreRefusedUnchanged) {
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
   ExpectRefused(ID_VELOCITY_FILTER_FK, "At least two traces");
   LoadRecord(4, 32, 1000.0f, 100, FkInput);
-  g_TraceStore.pHeaders[2].i_receiver = 250;  // 0, 1, 2.5, 3 m
-  ExpectRefused(ID_TRACE_INTERPOLATION_FK, "equally spaced");
   g_TraceStore.pHeaders[3].i_receiver = 0;  // the last receiver where the first is
+  ExpectRefused(ID_TRACE_INTERPOLATION_FK, "same receiver position");
+  ExpectRefused(ID_TRACE_INTERPOLATION_FK_UNALIASED, "same receiver position");
   ExpectRefused(ID_TRANSFORM_TO_FK, "same receiver position");
   ExpectRefused(ID_FK_SPECTRUM, "same receiver position");
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
@@ -659,10 +660,10 @@ TEST_F(TransformsTest, InterpolationCommandsHalveTheSpacing) {
   for (int i = 0; i < 8; ++i) parameter.pf_pick[i] = 10.0f * (i + 1);
   Run(ID_TRACE_INTERPOLATION_FK);
   ASSERT_EQ(Count(), 16);
-  EXPECT_EQ(parameter.i_max_samples, 256);  // NextPowerOfTwo(300) / 2
+  EXPECT_EQ(parameter.i_max_samples, 300);  // every sample of the record
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(H(i).i_receiver, 200 * i);
-    EXPECT_EQ(H(i).i_samples, 256);
+    EXPECT_EQ(H(i).i_samples, 300);
   }
   EXPECT_FLOAT_EQ(parameter.pf_pick[2], 20.0f);
   EXPECT_FLOAT_EQ(parameter.pf_pick[3], 25.0f);
@@ -681,6 +682,66 @@ TEST_F(TransformsTest, InterpolationCommandsHalveTheSpacing) {
   EXPECT_EQ(H(7).i_channel, 8 + 3 + 1);
   EXPECT_EQ(H(7).i_receiver, 1400);
   for (int i = 1; i < 15; ++i) EXPECT_GT(H(i).i_receiver, H(i - 1).i_receiver);
+}
+
+// A 1,000-sample record whose event lies at 800 ms, past the first 512
+// samples: every command gives back 1,000 samples, the kept traces whole and
+// the new ones with the event where the wave puts it.
+TEST_F(TransformsTest, InterpolationKeepsTheWholeRecord) {
+  struct Case {
+    int id;
+    int count;
+    double keptTolerance;  // the resampled spatial sequences smooth the kept traces a little
+  };
+  const Case cases[] = {{ID_TRACE_INTERPOLATION_FK, 32, 1e-5},
+                        {ID_TRACE_INTERPOLATION_FK_UNALIASED, 31, 2e-3},
+                        {ID_TRACE_INTERPOLATION_FX_UNALIASED, 31, 1e-5}};
+  const int n = 16, samples = 1000;
+  const float dx = 4.0f, v = 3000.0f, f = 25.0f, t0 = 800.0f;
+  Reopen(64, 1024);
+  for (const Case& c : cases) {
+    LoadPlaneWave(n, samples, 1.0f, dx, v, f, t0);
+    Rows before(n, samples);
+    for (int i = 0; i < n; ++i) std::copy(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + samples, before.rows[i]);
+    Run(c.id);
+    ASSERT_EQ(Count(), c.count) << c.id;
+    ASSERT_EQ(parameter.i_max_samples, samples) << c.id;
+    double worstKept = 0.0;
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_EQ(H(i).i_samples, samples) << c.id << " " << i;
+      EXPECT_EQ(H(i).i_receiver, 200 * i) << c.id << " " << i;
+      if (i % 2 == 0)
+        for (int j = 0; j < samples; ++j)
+          worstKept = std::max(worstKept, std::fabs(static_cast<double>(S(i, j)) - before.rows[i / 2][j]));
+    }
+    EXPECT_LT(worstKept, c.keptTolerance) << c.id;
+    // The new traces inside the spread against the wave at their positions.
+    double d = 0.0, e = 0.0;
+    for (int i = 9; i < 23; i += 2)
+      for (int j = 0; j < samples; ++j) {
+        const double want = Ricker((j - t0 - i * dx / 2.0 / v * 1000.0) / 1000.0, f);
+        d += std::pow(S(i, j) - want, 2);
+        e += want * want;
+      }
+    EXPECT_LT(std::sqrt(d / e), 0.05) << c.id;
+  }
+}
+
+// The F-K interpolations take a spread with one receiver out of step as
+// evenly spaced at its mean interval: their traces come out half that
+// interval apart from the first receiver.
+TEST_F(TransformsTest, FkInterpolationTakesAnUnevenSpreadAtItsMeanInterval) {
+  Reopen(64, 1024);
+  for (const int id : {ID_TRACE_INTERPOLATION_FK, ID_TRACE_INTERPOLATION_FK_UNALIASED}) {
+    LoadRecord(8, 64, 1000.0f, 100, FkInput);
+    g_TraceStore.pHeaders[4].i_receiver = 450;  // 0, 100, 200, 300, 450, 500, 600, 700 cm
+    ui().messages.clear();
+    Run(id);
+    EXPECT_TRUE(ui().messages.empty()) << id << ": " << ui().LastMessage();
+    ASSERT_EQ(Count(), id == ID_TRACE_INTERPOLATION_FK ? 16 : 15) << id;
+    for (int i = 0; i < Count(); ++i) EXPECT_EQ(H(i).i_receiver, 50 * i) << id << " " << i;
+    EXPECT_FLOAT_EQ(view->m_fFkReceiverInterval, 1.0f) << id;
+  }
 }
 
 TEST_F(TransformsTest, InterpolationRefusesWhatTheMemoryCannotHold) {

@@ -6,26 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "app/globals.h"
+#include "app/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
 #include "filelist/file_group.h"
+#include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/recording_canvas.h"
 #include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"
+#include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/depth_and_group_velocity.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/pair_curves.h"
@@ -833,36 +838,100 @@ TEST(VelocityToDepth, PutsEachSampleAtAThirdOfItsWavelength) {
   EXPECT_FALSE(VelocityToDepth(n, samples, headers.data(), rows.data(), 0.0f));
 }
 
-// The smoothing window of the group-velocity peaks is floor(0.02 / dt)
-// samples: 20 at 1 ms, 40 at 0.5 ms; a spike lifts that many samples of
-// the envelope.
-TEST(GroupVelocityBands, SmoothingWindowIsTwentyMillisecondsOfSamples) {
-  for (const auto [dt, window] : {std::pair{0.001f, 20}, std::pair{0.0005f, 40}, std::pair{0.004f, 5}}) {
-    std::vector<float> x(200, 0.0f), envelope(200, 0.0f);
-    x[100] = 1.0f;
-    EXPECT_FLOAT_EQ(SmoothedPeakTime(200, dt, x.data(), envelope.data()), dt * (100 - (window - window / 2) + 1));
-    EXPECT_EQ(std::count(envelope.begin(), envelope.end(), 1.0f), window) << dt;
-  }
-}
-
-TEST(GroupVelocityBands, FindTheArrivalOfAPulseInEveryResolvedBand) {
-  CHeader h;
-  h.i_samples = 2048;
-  h.f_sampling = 1000.0f;
-  std::vector<float> x(2048, 0.0f);
-  x[500] = 1.0f;
+// What the group velocity analysis wrote into the folder: the rows and
+// headers of "GroupVelocityAnalysis.sg2" and the lines (velocity, time,
+// centre) of "GroupVelocityAnalysis.txt".
+struct GroupVelocityOutput {
   std::vector<std::vector<float>> rows;
   std::vector<CHeader> headers;
-  const auto bands = GroupVelocityBands(h, x.data(), 100.0f, rows, headers);
-  ASSERT_EQ(bands.size(), 30u);  // up to 128 Hz at 1 ms
-  ASSERT_EQ(rows.size(), 60u);
-  EXPECT_EQ(headers[3].i_component, 2);
-  EXPECT_EQ(headers[3].i_receiver, 200);
-  for (const CGroupVelocityBand& b : bands) {
-    if (b.centre < 8.0f) continue;
-    EXPECT_NEAR(b.time, 0.5f, 0.03f) << b.centre;
-    EXPECT_NEAR(b.velocity, 200.0f, 15.0f) << b.centre;
+  int count = 0;
+  std::vector<std::array<double, 3>> lines;
+};
+
+GroupVelocityOutput ReadGroupVelocityOutput(const std::string& folder, int samples) {
+  GroupVelocityOutput out;
+  out.rows.assign(64, std::vector<float>(static_cast<std::size_t>(samples)));
+  out.headers.resize(64);
+  std::vector<float*> pointers;
+  for (auto& r : out.rows) pointers.push_back(r.data());
+  const std::string bytes = testsupport::ReadFileBytes(platform::JoinPath(folder, "GroupVelocityAnalysis.sg2"));
+  std::string note;
+  CRecordInfo info;
+  out.count = CSeg2File().ReadSeg2FromMemory(bytes.data(), bytes.size(), pointers.data(), out.headers.data(), 0, 1,
+                                             nullptr, note, info);
+  std::istringstream text(testsupport::ReadFileBytes(platform::JoinPath(folder, "GroupVelocityAnalysis.txt")));
+  std::array<double, 3> line{};
+  while (text >> line[0] >> line[1] >> line[2]) out.lines.push_back(line);
+  return out;
+}
+
+// The largest |x| among samples j - w/2 .. j - w/2 + w - 1 for every j.
+std::vector<float> MovingMaximum(const std::vector<float>& x, int w) {
+  const int n = static_cast<int>(x.size());
+  std::vector<float> m(x.size(), 0.0f);
+  for (int j = 0; j < n; ++j)
+    for (int i = std::max(0, j - w / 2); i < std::min(n, j - w / 2 + w); ++i) m[j] = std::max(m[j], std::fabs(x[i]));
+  return m;
+}
+
+// Group velocity analysis from its menu command on the selected trace (a
+// pulse at sample 500, receivers 120 m apart): every band of the trace and
+// its envelope in "GroupVelocityAnalysis.sg2" (the band's moving maximum
+// over 20 ms, floor(0.02 / dt) samples: 20 at 1 ms, 40 at 0.5 ms, 5 at 4 ms,
+// smoothed below a fifth of the band's upper edge) and every band's arrival
+// in "GroupVelocityAnalysis.txt".
+TEST_F(ActiveSurfaceWaveTest, GroupVelocityAnalysisWritesEveryBandWithItsEnvelopeAndArrival) {
+  const int n = 2048;
+  g_csDataFolder = home.Home();
+  for (const auto [dtUs, window] : {std::pair{1000.0f, 20}, std::pair{500.0f, 40}, std::pair{4000.0f, 5}}) {
+    Load(3, n, dtUs, [](int i, int j) { return i == 1 && j == 500 ? 1.0f : 0.0f; });
+    parameter.pi_selected[1] = 1;
+    ui().messages.clear();
+    Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "120"}});
+    ASSERT_TRUE(Run(ID_GROUP_VELOCITY_ANALYSIS));
+    EXPECT_TRUE(MessageShown("Group velocity analysis completed"));
+    const GroupVelocityOutput out = ReadGroupVelocityOutput(home.Home(), n);
+    ASSERT_EQ(out.count, 60) << "30 bands up to 128 Hz, each with its envelope";
+    CHeader trace;
+    trace.i_samples = n;
+    trace.f_sampling = dtUs;
+    for (int b = 0; b < 30; ++b) {
+      EXPECT_EQ(out.headers[2 * b].i_receiver, 200 * b);
+      EXPECT_EQ(out.headers[2 * b + 1].i_receiver, 200 * b);
+      EXPECT_EQ(out.headers[2 * b + 1].i_component, 2);
+      std::vector<float> envelope = MovingMaximum(out.rows[2 * b], window);
+      BandPassTrace(envelope.data(), trace, 0.0f, 0.0f, 20.0f, 20.0f, 0.1f, std::pow(2.0f, (b - 7.5f) / 3.0f) / 5.0f);
+      double worst = 0.0, peak = 0.0;
+      for (int j = 0; j < n; ++j) {
+        worst = std::max(worst, std::fabs(static_cast<double>(out.rows[2 * b + 1][j]) - envelope[j]));
+        peak = std::max(peak, std::fabs(static_cast<double>(envelope[j])));
+      }
+      EXPECT_LE(worst, 1e-4 * peak) << dtUs << " " << b;
+    }
+    ASSERT_EQ(out.lines.size(), 30u) << dtUs;
+    const double t = 500.0 * dtUs / 1e6;
+    for (const auto& [velocity, time, centre] : out.lines) {
+      if (centre < 8.0) continue;
+      EXPECT_NEAR(time, t, 0.06 * t) << dtUs << " " << centre;
+      EXPECT_NEAR(velocity, 120.0 / time, 1e-3 * velocity) << dtUs << " " << centre;
+    }
   }
+  float kept = 0.0f;
+  CSettingsSection().GetFloat("GroupVelocitySeparation", kept);
+  EXPECT_FLOAT_EQ(kept, 120.0f);
+  g_csDataFolder.clear();
+}
+
+TEST_F(ActiveSurfaceWaveTest, GroupVelocityFilesNotWrittenAreNeverReportedCompleted) {
+  g_csDataFolder = home.Path("missing/folder");
+  Load(2, 256, 1000.0f, [](int, int j) { return j == 100 ? 1.0f : 0.0f; });
+  parameter.pi_selected[0] = 1;
+  Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "100"}});
+  Run(ID_GROUP_VELOCITY_ANALYSIS);
+  EXPECT_TRUE(MessageShown("Could not write " + home.Path("missing/folder/GroupVelocityAnalysis.txt")));
+  EXPECT_TRUE(MessageShown("Failed to save the file."));
+  EXPECT_FALSE(MessageShown("Group velocity analysis completed"));
+  g_csDataFolder.clear();
 }
 
 TEST_F(ActiveSurfaceWaveTest, SuccessiveCrossCorrelationKeepsTheDelayBetweenTracesAndUndoes) {

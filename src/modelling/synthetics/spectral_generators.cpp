@@ -147,11 +147,13 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
     float* im = g_TraceStore.ppDataStack[i];
     switch (choice) {
       case CDlgFreqDomain::kSinWaves: re[static_cast<int>(sinIndex)] = -1.0f; break;
+      // Bin k and its negative frequency bins - k take conjugate values:
+      // the spectrum of a real trace.
       case CDlgFreqDomain::kRicker:
         for (int k = 0; k < bins / 2; ++k) {
           const float a = static_cast<float>(RickerSpectrum(k * static_cast<double>(df), f));
           re[k] = a;
-          re[bins - 1 - k] = a;
+          re[(bins - k) % bins] = a;
         }
         break;
       case CDlgFreqDomain::kLinearEvent: {
@@ -161,8 +163,12 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
           const double phi = -kTwoPi * k * delay / (static_cast<double>(dt) * bins);
           re[k] = static_cast<float>(a * std::cos(phi));
           im[k] = static_cast<float>(a * std::sin(phi));
-          re[bins - 1 - k] = 0.0f;
-          im[bins - 1 - k] = 0.0f;
+          if (k == 0) {
+            im[0] = 0.0f;
+            continue;
+          }
+          re[bins - k] = re[k];
+          im[bins - k] = -im[k];
         }
         break;
       }

@@ -17,6 +17,7 @@
 #include "processing/core/command_transaction.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/record_rows.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/transforms/fk_transform.h"
@@ -98,12 +99,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   const int half = nh / 2 + 1;
   fft_engine::Buffer<double> x(ntr * nh);
   fft_engine::Buffer<std::complex<double>> s(nk * half);
-  for (int i = 0; i < ntr; ++i) {
-    const int m = std::clamp(headers[i].i_samples, 0, nh);
-    double* row = x.data() + static_cast<long>(i) * nh;
-    std::copy(data[i], data[i] + m, row);
-    std::fill(row + m, row + nh, 0.0);
-  }
+  CopyRecordRows(data, headers, ntr, nh, x.data());
   fft_engine::Real2DForwardFirstRows(x.data(), s.data(), nk, nh, ntr);
 
   const double scale = 1.0 / (static_cast<double>(nh) * nk);

@@ -1,8 +1,8 @@
 #pragma once
 // Trace interpolation: twice the trace density of an evenly spaced section
 // by a trace halfway between every pair of neighbours. The routines work on
-// rows of N samples (N a power of two) in work arrays of their own and write
-// into the caller's output rows; their transforms are FFTW's.
+// rows of N samples (any N >= 2: the whole record) in work arrays of their
+// own and write into the caller's output rows; their transforms are FFTW's.
 
 // Zero insertion on the wavenumber axis: the section (n rows, padded with
 // zero traces to nk = the smallest power of two >= 2n, at least 4) is

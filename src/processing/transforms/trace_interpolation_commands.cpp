@@ -17,18 +17,21 @@
 #include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"
 #include "processing/core/trace_checks.h"
+#include "processing/spectral/record_rows.h"
 #include "processing/spectral/spectral_bookkeeping.h"
-#include "processing/spectral/spectral_toolbox.h"
 #include "processing/transforms/trace_interpolation.h"
 
 namespace trace_interpolation_commands_detail {
 
 enum class Method { kFk, kFkResampled, kFx };
 
-// The section the interpolation takes: n traces of their first N samples.
+// The section the interpolation takes: n traces of N samples (every sample
+// of the record, shorter traces padded with zeros), taken as evenly spaced
+// dx m apart.
 struct CInterpolationInput {
   int n = 0;
   int N = 0;
+  float dx = 0.0f;
   std::vector<float> samples;
   std::vector<const float*> rows;
 };
@@ -44,12 +47,16 @@ bool PrepareInput(CMarlock95View* view, Method method, CInterpolationInput& inpu
   }
   if (!CheckTracesForProcessing(2)) return false;
   const int n = std::min({parameter.i_number_of_traces, parameter.i_capacity, s.nMaxTraces});
+  // The F-X mean puts each new trace between its own neighbours; the F-K
+  // methods take the spread as evenly spaced at its mean receiver interval.
+  float dx = 0.0f;
   if (method == Method::kFx) {
     if (n < 2) {
       platform::AfxMessageBox(Tr("At least two traces are needed !", "トレースが2本以上必要です！"));
       return false;
     }
-  } else if (!CheckEvenReceiverSpacing(s.pHeaders, n, nullptr)) {
+    dx = (s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) / 100.0f;
+  } else if (!CheckReceiverInterval(s.pHeaders, n, &dx)) {
     return false;
   }
   const int count = method == Method::kFk ? 2 * n : 2 * n - 1;
@@ -60,18 +67,18 @@ bool PrepareInput(CMarlock95View* view, Method method, CInterpolationInput& inpu
         count, std::min(s.nMaxTraces, parameter.i_capacity)));
     return false;
   }
-  const int N = NextPowerOfTwo(std::clamp(parameter.i_max_samples, 0, s.nMaxSamples), 1) / 2;
+  // Every sample of the record enters the transforms, so the traces kept
+  // come back whole.
+  const int N = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   input.n = n;
   input.N = N;
-  input.samples.assign(static_cast<std::size_t>(n) * N, 0.0f);
+  input.dx = dx;
+  input.samples.resize(static_cast<std::size_t>(n) * N);
+  CopyRecordRows(s.ppData, s.pHeaders, n, N, input.samples.data());
   input.rows.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    float* to = input.samples.data() + static_cast<std::size_t>(i) * N;
-    std::copy(s.ppData[i], s.ppData[i] + std::clamp(s.pHeaders[i].i_samples, 0, N), to);
-    input.rows[i] = to;
-  }
+  for (int i = 0; i < n; ++i) input.rows[i] = input.samples.data() + static_cast<std::size_t>(i) * N;
   if (view) {
-    view->m_fFkReceiverInterval = (s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) / 100.0f;
+    view->m_fFkReceiverInterval = dx;
     view->m_fFkFirstReceiver = static_cast<float>(s.pHeaders[0].i_receiver);
   }
   return true;
@@ -145,17 +152,16 @@ void RunInterpolation(CMarlock95View* view, Method method) {
       InterpolateTracesFk(input.rows.data(), n, N, out.rows.data());
     else
       InterpolateTracesFkResampled(input.rows.data(), n, N, out.rows.data());
-    const float dx = (old[1].i_receiver - old[0].i_receiver) / 100.0f;
     const float x0 = static_cast<float>(old[0].i_receiver);
     for (int i = 0; i < count; ++i) {
-      headers[i] = HalfSpacingHeader(old[0], i, dx, x0, N);
+      headers[i] = HalfSpacingHeader(old[0], i, input.dx, x0, N);
       rows[i] = out.rows[i];
     }
     InstallResult(count, N, rows, headers, picks, flags);
   } else {
     CInterpolationOutput out(n - 1, N);
     InterpolateTracesFx(input.rows.data(), n, N, out.rows.data());
-    // The old traces (first N samples, own headers) and the new ones between
+    // The old traces (with their own headers) and the new ones between
     // them, in the order of their receiver positions.
     std::vector<CHeader> unsorted(static_cast<std::size_t>(count));
     std::vector<const float*> unsortedRows(static_cast<std::size_t>(count));

@@ -1,7 +1,7 @@
 // Option > Surface wave analysis: velocity-depth transformation, group
 // velocity analysis and successive cross correlation.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/settings_section.h"
@@ -10,10 +10,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/core/result_file.h"
 #include "processing/correlation/correlation_routines.h"
 #include "surfacewave/active/depth_and_group_velocity.h"
 #include "surfacewave/passive_common.h"
@@ -60,18 +60,21 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<std::vector<float>> rows;
   std::vector<CHeader> headers;
   const auto bands = GroupVelocityBands(header, g_TraceStore.ppData[selected], ask.m_fValue, rows, headers);
-  const std::string folder = SurfaceWaveDataFolder();
-  if (platform::SafeStream fp{platform::JoinPath(folder, "GroupVelocityAnalysis.txt")}; fp)
-    for (const CGroupVelocityBand& b : bands)
-      if (b.time > 0.0f)
-        std::fprintf(fp.get(), "%f %f %f\n", static_cast<double>(b.velocity), static_cast<double>(b.time),
-                     static_cast<double>(b.centre));
+  // Both files replace their predecessors whole; a file that cannot be
+  // written is reported, and the analysis is then not reported completed.
+  std::string text;
+  for (const CGroupVelocityBand& b : bands)
+    if (b.time > 0.0f)
+      text += platform::Format("%f %f %f\n", static_cast<double>(b.velocity), static_cast<double>(b.time),
+                               static_cast<double>(b.centre));
+  bool written = WriteResultFile("GroupVelocityAnalysis.txt", text);
   std::vector<float*> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   if (!pointers.empty())
-    CSeg2File().WriteSeg2File(platform::JoinPath(folder, "GroupVelocityAnalysis.sg2"), pointers.data(), headers.data(),
-                              static_cast<int>(pointers.size()), 4, 1.0f);
-  platform::AfxMessageBox("Group velocity analysis completed");
+    written = CSeg2File().WriteSeg2File(ResultFilePath("GroupVelocityAnalysis.sg2"), pointers.data(), headers.data(),
+                                        static_cast<int>(pointers.size()), 4, 1.0f) == 1 &&
+              written;
+  if (written) platform::AfxMessageBox("Group velocity analysis completed");
 }
 
 void CMarlock95View::OnSuccessiveCrossCorrelation() {
