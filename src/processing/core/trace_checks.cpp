@@ -72,32 +72,6 @@ bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float 
   return false;
 }
 
-bool CheckEvenReceiverSpacing(const CHeader* headers, int count, float* dx) {
-  if (count < 2 || !headers) {
-    platform::AfxMessageBox(Tr("At least two traces are needed !", "トレースが2本以上必要です！"));
-    return false;
-  }
-  const long step = static_cast<long>(headers[1].i_receiver) - headers[0].i_receiver;
-  if (step == 0) {
-    platform::AfxMessageBox(Tr("The first two traces have the same receiver position: the receivers must be "
-                               "equally spaced !",
-                               "最初の2トレースの受振点位置が同じです。受振点は等間隔でなければなりません！"));
-    return false;
-  }
-  const double tolerance = std::max(1.0, 0.01 * std::fabs(static_cast<double>(step)));
-  for (int i = 2; i < count; ++i) {
-    const long d = static_cast<long>(headers[i].i_receiver) - headers[i - 1].i_receiver;
-    if (std::fabs(static_cast<double>(d - step)) > tolerance) {
-      platform::AfxMessageBox(platform::Format(
-          Tr("The receivers must be equally spaced: traces %d and %d are %g m apart, the first two %g m !",
-             "受振点は等間隔でなければなりません：トレース %d と %d の間隔は %g m、最初の2トレースは %g m です！"),
-          i, i + 1, d / 100.0, step / 100.0));
-      return false;
-    }
-  }
-  if (dx) *dx = static_cast<float>(step) / 100.0f;
-  return true;
-}
 
 bool CheckReceiverInterval(const CHeader* headers, int count, float* dx) {
   if (count < 2 || !headers) {

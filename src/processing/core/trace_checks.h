@@ -14,10 +14,6 @@ bool CheckTracesForProcessing(int minSamples = 2);
 // the Nyquist frequency is allowed: it means no high cut.
 bool CheckBandPassParameters(float lowCut, float highCut, float lowSlope, float highSlope, float dtMs,
                              bool slopesUsed);
-// At least two traces whose receivers are equally spaced (every step
-// within 1 cm or 1 % of the first one, which must not be 0). *dx receives
-// the first step in metres (signed).
-bool CheckEvenReceiverSpacing(const CHeader* headers, int count, float* dx);
 // At least two traces whose receivers span a distance: the spread taken as
 // evenly spaced from the first receiver to the last, *dx receives that mean
 // interval in metres (signed; the first step when every step is equal).
