@@ -181,8 +181,8 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSpectraAreThoseOfRealTraces) {
   const int bins = 1024;
   const double f = 100.0, df = 5000.0 / 512.0, dt = 0.1, v = 0.5, pi = 3.141592653589793;
   const double largest = Ricker(f, f);
-  for (const int waveform : {Fd::kRicker, Fd::kLinearEvent}) {
-    AnswerFrequency(waveform, {{Fd::IDC_VELOCITY, static_cast<float>(v)}});
+  for (const int waveform : {Fd::kRicker, Fd::kLinearEvent, Fd::kRandomLinearEvents}) {
+    AnswerFrequency(waveform, {{Fd::IDC_VELOCITY, static_cast<float>(v)}, {Fd::IDC_EVENTS, 3}});
     ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
     const auto wanted = [&](int i, int k) {
       const double phi = waveform == Fd::kRicker ? 0.0 : -2.0 * pi * k * (i / v) / (dt * bins);
@@ -200,6 +200,8 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSpectraAreThoseOfRealTraces) {
       }
     }
     EXPECT_LT(residue, 1e-6 * peak) << waveform << ": the inverse of the spectrum is real";
+    // The random events' spectra are checked above: real traces.
+    if (waveform == Fd::kRandomLinearEvents) continue;
     ASSERT_TRUE(Run(ID_INVERSE_FFT));
     ASSERT_TRUE(Run(ID_FFT));
     ASSERT_EQ(parameter.i_max_samples, bins);

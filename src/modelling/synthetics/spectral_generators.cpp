@@ -177,8 +177,12 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
           for (int k = 0; k < bins / 2; ++k) {
             const double phi = kTwoPi * k * (e.intercept - i / e.velocity) / (static_cast<double>(dt) * bins);
             re[k] += static_cast<float>(e.amplitude * std::cos(phi));
-            im[k] += static_cast<float>(e.amplitude * std::sin(phi));
+            if (k > 0) im[k] += static_cast<float>(e.amplitude * std::sin(phi));
           }
+        for (int k = 1; k < bins / 2; ++k) {
+          re[bins - k] = re[k];
+          im[bins - k] = -im[k];
+        }
         break;
       default: break;  // kNoise: drawn above
     }
