@@ -221,7 +221,9 @@ void CMarlock95Doc::OnFileSaveAs() {
   spec.title = Tr("Save as", "名前を付けて保存");
   spec.filter = Seg2FileFilter(m_pView ? m_pView->bExtensionSeg2 : 0);
   spec.initialFolder = g_csDataFolder;
-  spec.initialName = FileNameOf(m_strPathName);
+  // A record made in the program (it has no title) is offered no name of
+  // the file read before it.
+  if (!g_csDataTitle.empty()) spec.initialName = FileNameOf(m_strPathName);
   auto path = GetUi().GetSaveFileName(spec);
   if (!path || path->empty()) return;
   OnSaveDocument(*path);

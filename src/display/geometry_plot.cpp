@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
 #include "display/plot_font.h"
+#include "display/title_in_view.h"
 #include "platform/text.h"
 
 using namespace platform;
@@ -158,7 +159,9 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
 
   dc.MoveTo(x0 - 50, 50 - y0);
   dc.LineTo(E, 50 - y0);
-  dc.TextOut(static_cast<int>((E + x0 - 50) * 0.5 - 200), 150 - y0, t.horizontalTitle);
+  CAxisTitle title(dc);
+  title.Text(normal, VisibleAxisCentreX(dc, x0 - 50, E) - 200, 150 - y0, t.horizontalTitle);
+  title.Draw();
   dc.SelectPen(SolidPen(2));
   dc.MoveTo(x0, 50 - y0);
   dc.LineTo(x0, 100 - y0);
@@ -171,8 +174,8 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
   dc.SelectPen(SolidPen(8));
   dc.MoveTo(x0 - 50, 50 - y0);
   dc.LineTo(x0 - 50, -D);
-  dc.SelectFont(rotated);
-  dc.TextOut(x0 - 250, -static_cast<int>((D + y0 - 50) * 0.5 + t.g), t.verticalTitle);
+  title.Text(rotated, x0 - 250, -(VisibleAxisCentreDown(dc, y0 - 50, D) + t.g), t.verticalTitle);
+  title.Draw();
   dc.SelectPen(SolidPen(2));
   dc.MoveTo(x0 - 50, -y0);
   dc.LineTo(x0 - 100, -y0);

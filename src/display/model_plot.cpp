@@ -16,6 +16,7 @@
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "display/plot_font.h"
+#include "display/title_in_view.h"
 #include "display/trace_title.h"
 #include "modelling/model_grids.h"
 
@@ -290,16 +291,17 @@ void CMarlock95View::DrawElevationAxis(Canvas& dc, int x0, int B, float X0, int 
     dc.TextOut(x0 - 110, -y + 25, text);
     if (last) break;
   }
-  const int c = B - static_cast<int>((Zs + Zend) / 2.0f * ps * ve);
+  const int c = VisibleAxisCentreDown(dc, B - static_cast<int>(Zs * ps * ve), B - static_cast<int>(Zend * ps * ve));
+  CAxisTitle title(dc);
   if (g_iLanguage == 1) {
     dc.SelectFont(normal);
     dc.TextOut(x0 - 110, -(Yt - 70), "(m)");
-    dc.TextOut(x0 - 190, -(c - 70), "標");
-    dc.TextOut(x0 - 190, -(c + 70), "高");
+    title.Text(normal, x0 - 190, -(c - 70), "標");
+    title.Text(normal, x0 - 190, -(c + 70), "高");
   } else {
-    dc.SelectFont(vertical);
-    dc.TextOut(x0 - 180, -(c + 200), "Elevation(m)");
+    title.Text(vertical, x0 - 180, -(c + 200), "Elevation(m)");
   }
+  title.Draw();
 
   dc.SelectFont(small);
   for (int k = 0; k < nx; ++k) {
@@ -317,16 +319,17 @@ void CMarlock95View::DrawElevationAxis(Canvas& dc, int x0, int B, float X0, int 
     if (last) break;
   }
   const float L = (nx - 1) * distanceStep;
-  const int xc = x0 + static_cast<int>(L * ps / 2.0f);
+  const int xc = VisibleAxisCentreX(dc, x0, x0 + static_cast<int>(L * ps));
   dc.SelectFont(normal);
   dc.TextOut(x0 + static_cast<int>(L * ps) + 70, -(Yb + 80), "(m)");
   if (g_iLanguage == 1) {
-    dc.TextOut(xc - 70, -(Yb + 110), "距");
-    dc.TextOut(xc, -(Yb + 110), "離");
-    dc.TextOut(xc + 70, -(Yb + 110), "程");
+    title.Text(normal, xc - 70, -(Yb + 110), "距");
+    title.Text(normal, xc, -(Yb + 110), "離");
+    title.Text(normal, xc + 70, -(Yb + 110), "程");
   } else {
-    dc.TextOut(xc - 90, -(Yb + 120), "Distance");
+    title.Text(normal, xc - 90, -(Yb + 120), "Distance");
   }
+  title.Draw();
   dc.SelectFont(oldFont);
   dc.SelectPen(oldPen);
 }

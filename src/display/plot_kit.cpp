@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "display/plot_font.h"
+#include "display/title_in_view.h"
 
 using namespace platform;
 
@@ -96,8 +97,10 @@ void DrawFrameAxes(Canvas& dc, const CPlotFrame& frame, const CPlotAxes& axes, i
   if (axes.xtitle_shown) {
     Font f;
     plotFont.CreateNormalFont(f, frame.i_language);
-    dc.SelectFont(f);
-    dc.TextOut(static_cast<int>((axes.xmax - axes.xmin) * axes.xscale * 0.5 + X0 - 200), 130 - Y0, axes.xtitle);
+    const int centre = VisibleAxisCentreX(dc, X0, X0 + static_cast<int>((axes.xmax - axes.xmin) * axes.xscale));
+    CAxisTitle title(dc);
+    title.Text(f, centre - 200, 130 - Y0, axes.xtitle);
+    title.Draw();
   }
 
   const int ny = std::min(axes.ny, kKitMaxTicks);
@@ -127,8 +130,10 @@ void DrawFrameAxes(Canvas& dc, const CPlotFrame& frame, const CPlotAxes& axes, i
   if (axes.ytitle_shown) {
     Font f;
     plotFont.CreateRotatedFont(f, frame.i_language, 0);
-    dc.SelectFont(f);
-    dc.TextOut(X0 - 190, -static_cast<int>((axes.ymax - axes.ymin) * axes.yscale * 0.5 + Y0 + 200), axes.ytitle);
+    const int centre = VisibleAxisCentreDown(dc, Y0, Y0 + static_cast<int>((axes.ymax - axes.ymin) * axes.yscale));
+    CAxisTitle title(dc);
+    title.Text(f, X0 - 190, -(centre + 200), axes.ytitle);
+    title.Draw();
   }
 
   dc.SelectPen(Pen{PS_SOLID, 10, Rgb(0, 0, 0)});

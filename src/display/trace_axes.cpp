@@ -12,6 +12,7 @@
 #include "display/display_gain.h"
 #include "display/display_state.h"
 #include "display/plot_font.h"
+#include "display/title_in_view.h"
 #include "platform/text.h"
 #include "surfacewave/surface_wave_params.h"
 
@@ -154,41 +155,43 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   const int H = static_cast<int>((D1 - D0) * parameter.plotscale);
   m_nPlotHeight = H;
-  const int C = Z + H / 2;
+  const int C = VisibleAxisCentreDown(dc, Z, Z + H);
   const int L = largestLabel >= 10000.0f ? 270 : 230;
 
   // Distance-axis title.
+  CAxisTitle title(dc);
   if (iAxisLabelMode == 2) {
-    Text(dc, fonts.vertical, TL - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
+    title.Text(fonts.vertical, TL - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
   } else if (iAxisLabelMode == 0 && japanese) {
     if (variant == 0 || domain == 0) {
-      Text(dc, fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
+      title.Text(fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
       const bool distance = parameter.i_vertical_axis == 1;
-      Text(dc, fonts.japanese, TL - 220, 140 - C, distance ? "距" : "深");
-      Text(dc, fonts.japanese, TL - 220, -C, distance ? "離" : "度");
+      title.Text(fonts.japanese, TL - 220, 140 - C, distance ? "距" : "深");
+      title.Text(fonts.japanese, TL - 220, -C, distance ? "離" : "度");
     } else if (variant == 1) {
-      Text(dc, fonts.japanese, TL - 220, 140 - C, "波");
-      Text(dc, fonts.japanese, TL - 220, -140 - C, "数");
+      title.Text(fonts.japanese, TL - 220, 140 - C, "波");
+      title.Text(fonts.japanese, TL - 220, -140 - C, "数");
     } else {
-      Text(dc, fonts.japanese, TL - 220, 140 - C, "周");
-      Text(dc, fonts.japanese, TL - 220, -C, "波");
-      Text(dc, fonts.japanese, TL - 220, -140 - C, "数");
-      Text(dc, fonts.japanese, TL - 230, -280 - C, "(Hz)");
+      title.Text(fonts.japanese, TL - 220, 140 - C, "周");
+      title.Text(fonts.japanese, TL - 220, -C, "波");
+      title.Text(fonts.japanese, TL - 220, -140 - C, "数");
+      title.Text(fonts.japanese, TL - 230, -280 - C, "(Hz)");
     }
   } else if (iAxisLabelMode == 0) {
     if (variant == 0 || domain == 0) {
-      if (parameter.i_vertical_axis == 1) Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
-      else Text(dc, fonts.vertical, TL - L, -100 - C, WithUnit("Depth (%s)"));
+      if (parameter.i_vertical_axis == 1) title.Text(fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
+      else title.Text(fonts.vertical, TL - L, -100 - C, WithUnit("Depth (%s)"));
     } else if (variant == 1) {
-      Text(dc, fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
+      title.Text(fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
     } else if (variant == 3) {
-      Text(dc, fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
+      title.Text(fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
     } else if (trace_axes_detail::IsDepthImage()) {
-      Text(dc, fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
+      title.Text(fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
     } else {
-      Text(dc, fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");
+      title.Text(fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");
     }
   }
+  title.Draw();
 
   // Time axis: frame lines at both ends, grid lines between, labels above.
   const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
@@ -205,22 +208,22 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   }
 
   // Time-axis title above the axis.
-  const int Cx = TL + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale / 2);
+  const int Cx = VisibleAxisCentreX(dc, TL, TL + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
   const int ty = 125 - Z;
   const bool timeAxis = parameter.i_horizontal_axis == 1;
   if (domain == 0) {
     if (japanese) {
       const char* unit = g_bNanoseconds == 1 ? "(nsec)" : !timeAxis ? " (m)" : g_bLongUnits == 1 ? "(sec)" : "(msec)";
-      Text(dc, fonts.normal, Cx + 140, ty, unit);
-      Text(dc, fonts.normal, Cx - 140, ty, timeAxis ? "時" : "深");
-      Text(dc, fonts.normal, Cx, ty, timeAxis ? "間" : "度");
+      title.Text(fonts.normal, Cx + 140, ty, unit);
+      title.Text(fonts.normal, Cx - 140, ty, timeAxis ? "時" : "深");
+      title.Text(fonts.normal, Cx, ty, timeAxis ? "間" : "度");
     } else if (g_bNanoseconds == 1) {
       // Radar data: one title in nanoseconds.
-      Text(dc, fonts.normal, Cx - 90, ty, "Time (nsec)");
+      title.Text(fonts.normal, Cx - 90, ty, "Time (nsec)");
     } else if (timeAxis) {
-      Text(dc, fonts.normal, Cx - 90, ty, g_bLongUnits == 1 ? "Time (s)" : "Time (ms)");
+      title.Text(fonts.normal, Cx - 90, ty, g_bLongUnits == 1 ? "Time (s)" : "Time (ms)");
     } else {
-      Text(dc, fonts.normal, Cx - 110, ty, "Depth (m)");
+      title.Text(fonts.normal, Cx - 110, ty, "Depth (m)");
     }
   } else if (domain == 1) {
     const bool velocity = variant == 2 || variant == 3;
@@ -228,24 +231,25 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       if (velocity) {
         char text[128];
         std::snprintf(text, sizeof text, "Phase velocity (%s)", VelocityUnitText().c_str());
-        Text(dc, fonts.normal, Cx - 100, ty, text);
+        title.Text(fonts.normal, Cx - 100, ty, text);
       } else {
-        Text(dc, fonts.normal, Cx - 40, ty, "Frequency (Hz)");
+        title.Text(fonts.normal, Cx - 40, ty, "Frequency (Hz)");
       }
     } else if (velocity) {
-      Text(dc, fonts.normal, Cx - 140, ty, "位相速度（m/s）");
+      title.Text(fonts.normal, Cx - 140, ty, "位相速度（m/s）");
     } else {
-      Text(dc, fonts.normal, Cx - 140, ty, "周");
-      Text(dc, fonts.normal, Cx - 40, ty, "波");
-      Text(dc, fonts.normal, Cx + 60, ty, "数");
-      Text(dc, fonts.normal, Cx + 160, ty, "(Hz)");
+      title.Text(fonts.normal, Cx - 140, ty, "周");
+      title.Text(fonts.normal, Cx - 40, ty, "波");
+      title.Text(fonts.normal, Cx + 60, ty, "数");
+      title.Text(fonts.normal, Cx + 160, ty, "(Hz)");
     }
   } else if (domain == 2) {
-    Text(dc, fonts.normal, Cx - 140, ty, japanese ? "周　波　数：実　数　部　(Hz)" : "Frequency (Hz)");
+    title.Text(fonts.normal, Cx - 140, ty, japanese ? "周　波　数：実　数　部　(Hz)" : "Frequency (Hz)");
   } else if (domain == 3) {
-    if (japanese) Text(dc, fonts.normal, Cx - 140, ty, "周　波　数：虚　数　部　(Hz)");
-    else Text(dc, fonts.normal, Cx - 160, ty, "Frequency domain(Imaginary part : Hz)");
+    if (japanese) title.Text(fonts.normal, Cx - 140, ty, "周　波　数：虚　数　部　(Hz)");
+    else title.Text(fonts.normal, Cx - 160, ty, "Frequency domain(Imaginary part : Hz)");
   }
+  title.Draw();
 
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);
@@ -290,45 +294,47 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
     Line(dc, x, -(T + W), x, -(T + W) + 10);
   }
   m_nPlotHeight = W - S;
-  const int C = T + (S + W) / 2;
+  const int C = VisibleAxisCentreDown(dc, T + S, T + W);
 
   // Time-axis title on the left.
   const bool timeAxis = parameter.i_vertical_axis == 1;
+  CAxisTitle title(dc);
   if (domain == 0) {
     if (!japanese) {
-      const std::string title =
+      const std::string text =
           timeAxis ? (g_bLongUnits == 1 ? "Time (sec)" : "Time (msec)") : WithUnit("Depth (%s)");
-      Text(dc, fonts.vertical, Z - 210, -20 - C, title);
+      title.Text(fonts.vertical, Z - 210, -20 - C, text);
     } else {
-      Text(dc, fonts.japanese, Z - 210, 140 - C, timeAxis ? "時" : "深");
-      Text(dc, fonts.japanese, Z - 210, -C, timeAxis ? "間" : "度");
-      if (!timeAxis) Text(dc, fonts.japanese, Z - 220, -140 - C, "(m)");
-      else if (g_bLongUnits == 1) Text(dc, fonts.japanese, Z - 250, -140 - C, "(sec)");
-      else Text(dc, fonts.japanese, Z - 260, -140 - C, "(msec)");
+      title.Text(fonts.japanese, Z - 210, 140 - C, timeAxis ? "時" : "深");
+      title.Text(fonts.japanese, Z - 210, -C, timeAxis ? "間" : "度");
+      if (!timeAxis) title.Text(fonts.japanese, Z - 220, -140 - C, "(m)");
+      else if (g_bLongUnits == 1) title.Text(fonts.japanese, Z - 250, -140 - C, "(sec)");
+      else title.Text(fonts.japanese, Z - 260, -140 - C, "(msec)");
     }
   } else if (domain == 1 && (variant == 2 || variant == 3)) {
     // Phase velocity runs down the time axis.
     if (!japanese) {
       char text[128];
       std::snprintf(text, sizeof text, "Phase velocity (%s)", VelocityUnitText().c_str());
-      Text(dc, fonts.vertical, Z - 210, -20 - C, text);
+      title.Text(fonts.vertical, Z - 210, -20 - C, text);
     } else {
-      Text(dc, fonts.vertical, Z - 210, -20 - C, "位相速度（m/s）");
+      title.Text(fonts.vertical, Z - 210, -20 - C, "位相速度（m/s）");
     }
   } else if (domain == 1) {
     if (!japanese) {
-      Text(dc, fonts.vertical, Z - 210, -20 - C, "Frequency (Hz)");
+      title.Text(fonts.vertical, Z - 210, -20 - C, "Frequency (Hz)");
     } else {
-      Text(dc, fonts.japanese, Z - 230, -240 - C, "(Hz)");
-      Text(dc, fonts.japanese, Z - 210, 60 - C, "周");
-      Text(dc, fonts.japanese, Z - 210, -40 - C, "波");
-      Text(dc, fonts.japanese, Z - 210, -140 - C, "数");
+      title.Text(fonts.japanese, Z - 230, -240 - C, "(Hz)");
+      title.Text(fonts.japanese, Z - 210, 60 - C, "周");
+      title.Text(fonts.japanese, Z - 210, -40 - C, "波");
+      title.Text(fonts.japanese, Z - 210, -140 - C, "数");
     }
   } else if (domain == 2 || domain == 3) {
     // F-K data: titled beside the time axis like the other domains.
-    Text(dc, fonts.vertical, Z - 210, -20 - C,
-         domain == 2 ? "Frequency (Hz)" : "Frequency domain(Imaginary part)");
+    title.Text(fonts.vertical, Z - 210, -20 - C,
+               domain == 2 ? "Frequency (Hz)" : "Frequency domain(Imaginary part)");
   }
+  title.Draw();
 
   // Time ticks down the left side.
   const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
@@ -345,20 +351,21 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   }
 
   // Distance-axis title across the top: what the traces stand for.
-  const int Cx = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale / 2);
+  const int Cx = VisibleAxisCentreX(dc, Z, Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale));
   if (variant == 1) {
-    Text(dc, fonts.normal, Cx - 200, 125 - (T + S), japanese ? "波　数" : "Wave number (Cycles/km)");
+    title.Text(fonts.normal, Cx - 200, 125 - (T + S), japanese ? "波　数" : "Wave number (Cycles/km)");
   } else if (variant == 2 && trace_axes_detail::IsDepthImage()) {
-    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), japanese ? WithUnit("深　度 (%s)") : WithUnit("Depth (%s)"));
+    title.Text(fonts.normal, Cx - 80, 125 - (T + S), japanese ? WithUnit("深　度 (%s)") : WithUnit("Depth (%s)"));
   } else if (variant == 2) {
-    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), japanese ? "周　波　数 (Hz)" : "Frequency (Hz)");
+    title.Text(fonts.normal, Cx - 80, 125 - (T + S), japanese ? "周　波　数 (Hz)" : "Frequency (Hz)");
   } else if (!japanese) {
-    Text(dc, fonts.normal, Cx - 80, 125 - (T + S), WithUnit("Distance (%s)"));
+    title.Text(fonts.normal, Cx - 80, 125 - (T + S), WithUnit("Distance (%s)"));
   } else {
-    Text(dc, fonts.normal, Cx + 140, 125 - (T + S), g_bLongUnits == 1 ? "(km)" : "(m)");
-    Text(dc, fonts.normal, Cx - 140, 125 - (T + S), "距");
-    Text(dc, fonts.normal, Cx, 125 - (T + S), "離");
+    title.Text(fonts.normal, Cx + 140, 125 - (T + S), g_bLongUnits == 1 ? "(km)" : "(m)");
+    title.Text(fonts.normal, Cx - 140, 125 - (T + S), "距");
+    title.Text(fonts.normal, Cx, 125 - (T + S), "離");
   }
+  title.Draw();
 
   dc.SelectPen(oldPen);
   dc.SelectFont(oldFont);

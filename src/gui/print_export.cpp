@@ -13,6 +13,8 @@
 
 #include "gui/qt_canvas.h"
 #include "gui/qt_strings.h"
+#include "platform/file.h"
+#include "platform/safe_file.h"
 
 namespace gui {
 
@@ -139,6 +141,52 @@ int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* err
   return 1;
 }
 
+namespace print_export_detail {
+// A PDF file is whole when it ends with its end-of-file mark (a writer that
+// stopped part way, on a full disk, leaves the file without it).
+bool PdfIsWhole(const std::string& path) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return false;
+  try {
+    const std::int64_t length = file.GetLength();
+    if (length < 16) return false;
+    char tail[32] = {};
+    const std::int64_t n = std::min<std::int64_t>(length, sizeof tail - 1);
+    file.Seek(-n, platform::CFile::end);
+    if (file.Read(tail, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n)) return false;
+    return std::string(tail, static_cast<std::size_t>(n)).find("%%EOF") != std::string::npos;
+  } catch (const platform::CFileException&) {
+    return false;
+  }
+}
+}  // namespace print_export_detail
+
+int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error) {
+  const QString target = printer.outputFileName();
+  if (target.isEmpty()) return PaintOnPrinter(printer, draw, error);
+  // The file is printed beside its place and put there only when whole, so
+  // that a print that fails leaves the file of an earlier print as it was.
+  platform::SafeFile file;
+  std::string why;
+  if (!file.Begin(PathFromQt(target), &why)) {
+    if (error) *error = "The PDF file cannot be written (" + why + ").";
+    return -1;
+  }
+  printer.setOutputFileName(PathToQt(file.TemporaryPath()));
+  int result = PaintOnPrinter(printer, draw, error);
+  printer.setOutputFileName(target);
+  if (result == 1 && !print_export_detail::PdfIsWhole(file.TemporaryPath())) {
+    if (error) *error = "The PDF file was not written whole.";
+    result = -1;
+  }
+  if (result == 1 && !file.Commit(&why)) {
+    if (error) *error = "The PDF file was not written (" + why + ").";
+    result = -1;
+  }
+  if (result != 1) file.Abandon();
+  return result;
+}
+
 int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
                  std::string* error) {
   QPrinter& printer = SharedPrinter();
@@ -151,12 +199,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(printer.pageLayout());
     pdf.setOutputFileName(PathToQt(request.pdfPath));
-    const int result = PaintOnPrinter(pdf, draw, error);
-    if (result == 1 && !QFileInfo(PathToQt(request.pdfPath)).exists()) {
-      if (error) *error = "The PDF file was not written.";
-      return -1;
-    }
-    return result;
+    return PaintOnPrinterOrFile(pdf, draw, error);
   }
   // An orientation the user changes in a dialog is kept for later prints.
   const QPageLayout::Orientation offered = printer.pageLayout().orientation();
@@ -174,7 +217,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return 0;
   noteChoice();
-  return PaintOnPrinter(printer, draw, error);
+  return PaintOnPrinterOrFile(printer, draw, error);
 }
 
 bool PrintSetup(QWidget* parent) {

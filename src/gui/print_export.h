@@ -41,6 +41,10 @@ void SetOrientationChosenByUser(bool chosen);
 // Draws once on the printer's first page; -1 with *error when the printer
 // cannot be opened.
 int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error);
+// PaintOnPrinter, and for a printer that prints into a file (a PDF) through
+// a temporary file that replaces the file only when it was written whole:
+// -1 with *error, the file as it was, when it was not.
+int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error);
 int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
                  std::string* error);
 bool PrintSetup(QWidget* parent);

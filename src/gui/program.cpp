@@ -1,12 +1,15 @@
 #include "gui/program.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <cstdlib>
 
+#include "gui/qt_strings.h"
 #include "gui/qt_ui.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -24,8 +27,15 @@ int RunProgram(int argc, char** argv, const std::function<int()>& startApplicati
     int delay = delayText ? std::atoi(delayText) : 3500;
     QString path = QString::fromLocal8Bit(shot);
     QTimer::singleShot(delay, &app, [path] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) frame->grab().save(path);
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* frame = qobject_cast<QMainWindow*>(w);
+        if (!frame || !frame->isVisible()) continue;
+        // The picture replaces an earlier one only when made whole.
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (frame->grab().save(&png, "PNG"))
+          platform::WriteFileAtomically(PathFromQt(path), png.data().toStdString(), nullptr);
+      }
       platform::GetUi().Quit(0);
     });
   }

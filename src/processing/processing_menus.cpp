@@ -26,6 +26,21 @@ void Append(MenuItem& popup, std::vector<MenuItem> items) {
   for (MenuItem& item : items) popup.items.push_back(std::move(item));
 }
 
+// Puts the popup at the end of `parent`; a popup of its text that another
+// subsystem made there before is taken into it (its entries after a
+// separator), so the menu shows one popup with all the entries.
+void PutPopupTakingEarlierOne(MenuItem& parent, MenuItem popup) {
+  for (auto it = parent.items.begin(); it != parent.items.end(); ++it) {
+    if (!it->IsPopup() || it->text != popup.text) continue;
+    MenuItem earlier = std::move(*it);
+    parent.items.erase(it);
+    popup.items.push_back(Separator());
+    Append(popup, std::move(earlier.items));
+    break;
+  }
+  parent.items.push_back(std::move(popup));
+}
+
 }  // namespace processing_menus_detail
 
 namespace {
@@ -95,7 +110,7 @@ void AddProcessingMenuEntries(MenuResource& menu, int language) {
               Item("Spectrum(DFT,dB)", ID_SPECTRUM_DFT_DB), Item("Phase spectrum(FFT)", ID_PHASE_SPECTRUM),
               Item("Extract single frequency", ID_EXTRACT_SINGLE_FREQUENCY), Separator(),
               Item("Integration", ID_INTEGRATION), Item("Truncate spike noise", ID_TRUNCATE_SPIKE_NOISE)})}));
-  option->items.push_back(Popup(
+  PutPopupTakingEarlierOne(*option, Popup(
       "Fourier analysis",
       {Item("Fourier transform(FFT)", ID_FFT), Item("Inverse Fourier transform(FFT)", ID_INVERSE_FFT), Separator(),
        Item("Show real part (cos)", ID_SHOW_REAL_PART), Item("Show imaginary part (sin)", ID_SHOW_IMAGINARY_PART),

@@ -16,6 +16,7 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "display/display_commands_ids.h"
 #include "display/display_state.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_ui.h"
@@ -123,6 +124,58 @@ class DisplayTest : public ::testing::Test {
     dc.SetEveryPoint(everyPoint);
     view->OnDraw(dc);
     return dc;
+  }
+
+  // Paints the view into a recording canvas that shows only `window`, as
+  // the screen shows the part of the plot scrolled into view.
+  platform::RecordingCanvas PaintWindow(const platform::Rect& window) {
+    platform::RecordingCanvas dc(window);
+    dc.SetEveryPoint(false);
+    view->OnDraw(dc);
+    return dc;
+  }
+
+  // The block a text covers (y up), from where and in what font it was
+  // drawn: plain, or turned a quarter clockwise (reading downward, the cell
+  // left of its point) or anticlockwise (reading upward, right of it).
+  static platform::Rect TextBlock(const platform::CanvasCall& c) {
+    platform::RecordingCanvas measure;
+    measure.SelectFont(c.font);
+    const platform::Size e = measure.GetTextExtent(c.text);
+    const platform::Point p = c.points.at(0);
+    if (c.font.escapement == -900) return {p.x - e.cy, p.y, p.x, p.y - e.cx};
+    if (c.font.escapement == 900) return {p.x, p.y + e.cx, p.x + e.cy, p.y};
+    return {p.x, p.y, p.x + e.cx, p.y - e.cy};
+  }
+
+  // The user enlarges the scales until the plot is more than three windows
+  // of w x h wide and high (the vertical one also for width, as the model
+  // plot has one scale for both axes); then, with the window scrolled to the
+  // plot's top-left corner, its middle and its bottom-right corner, each of
+  // the titles is drawn whole inside the window.
+  void ExpectTitlesInEveryScrolledWindow(const std::vector<std::string>& titles, int w = 3400, int h = 1600) {
+    for (int k = 0; k < 30 && (view->m_nPlotRight < 3 * w || view->m_nPlotBottom < 3 * h); ++k) {
+      if (view->m_nPlotRight < 3 * w) view->m_commands.Execute(ID_ENLARGE_HORIZONTAL_SCALE);
+      view->m_commands.Execute(ID_ENLARGE_VERTICAL_SCALE);
+      Paint(false);
+    }
+    ASSERT_GE(view->m_nPlotRight, 3 * w);
+    ASSERT_GE(view->m_nPlotBottom, 3 * h);
+    const int right = view->m_nPlotRight, bottom = view->m_nPlotBottom;
+    const platform::Point scrolls[] = {{0, 0}, {(right - w) / 2, (bottom - h) / 2}, {right - w, bottom - h}};
+    for (const platform::Point& s : scrolls) {
+      SCOPED_TRACE(testing::Message() << "window at " << s.x << ", " << s.y);
+      const platform::Rect window{s.x, -s.y, s.x + w, -s.y - h};
+      const platform::RecordingCanvas dc = PaintWindow(window);
+      for (const std::string& title : titles) {
+        const platform::CanvasCall* c = dc.FindText(title);
+        ASSERT_NE(c, nullptr) << title;
+        const platform::Rect b = TextBlock(*c);
+        EXPECT_TRUE(b.left >= window.left && b.right <= window.right && b.top <= window.top &&
+                    b.bottom >= window.bottom)
+            << title << " at " << b.left << ", " << b.top << " - " << b.right << ", " << b.bottom;
+      }
+    }
   }
 
   // Polylines drawn with a pen of the given colour.

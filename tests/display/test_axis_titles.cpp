@@ -85,4 +85,50 @@ TEST_F(AxisTitlesTest, PhaseVelocityImagesAreTitledInTheVerticalDirectionToo) {
   parameter.i_plot_direction = 0;
 }
 
+// Zoomed in far enough that the window shows a small part of the plot, each
+// kind of image keeps both of its axis titles whole in the window wherever
+// the user scrolls it, in both plot directions and in wiggles and colours.
+TEST_F(AxisTitlesTest, ZoomedImagesKeepBothTitlesInTheScrolledWindow) {
+  struct Case {
+    const char* image;
+    std::function<bool(AxisTitlesTest&)> make;
+    int direction;
+    int plotKind;  // -3 wiggles, 0 colour image
+    std::vector<std::string> titles;
+  };
+  auto waveforms = [](AxisTitlesTest&) { return true; };
+  auto spectra = [](AxisTitlesTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == 1; };
+  auto fk = [](AxisTitlesTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == 1; };
+  auto velocity = [](AxisTitlesTest& t) {
+    return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == 1;
+  };
+  auto depth = [](AxisTitlesTest& t) {
+    return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && t.Run(ID_VELOCITY_DEPTH_TRANSFORMATION) &&
+           g_SurfaceWaveParams.iImageKind == 2;
+  };
+  const Case cases[] = {
+      {"waveforms", waveforms, 0, -3, {"Time (ms)", "Distance (m)"}},
+      {"waveforms across", waveforms, 1, -3, {"Time (msec)", "Distance (m)"}},
+      {"waveforms in colour", waveforms, 0, 0, {"Time (ms)", "Distance (m)"}},
+      {"amplitude spectra", spectra, 0, -3, {"Frequency (Hz)", "Distance (m)"}},
+      {"amplitude spectra across", spectra, 1, -3, {"Frequency (Hz)", "Distance (m)"}},
+      {"F-K spectrum", fk, 0, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
+      {"F-K spectrum across", fk, 1, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
+      {"phase velocity-frequency image", velocity, 0, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
+      {"phase velocity-frequency image across", velocity, 1, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
+      {"depth image", depth, 0, 0, {"Phase velocity (m/s)", "Depth (m)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    LoadShot();
+    ASSERT_TRUE(c.make(*this));
+    parameter.i_plot_direction = c.direction;
+    contour.i_plot_kind = c.plotKind;
+    Paint(false);
+    ExpectTitlesInEveryScrolledWindow(c.titles);
+    parameter.i_plot_direction = 0;
+    contour.i_plot_kind = -3;
+  }
+}
+
 }  // namespace

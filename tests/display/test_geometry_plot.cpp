@@ -153,3 +153,14 @@ TEST_F(GeometryPlotTest, ScalesPersistInTheSettings) {
   EXPECT_FLOAT_EQ(again.f_xscale, 7.5f);
   EXPECT_FLOAT_EQ(again.f_yscale, 3.0f);
 }
+
+TEST_F(GeometryPlotTest, ZoomedGeometryKeepsBothTitlesInTheScrolledWindow) {
+  view->GeometryPlot().f_xscale = view->GeometryPlot().f_yscale = 20.0f;
+  g_nDisplayMode = 3;
+  g_DisplayCommandHooks.groupGeometry = [](CGroupGeometry& g) {
+    g = ShotGroup(2, 24);
+    return true;
+  };
+  Paint(false);
+  ExpectTitlesInEveryScrolledWindow({"Distance (m)", "Shot No."});
+}

@@ -109,3 +109,9 @@ TEST(ModelAxis, TicksReachTheEndAndStepsFallBackWhenUnset) {
   EXPECT_FLOAT_EQ(ModelAxisStep(2.0f, 80.0f), 2.0f);
   EXPECT_FLOAT_EQ(ModelAxisStep(-1.0f, 0.0f), 1.0f);
 }
+
+TEST_F(ModelPlotTest, ZoomedModelKeepsBothTitlesInTheScrolledWindow) {
+  contour.i_plot_kind = 0;
+  Paint(false);
+  ExpectTitlesInEveryScrolledWindow({"Elevation(m)", "Distance"});
+}

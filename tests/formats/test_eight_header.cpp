@@ -10,6 +10,8 @@
 
 #include "formats/seg2/seg2_commands.h"
 #include "formats/common/view_exchange_commands.h"
+#include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"
@@ -243,11 +245,12 @@ TEST_F(StoreTest, JoiningTwoFilesPutsFileOnesSamplesFirst) {
 
 class EightHeaderCommandTest : public ExchangeViewTest {
  protected:
-  void WriteShot(const std::string& name, int traces, float sampling = 250.0f, int component = 1) {
+  void WriteShot(const std::string& name, int traces, float sampling = 250.0f, int component = 1,
+                 int firstReceiverCm = 0) {
     std::vector<Record> r(static_cast<std::size_t>(traces));
     for (int i = 0; i < traces; ++i) {
       r[i].channel = i + 1;
-      r[i].receiver = 100 * i;
+      r[i].receiver = firstReceiverCm + 100 * i;
       r[i].source = 1500;
       r[i].component = component;
       r[i].sampling = sampling;
@@ -300,6 +303,38 @@ TEST_F(EightHeaderCommandTest, SkipOpenAppendsOrReplaces) {
   EXPECT_EQ(Count(), 24);
   EXPECT_EQ(H(0).i_samples, 32);
   EXPECT_EQ(view->NSkip, 2);
+}
+
+// The picks shown go to the pick data set against the traces they were
+// picked on, whether the next file replaces them or is appended to them.
+TEST_F(EightHeaderCommandTest, SkipOpenMergesThePicksShownBeforeTheRead) {
+  WriteShot("a.8hd", 8);
+  WriteShot("c.8hd", 4);
+  WriteShot("b.8hd", 4, 250.0f, 1, 2000);
+  auto open = [this](const char* name, int choice) {
+    ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK});
+    ui().QueueFile(File(name));
+    if (choice) ui().QueueDialog({CDlgOpenStatus::IDD, {}, {{choice, 1}}, nullptr, IDOK});
+    Run(ID_FILE_OPEN_8HD_SKIP);
+  };
+  open("a.8hd", 0);
+  ASSERT_EQ(Count(), 8);
+  Run(ID_PICK_FIRST_BREAKS_MANUALLY);
+  for (int i = 0; i < 8; ++i) {
+    parameter.pf_pick[i] = 10.0f + i;
+    parameter.pi_pick_flag[i] = 1;
+  }
+  open("c.8hd", CDlgOpenStatus::IDC_NEW_FILE);
+  ASSERT_EQ(Count(), 4);
+  open("b.8hd", CDlgOpenStatus::IDC_APPEND);
+  ASSERT_EQ(Count(), 8);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  ASSERT_EQ(shot.fReceiver.size(), 8u);
+  for (std::size_t k = 0; k < 8; ++k) {
+    EXPECT_FLOAT_EQ(shot.fReceiver[k], static_cast<float>(k));
+    EXPECT_FLOAT_EQ(shot.fTime[k], 10.0f + static_cast<float>(k));
+  }
 }
 
 TEST_F(EightHeaderCommandTest, CancelInAnyDialogChangesNothing) {

@@ -17,12 +17,19 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <map>
+#include <sys/resource.h>
 #include <memory>
 
 #include "app/command_ids.h"
@@ -261,6 +268,88 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
   g_csDataTitle = saved;
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// File > Print into a PDF file and Save display image, run through the view
+// as the user runs them, on a disk that takes no more than 512 bytes of a
+// file:
+// the export fails with a message and the file of an earlier export is left
+// whole in its place (no truncated file and no temporary file beside it).
+TEST(MainWindowBars, AFailedExportLeavesTheEarlierFileAsItWas) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray earlier(4096, 'e');
+  const std::string shown = g_csDataTitle;
+  g_csDataTitle = "page.sg2";  // the print dialog offers page.pdf
+  struct Case {
+    const char* name;
+    int command;
+  } cases[] = {{"page.pdf", ID_FILE_PRINT}, {"display.png", ID_SAVE_DISPLAY_IMAGE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(earlier);
+    }
+    QPrinter& printer = gui::SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // The print dialog is accepted with the file offered, the file chooser
+    // answered with the file, and the message that follows is read.
+    QString message;
+    QPointer<QWidget> answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == answered) return;  // each window is answered once
+      answered = modal;
+      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+        QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
+      } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        chooser->setOption(QFileDialog::DontConfirmOverwrite, true);  // the user would answer Yes
+        chooser->selectFile(path);
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+      }
+    });
+    answer.start(50);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 512;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    p.view->m_commands.Execute(c.command);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    answer.stop();
+    EXPECT_FALSE(message.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString(c.name)}) << "beside it";
+    // With room on the disk the same export replaces the file.
+    message.clear();
+    answer.start(50);
+    p.view->m_commands.Execute(c.command);
+    answer.stop();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_NE(written, earlier);
+    EXPECT_GT(written.size(), 512);
+    QFile::remove(path);
+  }
+  g_csDataTitle = shown;
+  gui::SharedPrinter().setOutputFileName(QString());
+  gui::SharedPrinter().setOutputFormat(QPrinter::NativeFormat);
 }
 
 TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {

@@ -1,7 +1,12 @@
 // The program's own frame and view on Qt widgets, in each mode: the menu bar
 // holds the menu the mode chooses, every menu's update rules run on the
 // real commands, and the generic integer prompt runs through the renderer.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +16,7 @@
 #include <QTimer>
 
 #include "acquisition/acquisition.h"
+#include "app/command_ids.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/globals.h"
@@ -42,12 +48,28 @@ void SetMode(const ModeCase& c) {
   g_bCompleteMenu = c.complete;
 }
 
-void WalkMenu(gui::MainWindow& window, QMenu* menu, int& actions) {
+// The texts that appear more than once among these entries of one level
+// (popups and commands alike), each named once with the path to it. The
+// recent-file slots are left out: the application (not built here) names
+// them after its list and shows only the first while the list is empty.
+void NoteRepeatedTexts(const QList<QAction*>& entries, const std::string& path, std::vector<std::string>& repeated) {
+  std::set<std::string> seen, noted;
+  for (QAction* a : entries) {
+    const int id = a->property("marlockCommand").toInt();
+    if (a->isSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 4)) continue;
+    const std::string text = a->text().toStdString();
+    if (!seen.insert(text).second && noted.insert(text).second) repeated.push_back(path + " > " + text);
+  }
+}
+
+void WalkMenu(gui::MainWindow& window, QMenu* menu, const std::string& path, int& actions,
+              std::vector<std::string>& repeated) {
   window.UpdateMenuUi(menu);
+  NoteRepeatedTexts(menu->actions(), path, repeated);
   for (QAction* a : menu->actions()) {
     if (a->isSeparator()) continue;
     if (a->menu()) {
-      WalkMenu(window, a->menu(), actions);
+      WalkMenu(window, a->menu(), path + " > " + a->text().toStdString(), actions, repeated);
     } else {
       ++actions;
     }
@@ -83,10 +105,14 @@ TEST(ProgramOnQt, EachModeShowsItsMenuAndRunsItsUpdateRules) {
       QList<QAction*> top = window->menuBar()->actions();
       ASSERT_FALSE(top.isEmpty()) << c.name;
       EXPECT_EQ(top.front()->text().toStdString(), c.firstMenu) << c.name;
+      // Every menu is walked; no level holds two entries of one text.
       int actions = 0;
+      std::vector<std::string> repeated;
+      NoteRepeatedTexts(top, "", repeated);
       for (QAction* a : top)
-        if (a->menu()) WalkMenu(*window, a->menu(), actions);
+        if (a->menu()) WalkMenu(*window, a->menu(), a->text().toStdString(), actions, repeated);
       EXPECT_GT(actions, 5) << c.name;
+      EXPECT_THAT(repeated, ::testing::IsEmpty()) << c.name;
       view.OnDestroy();
       window->Detach();
     }

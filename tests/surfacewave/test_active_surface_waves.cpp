@@ -468,6 +468,37 @@ TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSp
   g_PickDataSet.Clear();
 }
 
+// The dispersion curve picked on the image is drawn over it at once, and the
+// status says what is picked; back on the record, first arrivals again.
+TEST_F(ActiveSurfaceWaveTest, PicksOfTheImageAreDrawnOverItWithTheirStatus) {
+  LoadRecord(1.0f);
+  TransformAndPick();
+  int picked = 0;
+  for (int i = 0; i < parameter.i_number_of_traces; ++i) picked += parameter.pf_pick[i] > 0.0f ? 1 : 0;
+  ASSERT_GT(picked, 10);
+  const int onScreen = g_bOnScreen;
+  g_bOnScreen = 1;
+  auto paint = [this] {
+    platform::RecordingCanvas dc(platform::Rect{-100000, 100000, 100000, -100000});
+    dc.SetEveryPoint(true);
+    view->OnDraw(dc);
+    return dc;
+  };
+  auto marks = [](const platform::RecordingCanvas& dc) {
+    int count = 0;
+    for (const auto& c : dc.CallsOf(platform::CanvasCall::Ellipse))
+      if (c.brush.color == platform::Rgb(255, 0, 0)) ++count;
+    return count;
+  };
+  const auto image = paint();
+  EXPECT_EQ(marks(image), picked);
+  EXPECT_NE(image.FindText("Status : Pick phase velocity"), nullptr);
+  LoadRecord(1.0f);
+  Run(ID_PICK_FIRST_BREAKS_MANUALLY);
+  EXPECT_NE(paint().FindText("Status : Pick first arrival"), nullptr);
+  g_bOnScreen = onScreen;
+}
+
 // Opening a record while the picks of an image are shown keeps them as the
 // image's shot: no shot at 0 m with every receiver at 0.
 TEST_F(ActiveSurfaceWaveTest, OpeningARecordOverPickedImageKeepsItsCurveAsItsShot) {

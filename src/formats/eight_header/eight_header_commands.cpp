@@ -92,6 +92,7 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   if (!path) return;
   const int first = AskInsertionIndex(parameter.i_number_of_traces);
   if (first < 0) return;
+  MergeShownPicksBeforeRead();
   CSeg2File file;
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
@@ -104,9 +105,6 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
-  if (first > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                             parameter.i_data_kind, g_fSourcePosition);
   UpdateDataExtents(0);
   if (first == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;

@@ -24,13 +24,6 @@ using namespace platform;
 
 namespace {
 
-void MergePicksBeforeAppending(int count) {
-  const CTraceStore& s = g_TraceStore;
-  if (count > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                             g_fSourcePosition);
-}
-
 // Maxima, display reset and shown window of the count traces in memory after a
 // file was added.
 void FinishAddedTraces(int count) {
@@ -65,7 +58,7 @@ void CMarlock95View::OnOpenTarvex3File() {
   int a = parameter.i_number_of_traces;
   const std::string path = imports::AskOpenPath("Tarvex3 file(*.*)", "*.*");
   if (path.empty()) return;
-  MergePicksBeforeAppending(a);
+  MergeShownPicksBeforeRead();
 
   std::vector<std::vector<float>> traces;
   float interval = 0.0f;
@@ -146,7 +139,7 @@ void CMarlock95View::OnOpen416MXSeg1File() {
   const std::string path = imports::AskOpenPath("SEG1 file(*.*)", "*.*");
   if (path.empty()) return;
   const bool appending = a > 0;
-  if (appending) MergePicksBeforeAppending(a);
+  if (appending) MergeShownPicksBeforeRead();
 
   CSeg2File seg1;
   const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a);

@@ -3,10 +3,13 @@
 #include "formats/seg2/seg2_commands.h"
 
 #include "app/globals.h"
+#include "app/view_state.h"
 #include "core/header.h"
+#include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
+#include "picking/pick_data_set.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -31,6 +34,13 @@ CDlgSkip::CDlgSkip() : CDialog(IDD, "Sample skip") {
 void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SKIP, m_nSkip);
   DDV_MinMaxInt(pDX, m_nSkip, 1, 1024);
+}
+
+void MergeShownPicksBeforeRead() {
+  const CTraceStore& s = g_TraceStore;
+  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != 1) return;
+  g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                           parameter.i_data_kind, g_fSourcePosition);
 }
 
 int AskInsertionIndex(int currentCount) {

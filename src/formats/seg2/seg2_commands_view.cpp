@@ -32,13 +32,6 @@ namespace {
 
 bool HasTraces() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
 
-// The picks of the traces being replaced or extended go to the pick data set.
-void MergePicksOfTracesInMemory() {
-  if (!HasTraces() || g_nMouseMode != 1) return;
-  g_PickDataSet.MergePicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
-                           parameter.pi_pick_flag, parameter.i_data_kind, g_fSourcePosition);
-}
-
 bool RefuseEmptySave() {
   if (HasTraces()) return false;
   AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
@@ -55,7 +48,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   // The traces in memory become undo level 1 only when a file is kept; a
   // cancelled or refused open leaves memory and both undo levels as they were.
   CTraceStoreLoad load(true, true);
-  MergePicksOfTracesInMemory();
+  MergeShownPicksBeforeRead();
 
   const int before = parameter.i_number_of_traces;
   int samples = 0, traces = 0;
@@ -188,6 +181,7 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   const int before = parameter.i_number_of_traces;
   const int first = AskInsertionIndex(before);
   if (first < 0) return;
+  MergeShownPicksBeforeRead();
   std::string note;
   CSeg2File seg2;
   const int read = seg2.OpenSeg2FileWithNote(*path, s.ppData, s.pHeaders, first, NSkip, note);
@@ -199,7 +193,6 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
-  if (first > 0) MergePicksOfTracesInMemory();
   if (first == 0) {
     // New data are waveform data unless the file's tag says otherwise.
     parameter.i_data_kind = 0;

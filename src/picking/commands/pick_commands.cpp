@@ -56,7 +56,7 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
                 [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == 1); });
   m_commands.On(ID_REGISTER_FIRST_BREAK_PICKS, [this] { OnRegisterFirstBreakPicks(); }, [this](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickKind);
+    ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickDomain);
   });
   m_commands.On(ID_SAVE_PICK_FILE, [this] { OnSavePickFile(); });
   m_commands.On(ID_OPEN_PICK_FILE, [this] { OnOpenPickFile(); }, [](CCmdUI& ui) {
@@ -118,7 +118,7 @@ void CMarlock95View::OnPickFirstBreaksManually() {
   // (so Register and Save pick file take them as such after a dispersion
   // curve was picked), phase velocities on an image, coherence, spectra.
   const int kind = parameter.i_data_kind;
-  if (kind >= 0 && kind <= 3) m_iPickKind = kind;
+  if (kind >= 0 && kind <= 3) m_iPickDomain = kind;
   Invalidate();
 }
 

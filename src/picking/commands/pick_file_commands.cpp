@@ -65,7 +65,7 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
     MergeCurrentPicks();
   }
   if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
-  m_iPickKind = parameter.i_data_kind == 1 ? 1 : 0;
+  m_iPickDomain = parameter.i_data_kind == 1 ? 1 : 0;
   // The logging program started by Downhole seismic analysis gets the
   // picks at once: its blocks are refreshed (without picks for the
   // vertical-shot gather) and it is told so.
@@ -81,9 +81,9 @@ int CMarlock95View::SavePickFile(const std::string& path) {
   // Every save, the first one after start too, writes the picks shown.
   MergeCurrentPicks();
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
-  if (parameter.i_data_kind == 1 || m_iPickKind == 1) g_PickDataSet.iKind = 20;
+  if (parameter.i_data_kind == 1 || m_iPickDomain == 1) g_PickDataSet.iKind = 20;
   std::string error;
-  if (!g_PickDataSet.WritePickFile(path, g_bPickTimesInSeconds, m_iPickKind == 1 ? 1 : 0, &error)) {
+  if (!g_PickDataSet.WritePickFile(path, g_bPickTimesInSeconds, m_iPickDomain == 1 ? 1 : 0, &error)) {
     AfxMessageBox("Cannot open a file !");
     return 1;
   }
@@ -92,7 +92,7 @@ int CMarlock95View::SavePickFile(const std::string& path) {
 
 void CMarlock95View::OnSavePickFile() {
   using pick_file_commands_detail::ContainsText;
-  const bool velocities = m_iPickKind != 0;
+  const bool velocities = m_iPickDomain != 0;
   platform::FileDialogSpec spec;
   spec.filter = velocities ? "Phase velocity data file for Sulvat (*.pvs)|*.pvs||"
                            : "Traveltime data file for Dremlin (*.vs)|*.vs||";
@@ -144,7 +144,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     g_bAmplitudePicks = 0;
   } else if (kind == 20) {
     g_bAmplitudePicks = 0;
-    m_iPickKind = 1;
+    m_iPickDomain = 1;
   } else {
     g_bAmplitudePicks = 1;
   }

@@ -220,7 +220,7 @@ int CMarlock95View::PickPhaseVelocities() {
   g_nMouseMode = 1;
   // Picks of the data shown are made (phase velocities on an image, times
   // on waveforms): Register takes them as such.
-  if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickKind = parameter.i_data_kind;
+  if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickDomain = parameter.i_data_kind;
   if (parameter.i_data_kind == 1) m_bPhaseVelocityCurvePicked = 1;
   return 1;
 }
