@@ -14,8 +14,8 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/shot_gather_dialogs.h"
 #include "modelling/synthetics/shot_gathers.h"
-#include "modelling/synthetics/wavelet.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace {
 

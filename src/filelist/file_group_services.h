@@ -1,19 +1,35 @@
 #pragma once
-// Services of the file group for the subsystems that come before it: the
-// SEG-Y and SU readers enter the per-gather files they write into a new
-// list, and the document opens and saves the trace-table document (".m95").
+// Services of the file group for the subsystems that come before it (filled
+// by the file lists): the SEG-Y and SU readers enter the per-gather files
+// they write into a new list, the document opens and saves the trace-table
+// document (".m95"), and the processing and surface-wave commands read the
+// list's files and the trace table and make lists of the files they write.
+#include <functional>
 #include <string>
+#include <vector>
+
+// MakeProcessedFileName, the name of a processed copy of a group file.
+#include "batch/frame/output_name_services.h"
 
 class CFileGroup;
 class CHeader;
+class CHeaderXY;
 namespace platform {
 class CFile;
 }
 class CMarlock95Doc;
 
+// The one file group (file list) of the survey.
+extern CFileGroup g_FileGroup;
+
 // Empties the group's list for files written into folder (their names are
 // read from there).
 void FileGroupStartNewList(CFileGroup& group, const std::string& folder);
+
+// Makes the group browsed from its first file on when it holds files (a
+// reader made its gathers a new list); false, nothing changed, when it is
+// empty.
+bool FileGroupBrowseFromFirstFile(CFileGroup& group);
 
 // Appends a file record (name, the number in its name, position and the
 // further values); returns the new number of files, or -1 when the record
@@ -58,10 +74,94 @@ int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLi
 // or more records of the line).
 void FileGroupSetGeometryReady(CFileGroup& group);
 
-// The name of a processed copy of a group file: in prefix mode (1) the
-// input's folder, the tag, the input's name cut before its extension and
-// ".sg2" ("/data/f01.dat", "Reverse_" -> "/data/Reverse_f01.sg2"); in any
-// other mode the input's path so cut, the tag and ".sg2". The rule of the
-// batch object (CBatchProcessing::MakeProcessedFileName): a name without the
-// extension of its type gives an empty name.
-std::string MakeProcessedFileName(const std::string& path, const std::string& tag, int mode);
+// ---- The list's files, as the processing and surface-wave commands read them
+int FileGroupFileCount(const CFileGroup& group);
+// The record's own name, joined to the survey line's data folder in
+// instrument mode; empty for a record without a name.
+std::string FileGroupFilePath(const CFileGroup& group, int i);
+// Read file i with the list's geometry into rows and headers (buffers of
+// the trace store's capacity); the traces read minus the auxiliary
+// channels, below 1 on failure (after the reading message). path receives
+// the path read; coordinates (may be null) the traces' coordinates.
+int FileGroupReadFile(CFileGroup& group, float** rows, CHeader* headers, int i);
+int FileGroupReadFileWithPath(CFileGroup& group, float** rows, CHeader* headers, int i, std::string& path);
+int FileGroupReadFileInfo(CFileGroup& group, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates);
+int FileGroupReadFileHeaders(CFileGroup& group, CHeader* headers, int i);
+// 1 while the traces of the list's files are loaded into the trace table.
+int FileGroupTracesLoaded(const CFileGroup& group);
+// 0 general, 1 downhole.
+int FileGroupProcessingMode(const CFileGroup& group);
+// The file shown while the view browses the group.
+int FileGroupCurrentFile(const CFileGroup& group);
+// 1 when the list holds CMP cross-correlation gathers.
+int FileGroupCmpCrossCorrelation(const CFileGroup& group);
+// The removal of DC and trend before the spectra of the list's files: the
+// switches, and turning one over (kept in the settings at once).
+int FileGroupRemovesDC(const CFileGroup& group);
+int FileGroupRemovesTrend(const CFileGroup& group);
+void FileGroupToggleRemoveDC(CFileGroup& group);
+void FileGroupToggleRemoveTrend(CFileGroup& group);
+// The offset of the common-offset and common-spacing gathers (m).
+float FileGroupTargetOffset(const CFileGroup& group);
+void FileGroupSetTargetOffset(CFileGroup& group, float offset);
+// Empties the list (the records stay for the next list reader).
+void FileGroupClearList(CFileGroup& group);
+
+// ---- Lists of the files a command wrote
+// Replaces the list by the files at paths, each with its position (the
+// source position of the record); a name without a number is left out.
+// Returns the number of files; with at least one, *firstFileType (may be
+// null) becomes the file type of the first record.
+int FileGroupListWrittenFiles(CFileGroup& group, const std::vector<std::string>& paths,
+                              const std::vector<float>& positions, int* firstFileType = nullptr);
+// Makes fileType the list's current file type, taking the positions of its
+// files from their headers.
+void FileGroupUseFileTypeWithHeaderPositions(CFileGroup& group, int fileType);
+// Marks the list as one of CMP cross-correlation gathers.
+void FileGroupSetCmpCrossCorrelation(CFileGroup& group);
+// The kind of gather the view shows of the trace table: 0 common shot, 1
+// common receiver, 2 CDP, 3 CDP stack.
+void FileGroupSetGatherKind(CFileGroup& group, int kind);
+
+// ---- Receiver spacings of the list's files (metres, ascending; at most
+// kFileGroupReceiverSpacings values; the count copied). Adjacent: the
+// distinct spacings of neighbouring traces (within tolerance m); pairs: the
+// distinct distances of all trace pairs (within tolerancePercent per cent;
+// also written to "CheckReceiverSpacing.txt" in the working folder).
+inline constexpr int kFileGroupReceiverSpacings = 100000;
+int FileGroupAdjacentReceiverSpacings(CFileGroup& group, float* out, int capacity, float tolerance);
+int FileGroupReceiverPairSpacings(CFileGroup& group, float* out, int capacity, float tolerancePercent);
+
+// ---- The trace table
+// 1 when the table is allocated.
+int FileGroupTableAllocated(const CFileGroup& group);
+int FileGroupTableCells(const CFileGroup& group);
+// The source rows and receiver columns of the table.
+int FileGroupSourceCount(const CFileGroup& group);
+int FileGroupMaxTracesPerSource(const CFileGroup& group);
+// Gathers of the table into rows and headers of the caller (capacity -1:
+// the trace store's maximum traces); each trace is cut to the trace
+// store's maximum samples. Return the traces.
+int FileGroupShotGather(CFileGroup& group, float** rows, CHeader* headers, int row, int capacity = -1);
+int FileGroupSourceGatherInOffsetRange(CFileGroup& group, float** rows, CHeader* headers, int row, float minOffset,
+                                       float maxOffset, int capacity = -1);
+int FileGroupExtrapolateCmpccGathers(CFileGroup& group);
+// The source rows of the table that hold cells (the source count, held to
+// the rows kept; 0 without a table).
+int FileGroupTableSourceRows(const CFileGroup& group);
+// Calls visit(header, samples, count) for each cell of source row `row`
+// that holds a primary trace, in a column below the receiver count, by
+// ascending column; count is what the cell holds of the header's samples.
+void FileGroupVisitPrimaryTraces(const CFileGroup& group, int row,
+                                 const std::function<void(const CHeader&, const float*, int)>& visit);
+// Per source row of the trace table, the present trace whose receiver
+// position lies closest to the common spacing (within 1 m), with the
+// source position as its receiver position; at most capacity traces of at
+// most maxSamples samples. The traces taken are marked used. Returns the
+// number of traces.
+int BuildCommonSpacingGather(CFileGroup& group, float spacing, float** rows, CHeader* headers, int capacity,
+                             int maxSamples);
+
+// The name of a file written beside a file of the list: the path without
+// its extension, then the tag and ".sg2" (filelist/group/group_helpers.cpp).
+std::string MakeSuffixedFileName(const std::string& path, const std::string& tag);

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "app/view.h"
-#include "modelling/synthetics/wavelet.h"
 #include "platform/canvas.h"
+#include "processing/wavelets/wavelet.h"
 
 // Commands of the view kept by this subsystem.
 void CMarlock95View::RegisterModellingCommands() {

@@ -7,7 +7,6 @@
 #include "platform/text.h"
 
 CSurfaceWaveParams g_SurfaceWaveParams;
-CTaupSettings g_TaupSettings;
 float g_fPhaseVelocitySourceOffset = 0.0f;
 std::vector<CHeader> g_PhaseVelocityGather;
 
@@ -59,20 +58,4 @@ void CPhaseVelocityParams::SaveImageSettings() {
   s.PutInt("MinMaxPlot", MinMaxPlot);
   s.PutInt("bPhaseVelocityArea", bPhaseVelocityArea);
   s.PutFloat("PhaseVelocityArea", PhaseVelocityArea);
-}
-
-void CTaupSettings::LoadSettings() {
-  CSettingsSection s;
-  s.GetFloat("TAUP_V_START", TAUP_V_START);
-  s.GetFloat("TAUP_V_END", TAUP_V_END);
-  s.GetFloat("TAUP_V_PITCH", TAUP_V_PITCH);
-  s.GetInt("TAUP_I_STACK_MENU", TAUP_I_STACK_MENU);
-}
-
-void CTaupSettings::SaveSettings() {
-  CSettingsSection s;
-  s.PutFloat("TAUP_V_START", TAUP_V_START);
-  s.PutFloat("TAUP_V_END", TAUP_V_END);
-  s.PutFloat("TAUP_V_PITCH", TAUP_V_PITCH);
-  s.PutInt("TAUP_I_STACK_MENU", TAUP_I_STACK_MENU);
 }

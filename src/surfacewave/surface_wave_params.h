@@ -1,9 +1,11 @@
 #pragma once
-// The surface-wave parameters kept between runs, and the tau-p settings.
+// The surface-wave parameters kept between runs (the tau-p settings are
+// processing/transforms/taup_settings.h).
 #include <string>
 #include <vector>
 
 #include "core/header.h"
+#include "processing/transforms/taup_settings.h"
 
 // The phase velocity-frequency image: grids, transformation options,
 // dispersion-picking limits and the wavelength lines drawn over the image.
@@ -110,22 +112,7 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
   int bUseSourcePosition = 0;
 };
 
-class CTaupSettings {
- public:
-  void LoadSettings();
-  void SaveSettings();
-
-  float TAUP_V_START = 0.05f;
-  float TAUP_V_END = 0.5f;
-  float TAUP_V_PITCH = 0.05f;
-  int TAUP_I_STACK_MENU = 2;
-  // Offsets (m) of the traces the tau-p analyses of a file list take; not stored.
-  float fMinimumOffset = 0.0f;
-  float fMaximumOffset = 10.0f;
-};
-
 extern CSurfaceWaveParams g_SurfaceWaveParams;
-extern CTaupSettings g_TaupSettings;
 // The record the phase-velocity image in memory was computed from: its
 // first receiver position (m), added to half its spread to place the
 // image's picks, and its headers. Kept by the transformation.

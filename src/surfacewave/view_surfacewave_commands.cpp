@@ -7,7 +7,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "filelist/file_list_hooks.h"
 #include "processing/core/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
@@ -20,7 +20,7 @@ using platform::CCmdUI;
 namespace view_surfacewave_commands_detail {
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
-bool ListHoldsFiles() { return g_FileGroup.nFiles > 0; }
+bool ListHoldsFiles() { return FileGroupFileCount(g_FileGroup) > 0; }
 
 // Every trace in memory has a geographic position.
 bool AllTracesHaveLatitude() {
@@ -98,7 +98,9 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
 
   // Gathers and averaged spectra of the file list.
   m_commands.On(ID_COMMON_SPACING_GATHER, [this] { OnCommonSpacingGather(); },
-                [](CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1 && g_FileGroup.nTableCells > 0); });
+                [](CCmdUI& ui) {
+                  ui.Enable(FileGroupTableAllocated(g_FileGroup) == 1 && FileGroupTableCells(g_FileGroup) > 0);
+                });
   // Enabled with traces in memory by the shared option rules.
   m_commands.On(ID_STACK_EQUAL_RECEIVER_TRACES, [this] {
     if (CMarlock95Functions(this).StackEqualReceiverTraces(1) == 1) Invalidate();
@@ -111,11 +113,9 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   }, listHoldsFiles);
   m_commands.On(ID_FOURIER_SPECTRUM_FILE_LIST, [this] { CalculateFourierSpectrum(); }, listHoldsFiles);
   m_commands.On(ID_REMOVE_DC_BEFORE_SPECTRUM, [] {
-    g_FileGroup.Group_bRemoveDC = g_FileGroup.Group_bRemoveDC == 0 ? 1 : 0;
-    g_FileGroup.SaveSettings();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_FileGroup.Group_bRemoveDC == 1 ? 1 : 0); });
+    FileGroupToggleRemoveDC(g_FileGroup);
+  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesDC(g_FileGroup) == 1 ? 1 : 0); });
   m_commands.On(ID_REMOVE_TREND_BEFORE_SPECTRUM, [] {
-    g_FileGroup.Group_bRemoveTrend = g_FileGroup.Group_bRemoveTrend == 0 ? 1 : 0;
-    g_FileGroup.SaveSettings();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_FileGroup.Group_bRemoveTrend == 1 ? 1 : 0); });
+    FileGroupToggleRemoveTrend(g_FileGroup);
+  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesTrend(g_FileGroup) == 1 ? 1 : 0); });
 }

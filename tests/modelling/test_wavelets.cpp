@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "modelling_test_env.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "processing/wavelets/wavelet.h"
 #include "wavelet_references.inc"
 
 namespace refs = wavelet_references;

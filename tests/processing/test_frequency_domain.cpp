@@ -13,15 +13,15 @@
 
 #include "app/command_ids.h"
 #include "app/globals.h"
+#include "app/settings_section.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "processing/processing_command_ids.h"
-#include "app/settings_section.h"
-#include "modelling/synthetics/wavelet.h"
-#include "modelling/synthetics/wavelet_dialog.h"
 #include "processing/spectral/frequency_domain.h"
+#include "processing/wavelets/wavelet.h"
 #include "test_processing_env.h"
 
 namespace frequency_domain_test {

@@ -13,6 +13,7 @@
 #include "batch/blocks/block_dividing.h"
 #include "batch/group/moving_receiver_correlation.h"
 #include "batch/reflection/reflection_gathers.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -21,7 +22,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "modelling/migration/kirchhoff_migration.h"
+#include "modelling/migration/migration_velocity_services.h"
 #include "picking/commands/picking_view_state.h"
 #include "picking/pick_data_set.h"
 #include "platform/canvas.h"
@@ -110,16 +111,15 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
     platform::GetUi().MessageBox("Data is not time domain ! ", "", platform::MB_OK);
     return;
   }
-  CKirchhoff dlg;
-  dlg.m_fVelocity = MIGRATION_VELOCITY;
-  if (dlg.DoModal() != platform::IDOK) return;
-  if (!(dlg.m_fVelocity > 0.0f)) {
+  float velocity = MIGRATION_VELOCITY;
+  if (!AskMigrationVelocity(&velocity)) return;
+  if (!(velocity > 0.0f)) {
     platform::AfxMessageBox(Tr("The velocity must be above 0 km/s.", "速度は 0 km/s より大きくしてください。"));
     return;
   }
   const int normalize =
       platform::AfxMessageBox("Normalize each trace in a CDP gather?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
-  MIGRATION_VELOCITY = dlg.m_fVelocity;
+  MIGRATION_VELOCITY = velocity;
   auto dc = d::ClientCanvas(*this);
   SaveUndoSnapshot();
   parameter.i_number_of_traces =

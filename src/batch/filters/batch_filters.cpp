@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "batch/filters/batch_filter_services.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
@@ -136,4 +137,15 @@ int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, 
   });
   run.Finish("Instantaneous AGC has been finished !");
   return last;
+}
+
+int BatchBandPassChosenFiles(int maxTraces, int maxSamples, platform::Canvas* dc) {
+  CBatchProcessing batch;
+  return batch.BatchBandPassFiles(maxTraces, maxSamples, dc);
+}
+
+int BatchInstantaneousAgcChosenFiles(int maxTraces, int maxSamples, platform::Canvas* dc, float windowMs,
+                                     int normalize, float criticalGainDb) {
+  CBatchProcessing batch;
+  return batch.BatchInstantaneousAgcFiles(maxTraces, maxSamples, dc, windowMs, normalize, criticalGainDb);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/frame/batch_processing.h"
+#include "batch/frame/output_name_services.h"
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"
 
@@ -79,6 +80,10 @@ const char* ExtensionOfOutputType(int outputType) {
 std::string CBatchProcessing::MakeProcessedFileName(const std::string& path, const std::string& tag, int mode) {
   namespace d = output_names_detail;
   return d::Processed(path, tag, mode, d::kProcessed, ".sg2");
+}
+
+std::string MakeProcessedFileName(const std::string& path, const std::string& tag, int mode) {
+  return CBatchProcessing::MakeProcessedFileName(path, tag, mode);
 }
 
 std::string CBatchProcessing::MakeSuffixedFileName(const std::string& path, const std::string& tag) {

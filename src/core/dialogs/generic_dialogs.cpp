@@ -206,3 +206,15 @@ int CFolderChooser::Browse() {
   m_path = *folder;
   return 1;
 }
+
+CDlgOffset::CDlgOffset() : CDialog(IDD, "Offset") {
+  AddControl(IDC_OFFSET, ControlKind::Edit, "Offset =");
+  AddControl(IDC_UNIT, ControlKind::Static, "m");
+  AddControl(IDOK, ControlKind::Button, "OK");
+  AddControl(IDCANCEL, ControlKind::Button, Tr("Cancel", "キャンセル"));
+}
+
+void CDlgOffset::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_OFFSET, m_fOffset);
+  DDV_MinMaxFloat(pDX, m_fOffset, -100000.0f, 100000.0f);
+}

@@ -107,3 +107,14 @@ class CFolderChooser {
  private:
   std::string m_path;
 };
+
+// The "Offset" prompt: one offset in metres (-100000 to 100000).
+class CDlgOffset : public platform::CDialog {
+ public:
+  enum { IDD = 220, IDC_OFFSET = 1195, IDC_UNIT = 1381 };
+  CDlgOffset();
+  float m_fOffset = 0.0f;
+
+ protected:
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+};

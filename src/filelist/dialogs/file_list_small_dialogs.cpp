@@ -93,14 +93,3 @@ CDlgFileTypeSelect::CDlgFileTypeSelect() : CDialog(IDD, "Select file type") {
 }
 
 void CDlgFileTypeSelect::DoDataExchange(platform::CDataExchange* pDX) { DDX_Radio(pDX, IDC_SEG2, m_iType); }
-
-CDlgOffset::CDlgOffset() : CDialog(IDD, "Offset") {
-  AddControl(IDC_OFFSET, ControlKind::Edit, "Offset =");
-  AddControl(1381, ControlKind::Static, "m");
-  file_list_small_dialogs_detail::AddOkCancel(*this);
-}
-
-void CDlgOffset::DoDataExchange(platform::CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_OFFSET, m_fOffset);
-  DDV_MinMaxFloat(pDX, m_fOffset, -100000.0f, 100000.0f);
-}

@@ -1,8 +1,9 @@
 #pragma once
 // The small dialogs of the file lists: the geometry pattern of the "File
 // list" dialog ("Property"), the number of auxiliary channels, which
-// positions to take from the files' headers, the naming of a file type, the
-// file type of a list, and an offset.
+// positions to take from the files' headers, the naming of a file type and
+// the file type of a list (the offset prompt is CDlgOffset in
+// core/dialogs/generic_dialogs.h).
 #include <string>
 
 #include "platform/dialog.h"
@@ -84,16 +85,6 @@ class CDlgFileTypeSelect : public platform::CDialog {
   enum { IDD = 221, IDC_SEG2 = 1196, IDC_TARVEX = 1197, IDC_EIGHT_HEADER = 1198, IDC_UNKNOWN = 1199 };
   CDlgFileTypeSelect();
   int m_iType = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-};
-
-class CDlgOffset : public platform::CDialog {
- public:
-  enum { IDD = 220, IDC_OFFSET = 1195 };
-  CDlgOffset();
-  float m_fOffset = 0.0f;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "filelist/file_group_services.h"
 #include "filelist/gps/gps_point.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
@@ -234,7 +235,7 @@ class CFileGroup {
   // cent; also written to "CheckReceiverSpacing.txt" in the working
   // folder). Traces at one receiver position (components) give no
   // spacing. At most kMaxReceiverSpacings values; returns the count copied.
-  static constexpr int kMaxReceiverSpacings = 100000;
+  static constexpr int kMaxReceiverSpacings = kFileGroupReceiverSpacings;
   int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
   int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
   int SaveTabularList(const std::string& path);

@@ -3,8 +3,10 @@
 // monitor traces of downhole groups and all traces at once.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/globals.h"
+#include "filelist/file_group_services.h"
 #include "filelist/group/file_group.h"
 #include "filelist/table/gather_output.h"
 #include "platform/text.h"
@@ -205,4 +207,35 @@ int CFileGroup::GetAllTraces(float** traces, CHeader* headers, int capacity) {
     }
   }
   return out.count;
+}
+
+int BuildCommonSpacingGather(CFileGroup& group, float spacing, float** rows, CHeader* headers, int capacity,
+                             int maxSamples) {
+  group.ClearUsedMarks();
+  const int target = static_cast<int>(spacing * 100.0f);
+  int count = 0;
+  for (std::size_t r = 0; r < group.TableRows().size() && count < capacity; ++r) {
+    const CTraceTableRow& row = group.TableRows()[r];
+    int best = 100000, chosen = -1;
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const CGroupTrace& cell = row.cells[c];
+      if (cell.bPrimary != 1 || !cell.pHeader) continue;
+      const int distance = std::abs(cell.pHeader->i_receiver - target);
+      if (distance < best) {
+        best = distance;
+        chosen = static_cast<int>(c);
+      }
+    }
+    if (chosen < 0 || best >= 100) continue;
+    CGroupTrace* cell = group.Cell(static_cast<int>(r), row.columns[static_cast<std::size_t>(chosen)]);
+    if (!cell) continue;
+    CHeader h = cell->GetHeader();
+    h.i_receiver = h.i_source;
+    h.f_receiver = static_cast<float>(h.i_source);
+    h.i_samples = cell->CopySamples(rows[count], maxSamples);
+    headers[count] = h;
+    cell->bUsed = 1;
+    ++count;
+  }
+  return count;
 }

@@ -17,7 +17,7 @@
 #include "modelling/migration/depth_section.h"
 #include "modelling/migration/diffraction.h"
 #include "modelling/migration/kirchhoff_migration.h"
-#include "modelling/migration/migration_velocity.h"
+#include "modelling/migration/migration_velocity_services.h"
 #include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/reverse_time_migration_command.h"
 #include "modelling/migration/stolt_migration.h"

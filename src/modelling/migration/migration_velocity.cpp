@@ -1,4 +1,4 @@
-#include "modelling/migration/migration_velocity.h"
+#include "modelling/migration/migration_velocity_services.h"
 
 #include "modelling/migration/kirchhoff_migration.h"
 #include "platform/dialog.h"

@@ -19,7 +19,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/migration/depth_section.h"
-#include "modelling/migration/migration_velocity.h"
+#include "modelling/migration/migration_velocity_services.h"
 #include "modelling/migration/section_spectrum.h"
 #include "modelling/migration/stolt_mapping.h"
 #include "modelling/transform_buffers.h"

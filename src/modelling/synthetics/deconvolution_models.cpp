@@ -11,9 +11,9 @@
 #include "modelling/synthetics/hum_dialog.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace deconvolution_models_detail {
 

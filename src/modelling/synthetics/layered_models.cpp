@@ -11,8 +11,8 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "modelling/synthetics/wavelet.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace layered_models_detail {
 

@@ -10,11 +10,11 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/shot_gather_dialogs.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "modelling/synthetics/wavelet.h"
 #include "picking/common/trace_set.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace shot_gathers_detail {
 

@@ -7,9 +7,9 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "modelling/synthetics/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "processing/wavelets/wavelet.h"
 
 void SyntheticInputMessage(const std::string& text) { platform::AfxMessageBox(text); }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "modelling/synthetics/dialog_fields.h"
-#include "modelling/synthetics/wavelet.h"
+#include "processing/wavelets/wavelet.h"
 
 using platform::CDataExchange;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The "Wavelet" dialog: the wavelet type as eleven radio buttons and the
-// frequency in Hz.
+// frequency in Hz (asked through AskWavelet).
+#include "modelling/synthetics/wavelet_services.h"
 #include "platform/dialog.h"
 
 class CDlgWavelet : public platform::CDialog {
@@ -13,8 +14,3 @@ class CDlgWavelet : public platform::CDialog {
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
 };
-
-// Runs the dialog preset with the type and frequency; on OK they take the
-// entered values and the result is true. A frequency that is not positive
-// or no type chosen is refused in the dialog.
-bool AskWavelet(int* type, float* frequency);

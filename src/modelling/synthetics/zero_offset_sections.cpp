@@ -11,9 +11,9 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/reflector_models.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/zero_offset_dialogs.h"
 #include "processing/core/marlock95_functions.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace zero_offset_sections_detail {
 

@@ -15,8 +15,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "modelling/synthetics/wavelet.h"
-#include "modelling/synthetics/wavelet_dialog.h"
+#include "modelling/synthetics/wavelet_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_transaction.h"
@@ -27,6 +26,7 @@
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace correlation_commands_detail {
 

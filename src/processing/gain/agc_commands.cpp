@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
-#include "batch/frame/batch_processing.h"
+#include "batch/filters/batch_filter_services.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/canvas.h"
@@ -149,11 +149,10 @@ void CMarlock95View::OnBatchProcessing(int agc) {
   settings.PutInt(samplesKey, dlg.m_nSamples);
   settings.PutInt(tracesKey, dlg.m_nTraces);
   std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
-  CBatchProcessing batch;
   if (agc == 1)
-    batch.BatchInstantaneousAgcFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), m_fAgcWindow, m_iAgcNormalize,
+    BatchInstantaneousAgcChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), m_fAgcWindow, m_iAgcNormalize,
                                      m_fAgcCriticalGain);
   else
-    batch.BatchBandPassFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get());
+    BatchBandPassChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get());
   Invalidate();
 }

@@ -18,8 +18,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "modelling/synthetics/wavelet.h"
-#include "modelling/synthetics/wavelet_dialog.h"
+#include "modelling/synthetics/wavelet_services.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -33,6 +32,7 @@
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace frequency_domain_commands_detail {
 

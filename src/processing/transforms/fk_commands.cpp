@@ -11,7 +11,6 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
@@ -89,7 +88,7 @@ void CMarlock95View::OnFkVelocityFilter() {
 
 void CMarlock95View::OnFkVelocityFilterFileList() {
   CFileGroup& group = g_FileGroup;
-  if (group.nFiles < 1) return;
+  if (FileGroupFileCount(group) < 1) return;
   CFkFilterSettings settings;
   settings.Load();
   if (!settings.Ask()) return;  // the values serve this run only
@@ -97,13 +96,13 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   // What is in memory now comes back with Undo (or after Cancel).
   CCommandTransaction transaction;
   transaction.Begin();
-  CCommandProgress progress(this, group.nFiles);
+  CCommandProgress progress(this, FileGroupFileCount(group));
   int written = 0, skipped = 0;
   bool loaded = false;
-  for (int i = 0; i < group.nFiles; ++i) {
-    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, group.nFiles));
+  for (int i = 0; i < FileGroupFileCount(group); ++i) {
+    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, FileGroupFileCount(group)));
     std::string path;
-    const int n = std::clamp(group.ReadGroupFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
+    const int n = std::clamp(FileGroupReadFileWithPath(group, s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
     const std::string out = MakeProcessedFileName(path, "FK_", 1);
     if (n < 1 || out.empty()) {
       ++skipped;

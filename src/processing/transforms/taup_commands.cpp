@@ -19,7 +19,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
-#include "surfacewave/surface_wave_params.h"
+#include "processing/transforms/taup_settings.h"
 
 namespace taup_commands_detail {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "acquisition/survey_line.h"
+#include "acquisition/survey_line_services.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/view.h"
@@ -16,7 +16,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
 #include "links/sibling_launch.h"
@@ -101,9 +101,9 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
   m_commands.On(ID_TRANSFORM_AND_PICK_2D, [this] { TransformAndPickPhaseVelocity2D(1); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
   m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
   m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
   m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
   m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
@@ -112,13 +112,13 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_CROSS_CORRELATION_AVERAGE, [this] { OnCrossCorrelationAverage(); },
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
   m_commands.On(ID_PHASE_VELOCITY_ONE_CMP, [this] { PhaseVelocityOneCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
   m_commands.On(ID_PHASE_VELOCITY_CMP, [this] { PhaseVelocityCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
   m_commands.On(ID_EXTRAPOLATE_CMPCC_GATHERS, [this] { OnExtrapolateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); });
+                [](platform::CCmdUI& ui) { ui.Enable(FileGroupTableAllocated(g_FileGroup) == 1); });
   m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
   m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
@@ -182,7 +182,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
 
 void CMarlock95View::OnPhaseVelocityTransformation() {
   // After CMP gathers replaced the file list the record is a CMP gather.
-  if (g_FileGroup.bCmpCrossCorrelation == 1) g_SurfaceWaveParams.iMode = 1;
+  if (FileGroupCmpCrossCorrelation(g_FileGroup) == 1) g_SurfaceWaveParams.iMode = 1;
   if (!TransformToPhaseVelocity(1, g_SurfaceWaveParams.F_END)) {
     Invalidate();
     return;
@@ -266,25 +266,25 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
   }
   // In acquisition mode the curves belong to the current survey line: its
   // index (an unnamed line's at least 0) and its data folder go with them.
-  CSurveyLine* line = g_bAcquisitionMode == 1 ? g_pSurveyLine : nullptr;
+  CCurvesSurveyLine line;
+  const bool onLine = CurrentSurveyLineForCurves(line);
   int command = -1;
   std::string text;
-  if (line) {
-    if (line->m_csLineName.empty() && line->m_iLine < 0) line->m_iLine = 0;
-    command = line->m_iLine;
-    text = line->GetDataFolder();
+  if (onLine) {
+    command = line.index;
+    text = line.dataFolder;
   }
   g_PickDataSet.MapSharedBlock();
   if (g_PickDataSet.IsSharedBlockMapped() == 1) {
     g_PickDataSet.PublishToSharedBlock(command, text);
-    if (line) {
+    if (onLine) {
       // The spread length (receivers x interval) of the line's procedure.
-      if (line->m_pProcedure) g_PickDataSet.SetSharedParameter(0, line->m_pProcedure->m_fLength);
-      if (command == -1) g_PickDataSet.SetSharedListPath(line->LineIdText());
+      if (line.hasProcedure) g_PickDataSet.SetSharedParameter(0, line.spreadLength);
+      if (command == -1) g_PickDataSet.SetSharedListPath(line.lineIdText);
     }
   }
   std::string name = g_csDataTitle;
-  if (g_FileGroup.nFiles > 0)
+  if (FileGroupFileCount(g_FileGroup) > 0)
     name = FileListDataName();
   CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
   return 1;

@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "links/lumisk_link.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
@@ -85,7 +85,7 @@ void CMarlock95View::OnCrossCorrelationAverage() { pair_curve_commands_detail::R
 int CMarlock95View::PhaseVelocityCommonSource() {
   using namespace pair_curve_commands_detail;
   CFileGroup& g = g_FileGroup;
-  const int sources = g.bTableAllocated == 1 ? std::max(g.n_souurce, 0) : 0;
+  const int sources = FileGroupTableAllocated(g) == 1 ? std::max(FileGroupSourceCount(g), 0) : 0;
   if (sources < 1 || sources > CPickDataSet::kMaxShots) {
     platform::AfxMessageBox(platform::Format("The file list must hold 1 to %d sources.", CPickDataSet::kMaxShots));
     return 0;
@@ -100,7 +100,7 @@ int CMarlock95View::PhaseVelocityCommonSource() {
   bool cancelled = false;
   for (int source = 0; source < sources && !cancelled; ++source) {
     progress.DrawText(platform::Format("source=%d", source));
-    const int n = g.GetShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
+    const int n = FileGroupShotGather(g, s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = shots[static_cast<std::size_t>(source)];
     if (n > 0) shot.fSource = s.pHeaders[0].i_source / 100.0f;
     const CPairCurve curve = CurveFromPhaseDifference(s.ppData, s.pHeaders, n, c.settings);

@@ -7,7 +7,7 @@
 #include "app/settings_section.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/lists/xml_mam_geometry.h"
+#include "filelist/lists/mam_array_hooks.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"

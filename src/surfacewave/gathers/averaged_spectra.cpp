@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -22,7 +22,7 @@
 
 int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
   CTraceStore& s = g_TraceStore;
-  if (group.nFiles < 1) return 0;
+  if (FileGroupFileCount(group) < 1) return 0;
   std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1))), headers(first.size());
   CWorkRows rows;
   if (!rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
@@ -31,9 +31,9 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
   int traces = 0, nfft = 0, used = 0;
   float samplingUs = 0.0f;
   std::vector<double> sums;
-  CCommandProgress progress(m_pView, group.nFiles);
-  for (int f = 0; f < group.nFiles; ++f) {
-    const int count = std::min(group.ReadGroupFileSimple(rows.Rows(), headers.data(), f), s.nMaxTraces);
+  CCommandProgress progress(m_pView, FileGroupFileCount(group));
+  for (int f = 0; f < FileGroupFileCount(group); ++f) {
+    const int count = std::min(FileGroupReadFile(group, rows.Rows(), headers.data(), f), s.nMaxTraces);
     if (count >= 1) {
       const int length = NextPowerOfTwo(std::clamp(headers[0].i_samples, 1, s.nMaxSamples), 1);
       // The first file read fixes the traces, the transform length and the sampling.
@@ -49,8 +49,8 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
         for (int t = 0; t < traces; ++t) {
           const int n = std::clamp(headers[t].i_samples, 0, std::min(nfft, s.nMaxSamples));
           float* x = rows[t];
-          if (group.Group_bRemoveDC == 1) CSeg2File::RemoveMean(x, n);
-          if (group.Group_bRemoveTrend == 1) CSeg2File::RemoveLinearTrend(x, n);
+          if (FileGroupRemovesDC(group) == 1) CSeg2File::RemoveMean(x, n);
+          if (FileGroupRemovesTrend(group) == 1) CSeg2File::RemoveLinearTrend(x, n);
           DrawViewText(m_pView, 10, -18, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
           std::fill(buffer.in(), buffer.in() + nfft, 0.0);
           std::copy_n(x, n, buffer.in());

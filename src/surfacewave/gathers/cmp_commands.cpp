@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -77,9 +77,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   settings.capacity = g_TraceStore.nMaxSamples;
   CSettingsSection profile;
   // The receiver spacings of the list's files (components at one receiver give none).
-  std::vector<float> spacings(CFileGroup::kMaxReceiverSpacings);
+  std::vector<float> spacings(kFileGroupReceiverSpacings);
   spacings.resize(static_cast<std::size_t>(
-      std::max(group.CollectAdjacentReceiverSpacings(spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
+      std::max(FileGroupAdjacentReceiverSpacings(group, spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
   if (spacings.size() > 1) {
     platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
@@ -90,9 +90,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     ask.m_fValue = percent;
     if (ask.DoModal() != platform::IDOK) return -1;
     profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
-    settings.classes.resize(CFileGroup::kMaxReceiverSpacings);
+    settings.classes.resize(kFileGroupReceiverSpacings);
     settings.classes.resize(static_cast<std::size_t>(std::max(
-        group.CollectReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
+        FileGroupReceiverPairSpacings(group, settings.classes.data(), static_cast<int>(settings.classes.size()),
                                           ask.m_fValue),
         0)));
     settings.logFolder = platform::CurrentFolder();
@@ -152,15 +152,12 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   // After Cancel the gathers written so far stay on disk; the list is kept.
   if (cancelled) return -1;
   if (newFileList == 1 && !written.empty()) {
-    group.nFiles = 0;
-    for (std::size_t i = 0; i < written.size(); ++i) group.AddNumberedFile(written[i], positions[i], 0.0f, 0.0f);
+    int fileType = 0;
     // The gathers carry their own geometry (the CMP bin as source, the
     // separations as receivers): the list takes it from their headers.
-    if (const CGroupFileRecord* first = group.FindRecord(0); first && group.nFiles > 0) {
-      group.iCurrentFileType = first->file_type;
-      group.ApplyHeaderPositions(first->file_type);
-    }
-    group.bCmpCrossCorrelation = 1;
+    if (FileGroupListWrittenFiles(group, written, positions, &fileType) > 0)
+      FileGroupUseFileTypeWithHeaderPositions(group, fileType);
+    FileGroupSetCmpCrossCorrelation(group);
   }
   if (message == 1)
     platform::AfxMessageBox(written.empty() ? "No CMP gather was calculated." : "CMP files have been calculated !");
@@ -175,7 +172,7 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message, int* new
   // Gathers were written (and listed when asked for) only with a result above 0.
   if (newListMade) *newListMade = newFileList == 1 && result > 0 ? 1 : 0;
   if (result < 0) return 0;
-  if (g_FileGroup.nFiles > 0 && newFileList == 1)
+  if (FileGroupFileCount(g_FileGroup) > 0 && newFileList == 1)
     g_csDataTitle = FileListDataName();
   return 1;
 }
@@ -189,13 +186,12 @@ void CMarlock95View::OnCalculateCmpccGathers() {
     // and the first one is shown, so that the next transformation works on
     // a CMPCC gather and not on the shot shown before.
     CFileGroup& g = g_FileGroup;
-    g.bGroupBrowsing = 1;
-    g.iCurrentFile = 0;
+    FileGroupBrowseFromFirstFile(g);
     if (BuildGroupGeometry() == 1 && LoadGroupGathers(1) == 1) {
       CTraceStore& s = g_TraceStore;
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-      g.iGatherKind = 0;
-      parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, 0);
+      FileGroupSetGatherKind(g, 0);
+      parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, 0);
       if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
       parameter.i_data_kind = 0;
       parameter.i_data_domain = 0;

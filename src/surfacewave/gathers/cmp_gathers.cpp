@@ -5,7 +5,8 @@
 #include <complex>
 #include <fstream>
 
-#include "filelist/file_group.h"
+#include "core/header.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -23,27 +24,16 @@ bool Live(const CCmpTrace& t) {
 }  // namespace cmp_gathers_detail
 
 std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
-  std::vector<CCmpSource> sources;
-  if (group.bTableAllocated != 1) return sources;
-  const auto& rows = group.TableRows();
-  const int n = std::min(group.n_souurce, static_cast<int>(rows.size()));
-  for (int s = 0; s < n; ++s) {
-    CCmpSource source;
-    const CTraceTableRow& row = rows[static_cast<std::size_t>(s)];
-    for (std::size_t k = 0; k < row.cells.size(); ++k) {
-      const CGroupTrace& c = row.cells[k];
-      if (row.columns[k] >= group.n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
+  std::vector<CCmpSource> sources(static_cast<std::size_t>(FileGroupTableSourceRows(group)));
+  for (std::size_t s = 0; s < sources.size(); ++s)
+    FileGroupVisitPrimaryTraces(group, static_cast<int>(s), [&](const CHeader& h, const float* samples, int count) {
       CCmpTrace t;
-      const CHeader h = c.GetHeader();
       t.receiver = h.i_receiver / 100.0f;
       t.source = h.i_source / 100.0f;
       t.samplingUs = h.f_sampling;
-      t.samples.resize(static_cast<std::size_t>(std::max(h.i_samples, 0)));
-      t.samples.resize(static_cast<std::size_t>(c.CopySamples(t.samples.data(), static_cast<int>(t.samples.size()))));
-      source.traces.push_back(std::move(t));
-    }
-    sources.push_back(std::move(source));
-  }
+      t.samples.assign(samples, samples + count);
+      sources[s].traces.push_back(std::move(t));
+    });
   return sources;
 }
 

@@ -11,7 +11,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -231,10 +231,10 @@ int CMarlock95View::PhaseVelocityCmp() {
 
 void CMarlock95View::OnExtrapolateCmpccGathers() {
   CFileGroup& g = g_FileGroup;
-  if (g.bTableAllocated != 1 || g.ExtrapolateCmpccGathers() <= 0) return;
+  if (FileGroupTableAllocated(g) != 1 || FileGroupExtrapolateCmpccGathers(g) <= 0) return;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
-  parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile, s.nMaxTraces);
+  parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, FileGroupCurrentFile(g), s.nMaxTraces);
   UpdateDataExtents(0);
   Invalidate();
 }

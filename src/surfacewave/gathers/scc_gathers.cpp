@@ -10,8 +10,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
-#include "filelist/group/group_helpers.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -145,13 +144,13 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
 
 int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
   CTraceStore& store = g_TraceStore;
-  if (group.nFiles < 1) return 0;
+  if (FileGroupFileCount(group) < 1) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int f = 0; f < group.nFiles; ++f) {
+  for (int f = 0; f < FileGroupFileCount(group); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
     std::string path;
-    const int n = group.ReadGroupFileWithPath(store.ppData, store.pHeaders, f, path);
+    const int n = FileGroupReadFileWithPath(group, store.ppData, store.pHeaders, f, path);
     if (n < 2) continue;
     parameter.i_number_of_traces = n;
     scc_gathers_detail::CSccGather gather;

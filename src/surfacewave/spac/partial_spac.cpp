@@ -11,7 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -160,10 +160,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
   if (m_bPartialSpacStopped) return static_cast<int>(names.size());
   // The list is replaced only by files that were written.
   if (replaceList == 1 && !names.empty()) {
-    group.nFiles = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) group.AddNumberedFile(names[i], centres[i], 0.0f, 0.0f);
-    group.iCurrentFileType = 0;
-    group.ApplyHeaderPositions(0);
+    FileGroupListWrittenFiles(group, names, centres);
+    FileGroupUseFileTypeWithHeaderPositions(group, 0);
   }
   if (showMessage == 1) platform::AfxMessageBox("CMP files have been calculated !");
   return static_cast<int>(names.size());

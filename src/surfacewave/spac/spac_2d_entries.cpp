@@ -11,7 +11,7 @@
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -129,11 +129,11 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
   // frequencies: the same FFT length and sampling interval.
   ListFile first;
   int used = 0, leftOut = 0, rowsTouched = 0, N = 0;
-  CCommandProgress progress(m_pView, group.nFiles);
-  for (int f = 0; f < group.nFiles; ++f) {
+  CCommandProgress progress(m_pView, FileGroupFileCount(group));
+  for (int f = 0; f < FileGroupFileCount(group); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("2D SPAC file index = %d", f));
     ListFile file;
-    file.traces = std::min(group.ReadGroupFileSimple(samples.Rows(), headers.data(), f), s.nMaxTraces);
+    file.traces = std::min(FileGroupReadFile(group, samples.Rows(), headers.data(), f), s.nMaxTraces);
     if (file.traces >= 1) {
       file.samples = std::clamp(headers[0].i_samples, 0, s.nMaxSamples);
       file.fftLength = NextPowerOfTwo(file.samples, 1);
@@ -228,7 +228,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
     platform::AfxMessageBox(platform::Format(
         "%d of %d files were left out of the 2D SPAC: they could not be read, or their length or sampling interval "
         "differs from the first file used.",
-        leftOut, group.nFiles));
+        leftOut, FileGroupFileCount(group)));
   return 1;
 }
 

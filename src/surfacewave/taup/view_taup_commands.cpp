@@ -11,7 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
 #include "links/lumisk_link.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -36,7 +36,7 @@ constexpr int kTaupRowsPerStep = 16;
 
 // The file list's trace table holds the gathers the spectra read.
 bool TaupGathersReady(const CFileGroup& g) {
-  if (g.n_souurce >= 1 && g.bTracesLoaded == 1) return true;
+  if (FileGroupSourceCount(g) >= 1 && FileGroupTracesLoaded(g) == 1) return true;
   platform::AfxMessageBox(Tr("Set up the geometry of the file list and input its waveform data first !",
                              "先にファイルリストのジオメトリを設定し、波形データを入力してください！"));
   return false;
@@ -55,7 +55,7 @@ void CMarlock95View::RegisterTaupCommands() {
   m_commands.On(ID_TAUP_VELOCITY_ANALYSIS, [this] { TaupVelocityAnalysis(); }, [](CCmdUI& ui) {
     ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == 0);
   });
-  auto listLoaded = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
+  auto listLoaded = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); };
   m_commands.On(ID_TAUP_VELOCITY_INTERVAL, [this] { OnTaupVelocityInterval(); }, listLoaded);
   m_commands.On(ID_TAUP_SLOWNESS_INTERVAL, [this] { OnTaupSlownessInterval(); }, listLoaded);
 }
@@ -126,7 +126,7 @@ void CMarlock95View::TaupVelocityAnalysis() {
 int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
   const CTaupSettings& settings = g_TaupSettings;
   CFileGroup& g = g_FileGroup;
-  const int sources = g.n_souurce;
+  const int sources = FileGroupSourceCount(g);
   const int b = TaupCount(settings.TAUP_V_START, settings.TAUP_V_END, settings.TAUP_V_PITCH);
   if (sources > g_TraceStore.nMaxTraces || b > g_TraceStore.nMaxSamples || b < 1) {
     platform::AfxMessageBox(platform::Format(

@@ -1,7 +1,7 @@
 // The wavelet generator, its smoothing, the stored wavelet and the source
 // spectra. All intermediate values are doubles; each sample is stored as a
 // float. Exponentials beyond their cut-offs give the sample 0.
-#include "modelling/synthetics/wavelet.h"
+#include "processing/wavelets/wavelet.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +17,7 @@ int g_sourceWaveletType = kWaveletRicker;
 
 namespace wavelet_detail {
 
-#include "modelling/synthetics/wavelet_table.inc"
+#include "processing/wavelets/wavelet_table.inc"
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kStoredNonZero = static_cast<int>(sizeof kStoredWaveletSamples / sizeof kStoredWaveletSamples[0]);
