@@ -11,6 +11,7 @@
 #include "app/menus.h"
 #include "app/message_link.h"
 #include "app/settings_section.h"
+#include "links/family_message.h"
 #include "links/links_menus.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -169,14 +170,7 @@ std::int64_t CMainFrame::OnCommunication(std::int64_t wParam, const EndpointId& 
   if (g_bControllerGreeted == 1) return 0;
   g_bControllerGreeted = 1;
   if (wParam == 0) g_hwndController = lParam;
-  if (g_pMessageBus) {
-    BusMessage hello;
-    hello.kind = MessageKind::Registered;
-    hello.name = kCommunicationMessage;
-    hello.wParam = 0;
-    hello.bytes = g_pMessageBus->Id();
-    g_pMessageBus->Broadcast(hello);
-  }
+  if (g_pMessageBus) BroadcastFamilyMessage(g_pMessageBus->Id());
   SendControllerCommand("HelloFromKorvane");
   return 0;
 }

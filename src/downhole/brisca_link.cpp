@@ -126,14 +126,6 @@ int CDownholeTable::LaunchBrisca(const std::string& dataKind, const std::string&
   return started ? 1 : 0;
 }
 
-int CDownholeTable::LocateBrisca() {
-  std::string chosen = LocateSiblingProgram(BriscaProgram());
-  if (chosen.empty()) return 0;
-  m_csBriscaPath = chosen;
-  WriteProfileString("general", "Brisca", m_csBriscaPath);
-  return 1;
-}
-
 int CDownholeTable::FindBriscaWindow() {
   if (!g_pMessageBus) return 0;
   // The bus lists only this user's endpoints; the first of the logging

@@ -80,8 +80,6 @@ class CDownholeTable {
   // Starts the logging program with " -Marlock95 -%s -%s -%d -%d"; on
   // failure shows its message and lets the user locate it. 1 when started.
   int LaunchBrisca(const std::string& dataKind, const std::string& layoutWord, int displayMode, int preprocessed);
-  // File dialog for "Brisca.exe"; the chosen path is kept and stored.
-  int LocateBrisca();
   // Finds the logging program's endpoint; 1 when found.
   int FindBriscaWindow();
   // Sends a text to the logging program; 0 when it is not found.

@@ -26,9 +26,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_group.h"
-#include "links/link_services.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
-#include "picking/pick_data_set.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
@@ -68,14 +66,6 @@ int TraceCount() { return parameter.i_number_of_traces; }
 void SelectAll() {
   if (!parameter.pi_selected) return;
   for (int i = 0; i < TraceCount(); ++i) parameter.pi_selected[i] = 1;
-}
-
-void MergePicks() {
-  CTraceStore& s = g_TraceStore;
-  const int n = TraceCount();
-  if (n < 1 || !parameter.pf_pick) return;
-  g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                           s.pHeaders[0].i_source / 100.0f);
 }
 
 // The particle-motion box of the display: the pair at `trace` (and the
@@ -128,7 +118,6 @@ void RegisterHooks() {
   g_FileListHooks.setDownholeComponentFlag = [](int flag) { Table().m_iTwoComponents = flag ? 2 : 0; };
   g_FileListHooks.refreshDownholeDisplay = [](CMarlock95View& view) { view.RefreshDownholeDisplay(1); };
   g_DisplayHooks.drawParticleMotion = DrawBox;
-  if (!g_LinkServices.mergeCurrentPicks) g_LinkServices.mergeCurrentPicks = [](CMarlock95View&) { MergePicks(); };
 }
 
 }  // namespace view_downhole_commands_detail
@@ -169,7 +158,7 @@ void CMarlock95View::RegisterDownholeCommands() {
       CDownholeTable& t = d::Table();
       const bool picking = g_nMouseMode == 1;
       if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
-      if ((mode == 2 || mode == 3) && picking) d::MergePicks();
+      if ((mode == 2 || mode == 3) && picking) MergeCurrentPicks();
       if (mode == 3 && group.n_source_component != 1) m_iSavedTwoShot = group.n_source_component;
       if (mode != 0 && mode != 3 && m_iSavedTwoShot > 0) group.n_source_component = m_iSavedTwoShot;
       t.SetDisplayMode(mode);

@@ -119,7 +119,6 @@ void OfferPdfNamedAfter(QPrinter& printer, const QString& documentName) {
 }
 }  // namespace print_export_detail
 
-bool OrientationChosenByUser() { return print_export_detail::orientationChosenByUser; }
 void SetOrientationChosenByUser(bool chosen) { print_export_detail::orientationChosenByUser = chosen; }
 
 void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight) {

@@ -36,7 +36,6 @@ QPrinter& SharedPrinter();
 // (in the page set-up or the print dialog); an empty extent changes nothing.
 void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight);
 // Whether the user chose the orientation: set when a dialog changed it.
-bool OrientationChosenByUser();
 void SetOrientationChosenByUser(bool chosen);
 // Draws once on the printer's first page; -1 with *error when the printer
 // cannot be opened.

@@ -446,7 +446,6 @@ QIcon StandardIcon(const QString& name, QStyle* style) {
 
 }  // namespace
 
-bool HasOwnToolIcon(const std::string& name) { return OwnIcons().count(name) > 0; }
 
 QIcon ToolIcon(const std::string& name, QStyle* style) {
   if (name.empty()) return {};

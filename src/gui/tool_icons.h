@@ -14,7 +14,4 @@ namespace gui {
 
 QIcon ToolIcon(const std::string& name, QStyle* style);
 
-// True when the program draws a picture of its own for the name.
-bool HasOwnToolIcon(const std::string& name);
-
 }  // namespace gui

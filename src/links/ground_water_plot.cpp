@@ -95,13 +95,6 @@ void CMarlock95View::SetGroundWaterPlotAxes(CQuintarData& record, int section) {
   record.iGlobal6 = 0;
 }
 
-int CMarlock95View::LocateQuintarProgram() {
-  std::string chosen = LocateSiblingProgram(QuintarProgram());
-  if (chosen.empty()) return 0;
-  m_csQuintarPath = chosen;
-  return 1;
-}
-
 int CMarlock95View::LaunchQuintar() {
   std::string commandLine;
   if (g_bAcquisitionMode && g_pSurveyLine) {

@@ -109,13 +109,6 @@ bool CLumiskLink::Launch(const std::string& dataKind, const std::string& layoutW
                        SiblingArguments(platform::Format(" -Marlock95 -%s -%s", dataKind.c_str(), layoutWord.c_str())));
 }
 
-int CLumiskLink::LocateProgram() {
-  std::string chosen = LocateSiblingProgram(LumiskProgram());
-  if (chosen.empty()) return 0;
-  m_csPath = chosen;
-  return 1;
-}
-
 CLumiskLinkHolder::CLumiskLinkHolder() { m_pLink = g_pLumiskLink = new CLumiskLink(); }
 
 CLumiskLinkHolder::~CLumiskLinkHolder() {

@@ -44,8 +44,6 @@ class CLumiskLink {
   bool AddCurve(int index, int style, int n, const float* x, const float* y);
   // Starts the viewer with " -Marlock95 -%s -%s"; true when started.
   bool Launch(const std::string& dataKind, const std::string& layoutWord);
-  // File dialog for "Lumisk.exe"; 1 when a file was chosen (it becomes the path).
-  int LocateProgram();
 
   // Pointers into the mapped block (null while nothing is mapped).
   std::uint8_t* m_p1024 = nullptr;

@@ -47,18 +47,16 @@ void CMarlock95View::RegisterLinksCommands() {
   RegisterOptionCommands();
 }
 
+// The documented command lines " -Marlock95 -%s" as argument vectors: the
+// filled-in word stays one argument even when it holds blanks (a folder).
 int CMarlock95View::LaunchGastrel(const std::string& word) {
-  return LaunchSibling(m_csGastrelPath, GastrelProgram(), SiblingArguments(Format(" -Marlock95 -%s", word.c_str())))
-             ? 1
-             : 0;
+  return LaunchSibling(m_csGastrelPath, GastrelProgram(), {"-Marlock95", "-" + word}) ? 1 : 0;
 }
 
 int CMarlock95View::LaunchDremlin(const std::string& mode) {
   if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
   SetFamilyString("CurrentFolderPath", CurrentFolder());
-  return LaunchSibling(m_csDremlinPath, DremlinProgram(), SiblingArguments(Format(" -Marlock95 -%s", mode.c_str())))
-             ? 1
-             : 0;
+  return LaunchSibling(m_csDremlinPath, DremlinProgram(), {"-Marlock95", "-" + mode}) ? 1 : 0;
 }
 
 void CMarlock95View::OnShowTraveltimeCurve() { LaunchDremlin("MANUAL"); }

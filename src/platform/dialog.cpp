@@ -40,10 +40,6 @@ bool ParseDouble(const std::string& raw, double& v) {
   return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
 }
 
-std::size_t Utf8Length(const std::string& s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // The control a DDX call works on; nullptr when the exchange already failed.
 Control* Begin(CDataExchange* pDX, int id) {
   if (!pDX || !pDX->m_pDlgWnd || pDX->m_bFailed) return nullptr;
@@ -196,17 +192,6 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal
     pDX->Fail(pDX->m_idLastControl,
               Format("Please enter a number between %s and %s.", Format("%.*g", FLT_DIG, static_cast<double>(minVal)).c_str(),
                      Format("%.*g", FLT_DIG, static_cast<double>(maxVal)).c_str()));
-}
-
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
-  if (Validating(pDX) && (value < minVal || value > maxVal))
-    pDX->Fail(pDX->m_idLastControl, Format("Please enter a number between %s and %s.", Format("%.*g", DBL_DIG, minVal).c_str(),
-                                           Format("%.*g", DBL_DIG, maxVal).c_str()));
-}
-
-void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars) {
-  if (Validating(pDX) && Utf8Length(value) > static_cast<std::size_t>(maxChars < 0 ? 0 : maxChars))
-    pDX->Fail(pDX->m_idLastControl, Format("Please enter no more than %d characters.", maxChars));
 }
 
 CDialog::CDialog(int templateId, std::string caption) : m_templateId(templateId), m_caption(std::move(caption)) {}

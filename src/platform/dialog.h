@@ -78,8 +78,6 @@ void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
 // Range checks after a save; a failure shows the standard message and keeps the dialog open.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
-void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);
 
 class CDialog {
  public:

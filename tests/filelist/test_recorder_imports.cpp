@@ -25,6 +25,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
+#include "processing/core/marlock95_functions.h"
 #include "recorder_fixture.h"
 
 namespace {
@@ -286,6 +287,35 @@ TEST_F(RecorderImportTest, RecorderFolderWholeOrCancelled) {
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(g.Record(0).file_name, "TarvexMT_OSK_0501100000.sg2");
   EXPECT_TRUE(MessageShown(" Latitude=35.683333 Lngotude=139.750000 \n\nData length=6000 # of traces=3 \n"));
+}
+
+// Yes to "Apply LCF(0.1Hz) before block dividing?" filters the window with
+// the processing's cosine-taper band-pass from 0.1 to 1000 Hz.
+TEST_F(RecorderImportTest, TheLowCutIsTheCosineTaperBandPass) {
+  const std::string folder = CopySamples();
+  CFileGroup& g = g_FileGroup;
+  filelist_test::Buffers plain(8, 8192), filtered(8, 8192);
+  for (auto answer : {platform::IDNO, platform::IDYES}) {
+    QueueImport(CDlgSelectMTOska::IDC_ALL + 1, 0);
+    for (auto a : {platform::IDOK, platform::IDOK, answer}) ui().QueueAnswer(a);
+    ui().QueueDialog(
+        recorder_test::Response(CDlgNumberOfFFTSample::IDD, {{CDlgNumberOfFFTSample::IDC_NO_DIVIDING, 1}}));
+    int kind = 0;
+    ASSERT_EQ(g.ImportOskaRecorders(folder, &kind, 0), 1);
+    filelist_test::Buffers& b = answer == platform::IDNO ? plain : filtered;
+    ASSERT_EQ(CSeg2File().OpenSeg2File(platform::JoinPath(folder, g.Record(0).file_name), b.rows.data(),
+                                       b.headers.data(), 0, 1),
+              3);
+  }
+  ASSERT_EQ(CMarlock95Functions().BandPassCosineTaper(3, plain.rows.data(), plain.headers.data(), 0.1f, 1000.0f), 1);
+  double largest = 0.0, difference = 0.0;
+  for (int t = 0; t < 3; ++t)
+    for (int j = 0; j < plain.headers[t].i_samples; ++j) {
+      largest = std::max(largest, std::fabs(static_cast<double>(plain.data[t][j])));
+      difference = std::max(difference, std::fabs(static_cast<double>(plain.data[t][j] - filtered.data[t][j])));
+    }
+  ASSERT_GT(largest, 0.0);
+  EXPECT_LT(difference, 1e-5 * largest);
 }
 
 TEST_F(RecorderImportTest, BlockStartsAndLengthChoice) {

@@ -70,6 +70,8 @@ TEST_F(SiblingTest, TwoDimensionalDisplayAndTraveltimeProgramWords) {
   } cases[] = {
       {[this] { return view->LaunchGastrel("FK2D"); }, {"-Marlock95", "-FK2D"}},
       {[this] { return Run(ID_SHOW_TRAVELTIME_CURVE) ? 1 : 0; }, {"-Marlock95", "-MANUAL"}},
+      // A folder with blanks stays one argument.
+      {[this] { return view->LaunchDremlin(work + "/My Survey"); }, {"-Marlock95", "-" + work + "/My Survey"}},
   };
   view->m_csGastrelPath = Tool("fake_sibling");
   view->m_csDremlinPath = Tool("fake_sibling");

@@ -198,6 +198,12 @@ TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
   g_nMouseMode = 8;
   view->OnLButtonDown(platform::MK_LBUTTON, {400, -50});  // above the markers
   EXPECT_EQ(g_FilterTest.dragged, -1);
+  for (int y : {-100, -300}) {  // only strictly between a marker's two ends
+    view->OnLButtonDown(platform::MK_LBUTTON, {400, y});
+    EXPECT_EQ(g_FilterTest.dragged, -1) << y;
+  }
+  view->OnLButtonDown(platform::MK_LBUTTON, {430, -200});  // 30 units beside it
+  EXPECT_EQ(g_FilterTest.dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
   EXPECT_EQ(g_FilterTest.dragged, 0);
   view->OnMouseMove(platform::MK_LBUTTON, {500, -200});

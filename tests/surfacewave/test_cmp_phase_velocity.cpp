@@ -27,7 +27,6 @@
 #include "platform/text.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/gathers/cmp_dialog.h"
-#include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/gathers/cmp_gathers.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
@@ -379,22 +378,6 @@ TEST_F(CmpPhaseVelocityCommandTest, VariableSpacingLogsItsClassesAndPairs) {
   EXPECT_NE(pairs.rfind("100000000.000000 \n"), std::string::npos);  // the last class is open above
   EXPECT_EQ(ReadFile(home.Path("PhaseVelocityCMPCalMultiSeparationVariableSpacing")),
             "11.000000 1\n11.000000 2\n11.000000 3\n11.000000 1\n11.000000 2\n11.000000 3\n");
-}
-
-TEST_F(CmpPhaseVelocityCommandTest, LocatingAProgramStoresItsPathOnlyOnOk) {
-  std::string sulvat = "/old/Sulvat.exe";
-  const std::string gastrel = view->m_csGastrelPath;
-  EXPECT_EQ(CSulvatLink().LocateSulvatProgram(sulvat), 0);  // cancelled
-  EXPECT_EQ(view->LocateGastrelProgram(), 0);
-  EXPECT_EQ(sulvat, "/old/Sulvat.exe");
-  EXPECT_EQ(view->m_csGastrelPath, gastrel);
-  ui().QueueFile("/opt/korvane/Sulvat.exe");
-  ui().QueueFile("/opt/korvane/Gastrel.exe");
-  EXPECT_EQ(CSulvatLink().LocateSulvatProgram(sulvat), 1);
-  EXPECT_EQ(view->LocateGastrelProgram(), 1);
-  EXPECT_EQ(sulvat, "/opt/korvane/Sulvat.exe");
-  EXPECT_EQ(view->m_csGastrelPath, "/opt/korvane/Gastrel.exe");
-  view->m_csGastrelPath = gastrel;
 }
 
 TEST_F(CmpPhaseVelocityCommandTest, MenusOfferTheCmpCommandsAndTheResultFile) {

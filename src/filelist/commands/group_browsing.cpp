@@ -106,8 +106,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     if (view.IsDownholeComponentMode() == 1) {
       if (g_FileListHooks.storeDownholeFilePicks) g_FileListHooks.storeDownholeFilePicks(view, g.iCurrentFile);
     } else if (parameter.i_data_domain == view.m_iPickDomain) {
-      g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                               s.pHeaders[0].i_source / 100.0f);
+      view.MergeCurrentPicks();
     }
   }
   const bool phaseVelocity = parameter.i_data_kind == 1;

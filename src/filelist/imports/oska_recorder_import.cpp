@@ -23,22 +23,9 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
-#include "processing/filters/bpf.h"
-#include "processing/spectral/response_filter.h"
-#include "processing/spectral/spectral_toolbox.h"
+#include "processing/core/marlock95_functions.h"
 
 namespace oska_recorder_import_detail {
-
-// The cosine-taper band-pass from low to high Hz over a trace's own samples.
-void CosineTaperBandPass(float* row, int samples, float intervalUs, float low, float high) {
-  if (samples < 2 || !(intervalUs > 0.0f)) return;
-  const int nfft = NextPowerOfTwo(samples, 1);
-  std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1);
-  if (CBpf::MakeCosineTaperResponse(nfft / 2 + 1, intervalUs / 1000.0f, low, high, response.data()) == 0) return;
-  CResponseFilter filter;
-  filter.SetResponse(response.data(), nfft);
-  filter.Filter(row, samples);
-}
 
 // "%02d%02d%02d%02d%02d": month, day, hour, minute and second of a start.
 std::string StartStamp(std::int64_t start) {
@@ -96,9 +83,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
                         set.pLongitude.data());
 
   if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
-    for (int t = 0; t < n; ++t)
-      d::CosineTaperBandPass(rows[static_cast<std::size_t>(t)], headers[t].i_samples, headers[t].f_sampling, 0.1f,
-                             1000.0f);
+    CMarlock95Functions().BandPassCosineTaper(n, rows.data(), headers, 0.1f, 1000.0f);
 
   platform::SafeStream log(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt"));
   int length = 0;

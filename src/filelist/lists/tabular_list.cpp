@@ -8,7 +8,9 @@
 #include "app/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "core/utilities.h"
 #include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/list_text_encoding.h"
 #include "platform/paths.h"
@@ -17,33 +19,11 @@
 
 namespace tabular_list_detail {
 
-// The ascending list of distinct values, with the tolerance rule of the
-// relative insertion: a value e within |e - v| / e < tolerance of v counts
-// as v. Found by the neighbours of v, which are the nearest in that sense.
-void InsertRelative(std::vector<float>& list, float v, float tolerance) {
-  if (list.empty()) {
-    list.push_back(v);
-    return;
-  }
-  const auto it = std::upper_bound(list.begin(), list.end(), v);
-  if (it != list.end() && std::fabs(*it - v) / *it < tolerance) return;
-  if (it != list.begin() && std::fabs(*(it - 1) - v) / *(it - 1) < tolerance) return;
-  if (list.size() >= CFileGroup::kMaxReceiverSpacings) return;
-  list.insert(it, v);
-}
-
-void InsertAbsolute(std::vector<float>& list, float v, float tolerance) {
-  const auto it = std::lower_bound(list.begin(), list.end(), v - tolerance);
-  if (it != list.end() && std::fabs(*it - v) < tolerance) return;
-  if (it != list.end() && it + 1 != list.end() && std::fabs(*(it + 1) - v) < tolerance) return;
-  if (list.size() >= CFileGroup::kMaxReceiverSpacings) return;
-  list.insert(std::upper_bound(list.begin(), list.end(), v), v);
-}
-
-int CopyOut(const std::vector<float>& list, float* out, int capacity) {
-  const int n = std::min<int>(static_cast<int>(list.size()), std::max(capacity, 0));
+// The collected spacings copied out: returns how many were copied.
+int CopyOut(const std::vector<float>& list, int count, float* out, int capacity) {
+  const int n = std::clamp(count, 0, std::max(capacity, 0));
   if (out) std::copy(list.begin(), list.begin() + n, out);
-  return static_cast<int>(list.size());
+  return n;
 }
 
 }  // namespace tabular_list_detail
@@ -51,37 +31,40 @@ int CopyOut(const std::vector<float>& list, float* out, int capacity) {
 int CFileGroup::CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance) {
   namespace d = tabular_list_detail;
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
-  std::vector<float> list;
+  std::vector<float> list(static_cast<std::size_t>(kMaxReceiverSpacings));
+  int count = 0;
   for (int f = 0; f < nFiles; ++f) {
     const int n = std::min(ReadGroupFileHeaders(headers.data(), f), static_cast<int>(headers.size()));
-    for (int t = 1; t < n; ++t) {
+    for (int t = 1; t < n && count < kMaxReceiverSpacings; ++t) {
       const int delta = headers[t].i_receiver - headers[t - 1].i_receiver;
-      if (delta != 0) d::InsertAbsolute(list, std::fabs(delta / 100.0f), tolerance);
+      if (delta != 0) InsertSortedUniqueFloat(count, list.data(), std::fabs(delta / 100.0f), tolerance);
     }
   }
-  return std::min(d::CopyOut(list, out, capacity), capacity);
+  return d::CopyOut(list, count, out, capacity);
 }
 
 int CFileGroup::CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent) {
   namespace d = tabular_list_detail;
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
-  std::vector<float> list;
+  std::vector<float> list(static_cast<std::size_t>(kMaxReceiverSpacings));
+  int count = 0;
   const float tolerance = tolerancePercent / 100.0f;
   for (int f = 0; f < nFiles; ++f) {
     const int n = std::min(ReadGroupFileHeaders(headers.data(), f), static_cast<int>(headers.size()));
     for (int j = 0; j < n; ++j)
       for (int k = j + 1; k < n; ++k) {
         const int delta = headers[k].i_receiver - headers[j].i_receiver;
-        if (delta != 0) d::InsertRelative(list, std::fabs(delta / 100.0f), tolerance);
+        if (delta != 0)
+          InsertSortedUniqueFloatRel(&count, list.data(), std::fabs(delta / 100.0f), tolerance, kMaxReceiverSpacings);
       }
   }
-  std::string text = platform::Format("%d\n", static_cast<int>(list.size()));
-  for (std::size_t k = 0; k < list.size(); ++k)
+  std::string text = platform::Format("%d\n", count);
+  for (int k = 0; k < count; ++k)
     text += platform::Format("%d %f\n", static_cast<int>(k), static_cast<double>(list[k]));
   std::string error;
   if (!WriteListFile(platform::JoinPath(platform::CurrentFolder(), "CheckReceiverSpacing.txt"), text, &error))
     platform::AfxMessageBox(error);
-  return std::min(d::CopyOut(list, out, capacity), capacity);
+  return d::CopyOut(list, count, out, capacity);
 }
 
 int CFileGroup::SaveTabularList(const std::string& path) {

@@ -24,8 +24,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
-#include "processing/filters/bandpass_settings.h"
-#include "processing/filters/filter_test.h"
 
 using platform::Point;
 
@@ -187,16 +185,9 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
     case 7:
       PressTheoreticalCurve(p);
       return;
-    case 8: {
-      CFilterTestState& f = g_FilterTest;
-      for (int k = 0; k < 2 && f.trace >= 0; ++k)
-        if (std::abs(p.x - f.markerX[k]) < 30 && p.y <= f.markerTop && p.y >= f.markerBottom) {
-          f.dragged = k;
-          Invalidate();
-          break;
-        }
+    case 8:
+      FilterTestPickMarker(p, 30);
       return;
-    }
     case 9:
       if (m.muteState == 0 || m.muteState == 2) {
         m.muteTime = at.time;
@@ -299,7 +290,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       g_nMouseMode = 0;
       return;
     case 8:
-      g_FilterTest.dragged = -1;
+      FilterTestReleaseMarker();
       return;
     case 7:
       g_TheoreticalTraveltime.SaveSettings();
@@ -369,18 +360,8 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
   }
   if (g_nMouseMode == 7 && (flags & platform::MK_LBUTTON) && g_TheoreticalTraveltime.editItem >= 0) {
     DragTheoreticalCurve(at.distance, at.time);
-  } else if (g_nMouseMode == 8 && g_FilterTest.dragged >= 0) {
-    CFilterTestState& f = g_FilterTest;
-    const float scale = parameter.hscale * f.pixelFactor;
-    if (scale > 0.0f) {
-      const float frequency = (p.x - XORG_0) / scale;
-      float& low = g_BandPassSettings.fLowCut;
-      float& high = g_BandPassSettings.fHighCut;
-      if (f.dragged == 0) low = std::max(std::min(frequency, high - 1.0f), 1.0f);
-      else high = std::max(frequency, low + 1.0f);
-      RecomputeFilterTest();
-      Invalidate();
-    }
+  } else if (g_nMouseMode == 8) {
+    FilterTestDragMarker(p);
   } else if (g_nMouseMode == 1 && m.dragging) {
     DrawRubberLine(m.dragPoint, p);
   } else if (g_nMouseMode == 4 && m.velocityLineStarted && !m.velocityLineEnded) {

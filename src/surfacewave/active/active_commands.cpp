@@ -290,13 +290,6 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
   return 1;
 }
 
-int CMarlock95View::LocateGastrelProgram() {
-  const std::string chosen = LocateSiblingProgram(GastrelProgram());
-  if (chosen.empty()) return 0;
-  m_csGastrelPath = chosen;
-  return 1;
-}
-
 void CMarlock95View::OnUseCoherenceInSulvat() {
   bUseCoherenceInSulvat = bUseCoherenceInSulvat == 0 ? 1 : 0;
   CSettingsSection().PutInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);

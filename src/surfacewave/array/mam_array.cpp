@@ -56,10 +56,6 @@ void PlaceOnCircle(std::vector<CHeaderXY>& r, int first, int count, float radius
 
 }  // namespace mam_array_detail
 
-const char* CMamArray::ShapeName(int code) {
-  return CMamArrayGeometry::kArrayNames[std::clamp(code, 0, kShapes - 1)];
-}
-
 CMamArray::CMamArray() {
   const int slots = g_TraceStore.nMaxTraces > 0 ? g_TraceStore.nMaxTraces : kDefaultMaxTraces;
   m_use.assign(static_cast<std::size_t>(slots), 1);
@@ -110,11 +106,6 @@ std::vector<int> CMamArray::ReceiverChannels(int nReceivers) const {
     ++c;
   }
   return channels;
-}
-
-int CMamArray::CountUnused(int end) const {
-  end = std::clamp(end, 0, Slots());
-  return static_cast<int>(std::count(m_use.begin(), m_use.begin() + end, 0));
 }
 
 void CMamArray::CopyHeaderWords(int count, const CHeader* headers) {

@@ -20,8 +20,6 @@ class CMamArray {
     kTriangle4 = 0, kTriangle7, kTriangle10, kTriangle13, kLShape3, kLShape5, kLShape7, kLShape9, kLShape11,
     kLShape13, kSingleCircle9, kDoubleCircle37, kCca3, kCca6, kLinearArray, kManualArray, kShapes
   };
-  // The stored name of a shape ("TRIANGLE4" ... "MANUALARRAY").
-  static const char* ShapeName(int code);
 
   // Defaults, then the settings; every channel takes part.
   CMamArray();
@@ -80,8 +78,6 @@ class CMamArray {
   // The channel that receiver j takes: from iStartChannel on, skipping
   // unused channels; Slots() when none is left.
   std::vector<int> ReceiverChannels(int nReceivers) const;
-  // The number of channels excluded by the flags below the given end.
-  int CountUnused(int end) const;
 
   std::vector<CHeaderXY> m_receivers;  // header words and x, y (m) per receiver
   int iGeometry = kTriangle10;

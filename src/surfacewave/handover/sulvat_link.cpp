@@ -61,13 +61,6 @@ int CSulvatLink::LaunchSulvatWithCurve(std::string& path, int n, const float* x,
   return LaunchSulvatForCurrentFile(path, n, x, values, extra.data(), " ", 0);
 }
 
-int CSulvatLink::LocateSulvatProgram(std::string& path) {
-  const std::string chosen = LocateSiblingProgram(SulvatProgram());
-  if (chosen.empty()) return 0;
-  path = chosen;
-  return 1;
-}
-
 int CSulvatLink::LaunchSulvatCurves2D(std::string& path, const std::string& mode, const std::string& dataName) {
   std::vector<std::string> args = {"-2"};
   sulvat_link_detail::AppendModeWords(args, mode);

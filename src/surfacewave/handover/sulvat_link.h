@@ -53,7 +53,4 @@ class CSulvatLink {
   // " -2 <mode>" and " -<name> " with the data name as it is.
   int LaunchSulvatCurves2D(std::string& path, const std::string& mode, const std::string& dataName);
   int LaunchSulvatHv(std::string& path, const std::string& mode, const std::string& dataName, float, float);
-  // The open-file dialog for "Sulvat.exe": on OK the chosen file becomes
-  // the stored path and 1 is returned; 0 on Cancel (the path unchanged).
-  int LocateSulvatProgram(std::string& path);
 };
