@@ -15,9 +15,9 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "display/model_grids.h"
 #include "display/plot_font.h"
 #include "display/trace_title.h"
-#include "modelling/model_grids.h"
 
 using namespace platform;
 

@@ -13,7 +13,7 @@
 #include "display/display_state.h"
 #include "display/plot_font.h"
 #include "platform/text.h"
-#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surface_wave_params_services.h"
 
 using namespace platform;
 
@@ -101,7 +101,7 @@ int AxisVariantOfData() {
   }
 }
 
-bool IsDepthImage() { return g_SurfaceWaveParams.iImageKind == 2; }
+bool IsDepthImage() { return PhaseVelocityImageKind() == 2; }
 
 }  // namespace trace_axes_detail
 
