@@ -17,6 +17,47 @@ void FileGroupStartNewList(CFileGroup& group, const std::string& folder) {
   group.SetCurrentFolder(folder);
 }
 
+int FileGroupFileCount(const CFileGroup& group) { return group.nFiles; }
+
+void FileGroupKillTracesAtReceivers(CFileGroup& group, int n, const int* positions) {
+  group.KillTracesAtReceivers(n, positions);
+}
+
+int FileGroupCurrentFile(const CFileGroup& group) { return group.iCurrentFile; }
+
+int FileGroupCurrentFileType(const CFileGroup& group) { return group.iCurrentFileType; }
+
+int FileGroupReadFile(CFileGroup& group, float** rows, CHeader* headers, int file, std::string& path) {
+  return group.ReadGroupFileWithPath(rows, headers, file, path);
+}
+
+int FileGroupAuxiliaryChannels(const CFileGroup& group, int file) {
+  const CGroupFileRecord* record = group.FindRecord(file);
+  return record ? record->number_of_auxiliary : 0;
+}
+
+void FileGroupSwitchRecordToFile(CFileGroup& group, int file, const std::string& path) {
+  group.SwitchRecordToFile(file, path);
+}
+
+CFileGroupReadingState FileGroupReadingState(const CFileGroup& group) {
+  return {group.csLastReadPath, group.iCurrentFileType, group.bCmpNaming, group.bCoherenceData};
+}
+
+void RestoreFileGroupReadingState(CFileGroup& group, const CFileGroupReadingState& state) {
+  group.csLastReadPath = state.lastReadPath;
+  group.iCurrentFileType = state.fileType;
+  group.bCmpNaming = state.cmpNaming;
+  group.bCoherenceData = state.coherence;
+}
+
+bool FileGroupBrowseFromFirstFile(CFileGroup& group) {
+  if (group.nFiles <= 0) return false;
+  group.bGroupBrowsing = 1;
+  group.iCurrentFile = 0;
+  return true;
+}
+
 int FileGroupAddDownholeDepthFile(CFileGroup& group, const std::string& name, float position, float value1,
                                   float value2, int value3) {
   const int before = group.nFiles;

@@ -11,9 +11,49 @@ class CFile;
 }
 class CMarlock95Doc;
 
+// The one file group (file list) of the survey.
+extern CFileGroup g_FileGroup;
+
 // Empties the group's list for files written into folder (their names are
 // read from there).
 void FileGroupStartNewList(CFileGroup& group, const std::string& folder);
+
+// The number of files in the group's list.
+int FileGroupFileCount(const CFileGroup& group);
+
+// Kills the traces of the group's trace table at the n receiver positions
+// (centimetres) for every source (CFileGroup::KillTracesAtReceivers).
+void FileGroupKillTracesAtReceivers(CFileGroup& group, int n, const int* positions);
+
+// The current file of the list and the document file-type code of the
+// file read last.
+int FileGroupCurrentFile(const CFileGroup& group);
+int FileGroupCurrentFileType(const CFileGroup& group);
+
+// Reads file `file` of the list into rows and headers
+// (CFileGroup::ReadGroupFileWithPath); its path goes into path. Returns the
+// traces read (0 or less: not read).
+int FileGroupReadFile(CFileGroup& group, float** rows, CHeader* headers, int file, std::string& path);
+// The auxiliary channels at the end of file `file` (0 without a record).
+int FileGroupAuxiliaryChannels(const CFileGroup& group, int file);
+// The record of file `file` names path from now on.
+void FileGroupSwitchRecordToFile(CFileGroup& group, int file, const std::string& path);
+
+// What reading a file of the group changes in the group itself, kept by a
+// command that reads every file and puts back after it.
+struct CFileGroupReadingState {
+  std::string lastReadPath;
+  int fileType = 0;
+  int cmpNaming = 0;
+  int coherence = 0;
+};
+CFileGroupReadingState FileGroupReadingState(const CFileGroup& group);
+void RestoreFileGroupReadingState(CFileGroup& group, const CFileGroupReadingState& state);
+
+// Makes the group browsed from its first file on when it holds files (a
+// reader made its gathers a new list); false, nothing changed, when it is
+// empty.
+bool FileGroupBrowseFromFirstFile(CFileGroup& group);
 
 // Appends a file record (name, the number in its name, position and the
 // further values); returns the new number of files, or -1 when the record

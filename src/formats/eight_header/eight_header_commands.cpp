@@ -13,10 +13,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
+#include "formats/common/view_exchange_dialogs.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/common/view_exchange_dialogs.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -105,8 +105,8 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   if (first > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                             parameter.i_data_kind, g_fSourcePosition);
+    MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                              parameter.i_data_kind, g_fSourcePosition);
   UpdateDataExtents(0);
   if (first == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;

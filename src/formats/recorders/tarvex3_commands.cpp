@@ -12,12 +12,12 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
+#include "formats/common/dlg_shot_location.h"
+#include "formats/recorders/tarvex3_file.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/recorders/tarvex3_file.h"
 #include "formats/text/text_imports_support.h"
-#include "picking/geometry/dlg_shot_location.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -27,8 +27,8 @@ namespace {
 void MergePicksBeforeAppending(int count) {
   const CTraceStore& s = g_TraceStore;
   if (count > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                             g_fSourcePosition);
+    MergePicksIntoPickDataSet(s.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
+                              g_fSourcePosition);
 }
 
 // Maxima, display reset and shown window of the count traces in memory after a

@@ -17,11 +17,11 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
+#include "formats/common/dlg_default_location.h"
+#include "formats/common/dlg_shot_location.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "picking/geometry/dlg_default_location.h"
-#include "picking/geometry/dlg_shot_location.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -35,8 +35,8 @@ bool HasTraces() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHead
 // The picks of the traces being replaced or extended go to the pick data set.
 void MergePicksOfTracesInMemory() {
   if (!HasTraces() || g_nMouseMode != 1) return;
-  g_PickDataSet.MergePicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
-                           parameter.pi_pick_flag, parameter.i_data_kind, g_fSourcePosition);
+  MergePicksIntoPickDataSet(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
+                            parameter.pi_pick_flag, parameter.i_data_kind, g_fSourcePosition);
 }
 
 bool RefuseEmptySave() {
