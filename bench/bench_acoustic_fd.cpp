@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/parallel_for.h"
+#include "display/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_propagator.h"
-#include "modelling/model_grids.h"
 
 namespace {
 

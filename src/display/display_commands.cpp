@@ -5,7 +5,7 @@
 // display state and repaints; drawing is the dispatcher's.
 #include <algorithm>
 
-#include "acquisition/acquisition.h"
+#include "acquisition/acquisition_services.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
 #include "app/time_window.h"
@@ -75,7 +75,7 @@ constexpr CCountCommand kLabelModes[] = {
 // ------------------------------------------------------------ functions
 
 void CMarlock95View::RepaintUnlessMonitoring() {
-  if (g_pAcquisition && g_pAcquisition->bMonitoring) return;
+  if (AcquisitionMonitoring()) return;
   Invalidate();
 }
 

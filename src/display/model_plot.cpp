@@ -15,10 +15,10 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "display/model_grids.h"
 #include "display/plot_font.h"
 #include "display/title_in_view.h"
 #include "display/trace_title.h"
-#include "modelling/model_grids.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/acquisition.h"
+#include "acquisition/acquisition_services.h"
 #include "app/globals.h"
 #include "app/main_frame.h"
 #include "app/time_window.h"
@@ -39,7 +39,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
       g_DisplayHooks.initAcquisitionOnFirstPaint)
     g_DisplayHooks.initAcquisitionOnFirstPaint(*this, clientCanvas());
 
-  if (g_pAcquisition && g_pAcquisition->bMonitoring) {
+  if (AcquisitionMonitoring()) {
     if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
   } else {
     DrawCurrentDisplay(canvas);
@@ -51,8 +51,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
       g_DisplayHooks.drawLineIdTexts(*this, clientCanvas(), std::max(m_nPlotRight - 700, 1250), -18);
     if (m_bFirstPaintDone == 0 && g_DisplayHooks.startGpsStatusTimer) g_DisplayHooks.startGpsStatusTimer(*this);
   }
-  if (g_bNetworkedRecorder && g_pAcquisition && g_pAcquisition->m_bControllerNotReady &&
-      g_DisplayHooks.drawControllerWaitingText)
+  if (g_bNetworkedRecorder && AcquisitionControllerNotReady() && g_DisplayHooks.drawControllerWaitingText)
     g_DisplayHooks.drawControllerWaitingText(*this, clientCanvas());
 
   // The title pane follows the data: empty for data that no file holds.

@@ -12,7 +12,7 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plot_geometry.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 
 using namespace platform;
 
@@ -51,10 +51,11 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
 
   // Curves of the pick data set.
   const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
-  if (g_PickDataSet.bHasData && g_iShowCurves == 1) {
+  const std::vector<CShotPicks>* shots = PickDataSetShots();
+  if (shots && g_iShowCurves == 1) {
     float lo = 100000.0f, hi = -100000.0f;
     if (amplitudes) {
-      for (const CShotPicks& shot : g_PickDataSet.shots)
+      for (const CShotPicks& shot : *shots)
         for (float v : shot.fTime)
           if (v > 0.0f) {
             lo = std::min(lo, std::log10(v));
@@ -62,7 +63,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
           }
     }
     const float current = ShotPositionInMemory(parameter.i_data_kind, headers[0].i_source / 100.0f);
-    for (const CShotPicks& shot : g_PickDataSet.shots) {
+    for (const CShotPicks& shot : *shots) {
       const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
       dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
       bool started = false;

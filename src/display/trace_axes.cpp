@@ -14,7 +14,7 @@
 #include "display/plot_font.h"
 #include "display/title_in_view.h"
 #include "platform/text.h"
-#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surface_wave_params_services.h"
 
 using namespace platform;
 
@@ -102,7 +102,7 @@ int AxisVariantOfData() {
   }
 }
 
-bool IsDepthImage() { return g_SurfaceWaveParams.iImageKind == 2; }
+bool IsDepthImage() { return PhaseVelocityImageKind() == 2; }
 
 }  // namespace trace_axes_detail
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "acquisition/acquisition.h"
+#include "acquisition/acquisition_services.h"
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -69,12 +69,10 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   dc.SetBkMode(TRANSPARENT);
   const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
 
-  if (parameter.i_data_kind == 0 && g_bAcquisitionMode && g_pAcquisition && g_pAcquisition->m_bTimeScaleRequest) {
-    g_pAcquisition->GetTimeScale(&parameter.hscale);
-    g_pAcquisition->m_bTimeScaleRequest = 0;
-  } else {
-    FitScalesAutomatically();
-  }
+  // A new acquisition record may ask for its own time scale.
+  const bool recordScale =
+      parameter.i_data_kind == 0 && g_bAcquisitionMode && TakeRequestedAcquisitionTimeScale(&parameter.hscale);
+  if (!recordScale) FitScalesAutomatically();
   g_fSourcePosition = g_TraceStore.pHeaders[0].i_source / 100.0f;
 
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;

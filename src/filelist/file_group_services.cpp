@@ -18,6 +18,32 @@ void FileGroupStartNewList(CFileGroup& group, const std::string& folder) {
   group.SetCurrentFolder(folder);
 }
 
+void FileGroupKillTracesAtReceivers(CFileGroup& group, int n, const int* positions) {
+  group.KillTracesAtReceivers(n, positions);
+}
+
+int FileGroupCurrentFileType(const CFileGroup& group) { return group.iCurrentFileType; }
+
+int FileGroupAuxiliaryChannels(const CFileGroup& group, int file) {
+  const CGroupFileRecord* record = group.FindRecord(file);
+  return record ? record->number_of_auxiliary : 0;
+}
+
+void FileGroupSwitchRecordToFile(CFileGroup& group, int file, const std::string& path) {
+  group.SwitchRecordToFile(file, path);
+}
+
+CFileGroupReadingState FileGroupReadingState(const CFileGroup& group) {
+  return {group.csLastReadPath, group.iCurrentFileType, group.bCmpNaming, group.bCoherenceData};
+}
+
+void RestoreFileGroupReadingState(CFileGroup& group, const CFileGroupReadingState& state) {
+  group.csLastReadPath = state.lastReadPath;
+  group.iCurrentFileType = state.fileType;
+  group.bCmpNaming = state.cmpNaming;
+  group.bCoherenceData = state.coherence;
+}
+
 bool FileGroupBrowseFromFirstFile(CFileGroup& group) {
   if (group.nFiles <= 0) return false;
   group.bGroupBrowsing = 1;

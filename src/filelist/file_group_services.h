@@ -26,6 +26,30 @@ extern CFileGroup g_FileGroup;
 // read from there).
 void FileGroupStartNewList(CFileGroup& group, const std::string& folder);
 
+// Kills the traces of the group's trace table at the n receiver positions
+// (centimetres) for every source (CFileGroup::KillTracesAtReceivers).
+void FileGroupKillTracesAtReceivers(CFileGroup& group, int n, const int* positions);
+
+// The current file of the list and the document file-type code of the
+// file read last.
+int FileGroupCurrentFileType(const CFileGroup& group);
+
+// The auxiliary channels at the end of file `file` (0 without a record).
+int FileGroupAuxiliaryChannels(const CFileGroup& group, int file);
+// The record of file `file` names path from now on.
+void FileGroupSwitchRecordToFile(CFileGroup& group, int file, const std::string& path);
+
+// What reading a file of the group changes in the group itself, kept by a
+// command that reads every file and puts back after it.
+struct CFileGroupReadingState {
+  std::string lastReadPath;
+  int fileType = 0;
+  int cmpNaming = 0;
+  int coherence = 0;
+};
+CFileGroupReadingState FileGroupReadingState(const CFileGroup& group);
+void RestoreFileGroupReadingState(CFileGroup& group, const CFileGroupReadingState& state);
+
 // Makes the group browsed from its first file on when it holds files (a
 // reader made its gathers a new list); false, nothing changed, when it is
 // empty.

@@ -8,7 +8,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surface_wave_params_services.h"
 
 CPickDataSet g_PickDataSet;
 int g_bAmplitudePicks = 0;
@@ -126,6 +126,13 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
+const std::vector<CShotPicks>* PickDataSetShots() { return g_PickDataSet.bHasData ? &g_PickDataSet.shots : nullptr; }
+
+void MergePicksIntoPickDataSet(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
+                               int dataKind, float recordSource) {
+  g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, recordSource);
+}
+
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
                        int gatherCount, int useSourcePosition) {
   if (dataKind != 1 || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;
@@ -134,8 +141,9 @@ float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, c
 }
 
 float ShotPositionInMemory(int dataKind, float sourcePosition) {
-  return PickShotPosition(dataKind, sourcePosition, g_fPhaseVelocitySourceOffset, g_PhaseVelocityGather.data(),
-                          static_cast<int>(g_PhaseVelocityGather.size()), g_SurfaceWaveParams.bUseSourcePosition);
+  const CPhaseVelocityImageRecord record = PhaseVelocityImageRecord();
+  return PickShotPosition(dataKind, sourcePosition, record.sourceOffset, record.gather, record.gatherCount,
+                          record.useSourcePosition);
 }
 
 float CurrentPickShotPosition() { return ShotPositionInMemory(parameter.i_data_kind, g_fSourcePosition); }

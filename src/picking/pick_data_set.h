@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "links/shared_block.h"
+#include "picking/pick_data_set_services.h"
 
 class CHeader;
-
-struct CShotPicks {
-  float fSource = 0.0f;             // metres
-  float fShotValue = 0.0f;
-  std::vector<float> fReceiver;     // metres
-  std::vector<float> fTime;         // ms (amplitudes with amplitude picks); -1000 or less: deleted
-  std::vector<int> iFlag;
-  std::vector<float> fExtra;        // fourth column of version-2000 pick lines
-  std::vector<float> fFifth;        // extra column of kind-3 pick lines
-  // Gives the extra and fifth columns one value per pick (0 for the missing).
-  void EvenColumns();
-};
 
 // The blocks the traveltime program writes into its pick files; carried
 // from reading to writing unchanged.
@@ -133,15 +122,10 @@ extern int g_bAmplitudePicks;
 // (a CMP gather) or without a gather it is the source position there too.
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
                        int gatherCount, int useSourcePosition);
-// The rule for the traces in memory: a phase-velocity image is placed by
-// the record the transformation kept (g_PhaseVelocityGather,
-// g_fPhaseVelocitySourceOffset and the surface-wave parameters' switch).
-float ShotPositionInMemory(int dataKind, float sourcePosition);
+// ShotPositionInMemory (pick_data_set_services.h) is this rule for the
+// traces in memory: a phase-velocity image is placed by the record the
+// transformation kept (g_PhaseVelocityGather, g_fPhaseVelocitySourceOffset
+// and the surface-wave parameters' switch).
+
 // The shot of the shown record: ShotPositionInMemory at g_fSourcePosition.
 float CurrentPickShotPosition();
-
-// Clears the picks of the traces in memory (time 0, flag 3) and copies the
-// picks of the shot at CurrentPickShotPosition (within 0.011 m) into the
-// traces whose receiver position matches within 0.0001 m. Returns 1 when a
-// shot matched.
-int LoadShotPicksIntoTraces();

@@ -9,7 +9,6 @@
 #include "picking/common/trace_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
-#include "processing/filters/interactive_bpf.h"
 
 using platform::CCmdUI;
 

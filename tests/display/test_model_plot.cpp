@@ -2,9 +2,9 @@
 // symbols, constant grids, missing nodes, the axes and the legend.
 #include <cmath>
 
+#include "display/model_grids.h"
 #include "display/model_plot.h"
 #include "display_fixture.h"
-#include "modelling/model_grids.h"
 
 using platform::CanvasCall;
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "filelist/japan_plane_xy.h"
+#include "core/japan_plane_xy.h"
 
 namespace {
 

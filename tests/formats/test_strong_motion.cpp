@@ -9,8 +9,8 @@
 #include <ctime>
 #include <numbers>
 
+#include "core/japan_plane_xy.h"
 #include "core/trace_store.h"
-#include "filelist/japan_plane_xy.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/test_strong_motion_support.h"

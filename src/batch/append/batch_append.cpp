@@ -203,6 +203,12 @@ int AppendSelectedFiles(CBatchProcessing& batch, float** rows, CHeader* headers,
   return run.Finish();
 }
 
+int AppendSelectedFilesWithBatch(float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,
+                                 CHeaderXY* coordinates, int coordinateSystem) {
+  CBatchProcessing batch;
+  return AppendSelectedFiles(batch, rows, headers, strongMotion, coordinates, g_FileGroup, coordinateSystem);
+}
+
 int AppendFolderFiles(const std::string& folder, float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,
                       platform::Canvas* dc, CHeaderXY* coordinates, int coordinateSystem) {
   namespace d = batch_append_detail;

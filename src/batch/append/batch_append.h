@@ -16,6 +16,7 @@
 // when nothing is appended).
 #include <string>
 
+#include "batch/append/batch_append_services.h"
 #include "batch/frame/batch_processing.h"
 
 // Reads one file of the given type (file-type codes of the document) into
@@ -32,6 +33,4 @@ int AppendFileType(const std::string& path);
 
 int AppendSelectedFiles(CBatchProcessing& batch, float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,
                         CHeaderXY* coordinates, CFileGroup& group, int coordinateSystem);
-// dc: the view's canvas for the progress text of each entry (may be null).
-int AppendFolderFiles(const std::string& folder, float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,
-                      platform::Canvas* dc, CHeaderXY* coordinates, int coordinateSystem);
+// AppendFolderFiles: batch_append_services.h.

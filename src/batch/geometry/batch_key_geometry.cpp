@@ -12,8 +12,8 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
+#include "formats/common/dlg_key_make.h"
 #include "formats/seg2/seg2_file.h"
-#include "picking/geometry/dlg_key_make.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -9,12 +9,11 @@
 #include "app/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "batch/append/batch_append_services.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "batch/append/batch_append.h"
-#include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
@@ -51,10 +50,9 @@ void FinishAppend(CMarlock95View& view, int total) {
 void CMarlock95View::OnAppendFiles() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
-  CBatchProcessing batch;
   CTraceStoreLoad load(true);
   const int before = parameter.i_number_of_traces;
-  const int total = AppendSelectedFiles(batch, s.ppData, s.pHeaders, nullptr, s.pHeadersXY, g_FileGroup, iCoordinate);
+  const int total = AppendSelectedFilesWithBatch(s.ppData, s.pHeaders, nullptr, s.pHeadersXY, iCoordinate);
   if (!TakeAppended(load, before, total)) return;
   FinishAppend(*this, total);
   g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;

@@ -7,7 +7,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "picking/geometry/dlg_shot_location.h"
+#include "formats/common/dlg_shot_location.h"
 
 using namespace platform;
 

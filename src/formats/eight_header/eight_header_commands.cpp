@@ -16,7 +16,7 @@
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -16,8 +16,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/recorders/tarvex3_file.h"
 #include "formats/text/text_imports_support.h"
-#include "picking/geometry/dlg_shot_location.h"
-#include "picking/pick_data_set.h"
+#include "formats/common/dlg_shot_location.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/ui.h"
 
 using namespace platform;

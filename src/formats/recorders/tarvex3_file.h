@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picking/geometry/dlg_key_make.h"
+#include "formats/common/dlg_key_make.h"
 #include "platform/dialog.h"
 
 inline constexpr int kTarvex3Traces = 3;

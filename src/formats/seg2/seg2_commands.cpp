@@ -9,7 +9,7 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -39,8 +39,8 @@ void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
 void MergeShownPicksBeforeRead() {
   const CTraceStore& s = g_TraceStore;
   if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != 1) return;
-  g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                           parameter.i_data_kind, g_fSourcePosition);
+  MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                            parameter.i_data_kind, g_fSourcePosition);
 }
 
 int AskInsertionIndex(int currentCount) {

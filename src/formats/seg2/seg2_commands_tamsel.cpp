@@ -22,11 +22,11 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
+#include "formats/common/dlg_shot_location.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "picking/geometry/dlg_shot_location.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -309,8 +309,8 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   TextLog log("OnOpenSeg220bit.txt");
   SaveUndoSnapshot();
   if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                             parameter.i_data_kind, g_fSourcePosition);
+    MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
+                              parameter.i_data_kind, g_fSourcePosition);
 
   const int before = parameter.i_number_of_traces;
   int samples = 0, traces = 0;

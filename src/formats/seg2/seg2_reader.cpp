@@ -19,6 +19,7 @@
 #include "core/header.h"
 #include "core/reader_text.h"
 #include "core/trace_store.h"
+#include "formats/common/position_limits.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/seg2/seg2_layout.h"
@@ -52,9 +53,6 @@ std::vector<unsigned char>& CacheBuffer() {
   thread_local std::vector<unsigned char> buffer(kCacheBufferBytes);
   return buffer;
 }
-// Positions beyond this many metres cannot be held in centimetres.
-constexpr double kMaxPositionMetres = 2.0e7;
-
 // The start of the file, read once: the fixed part, the pointers, the
 // file descriptor strings and often the first descriptors come from it.
 class CFileStart {

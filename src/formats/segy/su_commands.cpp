@@ -11,10 +11,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group.h"
+#include "filelist/file_group_services.h"
+#include "formats/common/view_exchange_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"
-#include "formats/common/view_exchange_dialogs.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -99,10 +99,7 @@ void CMarlock95View::OnOpenSuFile() {
   if (n < 1) return;
   // A file with a file header whose gathers became a new file list: the
   // list is browsed from its first file on.
-  if (reader.b_new_list_made == 1 && g_FileGroup.nFiles > 0) {
-    CFileGroup& g = g_FileGroup;
-    g.bGroupBrowsing = 1;
-    g.iCurrentFile = 0;
+  if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile(g_FileGroup)) {
     if (ShowGroupFile(0) > 0) {
       UpdateDataExtents(0);
       Invalidate();

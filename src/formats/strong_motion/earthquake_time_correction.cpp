@@ -11,8 +11,8 @@
 
 #include "app/settings_section.h"
 #include "core/header.h"
+#include "core/japan_plane_xy.h"
 #include "core/trace_store.h"
-#include "filelist/japan_plane_xy.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/ui.h"

@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/japan_plane_xy.h"
 #include "core/trace_store.h"
-#include "filelist/japan_plane_xy.h"
-#include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/file.h"

@@ -18,13 +18,13 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
-#include "formats/strong_motion/earthquake_command_ids.h"
+#include "formats/common/dlg_shot_location.h"
+#include "formats/recorders/sonic_log_converter.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/recorders/sonic_log_converter.h"
+#include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/win/win_file_reader.h"
-#include "picking/geometry/dlg_shot_location.h"
-#include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -100,8 +100,8 @@ void CMarlock95View::OnReadWinFile() {
   if (!path || path->empty()) return;
 
   if (append == 1 && g_nMouseMode == 1)
-    g_PickDataSet.MergePicks(s.pHeaders, before, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                             g_fSourcePosition);
+    MergePicksIntoPickDataSet(s.pHeaders, before, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
+                              g_fSourcePosition);
 
   // As many channels as the file's first second holds; of four to six, the
   // first three.

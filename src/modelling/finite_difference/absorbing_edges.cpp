@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
-#include "modelling/model_grids.h"
 
 namespace absorbing_edges_detail {
 

@@ -1,7 +1,7 @@
 #include "modelling/finite_difference/reverse_time_migration.h"
 
+#include "display/model_grids.h"
 #include "modelling/grid/grid_smoothing.h"
-#include "modelling/model_grids.h"
 
 CReverseTimeMigration::CReverseTimeMigration() : CDialog(IDD, "Reverse time migration") {
   using platform::ControlKind;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/parallel_team.h"
+#include "display/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
-#include "modelling/model_grids.h"
 
 void CWavePropagator::Start(int method, const CModelGrid& velocity, const CModelGrid* density, int nx, int nz, float h,
                             float dt) {

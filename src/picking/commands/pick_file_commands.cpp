@@ -11,9 +11,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "downhole/downhole_table.h"
-#include "filelist/group/file_group.h"
-#include "links/link_services.h"
+#include "downhole/downhole_services.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/picking_view_state.h"
 #include "picking/common/trace_set.h"
@@ -45,35 +43,14 @@ void CMarlock95View::MergeCurrentPicks() {
 }
 
 void CMarlock95View::OnRegisterFirstBreakPicks() {
-  CDownholeTable* table = g_pDownholeTable;
-  const int n = picking_traces::Count();
-  const CHeader* headers = g_TraceStore.pHeaders;
-  const int mode = g_iDownholeDisplayMode;
   // A downhole group (the Downhole processing mode) keeps its picks in the
   // downhole table: by file while the components of one depth are browsed.
-  const bool downholeGroup = table && DownholeModeOn();
-  const bool fileRows = downholeGroup && g_LinkServices.groupHasComponents && g_LinkServices.groupHasComponents() &&
-                        mode >= 2 && mode <= 4;
-  if (downholeGroup) {
-    if (fileRows) {
-      table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
-    } else {
-      table->StoreDepthPicks(headers, n, parameter.pf_pick, mode);
-      MergeCurrentPicks();
-    }
-  } else {
-    MergeCurrentPicks();
-  }
+  if (!StoreRegisteredPicksInDownholeTable(*this)) MergeCurrentPicks();
   if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
   m_iPickDomain = parameter.i_data_kind == 1 ? 1 : 0;
   // The logging program started by Downhole seismic analysis gets the
-  // picks at once: its blocks are refreshed (without picks for the
-  // vertical-shot gather) and it is told so.
-  if (table && table->m_bLaunched) {
-    if (fileRows) table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
-    SendDownholeDataToBrisca(table->m_iMode == 3 ? 0 : 1);
-    table->SendToBrisca("TRAVELTIME_REFRESH");
-  }
+  // picks at once.
+  SendRegisteredPicksToLoggingProgram(*this);
   Invalidate();
 }
 

@@ -12,8 +12,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "downhole/downhole_services.h"
+#include "filelist/file_group_services.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
@@ -88,10 +88,10 @@ void CMarlock95View::OnKillTraces() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   s.bDataModified = 1;
   Invalidate();
-  if (g_FileGroup.nFiles > 0 && g_iDownholeDisplayMode == 1 && !receivers.empty() &&
+  if (FileGroupFileCount(g_FileGroup) > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&
       platform::AfxMessageBox(Tr("Kill trace for all waveform data ?", "全ての波形データのトレースを消去しますか？"),
                               platform::MB_YESNO) == platform::IDYES)
-    g_FileGroup.KillTracesAtReceivers(static_cast<int>(receivers.size()), receivers.data());
+    FileGroupKillTracesAtReceivers(g_FileGroup, static_cast<int>(receivers.size()), receivers.data());
 }
 
 void CMarlock95View::OnDeleteTraces() {

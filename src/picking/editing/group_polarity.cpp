@@ -16,8 +16,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "downhole/downhole_services.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
@@ -56,8 +55,8 @@ class CFileRows {
 }  // namespace group_polarity_detail
 
 bool CMarlock95View::CanReverseGroupFiles() const {
-  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && g_FileGroup.nFiles > 0 &&
-         g_iDownholeDisplayMode != 1 && parameter.AnySelected() == 1;
+  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && FileGroupFileCount(g_FileGroup) > 0 &&
+         DownholeDisplayMode() != 1 && parameter.AnySelected() == 1;
 }
 
 void CMarlock95View::OnReverseGroupFiles() {
@@ -73,14 +72,13 @@ void CMarlock95View::OnReverseGroupFiles() {
   CSeg2File writer;
   int written = 0;
   std::vector<std::string> skipped;
-  const int files = g_FileGroup.nFiles;
+  const int files = FileGroupFileCount(g_FileGroup);
   CCommandProgress progress(this, files);
   for (int k = 0; k < files; ++k) {
     std::string path;
-    const int n = g_FileGroup.ReadGroupFileWithPath(file.Rows(), file.Headers(), k, path);
-    const CGroupFileRecord* record = g_FileGroup.FindRecord(k);
+    const int n = FileGroupReadFileWithPath(g_FileGroup, file.Rows(), file.Headers(), k, path);
     // The auxiliary channels at the end of the file are written back too.
-    const int traces = std::clamp(n + (record ? record->number_of_auxiliary : 0), 0, file.Capacity());
+    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(g_FileGroup, k), 0, file.Capacity());
     bool done = false;
     if (n > 0) {
       progress.DrawText(platform::Format(" Reverse polarity : file = %d ", k + 1));
@@ -89,10 +87,10 @@ void CMarlock95View::OnReverseGroupFiles() {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
         done = !target.empty() && writer.WriteSeg2File(target, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
         // The list goes on with the reversed copy.
-        if (done) g_FileGroup.SwitchRecordToFile(k, target);
-      } else if (g_FileGroup.iCurrentFileType == kSeg2Type) {
+        if (done) FileGroupSwitchRecordToFile(g_FileGroup, k, target);
+      } else if (FileGroupCurrentFileType(g_FileGroup) == kSeg2Type) {
         done = writer.WriteSeg2File(path, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
-      } else if (g_FileGroup.iCurrentFileType == kEightHeaderType) {
+      } else if (FileGroupCurrentFileType(g_FileGroup) == kEightHeaderType) {
         done = writer.Write8hdFile(path, file.Rows(), file.Headers(), traces) == 1;
       }
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "picking/geometry/position_limits.h"
+#include "formats/common/position_limits.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "formats/common/position_limits.h"
 #include "picking/geometry/geometry_key_file.h"
-#include "picking/geometry/position_limits.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

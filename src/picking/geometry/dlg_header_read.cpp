@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/header.h"
-#include "picking/geometry/position_limits.h"
+#include "formats/common/position_limits.h"
 
 using namespace platform;
 

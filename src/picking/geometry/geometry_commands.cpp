@@ -15,22 +15,22 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "formats/common/dlg_key_make.h"
+#include "formats/common/dlg_shot_location.h"
+#include "formats/common/position_limits.h"
 #include "formats/recorders/tarvex3_file.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/geometry/dlg_geometry_halbrook.h"
 #include "picking/geometry/dlg_header_read.h"
-#include "picking/geometry/dlg_key_make.h"
 #include "picking/geometry/dlg_receiver_interval.h"
-#include "picking/geometry/dlg_shot_location.h"
 #include "picking/geometry/geometry_key_file.h"
-#include "picking/geometry/position_limits.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/command_transaction.h"
 #include "processing/core/marlock95_functions.h"
-#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surface_wave_params_services.h"
 
 using platform::AfxMessageBox;
 
@@ -106,11 +106,11 @@ void CMarlock95View::OnSetupGeometry() {
   dlg.m_nDataLength = s.pHeaders[0].i_samples;
   dlg.m_nTraces = count;
   dlg.m_fFirstReceiver = g_KeyFileGeometry.fFirstReceiver;
-  dlg.m_fReceiverInterval = g_SurfaceWaveParams.ReceiverInterval;
+  dlg.m_fReceiverInterval = GetReceiverInterval();
   if (dlg.DoModal() != platform::IDOK) return;
   g_KeyFileGeometry.fSourcePosition = dlg.m_fSourcePosition;
   g_KeyFileGeometry.fFirstReceiver = dlg.m_fFirstReceiver;
-  g_SurfaceWaveParams.ReceiverInterval = dlg.m_fReceiverInterval;
+  SetReceiverInterval(dlg.m_fReceiverInterval);
   SaveUndoSnapshot();
   const int length = std::clamp(dlg.m_nDataLength, 0, s.nMaxSamples);
   for (int i = 0; i < count; ++i) {
@@ -133,14 +133,14 @@ int CMarlock95View::EditReceiverInterval() {
   const int count = picking_traces::Count();
   CCommandTransaction transaction;
   transaction.Begin();
-  float interval = g_SurfaceWaveParams.ReceiverInterval * 100.0f;
+  float interval = GetReceiverInterval() * 100.0f;
   CDlgReceiverInterval dlg;
   dlg.Apply(count, g_TraceStore.pHeaders, &interval);
   if (dlg.Result() != platform::IDOK) {
     transaction.Rollback();
     return 1;
   }
-  g_SurfaceWaveParams.ReceiverInterval = interval / 100.0f;
+  SetReceiverInterval(interval / 100.0f);
   g_TraceStore.bDataModified = 1;
   Invalidate();
   return 1;

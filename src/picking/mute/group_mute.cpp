@@ -15,7 +15,6 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/mute/dlg_mute.h"
@@ -35,43 +34,27 @@ struct CMutedFile {
   bool created = false;  // no file of that name was there before
 };
 
-// What reading a file of the group changes in the group itself.
-struct CGroupReadingState {
-  std::string lastReadPath;
-  int fileType = 0, cmpNaming = 0, coherence = 0;
-  static CGroupReadingState Take(const CFileGroup& g) {
-    return {g.csLastReadPath, g.iCurrentFileType, g.bCmpNaming, g.bCoherenceData};
-  }
-  void Restore(CFileGroup& g) const {
-    g.csLastReadPath = lastReadPath;
-    g.iCurrentFileType = fileType;
-    g.bCmpNaming = cmpNaming;
-    g.bCoherenceData = coherence;
-  }
-};
-
 }  // namespace group_mute_detail
 
 void CMarlock95View::OnGroupMuteApparentVelocity() {
   using namespace group_mute_detail;
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
-  if (g.nFiles <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
-  const CGroupReadingState state = CGroupReadingState::Take(g);
+  if (FileGroupFileCount(g) <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
+  const CFileGroupReadingState state = FileGroupReadingState(g);
   CCommandTransaction transaction;
   transaction.Begin();
   std::vector<CMutedFile> muted;
   std::vector<std::string> skipped;
   CSeg2File writer;
-  const int files = g.nFiles;
+  const int files = FileGroupFileCount(g);
   CCommandProgress progress(this, files);
   bool cancelled = false;
   for (int k = 0; k < files && !cancelled; ++k) {
     std::string path;
-    const int n = std::min(g.ReadGroupFileWithPath(s.ppData, s.pHeaders, k, path), s.nMaxTraces);
-    const CGroupFileRecord* record = g.FindRecord(k);
+    const int n = std::min(FileGroupReadFileWithPath(g, s.ppData, s.pHeaders, k, path), s.nMaxTraces);
     // The auxiliary channels at the end of the file go into the copy unmuted.
-    const int traces = std::clamp(n + (record ? record->number_of_auxiliary : 0), 0, s.nMaxTraces);
+    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(g, k), 0, s.nMaxTraces);
     const std::string target = n > 0 ? MakeProcessedFileName(path, "MUTE_", 1) : std::string();
     bool written = false;
     if (!target.empty()) {
@@ -84,7 +67,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     if (!written) skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));
     cancelled = !progress.Step();
   }
-  state.Restore(g);
+  RestoreFileGroupReadingState(g, state);
   if (cancelled) {
     for (const CMutedFile& m : muted)
       if (m.created) std::remove(m.path.c_str());
@@ -93,14 +76,14 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     return;
   }
   // The copies are SEG-2 whatever the list's own type.
-  for (const CMutedFile& m : muted) g.SwitchRecordToFile(m.file, m.path);
-  if (ShowGroupFile(std::clamp(g.iCurrentFile, 0, g.nFiles - 1)) > 0) {
+  for (const CMutedFile& m : muted) FileGroupSwitchRecordToFile(g, m.file, m.path);
+  if (ShowGroupFile(std::clamp(FileGroupCurrentFile(g), 0, FileGroupFileCount(g) - 1)) > 0) {
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     UpdateDataExtents(0);
   } else {
     // The current file cannot be read again: the traces shown stay.
     transaction.Rollback();
-    state.Restore(g);
+    RestoreFileGroupReadingState(g, state);
   }
   if (!skipped.empty()) {
     std::string report = Tr("Not muted (not read, or no name for the copy):", "ミュートしなかったファイル:");

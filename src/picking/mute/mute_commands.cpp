@@ -17,7 +17,7 @@
 #include "picking/mute/dlg_mute.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
-#include "surfacewave/surface_wave_params.h"
+#include "surfacewave/surface_wave_params_services.h"
 
 CMuteSettings g_MuteSettings;
 
@@ -147,8 +147,8 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
 }
 
 void MuteTracesApparentVelocity(float** rows, const CHeader* headers, int count, int zeroSource) {
-  const CSurfaceWaveParams& p = g_SurfaceWaveParams;
-  const float record[3] = {p.fMuteVelocityMin, p.fMuteVelocityMax, p.fMuteThird};
+  const CApparentVelocityMute p = GetApparentVelocityMute();
+  const float record[3] = {p.minVelocity, p.maxVelocity, p.taper};
   for (int i = 0; i < count; ++i) {
     CHeader h = headers[i];
     h.i_samples = mute_commands_detail::RowSamples(h);
@@ -160,11 +160,11 @@ int CmpGatherZeroSource(const std::string& path) { return path.find("cmp_") != s
 
 bool AskMuteVelocities() {
   CDlgMuteApparentVelocity dlg;
-  dlg.m_fMinVelocity = g_SurfaceWaveParams.fMuteVelocityMin;
-  dlg.m_fMaxVelocity = g_SurfaceWaveParams.fMuteVelocityMax;
+  const CApparentVelocityMute mute = GetApparentVelocityMute();
+  dlg.m_fMinVelocity = mute.minVelocity;
+  dlg.m_fMaxVelocity = mute.maxVelocity;
   if (dlg.DoModal() != platform::IDOK) return false;
-  g_SurfaceWaveParams.fMuteVelocityMin = dlg.m_fMinVelocity;
-  g_SurfaceWaveParams.fMuteVelocityMax = dlg.m_fMaxVelocity;
+  SetApparentVelocityMute(dlg.m_fMinVelocity, dlg.m_fMaxVelocity);
   return true;
 }
 

@@ -14,8 +14,7 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "modelling/synthetics/shot_gather_dialogs.h"
-#include "modelling/synthetics/traveltime_dialogs.h"
+#include "modelling/traveltime_model_services.h"
 #include "picking/common/trace_set.h"
 #include "picking/fitting/lsm.h"
 #include "picking/mouse/plot_position.h"
@@ -56,8 +55,8 @@ void ComputeVspCurves(float velocity) {
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float offset = 0.0f, path = 0.0f;
-    CDlgReflection::VspTraveltimes(&m.times[0][i], &m.times[1][i], &offset, &path, h.i_source / 100.0f,
-                                   h.i_receiver / 100.0f, g_fVspReflectorDistance, g_fVspReflectorAngle, velocity);
+    ComputeVspTraveltimes(&m.times[0][i], &m.times[1][i], &offset, &path, h.i_source / 100.0f, h.i_receiver / 100.0f,
+                          g_fVspReflectorDistance, g_fVspReflectorAngle, velocity);
   }
   m.nCurves = 2;
   m.computed = 1;
@@ -119,14 +118,7 @@ void CMarlock95View::SetGroundWaterTableModel() {
 
 void CMarlock95View::OnTwoLayerModelDialog() {
   CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
-  CDlgTTHorizontal2Layer dlg;
-  dlg.m_fVelocity1 = m.V1;
-  dlg.m_fVelocity2 = m.V2;
-  dlg.m_fDepth = m.D;
-  if (dlg.DoModal() != platform::IDOK) return;
-  m.V1 = dlg.m_fVelocity1;
-  m.V2 = dlg.m_fVelocity2;
-  m.D = dlg.m_fDepth;
+  if (!AskHorizontalTwoLayerModel(m.V1, m.V2, m.D)) return;
   m.ComputeAll(picking_traces::Count());
   m.nCurves = 3;
   m.computed = 1;
@@ -135,14 +127,7 @@ void CMarlock95View::OnTwoLayerModelDialog() {
 }
 
 void CMarlock95View::OnVspModelDialog() {
-  CDlgTtVsp dlg;
-  dlg.m_fDistance = g_fVspReflectorDistance;
-  dlg.m_fAngle = g_fVspReflectorAngle;
-  dlg.m_fVelocity = MIGRATION_VELOCITY;
-  if (dlg.DoModal() != platform::IDOK) return;
-  g_fVspReflectorDistance = dlg.m_fDistance;
-  g_fVspReflectorAngle = dlg.m_fAngle;
-  MIGRATION_VELOCITY = dlg.m_fVelocity;
+  if (!AskVspReflector(g_fVspReflectorDistance, g_fVspReflectorAngle, MIGRATION_VELOCITY)) return;
   traveltime_commands_detail::ComputeVspCurves(MIGRATION_VELOCITY);
   Invalidate();
 }
@@ -168,10 +153,7 @@ void CMarlock95View::OnFitTwoLayerReflection() {
 
 void CMarlock95View::OnFitVspReflector(int fitVelocity) {
   if (fitVelocity == 0) {
-    CDlgInputVelocity1 dlg;
-    dlg.m_fVelocity = MIGRATION_VELOCITY;
-    if (dlg.DoModal() != platform::IDOK) return;
-    MIGRATION_VELOCITY = dlg.m_fVelocity;
+    if (!AskVelocity(MIGRATION_VELOCITY)) return;
   }
   const auto picked = traveltime_commands_detail::CollectPickedTraces();
   const int count = static_cast<int>(picked.times.size());

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "filelist/japan_plane_xy.h"
+#include "core/japan_plane_xy.h"
 #include "platform/file.h"
 #include "platform/safe_file.h"
 #include "platform/stdio_file.h"

@@ -1,4 +1,4 @@
-#include "modelling/model_grids.h"
+#include "display/model_grids.h"
 
 ModelGrids g_ModelGrids;
 int g_nContourSource = 0;

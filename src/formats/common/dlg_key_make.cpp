@@ -1,9 +1,9 @@
-#include "picking/geometry/dlg_key_make.h"
+#include "formats/common/dlg_key_make.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "picking/geometry/position_limits.h"
+#include "formats/common/position_limits.h"
 
 using namespace platform;
 

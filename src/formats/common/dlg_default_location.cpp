@@ -1,4 +1,4 @@
-#include "picking/geometry/dlg_default_location.h"
+#include "formats/common/dlg_default_location.h"
 
 using namespace platform;
 

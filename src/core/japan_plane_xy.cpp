@@ -1,11 +1,11 @@
 // Japanese plane rectangular coordinates (Gauss-Krueger series to the eighth
 // power of the longitude difference, Bessel ellipsoid).
-#include "filelist/japan_plane_xy.h"
+#include "core/japan_plane_xy.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace japan_plane_xy_detail {
 
 constexpr double kSemiMajor = 6377397.155;
 constexpr double kSecondEccentricitySquared = 0.006719218798677;
@@ -28,9 +28,10 @@ constexpr int kLongitudeDegrees[kJapanPlaneZones] = {138, 129, 131, 132, 133, 13
 constexpr int kLongitudeMinutes[kJapanPlaneZones] = {0, 30, 0, 10, 30, 20, 0, 10, 30, 50,
                                                      50, 15, 15, 15, 0, 30, 0, 0, 0, 0};
 
-}  // namespace
+}  // namespace japan_plane_xy_detail
 
 double DmsToRadians(int value) {
+  using namespace japan_plane_xy_detail;
   const double v = std::fabs(static_cast<double>(value)) / 100.0;
   const double whole = std::floor(v);
   const double seconds = std::fmod(whole, 100.0);
@@ -43,6 +44,7 @@ double DmsToRadians(int value) {
 }
 
 bool LatLongToJapanPlaneXY(double latitude, double longitude, int zone, double* x, double* y) {
+  using namespace japan_plane_xy_detail;
   if (zone < 0 || zone >= kJapanPlaneZones) {
     if (x) *x = 0.0;
     if (y) *y = 0.0;

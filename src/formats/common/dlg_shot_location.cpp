@@ -1,8 +1,8 @@
-#include "picking/geometry/dlg_shot_location.h"
+#include "formats/common/dlg_shot_location.h"
 
 #include <string>
 
-#include "picking/geometry/position_limits.h"
+#include "formats/common/position_limits.h"
 
 using namespace platform;
 

@@ -1,8 +1,8 @@
 #pragma once
-// The grids of the modelling subsystem that the velocity-model plot shows:
-// the velocity model, the traveltime grid and the wavefield of the acoustic
-// finite-difference modelling, and the contour source that chooses among
-// them and the waveform data.
+// The grids that the velocity-model plot shows, filled by the modelling
+// commands: the velocity model, the traveltime grid and the wavefield of the
+// acoustic finite-difference modelling, and the contour source that chooses
+// among them and the waveform data.
 #include <cstddef>
 #include <vector>
 
