@@ -42,14 +42,14 @@ struct CDisplayHooks {
   std::function<bool()> usesMeasurementLibrary;
 
   // Picking and editing.
-  std::function<CVelocityLineSet()> velocityLines;
-  std::function<int()> velocityLineStep;  // 0 left end, 1 right end, 2 finished
-  std::function<int()> manualMuteStep;    // 0 left side, 2 right side
-  std::function<CMuteClicks()> muteClicks;
+  std::function<CVelocityLineSet(const CMarlock95View&)> velocityLines;
+  std::function<int(const CMarlock95View&)> velocityLineStep;  // 0 left end, 1 right end, 2 finished
+  std::function<int(const CMarlock95View&)> manualMuteStep;    // 0 left side, 2 right side
+  std::function<CMuteClicks(const CMarlock95View&)> muteClicks;
   std::function<int()> amplitudePicksInDataSet;  // g_bAmplitudePicks
-  std::function<bool(int trace, float& timeMs, float& value)> amplitudePick;
-  std::function<int()> theoreticalCurveCount;                // 0 while the model is hidden
-  std::function<float(int curve, int trace)> theoreticalTime;
+  std::function<bool(const CMarlock95View&, int trace, float& timeMs, float& value)> amplitudePick;
+  std::function<int(const CMarlock95View&)> theoreticalCurveCount;  // 0 while the model is hidden
+  std::function<float(const CMarlock95View&, int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;
 
   // Processing.
