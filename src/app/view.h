@@ -9,6 +9,8 @@
 
 #include "app/view_core_types.h"
 #include "links/view_links_types.h"
+#include "picking/view_picking_types.h"
+#include "processing/view_processing_types.h"
 #include "platform/command.h"
 #include "platform/window.h"
 

@@ -243,7 +243,7 @@ void CMarlock95View::SaveSettings() {
   settings.PutFloat("PV_INTERVAL", g_SurfaceWaveParams.PV_INTERVAL);
   settings.PutInt("PV_DIRECTION", g_SurfaceWaveParams.PV_DIRECTION);
   settings.PutFloat("MIGRATION_VELOCITY", MIGRATION_VELOCITY);
-  g_TheoreticalTraveltime.SaveSettings();
+  if (m_pTheoreticalTraveltime) m_pTheoreticalTraveltime->SaveSettings();
   if (g_TraceStore.nMaxTraces > 0) settings.PutInt("MAXTRACES", g_TraceStore.nMaxTraces);
   if (g_TraceStore.nMaxSamples > 0) settings.PutInt("MAX_SAMPLE", g_TraceStore.nMaxSamples);
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);

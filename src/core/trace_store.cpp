@@ -135,6 +135,7 @@ void ReleaseBlocks(CTraceStore& s) {
   FreeFloatMatrix(s.ppDataUndo1, 0, last, 0, lastSample);
   FreeFloatMatrix(s.ppDataUndo2, 0, last, 0, lastSample);
   FreeFloatMatrix(s.ppDataStack, 0, last, 0, lastSample);
+  if (s.ppDataSpare) FreeFloatMatrix(s.ppDataSpare, 0, last, 0, lastSample);
   delete[] s.pHeaders;
   delete[] s.pHeadersUndo1;
   delete[] s.pHeadersUndo2;
@@ -143,12 +144,14 @@ void ReleaseBlocks(CTraceStore& s) {
   delete[] s.pRowScratch;
   delete s.pParamsScratch;
   delete s.pParamsBeforeLoad;
-  s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = nullptr;
+  delete s.pParamsSpare;
+  s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = s.ppDataSpare = nullptr;
   s.pHeaders = s.pHeadersUndo1 = s.pHeadersUndo2 = s.pHeadersStack = nullptr;
   s.pHeadersXY = nullptr;
   s.pRowScratch = nullptr;
   s.pParamsScratch = nullptr;
   s.pParamsBeforeLoad = nullptr;
+  s.pParamsSpare = nullptr;
   s.nMaxTraces = 0;
   s.nMaxSamples = 0;
   s.nUndoSnapshots = 0;

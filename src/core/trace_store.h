@@ -49,6 +49,11 @@ struct CTraceStore {
   // parameter object of full capacity: nothing is allocated per command.
   float* pRowScratch = nullptr;
   CTraceParams* pParamsScratch = nullptr;
+  // Rows of the store's shape and a parameter object that stand in for
+  // undo level 2 while a command transaction runs (CCommandTransaction);
+  // made on the first transaction, kept with the store.
+  float** ppDataSpare = nullptr;
+  CTraceParams* pParamsSpare = nullptr;
   // The parameters and coordinates as they were when a file began to be
   // read into memory (see CTraceStoreLoad).
   CTraceParams* pParamsBeforeLoad = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // What the display commands, the geometry plots and the trace titles read of
-// the subsystems that come after the display (file lists, surface waves,
-// downhole). Each of them fills its entries when it starts; an empty entry
-// gives the neutral answer, so the display works on its own.
+// the subsystems that come after the display (file lists, surface waves).
+// Each of them fills its entries when the view registers its commands; an
+// empty entry gives the neutral answer, so the display works on its own.
 #include <functional>
 #include <string>
 
@@ -20,6 +20,9 @@ struct CGroupTitleInfo {
 };
 
 struct CDisplayCommandHooks {
+  // The file group's entries are filled by
+  // filelist/commands/view_filelist_commands.cpp (groupTitle fills
+  // findReceiverByComponent too).
   // File group (display mode 3): fills the geometry; false when there is no group.
   std::function<bool(CGroupGeometry&)> groupGeometry;
   // The group holds files.
@@ -31,12 +34,14 @@ struct CDisplayCommandHooks {
   std::function<bool(CGroupTitleInfo&)> groupTitle;
 
   // Microtremor array (display mode 4): the view holds array geometry, and
-  // the geometry once it has been set up (false before).
+  // the geometry once it has been set up (false before). Filled by
+  // surfacewave/array/document_array.cpp.
   std::function<bool()> holdsArrayGeometry;
   std::function<bool(CArrayGeometry&)> arrayGeometry;
 
   // Copies the length unit, the velocity unit and the long-units flag into
-  // the axis-unit records of the surface-wave parameters.
+  // the axis-unit records of the surface-wave parameters. Filled by
+  // surfacewave/view_surfacewave_commands.cpp.
   std::function<void(const std::string& lengthUnit, const std::string& velocityUnit, int longUnits)> axisUnits;
 };
 

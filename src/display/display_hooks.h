@@ -1,9 +1,10 @@
 #pragma once
-// What the trace display draws or reads on behalf of the subsystems that
-// come after it (acquisition, picking, processing, surface waves, file
-// lists, downhole, earthquake records, modelling). Each of them fills its
-// entries when it starts; an empty entry means "nothing to draw" or the
-// neutral answer, so the display works on its own.
+// What the trace display draws or reads on behalf of other subsystems
+// (acquisition, picking, processing, surface waves, file lists, downhole,
+// and the earthquake records of the formats). Each of them fills its
+// entries when the view registers its commands (the filling file is named
+// at each group); an empty entry means "nothing to draw" or the neutral
+// answer, so the display works on its own.
 #include <functional>
 #include <string>
 
@@ -32,6 +33,8 @@ struct CDisplayHooks {
   using DrawAt = std::function<void(CMarlock95View&, platform::Canvas&, int, int)>;
 
   // Acquisition (first paint, the acquisition screen, texts beside it).
+  // Filled by acquisition/commands/acquisition_commands.cpp, except
+  // openFileListOnFirstPaint: filelist/commands/view_filelist_commands.cpp.
   std::function<int(CMarlock95View&)> openFileListOnFirstPaint;  // 0: failed or cancelled
   Draw initAcquisitionOnFirstPaint;                               // client canvas
   Draw drawAcquisitionScreen;
@@ -41,30 +44,37 @@ struct CDisplayHooks {
   Draw drawEmptyAcquisitionScreen;  // measurement-library recorder, no traces
   std::function<bool()> usesMeasurementLibrary;
 
-  // Picking and editing.
-  std::function<CVelocityLineSet()> velocityLines;
-  std::function<int()> velocityLineStep;  // 0 left end, 1 right end, 2 finished
-  std::function<int()> manualMuteStep;    // 0 left side, 2 right side
-  std::function<CMuteClicks()> muteClicks;
+  // Picking and editing. Filled by picking: mouse/mouse_modes.cpp (velocity
+  // lines, manual mute), commands/pick_commands.cpp (amplitude picks),
+  // traveltime/traveltime_commands.cpp (the theoretical model).
+  std::function<CVelocityLineSet(const CMarlock95View&)> velocityLines;
+  std::function<int(const CMarlock95View&)> velocityLineStep;  // 0 left end, 1 right end, 2 finished
+  std::function<int(const CMarlock95View&)> manualMuteStep;    // 0 left side, 2 right side
+  std::function<CMuteClicks(const CMarlock95View&)> muteClicks;
   std::function<int()> amplitudePicksInDataSet;  // g_bAmplitudePicks
-  std::function<bool(int trace, float& timeMs, float& value)> amplitudePick;
-  std::function<int()> theoreticalCurveCount;                // 0 while the model is hidden
-  std::function<float(int curve, int trace)> theoreticalTime;
+  std::function<bool(const CMarlock95View&, int trace, float& timeMs, float& value)> amplitudePick;
+  std::function<int(const CMarlock95View&)> theoreticalCurveCount;  // 0 while the model is hidden
+  std::function<float(const CMarlock95View&, int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;
 
-  // Processing.
+  // Processing. Filled by processing: view_processing_commands.cpp (the
+  // filter test's status), filters/filter_test.cpp (its overlay, when the
+  // test starts), analysis/analysis_commands.cpp (event times).
   std::function<bool()> filterTestActive;
   std::function<std::string()> filterTestStatusText;
   DrawAt drawFilterTest;
   std::function<bool(int trace, int index, float& seconds)> eventTime;  // per trace
   std::function<bool(int index, float& seconds)> commonEventTime;
 
-  // Surface waves.
+  // Surface waves. Filled by surfacewave/active/active_commands.cpp.
   std::function<void()> resetQuickMaswKeys;
   std::function<std::string()> quickMaswStepName;
   DrawAt drawWavelengthLines;
 
-  // File lists, downhole and earthquake records.
+  // File lists, downhole and earthquake records. componentName: filled by
+  // filelist/commands/view_filelist_commands.cpp; drawParticleMotion: by
+  // downhole/view_downhole_commands.cpp; strongMotion*: by
+  // formats/strong_motion/earthquake_view_commands.cpp.
   std::function<std::string(int component)> componentName;  // empty: none
   // Particle-motion box of the component group that starts at `trace`;
   // `available` traces (at least 2) from `trace` on are in memory. Returns
@@ -77,7 +87,8 @@ struct CDisplayHooks {
   std::function<float(int trace)> strongMotionTimeOffset;  // seconds
   std::function<std::string(int trace)> strongMotionStationLabel;
 
-  // GPS map of the file group (display mode 5).
+  // GPS map of the file group (display mode 5). Filled by
+  // filelist/gps/view_gps_commands.cpp.
   std::function<void(CMarlock95View&, platform::Canvas&, bool withClientRect)> drawGpsMap;  // mode 5
   // A click (drawing units) in mouse mode 10 on the GPS map: adds a point to
   // the survey line picked on it; 1 when taken (the view then repaints).

@@ -98,7 +98,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
       if (parameter.pf_pick[i] < 0.0f) continue;  // a trace without a pick has no mark
       time = parameter.pf_pick[i] - parameter.f_time_offset - TriggerShift();
     } else {
-      if (!g_DisplayHooks.amplitudePick || !g_DisplayHooks.amplitudePick(i, ampTime, ampValue)) continue;
+      if (!g_DisplayHooks.amplitudePick || !g_DisplayHooks.amplitudePick(*this, i, ampTime, ampValue)) continue;
       time = ampTime - parameter.f_time_offset;
       g = TraceDisplayGain(i);
     }
@@ -137,16 +137,15 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
 
 void CMarlock95View::DrawTheoreticalTraveltimes(Canvas& dc, int X, int Y) {
   if (!g_DisplayHooks.theoreticalCurveCount || !g_DisplayHooks.theoreticalTime) return;
-  const int curves = g_DisplayHooks.theoreticalCurveCount();
+  const int curves = g_DisplayHooks.theoreticalCurveCount(*this);
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   if (curves <= 0 || n <= 0 || g_TraceStore.pHeaders == nullptr) return;
-  static std::vector<Point> points;
-  points.resize(static_cast<std::size_t>(n));
+  std::vector<Point> points(static_cast<std::size_t>(n));
   const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
   for (int k = 0; k < curves; ++k) {
     int count = 0;
     for (int j = 0; j < n; ++j) {
-      const float t = g_DisplayHooks.theoreticalTime(k, j);
+      const float t = g_DisplayHooks.theoreticalTime(*this, k, j);
       const float d = g_TraceStore.pHeaders[j].i_receiver / 100.0f;
       if (t <= 0.0f || d < parameter.f_first_receiver - 0.01f || d > parameter.f_last_receiver + 0.01f) continue;
       const Point p = OverlayPoint(X, Y, t - parameter.f_time_offset, d);
@@ -159,7 +158,7 @@ void CMarlock95View::DrawTheoreticalTraveltimes(Canvas& dc, int X, int Y) {
 
 void CMarlock95View::DrawMuteLines(Canvas& dc, int X, int Y) {
   if (!g_DisplayHooks.muteClicks) return;
-  const CMuteClicks clicks = g_DisplayHooks.muteClicks();
+  const CMuteClicks clicks = g_DisplayHooks.muteClicks(*this);
   const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 255)});
   auto line = [&](float velocity, float intercept) {
     if (velocity == 0.0f) return;

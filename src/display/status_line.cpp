@@ -23,7 +23,9 @@ void SetPaneWidth(CMainFrame* frame, int pane, int pixels) {
   if (frame && frame->Host()) frame->Host()->SetStatusPaneWidth(pane, pixels);
 }
 
-int HookValue(const std::function<int()>& hook) { return hook ? hook() : 0; }
+int HookValue(const std::function<int(const CMarlock95View&)>& hook, const CMarlock95View& view) {
+  return hook ? hook(view) : 0;
+}
 
 }  // namespace
 
@@ -65,7 +67,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
       pane = "Point shot-mark";
       break;
     case 4: {
-      const int step = HookValue(g_DisplayHooks.velocityLineStep);
+      const int step = HookValue(g_DisplayHooks.velocityLineStep, *this);
       dc.TextOut(line1.x, line1.y, "Status : set velocity line");
       if (step == 0) {
         dc.TextOut(line2.x, line2.y, "(point left end)");
@@ -81,7 +83,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
       break;
     }
     case 9: {
-      const int step = HookValue(g_DisplayHooks.manualMuteStep);
+      const int step = HookValue(g_DisplayHooks.manualMuteStep, *this);
       dc.TextOut(line1.x, line1.y, "Status : Manual mute");
       if (step == 0) dc.TextOut(500, -18, "（point left side）");
       else if (step == 2) dc.TextOut(500, -18, "（point right side）");

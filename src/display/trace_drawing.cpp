@@ -49,16 +49,12 @@ void DrawPolylineChunks(const Point* points, int count, int chunk, Canvas& dc) {
 
 namespace {
 
-// Work space of the polygon fills: one chunk and its two closing points.
-std::vector<Point>& PolygonBuffer() {
-  static std::vector<Point> buffer(8203);
-  return buffer;
-}
-
 template <typename Close>
 void FillChunks(const Point* points, int count, int chunk, Canvas& dc, Close close) {
   chunk = std::clamp(chunk, 1, 8200);
-  std::vector<Point>& buffer = PolygonBuffer();
+  if (count <= 0) return;
+  // One chunk and its two closing points.
+  std::vector<Point> buffer(static_cast<std::size_t>(std::min(count, chunk + 1) + 2));
   auto fill = [&](const Point* p, int n) {
     std::copy(p, p + n, buffer.begin());
     close(buffer[n], buffer[n + 1], p[0], p[n - 1]);
@@ -96,8 +92,7 @@ bool ShadesByColumns(const Canvas& dc, int shading, bool alongY) {
 float AverageReceiverSpacing() {
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   if (n < 2 || g_TraceStore.pHeaders == nullptr) return 1.0f;
-  static std::vector<float> positions;
-  positions.resize(static_cast<std::size_t>(n));
+  std::vector<float> positions(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) positions[i] = g_TraceStore.pHeaders[i].i_receiver / 100.0f;
   std::sort(positions.begin(), positions.end());
   // Distinct positions: a value within 0.01 m of the last one kept is the same.

@@ -31,8 +31,7 @@ Point MapPoint(int T, int Z, float timeMs, float distance) {
 void CMarlock95View::DrawTriggerLine(Canvas& dc, int T, int Z) {
   const CShownTraces shown = ShownTraces();
   if (shown.count <= 0) return;
-  static std::vector<Point> points;
-  points.resize(static_cast<std::size_t>(shown.count));
+  std::vector<Point> points(static_cast<std::size_t>(shown.count));
   // A trigger outside the shown time window (a window that starts after
   // it or ends before it) is not drawn over the axes.
   bool inWindow = false;
@@ -52,7 +51,7 @@ void CMarlock95View::DrawTriggerLine(Canvas& dc, int T, int Z) {
 
 void CMarlock95View::DrawVelocityLines(Canvas& dc, int T, int Z) {
   if (!g_DisplayHooks.velocityLines) return;
-  const CVelocityLineSet lines = g_DisplayHooks.velocityLines();
+  const CVelocityLineSet lines = g_DisplayHooks.velocityLines(*this);
   if (lines.count <= 0 || !lines.t1 || !lines.x1 || !lines.t2 || !lines.x2) return;
   const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
   const Font oldFont = dc.GetFont();

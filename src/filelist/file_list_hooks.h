@@ -1,8 +1,9 @@
 #pragma once
 // What the file lists ask of the subsystems that come after them
-// (acquisition, downhole). Each of them fills its entries when it starts;
-// an empty entry gives the neutral answer, so the file lists work on their
-// own.
+// (acquisition, downhole, and surface waves for the array geometry). Each
+// of them fills its entries when the view registers its commands (the
+// filling file is named at each group); an empty entry gives the neutral
+// answer, so the file lists work on their own.
 #include <functional>
 #include <string>
 
@@ -27,17 +28,20 @@ struct CFileListHooks {
   // Acquisition: the survey line's data folder (instrument mode), making a
   // folder the line's folder, re-creating the field procedure from a list's
   // line record (-1: acquisition cannot go on), and the back-end's list
-  // writer (1 when written).
+  // writer (1 when written). Filled by
+  // acquisition/commands/acquisition_commands.cpp.
   std::function<std::string()> surveyLineFolder;
   std::function<void(const std::string&)> setSurveyLineFolder;
   std::function<int(const CXmlFileList&)> restoreProcedure;
   std::function<int(CMarlock95View&, const std::string&)> writeLineFileList;
   // The current downhole field procedure, told the path of a saved record,
-  // gives its shot side and depth; false when there is none.
+  // gives its shot side and depth; false when there is none. Filled by
+  // acquisition/procedures/downhole_procedure_commands.cpp.
   std::function<bool(const std::string& path, int& side, float& depth)> downholeRecordPlace;
 
   // Downhole: the table's XML items (null: none), the display mode, and the
-  // steps the list commands take on the downhole table and display.
+  // steps the list commands take on the downhole table and display. All
+  // filled by downhole/view_downhole_commands.cpp.
   std::function<CXmlListDownholeItems*()> downholeItems;
   std::function<int()> downholeDisplayMode;
   // Before a list is saved: the shown picks go into the downhole table.
@@ -55,11 +59,13 @@ struct CFileListHooks {
   // Refreshes the downhole display after the list changed (geometry read again).
   std::function<void(CMarlock95View&)> refreshDownholeDisplay;
   // Microtremor array: runs the array geometry set-up for the traces in
-  // memory; false when it did not succeed.
+  // memory; false when it did not succeed. Filled by
+  // surfacewave/view_surfacewave_commands.cpp.
   std::function<bool(CMarlock95View&)> setUpArrayGeometry;
   // Acquisition: a microtremor recorder folder was imported and its first
   // file shown in the microtremor start-up mode (the current field
-  // procedure's counter becomes at least 1).
+  // procedure's counter becomes at least 1). Filled by
+  // acquisition/oska_link/view_oska_link.cpp.
   std::function<void()> recorderFolderShown;
 };
 

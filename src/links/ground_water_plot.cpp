@@ -29,9 +29,9 @@ float ReceiverMetres(int trace) { return static_cast<float>(g_TraceStore.pHeader
 
 void CMarlock95View::WriteGroundWaterPlotFile(const std::string& path) {
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
-  const float v1 = g_TheoreticalTraveltime.V1;
-  const float v2 = g_TheoreticalTraveltime.V2;
-  const float depth = g_TheoreticalTraveltime.D;
+  const float v1 = m_pTheoreticalTraveltime->V1;
+  const float v2 = m_pTheoreticalTraveltime->V2;
+  const float depth = m_pTheoreticalTraveltime->D;
 
   auto record = std::make_unique<CQuintarData>();
   record->AllocateSections(n + 1, 3, 1);

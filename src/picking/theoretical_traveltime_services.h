@@ -1,13 +1,12 @@
 #pragma once
-// The theoretical-traveltime model of the picking subsystem as the
-// synthetic 2-layer record uses it: the first-layer velocity V1 and the
-// second-layer velocity V2 (km/s) and the first layer's thickness D (m),
-// and the direct, head-wave and reflection traveltimes of the model.
-//
-// The model object of the view is not built yet: its values live in the
-// settings under the model's own names ("velocity1", "velocity2",
-// "depth_2nd_layer"; 0.3, 1.5 and 5.0 when none are stored) and are read
-// and written through these calls.
+// The values of the theoretical-traveltime model of the picking subsystem:
+// the first-layer velocity V1 and the second-layer velocity V2 (km/s) and
+// the first layer's thickness D (m), and the direct, head-wave and
+// reflection traveltimes of the model. The view's model object
+// (CTheoreticalTraveltime, m_pTheoreticalTraveltime) reads and writes its
+// values in the settings through these calls, under its own names
+// ("velocity1", "velocity2", "depth_2nd_layer"; 0.3, 1.5 and 5.0 when none
+// are stored); the synthetic 2-layer record computes its times with them.
 
 struct CTwoLayerModelValues {
   float V1 = 0.3f;

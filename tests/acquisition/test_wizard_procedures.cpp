@@ -543,19 +543,19 @@ TEST_F(WizardProcedures, GroundWaterFitsTheWaterTableAndPlotsTheFittedModel) {
   Wizard(7);
   ASSERT_GT(parameter.i_number_of_traces, 1);
   procedure().m_iStep = 2;
-  g_TheoreticalTraveltime.mode = 0;
-  g_TheoreticalTraveltime.V1 = 1.0f;
+  view->m_pTheoreticalTraveltime->mode = 0;
+  view->m_pTheoreticalTraveltime->V1 = 1.0f;
   Key(VK_RETURN);
   EXPECT_EQ(procedure().m_iStep, 3);
-  EXPECT_EQ(g_TheoreticalTraveltime.mode, 1);
-  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V1, 0.3f);
-  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V2, 1.5f);
+  EXPECT_EQ(view->m_pTheoreticalTraveltime->mode, 1);
+  EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V1, 0.3f);
+  EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V2, 1.5f);
   // The direct wave of the preset over the record's traces, to be dragged.
   EXPECT_EQ(g_nMouseMode, 7);
   const CHeader& h = g_TraceStore.pHeaders[1];
-  EXPECT_NEAR(g_TheoreticalTraveltime.times[0][1], std::fabs(h.i_source - h.i_receiver) / 100.0f / 0.3f, 1e-3);
-  EXPECT_GT(g_TheoreticalTraveltime.times[0][1], 0.0f);
-  g_TheoreticalTraveltime.D = 3.5f;  // as the mouse fitted it
+  EXPECT_NEAR(view->m_pTheoreticalTraveltime->times[0][1], std::fabs(h.i_source - h.i_receiver) / 100.0f / 0.3f, 1e-3);
+  EXPECT_GT(view->m_pTheoreticalTraveltime->times[0][1], 0.0f);
+  view->m_pTheoreticalTraveltime->D = 3.5f;  // as the mouse fitted it
   const std::string log = UseFakePlottingProgram();
   Key(VK_RETURN);
   const std::string record = linkstest::WaitForFile(log);

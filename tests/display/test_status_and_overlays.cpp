@@ -48,8 +48,8 @@ TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
     g_nMouseMode = c.mode;
     g_iLanguage = c.language;
     view->m_iPickDomain = c.pickDomain;
-    g_DisplayHooks.velocityLineStep = [&c] { return c.step; };
-    g_DisplayHooks.manualMuteStep = [&c] { return c.step; };
+    g_DisplayHooks.velocityLineStep = [&c](const CMarlock95View&) { return c.step; };
+    g_DisplayHooks.manualMuteStep = [&c](const CMarlock95View&) { return c.step; };
     const auto dc = Paint();
     const auto* line1 = dc.FindText(c.line1);
     ASSERT_NE(line1, nullptr);

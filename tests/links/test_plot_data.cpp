@@ -32,9 +32,9 @@ class PlotDataTest : public viewtest::ViewTest {
     const int receivers[4] = {0, 500, 1000, 77700};
     for (int i = 0; i < 4; ++i) g_TraceStore.pHeaders[i].i_receiver = receivers[i];
     parameter.i_number_of_traces = 3;
-    g_TheoreticalTraveltime.V1 = 0.3f;
-    g_TheoreticalTraveltime.V2 = 1.5f;
-    g_TheoreticalTraveltime.D = 5.0f;
+    view->m_pTheoreticalTraveltime->V1 = 0.3f;
+    view->m_pTheoreticalTraveltime->V2 = 1.5f;
+    view->m_pTheoreticalTraveltime->D = 5.0f;
     work = File("work");
     platform::MakeFolders(work);
     platform::SetCurrentFolder(work);
@@ -167,9 +167,9 @@ TEST_F(PlotDataTest, TheDraggedModelGoesToThePlottingProgram) {
   Run(ID_TWO_LAYER_MODEL_MOUSE);
   ASSERT_EQ(g_nMouseMode, 7);
   ASSERT_TRUE(Enabled(ID_LAUNCH_QUINTAR));
-  g_TheoreticalTraveltime.V1 = 0.4f;  // as the mouse left it
-  g_TheoreticalTraveltime.V2 = 1.2f;
-  g_TheoreticalTraveltime.D = 3.0f;
+  view->m_pTheoreticalTraveltime->V1 = 0.4f;  // as the mouse left it
+  view->m_pTheoreticalTraveltime->V2 = 1.2f;
+  view->m_pTheoreticalTraveltime->D = 3.0f;
   setenv("MARLOCK_FAKE_SIBLING_LOG", File("quintar.log").c_str(), 1);
   setenv("MARLOCK_FAKE_SIBLING_FILES", kQuintarFlatFile, 1);
   unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");

@@ -187,7 +187,7 @@ TEST_F(ShotGatherTest, TwoLayerModelWritesItsValuesIntoTheShownTraveltimeModel) 
   generate({});
   Answer(T::IDD, {{T::IDC_VELOCITY1, 0.4f}, {T::IDC_VELOCITY2, 1.2f}, {T::IDC_DEPTH, 3.0f}});
   ASSERT_TRUE(Run(ID_TWO_LAYER_MODEL_DIALOG));
-  const CTheoreticalTraveltime& shown = g_TheoreticalTraveltime;
+  const CTheoreticalTraveltime& shown = *view->m_pTheoreticalTraveltime;
   ASSERT_EQ(shown.computed, 1);
   generate({{L::IDC_VELOCITY1, 0.6f}, {L::IDC_VELOCITY2, 2.5f}, {L::IDC_LAYER_DEPTH, 7.0f}});
   EXPECT_FLOAT_EQ(shown.V1, 0.6f);

@@ -44,7 +44,6 @@ class MouseModesTest : public pickingtest::PickingTest {
     g_fTriggerOffset = 0.0f;
     g_iContinuousPicking = 1;
     g_bAmplitudePicks = 0;
-    g_PickMouse.Reset();
   }
   void TearDown() override {
     g_iContinuousPicking = 1;
@@ -116,7 +115,7 @@ TEST_F(MouseModesTest, AmplitudeModeTakesTheSampleUnderTheClick) {
   ASSERT_EQ(g_nMouseMode, 3);
   Click(At(5.0f, 1.0f));
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
-  EXPECT_FLOAT_EQ(g_AmplitudeReadings.time[1], 5.0f);
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.time[1], 5.0f);
 }
 
 TEST_F(MouseModesTest, TheShotMarkMovesTheTracesSoThatItsTimeBecomesZero) {
@@ -137,14 +136,14 @@ TEST_F(MouseModesTest, AVelocityLineShowsItsVelocityAndIsKeptByTheRightButton) {
   EXPECT_TRUE(TextDrawn("velocity=500.0m/sec "));
   view->OnLButtonUp(0, At(20.0f, 5.0f));
   EXPECT_TRUE(TextDrawn("Push right button of mouse to complete"));
-  EXPECT_EQ(g_DisplayHooks.velocityLineStep(), 2);
+  EXPECT_EQ(g_DisplayHooks.velocityLineStep(*view), 2);
   view->OnRButtonDown(platform::MK_RBUTTON, At(20.0f, 5.0f));
-  const CVelocityLineSet lines = g_DisplayHooks.velocityLines();
+  const CVelocityLineSet lines = g_DisplayHooks.velocityLines(*view);
   ASSERT_EQ(lines.count, 1);
   EXPECT_FLOAT_EQ(lines.t1[0], 10.0f);
   EXPECT_FLOAT_EQ(lines.x2[0], 5.0f);
   Run(ID_DELETE_ALL_VELOCITY_LINES);
-  EXPECT_EQ(g_DisplayHooks.velocityLines().count, 0);
+  EXPECT_EQ(g_DisplayHooks.velocityLines(*view).count, 0);
 }
 
 TEST_F(MouseModesTest, DragSelectionTogglesOnlyTracesOfTheEditedComponent) {
@@ -163,7 +162,7 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   ASSERT_EQ(g_nMouseMode, 9);
   // Line 1: t = 10 + 2 x (0.5 m a ms); line 2: t = 30 + 2 x.
   Drag(At(10.0f, 0.0f), At(16.0f, 3.0f));
-  EXPECT_EQ(g_PickMouse.muteState, 2);
+  EXPECT_EQ(view->m_PickMouse.muteState, 2);
   ui().QueueAnswer(platform::IDOK);
   Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0"}});
   Drag(At(30.0f, 0.0f), At(36.0f, 3.0f));
@@ -178,34 +177,32 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   Drag(At(10.0f, 0.0f), At(16.0f, 3.0f));
   ui().QueueAnswer(platform::IDCANCEL);
   Drag(At(12.0f, 0.0f), At(18.0f, 3.0f));
-  EXPECT_EQ(g_PickMouse.muteState, 0);
+  EXPECT_EQ(view->m_PickMouse.muteState, 0);
   EXPECT_EQ(g_nMouseMode, 9);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
 }
 
 TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
   const CBandPassSettings saved = g_BandPassSettings;
-  const CFilterTestState savedTest = g_FilterTest;
-  g_FilterTest = CFilterTestState();
-  g_FilterTest.trace = 0;
-  g_FilterTest.pixelFactor = 1.0f;  // 10 units a Hz
-  g_FilterTest.markerX[0] = 400;
-  g_FilterTest.markerX[1] = 1300;
-  g_FilterTest.markerTop = -100;
-  g_FilterTest.markerBottom = -300;
+  view->m_FilterTest.trace = 0;
+  view->m_FilterTest.pixelFactor = 1.0f;  // 10 units a Hz
+  view->m_FilterTest.markerX[0] = 400;
+  view->m_FilterTest.markerX[1] = 1300;
+  view->m_FilterTest.markerTop = -100;
+  view->m_FilterTest.markerBottom = -300;
   g_BandPassSettings.fLowCut = 10.0f;
   g_BandPassSettings.fHighCut = 100.0f;
   g_nMouseMode = 8;
   view->OnLButtonDown(platform::MK_LBUTTON, {400, -50});  // above the markers
-  EXPECT_EQ(g_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest.dragged, -1);
   for (int y : {-100, -300}) {  // only strictly between a marker's two ends
     view->OnLButtonDown(platform::MK_LBUTTON, {400, y});
-    EXPECT_EQ(g_FilterTest.dragged, -1) << y;
+    EXPECT_EQ(view->m_FilterTest.dragged, -1) << y;
   }
   view->OnLButtonDown(platform::MK_LBUTTON, {430, -200});  // 30 units beside it
-  EXPECT_EQ(g_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest.dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
-  EXPECT_EQ(g_FilterTest.dragged, 0);
+  EXPECT_EQ(view->m_FilterTest.dragged, 0);
   view->OnMouseMove(platform::MK_LBUTTON, {500, -200});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 20.0f);
   view->OnMouseMove(platform::MK_LBUTTON, {2000, -200});
@@ -213,13 +210,12 @@ TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
   view->OnMouseMove(platform::MK_LBUTTON, {100, -200});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 1.0f);
   view->OnLButtonUp(0, {100, -200});
-  EXPECT_EQ(g_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest.dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {1290, -250});
-  ASSERT_EQ(g_FilterTest.dragged, 1);
+  ASSERT_EQ(view->m_FilterTest.dragged, 1);
   view->OnMouseMove(platform::MK_LBUTTON, {300, -250});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, 2.0f);  // above the low cut
   g_BandPassSettings = saved;
-  g_FilterTest = savedTest;
 }
 
 TEST_F(MouseModesTest, WithoutEditingADragMeasuresTheTimeDifference) {

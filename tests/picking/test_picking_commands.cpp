@@ -30,7 +30,6 @@ class PickingCommandsTest : public PickingTest {
     PickingTest::SetUp();
     g_bAmplitudePicks = 0;
     g_fSourcePosition = -1.0f;
-    g_AmplitudeReadings.Reset();
   }
   void TearDown() override {
     g_bAmplitudePicks = 0;
@@ -123,7 +122,7 @@ TEST_F(PickingCommandsTest, AnAmplitudePickFileTurnsAmplitudeModeOnAndFindsTheSa
   EXPECT_EQ(g_bAmplitudePicks, 1);
   EXPECT_EQ(g_nMouseMode, 3);
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
-  EXPECT_FLOAT_EQ(g_AmplitudeReadings.time[1], 5.0f);  // sample 5 of 1 ms
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.time[1], 5.0f);  // sample 5 of 1 ms
 }
 
 TEST_F(PickingCommandsTest, OpeningWithoutTracesAsksForAWaveformFileFirst) {
@@ -279,10 +278,10 @@ TEST_F(PickingCommandsTest, UseFileReadsArrivalTimesOnceAndTheAmplitudesAfterThe
   Run(ID_AMPLITUDE_USE_FILE);
   EXPECT_EQ(g_nMouseMode, 3);
   EXPECT_EQ(g_bAmplitudePicks, 1);
-  EXPECT_FLOAT_EQ(g_AmplitudeReadings.arrival[1], 9.0f);
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.arrival[1], 9.0f);
   const float first = parameter.pf_pick[1];
   EXPECT_GT(first, 0.9f);
-  EXPECT_GT(g_AmplitudeReadings.time[1], 9.0f);
+  EXPECT_GT(view->m_AmplitudeReadings.time[1], 9.0f);
   const std::size_t dialogs = ui().fileDialogs.size();
   Run(ID_AMPLITUDE_USE_FILE);  // no second question
   EXPECT_EQ(ui().fileDialogs.size(), dialogs);

@@ -123,16 +123,16 @@ TEST_F(TraveltimeCommandsTest, TheDialogModelIsDrawnAndTheModeDecidesTheCurves) 
                                        {CDlgTTHorizontal2Layer::IDC_VELOCITY2, "2"},
                                        {CDlgTTHorizontal2Layer::IDC_DEPTH, "3"}});
   Run(ID_TWO_LAYER_MODEL_DIALOG);
-  ASSERT_EQ(g_DisplayHooks.theoreticalCurveCount(), 3);
-  EXPECT_NEAR(g_DisplayHooks.theoreticalTime(0, 4), 5.0f / 0.5f, 1e-4f);  // 5 m from the source
+  ASSERT_EQ(g_DisplayHooks.theoreticalCurveCount(*view), 3);
+  EXPECT_NEAR(g_DisplayHooks.theoreticalTime(*view, 0, 4), 5.0f / 0.5f, 1e-4f);  // 5 m from the source
   EXPECT_TRUE(Enabled(ID_DELETE_THEORETICAL_TRAVELTIME));
   Run(ID_MODEL_GROUND_WATER);
-  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(), 2);
+  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(*view), 2);
   EXPECT_EQ(Query(ID_MODEL_GROUND_WATER).m_check, 1);
   Run(ID_MODEL_TWO_LAYER);
-  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(), 3);
+  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(*view), 3);
   Run(ID_DELETE_THEORETICAL_TRAVELTIME);
-  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(), 0);
+  EXPECT_EQ(g_DisplayHooks.theoreticalCurveCount(*view), 0);
 }
 
 // The model's mode and values as they stand when the program closes are
@@ -144,13 +144,12 @@ TEST_F(TraveltimeCommandsTest, TheModeAndTheModelAreKeptWhenTheViewCloses) {
   Run(ID_TWO_LAYER_MODEL_DIALOG);
   Run(ID_MODEL_GROUND_WATER);  // mode 1 with V1 0.3 and V2 1.5, nothing stored yet
   DestroyView();
-  g_TheoreticalTraveltime = CTheoreticalTraveltime();
   BuildView();
-  EXPECT_EQ(g_TheoreticalTraveltime.mode, 1);
-  EXPECT_EQ(g_TheoreticalTraveltime.nCurves, 2);
-  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V1, 0.3f);
-  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.V2, 1.5f);
-  EXPECT_FLOAT_EQ(g_TheoreticalTraveltime.D, 7.0f);
+  EXPECT_EQ(view->m_pTheoreticalTraveltime->mode, 1);
+  EXPECT_EQ(view->m_pTheoreticalTraveltime->nCurves, 2);
+  EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V1, 0.3f);
+  EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V2, 1.5f);
+  EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->D, 7.0f);
   EXPECT_EQ(Query(ID_MODEL_GROUND_WATER).m_check, 1);
 }
 
@@ -161,14 +160,14 @@ TEST_F(TraveltimeCommandsTest, TheReflectionFitTakesThePickedTracesOnly) {
     parameter.pf_pick[i] = std::sqrt(x * x + 4.0f * 16.0f) / 0.5f;  // V 0.5 km/s, D 4 m
   }
   Run(ID_FIT_TWO_LAYER_REFLECTION);
-  EXPECT_NEAR(g_TheoreticalTraveltime.V1, 0.5f, 0.01f);
-  EXPECT_NEAR(g_TheoreticalTraveltime.D, 4.0f, 0.05f);
+  EXPECT_NEAR(view->m_pTheoreticalTraveltime->V1, 0.5f, 0.01f);
+  EXPECT_NEAR(view->m_pTheoreticalTraveltime->D, 4.0f, 0.05f);
   EXPECT_EQ(ui().LastMessage().rfind(" V1=0.5", 0), 0u) << ui().LastMessage();
   parameter.ClearPicks();
-  const float v1 = g_TheoreticalTraveltime.V1;
+  const float v1 = view->m_pTheoreticalTraveltime->V1;
   Run(ID_FIT_TWO_LAYER_REFLECTION);
   EXPECT_EQ(ui().LastMessage(), "Error in Least Squear Method !");
-  EXPECT_EQ(g_TheoreticalTraveltime.V1, v1);
+  EXPECT_EQ(view->m_pTheoreticalTraveltime->V1, v1);
 }
 
 TEST_F(TraveltimeCommandsTest, DraggingTheDirectWaveSetsTheFirstVelocity) {
@@ -184,7 +183,7 @@ TEST_F(TraveltimeCommandsTest, DraggingTheDirectWaveSetsTheFirstVelocity) {
   g_fTriggerOffset = 0.0f;
   Run(ID_TWO_LAYER_MODEL_MOUSE);
   ASSERT_EQ(g_nMouseMode, 7);
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *view->m_pTheoreticalTraveltime;
   m.V1 = 0.3f;
   Run(ID_TWO_LAYER_MODEL_MOUSE);
   // The direct wave at 5 m (6 m from the source): 20 ms.

@@ -73,8 +73,8 @@ TEST_F(ProcessingTest, SteppedBandPassFilterTestAndQelAgcFilterAsNumpyDoes) {
   parameter.pi_selected[0] = 1;
   g_BandPassSettings = {10.0f, 100.0f, 20.0f, 30.0f};
   Run(ID_FILTER_TEST);
-  ASSERT_EQ(g_FilterTest.filtered.size(), 200u);
-  for (int j = 0; j < 200; ++j) ASSERT_NEAR(g_FilterTest.filtered[j], refs::kBandPass200[j], 2e-5) << j;
+  ASSERT_EQ(view->m_FilterTest.filtered.size(), 200u);
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(view->m_FilterTest.filtered[j], refs::kBandPass200[j], 2e-5) << j;
   g_nMouseMode = 0;
   // QEL AGC: the envelope and the gain smoothed by the 1-50 Hz response.
   Load(1, 1024, 1000.0f, [](int, int j) { return static_cast<float>(1.0 + 0.5 * std::sin(0.05 * j)); });

@@ -1,10 +1,11 @@
 #pragma once
 // The analysis and hand-over operations the field procedures end with
 // (transformations, picking, SPAC, CMP cross-correlation, the traveltime
-// and dispersion programs). Each is a replaceable entry: the program fills
-// them from the view's own commands where these exist, and a procedure
-// whose entry is empty says that the operation is not available and stays
-// at its step.
+// and dispersion programs). Each is a replaceable entry, and the program
+// fills every one of them from the view's own commands
+// (procedure_analysis.cpp); tests replace entries to see what a procedure
+// asks for. A procedure that finds an entry empty says that the operation
+// is not available and stays at its step.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ struct CProcedureAnalysis {
   std::function<int(CMarlock95View&)> makeFileListWithDialogs;
   // An existing XML file list opened; above 0 when opened.
   std::function<int(CMarlock95View&)> openFileList;
-  // The colour-display values for coherence images (optional: an empty
-  // entry leaves the display as it is).
+  // The colour-display values for coherence images (an empty entry leaves
+  // the display as it is).
   std::function<int(CMarlock95View&)> setSpacDisplayDefaults;
   // The dispersion program started with the picked curve (mode switch) and
   // the current data name.

@@ -7,8 +7,6 @@
 
 using namespace platform;
 
-int g_keyMakeDialogResult = 0;
-
 CDlgKeyMake::CDlgKeyMake() : CDialog(IDD, "Make trace header key") {
   AddControl(IDC_SOURCE_POSITION, ControlKind::Edit, "Source");
   AddControl(IDC_DATA_LENGTH, ControlKind::Edit, "Data length").readOnly = true;
@@ -41,15 +39,4 @@ bool CDlgKeyMake::OnInitDialog() {
   UpdateData(false);
   SetFocusItem(IDC_RECEIVER_INTERVAL);
   return false;
-}
-
-void CDlgKeyMake::OnOK() {
-  if (!UpdateData(true)) return;
-  g_keyMakeDialogResult = 1;
-  EndDialog(IDOK);
-}
-
-void CDlgKeyMake::OnCancel() {
-  g_keyMakeDialogResult = 0;
-  EndDialog(IDCANCEL);
 }

@@ -6,9 +6,6 @@
 
 #include "platform/dialog.h"
 
-// 1 after the key-making dialog was closed with OK, 0 after Cancel.
-extern int g_keyMakeDialogResult;
-
 class CDlgKeyMake : public platform::CDialog {
  public:
   enum {
@@ -24,8 +21,6 @@ class CDlgKeyMake : public platform::CDialog {
   CDlgKeyMake();
 
   bool OnInitDialog() override;
-  void OnOK() override;
-  void OnCancel() override;
 
   float m_fSourcePosition = 0.0f;    // m
   int m_nDataLength = 0;             // samples

@@ -11,8 +11,6 @@ using namespace platform;
 using imports::CScratchTraces;
 using imports::CTextScanner;
 
-int g_bTextInConfirmed = 0;
-
 CDlgTextIn::CDlgTextIn() : CDialog(IDD, "Read text-format file") {
   AddControl(IDC_SAMPLES, ControlKind::Edit, "# of samples");
   AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time");
@@ -25,17 +23,6 @@ void CDlgTextIn::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
   DDV_MinMaxInt(pDX, m_nSamples, 1, 5000000);
   DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-}
-
-void CDlgTextIn::OnOK() {
-  if (!UpdateData(true)) return;
-  g_bTextInConfirmed = 1;
-  EndDialog(IDOK);
-}
-
-void CDlgTextIn::OnCancel() {
-  g_bTextInConfirmed = 0;
-  EndDialog(IDCANCEL);
 }
 
 CDlgReceiverLocation::CDlgReceiverLocation() : CDialog(IDD, "Receiver location") {

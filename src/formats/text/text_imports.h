@@ -28,8 +28,7 @@ class CHeader;
 class CMarlock95View;
 
 // "Read text-format file": sample count (1 to 5,000,000) and sampling time
-// (ms). OK sets g_bTextInConfirmed to 1 and Cancel to 0; callers read the
-// flag to learn whether the dialog was confirmed.
+// (ms); DoModal returns IDOK when the values were confirmed.
 class CDlgTextIn : public platform::CDialog {
  public:
   enum { IDD = 156, IDC_SAMPLES = 1092, IDC_SAMPLING_TIME = 1093 };
@@ -38,13 +37,10 @@ class CDlgTextIn : public platform::CDialog {
   int m_nSamples = 1024;
   float m_fSamplingTime = 1.0f;  // ms
 
-  void OnOK() override;
-  void OnCancel() override;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
 };
-extern int g_bTextInConfirmed;
 
 // "Receiver location": a position in metres.
 class CDlgReceiverLocation : public platform::CDialog {

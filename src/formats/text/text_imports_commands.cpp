@@ -37,12 +37,6 @@ void InstallTextTraces(CMarlock95View& view, const CScratchTraces& traces, int m
   view.InstallInstrumentTraces(traces.Count(), m, intervalMs, kHeaderStyleB, &kTextScales);
 }
 
-bool AskTextIn(CDlgTextIn& dlg) {
-  g_bTextInConfirmed = 0;
-  dlg.DoModal();
-  return g_bTextInConfirmed == 1;
-}
-
 void ShowMoreTraces(int read) {
   AfxMessageBox(Format("The file holds more traces than the trace store's capacity: the first %d are read.", read));
 }
@@ -63,7 +57,7 @@ void ReadTextDataFile(CMarlock95View& view, int mode) {
   bool more = false;
   if (mode == 0) {
     CDlgTextIn dlg;
-    if (!AskTextIn(dlg)) return;
+    if (dlg.DoModal() != IDOK) return;
     m = dlg.m_nSamples;
     interval = dlg.m_fSamplingTime;
     if (m > imports::MaxSamples()) {
@@ -156,7 +150,7 @@ int ReadBinaryWaveformFile(CMarlock95View& view) {
   CDlgTextIn dlg;
   dlg.m_nSamples = static_cast<int>(std::min<long long>(size / 4, imports::MaxSamples()));
   dlg.m_fSamplingTime = 10.0f;
-  if (!AskTextIn(dlg)) return 0;
+  if (dlg.DoModal() != IDOK) return 0;
   const int m = std::min(dlg.m_nSamples, imports::MaxSamples());
   const float interval = dlg.m_fSamplingTime;
 
@@ -246,7 +240,7 @@ void CMarlock95View::OnReadDornayFennickFile() {
   scan.Int(unused);
   CDlgTextIn dlg;
   dlg.m_nSamples = m;
-  if (!AskTextIn(dlg)) return;
+  if (dlg.DoModal() != IDOK) return;
   const float interval = dlg.m_fSamplingTime;
   if (m > imports::MaxSamples()) {
     imports::ShowTooManySamples(m, imports::MaxSamples());

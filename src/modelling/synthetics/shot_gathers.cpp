@@ -135,7 +135,7 @@ int CMarlock95Functions::MakeShotGather(int model) {
       CDlgHorizontal2Layer dlg;
       dlg.m_fFrequency = 200.0f;
       // Preset from the theoretical-traveltime model of the picking display.
-      CTheoreticalTraveltime& live = g_TheoreticalTraveltime;
+      CTheoreticalTraveltime& live = *view.m_pTheoreticalTraveltime;
       dlg.m_fVelocity1 = live.V1;
       dlg.m_fVelocity2 = live.V2;
       dlg.m_fDepth = live.D;

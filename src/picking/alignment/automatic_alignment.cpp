@@ -78,13 +78,13 @@ int CMarlock95View::AlignComponents(int circular, int semblance) {
     else
       CorrelateCircular(a.data(), b.data(), c.data(), n);
     const int d = PeakLag(c.data(), n);
-    g_iEditedComponent = h.i_component;
     const float shift = static_cast<float>(d) * parameter.f_sampling_ms;
     if (circular == 1)
-      ShiftTracesCircular(shift, 0);
+      ShiftComponentTracesCircular(shift, 0, h.i_component);
     else
-      ShiftAllTraces(shift, 0);
+      ShiftComponentTraces(shift, 0, h.i_component);
   });
+  // The command leaves all components to be edited.
   g_iEditedComponent = -1;
   return done ? 1 : 0;
 }
@@ -127,10 +127,7 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
   std::vector<double> sum(static_cast<std::size_t>(m));
   StackNormalizedTraces(static_cast<int>(rows.size()), m, pointers.data(), sum.data());
   const int d = PeakLag(sum.data(), m);
-  const int saved = g_iEditedComponent;
-  g_iEditedComponent = s.pHeaders[1].i_component;
-  ShiftAllTraces(static_cast<float>(d) * parameter.f_sampling_ms, 0);
-  g_iEditedComponent = saved;
+  ShiftComponentTraces(static_cast<float>(d) * parameter.f_sampling_ms, 0, s.pHeaders[1].i_component);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   std::fill_n(parameter.pf_trace_scale, count, 1.0f);
   const float range = semblance == 1 ? 10000000.0f : 100000.0f;

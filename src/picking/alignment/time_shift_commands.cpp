@@ -100,12 +100,7 @@ void CMarlock95View::OnTimeShiftByComponent() {
   }
   const int m = std::min(largest - smallest + 1, static_cast<int>(CDlgTimeShiftByComponent::kComponents));
   SaveUndoSnapshot();
-  const int saved = g_iEditedComponent;
-  for (int c = 1; c <= m; ++c) {
-    g_iEditedComponent = c;
-    ShiftAllTraces(dlg.m_fShift[c - 1], 0);
-  }
-  g_iEditedComponent = saved;
+  for (int c = 1; c <= m; ++c) ShiftComponentTraces(dlg.m_fShift[c - 1], 0, c);
   g_TraceStore.bDataModified = 1;
   Invalidate();
 }

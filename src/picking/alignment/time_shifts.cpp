@@ -23,13 +23,21 @@ int ShiftSamples(double samples) {
 }  // namespace time_shifts_detail
 
 void CMarlock95View::ShiftAllTraces(float shiftMs, int takeSnapshot) {
+  ShiftComponentTraces(shiftMs, takeSnapshot, g_iEditedComponent);
+}
+
+void CMarlock95View::ShiftTracesCircular(float shiftMs, int takeSnapshot) {
+  ShiftComponentTracesCircular(shiftMs, takeSnapshot, g_iEditedComponent);
+}
+
+void CMarlock95View::ShiftComponentTraces(float shiftMs, int takeSnapshot, int component) {
   using namespace time_shifts_detail;
   if (takeSnapshot == 1) SaveUndoSnapshot();
   CTraceStore& s = g_TraceStore;
   const int count = picking_traces::Count();
   for (int t = 0; t < count; ++t) {
     CHeader& h = s.pHeaders[t];
-    if (!picking_traces::IsEditedComponent(h.i_component)) continue;
+    if (!picking_traces::IsComponentOf(h.i_component, component)) continue;
     const float dtMs = h.f_sampling / 1000.0f;
     if (!(dtMs > 0.0f)) continue;
     const int k = ShiftSamples(std::round(static_cast<double>(shiftMs / dtMs)));
@@ -45,7 +53,7 @@ void CMarlock95View::ShiftAllTraces(float shiftMs, int takeSnapshot) {
   }
 }
 
-void CMarlock95View::ShiftTracesCircular(float shiftMs, int takeSnapshot) {
+void CMarlock95View::ShiftComponentTracesCircular(float shiftMs, int takeSnapshot, int component) {
   using namespace time_shifts_detail;
   if (takeSnapshot == 1) SaveUndoSnapshot();
   CTraceStore& s = g_TraceStore;
@@ -55,7 +63,7 @@ void CMarlock95View::ShiftTracesCircular(float shiftMs, int takeSnapshot) {
   const int k = ShiftSamples(std::trunc(static_cast<double>(shiftMs / parameter.f_sampling_ms)));
   const int offset = ((k % n) + n) % n;
   for (int t = 0; t < count; ++t) {
-    if (!picking_traces::IsEditedComponent(s.pHeaders[t].i_component)) continue;
+    if (!picking_traces::IsComponentOf(s.pHeaders[t].i_component, component)) continue;
     const float* from = s.ppDataUndo1[t];
     float* row = s.ppData[t];
     for (int i = 0; i < n; ++i) row[i] = from[(i + offset) % n];

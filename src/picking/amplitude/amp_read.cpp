@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-CAmplitudeReadings g_AmplitudeReadings;
-
 CAmpRead::CAmpRead() : CDialog(IDD, "") {
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");

@@ -36,7 +36,6 @@ struct CAmplitudeReadings {
   void Ensure(int n);
   void Reset();
 };
-extern CAmplitudeReadings g_AmplitudeReadings;
 
 // The time (index x dtMs) of the first of count samples whose |value| lies
 // within 0.000001 of the amplitude; when none does, of the first with the

@@ -44,13 +44,13 @@ void CMarlock95View::RegisterPickCommands() {
     m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
                   [this, q](CCmdUI& ui) { ui.SetCheck(m_iTraveltimeQuality == q + 1); });
   m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
-    g_PickMouse.velocityLineStarted = 0;
-    g_PickMouse.rubberShown = 0;
+    m_PickMouse.velocityLineStarted = 0;
+    m_PickMouse.rubberShown = 0;
     g_nMouseMode = 4;
     Invalidate();
   }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 4); });
   m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
-    g_PickMouse.ClearVelocityLines();
+    m_PickMouse.ClearVelocityLines();
     Invalidate();
   });
   m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
@@ -70,8 +70,8 @@ void CMarlock95View::RegisterPickCommands() {
     Invalidate();
   }, shown);
   m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
-  m_commands.On(ID_OUTLINE_RECTANGLE, [] {
-    g_PickMouse.outlineStarted = 0;
+  m_commands.On(ID_OUTLINE_RECTANGLE, [this] {
+    m_PickMouse.outlineStarted = 0;
     g_nMouseMode = 6;
   });
 
@@ -94,10 +94,11 @@ void CMarlock95View::RegisterPickCommands() {
     g_PickDataSet.RefreshSharedBlock();
   };
   g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
-  g_DisplayHooks.amplitudePick = [](int trace, float& timeMs, float& value) {
+  g_DisplayHooks.amplitudePick = [](const CMarlock95View& view, int trace, float& timeMs, float& value) {
+    const std::vector<float>& times = view.m_AmplitudeReadings.time;
     if (g_bAmplitudePicks != 1 || trace < 0 || parameter.pf_pick == nullptr) return false;
-    if (static_cast<std::size_t>(trace) >= g_AmplitudeReadings.time.size()) return false;
-    timeMs = g_AmplitudeReadings.time[static_cast<std::size_t>(trace)];
+    if (static_cast<std::size_t>(trace) >= times.size()) return false;
+    timeMs = times[static_cast<std::size_t>(trace)];
     value = parameter.pf_pick[trace];
     return true;
   };

@@ -17,7 +17,9 @@ int Count() {
 
 int Samples() { return std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples); }
 
-bool IsEditedComponent(int component) { return g_iEditedComponent == -1 || component == g_iEditedComponent; }
+bool IsComponentOf(int component, int edited) { return edited == -1 || component == edited; }
+
+bool IsEditedComponent(int component) { return IsComponentOf(component, g_iEditedComponent); }
 
 void SetRangeFromHeaders(int count) {
   if (count < 1) return;

@@ -17,7 +17,10 @@ namespace picking_traces {
 int Count();
 // The sample count of the set, within a row.
 int Samples();
-// True when the component takes part (the edited component is -1 or equal).
+// True when the component takes part in a command acting on `edited` (-1
+// or equal).
+bool IsComponentOf(int component, int edited);
+// The same for the edited component.
 bool IsEditedComponent(int component);
 // Displayed receiver range from the first and last trace (m).
 void SetRangeFromHeaders(int count);

@@ -35,8 +35,9 @@ int CMarlock95Functions::DeleteSelectedTraces() {
   std::vector<float> maxima(parameter.pf_max_amplitude, parameter.pf_max_amplitude + count);
   std::vector<float> scales(parameter.pf_trace_scale, parameter.pf_trace_scale + count);
   std::vector<std::int32_t> selected(parameter.pi_selected, parameter.pi_selected + count);
-  // The values of amplitude reading go with their traces too.
-  CAmplitudeReadings& readings = g_AmplitudeReadings;
+  // The view's values of amplitude reading go with their traces too.
+  CAmplitudeReadings noReadings;
+  CAmplitudeReadings& readings = m_pView ? m_pView->m_AmplitudeReadings : noReadings;
   readings.Ensure(count);
   const std::vector<float> readTimes(readings.time.begin(), readings.time.begin() + count);
   const std::vector<float> arrivals(readings.arrival.begin(), readings.arrival.begin() + count);

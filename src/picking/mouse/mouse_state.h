@@ -42,7 +42,5 @@ struct CPickMouseState {
   void Reset();
 };
 
-extern CPickMouseState g_PickMouse;
-
 // The most velocity lines kept; a right click beyond them commits nothing.
 inline constexpr int kMaxVelocityLines = 1000;

@@ -8,7 +8,6 @@
 #include "picking/theoretical_traveltime_services.h"
 #include "platform/text.h"
 
-CTheoreticalTraveltime g_TheoreticalTraveltime;
 float g_fVspReflectorDistance = 30.0f;
 float g_fVspReflectorAngle = 60.0f;
 

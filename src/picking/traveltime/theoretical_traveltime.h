@@ -40,8 +40,6 @@ class CTheoreticalTraveltime {
   float D = 5.0f;   // m
 };
 
-extern CTheoreticalTraveltime g_TheoreticalTraveltime;
-
 // The VSP model: the distance along the borehole at which the reflector
 // crosses it (m) and its angle (degrees); the velocity is the view's
 // MIGRATION_VELOCITY.

@@ -49,8 +49,7 @@ CPickedTraces CollectPickedTraces() {
   return picked;
 }
 
-void ComputeVspCurves(float velocity) {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+void ComputeVspCurves(CTheoreticalTraveltime& m, float velocity) {
   const int n = std::min(picking_traces::Count(), m.nTraces);
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
@@ -67,8 +66,8 @@ const platform::Pen kModelPen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)}
 }  // namespace traveltime_commands_detail
 
 void CMarlock95View::RegisterTraveltimeCommands() {
-  g_TheoreticalTraveltime = CTheoreticalTraveltime(g_TraceStore.nMaxTraces);
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  m_pTheoreticalTraveltime = std::make_unique<CTheoreticalTraveltime>(g_TraceStore.nMaxTraces);
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
   m_commands.On(ID_TWO_LAYER_MODEL_DIALOG, [this] { OnTwoLayerModelDialog(); });
   m_commands.On(ID_VSP_MODEL_DIALOG, [this] { OnVspModelDialog(); });
@@ -98,11 +97,12 @@ void CMarlock95View::RegisterTraveltimeCommands() {
     Invalidate();
   }, [&m](CCmdUI& ui) { ui.Enable(m.computed == 1); });
 
-  g_DisplayHooks.theoreticalCurveCount = [] {
-    return g_TheoreticalTraveltime.computed == 1 ? g_TheoreticalTraveltime.nCurves : 0;
+  g_DisplayHooks.theoreticalCurveCount = [](const CMarlock95View& view) {
+    const CTheoreticalTraveltime& model = *view.m_pTheoreticalTraveltime;
+    return model.computed == 1 ? model.nCurves : 0;
   };
-  g_DisplayHooks.theoreticalTime = [](int curve, int trace) {
-    const CTheoreticalTraveltime& model = g_TheoreticalTraveltime;
+  g_DisplayHooks.theoreticalTime = [](const CMarlock95View& view, int curve, int trace) {
+    const CTheoreticalTraveltime& model = *view.m_pTheoreticalTraveltime;
     if (curve < 0 || curve >= 3 || trace < 0 || trace >= model.nTraces) return 0.0f;
     return model.times[curve][static_cast<std::size_t>(trace)];
   };
@@ -112,12 +112,12 @@ void CMarlock95View::RegisterTraveltimeCommands() {
 }
 
 void CMarlock95View::SetGroundWaterTableModel() {
-  g_TheoreticalTraveltime.mode = 1;
-  g_TheoreticalTraveltime.SetGroundWaterPreset();
+  m_pTheoreticalTraveltime->mode = 1;
+  m_pTheoreticalTraveltime->SetGroundWaterPreset();
 }
 
 void CMarlock95View::OnTwoLayerModelDialog() {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   if (!AskHorizontalTwoLayerModel(m.V1, m.V2, m.D)) return;
   m.ComputeAll(picking_traces::Count());
   m.nCurves = 3;
@@ -128,12 +128,12 @@ void CMarlock95View::OnTwoLayerModelDialog() {
 
 void CMarlock95View::OnVspModelDialog() {
   if (!AskVspReflector(g_fVspReflectorDistance, g_fVspReflectorAngle, MIGRATION_VELOCITY)) return;
-  traveltime_commands_detail::ComputeVspCurves(MIGRATION_VELOCITY);
+  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, MIGRATION_VELOCITY);
   Invalidate();
 }
 
 void CMarlock95View::OnFitTwoLayerReflection() {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   const auto picked = traveltime_commands_detail::CollectPickedTraces();
   float v = m.V2, d = m.D, rms = 0.0f;
   if (CLsm::FitHorizontalReflector(picked.offsets.data(), picked.times.data(), static_cast<int>(picked.times.size()),
@@ -170,7 +170,7 @@ void CMarlock95View::OnFitVspReflector(int fitVelocity) {
   g_fVspReflectorAngle = angle;
   g_fVspReflectorDistance = distance;
   MIGRATION_VELOCITY = velocity;
-  traveltime_commands_detail::ComputeVspCurves(velocity);
+  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, velocity);
   platform::AfxMessageBox(
       fitVelocity == 0
           ? platform::Format(" Distance=%fm Angle=%fdegree RMS=%fmsec", distance, angle, rms)
@@ -179,7 +179,7 @@ void CMarlock95View::OnFitVspReflector(int fitVelocity) {
 }
 
 void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool eraseFirst) {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   const int n = std::min(picking_traces::Count(), m.nTraces);
   const int oldRop = dc.SetROP2(platform::R2_XORPEN);
   const platform::Pen oldPen = dc.SelectPen(traveltime_commands_detail::kModelPen);
@@ -211,21 +211,21 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
 
 void CMarlock95View::DrawTwoLayerTraveltime() {
   g_nMouseMode = 7;
-  g_TheoreticalTraveltime.ComputeAll(picking_traces::Count());
-  g_TheoreticalTraveltime.bDrawn = 0;
+  m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
+  m_pTheoreticalTraveltime->bDrawn = 0;
   if (m_pViewHost)
     if (auto dc = m_pViewHost->GetClientCanvas()) DrawTheoreticalModelCurves(*dc, false);
 }
 
 void CMarlock95View::RedrawTheoreticalTraveltime() {
   g_nMouseMode = 7;
-  g_TheoreticalTraveltime.ComputeAll(picking_traces::Count());
+  m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   if (m_pViewHost)
     if (auto dc = m_pViewHost->GetClientCanvas()) DrawTheoreticalModelCurves(*dc, true);
 }
 
 void CMarlock95View::PressTheoreticalCurve(platform::Point p) {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   const int curves = m.mode == 1 ? std::min(m.nCurves, 2) : m.nCurves;
   m.editItem = -1;
   for (int k = 0; k < curves && m.editItem < 0; ++k)
@@ -240,7 +240,7 @@ void CMarlock95View::PressTheoreticalCurve(platform::Point p) {
 }
 
 void CMarlock95View::DragTheoreticalCurve(float distance, float timeMs) {
-  CTheoreticalTraveltime& m = g_TheoreticalTraveltime;
+  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   if (m.editItem < 0 || picking_traces::Count() <= 0) return;
   const float source = g_TraceStore.pHeaders[0].i_source / 100.0f;
   if (std::fabs(distance - source) < 0.01f && timeMs < 0.01f) return;

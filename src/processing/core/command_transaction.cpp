@@ -23,26 +23,20 @@ void CopyTraces(const CHeader* fromHeaders, float* const* fromRows, CHeader* toH
   }
 }
 
-// Rows of the store's shape that take the place of undo level 2 while a
+// The store's spare rows take the place of undo level 2 while a
 // transaction runs; afterwards they hold whichever rows the store let go.
-// Made again when the store's capacity changes.
 float**& SpareRows() {
-  static float** rows = nullptr;
-  static int traces = 0, samples = 0;
-  const CTraceStore& s = g_TraceStore;
-  if (!rows || traces != s.nMaxTraces || samples != s.nMaxSamples) {
-    if (rows) FreeFloatMatrix(rows, 0, traces - 1, 0, samples - 1);
-    traces = s.nMaxTraces;
-    samples = s.nMaxSamples;
-    rows = AllocFloatMatrix(0, traces - 1, 0, samples - 1);
-  }
-  return rows;
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppDataSpare) s.ppDataSpare = AllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  return s.ppDataSpare;
 }
 
-// One parameter object kept for the transactions (they never nest), made
+// The store's spare parameter object (the transactions never nest), made
 // again only when the capacity changes.
 CTraceParams& SpareParams(int capacity) {
-  static CTraceParams spare;
+  CTraceStore& s = g_TraceStore;
+  if (!s.pParamsSpare) s.pParamsSpare = new CTraceParams;
+  CTraceParams& spare = *s.pParamsSpare;
   if (spare.i_arrays_allocated != 1 || spare.i_capacity != capacity) spare.AllocateArrays(std::max(capacity, 1));
   return spare;
 }

@@ -21,8 +21,6 @@
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 
-CFilterTestState g_FilterTest;
-
 namespace filter_test_detail {
 
 std::string StatusText(int marker) {
@@ -35,7 +33,7 @@ std::string StatusText(int marker) {
 
 // The overlay, drawn by the display's paint in mouse mode 8.
 void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
-  CFilterTestState& s = g_FilterTest;
+  CFilterTestState& s = view.m_FilterTest;
   if (s.trace < 0 || s.filtered.empty()) return;
   const float hscale = parameter.hscale;
   const int baseline = -Y;
@@ -79,13 +77,11 @@ void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
     dc.LineTo(s.markerX[m], s.markerTop);
   }
   dc.TextOut(10, -10, StatusText(s.dragged));
-  (void)view;
 }
 
 }  // namespace filter_test_detail
 
-void RecomputeFilterTest() {
-  CFilterTestState& s = g_FilterTest;
+void RecomputeFilterTest(CFilterTestState& s) {
   if (s.n < 2) return;
   std::vector<double> re = s.spectrumRe, im = s.spectrumIm;
   const float dtMs = 1000.0f / (s.df * static_cast<float>(s.n));
@@ -98,7 +94,7 @@ void RecomputeFilterTest() {
 }
 
 void CMarlock95View::OnFilterTest() {
-  CFilterTestState& s = g_FilterTest;
+  CFilterTestState& s = m_FilterTest;
   const CTraceStore& store = g_TraceStore;
   const int count = std::min(parameter.i_number_of_traces, store.nMaxTraces);
   if (count <= 0 || !store.pHeaders) return;
@@ -144,7 +140,7 @@ void CMarlock95View::OnFilterTest() {
     s.maxPower = std::max(s.maxPower, std::fabs(s.negatedPower[k]));
   }
   s.pixelFactor = (static_cast<float>(N) * dtMs) / (static_cast<float>(s.binsDrawn) * s.df);
-  RecomputeFilterTest();
+  RecomputeFilterTest(m_FilterTest);
   s.dragged = -1;
   g_nMouseMode = 8;
   g_DisplayHooks.drawFilterTest = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
@@ -154,12 +150,12 @@ void CMarlock95View::OnFilterTest() {
 }
 
 void CMarlock95View::DrawFilterTestOverlay() {
-  RecomputeFilterTest();
+  RecomputeFilterTest(m_FilterTest);
   Invalidate();
 }
 
 int CMarlock95View::FilterTestPickMarker(platform::Point logical, int pixelTolerance) {
-  CFilterTestState& s = g_FilterTest;
+  CFilterTestState& s = m_FilterTest;
   s.dragged = -1;
   if (g_nMouseMode != 8 || s.trace < 0) return -1;
   const int top = std::max(s.markerTop, s.markerBottom), bottom = std::min(s.markerTop, s.markerBottom);
@@ -174,7 +170,7 @@ int CMarlock95View::FilterTestPickMarker(platform::Point logical, int pixelToler
 }
 
 void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
-  CFilterTestState& s = g_FilterTest;
+  CFilterTestState& s = m_FilterTest;
   if (g_nMouseMode != 8 || s.dragged < 0 || !(parameter.hscale > 0.0f) || !(s.pixelFactor > 0.0f)) return;
   const float f = static_cast<float>(logical.x - XORG_0) / parameter.hscale / s.pixelFactor;
   if (s.dragged == 0)
@@ -184,7 +180,7 @@ void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
   DrawFilterTestOverlay();
 }
 
-void CMarlock95View::FilterTestReleaseMarker() { g_FilterTest.dragged = -1; }
+void CMarlock95View::FilterTestReleaseMarker() { m_FilterTest.dragged = -1; }
 
 void CMarlock95View::OnFilterStep(int up) {
   const int count = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);

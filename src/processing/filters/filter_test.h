@@ -24,8 +24,6 @@ struct CFilterTestState {
   int markerTop = 0, markerBottom = 0;
 };
 
-extern CFilterTestState g_FilterTest;
-
 // Recomputes the filtered waveform from the kept spectrum with the current
 // band-pass settings.
-void RecomputeFilterTest();
+void RecomputeFilterTest(CFilterTestState& state);
