@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"

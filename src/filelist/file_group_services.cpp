@@ -2,7 +2,7 @@
 
 #include "batch/frame/batch_processing.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/xml_file_list.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/view.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"

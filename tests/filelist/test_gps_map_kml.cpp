@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/display_state.h"
 #include "display/plot_kit.h"
 #include "filelist/commands/filelist_command_ids.h"

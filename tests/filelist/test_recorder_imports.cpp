@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "filelist/group/file_group.h"

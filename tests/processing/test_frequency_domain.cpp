@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "processing/processing_command_ids.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "processing/spectral/frequency_domain.h"

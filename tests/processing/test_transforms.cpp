@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/menus.h"
 #include "core/parallel_for.h"
 #include "core/trace_params.h"

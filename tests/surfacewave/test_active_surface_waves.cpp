@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
 #include "filelist/file_group.h"

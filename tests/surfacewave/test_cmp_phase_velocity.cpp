@@ -16,7 +16,7 @@
 
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/menus.h"
 #include "filelist/file_group.h"
 #include "links/shared_block.h"

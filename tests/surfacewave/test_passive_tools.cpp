@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"

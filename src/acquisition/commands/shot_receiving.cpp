@@ -16,7 +16,7 @@
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/procedures/opposite_shot_monitor.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"

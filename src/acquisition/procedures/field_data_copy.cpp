@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <cctype>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"

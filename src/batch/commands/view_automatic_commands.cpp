@@ -5,7 +5,7 @@
 // taken (new_file_tracker.h).
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "batch/automatic/auto_folder.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"

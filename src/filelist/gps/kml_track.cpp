@@ -5,7 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/gps/gps_point.h"
 #include "filelist/lists/xml_elements.h"
 #include "platform/safe_file.h"

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "filelist/gps/geo_tools.h"
 #include "filelist/group/file_group.h"

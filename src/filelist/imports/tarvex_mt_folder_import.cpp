@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_store.h"

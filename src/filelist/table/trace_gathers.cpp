@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/group/file_group.h"
 #include "filelist/table/gather_output.h"
 #include "platform/text.h"

@@ -7,8 +7,8 @@
 
 #include "app/application.h"
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

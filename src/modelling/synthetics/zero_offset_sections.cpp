@@ -5,7 +5,7 @@
 // two-way.
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

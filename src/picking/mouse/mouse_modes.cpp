@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/option_commands.h"
 #include "app/view.h"

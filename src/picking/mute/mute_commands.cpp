@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/document.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"

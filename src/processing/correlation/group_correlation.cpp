@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"

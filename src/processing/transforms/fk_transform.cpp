@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

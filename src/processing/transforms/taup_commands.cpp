@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"

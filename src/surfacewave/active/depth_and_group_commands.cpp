@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"

@@ -6,7 +6,7 @@
 #include <complex>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -3,7 +3,7 @@
 // phase velocity-frequency image.
 #include <algorithm>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"

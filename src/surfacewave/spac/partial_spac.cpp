@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
