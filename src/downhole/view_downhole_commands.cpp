@@ -31,7 +31,7 @@
 #include "picking/pick_data_set.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::CCmdUI;
 

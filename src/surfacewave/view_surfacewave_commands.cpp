@@ -9,7 +9,7 @@
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group.h"
 #include "filelist/file_list_hooks.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"

@@ -7,7 +7,7 @@
 #include "core/settings_section.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using batchtest::BatchTest;
 using batchtest::MakeRecord;

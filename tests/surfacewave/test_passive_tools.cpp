@@ -17,7 +17,7 @@
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/stacking/stack.h"
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "surfacewave/hv/hv_spectra.h"

@@ -21,7 +21,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/recording_canvas.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/coherence_view.h"

@@ -25,7 +25,7 @@
 #include "filelist/group/file_group.h"
 #include "platform/types.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::AfxMessageBox;
 

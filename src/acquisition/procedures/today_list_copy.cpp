@@ -10,7 +10,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 
 int CTodayListCopy::CopyLines(const std::vector<CLineFiles>& lines) {
   // Cancel stops before the next line: every line is copied and archived

@@ -22,7 +22,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 bool CMarlock95View::IsAutomaticProcessingRunning() const {
   return m_pAutomaticProcessing && m_pAutomaticProcessing->tracker.Running();

@@ -28,9 +28,9 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 

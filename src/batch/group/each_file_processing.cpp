@@ -30,7 +30,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"

@@ -14,7 +14,7 @@
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
   CBatchBuffers buffers;

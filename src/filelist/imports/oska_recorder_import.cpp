@@ -22,7 +22,7 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/filters/bpf.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"

@@ -31,7 +31,7 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace tarvex_mt_folder_import_detail {

@@ -19,8 +19,8 @@
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/wavelet.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 
 CFiniteDifferenceRun g_FiniteDifferenceRun;
 

@@ -16,8 +16,8 @@
 #include "modelling/migration/depth_section.h"
 #include "modelling/model_grids.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 
 CReverseTimeMigrationDefaults g_ReverseTimeMigrationDefaults;
 

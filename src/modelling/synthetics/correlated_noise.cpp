@@ -14,7 +14,7 @@
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/complex.h"
 #include "processing/spectral/spectral_toolbox.h"
 

@@ -13,7 +13,7 @@
 #include "modelling/synthetics/synthetic_record.h"
 #include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace deconvolution_models_detail {
 

@@ -14,7 +14,7 @@
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 

@@ -14,7 +14,7 @@
 #include "picking/common/trace_set.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace shot_gathers_detail {
 

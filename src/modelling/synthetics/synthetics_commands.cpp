@@ -8,7 +8,7 @@
 #include "modelling/synthetics/wavelet.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::CCmdUI;
 

@@ -21,7 +21,7 @@
 #include "picking/editing/trace_editing.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace editing_commands_detail {
 

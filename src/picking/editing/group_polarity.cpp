@@ -25,7 +25,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 
 namespace group_polarity_detail {
 

@@ -22,9 +22,9 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace group_mute_detail {
 

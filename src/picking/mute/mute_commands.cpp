@@ -16,7 +16,7 @@
 #include "picking/mouse/mouse_state.h"
 #include "picking/mute/dlg_mute.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/surface_wave_params.h"
 
 CMuteSettings g_MuteSettings;

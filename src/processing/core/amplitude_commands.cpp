@@ -14,7 +14,7 @@
 #include "core/trace_store.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace amplitude_commands_detail {
 

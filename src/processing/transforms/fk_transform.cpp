@@ -15,7 +15,7 @@
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/spectral_toolbox.h"
 

@@ -24,7 +24,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/active/wavelength_lines.h"

@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "surfacewave/active/depth_and_group_velocity.h"
 #include "surfacewave/passive_common.h"

@@ -10,7 +10,7 @@
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"

@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "surfacewave/gathers/cmp_dialog.h"
 #include "surfacewave/gathers/cmp_gathers.h"
 #include "surfacewave/params/phase_velocity_dialog.h"

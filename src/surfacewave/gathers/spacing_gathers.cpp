@@ -11,8 +11,8 @@
 #include "filelist/file_group.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 
 int BuildCommonSpacingGather(CFileGroup& group, float spacing, float** rows, CHeader* headers, int capacity,
                              int maxSamples) {

@@ -12,7 +12,7 @@
 #include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
