@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "acquisition/survey_line.h"
-#include "app/application.h"
+#include "assembly/application.h"
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "app/main_frame.h"

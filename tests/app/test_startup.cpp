@@ -9,7 +9,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/survey_line.h"
-#include "app/application.h"
+#include "assembly/application.h"
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "app/main_frame.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "app/command_ids.h"
 #include "filelist/imports/fft_samples_dialog.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "acquisition/acquisition.h"
-#include "app/application.h"
+#include "assembly/application.h"
 #include "app/document.h"
 #include "core/globals.h"
 #include "app/main_frame.h"

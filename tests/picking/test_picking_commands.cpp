@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/dlg_automatic_picking.h"

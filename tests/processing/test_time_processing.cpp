@@ -13,7 +13,7 @@
 
 #include "app/command_ids.h"
 #include "core/globals.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"

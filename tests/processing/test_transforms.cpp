@@ -14,7 +14,7 @@
 
 #include "app/command_ids.h"
 #include "core/globals.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -7,7 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/survey_line.h"
-#include "app/application.h"
+#include "app/recent_file_list.h"
 #include "app/document.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -109,7 +109,7 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     return std::string();
   }
 
-  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  ::AddToRecentFileList(path);
   const int files = FileGroupAddDownholeDepthFile(g_FileGroup, path, fSourcePosition, fFirstReceiver,
                                                   AcquisitionReceiverInterval(), 0);
   if (files >= 2) FileGroupSetGeometryReady(g_FileGroup);

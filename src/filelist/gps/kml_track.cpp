@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 
 #include "core/globals.h"
-#include "filelist/gps/gps_point.h"
+#include "core/geo/gps_point.h"
 #include "filelist/lists/xml_elements.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "filelist/gps/gps_point.h"
+#include "core/geo/gps_point.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
 #include "platform/types.h"

@@ -10,7 +10,7 @@
 
 #include "core/settings_section.h"
 #include "core/trace_store.h"
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 #include "filelist/group/file_group.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
+#include "app/recent_file_list.h"
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "core/globals.h"
@@ -77,7 +77,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     return parameter.i_number_of_traces;
   }
 
-  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  ::AddToRecentFileList(path);
   SetWindowTitleFromPath(path);
 
   const int first = status == 1 ? before : 0;

@@ -26,6 +26,7 @@
 #include "formats/win/win_file_reader.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_record_info.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"
