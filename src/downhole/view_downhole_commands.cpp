@@ -27,6 +27,7 @@
 #include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_group.h"
 #include "links/link_services.h"
+#include "links/links_command_ids.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
 #include "picking/pick_data_set.h"
 #include "platform/canvas.h"
@@ -140,6 +141,8 @@ void CMarlock95View::RegisterDownholeCommands() {
   d::RegisterHooks();
   platform::CommandTable& c = m_commands;
   const auto& g = g_FileGroup;
+  c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
+  c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
   // A group that was not made (Cancel in the chooser, no waveform file
   // chosen) leaves the processing mode as it was.

@@ -1,21 +1,43 @@
 #pragma once
 // Services of later subsystems that the links call. Each subsystem that
-// provides one registers it at start; an empty service does nothing.
+// provides one registers it when the view registers its commands; an empty
+// service does nothing.
 #include <functional>
 #include <string>
 
 class CMarlock95View;
 
+// Acquisition's survey line as the plotting program's hand-over reads it.
+struct CLinkSurveyLine {
+  int type = 0;    // procedure type code; 7 = ground water
+  int line = -1;   // line number
+  std::string folder;
+  bool hasProcedure = false;  // the field procedure object exists
+  int procedureType = 0;      // its type code
+  float procedureLength = 0.0f;  // its length (m)
+};
+
 struct CLinkServices {
-  // Maps the traveltime program's block and publishes the pick data set.
+  // Maps the traveltime program's block and publishes the pick data set
+  // (picking).
   std::function<void(CMarlock95View&)> publishPicksForDremlin;
-  // Merges the picks of the shown traces into the pick data set.
+  // Merges the picks of the shown traces into the pick data set (picking;
+  // downhole when picking left it empty).
   std::function<void(CMarlock95View&)> mergeCurrentPicks;
-  // Shows the phase-velocity curves in the 2-D display program.
+  // Shows the phase-velocity curves in the 2-D display program (surfacewave).
   std::function<void(CMarlock95View&, const std::string&)> showPhaseVelocityCurves2D;
   // True while a file list of a two-receiver downhole layout is browsed
-  // whose receivers carry component codes above 0.
+  // whose receivers carry component codes above 0 (filelist).
   std::function<bool()> groupHasComponents;
+  // The number of shots in the pick data set (picking).
+  std::function<int()> pickedShotCount;
+  // The theoretical-traveltime model: V1 and V2 (km/s) and the first
+  // layer's thickness D (m) (picking).
+  std::function<void(float& v1, float& v2, float& depth)> twoLayerModel;
+  // The survey line of acquisition; false without one. With claimLine 1 a
+  // line without a line id first takes a line number of at least 0, as the
+  // plotting program wants one (acquisition).
+  std::function<bool(CLinkSurveyLine& line, int claimLine)> surveyLine;
 };
 
 extern CLinkServices g_LinkServices;

@@ -89,6 +89,7 @@ void CMarlock95View::RegisterPickCommands() {
   });
 
   g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
+  g_LinkServices.pickedShotCount = [] { return g_PickDataSet.ShotCount(); };
   g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) {
     g_PickDataSet.MapSharedBlock();
     g_PickDataSet.RefreshSharedBlock();

@@ -14,6 +14,7 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
+#include "links/link_services.h"
 #include "modelling/synthetics/shot_gather_dialogs.h"
 #include "modelling/synthetics/traveltime_dialogs.h"
 #include "picking/common/trace_set.h"
@@ -99,6 +100,11 @@ void CMarlock95View::RegisterTraveltimeCommands() {
     Invalidate();
   }, [&m](CCmdUI& ui) { ui.Enable(m.computed == 1); });
 
+  g_LinkServices.twoLayerModel = [](float& v1, float& v2, float& depth) {
+    v1 = g_TheoreticalTraveltime.V1;
+    v2 = g_TheoreticalTraveltime.V2;
+    depth = g_TheoreticalTraveltime.D;
+  };
   g_DisplayHooks.theoreticalCurveCount = [] {
     return g_TheoreticalTraveltime.computed == 1 ? g_TheoreticalTraveltime.nCurves : 0;
   };
