@@ -10,7 +10,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/library/measurement_library.h"
-#include "app/globals.h"
+#include "core/globals.h"
 
 struct BenchAcquisition {
   BenchAcquisition() {

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_processing_record.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace {
 

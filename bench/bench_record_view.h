@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"

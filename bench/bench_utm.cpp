@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 
 namespace {
 

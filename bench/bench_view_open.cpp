@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/document.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"

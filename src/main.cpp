@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "acquisition/commands/system_shutdown.h"
-#include "app/application.h"
+#include "assembly/application.h"
 #include "gui/program.h"
 #include "processing/spectral/fft_wisdom.h"
 

@@ -7,8 +7,8 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/procedure_analysis.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/lists/xml_file_list.h"
 #include "links/quintar_data.h"
 #include "picking/pick_data_set.h"

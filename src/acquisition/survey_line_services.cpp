@@ -1,7 +1,7 @@
 #include "acquisition/survey_line_services.h"
 
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 
 bool CurrentSurveyLineForCurves(CCurvesSurveyLine& out) {
   CSurveyLine* line = g_bAcquisitionMode == 1 ? g_pSurveyLine : nullptr;

@@ -1,6 +1,6 @@
 #include "app/auto_pick_params.h"
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 
 CAutoPickParams::CAutoPickParams() { LoadSettings(); }
 

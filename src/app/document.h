@@ -2,15 +2,18 @@
 // The single document: where the framework's open and save paths (File
 // Open, the recent files, a file named on the command line, Save As) meet
 // the waveform readers and writers. The traces live in the trace store.
+// Declared here for every subsystem; the document's members, its open and
+// save dispatch to the formats, are defined in the program's assembly
+// (assembly/document.cpp).
 #include <memory>
 #include <string>
 
-#include "filelist/gps/gps_point.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/geo/gps_point.h"
 #include "platform/command.h"
 
 class CMarlock95View;
 class CHeader;
+class CRecordInfo;
 class CSerialPortReader;
 class CSerialPortSettings;
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main frame around the view: window placement, toolbar, status bar,
 // the menu chosen by mode and language with the user's external modules,
-// the controller's greeting and the question before closing.
+// the controller's greeting and the question before closing. Declared here
+// for every subsystem; defined in the program's assembly
+// (assembly/main_frame.cpp), which reaches acquisition and the links.
 #include <string>
 
 #include "platform/command.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide option flags without a stored setting, and the dimension
-// dialog of the trace store.
+// dialog of the trace store. The option commands are defined in the
+// program's assembly (assembly/option_commands.cpp).
 #include "platform/dialog.h"
 
 // Show the mouse position while moving: 1 on, -1 off (1 at start).

@@ -5,6 +5,10 @@
 // (<subsystem>/view_<subsystem>_members.inc, included in the class body
 // below) and defines the members in its own files; it registers its
 // commands from Register<Subsystem>Commands(), called by RegisterCommands.
+// The constructor, RegisterCommands and the members that reach every
+// subsystem (loading, settings, options) are defined in the program's
+// assembly (assembly/view.cpp, view_loading.cpp, view_settings.cpp,
+// option_commands.cpp), which nothing but main.cpp and gui includes.
 #include <string>
 
 #include "app/view_core_types.h"

@@ -2,7 +2,8 @@
 // The hand-over of traces that a reader has put into the trace store:
 // snapshot before reading, installing new data, appending, and the display
 // reset after new data. CMarlock95View::InstallReadTraces, UpdateDataExtents
-// and ResetDataExtents are members of the view.
+// and ResetDataExtents are members of the view. Declared here for the
+// readers; defined in the program's assembly (assembly/view_loading.cpp).
 class CHeader;
 class CMarlock95View;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/arrays.h"
 #include "core/header.h"
 #include "platform/paths.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/file.h"
 #include "platform/ui.h"
 

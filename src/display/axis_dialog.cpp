@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/plot_font.h"
 #include "platform/canvas.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "acquisition/acquisition_services.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"

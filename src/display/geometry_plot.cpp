@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "display/display_commands_ids.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"

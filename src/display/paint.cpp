@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "acquisition/acquisition_services.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/time_window.h"
 #include "app/view.h"

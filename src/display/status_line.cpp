@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"

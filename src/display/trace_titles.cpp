@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"

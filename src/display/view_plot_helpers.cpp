@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "display/point_font.h"

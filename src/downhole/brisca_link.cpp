@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/message_link.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_group.h"
 #include "platform/ui.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "platform/paths.h"

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -26,10 +26,12 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_group.h"
+#include "links/link_services.h"
+#include "links/links_command_ids.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::CCmdUI;
 
@@ -129,6 +131,8 @@ void CMarlock95View::RegisterDownholeCommands() {
   d::RegisterHooks();
   platform::CommandTable& c = m_commands;
   const auto& g = g_FileGroup;
+  c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
+  c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
   // A group that was not made (Cancel in the chooser, no waveform file
   // chosen) leaves the processing mode as it was.

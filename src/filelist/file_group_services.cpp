@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/xml_file_list.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"

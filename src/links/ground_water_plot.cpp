@@ -3,14 +3,13 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "links/link_services.h"
 #include "links/quintar_data.h"
 #include "links/sibling_launch.h"
-#include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -73,13 +72,15 @@ void CMarlock95View::WriteGroundWaterPlotFile(const std::string& path) {
 }
 
 void CMarlock95View::SetGroundWaterPlotAxes(CQuintarData& record, int section) {
-  if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure || g_pSurveyLine->m_pProcedure->Type() != kGroundWaterProcedure)
+  CLinkSurveyLine line;
+  if (!g_LinkServices.surveyLine || !g_LinkServices.surveyLine(line, 0) || !line.hasProcedure ||
+      line.procedureType != kGroundWaterProcedure)
     return;
   if (section < 0 || section >= kQuintarMaxSections) return;
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   const float first = n > 0 ? ReceiverMetres(0) : 0.0f;
   const float last = n > 0 ? ReceiverMetres(n - 1) : 0.0f;
-  float w = g_pSurveyLine->m_pProcedure->m_fLength;
+  float w = line.procedureLength;
   if (w <= 1.0f) w = std::fabs(last - first);
   const float step = w < 10.0f ? 1.0f : (w <= 50.0f ? 2.0f : 5.0f);
   CQuintarSection& s = record.sections[static_cast<std::size_t>(section)];
@@ -97,10 +98,10 @@ void CMarlock95View::SetGroundWaterPlotAxes(CQuintarData& record, int section) {
 
 int CMarlock95View::LaunchQuintar() {
   std::string commandLine;
-  if (g_bAcquisitionMode && g_pSurveyLine) {
-    if (g_pSurveyLine->m_csLineId.empty()) g_pSurveyLine->m_iLine = std::max(g_pSurveyLine->m_iLine, 0);
-    commandLine = Format(" -0 -100 -20 -10 -1 -%s -%d -%d", kQuintarFlatFile, g_pSurveyLine->m_iType,
-                         g_pSurveyLine->m_iLine);
+  CLinkSurveyLine line;
+  const bool onLine = g_bAcquisitionMode && g_LinkServices.surveyLine && g_LinkServices.surveyLine(line, 1);
+  if (onLine) {
+    commandLine = Format(" -0 -100 -20 -10 -1 -%s -%d -%d", kQuintarFlatFile, line.type, line.line);
   } else {
     commandLine = Format(" -0 -100 -20 -10 -0 -%s -7 -0", kQuintarFlatFile);
   }
@@ -114,10 +115,10 @@ int CMarlock95View::LaunchQuintar() {
     AfxMessageBox("Can not write " + flatFile + "\n" + e.what());
     return 0;
   }
-  if (g_bAcquisitionMode && g_pSurveyLine) {
+  if (onLine) {
     if (!m_QuintarBlock.IsMapped()) m_QuintarBlock.MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
     if (m_QuintarBlock.IsMapped() && m_QuintarBlock.Size() >= kQuintarBlockSize) {
-      const std::string& folder = g_pSurveyLine->m_csFolder;
+      const std::string& folder = line.folder;
       const std::string text = folder.substr(0, std::min(folder.size(), kQuintarBlockSize - 1)) + '\0';
       m_QuintarBlock.Write(0, text.data(), text.size());
     }

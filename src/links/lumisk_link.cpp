@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "links/sibling_launch.h"
 #include "platform/paths.h"
 #include "platform/text.h"

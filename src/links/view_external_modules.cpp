@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "core/trace_params.h"

@@ -1,19 +1,16 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
 #include "links/external_modules.h"
 #include "links/family_message.h"
 #include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "links/sibling_launch.h"
-#include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -24,14 +21,9 @@ CLinkServices g_LinkServices;
 
 // Commands of the view kept by this subsystem.
 void CMarlock95View::RegisterLinksCommands() {
-  // The downhole table lives for the rest of the run once a view exists.
-  if (!g_pDownholeTable) g_pDownholeTable = new CDownholeTable();
-
   m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); },
-                [](CCmdUI& ui) { ui.Enable(g_PickDataSet.ShotCount() > 0); });
-  m_commands.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
-  m_commands.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
+                [](CCmdUI& ui) { ui.Enable(g_LinkServices.pickedShotCount && g_LinkServices.pickedShotCount() > 0); });
 
   LoadRegisteredModules();
   m_commands.On(ID_EXECUTABLE_MODULE, [this] { OnExecutableModule(); });
@@ -63,38 +55,6 @@ void CMarlock95View::OnShowTraveltimeCurve() { LaunchDremlin("MANUAL"); }
 
 void CMarlock95View::OnShowPhaseVelocityCurves2D() {
   if (g_LinkServices.showPhaseVelocityCurves2D) g_LinkServices.showPhaseVelocityCurves2D(*this, "-Marlock95");
-}
-
-void CMarlock95View::OnDownholeSeismicAnalysis() {
-  CDownholeTable* table = g_pDownholeTable;
-  const int mode = g_iDownholeDisplayMode;
-  const int n = parameter.i_number_of_traces;
-  const bool browsingComponents = g_FileGroup.nFiles > 0 && g_LinkServices.groupHasComponents &&
-                                  g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
-  if (browsingComponents) {
-    if (table) table->StoreFilePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
-  } else {
-    if (g_bDownholePreprocessed == 1 && table && table->m_iMode == 3) ShowPreprocessedDownholeFiles();
-    if (table)
-      table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
-                             g_FileGroup.i_downhole_mode);
-    if (g_LinkServices.mergeCurrentPicks) g_LinkServices.mergeCurrentPicks(*this);
-  }
-  if (SendDownholeDataToBrisca() != 1) {
-    AfxMessageBox("No traveltime data is picked.");
-    return;
-  }
-  if (!table) return;
-  if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
-    table->m_bLaunched = 1;
-    table->m_bRefresh = 0;
-    table->m_bWindowFound = 0;  // the program just started is looked for again
-    if (CMainFrame* frame = GetFrame()) frame->MoveToLeftHalfOfScreen();
-  }
-}
-
-void CMarlock95View::OnHelloToBrisca() {
-  if (g_pDownholeTable && g_pDownholeTable->m_bLaunched) g_pDownholeTable->SendToBrisca("Hello from Marlock");
 }
 
 std::int64_t CMarlock95View::OnBusCopyData(const BusMessage& msg) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 
 CTwoLayerModelValues GetTwoLayerModelValues() {
   CTwoLayerModelValues values;

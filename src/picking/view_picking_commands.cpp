@@ -1,7 +1,7 @@
 // The view's geometry, trace-editing and time-shift commands: registration
 // and update rules.
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"

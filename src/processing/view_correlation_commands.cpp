@@ -4,7 +4,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "platform/command.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/processing_command_ids.h"
 
 using platform::CCmdUI;

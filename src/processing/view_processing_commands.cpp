@@ -4,7 +4,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/filter_test.h"
 #include "processing/spectral/spectral_bookkeeping.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

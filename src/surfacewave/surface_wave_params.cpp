@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "platform/text.h"
 
 CSurfaceWaveParams g_SurfaceWaveParams;

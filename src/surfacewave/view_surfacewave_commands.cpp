@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/view.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group_services.h"
 #include "filelist/file_list_hooks.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"

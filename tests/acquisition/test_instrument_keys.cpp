@@ -7,7 +7,7 @@
 #include "acquisition/procedures/step_dialogs.h"
 #include "acquisition/start_menus.h"
 #include "acquisition_fixture.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "core/trace_store.h"
 #include "display/display_commands_ids.h"
 

@@ -8,7 +8,7 @@
 #include "acquisition/keypanel/touch_panel.h"
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "display/display_state.h"
 #include "platform/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"

@@ -8,9 +8,9 @@
 #include "acquisition/controller_link.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
-#include "app/application.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "assembly/application.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"
 

@@ -18,7 +18,7 @@
 #include "acquisition/procedures/today_list_copy.h"
 #include "acquisition/survey_line.h"
 #include "app/message_link.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "field_procedures_fixture.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/commands/filelist_command_ids.h"

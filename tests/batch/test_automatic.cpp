@@ -15,7 +15,7 @@
 #include "batch/automatic/new_file_tracker.h"
 #include "batch/commands/batch_command_ids.h"
 #include "app/command_ids.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
 #include "links/links_test_env.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/menus.h"
-#include "app/settings_section.h"
+#include "assembly/menus.h"
+#include "core/settings_section.h"
 #include "app/command_ids.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "batch/commands/batch_command_ids.h"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "batch/frame/batch_processing.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "batch_fixture.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/gain/agc.h"

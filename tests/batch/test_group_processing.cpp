@@ -4,10 +4,10 @@
 // reversal of the trace table.
 #include <cmath>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_group.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using batchtest::BatchTest;
 using batchtest::MakeRecord;

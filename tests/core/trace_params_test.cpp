@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core_test_env.h"
 #include "platform/paths.h"

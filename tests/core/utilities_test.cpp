@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core_test_env.h"
 #include "platform/scripted_ui.h"
 

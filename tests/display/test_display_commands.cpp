@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_commands_ids.h"
 #include "display/display_state.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "app/test_view_env.h"
 #include "display/display_hooks.h"
 #include "downhole/dlg_particle_motion_view.h"

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/display_state.h"
 #include "display/plot_kit.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/gps/gps_map_plot.h"
-#include "filelist/gps/gps_point.h"
+#include "core/geo/gps_point.h"
 #include "filelist/gps/kml_track.h"
 #include "filelist/group/file_group.h"
 #include "filelist_fixture.h"

@@ -3,8 +3,8 @@
 // geometry from one dialog.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_group.h"

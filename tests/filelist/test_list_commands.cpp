@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
 #include "display/geometry_plot.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 #include "filelist/recorders/recorder_geometry_dialog.h"
 #include "filelist/recorders/recorder_select_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"

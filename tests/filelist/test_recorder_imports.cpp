@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "filelist/group/file_group.h"
@@ -25,7 +25,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "recorder_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "filelist/group/file_group.h"

@@ -2,7 +2,7 @@
 // list" dialog and the tabular list with the receiver spacings.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_group.h"

@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "filelist/gps/geo_tools.h"
-#include "filelist/gps/gps_point.h"
+#include "core/geo/geo_tools.h"
+#include "core/geo/gps_point.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // selection, time axis correction, direction window; the simulation export.
 #include <cmath>
 
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "app/command_ids.h"
 #include "display/display_hooks.h"
 #include "filelist/commands/filelist_command_ids.h"

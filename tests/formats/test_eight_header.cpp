@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 
 #include "formats/seg2/seg2_commands.h"
 #include "formats/common/view_exchange_commands.h"

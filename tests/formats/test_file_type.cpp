@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/recorder_document_io.h"
 #include "formats/test_recorder_support.h"

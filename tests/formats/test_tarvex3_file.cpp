@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "app/test_view_env.h"
 #include "formats/recorders/tarvex3_file.h"
 #include "formats/text/text_imports_menus.h"

@@ -19,7 +19,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/survey_line.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"

@@ -11,7 +11,7 @@
 
 #include "acquisition/keypanel/touch_panel.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"

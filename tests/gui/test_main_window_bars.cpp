@@ -34,9 +34,9 @@
 
 #include "app/command_ids.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "gui/print_export.h"

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/option_commands.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"

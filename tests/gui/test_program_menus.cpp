@@ -16,12 +16,12 @@
 #include <QTimer>
 
 #include "acquisition/acquisition.h"
+#include "assembly/application.h"
 #include "app/command_ids.h"
-#include "app/application.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "gui/main_window.h"

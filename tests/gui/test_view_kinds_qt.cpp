@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "display/display_commands_ids.h"
 #include "gui/main_window.h"

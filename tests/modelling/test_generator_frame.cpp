@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
 

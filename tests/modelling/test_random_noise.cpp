@@ -11,7 +11,7 @@
 #include "modelling/synthetics/noise_dialogs.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using modellingtest::ModellingTest;

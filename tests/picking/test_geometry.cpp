@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/common/dlg_key_make.h"

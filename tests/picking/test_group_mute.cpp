@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
+#include "assembly/menus.h"
 #include "filelist/file_group.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/menus.h"
-#include "app/settings_section.h"
+#include "assembly/menus.h"
+#include "core/settings_section.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/dlg_automatic_picking.h"
 #include "picking/mute/dlg_mute.h"

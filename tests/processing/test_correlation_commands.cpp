@@ -21,7 +21,7 @@
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/processing_command_ids.h"
 #include "processing/stacking/stack.h"

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/frequency_domain.h"
 #include "processing/wavelets/wavelet.h"
+#include "processing/spectral/frequency_domain.h"
 #include "test_processing_env.h"
 
 namespace frequency_domain_test {

@@ -10,7 +10,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/spectral/windowed_fft.h"
 #include "platform/paths.h"
 #include <cstdio>

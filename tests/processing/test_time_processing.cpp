@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/menus.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "assembly/menus.h"
+#include "core/settings_section.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/menus.h"
+#include "core/globals.h"
+#include "assembly/menus.h"
 #include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
 #include "filelist/file_group.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"

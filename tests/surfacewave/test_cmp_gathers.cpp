@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/display_state.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_group.h"

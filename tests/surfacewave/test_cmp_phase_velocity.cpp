@@ -16,8 +16,8 @@
 
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/menus.h"
+#include "core/globals.h"
+#include "assembly/menus.h"
 #include "filelist/file_group.h"
 #include "links/shared_block.h"
 #include "picking/mute/dlg_mute.h"

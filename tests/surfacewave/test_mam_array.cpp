@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "platform/scripted_ui.h"
 #include "support/temp_home.h"

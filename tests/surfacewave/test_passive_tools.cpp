@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/stacking/stack.h"
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "surfacewave/hv/hv_spectra.h"

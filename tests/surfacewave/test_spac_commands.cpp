@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
@@ -21,7 +21,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/recording_canvas.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/coherence_view.h"

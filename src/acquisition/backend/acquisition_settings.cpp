@@ -6,8 +6,8 @@
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "platform/text.h"
 
 using platform::Format;

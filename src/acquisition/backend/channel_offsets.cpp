@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "acquisition/acquisition.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

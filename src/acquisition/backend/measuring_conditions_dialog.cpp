@@ -7,7 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"

@@ -7,7 +7,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/library/measurement_library.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "platform/canvas.h"

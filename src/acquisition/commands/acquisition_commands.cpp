@@ -9,9 +9,9 @@
 #include "acquisition/commands/system_shutdown.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -20,6 +20,7 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "filelist/file_list_hooks.h"
+#include "links/link_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -74,6 +75,18 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_FileListHooks.surveyLineFolder = [] { return g_pSurveyLine ? g_pSurveyLine->m_csFolder : std::string(); };
   g_FileListHooks.setSurveyLineFolder = [](const std::string& folder) {
     if (g_pSurveyLine) g_pSurveyLine->SetFolder(folder);
+  };
+  // The plotting program's hand-over reads the survey line.
+  g_LinkServices.surveyLine = [](CLinkSurveyLine& line, int claimLine) {
+    if (!g_pSurveyLine) return false;
+    if (claimLine && g_pSurveyLine->m_csLineId.empty()) g_pSurveyLine->m_iLine = std::max(g_pSurveyLine->m_iLine, 0);
+    line.type = g_pSurveyLine->m_iType;
+    line.line = g_pSurveyLine->m_iLine;
+    line.folder = g_pSurveyLine->m_csFolder;
+    line.hasProcedure = g_pSurveyLine->m_pProcedure != nullptr;
+    line.procedureType = line.hasProcedure ? g_pSurveyLine->m_pProcedure->Type() : 0;
+    line.procedureLength = line.hasProcedure ? g_pSurveyLine->m_pProcedure->m_fLength : 0.0f;
+    return true;
   };
   // A list with line information opened in acquisition mode resumes its line.
   g_FileListHooks.restoreProcedure = [](const CXmlFileList& list) {

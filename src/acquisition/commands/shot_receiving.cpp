@@ -16,7 +16,7 @@
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/procedures/opposite_shot_monitor.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -25,7 +25,7 @@
 #include "filelist/group/file_group.h"
 #include "platform/types.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::AfxMessageBox;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "platform/canvas.h"
 #include "platform/types.h"

@@ -2,7 +2,7 @@
 // from the menu and keeps its F7 button up to date.
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/keypanel/touch_panel.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "surfacewave/active/quick_masw_keys.h"
 

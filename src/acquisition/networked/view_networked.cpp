@@ -7,7 +7,7 @@
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/networked_link.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_store.h"
 #include "platform/text.h"

@@ -10,7 +10,7 @@
 #include "acquisition/procedures/file_list_copy.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"

@@ -3,7 +3,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"

@@ -4,8 +4,8 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"

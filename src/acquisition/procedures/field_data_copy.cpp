@@ -9,13 +9,13 @@
 #include <sys/stat.h>
 #include <cctype>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 
 namespace fs = std::filesystem;
 

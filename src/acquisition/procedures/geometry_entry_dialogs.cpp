@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "acquisition/acquisition.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/text.h"
 #include "platform/types.h"
 

@@ -6,7 +6,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/step_dialogs.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "picking/geometry/dlg_receiver_interval.h"

@@ -1,6 +1,6 @@
 #include "acquisition/procedures/procedure_analysis.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "links/sibling_launch.h"
 #include "surfacewave/handover/sulvat_link.h"

@@ -5,7 +5,7 @@
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition/procedures/surface_wave_procedures.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "filelist/file_group.h"
 #include "platform/paths.h"

@@ -4,8 +4,8 @@
 
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"

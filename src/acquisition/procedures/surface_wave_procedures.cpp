@@ -5,7 +5,7 @@
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition/procedures/step_dialogs.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "filelist/lists/xml_file_list.h"
 #include "platform/text.h"

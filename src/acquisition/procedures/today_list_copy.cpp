@@ -6,11 +6,11 @@
 
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/procedures/file_list_copy.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 
 int CTodayListCopy::CopyLines(const std::vector<CLineFiles>& lines) {
   // Cancel stops before the next line: every line is copied and archived

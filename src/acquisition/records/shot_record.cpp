@@ -7,10 +7,10 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/survey_line.h"
-#include "app/application.h"
+#include "app/recent_file_list.h"
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "filelist/file_group.h"
@@ -109,7 +109,7 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     return std::string();
   }
 
-  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  ::AddToRecentFileList(path);
   const int files = FileGroupAddDownholeDepthFile(g_FileGroup, path, fSourcePosition, fFirstReceiver,
                                                   AcquisitionReceiverInterval(), 0);
   if (files >= 2) FileGroupSetGeometryReady(g_FileGroup);

@@ -12,7 +12,7 @@
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"

@@ -10,7 +10,7 @@
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/survey_line.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "platform/canvas.h"

@@ -6,7 +6,7 @@
 #include "acquisition/serial/serial_port_options.h"
 #include "acquisition/serial/serial_port_reader.h"
 #include "app/document.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -6,7 +6,7 @@
 #include "acquisition/serial/serial_port_options.h"
 #include "acquisition/serial/serial_port_reader.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "platform/ui.h"

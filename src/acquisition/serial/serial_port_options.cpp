@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"

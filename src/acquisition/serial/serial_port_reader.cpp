@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 #include "platform/stdio_file.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "acquisition/serial/serial_line_buffer.h"
-#include "filelist/gps/gps_point.h"
+#include "core/geo/gps_point.h"
 
 namespace platform {
 class SerialPort;

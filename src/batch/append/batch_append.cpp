@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
 #include "core/trace_params.h"

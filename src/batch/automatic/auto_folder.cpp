@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "batch/reflection/reflection_gathers.h"
 #include "core/header.h"
 #include "core/trace_params.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
 #include "core/header.h"

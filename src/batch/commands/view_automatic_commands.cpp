@@ -5,7 +5,7 @@
 // taken (new_file_tracker.h).
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "batch/automatic/auto_folder.h"
@@ -22,7 +22,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 bool CMarlock95View::IsAutomaticProcessingRunning() const {
   return m_pAutomaticProcessing && m_pAutomaticProcessing->tracker.Running();

@@ -2,7 +2,7 @@
 // registration of every command of this subsystem.
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "batch/commands/batch_command_ids.h"
 #include "batch/frame/batch_processing.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/filters/batch_filter_services.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"

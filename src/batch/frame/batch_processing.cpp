@@ -4,7 +4,7 @@
 #include <exception>
 #include <sstream>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_processing.h"
 #include "core/arrays.h"
 #include "core/dialogs/generic_dialogs.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
@@ -21,7 +21,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/canvas.h"
@@ -30,7 +30,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"

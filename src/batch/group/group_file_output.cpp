@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_run.h"
 #include "filelist/group/file_group.h"
 #include "platform/paths.h"

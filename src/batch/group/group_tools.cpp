@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
@@ -14,7 +14,7 @@
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
   CBatchBuffers buffers;

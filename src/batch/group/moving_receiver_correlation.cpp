@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "core/dialogs/generic_dialogs.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 

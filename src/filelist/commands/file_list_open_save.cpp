@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"

@@ -1,6 +1,6 @@
 #include "filelist/dialogs/file_list_small_dialogs.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 using platform::ControlKind;
 

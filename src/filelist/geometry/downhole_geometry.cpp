@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/group/file_group.h"
 #include "platform/ui.h"
 

@@ -1,7 +1,7 @@
 // The receiver geometry of every file of the list from one "Property"
 // dialog: a fixed spread, or a spread that moves with the source.
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_group.h"
 

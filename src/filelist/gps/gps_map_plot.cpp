@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/color_scale.h"
 #include "filelist/group/file_group.h"
 

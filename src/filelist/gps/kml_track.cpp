@@ -5,8 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "app/globals.h"
-#include "filelist/gps/gps_point.h"
+#include "core/globals.h"
+#include "core/geo/gps_point.h"
 #include "filelist/lists/xml_elements.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

@@ -11,7 +11,7 @@
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/gps/gps_map_plot.h"
 #include "filelist/group/file_group.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/command.h"
 #include "platform/paths.h"
 #include "platform/window.h"

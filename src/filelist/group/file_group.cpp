@@ -1,7 +1,7 @@
 #include "filelist/group/file_group.h"
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/trace_store.h"
 
 CFileGroup g_FileGroup;

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/geo/gps_point.h"
 #include "filelist/file_group_services.h"
-#include "filelist/gps/gps_point.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
 #include "platform/types.h"

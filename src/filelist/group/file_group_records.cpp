@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"

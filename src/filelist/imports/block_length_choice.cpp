@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -1,6 +1,6 @@
 #include "filelist/imports/fft_samples_dialog.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 using platform::ControlKind;
 

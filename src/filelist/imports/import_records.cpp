@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_params.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/trace_store.h"
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 #include "filelist/group/file_group.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
@@ -22,8 +22,11 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/marlock95_functions.h"
+#include "processing/filters/bpf.h"
+#include "processing/spectral/response_filter.h"
+#include "processing/spectral/spectral_toolbox.h"
 
 namespace oska_recorder_import_detail {
 

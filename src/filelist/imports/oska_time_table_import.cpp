@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "filelist/imports/import_records.h"
 #include "filelist/recorders/manual_gain_table.h"
 #include "filelist/recorders/oska_time_table.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_store.h"
@@ -31,7 +31,7 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace tarvex_mt_folder_import_detail {

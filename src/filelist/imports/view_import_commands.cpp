@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"

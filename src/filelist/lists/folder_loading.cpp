@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/trace_params.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_list_hooks.h"

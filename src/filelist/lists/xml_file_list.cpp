@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"

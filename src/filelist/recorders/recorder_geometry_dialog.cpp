@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 #include "platform/text.h"
 
 using platform::ControlKind;

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 using platform::ControlKind;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "filelist/recorders/manual_gain_table.h"

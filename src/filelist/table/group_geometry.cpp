@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"

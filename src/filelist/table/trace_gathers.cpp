@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "filelist/file_group_services.h"
 #include "filelist/group/file_group.h"
 #include "filelist/table/gather_output.h"

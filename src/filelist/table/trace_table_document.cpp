@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
 #include "platform/file.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "display/trace_drawing.h"
 #include "filelist/group/file_group.h"
 #include "platform/text.h"

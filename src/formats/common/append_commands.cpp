@@ -6,7 +6,7 @@
 // Strong-motion records of an append go into the program's strong-motion
 // data set (the importers' own when given none), which is then in use; its
 // records stay with their traces through the sort.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "batch/append/batch_append_services.h"

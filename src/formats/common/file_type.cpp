@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "formats/recorders/logger_file_reader.h"

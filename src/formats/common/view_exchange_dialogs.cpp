@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

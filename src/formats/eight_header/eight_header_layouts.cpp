@@ -10,7 +10,7 @@
 #include <limits>
 #include <string_view>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/eight_header/eight_header_reader.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"

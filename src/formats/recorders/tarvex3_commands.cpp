@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"

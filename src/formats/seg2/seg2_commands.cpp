@@ -2,7 +2,7 @@
 // CSeg2Read for ordinary SEG-2 files.
 #include "formats/seg2/seg2_commands.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
+#include "app/recent_file_list.h"
 #include "app/command_ids.h"
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
@@ -70,7 +70,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     return parameter.i_number_of_traces;
   }
 
-  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  ::AddToRecentFileList(path);
   SetWindowTitleFromPath(path);
 
   const int first = status == 1 ? before : 0;

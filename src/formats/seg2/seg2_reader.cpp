@@ -14,7 +14,7 @@
 #include <ctime>
 #include <optional>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/reader_text.h"

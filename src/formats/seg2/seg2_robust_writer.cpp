@@ -13,7 +13,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"

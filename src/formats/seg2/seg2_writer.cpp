@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"

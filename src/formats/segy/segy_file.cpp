@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_input.h"

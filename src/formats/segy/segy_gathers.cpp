@@ -4,7 +4,7 @@
 // file group.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"

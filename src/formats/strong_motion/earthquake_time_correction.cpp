@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/japan_plane_xy.h"
 #include "core/trace_store.h"

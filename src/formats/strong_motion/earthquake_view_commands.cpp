@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "core/header.h"

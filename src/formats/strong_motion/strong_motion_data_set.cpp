@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"

@@ -16,8 +16,8 @@
 
 #include "app/command_ids.h"
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"

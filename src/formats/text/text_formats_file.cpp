@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/application.h"
+#include "app/recent_file_list.h"
 #include "app/document.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
@@ -128,7 +128,7 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   CTraceStore& s = g_TraceStore;
   const int count = parameter.i_number_of_traces;
   if (!s.pHeaders || count < 1) return 0;
-  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
+  ::AddToRecentFileList(path);
   SetWindowTitleFromPath(path);
 
   parameter.i_max_samples = CSeg2File::MaxSampleCount(count, s.pHeaders);

@@ -18,8 +18,8 @@
 #include "modelling/migration/depth_section.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "processing/wavelets/wavelet.h"
 
 CFiniteDifferenceRun g_FiniteDifferenceRun;

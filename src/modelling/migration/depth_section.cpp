@@ -5,7 +5,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 void SetMadeTraceHeader(CHeader& h, int channel, int receiverCm, int sourceCm) {
   h.i_channel = channel;

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/parallel_for.h"
 #include "platform/ui.h"
 

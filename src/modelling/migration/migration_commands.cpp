@@ -23,9 +23,9 @@
 #include "modelling/migration/stolt_migration.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::CCmdUI;
 

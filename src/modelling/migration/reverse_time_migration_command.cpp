@@ -16,8 +16,8 @@
 #include "modelling/finite_difference/wave_propagator.h"
 #include "modelling/migration/depth_section.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 
 CReverseTimeMigrationDefaults g_ReverseTimeMigrationDefaults;
 

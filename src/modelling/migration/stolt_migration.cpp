@@ -24,9 +24,9 @@
 #include "modelling/migration/stolt_mapping.h"
 #include "modelling/transform_buffers.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace stolt_migration_detail {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -14,7 +14,7 @@
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/complex.h"
 #include "processing/spectral/spectral_toolbox.h"
 

@@ -12,7 +12,7 @@
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "modelling/synthetics/wavelet_dialog.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace deconvolution_models_detail {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -18,7 +18,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace delta_traces_detail {
 

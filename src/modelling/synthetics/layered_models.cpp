@@ -11,7 +11,7 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace layered_models_detail {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -21,7 +21,7 @@
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"
 

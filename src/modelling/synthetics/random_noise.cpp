@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -14,7 +14,7 @@
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 

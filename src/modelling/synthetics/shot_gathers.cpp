@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -13,7 +13,7 @@
 #include "picking/common/trace_set.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace shot_gathers_detail {

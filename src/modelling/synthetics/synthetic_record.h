@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/header.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/trace_steps.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/trace_steps.h"
 
 class CMarlock95View;
 

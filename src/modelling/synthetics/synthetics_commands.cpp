@@ -7,7 +7,7 @@
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "modelling/synthetics/wavelet_dialog.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 using platform::CCmdUI;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/synthetics/domain_dialogs.h"
 #include "modelling/synthetics/synthetic_record.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace time_domain_generator_detail {

@@ -5,14 +5,14 @@
 // two-way.
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/synthetics/reflector_models.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "modelling/synthetics/zero_offset_dialogs.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace zero_offset_sections_detail {

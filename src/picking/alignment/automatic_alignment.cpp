@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -16,9 +16,9 @@
 #include "picking/common/trace_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
-#include "processing/core/trace_steps.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
+#include "core/commands/trace_steps.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/stacking/stack.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picking/alignment/time_shift_dialogs.h"
 #include "picking/common/text_number_lines.h"
 #include "platform/text.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -89,6 +89,7 @@ void CMarlock95View::RegisterPickCommands() {
   });
 
   g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
+  g_LinkServices.pickedShotCount = [] { return g_PickDataSet.ShotCount(); };
   g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) {
     g_PickDataSet.MapSharedBlock();
     g_PickDataSet.RefreshSharedBlock();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"

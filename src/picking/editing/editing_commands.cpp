@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -21,7 +21,7 @@
 #include "picking/editing/trace_editing.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace editing_commands_detail {
 

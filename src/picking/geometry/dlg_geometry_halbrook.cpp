@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "formats/common/position_limits.h"
 #include "picking/geometry/geometry_key_file.h"
 #include "platform/text.h"

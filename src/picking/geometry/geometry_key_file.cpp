@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "picking/common/text_number_lines.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/option_commands.h"
 #include "app/view.h"
@@ -23,7 +23,7 @@
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 using platform::Point;
 

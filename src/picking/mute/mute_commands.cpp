@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/document.h"
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -16,7 +16,7 @@
 #include "picking/mouse/mouse_state.h"
 #include "picking/mute/dlg_mute.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/surface_wave_params_services.h"
 
 CMuteSettings g_MuteSettings;

@@ -1,6 +1,6 @@
 #include "picking/picks/first_arrival_file.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "picking/common/text_number_lines.h"
 #include "platform/text.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picking/common/text_number_lines.h"
 #include "picking/geometry/geometry_key_file.h"
 #include "picking/pick_data_set.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "picking/theoretical_traveltime_services.h"

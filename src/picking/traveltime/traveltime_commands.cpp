@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -14,6 +14,7 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
+#include "links/link_services.h"
 #include "modelling/traveltime_model_services.h"
 #include "picking/common/trace_set.h"
 #include "picking/fitting/lsm.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "processing/core/integer_list.h"
 #include "processing/core/result_file.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -14,7 +14,7 @@
 #include "core/trace_store.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 namespace amplitude_commands_detail {
 

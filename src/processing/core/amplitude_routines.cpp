@@ -6,7 +6,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 
 void CMarlock95Functions::UpdateMaxAmplitudes() {
   parameter.f_max_amplitude = 0.0f;

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
@@ -16,9 +16,9 @@
 #include "filelist/file_group_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
-#include "processing/core/trace_steps.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
+#include "core/commands/trace_steps.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"

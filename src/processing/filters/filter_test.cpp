@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -14,7 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "batch/filters/batch_filter_services.h"
 #include "core/trace_params.h"

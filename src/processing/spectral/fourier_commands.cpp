@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "picking/alignment/time_shift_dialogs.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace fourier_commands_detail {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/arrays.h"
@@ -22,9 +22,9 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/trace_steps.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/trace_steps.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"

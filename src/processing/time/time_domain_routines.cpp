@@ -13,7 +13,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/filters/bpf.h"
 #include "processing/spectral/response_filter.h"

@@ -15,7 +15,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 

@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -13,8 +13,8 @@
 #include "display/display_state.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/record_rows.h"

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/spectral_toolbox.h"
 

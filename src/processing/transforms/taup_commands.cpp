@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
@@ -13,9 +13,9 @@
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"

@@ -1,6 +1,6 @@
 #include "processing/transforms/taup_settings.h"
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 
 CTaupSettings g_TaupSettings;
 

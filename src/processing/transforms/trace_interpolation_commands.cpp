@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -14,8 +14,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/record_rows.h"
 #include "processing/spectral/spectral_bookkeeping.h"

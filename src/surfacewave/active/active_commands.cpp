@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "acquisition/survey_line_services.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
@@ -24,7 +24,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/active/wavelength_lines.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
@@ -12,7 +12,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/result_file.h"
 #include "processing/correlation/correlation_routines.h"
 #include "surfacewave/active/depth_and_group_velocity.h"

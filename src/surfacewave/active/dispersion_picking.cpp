@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/ui.h"

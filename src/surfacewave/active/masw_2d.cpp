@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
@@ -17,8 +17,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "surfacewave/active/dispersion_picking.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -14,8 +14,8 @@
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "surfacewave/active/pair_curves.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/handover/sulvat_link.h"

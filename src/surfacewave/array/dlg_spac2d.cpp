@@ -8,7 +8,7 @@
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"

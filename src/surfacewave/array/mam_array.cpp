@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/lists/mam_array_hooks.h"

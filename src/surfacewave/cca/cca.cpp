@@ -13,7 +13,7 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"

@@ -3,7 +3,7 @@
 // phase velocity-frequency image.
 #include <algorithm>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
@@ -11,8 +11,8 @@
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group_services.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "surfacewave/cca/cca.h"
 #include "surfacewave/params/phase_velocity_dialog.h"

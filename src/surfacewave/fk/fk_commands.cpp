@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "filelist/file_group_services.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"

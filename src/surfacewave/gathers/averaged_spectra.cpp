@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -13,9 +13,9 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"

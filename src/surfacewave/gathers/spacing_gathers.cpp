@@ -11,8 +11,8 @@
 #include "filelist/file_group_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 
 CDlgMovingReceiverCrossCorrelation::CDlgMovingReceiverCrossCorrelation()
     : CDialog(IDD, "Moving receiver cross-correlation") {

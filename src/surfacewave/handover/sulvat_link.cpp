@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "core/header.h"
 #include "links/shared_block.h"
 #include "links/sibling_launch.h"

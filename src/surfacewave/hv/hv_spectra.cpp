@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -12,7 +12,7 @@
 #include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -16,7 +16,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/document_array.h"

@@ -7,7 +7,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/ui.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/spac/coherence_set.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -23,8 +23,8 @@
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/passive_common.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -17,9 +17,9 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
-#include "processing/core/marlock95_functions.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
+#include "core/commands/marlock95_functions.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
 #include "surfacewave/surface_wave_params.h"

@@ -1,11 +1,11 @@
-#include "app/settings_section.h"
+#include "core/settings_section.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/settings_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"

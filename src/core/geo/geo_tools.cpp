@@ -1,6 +1,6 @@
 // UTM on GRS80: the zone of a longitude, Simpson's rule, the meridian arc
 // and the transverse Mercator series.
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 
 #include <array>
 #include <cmath>

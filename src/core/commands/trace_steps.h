@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "processing/core/command_progress.h"
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 
 class CMarlock95View;
 

@@ -1,4 +1,4 @@
-#include "processing/core/command_transaction.h"
+#include "core/commands/command_transaction.h"
 
 #include <algorithm>
 #include <cstring>

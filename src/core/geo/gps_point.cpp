@@ -1,11 +1,11 @@
 // GPS points, their log line and the bounded point list.
-#include "filelist/gps/gps_point.h"
+#include "core/geo/gps_point.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
-#include "filelist/gps/geo_tools.h"
+#include "core/geo/geo_tools.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
 

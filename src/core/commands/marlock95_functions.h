@@ -4,8 +4,16 @@
 // command on the trace store, and destroys it before returning. It holds no
 // data a body works on: bodies read and change the global trace store and
 // `parameter` directly, or the arrays their handler passes in. Bodies return
-// 1 when the view must be redrawn and 0 when nothing changed. Each
-// subsystem adds the bodies it runs (in its own files).
+// 1 when the view must be redrawn and 0 when nothing changed.
+//
+// The class lives in core/commands, beside the transaction and progress
+// helpers its bodies use, so that every subsystem may include it. Each
+// subsystem declares the bodies it runs in its own section of the class
+// body below, or in a members fragment
+// (<subsystem>/marlock95_functions_<subsystem>.inc, included in the class
+// body, as surfacewave does), and defines them in its own files; a fragment
+// holds declarations only and is the one kind of higher-folder file this
+// header includes.
 #include <string>
 
 class CBpf;
@@ -24,7 +32,7 @@ class CMarlock95Functions {
   CMarlock95Functions(const CMarlock95Functions&) = delete;
   CMarlock95Functions& operator=(const CMarlock95Functions&) = delete;
 
-  // ---- Amplitudes (core/amplitude_routines.cpp)
+  // ---- Amplitudes (processing/core/amplitude_routines.cpp)
   // pf_max_amplitude[i] = the largest absolute sample of trace i over its
   // own header sample count; f_max_amplitude = the largest of them. Scales
   // are not touched.
@@ -44,7 +52,7 @@ class CMarlock95Functions {
   // value !" for a value outside 0 to 100 (the setting is not written).
   static bool AskTruncationPercent(float& percent);
 
-  // ---- Band-pass (filters/bandpass_traces.cpp)
+  // ---- Band-pass (processing/filters/bandpass_traces.cpp)
   // Filters the traces in place with the dB-per-octave response or, with
   // cosineTaper 1, the cosine-taper response of the low and high cut; with
   // selectedOnly 1 only traces whose selection flag is 1. The two floats
@@ -54,7 +62,7 @@ class CMarlock95Functions {
   int BandPassTraces(float** rows, CHeader* headers, float, float, float lowSlope, float highSlope, int cosineTaper,
                      CBpf* bpf, int selectedOnly, float lowCut, float highCut);
 
-  // ---- Fourier analysis (spectral/fourier_bodies.cpp); each returns 1 after
+  // ---- Fourier analysis (processing/spectral/fourier_bodies.cpp); each returns 1 after
   // a change and 0 after a refusal (message shown, nothing changed).
   int FourierTransformFft();
   int InverseFourierTransformFft();
@@ -65,7 +73,7 @@ class CMarlock95Functions {
   int ExtractSingleFrequency();
   int TimeShiftSpectra(float shiftMs);
 
-  // ---- Spectra (spectral/spectrum_bodies.cpp)
+  // ---- Spectra (processing/spectral/spectrum_bodies.cpp)
   int PowerSpectrum();
   int SmoothSpectraParzen();
   int DivideSpectra(int bySelectedTrace);
@@ -73,7 +81,7 @@ class CMarlock95Functions {
   int Integration();
   int WindowedFft();
 
-  // ---- Spectral analyses (spectral/frequency_domain_commands.cpp); each
+  // ---- Spectral analyses (processing/spectral/frequency_domain_commands.cpp); each
   // returns 1 when the traces changed, 0 otherwise (refused or cancelled:
   // nothing changed).
   // Octave (oneThird 0) or one-third-octave band maxima of every trace
@@ -88,7 +96,7 @@ class CMarlock95Functions {
   // NextPowerOfTwo(n, 1) / 2 samples, the lowest sixteenth of the bins.
   int OldFftAmplitudeSpectrum();
 
-  // ---- Trace combination (time/trace_combination.cpp)
+  // ---- Trace combination (processing/time/trace_combination.cpp)
   // Sorts the traces by receiver position, takes the undo snapshot and
   // returns the RMS of the differences between the first two traces of
   // every position that has more than one (each divided by its largest

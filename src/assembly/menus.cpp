@@ -1,4 +1,4 @@
-#include "app/menus.h"
+#include "assembly/menus.h"
 
 #include "acquisition/commands/acquisition_menus.h"
 #include "app/command_ids.h"

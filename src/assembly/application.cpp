@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "assembly/application.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +11,11 @@
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/message_link.h"
-#include "app/settings_section.h"
+#include "app/recent_file_list.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "filelist/file_group.h"
 #include "links/family_message.h"
@@ -418,6 +419,10 @@ void CMarlock95App::AddToRecentFileList(std::string path) {
   std::erase(m_recentFiles, path);
   m_recentFiles.insert(m_recentFiles.begin(), std::move(path));
   if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
+}
+
+void AddToRecentFileList(const std::string& path) {
+  if (g_pTheApp) g_pTheApp->AddToRecentFileList(path);
 }
 
 bool CMarlock95App::OpenDocumentFile(const std::string& path) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/command_ids.h"
-#include "app/globals.h"
-#include "app/settings_section.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
@@ -26,6 +26,7 @@
 #include "formats/win/win_file_reader.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_record_info.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The menu, toolbar and accelerator resources of the program as data. The
-// frame chooses among them by mode and language.
+// frame chooses among them by mode and language. Each subsystem adds its
+// own entries, buttons and keys from its own folder (Add<Subsystem>Menu
+// Entries, Add<Subsystem>ToolbarButtons, Add<Subsystem>Accelerators); the
+// top-level list of them is kept in assembly/menus.cpp.
 #include <vector>
 
 #include "platform/command.h"

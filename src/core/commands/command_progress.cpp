@@ -1,9 +1,10 @@
-#include "processing/core/command_progress.h"
+#include "core/commands/command_progress.h"
 
-#include "app/view.h"
+#include "core/commands/command_view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 // The progress window with a Cancel button.
 class CDlgCancellableProgress : public CDlgProgress {
@@ -31,8 +32,9 @@ CCommandProgress::~CCommandProgress() {
 }
 
 void CCommandProgress::DrawText(const std::string& text) {
-  if (!m_pView || !m_pView->Host()) return;
-  std::unique_ptr<platform::Canvas> dc = m_pView->Host()->GetClientCanvas();
+  platform::ViewHost* host = CommandViewHost(m_pView);
+  if (!host) return;
+  std::unique_ptr<platform::Canvas> dc = host->GetClientCanvas();
   if (dc) dc->TextOut(10, -18, text);
 }
 

@@ -12,7 +12,7 @@
 #include "acquisition/acquisition.h"
 #include "app/command_ids.h"
 #include "app/document.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/time_window.h"
 #include "app/view.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/globals.h"
 
 int g_iLanguage = 0;
 int g_bAcquisitionMode = 0;
