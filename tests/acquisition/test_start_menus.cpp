@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "app/globals.h"
 #include "app/settings_section.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace start_menus_test {

@@ -11,7 +11,7 @@
 #include "formats/format_fixtures.h"
 #include "formats/recorders/mtd_file.h"
 #include "platform/file.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace {

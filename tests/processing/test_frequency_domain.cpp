@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
 #include "app/settings_section.h"
 #include "modelling/synthetics/wavelet.h"

@@ -22,7 +22,7 @@
 #include "filelist/file_group.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"

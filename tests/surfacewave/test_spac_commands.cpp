@@ -20,7 +20,7 @@
 #include "filelist/lists/xml_mam_geometry.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "processing/core/marlock95_functions.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/mam_array.h"

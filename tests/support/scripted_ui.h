@@ -15,7 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/ui.h"
 #include "platform/window.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include <memory>
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "filelist/recorders/oska_file_maker.h"
+#include "support/oska_file_maker.h"
 
 #include <cstdio>
 #include <cstring>
