@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes src/modelling/synthetics/wavelet_table.inc, the stored source
+"""Writes src/modelling/synthetics/wavelets/wavelet_table.inc, the stored source
 wavelet (wavelet type 7): 729 non-zero samples of a recorded-looking pulse,
 zero after them, 1024 samples in all. Run from the repository's top folder:
-    /usr/bin/python3 tools/make_wavelet_table.py > src/modelling/synthetics/wavelet_table.inc
+    /usr/bin/python3 tools/make_wavelet_table.py > src/modelling/synthetics/wavelets/wavelet_table.inc
 
 The pulse starts with a small precursor (the first ten samples below), falls
 to its trough of -53.660866 at sample 43, rises to its peak of 44.32127 at

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "app/view.h"
-#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
 #include "platform/canvas.h"
 
 // Commands of the view kept by this subsystem.

@@ -17,7 +17,7 @@
 #include "core/trace_store.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
-#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
 #include "support/store_state.h"
 #include "support/view_harness.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "modelling/synthetics/domain_dialogs.h"
+#include "modelling/synthetics/domains/domain_dialogs.h"
 #include "modelling_test_env.h"
 #include "processing/processing_command_ids.h"
 #include "processing/spectral/spectral_bookkeeping.h"

@@ -8,7 +8,7 @@
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/stability.h"
 #include "modelling/finite_difference/wave_propagator.h"
-#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modelling/synthetics/traveltime_dialogs.h"
+#include "modelling/synthetics/traveltimes/traveltime_dialogs.h"
 #include "picking/fitting/lsm.h"
 #include "picking/mouse/plot_position.h"
 #include "picking/picking_command_ids.h"

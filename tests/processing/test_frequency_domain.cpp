@@ -19,8 +19,8 @@
 #include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
 #include "app/settings_section.h"
-#include "modelling/synthetics/wavelet.h"
-#include "modelling/synthetics/wavelet_dialog.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "processing/spectral/frequency_domain.h"
 #include "test_processing_env.h"
 

@@ -21,7 +21,7 @@
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/recorders/sonic_log_converter.h"
+#include "formats/recorders/velocity_logging/sonic_log_converter.h"
 #include "formats/win/win_file_reader.h"
 #include "picking/geometry/dlg_shot_location.h"
 #include "picking/pick_data_set.h"

@@ -17,7 +17,7 @@
 #include "modelling/grid/velocity_model.h"
 #include "modelling/migration/depth_section.h"
 #include "modelling/modelling_command_ids.h"
-#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
 #include "platform/ui.h"
 #include "processing/core/command_progress.h"
 #include "processing/core/command_transaction.h"

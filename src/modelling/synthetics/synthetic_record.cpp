@@ -7,7 +7,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "modelling/synthetics/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -5,8 +5,8 @@
 #include "core/trace_params.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
-#include "modelling/synthetics/wavelet.h"
-#include "modelling/synthetics/wavelet_dialog.h"
+#include "modelling/synthetics/wavelets/wavelet.h"
+#include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "platform/ui.h"
 #include "processing/core/marlock95_functions.h"
 

@@ -15,7 +15,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "formats/recorders/tarvex3_file.h"
+#include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/geometry/dlg_geometry_halbrook.h"
