@@ -20,7 +20,7 @@
 #include "core/parallel_for.h"
 #include "modelling/migration/kirchhoff_migration.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "processing/filters/bpf.h"
 #include "processing/spectral/response_filter.h"

@@ -23,7 +23,7 @@
 
 #include "bench_record_view.h"
 #include "platform/command.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "surfacewave/surfacewave_command_ids.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "formats/recorders/mtd_file.h"
+#include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/text/text_imports.h"
 #include "platform/file.h"
 #include "platform/headless_ui.h"

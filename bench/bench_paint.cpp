@@ -29,7 +29,7 @@
 #include <QImage>
 
 #include "gui/qt_canvas.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #define MARLOCK_BENCH_QT 1
 #endif
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/recorders/oska_file_maker.h"
+#include "support/oska_file_maker.h"
 #include "filelist/recorders/oska_import_file.h"
 #include "filelist/recorders/oska_time_table.h"
 #include "platform/paths.h"

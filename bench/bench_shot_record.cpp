@@ -22,7 +22,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

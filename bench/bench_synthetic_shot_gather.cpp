@@ -12,8 +12,9 @@
 #include "bench_store.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "modelling/synthetics/shot_gather_dialogs.h"
-#include "modelling/synthetics/shot_gathers.h"
+#include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
+#include "modelling/synthetics/traveltimes/shot_gathers.h"
+#include "processing/wavelets/wavelet.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/wavelets/wavelet.h"
 

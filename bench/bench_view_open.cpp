@@ -28,7 +28,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorders/hioki_file.h"
+#include "formats/recorders/hioki/hioki_file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorders/pemry_file.h"
+#include "formats/recorders/instruments/pemry_file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 

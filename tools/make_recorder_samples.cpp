@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-#include "filelist/recorders/oska_file_maker.h"
+#include "support/oska_file_maker.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -26,6 +26,7 @@ class CMarlock95Doc;
 class CHeader;
 class CHeaderXY;
 class CDlgDataAcquisition;
+struct CAcquisitionOptionDialogs;
 class CMonitorLoop;
 struct CLineListRecord;
 namespace pellow {
@@ -98,7 +99,9 @@ class CAcquisition {
   virtual void Redraw(CMarlock95View* view, int flag);
   virtual void GetTimeScale(float* hscale);
   // The measuring-conditions dialog for `channels` channels; 1 when accepted.
-  virtual int EditSettings(CMarlock95View* view, int channels);
+  // Its rows open the back-end's own option dialogs, or the ones given.
+  int EditSettings(CMarlock95View* view, int channels);
+  virtual int EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs);
   virtual int EditTriggerLevel();
   virtual const char* BackEndName() const { return "CAcquisition"; }
 
@@ -433,7 +436,8 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void SaveSettings() override;
   void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;
   // Keeps a copy of the pre-trigger count, then the measuring conditions.
-  int EditSettings(CMarlock95View* view, int channels) override;
+  using CAcquisition::EditSettings;
+  int EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs) override;
   // The recorder's 11 sample intervals ("%.3f" for 20.833, "%.2f" for 31.25,
   // "%.1f" for 62.5, whole numbers for the rest).
   void FillRateList(CDlgDataAcquisition& dialog) override;

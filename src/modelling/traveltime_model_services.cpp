@@ -1,7 +1,7 @@
 #include "modelling/traveltime_model_services.h"
 
-#include "modelling/synthetics/shot_gather_dialogs.h"
-#include "modelling/synthetics/traveltime_dialogs.h"
+#include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
+#include "modelling/synthetics/traveltimes/traveltime_dialogs.h"
 #include "platform/dialog.h"
 
 bool AskHorizontalTwoLayerModel(float& velocity1, float& velocity2, float& depth) {

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/view.h"
+#include "processing/wavelets/wavelet.h"
 #include "platform/canvas.h"
 #include "processing/wavelets/wavelet.h"
 

@@ -30,7 +30,7 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/full_disk.h"
 #include "support/temp_home.h"
 #include "surfacewave/surface_wave_params.h"

@@ -10,7 +10,7 @@
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "display/display_state.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"
 
 namespace acqtest {

@@ -23,7 +23,6 @@ using Dlg = CDlgDataAcquisition;
 class MeasuringConditionsTest : public AcquisitionTest {
  protected:
   void TearDown() override {
-    g_AcquisitionOptionDialogs = CAcquisitionOptionDialogs{};
     FileGroupStartNewList(g_FileGroup, home.Path("Data"));
     AcquisitionTest::TearDown();
   }
@@ -94,10 +93,11 @@ TEST_F(MeasuringConditionsTest, KeysMoveTheMarkerAndChangeValuesWithinTheirLimit
 // The focus follows the marker to the row's button; Left and Right move
 // between a row's box and its button; Enter on a value row accepts.
 TEST_F(MeasuringConditionsTest, FocusFollowsTheRowsButtons) {
-  g_AcquisitionOptionDialogs.editGains = [](CAcquisition&, int) {};
-  g_AcquisitionOptionDialogs.editAllGains = [](CAcquisition&, int) {};
+  CAcquisitionOptionDialogs options;
+  options.editGains = [](CAcquisition&, int) {};
+  options.editAllGains = [](CAcquisition&, int) {};
   CAcquisition backEnd;
-  Dlg d;
+  Dlg d(options);
   Prepare(d, backEnd);
   EXPECT_EQ(d.FocusItem(), IDOK);
   d.PressKey(VK_UP);
@@ -263,15 +263,16 @@ TEST_F(MeasuringConditionsTest, RowDialogsAndCancel) {
   a().SignalTriggerLevel = 10.0f;
   a().setPRM.disp_ch = 6;  // 24 channels
   int gainChannels = 0;
-  g_AcquisitionOptionDialogs.editGains = [&](CAcquisition& backEnd, int channels) {
+  CAcquisitionOptionDialogs options;
+  options.editGains = [&](CAcquisition& backEnd, int channels) {
     backEnd.gain_bf[0] = 3;
     gainChannels = channels;
   };
-  g_AcquisitionOptionDialogs.editSpread = [](CSpreadSettings& s, int) {
+  options.editSpread = [](CSpreadSettings& s, int) {
     s.iCableChannel = 1;
     return true;
   };
-  g_AcquisitionOptionDialogs.editAutomaticShift = [](int& shift, int& reference, int) {
+  options.editAutomaticShift = [](int& shift, int& reference, int) {
     shift = 0;
     reference = 40;
     return true;
@@ -311,7 +312,7 @@ TEST_F(MeasuringConditionsTest, RowDialogsAndCancel) {
     ui().QueueDialog(up);
     up.templateId = CDlgSignalTriggerLevel::IDD;
     ui().QueueDialog(up);
-    EXPECT_EQ(a().EditSettings(view.get(), 48), button == IDOK ? 1 : 0);
+    EXPECT_EQ(a().EditSettings(view.get(), 48, options), button == IDOK ? 1 : 0);
     EXPECT_EQ(ui().shownDialogs, (std::vector<int>{Dlg::IDD, CDlgSetID::IDD, CDlgSetPosition::IDD,
                                                    CDlgSignalTriggerLevel::IDD}));
     EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();

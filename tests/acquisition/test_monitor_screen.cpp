@@ -4,7 +4,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition_fixture.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"
 
 

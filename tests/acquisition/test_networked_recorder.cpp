@@ -23,7 +23,7 @@
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
 #include "platform/process.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "platform/shared_memory.h"
 
 namespace netrec_test {

@@ -26,7 +26,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
 

@@ -11,7 +11,7 @@
 #include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace start_menus_test {

@@ -18,7 +18,7 @@
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_group_services.h"
 #include "filelist/filelist_fixture.h"
-#include "filelist/recorders/oska_file_maker.h"
+#include "support/oska_file_maker.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "picking/picking_command_ids.h"
 #include "platform/paths.h"

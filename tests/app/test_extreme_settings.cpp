@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/test_view_env.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "platform/settings_store.h"
 
 using namespace viewtest;

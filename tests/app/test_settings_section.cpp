@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/settings_section.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/settings_store.h"
 #include "support/temp_home.h"
 

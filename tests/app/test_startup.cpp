@@ -16,7 +16,7 @@
 #include "app/message_link.h"
 #include "core/settings_section.h"
 #include "app/view.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 using namespace platform;

@@ -16,7 +16,7 @@
 #include "filelist/filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
 

@@ -6,7 +6,7 @@
 #include "core/header.h"
 #include "core_test_env.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

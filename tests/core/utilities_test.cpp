@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core_test_env.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

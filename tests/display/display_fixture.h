@@ -18,8 +18,8 @@
 #include "display/display_hooks.h"
 #include "display/display_commands_ids.h"
 #include "display/display_state.h"
-#include "platform/recording_canvas.h"
-#include "platform/scripted_ui.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 class DisplayTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "display/plot_font.h"
 #include "display/plot_kit.h"
 #include "display/trace_drawing.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 
 #include "display/plot_geometry.h"
 #include "display/trace_curve.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace {
 

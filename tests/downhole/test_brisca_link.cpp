@@ -18,7 +18,7 @@
 #include "downhole_test_env.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/shared_memory.h"
 #include "support/temp_home.h"
 

@@ -20,7 +20,7 @@
 #include "filelist/filelist_fixture.h"
 #include "filelist/lists/xml_file_list.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "downhole/polarization.h"
 #include "downhole/rotation.h"
 #include "downhole_test_env.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "polarization_refs.inc"
 #include "support/temp_home.h"
 

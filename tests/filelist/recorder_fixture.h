@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "filelist/recorders/oska_file_maker.h"
+#include "support/oska_file_maker.h"
 #include "filelist/recorders/recorder_geometry_dialog.h"
 #include "filelist/recorders/recorder_select_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/text.h"
 
 namespace recorder_test {

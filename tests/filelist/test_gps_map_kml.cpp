@@ -16,7 +16,7 @@
 #include "filelist/gps/kml_track.h"
 #include "filelist/group/file_group.h"
 #include "filelist_fixture.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/view_harness.h"
 
 namespace filelist_test {

@@ -9,7 +9,7 @@
 #include "filelist/recorders/recorder_geometry_dialog.h"
 #include "filelist/recorders/recorder_select_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "recorder_fixture.h"
 #include "support/temp_home.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/test_view_env.h"
 #include "platform/paths.h"
-#include "formats/recorders/accelerometer_log.h"
+#include "formats/recorders/data_loggers/accelerometer_log.h"
 
 using namespace viewtest;
 

@@ -18,7 +18,7 @@
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "support/view_harness.h"
 

@@ -23,7 +23,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "support/view_harness.h"
 

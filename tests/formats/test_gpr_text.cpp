@@ -5,7 +5,7 @@
 #include "app/view_state.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/recorders/recorder_command_ids.h"
-#include "formats/recorders/sonic_log_converter.h"
+#include "formats/recorders/velocity_logging/sonic_log_converter.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -6,7 +6,7 @@
 #include "app/test_view_env.h"
 #include "formats/format_fixtures.h"
 #include "platform/paths.h"
-#include "formats/recorders/hioki_file.h"
+#include "formats/recorders/hioki/hioki_file.h"
 #include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;

@@ -10,9 +10,9 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "formats/recorders/logger_file_reader.h"
+#include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;

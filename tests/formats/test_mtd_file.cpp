@@ -9,9 +9,9 @@
 
 #include "core/header.h"
 #include "formats/format_fixtures.h"
-#include "formats/recorders/mtd_file.h"
+#include "formats/recorders/data_loggers/mtd_file.h"
 #include "platform/file.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // document's type 1), the header scan, and the "QEL Tarvex series" commands.
 #include <cmath>
 
-#include "formats/recorders/org_tarvex_read.h"
+#include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/test_recorder_support.h"

@@ -5,7 +5,7 @@
 
 #include "app/test_view_env.h"
 #include "formats/format_fixtures.h"
-#include "formats/recorders/pemry_file.h"
+#include "formats/recorders/instruments/pemry_file.h"
 #include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;

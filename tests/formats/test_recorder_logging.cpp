@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "formats/recorders/instrument_post_read.h"
-#include "formats/recorders/org_tarvex_read.h"
+#include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/recorder_fields.h"
-#include "formats/recorders/suspension_layout.h"
+#include "formats/recorders/velocity_logging/suspension_layout.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 

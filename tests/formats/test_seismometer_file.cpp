@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/test_view_env.h"
-#include "formats/recorders/seismometer_file.h"
+#include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;

@@ -15,7 +15,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/test_strong_motion_support.h"
 #include "platform/file.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 using smtest::KNetFile;

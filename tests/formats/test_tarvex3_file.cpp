@@ -4,7 +4,7 @@
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "app/test_view_env.h"
-#include "formats/recorders/tarvex3_file.h"
+#include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/text/text_imports_menus.h"
 
 using namespace viewtest;

@@ -8,7 +8,7 @@
 #include "core/trace_store.h"
 #include "formats/test_win_support.h"
 #include "formats/win/win_file_reader.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 using namespace wintest;

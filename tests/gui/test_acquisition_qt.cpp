@@ -30,7 +30,7 @@
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
 #include "platform/paths.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "support/temp_home.h"
 
 

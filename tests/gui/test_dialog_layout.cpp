@@ -26,7 +26,7 @@
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
 #include "platform/dialog.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 
 using namespace platform;

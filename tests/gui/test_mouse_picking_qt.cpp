@@ -23,7 +23,7 @@
 #include "gui/view_widget.h"
 #include "picking/mouse/plot_position.h"
 #include "picking/picking_command_ids.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace {

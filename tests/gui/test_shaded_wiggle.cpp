@@ -21,7 +21,7 @@
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "gui/qt_canvas.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace {

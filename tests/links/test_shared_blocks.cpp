@@ -13,7 +13,7 @@
 #include "links/quintar_data.h"
 #include "links/shared_block.h"
 #include "links_test_env.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/shared_memory.h"
 #include "support/temp_home.h"
 

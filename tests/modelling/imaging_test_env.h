@@ -21,7 +21,7 @@
 #include "modelling/grid/velocity_model.h"
 #include "modelling/migration/reverse_time_migration_command.h"
 #include "modelling/modelling_command_ids.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "modelling_test_env.h"
 #include "support/store_state.h"
 

@@ -18,6 +18,7 @@
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/wavelets/wavelet.h"
+#include "processing/wavelets/wavelet.h"
 #include "support/store_state.h"
 #include "support/view_harness.h"
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "modelling/synthetics/delta_traces.h"
+#include "modelling/synthetics/traveltimes/delta_traces.h"
 #include "modelling_test_env.h"
 
 using modellingtest::ModellingTest;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-#include "modelling/synthetics/domain_dialogs.h"
+#include "modelling/synthetics/domains/domain_dialogs.h"
 #include "modelling_test_env.h"
 #include "processing/processing_command_ids.h"
 #include "processing/spectral/fft_engine.h"

@@ -9,6 +9,7 @@
 #include "modelling/finite_difference/stability.h"
 #include "modelling/finite_difference/wave_propagator.h"
 #include "processing/wavelets/wavelet.h"
+#include "processing/wavelets/wavelet.h"
 
 namespace {
 

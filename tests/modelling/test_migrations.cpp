@@ -4,7 +4,7 @@
 #include "imaging_test_env.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/migration/diffraction.h"
-#include "modelling/synthetics/zero_offset_dialogs.h"
+#include "modelling/synthetics/zero_offset/zero_offset_dialogs.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
-#include "modelling/synthetics/domain_dialogs.h"
-#include "modelling/synthetics/noise_dialogs.h"
+#include "modelling/synthetics/domains/domain_dialogs.h"
+#include "modelling/synthetics/noise/noise_dialogs.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <set>
 
-#include "modelling/synthetics/hum_dialog.h"
-#include "modelling/synthetics/reflector_models.h"
-#include "modelling/synthetics/wavelet_dialog.h"
-#include "modelling/synthetics/zero_offset_dialogs.h"
+#include "modelling/synthetics/layered/hum_dialog.h"
+#include "modelling/synthetics/zero_offset/reflector_models.h"
+#include "modelling/synthetics/wavelets/wavelet_dialog.h"
+#include "modelling/synthetics/zero_offset/zero_offset_dialogs.h"
 #include "modelling_test_env.h"
 #include "processing/spectral/spectral_toolbox.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "modelling/synthetics/shot_gather_dialogs.h"
+#include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
 #include "modelling_test_env.h"
-#include "modelling/synthetics/traveltime_dialogs.h"
+#include "modelling/synthetics/traveltimes/traveltime_dialogs.h"
 #include "picking/picking_command_ids.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"

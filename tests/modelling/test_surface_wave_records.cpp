@@ -10,9 +10,9 @@
 
 #include "core/arrays.h"
 #include "formats/seg2/seg2_file.h"
-#include "modelling/synthetics/dispersive_surface_wave.h"
-#include "modelling/synthetics/microtremor_dialog.h"
-#include "modelling/synthetics/microtremor_synthesizer.h"
+#include "modelling/synthetics/surface_waves/dispersive_surface_wave.h"
+#include "modelling/synthetics/surface_waves/microtremor_dialog.h"
+#include "modelling/synthetics/surface_waves/microtremor_synthesizer.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
 #include "processing/spectral/fft_engine.h"

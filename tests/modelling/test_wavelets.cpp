@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "modelling/synthetics/wavelet_dialog.h"
+#include "modelling/synthetics/wavelets/wavelet_dialog.h"
+#include "processing/wavelets/wavelet.h"
 #include "modelling_test_env.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/wavelets/wavelet.h"

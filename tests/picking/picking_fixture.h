@@ -19,7 +19,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/store_bytes.h"
 #include "support/view_harness.h"
 

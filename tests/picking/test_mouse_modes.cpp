@@ -15,7 +15,7 @@
 #include "picking/mouse/mouse_state.h"
 #include "picking/mouse/plot_position.h"
 #include "picking/picking_command_ids.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/filter_test.h"
 #include "picking_fixture.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "modelling/synthetics/traveltime_dialogs.h"
+#include "modelling/synthetics/traveltimes/traveltime_dialogs.h"
 #include "picking/fitting/lsm.h"
 #include "picking/mouse/plot_position.h"
 #include "picking/picking_command_ids.h"
 #include "picking/traveltime/theoretical_traveltime.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "picking_fixture.h"

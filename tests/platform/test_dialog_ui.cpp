@@ -4,8 +4,8 @@
 
 #include "platform/command.h"
 #include "platform/dialog.h"
-#include "platform/recording_canvas.h"
-#include "platform/scripted_ui.h"
+#include "support/recording_canvas.h"
+#include "support/scripted_ui.h"
 
 using namespace platform;
 

@@ -19,7 +19,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/analysis/q_estimation.h"

@@ -22,7 +22,7 @@
 #include "filelist/filelist_fixture.h"
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/transforms/fk_domain.h"

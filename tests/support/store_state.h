@@ -7,7 +7,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace testsupport {
 

@@ -20,7 +20,7 @@
 #include "core/trace_store.h"
 #include "picking/pick_data_set.h"
 #include "platform/command.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace testsupport {

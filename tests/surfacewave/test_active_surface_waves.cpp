@@ -26,7 +26,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
-#include "platform/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "platform/paths.h"
 #include "links/shared_block.h"
 #include "phase_shift_references.inc"

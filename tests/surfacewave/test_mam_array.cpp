@@ -10,7 +10,7 @@
 
 #include "core/settings_section.h"
 #include "core/header.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"

@@ -17,7 +17,7 @@
 #include "filelist/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
 #include "support/view_harness.h"

@@ -131,11 +131,15 @@ void CAcquisitionXP24::FillRateList(CDlgDataAcquisition& dialog) {
 }
 
 int CAcquisition::EditSettings(CMarlock95View* view, int channels) {
+  return EditSettings(view, channels, BackEndOptionDialogs(view));
+}
+
+int CAcquisition::EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs) {
   const int code = ChannelCodeFor(channels);
   if (code < 5) iDirectionFirst = 0;
   const int recorded = kChannelCountOfCode[std::min(code, 7)];
 
-  CDlgDataAcquisition dialog;
+  CDlgDataAcquisition dialog(optionDialogs);
   dialog.m_iChannelCode = std::min<int>(setPRM.disp_ch, code);
   dialog.m_iLengthCode = setPRM.m_size;
   dialog.m_iRateCode = setPRM.rate;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
@@ -19,8 +20,6 @@
 
 using platform::ControlKind;
 using platform::Format;
-
-CAcquisitionOptionDialogs g_AcquisitionOptionDialogs;
 
 namespace measuring_conditions_detail {
 
@@ -53,7 +52,8 @@ bool AskAppendToLineList(const std::string& path, const std::string& name) {
 
 }  // namespace measuring_conditions_detail
 
-CDlgDataAcquisition::CDlgDataAcquisition() : CDialog(IDD, "Measuring conditions") {
+CDlgDataAcquisition::CDlgDataAcquisition(CAcquisitionOptionDialogs optionDialogs)
+    : CDialog(IDD, "Measuring conditions"), m_optionDialogs(std::move(optionDialogs)) {
   using namespace measuring_conditions_detail;
   auto row = [this](int r) {
     AddControl(kRowFrameFirst + r, ControlKind::Group, kRowCaptions[r]);
@@ -241,18 +241,16 @@ void CDlgDataAcquisition::ApplyRecorderLayout() {
   for (int i = 0; i < 8; ++i) ShowItem(IDC_CHANNELS_FIRST + i, i <= MaxChannelCode());
   m_iChannelCode = std::clamp(m_iChannelCode, 0, MaxChannelCode());
   const bool spread = !m_bNetworked || m_nRecorderChannels > 11;
-  EnableItem(IDC_SPREAD, spread && (m_pAcquisition || g_AcquisitionOptionDialogs.editSpread != nullptr));
+  EnableItem(IDC_SPREAD, spread && m_optionDialogs.editSpread != nullptr);
   EnableItem(RowMarkerId(kRowSpread), spread);
   if (m_bNetworked) {
     for (int id : {RowMarkerId(kRowAuxiliary), static_cast<int>(IDC_AUX_ON), static_cast<int>(IDC_AUX_OFF)})
       ShowItem(id, false);
   }
-  // The back-end's own option dialogs serve unless others are put in their place.
-  const bool own = m_pAcquisition != nullptr;
-  EnableItem(IDC_GAIN1, own || g_AcquisitionOptionDialogs.editGains != nullptr);
-  EnableItem(IDC_GAIN2, own || g_AcquisitionOptionDialogs.editAllGains != nullptr);
-  EnableItem(IDC_HOLD, own || g_AcquisitionOptionDialogs.editHolds != nullptr);
-  EnableItem(IDC_AUTOMATIC_SHIFT, own || g_AcquisitionOptionDialogs.editAutomaticShift != nullptr);
+  EnableItem(IDC_GAIN1, m_optionDialogs.editGains != nullptr);
+  EnableItem(IDC_GAIN2, m_optionDialogs.editAllGains != nullptr);
+  EnableItem(IDC_HOLD, m_optionDialogs.editHolds != nullptr);
+  EnableItem(IDC_AUTOMATIC_SHIFT, m_optionDialogs.editAutomaticShift != nullptr);
   EnableItem(IDC_SETUP_SIGNAL_LEVEL, m_pAcquisition != nullptr);
   if (m_iProcedureKind == 6) {
     // A downhole line: the position is the receiver's depth; the surface
@@ -391,27 +389,20 @@ void CDlgDataAcquisition::SetupID() {
 }
 
 void CDlgDataAcquisition::EditGainsOrHolds(int button) {
-  if (!m_pAcquisition) return;
-  const auto& hook = button == IDC_GAIN1   ? g_AcquisitionOptionDialogs.editGains
-                     : button == IDC_GAIN2 ? g_AcquisitionOptionDialogs.editAllGains
-                                           : g_AcquisitionOptionDialogs.editHolds;
+  const auto& edit = button == IDC_GAIN1   ? m_optionDialogs.editGains
+                     : button == IDC_GAIN2 ? m_optionDialogs.editAllGains
+                                           : m_optionDialogs.editHolds;
+  if (!m_pAcquisition || !edit) return;
   const CBackEndState before = TakeBackEndState();
-  if (hook) hook(*m_pAcquisition, RecordedChannels());
-  else if (button == IDC_GAIN1) m_pAcquisition->EditGains(m_pView, RecordedChannels());
-  else if (button == IDC_GAIN2) m_pAcquisition->EditAllGains(m_pView, RecordedChannels());
-  else m_pAcquisition->EditHolds(m_pView, RecordedChannels());
+  edit(*m_pAcquisition, RecordedChannels());
   const CBackEndState after = TakeBackEndState();
   if (after.gains != before.gains || after.holds != before.holds) m_bSubDialogChanged = 1;
 }
 
 void CDlgDataAcquisition::SetupSpread() {
-  if (!m_pAcquisition || RecordedChannels() <= 11) return;
-  if (!g_AcquisitionOptionDialogs.editSpread) {
-    m_pAcquisition->EditSpread(RecordedChannels());
-    return;
-  }
+  if (!m_pAcquisition || RecordedChannels() <= 11 || !m_optionDialogs.editSpread) return;
   CSpreadSettings spread = TakeBackEndState().spread;
-  if (!g_AcquisitionOptionDialogs.editSpread(spread, RecordedChannels())) return;
+  if (!m_optionDialogs.editSpread(spread, RecordedChannels())) return;
   CBackEndState state = TakeBackEndState();
   state.spread = spread;
   GiveBackEndState(state);
@@ -498,14 +489,10 @@ void CDlgDataAcquisition::SetupSignalTriggerLevel() {
 }
 
 void CDlgDataAcquisition::SetupAutomaticShift() {
-  if (!m_pAcquisition) return;
-  if (!g_AcquisitionOptionDialogs.editAutomaticShift) {
-    m_pAcquisition->EditAutomaticShift(RecordedChannels());
-    return;
-  }
+  if (!m_pAcquisition || !m_optionDialogs.editAutomaticShift) return;
   int shift = m_pAcquisition->bAutomaticShift;
   int reference = m_pAcquisition->iReferenceChannel;
-  if (!g_AcquisitionOptionDialogs.editAutomaticShift(shift, reference, RecordedChannels())) return;
+  if (!m_optionDialogs.editAutomaticShift(shift, reference, RecordedChannels())) return;
   m_pAcquisition->bAutomaticShift = shift != 0 ? 1 : 0;
   m_pAcquisition->iReferenceChannel = std::clamp(reference, 0, 24);
 }

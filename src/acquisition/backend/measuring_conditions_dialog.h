@@ -27,11 +27,11 @@ struct CSpreadSettings {
   bool operator==(const CSpreadSettings&) const = default;
 };
 
-// Option dialogs put in place of the back-end's own (CAcquisition::EditGains
-// and the others), which the rows open when an entry is empty. Each runs its
-// dialog for the channel count. The gain and hold
-// dialogs write the back-end's codes themselves; the spread and automatic
-// shift dialogs edit the values they are given and return true on OK.
+// The option dialogs the rows open, each for the channel count: the
+// back-end's own (BackEndOptionDialogs) or, in tests, others put in their
+// place. The gain and hold dialogs write the back-end's codes themselves;
+// the spread and automatic shift dialogs edit the values they are given and
+// return true on OK. A row whose entry is empty has its button disabled.
 struct CAcquisitionOptionDialogs {
   std::function<void(CAcquisition&, int channels)> editGains;     // "Gain1 (Individual)"
   std::function<void(CAcquisition&, int channels)> editAllGains;  // "Gain2 (All)"
@@ -39,7 +39,10 @@ struct CAcquisitionOptionDialogs {
   std::function<bool(CSpreadSettings&, int channels)> editSpread;
   std::function<bool(int& automaticShift, int& referenceChannel, int channels)> editAutomaticShift;
 };
-extern CAcquisitionOptionDialogs g_AcquisitionOptionDialogs;
+// The back-end's own option dialogs (CAcquisition::EditGains and the others,
+// backend/option_dialog_runs.cpp); the view repaints the channel boxes while
+// the gain and hold dialogs change the codes.
+CAcquisitionOptionDialogs BackEndOptionDialogs(CMarlock95View* view);
 
 class CDlgDataAcquisition : public platform::CDialog {
  public:
@@ -88,7 +91,7 @@ class CDlgDataAcquisition : public platform::CDialog {
   };
   static int RowMarkerId(int row) { return row == 0 ? IDC_ROW_FIRST : IDC_ROW_SECOND + row - 1; }
 
-  CDlgDataAcquisition();
+  explicit CDlgDataAcquisition(CAcquisitionOptionDialogs optionDialogs = {});
 
   // Lists filled by the back-end (FillLengthList, FillRateList).
   std::vector<std::string> m_csLengthTexts;
@@ -201,5 +204,6 @@ class CDlgDataAcquisition : public platform::CDialog {
   CBackEndState TakeBackEndState() const;
   void GiveBackEndState(const CBackEndState& state);
   CBackEndState m_initialState;
+  CAcquisitionOptionDialogs m_optionDialogs;
   int m_iAuxRadio = 0;  // 0 "On" (stored), 1 "Off"
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/backend/option_dialogs.h"
 #include "app/view.h"
 
@@ -18,6 +19,42 @@ int RunChannelCodes(CChannelCodeDialog& dialog, unsigned char* codes, int channe
   };
   if (dialog.DoModal() != platform::IDOK) return 0;
   return dialog.Changed() ? 1 : 0;
+}
+
+// The spread dialog over `spread` (cable type and directions, each 0 or 1);
+// true when accepted.
+bool RunSpread(CSpreadSettings& spread, int channels) {
+  CDlgSpread dialog;
+  dialog.m_nChannels = channels;
+  dialog.m_iCableChannel = spread.iCableChannel;
+  const int sections[4] = {spread.iDirectionFirst, spread.iDirectionSecond, spread.iDirectionThird,
+                           spread.iDirectionFourth};
+  std::copy_n(sections, 4, dialog.m_iDirection);
+  dialog.m_iDirection24[0] = spread.iDirectionFirst24;
+  dialog.m_iDirection24[1] = spread.iDirectionSecond24;
+  if (dialog.DoModal() != platform::IDOK) return false;
+  const auto flag = [](int v) { return v == 1 ? 1 : 0; };
+  spread.iCableChannel = flag(dialog.m_iCableChannel);
+  spread.iDirectionFirst = flag(dialog.m_iDirection[0]);
+  spread.iDirectionSecond = flag(dialog.m_iDirection[1]);
+  spread.iDirectionThird = flag(dialog.m_iDirection[2]);
+  spread.iDirectionFourth = flag(dialog.m_iDirection[3]);
+  spread.iDirectionFirst24 = flag(dialog.m_iDirection24[0]);
+  spread.iDirectionSecond24 = flag(dialog.m_iDirection24[1]);
+  return true;
+}
+
+// The automatic shift stack dialog: the switch (0 or 1) and the reference
+// channel (kept within 0-24); true when accepted.
+bool RunAutomaticShift(int& automaticShift, int& referenceChannel, int channels) {
+  CDlgAutomaticShiftStack dialog;
+  dialog.m_bAutomaticShift = automaticShift;
+  dialog.m_iReferenceChannel = referenceChannel;
+  dialog.m_nChannels = channels;
+  if (dialog.DoModal() != platform::IDOK) return false;
+  automaticShift = dialog.m_bAutomaticShift != 0 ? 1 : 0;
+  referenceChannel = std::clamp(dialog.m_iReferenceChannel, 0, 24);
+  return true;
 }
 
 }  // namespace option_dialog_runs_detail
@@ -50,34 +87,36 @@ int CAcquisition::EditHolds(CMarlock95View* view, int channels) {
 }
 
 int CAcquisition::EditSpread(int channels) {
-  CDlgSpread dialog;
-  dialog.m_nChannels = channels;
-  dialog.m_iCableChannel = iCableChannel;
-  const int sections[4] = {iDirectionFirst, iDirectionSecond, iDirectionThird, iDirectionFourth};
-  std::copy_n(sections, 4, dialog.m_iDirection);
-  dialog.m_iDirection24[0] = iDirectionFirst24;
-  dialog.m_iDirection24[1] = iDirectionSecond24;
-  if (dialog.DoModal() != platform::IDOK) return 0;
-  const auto flag = [](int v) { return v == 1 ? 1 : 0; };
-  iCableChannel = flag(dialog.m_iCableChannel);
-  iDirectionFirst = flag(dialog.m_iDirection[0]);
-  iDirectionSecond = flag(dialog.m_iDirection[1]);
-  iDirectionThird = flag(dialog.m_iDirection[2]);
-  iDirectionFourth = flag(dialog.m_iDirection[3]);
-  iDirectionFirst24 = flag(dialog.m_iDirection24[0]);
-  iDirectionSecond24 = flag(dialog.m_iDirection24[1]);
+  CSpreadSettings spread{iCableChannel,     iDirectionFirst,   iDirectionSecond, iDirectionThird,
+                         iDirectionFourth,  iDirectionFirst24, iDirectionSecond24};
+  if (!option_dialog_runs_detail::RunSpread(spread, channels)) return 0;
+  iCableChannel = spread.iCableChannel;
+  iDirectionFirst = spread.iDirectionFirst;
+  iDirectionSecond = spread.iDirectionSecond;
+  iDirectionThird = spread.iDirectionThird;
+  iDirectionFourth = spread.iDirectionFourth;
+  iDirectionFirst24 = spread.iDirectionFirst24;
+  iDirectionSecond24 = spread.iDirectionSecond24;
   return 1;
 }
 
 int CAcquisition::EditAutomaticShift(int channels) {
-  CDlgAutomaticShiftStack dialog;
-  dialog.m_bAutomaticShift = bAutomaticShift;
-  dialog.m_iReferenceChannel = iReferenceChannel;
-  dialog.m_nChannels = channels;
-  if (dialog.DoModal() != platform::IDOK) return 0;
-  bAutomaticShift = dialog.m_bAutomaticShift != 0 ? 1 : 0;
-  iReferenceChannel = std::clamp(dialog.m_iReferenceChannel, 0, 24);
+  int shift = bAutomaticShift;
+  int reference = iReferenceChannel;
+  if (!option_dialog_runs_detail::RunAutomaticShift(shift, reference, channels)) return 0;
+  bAutomaticShift = shift;
+  iReferenceChannel = reference;
   return 1;
+}
+
+CAcquisitionOptionDialogs BackEndOptionDialogs(CMarlock95View* view) {
+  CAcquisitionOptionDialogs dialogs;
+  dialogs.editGains = [view](CAcquisition& backEnd, int channels) { backEnd.EditGains(view, channels); };
+  dialogs.editAllGains = [view](CAcquisition& backEnd, int channels) { backEnd.EditAllGains(view, channels); };
+  dialogs.editHolds = [view](CAcquisition& backEnd, int channels) { backEnd.EditHolds(view, channels); };
+  dialogs.editSpread = option_dialog_runs_detail::RunSpread;
+  dialogs.editAutomaticShift = option_dialog_runs_detail::RunAutomaticShift;
+  return dialogs;
 }
 
 int CAcquisition::EditDisplay(int& normalize, int& plotMode) {

@@ -65,9 +65,9 @@ void CAcquisitionPellow::SaveSettings() {
   CAcquisition::SaveSettings();
 }
 
-int CAcquisitionPellow::EditSettings(CMarlock95View* view, int channels) {
+int CAcquisitionPellow::EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs) {
   n_pre_trigger_saved = n_pre_trigger;
-  return CAcquisition::EditSettings(view, channels);
+  return CAcquisition::EditSettings(view, channels, optionDialogs);
 }
 
 void CAcquisitionPellow::FillRateList(CDlgDataAcquisition& dialog) {

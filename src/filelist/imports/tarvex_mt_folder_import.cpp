@@ -25,7 +25,7 @@
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
-#include "formats/recorders/logger_file_reader.h"
+#include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"

@@ -19,7 +19,7 @@
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_shot_location.h"
-#include "formats/recorders/sonic_log_converter.h"
+#include "formats/recorders/velocity_logging/sonic_log_converter.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_command_ids.h"

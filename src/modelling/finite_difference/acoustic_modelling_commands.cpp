@@ -17,6 +17,7 @@
 #include "modelling/grid/velocity_model.h"
 #include "modelling/migration/depth_section.h"
 #include "modelling/modelling_command_ids.h"
+#include "processing/wavelets/wavelet.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"

@@ -7,6 +7,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
+#include "processing/wavelets/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/wavelets/wavelet.h"

@@ -18,7 +18,7 @@
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"
 #include "formats/common/position_limits.h"
-#include "formats/recorders/tarvex3_file.h"
+#include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/geometry/dlg_geometry_halbrook.h"

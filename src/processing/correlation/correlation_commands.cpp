@@ -16,6 +16,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelet_services.h"
+#include "processing/wavelets/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_transaction.h"

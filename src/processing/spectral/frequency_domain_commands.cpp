@@ -19,6 +19,7 @@
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/synthetics/wavelet_services.h"
+#include "processing/wavelets/wavelet.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

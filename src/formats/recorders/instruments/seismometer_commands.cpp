@@ -1,0 +1,20 @@
+// The view's command that opens laser-doppler vibrometer exports.
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/instruments/seismometer_file.h"
+
+void CMarlock95View::OnReadLaserDopplerFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  // A file that is refused leaves the traces in memory and their count.
+  const int n = ReadLaserDopplerFile(s.ppData, s.pHeaders);
+  if (n <= 0) return;
+  const float interval = s.pHeaders[0].f_sampling / 1000.0f;
+  const int m = s.pHeaders[0].i_samples;
+  ShowInstrumentReadMessage(n, interval, m);
+  const CInstrumentScales scales{50.0f, 25.0f};
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleC, &scales);
+}

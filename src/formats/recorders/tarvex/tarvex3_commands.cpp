@@ -1,0 +1,157 @@
+// The "QEL Tarvex series" commands of the view that may append to the
+// traces in memory: open a Tarvex-3 text file (three traces, geometry asked
+// with the key dialog) and open a 416MX SEG1 file.
+#include <algorithm>
+#include <vector>
+
+#include "core/globals.h"
+#include "app/view.h"
+#include "app/view_loading.h"
+#include "app/view_state.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/common/ask_questions.h"
+#include "formats/seg2/seg2_commands.h"
+#include "formats/seg2/seg2_file.h"
+#include "formats/recorders/tarvex/tarvex3_file.h"
+#include "formats/text/text_imports_support.h"
+#include "formats/common/dlg_shot_location.h"
+#include "picking/pick_data_set_services.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+// Maxima, display reset and shown window of the count traces in memory after a
+// file was added.
+void FinishAddedTraces(int count) {
+  CTraceStore& s = g_TraceStore;
+  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  ResetDisplayStateAfterLoad();
+  parameter.i_samples_shown = parameter.i_max_samples;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  parameter.i_traces_shown = count;
+}
+
+void SortAndHandOver(int count, bool newSet) {
+  CTraceStore& s = g_TraceStore;
+  CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  if (count > 0) {
+    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
+    parameter.f_last_receiver = s.pHeaders[count - 1].i_receiver / 100.0f;
+  }
+  ++g_nLoadCount;
+  if (newSet && g_nLoadCount > 1) {
+    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    LoadShotPicksIntoTraces();
+  }
+}
+
+}  // namespace
+
+void CMarlock95View::OnOpenTarvex3File() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  int a = parameter.i_number_of_traces;
+  const std::string path = imports::AskOpenPath("Tarvex3 file(*.*)", "*.*");
+  if (path.empty()) return;
+  MergeShownPicksBeforeRead();
+
+  std::vector<std::vector<float>> traces;
+  float interval = 0.0f;
+  int first = 0;
+  const int result = tarvex3::ReadTarvex3Traces(path, a, traces, interval, first);
+  if (result == -1) return;
+  if (result == 0) a = 0;
+  int component = 1;
+  if (result == 1) {
+    CDlgShotLocation dlg;
+    dlg.m_fSourceLocation = g_KeyFileGeometry.fSourcePosition;
+    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_bChangeComponent = 1;
+    if (dlg.DoModal() != IDOK) return;
+    g_KeyFileGeometry.fSourcePosition = dlg.m_fSourceLocation;
+    component = dlg.m_bChangeComponent ? dlg.m_iComponent + 1 : 1;
+  }
+
+  // The questions come before anything is stored: a cancelled one leaves
+  // the traces in memory as they were.
+  const float oldSampling = parameter.f_sampling_ms;
+  parameter.f_sampling_ms = interval;
+  if (interval <= 0.0f) AskSamplingTime();
+  CDlgKeyMake key;
+  key.m_fSourcePosition = g_KeyFileGeometry.fSourcePosition;
+  key.m_nDataLength = kTarvex3Samples;
+  key.m_fFirstReceiver = g_KeyFileGeometry.fFirstReceiver;
+  key.m_fReceiverInterval = g_KeyFileGeometry.fReceiverInterval;
+  key.m_nTraces = a + kTarvex3Traces;
+  if (key.DoModal() != IDOK) {
+    parameter.f_sampling_ms = oldSampling;
+    return;
+  }
+  g_KeyFileGeometry.fSourcePosition = key.m_fSourcePosition;
+  g_KeyFileGeometry.fFirstReceiver = key.m_fFirstReceiver;
+  g_KeyFileGeometry.fReceiverInterval = key.m_fReceiverInterval;
+
+  SaveUndoSnapshot();
+  const float intervalMs = parameter.f_sampling_ms;
+  const int count = a + kTarvex3Traces;
+  for (int k = 0; k < kTarvex3Traces; ++k) {
+    std::copy(traces[k].begin(), traces[k].end(), s.ppData[a + k]);
+    CHeader& h = s.pHeaders[a + k];
+    h.i_channel = a + k + 1;
+    h.i_receiver = TruncatedCentimetres(k * key.m_fReceiverInterval + key.m_fFirstReceiver + 0.0001);
+    h.i_source = TruncatedCentimetres(key.m_fSourcePosition + 0.0001);
+    h.i_gain = 1;
+    h.i_component = component;
+    h.f_delay = 0.0f;
+    h.f_sampling = intervalMs * 1000.0f;
+    h.i_samples = kTarvex3Samples;
+    parameter.pi_selected[a + k] = 0;
+  }
+  parameter.i_max_samples = kTarvex3Samples;
+  parameter.i_number_of_traces = count;
+
+  FinishAddedTraces(count);
+  if (g_nLoadCount == 0) {
+    parameter.plotscale = 200.0f;
+    parameter.hscale = 10.0f;
+    parameter.vscale = 0.05f;
+  }
+  SortAndHandOver(count, result == 0);
+  Invalidate();
+}
+
+void CMarlock95View::OnOpen416MXSeg1File() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  SaveUndoSnapshot();
+  int a = parameter.i_number_of_traces;
+  if (a > 0) {
+    CDlgOpenStatus status;
+    status.m_iChoice = -1;
+    if (status.DoModal() != IDOK) return;
+    if (status.m_iChoice == 0) a = 0;
+  }
+  const std::string path = imports::AskOpenPath("SEG1 file(*.*)", "*.*");
+  if (path.empty()) return;
+  const bool appending = a > 0;
+  if (appending) MergeShownPicksBeforeRead();
+
+  CSeg2File seg1;
+  const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a);
+  if (read == -1) AfxMessageBox("error in opening file");
+  if (read < 1) return;
+  const int before = parameter.i_number_of_traces;
+  parameter.i_number_of_traces = std::min(a + read, s.nMaxTraces);
+  // The completion step of the WIN open; a cancelled source-location
+  // question leaves the appended traces uncounted.
+  if (FinishOpenedFile(path, appending ? 1 : 0, a) == 1) {
+    Invalidate();
+  } else if (appending) {
+    parameter.i_number_of_traces = before;
+  }
+}

@@ -1,0 +1,74 @@
+// The shuttle and suspension logging commands of the view: open a shuttle
+// file (its header is kept for later saves), open a suspension file, save
+// the traces in the same layout.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/globals.h"
+#include "app/view.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "formats/recorders/instrument_post_read.h"
+#include "formats/recorders/tarvex/org_tarvex_read.h"
+#include "formats/recorders/velocity_logging/suspension_layout.h"
+#include "formats/text/text_imports_support.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+void CMarlock95View::OnOpenShuttleFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CTarvexRead reader;
+  reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
+  int m = 0, n = 0;
+  float interval = 0.0f;
+  if (reader.ReadShuttleFile(m, interval, n, s.ppData, suspension::g_cHeldShuttleHeader) != 1) return;
+  suspension::g_bHeldShuttleHeader = 1;
+  const CInstrumentScales scales{50.0f, 25.0f};
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
+}
+
+void CMarlock95View::OnOpenSuspensionFile() {
+  CTraceStore& s = g_TraceStore;
+  if (!s.ppData || !s.pHeaders) return;
+  CTarvexRead reader;
+  reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
+  const int n = reader.ReadSuspensionFile(s.ppData, s.pHeaders);
+  // Nothing read (cancelled, unreadable or damaged file): the traces in
+  // memory stay as they were.
+  if (n < 1) return;
+  parameter.i_number_of_traces = n;
+  UpdateDataExtents(0);
+  Invalidate();
+}
+
+void CMarlock95View::OnSaveSuspensionFile() {
+  const CTraceStore& s = g_TraceStore;
+  const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
+  if (n < 1 || !s.ppData) {
+    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+    return;
+  }
+  CTarvexRead writer;
+  const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
+  // The samples are scaled to a largest absolute value of 2048 in a work
+  // copy; the traces in memory keep their values.
+  float d = parameter.f_max_amplitude;
+  if (!(d > 0.0f) || !std::isfinite(d)) {
+    d = 0.0f;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m; ++j) d = std::max(d, std::fabs(s.ppData[i][j]));
+  }
+  const double factor = d > 0.0f ? 2048.0 / d : 0.0;
+  std::vector<std::vector<float>> work(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(m)));
+  std::vector<float*> rows(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < m; ++j) work[i][j] = static_cast<float>(s.ppData[i][j] * factor);
+    rows[i] = work[i].data();
+  }
+  writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(), suspension::g_cHeldShuttleHeader,
+                             suspension::g_bHeldShuttleHeader);
+}
