@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -305,13 +306,18 @@ TEST(MainWindowBars, AFailedExportLeavesTheEarlierFileAsItWas) {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == answered) return;  // each window is answered once
+      if (!modal) return;
+      // The file chooser is answered until it closes (it may put its own
+      // first name back while it lists its folder); every other window once.
+      const bool chooserOpen = qobject_cast<QFileDialog*>(modal) != nullptr;
+      if (!chooserOpen && modal == answered) return;
       answered = modal;
       if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
         QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
       } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
         chooser->setOption(QFileDialog::DontConfirmOverwrite, true);  // the user would answer Yes
         chooser->selectFile(path);
+        if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
         QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         message = box->text();
