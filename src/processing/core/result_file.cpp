@@ -1,8 +1,12 @@
 #include "processing/core/result_file.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/globals.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -30,18 +34,24 @@ bool WriteResultFile(const std::string& name, const std::string& contents) {
 }
 
 CResultFile::CResultFile(const std::string& name, const char* mode) : m_path(ResultFilePath(name)) {
-  if (mode && mode[0] == 'w') {
-    m_replacement = std::make_unique<platform::SafeStream>(m_path);
-    m_fp = m_replacement->get();
-  } else {
-    m_fp = std::fopen(m_path.c_str(), mode);
+  // Written whole and put in place on Close; appending starts the new file
+  // with what the old one holds (read through the platform's open).
+  const bool append = mode && mode[0] == 'a';
+  std::string earlier;
+  std::error_code missing;
+  if (append && std::filesystem::exists(m_path, missing) && !platform::ReadWholeFile(m_path, earlier)) {
+    m_bFailed = true;
+    return;
   }
+  m_replacement = std::make_unique<platform::SafeStream>(m_path);
+  m_fp = m_replacement->get();
+  if (m_fp && !earlier.empty() && std::fwrite(earlier.data(), 1, earlier.size(), m_fp) != earlier.size())
+    m_bFailed = true;
   if (!m_fp) m_bFailed = true;
 }
 
 CResultFile::~CResultFile() {
   if (m_replacement) m_replacement->Commit();
-  else if (m_fp) std::fclose(m_fp);
 }
 
 void CResultFile::Print(const char* format, ...) {
@@ -57,7 +67,7 @@ bool CResultFile::Close() {
   m_bClosed = true;
   if (m_fp) {
     if (std::ferror(m_fp)) m_bFailed = true;
-    if (m_replacement ? !m_replacement->Commit() : std::fclose(m_fp) != 0) m_bFailed = true;
+    if (!m_replacement->Commit()) m_bFailed = true;
     m_fp = nullptr;
   }
   if (m_bFailed) result_file_detail::ReportUnwritten(m_path);

@@ -6,7 +6,8 @@
 // A file that cannot be opened or written is reported once, when it is
 // closed, and the analysis goes on without it. A file opened for writing
 // ("w") replaces the one before it when it is closed (through a temporary
-// file); one opened for appending grows in place.
+// file); one opened for appending ("a") is the old file's text followed by
+// what was printed, put in place the same way.
 #include <cstdio>
 #include <memory>
 #include <string>
