@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "filelist/dialogs/file_list_dialog.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_group.h"
 #include "filelist_fixture.h"

@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_group.h"
 #include "formats/seg2/seg2_file.h"

@@ -9,6 +9,7 @@
 #include "core/trace_store.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/common/trace_set.h"
+#include "app/view.h"
 #include "core/commands/marlock95_functions.h"
 
 bool ReverseSelectedTraces(int count, const std::int32_t* selectionFlags, const CHeader* headers, float** rows) {
