@@ -9,7 +9,9 @@ jobs="${MARLOCK_JOBS:-$(nproc)}"
 # paths are hashed relative to the clone, and the build folder is not hashed.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}" CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 case "$kind" in
-  release) dir=build; cxx=c++; cc=cc; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # The program's build compiles the sources in the same unity batches as
+  # the tests' build, so what the tests' build compiles, this one does.
+  release) dir=build; cxx=c++; cc=cc; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLOCK_UNITY=ON) ;;
   # The tests and the fuzz targets share one clang build with AddressSanitizer
   # and UndefinedBehaviorSanitizer; clang compiles these builds about twice as
   # fast as g++, and unity builds parse the shared headers once per batch.
