@@ -3,8 +3,9 @@
 // samples at 1 ms, run by its command id through the view as the key runs
 // it. The first makes the plans of its transforms (from the wisdom in the
 // cache folder, or estimated when there is none); the later ones find them
-// made. The program sets FFTW up at its start (fft_wisdom::PrepareInBackground);
-// so does this one, a little before the first transformation. Prints one
+// made. At its start the program readies a block of its heap, the threads
+// of its loops and FFTW with the plans of the usual lengths (main.cpp); so
+// does this one, a little before the first transformation. Prints one
 // line: "first <ms> later <ms>" (later: the median of nine).
 // bench_first_transform.py runs it with an empty cache folder and again
 // with the wisdom the first run left.
@@ -22,8 +23,11 @@
 #include <vector>
 
 #include "bench_record_view.h"
+#include "core/parallel_for.h"
 #include "platform/command.h"
+#include "platform/heap_reserve.h"
 #include "support/scripted_ui.h"
+#include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -53,7 +57,9 @@ int main(int argc, char** argv) {
   const bool storeWisdom = argc > 1 && std::strcmp(argv[1], "--store-wisdom") == 0;
   // As the program does at its start; the user takes longer than this to
   // open a record.
-  fft_wisdom::PrepareInBackground();
+  platform::CHeapReserve reserve(16 << 20);
+  PrepareParallelPool();
+  fft_engine::PrepareInBackground();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double first = TimeTransformation();
   std::vector<double> later;

@@ -4,14 +4,20 @@
 
 #include "acquisition/commands/system_shutdown.h"
 #include "assembly/application.h"
+#include "core/parallel_for.h"
 #include "gui/program.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "platform/heap_reserve.h"
+#include "processing/spectral/fft_engine.h"
 
 int main(int argc, char** argv) {
   // Shift+F5 on the acquisition screen may power the computer off.
   SetSystemShutdownRunner(RunSystemctlPowerOff);
-  // The transforms' plans get ready while the window comes up.
-  fft_wisdom::PrepareInBackground();
+  // While the window comes up, the first commands' memory, threads and
+  // transform plans get ready, so the first run of a command takes as long
+  // as a later one.
+  platform::CHeapReserve reserve(16 << 20);
+  PrepareParallelPool();
+  fft_engine::PrepareInBackground();
   return gui::RunProgram(argc, argv, [&]() {
     std::vector<std::string> args(argv + 1, argv + argc);
     CMarlock95App app;

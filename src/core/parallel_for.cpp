@@ -53,6 +53,11 @@ class Pool {
     for (std::thread& t : m_threads) t.join();
   }
 
+  void Prepare(int helpers) {
+    std::lock_guard<std::mutex> serial(m_runMutex);
+    Grow(helpers);
+  }
+
   void Run(Job& job, int helpers) {
     // One loop at a time: a second caller waits for the first.
     std::lock_guard<std::mutex> serial(m_runMutex);
@@ -81,6 +86,7 @@ class Pool {
   }
 
   void Worker(int index) {
+    WarmUp();
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -99,6 +105,15 @@ class Pool {
       m_finished.notify_all();
     }
   }
+
+  // A thread's first allocations set up its own memory arena and fault its
+  // pages in; done as it starts, a loop's scratch arrays find them ready.
+  static void WarmUp() {
+    std::vector<double> scratch(kWarmValues);
+    volatile double* touched = scratch.data();
+    for (std::size_t i = 0; i < scratch.size(); i += 512) touched[i] = 1.0;
+  }
+  static constexpr std::size_t kWarmValues = 1 << 15;  // 256 KB
 
   std::mutex m_runMutex;
   std::mutex m_mutex;
@@ -126,6 +141,8 @@ int ParallelThreads() {
   if (requested > 0) return requested;
   return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
+
+void PrepareParallelPool() { parallel_for_detail::ThePool().Prepare(ParallelThreads() - 1); }
 
 void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& body) {
   using namespace parallel_for_detail;

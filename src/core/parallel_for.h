@@ -20,6 +20,12 @@ void ParallelFor(int count, int minChunk, const std::function<void(int begin, in
 // inside a running loop. Exceptions as above.
 void ParallelTogether(int wanted, const std::function<void(int member, int members)>& body);
 
+// Starts the pool's threads ahead of the first loop, at the program's start:
+// each sets up its memory as it starts, so the first heavy loop of a run
+// does not wait for threads to be made (some milliseconds on a virtual
+// machine).
+void PrepareParallelPool();
+
 // Threads a loop may use (the calling thread included). 0 (the default)
 // means every core of the machine; 1 runs every loop on the calling thread.
 void SetParallelThreads(int threads);

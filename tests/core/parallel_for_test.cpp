@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,27 @@ TEST(ParallelFor, AnExceptionOfABodyReachesTheCaller) {
     for (int i = begin; i < end; ++i) sum += i;
   });
   EXPECT_EQ(sum.load(), 4950);
+}
+
+// The pool's threads made at the program's start take the first loop's
+// members: bodies that wait for each other each get a thread of their own.
+TEST(ParallelFor, ThePreparedPoolTakesTheFirstLoop) {
+  SetParallelThreads(4);
+  PrepareParallelPool();
+  std::mutex idsMutex;
+  std::set<std::thread::id> ids;
+  std::atomic<int> arrived{0};
+  ParallelTogether(4, [&](int, int members) {
+    EXPECT_EQ(members, 4);
+    {
+      std::lock_guard<std::mutex> lock(idsMutex);
+      ids.insert(std::this_thread::get_id());
+    }
+    ++arrived;
+    while (arrived.load() < members) std::this_thread::yield();
+  });
+  EXPECT_EQ(ids.size(), 4u);
+  SetParallelThreads(0);
 }
 
 TEST(ParallelFor, ThreadsFollowTheSetting) {

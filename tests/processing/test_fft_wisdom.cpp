@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -149,6 +150,35 @@ TEST_F(FftWisdomTest, UnusableFilesArePassedOver) {
   setenv("XDG_CACHE_HOME", (home.Root() + "/gone/.cache").c_str(), 1);
   EXPECT_FALSE(fft_wisdom::StoreWisdom(fft_wisdom::WisdomPath("float"), [](const std::string&) { return "x"; }));
   EXPECT_FALSE(std::filesystem::exists(home.Root() + "/gone"));
+}
+
+// At the program's start the plans of the usual lengths are made off the
+// interface thread: the first transform of such a length makes none, and
+// only the problems a command used are measured for the next run.
+class FftPlansAheadTest : public testsupport::TempHomeTest {};
+
+TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMeasured) {
+  int lengths = 0;
+  for (int n = fft_engine::kFirstPlannedLength; n <= fft_engine::kLastPlannedLength; n *= 2) ++lengths;
+  const int before = fft_engine::PlanCount();
+  fft_engine::PrepareInBackground();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fft_engine::PlanCount() - before < 3 * lengths && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(fft_engine::PlanCount() - before, 3 * lengths);
+  EXPECT_EQ(fft_wisdom::MeasureWaitingProblems(), 0);
+
+  const int made = fft_engine::PlanCount();
+  ExpectCosineSpectrum(CosineSpectrum(4096), 4096);
+  std::vector<double> re(2048, 0.0), im(2048, 0.0);
+  re[3] = 1.0;
+  fft_engine::ComplexSplit(re.data(), im.data(), 2048, -1);
+  EXPECT_NEAR(re[1], std::cos(2 * 3.141592653589793 * 3 / 2048), 1e-12);
+  EXPECT_NEAR(im[1], -std::sin(2 * 3.141592653589793 * 3 / 2048), 1e-12);
+  EXPECT_EQ(fft_engine::PlanCount(), made);
+  // The two used problems wait to be measured (the measuring thread may take
+  // the second itself once the program has been quiet for a while).
+  EXPECT_GE(fft_wisdom::MeasureWaitingProblems(), 1);
 }
 
 }  // namespace fft_wisdom_test

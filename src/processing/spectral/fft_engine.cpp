@@ -45,38 +45,64 @@ class PlanCache {
 
   Plan Get(PlanKind kind, int n, int sign, bool unaligned, int cols = 0) {
     fft_wisdom::NoteTransform();
-    const PlanKey key{kind, n, sign, unaligned, cols};
-    if (Plan plan = Find(key)) return plan;
+    return Make({kind, n, sign, unaligned, cols}, false);
+  }
+
+  // The plan of a problem a command is likely to ask for, made before it
+  // does. An estimated plan made so is measured only once a command uses
+  // it, so problems nobody transforms are never measured.
+  Plan Ahead(const PlanKey& key) { return Make(key, true); }
+
+ private:
+  struct CEntry {
+    Plan plan = nullptr;
+    bool measureWhenUsed = false;  // estimated ahead of use, not yet measured
+  };
+
+  Plan Make(const PlanKey& key, bool ahead) {
+    if (Plan plan = Find(key, ahead)) return plan;
     // Making a plan waits for FFTW's planner, which a measurement off this
     // thread may hold; finding a made one never does.
     std::lock_guard<std::mutex> planner(PlannerMutex());
-    if (Plan plan = Find(key)) return plan;
+    if (Plan plan = Find(key, ahead)) return plan;
     fft_wisdom::LoadStoredWisdom<T>();
     fftw_traits::ProblemArrays<T> arrays(key);
-    Plan plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
-    if (plan) {
+    CEntry entry;
+    entry.plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    if (entry.plan) {
       ++PlansFromWisdom();
     } else {
-      plan = arrays.MakePlan(FFTW_ESTIMATE);
-      if (plan) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
+      entry.plan = arrays.MakePlan(FFTW_ESTIMATE);
+      if (entry.plan && ahead) entry.measureWhenUsed = true;
+      else if (entry.plan) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_plans.emplace(key, plan);
+      m_plans.emplace(key, entry);
     }
     ++PlansMade();
+    return entry.plan;
+  }
+
+  Plan Find(const PlanKey& key, bool ahead) {
+    bool measure = false;
+    Plan plan = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto it = m_plans.find(key);
+      if (it == m_plans.end()) return nullptr;
+      plan = it->second.plan;
+      if (!ahead && it->second.measureWhenUsed) {
+        it->second.measureWhenUsed = false;
+        measure = true;
+      }
+    }
+    if (measure) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
     return plan;
   }
 
- private:
-  Plan Find(const PlanKey& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_plans.find(key);
-    return it != m_plans.end() ? it->second : nullptr;
-  }
-
   std::mutex m_mutex;  // guards m_plans
-  std::map<PlanKey, Plan> m_plans;
+  std::map<PlanKey, CEntry> m_plans;
 };
 
 // Plans are kept until the program ends (the cache is never destroyed, so
@@ -278,6 +304,28 @@ void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
 }
 void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::Columns(data, rows, cols, sign);
+}
+
+void PrepareInBackground() {
+  fft_wisdom::PrepareInBackground([] {
+    using namespace fft_engine_detail;
+    for (int n = kFirstPlannedLength; n <= kLastPlannedLength; n *= 2) {
+      const int values = PartLength(n) * 3 + 64;
+      if (auto plan = Cache<double>().Ahead({PlanKind::kComplex, n, -1, false})) {
+        double* block = ThreadBlock<double>(n);
+        std::fill(block, block + values, 0.0);
+        const Layout<double> l = LayoutOf<double>(PlanKind::kComplex, n, block);
+        Fftw<double>::RunComplex(plan, l.a, l.b, n, -1);
+      }
+      float* block = ThreadBlock<float>(n);
+      std::fill(block, block + values, 0.0f);
+      const Layout<float> l = LayoutOf<float>(PlanKind::kRealForward, n, block);
+      if (auto plan = Cache<float>().Ahead({PlanKind::kRealForward, n, -1, false}))
+        Fftw<float>::RunForward(plan, l.a, l.b, l.c);
+      if (auto plan = Cache<float>().Ahead({PlanKind::kRealInverse, n, 1, false}))
+        Fftw<float>::RunInverse(plan, l.b, l.c, l.a);
+    }
+  });
 }
 
 int PlanCount() { return fft_engine_detail::PlansMade().load(); }

@@ -77,6 +77,18 @@ void RealForward(const float* in, float* re, float* im, int n);
 void RealInverse(double* re, double* im, double* out, int n);
 void RealInverse(float* re, float* im, float* out, int n);
 
+// At the program's start: loads the stored wisdom and sets FFTW's planner up
+// off the interface thread (fft_wisdom::PrepareInBackground), then makes
+// there the plans of the 1-D lengths records mostly have (powers of two from
+// 512 to 32,768: the complex double transforms of the phase velocity
+// analyses, the real single-precision ones of the band-pass filters) and
+// runs each once, so that the first such transform of a run finds its plan
+// made and its code and tables in memory.
+void PrepareInBackground();
+// The lengths PrepareInBackground makes plans for.
+inline constexpr int kFirstPlannedLength = 512;
+inline constexpr int kLastPlannedLength = 32768;
+
 // Number of plans made so far, and of those that came from stored wisdom
 // (for tests of the plan cache).
 int PlanCount();

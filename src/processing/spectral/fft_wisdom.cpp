@@ -73,10 +73,11 @@ class CMeasurer {
 
   // Wisdom files of both precisions to load and the planner to set up,
   // before anything else the thread does.
-  void Prepare(std::string doublePath, std::string floatPath) {
+  void Prepare(std::string doublePath, std::string floatPath, std::function<void()> then) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
     m_prepare = {std::move(doublePath), std::move(floatPath)};
+    m_then = std::move(then);
     if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_wake.notify_all();
   }
@@ -97,6 +98,7 @@ class CMeasurer {
   std::deque<CJob> m_jobs;
   std::set<CJob> m_seen;
   std::optional<std::pair<std::string, std::string>> m_prepare;
+  std::function<void()> m_then;  // run after the set-up
   bool m_stop = false;
   std::thread m_thread;
 };
@@ -193,9 +195,12 @@ void CMeasurer::Run() {
     if (m_prepare) {
       const auto paths = *m_prepare;
       m_prepare.reset();
+      const std::function<void()> then = std::move(m_then);
+      m_then = nullptr;
       lock.unlock();
       SetUp<double>(paths.first);
       SetUp<float>(paths.second);
+      if (then) then();
       lock.lock();
       continue;
     }
@@ -261,8 +266,8 @@ bool StoreWisdom(const std::string& path, const std::function<std::string(const 
   return platform::WriteFileAtomically(path, text, nullptr);
 }
 
-void PrepareInBackground() {
-  fft_wisdom_detail::Measurer().Prepare(WisdomPath("double"), WisdomPath("float"));
+void PrepareInBackground(std::function<void()> then) {
+  fft_wisdom_detail::Measurer().Prepare(WisdomPath("double"), WisdomPath("float"), std::move(then));
 }
 
 void NoteTransform() {

@@ -74,8 +74,9 @@ void LoadStoredWisdom() {
 // At the program's start: loads the stored wisdom and sets FFTW's planner
 // up (its first plan of a precision takes some ten milliseconds) on the
 // measuring thread, so that the first transform the user asks for finds
-// both done.
-void PrepareInBackground();
+// both done; then runs `then` there (the transform engine's plans made
+// ahead, fft_engine::PrepareInBackground).
+void PrepareInBackground(std::function<void()> then = {});
 
 // Every transform notes itself here: measurements wait until the program
 // has run none for a while.
