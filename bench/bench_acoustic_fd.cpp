@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/parallel_for.h"
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_propagator.h"
 

@@ -12,8 +12,8 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
-#include "display/color_scale.h"
-#include "display/density_plot.h"
+#include "display/plots/color_scale.h"
+#include "display/plots/density_plot.h"
 #include "display/display_state.h"
 
 #include "bench_record_view.h"

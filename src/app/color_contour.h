@@ -3,7 +3,7 @@
 // boundaries, the colour and grey tables built from two fixed 37-entry
 // ramps, the plot kind of the trace display, the contour-line and
 // colour-scale switches, and the cell painters used by the colour plots and
-// the velocity-model plot. The painters live in display/color_contour.cpp.
+// the velocity-model plot. The painters live in display/plots/color_contour.cpp.
 #include <cstdint>
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include "acquisition/commands/acquisition_menus.h"
 #include "app/command_ids.h"
 #include "batch/commands/batch_menus.h"
-#include "display/display_commands_menus.h"
+#include "display/commands/display_commands_menus.h"
 #include "filelist/commands/filelist_menus.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_menus.h"

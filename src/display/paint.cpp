@@ -14,7 +14,7 @@
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/trace_store.h"
-#include "display/trace_drawing.h"
+#include "display/plots/trace_drawing.h"
 #include "downhole/downhole_table.h"
 #include "downhole/particle_motion.h"
 #include "downhole/rotation.h"

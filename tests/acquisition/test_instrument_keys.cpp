@@ -9,7 +9,7 @@
 #include "acquisition_fixture.h"
 #include "assembly/menus.h"
 #include "core/trace_store.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 
 namespace acqtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/dialogs/generic_dialogs.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/text/text_imports.h"
 #include "formats/text/text_imports_menus.h"
@@ -18,7 +18,7 @@
 #include "processing/processing_command_ids.h"
 #include "processing/spectral/windowed_fft.h"
 #include "processing/transforms/taup.h"
-#include "display/display_commands_dialogs.h"
+#include "display/commands/display_commands_dialogs.h"
 #include "support/view_harness.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "core/trace_store.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"

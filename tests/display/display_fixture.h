@@ -16,7 +16,7 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"

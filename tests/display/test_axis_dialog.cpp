@@ -1,7 +1,7 @@
 // "Axis configuration...": what the dialog shows, what accepting it fixes,
 // the unit buttons, "Default" and the refusals.
-#include "display/axis_dialog.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/axis_dialog.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
 #include "display_fixture.h"
 

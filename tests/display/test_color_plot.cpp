@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "display/color_scale.h"
-#include "display/density_plot.h"
+#include "display/plots/color_scale.h"
+#include "display/plots/density_plot.h"
 #include "display/display_gain.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display_fixture.h"
 #include "surfacewave/surface_wave_params.h"
 

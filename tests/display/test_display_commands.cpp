@@ -7,9 +7,9 @@
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "display/display_commands_hooks.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 #include "display_fixture.h"
 
 using platform::CCmdUI;

@@ -6,7 +6,7 @@
 
 #include "app/command_ids.h"
 #include "display/display_commands_hooks.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

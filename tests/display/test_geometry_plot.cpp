@@ -1,7 +1,7 @@
 // Geometry pictures: the traces of a file group, an empty group, a
 // downhole group and the stations of a microtremor array.
 #include "display/display_commands_hooks.h"
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_fixture.h"
 #include "picking/picking_command_ids.h"
 #include "processing/processing_command_ids.h"

@@ -2,8 +2,8 @@
 // symbols, constant grids, missing nodes, the axes and the legend.
 #include <cmath>
 
-#include "display/model_grids.h"
-#include "display/model_plot.h"
+#include "display/plots/model_grids.h"
+#include "display/plots/model_plot.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

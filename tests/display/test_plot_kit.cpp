@@ -2,9 +2,9 @@
 // polygons, and the generic axes' label spacing.
 #include <gtest/gtest.h>
 
-#include "display/plot_font.h"
-#include "display/plot_kit.h"
-#include "display/trace_drawing.h"
+#include "display/axes/plot_font.h"
+#include "display/axes/plot_kit.h"
+#include "display/plots/trace_drawing.h"
 #include "support/recording_canvas.h"
 
 using namespace platform;

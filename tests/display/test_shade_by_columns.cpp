@@ -4,8 +4,8 @@
 // keeps the stroke at each shaded sample.
 #include <set>
 
-#include "display/trace_curve.h"
-#include "display/trace_drawing.h"
+#include "display/plots/trace_curve.h"
+#include "display/plots/trace_drawing.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

@@ -8,8 +8,8 @@
 
 #include "app/time_window.h"
 #include "app/view_loading.h"
-#include "display/axis_dialog.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/axis_dialog.h"
+#include "display/commands/display_commands_ids.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "display/plot_geometry.h"
-#include "display/trace_curve.h"
+#include "display/plots/plot_geometry.h"
+#include "display/plots/trace_curve.h"
 #include "support/recording_canvas.h"
 
 namespace {

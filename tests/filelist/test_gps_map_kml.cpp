@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "display/display_state.h"
-#include "display/plot_kit.h"
+#include "display/axes/plot_kit.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/gps/gps_map_plot.h"

@@ -9,7 +9,7 @@
 #include "assembly/menus.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/option_commands.h"
-#include "display/axis_dialog.h"
+#include "display/commands/axis_dialog.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/downhole_table.h"
 #include "filelist/dialogs/file_list_dialog.h"

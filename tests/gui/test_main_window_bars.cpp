@@ -41,7 +41,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "gui/print_export.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "picking/picking_command_ids.h"

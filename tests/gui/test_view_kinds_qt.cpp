@@ -21,7 +21,7 @@
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"

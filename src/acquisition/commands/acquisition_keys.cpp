@@ -15,7 +15,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 

@@ -3,7 +3,7 @@
 #include "app/view.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/group/file_group.h"
 #include "links/link_services.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "display/color_scale.h"
+#include "display/plots/color_scale.h"
 #include "filelist/group/file_group.h"
 
 namespace gps_map_plot_detail {

@@ -4,7 +4,7 @@
 // it along the survey line, whose length gives each file its distance
 // along the line. The view keeps one map for its whole life; the map keeps
 // the scaling of the drawing that last received the window's rectangle.
-#include "display/plot_kit.h"
+#include "display/axes/plot_kit.h"
 #include "platform/canvas.h"
 #include "platform/types.h"
 

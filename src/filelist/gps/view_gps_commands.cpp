@@ -7,7 +7,7 @@
 #include "app/view_state.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_kit.h"
+#include "display/axes/plot_kit.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/gps/gps_map_plot.h"
 #include "filelist/group/file_group.h"

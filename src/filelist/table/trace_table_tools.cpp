@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "display/trace_drawing.h"
+#include "display/plots/trace_drawing.h"
 #include "filelist/group/file_group.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/parallel_team.h"
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"

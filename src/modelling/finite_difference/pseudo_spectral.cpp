@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/parallel_for.h"
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 #include "modelling/transform_buffers.h"

@@ -1,6 +1,6 @@
 #include "modelling/finite_difference/reverse_time_migration.h"
 
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 #include "modelling/grid/grid_smoothing.h"
 
 CReverseTimeMigration::CReverseTimeMigration() : CDialog(IDD, "Reverse time migration") {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 
 double StableCourantNumber(int method) {
   switch (method) {

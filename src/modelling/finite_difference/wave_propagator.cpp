@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/parallel_team.h"
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
 
 void CWavePropagator::Start(int method, const CModelGrid& velocity, const CModelGrid* density, int nx, int nz, float h,

@@ -10,7 +10,7 @@
 // the velocity and traveltime contours are the vmin/vmax of their grids;
 // what the contour display shows is g_nContourSource (0 waveform data,
 // 1 velocity model, 2 traveltime, 3 the wavefield of a finite-difference run).
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 
 class CVelocityModel {
  public:

@@ -14,7 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "display/plot_geometry.h"
+#include "display/plots/plot_geometry.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/common/trace_set.h"
 #include "picking/mouse/mouse_state.h"

@@ -9,7 +9,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "display/plot_geometry.h"
+#include "display/plots/plot_geometry.h"
 #include "picking/common/trace_set.h"
 
 namespace plot_position_detail {

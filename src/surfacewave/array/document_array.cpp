@@ -5,7 +5,7 @@
 
 #include "app/view.h"
 #include "display/display_commands_hooks.h"
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 #include "filelist/lists/mam_array_hooks.h"
 #include "surfacewave/array/mam_array.h"
 

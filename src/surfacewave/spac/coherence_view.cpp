@@ -8,7 +8,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "display/plot_kit.h"
+#include "display/axes/plot_kit.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "surfacewave/passive_common.h"

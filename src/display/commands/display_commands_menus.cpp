@@ -1,7 +1,7 @@
-#include "display/display_commands_menus.h"
+#include "display/commands/display_commands_menus.h"
 
 #include "app/command_ids.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 
 using platform::MenuItem;
 using platform::MenuResource;

@@ -1,4 +1,4 @@
-#include "display/title_in_view.h"
+#include "display/axes/title_in_view.h"
 
 #include <algorithm>
 

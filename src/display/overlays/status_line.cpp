@@ -9,7 +9,7 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 
 using namespace platform;
 

@@ -13,12 +13,12 @@
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_font.h"
-#include "display/plot_geometry.h"
-#include "display/point_font.h"
-#include "display/trace_curve.h"
-#include "display/trace_drawing.h"
-#include "display/trace_title.h"
+#include "display/axes/plot_font.h"
+#include "display/plots/plot_geometry.h"
+#include "display/axes/point_font.h"
+#include "display/plots/trace_curve.h"
+#include "display/plots/trace_drawing.h"
+#include "display/axes/trace_title.h"
 
 using namespace platform;
 

@@ -9,13 +9,13 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
-#include "display/color_scale.h"
-#include "display/density_plot.h"
+#include "display/plots/color_scale.h"
+#include "display/plots/density_plot.h"
 #include "display/display_gain.h"
 #include "display/display_state.h"
-#include "display/plot_geometry.h"
-#include "display/trace_drawing.h"
-#include "display/trace_title.h"
+#include "display/plots/plot_geometry.h"
+#include "display/plots/trace_drawing.h"
+#include "display/axes/trace_title.h"
 
 using namespace platform;
 

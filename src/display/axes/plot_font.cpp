@@ -1,4 +1,4 @@
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 
 using platform::Font;
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 #include "platform/canvas.h"
 
 using namespace platform;

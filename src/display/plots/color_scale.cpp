@@ -1,6 +1,6 @@
 // Band boundaries of the colour plots, the "Setup color scale" command and
 // dialog, and the stand-alone colour ramps of the map drawing.
-#include "display/color_scale.h"
+#include "display/plots/color_scale.h"
 
 #include <algorithm>
 #include <cmath>

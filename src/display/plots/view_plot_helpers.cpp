@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "display/point_font.h"
+#include "display/axes/point_font.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // Velocity-model plot: a two-dimensional grid (the waveform data seen as a
 // grid, or a grid of the modelling) as line, symbol or contour picture with
 // an elevation axis, a distance axis, a legend and a scale statement.
-#include "display/model_plot.h"
+#include "display/plots/model_plot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,10 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "display/model_grids.h"
-#include "display/plot_font.h"
-#include "display/title_in_view.h"
-#include "display/trace_title.h"
+#include "display/plots/model_grids.h"
+#include "display/axes/plot_font.h"
+#include "display/axes/title_in_view.h"
+#include "display/axes/trace_title.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 #include "core/trace_params.h"
 #include "display/display_gain.h"
 #include "display/display_state.h"
-#include "display/plot_font.h"
-#include "display/title_in_view.h"
+#include "display/axes/plot_font.h"
+#include "display/axes/title_in_view.h"
 #include "platform/text.h"
 #include "surfacewave/surface_wave_params_services.h"
 

@@ -7,7 +7,7 @@
 #include "app/view.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "display/plot_geometry.h"
+#include "display/plots/plot_geometry.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // Geometry pictures: the traces of the file group by receiver position and
 // source row with their axes, and the stations of a microtremor array.
-#include "display/geometry_plot.h"
+#include "display/plots/geometry_plot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
-#include "display/plot_font.h"
-#include "display/title_in_view.h"
+#include "display/axes/plot_font.h"
+#include "display/axes/title_in_view.h"
 #include "platform/text.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "display/trace_drawing.h"
+#include "display/plots/trace_drawing.h"
 
 #include <algorithm>
 #include <vector>

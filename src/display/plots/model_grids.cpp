@@ -1,4 +1,4 @@
-#include "display/model_grids.h"
+#include "display/plots/model_grids.h"
 
 ModelGrids g_ModelGrids;
 int g_nContourSource = 0;

@@ -10,10 +10,10 @@
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_geometry.h"
-#include "display/trace_curve.h"
-#include "display/trace_drawing.h"
-#include "display/trace_title.h"
+#include "display/plots/plot_geometry.h"
+#include "display/plots/trace_curve.h"
+#include "display/plots/trace_drawing.h"
+#include "display/axes/trace_title.h"
 
 using namespace platform;
 

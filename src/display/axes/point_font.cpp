@@ -1,4 +1,4 @@
-#include "display/point_font.h"
+#include "display/axes/point_font.h"
 
 platform::Font MakePointFont(int tenthsOfPoint, const std::string& face, int charset) {
   platform::Font font;

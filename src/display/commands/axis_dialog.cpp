@@ -1,6 +1,6 @@
 // "Axis configuration...": replaces the automatic axes of the trace display
 // by fixed ones, or returns to the automatic axes with "Default".
-#include "display/axis_dialog.h"
+#include "display/commands/axis_dialog.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/display_gain.h"
 #include "display/display_state.h"
-#include "display/model_plot.h"
+#include "display/plots/model_plot.h"
 #include "platform/ui.h"
 
 using namespace platform;

@@ -10,8 +10,8 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_geometry.h"
-#include "display/point_font.h"
+#include "display/plots/plot_geometry.h"
+#include "display/axes/point_font.h"
 
 using namespace platform;
 

@@ -1,11 +1,11 @@
-#include "display/plot_kit.h"
+#include "display/axes/plot_kit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "display/plot_font.h"
-#include "display/title_in_view.h"
+#include "display/axes/plot_font.h"
+#include "display/axes/title_in_view.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "display/display_commands_dialogs.h"
+#include "display/commands/display_commands_dialogs.h"
 
 #include "platform/types.h"
 

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"

@@ -11,7 +11,7 @@
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "display/plot_geometry.h"
+#include "display/plots/plot_geometry.h"
 #include "picking/pick_data_set_services.h"
 
 using namespace platform;

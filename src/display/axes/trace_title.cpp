@@ -1,12 +1,12 @@
 // The empty-view notice of the trace plotters.
-#include "display/trace_title.h"
+#include "display/axes/trace_title.h"
 
 #include <cstdio>
 
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_store.h"
-#include "display/plot_font.h"
+#include "display/axes/plot_font.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "display/trace_curve.h"
+#include "display/plots/trace_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "display/plot_geometry.h"
+#include "display/plots/plot_geometry.h"
 #include "platform/canvas.h"
 
 using platform::Point;

@@ -1,5 +1,5 @@
 // Variable-density image: one pixel per sample, written scanline by scanline.
-#include "display/density_plot.h"
+#include "display/plots/density_plot.h"
 
 #include <algorithm>
 
