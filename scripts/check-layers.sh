@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every include in src/ points down the layer order:
-#   platform < core < app < links < formats < display < picking < processing
+#   platform < core < app < links < formats < display < processing < picking
 #   < surfacewave < filelist < batch < acquisition < downhole < modelling
 #   < assembly < gui (and main.cpp)
 # A folder may include its own files and those of lower folders. It may
@@ -19,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-order=(platform core app links formats display picking processing surfacewave filelist batch acquisition downhole
+order=(platform core app links formats display processing picking surfacewave filelist batch acquisition downhole
        modelling assembly gui)
 exceptions_file=scripts/layer-exceptions.txt
 mode="${1:-check}"

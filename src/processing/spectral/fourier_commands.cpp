@@ -13,7 +13,7 @@
 #include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "picking/alignment/time_shift_dialogs.h"
+#include "picking/alignment/time_shift_services.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 
