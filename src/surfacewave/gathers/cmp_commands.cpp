@@ -192,7 +192,7 @@ void CMarlock95View::OnCalculateCmpccGathers() {
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
       FileGroupSetGatherKind(g, 0);
       parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, 0);
-      if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+      if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
       parameter.i_data_kind = 0;
       parameter.i_data_domain = 0;
       UpdateDataExtents(0);
