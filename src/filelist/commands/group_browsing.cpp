@@ -66,7 +66,7 @@ void CMarlock95View::AskOverwriteModifiedFile() {
   const std::string& path = g_FileGroup.csLastReadPath;
   if (answer != platform::IDYES || path.empty()) return;
   CTraceStore& s = g_TraceStore;
-  CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces, 4, 1.0f);
+  CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces);
 }
 
 namespace group_browsing_detail {

@@ -229,6 +229,11 @@ int CSeg2File::WriteSeg2FileWithCoordinates(const std::string& path, float** row
   return WriteSeg2FileWithRecord(path, rows, headers, count, format, fullScale, coordinates, std::string(), info);
 }
 
+int CSeg2File::WriteFloatSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+                                  const CHeaderXY* coordinates) {
+  return WriteSeg2FileWithCoordinates(path, rows, headers, count, 4, 1.0f, coordinates);
+}
+
 void CSeg2File::WriteSeg2ToOpenFile(platform::CFile& file, float** rows, const CHeader* headers, int count,
                                     int format, float fullScale) {
   WriteSeg2StreamWithScratchCoordinates(file, rows, headers, count, format, fullScale, std::string());

@@ -141,7 +141,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
       std::vector<float*> rows;
       for (auto& r : gather.rows) rows.push_back(r.data());
       const std::string path = platform::JoinPath(folder, CmpGatherFileName(cmp));
-      if (writer.WriteSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size()), 4, 1.0f) == 1) {
+      if (writer.WriteFloatSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size())) == 1) {
         written.push_back(path);
         positions.push_back(cmp);
         lastTraces = static_cast<int>(rows.size());

@@ -158,7 +158,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
     gather.Install();
     parameter.i_number_of_traces = gather.count;
     // A gather that cannot be written is said by the writer; the next file follows.
-    CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count, 4, 1.0f);
+    CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count);
   }
   parameter.i_traces_shown = parameter.i_number_of_traces;
   UpdateMaxAmplitudes();

@@ -149,7 +149,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
       }
     }
     const std::string path = platform::JoinPath(folder, PartialSpacFileName(x));
-    CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, count, 4, 1.0f);
+    CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, count);
     names.push_back(path);
     centres.push_back(x);
     written = true;

@@ -220,9 +220,9 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
     }
     CSeg2File seg2;
     const std::string folder = SurfaceWaveDataFolder();
-    seg2.WriteSeg2File(platform::JoinPath(folder, "SPAC2D.coh"), pairRe.Rows(), pairHeaders.data(), pairs, 4, 1.0f);
-    seg2.WriteSeg2File(platform::JoinPath(folder, "SPAC2D_imaginary.coh"), pairIm.Rows(), pairHeaders.data(), pairs, 4,
-                       1.0f);
+    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D.coh"), pairRe.Rows(), pairHeaders.data(), pairs);
+    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D_imaginary.coh"), pairIm.Rows(), pairHeaders.data(),
+                            pairs);
   }
   if (leftOut > 0)
     platform::AfxMessageBox(platform::Format(
