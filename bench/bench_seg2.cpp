@@ -41,7 +41,7 @@ struct Fixture {
       headers[i].i_samples = kSamples;
     }
     CSeg2File seg2;
-    seg2.WriteSeg2File(path, rows.data(), headers.data(), kTraces, 4, 1.0f);
+    seg2.WriteFloatSeg2File(path, rows.data(), headers.data(), kTraces);
     size = std::filesystem::file_size(path);
     g_TraceStore.nMaxTraces = kTraces;
     g_TraceStore.nMaxSamples = kSamples;
@@ -131,7 +131,7 @@ void BM_WriteSeg2File(benchmark::State& state) {
   std::string out = (f.folder / "saved.sg2").string();
   for (auto _ : state) {
     CSeg2File seg2;
-    if (!seg2.WriteSeg2File(out, f.rows.data(), f.headers.data(), kTraces, 4, 1.0f)) state.SkipWithError("save failed");
+    if (!seg2.WriteFloatSeg2File(out, f.rows.data(), f.headers.data(), kTraces)) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
 }

@@ -67,7 +67,7 @@ struct Fixture {
     g_TraceStore.nMaxTraces = kTraces;
     g_TraceStore.nMaxSamples = kSamples;
     CSeg2File file;
-    file.WriteSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces, 4, 1.0f);
+    file.WriteFloatSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
     file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces);
     file.WriteTextColumnsFile(Path("shot.txt"), kTraces, kSamples, headers.data(), rows.data(), 0);
     WriteSegy("ieee_be.sgy", 5, false);

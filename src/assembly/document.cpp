@@ -408,7 +408,7 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   if (type == 1) return WriteRecorderDocumentFile(type, path, rows, headers.data(), count) == 1;
   if (type == 2) return seg2.Write8hdFile(path, rows, headers.data(), count) == 1;
   if (type == 6) {
-    const bool ok = seg2.WriteSeg2File(path, s.ppData, headers.data(), count, 4, 1.0f) == 1;
+    const bool ok = seg2.WriteFloatSeg2File(path, s.ppData, headers.data(), count) == 1;
     m_iFileType = 0;
     return ok;
   }

@@ -97,8 +97,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
       recordLength = h.i_samples * h.f_sampling / 1000.0f;
     }
     if (!keepRange) {
-      parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
-      parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+      parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
+      parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
     }
     if (!peaks) parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.pf_trace_scale[i] = 1.0f;
@@ -151,7 +151,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   }
   if (s.pHeaders[0].i_component == 1000) g_bNanoseconds = 1;
   if (g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   g_fTriggerOffset = s.pHeaders[0].f_delay / 1000.0f;
@@ -179,8 +179,8 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
   for (int i = 0; i < total; ++i) {
     const CHeader& h = s.pHeaders[i];
     parameter.i_max_samples = std::max(parameter.i_max_samples, h.i_samples);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
     parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
@@ -202,8 +202,8 @@ void CMarlock95View::UpdateDataExtents(int firstLoad) {
   parameter.i_max_samples = n > 0 ? CSeg2File::MaxSampleCount(n, s.pHeaders) : parameter.i_max_samples;
   if (n > 0) {
     parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-    parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+    parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+    parameter.f_last_receiver = CmToMetres(s.pHeaders[n - 1].i_receiver);
   }
   parameter.f_time_start = 0.0f;
   parameter.i_samples_shown = parameter.i_max_samples;
@@ -225,8 +225,8 @@ void CMarlock95View::ResetDataExtents() {
   if (n < 1 || !s.pHeaders) return;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[n - 1].i_receiver);
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.i_traces_shown = n;
   g_iFirstTrace = 0;

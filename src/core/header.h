@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/units.h"
+
 namespace platform {
 class CFile;
 }

@@ -175,7 +175,7 @@ int CTraceParams::SetPicksFromTable(const CHeader* headers, int count, int n, co
   int matched = 0;
   const int traces = pf_pick ? std::clamp(count, 0, i_capacity) : 0;
   for (int i = 0; i < traces; ++i) {
-    const float position = headers[i].f_receiver / 100.0f;
+    const float position = CmToMetres(headers[i].f_receiver);
     for (int j = 0; j < n; ++j) {
       if (std::fabs(position - positions[j]) < 1e-6f) {
         pf_pick[i] = times[j];

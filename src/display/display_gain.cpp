@@ -60,10 +60,10 @@ void CMarlock95View::FitInWindow() {
   }
   const int n = parameter.i_number_of_traces;
   if (n <= 0 || g_TraceStore.pHeaders == nullptr) return;
-  float first = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
+  float first = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
   float last = first;
   for (int i = 1; i < n && i < g_TraceStore.nMaxTraces; ++i) {
-    const float d = g_TraceStore.pHeaders[i].i_receiver / 100.0f;
+    const float d = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
     first = std::min(first, d);
     last = std::max(last, d);
   }

@@ -53,7 +53,7 @@ int CDownholeTable::FillBlocks(CSharedBlock& data, const char* dataName, CShared
     std::vector<float> row(static_cast<std::size_t>(kMaxSamples));
     for (int i = 0; i < m && headers && rows; ++i) {
       const CHeader& h = headers[i];
-      const float depth = static_cast<float>(h.i_receiver) / 100.0f;
+      const float depth = CmToMetres(h.i_receiver);
       const float dt = h.f_sampling / 1000.0f;
       // The block takes at most 4096 samples of a trace; a shifted trace
       // reads them from anywhere in its own length.

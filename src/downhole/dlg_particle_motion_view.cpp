@@ -112,7 +112,7 @@ void CDlgParticleMotionView::LoadDepth() {
   int group = -1;
   float last = 0.0f;
   for (int i = 0; i < m_nTraces; ++i) {
-    const float z = s.pHeaders[i].i_receiver / 100.0f;
+    const float z = CmToMetres(s.pHeaders[i].i_receiver);
     if (i == 0 || std::fabs(z - last) >= CDownholeTable::kDepthTolerance) ++group;
     last = z;
     if (group != m_iDepth) continue;

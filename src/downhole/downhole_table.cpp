@@ -14,7 +14,7 @@ int g_bDownholePreprocessed = 0;
 
 namespace downhole_table_detail {
 
-inline float DepthOf(const CHeader& h) { return static_cast<float>(h.i_receiver) / 100.0f; }
+inline float DepthOf(const CHeader& h) { return CmToMetres(h.i_receiver); }
 inline bool SameDepth(float a, float b) { return std::fabs(a - b) < CDownholeTable::kDepthTolerance; }
 
 // Moves the samples of a row by c: sample k takes sample k + c, or 0 outside.

@@ -38,7 +38,7 @@ Window WindowAround(const CDownholeTable& table, float pick) {
 bool ManualAngle(const CDownholeTable& table, const CHeader& h, float& radians) {
   int flag = 0;
   float degrees = 0.0f;
-  if (table.FindDepth(static_cast<float>(h.i_receiver) / 100.0f, flag, degrees) != 1 || flag != 1) return false;
+  if (table.FindDepth(CmToMetres(h.i_receiver), flag, degrees) != 1 || flag != 1) return false;
   radians = degrees * downhole_rotation::kPi / 180.0f;
   return true;
 }

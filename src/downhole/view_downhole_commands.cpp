@@ -81,7 +81,7 @@ int DrawBox(CMarlock95View&, platform::Canvas& dc, int trace, int available, int
   const int useWindow = pick > 0.0f ? t.m_bUseTimeWindow : 0;
   int manual = 0;
   float angle = 0.0f;
-  t.FindDepth(h[0].i_receiver / 100.0f, manual, angle);
+  t.FindDepth(CmToMetres(h[0].i_receiver), manual, angle);
   return DrawParticleMotion(dc, cx, cy, half, half, s.ppData, s.pHeaders, useWindow, pick + t.m_fWindowStart,
                             pick + t.m_fWindowEnd, std::min(h[0].i_samples, h[1].i_samples), four ? 2 : 1, manual,
                             angle, trace, trace + 1, four ? trace + 2 : -1, four ? trace + 3 : -1);

@@ -22,7 +22,7 @@ namespace {
 // The ground-water field procedure's type code.
 constexpr int kGroundWaterProcedure = 7;
 
-float ReceiverMetres(int trace) { return static_cast<float>(g_TraceStore.pHeaders[trace].i_receiver) / 100.0f; }
+float ReceiverMetres(int trace) { return CmToMetres(g_TraceStore.pHeaders[trace].i_receiver); }
 
 }  // namespace
 

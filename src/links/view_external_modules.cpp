@@ -177,7 +177,7 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
     parameter.pf_max_amplitude[i] = maxTrace;
     parameter.pf_trace_scale[i] = 1.0f;
     maxAll = std::max(maxAll, maxTrace);
-    const float x = static_cast<float>(h.i_receiver) / 100.0f;
+    const float x = CmToMetres(h.i_receiver);
     firstReceiver = std::min(firstReceiver, x);
     lastReceiver = std::max(lastReceiver, x);
   }

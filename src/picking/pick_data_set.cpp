@@ -29,7 +29,7 @@ CShotPicks NewShot(float source, const CHeader* headers, int count, const float*
   CShotPicks shot;
   shot.fSource = source;
   for (int i = 0; i < count; ++i)
-    if (picks[i] > 0.0f) AddPick(shot, headers[i].i_receiver / 100.0f, picks[i], flags ? flags[i] : 1);
+    if (picks[i] > 0.0f) AddPick(shot, CmToMetres(headers[i].i_receiver), picks[i], flags ? flags[i] : 1);
   return shot;
 }
 
@@ -71,7 +71,7 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* pi
     CShotPicks& shot = shots[found];
     shot.EvenColumns();
     for (int i = 0; i < count; ++i) {
-      const float receiver = headers[i].i_receiver / 100.0f;
+      const float receiver = CmToMetres(headers[i].i_receiver);
       auto it = std::find_if(shot.fReceiver.begin(), shot.fReceiver.end(),
                              [&](float r) { return std::fabs(r - receiver) < 0.01f; });
       const std::size_t k = static_cast<std::size_t>(it - shot.fReceiver.begin());
@@ -137,7 +137,7 @@ float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, c
                        int gatherCount, int useSourcePosition) {
   if (dataKind != 1 || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;
   const float spread = static_cast<float>(gather[gatherCount - 1].i_receiver - gather[0].i_receiver);
-  return spread * 0.5f / 100.0f + sourceOffset;
+  return CmToMetres(spread * 0.5f) + sourceOffset;
 }
 
 float ShotPositionInMemory(int dataKind, float sourcePosition) {
@@ -164,7 +164,7 @@ int LoadShotPicksIntoTraces() {
   if (kind == 0 && g_bAmplitudePicks != 1) {
     const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(shotIndex)];
     for (int i = 0; i < n; ++i) {
-      const float receiver = s.pHeaders[i].i_receiver / 100.0f;
+      const float receiver = CmToMetres(s.pHeaders[i].i_receiver);
       for (std::size_t k = 0; k < shot.fTime.size(); ++k)
         if (std::fabs(shot.fReceiver[k] - receiver) < 0.0001f) {
           parameter.pf_pick[i] = shot.fTime[k];

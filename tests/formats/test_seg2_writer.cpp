@@ -161,6 +161,24 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
   }
 }
 
+// The float save writes the samples as 32-bit floats at factor 1: the same
+// bytes as the general writer given format 4 and factor 1, with or without
+// coordinates.
+TEST_F(Seg2Test, FloatSaveIsFormatFourAtFactorOne) {
+  Traces t = MakeTraces(3);
+  for (const bool withCoordinates : {false, true}) {
+    const CHeaderXY* coordinates = withCoordinates ? t.xy.data() : nullptr;
+    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3, coordinates), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2FileWithCoordinates(File("g.sg2"), t.rows.data(), t.headers.data(), 3, 4, 1.0f,
+                                                       coordinates),
+              1);
+    const std::vector<unsigned char> b = ReadBytes(File("f.sg2"));
+    EXPECT_EQ(b, ReadBytes(File("g.sg2"))) << withCoordinates;
+    EXPECT_EQ(b[seg2::LoadU32(&b[32], false) + 12], 4);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   // Full scale 2.0: 1.0 is 2^30, -0.5 is -2^29, the full scale itself the
   // largest integer (no wrap), and the scale goes into DESCALING_FACTOR.

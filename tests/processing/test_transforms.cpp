@@ -378,8 +378,8 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
       for (int j = 0; j < 256; ++j) r.rows[i][j] = static_cast<float>((k + 1) * Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
     }
     names.push_back(platform::Format("shot%d.sg2", k));
-    ASSERT_EQ(CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), r.rows.data(), headers.data(), 24, 4,
-                                        1.0f),
+    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(platform::JoinPath(folder, names.back()), r.rows.data(), headers.data(),
+                                             24),
               1);
   }
   filelist_test::ListLine(g_FileGroup, names, folder);

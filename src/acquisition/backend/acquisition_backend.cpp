@@ -116,10 +116,10 @@ void CAcquisition::BuildGainMap() {
 int CAcquisition::ReceiverPositionCm(int i) const {
   if (bManualReceiverInterval == 1 && i >= 0 && i < 50) return iReceiverDistance[i];
   const float interval = AcquisitionReceiverInterval();
-  return static_cast<int>((static_cast<float>(i) * interval + fFirstReceiver + 0.001f) * 100.0f);
+  return static_cast<int>(MetresToCm(static_cast<float>(i) * interval + fFirstReceiver + 0.001f));
 }
 
-int CAcquisition::SourcePositionCm() const { return static_cast<int>(fSourcePosition * 100.0f); }
+int CAcquisition::SourcePositionCm() const { return static_cast<int>(MetresToCm(fSourcePosition)); }
 
 std::int32_t CAcquisition::MonitorCount(int channel) const {
   const int shift = 32 - std::clamp(nMonitorValueBits, 8, 32);

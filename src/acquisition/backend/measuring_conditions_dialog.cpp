@@ -424,7 +424,7 @@ void CDlgDataAcquisition::SetupPosition(int button) {
       h.i_channel = i + 1;
       h.i_receiver = m_nReceiverDistances[static_cast<std::size_t>(i)];
       h.f_receiver = static_cast<float>(h.i_receiver);
-      h.i_source = static_cast<int>(std::lround(static_cast<double>(m_fSourcePosition) * 100.0));
+      h.i_source = static_cast<int>(std::lround(MetresToCm<double>(m_fSourcePosition)));
       h.f_sampling = interval;
       h.i_samples = kSamplesOfLengthCode[std::clamp(m_iLengthCode, 0, 4)];
     }

@@ -76,8 +76,8 @@ int CAcquisition::FillChannelTable(CHeader* headers) {
   const int count = g_TraceStore.nMaxTraces > 0 ? std::min(n, g_TraceStore.nMaxTraces) : n;
   const float interval = AcquisitionReceiverInterval();
   for (int i = 0; i < count; ++i)
-    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(static_cast<float>(i) * interval * 100.0f), 0,
-                                         10, SampleIntervalUs(), RecordSamples());
+    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(MetresToCm(static_cast<float>(i) * interval)),
+                                         0, 10, SampleIntervalUs(), RecordSamples());
   return count;
 }
 
@@ -85,8 +85,8 @@ int CAcquisitionPellow::FillChannelTable(CHeader* headers) {
   const int n = g_TraceStore.nMaxTraces > 0 ? std::min(nPellowChanneles, g_TraceStore.nMaxTraces) : nPellowChanneles;
   const float interval = AcquisitionReceiverInterval();
   for (int i = 0; i < n; ++i)
-    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(static_cast<float>(i) * interval * 100.0f), 0,
-                                         10, SampleIntervalUs(), RecordSamples());
+    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(MetresToCm(static_cast<float>(i) * interval)),
+                                         0, 10, SampleIntervalUs(), RecordSamples());
   return n;
 }
 

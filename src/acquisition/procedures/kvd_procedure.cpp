@@ -120,12 +120,12 @@ bool CKVDProcedure::AskReceiverInterval() {
   const float interval = g_SurfaceWaveParams.ReceiverInterval;
   dialog.m_iChoice = CDlgReceiverInterval::kOption;
   for (int k = 0; k < CDlgReceiverInterval::kChoices - 1; ++k)
-    if (std::fabs(interval * 100.0f - CDlgReceiverInterval::kPresetsCm[k]) < 0.1f) dialog.m_iChoice = k;
+    if (std::fabs(MetresToCm(interval) - CDlgReceiverInterval::kPresetsCm[k]) < 0.1f) dialog.m_iChoice = k;
   dialog.m_fOption = interval;
   if (dialog.DoModal() != platform::IDOK) return false;
   g_SurfaceWaveParams.ReceiverInterval = dialog.m_iChoice == CDlgReceiverInterval::kOption
                                              ? dialog.m_fOption
-                                             : CDlgReceiverInterval::kPresetsCm[dialog.m_iChoice] / 100.0f;
+                                             : CmToMetres(CDlgReceiverInterval::kPresetsCm[dialog.m_iChoice]);
   return true;
 }
 

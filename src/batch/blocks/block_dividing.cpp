@@ -57,8 +57,8 @@ bool IsInput(const std::set<std::string>& inputs, const std::string& path) {
 bool WriteBlock(CBatchRun& run, const std::string& input, const std::string& target, std::vector<float*>& rows,
                 std::vector<CHeader>& headers, const CHeaderXY* coordinates) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
-    return CSeg2File().WriteSeg2FileWithCoordinates(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
-                                                    4, 1.0f, coordinates) == 1;
+    return CSeg2File().WriteFloatSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
+                                          coordinates) == 1;
   });
 }
 

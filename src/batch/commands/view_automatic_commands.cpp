@@ -100,7 +100,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
         parameter.i_number_of_traces = n;
         changed = true;
         if (state->iMode == 2) {
-          const float source = s.pHeaders[0].i_source / 100.0f;
+          const float source = CmToMetres(s.pHeaders[0].i_source);
           CPick_time_automatic().PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, 0, parameter.pf_pick,
                                                parameter.pi_pick_flag, m_AutoPickParams);
           g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0, source);

@@ -86,11 +86,11 @@ void CMarlock95View::OnGroupGather(int kind) {
   if (kind == 0) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
     n = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
-    if (n > 0) position = s.pHeaders[0].i_source / 100.0f;
+    if (n > 0) position = CmToMetres(s.pHeaders[0].i_source);
   } else if (kind == 1) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_receiver - 1, 0));
     n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 2);
-    if (n > 0) position = s.pHeaders[0].i_receiver / 100.0f;
+    if (n > 0) position = CmToMetres(s.pHeaders[0].i_receiver);
   } else {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.nCdp - 1, 0));
     n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
@@ -142,8 +142,8 @@ void CMarlock95View::OnReverseSpread24InGroup() {
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   if (n > 0) {
-    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-    parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+    parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+    parameter.f_last_receiver = CmToMetres(s.pHeaders[n - 1].i_receiver);
   }
   Invalidate();
 }
@@ -168,7 +168,7 @@ void CMarlock95View::PickFirstBreaksOfFileGroup() {
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
-  if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+  if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
   LoadShotPicksIntoTraces();
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   g_nDisplayMode = 0;

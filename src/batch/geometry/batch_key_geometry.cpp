@@ -22,7 +22,7 @@ namespace batch_key_geometry_detail {
 // 100 x metres + 0.01, truncated toward zero to whole centimetres; none
 // beyond what a header holds.
 std::optional<int> Centimetres(float metres) {
-  const float cm = 100.0f * metres + 0.01f;
+  const float cm = MetresToCm(metres) + 0.01f;
   if (!(std::fabs(cm) < 2.0e9f)) return std::nullopt;
   return static_cast<int>(std::trunc(cm));
 }
@@ -73,9 +73,10 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
     }
     CDlgKeyMake dlg;
     dlg.m_fSourcePosition = source;
-    dlg.m_fFirstReceiver = keySource == 1 ? firstReceiver : headers[0].i_receiver / 100.0f;
+    dlg.m_fFirstReceiver = keySource == 1 ? firstReceiver : CmToMetres(headers[0].i_receiver);
     dlg.m_fReceiverInterval =
-        keySource == 1 ? interval : (n > 1 ? (headers[1].i_receiver - static_cast<float>(headers[0].i_receiver)) / 100.0f : 0.0f);
+        keySource == 1 ? interval
+                       : (n > 1 ? CmToMetres(headers[1].i_receiver - static_cast<float>(headers[0].i_receiver)) : 0.0f);
     dlg.m_nDataLength = headers[0].i_samples;
     dlg.m_nTraces = n;
     dlg.m_csInputFile = path;

@@ -25,7 +25,7 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
   settings.GetInt("mrcc_n_receiver", dlg.m_nReceivers);
   if (dlg.DoModal() != platform::IDOK) return 0;
   // Every output position must fit a trace header.
-  const double farthest = static_cast<double>(dlg.m_fSpacing) * g_TraceStore.nMaxTraces * 100.0;
+  const double farthest = MetresToCm<double>(static_cast<double>(dlg.m_fSpacing) * g_TraceStore.nMaxTraces);
   if (dlg.m_nReceivers < 1 || !std::isfinite(farthest) || std::fabs(farthest) > 2.0e9) {
     platform::AfxMessageBox(platform::Format(Tr("Give at least one receiver and a spacing of at most %g m.",
                                                 "受振点数は1以上、間隔は %g m 以下にしてください。"),
@@ -50,7 +50,8 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
       CrossCorrelateTraces(samples, 0, j, k, rows, in);
       headers[k] = h[j];
       headers[k].i_samples = samples;
-      headers[k].i_receiver = static_cast<int>(std::trunc(static_cast<double>(k) * dlg.m_fSpacing * 100.0 + 0.5));
+      headers[k].i_receiver =
+          static_cast<int>(std::trunc(MetresToCm<double>(static_cast<double>(k) * dlg.m_fSpacing) + 0.5));
       headers[k].f_receiver = static_cast<float>(headers[k].i_receiver);
     }
   }

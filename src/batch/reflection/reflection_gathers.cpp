@@ -16,7 +16,7 @@
 namespace reflection_gathers_detail {
 
 float OffsetDeviation(const CHeader& h, float target) {
-  return std::fabs(std::fabs(static_cast<float>(h.i_receiver - static_cast<double>(h.i_source))) / 100.0f - target);
+  return std::fabs(CmToMetres(std::fabs(static_cast<float>(h.i_receiver - static_cast<double>(h.i_source)))) - target);
 }
 
 void Text(platform::Canvas* dc, int x, int y, const std::string& text) {

@@ -27,7 +27,7 @@ void CMarlock95View::DrawTraceTitle(Canvas& dc, int x, int y) {
   char text[200];
   if (haveGroup && group.downhole) {
     if (iAxisLabelMode == 2) {
-      std::snprintf(text, sizeof text, " Depth = %.1f%s", first.i_source / 100.0f, g_csUnit.c_str());
+      std::snprintf(text, sizeof text, " Depth = %.1f%s", CmToMetres(first.i_source), g_csUnit.c_str());
     } else if (group.componentReceivers == 0) {
       std::snprintf(text, sizeof text, " Channel number = %d", group.gatherIndex);
     } else if (group.componentReceivers == 1) {
@@ -43,13 +43,13 @@ void CMarlock95View::DrawTraceTitle(Canvas& dc, int x, int y) {
       std::snprintf(text, sizeof text, " Z component : channel number = %d ", receiverOf(5));
     }
   } else if (g_iLanguage == 1) {
-    std::snprintf(text, sizeof text, "起振点位置=%5.1fm", first.i_source / 100.0f);
+    std::snprintf(text, sizeof text, "起振点位置=%5.1fm", CmToMetres(first.i_source));
   } else if (haveGroup && group.gatherKind == 1) {
     std::snprintf(text, sizeof text, " Receiver=%5.1fm", g_fSourcePosition);
   } else if (haveGroup && group.gatherKind == 2) {
     std::snprintf(text, sizeof text, " CDP=%5.1fm", (first.i_source + first.i_receiver) / 200.0f);
   } else {
-    std::snprintf(text, sizeof text, " Source=%5.1f%s", first.i_source / 100.0f, g_csUnit.c_str());
+    std::snprintf(text, sizeof text, " Source=%5.1f%s", CmToMetres(first.i_source), g_csUnit.c_str());
   }
   dc.TextOut(x - 200, 130 - y, text);
   dc.SelectFont(old);

@@ -205,14 +205,14 @@ void CMarlock95View::OnAxisConfiguration() {
   const CHeader* h = g_TraceStore.pHeaders;
   if (h != nullptr && n > 0) {
     for (int i = 0; i < n; ++i) {
-      if (h[i].i_receiver / 100.0f + 0.00001f >= parameter.f_first_receiver) {
+      if (CmToMetres(h[i].i_receiver) + 0.00001f >= parameter.f_first_receiver) {
         g_iFirstTrace = i;
         break;
       }
     }
     int beyond = -1;
     for (int i = 0; i < n; ++i) {
-      if (h[i].i_receiver / 100.0f > parameter.f_last_receiver) {
+      if (CmToMetres(h[i].i_receiver) > parameter.f_last_receiver) {
         beyond = i;
         break;
       }

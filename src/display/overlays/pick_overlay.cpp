@@ -62,7 +62,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
             hi = std::max(hi, std::log10(v));
           }
     }
-    const float current = ShotPositionInMemory(parameter.i_data_kind, headers[0].i_source / 100.0f);
+    const float current = ShotPositionInMemory(parameter.i_data_kind, CmToMetres(headers[0].i_source));
     for (const CShotPicks& shot : *shots) {
       const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
       dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
@@ -146,7 +146,7 @@ void CMarlock95View::DrawTheoreticalTraveltimes(Canvas& dc, int X, int Y) {
     int count = 0;
     for (int j = 0; j < n; ++j) {
       const float t = g_DisplayHooks.theoreticalTime(*this, k, j);
-      const float d = g_TraceStore.pHeaders[j].i_receiver / 100.0f;
+      const float d = CmToMetres(g_TraceStore.pHeaders[j].i_receiver);
       if (t <= 0.0f || d < parameter.f_first_receiver - 0.01f || d > parameter.f_last_receiver + 0.01f) continue;
       const Point p = OverlayPoint(X, Y, t - parameter.f_time_offset, d);
       points[count++] = {p.x, -p.y};

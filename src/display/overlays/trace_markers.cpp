@@ -39,7 +39,7 @@ void CMarlock95View::DrawTriggerLine(Canvas& dc, int T, int Z) {
     const CHeader& h = g_TraceStore.pHeaders[shown.first + i];
     const float zeroTime = -h.f_delay / 1000.0f;
     if (zeroTime >= g_fTimeAxisStart && zeroTime <= g_fTimeAxisEnd) inWindow = true;
-    points[i] = MapPoint(T, Z, zeroTime - parameter.f_time_offset, h.i_receiver / 100.0f - g_fDistanceAxisStart);
+    points[i] = MapPoint(T, Z, zeroTime - parameter.f_time_offset, CmToMetres(h.i_receiver) - g_fDistanceAxisStart);
   }
   if (!inWindow) return;
   const Pen old = dc.SelectPen(Pen{PS_SOLID, 1, Rgb(200, 200, 0)});

@@ -49,7 +49,7 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
 
   FitScalesAutomatically();
   const CHeader* headers = g_TraceStore.pHeaders;
-  g_fSourcePosition = headers[0].i_source / 100.0f;
+  g_fSourcePosition = CmToMetres(headers[0].i_source);
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;
   int R = 0;
@@ -95,7 +95,7 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
 
     const float pitch = BitmapTracePitch(shown);
     const float samplePitch = headers[shown.first].f_sampling / 1000.0f * parameter.hscale;
-    const int along = static_cast<int>(parameter.plotscale * (headers[shown.first].i_receiver / 100.0f - D0));
+    const int along = static_cast<int>(parameter.plotscale * (CmToMetres(headers[shown.first].i_receiver) - D0));
     const int timeLength = static_cast<int>(spec.samples * samplePitch);
     const int distanceLength = static_cast<int>(parameter.i_traces_shown * parameter.plotscale * pitch);
     if (transposed) dc.StretchImage(m_densityImage, Z + along, -T, distanceLength, timeLength);

@@ -69,7 +69,7 @@ void CGeometryPlot::DrawGroupGeometry(Canvas& dc, const CGroupGeometry& group, i
   bool depthSeen = false;
   if (group.downhole && receivers > 0) {
     for (int s = 0; s < sources; ++s) {
-      const float d = record(s, 0).header.i_source / 100.0f;
+      const float d = CmToMetres(record(s, 0).header.i_source);
       dmin = depthSeen ? std::min(dmin, d) : d;
       dmax = depthSeen ? std::max(dmax, d) : d;
       depthSeen = true;
@@ -83,11 +83,11 @@ void CGeometryPlot::DrawGroupGeometry(Canvas& dc, const CGroupGeometry& group, i
   for (int s = 0; s < sources; ++s) {
     for (int j = 0; j < receivers; ++j) {
       const CGroupTraceRecord r = record(s, j);
-      const float dx = (group.receiverPositions[j] - group.reference) / 100.0f;
+      const float dx = CmToMetres(group.receiverPositions[j] - group.reference);
       const int px = x0 + static_cast<int>(f_xscale * dx);
       int b = 0;
       if (group.downhole) {
-        b = static_cast<int>((r.header.i_source / 100.0f - dmin) * f_yscale) + y0;
+        b = static_cast<int>((CmToMetres(r.header.i_source) - dmin) * f_yscale) + y0;
       } else {
         b = y0 + static_cast<int>(f_yscale * s);
         xmin = seen ? std::min(xmin, dx) : dx;
@@ -114,7 +114,7 @@ void CGeometryPlot::DrawGroupGeometry(Canvas& dc, const CGroupGeometry& group, i
       Extend(px + 10, b + 30);
     }
     if (!group.downhole && s < static_cast<int>(group.sourcePositions.size())) {
-      const float sx = (group.sourcePositions[s] - group.reference) / 100.0f;
+      const float sx = CmToMetres(group.sourcePositions[s] - group.reference);
       const int px = x0 + static_cast<int>(f_xscale * sx);
       const int b = static_cast<int>(f_yscale * s) + y0;
       dc.SelectBrush(Brush{BS_SOLID, kCyan});

@@ -51,7 +51,7 @@ bool TakeGrid(CGridView& g) {
     const CHeader* h = g_TraceStore.pHeaders;
     g.nx = n;
     g.nz = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
-    g.dx = n > 1 ? (h[1].i_receiver - h[0].i_receiver) / 100.0f : 1.0f;
+    g.dx = n > 1 ? CmToMetres(h[1].i_receiver - h[0].i_receiver) : 1.0f;
     g.dz = parameter.f_sampling_ms;
     g.vmin = -parameter.f_max_amplitude;
     g.vmax = parameter.f_max_amplitude;

@@ -17,7 +17,7 @@ CShownTraces ShownTraces();
 
 // Receiver position of a trace in metres (unrounded for phase-velocity data).
 inline float TracePositionMetres(const CHeader& h, int dataKind) {
-  return dataKind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f;
+  return dataKind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Time offset of the j-th shown sample in logical units.

@@ -93,7 +93,7 @@ float AverageReceiverSpacing() {
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   if (n < 2 || g_TraceStore.pHeaders == nullptr) return 1.0f;
   std::vector<float> positions(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) positions[i] = g_TraceStore.pHeaders[i].i_receiver / 100.0f;
+  for (int i = 0; i < n; ++i) positions[i] = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
   std::sort(positions.begin(), positions.end());
   // Distinct positions: a value within 0.01 m of the last one kept is the same.
   int distinct = 1;

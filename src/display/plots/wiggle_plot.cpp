@@ -38,8 +38,8 @@ void CMarlock95View::FitScalesAutomatically() {
   const CShownTraces shown = ShownTraces();
   if (shown.count <= 0 || parameter.b_fixed_range != 0) return;
   const CHeader* h = g_TraceStore.pHeaders;
-  float first = h[shown.first].i_receiver / 100.0f;
-  float last = h[shown.first + shown.count - 1].i_receiver / 100.0f;
+  float first = CmToMetres(h[shown.first].i_receiver);
+  float last = CmToMetres(h[shown.first + shown.count - 1].i_receiver);
   if (last < first) std::swap(first, last);
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
@@ -73,7 +73,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   const bool recordScale =
       parameter.i_data_kind == 0 && g_bAcquisitionMode && TakeRequestedAcquisitionTimeScale(&parameter.hscale);
   if (!recordScale) FitScalesAutomatically();
-  g_fSourcePosition = g_TraceStore.pHeaders[0].i_source / 100.0f;
+  g_fSourcePosition = CmToMetres(g_TraceStore.pHeaders[0].i_source);
 
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;

@@ -136,7 +136,7 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     std::string path;
     const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
     if (n < 1 || path.empty()) continue;
-    CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_MOD"), rows.Rows(), headers.data(), n, 4, 1.0f);
+    CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_MOD"), rows.Rows(), headers.data(), n);
   }
   platform::AfxMessageBox(platform::Format("Source-receiver geometry in %d files are modified.", g.nFiles));
 }

@@ -66,7 +66,7 @@ void CMarlock95View::AskOverwriteModifiedFile() {
   const std::string& path = g_FileGroup.csLastReadPath;
   if (answer != platform::IDYES || path.empty()) return;
   CTraceStore& s = g_TraceStore;
-  CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces, 4, 1.0f);
+  CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces);
 }
 
 namespace group_browsing_detail {
@@ -135,7 +135,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
   }
   view.UpdateDataExtents(0);
   if (g_nMouseMode == 1 && parameter.i_number_of_traces > 0) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     if (view.IsDownholeComponentMode() == 1) {
       if (g_FileListHooks.restoreDownholeFilePicks) g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
     } else {

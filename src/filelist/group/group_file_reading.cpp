@@ -24,7 +24,7 @@ namespace group_file_reading_detail {
 
 // Metres to whole centimetres, rounded as the list does, within the int range.
 int ListCentimetres(double metres) {
-  const double cm = std::trunc(metres * 100.0 + 0.5);
+  const double cm = std::trunc(MetresToCm<double>(metres) + 0.5);
   if (!(cm == cm)) return 0;
   return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
 }

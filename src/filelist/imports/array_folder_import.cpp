@@ -280,7 +280,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
         CSeg2File::RemoveLinearTrend(out[static_cast<std::size_t>(i)],
                                      outHeaders[static_cast<std::size_t>(i)].i_samples);
       }
-    if (writer.WriteSeg2File(path, out.data(), outHeaders.data(), nSites, 4, 1.0f) != 1) return 0;
+    if (writer.WriteFloatSeg2File(path, out.data(), outHeaders.data(), nSites) != 1) return 0;
     files.Written(path);
     files.Add(MakeImportedRecord(name, key));
     if (files.Count() >= kMaxFiles) break;

@@ -200,7 +200,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
     cut.Cut(rows, headers, 3, starts[j], block);
     const std::string name = platform::Format("divided_%03d.sg2", static_cast<int>(j));
     const std::string file = platform::JoinPath(folder, name);
-    if (writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3, 4, 1.0f) != 1) return 0;
+    if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) return 0;
     files.Written(file);
     ImportLog(list.get(), "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
@@ -252,7 +252,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     const std::string file = platform::JoinPath(
         hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute));
     cut.Cut(rows, headers, 3, first, length);
-    if (writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3, 4, 1.0f) != 1) break;
+    if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) break;
     ImportLog(list.get(), "%d %s\n", length, file.c_str());
     ++files;
     first += length;

@@ -139,8 +139,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
     const std::string name = "TarvexMT_OSK_" + stamp + ".sg2";
     cut.Cut(rows.data(), headers, n, 0, length);
     const std::string path = platform::JoinPath(folder, name);
-    if (writer.WriteSeg2FileWithCoordinates(path, cut.Rows(), cut.Headers(), n, 4, 1.0f, coordinates.data()) != 1)
-      return 0;
+    if (writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data()) != 1) return 0;
     files.Written(path);
     files.Add(MakeImportedRecord(name, 0));
     return files.Commit(*this, folder, true);
@@ -155,7 +154,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
     cut.Cut(rows.data(), headers, n, s, block);
     const std::string name = platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l);
     const std::string path = platform::JoinPath(folder, name);
-    if (writer.WriteSeg2FileWithCoordinates(path, cut.Rows(), cut.Headers(), n, 4, 1.0f, coordinates.data()) != 1)
+    if (writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data()) != 1)
       return 0;  // after the writer's message; the blocks written so far are removed
     files.Written(path);
     files.Add(MakeImportedRecord(name, l));

@@ -317,12 +317,12 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
       if (merrow) {
         name = platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k));
         written =
-            writer.WriteSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(), traces.count, 4, 1.0f);
+            writer.WriteFloatSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(), traces.count);
       } else {
         ImportLog(log.get(), "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
         name = platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k));
-        written = writer.WriteSeg2FileWithCoordinates(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(),
-                                                      traces.count, 4, 1.0f, traces.coordinates.data());
+        written = writer.WriteFloatSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(),
+                                            traces.count, traces.coordinates.data());
       }
       if (written != 1) return 0;
       files.Written(platform::JoinPath(folder, name));

@@ -37,7 +37,7 @@ int CFileGroup::CollectAdjacentReceiverSpacings(float* out, int capacity, float 
     const int n = std::min(ReadGroupFileHeaders(headers.data(), f), static_cast<int>(headers.size()));
     for (int t = 1; t < n && count < kMaxReceiverSpacings; ++t) {
       const int delta = headers[t].i_receiver - headers[t - 1].i_receiver;
-      if (delta != 0) InsertSortedUniqueFloat(count, list.data(), std::fabs(delta / 100.0f), tolerance);
+      if (delta != 0) InsertSortedUniqueFloat(count, list.data(), std::fabs(CmToMetres(delta)), tolerance);
     }
   }
   return d::CopyOut(list, count, out, capacity);
@@ -55,7 +55,8 @@ int CFileGroup::CollectReceiverPairSpacings(float* out, int capacity, float tole
       for (int k = j + 1; k < n; ++k) {
         const int delta = headers[k].i_receiver - headers[j].i_receiver;
         if (delta != 0)
-          InsertSortedUniqueFloatRel(&count, list.data(), std::fabs(delta / 100.0f), tolerance, kMaxReceiverSpacings);
+          InsertSortedUniqueFloatRel(&count, list.data(), std::fabs(CmToMetres(delta)), tolerance,
+                                     kMaxReceiverSpacings);
       }
   }
   std::string text = platform::Format("%d\n", count);
@@ -77,12 +78,12 @@ int CFileGroup::SaveTabularList(const std::string& path) {
     if (!r) break;
     const int n = std::clamp(ReadGroupFileHeaders(headers.data(), i), 0, static_cast<int>(headers.size()));
     const int row = std::clamp(r->bHasFileType == 1 ? r->file_type : iCurrentFileType, 0, kFileTypes - 1);
-    const float source = apply_source_position[row] == 1 && n > 0 ? headers[0].i_source / 100.0f : r->shot_distance;
+    const float source = apply_source_position[row] == 1 && n > 0 ? CmToMetres(headers[0].i_source) : r->shot_distance;
     float first = r->first_receiver, last = 0.0f, spacing = r->receiver_interval;
     if (apply_receiver_position[row] == 1 && n > 0) {
-      first = headers[0].i_receiver / 100.0f;
-      last = headers[static_cast<std::size_t>(n - 1)].i_receiver / 100.0f;
-      spacing = n > 1 ? (headers[1].i_receiver - headers[0].i_receiver) / 100.0f : 0.0f;
+      first = CmToMetres(headers[0].i_receiver);
+      last = CmToMetres(headers[static_cast<std::size_t>(n - 1)].i_receiver);
+      spacing = n > 1 ? CmToMetres(headers[1].i_receiver - headers[0].i_receiver) : 0.0f;
     } else {
       last = first + static_cast<float>(std::max(n - 1, 0)) * r->receiver_interval;
     }

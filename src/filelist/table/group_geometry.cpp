@@ -143,7 +143,7 @@ int CFileGroup::BuildGeometry(platform::Canvas* canvas, int showMessages) {
       platform::AfxMessageBox(platform::Format(
           bCmpNaming == 1 ? " Total number of CMP gather traces = %d \n Range of source/receiver geometry = %.1f to %.1f %s"
                           : " Total number of shot gather traces = %d \n Range of source/receiver geometry = %.1f to %.1f %s",
-          placed, nGeometryMin / 100.0, nGeometryMax / 100.0, g_csUnit.c_str()));
+          placed, CmToMetres<double>(nGeometryMin), CmToMetres<double>(nGeometryMax), g_csUnit.c_str()));
   }
   nTableTraces = placed;
   BuildCdpIndex();

@@ -89,8 +89,8 @@ int CFileGroup::GetSourceGatherInOffsetRange(float** traces, CHeader* headers, i
   ClearLastGatherMarks();
   if (n_souurce < 1 || m_rows.empty()) return 0;
   row = std::min(trace_gathers_detail::ClampIndex(row, n_souurce), static_cast<int>(m_rows.size()) - 1);
-  const double low = std::trunc(static_cast<double>(minOffset) * 100.0);
-  const double high = std::trunc(static_cast<double>(maxOffset) * 100.0);
+  const double low = std::trunc(MetresToCm<double>(minOffset));
+  const double high = std::trunc(MetresToCm<double>(maxOffset));
   CTraceTableRow& r = m_rows[static_cast<std::size_t>(row)];
   for (std::size_t k = 0; k < r.cells.size() && !out.Full(); ++k) {
     CGroupTrace& c = r.cells[k];
@@ -116,7 +116,7 @@ int CFileGroup::GetMonitorTracesOfSource(float** traces, CHeader* headers, int r
     SetTraceSetLabels({"X Component", "Y Component"}, {"X成分", "Y成分"});
   if (n_souurce < 1) return 0;
   row = trace_gathers_detail::ClampIndex(row, n_souurce);
-  const int shift = static_cast<int>(std::trunc(static_cast<double>(fDownholeSpacing) * 100.0));
+  const int shift = static_cast<int>(std::trunc(MetresToCm<double>(fDownholeSpacing)));
   for (int code = 1; code <= 4 && !out.Full(); ++code) {
     const int col = FindReceiverByComponent(code);
     if (col < 0) continue;
@@ -212,7 +212,7 @@ int CFileGroup::GetAllTraces(float** traces, CHeader* headers, int capacity) {
 int BuildCommonSpacingGather(CFileGroup& group, float spacing, float** rows, CHeader* headers, int capacity,
                              int maxSamples) {
   group.ClearUsedMarks();
-  const int target = static_cast<int>(spacing * 100.0f);
+  const int target = static_cast<int>(MetresToCm(spacing));
   int count = 0;
   for (std::size_t r = 0; r < group.TableRows().size() && count < capacity; ++r) {
     const CTraceTableRow& row = group.TableRows()[r];

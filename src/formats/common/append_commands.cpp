@@ -55,7 +55,7 @@ void CMarlock95View::OnAppendFiles() {
   const int total = AppendSelectedFilesWithBatch(s.ppData, s.pHeaders, nullptr, s.pHeadersXY, iCoordinate);
   if (!TakeAppended(load, before, total)) return;
   FinishAppend(*this, total);
-  g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
   Invalidate();
 }
 
@@ -72,6 +72,6 @@ void CMarlock95View::OnAppendFolderFiles() {
       AppendFolderFiles(chooser.GetPath(), s.ppData, s.pHeaders, nullptr, dc.get(), s.pHeadersXY, iCoordinate);
   if (!TakeAppended(load, before, total)) return;
   FinishAppend(*this, total);
-  g_fSourcePosition = s.pHeaders[0].i_receiver / 100.0f;
+  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   Invalidate();
 }

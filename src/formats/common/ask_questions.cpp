@@ -30,7 +30,7 @@ void CMarlock95View::AskSamplingTime() {
 }
 
 int TruncatedCentimetres(double metres) {
-  const double cm = metres * 100.0;
+  const double cm = MetresToCm<double>(metres);
   if (!(cm == cm)) return 0;
   return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
 }
@@ -42,7 +42,7 @@ int AskShotLocation(int first, int end) {
   end = std::min(end, g_TraceStore.nMaxTraces);
   CDlgShotLocation dlg;
   if (first < end) {
-    dlg.m_fSourceLocation = headers[first].i_source / 100.0f;
+    dlg.m_fSourceLocation = CmToMetres(headers[first].i_source);
     dlg.m_iComponent = std::clamp(headers[first].i_component - 1, 0, 9);
   }
   if (dlg.DoModal() != IDOK) return 0;

@@ -54,8 +54,8 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
   }
   const CHeader& h0 = s.pHeaders[0];
   if (!(h0.f_sampling >= 1e-6f)) {
@@ -76,7 +76,7 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   if (h0.i_component == 1000) g_bNanoseconds = 1;
   Invalidate();
   if (g_nLoadCount > 1) {
-    g_fSourcePosition = h0.i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(h0.i_source);
     LoadShotPicksIntoTraces();
   }
 }
@@ -107,7 +107,7 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   UpdateDataExtents(0);
   if (first == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   Invalidate();

@@ -38,8 +38,8 @@ void MaximaAndExtent(int n, float firstStart, float lastStart) {
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, h.i_receiver / 100.0f);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, h.i_receiver / 100.0f);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
   }
 }
 

@@ -64,7 +64,7 @@ int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* 
     if (headers) {
       CHeader& h = headers[e];
       h.i_channel = e + 1;
-      h.i_receiver = recorder::TruncateToInt32(spacing * 100.0 * e);
+      h.i_receiver = recorder::TruncateToInt32(MetresToCm<double>(spacing) * e);
       h.i_source = 0;
       h.i_gain = 10;
       h.i_component = 1;

@@ -366,7 +366,7 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   ++g_nLoadCount;
   if (status == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   Invalidate();

@@ -80,7 +80,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
 
   if (status == 1) {
     CDlgShotLocation dlg;
-    dlg.m_fSourceLocation = s.pHeaders[0].i_source / 100.0f;
+    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
     dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
     dlg.m_bChangeComponent = 1;
     // Not confirmed: the traces in memory stay as they were.
@@ -117,12 +117,12 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   }
 
   CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
-  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = s.pHeaders[traces - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_receiver);
 
   ++g_nLoadCount;
   if (status == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   load.Commit();
@@ -201,7 +201,7 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   }
   UpdateDataExtents(0);
   if (first == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   Invalidate();

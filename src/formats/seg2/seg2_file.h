@@ -146,6 +146,10 @@ class CSeg2File {
   int WriteSeg2FileWithRecord(const std::string& path, float** rows, const CHeader* headers, int count,
                               int format, float fullScale, const CHeaderXY* coordinates, const std::string& note,
                               const CRecordInfo& info);
+  // The program's usual save: 32-bit float samples as they are in memory
+  // (format 4, factor 1), with the planar coordinates when given.
+  int WriteFloatSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+                         const CHeaderXY* coordinates = nullptr);
   // Writes to an open file. The traces are checked before the first byte
   // is written; a refusal or a write error throws platform::CFileException.
   void WriteSeg2ToOpenFile(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,

@@ -92,7 +92,7 @@ struct TracePlan {
 };
 
 // Centimetres of a position in metres, to the nearest centimetre.
-std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::lround(metres * 100.0)); }
+std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::lround(MetresToCm<double>(metres))); }
 
 std::string FirstWord(std::string_view s) {
   std::size_t i = 0;
@@ -360,7 +360,7 @@ void StoreTraceHeader(const ReadPlan& plan, const TracePlan& trace, int t, int s
                       CHeaderXY* coordinates) {
   h.i_channel = t;
   h.i_receiver = Centimetres(trace.receiver);
-  h.f_receiver = static_cast<float>(trace.receiver * 100.0);
+  h.f_receiver = static_cast<float>(MetresToCm<double>(trace.receiver));
   h.i_source = Centimetres(trace.source);
   h.i_gain = trace.gain;
   h.i_component = trace.component;

@@ -65,7 +65,8 @@ int CSeg2File::SaveRobustSeg2(const std::string& path, float** rows, const CHead
   i_delay_ms = 0;
   SetDefaultChannelDescriptors(count, headers);
   // File descriptor NOTE values as the standard writer computes them.
-  f_base_interval = count > 1 ? static_cast<float>((headers[1].i_receiver - double(headers[0].i_receiver)) / 100.0) : 0.0f;
+  f_base_interval =
+      count > 1 ? static_cast<float>(CmToMetres<double>(headers[1].i_receiver - double(headers[0].i_receiver))) : 0.0f;
   f_phone_increment = 0.0f;
   f_shot_increment = 0.0f;
   i_agc_window = 0;

@@ -105,7 +105,8 @@ void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader
   const bool integers = format == seg2::kInt32;
 
   // File descriptor values.
-  f_base_interval = count > 1 ? static_cast<float>((headers[1].i_receiver - double(headers[0].i_receiver)) / 100.0) : 0.0f;
+  f_base_interval =
+      count > 1 ? static_cast<float>(CmToMetres<double>(headers[1].i_receiver - double(headers[0].i_receiver))) : 0.0f;
   f_phone_increment = 0.0f;
   f_shot_increment = 0.0f;
   i_agc_window = 0;
@@ -228,6 +229,11 @@ int CSeg2File::WriteSeg2FileWithCoordinates(const std::string& path, float** row
   return WriteSeg2FileWithRecord(path, rows, headers, count, format, fullScale, coordinates, std::string(), info);
 }
 
+int CSeg2File::WriteFloatSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+                                  const CHeaderXY* coordinates) {
+  return WriteSeg2FileWithCoordinates(path, rows, headers, count, 4, 1.0f, coordinates);
+}
+
 void CSeg2File::WriteSeg2ToOpenFile(platform::CFile& file, float** rows, const CHeader* headers, int count,
                                     int format, float fullScale) {
   WriteSeg2StreamWithScratchCoordinates(file, rows, headers, count, format, fullScale, std::string());
@@ -315,8 +321,8 @@ void CSeg2File::SetDefaultChannelDescriptors(int count, const CHeader* headers) 
   for (int i = 0; i < count; ++i) {
     pi_channel_number[i] = i + 1;
     pi_fixed_gain[i] = headers[i].i_gain;
-    pf_receiver_location[i] = headers[i].i_receiver / 100.0;
-    pf_source_location[i] = headers[i].i_source / 100.0;
+    pf_receiver_location[i] = CmToMetres<double>(headers[i].i_receiver);
+    pf_source_location[i] = CmToMetres<double>(headers[i].i_source);
   }
 }
 

@@ -97,8 +97,8 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     const std::string name = Format(job.filePattern, static_cast<int>(g));
     // A gather that cannot be written has been reported by the writer; the
     // others are not tried.
-    if (reader.WriteSeg2File(platform::JoinPath(DataFolder(), name), matrixRows.data(), gatherHeaders.data(), k, 4,
-                             1.0f) != 1) {
+    if (reader.WriteFloatSeg2File(platform::JoinPath(DataFolder(), name), matrixRows.data(), gatherHeaders.data(),
+                                  k) != 1) {
       save = false;
       continue;
     }

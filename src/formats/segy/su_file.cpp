@@ -59,7 +59,7 @@ void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers,
     }
     if (c == 0) continue;
     const std::string path = platform::JoinPath(folder, Format("SU_WaveformData_Shot_%d.sg2", h));
-    if (reader.WriteSeg2File(path, gatherRows.data(), gather.data(), c, 4, 1.0f) != 1) return;
+    if (reader.WriteFloatSeg2File(path, gatherRows.data(), gather.data(), c) != 1) return;
   }
 }
 

@@ -127,7 +127,7 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
   f_metres_per_degree_longitude = dlg.m_fDegreeLongitude;
   f_grid_size = dlg.m_fGridSize;
   f_amplitude_factor = dlg.m_fMultiplier;
-  const double tolerance = dlg.m_fMaxDifference * 100.0;
+  const double tolerance = MetresToCm<double>(dlg.m_fMaxDifference);
   const int choice = std::clamp(component.m_iComponent, 0, 2);
 
   int written = 0, failed = 0;
@@ -137,8 +137,10 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
     float x = s.latitude, y = s.longitude;
     GridPosition(x, y);
     for (int i = 0; i < n; ++i) {
-      if (std::fabs(dlg.m_fXShift * 100.0 + (headers[i].i_receiver - static_cast<double>(x))) >= tolerance) continue;
-      if (std::fabs(dlg.m_fYShift * 100.0 + (headers[i].i_source - static_cast<double>(y))) >= tolerance) continue;
+      if (std::fabs(MetresToCm<double>(dlg.m_fXShift) + (headers[i].i_receiver - static_cast<double>(x))) >= tolerance)
+        continue;
+      if (std::fabs(MetresToCm<double>(dlg.m_fYShift) + (headers[i].i_source - static_cast<double>(y))) >= tolerance)
+        continue;
       const std::string path = OutputPath(s.name, choice);
       if (WriteStationFile(path, choice, rows[i], headers[i])) {
         ++written;

@@ -155,7 +155,8 @@ int CStrongMotionDataSet::SetCorollary(CCorollaryOrigin& origin) {
       const int zone = ToPlaneXY(r.f_station_latitude, r.f_station_longitude, x, y, dlg.m_bManualOrigin);
       r.f_station_x = static_cast<float>(x);
       r.f_station_y = static_cast<float>(y);
-      r.i_source = static_cast<std::int32_t>(std::clamp(std::trunc(y * 100.0), -2147483648.0, 2147483647.0));
+      r.i_source =
+          static_cast<std::int32_t>(std::clamp(std::trunc(MetresToCm<double>(y)), -2147483648.0, 2147483647.0));
       log.Printf("%d %d %f %f %f %f %d \n", i, s, r.f_station_latitude, r.f_station_longitude, x, y, zone);
     }
   }

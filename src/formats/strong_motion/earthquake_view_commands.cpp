@@ -122,8 +122,8 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   parameter.i_traces_shown = n;
   CSeg2File::SortTracesWithRecords(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude, &set);
   if (n > 0) {
-    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-    parameter.f_last_receiver = s.pHeaders[n - 1].i_receiver / 100.0f;
+    parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+    parameter.f_last_receiver = CmToMetres(s.pHeaders[n - 1].i_receiver);
   }
   Invalidate();
 }

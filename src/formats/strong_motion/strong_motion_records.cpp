@@ -352,7 +352,7 @@ bool CStrongMotionSetHeader::Read(platform::CFile& file) {
 }
 
 std::int32_t StationCentimetres(double metres) {
-  const double cm = std::trunc(metres * 100.0);
+  const double cm = std::trunc(MetresToCm<double>(metres));
   if (!(cm == cm)) return 0;
   return static_cast<std::int32_t>(std::clamp(cm, -2147483648.0, 2147483647.0));
 }

@@ -135,8 +135,8 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
     h.f_sampling = parameter.f_sampling_ms * 1000.0f + 0.01f;
     h.i_samples = m;
     s.pHeaders[j] = h;
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, r->receiver / 100.0f);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, r->receiver / 100.0f);
+    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(r->receiver));
+    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(r->receiver));
     parameter.pf_max_amplitude[j] = static_cast<float>(oldMax[static_cast<std::size_t>(k)] * std::fabs(r->factor));
     const float* from = s.ppDataUndo1[k];
     float* to = s.ppData[j];
@@ -203,7 +203,7 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
                        static_cast<double>(parameter.f_sampling_ms), m));
   parameter.f_max_amplitude = 0.0f;
-  const int spacingCm = recorder::TruncateToInt32(spacing * 100.0);
+  const int spacingCm = recorder::TruncateToInt32(MetresToCm<double>(spacing));
   for (int i = 0; i < n; ++i) {
     std::copy(re[i].begin(), re[i].end(), s.ppData[i]);
     std::copy(im[i].begin(), im[i].end(), s.ppDataStack[i]);
@@ -248,7 +248,7 @@ void CMarlock95View::OnSaveFrequencyDomainData() {
     return;
   }
   // With one trace there is no spacing to take from the headers: 1 m.
-  const double spacing = n > 1 ? (s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) / 100.0 : 1.0;
+  const double spacing = n > 1 ? CmToMetres<double>(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) : 1.0;
   CSeg2SafeFile safe;
   std::string reason;
   try {

@@ -217,7 +217,7 @@ void CMarlock95View::OnReadOstbyFennickFile() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   UpdateDataExtents(1);
-  g_fSourcePosition = s.pHeaders[0].i_receiver / 100.0f;
+  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   Invalidate();
 }
 

@@ -139,7 +139,7 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
     CDlgShotLocation dlg;
     dlg.m_bChangeComponent = 1;
     dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
-    dlg.m_fSourceLocation = s.pHeaders[0].i_source / 100.0f;
+    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
     if (dlg.DoModal() != IDOK) return 0;
     for (int t = std::max(firstNew, 0); t < count; ++t) {
       if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;
@@ -158,12 +158,12 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   parameter.i_traces_shown = count;
 
   CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
-  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = s.pHeaders[count - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
 
   ++g_nLoadCount;
   if (append == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
   return 1;

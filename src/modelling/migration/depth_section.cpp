@@ -42,8 +42,8 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
     parameter.i_samples_shown = std::min(parameter.i_samples_shown, samples);
   }
   if (traces > 0) {
-    parameter.f_first_receiver = store.pHeaders[0].i_receiver / 100.0f;
-    parameter.f_last_receiver = store.pHeaders[traces - 1].i_receiver / 100.0f;
+    parameter.f_first_receiver = CmToMetres(store.pHeaders[0].i_receiver);
+    parameter.f_last_receiver = CmToMetres(store.pHeaders[traces - 1].i_receiver);
   }
   parameter.f_max_amplitude = 0.0f;
   CMarlock95Functions(view).UpdateMaxAmplitudes();

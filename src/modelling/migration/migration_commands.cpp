@@ -54,7 +54,7 @@ int SectionTraces() {
 // Receiver positions (m) of the traces.
 std::vector<float> ReceiverPositions(int traces) {
   std::vector<float> x(static_cast<std::size_t>(traces));
-  for (int k = 0; k < traces; ++k) x[static_cast<std::size_t>(k)] = g_TraceStore.pHeaders[k].i_receiver / 100.0f;
+  for (int k = 0; k < traces; ++k) x[static_cast<std::size_t>(k)] = CmToMetres(g_TraceStore.pHeaders[k].i_receiver);
   return x;
 }
 
@@ -198,7 +198,7 @@ void CMarlock95View::OnFiniteDifferenceMigration15() {
   const double vh = v * 500.0;
   const double dt = parameter.f_sampling_ms / 1000.0;
   const double dz = dt * vh;
-  const double dx = std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver) / 100.0;
+  const double dx = CmToMetres<double>(std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver));
 
   if (!RunWithProgress(this, traces, nt, nt, " n=%d ", [&](auto proceed) {
         return ClaerboutMigrate(store.ppData, traces, nt, dt, dx, vh, proceed);
@@ -229,7 +229,7 @@ void CMarlock95View::OnDiffractionStacking() {
     area.fXFrom = static_cast<float>(store.pHeaders[0].i_receiver / 100);
     area.fXTo = static_cast<float>(store.pHeaders[traces - 1].i_receiver / 100);
     area.fXInterval =
-        traces > 1 ? std::abs(store.pHeaders[0].i_receiver - store.pHeaders[1].i_receiver) / 100.0f * 0.5f : 1.0f;
+        traces > 1 ? CmToMetres(std::abs(store.pHeaders[0].i_receiver - store.pHeaders[1].i_receiver)) * 0.5f : 1.0f;
     area.fYFrom = 0.0f;
     area.fYTo = 50.0f;
     area.fYInterval = 0.5f;
@@ -246,7 +246,7 @@ void CMarlock95View::OnDiffractionStacking() {
   dlg.m_fYTo = area.fYTo;
   dlg.m_fYInterval = area.fYInterval;
   dlg.m_iMethod = area.iMethod;
-  dlg.m_fSourceX = store.pHeaders[0].i_source / 100.0f;
+  dlg.m_fSourceX = CmToMetres(store.pHeaders[0].i_source);
   dlg.m_fSourceY = 0.0f;
   dlg.m_bCreateVelocityModel = model.bModelExists == 1 ? 0 : 1;
   dlg.m_bTraveltimeWeighting = 0;
@@ -327,8 +327,8 @@ void CMarlock95View::OnDiffractionStacking() {
   DrawModellingText(10, -18, "Diffraction stacking completed");
   for (int j = 0; j < nx; ++j) {
     std::copy_n(image.data() + static_cast<std::size_t>(j) * nz, nz, store.ppData[j]);
-    SetMadeTraceHeader(store.pHeaders[j], j + 1, static_cast<int>((j * dx + x0) * 100.0f),
-                       static_cast<int>(dlg.m_fSourceX * 100.0f));
+    SetMadeTraceHeader(store.pHeaders[j], j + 1, static_cast<int>(MetresToCm(j * dx + x0)),
+                       static_cast<int>(MetresToCm(dlg.m_fSourceX)));
   }
   FinishDepthSection(this, nx, nz, dz, true, true);
   Invalidate();

@@ -111,7 +111,7 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   dlg.m_nNY = static_cast<int>(0.7 * traces);
   dlg.m_fVelocity = velocity ? *velocity : 0.0f;
   dlg.m_fStopTime = 5.0f;
-  dlg.m_fDX = traces > 1 ? std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver) / 100.0f : 0.0f;
+  dlg.m_fDX = traces > 1 ? CmToMetres(std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver)) : 0.0f;
   dlg.m_nTimeFactor = defaults.nTimeFactor;
   dlg.m_nSpaceFactor = defaults.nSpaceFactor;
   dlg.m_bImplicitInterpolation = defaults.bImplicitInterpolation;
@@ -168,7 +168,7 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   const int last = CWavePropagator::NewLevel(g.S);
   const int step = dlg.m_bImplicitInterpolation == 1 ? 1 : sf;
   const int firstReceiver = store.pHeaders[0].i_receiver;
-  const float spacingCm = 100.0f * (dlg.m_bImplicitInterpolation == 1 ? g.dx : dlg.m_fDX);
+  const float spacingCm = MetresToCm(dlg.m_bImplicitInterpolation == 1 ? g.dx : dlg.m_fDX);
   for (int j = 0; j < g.outTraces; ++j) {
     for (int k = 0; k < g.Gz; ++k)
       store.ppData[j][k] = static_cast<float>(propagator.p.At(last, g.offset + j * step, g.offset + k));

@@ -122,7 +122,7 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
     platform::AfxMessageBox("F-K migration needs a section of at least two traces.");
     return 0;
   }
-  const float dx = (store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver) / 100.0f;
+  const float dx = CmToMetres(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver);
   const float dtMs = parameter.f_sampling_ms;
   if (dx == 0.0f || !(dtMs > 0.0f)) {
     platform::AfxMessageBox("F-K migration needs traces at distinct receiver positions and a sampling interval.");

@@ -53,7 +53,7 @@ void CMarlock95View::OnReadTimeShiftFile() {
   for (const CTimeShiftEntry& e : entries) {
     bool found = false;
     for (int t = 0; t < count && !found; ++t)
-      found = std::fabs(g_TraceStore.pHeaders[t].i_receiver / 100.0f - e.position) < 0.1f;
+      found = std::fabs(CmToMetres(g_TraceStore.pHeaders[t].i_receiver) - e.position) < 0.1f;
     if (!found) {
       platform::AfxMessageBox(platform::Format(
           Tr("%sno trace lies at the receiver position %g m: nothing was shifted.",

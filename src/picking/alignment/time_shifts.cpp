@@ -83,7 +83,7 @@ void CMarlock95View::ApplyTimeShiftTable(int count, int takeSnapshot) {
   for (int e = 0; e < count; ++e) {
     const int k = ShiftSamples(std::trunc(static_cast<double>(m_pfTimeShiftMs[e] / parameter.f_sampling_ms)));
     for (int t = 0; t < traces; ++t) {
-      if (!(std::fabs(s.pHeaders[t].i_receiver / 100.0f - m_pfTimeShiftPosition[e]) < 0.1f)) continue;
+      if (!(std::fabs(CmToMetres(s.pHeaders[t].i_receiver) - m_pfTimeShiftPosition[e]) < 0.1f)) continue;
       float* row = s.ppData[t];
       std::copy_n(row, n, copy.begin());
       for (int i = 0; i < n; ++i) {

@@ -34,8 +34,8 @@ bool ReadArrivalsForAmplitudes(const std::string& path, int count, std::vector<f
   for (const CShotPicks& shot : file.shots)
     for (std::size_t k = 0; k < shot.fTime.size(); ++k)
       for (int i = 0; i < count; ++i) {
-        if (taken[i] || std::fabs(headers[i].i_receiver / 100.0f - shot.fReceiver[k]) > 0.001f ||
-            std::fabs(headers[i].i_source / 100.0f - shot.fSource) > 0.001f)
+        if (taken[i] || std::fabs(CmToMetres(headers[i].i_receiver) - shot.fReceiver[k]) > 0.001f ||
+            std::fabs(CmToMetres(headers[i].i_source) - shot.fSource) > 0.001f)
           continue;
         arrivals[i] = shot.fTime[k] * (g_bPickTimesInSeconds == 1 ? 1000.0f : 1.0f);
         taken[i] = 1;

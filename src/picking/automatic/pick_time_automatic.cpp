@@ -280,7 +280,7 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
       t1 = kNoPick;
     picks[i] = t1;
     flags[i] = 1;
-    m_receivers[static_cast<std::size_t>(i)] = headers[i].i_receiver / 100.0f;
+    m_receivers[static_cast<std::size_t>(i)] = CmToMetres(headers[i].i_receiver);
     if (log) std::fprintf(log, "%d %f : %f %f %f \n", i, picks[i], t1, t2, t3);
   }
   if (params.PICKNCHECK > 0) CheckConsistency(traces, headers, count, samplesLimit, picks, params, log);
@@ -318,7 +318,7 @@ void CPick_time_automatic::CheckConsistency(float** traces, const CHeader* heade
     for (int i = 0; i < count; ++i) {
       const double ratio = mean > 0.0 ? slowness[static_cast<std::size_t>(i)] / mean : 0.0;
       if (log) std::fprintf(log, "%d %f %f %f \n", i, picks[i], slowness[static_cast<std::size_t>(i)], ratio);
-      const double offset = std::fabs(x[static_cast<std::size_t>(i)] - headers[i].i_source / 100.0);
+      const double offset = std::fabs(x[static_cast<std::size_t>(i)] - CmToMetres<double>(headers[i].i_source));
       if (ratio < 2.0 || (offset < params.PICKNEAROFFSETLIMIT && ratio < 6.0)) good[static_cast<std::size_t>(i)] = true;
     }
     for (int i = 0; i < count; ++i) {

@@ -138,7 +138,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     if (std::fabs(shot.fSource - g_fSourcePosition) >= 0.0001f) continue;
     for (std::size_t k = 0; k < shot.fTime.size(); ++k)
       for (int i = 0; i < n; ++i) {
-        if (std::fabs(shot.fReceiver[k] - headers[i].i_receiver / 100.0f) >= 0.0001f) continue;
+        if (std::fabs(shot.fReceiver[k] - CmToMetres(headers[i].i_receiver)) >= 0.0001f) continue;
         parameter.pf_pick[i] = shot.fTime[k];
         parameter.pi_pick_flag[i] = shot.iFlag[k];
         if (g_bAmplitudePicks == 1)
@@ -179,7 +179,7 @@ int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
       const int i = static_cast<int>(l);
       if (g_bAmplitudePicks != 1) {
         for (int t = 0; t < n; ++t)
-          if (std::fabs(headers[t].i_receiver / 100.0f - line.receiver) <= 0.01f) {
+          if (std::fabs(CmToMetres(headers[t].i_receiver) - line.receiver) <= 0.01f) {
             parameter.pf_pick[t] = line.pick;
             parameter.pi_pick_flag[t] = m_iTraveltimeQuality;
           }

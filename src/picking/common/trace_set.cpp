@@ -23,8 +23,8 @@ bool IsEditedComponent(int component) { return IsComponentOf(component, g_iEdite
 
 void SetRangeFromHeaders(int count) {
   if (count < 1) return;
-  parameter.f_first_receiver = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = g_TraceStore.pHeaders[count - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver);
 }
 
 void SortByReceiver(int count) {

@@ -85,11 +85,11 @@ void CMarlock95View::OnReverseGroupFiles() {
       ReverseSelectedTraces(traces, flags.data(), file.Headers(), file.Rows());
       if (!overwrite) {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
-        done = !target.empty() && writer.WriteSeg2File(target, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
+        done = !target.empty() && writer.WriteFloatSeg2File(target, file.Rows(), file.Headers(), traces) == 1;
         // The list goes on with the reversed copy.
         if (done) FileGroupSwitchRecordToFile(g_FileGroup, k, target);
       } else if (FileGroupCurrentFileType(g_FileGroup) == kSeg2Type) {
-        done = writer.WriteSeg2File(path, file.Rows(), file.Headers(), traces, 4, 1.0f) == 1;
+        done = writer.WriteFloatSeg2File(path, file.Rows(), file.Headers(), traces) == 1;
       } else if (FileGroupCurrentFileType(g_FileGroup) == kEightHeaderType) {
         done = writer.Write8hdFile(path, file.Rows(), file.Headers(), traces) == 1;
       }

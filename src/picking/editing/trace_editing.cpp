@@ -66,7 +66,7 @@ int CMarlock95Functions::DeleteSelectedTraces() {
     readings.arrival[m] = arrivals[j];
     readings.third[m] = thirds[j];
     std::copy_n(s.ppDataUndo1[j], n, s.ppData[m]);
-    const float x = h.i_receiver / 100.0f;
+    const float x = CmToMetres(h.i_receiver);
     parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);
     parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
     float peak = 0.0f;

@@ -56,9 +56,9 @@ void CDlgGeometryHalbrook::LoadHeaders(int count, const CHeader* headers, const 
   m_nChannels = count;
   m_iFirstChannel = std::max(0, std::min(0, count - kPage));
   m_iUnits = unitText.find("ft") != std::string::npos ? 1 : 0;
-  m_fShotCoordinate = count > 0 ? headers[0].i_source / 100.0f : 0.0f;
-  m_fFirstGeophone = count > 0 ? headers[0].i_receiver / 100.0f : 0.0f;
-  m_fGroupInterval = count > 1 ? (headers[1].i_receiver - headers[0].i_receiver) / 100.0f : 0.0f;
+  m_fShotCoordinate = count > 0 ? CmToMetres(headers[0].i_source) : 0.0f;
+  m_fFirstGeophone = count > 0 ? CmToMetres(headers[0].i_receiver) : 0.0f;
+  m_fGroupInterval = count > 1 ? CmToMetres(headers[1].i_receiver - headers[0].i_receiver) : 0.0f;
   FillPage();
 }
 
@@ -72,7 +72,7 @@ int CDlgGeometryHalbrook::StoreHeaders(CHeader* headers, std::string& unitText) 
 void CDlgGeometryHalbrook::FillPage() {
   for (int k = 0; k < kPage; ++k) {
     const int i = m_iFirstChannel + k;
-    m_fCoordinates[k] = i < m_nChannels ? m_headers[i].i_receiver / 100.0f : 0.0f;
+    m_fCoordinates[k] = i < m_nChannels ? CmToMetres(m_headers[i].i_receiver) : 0.0f;
   }
 }
 
@@ -88,7 +88,7 @@ void CDlgGeometryHalbrook::DoDataExchange(CDataExchange* pDX) {
     int channel = i + 1;
     DDX_Text(pDX, IDC_CHANNEL_FIRST + k, channel);
     if (k < kPage - 1 && i + 1 < m_nChannels) {
-      float interval = (m_headers[i + 1].i_receiver - m_headers[i].i_receiver) / 100.0f;
+      float interval = CmToMetres(m_headers[i + 1].i_receiver - m_headers[i].i_receiver);
       DDX_Text(pDX, IDC_INTERVAL_FIRST + k, interval);
     }
     DDX_Position(pDX, IDC_COORDINATE_FIRST + k, m_fCoordinates[k]);

@@ -32,7 +32,7 @@ void CDlgReceiverInterval::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxFloat(pDX, m_fOption, 0.00001f, 1000000.0f);
   if (!pDX->m_bSaveAndValidate || pDX->m_bFailed) return;
   if (m_iChoice < 0 || m_iChoice >= kChoices) return pDX->Fail(IDC_CHOICE_FIRST, "Please choose an interval.");
-  const double interval = m_iChoice == kOption ? m_fOption * 100.0 : kPresetsCm[m_iChoice];
+  const double interval = m_iChoice == kOption ? MetresToCm<double>(m_fOption) : kPresetsCm[m_iChoice];
   if (interval * std::max(m_nTraces - 1, 0) > kLimitCm)
     pDX->Fail(IDC_OPTION_VALUE, "The last receiver lies beyond the range of positions.");
 }
@@ -51,9 +51,10 @@ int CDlgReceiverInterval::Apply(int count, CHeader* headers, float* intervalCm) 
       m_iChoice = k;
       break;
     }
-  if (m_iChoice == kOption && count > 1) m_fOption = std::abs(headers[1].i_receiver - headers[0].i_receiver) / 100.0f;
+  if (m_iChoice == kOption && count > 1)
+    m_fOption = CmToMetres(std::abs(headers[1].i_receiver - headers[0].i_receiver));
   if (DoModal() != IDOK) return 1;
-  *intervalCm = m_iChoice == kOption ? m_fOption * 100.0f : kPresetsCm[m_iChoice];
+  *intervalCm = m_iChoice == kOption ? MetresToCm(m_fOption) : kPresetsCm[m_iChoice];
   for (int i = 0; i < count; ++i) {
     headers[i].i_receiver = static_cast<int>(static_cast<float>(i) * *intervalCm);
     headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);

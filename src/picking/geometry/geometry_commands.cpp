@@ -68,7 +68,7 @@ void CMarlock95View::OnShowEditHeaders() {
   dlg.GetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
   for (int i = 0; i < count; ++i) {
     picking_traces::ZeroSamples(i, before[i], s.pHeaders[i].i_samples);
-    m_pfTimeShiftPosition[i] = s.pHeaders[i].i_receiver / 100.0f;
+    m_pfTimeShiftPosition[i] = CmToMetres(s.pHeaders[i].i_receiver);
   }
   if (shiftMode)
     ApplyTimeShiftTable(count, 0);
@@ -115,7 +115,7 @@ void CMarlock95View::OnSetupGeometry() {
   const int length = std::clamp(dlg.m_nDataLength, 0, s.nMaxSamples);
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
-    const float c = (static_cast<float>(i) * dlg.m_fReceiverInterval + dlg.m_fFirstReceiver) * 100.0f;
+    const float c = MetresToCm(static_cast<float>(i) * dlg.m_fReceiverInterval + dlg.m_fFirstReceiver);
     h.i_receiver = static_cast<int>(c >= 0.0f ? c + 0.01f : c - 0.01f);
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_source = PositionCentimetres(dlg.m_fSourcePosition);
@@ -133,14 +133,14 @@ int CMarlock95View::EditReceiverInterval() {
   const int count = picking_traces::Count();
   CCommandTransaction transaction;
   transaction.Begin();
-  float interval = GetReceiverInterval() * 100.0f;
+  float interval = MetresToCm(GetReceiverInterval());
   CDlgReceiverInterval dlg;
   dlg.Apply(count, g_TraceStore.pHeaders, &interval);
   if (dlg.Result() != platform::IDOK) {
     transaction.Rollback();
     return 1;
   }
-  SetReceiverInterval(interval / 100.0f);
+  SetReceiverInterval(CmToMetres(interval));
   g_TraceStore.bDataModified = 1;
   Invalidate();
   return 1;
@@ -192,7 +192,7 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
   for (int k = 0; k < n; ++k) {
-    const float x = s.pHeaders[k].i_receiver / 100.0f;
+    const float x = CmToMetres(s.pHeaders[k].i_receiver);
     parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);
     parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
   }
@@ -222,7 +222,7 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
   CHeader* headers = g_TraceStore.pHeaders;
   CDlgShotLocation dlg;
   dlg.m_iComponent = std::clamp(headers[0].i_component - 1, 0, 9);
-  dlg.m_fSourceLocation = headers[0].i_source / 100.0f;
+  dlg.m_fSourceLocation = CmToMetres(headers[0].i_source);
   dlg.m_bChangeSource = 1;
   if (dlg.DoModal() != platform::IDOK) return 0;
   if (takeSnapshot == 1) SaveUndoSnapshot();

@@ -45,7 +45,7 @@ bool TracesShown() { return picking_traces::Count() > 0 && g_TraceStore.pHeaders
 
 float PickDistance(int i) {
   const CHeader& h = g_TraceStore.pHeaders[i];
-  return parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f;
+  return parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Slope (m per ms) of the line through two points; 100000 for equal times.
@@ -267,7 +267,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       for (int i = 0; i < picking_traces::Count() && parameter.pi_selected; ++i) {
         const CHeader& h = g_TraceStore.pHeaders[i];
         if (!picking_traces::IsEditedComponent(h.i_component)) continue;
-        const float x = h.i_receiver / 100.0f;
+        const float x = CmToMetres(h.i_receiver);
         const bool byIndex = a >= 0 && b >= 0 && i >= a && i <= b;
         if (byIndex || (x >= d0 && x <= d1)) parameter.pi_selected[i] = parameter.pi_selected[i] ? 0 : 1;
       }

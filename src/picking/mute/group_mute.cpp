@@ -61,7 +61,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
       progress.DrawText(platform::Format(" Mute : file = %d ", k + 1));
       MuteTracesApparentVelocity(s.ppData, s.pHeaders, n, CmpGatherZeroSource(path));
       const bool existed = platform::FileExists(target);
-      written = writer.WriteSeg2File(target, s.ppData, s.pHeaders, traces, 4, 1.0f) == 1;
+      written = writer.WriteFloatSeg2File(target, s.ppData, s.pHeaders, traces) == 1;
       if (written) muted.push_back({k, target, !existed});
     }
     if (!written) skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));

@@ -58,8 +58,8 @@ int MuteApparentVelocity(float* samples, CHeader header, const float* record, in
   const float dt = header.f_sampling / 1000.0f;
   const int n = std::max(static_cast<int>(header.i_samples), 0);
   if (!(dt > 0.0f) || !(record[1] > 0.0f)) return 0;
-  const float source = zeroSource == 1 ? 0.0f : header.i_source / 100.0f;
-  const float x = std::fabs(header.i_receiver / 100.0f - source);
+  const float source = zeroSource == 1 ? 0.0f : CmToMetres(header.i_source);
+  const float x = std::fabs(CmToMetres(header.i_receiver) - source);
   const float fast = x / record[1];
   const float slow = record[0] > 0.0f ? x / record[0] : n * dt;
   const float taper = record[2];
@@ -135,7 +135,7 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   const int n = picking_traces::Count();
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
-    const float x = h.i_receiver / 100.0f;
+    const float x = CmToMetres(h.i_receiver);
     const float start = a + x / c;
     const float end = b + x / d;
     functions.ApplyTaperWindow(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, RowSamples(h), start, end - start,

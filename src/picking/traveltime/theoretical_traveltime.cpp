@@ -59,7 +59,7 @@ void CTheoreticalTraveltime::ComputeAll(int count) {
   for (int i = 0; i < count; ++i) {
     float offset = 0.0f, headPath = 0.0f, reflectionPath = 0.0f;
     ComputeTraveltimes(&times[0][i], &times[1][i], &times[2][i], &offset, &headPath, &reflectionPath,
-                       headers[i].i_source / 100.0f, headers[i].i_receiver / 100.0f);
+                       CmToMetres(headers[i].i_source), CmToMetres(headers[i].i_receiver));
   }
 }
 

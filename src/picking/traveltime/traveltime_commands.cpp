@@ -42,10 +42,10 @@ CPickedTraces CollectPickedTraces() {
   for (int i = 0; i < n && picked.times.size() < 256; ++i) {
     if (!(parameter.pf_pick[i] > 0.01f)) continue;
     const CHeader& h = g_TraceStore.pHeaders[i];
-    picked.offsets.push_back(std::fabs(h.i_receiver - h.i_source) / 100.0);
-    picked.receivers.push_back(h.i_receiver / 100.0);
+    picked.offsets.push_back(CmToMetres<double>(std::fabs(h.i_receiver - h.i_source)));
+    picked.receivers.push_back(CmToMetres<double>(h.i_receiver));
     picked.times.push_back(parameter.pf_pick[i]);
-    picked.lastSource = h.i_source / 100.0f;
+    picked.lastSource = CmToMetres(h.i_source);
   }
   return picked;
 }
@@ -55,8 +55,8 @@ void ComputeVspCurves(CTheoreticalTraveltime& m, float velocity) {
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float offset = 0.0f, path = 0.0f;
-    ComputeVspTraveltimes(&m.times[0][i], &m.times[1][i], &offset, &path, h.i_source / 100.0f, h.i_receiver / 100.0f,
-                          g_fVspReflectorDistance, g_fVspReflectorAngle, velocity);
+    ComputeVspTraveltimes(&m.times[0][i], &m.times[1][i], &offset, &path, CmToMetres(h.i_source),
+                          CmToMetres(h.i_receiver), g_fVspReflectorDistance, g_fVspReflectorAngle, velocity);
   }
   m.nCurves = 2;
   m.computed = 1;
@@ -190,7 +190,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
     if (eraseFirst && m.bDrawn && m.nDrawnPoints > 0) dc.Polyline(m.drawnPoints[k].data(), m.nDrawnPoints);
     int count = 0;
     for (int i = 0; i < n; ++i) {
-      const float x = g_TraceStore.pHeaders[i].i_receiver / 100.0f;
+      const float x = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
       if (x < lo || x > hi) continue;
       platform::Point p = PlotPointOf(m.times[k][i] + (parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f), x);
       if (k == 1) (transposed ? p.y : p.x) += transposed ? 2 : -2;
@@ -243,7 +243,7 @@ void CMarlock95View::PressTheoreticalCurve(platform::Point p) {
 void CMarlock95View::DragTheoreticalCurve(float distance, float timeMs) {
   CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
   if (m.editItem < 0 || picking_traces::Count() <= 0) return;
-  const float source = g_TraceStore.pHeaders[0].i_source / 100.0f;
+  const float source = CmToMetres(g_TraceStore.pHeaders[0].i_source);
   if (std::fabs(distance - source) < 0.01f && timeMs < 0.01f) return;
   const float X = std::fabs(distance - source), T = timeMs;
   if (!(T > 0.0f)) return;

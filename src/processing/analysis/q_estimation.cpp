@@ -24,7 +24,7 @@ std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** sp
   if (written) *written = true;
   if (count <= 0 || !headers || !spectra) return estimates;
   std::vector<float> x(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) x[i] = static_cast<float>(headers[i].i_receiver) / 100.0f;
+  for (int i = 0; i < count; ++i) x[i] = CmToMetres(headers[i].i_receiver);
   const int n = headers[0].i_samples;
   const float df = headers[0].f_sampling / 1000.0f;
   std::vector<std::vector<float>> logs;  // per frequency used, per trace

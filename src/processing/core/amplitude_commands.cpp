@@ -122,7 +122,7 @@ void CMarlock95View::OnAmplitudeSaveCorrectionFile() {
   }
   const int count = amplitude_commands_detail::TracesInMemory();
   for (int i = 0; i < count; ++i)
-    std::fprintf(f, " %d %f %f %f \n", i + 1, g_TraceStore.pHeaders[i].i_receiver / 100.0f,
+    std::fprintf(f, " %d %f %f %f \n", i + 1, CmToMetres(g_TraceStore.pHeaders[i].i_receiver),
                  parameter.pf_max_amplitude[i], parameter.pf_trace_scale[i]);
   if (!file.Commit()) platform::AfxMessageBox("error in writing file");
 }

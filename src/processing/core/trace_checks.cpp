@@ -85,7 +85,7 @@ bool CheckReceiverInterval(const CHeader* headers, int count, float* dx) {
                                "最初と最後のトレースの受振点位置が同じです。受振点は測線に沿って並んでいなければなりません！"));
     return false;
   }
-  if (dx) *dx = static_cast<float>(static_cast<double>(span) / (count - 1) / 100.0);
+  if (dx) *dx = static_cast<float>(CmToMetres<double>(static_cast<double>(span) / (count - 1)));
   return true;
 }
 

@@ -94,7 +94,7 @@ void CMarlock95View::OnMedianVelocityFilter() {
   CTraceTransformation work(this);
   work.Begin();
   std::vector<float> positions(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) positions[i] = static_cast<float>(g_TraceStore.pHeaders[i].i_receiver) / 100.0f;
+  for (int i = 0; i < count; ++i) positions[i] = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
   CCommandProgress(this, 1).DrawText("Calculating median filter");
   CMedian::MedianVelocityFilter(count, dlg.m_nTraces, g_TraceStore.ppDataUndo1, g_TraceStore.ppData, n,
                                 parameter.f_sampling_ms, positions.data(), dlg.m_fMinVelocity, dlg.m_fMaxVelocity,
@@ -110,7 +110,7 @@ void CMarlock95View::OnSubtractFirstArrivalTime() {
   m_pfFlattenPosition.assign(static_cast<std::size_t>(count), 0.0f);
   m_pfFlattenPick.assign(static_cast<std::size_t>(count), kNoPick);
   for (int i = 0; i < count; ++i) {
-    m_pfFlattenPosition[i] = static_cast<float>(g_TraceStore.pHeaders[i].i_receiver) / 100.0f;
+    m_pfFlattenPosition[i] = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
     m_pfFlattenPick[i] = parameter.pf_pick[i];
   }
   CTraceTransformation work(this);

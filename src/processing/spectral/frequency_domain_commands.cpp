@@ -274,8 +274,8 @@ void CMarlock95View::OnFourierDecomposition() {
   RefreshSpectralMaxima(count, parameter.i_max_samples, false);
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.f_time_end = parameter.f_sampling_ms * static_cast<float>(parameter.i_max_samples);
-  parameter.f_first_receiver = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = g_TraceStore.pHeaders[count - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver);
   g_TraceStore.bDataModified = 1;
   Invalidate();
 }

@@ -199,7 +199,7 @@ int CMarlock95Functions::DivideSpectra(int bySelectedTrace) {
         platform::AfxMessageBox(platform::Format(
             Tr("Receiver position %g m has only one trace: there is nothing to divide it by !",
                "受振点 %g m にはトレースが1本しかなく、割り算できません！"),
-            s.pHeaders[g.front()].i_receiver / 100.0));
+            CmToMetres<double>(s.pHeaders[g.front()].i_receiver)));
         return 0;
       }
   }

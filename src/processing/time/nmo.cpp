@@ -32,7 +32,7 @@ void CNmo::NmoCorrectTrace(int n, float v, float x, float* samples, float dtMs) 
 void CNmo::ApplyNmoCorrection(int count, CHeader* headers, float** rows, float v) {
   for (int t = 0; t < count; ++t) {
     const CHeader& h = headers[t];
-    const float x = std::fabs(static_cast<float>(h.i_receiver) / 100.0f - static_cast<float>(h.i_source) / 100.0f);
+    const float x = std::fabs(CmToMetres(h.i_receiver) - CmToMetres(h.i_source));
     NmoCorrectTrace(h.i_samples, v, x, rows[t], h.f_sampling / 1000.0f);
   }
 }

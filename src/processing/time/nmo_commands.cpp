@@ -29,11 +29,11 @@ void CMarlock95View::OnZeroOffsetTransform() {
   for (int i = 0; i < count; ++i) {
     CHeader& h = g_TraceStore.pHeaders[i];
     h.i_channel = i + 1;
-    h.i_receiver = static_cast<int>((h.i_source / 100.0f + h.i_receiver / 100.0f) * 0.5f * 100.0f);
+    h.i_receiver = static_cast<int>(MetresToCm((CmToMetres(h.i_source) + CmToMetres(h.i_receiver)) * 0.5f));
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_source = 0;
   }
-  parameter.f_first_receiver = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = g_TraceStore.pHeaders[count - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver);
   transformation.Finish();
 }

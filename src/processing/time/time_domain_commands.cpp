@@ -157,8 +157,8 @@ void CMarlock95View::OnVerticalSummation() {
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
   parameter.i_number_of_traces = 3;
-  parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = s.pHeaders[2].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);
   parameter.i_traces_shown = 3;
   parameter.i_samples_shown = n;
   parameter.i_data_domain = 0;

@@ -54,7 +54,7 @@ int CMarlock95Functions::WriteDurationFile() {
   for (int i = 0; i < count; ++i) {
     CHeader h = s.pHeaders[i];
     h.i_samples = std::clamp(h.i_samples, 0, s.nMaxSamples);
-    std::fprintf(f, "%d %f %f %f \n", i, h.i_receiver / 100.0, h.i_source / 100.0,
+    std::fprintf(f, "%d %f %f %f \n", i, CmToMetres<double>(h.i_receiver), CmToMetres<double>(h.i_source),
                  static_cast<double>(CSeg2File::SignalDuration(h, 0.5f, s.ppData[i])));
   }
   file.Commit();

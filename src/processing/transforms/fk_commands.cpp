@@ -114,7 +114,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
       CFkTransform fk;
       if (fk.VelocityFilter(nullptr, parameter, s.pHeaders, s.ppData, settings.vf1, settings.vf2, settings.vf3,
                             settings.vf4, settings.method) == 1 &&
-          CSeg2File().WriteSeg2File(out, s.ppData, s.pHeaders, n, 4, 1.0f) == 1)
+          CSeg2File().WriteFloatSeg2File(out, s.ppData, s.pHeaders, n) == 1)
         ++written;
       else
         ++skipped;

@@ -180,7 +180,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
       peak = std::max(peak, std::fabs(out[t]));
     }
     CHeader h = sorted[(i + nk / 2) % nk];
-    h.i_receiver = static_cast<int>(std::trunc(firstReceiverCm + 100.0f * intervalM * static_cast<float>(i)));
+    h.i_receiver = static_cast<int>(std::trunc(firstReceiverCm + MetresToCm(intervalM) * static_cast<float>(i)));
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.f_sampling = 1000.0f * dt;
     h.i_samples = nh;
@@ -198,8 +198,8 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   p.i_traces_shown = ntr;
   p.f_time_end = dt * static_cast<float>(headers[0].i_samples);
   p.f_time_start = 0.0f;
-  p.f_first_receiver = std::min(headers[0].i_receiver, headers[ntr - 1].i_receiver) / 100.0f;
-  p.f_last_receiver = std::max(headers[0].i_receiver, headers[ntr - 1].i_receiver) / 100.0f;
+  p.f_first_receiver = CmToMetres(std::min(headers[0].i_receiver, headers[ntr - 1].i_receiver));
+  p.f_last_receiver = CmToMetres(std::max(headers[0].i_receiver, headers[ntr - 1].i_receiver));
   p.i_data_domain = 0;
   g_TraceStore.bTransformedByDft = 0;
   g_TraceStore.bDataModified = 1;

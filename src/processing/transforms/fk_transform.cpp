@@ -140,8 +140,8 @@ void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int sam
   p.i_normalize = 1;
   p.f_time_end = df * static_cast<float>(headers[0].i_samples);
   p.f_time_start = 0.0f;
-  p.f_first_receiver = headers[0].i_receiver / 100.0f;
-  p.f_last_receiver = headers[nk - 1].i_receiver / 100.0f;
+  p.f_first_receiver = CmToMetres(headers[0].i_receiver);
+  p.f_last_receiver = CmToMetres(headers[nk - 1].i_receiver);
 }
 
 int WavenumberPosition(double dk, int m) {

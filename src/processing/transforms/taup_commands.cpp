@@ -40,12 +40,12 @@ CTaupRecord::CTaupRecord(const float* const* rows, const CHeader* headers, int c
     traces = 0;
     return;
   }
-  x0 = headers[0].i_source / 100.0f;
+  x0 = CmToMetres(headers[0].i_source);
   offsets.resize(static_cast<std::size_t>(traces));
   work.assign(static_cast<std::size_t>(traces) * samples, 0.0f);
   this->rows.resize(static_cast<std::size_t>(traces));
   for (int j = 0; j < traces; ++j) {
-    offsets[j] = headers[j].i_receiver / 100.0f - x0;
+    offsets[j] = CmToMetres(headers[j].i_receiver) - x0;
     const int m = std::clamp(headers[j].i_samples, 0, samples);
     std::copy(rows[j], rows[j] + m, work.begin() + static_cast<std::ptrdiff_t>(j) * samples);
     this->rows[j] = work.data() + static_cast<std::size_t>(j) * samples;
@@ -169,7 +169,7 @@ void CMarlock95View::OnTaupTransform() {
     h.i_channel = i + 1;
     h.i_receiver = static_cast<int>(std::trunc((dlg.m_fMinP + static_cast<float>(i) * dlg.m_fInterval) * 100.0f));
     h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = static_cast<int>(std::trunc(record.x0 * 100.0f));
+    h.i_source = static_cast<int>(std::trunc(MetresToCm(record.x0)));
     h.i_gain = 1;
     h.i_component = 1;
     h.f_delay = 1.0f;
@@ -180,8 +180,8 @@ void CMarlock95View::OnTaupTransform() {
   parameter.i_number_of_traces = np;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   std::fill_n(parameter.pf_trace_scale, np, 1.0f);
-  parameter.f_first_receiver = g_TraceStore.pHeaders[0].i_receiver / 100.0f;
-  parameter.f_last_receiver = g_TraceStore.pHeaders[np - 1].i_receiver / 100.0f;
+  parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
+  parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[np - 1].i_receiver);
   parameter.i_traces_shown = np;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = n;

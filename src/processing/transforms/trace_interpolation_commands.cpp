@@ -55,7 +55,7 @@ bool PrepareInput(CMarlock95View* view, Method method, CInterpolationInput& inpu
       platform::AfxMessageBox(Tr("At least two traces are needed !", "トレースが2本以上必要です！"));
       return false;
     }
-    dx = (s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) / 100.0f;
+    dx = CmToMetres(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver);
   } else if (!CheckReceiverInterval(s.pHeaders, n, &dx)) {
     return false;
   }
@@ -125,8 +125,8 @@ void InstallResult(int count, int N, const std::vector<const float*>& rows, cons
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);
-  parameter.f_first_receiver = std::min(s.pHeaders[0].i_receiver, s.pHeaders[count - 1].i_receiver) / 100.0f;
-  parameter.f_last_receiver = std::max(s.pHeaders[0].i_receiver, s.pHeaders[count - 1].i_receiver) / 100.0f;
+  parameter.f_first_receiver = CmToMetres(std::min(s.pHeaders[0].i_receiver, s.pHeaders[count - 1].i_receiver));
+  parameter.f_last_receiver = CmToMetres(std::max(s.pHeaders[0].i_receiver, s.pHeaders[count - 1].i_receiver));
   parameter.f_time_end = parameter.f_sampling_ms * static_cast<float>(N);
   s.bDataModified = 1;
 }

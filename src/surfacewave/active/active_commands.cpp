@@ -70,7 +70,7 @@ CurvePoints CollectCurvePoints(const std::vector<float>& extraValues) {
   for (int i = 0; i < count; ++i) {
     if (!(parameter.pf_pick[i] > 0.001f)) continue;
     const CHeader& h = g_TraceStore.pHeaders[i];
-    c.x.push_back(parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : h.i_receiver / 100.0f);
+    c.x.push_back(parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver));
     c.pick.push_back(parameter.pf_pick[i]);
     c.extra.push_back(static_cast<std::size_t>(i) < extraValues.size() ? extraValues[static_cast<std::size_t>(i)] : 0.0f);
   }
@@ -150,7 +150,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   if (parameter.i_data_kind != 1) SaveDisplayWindow();
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
-  g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : gather[0].i_receiver / 100.0f;
+  g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : CmToMetres(gather[0].i_receiver);
   g_PhaseVelocityGather = std::move(gather);
   p.bUseSourcePosition = p.iMode == 1 ? 1 : 0;
   m_iPhaseVelocityDecimation = decimation;

@@ -71,8 +71,8 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<float*> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   if (!pointers.empty())
-    written = CSeg2File().WriteSeg2File(ResultFilePath("GroupVelocityAnalysis.sg2"), pointers.data(), headers.data(),
-                                        static_cast<int>(pointers.size()), 4, 1.0f) == 1 &&
+    written = CSeg2File().WriteFloatSeg2File(ResultFilePath("GroupVelocityAnalysis.sg2"), pointers.data(),
+                                             headers.data(), static_cast<int>(pointers.size())) == 1 &&
               written;
   if (written) platform::AfxMessageBox("Group velocity analysis completed");
 }

@@ -45,7 +45,7 @@ bool VelocityToDepth(int n, int samples, CHeader* headers, float** rows, float d
   }
   for (int i = 0; i < n; ++i) {
     const double z = i * dz;
-    headers[i].i_receiver = static_cast<int>(z * 100.0 + 0.5);
+    headers[i].i_receiver = static_cast<int>(MetresToCm<double>(z) + 0.5);
     headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
     for (int j = 0; j < samples; ++j) {
       const std::size_t at = static_cast<std::size_t>(i) * samples + j;

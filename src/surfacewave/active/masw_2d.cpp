@@ -30,7 +30,7 @@ namespace masw_2d_detail {
 // of the gather's spread (m).
 float ShotPosition(const CHeader* headers, int count, bool cmp) {
   if (count <= 0) return 0.0f;
-  return PickShotPosition(1, headers[0].i_source / 100.0f, headers[0].i_receiver / 100.0f, headers, count,
+  return PickShotPosition(1, CmToMetres(headers[0].i_source), CmToMetres(headers[0].i_receiver), headers, count,
                           cmp ? 1 : 0);
 }
 

@@ -102,7 +102,7 @@ int CMarlock95View::PhaseVelocityCommonSource() {
     progress.DrawText(platform::Format("source=%d", source));
     const int n = FileGroupShotGather(g, s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = shots[static_cast<std::size_t>(source)];
-    if (n > 0) shot.fSource = s.pHeaders[0].i_source / 100.0f;
+    if (n > 0) shot.fSource = CmToMetres(s.pHeaders[0].i_source);
     const CPairCurve curve = CurveFromPhaseDifference(s.ppData, s.pHeaders, n, c.settings);
     for (std::size_t k = 0; k < curve.velocity.size() && shot.fTime.size() < CPickDataSet::kMaxPicksPerShot; ++k) {
       if (!(curve.velocity[k] > 0.0f)) continue;

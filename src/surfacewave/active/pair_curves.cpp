@@ -18,8 +18,8 @@ constexpr double kPi = 3.1415927;
 std::vector<std::pair<int, int>> TakenPairs(const CHeader* headers, int n, float minOffset) {
   std::vector<std::pair<int, int>> pairs;
   for (int i = 0; i + 1 < n; ++i) {
-    const float oi = (headers[i].i_receiver - headers[i].i_source) / 100.0f;
-    const float oj = (headers[i + 1].i_receiver - headers[i + 1].i_source) / 100.0f;
+    const float oi = CmToMetres(headers[i].i_receiver - headers[i].i_source);
+    const float oj = CmToMetres(headers[i + 1].i_receiver - headers[i + 1].i_source);
     if (!(std::fabs(oi) > minOffset && std::fabs(oj) > minOffset && oi * oj > 0.0f)) continue;
     pairs.emplace_back(std::fabs(oi) < std::fabs(oj) ? i : i + 1, std::fabs(oi) < std::fabs(oj) ? i + 1 : i);
   }
@@ -38,7 +38,7 @@ PairGrid MakePairGrid(const CHeader* headers, int n, const CPairCurveSettings& s
   g.samples = headers[0].i_samples;
   g.N = NextPowerOfTwo(g.samples, 1);
   g.df = 1000.0 / (g.N * (headers[0].f_sampling / 1000.0));
-  g.d = std::fabs(headers[1].i_receiver - headers[0].i_receiver) / 100.0;
+  g.d = CmToMetres<double>(std::fabs(headers[1].i_receiver - headers[0].i_receiver));
   g.pairs = TakenPairs(headers, n, s.minOffset);
   curve.pairs = static_cast<int>(g.pairs.size());
   return g;

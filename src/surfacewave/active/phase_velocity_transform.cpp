@@ -98,7 +98,7 @@ void InstallImage(const std::vector<float>& image, int F, int V, int E, double d
 
 void CPhaseVelocity::MeasureSpacings(int count, const CHeader* headers, CSurfaceWaveParams& p) {
   if (count < 2 || !headers) return;
-  auto x = [headers](int i) { return headers[i].i_receiver / 100.0f; };
+  auto x = [headers](int i) { return CmToMetres(headers[i].i_receiver); };
   p.fSpacingMin = std::fabs(x(1) - x(0));
   p.fDistanceMax = std::fabs(x(count - 1) - x(0));
   // Every pair among the first n - 1 traces (the last one counted above).
@@ -116,9 +116,9 @@ int CPhaseVelocity::SpreadDirection(int count, const CHeader* headers, float** r
   if (count < 2) return 0;
   bool sourceKnown = false;
   for (int i = 0; i < count; ++i) sourceKnown = sourceKnown || headers[i].i_source != 0;
-  const float first = headers[0].i_receiver / 100.0f, last = headers[count - 1].i_receiver / 100.0f;
+  const float first = CmToMetres(headers[0].i_receiver), last = CmToMetres(headers[count - 1].i_receiver);
   if (sourceKnown) {
-    const float source = headers[0].i_source / 100.0f;
+    const float source = CmToMetres(headers[0].i_source);
     const float middle = 0.5f * (first + last);
     // Distances are counted from the end of the spread next to the source.
     return (last >= first) == (source >= middle) ? 1 : 0;
@@ -142,8 +142,8 @@ int CPhaseVelocity::Transform(CMarlock95View* view, CSurfaceWaveParams& p, int s
   // Coherences (and a SPAC choice) take the SPAC path; the mark of a CCA
   // image does not.
   if (p.iMethod == 1 || parameter.i_data_kind != 0) {
-    p.fSpacingMin = count > 1 ? std::fabs(headers[1].i_receiver - headers[0].i_receiver) / 100.0f : 0.0f;
-    p.fDistanceMax = std::fabs(headers[count - 1].i_receiver - headers[0].i_receiver) / 100.0f;
+    p.fSpacingMin = count > 1 ? CmToMetres<double>(std::fabs(headers[1].i_receiver - headers[0].i_receiver)) : 0.0f;
+    p.fDistanceMax = CmToMetres<double>(std::fabs(headers[count - 1].i_receiver - headers[0].i_receiver));
     return SpacTransform(view, p, showDialog, decimation);
   }
   MeasureSpacings(count, headers, p);
@@ -168,7 +168,8 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
   const int skip = std::max(p.nTraceSkip, 1);
   for (int i = 0; i < count; i += skip) {
     const CHeader& h = s.pHeaders[i];
-    const float offset = p.iMode == 1 ? h.i_receiver / 100.0f : std::fabs(h.i_receiver - h.i_source) / 100.0f;
+    const float offset =
+        p.iMode == 1 ? CmToMetres(h.i_receiver) : CmToMetres<double>(std::fabs(h.i_receiver - h.i_source));
     if (PeakAbs(s.ppData[i], samples) <= 1e-16f) continue;
     if (offset < p.fOffsetMin || offset > p.fOffsetMax) continue;
     taken.push_back(i);
@@ -213,7 +214,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
       std::complex<double> u(re[bin], im[bin]);
       spectra[static_cast<std::size_t>(m) * F + k] = p.bNormalize == 1 ? UnitMagnitude(u) : u;
     }
-    position[static_cast<std::size_t>(m)] = s.pHeaders[i].i_receiver / 100.0;
+    position[static_cast<std::size_t>(m)] = CmToMetres<double>(s.pHeaders[i].i_receiver);
     if (m_bOwnCommand == 1 && !progress.Step()) return 0;
   }
   std::vector<double> distance(static_cast<std::size_t>(M));

@@ -52,10 +52,11 @@ void CMarlock95View::OnTwoTracePhaseVelocity() {
   const CHeader* h = g_TraceStore.pHeaders;
   CDlgPhaseVelocity dlg;
   if (!AskTwoTraceSettings(dlg)) return;
-  const float dx = std::fabs(h[b].i_receiver - h[a].i_receiver) / 100.0f;
+  const float dx = CmToMetres<double>(std::fabs(h[b].i_receiver - h[a].i_receiver));
   if (h[b].i_receiver < h[b].i_source) std::swap(a, b);
-  platform::AfxMessageBox(platform::Format(" Selected traces are %f m and %f m : %d %d ", h[a].i_receiver / 100.0,
-                                           h[b].i_receiver / 100.0, a, b));
+  platform::AfxMessageBox(platform::Format(" Selected traces are %f m and %f m : %d %d ",
+                                           CmToMetres<double>(h[a].i_receiver), CmToMetres<double>(h[b].i_receiver),
+                                           a, b));
   const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
   const std::vector<CTwoTracePoint> points =
       TwoTracePhaseVelocities(g_TraceStore.ppData[a], g_TraceStore.ppData[b], samples, parameter.f_sampling_ms, dx,
@@ -73,8 +74,9 @@ void CMarlock95View::OnTwoTracePhaseSubtraction() {
   using namespace two_trace_commands_detail;
   int a = 0, b = 0;
   if (!TwoSelected(a, b)) return;
-  platform::AfxMessageBox(platform::Format(" Selected traces are %f m and %f m", g_TraceStore.pHeaders[a].i_receiver / 100.0,
-                                           g_TraceStore.pHeaders[b].i_receiver / 100.0));
+  platform::AfxMessageBox(platform::Format(" Selected traces are %f m and %f m",
+                                           CmToMetres<double>(g_TraceStore.pHeaders[a].i_receiver),
+                                           CmToMetres<double>(g_TraceStore.pHeaders[b].i_receiver)));
   CDlgPhaseVelocity dlg;
   AskTwoTraceSettings(dlg);
 }

@@ -200,7 +200,7 @@ void CMamArray::BuildLinearArray(int* count) {
     if (bUseTraceHeaderDistanceInLinearArray == 1) {
       if (!used(c)) c = FindFirstNonZero(c + 1, m_use);
       if (c >= traces) break;
-      x[static_cast<std::size_t>(placed)] = static_cast<float>(m_receivers[static_cast<std::size_t>(c)].i_receiver) / 100.0f;
+      x[static_cast<std::size_t>(placed)] = CmToMetres(m_receivers[static_cast<std::size_t>(c)].i_receiver);
     } else {
       if (c >= traces) break;
       if (!used(c)) c = FindFirstNonZero(c + 1, m_use);

@@ -87,7 +87,7 @@ bool CheckLayout(int T, int N, int compensation) {
 
 void SetResultHeaders(CHeader* headers, int count, float radius, int n, float df) {
   for (int t = 0; t < count; ++t) {
-    headers[t].i_receiver = static_cast<int>((radius + static_cast<float>(t)) * 100.0f);
+    headers[t].i_receiver = static_cast<int>(MetresToCm(radius + static_cast<float>(t)));
     headers[t].i_samples = n;
     headers[t].f_sampling = df * 1000.0f;
   }
@@ -234,7 +234,7 @@ int TransformCcaToPhaseVelocity(CSurfaceWaveParams& params, CHeader* headers, fl
   CTraceStore& s = g_TraceStore;
   const float df = headers[0].f_sampling / 1000.0f;
   params.fFrequencyStep = df;
-  const float r = static_cast<float>(headers[0].i_receiver) / 100.0f;
+  const float r = CmToMetres(headers[0].i_receiver);
   if (!(df > 0.0f) || !(params.PV_INTERVAL > 0.0f)) return 0;
   const int nv = static_cast<int>(std::clamp(
       FloorOfRatio(static_cast<double>(params.PV_END) - params.fVelocityStart, params.PV_INTERVAL), 0.0,

@@ -70,7 +70,7 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   parameter.i_data_domain = 2;
   parameter.i_data_kind = 4;
   parameter.f_first_receiver = 0.0f;
-  parameter.f_last_receiver = static_cast<float>(s.pHeaders[count - 1].i_source) / 100.0f;
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_source);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   for (int i = 0; i < count; ++i) parameter.pf_trace_scale[i] = 1.0f;
   g_TraceStore.bDataModified = 1;

@@ -244,7 +244,7 @@ void CFkSpectrum::Spectrum1D(CMarlock95View* view, int count, float** rows, cons
   std::vector<float> xr, xi;
   TraceSpectra(count, headers[0].i_samples, g.nfft, rows, xr, xi);
   std::vector<float> x(static_cast<std::size_t>(count));
-  for (int r = 0; r < count; ++r) x[static_cast<std::size_t>(r)] = static_cast<float>(headers[r].i_receiver) / 100.0f;
+  for (int r = 0; r < count; ++r) x[static_cast<std::size_t>(r)] = CmToMetres(headers[r].i_receiver);
   constexpr int kVelocities = 20;
   std::vector<float> power(static_cast<std::size_t>(nfreq) * kVelocities, 0.0f);
   ParallelFor(nfreq, 8, [&](int begin, int end) {

@@ -96,7 +96,7 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = df * static_cast<float>(bins / 4);
   parameter.i_data_domain = 1;
-  parameter.f_last_receiver = static_cast<float>(s.pHeaders[traces - 1].i_source) / 100.0f;
+  parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_source);
   return used;
 }
 

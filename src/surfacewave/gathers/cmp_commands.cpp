@@ -141,7 +141,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
       std::vector<float*> rows;
       for (auto& r : gather.rows) rows.push_back(r.data());
       const std::string path = platform::JoinPath(folder, CmpGatherFileName(cmp));
-      if (writer.WriteSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size()), 4, 1.0f) == 1) {
+      if (writer.WriteFloatSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size())) == 1) {
         written.push_back(path);
         positions.push_back(cmp);
         lastTraces = static_cast<int>(rows.size());
@@ -192,7 +192,7 @@ void CMarlock95View::OnCalculateCmpccGathers() {
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
       FileGroupSetGatherKind(g, 0);
       parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, 0);
-      if (parameter.i_number_of_traces > 0) g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+      if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
       parameter.i_data_kind = 0;
       parameter.i_data_domain = 0;
       UpdateDataExtents(0);

@@ -28,8 +28,8 @@ std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
   for (std::size_t s = 0; s < sources.size(); ++s)
     FileGroupVisitPrimaryTraces(group, static_cast<int>(s), [&](const CHeader& h, const float* samples, int count) {
       CCmpTrace t;
-      t.receiver = h.i_receiver / 100.0f;
-      t.source = h.i_source / 100.0f;
+      t.receiver = CmToMetres(h.i_receiver);
+      t.source = CmToMetres(h.i_source);
       t.samplingUs = h.f_sampling;
       t.samples.assign(samples, samples + count);
       sources[s].traces.push_back(std::move(t));
@@ -38,7 +38,7 @@ std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
 }
 
 std::string CmpGatherFileName(float cmp, int method) {
-  return platform::Format(method == 2 ? "cmp_%06d.coh" : "cmp_%06d.sg2", static_cast<int>(cmp * 100.0f));
+  return platform::Format(method == 2 ? "cmp_%06d.coh" : "cmp_%06d.sg2", static_cast<int>(MetresToCm(cmp)));
 }
 
 int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vector<float>& frequency,
@@ -194,9 +194,9 @@ void CCmpCorrelator::WritePairFile(float cmp, int cls, const std::vector<std::ve
     rows.push_back(const_cast<float*>(r.data()));
     CHeader h;
     h.i_channel = static_cast<int>(headers.size()) + 1;
-    h.i_receiver = static_cast<int>(separation * 100.0f + 0.5f);
+    h.i_receiver = static_cast<int>(MetresToCm(separation) + 0.5f);
     h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = static_cast<int>(cmp * 100.0f);
+    h.i_source = static_cast<int>(MetresToCm(cmp));
     h.i_gain = 10;
     h.i_component = 1;
     h.i_samples = static_cast<int>(r.size());
@@ -270,9 +270,9 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
                            : sampling;
     CHeader h;
     h.i_channel = static_cast<int>(out.rows.size()) + 1;
-    h.i_receiver = static_cast<int>(separation * 100.0f + 0.5f);
+    h.i_receiver = static_cast<int>(MetresToCm(separation) + 0.5f);
     h.f_receiver = static_cast<float>(h.i_receiver);
-    h.i_source = static_cast<int>(cmp * 100.0f);
+    h.i_source = static_cast<int>(MetresToCm(cmp));
     h.i_gain = 10;
     h.i_component = 1;
     h.f_delay = 0.0f;

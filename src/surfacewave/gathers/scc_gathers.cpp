@@ -92,12 +92,12 @@ int CPhaseVelocity::ShotCrossCorrelationGather(int n, float** result, CHeader* h
   }
   for (int i = 0; i < n; ++i) std::fill(result[i], result[i] + longest, 0.0f);
 
-  const double source = headers[0].i_source / 100.0;
+  const double source = CmToMetres<double>(headers[0].i_source);
   std::vector<int> pairs(static_cast<std::size_t>(n), 0);
   for (int l = 0; l < n; ++l)
     for (int m = l; m < n; ++m) {
-      const double ol = headers[l].i_receiver / 100.0 - source;
-      const double om = headers[m].i_receiver / 100.0 - source;
+      const double ol = CmToMetres<double>(headers[l].i_receiver) - source;
+      const double om = CmToMetres<double>(headers[m].i_receiver) - source;
       if (!(ol * om > 0.0)) continue;  // strictly on one side of the source
       if (peak[static_cast<std::size_t>(l)] == 0.0f || peak[static_cast<std::size_t>(m)] == 0.0f) continue;
       const bool lFirst = std::fabs(ol) <= std::fabs(om);
@@ -158,7 +158,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
     gather.Install();
     parameter.i_number_of_traces = gather.count;
     // A gather that cannot be written is said by the writer; the next file follows.
-    CSeg2File().WriteSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count, 4, 1.0f);
+    CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count);
   }
   parameter.i_traces_shown = parameter.i_number_of_traces;
   UpdateMaxAmplitudes();

@@ -49,7 +49,7 @@ void CCoherenceGraph::Draw(platform::Canvas& dc, const CPlotFrame& frame, const 
   CPlotAxes axes;
   axes.xmin = 0.0f;
   axes.xmax = 0.0f;
-  for (int i = 0; i < count; ++i) axes.xmax = std::max(axes.xmax, static_cast<float>(headers[i].i_receiver) / 100.0f);
+  for (int i = 0; i < count; ++i) axes.xmax = std::max(axes.xmax, CmToMetres(headers[i].i_receiver));
   axes.xstep = axes.xmax > 1000.0f ? 200.0f : axes.xmax > 100.0f ? 20.0f : 10.0f;
   axes.xtitle = "Distance(m)";
   axes.xtitle_shown = 1;
@@ -73,7 +73,7 @@ void CCoherenceGraph::Draw(platform::Canvas& dc, const CPlotFrame& frame, const 
   const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(0, 0, 0)});
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_SOLID, platform::Rgb(255, 0, 0)});
   for (int i = 0; i < count; ++i) {
-    distances[static_cast<std::size_t>(i)] = static_cast<float>(headers[i].i_receiver) / 100.0f;
+    distances[static_cast<std::size_t>(i)] = CmToMetres(headers[i].i_receiver);
     values[static_cast<std::size_t>(i)] = rows[i][m_iFrequency];
     const int x = static_cast<int>((distances[static_cast<std::size_t>(i)] - axes.xmin) * axes.xscale) + hm;
     const int y = -static_cast<int>((1.0f - values[static_cast<std::size_t>(i)]) * axes.yscale + static_cast<float>(vm));
@@ -145,7 +145,7 @@ void CDlgCoherenceView::PointsOfFrequency(std::vector<float>& distances, std::ve
   distances.resize(static_cast<std::size_t>(m_nTraces));
   values.resize(distances.size());
   for (int i = 0; i < m_nTraces; ++i) {
-    distances[static_cast<std::size_t>(i)] = static_cast<float>(m_pHeaders[i].i_receiver) / 100.0f;
+    distances[static_cast<std::size_t>(i)] = CmToMetres(m_pHeaders[i].i_receiver);
     values[static_cast<std::size_t>(i)] = m_ppRows[i][m_iFrequency];
   }
 }

@@ -58,7 +58,7 @@ void CDlgPartialSpacForLinearArray::DoDataExchange(platform::CDataExchange* pDX)
 }
 
 std::string PartialSpacFileName(float centre) {
-  return platform::Format("cmp_%06d.coh", static_cast<int>(centre * 100.0f));
+  return platform::Format("cmp_%06d.coh", static_cast<int>(MetresToCm(centre)));
 }
 
 int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replaceList, int, int showMessage,
@@ -66,7 +66,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
   CTraceStore& s = g_TraceStore;
   const int traces = TracesInMemory();
   const float interval =
-      traces >= 2 ? static_cast<float>(std::abs(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver)) / 100.0f : 0.0f;
+      traces >= 2 ? CmToMetres(std::abs(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver)) : 0.0f;
   CSettingsSection settings;
   int perWindow = 24, minimum = 17, stepSetting = 1, headerDistance = 0;
   settings.GetInt("nSpacTrace", perWindow);
@@ -144,12 +144,12 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
     if (count > 0) {
       const float df = 1000.0f / (static_cast<float>(N0) * dt0);
       for (int i = 0; i < count; ++i) {
-        s.pHeaders[i].i_source = static_cast<int>(x * 100.0f);
+        s.pHeaders[i].i_source = static_cast<int>(MetresToCm(x));
         s.pHeaders[i].f_sampling = df * 1000.0f;
       }
     }
     const std::string path = platform::JoinPath(folder, PartialSpacFileName(x));
-    CSeg2File().WriteSeg2File(path, s.ppData, s.pHeaders, count, 4, 1.0f);
+    CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, count);
     names.push_back(path);
     centres.push_back(x);
     written = true;

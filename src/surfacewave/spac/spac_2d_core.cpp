@@ -69,7 +69,7 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
   const std::vector<int> counts = SumPairCoherences(spectra, job);
   for (int s = 0; s < nSpacing; ++s) {
     if (fp) std::fprintf(fp, "i=%d nStack[i]=%d \n", s, counts[static_cast<std::size_t>(s)]);
-    headers[s].i_receiver = static_cast<int>(m_spacings[static_cast<std::size_t>(s)] * 100.0f);
+    headers[s].i_receiver = static_cast<int>(MetresToCm(m_spacings[static_cast<std::size_t>(s)]));
   }
   return N;
 }

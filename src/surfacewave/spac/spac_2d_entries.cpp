@@ -84,7 +84,7 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   set.setSampleCount = true;
   PublishCoherenceSet(set);
   parameter.f_first_receiver = 0.0f;
-  parameter.f_last_receiver = set.count > 0 ? static_cast<float>(s.pHeaders[set.count - 1].i_source) / 100.0f : 0.0f;
+  parameter.f_last_receiver = set.count > 0 ? CmToMetres(s.pHeaders[set.count - 1].i_source) : 0.0f;
   g_nDisplayMode = 0;
   return 1;
 }
@@ -184,7 +184,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
     h = CHeader();
     h.i_channel = r + 1;
     h.i_source = 0;
-    h.i_receiver = static_cast<int>(array.m_spacings[static_cast<std::size_t>(r)] * 100.0f);
+    h.i_receiver = static_cast<int>(MetresToCm(array.m_spacings[static_cast<std::size_t>(r)]));
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_gain = 1;
     h.i_component = 1;
@@ -209,8 +209,8 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
       }
       CHeader& h = pairHeaders[static_cast<std::size_t>(p)];
       h.i_channel = p + 1;
-      h.i_receiver = static_cast<int>(d * 100.0f);
-      h.f_receiver = d * 100.0f;
+      h.i_receiver = static_cast<int>(MetresToCm(d));
+      h.f_receiver = MetresToCm(d);
       h.i_source = 0;
       h.f_delay = 0.0f;
       h.i_gain = 10;
@@ -220,9 +220,9 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
     }
     CSeg2File seg2;
     const std::string folder = SurfaceWaveDataFolder();
-    seg2.WriteSeg2File(platform::JoinPath(folder, "SPAC2D.coh"), pairRe.Rows(), pairHeaders.data(), pairs, 4, 1.0f);
-    seg2.WriteSeg2File(platform::JoinPath(folder, "SPAC2D_imaginary.coh"), pairIm.Rows(), pairHeaders.data(), pairs, 4,
-                       1.0f);
+    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D.coh"), pairRe.Rows(), pairHeaders.data(), pairs);
+    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D_imaginary.coh"), pairIm.Rows(), pairHeaders.data(),
+                            pairs);
   }
   if (leftOut > 0)
     platform::AfxMessageBox(platform::Format(
@@ -240,7 +240,7 @@ int CMarlock95View::Calculate2DSpac() {
   SetArrayGeometryShown(*this, 1);
   bFileListSpac = 1;
   const int count = parameter.i_number_of_traces;
-  fMaxSpacing = count > 0 ? static_cast<float>(g_TraceStore.pHeaders[count - 1].i_receiver) / 100.0f : 0.0f;
+  fMaxSpacing = count > 0 ? CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver) : 0.0f;
   g_csDataTitle = FileListDataName();
   Invalidate();
   return 1;

@@ -239,7 +239,7 @@ void CMarlock95View::OnPhaseVelocityFromCoherence() {
   }
   if (trace < 0) return;
   const CHeader& h = g_TraceStore.pHeaders[trace];
-  SavePhaseVelocitiesFromCoherence(h.f_receiver / 100.0f, std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples),
+  SavePhaseVelocitiesFromCoherence(CmToMetres(h.f_receiver), std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples),
                                    h.f_sampling / 1000.0f, g_TraceStore.ppData[trace]);
 }
 

@@ -60,7 +60,7 @@ float CoherenceFitQuality(int n, int bin, float frequency, float** rows, const C
   float sum = 0.0f;
   int counted = 0;
   for (int j = 0; j < n; ++j) {
-    const float r = static_cast<float>(headers[j].i_receiver) / 100.0f;
+    const float r = CmToMetres(headers[j].i_receiver);
     const float x = 2.0f * kPiSingle * r * frequency / velocity;
     if (!(x < xMax)) continue;
     const float expected = model == 1 ? std::cos(x) : J0Single(x);

@@ -40,12 +40,12 @@ void SortAndHandOver(int count, bool newSet) {
   CTraceStore& s = g_TraceStore;
   CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   if (count > 0) {
-    parameter.f_first_receiver = s.pHeaders[0].i_receiver / 100.0f;
-    parameter.f_last_receiver = s.pHeaders[count - 1].i_receiver / 100.0f;
+    parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
+    parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
   }
   ++g_nLoadCount;
   if (newSet && g_nLoadCount > 1) {
-    g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
+    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
 }

@@ -118,7 +118,7 @@ int CSonicLogConverter::Convert() {
     std::vector<float*> rows(static_cast<std::size_t>(levels));
     for (int c = 0; c < levels; ++c) rows[c] = samples[u].data() + static_cast<std::size_t>(c) * kSamples;
     CSeg2File seg2;
-    if (seg2.WriteSeg2File(*paths[u], rows.data(), headers[u].data(), levels, 4, 1.0f) != 1) return 0;
+    if (seg2.WriteFloatSeg2File(*paths[u], rows.data(), headers[u].data(), levels) != 1) return 0;
   }
   i_levels = levels;
   i_records = 3 * levels;

@@ -242,8 +242,8 @@ int CMarlock95Functions::GenerateInFkDomain() {
         g_TraceStore.ppData[static_cast<int>(row)][k] = static_cast<float>(-RickerSpectrum(fr, f));
     }
   }
-  const float first = static_cast<float>((-rows / 2) * spacingCm) / 100.0f;
-  const float last = static_cast<float>((rows - 1 - rows / 2) * spacingCm) / 100.0f;
+  const float first = CmToMetres((-rows / 2) * spacingCm);
+  const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
   FinishComplexRecord(rows, bins, df, first, last, 100.0f);
   g_nTracesBeforeFk = dlg.m_nTraces;
   if (choice == CDlgFreqDomain::kSinWaves) ShowSinFrequency(static_cast<float>(sinColumn) * df);

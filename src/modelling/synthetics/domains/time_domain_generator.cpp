@@ -88,7 +88,7 @@ int CMarlock95Functions::GenerateInTimeDomain() {
   std::vector<float> firstNoise;
   CCommandTransaction transaction;
   transaction.Begin();
-  const int dxCm = static_cast<int>(dx * 100.0f);
+  const int dxCm = static_cast<int>(MetresToCm(dx));
   for (int i = 0; i < n; ++i) g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, i * dxCm, 0, dt, m);
   if (noise) {
     parameter.i_number_of_traces = n;

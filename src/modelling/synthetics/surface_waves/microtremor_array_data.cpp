@@ -44,7 +44,7 @@ class CPendingRecords {
     const std::string temporary = platform::JoinPath(m_folder, "." + RecordName(file) + ".part");
     CSeg2File seg2;
     m_written.push_back({temporary, platform::JoinPath(m_folder, RecordName(file))});
-    return seg2.WriteSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count, 4, 1.0f) == 1;
+    return seg2.WriteFloatSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
   }
   // Gives every file its own name; false when one cannot be renamed.
   bool Keep() {

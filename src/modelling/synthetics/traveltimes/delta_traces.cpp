@@ -144,7 +144,7 @@ int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {
           const int j = OnsetIndex(t, dt, m);
           if (j >= 0) row[j] = -1.0f;
         }
-        g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, static_cast<int>(r.position * 100.0f), 0, dt, m);
+        g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, static_cast<int>(MetresToCm(r.position)), 0, dt, m);
       }))
     return 0;
   FinishSyntheticRecord(n, m, dt, first, last);

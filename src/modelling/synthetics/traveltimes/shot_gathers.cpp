@@ -74,8 +74,8 @@ bool MakeShotGatherRecord(CMarlock95View* view, const CShotGatherLayout& layout,
   const int n = layout.traces, m = layout.samples;
   const float dt = layout.dtMs;
   const CSyntheticWavelet w(layout.waveletType, m + 1, layout.frequency, dt);
-  const int intervalCm = static_cast<int>(layout.interval * 100.0f);
-  const int sourceCm = static_cast<int>(layout.source * 100.0f);
+  const int intervalCm = static_cast<int>(MetresToCm(layout.interval));
+  const int sourceCm = static_cast<int>(MetresToCm(layout.source));
   const bool done = MakeSyntheticTraces(view, n, [&](int i) {
     const float x = static_cast<float>(i + 1) * layout.interval;
     const CShotTraceEvents e = events(x);

@@ -27,7 +27,7 @@ constexpr float kReflectorVelocity = 4.0f;  // km/s
 // Headers of a section with traces every `spacing` metres from x = spacing,
 // then the finishing step.
 void FinishZeroOffsetSection(int n, int m, float dt, float spacing) {
-  const int spacingCm = static_cast<int>(spacing * 100.0f);
+  const int spacingCm = static_cast<int>(MetresToCm(spacing));
   for (int i = 0; i < n; ++i) g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, (i + 1) * spacingCm, 0, dt, m);
   FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1) * spacing);
 }
