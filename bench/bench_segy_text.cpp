@@ -15,6 +15,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "core/parallel_for.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_columns_rows.h"
 #include "platform/file.h"
@@ -157,13 +158,13 @@ BENCHMARK(BM_Read8hd)->Unit(benchmark::kMillisecond);
 // The argument: threads parsing the rows (0: as many as the processor runs).
 void BM_ReadTextColumns(benchmark::State& state) {
   Fixture& f = Shared();
-  SetColumnRowsThreads(static_cast<int>(state.range(0)));
+  SetParallelThreads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     CSeg2File file;
     if (file.OpenTextColumnsFile(f.Path("shot.txt"), f.rows.data(), f.headers.data(), 0) != kTraces)
       state.SkipWithError("read failed");
   }
-  SetColumnRowsThreads(0);
+  SetParallelThreads(0);
   state.SetBytesProcessed(state.iterations() * f.Size("shot.txt"));
 }
 BENCHMARK(BM_ReadTextColumns)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

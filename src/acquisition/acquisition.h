@@ -155,7 +155,6 @@ class CAcquisition {
   // Channel-count code for a channel count: the first code whose count
   // reaches it, 9 when none does.
   static int ChannelCodeFor(int channels);
-  void SetChannelCount(int channels);
   // Channel count and record length of the current parameters.
   int ChannelCount() const;
   int RecordSamples() const;

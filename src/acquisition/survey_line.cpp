@@ -58,10 +58,6 @@ bool CSurveyLine::EnsureDataFolder() const {
   return false;
 }
 
-bool CSurveyLine::LineIdHasFiles(int index) const {
-  return survey_line_detail::LineIdsWithFiles(CAcquisition::DataFolder()).count(index) != 0;
-}
-
 int CSurveyLine::CreateProcedure() {
   using namespace survey_line_detail;
   if (g_pAcquisition) g_pAcquisition->LoadSettings();

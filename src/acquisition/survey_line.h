@@ -40,9 +40,6 @@ class CSurveyLine {
   // A line ID as the user typed it: two lower-case letters give the index,
   // any other text becomes the line's name (index -1); empty changes nothing.
   void SetLineIdText(const std::string& text);
-  // True when the line's folder holds a list, pick file or record of the
-  // two-letter line ID of this index.
-  bool LineIdHasFiles(int index) const;
   // The line's stored dispersion curves (a pick file of the line's folder)
   // handed to the dispersion program's 2-D curve display with the mode
   // switch. 0 after "No dispersion curve data !" or when there are more

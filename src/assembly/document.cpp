@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "surfacewave/array/document_array.h"
 
 using namespace platform;
 
@@ -194,6 +195,8 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
 }
 
 CMarlock95Doc::~CMarlock95Doc() {
+  // The microtremor array is the document's: a new document starts without one.
+  ReleaseDocumentMamArray();
   if (m_bOwnsCorollaryOrigin && g_pCorollaryOrigin) {
     g_pCorollaryOrigin->Save();
     delete g_pCorollaryOrigin;

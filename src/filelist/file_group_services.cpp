@@ -198,8 +198,10 @@ int FileGroupTableSourceRows(const CFileGroup& group) {
   return std::max(0, std::min(group.n_souurce, static_cast<int>(group.TableRows().size())));
 }
 
+int FileGroupComputeTraceSpectra(CFileGroup& group, int factor) { return group.ComputeTraceSpectra(factor); }
+
 void FileGroupVisitPrimaryTraces(const CFileGroup& group, int row,
-                                 const std::function<void(const CHeader&, const float*, int)>& visit) {
+                                 const std::function<void(const CPrimaryTraceView&)>& visit) {
   const auto& rows = group.TableRows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   const CTraceTableRow& r = rows[static_cast<std::size_t>(row)];
@@ -207,6 +209,9 @@ void FileGroupVisitPrimaryTraces(const CFileGroup& group, int row,
     const CGroupTrace& c = r.cells[k];
     if (r.columns[k] >= group.n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
     const int count = c.CopySamples(nullptr, std::max(c.pHeader->i_samples, 0));
-    visit(*c.pHeader, c.pSamples.data(), count);
+    const bool spectrum = c.bHoldsSpectrum == 1 && c.pSpectrumRe.size() >= static_cast<std::size_t>(c.nSpectrum) &&
+                          c.pSpectrumIm.size() >= static_cast<std::size_t>(c.nSpectrum);
+    visit({*c.pHeader, c.pSamples.data(), count, c.pSpectrumRe.data(), c.pSpectrumIm.data(),
+           spectrum ? c.nSpectrum : 0});
   }
 }

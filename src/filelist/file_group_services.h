@@ -173,11 +173,24 @@ int FileGroupExtrapolateCmpccGathers(CFileGroup& group);
 // The source rows of the table that hold cells (the source count, held to
 // the rows kept; 0 without a table).
 int FileGroupTableSourceRows(const CFileGroup& group);
-// Calls visit(header, samples, count) for each cell of source row `row`
-// that holds a primary trace, in a column below the receiver count, by
-// ascending column; count is what the cell holds of the header's samples.
+// The spectrum of every trace of the table, of one common length
+// (CFileGroup::ComputeTraceSpectra); returns the spectra computed.
+int FileGroupComputeTraceSpectra(CFileGroup& group, int factor);
+// What FileGroupVisitPrimaryTraces shows of one cell: its header, the
+// samples it holds, and the spectrum it holds (length 0 when none).
+struct CPrimaryTraceView {
+  const CHeader& header;
+  const float* samples;
+  int count;
+  const float* spectrumRe;
+  const float* spectrumIm;
+  int spectrumLength;
+};
+// Calls visit for each cell of source row `row` that holds a primary trace,
+// in a column below the receiver count, by ascending column; count is what
+// the cell holds of the header's samples.
 void FileGroupVisitPrimaryTraces(const CFileGroup& group, int row,
-                                 const std::function<void(const CHeader&, const float*, int)>& visit);
+                                 const std::function<void(const CPrimaryTraceView&)>& visit);
 // Per source row of the trace table, the present trace whose receiver
 // position lies closest to the common spacing (within 1 m), with the
 // source position as its receiver position; at most capacity traces of at

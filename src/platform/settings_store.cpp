@@ -75,14 +75,14 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
-bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string* value,
+bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                 std::string* error) {
   std::lock_guard<std::mutex> lock(StoreMutex());
   NamedMutex between("settings");
   NamedMutexLock held(between, 2000);
   const std::string file = FileOf(hive, key);
   const std::string folder = FolderOf(file);
-  if (value && !FolderExists(folder)) {
+  if (!FolderExists(folder)) {
     errno = 0;
     if (!MakeFolders(folder))
       return Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
@@ -93,10 +93,8 @@ bool WriteValue(Hive hive, const std::string& key, const std::string& name, cons
     // A file that cannot be read is not replaced: its other values would go.
     std::string reason;
     if (!ReadWholeFile(file, before, &reason)) return Fail(error, reason);
-  } else if (!value) {
-    return true;
   }
-  const std::string after = IniWithValue(before, name, value);
+  const std::string after = IniWithValue(before, name, &value);
   if (after == before && FileExists(file)) return true;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) return Fail(error, file + ": " + reason);
@@ -128,11 +126,7 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error) {
-  return settings_store_detail::WriteValue(hive, key, name, &value, error);
-}
-
-bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error) {
-  return settings_store_detail::WriteValue(hive, key, name, nullptr, error);
+  return settings_store_detail::WriteValue(hive, key, name, value, error);
 }
 
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name) {
@@ -147,10 +141,6 @@ std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::stri
   // A DWORD written as unsigned text reads back with the same bits.
   if (v < INT_MIN || v > static_cast<long long>(UINT_MAX)) return std::nullopt;
   return static_cast<int>(static_cast<unsigned>(v & 0xFFFFFFFFLL));
-}
-
-bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value, std::string* error) {
-  return RegWriteString(hive, key, name, Format("%d", value), error);
 }
 
 }  // namespace platform

@@ -29,12 +29,9 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 // cannot be created or written.
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error = nullptr);
-bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error = nullptr);
 
 // Integers are stored as decimal text; a stored text that is not a number
 // reads as missing.
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name);
-bool RegWriteInt(Hive hive, const std::string& key, const std::string& name, int value,
-                 std::string* error = nullptr);
 
 }  // namespace platform

@@ -39,13 +39,6 @@ std::string SharedMemory::SystemName(const std::string& name) {
   return Format("/marlock-%u-%s", static_cast<unsigned>(getuid()), SafeName(name).c_str());
 }
 
-bool SharedMemory::Exists(const std::string& name) {
-  int fd = shm_open(SystemName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return errno == EACCES;
-  close(fd);
-  return true;
-}
-
 SharedMemory::~SharedMemory() { Close(); }
 
 bool SharedMemory::MapFd(int fd, std::size_t size, std::string* error) {

@@ -50,7 +50,6 @@ class SharedMemory {
 
   // The system name of a block ("/marlock-<uid>-<name>").
   static std::string SystemName(const std::string& name);
-  static bool Exists(const std::string& name);
 
  private:
   bool MapFd(int fd, std::size_t size, std::string* error);

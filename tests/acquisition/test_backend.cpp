@@ -89,7 +89,7 @@ TEST_F(AcquisitionTest, ChannelCountsMapToTheFirstCodeThatReachesThem) {
   const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {10, 4}, {12, 4}, {13, 5}, {24, 6}, {25, 7}, {48, 7}, {49, 9}};
   for (auto [channels, code] : cases) EXPECT_EQ(CAcquisition::ChannelCodeFor(channels), code) << channels;
   CAcquisition a;
-  a.SetChannelCount(14);
+  a.setPRM.disp_ch = static_cast<std::uint8_t>(CAcquisition::ChannelCodeFor(14));
   EXPECT_EQ(a.ChannelCount(), 16);
 }
 

@@ -220,8 +220,9 @@ TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {
   CSettingsSection().PutInt("LineName", 675);
   g_pSurveyLine->CreateProcedure();
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "aa");
-  EXPECT_TRUE(g_pSurveyLine->LineIdHasFiles(1));
-  EXPECT_FALSE(g_pSurveyLine->LineIdHasFiles(3));
+  // From aa the next line passes ab and ac, whose files are in the folder.
+  g_pSurveyLine->CreateProcedure();
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), "ad");
 }
 
 TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheType) {

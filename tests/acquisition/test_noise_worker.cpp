@@ -16,6 +16,17 @@ namespace noise_worker_test {
 
 using namespace std::chrono_literals;
 
+// Waits until the worker has made `copies` copies; false when it has not
+// within a minute.
+bool WaitForCopies(const pellow::NoiseWorker& worker, std::uint64_t copies) {
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (worker.Copies() < copies) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 // A block that claims 128 channels and more samples than it has room for
 // gives the rows the program keeps, no more.
 TEST(NoiseBlock, CopiesOnlyTheRowsKept) {
@@ -86,7 +97,7 @@ TEST(NoiseWorker, OneWorkerCopiesUntilStoppedAndJoined) {
   pellow::NoiseWorker worker;
   ASSERT_TRUE(worker.Start(reader, 1ms));
   EXPECT_FALSE(worker.Start(reader, 1ms));  // a second start leaves the one worker
-  ASSERT_TRUE(worker.WaitForCopies(5, 60s));
+  ASSERT_TRUE(WaitForCopies(worker, 5));
   pellow::NoiseCopy taken;
   ASSERT_TRUE(worker.TakeNewest(taken));
   EXPECT_GE(taken.data[0][0], 1.0f);
@@ -95,7 +106,7 @@ TEST(NoiseWorker, OneWorkerCopiesUntilStoppedAndJoined) {
   EXPECT_EQ(most.load(), 1);  // never two readers at once
   // Started again after a stop, it copies again.
   ASSERT_TRUE(worker.Start(reader, 1ms));
-  EXPECT_TRUE(worker.WaitForCopies(1, 60s));
+  EXPECT_TRUE(WaitForCopies(worker, 1));
   worker.Stop();
 }
 
@@ -122,7 +133,7 @@ TEST(NoiseWorker, CopiesABlockBeingWrittenAndHandsThemOver) {
   pellow::NoiseCopy copy;
   const auto end = std::chrono::steady_clock::now() + 60s;
   while (taken < 20 && std::chrono::steady_clock::now() < end) {
-    if (!worker.WaitForCopies(worker.Copies() + 1, 60s)) break;
+    if (!WaitForCopies(worker, worker.Copies() + 1)) break;
     if (!worker.TakeNewest(copy)) continue;
     ++taken;
     EXPECT_LE(copy.rows, pellow::kNoiseRows);

@@ -224,7 +224,9 @@ TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
               {"abc", 7, 7}};
   for (const IntCase& c : ints) {
     if (c.stored) StoreProfile("I", c.stored);
-    else platform::RegDeleteValue(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General", "I");
+    else
+      std::filesystem::remove(
+          platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General"));
     int v = c.before;
     s.GetInt("I", v, -100, 100);
     EXPECT_EQ(v, c.after) << (c.stored ? c.stored : "missing");

@@ -44,8 +44,16 @@ TEST_F(GprTest, GainCurveIsInterpolatedBetweenItsPoints) {
       {0, 1, {0, 20, 40}, 100.0},        // positions 1, 0, 1: the last segment
       {3, 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1.0},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(CRadarRead::GainAt(c.j, c.n, c.gains), c.expected, 1e-9) << c.j << " " << c.n << " " << c.gains.size();
+  platform::SetCurrentFolder(home.Home());
+  for (const Case& c : cases) {
+    // Sample j holds 1 + j; the reader divides it by the gain and multiplies by 10000.
+    Write("gain.txt", Scan(c.n, 0.0001, c.gains, 1));
+    ui().QueueFile(File("gain.txt"));
+    Run(ID_OPEN_GPR_FILE);
+    ASSERT_EQ(Count(), 1) << c.j << " " << c.n;
+    EXPECT_NEAR((1.0 + c.j) * 10000.0 / S(0, c.j), c.expected, 1e-6 * c.expected)
+        << c.j << " " << c.n << " " << c.gains.size();
+  }
 }
 
 TEST_F(GprTest, OpenGprInstallsRadarTracesInNanoseconds) {

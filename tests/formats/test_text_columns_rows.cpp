@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "formats/text/text_columns_rows.h"
 #include "formats/text/text_formats_scan.h"
 #include "platform/file.h"
@@ -55,14 +56,14 @@ struct Result {
 class ColumnRowsTest : public StoreTest {
  protected:
   void TearDown() override {
-    SetColumnRowsThreads(0);
+    SetParallelThreads(0);
     StoreTest::TearDown();
   }
 
   Result Read(const std::string& text, int threads, int traces, int samples) {
     Capacity(traces, samples);
     ui().messages.clear();
-    SetColumnRowsThreads(threads);
+    SetParallelThreads(threads);
     testsupport::WriteFileBytes(File("t.txt"), text);
     CSeg2File f;
     Result r;

@@ -53,15 +53,13 @@ TEST_F(SettingsStore, NamesCompareWithoutCaseAndKeepTheirStoredSpelling) {
   EXPECT_EQ(ini.find("language="), std::string::npos) << ini;
   // Key folders and files too.
   EXPECT_EQ(RegReadString(Hive::CurrentUser, "software\\KORVANE applications", "language"), "0");
-  EXPECT_TRUE(RegDeleteValue(Hive::CurrentUser, kFamily, "LANGUAGE"));
-  EXPECT_FALSE(RegReadString(Hive::CurrentUser, kFamily, "Language").has_value());
 }
 
 // Another program rewrites the family file with the same size and sets its
 // time stamp back: every read still sees the new value, and a write of
 // another value keeps it.
 TEST_F(SettingsStore, ReadsSeeWhatAnotherProgramWrote) {
-  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kFamily, "GPS_Year", 2000));
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "GPS_Year", "2000"));
   EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2000);
   const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
   struct stat first {};
@@ -88,7 +86,7 @@ TEST_F(SettingsStore, ReadsSeeWhatAnotherProgramWrote) {
 
   // Our own write of another value keeps what the sibling wrote last.
   sibling(2042);
-  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kFamily, "Language", 1));
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1"));
   EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2042);
   EXPECT_NE(testsupport::ReadFileBytes(file).find("GPS_Year=2042"), std::string::npos);
 }
@@ -113,10 +111,9 @@ TEST_F(SettingsStore, AWriteReplacesTheFileAndKeepsEveryOtherLine) {
   EXPECT_FALSE(RegReadString(Hive::CurrentUser, kFamily, "x").has_value());  // another section's value
 
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "UnitRegister", "1"));
-  ASSERT_TRUE(RegDeleteValue(Hive::CurrentUser, kFamily, "gps_active"));
   EXPECT_EQ(testsupport::ReadFileBytes(file),
-            "; written by another program\n[General]\n; on\nlanguage=1\nUnitRegister=1\n\n[Sulvat]\nLanguage=7\n"
-            "x=\"a;b\"\n");
+            "; written by another program\n[General]\nGPS_Active=1 ; on\nlanguage=1\nUnitRegister=1\n\n[Sulvat]\n"
+            "Language=7\nx=\"a;b\"\n");
   // Nothing is left beside the file.
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(home.Config())) entries += e.path().filename() != "Korvane Applications";
@@ -161,7 +158,7 @@ TEST_F(SettingsStore, FilesOfEarlierVersionsReadTheSame) {
 }
 
 TEST_F(SettingsStore, IntegersAreDecimalTextAndOtherTextsReadAsMissing) {
-  ASSERT_TRUE(RegWriteInt(Hive::CurrentUser, kKey, "N", -5));
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "N", "-5"));
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "N"), "-5");
   EXPECT_EQ(RegReadInt(Hive::CurrentUser, kKey, "N"), -5);
   struct { const char* text; std::optional<int> value; } cases[] = {

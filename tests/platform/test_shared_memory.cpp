@@ -25,7 +25,6 @@ TEST(SharedMemory, CreateOpenShareBytesAndRefuseAnotherSize) {
   SharedMemory a;
   std::string error;
   ASSERT_TRUE(a.Create(name, 4096, &error)) << error;
-  EXPECT_TRUE(SharedMemory::Exists(name));
   std::memcpy(a.Data(), "hello", 6);
 
   SharedMemory b;
@@ -69,7 +68,6 @@ TEST(SharedMemory, CreateOpenShareBytesAndRefuseAnotherSize) {
   EXPECT_EQ(std::string(out, 6), "inside");
 
   a.Unlink();
-  EXPECT_FALSE(SharedMemory::Exists(name));
   SharedMemory none;
   EXPECT_FALSE(none.Open(name, 0, &error));
   EXPECT_FALSE(none.Create(name, 0, &error));

@@ -17,6 +17,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/gathers/cmp_dialog.h"
 #include "surfacewave/gathers/cmp_gathers.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
@@ -116,6 +117,34 @@ TEST(CmpGathers, EveryPairCountsInOneSeparationClassOnly) {
   EXPECT_EQ(gather.headers[2].i_receiver, 250);
 }
 
+// The correlation length: the carried spectra's when every trace carries
+// one of one length, else NextPowerOfTwo(longest trace, resolution).
+TEST(CmpGathers, TheCorrelationLengthIsTheCarriedSpectraOrTheResolutionsPowerOfTwo) {
+  struct Case {
+    int resolution;
+    int carried;  // spectrum length carried by every trace, 0: none
+    int length;
+  } cases[] = {{1, 0, 64}, {2, 0, 128}, {3, 0, 192}, {4, 0, 256}, {3, 64, 64}, {1, 128, 128}};
+  for (const Case& c : cases) {
+    std::vector<CCmpSource> sources = {Source(0.0f, {10.0f, 11.0f, 12.0f})};
+    for (CCmpTrace& t : sources[0].traces) {
+      t.spectrumRe.resize(static_cast<std::size_t>(c.carried));
+      t.spectrumIm.resize(t.spectrumRe.size());
+      if (c.carried > 0) SamplesSpectrum(t.samples.data(), 64, c.carried, t.spectrumRe.data(), t.spectrumIm.data());
+    }
+    CCmpSettings settings;
+    settings.resolution = c.resolution;
+    settings.maxPairStep = 2;
+    CCmpCorrelator correlator(sources, settings);
+    EXPECT_EQ(correlator.Length(), c.length) << c.resolution << " " << c.carried;
+    CCmpGather gather;
+    ASSERT_EQ(correlator.Build(10.0f, gather), 2);
+    ASSERT_EQ(gather.rows[0].size(), static_cast<std::size_t>(c.length));
+    const auto peak = std::max_element(gather.rows[0].begin(), gather.rows[0].end()) - gather.rows[0].begin();
+    EXPECT_EQ(peak, 1) << c.resolution << " " << c.carried;
+  }
+}
+
 TEST(CmpGathers, FilesAreNamedByTheCmpInCentimetres) {
   EXPECT_EQ(CmpGatherFileName(0.0f), "cmp_000000.sg2");
   EXPECT_EQ(CmpGatherFileName(46.0f), "cmp_004600.sg2");
@@ -164,6 +193,29 @@ TEST_F(CmpCommandTest, ALineOfFortyEightReceiversGivesTwentyFourGathersAndANewLi
   EXPECT_EQ(g_FileGroup.nFiles, 24);
   EXPECT_EQ(g_FileGroup.bCmpCrossCorrelation, 1);
   EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fBinSize, 2.0f);
+}
+
+// The command transforms the trace table's traces once, at their own
+// length (factor 1), whatever the resolution: the gathers are 64 samples
+// long on this line of 64-sample traces.
+TEST_F(CmpCommandTest, TheGathersCorrelateTheTableSpectraOfFactorOne) {
+  for (int resolution : {1, 2, 3}) {
+    BuildLine();
+    g_SurfaceWaveParams.nResolution = resolution;
+    ui().messages.clear();
+    ui().QueueAnswer(platform::IDNO);  // no new list
+    Answer(CDlgPhaseVelocityCMP::IDD);
+    Run(ID_CALCULATE_CMPCC_GATHERS);
+    EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
+    EXPECT_EQ(g_FileGroup.Cell(0, 5)->nSpectrum, 64) << resolution;
+    filelist_test::Buffers b(64, 8192);
+    ASSERT_GT(CSeg2File().OpenSeg2File(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), 0, 1), 1);
+    EXPECT_EQ(b.headers[0].i_samples, 64) << resolution;
+    // Receivers 1 m apart with delays of 1 sample per metre.
+    const auto& row = b.data[0];
+    EXPECT_EQ(std::max_element(row.begin(), row.begin() + 64) - row.begin(), 1) << resolution;
+  }
+  g_SurfaceWaveParams.nResolution = 1;
 }
 
 TEST_F(CmpCommandTest, ABinThatCannotStepIsRefused) {

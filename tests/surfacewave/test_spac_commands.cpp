@@ -78,6 +78,18 @@ class SpacCommandTest : public SurfaceWaveTest {
 
 using spac_commands_test::SpacCommandTest;
 
+// The array a command made belongs to the document: the next document
+// starts without one.
+TEST_F(SpacCommandTest, TheArrayGoesWithItsDocument) {
+  LoadNoise(12, 500);
+  Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));
+  ASSERT_TRUE(Run(ID_SPAC_2D));
+  ASSERT_TRUE(DocumentMamArray());
+  DestroyView();
+  EXPECT_EQ(DocumentMamArray(), nullptr);
+  OpenView(64, 8192);
+}
+
 TEST_F(SpacCommandTest, TwoDimensionalSpacOfTheRecordReplacesItByCoherences) {
   LoadNoise(12, 500);
   Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));

@@ -92,8 +92,6 @@ int CAcquisition::ChannelCodeFor(int channels) {
   return 9;
 }
 
-void CAcquisition::SetChannelCount(int channels) { setPRM.disp_ch = static_cast<std::uint8_t>(ChannelCodeFor(channels)); }
-
 int CAcquisition::ChannelCount() const { return kChannelCountOfCode[std::min<int>(setPRM.disp_ch, 7)]; }
 
 int CAcquisition::RecordSamples() const { return kSamplesOfLengthCode[std::min<int>(setPRM.m_size, 4)]; }

@@ -43,7 +43,6 @@ void NoiseWorker::Run(Reader reader, std::chrono::milliseconds period) {
       m_fresh = true;
       m_copies.fetch_add(1);
     }
-    m_wake.notify_all();
   }
   m_running.store(false);
 }
@@ -54,12 +53,6 @@ bool NoiseWorker::TakeNewest(NoiseCopy& out) {
   out = m_newest;
   m_fresh = false;
   return true;
-}
-
-bool NoiseWorker::WaitForCopies(std::uint64_t copies, std::chrono::milliseconds deadline) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  return m_wake.wait_for(lock, deadline, [&] { return m_copies.load() >= copies || m_stop; }) &&
-         m_copies.load() >= copies;
 }
 
 }  // namespace pellow

@@ -34,8 +34,6 @@ class NoiseWorker {
   bool TakeNewest(NoiseCopy& out);
   // Copies made since the start.
   std::uint64_t Copies() const { return m_copies.load(); }
-  // Waits until `copies` copies were made or the deadline passed.
-  bool WaitForCopies(std::uint64_t copies, std::chrono::milliseconds deadline);
 
  private:
   void Run(Reader reader, std::chrono::milliseconds period);
@@ -44,7 +42,7 @@ class NoiseWorker {
   std::atomic<bool> m_running{false};
   std::atomic<std::uint64_t> m_copies{0};
   mutable std::mutex m_mutex;
-  std::condition_variable m_wake;  // stop requests and new copies
+  std::condition_variable m_wake;  // stop requests
   bool m_stop = false;             // guarded by m_mutex
   bool m_fresh = false;            // guarded by m_mutex
   NoiseCopy m_newest;              // guarded by m_mutex

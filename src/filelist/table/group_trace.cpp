@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/file.h"
-#include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace group_trace_detail {
@@ -15,17 +14,6 @@ float PeakOf(const std::vector<float>& samples) {
   float peak = 0.0f;
   for (float v : samples) peak = std::max(peak, std::fabs(v));
   return peak;
-}
-
-// Forward transform exp(-i) of n complex points, scaled by 1/n.
-void ForwardTransform(std::vector<double>& re, std::vector<double>& im) {
-  const int n = static_cast<int>(re.size());
-  fft_engine::ComplexSplit(re.data(), im.data(), n, -1);
-  const double scale = 1.0 / n;
-  for (int k = 0; k < n; ++k) {
-    re[k] *= scale;
-    im[k] *= scale;
-  }
 }
 
 int StoredCount(const CHeader& header) { return std::max(header.i_samples, 0); }
@@ -118,12 +106,10 @@ int CGroupTrace::ComputeSpectrum(int factor, int length) {
   if (bPrimary != 1) return 0;
   factor = std::clamp(factor, 1, 4);
   const int n = NextPowerOfTwo(std::max(length, 1), factor);
-  std::vector<double> re(static_cast<std::size_t>(n), 0.0), im(static_cast<std::size_t>(n), 0.0);
-  const int m = std::min({static_cast<int>(pSamples.size()), std::max(pHeader->i_samples, 0), n});
-  for (int i = 0; i < m; ++i) re[i] = pSamples[i];
-  group_trace_detail::ForwardTransform(re, im);
-  pSpectrumRe.assign(re.begin(), re.end());
-  pSpectrumIm.assign(im.begin(), im.end());
+  pSpectrumRe.assign(static_cast<std::size_t>(n), 0.0f);
+  pSpectrumIm.assign(static_cast<std::size_t>(n), 0.0f);
+  const int m = std::min(static_cast<int>(pSamples.size()), std::max(pHeader->i_samples, 0));
+  SamplesSpectrum(pSamples.data(), m, n, pSpectrumRe.data(), pSpectrumIm.data());
   nSpectrum = n;
   bHoldsSpectrum = 1;
   return nSpectrum;

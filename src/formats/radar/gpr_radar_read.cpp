@@ -71,7 +71,6 @@ class CGainCurve {
 
 }  // namespace
 
-double CRadarRead::GainAt(int j, int n, const std::vector<double>& gainsDb) { return CGainCurve(n, gainsDb).At(j); }
 
 int CRadarRead::ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows) {
   FileDialogSpec spec;

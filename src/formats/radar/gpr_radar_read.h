@@ -29,10 +29,6 @@ class CRadarRead : public platform::CDialog {
   // The reading alone, from a path.
   int ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows);
 
-  // The gain (linear) by which sample j of a scan of n samples is divided,
-  // given the gain points in dB.
-  static double GainAt(int j, int n, const std::vector<double>& gainsDb);
-
   std::function<void()> m_onBeforeStore;
   std::string m_csPath;
 };

@@ -11,7 +11,6 @@
 #include "formats/text/text_columns_rows.h"
 
 #include <algorithm>
-#include <atomic>
 #include <barrier>
 #include <cstring>
 #include <span>
@@ -19,11 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "formats/text/text_formats_scan.h"
 
 namespace {
-
-std::atomic<int> g_threads{0};
 
 // Bytes below which a stretch is parsed by the caller alone.
 constexpr std::size_t kBytesPerThread = std::size_t(256) << 10;
@@ -120,8 +118,6 @@ void CopyPiece(const Piece& piece, const CColumnRows& t) {
 
 }  // namespace
 
-void SetColumnRowsThreads(int threads) { g_threads = std::max(threads, 0); }
-
 CColumnRowsReader::CColumnRowsReader(const CColumnRows& table) : m_table(table) {}
 
 CColumnRowsReader::~CColumnRowsReader() = default;
@@ -131,8 +127,8 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
   const CColumnRows& t = m_table;
   stop = begin;
   if (begin >= end || rowIndex >= rowLimit) return 0;
-  int threads = g_threads.load();
-  if (threads == 0) threads = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  // As many threads as the program's loops may use (core/parallel_for.h).
+  int threads = ParallelThreads();
   const std::size_t bytes = static_cast<std::size_t>(end - begin);
   threads = static_cast<int>(std::clamp<std::size_t>(bytes / kBytesPerThread, 1, static_cast<std::size_t>(threads)));
 

@@ -41,7 +41,3 @@ class CColumnRowsReader {
   std::unique_ptr<Piece[]> m_pieces;
   int m_capacity = 0;
 };
-
-// Threads for the parsing: 0 (the default) as many as the processor runs
-// at once, 1 none beside the caller's. For tests and benchmarks.
-void SetColumnRowsThreads(int threads);

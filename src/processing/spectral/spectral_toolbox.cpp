@@ -127,6 +127,23 @@ float AmplitudeSpectrum(float* out, int outLen, const float* samples, int count,
   return FrequencyStep(nfft, dt);
 }
 
+void SamplesSpectrum(const float* samples, int count, int n, float* re, float* im) {
+  if (n < 1) return;
+  fft_engine::RealBuffer<double> work(n);
+  double* in = work.in();
+  const int m = std::clamp(count, 0, n);
+  for (int j = 0; j < m; ++j) in[j] = samples[j];
+  std::fill(in + m, in + n, 0.0);
+  work.Forward();
+  const double scale = 1.0 / n;
+  for (int k = 0; k < n; ++k) {
+    // A real signal's bins above n/2 are the conjugates of those below.
+    const int b = k <= n / 2 ? k : n - k;
+    re[k] = static_cast<float>(work.re()[b] * scale);
+    im[k] = static_cast<float>((k <= n / 2 ? work.im()[b] : -work.im()[b]) * scale);
+  }
+}
+
 void MakeBandPassResponse(int bins, float dtMs, float lowCut, float highCut, float lowSlopeDb, float highSlopeDb,
                           double* out) {
   if (bins <= 0 || !out) return;

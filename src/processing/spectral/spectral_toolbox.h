@@ -47,6 +47,11 @@ float FrequencyStep(int n, float dt);
 // frequency step 1/(nfft*dt), dt in seconds.
 float AmplitudeSpectrum(float* out, int outLen, const float* samples, int count, float dt, int* nfftOut);
 
+// The forward transform (kernel e^{-i}, scaled by 1/n) of
+// samples[0..count-1] zero-padded to n points (any n >= 1; at most n samples
+// are read), into re[0..n-1] and im[0..n-1].
+void SamplesSpectrum(const float* samples, int count, int n, float* re, float* im);
+
 // Band-pass response over bins 0..bins-1 (DC to Nyquist) of a sampling
 // interval dtMs, with slopes in dB per octave below the low cut and above
 // the high cut. Never writes outside out[0..bins-1].

@@ -56,7 +56,7 @@ bool AskTwoValues(const char* l1, const char* j1, const char* l2, const char* j2
 int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& p,
                                           int newFileList, int message, const std::string& folder) {
   using namespace cmp_commands_detail;
-  const std::vector<CCmpSource> sources = CollectCmpSources(group);
+  std::vector<CCmpSource> sources = CollectCmpSources(group);
   float first = 1e30f, last = -1e30f;
   int maxTraces = 0;
   for (const CCmpSource& s : sources) {
@@ -124,9 +124,17 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   p.fBinSize = bin;
   settings.binSize = bin;
   const int count = static_cast<int>(std::floor((cmpLast - cmpFirst) / bin)) + 1;
-  CCmpCorrelator correlator(sources, settings);
   CCommandProgress progress(view, count + 1);
   progress.DrawText(Tr("Calculating CMP Cross-Correlation (CMPCC) gathers", "CMP相互相関(CMPCC)ギャザーを計算しています"));
+  if (settings.method == 1) {
+    // Every trace is transformed once, in the trace table, so that each
+    // pair costs one spectral product and one inverse transform.
+    progress.DrawText("Calculating forward Fourier transform.");
+    FileGroupComputeTraceSpectra(group, 1);
+    sources = CollectCmpSources(group);
+    progress.DrawText("Forward Fourier transform was completed.");
+  }
+  CCmpCorrelator correlator(sources, settings);
   std::vector<std::string> written;
   std::vector<float> positions;
   int lastTraces = 0;

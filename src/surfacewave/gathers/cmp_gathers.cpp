@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"
 
 namespace cmp_gathers_detail {
@@ -26,12 +27,14 @@ bool Live(const CCmpTrace& t) {
 std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
   std::vector<CCmpSource> sources(static_cast<std::size_t>(FileGroupTableSourceRows(group)));
   for (std::size_t s = 0; s < sources.size(); ++s)
-    FileGroupVisitPrimaryTraces(group, static_cast<int>(s), [&](const CHeader& h, const float* samples, int count) {
+    FileGroupVisitPrimaryTraces(group, static_cast<int>(s), [&](const CPrimaryTraceView& cell) {
       CCmpTrace t;
-      t.receiver = CmToMetres(h.i_receiver);
-      t.source = CmToMetres(h.i_source);
-      t.samplingUs = h.f_sampling;
-      t.samples.assign(samples, samples + count);
+      t.receiver = CmToMetres(cell.header.i_receiver);
+      t.source = CmToMetres(cell.header.i_source);
+      t.samplingUs = cell.header.f_sampling;
+      t.samples.assign(cell.samples, cell.samples + cell.count);
+      t.spectrumRe.assign(cell.spectrumRe, cell.spectrumRe + cell.spectrumLength);
+      t.spectrumIm.assign(cell.spectrumIm, cell.spectrumIm + cell.spectrumLength);
       sources[s].traces.push_back(std::move(t));
     });
   return sources;
@@ -79,9 +82,14 @@ int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vec
 CCmpCorrelator::CCmpCorrelator(const std::vector<CCmpSource>& sources, const CCmpSettings& settings)
     : m_sources(sources), m_settings(settings) {
   int longest = 0;
+  int carried = -1;  // the common length of the carried spectra, 0 when they differ or one is missing
   for (const CCmpSource& s : sources)
-    for (const CCmpTrace& t : s.traces) longest = std::max(longest, static_cast<int>(t.samples.size()));
-  m_nLength = PhaseShiftFftLength(longest, settings.resolution);
+    for (const CCmpTrace& t : s.traces) {
+      longest = std::max(longest, static_cast<int>(t.samples.size()));
+      const int n = t.spectrumRe.size() == t.spectrumIm.size() ? static_cast<int>(t.spectrumRe.size()) : 0;
+      carried = carried < 0 || carried == n ? n : 0;
+    }
+  m_nLength = carried > 1 ? carried : NextPowerOfTwo(longest, std::clamp(settings.resolution, 1, 10));
   m_spectra.resize(sources.size());
   for (std::size_t s = 0; s < sources.size(); ++s) m_spectra[s].resize(sources[s].traces.size());
 }
@@ -90,13 +98,17 @@ const std::vector<std::complex<float>>& CCmpCorrelator::Spectrum(int source, int
   auto& spectrum = m_spectra[static_cast<std::size_t>(source)][static_cast<std::size_t>(trace)];
   if (!spectrum.empty()) return spectrum;
   const CCmpTrace& t = m_sources[static_cast<std::size_t>(source)].traces[static_cast<std::size_t>(trace)];
-  fft_engine::RealBuffer<double> buffer(m_nLength);
-  std::fill(buffer.in(), buffer.in() + m_nLength, 0.0);
-  std::copy(t.samples.begin(), t.samples.begin() + std::min<std::size_t>(t.samples.size(), m_nLength), buffer.in());
-  buffer.Forward();
+  const bool carried = static_cast<int>(t.spectrumRe.size()) == m_nLength && t.spectrumIm.size() == t.spectrumRe.size();
+  std::vector<float> re, im;
+  if (!carried) {
+    re.resize(static_cast<std::size_t>(m_nLength));
+    im.resize(re.size());
+    SamplesSpectrum(t.samples.data(), static_cast<int>(t.samples.size()), m_nLength, re.data(), im.data());
+  }
+  const std::vector<float>& fromRe = carried ? t.spectrumRe : re;
+  const std::vector<float>& fromIm = carried ? t.spectrumIm : im;
   spectrum.resize(static_cast<std::size_t>(m_nLength / 2 + 1));
-  for (int b = 0; b <= m_nLength / 2; ++b)
-    spectrum[static_cast<std::size_t>(b)] = {static_cast<float>(buffer.re()[b]), static_cast<float>(buffer.im()[b])};
+  for (std::size_t b = 0; b < spectrum.size(); ++b) spectrum[b] = {fromRe[b], fromIm[b]};
   return spectrum;
 }
 

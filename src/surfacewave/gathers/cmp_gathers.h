@@ -16,6 +16,9 @@ struct CCmpTrace {
   float source = 0.0f;    // m
   float samplingUs = 0.0f;
   std::vector<float> samples;
+  // The spectrum the trace table holds for the trace (forward transform
+  // scaled by 1/n, all n bins); empty when the table holds none.
+  std::vector<float> spectrumRe, spectrumIm;
 };
 
 // The traces of one source, in gather order.
@@ -27,7 +30,7 @@ struct CCmpSettings {
   float binSize = 2.0f;       // m
   float minOffset = 1.5f;     // m: offsets must be strictly larger
   float maxOffset = 1e9f;     // m
-  int resolution = 1;         // transform length factor
+  int resolution = 1;         // transform length factor when the traces carry no spectra
   int capacity = 16384;       // samples a gather trace may hold
   // Separation classes: with fixed spacing (empty table) class s is the
   // pair (j, j + s) of a source, s = 1 .. maxPairStep; with a table h of
@@ -81,11 +84,15 @@ struct CCmpGather {
 int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vector<float>& frequency,
                              std::vector<float>& velocity);
 
-// The traces of the file list's trace table, one entry per source.
+// The traces of the file list's trace table, one entry per source, with
+// the spectra the table holds.
 std::vector<CCmpSource> CollectCmpSources(CFileGroup& group);
 
 // The gather of the CMP bin that starts at `cmp` (m; centre cmp + bin / 2).
-// Spectra of the traces are computed once and kept in `cache` across CMPs.
+// When every trace carries a spectrum of one length, the correlations have
+// that length and use those spectra; otherwise the length is
+// NextPowerOfTwo(longest trace, resolution) and each trace's spectrum is
+// computed once, when a pair first needs it, and kept across CMPs.
 class CCmpCorrelator {
  public:
   CCmpCorrelator(const std::vector<CCmpSource>& sources, const CCmpSettings& settings);
