@@ -366,6 +366,54 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   EXPECT_FLOAT_EQ(hscale, 0.5f * 4000000.0f / (p->SampleIntervalUs() * static_cast<float>(p->RecordSamples())));
 }
 
+// The networked recorder's screen in the view of a maximized window on a
+// 1366 x 768 screen and in that of an 810 x 580 window, its noise monitor
+// running: every text whole inside the view (the line ID and the procedure
+// on the prompt line move left into a narrow view; on the top row they are
+// left to the prompt line where they would be cut).
+TEST_F(AcquisitionTest, NetworkedScreenTextsFitTheView) {
+  StartAcquisition();
+  delete g_pAcquisition;
+  auto* p = new CAcquisitionPellow();
+  g_pAcquisition = p;
+  p->m_pView = view.get();
+  g_bNetworkedRecorder = 1;
+  struct Case {
+    int width, height, channelCode, channels;  // the view's pixels
+  } cases[] = {{1350, 640, 6, 24}, {1350, 640, 7, 48}, {795, 436, 6, 24}, {795, 436, 7, 48}};
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "/" + std::to_string(c.channels);
+    p->setPRM.disp_ch = static_cast<std::uint8_t>(c.channelCode);
+    p->NoiseRows()->channels = c.channels;
+    p->bMonitoring = 1;
+    ui().viewHost->client = Rect{0, 0, c.width, c.height};
+    const int width = DeviceToLogical(c.width, 96), height = DeviceToLogical(c.height, 96);
+    RecordingCanvas canvas(Rect{0, 0, width, -height});
+    p->DrawScreen(view.get(), 1, canvas);
+    p->DrawStatus(canvas);
+    CAcquisition::DrawLineId(canvas, 1250, -18);  // the top row, as the paint draws it
+    p->DrawPromptLine(canvas, "Ready for trigger:No(Cancel) Yes(Enter)");
+    for (const CanvasCall& call : canvas.CallsOf(CanvasCall::Text)) {
+      if (call.text.empty() || call.font.face != CAcquisition::ScreenFont(350).face) continue;
+      RecordingCanvas measure;
+      measure.SelectFont(call.font);
+      const Size extent = measure.GetTextExtent(call.text);
+      const Point at = call.points[0];
+      EXPECT_GE(at.x, 0) << name << " " << call.text;
+      EXPECT_LE(at.x + extent.cx, width) << name << " " << call.text;
+      EXPECT_LE(-(at.y - extent.cy), height) << name << " " << call.text;
+    }
+    const CanvasCall* line = canvas.FindText("Line ID=aa");
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_EQ(line->points[0].y, -p->nPromptLineY) << name;
+    bool amplitude = false;
+    for (const CanvasCall& call : canvas.CallsOf(CanvasCall::Text)) amplitude |= call.text.rfind("Amp.=", 0) == 0;
+    EXPECT_TRUE(amplitude) << name;
+  }
+  p->bMonitoring = 0;
+  g_bNetworkedRecorder = 0;
+}
+
 TEST_F(AcquisitionTest, BottomLineShowsTheShiftKeys) {
   StartAcquisition();
   RecordingCanvas canvas(Rect{0, 0, 3000, -2000});

@@ -181,7 +181,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSpectraAreThoseOfRealTraces) {
   const int bins = 1024;
   const double f = 100.0, df = 5000.0 / 512.0, dt = 0.1, v = 0.5, pi = 3.141592653589793;
   const double largest = Ricker(f, f);
-  for (const int waveform : {Fd::kRicker, Fd::kLinearEvent, Fd::kRandomLinearEvents}) {
+  for (const int waveform : {Fd::kRicker, Fd::kLinearEvent, Fd::kRandomLinearEvents, Fd::kNoise}) {
     AnswerFrequency(waveform, {{Fd::IDC_VELOCITY, static_cast<float>(v)}, {Fd::IDC_EVENTS, 3}});
     ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
     const auto wanted = [&](int i, int k) {
@@ -200,8 +200,8 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSpectraAreThoseOfRealTraces) {
       }
     }
     EXPECT_LT(residue, 1e-6 * peak) << waveform << ": the inverse of the spectrum is real";
-    // The random events' spectra are checked above: real traces.
-    if (waveform == Fd::kRandomLinearEvents) continue;
+    // The random events' and the noise's spectra are checked above: real traces.
+    if (waveform == Fd::kRandomLinearEvents || waveform == Fd::kNoise) continue;
     ASSERT_TRUE(Run(ID_INVERSE_FFT));
     ASSERT_TRUE(Run(ID_FFT));
     ASSERT_EQ(parameter.i_max_samples, bins);
@@ -243,7 +243,9 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   const float df = 5000.0f / 512.0f;
   for (int k = 0; k < 1024; ++k) {
-    const bool inBand = k < 512 && k * df > 1.0f && k * df < 2000.0f;
+    // Bin k or, above 512, its positive frequency 1024 - k lies in the band.
+    const int positive = k < 512 ? k : 1024 - k;
+    const bool inBand = k != 512 && positive * df > 1.0f && positive * df < 2000.0f;
     if (!inBand) {
       ASSERT_EQ(S(3, k), 0.0f) << k;
       ASSERT_EQ(Im(3, k), 0.0f) << k;
@@ -252,6 +254,8 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
     ASSERT_GE(S(3, k), -0.5f);
     ASSERT_LT(S(3, k), 0.5f);
     ASSERT_NE(Im(3, k), 0.0f);
+    ASSERT_EQ(S(3, k), S(3, 1024 - k)) << k;
+    ASSERT_EQ(Im(3, k), -Im(3, 1024 - k)) << k;
   }
   AnswerFrequency(Fd::kRandomLinearEvents, {{Fd::IDC_EVENTS, 3}});
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
@@ -263,6 +267,53 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
   AnswerFrequency(Fd::kRandomLinearEvents);
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   EXPECT_EQ(Row(1, 512), first);
+}
+
+// The noise made in the frequency domain is, after the inverse transform, a
+// real zero-mean record of the band asked for: each of the B bins of the
+// band holds uniform deviates in [-0.5, 0.5) as its real and imaginary
+// parts, and its negative frequency their conjugates, so the unscaled
+// inverse has the variance 2 B (1/12 + 1/12) = B / 3.
+TEST_F(DomainGeneratorTest, FrequencyDomainNoiseIsARealZeroMeanRecordOfItsBand) {
+  struct Case {
+    float low, high;
+  } cases[] = {{1.0f, 2000.0f}, {300.0f, 800.0f}, {1.0f, 5000.0f}};
+  const int bins = 1024, traces = 8;
+  const double df = 5000.0 / 512.0;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.low) + "-" + std::to_string(c.high);
+    AnswerFrequency(Fd::kNoise, {{Fd::IDC_TRACES, traces}, {Fd::IDC_BAND_LOW, c.low}, {Fd::IDC_BAND_HIGH, c.high}});
+    ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN)) << name;
+    int band = 0;
+    for (int k = 1; k < bins / 2; ++k) band += static_cast<float>(k) * static_cast<float>(df) > c.low &&
+                                               static_cast<float>(k) * static_cast<float>(df) < c.high;
+    std::vector<std::vector<float>> spectrum;
+    for (int i = 0; i < traces; ++i) {
+      spectrum.push_back(Row(i, bins));
+      spectrum.push_back(std::vector<float>(g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + bins));
+    }
+    ASSERT_TRUE(Run(ID_INVERSE_FFT)) << name;
+    ASSERT_EQ(parameter.i_data_domain, 0) << name;
+    double sum = 0.0, squares = 0.0;
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < bins; ++j) {
+        sum += S(i, j);
+        squares += static_cast<double>(S(i, j)) * S(i, j);
+      }
+    const double rms = std::sqrt(squares / (traces * bins)), wanted = std::sqrt(band / 3.0);
+    EXPECT_NEAR(rms, wanted, 0.05 * wanted) << name;
+    EXPECT_NEAR(sum / (traces * bins), 0.0, 1e-4 * wanted) << name << ": zero mean";
+    // Transformed again, the record gives back its spectrum at every bin,
+    // positive and negative: nothing outside the band, nothing lost to an
+    // imaginary part.
+    ASSERT_TRUE(Run(ID_FFT)) << name;
+    double worst = 0.0;
+    for (int i = 0; i < traces; ++i)
+      for (int k = 0; k < bins; ++k)
+        worst = std::max({worst, std::fabs(static_cast<double>(S(i, k)) - spectrum[2 * i][k]),
+                          std::fabs(static_cast<double>(Im(i, k)) - spectrum[2 * i + 1][k])});
+    EXPECT_LT(worst, 1e-4) << name;
+  }
 }
 
 TEST_F(DomainGeneratorTest, FkDomainPlacesItsPointsOnTheWavenumberRows) {

@@ -114,7 +114,9 @@ TEST_F(NoiseTest, FrequencyDomainNoiseStaysInItsBandAndCanBeUndone) {
   const float s = 0.05f * maximum * 2.0f;
   int changed = 0;
   for (int k = 0; k < 1024; ++k) {
-    const bool inBand = k < 512 && k * df > 100.0f && k * df < 1000.0f;
+    // The band's negative frequencies take the conjugates of the noise.
+    const int positive = k < 512 ? k : 1024 - k;
+    const bool inBand = k != 512 && positive * df > 100.0f && positive * df < 1000.0f;
     const float dr = S(2, k) - clean[k], di = g_TraceStore.ppDataStack[2][k] - cleanIm[k];
     if (!inBand) {
       ASSERT_EQ(dr, 0.0f) << k;
@@ -123,9 +125,11 @@ TEST_F(NoiseTest, FrequencyDomainNoiseStaysInItsBandAndCanBeUndone) {
     }
     ASSERT_LE(std::fabs(dr), 0.5f * s * 1.0001f);
     ASSERT_LE(std::fabs(di), 0.5f * s * 1.0001f);
+    ASSERT_EQ(S(2, k), S(2, 1024 - k)) << k;
+    ASSERT_EQ(g_TraceStore.ppDataStack[2][k], -g_TraceStore.ppDataStack[2][1024 - k]) << k;
     changed += dr != 0.0f;
   }
-  EXPECT_GT(changed, 80);
+  EXPECT_GT(changed, 160);
   ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
   EXPECT_EQ(Row(2), clean);
 }

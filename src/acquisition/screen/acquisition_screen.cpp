@@ -40,6 +40,9 @@ constexpr int kMoreKeysY = 75;
 // monitor area and the prompt line.
 constexpr int kPromptRoom = 60;
 constexpr int kPromptGap = 120;
+// The room of the prompts on their line ("Ready for trigger:No(Cancel)
+// Yes(Enter)", the longest of the monitor's, is about 750 units).
+constexpr int kPromptWidth = 800;
 // The closest the traces come when a low window squeezes them, and the
 // least time scale a narrow one gives.
 constexpr float kLeastSpacing = 8.0f;
@@ -99,6 +102,34 @@ int KeptInside(Canvas& dc, const CMarlock95View* view, int x, const std::string&
   const int width = VisibleArea(view).cx;
   if (width <= 0 || text.empty()) return x;
   return std::max(least, std::min(x, width - 10 - dc.GetTextExtent(text).cx));
+}
+
+// The procedure's name and record count that follow the line ID (empty
+// without a procedure).
+std::string ProcedureText() {
+  if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return std::string();
+  return Format("%s(%d)", g_pSurveyLine->m_pProcedure->GetName().c_str(),
+                g_pSurveyLine->m_pProcedure->GetRecordCount());
+}
+
+std::string LineIdText() {
+  return g_pSurveyLine ? Format(Tr("Line ID=%s", "測線ID=%s"), g_pSurveyLine->LineIdText().c_str()) : std::string();
+}
+
+// The room the line ID and the procedure take on their row, in the
+// canvas's current font.
+int LineIdRowWidth(Canvas& dc) {
+  const std::string procedure = ProcedureText();
+  return dc.GetTextExtent(LineIdText()).cx + (procedure.empty() ? 0 : 30 + dc.GetTextExtent(procedure).cx);
+}
+
+// The line ID's place on the prompt line that starts at `left`: x, or
+// further left so that the procedure after it ends inside the view, but
+// never into the prompts' room.
+int PromptRowLineIdX(Canvas& dc, const CMarlock95View* view, int left, int x) {
+  const int width = VisibleArea(view).cx;
+  if (width <= 0 || !g_pSurveyLine) return x;
+  return std::max(std::min(x, left + kPromptWidth), std::min(x, width - 10 - LineIdRowWidth(dc)));
 }
 
 // The display parameters the screen's frame changes, given back at the end.
@@ -198,17 +229,27 @@ void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
   using namespace acquisition_screen_detail;
   const CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
   const platform::Font old = dc.SelectFont(ScreenFont(350));
-  // On the key help's row the line ID follows the key help.
-  if (g_pAcquisition && y > -kKeyHelpBottom)
+  const int width = VisibleArea(view).cx;
+  std::string procedure = ProcedureText();
+  const std::string line = LineIdText();
+  if (g_pAcquisition && y > -kKeyHelpBottom) {
+    // On the key help's row the line ID follows the key help. The prompt
+    // line shows both texts too: in a view too narrow for them here, the
+    // procedure (and, narrower still, the line ID) is left to it rather
+    // than cut at the view's edge.
     x = std::max(x, 10 + dc.GetTextExtent(g_pAcquisition->KeyHelpText()).cx + 60);
-  const std::string line = Format(Tr("Line ID=%s", "測線ID=%s"), g_pSurveyLine->LineIdText().c_str());
-  dc.TextOut(x, y, line);
-  if (g_pSurveyLine->m_pProcedure) {
-    const std::string procedure = Format("%s(%d)", g_pSurveyLine->m_pProcedure->GetName().c_str(),
-                                         g_pSurveyLine->m_pProcedure->GetRecordCount());
-    // In a narrow window the procedure moves left, up to the line ID.
-    dc.TextOut(KeptInside(dc, view, x + 350, procedure, x + dc.GetTextExtent(line).cx + 30), y, procedure);
+    if (width > 0 && x + LineIdRowWidth(dc) > width - 10) procedure.clear();
+    if (width > 0 && x + dc.GetTextExtent(line).cx > width - 10) {
+      dc.SelectFont(old);
+      return;
+    }
+  } else if (g_pAcquisition && y == -g_pAcquisition->nPromptLineY) {
+    x = PromptRowLineIdX(dc, view, g_pAcquisition->m_nMonitorLeft, x);
   }
+  dc.TextOut(x, y, line);
+  // In a narrow window the procedure moves left, up to the line ID.
+  if (!procedure.empty())
+    dc.TextOut(KeptInside(dc, view, x + 350, procedure, x + dc.GetTextExtent(line).cx + 30), y, procedure);
   dc.SelectFont(old);
 }
 
@@ -357,9 +398,10 @@ void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
 
 void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
   const platform::Font old = dc.SelectFont(ScreenFont(350));
-  // The previous prompt goes first.
+  // The previous prompt goes first, up to the line ID after it.
   const int left = m_nMonitorLeft;
-  const int right = std::max(left + 200, (dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250) - 10);
+  const int lineId = acquisition_screen_detail::PromptRowLineIdX(dc, m_pView, left, dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250);
+  const int right = std::max(left + 200, lineId - 10);
   dc.FillSolidRect(platform::Rect{left, -nPromptLineY + 5, right, -nPromptLineY - 55},
                    acquisition_screen_detail::kWhite);
   dc.TextOut(left, -nPromptLineY, text);

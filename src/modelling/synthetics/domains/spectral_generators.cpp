@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 
 namespace spectral_generators_detail {
@@ -150,11 +151,8 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
       // Bin k and its negative frequency bins - k take conjugate values:
       // the spectrum of a real trace.
       case CDlgFreqDomain::kRicker:
-        for (int k = 0; k < bins / 2; ++k) {
-          const float a = static_cast<float>(RickerSpectrum(k * static_cast<double>(df), f));
-          re[k] = a;
-          re[(bins - k) % bins] = a;
-        }
+        for (int k = 0; k < bins / 2; ++k) re[k] = static_cast<float>(RickerSpectrum(k * static_cast<double>(df), f));
+        MirrorConjugates(re, im, bins);
         break;
       case CDlgFreqDomain::kLinearEvent: {
         const double delay = i / static_cast<double>(v);  // ms: trace i stands at i metres
@@ -163,13 +161,8 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
           const double phi = -kTwoPi * k * delay / (static_cast<double>(dt) * bins);
           re[k] = static_cast<float>(a * std::cos(phi));
           im[k] = static_cast<float>(a * std::sin(phi));
-          if (k == 0) {
-            im[0] = 0.0f;
-            continue;
-          }
-          re[bins - k] = re[k];
-          im[bins - k] = -im[k];
         }
+        MirrorConjugates(re, im, bins);
         break;
       }
       case CDlgFreqDomain::kRandomLinearEvents:
@@ -177,14 +170,11 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
           for (int k = 0; k < bins / 2; ++k) {
             const double phi = kTwoPi * k * (e.intercept - i / e.velocity) / (static_cast<double>(dt) * bins);
             re[k] += static_cast<float>(e.amplitude * std::cos(phi));
-            if (k > 0) im[k] += static_cast<float>(e.amplitude * std::sin(phi));
+            im[k] += static_cast<float>(e.amplitude * std::sin(phi));
           }
-        for (int k = 1; k < bins / 2; ++k) {
-          re[bins - k] = re[k];
-          im[bins - k] = -im[k];
-        }
+        MirrorConjugates(re, im, bins);
         break;
-      default: break;  // kNoise: drawn above
+      default: break;  // kNoise: drawn above, its negative frequencies the conjugates
     }
   }, cancel);
   if (!done) return 0;

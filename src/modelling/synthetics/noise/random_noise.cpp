@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
+#include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 
 namespace random_noise_detail {
@@ -67,13 +68,15 @@ void CMarlock95Functions::AddNoiseFrequencyDomain(int mode, float levelPercent, 
     CSyntheticRandom random({seeds.NextSeed()});
     float* re = g_TraceStore.ppData[i];
     float* im = g_TraceStore.ppDataStack[i];
-    const int bins = NoiseSampleCount(i) / 2;
-    for (int j = 0; j < bins; ++j) {
+    const int m = NoiseSampleCount(i);
+    for (int j = 0; j < m / 2; ++j) {
       const float f = static_cast<float>(j) * df;
       if (!(f > fLow && f < fHigh)) continue;
       re[j] = ApplyUniform(mode, s, re[j], random.Uniform());
       im[j] = ApplyUniform(mode, s, im[j], random.Uniform());
     }
+    // The negative frequencies take the conjugates: the noise of a real trace.
+    MirrorConjugates(re, im, m);
   }
 }
 

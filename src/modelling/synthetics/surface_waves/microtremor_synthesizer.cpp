@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "processing/spectral/complex.h"
+#include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 CMicrotremorSynthesizer::CMicrotremorSynthesizer(const std::string& folder)
@@ -110,10 +111,7 @@ int CMicrotremorSynthesizer::SynthesizeDirection(const CHeaderXY* receivers, CHe
         if (log && j == 0) std::fprintf(log, "%d %f %f \n", k, u1, u2);
       }
     }
-    for (int k = 1; k < n / 2; ++k) {
-      re[n - k] = re[k];
-      im[n - k] = -im[k];
-    }
+    MirrorConjugates(re.data(), im.data(), n);
     FftFloat(re.data(), im.data(), n, 0, 1);
     float* row = traces[j];
     if (accumulate)
