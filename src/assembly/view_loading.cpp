@@ -19,6 +19,7 @@
 #include "app/view_state.h"
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group.h"
@@ -83,10 +84,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;
-  if (!keepRange) {
-    parameter.f_first_receiver = 100000000.0f;
-    parameter.f_last_receiver = -100000000.0f;
-  }
+  if (!keepRange) SetReceiverExtent(n, s.pHeaders);
   parameter.i_max_samples = 0;
   parameter.f_max_amplitude = 0.0f;
   float recordLength = 0.0f;
@@ -95,10 +93,6 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
     if (h.i_samples > parameter.i_max_samples) {
       parameter.i_max_samples = h.i_samples;
       recordLength = h.i_samples * h.f_sampling / 1000.0f;
-    }
-    if (!keepRange) {
-      parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
-      parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
     }
     if (!peaks) parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.pf_trace_scale[i] = 1.0f;
@@ -173,14 +167,11 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
   const int total = c + n;
   parameter.i_number_of_traces = total;
   parameter.f_max_amplitude = 0.0f;
-  parameter.f_first_receiver = 100000.0f;
-  parameter.f_last_receiver = -100000.0f;
+  SetReceiverExtent(total, s.pHeaders);
   parameter.i_max_samples = 0;
   for (int i = 0; i < total; ++i) {
     const CHeader& h = s.pHeaders[i];
     parameter.i_max_samples = std::max(parameter.i_max_samples, h.i_samples);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
     parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }

@@ -251,6 +251,13 @@ float Peak(float* to, const float* values, int count) {
 
 float PeakAbsolute(const float* values, int count) { return arrays_peak_detail::Peak<false>(nullptr, values, count); }
 
+double PeakAbsolute(const double* values, int count) {
+  double peak = 0.0;
+  if (!values) return peak;
+  for (int i = 0; i < count; ++i) peak = std::max(peak, std::fabs(values[i]));
+  return peak;
+}
+
 float CopyWithPeakAbsolute(float* to, const float* values, int count) {
   if (!to) return 0.0f;
   return arrays_peak_detail::Peak<true>(to, values, count);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <new>
+#include <span>
 
 // Offset-indexed arrays: m[i][j] with i in [r0, r1] and j in [c0, c1], both
 // bounds inclusive. A matrix is one zero-filled contiguous data block (row
@@ -45,6 +46,13 @@ bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLeng
 // values are passed over. Several lanes at once: it runs at the speed of
 // memory.
 float PeakAbsolute(const float* values, int count);
+// The same for a whole row held in a vector (or any contiguous floats).
+inline float PeakAbsolute(std::span<const float> values) {
+  return PeakAbsolute(values.data(), static_cast<int>(values.size()));
+}
+// The same for double values: the largest absolute value of
+// values[0 .. count - 1] (0 for none), NaN values passed over.
+double PeakAbsolute(const double* values, int count);
 // The same while copying the values to `to` (which must not overlap them):
 // one pass over the values.
 float CopyWithPeakAbsolute(float* to, const float* values, int count);

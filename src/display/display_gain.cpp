@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -60,15 +61,8 @@ void CMarlock95View::FitInWindow() {
   }
   const int n = parameter.i_number_of_traces;
   if (n <= 0 || g_TraceStore.pHeaders == nullptr) return;
-  float first = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
-  float last = first;
-  for (int i = 1; i < n && i < g_TraceStore.nMaxTraces; ++i) {
-    const float d = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
-    first = std::min(first, d);
-    last = std::max(last, d);
-  }
-  parameter.f_first_receiver = first;
-  parameter.f_last_receiver = last;
+  SetReceiverExtent(std::min(n, g_TraceStore.nMaxTraces), g_TraceStore.pHeaders);
+  const float first = parameter.f_first_receiver, last = parameter.f_last_receiver;
   constexpr float kRightRoom = 250.0f;   // the last time label, the trace labels
   constexpr float kBottomRoom = 250.0f;  // the title lines under the plot
   const float width = std::abs(r.Width()) * 254.0f / dpiX - XORG_0 - kRightRoom;

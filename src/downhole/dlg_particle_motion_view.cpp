@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/trace_store.h"
 #include "display/plots/trace_drawing.h"
 #include "downhole/downhole_table.h"
@@ -265,8 +266,7 @@ void CDlgParticleMotionView::DrawTraces(Canvas& dc, const Rect& r, const CHeader
   const int width = r.Width(), top = std::max(r.top, r.bottom), bottom = std::min(r.top, r.bottom);
   const int middle = (top + bottom) / 2, half = (top - bottom) / 2;
   float a = 0.0f;
-  for (int t = 0; t < count; ++t)
-    for (int k = 0; k < std::min(headers[t].i_samples, m_nMaxSamples); ++k) a = std::max(a, std::fabs(rows[t][k]));
+  for (int t = 0; t < count; ++t) a = std::max(a, PeakAbsolute(rows[t].data(), std::min(headers[t].i_samples, m_nMaxSamples)));
   for (int t = 0; t < count && a > 0.0f && m_nMaxSamples > 0; ++t) {
     int style = PS_SOLID;
     Color color = Rgb(0, 0, 0);

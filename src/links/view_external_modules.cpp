@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include "app/command_ids.h"
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/view.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "links/external_modules.h"
@@ -157,7 +159,6 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
   parameter.i_max_samples = ns;
   parameter.f_sampling_ms = result.fSamplingMs;
   float maxAll = 0.0f;
-  float firstReceiver = 100000.0f, lastReceiver = -100000.0f;
   for (int i = 0; i < n; ++i) {
     CHeader& h = g_TraceStore.pHeaders[i];
     const CHeader& in = result.headers[static_cast<std::size_t>(i)];
@@ -172,18 +173,13 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
     h.f_receiver = static_cast<float>(in.i_receiver);
     const float* src = result.samples.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ns);
     std::copy(src, src + ns, g_TraceStore.ppData[i]);
-    float maxTrace = 0.0f;
-    for (int j = 0; j < ns; ++j) maxTrace = std::max(maxTrace, std::fabs(src[j]));
+    const float maxTrace = PeakAbsolute(src, ns);
     parameter.pf_max_amplitude[i] = maxTrace;
     parameter.pf_trace_scale[i] = 1.0f;
     maxAll = std::max(maxAll, maxTrace);
-    const float x = CmToMetres(h.i_receiver);
-    firstReceiver = std::min(firstReceiver, x);
-    lastReceiver = std::max(lastReceiver, x);
   }
   parameter.f_max_amplitude = maxAll;
-  parameter.f_first_receiver = firstReceiver;
-  parameter.f_last_receiver = lastReceiver;
+  SetReceiverExtent(n, g_TraceStore.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(g_TraceStore.pHeaders[0].i_samples) * parameter.f_sampling_ms;
   parameter.i_data_domain = 0;

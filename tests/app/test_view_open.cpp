@@ -2,6 +2,8 @@
 // the store, appending, cancelling, refused files, Undo and Redo.
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
+#include "display/axis_dialog.h"
+#include "display/display_commands_ids.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -187,4 +189,50 @@ TEST_F(ViewTest, StartNewProcessingAsksFirst) {
   ui().QueueAnswer(IDOK);
   Run(ID_START_NEW_PROCESSING);
   EXPECT_EQ(Count(), 0);
+}
+
+// The first and last receiver of the traces in memory after the document
+// opens a file and after it appends one, with the distance range fixed in
+// "Axis configuration..." (the paint then leaves the extent as the append
+// set it), for lines near the origin, beyond 1 km, beyond 100 km on either
+// side and beyond 10,000 km (the reader accepts positions up to 20,000 km).
+TEST_F(ViewTest, ReceiverExtentIsTheSmallestAndLargestPositionAfterOpenAndAppend) {
+  struct Case {
+    const char* name;
+    float firstReceiver;
+    float spacing;
+  };
+  const Case cases[] = {
+      {"near the origin", 2.0f, 1.0f},
+      {"beyond 1 km", 1500.0f, 10.0f},
+      {"beyond 100 km", 150000.0f, 10.0f},
+      {"below -100 km", -250000.0f, 10.0f},
+      {"beyond 10,000 km", 15000000.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parameter.b_fixed_range = 0;
+    Shot a;
+    a.firstReceiver = c.firstReceiver;
+    a.spacing = c.spacing;
+    a.Write(File("a.sg2"));
+    Shot b = a;
+    b.firstReceiver = c.firstReceiver + 12 * c.spacing;
+    b.Write(File("b.sg2"));
+    if (Count() > 0) ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, IDOK});
+    ASSERT_TRUE(doc->OnOpenDocument(File("a.sg2")));
+    ASSERT_EQ(Count(), 12);
+    EXPECT_FLOAT_EQ(parameter.f_first_receiver, c.firstReceiver);
+    EXPECT_FLOAT_EQ(parameter.f_last_receiver, c.firstReceiver + 11 * c.spacing);
+
+    ui().QueueDialog(CDlgManual::IDD, IDOK);
+    Run(ID_AXIS_CONFIGURATION);
+    ASSERT_EQ(parameter.b_fixed_range, 1);
+    ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, IDOK});
+    ui().QueueDialog({143, {{1000, "7.5"}}, {{1106, 1}}, nullptr, IDOK});
+    ASSERT_TRUE(doc->OnOpenDocument(File("b.sg2")));
+    ASSERT_EQ(Count(), 24);
+    EXPECT_FLOAT_EQ(parameter.f_first_receiver, c.firstReceiver);
+    EXPECT_FLOAT_EQ(parameter.f_last_receiver, c.firstReceiver + 23 * c.spacing);
+  }
 }

@@ -114,7 +114,23 @@ TEST(Arrays, PeakAbsoluteIsTheLargestMagnitudeAndPassesOverNaN) {
   EXPECT_EQ(PeakAbsolute(v.data(), 103), std::numeric_limits<float>::infinity());
   const float negativeZero[5] = {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f};
   EXPECT_FALSE(std::signbit(PeakAbsolute(negativeZero, 5)));
-  EXPECT_EQ(PeakAbsolute(nullptr, 4), 0.0f);
+  EXPECT_EQ(PeakAbsolute(static_cast<const float*>(nullptr), 4), 0.0f);
+}
+
+// The whole-vector and the double forms give what the float form gives.
+TEST(Arrays, PeakAbsoluteOfAVectorAndOfDoublesAgreesWithTheFloatForm) {
+  std::vector<float> v(37);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::sin(0.53f * static_cast<float>(k)) * static_cast<float>(k % 4);
+  v[9] = -12.5f;
+  v[30] = std::nanf("");
+  std::vector<double> d(v.begin(), v.end());
+  for (int count : {0, 1, 4, 9, 10, 31, 37}) {
+    EXPECT_EQ(PeakAbsolute(d.data(), count), static_cast<double>(PeakAbsolute(v.data(), count))) << count;
+    EXPECT_EQ(PeakAbsolute(std::vector<float>(v.begin(), v.begin() + count)), PeakAbsolute(v.data(), count)) << count;
+  }
+  EXPECT_EQ(PeakAbsolute(d.data(), 37), 12.5);
+  EXPECT_EQ(PeakAbsolute(static_cast<const double*>(nullptr), 4), 0.0);
+  EXPECT_EQ(PeakAbsolute(std::vector<float>{}), 0.0f);
 }
 
 TEST(Arrays, CopyWithPeakAbsoluteCopiesEveryValueAndFindsThePeak) {

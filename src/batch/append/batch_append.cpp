@@ -14,6 +14,7 @@
 #include "filelist/file_group.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/recorders/instruments/seismometer_file.h"
+#include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
@@ -54,7 +55,7 @@ struct CAppendRun {
   bool Append(const std::string& path, int type, int counter) {
     const int capacity = g_TraceStore.nMaxTraces;
     if (type != 3 && count >= capacity) {
-      platform::AfxMessageBox(platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", capacity));
+      recorder::ShowTooManyTraces(capacity);
       return false;
     }
     const int first = count;

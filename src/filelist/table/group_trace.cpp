@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/arrays.h"
 #include "platform/file.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace group_trace_detail {
-
-float PeakOf(const std::vector<float>& samples) {
-  float peak = 0.0f;
-  for (float v : samples) peak = std::max(peak, std::fabs(v));
-  return peak;
-}
 
 int StoredCount(const CHeader& header) { return std::max(header.i_samples, 0); }
 
@@ -37,7 +32,7 @@ int group_trace_detail::StoreTrace(const float* samples, const CHeader& header, 
   interval = header.f_sampling;
   buffer.assign(samples ? samples : nullptr, samples ? samples + n : nullptr);
   buffer.resize(static_cast<std::size_t>(n), 0.0f);
-  peak = PeakOf(buffer);
+  peak = PeakAbsolute(buffer);
   return header.i_samples;
 }
 
@@ -175,7 +170,7 @@ int CGroupTrace::Read(platform::CFile& file, int maxSamples) {
   const std::size_t bytes = sizeof(float) * samples.size();
   if (bytes > 0 && file.Read(samples.data(), bytes) != bytes) return -1;
   pSamples.swap(samples);
-  fPeak = group_trace_detail::PeakOf(pSamples);
+  fPeak = PeakAbsolute(pSamples);
   bHoldsSamples = 1;
   bPrimary = 1;
   return 1;

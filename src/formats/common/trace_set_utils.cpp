@@ -209,9 +209,7 @@ int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers,
 
 float CSeg2File::SignalDuration(CHeader header, float ratio, const float* samples) {
   const int n = std::max(header.i_samples, 0);
-  float peak = 0.0f;
-  for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
-  const float threshold = peak * ratio;
+  const float threshold = PeakAbsolute(samples, n) * ratio;
   int first = -1, last = -1;
   for (int i = 0; i < n; ++i)
     if (std::fabs(samples[i]) > threshold) {

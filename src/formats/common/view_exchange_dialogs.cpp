@@ -44,9 +44,3 @@ std::vector<std::string> AskExchangeOpenPaths(const char* filter, const char* in
 void SayExchangeFileCannotBeOpened(const std::string& path) {
   AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be opened.", "ファイルを開けません。"), path.c_str()));
 }
-
-float ExchangePeakOf(const float* row, int n) {
-  float peak = 0.0f;
-  for (int k = 0; k < n; ++k) peak = std::max(peak, std::fabs(row[k]));
-  return peak;
-}

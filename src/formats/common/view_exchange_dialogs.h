@@ -11,5 +11,3 @@ std::optional<std::string> AskExchangeSavePath(const char* filter, const char* i
 std::vector<std::string> AskExchangeOpenPaths(const char* filter, const char* initialName);
 // "The file cannot be opened." with the path.
 void SayExchangeFileCannotBeOpened(const std::string& path);
-// Largest absolute value of the first n samples of a row.
-float ExchangePeakOf(const float* row, int n);

@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "app/command_ids.h"
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -46,16 +48,13 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
 
   parameter.i_number_of_traces = n;
   parameter.f_max_amplitude = 0.0f;
-  parameter.f_first_receiver = 100000.0f;
-  parameter.f_last_receiver = -100000.0f;
+  SetReceiverExtent(n, s.pHeaders);
   for (int i = 0; i < n; ++i) {
     const CHeader& h = s.pHeaders[i];
-    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    const float peak = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
   }
   const CHeader& h0 = s.pHeaders[0];
   if (!(h0.f_sampling >= 1e-6f)) {

@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "app/command_ids.h"
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -25,21 +27,18 @@ using namespace platform;
 
 namespace {
 
-// Maxima, display factors and the receiver extent (from the given start
-// values) of the first n traces in memory.
-void MaximaAndExtent(int n, float firstStart, float lastStart) {
+// Maxima, display factors and the receiver extent of the first n traces in
+// memory.
+void MaximaAndExtent(int n) {
   const CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = 0.0f;
-  parameter.f_first_receiver = firstStart;
-  parameter.f_last_receiver = lastStart;
+  SetReceiverExtent(n, s.pHeaders);
   for (int i = 0; i < n; ++i) {
     const CHeader& h = s.pHeaders[i];
-    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    const float peak = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(h.i_receiver));
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(h.i_receiver));
   }
 }
 
@@ -94,7 +93,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (n == 0) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
-  MaximaAndExtent(n, 10000000.0f, -10000000.0f);
+  MaximaAndExtent(n);
   WindowFromFirstTrace(n);
   parameter.i_data_domain = 0;
   ++g_nLoadCount;
@@ -113,7 +112,7 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (n < 1) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
-  MaximaAndExtent(n, 100000.0f, -100000.0f);
+  MaximaAndExtent(n);
   ResetDisplayStateAfterLoad();
   WindowFromFirstTrace(n);
   ShowCounts(n);
@@ -138,7 +137,7 @@ void CMarlock95View::OnAppendOld8hdFile() {
   if (AskShotLocation(before, before + m) == 0) return;
   const int total = before + m;
   parameter.i_number_of_traces = total;
-  MaximaAndExtent(total, 100000.0f, -100000.0f);
+  MaximaAndExtent(total);
   WindowFromFirstTrace(total);
   ShowCounts(total);
   CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);

@@ -5,6 +5,7 @@
 
 #include "app/view.h"
 #include "app/view_loading.h"
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -29,8 +30,7 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
 
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < n; ++i) {
-    float peak = 0.0f;
-    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    const float peak = PeakAbsolute(s.ppData[i], m);
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_loading.h"
@@ -23,6 +24,7 @@
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_shot_location.h"
+#include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
@@ -83,12 +85,6 @@ std::optional<double> KeywordValue(const std::string& text, const char* keyword)
 std::int16_t I16(const unsigned char* p) { return static_cast<std::int16_t>(seg2::LoadU16(p, false)); }
 std::int32_t I32(const unsigned char* p) { return static_cast<std::int32_t>(seg2::LoadU32(p, false)); }
 
-void SayTooManyTraces(int limit) {
-  AfxMessageBox(Format("Number of traces is too large ! \n\n Maximum trace number is  %d", limit));
-}
-void SayTooManySamples(int limit) {
-  AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", limit));
-}
 void SayShortFile(const std::string& path) {
   AfxMessageBox(Format("%s\n\n%s", Tr("The file ends before its traces do; nothing was read.",
                                       "ファイルが途中で終わっています。読み込みませんでした。"),
@@ -214,7 +210,7 @@ int CSeg2Read::OpenTamselSeg2(int& samples, float& intervalMs, int& traces, floa
     return -1;
   }
   samples = static_cast<int>(std::min<std::int64_t>(lastSamples, maxSamples));
-  if (lastSamples > maxSamples) SayTooManySamples(maxSamples);
+  if (lastSamples > maxSamples) recorder::ShowTooManySamples(maxSamples);
   if (count > maxTraces) {
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is %d", maxTraces));
     count = maxTraces;
@@ -252,7 +248,7 @@ int CSeg2Read::OpenSeg2FloatData(int& samples, float& intervalMs, int& traces, f
   }
   int count = static_cast<int>(pointers.size());
   if (count > maxTraces) {
-    SayTooManyTraces(maxTraces);
+    recorder::ShowTooManyTraces(maxTraces);
     count = maxTraces;
   }
   double interval = 0.0;
@@ -292,7 +288,7 @@ int CSeg2Read::OpenSeg2FloatData(int& samples, float& intervalMs, int& traces, f
     scratch.push_back(std::move(row));
     lastSamples = static_cast<int>(ns);
   }
-  if (tooLong) SayTooManySamples(maxSamples);
+  if (tooLong) recorder::ShowTooManySamples(maxSamples);
   CopyRows(rows, 0, scratch, lastSamples);
   samples = lastSamples;
   traces = count;
@@ -385,8 +381,7 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   parameter.i_number_of_traces = traces;
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < traces; ++i) {
-    float peak = 0.0f;
-    for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    const float peak = PeakAbsolute(s.ppData[i], samples);
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader& h = s.pHeaders[i];

@@ -20,6 +20,7 @@
 #include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "formats/common/position_limits.h"
+#include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/seg2/seg2_layout.h"
@@ -583,9 +584,9 @@ int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int firs
   std::string reason;
   if (!PlanRead(input, first, 1, maxTraces, maxSamples, info, plan, reason)) return 0;
   if (plan.declared > static_cast<unsigned>(maxTraces))
-    AfxMessageBox(Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
+    recorder::ShowTooManyTraces(maxTraces);
   if (plan.samplesCut)
-    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+    recorder::ShowTooManySamples(maxSamples);
   for (int idx = 0; idx < plan.count; ++idx)
     StoreTraceHeader(plan, plan.traces[static_cast<std::size_t>(idx)], first + idx, 1, headers[first + idx],
                      coordinates);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -32,7 +33,7 @@ void CMarlock95View::InstallSegyTraces(int n) {
   parameter.i_number_of_traces = n;
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const float peak = ExchangePeakOf(s.ppData[i], std::clamp(parameter.i_max_samples, 0, s.nMaxSamples));
+    const float peak = PeakAbsolute(s.ppData[i], std::clamp(parameter.i_max_samples, 0, s.nMaxSamples));
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader h;

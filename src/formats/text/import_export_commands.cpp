@@ -16,6 +16,7 @@
 
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -62,12 +63,6 @@ FilePtr OpenChosenText(const std::string& filterLabel, std::string& path) {
   FilePtr fp(path.empty() ? nullptr : platform::OpenStreamForReading(path, "rb"));
   if (!fp) AfxMessageBox(kImportOpenError);
   return fp;
-}
-
-float PeakOf(const float* row, int samples) {
-  float peak = 0.0f;
-  for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
-  return peak;
 }
 
 struct CKeyRecord {
@@ -207,8 +202,8 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   for (int i = 0; i < n; ++i) {
     std::copy(re[i].begin(), re[i].end(), s.ppData[i]);
     std::copy(im[i].begin(), im[i].end(), s.ppDataStack[i]);
-    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], m);
-    parameter.pf_max_amplitude_im[i] = PeakOf(s.ppDataStack[i], m);
+    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], m);
+    parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], m);
     parameter.f_max_amplitude =
         std::max({parameter.f_max_amplitude, parameter.pf_max_amplitude[i], parameter.pf_max_amplitude_im[i]});
     CHeader& h = s.pHeaders[i];
@@ -345,7 +340,7 @@ void CMarlock95View::OnReadDwmFile() {
     const int have = std::min(static_cast<int>(rows[k].size()), m);
     std::copy(rows[k].begin(), rows[k].begin() + have, row);
     std::fill(row + have, row + m, 0.0f);
-    parameter.pf_max_amplitude[k] = PeakOf(row, m);
+    parameter.pf_max_amplitude[k] = PeakAbsolute(row, m);
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[k]);
     CHeader& h = s.pHeaders[k];
     h.i_channel = k + 1;
@@ -404,7 +399,7 @@ void CMarlock95View::OnOpenSegyFile() {
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
-    parameter.pf_max_amplitude[i] = PeakOf(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
     h.i_channel = 1;
     h.i_receiver = 100 * (i + 1);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -175,11 +176,7 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
   parameter.f_max_amplitude = keepValues ? 0.0f : 1.0f;
   for (int j = 0; j < n; ++j) {
     const int t = first + j;
-    float peak = 1.0f;
-    if (keepValues) {
-      peak = 0.0f;
-      for (int i = 0; i < m; ++i) peak = std::max(peak, std::fabs(rows[t][i]));
-    }
+    const float peak = keepValues ? PeakAbsolute(rows[t], m) : 1.0f;
     if (maxima) parameter.pf_max_amplitude[t] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader h;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -104,8 +105,7 @@ void RefreshSyntheticMaxima(int traces, int samples) {
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < traces; ++i) {
     const float* row = g_TraceStore.ppData[i];
-    float peak = 0.0f;
-    for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
+    const float peak = PeakAbsolute(row, samples);
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "picking/amplitude/amp_read.h"
@@ -44,8 +46,6 @@ int CMarlock95Functions::DeleteSelectedTraces() {
   const std::vector<float> arrivals(readings.arrival.begin(), readings.arrival.begin() + count);
   const std::vector<float> thirds(readings.third.begin(), readings.third.begin() + count);
   SaveUndoSnapshot();
-  parameter.f_first_receiver = 100000.0f;
-  parameter.f_last_receiver = -100000.0f;
   parameter.f_max_amplitude = 0.0f;
   int m = 0;
   for (int j = 0; j < count; ++j) {
@@ -66,14 +66,11 @@ int CMarlock95Functions::DeleteSelectedTraces() {
     readings.arrival[m] = arrivals[j];
     readings.third[m] = thirds[j];
     std::copy_n(s.ppDataUndo1[j], n, s.ppData[m]);
-    const float x = CmToMetres(h.i_receiver);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
-    float peak = 0.0f;
-    for (int k = 0; k < n; ++k) peak = std::max(peak, std::fabs(s.ppData[m][k]));
+    const float peak = PeakAbsolute(s.ppData[m], n);
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     ++m;
   }
+  SetReceiverExtent(m, s.pHeaders);
   parameter.i_number_of_traces = m;
   parameter.i_traces_shown = m;
   return 1;
@@ -130,11 +127,7 @@ void ThinOutTraces() {
   const int samples = picking_traces::Samples();
   for (int i = 0; i < n; ++i) {
     const float* from = s.ppDataUndo1[2 * i];
-    float peak = 0.0f;
-    for (int j = 0; j < samples; ++j) {
-      s.ppData[i][j] = from[j];
-      peak = std::max(peak, std::fabs(from[j]));
-    }
+    const float peak = CopyWithPeakAbsolute(s.ppData[i], from, samples);
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     s.pHeaders[i].i_channel = i + 1;

@@ -13,6 +13,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/common/dlg_key_make.h"
@@ -189,13 +190,7 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
   SaveUndoSnapshot();
   picking_traces::RebuildFromUndoLevel1(from, headers);
   const int n = parameter.i_number_of_traces;
-  parameter.f_first_receiver = 100000.0f;
-  parameter.f_last_receiver = -100000.0f;
-  for (int k = 0; k < n; ++k) {
-    const float x = CmToMetres(s.pHeaders[k].i_receiver);
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, x);
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, x);
-  }
+  SetReceiverExtent(n, s.pHeaders);
   picking_traces::SortByReceiver(n);
   OnInputSourceLocationEtc(0);
   g_TraceStore.bDataModified = 1;

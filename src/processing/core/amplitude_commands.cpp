@@ -55,11 +55,8 @@ void CMarlock95View::SetMaximumAmplitudeToOne() {
   const int n = SamplesPerTrace();
   for (int i = 0; i < count; ++i) {
     float* x = g_TraceStore.ppData[i];
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) {
-      x[j] /= m;
-      peak = std::max(peak, std::fabs(x[j]));
-    }
+    for (int j = 0; j < n; ++j) x[j] /= m;
+    const float peak = PeakAbsolute(x, n);
     parameter.pf_max_amplitude[i] = peak;
   }
   parameter.f_max_amplitude = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -15,8 +16,7 @@ void CMarlock95Functions::UpdateMaxAmplitudes() {
   const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
   for (int i = 0; i < n; ++i) {
     const int m = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
-    float peak = 0.0f;
-    for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    const float peak = PeakAbsolute(s.ppData[i], m);
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
@@ -29,11 +29,8 @@ void CMarlock95Functions::MultiplyByTraceFactors(const float* factors) {
   const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
   const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   for (int i = 0; i < n; ++i) {
-    float peak = 0.0f;
-    for (int j = 0; j < m; ++j) {
-      s.ppData[i][j] *= factors[i];
-      peak = std::max(peak, std::fabs(s.ppData[i][j]));
-    }
+    for (int j = 0; j < m; ++j) s.ppData[i][j] *= factors[i];
+    const float peak = PeakAbsolute(s.ppData[i], m);
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

@@ -1,5 +1,7 @@
 #include "processing/deconvolution/wiener_filter.h"
 
+#include "core/arrays.h"
+
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
@@ -84,8 +86,7 @@ int SolveToeplitzLevinson(const double* r, const double* y, double* x, int count
 int DesignWienerFilter(double* lags, int count, int method, float prewhiteningPercent) {
   count = std::min(count, kMaxWienerCoefficients);
   if (count < 1) return kWienerSingular;
-  double largest = 0.0;
-  for (int i = 0; i < count; ++i) largest = std::max(largest, std::fabs(lags[i]));
+  const double largest = PeakAbsolute(lags, count);
   const double epsilon = prewhiteningPercent / 100.0 * largest;
   std::vector<double> solution(static_cast<std::size_t>(count), 0.0);
   solution[0] = 1.0;  // the spike

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -44,9 +45,7 @@ void StoreAll(const CBpf& dlg) {
 
 // Maximum, scale 1.0 and overall maximum of trace i over n samples.
 void RefreshTraceMaximum(int i, int n) {
-  float peak = 0.0f;
-  const float* x = g_TraceStore.ppData[i];
-  for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
+  const float peak = PeakAbsolute(g_TraceStore.ppData[i], n);
   parameter.pf_max_amplitude[i] = peak;
   parameter.pf_trace_scale[i] = 1.0f;
   parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
@@ -255,8 +254,7 @@ void CMarlock95View::OnBandPassSpectrum() {
         im[n - k] *= g;
       }
     }
-    float peakIm = 0.0f;
-    for (int j = 0; j < n; ++j) peakIm = std::max(peakIm, std::fabs(im[j]));
+    const float peakIm = PeakAbsolute(im, n);
     parameter.pf_max_amplitude_im[i] = peakIm;
     parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
     RefreshTraceMaximum(i, n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -39,8 +40,7 @@ void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
   const int baseline = -Y;
   dc.SelectPen(platform::Pen{platform::PS_SOLID, 4, platform::Rgb(255, 0, 255)});
   // The filtered waveform along the time axis, scaled to 250 units.
-  float peak = 0.0f;
-  for (int j = 0; j < s.samples; ++j) peak = std::max(peak, std::fabs(s.filtered[j]));
+  const float peak = PeakAbsolute(s.filtered.data(), s.samples);
   const float dtMs = s.df > 0.0f ? 1000.0f / (s.df * static_cast<float>(s.n)) : 0.0f;
   std::vector<platform::Point> points;
   points.reserve(static_cast<std::size_t>(s.samples));
@@ -134,11 +134,9 @@ void CMarlock95View::OnFilterTest() {
   TraceToComplex(trace, n, N, store.ppData, s.spectrumRe.data(), s.spectrumIm.data());
   CBpf::Fft(s.spectrumRe.data(), s.spectrumIm.data(), N, 0, 0);
   s.negatedPower.assign(static_cast<std::size_t>(N), 0.0f);
-  s.maxPower = 0.0f;
-  for (int k = 0; k < N; ++k) {
+  for (int k = 0; k < N; ++k)
     s.negatedPower[k] = static_cast<float>(-(s.spectrumRe[k] * s.spectrumRe[k] + s.spectrumIm[k] * s.spectrumIm[k]));
-    s.maxPower = std::max(s.maxPower, std::fabs(s.negatedPower[k]));
-  }
+  s.maxPower = PeakAbsolute(s.negatedPower.data(), N);
   s.pixelFactor = (static_cast<float>(N) * dtMs) / (static_cast<float>(s.binsDrawn) * s.df);
   RecomputeFilterTest(m_FilterTest);
   s.dragged = -1;

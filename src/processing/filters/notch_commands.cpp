@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -209,11 +210,8 @@ void CMarlock95View::OnNotchFilterLsm() {
       k = std::min(k, (samples - 1) / c + 1);  // every sample read lies inside the trace
       if (k <= 9) return true;
       y.assign(static_cast<std::size_t>(k), 0.0f);
-      float a0 = 0.0f;
-      for (int j = 0; j < k; ++j) {
-        y[j] = row[static_cast<std::size_t>(j) * c];
-        a0 = std::max(a0, std::fabs(y[j]));
-      }
+      for (int j = 0; j < k; ++j) y[j] = row[static_cast<std::size_t>(j) * c];
+      float a0 = PeakAbsolute(y.data(), k);
       a0 = std::max(a0, 0.1f);
       const float fitDt = static_cast<float>(c) * dt;
       if (m_iNotch != 0 && harmonics > 1) {

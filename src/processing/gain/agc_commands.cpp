@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -123,9 +124,7 @@ void CMarlock95View::OnInstantaneousAgc() {
     const int samples = std::min(g_TraceStore.pHeaders[i].i_samples, n);
     CAgc::ApplyInstantaneousAgc(row, window, samples, dlg.m_fCriticalGain);
     if (dlg.m_iNormalize == 1) {
-      float peak = 0.0f;
-      for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(row[j]));
-      NormalizeRow(row, samples, peak);
+      NormalizeRow(row, samples, PeakAbsolute(row, samples));
     }
     return true;
   });

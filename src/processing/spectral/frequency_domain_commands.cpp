@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -62,7 +63,7 @@ bool OctaveMaxima(const std::vector<COctaveBand>& bands, int count, CCommandProg
   std::vector<double> response(static_cast<std::size_t>(nfft / 2 + 1));
   for (int i = 0; i < count; ++i) {
     const int m = std::clamp(s.pHeaders[i].i_samples, 0, n);
-    for (int j = 0; j < m; ++j) table[i][0] = std::max(table[i][0], std::fabs(s.ppData[i][j]));
+    table[i][0] = PeakAbsolute(s.ppData[i], m);
   }
   for (std::size_t b = 0; b < bands.size(); ++b) {
     CResponseFilter filter;
@@ -77,9 +78,7 @@ bool OctaveMaxima(const std::vector<COctaveBand>& bands, int count, CCommandProg
       const int m = std::clamp(s.pHeaders[i].i_samples, 0, n);
       std::copy(s.ppData[i], s.ppData[i] + m, work.begin());
       filter.Filter(work.data(), m, m);
-      float peak = 0.0f;
-      for (int j = 0; j < m; ++j) peak = std::max(peak, std::fabs(work[j]));
-      table[i][b + 1] = peak;
+      table[i][b + 1] = PeakAbsolute(work.data(), m);
     }
     if (!progress.Step()) return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -19,14 +20,12 @@ void RefreshSpectralMaxima(int count, int n, bool imaginary) {
   parameter.f_max_amplitude = 0.0f;
   if (imaginary) parameter.f_max_amplitude_im = 0.0f;
   for (int i = 0; i < count; ++i) {
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(s.ppData[i][j]));
+    const float peak = PeakAbsolute(s.ppData[i], n);
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     parameter.pf_trace_scale[i] = 1.0f;
     if (imaginary && s.ppDataStack) {
-      float im = 0.0f;
-      for (int j = 0; j < n; ++j) im = std::max(im, std::fabs(s.ppDataStack[i][j]));
+      const float im = PeakAbsolute(s.ppDataStack[i], n);
       parameter.pf_max_amplitude_im[i] = im;
       parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, im);
     }

@@ -97,8 +97,7 @@ int CMarlock95Functions::PowerSpectrum() {
     amplitudes.Compute(row, n, row);
     h.i_samples = N / 2;
     h.f_sampling = 1000.0f * df;
-    float peak = 0.0f;
-    for (int k = 0; k < N / 2; ++k) peak = std::max(peak, std::fabs(row[k]));
+    const float peak = PeakAbsolute(row, N / 2);
     parameter.pf_max_amplitude[j] = peak;
     parameter.pf_trace_scale[j] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

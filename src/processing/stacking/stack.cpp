@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 
@@ -96,8 +97,7 @@ void SemblanceByLag(const double* a, const double* b, double* out, int n) {
 void StackNormalizedTraces(int nTraces, int n, float** rows, double* out) {
   std::fill(out, out + std::max(n, 0), 0.0);
   for (int i = 0; i < nTraces; ++i) {
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(rows[i][j]));
+    const float peak = PeakAbsolute(rows[i], n);
     if (!(peak > 0.0f)) continue;
     for (int j = 0; j < n; ++j) out[j] += rows[i][j] / peak;
   }

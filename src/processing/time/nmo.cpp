@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/arrays.h"
 #include "core/header.h"
 
 CNmo::CNmo() : CDialog(IDD, "NMO correction") {
@@ -44,8 +45,7 @@ CHeader* CNmo::StackCdpGather(CHeader* result, int count, const CHeader* first, 
   for (int t = 0; t < count; ++t) {
     float w = 1.0f;
     if (normalize == 1) {
-      w = 0.0f;
-      for (int i = 0; i < n; ++i) w = std::max(w, std::fabs(rows[t][i]));
+      w = PeakAbsolute(rows[t], n);
       if (w == 0.0f) w = 1.0f;
     }
     for (int i = 0; i < n; ++i) out[i] += rows[t][i] / w;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -151,8 +152,7 @@ void CMarlock95View::OnVerticalSummation() {
   parameter.f_max_amplitude = 0.0f;
   for (int r = 0; r < 3; ++r) {
     std::copy(sum.begin(), sum.end(), s.ppData[r]);
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(sum[i]));
+    const float peak = PeakAbsolute(sum.data(), n);
     parameter.pf_max_amplitude[r] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -37,8 +38,7 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
     if (!(dt > 0.0f)) continue;
     float* x = rows[i];
     DifferentiateSamples(x, n, dt);
-    float peak = 0.0f;
-    for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
+    const float peak = PeakAbsolute(x, n);
     parameter.pf_max_amplitude[i] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }

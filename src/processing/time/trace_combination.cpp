@@ -9,6 +9,7 @@
 
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -138,8 +139,7 @@ float CMarlock95Functions::ComputeRepeatRmse(int normalize) {
   // Row of trace l, divided by its largest |x| when normalising (a silent trace stays as it is).
   auto take = [&](int l, std::vector<float>& row) {
     const float* x = g_TraceStore.ppData[l];
-    float m = 0.0f;
-    for (int j = 0; j < n; ++j) m = std::max(m, std::fabs(x[j]));
+    const float m = PeakAbsolute(x, n);
     const float w = normalize == 1 && m > 0.0f ? m : 1.0f;
     for (int j = 0; j < n; ++j) row[j] = x[j] / w;
   };

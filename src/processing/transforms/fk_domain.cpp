@@ -5,6 +5,7 @@
 #include <complex>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -174,11 +175,8 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   for (int i = 0; i < ntr; ++i) {
     const std::complex<double>* from = w.data() + static_cast<long>(i) * nh;
     float* out = data[i];
-    float peak = 0.0f;
-    for (int t = 0; t < nh; ++t) {
-      out[t] = static_cast<float>(from[t].real());
-      peak = std::max(peak, std::fabs(out[t]));
-    }
+    for (int t = 0; t < nh; ++t) out[t] = static_cast<float>(from[t].real());
+    const float peak = PeakAbsolute(out, nh);
     CHeader h = sorted[(i + nk / 2) % nk];
     h.i_receiver = static_cast<int>(std::trunc(firstReceiverCm + MetresToCm(intervalM) * static_cast<float>(i)));
     h.f_receiver = static_cast<float>(h.i_receiver);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/header.h"
@@ -296,11 +297,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
     const int m = r - nk / 2;
     const int c = (m + nk) % nk;
     float* out = rows[r];
-    float peak = 0.0f;
-    for (int f = 0; f < ns; ++f) {
-      out[f] = power[static_cast<std::size_t>(c) * ns + f];
-      peak = std::max(peak, std::fabs(out[f]));
-    }
+    const float peak = CopyWithPeakAbsolute(out, power.data() + static_cast<std::size_t>(c) * ns, ns);
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
     p.pf_max_amplitude[r] = peak;
     p.pf_trace_scale[r] = 1.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/fft_engine.h"
@@ -94,8 +95,7 @@ CPairCurve CurveFromCrossCorrelation(float** rows, const CHeader* headers, int n
       wa.im()[k] = z.imag();
     }
     wa.Inverse();
-    double peak = 0.0;
-    for (int j = 0; j < N; ++j) peak = std::max(peak, std::fabs(wa.in()[j]));
+    const double peak = PeakAbsolute(wa.in(), N);
     if (peak > 0.0)
       for (int j = 0; j < N; ++j) stack[static_cast<std::size_t>(j)] += wa.in()[j] / peak;
   }

@@ -6,6 +6,7 @@
 #include <complex>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -23,12 +24,6 @@
 #include "surfacewave/surface_wave_params.h"
 
 namespace phase_velocity_transform_detail {
-
-float PeakAbs(const float* x, int n) {
-  float peak = 0.0f;
-  for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(x[j]));
-  return peak;
-}
 
 // The velocity count V of the grid, or -1 (with a message) when the grid
 // cannot be stepped.
@@ -87,7 +82,7 @@ void InstallImage(const std::vector<float>& image, int F, int V, int E, double d
   parameter.f_sampling_ms = perFrequency ? p.PV_INTERVAL * 1000.0f : static_cast<float>(df * 1000.0);
   parameter.f_max_amplitude = 0.0f;
   for (int t = 0; t < traces; ++t) {
-    const float peak = PeakAbs(s.ppData[t], samples);
+    const float peak = PeakAbsolute(s.ppData[t], samples);
     if (parameter.pf_max_amplitude) parameter.pf_max_amplitude[t] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     if (parameter.pf_trace_scale) parameter.pf_trace_scale[t] = 1.0f;
@@ -123,8 +118,7 @@ int CPhaseVelocity::SpreadDirection(int count, const CHeader* headers, float** r
     // Distances are counted from the end of the spread next to the source.
     return (last >= first) == (source >= middle) ? 1 : 0;
   }
-  using phase_velocity_transform_detail::PeakAbs;
-  return PeakAbs(rows[count - 2], samples) > PeakAbs(rows[0], samples) ? 1 : 0;
+  return PeakAbsolute(rows[count - 2], samples) > PeakAbsolute(rows[0], samples) ? 1 : 0;
 }
 
 int CPhaseVelocity::Transform(CMarlock95View* view, CSurfaceWaveParams& p, int showDialog, int fixedForward,
@@ -170,7 +164,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
     const CHeader& h = s.pHeaders[i];
     const float offset =
         p.iMode == 1 ? CmToMetres(h.i_receiver) : CmToMetres<double>(std::fabs(h.i_receiver - h.i_source));
-    if (PeakAbs(s.ppData[i], samples) <= 1e-16f) continue;
+    if (PeakAbsolute(s.ppData[i], samples) <= 1e-16f) continue;
     if (offset < p.fOffsetMin || offset > p.fOffsetMax) continue;
     taken.push_back(i);
   }

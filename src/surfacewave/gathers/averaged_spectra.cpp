@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -79,11 +80,8 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
     h.f_sampling = df * 1000.0f;
     h.i_samples = bins;
     const double* sum = sums.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(nfft / 2);
-    float peak = 0.0f;
-    for (int b = 0; b < bins; ++b) {
-      s.ppData[t][b] = static_cast<float>(sum[b] / used);
-      if (b < nfft / 8) peak = std::max(peak, std::fabs(s.ppData[t][b]));
-    }
+    for (int b = 0; b < bins; ++b) s.ppData[t][b] = static_cast<float>(sum[b] / used);
+    const float peak = PeakAbsolute(s.ppData[t], std::min(bins, nfft / 8));
     parameter.pf_max_amplitude[t] = peak;
     parameter.pf_trace_scale[t] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -81,10 +82,8 @@ int CPhaseVelocity::ShotCrossCorrelationGather(int n, float** result, CHeader* h
   for (int i = 0; i < n; ++i) {
     const int samples = std::clamp(headers[i].i_samples, 0, longest);
     std::fill(buffer.in(), buffer.in() + N, 0.0);
-    for (int j = 0; j < samples; ++j) {
-      buffer.in()[j] = rows[i][j];
-      peak[static_cast<std::size_t>(i)] = std::max(peak[static_cast<std::size_t>(i)], std::fabs(rows[i][j]));
-    }
+    for (int j = 0; j < samples; ++j) buffer.in()[j] = rows[i][j];
+    peak[static_cast<std::size_t>(i)] = PeakAbsolute(rows[i], samples);
     buffer.Forward();
     auto& spectrum = spectra[static_cast<std::size_t>(i)];
     spectrum.resize(static_cast<std::size_t>(bins));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -33,9 +34,7 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
     const int c = channels[static_cast<std::size_t>(j)];
     if (fp) std::fprintf(fp, "i=%d ii=%d bUse[ii]=%d \n", j, c, c < Slots() ? m_use[static_cast<std::size_t>(c)] : 0);
     if (c >= rowsHeld) continue;
-    float peak = 0.0f;
-    for (int k = 0; k < n; ++k) peak = std::max(peak, std::fabs(traces[c][k]));
-    if (peak > 0.0f) rows[static_cast<std::size_t>(j)] = traces[c];
+    if (PeakAbsolute(traces[c], n) > 0.0f) rows[static_cast<std::size_t>(j)] = traces[c];
   }
   const CUnitSpectra spectra(rows, n, N);
   if (fp)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -161,8 +162,7 @@ int CMarlock95Functions::DivideSpacByCoherenceFile() {
       float& v = s.ppData[i][k];
       if (v < 1.0f && divisor != 0.0f) v /= divisor;
     }
-    float peak = 0.0f;
-    for (int k = 0; k < std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples); ++k) peak = std::max(peak, std::fabs(s.ppData[i][k]));
+    const float peak = PeakAbsolute(s.ppData[i], std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
     parameter.pf_max_amplitude[i] = peak;
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);

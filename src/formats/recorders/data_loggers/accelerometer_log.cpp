@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -214,8 +215,7 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
     CSeg2File::RemoveMean(trace[c].data(), K);
     CSeg2File::RemoveLinearTrend(trace[c].data(), K);
     std::memcpy(rows[c], trace[c].data(), static_cast<std::size_t>(K) * sizeof(float));
-    float peak = 0.0f;
-    for (float v : trace[c]) peak = std::max(peak, std::fabs(v));
+    const float peak = PeakAbsolute(trace[c]);
     if (parameter.pf_max_amplitude && parameter.i_capacity > c) parameter.pf_max_amplitude[c] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader& h = headers[c];

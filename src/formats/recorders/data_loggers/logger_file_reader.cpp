@@ -1,5 +1,6 @@
 // Data-logger text files and comma-separated recorder files.
 #include "formats/recorders/data_loggers/logger_file_reader.h"
+#include "formats/recorders/recorder_fields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,6 @@ namespace {
 constexpr int kMaxRecords = 5000000;
 constexpr const char* kOpenError = "Error in opening file";
 constexpr const char* kTooLong = "Data length is longer than dimension size !";
-constexpr const char* kTooManyTraces = "Number of traces is too large ! \n\n Maximum trace number is  %d";
 
 using FilePtr = platform::StdioFile;
 
@@ -559,7 +559,7 @@ int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows,
     return 0;
   }
   if (first < 0 || maxSamples <= 0 || first + 3 > g_TraceStore.nMaxTraces) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, g_TraceStore.nMaxTraces));
+    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
     return 0;
   }
   platform::SafeStream log(LogPath("Open16.txt"));
@@ -585,7 +585,7 @@ int CLoggerFileReader::ReadLoggerTextHeaders(const std::string& path, CHeader* h
     return 0;
   }
   if (g_TraceStore.nMaxTraces < 3 || g_TraceStore.nMaxSamples <= 0) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, g_TraceStore.nMaxTraces));
+    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
     return 0;
   }
   LoggerScan scan;
@@ -605,7 +605,7 @@ CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, f
     return refused;
   }
   if (k < 0 || k >= g_TraceStore.nMaxTraces) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, g_TraceStore.nMaxTraces));
+    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
     return refused;
   }
   const int limit = std::min(maxSamples, g_TraceStore.nMaxSamples);
@@ -669,7 +669,7 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = g_TraceStore.nMaxSamples;
   if (first < 0 || first >= maxTraces || maxSamples <= 0) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, maxTraces));
+    recorder::ShowTooManyTraces(maxTraces);
     return 0;
   }
   const int n = header.channels;
@@ -681,7 +681,7 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
     platform::AfxMessageBox("No data in the file !");
     return 0;
   }
-  if (used < n) platform::AfxMessageBox(platform::Format(kTooManyTraces, maxTraces));
+  if (used < n) recorder::ShowTooManyTraces(maxTraces);
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < used; ++j) {
@@ -701,7 +701,7 @@ int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHe
   CsvHeader header;
   if (!ReadCsvHeaderLines(lines, header, false)) return 0;
   if (k < 0 || k >= g_TraceStore.nMaxTraces || g_TraceStore.nMaxSamples <= 0) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, g_TraceStore.nMaxTraces));
+    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
     return 0;
   }
   // Field 4 is the value read; a row must also hold it.
@@ -732,7 +732,7 @@ int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers)
   if (maxTraces <= 0 || g_TraceStore.nMaxSamples <= 0) return 0;
   int n = header.channels;
   if (n > maxTraces) {
-    platform::AfxMessageBox(platform::Format(kTooManyTraces, maxTraces));
+    recorder::ShowTooManyTraces(maxTraces);
     n = maxTraces;
   }
   std::vector<std::vector<float>> none;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -59,7 +60,7 @@ void CMarlock95View::OnSave417fRLFile() {
   float setPeak = 0.0f;
   std::vector<float> peaks(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < m; ++j) peaks[i] = std::max(peaks[i], std::fabs(s.ppData[i][j]));
+    peaks[i] = PeakAbsolute(s.ppData[i], m);
     setPeak = std::max(setPeak, peaks[i]);
   }
   for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -59,8 +60,7 @@ void CMarlock95View::OnSaveSuspensionFile() {
   float d = parameter.f_max_amplitude;
   if (!(d > 0.0f) || !std::isfinite(d)) {
     d = 0.0f;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < m; ++j) d = std::max(d, std::fabs(s.ppData[i][j]));
+    for (int i = 0; i < n; ++i) d = std::max(d, PeakAbsolute(s.ppData[i], m));
   }
   const double factor = d > 0.0f ? 2048.0 / d : 0.0;
   std::vector<std::vector<float>> work(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(m)));
