@@ -2,8 +2,8 @@
 // the store, appending, cancelling, refused files, Undo and Redo.
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
-#include "display/axis_dialog.h"
-#include "display/display_commands_ids.h"
+#include "display/commands/axis_dialog.h"
+#include "display/commands/display_commands_ids.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
