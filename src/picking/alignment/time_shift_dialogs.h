@@ -9,7 +9,8 @@ inline constexpr float kMaxTimeShiftMs = 1.0e7f;
 // and whether the traces lose the samples shifted out.
 class CTimeShift : public platform::CDialog {
  public:
-  enum { IDD = 144, IDC_TIME_SHIFT = 1001, IDC_CHANGE_DATA_LENGTH = 1327 };
+  enum { IDD = 144, IDC_TIME_SHIFT = 1001, IDC_CHANGE_DATA_LENGTH = 1327, IDC_TIME_SHIFT_UNIT = 2001,
+         IDC_POSITIVE_SHIFT_NOTE = 2002 };
   CTimeShift();
   float m_fTimeShift = 0.0f;  // ms
   int m_bChangeDataLength = 0;
@@ -21,7 +22,7 @@ class CTimeShift : public platform::CDialog {
 // "Pre-trigger": the pre-trigger time (ms) of the record.
 class CDlgPreTrigger : public platform::CDialog {
  public:
-  enum { IDD = 240, IDC_PRE_TRIGGER = 1258 };
+  enum { IDD = 240, IDC_PRE_TRIGGER = 1258, IDC_PRE_TRIGGER_UNIT = 2001 };
   CDlgPreTrigger();
   float m_fPreTrigger = 0.0f;  // ms
 
@@ -32,7 +33,8 @@ class CDlgPreTrigger : public platform::CDialog {
 // "Time-shift by component": one shift (ms) for each of the components 1 to 10.
 class CDlgTimeShiftByComponent : public platform::CDialog {
  public:
-  enum { IDD = 328, IDC_SHIFT_FIRST = 1096, kComponents = 10 };
+  enum { IDD = 328, IDC_SHIFT_FIRST = 1096, kComponents = 10, IDC_COMPONENT_TITLE = 2001, IDC_SHIFT_TITLE = 2002,
+         IDC_POSITIVE_SHIFT_NOTE = 2003 };
   CDlgTimeShiftByComponent();
   float m_fShift[kComponents] = {};  // ms
 
