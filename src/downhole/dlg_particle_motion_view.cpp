@@ -39,13 +39,13 @@ float Wrapped(float degrees) {
 CDlgParticleMotionView::CDlgParticleMotionView() : CDialog(IDD, "Waveform and particle motion") {
   namespace d = dlg_particle_motion_view_detail;
   auto pane = [this](int id, const char* label, int w, int h) {
-    AddControl(0, ControlKind::Static, label);
+    AddControl(IDC_STATIC, ControlKind::Static, label);
     Control& c = AddControl(id, ControlKind::Custom);
     c.width = w;
     c.height = h;
   };
   pane(IDC_ORIGINAL, "Original data", d::kPaneWidth, d::kPaneHeight);
-  AddControl(0, ControlKind::Group, "Particle motion");
+  AddControl(IDC_STATIC, ControlKind::Group, "Particle motion");
   pane(IDC_PARTICLE, "", d::kBoxSize, d::kBoxSize);
   pane(IDC_POLARIZED, "Polarized data", d::kPaneWidth, d::kPaneHeight);
   AddControl(IDC_DEPTH, ControlKind::Edit, "Depth").readOnly = true;
@@ -55,7 +55,7 @@ CDlgParticleMotionView::CDlgParticleMotionView() : CDialog(IDD, "Waveform and pa
   AddControl(IDC_DEEPER5, ControlKind::Button, "*5");
   AddControl(IDC_SHALLOWER, ControlKind::Button, "Shallower");
   AddControl(IDC_SHALLOWER5, ControlKind::Button, "*5");
-  AddControl(0, ControlKind::Group, "Time window (for all depths)");
+  AddControl(IDC_STATIC, ControlKind::Group, "Time window (for all depths)");
   AddControl(IDC_USE_WINDOW, ControlKind::Check, "Use time window based on first arrival");
   AddControl(IDC_WINDOW_START, ControlKind::Edit, "Window start (before first arrival) (msec)").readOnly = true;
   AddControl(IDC_START_UP, ControlKind::Button, "Up");

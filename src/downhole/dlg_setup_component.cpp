@@ -53,7 +53,7 @@ CDlgSetupComponentInWorkgroup::CDlgSetupComponentInWorkgroup() : CDialog(IDD, "S
   channel(IDC_MONITOR_LEFT, "Left shot");
   channel(IDC_MONITOR_RIGHT, "Right shot");
   channel(IDC_MONITOR_PWAVE, "Vertical shot");
-  AddControl(0, ControlKind::Group, "Static shift (msec)");
+  AddControl(IDC_STATIC, ControlKind::Group, "Static shift (msec)");
   AddControl(IDC_STATIC_LEFT, ControlKind::Edit, "Left shot");
   AddControl(IDC_STATIC_RIGHT, ControlKind::Edit, "Right shot");
   AddControl(IDC_STATIC_PWAVE, ControlKind::Edit, "Vertical shot");

@@ -33,6 +33,10 @@ enum class ControlKind {
   Group,     // group box: a caption around following controls
 };
 
+// The id of the labels and group boxes that nothing addresses (they may
+// all share it).
+constexpr int IDC_STATIC = 0;
+
 struct Control {
   int id = 0;
   ControlKind kind = ControlKind::Edit;

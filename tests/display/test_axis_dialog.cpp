@@ -10,6 +10,7 @@ using platform::DialogResponse;
 
 class AxisDialogTest : public DisplayTest {
  protected:
+  using Dlg = CDlgManual;
   void SetUp() override {
     DisplayTest::SetUp();
     // 10 traces 1 m apart, 1000 samples of 0.5 ms.
@@ -30,30 +31,38 @@ TEST_F(AxisDialogTest, FieldsShowTheCurrentAxes) {
   std::map<int, std::string> shown;
   DialogResponse r;
   r.action = [&shown](CDialog& d) {
-    for (int id : {1081, 1082, 1083, 1085, 1087, 1089, 1132, 1133, 1134, 1364, 1367, 1370}) shown[id] = d.GetDlgItemText(id);
+    for (int id : {Dlg::IDC_TIME_SCALE, Dlg::IDC_DISTANCE_SCALE, Dlg::IDC_TIME_START, Dlg::IDC_TIME_TICK,
+                   Dlg::IDC_DISTANCE_START, Dlg::IDC_DISTANCE_INTERVAL, Dlg::IDC_GAIN, Dlg::IDC_SCALE,
+                   Dlg::IDC_MARGIN_X, Dlg::IDC_TIME_UNIT, Dlg::IDC_DISTANCE_UNIT, Dlg::IDC_MARGIN_UNIT})
+      shown[id] = d.GetDlgItemText(id);
   };
   r.button = platform::IDCANCEL;
   const float hscale = parameter.hscale;
   Run(r);
-  EXPECT_EQ(shown[1081], "500");  // hscale 20 shows 1/500
-  EXPECT_EQ(shown[1082], "500");
-  EXPECT_EQ(shown[1083], "0");
-  EXPECT_EQ(shown[1087], "0");    // the receiver range without the margin
-  EXPECT_EQ(shown[1132], "1000"); // custom gain from the file maximum
-  EXPECT_EQ(shown[1133], "0.01");
-  EXPECT_EQ(shown[1134], "30");   // margins in mm
-  EXPECT_EQ(shown[1364], "msec");
-  EXPECT_EQ(shown[1367], "m");
-  EXPECT_EQ(shown[1370], "mm");
+  EXPECT_EQ(shown[Dlg::IDC_TIME_SCALE], "500");  // hscale 20 shows 1/500
+  EXPECT_EQ(shown[Dlg::IDC_DISTANCE_SCALE], "500");
+  EXPECT_EQ(shown[Dlg::IDC_TIME_START], "0");
+  EXPECT_EQ(shown[Dlg::IDC_DISTANCE_START], "0");  // the receiver range without the margin
+  EXPECT_EQ(shown[Dlg::IDC_GAIN], "1000");         // custom gain from the file maximum
+  EXPECT_EQ(shown[Dlg::IDC_SCALE], "0.01");
+  EXPECT_EQ(shown[Dlg::IDC_MARGIN_X], "30");  // margins in mm
+  EXPECT_EQ(shown[Dlg::IDC_TIME_UNIT], "msec");
+  EXPECT_EQ(shown[Dlg::IDC_DISTANCE_UNIT], "m");
+  EXPECT_EQ(shown[Dlg::IDC_MARGIN_UNIT], "mm");
   EXPECT_FLOAT_EQ(parameter.hscale, hscale);  // cancel changes nothing
   EXPECT_EQ(parameter.b_fixed_range, 0);
 }
 
 TEST_F(AxisDialogTest, AcceptingFixesScalesAxesWindowAndTraces) {
   DialogResponse r;
-  r.texts = {{1081, "100"}, {1083, "100"}, {1084, "400"}, {1085, "50"}, {1087, "2"},
-             {1088, "6"},   {1089, "1"},   {1086, "1"},   {1133, "0.5"}, {1134, "25"}};
-  r.values = {{1150, 1}, {1322, 1}, {1183, 0}, {1327, 1}};
+  r.texts = {{Dlg::IDC_TIME_SCALE, "100"},     {Dlg::IDC_TIME_START, "100"},    {Dlg::IDC_TIME_END, "400"},
+             {Dlg::IDC_TIME_TICK, "50"},       {Dlg::IDC_DISTANCE_START, "2"},  {Dlg::IDC_DISTANCE_END, "6"},
+             {Dlg::IDC_DISTANCE_INTERVAL, "1"}, {Dlg::IDC_TIME_DECIMALS, "1"}, {Dlg::IDC_SCALE, "0.5"},
+             {Dlg::IDC_MARGIN_X, "25"}};
+  r.values = {{Dlg::IDC_CUSTOM_GAIN, 1},
+              {Dlg::IDC_TIME_AXIS_VERTICAL, 1},
+              {Dlg::IDC_PRE_TRIGGER_SHIFT, 0},
+              {Dlg::IDC_LABEL_CHANNEL, 1}};
   Run(r);
   EXPECT_FLOAT_EQ(parameter.hscale, 100.0f);
   EXPECT_EQ(parameter.b_fixed_range, 1);
@@ -78,7 +87,7 @@ TEST_F(AxisDialogTest, FootMarginsInInches) {
   g_csUnit = "ft";
   std::string shown;
   DialogResponse r;
-  r.action = [&shown](CDialog& d) { shown = d.GetDlgItemText(1134); };
+  r.action = [&shown](CDialog& d) { shown = d.GetDlgItemText(Dlg::IDC_MARGIN_X); };
   Run(r);
   EXPECT_EQ(shown, "1.1811");
   EXPECT_EQ(XORG_0, 299);
@@ -87,12 +96,12 @@ TEST_F(AxisDialogTest, FootMarginsInInches) {
 TEST_F(AxisDialogTest, UnitButtonsConvertEveryClick) {
   std::string end, unit, timeUnit;
   DialogResponse r;
-  r.texts = {{1088, "2000"}};
-  r.values = {{1324, 1}};  // km and s
+  r.texts = {{Dlg::IDC_DISTANCE_END, "2000"}};
+  r.values = {{Dlg::IDC_UNITS_KILOMETRES_SEC, 1}};  // km and s
   r.action = [&](CDialog& d) {
-    end = d.GetDlgItemText(1088);
-    unit = d.GetDlgItemText(1367);
-    timeUnit = d.GetDlgItemText(1365);
+    end = d.GetDlgItemText(Dlg::IDC_DISTANCE_END);
+    unit = d.GetDlgItemText(Dlg::IDC_DISTANCE_UNIT);
+    timeUnit = d.GetDlgItemText(Dlg::IDC_TIME_UNIT + 1);
   };
   r.button = platform::IDCANCEL;
   Run(r);
@@ -104,8 +113,8 @@ TEST_F(AxisDialogTest, UnitButtonsConvertEveryClick) {
 TEST_F(AxisDialogTest, DefaultOnlyReturnsToAutomaticAxes) {
   parameter.b_fixed_range = 1;
   DialogResponse r;
-  r.texts = {{1081, "100"}};
-  r.values = {{1091, 1}};
+  r.texts = {{Dlg::IDC_TIME_SCALE, "100"}};
+  r.values = {{Dlg::IDC_DEFAULT, 1}};
   Run(r);
   EXPECT_EQ(parameter.b_fixed_range, 0);
   EXPECT_FLOAT_EQ(parameter.hscale, 20.0f);
@@ -113,13 +122,13 @@ TEST_F(AxisDialogTest, DefaultOnlyReturnsToAutomaticAxes) {
 
 TEST_F(AxisDialogTest, RefusedInputsChangeNothing) {
   DialogResponse decimals;
-  decimals.texts = {{1086, "2"}};
+  decimals.texts = {{Dlg::IDC_TIME_DECIMALS, "2"}};
   Run(decimals);
   EXPECT_FALSE(ui.ui.dialogErrors.empty());
   EXPECT_EQ(parameter.b_fixed_range, 0);
 
   DialogResponse zero;
-  zero.texts = {{1081, "0"}};
+  zero.texts = {{Dlg::IDC_TIME_SCALE, "0"}};
   Run(zero);
   EXPECT_EQ(ui.ui.LastMessage(), "The scales must be greater than 0.");
   EXPECT_FLOAT_EQ(parameter.hscale, 20.0f);

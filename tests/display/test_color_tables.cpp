@@ -193,7 +193,9 @@ TEST_F(ColorLevelsTest, SetupColorScaleSetsTheBandsAndRefusesScalesThatCannotBeD
     ui.ui.messages.clear();
     platform::DialogResponse r;
     r.templateId = CDlgContourSetup::IDD;
-    r.texts = {{1416, c.minimum}, {1417, c.maximum}, {1276, c.interval}};
+    r.texts = {{CDlgContourSetup::IDC_MINIMUM, c.minimum},
+               {CDlgContourSetup::IDC_MAXIMUM, c.maximum},
+               {CDlgContourSetup::IDC_INTERVAL, c.interval}};
     ui.ui.QueueDialog(r);
     ASSERT_TRUE(view->m_commands.Execute(ID_SETUP_COLOR_SCALE));
     if (c.bands == 0) {
@@ -213,7 +215,9 @@ TEST_F(ColorLevelsTest, SetupColorScaleSetsTheBandsAndRefusesScalesThatCannotBeD
   contour = CColorContour();
   platform::DialogResponse r;
   r.templateId = CDlgContourSetup::IDD;
-  r.texts = {{1416, "0"}, {1417, "1"}, {1276, "0.125"}};
+  r.texts = {{CDlgContourSetup::IDC_MINIMUM, "0"},
+             {CDlgContourSetup::IDC_MAXIMUM, "1"},
+             {CDlgContourSetup::IDC_INTERVAL, "0.125"}};
   ui.ui.QueueDialog(r);
   view->m_commands.Execute(ID_SETUP_COLOR_SCALE);
   ComputeContourLevels();

@@ -49,7 +49,10 @@ class TimeWindowTest : public DisplayTest {
   void AxisConfiguration(const std::string& start, const std::string& end, const std::string& tick) {
     DialogResponse r;
     r.templateId = CDlgManual::IDD;
-    r.texts = {{1081, "1000"}, {1083, start}, {1084, end}, {1085, tick}};
+    r.texts = {{CDlgManual::IDC_TIME_SCALE, "1000"},
+               {CDlgManual::IDC_TIME_START, start},
+               {CDlgManual::IDC_TIME_END, end},
+               {CDlgManual::IDC_TIME_TICK, tick}};
     ui.ui.QueueDialog(std::move(r));
     ASSERT_TRUE(view->m_commands.Execute(ID_AXIS_CONFIGURATION));
   }
@@ -115,8 +118,8 @@ TEST_F(TimeWindowTest, AStartBetweenSamplesBeginsAtTheSampleBeforeIt) {
   DialogResponse r;
   r.templateId = CDlgManual::IDD;
   r.action = [&](platform::CDialog& d) {
-    start = d.GetDlgItemText(1083);
-    end = d.GetDlgItemText(1084);
+    start = d.GetDlgItemText(CDlgManual::IDC_TIME_START);
+    end = d.GetDlgItemText(CDlgManual::IDC_TIME_END);
   };
   r.button = platform::IDCANCEL;
   ui.ui.QueueDialog(std::move(r));

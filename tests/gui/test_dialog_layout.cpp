@@ -185,19 +185,24 @@ TEST(DialogLayout, AxisConfigurationFitsWithUnitsBesideTheirFields) {
     ExpectFitsWithButtons(w);
     EXPECT_GE(w.ColumnCount(), 2);
     EXPECT_FALSE(w.Scrolls());
-    for (auto [field, unit] : {std::pair{1083, 1364}, {1084, 1365}, {1085, 1366}, {1087, 1367}, {1134, 1370},
-                               {1135, 1371}})
+    using Dlg = CDlgManual;
+    for (auto [field, unit] : {std::pair<int, int>{Dlg::IDC_TIME_START, Dlg::IDC_TIME_UNIT},
+                               {Dlg::IDC_TIME_END, Dlg::IDC_TIME_UNIT + 1},
+                               {Dlg::IDC_TIME_TICK, Dlg::IDC_TIME_UNIT + 2},
+                               {Dlg::IDC_DISTANCE_START, Dlg::IDC_DISTANCE_UNIT},
+                               {Dlg::IDC_MARGIN_X, Dlg::IDC_MARGIN_UNIT},
+                               {Dlg::IDC_MARGIN_Y, Dlg::IDC_MARGIN_UNIT + 1}})
       ExpectOneRow(w, field, unit);
     // The margin group is on the screen, beside another group.
-    QWidget* margin = w.ControlWidget(9007);
-    QWidget* units = w.ControlWidget(9001);
+    QWidget* margin = w.ControlWidget(Dlg::IDC_MARGIN_GROUP);
+    QWidget* units = w.ControlWidget(Dlg::IDC_UNITS_GROUP);
     ASSERT_TRUE(margin && units);
     EXPECT_TRUE(margin->isVisible());
     EXPECT_TRUE(gui::DialogWindow::AvailableArea(nullptr).contains(GlobalRect(margin)));
     EXPECT_NE(GlobalRect(margin).left(), GlobalRect(units).left());
     // The controls between groups are outside them.
-    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(1183)->parentWidget()), nullptr);
-    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(1081)->parentWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(Dlg::IDC_PRE_TRIGGER_SHIFT)->parentWidget()), nullptr);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(w.ControlWidget(Dlg::IDC_TIME_SCALE)->parentWidget()), nullptr);
   });
 }
 
@@ -246,9 +251,12 @@ TEST(DialogLayout, ADialogThatGrowsNearTheBottomOfTheScreenStaysOnItWithItsButto
   dlg.m_csVelocityUnit = "m/s";
   dlg.m_csLengthUnit = "m";
   WithShownDialog(dlg, [](gui::DialogWindow& w) {
+    using Dlg = CPhaseVelocity;
     const QRect area = gui::DialogWindow::AvailableArea(nullptr);
     // The groups the dialog hides are not drawn.
-    for (int group : {1162, 1163, 1164, 1165, 1166, 1167, 1168}) EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
+    for (int group : {Dlg::IDC_NORMALIZATION_GROUP, Dlg::IDC_Y_AXIS_GROUP, Dlg::IDC_DIRECTION_GROUP,
+                      Dlg::IDC_OFFSET_RANGE_GROUP, Dlg::IDC_MODE_GROUP, Dlg::IDC_METHOD_GROUP, Dlg::IDC_SPAC_GROUP})
+      EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
     w.move(w.pos().x(), area.bottom() - w.frameGeometry().height() - 4);
     QApplication::processEvents();
     const int before = w.frameGeometry().height();
@@ -256,8 +264,10 @@ TEST(DialogLayout, ADialogThatGrowsNearTheBottomOfTheScreenStaysOnItWithItsButto
     QApplication::processEvents();
     EXPECT_GT(w.frameGeometry().height(), before + 100);
     ExpectFitsWithButtons(w);
-    for (int group : {1164, 1165, 1166, 1167}) EXPECT_TRUE(w.ControlWidget(group)->isVisible()) << group;
-    for (int group : {1162, 1163}) EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
+    for (int group : {Dlg::IDC_DIRECTION_GROUP, Dlg::IDC_OFFSET_RANGE_GROUP, Dlg::IDC_MODE_GROUP, Dlg::IDC_METHOD_GROUP})
+      EXPECT_TRUE(w.ControlWidget(group)->isVisible()) << group;
+    for (int group : {Dlg::IDC_NORMALIZATION_GROUP, Dlg::IDC_Y_AXIS_GROUP})
+      EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
   });
 }
 

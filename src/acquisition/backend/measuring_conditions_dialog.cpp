@@ -78,7 +78,7 @@ CDlgDataAcquisition::CDlgDataAcquisition(CAcquisitionOptionDialogs optionDialogs
   row(kRowTrigger);
   AddRadio(IDC_TRIGGER_FIRST, IDC_TRIGGER_FIRST, "Off");
   for (int i = 1; i <= 10; ++i) AddRadio(kTriggerLevelIds[i - 1], IDC_TRIGGER_FIRST, Format("%d", 100 * i));
-  AddRadio(1153, IDC_TRIGGER_FIRST, "Signal");
+  AddRadio(IDC_TRIGGER_SIGNAL, IDC_TRIGGER_FIRST, "Signal");
   row(kRowGain);
   AddControl(IDC_GAIN1, ControlKind::Button, "Gain1 (Individual)");
   AddControl(IDC_GAIN2, ControlKind::Button, "Gain2 (All)");

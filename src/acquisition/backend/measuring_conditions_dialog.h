@@ -82,6 +82,7 @@ class CDlgDataAcquisition : public platform::CDialog {
     IDC_AUTOMATIC_SHIFT = 1271,
     IDC_ROW_FIRST = 1375,        // the marker of row 0; rows 1-17: 2202-2218
     IDC_ROW_SECOND = 2202,
+    IDC_TRIGGER_SIGNAL = 1153,
   };
   // The rows of the marker, top to bottom.
   enum Row {

@@ -119,10 +119,10 @@ bool CDlgSpread::OnKeyDown(int vk) {
 // ---- Automatic shift stack ----------------------------------------------------
 
 CDlgAutomaticShiftStack::CDlgAutomaticShiftStack() : CDialog(IDD, "Automatic shift stack") {
-  AddControl(1321, ControlKind::Static, "Automatic shift");
+  AddControl(IDC_AUTOMATIC_SHIFT_LABEL, ControlKind::Static, "Automatic shift");
   AddRadio(IDC_OFF, IDC_OFF, "Off");
   AddRadio(IDC_ON, IDC_OFF, "On");
-  AddControl(1322, ControlKind::Static, "Reference channel");
+  AddControl(IDC_REFERENCE_CHANNEL_LABEL, ControlKind::Static, "Reference channel");
   AddControl(IDC_CHANNEL, ControlKind::Edit, "(Use left and right key)");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
@@ -158,14 +158,14 @@ bool CDlgAutomaticShiftStack::OnKeyDown(int vk) {
 // ---- Signal trigger set-up of the networked recorder ---------------------------
 
 CDlgSignalTriggerLevelPellow::CDlgSignalTriggerLevelPellow() : CDialog(IDD, "Signal trigger setup") {
-  AddControl(1401, ControlKind::Static, "Trigger level");
+  AddControl(IDC_LEVEL_LABEL, ControlKind::Static, "Trigger level");
   AddControl(IDC_LEVEL, ControlKind::Edit, "%");
-  AddControl(1402, ControlKind::Static, "Pre-trigger");
+  AddControl(IDC_PRE_TRIGGER_LABEL, ControlKind::Static, "Pre-trigger");
   AddControl(IDC_PRE_TRIGGER, ControlKind::Edit, "samples");
-  AddControl(1403, ControlKind::Group, "Traces used for signal trigger");
+  AddControl(IDC_TRACES_GROUP, ControlKind::Group, "Traces used for signal trigger");
   for (int i = 0; i < kTraces; ++i) AddControl(IDC_TRACE_FIRST + i, ControlKind::Check, platform::Format("%d", i + 1));
-  AddControl(1404, ControlKind::Static, "Use up and down arrow keys to select setting to be changed. ");
-  AddControl(1405, ControlKind::Static, "Use right and left arrow keys to change setting. ");
+  AddControl(IDC_ROW_KEYS_NOTE, ControlKind::Static, "Use up and down arrow keys to select setting to be changed. ");
+  AddControl(IDC_VALUE_KEYS_NOTE, ControlKind::Static, "Use right and left arrow keys to change setting. ");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -204,10 +204,10 @@ bool CDlgSignalTriggerLevelPellow::OnKeyDown(int vk) {
 // ---- Display --------------------------------------------------------------------
 
 CDlgDisplay::CDlgDisplay() : CDialog(IDD, "Display") {
-  AddControl(1417, ControlKind::Static, "Normalize");
+  AddControl(IDC_NORMALIZE_LABEL, ControlKind::Static, "Normalize");
   AddRadio(IDC_NORMALIZE_ON, IDC_NORMALIZE_ON, "On");
   AddRadio(IDC_NORMALIZE_OFF, IDC_NORMALIZE_ON, "Off");
-  AddControl(1418, ControlKind::Static, "Waveform");
+  AddControl(IDC_WAVEFORM_LABEL, ControlKind::Static, "Waveform");
   AddRadio(IDC_WIGGLE, IDC_WIGGLE, "Wiggle");
   AddRadio(IDC_PLUS, IDC_WIGGLE, "Plus");
   AddRadio(IDC_MINUS, IDC_WIGGLE, "Minus");

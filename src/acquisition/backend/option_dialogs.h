@@ -116,7 +116,8 @@ class CDlgSpread : public platform::CDialog {
 
 class CDlgAutomaticShiftStack : public platform::CDialog {
  public:
-  enum { IDD = 289, IDC_OFF = 1319, IDC_ON = 1320, IDC_CHANNEL = 1318 };
+  enum { IDD = 289, IDC_OFF = 1319, IDC_ON = 1320, IDC_CHANNEL = 1318, IDC_AUTOMATIC_SHIFT_LABEL = 1321,
+         IDC_REFERENCE_CHANNEL_LABEL = 1322 };
   CDlgAutomaticShiftStack();
   int m_bAutomaticShift = 1;
   int m_iReferenceChannel = 11;
@@ -133,7 +134,8 @@ class CDlgAutomaticShiftStack : public platform::CDialog {
 // the traces that may fire it.
 class CDlgSignalTriggerLevelPellow : public platform::CDialog {
  public:
-  enum { IDD = 344, IDC_LEVEL = 1310, IDC_PRE_TRIGGER = 1400, IDC_TRACE_FIRST = 1703 };
+  enum { IDD = 344, IDC_LEVEL = 1310, IDC_PRE_TRIGGER = 1400, IDC_TRACE_FIRST = 1703, IDC_LEVEL_LABEL = 1401,
+         IDC_PRE_TRIGGER_LABEL = 1402, IDC_TRACES_GROUP = 1403, IDC_ROW_KEYS_NOTE = 1404, IDC_VALUE_KEYS_NOTE = 1405 };
   static constexpr int kTraces = 48;
   static constexpr int kPreTriggerStep = 50;
   static constexpr int kPreTriggerMax = 2000;
@@ -154,7 +156,7 @@ class CDlgSignalTriggerLevelPellow : public platform::CDialog {
 class CDlgDisplay : public platform::CDialog {
  public:
   enum { IDD = 260, IDC_NORMALIZE_ON = 1410, IDC_NORMALIZE_OFF = 1411, IDC_WIGGLE = 1412, IDC_PLUS = 1413,
-         IDC_MINUS = 1414 };
+         IDC_MINUS = 1414, IDC_NORMALIZE_LABEL = 1417, IDC_WAVEFORM_LABEL = 1418 };
   CDlgDisplay();
   int m_iNormalize = 0;  // 0 "On", 1 "Off"
   int m_iPlotMode = 0;   // 0 wiggle, 1 positive side shaded, -1 negative side shaded

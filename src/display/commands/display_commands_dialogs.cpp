@@ -12,12 +12,12 @@ void AddOkCancel(CDialog& dlg) {
 }  // namespace
 
 CDlgNofTrace::CDlgNofTrace() : CDialog(IDD, "Number of traces") {
-  AddControl(1166, ControlKind::Edit, "Number of traces");
+  AddControl(IDC_NUMBER_OF_TRACES, ControlKind::Edit, "Number of traces");
   AddOkCancel(*this);
 }
 
 void CDlgNofTrace::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, 1166, m_nTraces);
+  DDX_Text(pDX, IDC_NUMBER_OF_TRACES, m_nTraces);
   DDV_MinMaxInt(pDX, static_cast<int>(m_nTraces > 2000000000u ? 2000000000u : m_nTraces), 1, 1000000);
 }
 
@@ -25,23 +25,23 @@ CDlgSelectPlotComponent::CDlgSelectPlotComponent() : CDialog(IDD, "Select compon
   static const char* const kLabels[10] = {"1 (NS or Rad)", "2 (EW or Tra)", "3 (UD)", "4", "5 ", "6", "7", "8",
                                           "9", "10"};
   for (int k = 0; k < 10; ++k) {
-    AddControl(1136 + k, ControlKind::Check, kLabels[k]);
+    AddControl(IDC_FIRST_COMPONENT + k, ControlKind::Check, kLabels[k]);
     m_bComponent[k] = 1;
   }
   AddOkCancel(*this);
 }
 
 void CDlgSelectPlotComponent::DoDataExchange(CDataExchange* pDX) {
-  for (int k = 0; k < 10; ++k) DDX_Check(pDX, 1136 + k, m_bComponent[k]);
+  for (int k = 0; k < 10; ++k) DDX_Check(pDX, IDC_FIRST_COMPONENT + k, m_bComponent[k]);
 }
 
 CDlgAmplitudeConstant::CDlgAmplitudeConstant() : CDialog(IDD, "Setup amplitude constant") {
-  AddControl(1200, ControlKind::Edit, "Constant=");
-  AddControl(1121, ControlKind::Edit, "Unit=");
+  AddControl(IDC_CONSTANT, ControlKind::Edit, "Constant=");
+  AddControl(IDC_UNIT, ControlKind::Edit, "Unit=");
   AddOkCancel(*this);
 }
 
 void CDlgAmplitudeConstant::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, 1200, m_fConstant);
-  DDX_Text(pDX, 1121, m_csUnit);
+  DDX_Text(pDX, IDC_CONSTANT, m_fConstant);
+  DDX_Text(pDX, IDC_UNIT, m_csUnit);
 }

@@ -70,17 +70,17 @@ int ColorScaleBands(float minimum, float maximum, float interval, std::string* m
 }
 
 CDlgContourSetup::CDlgContourSetup() : CDialog(IDD, "Setup color scale") {
-  AddControl(1416, ControlKind::Edit, "Minimum = ");
-  AddControl(1417, ControlKind::Edit, "Maximum = ");
-  AddControl(1276, ControlKind::Edit, "Interval = ");
+  AddControl(IDC_MINIMUM, ControlKind::Edit, "Minimum = ");
+  AddControl(IDC_MAXIMUM, ControlKind::Edit, "Maximum = ");
+  AddControl(IDC_INTERVAL, ControlKind::Edit, "Interval = ");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
 void CDlgContourSetup::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, 1416, f_minimum);
-  DDX_Text(pDX, 1417, f_maximum);
-  DDX_Text(pDX, 1276, f_interval);
+  DDX_Text(pDX, IDC_MINIMUM, f_minimum);
+  DDX_Text(pDX, IDC_MAXIMUM, f_maximum);
+  DDX_Text(pDX, IDC_INTERVAL, f_interval);
 }
 
 void CMarlock95View::OnSetupColorScale() {

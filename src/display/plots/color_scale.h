@@ -23,7 +23,7 @@ int ColorScaleBands(float minimum, float maximum, float interval, std::string* m
 // "Setup color scale" (dialog 347).
 class CDlgContourSetup : public platform::CDialog {
  public:
-  enum { IDD = 347 };
+  enum { IDD = 347, IDC_MINIMUM = 1416, IDC_MAXIMUM = 1417, IDC_INTERVAL = 1276 };
   CDlgContourSetup();
   float f_minimum = 0.0f;
   float f_maximum = 0.0f;

@@ -54,7 +54,7 @@ void CDlgNOfAux::DoDataExchange(platform::CDataExchange* pDX) {
 }
 
 CDlgFileInformation::CDlgFileInformation() : CDialog(IDD, "Use information in file") {
-  AddControl(2001, ControlKind::Static, "Check to use source and receiver coordinates in file headers");
+  AddControl(IDC_HEADER_COORDINATES_NOTE, ControlKind::Static, "Check to use source and receiver coordinates in file headers");
   AddControl(IDC_SOURCE_POSITION, ControlKind::Check, "Source position");
   AddControl(IDC_RECEIVER_POSITION, ControlKind::Check, "Receiver position");
   file_list_small_dialogs_detail::AddOkCancel(*this);
@@ -69,7 +69,7 @@ CDlgFileName::CDlgFileName() : CDialog(IDD, "File name option") {
   AddControl(IDC_PREFIX, ControlKind::Edit, "Prefix");
   AddControl(IDC_EXTENSION, ControlKind::Edit, "Extension");
   AddControl(IDC_DIGITS, ControlKind::Edit, "Number of digits");
-  AddControl(2000, ControlKind::Group, "Use information in file");
+  AddControl(IDC_USE_INFORMATION_GROUP, ControlKind::Group, "Use information in file");
   AddControl(IDC_SOURCE_POSITION, ControlKind::Check, "Source position");
   AddControl(IDC_RECEIVER_POSITION, ControlKind::Check, "Receiver position");
   file_list_small_dialogs_detail::AddOkCancel(*this);

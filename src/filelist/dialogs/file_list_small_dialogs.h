@@ -50,7 +50,7 @@ class CDlgNOfAux : public platform::CDialog {
 
 class CDlgFileInformation : public platform::CDialog {
  public:
-  enum { IDD = 320, IDC_SOURCE_POSITION = 1106, IDC_RECEIVER_POSITION = 1107 };
+  enum { IDD = 320, IDC_SOURCE_POSITION = 1106, IDC_RECEIVER_POSITION = 1107, IDC_HEADER_COORDINATES_NOTE = 2001 };
   CDlgFileInformation();
   int m_bSourcePosition = 0;
   int m_bReceiverPosition = 0;
@@ -67,7 +67,8 @@ class CDlgFileName : public platform::CDialog {
     IDC_EXTENSION = 1198,
     IDC_DIGITS = 1199,
     IDC_SOURCE_POSITION = 1106,
-    IDC_RECEIVER_POSITION = 1107
+    IDC_RECEIVER_POSITION = 1107,
+    IDC_USE_INFORMATION_GROUP = 2000,
   };
   CDlgFileName();
   std::string m_csPrefix;

@@ -20,7 +20,7 @@ CDlgShowMTOskaGeometry::CDlgShowMTOskaGeometry() : CDialog(IDD, "MTOska Geometry
     AddControl(IDC_Y + i, ControlKind::Edit, i == 0 ? "Y (m)" : "").readOnly = true;
   }
   for (int c = 0; c < kSlots - 1; ++c) AddControl(IDC_COLUMN + c, ControlKind::Static);
-  AddControl(2000, ControlKind::Static, "Spacings (m)");
+  AddControl(IDC_SPACINGS_TITLE, ControlKind::Static, "Spacings (m)");
   for (int i = 0; i < kSlots - 1; ++i)
     for (int c = 0; c < kSlots - 1 - i; ++c) AddControl(IDC_SPACING + 10 * i + c, ControlKind::Edit).readOnly = true;
   // A recorder per row: its number and position, then its spacings to the
@@ -29,7 +29,7 @@ CDlgShowMTOskaGeometry::CDlgShowMTOskaGeometry() : CDialog(IDD, "MTOska Geometry
   table.headings = {0, 0, 0, 0, 0};
   table.titles = {0, 0, 0, 0, 0};
   for (int c = 0; c < kSlots - 1; ++c) {
-    table.headings.push_back(2000);
+    table.headings.push_back(IDC_SPACINGS_TITLE);
     table.titles.push_back(IDC_COLUMN + c);
   }
   for (int i = 0; i < kSlots; ++i) {

@@ -21,6 +21,7 @@ class CDlgShowMTOskaGeometry : public platform::CDialog {
     IDC_Y = 2851,
     IDC_SPACING = 2861,  // 2861 + 10 i + (n - 1 - j) for i < j
     IDC_COLUMN = 2951,   // 2951 + c: recorder n - 1 - c
+    IDC_SPACINGS_TITLE = 2000,
   };
   static constexpr int kSlots = 10;
   CDlgShowMTOskaGeometry();

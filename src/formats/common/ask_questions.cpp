@@ -13,7 +13,7 @@ using namespace platform;
 
 CDlgSamplingTime::CDlgSamplingTime() : CDialog(IDD, "Set sampling time") {
   AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time =");
-  AddControl(2001, ControlKind::Static, "msec");
+  AddControl(IDC_SAMPLING_TIME_UNIT, ControlKind::Static, "msec");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -7,7 +7,7 @@
 // "Set sampling time": the interval in milliseconds.
 class CDlgSamplingTime : public platform::CDialog {
  public:
-  enum { IDD = 145, IDC_SAMPLING_TIME = 1004 };
+  enum { IDD = 145, IDC_SAMPLING_TIME = 1004, IDC_SAMPLING_TIME_UNIT = 2001 };
   CDlgSamplingTime();
 
   float m_fSamplingTime = 0.5f;  // ms

@@ -3,9 +3,9 @@
 using namespace platform;
 
 CDlgDefaultLocation::CDlgDefaultLocation() : CDialog(IDD, "Source and receiver location") {
-  AddControl(2001, ControlKind::Static, "Warning !");
-  AddControl(2002, ControlKind::Static, "Same source-receiver configuration traces");
-  AddControl(2003, ControlKind::Static, "has been found !");
+  AddControl(IDC_WARNING_LINE1, ControlKind::Static, "Warning !");
+  AddControl(IDC_WARNING_LINE2, ControlKind::Static, "Same source-receiver configuration traces");
+  AddControl(IDC_WARNING_LINE3, ControlKind::Static, "has been found !");
   AddRadio(IDC_NEGLECT, IDC_NEGLECT, "Neglect receiver locations in trace header");
   AddRadio(IDC_USE, IDC_NEGLECT, "Use locations in trace header");
   AddControl(IDOK, ControlKind::Button, "OK");

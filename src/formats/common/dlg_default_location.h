@@ -6,7 +6,8 @@
 
 class CDlgDefaultLocation : public platform::CDialog {
  public:
-  enum { IDD = 224, IDC_NEGLECT = 1200, IDC_USE = 1201 };
+  enum { IDD = 224, IDC_NEGLECT = 1200, IDC_USE = 1201, IDC_WARNING_LINE1 = 2001, IDC_WARNING_LINE2 = 2002,
+         IDC_WARNING_LINE3 = 2003 };
   CDlgDefaultLocation();
 
   int m_iChoice = -1;

@@ -11,7 +11,7 @@ CDlgKeyMake::CDlgKeyMake() : CDialog(IDD, "Make trace header key") {
   AddControl(IDC_SOURCE_POSITION, ControlKind::Edit, "Source");
   AddControl(IDC_DATA_LENGTH, ControlKind::Edit, "Data length").readOnly = true;
   AddControl(IDC_TRACES, ControlKind::Edit, "# of traces").readOnly = true;
-  AddControl(0, ControlKind::Group, "Receivers");
+  AddControl(IDC_STATIC, ControlKind::Group, "Receivers");
   AddControl(IDC_FIRST_RECEIVER, ControlKind::Edit, "First trace");
   AddControl(IDC_RECEIVER_INTERVAL, ControlKind::Edit, "Intervals");
   AddControl(IDC_INPUT_FILE, ControlKind::Edit, "Input file name").readOnly = true;

@@ -9,7 +9,7 @@ using namespace platform;
 CDlgShotLocation::CDlgShotLocation() : CDialog(IDD, "Source location etc.") {
   AddControl(IDC_SOURCE_LOCATION, ControlKind::Edit, "Source location =");
   AddControl(IDC_CHANGE_SOURCE, ControlKind::Check, "Change");
-  AddControl(0, ControlKind::Group, "Receiver(source) component");
+  AddControl(IDC_STATIC, ControlKind::Group, "Receiver(source) component");
   AddControl(IDC_CHANGE_COMPONENT, ControlKind::Check, "Change");
   for (int i = 0; i < 10; ++i) AddRadio(kComponentIds[i], IDC_COMPONENT_FIRST, std::to_string(i + 1));
   AddControl(IDC_DISTANCE_SHIFT, ControlKind::Edit, "Distance shift =");

@@ -14,7 +14,7 @@ using imports::CTextScanner;
 CDlgTextIn::CDlgTextIn() : CDialog(IDD, "Read text-format file") {
   AddControl(IDC_SAMPLES, ControlKind::Edit, "# of samples");
   AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time");
-  AddControl(2000, ControlKind::Static, "msec");
+  AddControl(IDC_SAMPLING_TIME_UNIT, ControlKind::Static, "msec");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -27,7 +27,7 @@ void CDlgTextIn::DoDataExchange(CDataExchange* pDX) {
 
 CDlgReceiverLocation::CDlgReceiverLocation() : CDialog(IDD, "Receiver location") {
   AddControl(IDC_RECEIVER_LOCATION, ControlKind::Edit, "Receiver location=");
-  AddControl(2000, ControlKind::Static, "m");
+  AddControl(IDC_RECEIVER_LOCATION_UNIT, ControlKind::Static, "m");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -31,7 +31,7 @@ class CMarlock95View;
 // (ms); DoModal returns IDOK when the values were confirmed.
 class CDlgTextIn : public platform::CDialog {
  public:
-  enum { IDD = 156, IDC_SAMPLES = 1092, IDC_SAMPLING_TIME = 1093 };
+  enum { IDD = 156, IDC_SAMPLES = 1092, IDC_SAMPLING_TIME = 1093, IDC_SAMPLING_TIME_UNIT = 2000 };
   CDlgTextIn();
 
   int m_nSamples = 1024;
@@ -45,7 +45,7 @@ class CDlgTextIn : public platform::CDialog {
 // "Receiver location": a position in metres.
 class CDlgReceiverLocation : public platform::CDialog {
  public:
-  enum { IDD = 146, IDC_RECEIVER_LOCATION = 1311 };
+  enum { IDD = 146, IDC_RECEIVER_LOCATION = 1311, IDC_RECEIVER_LOCATION_UNIT = 2000 };
   CDlgReceiverLocation();
 
   float m_fReceiverLocation = 0.0f;

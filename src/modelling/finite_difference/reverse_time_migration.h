@@ -48,6 +48,7 @@ class CReverseTimeMigration : public platform::CDialog {
     IDC_PRE_STACK_IMAGING = 1156,  // "Traveltime"; "Max amplitude" is 1158
     IDC_TRAVELTIME_WEIGHTING = 1157,
     IDC_NON_REFLECTING = 1164,
+    IDC_MAX_AMPLITUDE_IMAGING = 1158,
   };
   // Calculation methods (radio order).
   enum { kSecondOrder = 0, kFourthOrder = 1, kPseudoSpectral = 2, kStaggeredGrid = 3 };

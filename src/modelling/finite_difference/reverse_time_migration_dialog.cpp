@@ -22,7 +22,7 @@ CReverseTimeMigration::CReverseTimeMigration() : CDialog(IDD, "Reverse time migr
   AddRadio(IDC_METHOD + 3, IDC_METHOD, "Staggered grid");
   AddControl(IDC_CREATE_VELOCITY_MODEL, ControlKind::Check, "Create velocity model");
   AddRadio(IDC_PRE_STACK_IMAGING, IDC_PRE_STACK_IMAGING, "Traveltime");
-  AddRadio(1158, IDC_PRE_STACK_IMAGING, "Max amplitude");
+  AddRadio(IDC_MAX_AMPLITUDE_IMAGING, IDC_PRE_STACK_IMAGING, "Max amplitude");
   AddControl(IDC_TRAVELTIME_WEIGHTING, ControlKind::Check, "Traveltime weighting");
   AddControl(IDC_NON_REFLECTING, ControlKind::Check, "Non-reflecting condition");
   AddControl(platform::IDOK, ControlKind::Button, "OK");

@@ -43,7 +43,7 @@ void ComputeHyperbola(float d, float v, float dt, int nSamples, CHyperbola& h) {
 
 CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
   AddControl(IDC_VELOCITY, platform::ControlKind::Edit, "Velocity");
-  AddControl(1381, platform::ControlKind::Static, "km/sec");
+  AddControl(IDC_VELOCITY_UNIT, platform::ControlKind::Static, "km/sec");
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }

@@ -20,7 +20,7 @@
 
 class CKirchhoff : public platform::CDialog {
  public:
-  enum { IDD = 192, IDC_VELOCITY = 1120 };
+  enum { IDD = 192, IDC_VELOCITY = 1120, IDC_VELOCITY_UNIT = 1381 };
   CKirchhoff();
 
   float m_fVelocity = 3.0f;  // km/s

@@ -17,8 +17,8 @@ void DDX_Shift(CDataExchange* pDX, int id, float& ms) {
 
 CTimeShift::CTimeShift() : CDialog(IDD, "Shift all traces") {
   AddControl(IDC_TIME_SHIFT, ControlKind::Edit, "Time shift = ");
-  AddControl(2001, ControlKind::Static, "msec");
-  AddControl(2002, ControlKind::Static, time_shift_dialogs_detail::kPositiveShiftNote);
+  AddControl(IDC_TIME_SHIFT_UNIT, ControlKind::Static, "msec");
+  AddControl(IDC_POSITIVE_SHIFT_NOTE, ControlKind::Static, time_shift_dialogs_detail::kPositiveShiftNote);
   AddControl(IDC_CHANGE_DATA_LENGTH, ControlKind::Check, "Change data length");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
@@ -31,7 +31,7 @@ void CTimeShift::DoDataExchange(CDataExchange* pDX) {
 
 CDlgPreTrigger::CDlgPreTrigger() : CDialog(IDD, "Pre-trigger") {
   AddControl(IDC_PRE_TRIGGER, ControlKind::Edit, "Pre-trigger =");
-  AddControl(2001, ControlKind::Static, "msec");
+  AddControl(IDC_PRE_TRIGGER_UNIT, ControlKind::Static, "msec");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -41,10 +41,10 @@ void CDlgPreTrigger::DoDataExchange(CDataExchange* pDX) {
 }
 
 CDlgTimeShiftByComponent::CDlgTimeShiftByComponent() : CDialog(IDD, "Time-shift by component") {
-  AddControl(2001, ControlKind::Static, "Component");
-  AddControl(2002, ControlKind::Static, "Shift (msec)");
+  AddControl(IDC_COMPONENT_TITLE, ControlKind::Static, "Component");
+  AddControl(IDC_SHIFT_TITLE, ControlKind::Static, "Shift (msec)");
   for (int c = 0; c < kComponents; ++c) AddControl(IDC_SHIFT_FIRST + c, ControlKind::Edit, std::to_string(c + 1));
-  AddControl(2003, ControlKind::Static, time_shift_dialogs_detail::kPositiveShiftNote);
+  AddControl(IDC_POSITIVE_SHIFT_NOTE, ControlKind::Static, time_shift_dialogs_detail::kPositiveShiftNote);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

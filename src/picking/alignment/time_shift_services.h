@@ -10,7 +10,8 @@ inline constexpr float kMaxTimeShiftMs = 1.0e7f;
 // and whether the traces lose the samples shifted out.
 class CTimeShift : public platform::CDialog {
  public:
-  enum { IDD = 144, IDC_TIME_SHIFT = 1001, IDC_CHANGE_DATA_LENGTH = 1327 };
+  enum { IDD = 144, IDC_TIME_SHIFT = 1001, IDC_CHANGE_DATA_LENGTH = 1327, IDC_TIME_SHIFT_UNIT = 2001,
+         IDC_POSITIVE_SHIFT_NOTE = 2002 };
   CTimeShift();
   float m_fTimeShift = 0.0f;  // ms
   int m_bChangeDataLength = 0;

@@ -4,7 +4,7 @@ using namespace platform;
 
 CDlgAutomaticPicking::CDlgAutomaticPicking() : CDialog(IDD, "Automatic picking") {
   AddControl(IDC_CENTER_FREQUENCY, ControlKind::Edit, "Center frequency");
-  AddControl(0, ControlKind::Static, "Hz");
+  AddControl(IDC_STATIC, ControlKind::Static, "Hz");
   AddControl(IDC_NUMBER_OF_CHECKING, ControlKind::Edit, "Number of checking");
   AddControl(IDC_PORTION, ControlKind::Edit, "Portion");
   AddControl(IDC_BPF, ControlKind::Check, "BPF");

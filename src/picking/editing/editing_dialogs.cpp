@@ -4,7 +4,7 @@ using namespace platform;
 
 CDlgDistance::CDlgDistance() : CDialog(IDD, "Distance") {
   AddControl(IDC_DISTANCE, ControlKind::Edit, "Distance");
-  AddControl(2001, ControlKind::Static, "cm");
+  AddControl(IDC_DISTANCE_UNIT, ControlKind::Static, "cm");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -6,7 +6,7 @@
 // "Distance": the receiver position (cm) of a trace to insert.
 class CDlgDistance : public platform::CDialog {
  public:
-  enum { IDD = 140, IDC_DISTANCE = 1120 };
+  enum { IDD = 140, IDC_DISTANCE = 1120, IDC_DISTANCE_UNIT = 2001 };
   CDlgDistance();
   int m_nDistance = 0;  // cm
 

@@ -7,23 +7,23 @@
 using namespace platform;
 
 CDlgDownholeGeometry::CDlgDownholeGeometry() : CDialog(IDD, "Set up downhole survey geometry") {
-  AddControl(0, ControlKind::Group, "Survey geometry");
+  AddControl(IDC_STATIC, ControlKind::Group, "Survey geometry");
   const char* const modes[kModes] = {"Multiple receivers with single shot", "Single receiver with multiple shots",
                                      "Double receiver with multiple shots ", "QEL suspension logger (P)",
                                      "QEL suspension logger (S)"};
   for (int k = 0; k < kModes; ++k) AddRadio(IDC_MODE_FIRST + k, IDC_MODE_FIRST, modes[k]);
   AddControl(IDC_RECEIVER_SPACING, ControlKind::Edit, "Receiver spacing");
   AddControl(IDC_SPACING_UNIT, ControlKind::Static, "m");
-  AddControl(0, ControlKind::Group, "Geometry");
+  AddControl(IDC_STATIC, ControlKind::Group, "Geometry");
   AddControl(IDC_FIRST_RECEIVER, ControlKind::Edit, "1st receiver");
   AddControl(IDC_FIRST_UNIT, ControlKind::Static, "m");
   AddControl(IDC_RECEIVER_INCREMENT, ControlKind::Edit, "Receiver increment");
   AddControl(IDC_INCREMENT_UNIT, ControlKind::Static, "m");
-  AddControl(2001, ControlKind::Static, "(enter  a negative value to decrement)");
+  AddControl(IDC_DECREMENT_NOTE, ControlKind::Static, "(enter  a negative value to decrement)");
   AddControl(IDC_USE_FILE_INFORMATION, ControlKind::Check, "Use information in file");
-  AddControl(0, ControlKind::Group, "Source");
+  AddControl(IDC_STATIC, ControlKind::Group, "Source");
   AddControl(IDC_OPPOSITE_TOGETHER, ControlKind::Check, "Analyze opposite direction shots together");
-  AddControl(2002, ControlKind::Static, "Start with");
+  AddControl(IDC_START_WITH_LABEL, ControlKind::Static, "Start with");
   AddRadio(IDC_START_WITH_FIRST, IDC_START_WITH_FIRST, "Left ");
   AddRadio(IDC_START_WITH_FIRST + 1, IDC_START_WITH_FIRST, "Right ");
   AddRadio(IDC_START_WITH_FIRST + 2, IDC_START_WITH_FIRST, "Vertical ");
@@ -81,7 +81,7 @@ void CDlgDownholeGeometry::UpdateVisibility() {
   ShowItem(IDC_OPPOSITE_TOGETHER, shots);
   const bool startWith = shots && m_bOppositeTogether == 1;
   const bool vertical = startWith && m_bPWaveTogether == 1;
-  ShowItem(2002, startWith);
+  ShowItem(IDC_START_WITH_LABEL, startWith);
   ShowItem(IDC_START_WITH_FIRST, startWith);
   ShowItem(IDC_START_WITH_FIRST + 1, startWith);
   ShowItem(IDC_START_WITH_FIRST + 2, vertical);
@@ -95,6 +95,7 @@ void CDlgDownholeGeometry::UpdateVisibility() {
   ShowItem(IDC_RECEIVER_SPACING, m == 2);
   ShowItem(IDC_SPACING_UNIT, m == 2);
   const bool depths = !(m == 0 && m_bUseFileInformation == 1);
-  for (int id : {int(IDC_FIRST_RECEIVER), int(IDC_FIRST_UNIT), int(IDC_RECEIVER_INCREMENT), int(IDC_INCREMENT_UNIT), 2001})
+  for (int id : {int(IDC_FIRST_RECEIVER), int(IDC_FIRST_UNIT), int(IDC_RECEIVER_INCREMENT), int(IDC_INCREMENT_UNIT),
+                 int(IDC_DECREMENT_NOTE)})
     ShowItem(id, depths);
 }

@@ -25,6 +25,8 @@ class CDlgDownholeGeometry : public platform::CDialog {
     IDC_FIRST_UNIT = 1672,
     IDC_INCREMENT_UNIT = 1673,
     kModes = 5,
+    IDC_DECREMENT_NOTE = 2001,
+    IDC_START_WITH_LABEL = 2002,
   };
   CDlgDownholeGeometry();
 

@@ -23,10 +23,10 @@ FileDialogSpec KeyFileSpec() {
 CDlgGeometryHalbrook::CDlgGeometryHalbrook() : CDialog(IDD, "Geometry") {
   AddControl(IDC_SHOT, ControlKind::Edit, "Shot coordinate");
   AddControl(IDC_CHANNELS, ControlKind::Edit, "Number of channels").readOnly = true;
-  AddControl(0, ControlKind::Group, "Units");
+  AddControl(IDC_STATIC, ControlKind::Group, "Units");
   AddRadio(IDC_METERS, IDC_METERS, "meters");
   AddRadio(IDC_FEET, IDC_METERS, "feet");
-  AddControl(0, ControlKind::Group, "");
+  AddControl(IDC_STATIC, ControlKind::Group, "");
   AddControl(IDC_GROUP_INTERVAL, ControlKind::Edit, "Group interval");
   AddControl(IDC_FIRST_GEOPHONE, ControlKind::Edit, "First geophone coordinate");
   AddControl(IDC_SET, ControlKind::Button, "Set");

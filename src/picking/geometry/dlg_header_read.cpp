@@ -27,12 +27,12 @@ CDlgHeaderRead::CDlgHeaderRead(int capacity, int maxSamples)
   const int size = std::max(capacity, 0) + kRows;
   for (auto* v : {&m_channel, &m_receiver, &m_source, &m_gain, &m_component, &m_samples}) Resize(*v, size);
   for (auto* v : {&m_delayMs, &m_sampling, &m_pick, &m_scale, &m_shift}) Resize(*v, size);
-  AddControl(0, ControlKind::Group, "Trace header");
-  for (int c = 0; c < kColumns; ++c) AddControl(1600 + c, ControlKind::Static, kTitles[c]);
+  AddControl(IDC_STATIC, ControlKind::Group, "Trace header");
+  for (int c = 0; c < kColumns; ++c) AddControl(IDC_COLUMN_TITLE + c, ControlKind::Static, kTitles[c]);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) AddControl(CellId(r, c), ControlKind::Edit);
   Table table;
-  for (int c = 0; c < kColumns; ++c) table.titles.push_back(1600 + c);
+  for (int c = 0; c < kColumns; ++c) table.titles.push_back(IDC_COLUMN_TITLE + c);
   for (int r = 0; r < kRows; ++r) {
     table.rows.emplace_back();
     for (int c = 0; c < kColumns; ++c) table.rows.back().push_back(CellId(r, c));

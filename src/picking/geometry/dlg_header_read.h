@@ -23,6 +23,7 @@ class CDlgHeaderRead : public platform::CDialog {
     IDC_INITIALIZE_SHIFTS = 1622,
     IDC_INITIALIZE_PICKS = 1623,
     IDC_INITIALIZE_SCALES = 1624,
+    IDC_COLUMN_TITLE = 1600,
   };
   // Column order of the grid.
   enum Column {

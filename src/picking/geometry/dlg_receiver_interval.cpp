@@ -20,7 +20,7 @@ CDlgReceiverInterval::CDlgReceiverInterval() : CDialog(IDD, "Receiver interval")
   using namespace dlg_receiver_interval_detail;
   for (int k = 0; k < kChoices; ++k) AddRadio(IDC_CHOICE_FIRST + k, IDC_CHOICE_FIRST, kLabels[k]);
   AddControl(IDC_OPTION_VALUE, ControlKind::Edit, "");
-  AddControl(2001, ControlKind::Static, "m");
+  AddControl(IDC_OPTION_UNIT, ControlKind::Static, "m");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -8,7 +8,8 @@ class CHeader;
 
 class CDlgReceiverInterval : public platform::CDialog {
  public:
-  enum { IDD = 253, IDC_OPTION_VALUE = 1276, IDC_CHOICE_FIRST = 1280, kChoices = 12, kOption = 11 };
+  enum { IDD = 253, IDC_OPTION_VALUE = 1276, IDC_CHOICE_FIRST = 1280, kChoices = 12, kOption = 11,
+         IDC_OPTION_UNIT = 2001 };
   static constexpr float kPresetsCm[kChoices - 1] = {20, 25, 50, 75, 100, 150, 200, 250, 400, 500, 1000};
 
   CDlgReceiverInterval();

@@ -40,9 +40,9 @@ void CDlgMute::DoDataExchange(platform::CDataExchange* pDX) {
 
 CDlgMuteApparentVelocity::CDlgMuteApparentVelocity() : CDialog(IDD, "Apparent velocity mute") {
   AddControl(IDC_MIN_VELOCITY, platform::ControlKind::Edit, "Min. velocity");
-  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(platform::IDC_STATIC, platform::ControlKind::Static, "km/sec");
   AddControl(IDC_MAX_VELOCITY, platform::ControlKind::Edit, "Max. velocity");
-  AddControl(0, platform::ControlKind::Static, "km/sec");
+  AddControl(platform::IDC_STATIC, platform::ControlKind::Static, "km/sec");
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }

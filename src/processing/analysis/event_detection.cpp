@@ -150,13 +150,13 @@ int CEventDetection::Detect(int channels, const CHeader* headers, float** traces
 }
 
 CDlgEventDetectionParameters::CDlgEventDetectionParameters() : CDialog(IDD, "Event detection parameters") {
-  AddControl(1700, platform::ControlKind::Group, "Monitorin channels option");
+  AddControl(IDC_MONITORING_CHANNELS_GROUP, platform::ControlKind::Group, "Monitorin channels option");
   AddRadio(IDC_OR, IDC_OR, "OR Channel number(s)");
   AddControl(IDC_OR_LIST, platform::ControlKind::Edit, "(Either of these channels will detect)");
   AddRadio(IDC_AND, IDC_OR, "AND Channel number(s)");
   AddControl(IDC_AND_LIST, platform::ControlKind::Edit, "(All channels required for detection)");
   AddControl(IDC_MINIMUM, platform::ControlKind::Edit, "Minimum number of channels");
-  AddControl(1701, platform::ControlKind::Static,
+  AddControl(IDC_MONITORING_CHANNELS_NOTE, platform::ControlKind::Static,
              "For example: \"0-9, 15, 20\" means channel 0 through 9, channel 15 and 20");
   AddControl(IDC_WINDOW1, platform::ControlKind::Edit, "Time window 1 (W1) (msec)");
   AddControl(IDC_WINDOW2, platform::ControlKind::Edit, "Time window 2 (W2) (msec)");

@@ -82,6 +82,8 @@ class CDlgEventDetectionParameters : public platform::CDialog {
     IDC_WINDOW1 = 1696,
     IDC_WINDOW2 = 1697,
     IDC_RATIO = 1085,
+    IDC_MONITORING_CHANNELS_GROUP = 1700,
+    IDC_MONITORING_CHANNELS_NOTE = 1701,
   };
   CDlgEventDetectionParameters();
   int m_iMethod = 0;

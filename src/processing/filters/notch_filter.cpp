@@ -7,21 +7,21 @@
 
 CDlgNotchFilter::CDlgNotchFilter() : CDialog(IDD, "Notch filter") {
   using platform::ControlKind;
-  AddControl(1160, ControlKind::Group, "Variable frequency");
+  AddControl(IDC_VARIABLE_FREQUENCY_GROUP, ControlKind::Group, "Variable frequency");
   AddRadio(IDC_MODE, IDC_MODE, "Automatic");
   AddRadio(IDC_MODE_50, IDC_MODE, "50Hz");
   AddRadio(IDC_MODE_60, IDC_MODE, "60Hz");
   AddRadio(IDC_MODE_OPTIONAL, IDC_MODE, "Optional");
   AddControl(IDC_HARMONICS, ControlKind::Edit, "Number of harmonics =");
   AddControl(IDC_COARSE, ControlKind::Check, "Coarse sampling");
-  AddControl(1161, ControlKind::Group, "Non-linear LSM");
+  AddControl(IDC_NON_LINEAR_LSM_GROUP, ControlKind::Group, "Non-linear LSM");
   AddControl(IDC_ALPHA, ControlKind::Edit, "Alpha");
   AddControl(IDC_BETA, ControlKind::Edit, "Beta");
   AddControl(IDC_ITERATION, ControlKind::Edit, "Iteration");
   AddControl(IDC_COMMON_FREQUENCY, ControlKind::Check, "Common frequency");
   AddControl(IDC_FREQUENCY, ControlKind::Edit, "Initial frequency =");
   AddControl(IDC_USE_FIRST_ARRIVAL, ControlKind::Check, "Use data before first arrival");
-  AddControl(1163, ControlKind::Group, "Fixed frequency");
+  AddControl(IDC_FIXED_FREQUENCY_GROUP, ControlKind::Group, "Fixed frequency");
   AddControl(IDC_FIXED_FREQUENCY, ControlKind::Edit, "Frequency =");
   AddControl(IDC_PHASES, ControlKind::Edit, "Number of phases = (Default is 12)").visible = false;
   AddControl(platform::IDOK, ControlKind::Button, "OK");

@@ -27,6 +27,9 @@ class CDlgNotchFilter : public platform::CDialog {
     IDC_USE_FIRST_ARRIVAL = 1152,
     IDC_FIXED_FREQUENCY = 1153,
     IDC_PHASES = 1157,
+    IDC_VARIABLE_FREQUENCY_GROUP = 1160,
+    IDC_NON_LINEAR_LSM_GROUP = 1161,
+    IDC_FIXED_FREQUENCY_GROUP = 1163,
   };
   CDlgNotchFilter();
   int m_iNotch = 0;

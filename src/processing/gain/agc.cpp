@@ -7,7 +7,7 @@
 CAgc::CAgc() : CDialog(IDD, "AGC") {
   using platform::ControlKind;
   AddControl(IDC_GAIN, ControlKind::Edit, "Critical Gain (db)");
-  AddControl(1134, ControlKind::Group, "Low-pass filter");
+  AddControl(IDC_LOW_PASS_FILTER_GROUP, ControlKind::Group, "Low-pass filter");
   AddControl(IDC_HIGH_CUT, ControlKind::Edit, "Hi-cut freq. (Hz)");
   AddControl(IDC_SLOPE, ControlKind::Edit, "Cut off (db/oct)");
   AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize trace");

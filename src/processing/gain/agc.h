@@ -8,7 +8,8 @@
 
 class CAgc : public platform::CDialog {
  public:
-  enum { IDD = 177, IDC_GAIN = 1132, IDC_HIGH_CUT = 1008, IDC_SLOPE = 1009, IDC_NORMALIZE = 1133 };
+  enum { IDD = 177, IDC_GAIN = 1132, IDC_HIGH_CUT = 1008, IDC_SLOPE = 1009, IDC_NORMALIZE = 1133,
+         IDC_LOW_PASS_FILTER_GROUP = 1134 };
   CAgc();
   float m_fCriticalGain = 0.0f;  // dB
   float m_fHighCut = 0.0f;       // Hz

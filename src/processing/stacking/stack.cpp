@@ -12,15 +12,15 @@ using namespace platform;
 int g_stackDialogResult = 0;
 
 CStack::CStack() : CDialog(IDD, "Vertical stacking") {
-  AddControl(0, ControlKind::Group, "Stacking method");
+  AddControl(IDC_STATIC, ControlKind::Group, "Stacking method");
   AddRadio(IDC_AVERAGE, IDC_AVERAGE, "1. Average");
   AddRadio(IDC_SUMMATION, IDC_AVERAGE, "2. Summation");
   AddRadio(IDC_SEMBLANCE, IDC_AVERAGE, "3. Semblance");
   AddRadio(IDC_SEMBLANCE_WEIGHTED, IDC_AVERAGE, "4. Semblance weighted stack");
-  AddControl(0, ControlKind::Group, "Time-window for semblance");
+  AddControl(IDC_STATIC, ControlKind::Group, "Time-window for semblance");
   AddControl(IDC_WINDOW, ControlKind::Edit, "");
-  AddControl(2001, ControlKind::Static, "msec");
-  AddControl(2002, ControlKind::Static, "(need to set if method is 2 or 3)");
+  AddControl(IDC_WINDOW_UNIT, ControlKind::Static, "msec");
+  AddControl(IDC_WINDOW_NOTE, ControlKind::Static, "(need to set if method is 2 or 3)");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -20,6 +20,8 @@ class CStack : public platform::CDialog {
     IDC_SEMBLANCE_WEIGHTED = 1112,
     IDC_WINDOW = 1113,
     IDC_SUMMATION = 1114,
+    IDC_WINDOW_UNIT = 2001,
+    IDC_WINDOW_NOTE = 2002,
   };
   CStack();
 

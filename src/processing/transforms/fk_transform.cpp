@@ -40,10 +40,10 @@ int TraceCount(const CTraceParams& p) {
 
 CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
   using platform::ControlKind;
-  AddControl(1200, ControlKind::Group, "1");
+  AddControl(IDC_VELOCITIES1_GROUP, ControlKind::Group, "1");
   AddControl(IDC_VF4, ControlKind::Edit, "(km/sec)");
   AddControl(IDC_VF3, ControlKind::Edit, "(km/sec)");
-  AddControl(1201, ControlKind::Group, "2");
+  AddControl(IDC_VELOCITIES2_GROUP, ControlKind::Group, "2");
   AddControl(IDC_VF2, ControlKind::Edit, "(km/sec)");
   AddControl(IDC_VF1, ControlKind::Edit, "(km/sec)");
   AddRadio(IDC_METHOD, IDC_METHOD, "Fan-pass");

@@ -29,6 +29,8 @@ class CDlgFKFilter : public platform::CDialog {
     IDC_REJECT = 1124,
     IDC_VF1 = 1125,
     IDC_VF4 = 1126,
+    IDC_VELOCITIES1_GROUP = 1200,
+    IDC_VELOCITIES2_GROUP = 1201,
   };
   CDlgFKFilter();
   float m_fVf3 = 0.0f;

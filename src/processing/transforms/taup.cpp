@@ -160,7 +160,7 @@ CTaup::CTaup() : CDialog(IDD, "tau-p transform") {
   AddControl(IDC_VELOCITY_MIN_P, ControlKind::Edit, "(km/sec)").readOnly = true;
   AddControl(IDC_VELOCITY_MAX_P, ControlKind::Edit, "(km/sec)").readOnly = true;
   AddControl(IDC_CALCULATE, ControlKind::Button, "Calculate velocity");
-  AddControl(1200, ControlKind::Group, "Stacking method");
+  AddControl(IDC_STACKING_METHOD_GROUP, ControlKind::Group, "Stacking method");
   AddRadio(IDC_METHOD, IDC_METHOD, "1. Sum amplitude");
   AddRadio(IDC_SEMBLANCE, IDC_METHOD, "2. Semblance");
   AddRadio(IDC_AMPLITUDE_BY_SEMBLANCE, IDC_METHOD, "3. Amplitude by semblance");
@@ -237,7 +237,7 @@ CDlgTaupFilter::CDlgTaupFilter() : CDialog(IDD, "Velocity filter(tau-p)") {
   AddControl(IDC_MIN_VELOCITY, ControlKind::Edit, "Min. velocity (km/sec)");
   AddControl(IDC_MAX_VELOCITY, ControlKind::Edit, "Max. velocity (km/sec)");
   AddControl(IDC_NP, ControlKind::Edit, "NP");
-  AddControl(1200, ControlKind::Group, "Stacking method");
+  AddControl(IDC_STACKING_METHOD_GROUP, ControlKind::Group, "Stacking method");
   AddRadio(IDC_METHOD, IDC_METHOD, "1. Sum amplitude");
   AddRadio(IDC_METHOD + 1, IDC_METHOD, "2. Semblance");
   AddRadio(IDC_METHOD + 2, IDC_METHOD, "3. Amplitude by semblance");

@@ -69,6 +69,7 @@ class CTaup : public platform::CDialog {
     IDC_MIN_P = 1135,
     IDC_VELOCITY_MIN_P = 1136,
     IDC_MIN_OFFSET = 1137,
+    IDC_STACKING_METHOD_GROUP = 1200,
   };
   CTaup();
 
@@ -102,7 +103,8 @@ class CTaup : public platform::CDialog {
 // "Velocity filter(tau-p)": the velocity band, the number of p and the method.
 class CDlgTaupFilter : public platform::CDialog {
  public:
-  enum { IDD = 181, IDC_MAX_VELOCITY = 1121, IDC_NP = 1122, IDC_MIN_VELOCITY = 1135, IDC_METHOD = 1110 };
+  enum { IDD = 181, IDC_MAX_VELOCITY = 1121, IDC_NP = 1122, IDC_MIN_VELOCITY = 1135, IDC_METHOD = 1110,
+         IDC_STACKING_METHOD_GROUP = 1200 };
   CDlgTaupFilter();
   float m_fMaxVelocity = 1.5f;  // km/s
   float m_fMinVelocity = 0.5f;  // km/s

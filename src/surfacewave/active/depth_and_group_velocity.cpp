@@ -9,10 +9,10 @@
 using platform::ControlKind;
 
 CDlgVelocityDepthConversion::CDlgVelocityDepthConversion() : CDialog(IDD, "Velocity-depth conversion") {
-  AddControl(1602, ControlKind::Static, "Depth");
-  AddControl(1603, ControlKind::Static, "0m to");
+  AddControl(IDC_DEPTH_LABEL, ControlKind::Static, "Depth");
+  AddControl(IDC_DEPTH_FROM_LABEL, ControlKind::Static, "0m to");
   AddControl(IDC_DEPTH, ControlKind::Edit, "");
-  AddControl(1604, ControlKind::Static, "m");
+  AddControl(IDC_DEPTH_UNIT, ControlKind::Static, "m");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

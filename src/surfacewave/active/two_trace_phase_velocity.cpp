@@ -14,7 +14,7 @@ using platform::ControlKind;
 CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
   AddControl(IDC_N_SHIFT, ControlKind::Edit, "N shift");
   AddControl(IDC_MIN_FREQUENCY, ControlKind::Edit, "Minimum frequency");
-  AddControl(1202, ControlKind::Static, "Hz");
+  AddControl(IDC_FREQUENCY_UNIT, ControlKind::Static, "Hz");
   AddControl(IDC_MAX_FREQUENCY, ControlKind::Edit, "Maximum frequency");
   AddControl(IDC_MIN_OFFSET, ControlKind::Edit, "Minimum offset");
   AddControl(IDC_SHOW_PHASE, ControlKind::Check, "Show phase difference");
@@ -23,7 +23,7 @@ CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
   AddControl(IDC_RESOLUTION, ControlKind::Edit, "Resolution improvement");
   AddControl(IDC_MIN_APPARENT_VELOCITY, ControlKind::Edit, "Minimum apparent vel.");
   AddControl(IDC_MAX_APPARENT_VELOCITY, ControlKind::Edit, "Maximum apparent vel.");
-  AddControl(1208, ControlKind::Static, "km/s");
+  AddControl(IDC_APPARENT_VELOCITY_UNIT, ControlKind::Static, "km/s");
   AddControl(IDC_MIN_SEPARATION, ControlKind::Edit, "Minimum separation");
   AddControl(IDC_MAX_SEPARATION, ControlKind::Edit, "Maximum separation");
   AddControl(platform::IDOK, ControlKind::Button, "OK");

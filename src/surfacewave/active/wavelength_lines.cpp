@@ -36,7 +36,7 @@ CDlgSetupPVView::CDlgSetupPVView() : CDialog(IDD, "Setup phase velocity-frequenc
   AddControl(IDC_COUNT, ControlKind::Edit, "Number of wave-length lines = ").readOnly = true;
   AddControl(IDC_UP, ControlKind::Button, "Up");
   AddControl(IDC_DOWN, ControlKind::Button, "Down");
-  AddControl(1705, ControlKind::Group, "Wave-length (m)");
+  AddControl(IDC_WAVELENGTH_GROUP, ControlKind::Group, "Wave-length (m)");
   static const char* const kNames[10] = {"1st line", "2nd line", "3rd line", "4th line", "5th line",
                                          "6th line", "7th line", "8th line", "9th line", "10th line"};
   for (int i = 0; i < 10; ++i) AddControl(IDC_LINE0 + i, ControlKind::Edit, kNames[i]);

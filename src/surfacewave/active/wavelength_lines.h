@@ -22,7 +22,8 @@ std::vector<CWavelengthLine> WavelengthLines(const CPhaseVelocityParams& p, floa
 
 class CDlgSetupPVView : public platform::CDialog {
  public:
-  enum { IDD = 354, IDC_SHOW_LIMITS = 1701, IDC_COUNT = 1702, IDC_UP = 1703, IDC_DOWN = 1704, IDC_LINE0 = 1710 };
+  enum { IDD = 354, IDC_SHOW_LIMITS = 1701, IDC_COUNT = 1702, IDC_UP = 1703, IDC_DOWN = 1704, IDC_LINE0 = 1710,
+         IDC_WAVELENGTH_GROUP = 1705 };
   CDlgSetupPVView();
   bool OnInitDialog() override;
   bool OnCommand(int id) override;

@@ -12,7 +12,7 @@ CDlgPhaseVelocityCMP::CDlgPhaseVelocityCMP() : CDialog(IDD, "Phase velocity calc
   AddControl(IDC_LABEL3, ControlKind::Edit, "").readOnly = true;
   AddControl(IDC_VALUE3, ControlKind::Edit, "");
   AddControl(IDC_UNIT3, ControlKind::Edit, "").readOnly = true;
-  AddControl(1514, ControlKind::Group, "Method").visible = false;
+  AddControl(IDC_METHOD_GROUP, ControlKind::Group, "Method").visible = false;
   AddRadio(IDC_PHASE_DIFFERENCE, IDC_PHASE_DIFFERENCE, "Phase-difference average").visible = false;
   AddRadio(IDC_CROSS_CORRELATION, IDC_PHASE_DIFFERENCE, "Cross-correlation average").visible = false;
   AddRadio(IDC_COHERENCE, IDC_PHASE_DIFFERENCE, "Coherence average").visible = false;
@@ -47,8 +47,8 @@ bool CDlgPhaseVelocityCMP::OnInitDialog() {
     for (int id : {static_cast<int>(IDC_LABEL2), static_cast<int>(IDC_VALUE2), static_cast<int>(IDC_UNIT2)})
       ShowItem(id, false);
   if (m_bShowMethod == 1)
-    for (int id : {1514, static_cast<int>(IDC_PHASE_DIFFERENCE), static_cast<int>(IDC_CROSS_CORRELATION),
-                   static_cast<int>(IDC_COHERENCE)})
+    for (int id : {static_cast<int>(IDC_METHOD_GROUP), static_cast<int>(IDC_PHASE_DIFFERENCE),
+                   static_cast<int>(IDC_CROSS_CORRELATION), static_cast<int>(IDC_COHERENCE)})
       ShowItem(id, true);
   return true;
 }

@@ -15,6 +15,7 @@ class CDlgPhaseVelocityCMP : public platform::CDialog {
     IDC_UNIT1 = 1507, IDC_UNIT2 = 1508, IDC_UNIT3 = 1509,
     IDC_PHASE_DIFFERENCE = 1510, IDC_CROSS_CORRELATION = 1511, IDC_COHERENCE = 1512,
     IDC_SHOW_OPTION = 1513,
+    IDC_METHOD_GROUP = 1514,
   };
   CDlgPhaseVelocityCMP();
   bool OnInitDialog() override;

@@ -70,7 +70,7 @@ int TraceCurve(int t, int position, float fmax, std::vector<float>& frequency, s
 std::string BlankedText(const std::string& text) { return std::string(text.size(), '_'); }
 
 CDlgHPV::CDlgHPV() : CDialog(IDD, "H/V calculation") {
-  AddControl(1440, ControlKind::Static, "Channel");
+  AddControl(IDC_CHANNEL_TITLE, ControlKind::Static, "Channel");
   AddControl(IDC_H1, ControlKind::Edit, "Horizontal (x)");
   AddControl(IDC_H1_UP, ControlKind::Button, "Up");
   AddControl(IDC_H1_DOWN, ControlKind::Button, "Down");
@@ -80,7 +80,7 @@ CDlgHPV::CDlgHPV() : CDialog(IDD, "H/V calculation") {
   AddControl(IDC_V, ControlKind::Edit, "Vertical (z)");
   AddControl(IDC_V_UP, ControlKind::Button, "Up");
   AddControl(IDC_V_DOWN, ControlKind::Button, "Down");
-  AddControl(1441, ControlKind::Static, "Component");
+  AddControl(IDC_COMPONENT_TITLE, ControlKind::Static, "Component");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

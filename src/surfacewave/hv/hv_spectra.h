@@ -16,6 +16,8 @@ class CDlgHPV : public platform::CDialog {
     IDD = 352,
     IDC_H1 = 1434, IDC_H2 = 1435, IDC_V = 1436,
     IDC_H1_UP = 1501, IDC_H1_DOWN = 1502, IDC_H2_UP = 1411, IDC_H2_DOWN = 1412, IDC_V_UP = 1413, IDC_V_DOWN = 1414,
+    IDC_CHANNEL_TITLE = 1440,
+    IDC_COMPONENT_TITLE = 1441,
   };
   CDlgHPV();
   bool OnCommand(int id) override;

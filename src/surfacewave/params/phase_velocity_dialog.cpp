@@ -34,7 +34,7 @@ float StepDown(float value) {
 }  // namespace phase_velocity_dialog_detail
 
 CPhaseVelocity::CPhaseVelocity() : CDialog(IDD, "Phase velocity-frequency transformation") {
-  AddControl(1160, ControlKind::Group, "Phase velocity");
+  AddControl(IDC_PHASE_VELOCITY_GROUP, ControlKind::Group, "Phase velocity");
   AddRadio(IDC_SPIN_VELOCITY, IDC_SPIN_VELOCITY, "");
   AddControl(IDC_VELOCITY_START, ControlKind::Edit, "Start").readOnly = true;
   AddControl(IDC_VELOCITY_UNIT1, ControlKind::Edit, "").readOnly = true;
@@ -44,38 +44,38 @@ CPhaseVelocity::CPhaseVelocity() : CDialog(IDD, "Phase velocity-frequency transf
   AddControl(IDC_VELOCITY_DOWN, ControlKind::Button, "Down");
   AddControl(IDC_VELOCITY_INTERVAL, ControlKind::Edit, "Interval");
   AddControl(IDC_VELOCITY_UNIT3, ControlKind::Edit, "").readOnly = true;
-  AddControl(1161, ControlKind::Group, "Frequency");
+  AddControl(IDC_FREQUENCY_GROUP, ControlKind::Group, "Frequency");
   AddRadio(IDC_SPIN_FREQUENCY, IDC_SPIN_VELOCITY, "");
   AddControl(IDC_FREQUENCY_START, ControlKind::Edit, "Start").readOnly = true;
   AddControl(IDC_FREQUENCY_END, ControlKind::Edit, "End");
   AddControl(IDC_FREQUENCY_UP, ControlKind::Button, "Up");
   AddControl(IDC_FREQUENCY_DOWN, ControlKind::Button, "Down");
   AddControl(IDC_RESOLUTION, ControlKind::Edit, "Resolution");
-  AddControl(1162, ControlKind::Group, "Normalization");
+  AddControl(IDC_NORMALIZATION_GROUP, ControlKind::Group, "Normalization");
   AddRadio(IDC_NORMALIZE_OFF, IDC_NORMALIZE_OFF, "Off").visible = false;
   AddRadio(IDC_NORMALIZE_ON, IDC_NORMALIZE_OFF, "On").visible = false;
-  AddControl(1163, ControlKind::Group, "Y-axis");
+  AddControl(IDC_Y_AXIS_GROUP, ControlKind::Group, "Y-axis");
   AddRadio(IDC_Y_VELOCITY, IDC_Y_VELOCITY, "Velocity").visible = false;
   AddRadio(IDC_Y_FREQUENCY, IDC_Y_VELOCITY, "Frequency").visible = false;
-  AddControl(1164, ControlKind::Group, "Direction");
+  AddControl(IDC_DIRECTION_GROUP, ControlKind::Group, "Direction");
   AddRadio(IDC_FORWARD, IDC_FORWARD, "Forward");
   AddRadio(IDC_BACKWARD, IDC_FORWARD, "Backward");
-  AddControl(1165, ControlKind::Group, "Offset range used in transformation");
+  AddControl(IDC_OFFSET_RANGE_GROUP, ControlKind::Group, "Offset range used in transformation");
   AddControl(IDC_OFFSET_MIN, ControlKind::Edit, "");
   AddControl(IDC_OFFSET_MAX, ControlKind::Edit, "to");
   AddControl(IDC_LENGTH_UNIT, ControlKind::Edit, "").readOnly = true;
   AddControl(IDC_TRACE_SKIP, ControlKind::Edit, "Trace skip").visible = false;
-  AddControl(1166, ControlKind::Group, "Mode");
+  AddControl(IDC_MODE_GROUP, ControlKind::Group, "Mode");
   AddRadio(IDC_SHOT_GATHER, IDC_SHOT_GATHER, "Shot gather");
   AddRadio(IDC_CMP, IDC_SHOT_GATHER, "CMP");
-  AddControl(1167, ControlKind::Group, "Method");
+  AddControl(IDC_METHOD_GROUP, ControlKind::Group, "Method");
   AddRadio(IDC_PHASE_SHIFT, IDC_PHASE_SHIFT, "Phase shift");
   AddRadio(IDC_SPAC, IDC_PHASE_SHIFT, "SPAC");
-  AddControl(1168, ControlKind::Group, "SPAC");
+  AddControl(IDC_SPAC_GROUP, ControlKind::Group, "SPAC");
   AddRadio(IDC_SPAC_1D, IDC_SPAC_1D, "1D");
   AddRadio(IDC_SPAC_2D, IDC_SPAC_1D, "2D");
   AddControl(IDC_WAVE_NUMBER_LIMIT, ControlKind::Edit, "Wave number limit");
-  AddControl(1169, ControlKind::Group, "");
+  AddControl(IDC_SPAC_GROUP_END, ControlKind::Group, "");
   AddControl(IDC_ADVANCED, ControlKind::Button, "Advanced menu");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");

@@ -41,6 +41,9 @@ class CDlgCoherenceView : public platform::CDialog {
     IDC_FREQUENCY_UP25 = 1408, IDC_FREQUENCY_DOWN25 = 1270,
     IDC_VELOCITY_UP = 1406, IDC_VELOCITY_DOWN = 1271, IDC_VELOCITY_UP5 = 1409, IDC_VELOCITY_DOWN5 = 1272,
     IDC_VELOCITY_UP25 = 1410, IDC_VELOCITY_DOWN25 = 1273,
+    IDC_FREQUENCY_GROUP = 1690,
+    IDC_VELOCITY_GROUP = 1691,
+    IDC_VELOCITY_GROUP_END = 1692,
   };
   CDlgCoherenceView(int count, float** rows, const CHeader* headers, float* velocities);
 

@@ -35,7 +35,7 @@ CDlgPartialSpacForLinearArray::CDlgPartialSpacForLinearArray() : CDialog(IDD, "P
   AddControl(IDC_REVERSE, ControlKind::Check, "Reverse cable direction");
   AddControl(IDC_START_CHANNEL, ControlKind::Edit, "Start channel = (channel number starts at 0)");
   AddControl(IDC_UNUSED, ControlKind::Edit, "Unused channels (space or comma delimited, starts at 0) =");
-  AddControl(1358, ControlKind::Group, "");
+  AddControl(IDC_DATA_STORAGE_END, ControlKind::Group, "");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -362,7 +362,7 @@ int CMRRead::ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows) 
 
 CDlgMR8826NHeader::CDlgMR8826NHeader() : CDialog(IDD, "Check # of headers") {
   AddControl(IDC_HEADERS, platform::ControlKind::Edit, "# of headers =");
-  AddControl(2000, platform::ControlKind::Static, "# of headers = (file size-# of channels*2*# of samples)/512");
+  AddControl(IDC_HEADER_COUNT_NOTE, platform::ControlKind::Static, "# of headers = (file size-# of channels*2*# of samples)/512");
   AddControl(IDC_CHANNELS, platform::ControlKind::Edit, "# of channels");
   AddControl(IDC_SAMPLES, platform::ControlKind::Edit, "# of samples");
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
@@ -376,7 +376,7 @@ void CDlgMR8826NHeader::DoDataExchange(platform::CDataExchange* pDX) {
 }
 
 CDlgMRGain::CDlgMRGain() : CDialog(IDD, "Set gain") {
-  AddControl(2000, platform::ControlKind::Static, "Set gain for Hioki Memory-recorder");
+  AddControl(IDC_GAIN_NOTE, platform::ControlKind::Static, "Set gain for Hioki Memory-recorder");
   for (int k = 0; k < 8; ++k)
     AddControl(kGainIds[k], platform::ControlKind::Edit, Format("%d cha.", k + 1));
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");

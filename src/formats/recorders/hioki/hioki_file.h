@@ -80,7 +80,7 @@ class CMRRead : public platform::CDialog {
 // samples, shown with the channel and sample counts for the user to check.
 class CDlgMR8826NHeader : public platform::CDialog {
  public:
-  enum { IDD = 204, IDC_HEADERS = 1165, IDC_CHANNELS = 1166, IDC_SAMPLES = 1167 };
+  enum { IDD = 204, IDC_HEADERS = 1165, IDC_CHANNELS = 1166, IDC_SAMPLES = 1167, IDC_HEADER_COUNT_NOTE = 2000 };
   CDlgMR8826NHeader();
 
   unsigned m_nHeaders = 0;
@@ -94,7 +94,7 @@ class CDlgMR8826NHeader : public platform::CDialog {
 // "Set gain": one gain per channel of a memory recorder, 1.0 each.
 class CDlgMRGain : public platform::CDialog {
  public:
-  enum { IDD = 148 };
+  enum { IDD = 148, IDC_GAIN_NOTE = 2000 };
   // Control ids of the gains of channels 1 to 8, in order (the third is 1008).
   static constexpr int kGainIds[8] = {1005, 1006, 1008, 1009, 1010, 1011, 1012, 1013};
   CDlgMRGain();

@@ -15,7 +15,7 @@ CDlgTimeDomain::CDlgTimeDomain(int maxSamples)
   AddSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz");
   AddSyntheticField(*this, IDC_VELOCITY, "App. velocity", "km/sec");
   AddSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m");
-  AddControl(9001, ControlKind::Group, "Waveforms");
+  AddControl(IDC_WAVEFORMS_GROUP, ControlKind::Group, "Waveforms");
   const char* const labels[kWaveformCount] = {"Sin waves",
                                               "Ricker wavelet",
                                               "Show Wavelets",
@@ -53,7 +53,7 @@ CDlgFreqDomain::CDlgFreqDomain(int maxTraces)
   AddSyntheticField(*this, IDC_BAND_HIGH, "to", "Hz");
   AddSyntheticField(*this, IDC_VELOCITY, "App. velocity", "km/sec");
   AddSyntheticField(*this, IDC_EVENTS, "Number of event =");
-  AddControl(9001, ControlKind::Group, "Waveforms");
+  AddControl(IDC_WAVEFORMS_GROUP, ControlKind::Group, "Waveforms");
   const char* const labels[kWaveformCount] = {"sin waves", "Ricker wavelet", "Noise", "Linear event",
                                               "Random linear events"};
   for (int i = 0; i < kWaveformCount; ++i) AddRadio(IDC_FIRST_WAVEFORM + i, IDC_FIRST_WAVEFORM, labels[i]);

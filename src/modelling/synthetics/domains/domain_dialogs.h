@@ -13,6 +13,7 @@ class CDlgTimeDomain : public platform::CDialog {
     IDC_VELOCITY = 1124,
     IDC_INTERVAL = 1125,
     IDC_FIRST_WAVEFORM = 1100,
+    IDC_WAVEFORMS_GROUP = 9001,
   };
   // The most traces the dialog takes.
   static constexpr int kMaxTraces = 1000;
@@ -51,6 +52,7 @@ class CDlgFreqDomain : public platform::CDialog {
     IDC_VELOCITY = 1124,
     IDC_EVENTS = 1166,
     IDC_FIRST_WAVEFORM = 1100,
+    IDC_WAVEFORMS_GROUP = 9001,
   };
   enum Waveform { kSinWaves, kRicker, kNoise, kLinearEvent, kRandomLinearEvents, kWaveformCount };
   // maxTraces: the largest number of traces accepted (the trace capacity).

@@ -33,11 +33,11 @@ CDlgCorrelation::CDlgCorrelation() : CDialog(IDD, "Correlation function") {
   AddControl(IDC_USE, ControlKind::Check, "Use correlation function");
   AddSyntheticField(*this, IDC_LENGTH, "Correlation length", "msec");
   AddSyntheticField(*this, IDC_DEVIATION, "Standard deviation");
-  AddControl(9001, ControlKind::Group, "Function");
+  AddControl(IDC_FUNCTION_GROUP, ControlKind::Group, "Function");
   AddRadio(IDC_FIRST_FUNCTION, IDC_FIRST_FUNCTION, "Gaussian");
   AddRadio(IDC_FIRST_FUNCTION + 1, IDC_FIRST_FUNCTION, "Exponential");
   AddRadio(IDC_FIRST_FUNCTION + 2, IDC_FIRST_FUNCTION, "under construction");
-  AddControl(9002, ControlKind::Group, "");
+  AddControl(IDC_FUNCTION_GROUP_END, ControlKind::Group, "");
   AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize correlation functions");
   AddSyntheticButtons(*this);
 }

@@ -33,6 +33,8 @@ class CDlgCorrelation : public platform::CDialog {
     IDC_DEVIATION = 1161,
     IDC_FIRST_FUNCTION = 1100,
     IDC_NORMALIZE = 1158,
+    IDC_FUNCTION_GROUP = 9001,
+    IDC_FUNCTION_GROUP_END = 9002,
   };
   enum Function { kGaussian, kExponential, kGrowing };
   CDlgCorrelation();

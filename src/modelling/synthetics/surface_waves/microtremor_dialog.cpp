@@ -10,10 +10,10 @@ CDlgMicrotremorArray::CDlgMicrotremorArray() : CDialog(IDD, "Micro tremor array"
   AddSyntheticField(*this, IDC_FILES, "# of files");
   AddSyntheticField(*this, IDC_START_ANGLE, "Start angle = ", "degree");
   AddSyntheticField(*this, IDC_ANGLE_INTERVAL, "Interval of  angle = ", "degree");
-  AddControl(9001, ControlKind::Group, "Waveform");
+  AddControl(IDC_WAVEFORM_GROUP, ControlKind::Group, "Waveform");
   AddRadio(IDC_FIRST_WAVEFORM, IDC_FIRST_WAVEFORM, "Delta function");
   AddRadio(IDC_FIRST_WAVEFORM + 1, IDC_FIRST_WAVEFORM, "MicrotremorArrayData.dat");
-  AddControl(9002, ControlKind::Group, "");
+  AddControl(IDC_WAVEFORM_GROUP_END, ControlKind::Group, "");
   AddSyntheticField(*this, IDC_NOISE, "Noise = ", "%");
   AddSyntheticButtons(*this);
 }

@@ -14,6 +14,8 @@ class CDlgMicrotremorArray : public platform::CDialog {
     IDC_ANGLE_INTERVAL = 1163,
     IDC_FIRST_WAVEFORM = 1100,
     IDC_NOISE = 1164,
+    IDC_WAVEFORM_GROUP = 9001,
+    IDC_WAVEFORM_GROUP_END = 9002,
   };
   enum Waveform { kDeltaFunction, kWaveformFile };
   CDlgMicrotremorArray();

@@ -51,7 +51,7 @@ void CDlgSyntheticShot::ExchangeCommon(CDataExchange* pDX) {
 }
 
 CDlgDiffraction::CDlgDiffraction() : CDlgSyntheticShot(IDD, "Diffraction", true, "Include direct waves") {
-  AddControl(9001, ControlKind::Group, "Diffractor");
+  AddControl(IDC_DIFFRACTOR_GROUP, ControlKind::Group, "Diffractor");
   AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
   AddSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m");
   AddSyntheticButtons(*this);
@@ -73,7 +73,7 @@ CShotTraveltimes CDlgDiffraction::DiffractionTraveltimes(float source, float rec
 }
 
 CDlgReflection::CDlgReflection() : CDlgSyntheticShot(IDD, "VSP", true, "Include direct waves") {
-  AddControl(9001, ControlKind::Group, "Reflector");
+  AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
   AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
   AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
   AddControl(IDC_NOTE, ControlKind::Static, "a != 0 ");
@@ -109,7 +109,7 @@ CShotTraveltimes CDlgReflection::ReflectionTraveltimes(float source, float recei
 }
 
 CDlgReflection2::CDlgReflection2() : CDlgSyntheticShot(IDD, "Reflection", true, "Include directwaves") {
-  AddControl(9001, ControlKind::Group, "Reflector");
+  AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
   AddSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m");
   AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
   AddControl(IDC_NOTE, ControlKind::Static, "a != 90");
@@ -136,10 +136,10 @@ CShotTraveltimes CDlgReflection2::ReflectionTraveltimes(float source, float rece
 
 CDlgHorizontal2Layer::CDlgHorizontal2Layer()
     : CDlgSyntheticShot(IDD, "2-layer model", false, "Include direct wave") {
-  AddControl(9001, ControlKind::Group, "1st Layer");
+  AddControl(IDC_FIRST_LAYER_GROUP, ControlKind::Group, "1st Layer");
   AddSyntheticField(*this, IDC_VELOCITY1, "Velocity(v1)", "km/sec");
   AddSyntheticField(*this, IDC_LAYER_DEPTH, "Depth(y)", "m");
-  AddControl(9002, ControlKind::Group, "2nd Layer");
+  AddControl(IDC_SECOND_LAYER_GROUP, ControlKind::Group, "2nd Layer");
   AddSyntheticField(*this, IDC_VELOCITY2, "Velocity(v2)", "km/sec");
   AddSyntheticButtons(*this);
 }

@@ -55,7 +55,7 @@ class CDlgSyntheticShot : public platform::CDialog {
 
 class CDlgDiffraction : public CDlgSyntheticShot {
  public:
-  enum { IDD = 175 };
+  enum { IDD = 175, IDC_DIFFRACTOR_GROUP = 9001 };
   CDlgDiffraction();
   float m_fDistance = 10.0f;  // diffractor x, m
   float m_fDepth = 15.0f;     // diffractor depth, m
@@ -68,7 +68,7 @@ class CDlgDiffraction : public CDlgSyntheticShot {
 
 class CDlgReflection : public CDlgSyntheticShot {
  public:
-  enum { IDD = 178 };
+  enum { IDD = 178, IDC_REFLECTOR_GROUP = 9001 };
   CDlgReflection();
   float m_fDistance = 30.0f;  // where the reflector crosses the borehole, m
   float m_fAngle = 60.0f;     // degrees
@@ -86,7 +86,7 @@ class CDlgReflection : public CDlgSyntheticShot {
 
 class CDlgReflection2 : public CDlgSyntheticShot {
  public:
-  enum { IDD = 179 };
+  enum { IDD = 179, IDC_REFLECTOR_GROUP = 9001 };
   CDlgReflection2();
   float m_fDepth = 30.0f;  // reflector depth below x = 0, m
   float m_fAngle = 0.0f;   // dip, degrees
@@ -100,7 +100,8 @@ class CDlgReflection2 : public CDlgSyntheticShot {
 
 class CDlgHorizontal2Layer : public CDlgSyntheticShot {
  public:
-  enum { IDD = 184, IDC_VELOCITY1 = 1135, IDC_VELOCITY2 = 1139, IDC_LAYER_DEPTH = 1140 };
+  enum { IDD = 184, IDC_VELOCITY1 = 1135, IDC_VELOCITY2 = 1139, IDC_LAYER_DEPTH = 1140, IDC_FIRST_LAYER_GROUP = 9001,
+         IDC_SECOND_LAYER_GROUP = 9002 };
   CDlgHorizontal2Layer();
   float m_fVelocity1 = 0.3f;  // km/s
   float m_fDepth = 5.0f;      // m

@@ -6,10 +6,10 @@ using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlgTTHorizontal2Layer::CDlgTTHorizontal2Layer() : CDialog(IDD, "Horizontal 2-layer model") {
-  AddControl(9001, ControlKind::Group, "1st Layer");
+  AddControl(IDC_FIRST_LAYER_GROUP, ControlKind::Group, "1st Layer");
   AddSyntheticField(*this, IDC_VELOCITY1, "Velocity(v1)", "km/sec");
   AddSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m");
-  AddControl(9002, ControlKind::Group, "2nd Layer");
+  AddControl(IDC_SECOND_LAYER_GROUP, ControlKind::Group, "2nd Layer");
   AddSyntheticField(*this, IDC_VELOCITY2, "Velocity(v2)", "km/sec");
   AddSyntheticButtons(*this);
 }
@@ -21,11 +21,11 @@ void CDlgTTHorizontal2Layer::DoDataExchange(CDataExchange* pDX) {
 }
 
 CDlgTtVsp::CDlgTtVsp() : CDialog(IDD, "VSP") {
-  AddControl(9001, ControlKind::Group, "Reflector");
+  AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
   AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
   AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
   AddControl(IDC_NOTE, ControlKind::Static, "a != 0 ");
-  AddControl(9002, ControlKind::Group, "");
+  AddControl(IDC_REFLECTOR_GROUP_END, ControlKind::Group, "");
   AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
   AddSyntheticButtons(*this);
 }

@@ -5,7 +5,8 @@
 
 class CDlgTTHorizontal2Layer : public platform::CDialog {
  public:
-  enum { IDD = 185, IDC_VELOCITY1 = 1135, IDC_VELOCITY2 = 1139, IDC_DEPTH = 1140 };
+  enum { IDD = 185, IDC_VELOCITY1 = 1135, IDC_VELOCITY2 = 1139, IDC_DEPTH = 1140, IDC_FIRST_LAYER_GROUP = 9001,
+         IDC_SECOND_LAYER_GROUP = 9002 };
   CDlgTTHorizontal2Layer();
   float m_fVelocity1 = 0.0f;  // km/s
   float m_fVelocity2 = 0.0f;  // km/s
@@ -17,7 +18,8 @@ class CDlgTTHorizontal2Layer : public platform::CDialog {
 
 class CDlgTtVsp : public platform::CDialog {
  public:
-  enum { IDD = 186, IDC_DISTANCE = 1127, IDC_ANGLE = 1134, IDC_VELOCITY = 1124, IDC_NOTE = 1300 };
+  enum { IDD = 186, IDC_DISTANCE = 1127, IDC_ANGLE = 1134, IDC_VELOCITY = 1124, IDC_NOTE = 1300,
+         IDC_REFLECTOR_GROUP = 9001, IDC_REFLECTOR_GROUP_END = 9002 };
   CDlgTtVsp();
   float m_fDistance = 0.0f;  // m
   float m_fAngle = 0.0f;     // degrees

@@ -12,10 +12,10 @@ CDlg0OffsetDiffraction::CDlg0OffsetDiffraction() : CDialog(IDD, "0 Offset profil
   AddSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz");
   AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
   AddSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m");
-  AddControl(9001, ControlKind::Group, "Diffractor 1");
+  AddControl(IDC_DIFFRACTOR1_GROUP, ControlKind::Group, "Diffractor 1");
   AddSyntheticField(*this, IDC_DISTANCE1, "Distance(x)", "m");
   AddSyntheticField(*this, IDC_DEPTH1, "Depth(y)", "m");
-  AddControl(9002, ControlKind::Group, "Diffractor 2");
+  AddControl(IDC_DIFFRACTOR2_GROUP, ControlKind::Group, "Diffractor 2");
   AddSyntheticField(*this, IDC_DISTANCE2, "Distance(x)", "m");
   AddSyntheticField(*this, IDC_DEPTH2, "Depth(y)", "m");
   AddSyntheticButtons(*this);

@@ -17,6 +17,8 @@ class CDlg0OffsetDiffraction : public platform::CDialog {
     IDC_DEPTH1 = 1128,
     IDC_DISTANCE2 = 1129,
     IDC_DEPTH2 = 1130,
+    IDC_DIFFRACTOR1_GROUP = 9001,
+    IDC_DIFFRACTOR2_GROUP = 9002,
   };
   CDlg0OffsetDiffraction();
   float m_fSamplingTime = 0.1f;  // ms
