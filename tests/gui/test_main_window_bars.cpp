@@ -271,6 +271,46 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
   printer.setOutputFormat(QPrinter::NativeFormat);
 }
 
+// Save display image offers the shown file's name as a PNG in the chooser,
+// with "*.png" as the filter only; a pattern typed as the name is refused
+// with a message and no file of that name is written.
+TEST(MainWindowBars, SaveDisplayImageOffersARealNameAndRefusesAPattern) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string shown = g_csDataTitle;
+  g_csDataTitle = "shot0002.sg2";
+  QString offered, filter, message;
+  int chooserAnswers = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+      auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      if (chooserAnswers++ == 0) {
+        offered = name->text();
+        filter = chooser->selectedNameFilter();
+      }
+      chooser->setDirectory(dir.path());
+      name->setText(dir.filePath("*.png"));
+      QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      message = box->text();
+      QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+    }
+  });
+  answer.start(50);
+  p.view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
+  answer.stop();
+  g_csDataTitle = shown;
+  EXPECT_EQ(offered, "shot0002.png");
+  EXPECT_TRUE(filter.contains("*.png")) << filter.toStdString();
+  EXPECT_TRUE(message.contains("is not a file name")) << message.toStdString();
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // File > Print into a PDF file and Save display image, run through the view
 // as the user runs them, on a disk that takes no more than 512 bytes of a
 // file:
