@@ -45,6 +45,7 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   g_csDataTitle = FileNameOf(*path);
 
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.f_max_amplitude = 0.0f;
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;

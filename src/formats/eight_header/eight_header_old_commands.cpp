@@ -94,6 +94,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (n == 0) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   MaximaAndExtent(n, 10000000.0f, -10000000.0f);
   WindowFromFirstTrace(n);
   parameter.i_data_domain = 0;
@@ -113,6 +114,7 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (n < 1) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   MaximaAndExtent(n, 100000.0f, -100000.0f);
   ResetDisplayStateAfterLoad();
   WindowFromFirstTrace(n);
@@ -158,6 +160,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   }
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.i_max_samples = s.pHeaders[n - 1].i_samples;
   UpdateDataExtents(0);
   Invalidate();

@@ -121,6 +121,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   parameter.f_last_receiver = s.pHeaders[traces - 1].i_receiver / 100.0f;
 
   ++g_nLoadCount;
+  if (status == 0) s.bDataModified = 0;  // a fresh record
   if (status == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
     LoadShotPicksIntoTraces();

@@ -44,6 +44,7 @@ void SortAndHandOver(int count, bool newSet) {
     parameter.f_last_receiver = s.pHeaders[count - 1].i_receiver / 100.0f;
   }
   ++g_nLoadCount;
+  if (newSet) s.bDataModified = 0;  // a fresh record
   if (newSet && g_nLoadCount > 1) {
     g_fSourcePosition = s.pHeaders[0].i_source / 100.0f;
     LoadShotPicksIntoTraces();
