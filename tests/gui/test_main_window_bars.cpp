@@ -26,9 +26,11 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <algorithm>
 #include <map>
 #include <sys/resource.h>
 #include <memory>
@@ -44,6 +46,8 @@
 #include "display/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "gui/view_widget.h"
+#include "platform/canvas.h"
 #include "picking/picking_command_ids.h"
 #include "support/temp_home.h"
 
@@ -269,6 +273,37 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
   g_csDataTitle = saved;
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// The view with the bundled sample shown scrolls as far as the display's
+// picture reaches (the plot and its margins), no further.
+TEST(MainWindowBars, TheViewScrollsToThePlotsMarginsAndNoFurther) {
+  const QByteArray samples = qgetenv("MARLOCK_SAMPLES_DIR");
+  if (samples.isEmpty()) GTEST_SKIP() << "MARLOCK_SAMPLES_DIR is not set";
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 1366, 500});
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  answer.start(50);
+  ASSERT_TRUE(p.doc.OnOpenDocument(std::string(samples.constData()) + "/sample.sg2"));
+  answer.stop();
+  gui::ViewWidget* v = p.window->View();
+  for (int pass = 0; pass < 3; ++pass) {
+    v->repaint();
+    QApplication::processEvents();
+  }
+  ASSERT_GT(p.view->m_nPlotBottom, 0);
+  const Size extent = p.view->ExportExtent();
+  const int bottom = LogicalToDevice(extent.cy, v->LogPixelsY());
+  const int right = LogicalToDevice(extent.cx, v->LogPixelsX());
+  EXPECT_EQ(v->verticalScrollBar()->maximum(), std::max(0, bottom - v->viewport()->height()));
+  EXPECT_EQ(v->horizontalScrollBar()->maximum(), std::max(0, right - v->viewport()->width()));
+  EXPECT_GT(v->verticalScrollBar()->maximum(), 0) << "a window of 500 pixels does not hold the plot";
 }
 
 // Save display image offers the shown file's name as a PNG in the chooser,

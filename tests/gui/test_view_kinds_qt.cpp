@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QTimer>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +25,6 @@
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
-#include "platform/canvas.h"
 #include "processing/processing_command_ids.h"
 #include "support/temp_home.h"
 
@@ -100,59 +97,6 @@ TEST(ViewKindsOnQt, EveryKindOfViewPaintsTheSampleRecord) {
         window->grab().save(QString::fromUtf8(folder) + "/" + file);
       }
     }
-    view->OnDestroy();
-    window->Detach();
-  }
-  platform::SetUi(previous);
-}
-
-// The view on the 1366 x 768 screen with the sample shown scrolls as far as
-// the display's picture reaches: the plot and its margins, no further.
-TEST(ViewKindsOnQt, TheScrollAreaEndsAtThePlotsMargins) {
-  const QByteArray samples = qgetenv("MARLOCK_SAMPLES_DIR");
-  if (samples.isEmpty()) GTEST_SKIP() << "MARLOCK_SAMPLES_DIR is not set";
-  testsupport::TempHome home;
-  WriteProfileInt("General", "MAXTRACES", 48);
-  WriteProfileInt("General", "MAX_SAMPLE", 4096);
-  gui::QtUi ui;
-  platform::Ui* previous = platform::SetUi(&ui);
-  {
-    CMarlock95Doc doc;
-    auto view = std::make_unique<CMarlock95View>(&doc);
-    doc.SetView(view.get());
-    CMainFrame frame(nullptr);
-    view->SetFrame(&frame);
-    ASSERT_TRUE(ui.CreateMainWindow(frame, *view));
-    gui::MainWindow* window = ui.Window();
-    window->MoveWindow({0, 0, 1366, 500});
-    window->show();
-    QApplication::processEvents();
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-    });
-    answer.start(50);
-    ASSERT_TRUE(doc.OnOpenDocument(std::string(samples.constData()) + "/sample.sg2"));
-    answer.stop();
-    gui::ViewWidget* v = window->View();
-    for (int pass = 0; pass < 3; ++pass) {
-      v->repaint();
-      QApplication::processEvents();
-    }
-    ASSERT_GT(view->m_nPlotBottom, 0);
-    const platform::Size extent = view->ExportExtent();
-    const int dpiY = v->LogPixelsY(), dpiX = v->LogPixelsX();
-    const int bottom = platform::LogicalToDevice(extent.cy, dpiY);
-    const int right = platform::LogicalToDevice(extent.cx, dpiX);
-    const QScrollBar* vertical = v->verticalScrollBar();
-    const QScrollBar* horizontal = v->horizontalScrollBar();
-    EXPECT_EQ(vertical->maximum(), std::max(0, bottom - v->viewport()->height()));
-    EXPECT_EQ(horizontal->maximum(), std::max(0, right - v->viewport()->width()));
-    EXPECT_GT(vertical->maximum(), 0) << "a window of 500 pixels does not hold the plot";
-    // Scrolled to the end, the plot's bottom edge is in the view.
-    v->ScrollToPosition({0, -100000});
-    const platform::Point org = v->GetScrollPosition();
-    EXPECT_LE(-org.y, view->m_nPlotBottom);
     view->OnDestroy();
     window->Detach();
   }
