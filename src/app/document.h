@@ -73,8 +73,6 @@ class CMarlock95Doc {
   platform::CommandTable m_commands;
 
   int m_iFileType = 0;
-  int m_sizeExtentX = 128000;
-  int m_sizeExtentY = 32000;
   std::unique_ptr<CRecordInfo> m_pRecordInfo;
   int bMtoskaRemoveDcAndTrend = 1;
   int m_bOskaRecord = 0;

@@ -123,8 +123,9 @@ void CMarlock95View::OnRedo() {
 
 void CMarlock95View::OnInitialUpdate() {
   if (!m_pViewHost) return;
-  const Size extent = m_pDocument ? Size{m_pDocument->m_sizeExtentX, m_pDocument->m_sizeExtentY} : Size{128000, 32000};
-  m_pViewHost->SetScrollSizes(extent);
+  // The view scrolls over the display's picture: each paint sets its extent
+  // (nothing drawn yet, nothing to scroll).
+  m_pViewHost->SetScrollSizes(ExportExtent());
 }
 
 

@@ -150,6 +150,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   }
   g_fTriggerOffset = s.pHeaders[0].f_delay / 1000.0f;
   if (g_csDataTitle.find("cmp") != std::string::npos) g_bCmpData = 1;
+  // A fresh record: nothing of it is changed yet.
+  s.bDataModified = 0;
   return true;
 }
 

@@ -43,6 +43,9 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
     if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
   } else {
     DrawCurrentDisplay(canvas);
+    // The view scrolls as far as the picture of the display reaches: the
+    // plot and its margins, as the exported image holds them.
+    if (m_pViewHost && m_bPrinting == 0) m_pViewHost->SetScrollSizes(ExportExtent());
   }
 
   if (g_bAcquisitionMode) {

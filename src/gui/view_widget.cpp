@@ -159,9 +159,12 @@ void ViewWidget::UpdateScrollBars() {
 }
 
 void ViewWidget::SetScrollSizes(platform::Size total) {
+  // Every paint tells the extent of what it drew: only a change redraws.
+  if (total == m_total) return;
   m_total = total;
   UpdateScrollBars();
-  Invalidate();
+  // A paint that tells the extent of what it draws has drawn it already.
+  if (!m_rendering) Invalidate();
 }
 
 Point ViewWidget::GetScrollPosition() const {

@@ -90,6 +90,8 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+bool HasWildcards(const std::string& path) { return FileNameOf(path).find_first_of("*?") != std::string::npos; }
+
 std::string WithoutExtension(const std::string& path) {
   std::string name = FileNameOf(path);
   std::size_t dot = name.find_last_of('.');

@@ -26,6 +26,9 @@ std::string FileNameOf(const std::string& path);
 // Extension without the dot ("" when there is none) and the path without it.
 std::string ExtensionOf(const std::string& path);
 std::string WithoutExtension(const std::string& path);
+// True when the name part of a path holds a wildcard ('*' or '?'): a
+// pattern such as "*.png", not the name of one file.
+bool HasWildcards(const std::string& path);
 
 // The folder that holds the running program's executable.
 std::string ProgramFolder();

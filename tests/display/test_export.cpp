@@ -81,10 +81,28 @@ TEST_F(ExportTest, SaveImageWritesEachFormatAtTheExportSize) {
   }
   EXPECT_EQ(ui.ui.renderFormats, (std::vector<std::string>{"png", "jpg", "bmp", "png"}));
   EXPECT_TRUE(ui.ui.messages.empty());
-  EXPECT_EQ(ui.ui.fileDialogs.back().initialName, "*.png");
   // The window background is laid over the whole picture first.
   ASSERT_FALSE(ui.ui.renderCalls.empty());
   EXPECT_EQ(ui.ui.renderCalls[0].kind, CanvasCall::FillRect);
+}
+
+// The chooser offers the shown file's name as the picture's name, "*.png"
+// only as its filter; with no file shown it offers no name.
+TEST_F(ExportTest, SaveImageOffersTheShownFilesNameAsAPicture) {
+  const std::string shown = g_csDataTitle;
+  const struct {
+    const char* title;
+    const char* offered;
+  } cases[] = {{"shot0002.sg2", "shot0002.png"}, {"many.240.dat", "many.240.png"}, {"record", "record.png"}, {"", ""}};
+  for (const auto& c : cases) {
+    g_csDataTitle = c.title;
+    ui.ui.QueueCancelFile();
+    view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
+    ASSERT_FALSE(ui.ui.fileDialogs.empty());
+    EXPECT_EQ(ui.ui.fileDialogs.back().initialName, c.offered) << c.title;
+    EXPECT_EQ(ui.ui.fileDialogs.back().filter.rfind("Portable Network Graphic file (PNG)|*.png|", 0), 0u);
+  }
+  g_csDataTitle = shown;
 }
 
 TEST_F(ExportTest, SaveImageRefusesAndReportsWhatItCannotWrite) {
@@ -98,6 +116,8 @@ TEST_F(ExportTest, SaveImageRefusesAndReportsWhatItCannotWrite) {
       {home.Path("shot.txt"), false, "is not an image file name"},
       {home.Path("shot.png"), true, "Failed to save the image file"},
       {home.Path("missing/folder/shot.png"), false, "Failed to save the image file"},
+      {home.Path("*.png"), false, "*.png\nis not a file name: a name cannot hold * or ?."},
+      {home.Path("shot?"), false, "shot?\nis not a file name"},
   };
   for (const Case& c : cases) {
     ui.ui.messages.clear();

@@ -17,6 +17,7 @@
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
+#include "processing/processing_command_ids.h"
 #include "support/view_harness.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -51,6 +52,11 @@ class ListCommandTest : public testsupport::ViewHarness {
     return view->OpenFileList(1);
   }
   int ShotShown() const { return static_cast<int>(S(0, 0) + 0.5f) / 100; }
+  // Opens the list again as a new list in place of the one open.
+  int Reopen() {
+    ui().QueueDialog(174);  // new list
+    return Open(List());
+  }
   std::string folder;
   std::vector<std::string> names;
 };
@@ -268,6 +274,95 @@ TEST_F(ListCommandTest, TheNextFileAfterAPhaseVelocityImageShowsTheNextRecord) {
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(parameter.i_traces_shown, 12);
   EXPECT_EQ(parameter.i_samples_shown, samples);
+}
+
+// Leaving a file of the list after processing it asks whether to overwrite
+// it: Yes writes the processed traces in its place (nothing left beside it),
+// No leaves the file as it was; either way the next file is shown, and a
+// file not processed since it was read is left without a question.
+TEST_F(ListCommandTest, LeavingAProcessedFileAsksWhetherToOverwriteIt) {
+  const std::string first = platform::JoinPath(folder, names[0]);
+  const std::string original = ReadFileBytes(first);
+  ASSERT_EQ(Open(List()), 1);
+  for (const int answer : {platform::IDNO, platform::IDYES}) {
+    SCOPED_TRACE(answer);
+    if (answer == platform::IDYES) ASSERT_EQ(Reopen(), 1);
+    EXPECT_EQ(g_TraceStore.bDataModified, 0) << "a file just read is as it is on disk";
+    ASSERT_NEAR(S(0, kSamples - 1), Mark(0, 0) + (kSamples - 1) / 1000.0f, 1e-4f);
+    ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
+    ASSERT_NEAR(S(0, kSamples - 1), 0.0f, 1e-3f);
+    ui().messages.clear();
+    ui().QueueAnswer(answer);
+    Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Waveform data was modified ! \n\n Overwrite current file ?");
+    EXPECT_EQ(ShotShown(), 1);
+    EXPECT_EQ(g_TraceStore.bDataModified, 0);
+    // Back to the first file: no question, and the file as it now is.
+    Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().LastMessage();
+    ASSERT_EQ(Count(), kChannels);
+    if (answer == platform::IDYES) {
+      EXPECT_NE(ReadFileBytes(first), original);
+      EXPECT_NEAR(S(0, kSamples - 1), 0.0f, 1e-3f) << "the processed traces were written";
+      EXPECT_NEAR(S(23, 0), 0.0f, 1e-3f);
+    } else {
+      EXPECT_EQ(ReadFileBytes(first), original);
+      EXPECT_NEAR(S(0, kSamples - 1), Mark(0, 0) + (kSamples - 1) / 1000.0f, 1e-4f);
+    }
+    std::size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+      (void)e;
+      ++entries;
+    }
+    EXPECT_EQ(entries, names.size() + 1) << "only the files and the list";
+  }
+}
+
+// A processed record that is replaced by a file read afresh (the list opened
+// again, a file opened) is not offered for overwriting when the user moves on.
+TEST_F(ListCommandTest, AFileReadAfterProcessingIsNotReportedModified) {
+  const std::string first = platform::JoinPath(folder, names[0]);
+  const std::string original = ReadFileBytes(first);
+  ASSERT_EQ(Open(List()), 1);
+  for (const bool byOpen : {false, true}) {
+    SCOPED_TRACE(byOpen);
+    if (byOpen) ASSERT_EQ(Reopen(), 1);
+    ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
+    ASSERT_EQ(g_TraceStore.bDataModified, 1);
+    if (byOpen)
+      ASSERT_TRUE(doc->OnOpenDocument(platform::JoinPath(folder, names[5])));
+    else
+      ASSERT_EQ(Reopen(), 1);
+    EXPECT_EQ(g_TraceStore.bDataModified, 0);
+    ui().messages.clear();
+    Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+    EXPECT_FALSE(MessageShown("Overwrite current file")) << ui().LastMessage();
+    EXPECT_EQ(ReadFileBytes(first), original);
+  }
+}
+
+// When the processed traces cannot be written the file stays shown with
+// them, still marked as changed.
+TEST_F(ListCommandTest, AnOverwriteThatFailsKeepsTheProcessedFileShown) {
+  ASSERT_EQ(Open(List()), 1);
+  ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
+  // The file's place is taken by a folder: the new file cannot replace it.
+  const std::string first = platform::JoinPath(folder, names[0]);
+  std::filesystem::remove(std::filesystem::u8path(first));
+  std::filesystem::create_directory(std::filesystem::u8path(first));
+  ui().messages.clear();
+  ui().QueueAnswer(platform::IDYES);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_TRUE(MessageShown("Failed to save the file.")) << ui().LastMessage();
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 0);
+  EXPECT_NEAR(S(0, kSamples - 1), 0.0f, 1e-3f) << "the processed traces are still shown";
+  EXPECT_EQ(g_TraceStore.bDataModified, 1);
+  // No leaves them.
+  ui().QueueAnswer(platform::IDNO);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(ShotShown(), 1);
+  EXPECT_EQ(g_TraceStore.bDataModified, 0);
 }
 
 TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {

@@ -26,9 +26,11 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <algorithm>
 #include <map>
 #include <sys/resource.h>
 #include <memory>
@@ -44,6 +46,8 @@
 #include "display/commands/display_commands_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "gui/view_widget.h"
+#include "platform/canvas.h"
 #include "picking/picking_command_ids.h"
 #include "support/temp_home.h"
 
@@ -269,6 +273,77 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
   g_csDataTitle = saved;
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// The view with the bundled sample shown scrolls as far as the display's
+// picture reaches (the plot and its margins), no further.
+TEST(MainWindowBars, TheViewScrollsToThePlotsMarginsAndNoFurther) {
+  const QByteArray samples = qgetenv("MARLOCK_SAMPLES_DIR");
+  if (samples.isEmpty()) GTEST_SKIP() << "MARLOCK_SAMPLES_DIR is not set";
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 1366, 500});
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  answer.start(50);
+  ASSERT_TRUE(p.doc.OnOpenDocument(std::string(samples.constData()) + "/sample.sg2"));
+  answer.stop();
+  gui::ViewWidget* v = p.window->View();
+  for (int pass = 0; pass < 3; ++pass) {
+    v->repaint();
+    QApplication::processEvents();
+  }
+  ASSERT_GT(p.view->m_nPlotBottom, 0);
+  const Size extent = p.view->ExportExtent();
+  const int bottom = LogicalToDevice(extent.cy, v->LogPixelsY());
+  const int right = LogicalToDevice(extent.cx, v->LogPixelsX());
+  EXPECT_EQ(v->verticalScrollBar()->maximum(), std::max(0, bottom - v->viewport()->height()));
+  EXPECT_EQ(v->horizontalScrollBar()->maximum(), std::max(0, right - v->viewport()->width()));
+  EXPECT_GT(v->verticalScrollBar()->maximum(), 0) << "a window of 500 pixels does not hold the plot";
+}
+
+// Save display image offers the shown file's name as a PNG in the chooser,
+// with "*.png" as the filter only; a pattern typed as the name is refused
+// with a message and no file of that name is written.
+TEST(MainWindowBars, SaveDisplayImageOffersARealNameAndRefusesAPattern) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string shown = g_csDataTitle;
+  g_csDataTitle = "shot0002.sg2";
+  QString offered, filter, message;
+  int chooserAnswers = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+      auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      if (chooserAnswers++ == 0) {
+        offered = name->text();
+        filter = chooser->selectedNameFilter();
+      }
+      chooser->setDirectory(dir.path());
+      name->setText(dir.filePath("*.png"));
+      QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      message = box->text();
+      QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+    }
+  });
+  answer.start(50);
+  p.view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
+  answer.stop();
+  g_csDataTitle = shown;
+  EXPECT_EQ(offered, "shot0002.png");
+  EXPECT_TRUE(filter.contains("*.png")) << filter.toStdString();
+  EXPECT_TRUE(message.contains("is not a file name")) << message.toStdString();
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // File > Print into a PDF file and Save display image, run through the view

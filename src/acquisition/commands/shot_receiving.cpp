@@ -217,6 +217,7 @@ void CMarlock95View::TakeRecord(bool modeless) {
   }
 
   parameter.i_number_of_traces = a->ConvertRecord(s.ppData, s.pHeaders);
+  s.bDataModified = 0;  // a fresh record
   m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();

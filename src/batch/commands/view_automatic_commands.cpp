@@ -98,6 +98,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
           ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
       if (n > 0) {
         parameter.i_number_of_traces = n;
+        s.bDataModified = 0;
         changed = true;
         if (state->iMode == 2) {
           const float source = CmToMetres(s.pHeaders[0].i_source);

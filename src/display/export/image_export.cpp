@@ -13,6 +13,7 @@
 #include "app/view_state.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
+#include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
 
@@ -81,16 +82,24 @@ void CMarlock95View::CopyToClipboard() {
 
 void CMarlock95View::SaveDisplayImage() {
   FileDialogSpec spec;
-  spec.initialName = "*.png";
+  // The chooser offers the shown file's name as a picture's name ("*.png"
+  // is the filter, not a name); nothing when no file is shown.
+  if (!g_csDataTitle.empty()) spec.initialName = FileNameOf(WithoutExtension(g_csDataTitle)) + ".png";
   spec.filter =
       "Portable Network Graphic file (PNG)|*.png|JPEG file|*.jpg|Bitmap file|*.bmp|GIF file|*.gif||";
   spec.defaultExtension = "png";
   const std::optional<std::string> chosen = GetUi().GetSaveFileName(spec);
   if (!chosen || chosen->empty()) return;
   std::string path = *chosen;
-  if (std::filesystem::path(path).extension().empty()) path += ".png";
 
   char text[1200];
+  if (HasWildcards(path)) {
+    std::snprintf(text, sizeof text, "%s\nis not a file name: a name cannot hold * or ?.", FileNameOf(path).c_str());
+    AfxMessageBox(text, MB_OK);
+    return;
+  }
+  if (std::filesystem::path(path).extension().empty()) path += ".png";
+
   const std::string format = ImageFormatOf(path);
   if (format.empty()) {
     std::snprintf(text, sizeof text, "%s\nis not an image file name: use .png, .jpg, .bmp or .gif.", path.c_str());

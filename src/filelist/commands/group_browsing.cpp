@@ -59,14 +59,15 @@ void CMarlock95View::RestoreDisplayWindow() {
 }
 
 void CMarlock95View::AskOverwriteModifiedFile() {
-  if (m_bDataModified != 1) return;
+  CTraceStore& s = g_TraceStore;
+  if (s.bDataModified != 1) return;
   const int answer = platform::AfxMessageBox("Waveform data was modified ! \n\n Overwrite current file ?",
                                              platform::MB_YESNO);
-  m_bDataModified = 0;
   const std::string& path = g_FileGroup.csLastReadPath;
-  if (answer != platform::IDYES || path.empty()) return;
-  CTraceStore& s = g_TraceStore;
-  CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces);
+  if (answer == platform::IDYES && !path.empty() &&
+      CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces) != 1)
+    return;  // the writer said why; the traces stay marked as not saved
+  s.bDataModified = 0;
 }
 
 namespace group_browsing_detail {
@@ -114,6 +115,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     if (phaseVelocity) view.RestoreUndoSnapshot();
     if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
   }
+  const int shownFile = g.iCurrentFile;
   g.iCurrentFile = std::max(g.iCurrentFile + direction, 0);
   g.iGatherKind = 0;
   if (g.bTracesLoaded == 1) {
@@ -130,6 +132,12 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     }
   } else {
     view.AskOverwriteModifiedFile();
+    if (s.bDataModified == 1) {
+      // The processed traces could not be written: they stay on the screen.
+      g.iCurrentFile = shownFile;
+      view.Invalidate();
+      return;
+    }
     g.iCurrentFile = std::min(g.iCurrentFile, std::max(g.nFiles - 1, 0));
     view.ShowGroupFile(g.iCurrentFile);
   }

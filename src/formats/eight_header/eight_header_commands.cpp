@@ -47,6 +47,7 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   g_csDataTitle = FileNameOf(*path);
 
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.f_max_amplitude = 0.0f;
   SetReceiverExtent(n, s.pHeaders);
   for (int i = 0; i < n; ++i) {

@@ -93,6 +93,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (n == 0) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   MaximaAndExtent(n);
   WindowFromFirstTrace(n);
   parameter.i_data_domain = 0;
@@ -112,6 +113,7 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (n < 1) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   MaximaAndExtent(n);
   ResetDisplayStateAfterLoad();
   WindowFromFirstTrace(n);
@@ -157,6 +159,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   }
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.i_max_samples = s.pHeaders[n - 1].i_samples;
   UpdateDataExtents(0);
   Invalidate();

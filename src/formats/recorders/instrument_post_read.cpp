@@ -27,6 +27,7 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
   parameter.f_sampling_ms = intervalMs;
   parameter.i_max_samples = m;
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;  // a fresh record
 
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < n; ++i) {

@@ -361,6 +361,7 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   ++g_nLoadCount;
+  if (status == 0) s.bDataModified = 0;  // a fresh record
   if (status == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
@@ -379,6 +380,7 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   parameter.f_sampling_ms = interval;
   parameter.i_max_samples = samples;
   parameter.i_number_of_traces = traces;
+  s.bDataModified = 0;
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < traces; ++i) {
     const float peak = PeakAbsolute(s.ppData[i], samples);

@@ -121,6 +121,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_receiver);
 
   ++g_nLoadCount;
+  if (status == 0) s.bDataModified = 0;  // a fresh record
   if (status == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();

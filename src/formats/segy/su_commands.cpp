@@ -31,6 +31,7 @@ void CMarlock95View::InstallSegyTraces(int n) {
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", n,
                        parameter.f_sampling_ms, parameter.i_max_samples));
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < n; ++i) {
     const float peak = PeakAbsolute(s.ppData[i], std::clamp(parameter.i_max_samples, 0, s.nMaxSamples));
@@ -167,6 +168,7 @@ void CMarlock95View::OnOpenInterPacificFiles() {
                                              "個のファイルにはデータがなく、読み込みませんでした。")));
   if (i > 0) {
     parameter.i_number_of_traces = i;
+    s.bDataModified = 0;
     CSeg2File::SortTracesByReceiver(i, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
     UpdateDataExtents(1);
     for (int k = 0; k < i && log; ++k) std::fprintf(log, "%d %d\n", k, s.pHeaders[k].i_receiver);

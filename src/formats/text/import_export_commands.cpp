@@ -390,6 +390,7 @@ void CMarlock95View::OnOpenSegyFile() {
     return;
   }
   load.Commit();
+  s.bDataModified = 0;
   const int count = std::min(n, s.nMaxTraces);
   parameter.i_max_samples = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;

@@ -67,6 +67,7 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   g_csDataFolder = GetFolderPart(*path);
   // The table replaces the traces in memory.
   parameter.i_number_of_traces = parameter.i_traces_shown = k;
+  s.bDataModified = 0;
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = static_cast<float>(k - 1);
   parameter.i_samples_shown = parameter.i_max_samples;

@@ -214,6 +214,7 @@ void CMarlock95View::OnReadOstbyFennickFile() {
   const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders);
   if (n < 1) return;
   parameter.i_number_of_traces = n;
+  s.bDataModified = 0;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   UpdateDataExtents(1);

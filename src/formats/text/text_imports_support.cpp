@@ -175,6 +175,8 @@ bool LoadFile(const std::string& path, std::string& bytes) {
 
 void SnapshotBeforeReplacing() {
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  // The record read next is shown as it is in its file.
+  g_TraceStore.bDataModified = 0;
 }
 
 CLogFile::~CLogFile() { Close(); }

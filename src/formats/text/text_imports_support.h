@@ -91,7 +91,8 @@ std::string AskSavePath(const std::string& label, const std::string& initialName
 bool LoadFile(const std::string& path, std::string& bytes);
 
 // The undo snapshot of a command that replaces the traces in memory: taken
-// just before its reader stores what it read, when traces are there.
+// just before its reader stores what it read, when traces are there. The
+// traces it stores are those of the file: not modified.
 void SnapshotBeforeReplacing();
 
 // A diagnostic log with a fixed name in the current folder. When the file

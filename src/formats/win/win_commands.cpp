@@ -162,6 +162,7 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
 
   ++g_nLoadCount;
+  if (append == 0) s.bDataModified = 0;  // a fresh record
   if (append == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();

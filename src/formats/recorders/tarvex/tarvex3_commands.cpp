@@ -44,6 +44,7 @@ void SortAndHandOver(int count, bool newSet) {
     parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
   }
   ++g_nLoadCount;
+  if (newSet) s.bDataModified = 0;  // a fresh record
   if (newSet && g_nLoadCount > 1) {
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
