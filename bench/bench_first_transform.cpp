@@ -10,7 +10,7 @@
 // bench_first_transform.py runs it with an empty cache folder and again
 // with the wisdom the first run left.
 //
-//   bench_first_transform [--store-wisdom]
+//   bench_first_transform [--store-wisdom] [--back-to-back]
 //
 // With --store-wisdom the problems planned without wisdom are measured
 // before the program ends (as the measuring thread would once the program
@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kTraces = 48;
 constexpr int kSamples = 2048;
+constexpr auto kPause = std::chrono::milliseconds(300);
 
 // The command's dialog ("Phase velocity-frequency transformation") is
 // answered with OK, its values as they stand.
@@ -54,16 +55,28 @@ double TimeTransformation() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool storeWisdom = argc > 1 && std::strcmp(argv[1], "--store-wisdom") == 0;
+  const bool storeWisdom = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                             return std::strcmp(a, "--store-wisdom") == 0;
+                           }) != argv + argc;
   // As the program does at its start; the user takes longer than this to
   // open a record.
   platform::CHeapReserve reserve(16 << 20);
   PrepareParallelPool();
   fft_engine::PrepareInBackground();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(kPause);
   const double first = TimeTransformation();
+  // Each later one, as the first, after a pause (a user looks at the image
+  // before asking again; back to back, the caches and the idle cores of the
+  // machine are warmer than any user finds them). --back-to-back leaves the
+  // pauses out.
+  const bool backToBack = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                            return std::strcmp(a, "--back-to-back") == 0;
+                          }) != argv + argc;
   std::vector<double> later;
-  for (int i = 0; i < 9; ++i) later.push_back(TimeTransformation());
+  for (int i = 0; i < 9; ++i) {
+    if (!backToBack) std::this_thread::sleep_for(kPause);
+    later.push_back(TimeTransformation());
+  }
   std::nth_element(later.begin(), later.begin() + 4, later.end());
   std::printf("first %.2f later %.2f\n", first, later[4]);
   if (storeWisdom) fft_wisdom::MeasureWaitingProblems();
