@@ -203,7 +203,7 @@ std::vector<std::string> QtUi::GetOpenFileNames(const platform::FileDialogSpec& 
   return files;
 }
 
-std::optional<std::string> QtUi::GetSaveFileName(const platform::FileDialogSpec& spec) {
+std::optional<std::string> QtUi::ChooseSaveFileName(const platform::FileDialogSpec& spec) {
   auto files = RunFileDialog(DialogParent(), spec, QFileDialog::AnyFile, true, m_quitRequested);
   RestartIdle();
   if (files.empty()) return std::nullopt;

@@ -37,7 +37,7 @@ class QtUi : public QObject, public platform::Ui {
   void SendKeyToDialog(platform::CDialog& dialog, int vk) override;
   std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec& spec) override;
   std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec& spec) override;
-  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec& spec) override;
+  std::optional<std::string> ChooseSaveFileName(const platform::FileDialogSpec& spec) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) override;
   platform::Rect GetWorkArea() override;
   void PumpMessages() override;

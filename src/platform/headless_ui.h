@@ -32,7 +32,7 @@ class HeadlessUi : public Ui {
   void RefreshDialog(CDialog&) override {}
   std::optional<std::string> GetOpenFileName(const FileDialogSpec&) override { return std::nullopt; }
   std::vector<std::string> GetOpenFileNames(const FileDialogSpec&) override { return {}; }
-  std::optional<std::string> GetSaveFileName(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFileName(const FileDialogSpec&) override { return std::nullopt; }
   std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
   void PumpMessages() override {}
   std::uint32_t TickCount() override {

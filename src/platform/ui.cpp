@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/dialog.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -44,6 +45,15 @@ Ui& GetUi() {
 }
 
 Ui* SetUi(Ui* ui) { return g_ui.exchange(ui); }
+
+std::optional<std::string> Ui::GetSaveFileName(const FileDialogSpec& spec) {
+  std::optional<std::string> chosen = ChooseSaveFileName(spec);
+  if (chosen && HasWildcards(*chosen)) {
+    MessageBox(FileNameOf(*chosen) + "\nis not a file name: a name cannot hold * or ?.", "Marlock", MB_OK);
+    return std::nullopt;
+  }
+  return chosen;
+}
 
 int AfxMessageBox(const std::string& text, unsigned style) { return GetUi().MessageBox(text, "Marlock", style); }
 

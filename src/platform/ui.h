@@ -76,7 +76,9 @@ class Ui {
   // File and folder choosers; nullopt / empty when cancelled.
   virtual std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) = 0;
   virtual std::vector<std::string> GetOpenFileNames(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec) = 0;
+  // The save chooser: a name that holds * or ? (a pattern, not a file) is
+  // refused with a message and taken as Cancel.
+  std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec);
   virtual std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) = 0;
 
   // The part of the screen that windows may take (the screen without the
@@ -138,6 +140,10 @@ class Ui {
   virtual int RunEventLoop() = 0;
   // Asks the event loop to stop (the program ends).
   virtual void Quit(int code) = 0;
+
+ protected:
+  // The toolkit's save chooser behind GetSaveFileName.
+  virtual std::optional<std::string> ChooseSaveFileName(const FileDialogSpec& spec) = 0;
 };
 
 Ui& GetUi();

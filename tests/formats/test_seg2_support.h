@@ -35,7 +35,7 @@ class RecordingUi : public platform::Ui {
   void RefreshDialog(platform::CDialog&) override {}
   std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
   std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec&) override { return {}; }
-  std::optional<std::string> GetSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFileName(const platform::FileDialogSpec&) override { return std::nullopt; }
   std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
   void PumpMessages() override {}
   std::uint32_t TickCount() override { return 0; }

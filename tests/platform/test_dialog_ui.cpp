@@ -401,3 +401,18 @@ TEST(RecordingCanvas, RecordsCallsWithTheCurrentState) {
   EXPECT_EQ(c.GetTextExtent("ab"), (Size{40, 40}));
   EXPECT_EQ(c.GetTextExtent("終了"), (Size{80, 40}));
 }
+
+// Every save chooser refuses a pattern typed as the name (the chooser would
+// hand back "*.png" as a file name) with a message, as if cancelled; a real
+// name passes.
+TEST(Dialog, ASaveChooserRefusesAPatternAsAFileName) {
+  ScopedScriptedUi s;
+  const FileDialogSpec spec{"Save As", "All files (*.*)|*.*||", "sg2", "", "*.*"};
+  for (const char* name : {"/data/*.sg2", "/data/shot?.sg2", "/data/*.*"}) {
+    s.ui.QueueFile(name);
+    EXPECT_FALSE(GetUi().GetSaveFileName(spec).has_value()) << name;
+    EXPECT_NE(s.ui.LastMessage().find("is not a file name: a name cannot hold * or ?."), std::string::npos) << name;
+  }
+  s.ui.QueueFile("/data/shot 7.sg2");
+  EXPECT_EQ(GetUi().GetSaveFileName(spec).value_or(""), "/data/shot 7.sg2");
+}

@@ -147,7 +147,7 @@ std::vector<std::string> ScriptedUi::GetOpenFileNames(const FileDialogSpec& spec
   return paths;
 }
 
-std::optional<std::string> ScriptedUi::GetSaveFileName(const FileDialogSpec& spec) { return GetOpenFileName(spec); }
+std::optional<std::string> ScriptedUi::ChooseSaveFileName(const FileDialogSpec& spec) { return GetOpenFileName(spec); }
 
 std::optional<std::string> ScriptedUi::BrowseForFolder(const std::string& title, const std::string& initial) {
   FileDialogSpec spec;

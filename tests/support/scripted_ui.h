@@ -122,7 +122,7 @@ class ScriptedUi : public Ui {
   void RefreshDialog(CDialog& dialog) override {}
   std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) override;
   std::vector<std::string> GetOpenFileNames(const FileDialogSpec& spec) override;
-  std::optional<std::string> GetSaveFileName(const FileDialogSpec& spec) override;
+  std::optional<std::string> ChooseSaveFileName(const FileDialogSpec& spec) override;
   std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial) override;
   Rect GetWorkArea() override { return workArea; }
   void PumpMessages() override { ++m_pumps; }

@@ -93,11 +93,6 @@ void CMarlock95View::SaveDisplayImage() {
   std::string path = *chosen;
 
   char text[1200];
-  if (HasWildcards(path)) {
-    std::snprintf(text, sizeof text, "%s\nis not a file name: a name cannot hold * or ?.", FileNameOf(path).c_str());
-    AfxMessageBox(text, MB_OK);
-    return;
-  }
   if (std::filesystem::path(path).extension().empty()) path += ".png";
 
   const std::string format = ImageFormatOf(path);
