@@ -55,9 +55,10 @@ double TimeTransformation() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool storeWisdom = std::find_if(argv + 1, argv + argc, [](const char* a) {
-                             return std::strcmp(a, "--store-wisdom") == 0;
-                           }) != argv + argc;
+  const auto given = [&](const char* flag) {
+    return std::find_if(argv + 1, argv + argc, [&](const char* a) { return std::strcmp(a, flag) == 0; }) != argv + argc;
+  };
+  const bool storeWisdom = given("--store-wisdom");
   // As the program does at its start; the user takes longer than this to
   // open a record.
   platform::CHeapReserve reserve(16 << 20);
@@ -69,9 +70,7 @@ int main(int argc, char** argv) {
   // before asking again; back to back, the caches and the idle cores of the
   // machine are warmer than any user finds them). --back-to-back leaves the
   // pauses out.
-  const bool backToBack = std::find_if(argv + 1, argv + argc, [](const char* a) {
-                            return std::strcmp(a, "--back-to-back") == 0;
-                          }) != argv + argc;
+  const bool backToBack = given("--back-to-back");
   std::vector<double> later;
   for (int i = 0; i < 9; ++i) {
     if (!backToBack) std::this_thread::sleep_for(kPause);
