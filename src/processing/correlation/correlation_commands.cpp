@@ -16,6 +16,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelet_services.h"
+#include "processing/spectral/real_spectrum.h"
 #include "processing/wavelets/wavelet.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -280,11 +281,8 @@ void CMarlock95View::OnSourceConvolution() {
     for (int k = 0; k <= n / 2; ++k) {
       re[k] *= s[k];
       im[k] *= s[k];
-      if (k > 0 && k < n / 2) {
-        re[n - k] = re[k];
-        im[n - k] = -im[k];
-      }
     }
+    MirrorConjugates(re, im, n);
   }
   RefreshSpectralMaxima(count, n, true);
   g_TraceStore.bDataModified = 1;
