@@ -18,6 +18,7 @@
 #include "formats/seg2/seg2_input.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -129,7 +130,7 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
   if (plan.moreRecords && options.fullMessage)
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (samplesCut)
-    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+    recorder::ShowTooManySamples(maxSamples);
 
   for (int i = 0; i < count; ++i) {
     const CRecordPlan& r = plan.records[static_cast<std::size_t>(i)];

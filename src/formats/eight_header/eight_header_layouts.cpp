@@ -19,6 +19,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/text/text_formats_scan.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -78,7 +79,7 @@ CParsedText ParseText(std::string_view text, int maxTraces, int maxSamples) {
 int StoreParsed(const CParsedText& parsed, float** rows, CHeader* headers, int first) {
   const int count = static_cast<int>(parsed.traces.size());
   if (parsed.samplesCut)
-    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", g_TraceStore.nMaxSamples));
+    recorder::ShowTooManySamples(g_TraceStore.nMaxSamples);
   for (int i = 0; i < count; ++i) {
     const CParsedTrace& t = parsed.traces[static_cast<std::size_t>(i)];
     if (t.count) std::memcpy(rows[first + i], parsed.values.data() + t.offset, 4 * t.count);

@@ -10,6 +10,7 @@
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -119,7 +120,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   const int count = static_cast<int>(std::min<std::int64_t>(running, room));
   if (layout.i_trace_count > room) AfxMessageBox("Caution : Could not read all traces into Marlock.");
   if (layout.i_samples > s.nMaxSamples)
-    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", s.nMaxSamples));
+    recorder::ShowTooManySamples(s.nMaxSamples);
   DefaultHeaders(headers, first, count, layout);
   return count;
 }

@@ -24,6 +24,7 @@
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/text/text_columns_rows.h"
 #include "formats/text/text_formats_scan.h"
+#include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -165,7 +166,7 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
   if (table.keptTraces < table.traces)
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (table.keptSamples < table.rows)
-    AfxMessageBox(Format("Number of samples is too large ! \n\n Maximum sample number is %d ", s.nMaxSamples));
+    recorder::ShowTooManySamples(s.nMaxSamples);
 
   const int n = table.keptTraces, m = table.keptSamples;
   if (intervalFromFile == 1 && table.rows > 1)
