@@ -26,6 +26,9 @@ TEST_F(ImportTest, KeyFileKeepsListedChannelsScaledAndUndoRestoresThem) {
   EXPECT_EQ(H(0).i_receiver, 500);
   EXPECT_EQ(H(1).i_receiver, 700);
   EXPECT_EQ(H(0).i_source, -100);
+  // The distance axis spans the receivers kept, not those of the shot.
+  EXPECT_FLOAT_EQ(parameter.f_first_receiver, 5.0f);
+  EXPECT_FLOAT_EQ(parameter.f_last_receiver, 7.0f);
   for (int j = 0; j < 200; ++j) {
     ASSERT_FLOAT_EQ(S(0, j), 2.0f * shot.rows[2][j]);
     ASSERT_FLOAT_EQ(S(1, j), -shot.rows[0][j]);

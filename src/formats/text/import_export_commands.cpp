@@ -16,6 +16,7 @@
 
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "core/receiver_extent.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -130,8 +131,6 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
     h.f_sampling = parameter.f_sampling_ms * 1000.0f + 0.01f;
     h.i_samples = m;
     s.pHeaders[j] = h;
-    parameter.f_first_receiver = std::min(parameter.f_first_receiver, CmToMetres(r->receiver));
-    parameter.f_last_receiver = std::max(parameter.f_last_receiver, CmToMetres(r->receiver));
     parameter.pf_max_amplitude[j] = static_cast<float>(oldMax[static_cast<std::size_t>(k)] * std::fabs(r->factor));
     const float* from = s.ppDataUndo1[k];
     float* to = s.ppData[j];
@@ -141,6 +140,7 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
   parameter.i_number_of_traces = j;
   parameter.i_traces_shown = j;
   CSeg2File::SortTracesByReceiver(j, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SetReceiverExtent(j, s.pHeaders);
   // The source position and component of the traces kept, as one undo step with the key file.
   OnInputSourceLocationEtc(0);
   Invalidate();
