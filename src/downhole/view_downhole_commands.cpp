@@ -130,7 +130,6 @@ void CMarlock95View::RegisterDownholeCommands() {
   table.EnsureCapacity(g_TraceStore.nMaxTraces);
   d::RegisterHooks();
   platform::CommandTable& c = m_commands;
-  const auto& g = g_FileGroup;
   c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
   c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
@@ -144,7 +143,7 @@ void CMarlock95View::RegisterDownholeCommands() {
     });
   c.On(ID_SETUP_CHANNEL_COMPONENTS, [this] {
     if (SetUpChannelComponents(2) == 1) Invalidate();
-  }, [&g](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g.i_downhole_mode != 0); });
+  }, [](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g_FileGroup.i_downhole_mode != 0); });
 
   // The gathers of the View submenu: enabled in the Downhole processing
   // mode when another gather is shown; checked when shown.
@@ -173,7 +172,8 @@ void CMarlock95View::RegisterDownholeCommands() {
         d::SelectAll();
       }
       Invalidate();
-    }, [mode, &g](CCmdUI& ui) {
+    }, [mode](CCmdUI& ui) {
+      const CFileGroup& g = g_FileGroup;
       const CDownholeTable& t = d::Table();
       bool on = d::DownholeMode() && t.m_iMode != mode;
       switch (mode) {
@@ -191,8 +191,8 @@ void CMarlock95View::RegisterDownholeCommands() {
     });
   }
 
-  auto particleMotionAvailable = [this, &g] {
-    return TraceCountForDownhole() > 0 && CountDistinctComponents() >= 2 && g.i_downhole_mode != 2;
+  auto particleMotionAvailable = [this] {
+    return TraceCountForDownhole() > 0 && CountDistinctComponents() >= 2 && g_FileGroup.i_downhole_mode != 2;
   };
   c.On(ID_SHOW_PARTICLE_MOTION, [this] {
     m_bParticleMotion = m_bParticleMotion == 1 ? 0 : 1;
@@ -215,8 +215,8 @@ void CMarlock95View::RegisterDownholeCommands() {
          ui.SetCheck(d::Table().m_bBatchPolarize == 1 ? 1 : 0);
        });
   c.On(ID_BATCH_SHIFT, [] { d::Table().m_bBatchShift = d::Table().m_bBatchShift == 1 ? 0 : 1; },
-       [&g](CCmdUI& ui) {
-         ui.Enable(d::DownholeMode() && g.nFiles > 0 && d::TwoReceiverGroup());
+       [](CCmdUI& ui) {
+         ui.Enable(d::DownholeMode() && g_FileGroup.nFiles > 0 && d::TwoReceiverGroup());
          ui.SetCheck(d::Table().m_bBatchShift == 1 ? 1 : 0);
        });
 }
@@ -269,7 +269,7 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
     return 0;
   }
   if (withDialog) {
-    const int geometry = g.SetupDownholeGeometry([this](CDownholeGeometryChoice& choice) {
+    const int geometry = g.SetupDownholeGeometry([](CDownholeGeometryChoice& choice) {
       CDlgDownholeGeometry dlg;
       dlg.m_nFiles = choice.nFiles;
       dlg.m_iMode = choice.iLayout;
