@@ -753,6 +753,15 @@ TEST_F(TimeProcessingTest, ConnectJoinsEachPositionAndHandlesLargeGroups) {
   EXPECT_EQ(Count(), 24);
   EXPECT_EQ(H(5).i_channel, 5);
   EXPECT_EQ(S(5, 3), 8.0f);
+  // A group longer than a row is cut at the row's length.
+  Reopen(130, 1000);
+  Load(122, 10, 1000.0f, [](int i, int j) { return static_cast<float>(i * 10 + j); });
+  for (int i = 0; i < 122; ++i) g_TraceStore.pHeaders[i].i_receiver = i < 120 ? 500 : 900;
+  Run(ID_CONNECT_TRACES);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(H(0).i_samples, 1000);
+  EXPECT_EQ(S(0, 999), 999.0f);
+  EXPECT_EQ(H(1).i_samples, 20);
 }
 
 TEST_F(TimeProcessingTest, SubtractAndRmseOfRepeatedRecords) {
