@@ -231,6 +231,10 @@ int CMarlock95Functions::GenerateInFkDomain() {
       if (row >= 0.0 && row < rows)
         g_TraceStore.ppData[static_cast<int>(row)][k] = static_cast<float>(-RickerSpectrum(fr, f));
     }
+    // Point (-k, -f) takes the conjugate of point (k, f): the plane of a
+    // real record, which the inverse F-K transform turns into the whole
+    // wavelet rather than the real half of a complex one.
+    MirrorConjugates2D(g_TraceStore.ppData, g_TraceStore.ppDataStack, rows, bins);
   }
   const float first = CmToMetres((-rows / 2) * spacingCm);
   const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
