@@ -389,8 +389,11 @@ class FkDomainInverseTest : public DomainGeneratorTest {
 // with the line at the positive frequencies only, the traces were the real
 // half of a complex record: 0.0512 and 0.0506 (0.500 and 0.494 of the
 // reference), the dropped imaginary part as energetic as the traces (1.000,
-// now below 1e-30). The event keeps the polarity of the time-domain Ricker.
-// A sine point is, as the frequency-domain sine, one complex exponential: a
+// now below 1e-30). The event keeps the polarity of the time-domain Ricker
+// and dips one way only (2.4 % of the energy at wavenumbers of the other
+// sign, the leakage of 24 traces). The traces stand 1 m apart from 0 m, as
+// the plane has them, so that they can go back to the F-K domain. A sine
+// point is, as the frequency-domain sine, one complex exponential: a
 // plane wave of amplitude 1 with the dip of its wavenumber.
 TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTransform) {
   const int ntr = 24, rows = 256, bins = 1024;
@@ -421,6 +424,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   ASSERT_EQ(parameter.i_data_domain, 0);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.1f);
   for (int i = 0; i < ntr; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 100 * i) << "trace " << i << " at " << i << " m";
     const int at = ArgMin(i, 0, bins);
     const float peak = -S(i, at);
     if (i == 0) EXPECT_NEAR(peak, referencePeak[0], 1e-4f * referencePeak[0]) << "the whole wavelet";
@@ -428,6 +432,19 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
     EXPECT_LT(peak, 1.0001f * referencePeak[i]) << i;
     EXPECT_NEAR(at, 10 * i, 0.5 * i + 1) << "10 samples a trace, within 5 %";
   }
+  // Transformed to the F-K domain again, the record has next to no energy
+  // at wavenumbers of the opposite sign: no twin of the opposite dip.
+  ASSERT_TRUE(Run(ID_TRANSFORM_TO_FK));
+  ASSERT_EQ(Count(), 256);
+  double opposite = 0.0, energy = 0.0;
+  for (int r = 0; r < 256; ++r)
+    for (int f = 1; f < bins; ++f) {
+      if (f == bins / 2) continue;
+      const double e = static_cast<double>(S(r, f)) * S(r, f) + static_cast<double>(Im(r, f)) * Im(r, f);
+      energy += e;
+      if ((r > 128) == (f < bins / 2) && r != 128) opposite += e;
+    }
+  EXPECT_LT(opposite, 0.05 * energy);
 
   Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kSinWaves, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));

@@ -240,6 +240,12 @@ int CMarlock95Functions::GenerateInFkDomain() {
   const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
   FinishComplexRecord(rows, bins, df, first, last, 100.0f);
   g_nTracesBeforeFk = dlg.m_nTraces;
+  // The plane stands for traces 1 m apart from 0 m (wavenumber step 1 / rows
+  // cycles per metre): the inverse places them there.
+  if (m_pView) {
+    m_pView->m_fFkReceiverInterval = 1.0f;
+    m_pView->m_fFkFirstReceiver = 0.0f;
+  }
   if (choice == CDlgFreqDomain::kSinWaves) ShowSinFrequency(static_cast<float>(sinColumn) * df);
   return 1;
 }
