@@ -348,3 +348,113 @@ TEST_F(DomainGeneratorTest, FkDomainPlacesItsPointsOnTheWavenumberRows) {
   EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(g_nTracesBeforeFk, 24);
 }
+
+namespace {
+
+// The record "Inverse transform from F-K domain(FFT)" gives with the
+// imaginary part kept: the unscaled 2-D inverse of the plane in memory
+// (rows sorted by wavenumber, row rows/2 the wavenumber 0), traces
+// 0..ntr-1. Returns the energy of its imaginary part over that of its real
+// part.
+double ImaginaryShareOfTheInverse(int rows, int bins, int ntr) {
+  std::vector<std::complex<double>> w(static_cast<std::size_t>(rows) * bins);
+  for (int c = 0; c < rows; ++c) {
+    const int r = (c + rows / 2) % rows;
+    for (int f = 0; f < bins; ++f)
+      w[static_cast<std::size_t>(c) * bins + f] = {g_TraceStore.ppData[r][f], g_TraceStore.ppDataStack[r][f]};
+  }
+  fft_engine::Complex2D(w.data(), rows, bins, 1);
+  double re2 = 0.0, im2 = 0.0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(ntr) * bins; ++j) {
+    re2 += w[j].real() * w[j].real();
+    im2 += w[j].imag() * w[j].imag();
+  }
+  return im2 / re2;
+}
+
+// A store of 512 traces: 256 wavenumbers.
+class FkDomainInverseTest : public DomainGeneratorTest {
+ protected:
+  std::pair<int, int> Capacity() const override { return {512, 8192}; }
+};
+
+}  // namespace
+
+// What the user gets from the F-K generator once "Inverse transform from
+// F-K domain(FFT)" turns its plane into waveforms, against the same event
+// made in the frequency domain (trace i at i metres, the Ricker spectrum
+// delayed by i / v ms). The Ricker line holds the conjugate points
+// (-k, -f) too, so the inverse is real and gives the whole wavelet: peak
+// 0.1024 on trace 0 as the reference's 0.1024, 0.1012 on trace 23. Before,
+// with the line at the positive frequencies only, the traces were the real
+// half of a complex record: 0.0512 and 0.0506 (0.500 and 0.494 of the
+// reference), the dropped imaginary part as energetic as the traces (1.000,
+// now below 1e-30). The event keeps the polarity of the time-domain Ricker
+// and dips one way only (2.4 % of the energy at wavenumbers of the other
+// sign, the leakage of 24 traces). The traces stand 1 m apart from 0 m, as
+// the plane has them, so that they can go back to the F-K domain. A sine
+// point is, as the frequency-domain sine, one complex exponential: a
+// plane wave of amplitude 1 with the dip of its wavenumber.
+TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTransform) {
+  const int ntr = 24, rows = 256, bins = 1024;
+  const std::map<int, float> dialog = {{Fd::IDC_SAMPLING_TIME, 0.1f}, {Fd::IDC_DATA_LENGTH, 1024},
+                                       {Fd::IDC_TRACES, ntr},         {Fd::IDC_FREQUENCY, 100.0f},
+                                       {Fd::IDC_VELOCITY, 1.0f}};
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kLinearEvent, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
+  ASSERT_TRUE(Run(ID_INVERSE_FFT));
+  std::vector<float> referencePeak(ntr);
+  for (int i = 0; i < ntr; ++i) {
+    const std::vector<float> trace = Row(i, bins);
+    referencePeak[i] = *std::max_element(trace.begin(), trace.end());
+    ASSERT_EQ(std::max_element(trace.begin(), trace.end()) - trace.begin(), 10 * i) << i;
+  }
+
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kRicker, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
+  for (int k = 1; k < bins / 2; ++k)
+    for (int r = 0; r < rows; ++r) {
+      ASSERT_EQ(S((rows - r) % rows, bins - k), S(r, k)) << r << " " << k;
+      ASSERT_EQ(Im(r, k), 0.0f);
+    }
+  EXPECT_LT(ImaginaryShareOfTheInverse(rows, bins, ntr), 1e-10);
+  ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
+  ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));
+  ASSERT_EQ(Count(), ntr);
+  ASSERT_EQ(parameter.i_data_domain, 0);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.1f);
+  for (int i = 0; i < ntr; ++i) {
+    EXPECT_EQ(H(i).i_receiver, 100 * i) << "trace " << i << " at " << i << " m";
+    const int at = ArgMin(i, 0, bins);
+    const float peak = -S(i, at);
+    if (i == 0) EXPECT_NEAR(peak, referencePeak[0], 1e-4f * referencePeak[0]) << "the whole wavelet";
+    EXPECT_GT(peak, 0.98f * referencePeak[i]) << i;
+    EXPECT_LT(peak, 1.0001f * referencePeak[i]) << i;
+    EXPECT_NEAR(at, 10 * i, 0.5 * i + 1) << "10 samples a trace, within 5 %";
+  }
+  // Transformed to the F-K domain again, the record has next to no energy
+  // at wavenumbers of the opposite sign: no twin of the opposite dip.
+  ASSERT_TRUE(Run(ID_TRANSFORM_TO_FK));
+  ASSERT_EQ(Count(), 256);
+  double opposite = 0.0, energy = 0.0;
+  for (int r = 0; r < 256; ++r)
+    for (int f = 1; f < bins; ++f) {
+      if (f == bins / 2) continue;
+      const double e = static_cast<double>(S(r, f)) * S(r, f) + static_cast<double>(Im(r, f)) * Im(r, f);
+      energy += e;
+      if ((r > 128) == (f < bins / 2) && r != 128) opposite += e;
+    }
+  EXPECT_LT(opposite, 0.05 * energy);
+
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kSinWaves, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
+  ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));
+  ASSERT_EQ(Count(), ntr);
+  const double pi = 3.141592653589793;
+  for (int i = 0; i < ntr; ++i)
+    for (int t = 0; t < bins; ++t) {
+      // Column 10, wavenumber -25: 25 / 256 cycles later on each next trace.
+      const double wanted = -std::cos(2.0 * pi * (10.0 * t / bins - 25.0 * i / rows));
+      ASSERT_NEAR(S(i, t), wanted, 1e-4) << i << " " << t;
+    }
+}

@@ -2,7 +2,9 @@
 // numpy and scipy references (oracle/make_references.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <thread>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "processing/spectral/complex.h"
 #include "processing/spectral/dft.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "spectral_references.inc"
@@ -262,4 +265,33 @@ TEST(FftEngine, PlansAreKeptAndRunFromManyThreads) {
   for (auto& r : results) threads.emplace_back(run, std::ref(r));
   for (auto& t : threads) t.join();
   for (const auto& r : results) EXPECT_EQ(r, single);
+}
+
+// Any plane, its conjugate half filled, has a real 2-D inverse, and the
+// half it was filled from stays as it was: even and odd sizes, one row or
+// one column.
+TEST(SpectralToolbox, MirrorConjugates2DMakesThePlaneOfARealRecord) {
+  for (const auto& [rows, n] : {std::pair{8, 16}, std::pair{5, 7}, std::pair{1, 6}, std::pair{6, 1}}) {
+    std::vector<std::vector<float>> re(rows, std::vector<float>(n)), im = re;
+    std::vector<float*> pr, pi;
+    for (int r = 0; r < rows; ++r) {
+      for (int f = 0; f < n; ++f) {
+        re[r][f] = static_cast<float>(std::cos(r * 7.0 + f * 3.0));
+        im[r][f] = static_cast<float>(std::sin(r * 5.0 + f * 2.0 + 1.0));
+      }
+      pr.push_back(re[r].data());
+      pi.push_back(im[r].data());
+    }
+    const auto before = re;
+    MirrorConjugates2D(pr.data(), pi.data(), rows, n);
+    for (int r = 0; r < rows; ++r)
+      for (int f = 1; 2 * f < n; ++f) ASSERT_EQ(re[r][f], before[r][f]) << rows << "x" << n;
+    std::vector<std::complex<double>> w(static_cast<std::size_t>(rows) * n);
+    for (int r = 0; r < rows; ++r)
+      for (int f = 0; f < n; ++f) w[static_cast<std::size_t>(r) * n + f] = {re[r][f], im[r][f]};
+    fft_engine::Complex2D(w.data(), rows, n, 1);
+    double largest = 0.0;
+    for (const auto& x : w) largest = std::max(largest, std::fabs(x.real()));
+    for (const auto& x : w) ASSERT_LT(std::fabs(x.imag()), 1e-6 * largest) << rows << "x" << n;
+  }
 }

@@ -231,11 +231,21 @@ int CMarlock95Functions::GenerateInFkDomain() {
       if (row >= 0.0 && row < rows)
         g_TraceStore.ppData[static_cast<int>(row)][k] = static_cast<float>(-RickerSpectrum(fr, f));
     }
+    // Point (-k, -f) takes the conjugate of point (k, f): the plane of a
+    // real record, which the inverse F-K transform turns into the whole
+    // wavelet rather than the real half of a complex one.
+    MirrorConjugates2D(g_TraceStore.ppData, g_TraceStore.ppDataStack, rows, bins);
   }
   const float first = CmToMetres((-rows / 2) * spacingCm);
   const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
   FinishComplexRecord(rows, bins, df, first, last, 100.0f);
   g_nTracesBeforeFk = dlg.m_nTraces;
+  // The plane stands for traces 1 m apart from 0 m (wavenumber step 1 / rows
+  // cycles per metre): the inverse places them there.
+  if (m_pView) {
+    m_pView->m_fFkReceiverInterval = 1.0f;
+    m_pView->m_fFkFirstReceiver = 0.0f;
+  }
   if (choice == CDlgFreqDomain::kSinWaves) ShowSinFrequency(static_cast<float>(sinColumn) * df);
   return 1;
 }
