@@ -446,6 +446,16 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
     }
   EXPECT_LT(opposite, 0.05 * energy);
 
+  // Band-limited noise made in the F-K domain is the plane of a real record
+  // as well (before: the dropped imaginary part held as much energy as the
+  // traces).
+  std::map<int, float> band = dialog;
+  band[Fd::IDC_BAND_LOW] = 10.0f;
+  band[Fd::IDC_BAND_HIGH] = 400.0f;
+  Answer(Fd::IDD, band, {{Fd::IDC_FIRST_WAVEFORM + Fd::kNoise, 1}});
+  ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
+  EXPECT_LT(ImaginaryShareOfTheInverse(rows, bins, ntr), 1e-10);
+
   Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kSinWaves, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));

@@ -231,11 +231,12 @@ int CMarlock95Functions::GenerateInFkDomain() {
       if (row >= 0.0 && row < rows)
         g_TraceStore.ppData[static_cast<int>(row)][k] = static_cast<float>(-RickerSpectrum(fr, f));
     }
-    // Point (-k, -f) takes the conjugate of point (k, f): the plane of a
-    // real record, which the inverse F-K transform turns into the whole
-    // wavelet rather than the real half of a complex one.
-    MirrorConjugates2D(g_TraceStore.ppData, g_TraceStore.ppDataStack, rows, bins);
   }
+  // Point (-k, -f) takes the conjugate of point (k, f): the plane of a real
+  // record, which the inverse F-K transform turns into the whole wavelet (or
+  // the whole noise) rather than the real half of a complex record.
+  if (choice != CDlgFreqDomain::kSinWaves)
+    MirrorConjugates2D(g_TraceStore.ppData, g_TraceStore.ppDataStack, rows, bins);
   const float first = CmToMetres((-rows / 2) * spacingCm);
   const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
   FinishComplexRecord(rows, bins, df, first, last, 100.0f);
