@@ -206,6 +206,18 @@ class CAcquisition {
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);
+  // The noise traces of the monitors. A plotted value moves its channel's
+  // trace by 160 x the display amplitude x the value where the channels lie
+  // at the spacing of 24 channels, and in proportion to their spacing
+  // otherwise, so that each trace keeps to the room its channel has.
+  double MonitorDeflection(double value) const;
+  // Height (units down from the top of the view) of channel row g's trace
+  // moved by a deflection, held in the row's band (half a spacing above and
+  // below the trace) and in the monitor area.
+  double MonitorTraceHeight(int row, double deflection) const;
+  // Clears the monitor area from x0 to x1 ahead of the noise traces and
+  // draws the frame's top and bottom lines again across the cleared band.
+  void ClearMonitorBand(platform::Canvas& dc, int x0, int x1);
   // The key help at the top left in its band; with the instrument, where
   // the menu bar has no Data acquisition menu, the keys of that menu's
   // other commands on the line below, from moreKeysX.
@@ -356,6 +368,9 @@ class CAcquisition {
   float fTraceOffset = 2.0f;
   int nMonitorTop = 5;
   int m_nMonitorLeft = 300;
+  // The axis frame as the screen last drew it (left, top and bottom lines,
+  // right end; empty before the first screen).
+  platform::Rect m_rcFrame{};
   // The class's own monitor bottom and prompt line; the screen moves both
   // down when its channels need the room.
   int m_nMonitorBottomBase = 950;

@@ -4,6 +4,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition_fixture.h"
+#include "noise_passes.h"
 #include "support/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"
 
@@ -92,6 +93,10 @@ TEST_F(AcquisitionTest, HeldChannelsDrawFlatAndArmedPensAreGreenAndWide) {
   int lines = 0;
   for (const auto& c : ui().viewHost->clientCalls) {
     if (c.kind != CanvasCall::Line) continue;
+    // The frame's top and bottom rows, drawn again across each pass's band.
+    if (c.points[0].y == c.points[1].y && (c.points[0].y == a().m_rcFrame.top || c.points[0].y == a().m_rcFrame.bottom) &&
+        c.pen.width == 2)
+      continue;
     ++lines;
     EXPECT_EQ(c.pen.width, 4);
     if (c.points[0].y == base1 && c.points[1].y == base1) continue;
@@ -99,6 +104,69 @@ TEST_F(AcquisitionTest, HeldChannelsDrawFlatAndArmedPensAreGreenAndWide) {
   }
   EXPECT_EQ(lines, 5 * 13);
   EXPECT_EQ(loop()->Pen(1).y, base1);
+}
+
+// At 12, 24 and 48 channels the noise traces keep to the room of their
+// channels: a trace moves in proportion to the channels' spacing (as far as
+// the amplitude sets at 24 channels) and never leaves its band, half a
+// spacing above and below it, however high the user turns the amplitude;
+// the frame's top and bottom lines are whole after every pass.
+TEST_F(AcquisitionTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
+  StartAcquisition();
+  ui().viewHost->client = Rect{0, 0, 1350, 640};
+  struct Case {
+    int code, channels, raises;  // channel code, channels, Up presses
+  } cases[] = {{6, 24, 0}, {4, 12, 0}, {7, 48, 0}, {4, 12, 10}, {6, 24, 10}, {7, 48, 10}};
+  // Moves over the spacing of the first 12 channels, pass by pass, at 24
+  // channels and the first amplitude (the recorder's noise is the same in
+  // every case).
+  std::vector<double> moves24;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.channels) + " channels, " + std::to_string(c.raises) + " raises";
+    sim.Set("reset", 1);
+    sim.Set("stepped", 1);
+    sim.Set("noise_volts", 100e-6);
+    a().setPRM.disp_ch = static_cast<std::uint8_t>(c.code);
+    parameter.vscale = 0.01f;
+    for (int k = 0; k < c.raises; ++k) Key(VK_UP);
+    ui().viewHost->clientCalls.clear();
+    Key(VK_F1);
+    ASSERT_TRUE(loop() && loop()->Running()) << name;
+    ASSERT_EQ(a().ChannelCount(), c.channels) << name;
+    for (int k = 0; k < 30; ++k) Pass();
+    const auto& calls = ui().viewHost->clientCalls;
+    const FrameLines frame = FrameOf(calls);
+    const std::vector<NoisePass> passes = NoisePasses(calls, a());
+    ASSERT_GE(passes.size(), 20u) << name;
+    const double half = a().fTraceSpacing / 2.0;
+    double largest = 0.0;
+    std::vector<double> moves;
+    for (const NoisePass& pass : passes) {
+      EXPECT_TRUE(RowWhole(pass, frame.top, frame)) << name;
+      EXPECT_TRUE(RowWhole(pass, frame.bottom, frame)) << name;
+      const auto traces = Traces(pass, frame, c.channels + 1);  // and the auxiliary channel
+      ASSERT_EQ(traces.size(), static_cast<std::size_t>(c.channels + 1)) << name;
+      for (int g = 0; g <= c.channels; ++g) {
+        const auto& points = traces[static_cast<std::size_t>(g)].points;
+        for (const Point& p : points) {
+          const double d = Deflection(a(), g, p);
+          EXPECT_LE(std::abs(d), half + 1.0) << name << " channel " << g + 1;
+          largest = std::max(largest, std::abs(d));
+        }
+        if (g < 12) moves.push_back(Deflection(a(), g, points.back()) / a().fTraceSpacing);
+      }
+    }
+    if (c.raises == 0) {
+      if (c.channels == 24) moves24 = moves;
+      ASSERT_EQ(moves.size(), moves24.size()) << name;
+      for (std::size_t k = 0; k < moves.size(); ++k)
+        EXPECT_NEAR(moves[k], moves24[k], 1.5 / a().fTraceSpacing) << name << " value " << k;
+      EXPECT_LT(largest, half) << name;  // the noise fits its band at this amplitude
+    } else {
+      EXPECT_GE(largest, half - 1.0) << name;  // and reaches the band's edge at this one
+    }
+    Key(VK_ESCAPE);
+  }
 }
 
 TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {

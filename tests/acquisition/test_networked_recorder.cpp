@@ -18,6 +18,7 @@
 #include "acquisition/networked/networked_link.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition_fixture.h"
+#include "noise_passes.h"
 #include "app/message_link.h"
 #include "formats/seg2/seg2_file.h"
 #include "links/links_test_env.h"
@@ -122,7 +123,7 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     g_hwndController.clear();
     g_bControllerGreeted = 0;
     g_csControllerName.clear();
-    for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS",
+    for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS", "MARLOCK_FAKE_PELLOW_CHANNELS",
                           "MARLOCK_FAKE_PELLOW_REVERSED", "MARLOCK_FAKE_PELLOW_NOISE_NAN"})
       unsetenv(v);
     acqtest::AcquisitionTest::TearDown();
@@ -439,6 +440,56 @@ TEST_F(NetworkedRecorderTest, NoiseThatIsNotANumberIsRefused) {
     said = said || call.text.find("noise samples that are not numbers") != std::string::npos;
   EXPECT_TRUE(said);
   unsetenv("MARLOCK_FAKE_PELLOW_NOISE_NAN");
+}
+
+// The noise monitor of recorders of 12, 24 and 48 channels in the view of
+// a maximized window: every trace keeps to its band, half a spacing above
+// and below it, at the amplitude the screen starts with and at a higher
+// one, and the frame's top and bottom lines are whole after every pass.
+// (One test for the three recorders: the controllers' blocks are the
+// user's, so no two run at once.)
+TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
+  for (const int channels : {12, 24, 48}) {
+    if (channels != 12) {
+      TearDown();  // this recorder's controller ends
+      SetUp();
+    }
+    setenv("MARLOCK_FAKE_PELLOW_CHANNELS", std::to_string(channels).c_str(), 1);
+    StartNetworked(kStackNo);
+    ui().viewHost->client = platform::Rect{0, 0, 1350, 640};
+    ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+    ASSERT_EQ(Pellow()->nPellowChanneles, channels);
+    for (const int raises : {0, 6}) {
+      for (int k = 0; k < raises; ++k) Key(platform::VK_UP);
+      ui().viewHost->clientCalls.clear();
+      Key(platform::VK_F1);
+      ASSERT_TRUE(Serve([this] { return g_bNotReadyForAcquisition == 0 && Pellow()->m_nNoisePass >= 8; })) << Log();
+      Key(platform::VK_ESCAPE);
+      const std::string name = std::to_string(channels) + " channels, " + std::to_string(raises) + " raises";
+      ASSERT_EQ(a().nDrawChannels, channels) << name;
+      const auto& calls = ui().viewHost->clientCalls;
+      const acqtest::FrameLines frame = acqtest::FrameOf(calls);
+      const std::vector<acqtest::NoisePass> passes = acqtest::NoisePasses(calls, a());
+      ASSERT_GE(passes.size(), 8u) << name;
+      const double half = a().fTraceSpacing / 2.0;
+      double largest = 0.0;
+      for (const acqtest::NoisePass& pass : passes) {
+        EXPECT_TRUE(acqtest::RowWhole(pass, frame.top, frame)) << name;
+        EXPECT_TRUE(acqtest::RowWhole(pass, frame.bottom, frame)) << name;
+        const auto traces = acqtest::Traces(pass, frame, channels);
+        ASSERT_EQ(traces.size(), static_cast<std::size_t>(channels)) << name;
+        for (int i = 0; i < channels; ++i) {
+          ASSERT_EQ(traces[static_cast<std::size_t>(i)].kind, platform::CanvasCall::Polyline) << name;
+          for (const platform::Point& p : traces[static_cast<std::size_t>(i)].points) {
+            const double d = acqtest::Deflection(a(), i, p);
+            EXPECT_LE(std::abs(d), half + 1.0) << name << " channel " << i + 1;
+            largest = std::max(largest, std::abs(d));
+          }
+        }
+      }
+      if (raises > 0) EXPECT_GE(largest, half - 1.0) << name;  // the loud noise reaches its band's edge
+    }
+  }
 }
 
 // Arming before the controller is ready waits up to 20 x 100 ms (the view's

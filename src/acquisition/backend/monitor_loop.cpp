@@ -9,7 +9,6 @@
 #include "acquisition/library/measurement_library.h"
 #include "core/globals.h"
 #include "app/view.h"
-#include "core/trace_params.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -23,7 +22,6 @@ namespace monitor_loop_detail {
 constexpr platform::Color kBlack = platform::Rgb(0, 0, 0);
 constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
 constexpr platform::Color kGreen = platform::Rgb(0, 160, 0);
-constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
 
 // The statuses the library gives (and the commands the program writes).
 bool KnownStatus(int status) {
@@ -42,6 +40,13 @@ void CMonitorLoop::ResetPens() {
   for (int i = 0; i < kMonitorValueCount; ++i)
     m_pens[i] = Point{m_owner.m_nMonitorLeft,
                       -static_cast<int>(top + (m_owner.fTraceOffset + static_cast<float>(i)) * m_owner.fTraceSpacing)};
+}
+
+void CMonitorLoop::RedrawScreen() {
+  if (m_pView) m_owner.Redraw(m_pView, 0);
+  // The screen lays the traces out anew (the frame places them at their
+  // receivers): pens that have not moved yet start at their traces.
+  if (m_nPasses == 0) ResetPens();
 }
 
 void CMonitorLoop::Prepare() {
@@ -137,13 +142,13 @@ int CMonitorLoop::PollStep() {
   if (m_nPasses == 0 && a.nRedrawCount == 0) {
     ShowPrompt(armed ? "Now setting for Trigger !" : "Now setting for Noise monitor !",
                armed ? "トリガー待ちの準備中です！" : "ノイズモニターの準備中です！");
-    if (m_pView) a.Redraw(m_pView, 0);
+    RedrawScreen();
     ++a.nRedrawCount;
   }
 
   if (a.setFLG.status == m_iExpectedStatus) {
     if (a.nRedrawCount == 1) {
-      if (m_pView) a.Redraw(m_pView, 0);
+      RedrawScreen();
       ++a.nRedrawCount;
       m_bPromptReady = 0;
     }
@@ -177,9 +182,8 @@ int CMonitorLoop::PollStep() {
       }
       if (m_nPasses > kPassesPerSweep) {
         m_nPasses = 0;
-        ResetPens();
         m_dwStartTick = platform::GetUi().TickCount();
-        if (m_pView) a.Redraw(m_pView, 0);
+        RedrawScreen();
         m_bPromptReady = 0;
       }
       a.setFLG.newValues = 0;
@@ -232,14 +236,11 @@ void CMonitorLoop::DrawNewValues(Canvas& dc) {
   ++m_nPasses;
   const float step = 24.0f * a.ScreenTimeScale();
   const int left = a.m_nMonitorLeft;
-  const int top = a.nMonitorTop;
-  const int bottom = a.nMonitorBottom;
   // A white band one step wide ahead of the pens.
   const int x0 = left + 2 + static_cast<int>(static_cast<float>(m_nPasses - 1) * step);
   const int x1 = left + 2 + static_cast<int>(static_cast<float>(m_nPasses) * step);
-  dc.FillSolidRect(platform::Rect{x0, -top, x1, -bottom}, kWhite);
+  a.ClearMonitorBand(dc, x0, x1);
 
-  const float amplitude = parameter.vscale;
   const float display = static_cast<float>(a.nDisplayFullScale) / static_cast<float>(a.nFullScaleCounts);
   const int x = left + static_cast<int>(static_cast<float>(m_nPasses) * step);
   const int drawn = std::min(a.ChannelCount(), 48);
@@ -250,9 +251,7 @@ void CMonitorLoop::DrawNewValues(Canvas& dc) {
     const float factor = m_fGainFactor[index] > 0.0f ? m_fGainFactor[index] : 1.0f;
     const float value =
         (g < drawn && a.hold_bf[g] == 1) ? 0.0f : static_cast<float>(m_values[index]) / factor * display;
-    const float base = (static_cast<float>(g) + a.fTraceOffset) * a.fTraceSpacing + static_cast<float>(top);
-    float y = base + 160.0f * amplitude * value;
-    y = std::clamp(y, static_cast<float>(top), static_cast<float>(bottom));
+    const double y = a.MonitorTraceHeight(g, a.MonitorDeflection(value));
     const platform::Color colour = g % 5 == 4 ? kBlue : (armed ? kGreen : kBlack);
     dc.SelectPen(platform::Pen{platform::PS_SOLID, armed ? 4 : 2, colour});
     dc.MoveTo(m_pens[g].x, m_pens[g].y);

@@ -60,6 +60,8 @@ class CMonitorLoop {
 
  private:
   void ResetPens();
+  // Redraws the screen; pens still at the left edge follow its layout.
+  void RedrawScreen();
   // Takes the library's values: signed counts and gain factors in receiver order.
   void TakeValues();
   void ShowPrompt(const char* english, const char* japanese);

@@ -15,7 +15,6 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
-#include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -316,8 +315,7 @@ void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::Noise
   const int left = m_nMonitorLeft;
   const double band = 200.0 * ScreenTimeScale();
   const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
-  dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x0 + static_cast<int>(band), -nMonitorBottom},
-                   platform::Rgb(255, 255, 255));
+  ClearMonitorBand(dc, x0, x0 + static_cast<int>(band));
   const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
   std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
   const int channels = std::clamp(nDrawChannels, 0, noise.rows);
@@ -325,9 +323,7 @@ void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::Noise
     for (int k = 0; k < noise.samples; ++k) {
       const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
       const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
-      const int y = -static_cast<int>(std::clamp(
-          (i + fTraceOffset) * fTraceSpacing + nMonitorTop + std::trunc(160.0 * parameter.vscale * value),
-          static_cast<double>(nMonitorTop), static_cast<double>(nMonitorBottom)));
+      const int y = -static_cast<int>(MonitorTraceHeight(i, std::trunc(MonitorDeflection(value))));
       points[static_cast<std::size_t>(k)] = {x, y};
     }
     platform::Pen pen;

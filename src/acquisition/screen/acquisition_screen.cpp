@@ -59,6 +59,8 @@ constexpr int kStatusBarMargin = 30;
 // The column of the gain and hold boxes.
 constexpr int kBoxesLeft = 10;
 constexpr int kBoxesRight = 72;
+// The axis frame's pen.
+constexpr platform::Pen kFramePen{platform::PS_SOLID, 2, platform::Rgb(0, 0, 0)};
 
 // True when the frame's menu bar has the Data acquisition menu (the full
 // menu); the office menus have not.
@@ -323,6 +325,7 @@ int CAcquisition::DrawScreenFrame(CMarlock95View* view, Canvas& dc, int n, float
   }
   frameBottom();
   const int bottom = view->DrawTraceAxes(dc, XORG_0, YORG_0, d0, ticks, d1, 0);
+  m_rcFrame = {XORG_0, -YORG_0, view->m_nPlotRight, -(view->m_nPlotBottom > 0 ? view->m_nPlotBottom : bottom)};
   // The traces lie where the distance axis puts their receivers.
   if (interval > 0.0f) fTraceOffset = (first - d0) / interval;
   nMonitorTop = YORG_0;
@@ -416,6 +419,35 @@ void CAcquisition::DrawAmplitudeText(Canvas& dc) {
   const platform::Font old = dc.SelectFont(ScreenFont(250));
   dc.TextOut(10, -nPromptLineY, Format("Amp.=%.1f", static_cast<double>(parameter.vscale) * 100.0));
   dc.SelectFont(old);
+}
+
+double CAcquisition::MonitorDeflection(double value) const {
+  const double room = fTraceSpacingBase > 0.0f ? static_cast<double>(fTraceSpacing / fTraceSpacingBase) : 1.0;
+  return 160.0 * static_cast<double>(parameter.vscale) * value * room;
+}
+
+double CAcquisition::MonitorTraceHeight(int row, double deflection) const {
+  const double spacing = static_cast<double>(fTraceSpacing);
+  const double trace = (row + static_cast<double>(fTraceOffset)) * spacing + nMonitorTop;
+  const double high = std::max<double>(nMonitorTop, trace - spacing / 2.0);
+  const double low = std::min<double>(nMonitorBottom, trace + spacing / 2.0);
+  if (high > low) return std::clamp<double>(trace, nMonitorTop, std::max(nMonitorTop, nMonitorBottom));
+  return std::clamp(trace + deflection, high, low);
+}
+
+void CAcquisition::ClearMonitorBand(Canvas& dc, int x0, int x1) {
+  using namespace acquisition_screen_detail;
+  dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x1, -nMonitorBottom}, kWhite);
+  // The frame's top and bottom lines cross the band: drawn again where it
+  // was cleared.
+  const int right = std::min(x1, m_rcFrame.right);
+  if (m_rcFrame.right <= m_rcFrame.left || right <= x0) return;
+  const platform::Pen old = dc.SelectPen(kFramePen);
+  for (const int y : {m_rcFrame.top, m_rcFrame.bottom}) {
+    dc.MoveTo(x0, y);
+    dc.LineTo(right, y);
+  }
+  dc.SelectPen(old);
 }
 
 void CAcquisition::RedrawKeyHelp(CMarlock95View* view) {
