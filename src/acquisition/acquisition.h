@@ -467,6 +467,9 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void DrawKeyHelp(platform::Canvas& dc) override;
   std::string KeyHelpText() const override;
   void DrawStatus(platform::Canvas& dc) override;
+  // The status panes again when a noise block brings another battery
+  // voltage than they show (the screen may be drawn before the first block).
+  void ShowNoiseBattery();
   void GetTimeScale(float* hscale) override;
   // The recorder's mark at the top left once the controller is ready, else
   // its place left blank.
@@ -515,6 +518,8 @@ class CAcquisitionPellow : public CAcquisitionXP {
   pellow::NoiseCopy* NoiseRows() const { return m_pNoise.get(); }
 
  private:
+  // The battery voltage the status panes show (below 0 before they show one).
+  float m_fBatteryShown = -1.0f;
   std::unique_ptr<pellow::ControllerSession> m_pSession;
   std::unique_ptr<pellow::NoiseCopy> m_pNoise;
 };

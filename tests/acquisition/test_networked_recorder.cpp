@@ -234,6 +234,10 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
   ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
   EXPECT_EQ(Pellow()->NoiseRows()->rows, 24);
   EXPECT_EQ(a().setFLG.status, kFlagMonitoring);
+  // The status panes show the battery of the noise blocks, though the
+  // screen was drawn before the first block came.
+  ASSERT_GE(ui().frameHost->panes.size(), 8u);
+  EXPECT_EQ(ui().frameHost->panes[7].text, "Batt.=12.4V");
   EXPECT_NE(Log().find("got SetupSamplingTime"), std::string::npos);
   EXPECT_NE(Log().find("got SetupTriggerOption"), std::string::npos);
   std::int32_t samplesWord = 0;

@@ -366,6 +366,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   const int expected = bArmed ? 15 : kFlagMonitoring;
   ApplyNoiseState(noise.state);
   nDrawChannels = std::min(noise.rows, ChannelCount());
+  ShowNoiseBattery();
   if (setFLG.status == expected && setFLG.newValues >= 1) {
     ++m_nNoisePass;
     const char* prompt = bRecording ? "Recording waveform data          "

@@ -28,6 +28,14 @@ constexpr platform::Color kMarkBlue = platform::Rgb(0, 70, 160);
 // (10, -180), 80 x 105 units.
 constexpr platform::Rect kLogo{10, -68, 100, -158};
 constexpr platform::Rect kDirection{10, -180, 90, -285};
+// The widths of the status panes (pixels).
+constexpr int kStatusWidths[8] = {50, 130, 120, 90, 90, 160, 130, 130};
+
+// The battery voltage of the last noise block (0 before the first, or for
+// a value that is not a number).
+float NoiseBattery(const pellow::NoiseCopy* noise) {
+  return noise && std::isfinite(noise->battery) ? noise->battery : 0.0f;
+}
 
 // The recorder's mark: a blue disc crossed by a white wave.
 void DrawMark(Canvas& dc) {
@@ -118,14 +126,20 @@ void CAcquisitionPellow::DrawKeyHelp(Canvas& dc) {
 }
 
 void CAcquisitionPellow::DrawStatus(Canvas& dc) {
-  static const int kWidths[8] = {50, 130, 120, 90, 90, 160, 130, 130};
-  const float battery = NoiseRows() ? NoiseRows()->battery : 0.0f;
-  ShowStatus(std::isfinite(battery) ? battery : 0.0f, kWidths);
+  m_fBatteryShown = networked_screen_detail::NoiseBattery(NoiseRows());
+  ShowStatus(m_fBatteryShown, networked_screen_detail::kStatusWidths);
   // The line ID follows the key help on the top row: the next ID keeps its
   // place, or joins the status text right of the mark.
   DrawProcedureStatus(dc, 600, {2500, -8}, {2600, -88}, false, networked_screen_detail::kLogo.right + 20);
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->GetComponentMode())
     networked_screen_detail::DrawDirection(dc, g_pSurveyLine->m_pProcedure->GetDirection());
+}
+
+void CAcquisitionPellow::ShowNoiseBattery() {
+  const float battery = networked_screen_detail::NoiseBattery(NoiseRows());
+  if (std::fabs(battery - m_fBatteryShown) < 0.05f) return;  // the same to the tenth shown
+  m_fBatteryShown = battery;
+  ShowStatus(battery, networked_screen_detail::kStatusWidths);
 }
 
 void CAcquisitionPellow::GetTimeScale(float* hscale) { TimeScaleOfRecord(hscale, 4000000.0f); }
