@@ -115,7 +115,7 @@ TEST_F(Tarvex3Test, WrongValueCountsAndCancelledQuestionsChangeNothing) {
       {"2971 values", Tarvex3Text(2971), {DialogResponse{174, {}, {{1119, 1}}, nullptr, IDOK}}},
       {"empty", "", {}},
       {"open status closed", Tarvex3Text(2970), {DialogResponse{174, {}, {}, nullptr, IDCANCEL}}},
-      {"shot location cancelled", Tarvex3Text(2970), {DialogResponse{174}, DialogResponse{143, {}, {}, nullptr, IDCANCEL}}},
+      {"shot location cancelled", Tarvex3Text(2970), {DialogResponse{174, {}, {}, nullptr, IDOK}, DialogResponse{143, {}, {}, nullptr, IDCANCEL}}},
       {"key cancelled", Tarvex3Text(2970),
        {DialogResponse{174, {}, {{1119, 1}}, nullptr, IDOK}, KeyMake("0", "1", "0", IDCANCEL)}},
   };

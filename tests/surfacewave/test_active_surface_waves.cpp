@@ -914,7 +914,7 @@ std::vector<float> MovingMaximum(const std::vector<float>& x, int w) {
 TEST_F(ActiveSurfaceWaveTest, GroupVelocityAnalysisWritesEveryBandWithItsEnvelopeAndArrival) {
   const int n = 2048;
   g_csDataFolder = home.Home();
-  for (const auto [dtUs, window] : {std::pair{1000.0f, 20}, std::pair{500.0f, 40}, std::pair{4000.0f, 5}}) {
+  for (const auto& [dtUs, window] : {std::pair{1000.0f, 20}, std::pair{500.0f, 40}, std::pair{4000.0f, 5}}) {
     Load(3, n, dtUs, [](int i, int j) { return i == 1 && j == 500 ? 1.0f : 0.0f; });
     parameter.pi_selected[1] = 1;
     ui().messages.clear();
