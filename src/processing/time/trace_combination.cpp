@@ -19,7 +19,6 @@
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
-#include "processing/stacking/stack.h"
 
 namespace trace_combination_detail {
 
@@ -77,26 +76,19 @@ void CMarlock95View::OnConnectTraces() {
   transformation.Begin();
   const auto groups = Groups(count);
   const int capacity = g_TraceStore.nMaxSamples;
-  std::vector<double> joined(static_cast<std::size_t>(capacity));
+  std::vector<float> joined(static_cast<std::size_t>(capacity));
   CCommandProgress progress(this, 1);
   for (std::size_t c = 0; c < groups.size(); ++c) {
     const auto [first, last] = groups[c];
     if (c + 1 < groups.size())
       progress.DrawText(platform::Format("Connecting : trace = %d N = %d      ", static_cast<int>(c), last - first + 1));
-    // The group's rows as the stack joins them, each no longer than its row.
-    std::vector<std::vector<double>> rows;
-    std::vector<double*> rowPointers;
-    std::vector<CHeader> rowHeaders;
-    for (int t = first; t <= last; ++t) {
-      CHeader rowHeader = g_TraceStore.pHeadersUndo1[t];
-      rowHeader.i_samples = std::clamp(rowHeader.i_samples, 0, capacity);
-      const float* row = g_TraceStore.ppDataUndo1[t];
-      rows.emplace_back(row, row + rowHeader.i_samples);
-      rowHeaders.push_back(rowHeader);
+    int length = 0;
+    for (int t = first; t <= last && length < capacity; ++t) {
+      const int n = std::clamp(g_TraceStore.pHeadersUndo1[t].i_samples, 0, capacity);
+      const int take = std::min(n, capacity - length);
+      std::copy_n(g_TraceStore.ppDataUndo1[t], take, joined.data() + length);
+      length += take;
     }
-    for (std::vector<double>& row : rows) rowPointers.push_back(row.data());
-    const int length =
-        CStack::Concatenate(static_cast<int>(rows.size()), rowPointers.data(), joined.data(), rowHeaders.data());
     CHeader h = saved[static_cast<std::size_t>(last)];
     h.i_channel = static_cast<int>(c);
     h.i_samples = length;
