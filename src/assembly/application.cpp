@@ -327,6 +327,8 @@ int CMarlock95App::Run(const std::vector<std::string>& args) {
 void CMarlock95App::ExitInstance() {
   if (m_bExited) return;
   m_bExited = true;
+  // Everything the exit writes goes to each settings file in one rewrite.
+  CSettingsBatch settingsAtExit;
   for (CDialog* d : {static_cast<CDialog*>(&m_dlgTitle), static_cast<CDialog*>(&m_dlgTitleKVD),
                      static_cast<CDialog*>(&m_dlgTitlePS)})
     if (d->HasWindow()) d->DestroyWindow();

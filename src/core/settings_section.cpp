@@ -49,6 +49,14 @@ std::optional<std::string> ReadFamilyText(Hive hive, const char* key, const std:
 
 }  // namespace
 
+CSettingsBatch::CSettingsBatch() { platform::BeginSettingsBatch(); }
+
+CSettingsBatch::~CSettingsBatch() {
+  std::string error;
+  const bool ok = platform::EndSettingsBatch(&error);
+  ReportSettingsWriteFailure(ok, error);
+}
+
 std::string CSettingsSection::KeyPath() const { return ProfileKey(m_csSection); }
 
 void ResetSettingsWriteFailureReport() { g_bSettingsWriteFailureReported = false; }

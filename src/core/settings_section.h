@@ -10,8 +10,21 @@ inline constexpr const char* kProfileKeyBase = "Software\\Korvane Applications\\
 inline constexpr const char* kFamilyKey = "SOFTWARE\\Korvane Applications";
 inline constexpr const char* kVoskSettingKey = "SOFTWARE\\Vosk\\Setting";
 
+// The settings written while one lives on this thread (also through the
+// free functions below) go to disk together when the outermost one ends:
+// each settings file in one rewrite with one sync. A file that cannot be
+// written is told once, as any settings-write failure.
+class CSettingsBatch {
+ public:
+  CSettingsBatch();
+  ~CSettingsBatch();
+  CSettingsBatch(const CSettingsBatch&) = delete;
+  CSettingsBatch& operator=(const CSettingsBatch&) = delete;
+};
+
 // Built on the stack over one profile section; every Get takes the variable
-// to fill and keeps its current value as the default.
+// to fill and keeps its current value as the default. The values put
+// through one section are written together when it ends (it holds a batch).
 class CSettingsSection {
  public:
   CSettingsSection() : m_csSection("General") {}
@@ -38,6 +51,7 @@ class CSettingsSection {
  private:
   std::string KeyPath() const;
   std::string m_csSection;
+  CSettingsBatch m_batch;
 };
 
 // A setting that cannot be written is told to the user once per run, at the

@@ -1,5 +1,7 @@
 #include "platform/message_bus.h"
 
+#include "platform/settings_store.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -472,6 +475,8 @@ int MessageBus::Poll(int timeoutMs) {
 }
 
 bool MessageBus::Send(const EndpointId& to, const BusMessage& msg, std::int64_t* result, int timeoutMs) {
+  // The receiver reads the values written so far.
+  FlushPendingSettings();
   if (!ValidId(to)) return false;
   if (to == m_id) {
     // To ourselves: handled at once, as a window procedure would be.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 
 extern char** environ;
 
@@ -18,6 +19,8 @@ namespace platform {
 
 LaunchResult StartProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder) {
+  // The new program reads the values written so far.
+  FlushPendingSettings();
   LaunchResult r;
   if (program.empty() || program[0] != '/') {
     r.error = program + ": not an absolute path";

@@ -5,23 +5,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
-#include "platform/shared_memory.h"
 #include "platform/text.h"
 
 namespace platform {
 
 namespace settings_store_detail {
 
-// Inside this process one settings change at a time; between the programs
-// of the user a named lock keeps two read-change-write rounds apart.
+// Inside this process one settings change at a time; between programs the
+// lock of the one file being written keeps two read-change-write rounds
+// apart.
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
@@ -75,18 +83,78 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
-bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string& value,
-                std::string* error) {
-  std::lock_guard<std::mutex> lock(StoreMutex());
-  NamedMutex between("settings");
-  NamedMutexLock held(between, 2000);
-  const std::string file = FileOf(hive, key);
+// An exclusive lock on one settings file, held while its values are read,
+// changed and written back. The lock is taken on the file itself (created
+// empty when missing, which reads as a file without values); a writer that
+// replaced the file meanwhile gave the name a new file, so the lock is taken
+// again on that one. Programs with other settings files never wait for each
+// other. A path that is not a regular file is not locked: the write then
+// refuses it with its own reason.
+class FileWriteLock {
+ public:
+  explicit FileWriteLock(const std::string& file) : m_file(file) {}
+  ~FileWriteLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileWriteLock(const FileWriteLock&) = delete;
+  FileWriteLock& operator=(const FileWriteLock&) = delete;
+
+  // False when another program kept the file locked for timeoutMs.
+  bool Acquire(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      const int fd = ::open(m_file.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+      if (fd < 0) return true;  // the write reports why the file cannot be made
+      struct stat held {};
+      if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        ::close(fd);
+        return true;
+      }
+      for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+          ::close(fd);
+          return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+          ::close(fd);
+          return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      struct stat now {};
+      if (::stat(m_file.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+        m_fd = fd;
+        return true;
+      }
+      ::close(fd);  // replaced while we waited: lock the new file
+    }
+  }
+
+ private:
+  std::string m_file;
+  int m_fd = -1;
+};
+
+// How long a write waits for another program's write of the same file (a
+// write holds the lock for the few milliseconds of one rewrite).
+constexpr int kLockTimeoutMs = 5000;
+
+using ValueList = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the values into one settings file: one read, one rewrite, one
+// sync, under the file's lock.
+bool WriteValues(const std::string& file, const ValueList& values, std::string* error) {
   const std::string folder = FolderOf(file);
   if (!FolderExists(folder)) {
     errno = 0;
     if (!MakeFolders(folder))
       return Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
   }
+  const bool existed = FileExists(file);
+  FileWriteLock lock(file);
+  if (!lock.Acquire(kLockTimeoutMs))
+    return Fail(error, file + ": another program kept the file locked; the values were not written");
   std::string before;
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -94,11 +162,61 @@ bool WriteValue(Hive hive, const std::string& key, const std::string& name, cons
     std::string reason;
     if (!ReadWholeFile(file, before, &reason)) return Fail(error, reason);
   }
-  const std::string after = IniWithValue(before, name, &value);
-  if (after == before && FileExists(file)) return true;
+  std::string after = before;
+  for (const auto& [name, value] : values) after = IniWithValue(after, name, &value);
+  if (after == before && existed) return true;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) return Fail(error, file + ": " + reason);
   return true;
+}
+
+// Values written while a batch is open on this thread wait here, by file,
+// in the order written (a later value of the same name replaces the
+// earlier one).
+struct PendingValues {
+  int depth = 0;
+  std::vector<std::pair<std::string, ValueList>> files;
+  std::string firstError;
+};
+
+PendingValues& Pending() {
+  thread_local PendingValues pending;
+  return pending;
+}
+
+void Remember(const std::string& file, const std::string& name, const std::string& value) {
+  PendingValues& pending = Pending();
+  auto it = std::find_if(pending.files.begin(), pending.files.end(), [&](const auto& f) { return f.first == file; });
+  if (it == pending.files.end()) {
+    pending.files.emplace_back(file, ValueList{});
+    it = std::prev(pending.files.end());
+  }
+  for (auto& entry : it->second)
+    if (SameNameNoCase(entry.first, name)) {
+      entry.second = value;
+      return;
+    }
+  it->second.emplace_back(name, value);
+}
+
+std::optional<std::string> PendingValue(const std::string& file, const std::string& name) {
+  for (const auto& [path, values] : Pending().files) {
+    if (path != file) continue;
+    for (auto it = values.rbegin(); it != values.rend(); ++it)
+      if (SameNameNoCase(it->first, name)) return it->second;
+  }
+  return std::nullopt;
+}
+
+bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string& value,
+                std::string* error) {
+  std::lock_guard<std::mutex> lock(StoreMutex());
+  const std::string file = FileOf(hive, key);
+  if (Pending().depth > 0) {
+    Remember(file, name, value);
+    return true;
+  }
+  return WriteValues(file, {{name, value}}, error);
 }
 
 }  // namespace settings_store_detail
@@ -120,6 +238,7 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
   // Only a regular file is read (a pipe put in its place would never end).
   struct stat st {};
   std::string contents;
+  if (auto pending = settings_store_detail::PendingValue(file, name)) return pending;
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
   return IniReadValue(contents, name);
 }
@@ -127,6 +246,38 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error) {
   return settings_store_detail::WriteValue(hive, key, name, value, error);
+}
+
+void BeginSettingsBatch() { ++settings_store_detail::Pending().depth; }
+
+bool FlushPendingSettings(std::string* error) {
+  using namespace settings_store_detail;
+  std::lock_guard<std::mutex> lock(StoreMutex());
+  PendingValues& pending = Pending();
+  std::vector<std::pair<std::string, ValueList>> files;
+  files.swap(pending.files);
+  bool ok = true;
+  for (const auto& [file, values] : files) {
+    std::string reason;
+    if (WriteValues(file, values, &reason)) continue;
+    if (ok && error) *error = reason;
+    if (pending.firstError.empty()) pending.firstError = reason;
+    ok = false;
+  }
+  return ok;
+}
+
+bool EndSettingsBatch(std::string* error) {
+  using namespace settings_store_detail;
+  PendingValues& pending = Pending();
+  if (pending.depth == 0) return true;
+  if (--pending.depth > 0) return true;
+  FlushPendingSettings();
+  std::string failure;
+  failure.swap(pending.firstError);
+  if (failure.empty()) return true;
+  if (error) *error = failure;
+  return false;
 }
 
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name) {

@@ -9,7 +9,9 @@
 // case, as the registry does. Every read takes the file as it is on disk at
 // that moment, so it sees what another program wrote; every write replaces
 // the file as a whole (temporary file and rename), so another program never
-// reads half a file, and changes only the one value's line.
+// reads half a file, and changes only its own values' lines. A write holds
+// a lock on its one file, so two programs writing one file never lose each
+// other's values, and programs with other files never wait for each other.
 #include <optional>
 #include <string>
 
@@ -29,6 +31,17 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 // cannot be created or written.
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error = nullptr);
+
+// Values written together: between Begin and the matching End, the writes of
+// this thread are kept and written when the outermost batch ends, each file
+// once, in one rewrite with one sync. Reads of this thread see them at once.
+// End returns false with the first failure's file and reason.
+void BeginSettingsBatch();
+bool EndSettingsBatch(std::string* error = nullptr);
+// Writes what an open batch of this thread holds so far (before another
+// program is started or sent a message, so that it reads them); the batch
+// stays open. A failure is also kept for the batch's end.
+bool FlushPendingSettings(std::string* error = nullptr);
 
 // Integers are stored as decimal text; a stored text that is not a number
 // reads as missing.

@@ -190,9 +190,13 @@ TEST_F(SettingsSection, AFailedWriteIsToldOnceWithWhereAndWhy) {
   const std::string profile =
       platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
   std::filesystem::create_directories(profile);  // the profile's file is a folder
-  CSettingsSection s;
-  s.PutInt("Count", 1);
-  s.PutString("Unit", "m");
+  {
+    // The section's values are written (and their failure told) when it ends.
+    CSettingsSection s;
+    s.PutInt("Count", 1);
+    s.PutString("Unit", "m");
+    EXPECT_TRUE(scripted.ui.messages.empty());
+  }
   WriteProfileInt("General", "X", 2);
   ASSERT_EQ(scripted.ui.messages.size(), 1u);
   const std::string& text = scripted.ui.messages[0].text;
@@ -216,7 +220,6 @@ TEST_F(SettingsSection, AFailedWriteIsToldOnceWithWhereAndWhy) {
 // The ranged reads: a stored value outside the range comes to its nearer
 // end; a float that is not a finite number keeps the variable.
 TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
-  CSettingsSection s;
   struct IntCase {
     const char* stored;
     int before, after;
@@ -228,7 +231,7 @@ TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
       std::filesystem::remove(
           platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General"));
     int v = c.before;
-    s.GetInt("I", v, -100, 100);
+    CSettingsSection().GetInt("I", v, -100, 100);
     EXPECT_EQ(v, c.after) << (c.stored ? c.stored : "missing");
   }
   struct FloatCase {
@@ -239,7 +242,7 @@ TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
   for (const FloatCase& c : floats) {
     StoreProfile("F", c.stored);
     float v = c.before;
-    s.GetFloat("F", v, -1e6f, 1e6f);
+    CSettingsSection().GetFloat("F", v, -1e6f, 1e6f);
     EXPECT_EQ(v, c.after) << c.stored;
   }
 }

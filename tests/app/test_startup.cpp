@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -15,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/message_link.h"
 #include "core/settings_section.h"
+#include "platform/settings_store.h"
 #include "app/view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
@@ -262,6 +266,30 @@ TEST_F(StartupTest, SettingsWrittenBackAtExit) {
   EXPECT_EQ(GetProfileInt("General", "WindowX", 0), 20);
   EXPECT_EQ(GetProfileInt("General", "WindowW", 0), 900);
   EXPECT_EQ(GetProfileInt("General", "WindowH", 0), 600);
+}
+
+// An exit writes every settings file it changes once: one rewrite (and one
+// sync) of the profile for all its values, also on a fresh profile.
+TEST_F(StartupTest, AnExitRewritesEachSettingsFileOnce) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  const std::string profile = platform::RegistryFileOf(platform::Hive::CurrentUser, std::string(kProfileKeyBase) + "\\General");
+  std::filesystem::remove(profile);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, std::filesystem::path(profile).parent_path().c_str(), IN_MOVED_TO), 0);
+  app->ExitInstance();
+  int rewrites = 0;
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n;) {
+      auto* e = reinterpret_cast<inotify_event*>(p);
+      if (e->len && std::string(e->name) == "General.ini") ++rewrites;
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(watch);
+  EXPECT_EQ(rewrites, 1) << profile;
+  EXPECT_GT(GetProfileInt("General", "WindowW", 0), 0);
 }
 
 TEST_F(StartupTest, AMaximisedWindowStartsMaximisedAtItsNormalPlace) {

@@ -3,7 +3,11 @@
 #include <QSettings>
 #include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
@@ -189,4 +193,149 @@ TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   EXPECT_FALSE(RegReadString(Hive::CurrentUser, kKey, "Language").has_value());
   EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kKey, "Language", "1", &error));
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+namespace {
+
+// A child process that takes the lock of one settings file, says so on the
+// pipe, and keeps it until it is killed (or for holdMs, then ends).
+pid_t HoldFileLock(const std::string& file, int holdMs) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CREAT, 0600);
+    char c = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    if (holdMs < 0) pause();
+    usleep(static_cast<useconds_t>(holdMs) * 1000);
+    _exit(0);
+  }
+  char c = 0;
+  (void)!read(ready[0], &c, 1);
+  close(ready[0]);
+  close(ready[1]);
+  return c == 'y' ? pid : -1;
+}
+
+}  // namespace
+
+// The lock guards one settings file: a program that holds the file of
+// another settings folder never delays a write; one that holds our file for
+// a moment delays it until it lets go, and the value is written then.
+TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
+  testsupport::TempHome other;  // another program's settings folder
+  const std::string theirs = RegistryFileOf(Hive::CurrentUser, kKey);
+  std::filesystem::create_directories(std::filesystem::path(theirs).parent_path());
+  const pid_t holder = HoldFileLock(theirs, -1);
+  ASSERT_GT(holder, 0);
+  setenv("MARLOCK_CONFIG_HOME", home.Config().c_str(), 1);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "N" + std::to_string(i), "1"));
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "N4"), "1");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  const std::string ours = RegistryFileOf(Hive::CurrentUser, kKey);
+  const pid_t brief = HoldFileLock(ours, 200);
+  ASSERT_GT(brief, 0);
+  std::string error;
+  EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "AfterWait", "7", &error)) << error;
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "AfterWait"), "7");
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "N0"), "1");
+  waitpid(brief, nullptr, 0);
+}
+
+// A file another program keeps locked is not written behind its back: the
+// write ends false, saying which file and why, and the file is unchanged.
+TEST_F(SettingsStore, AWriteThatCannotGetItsLockSaysSo) {
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "0"));
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  const std::string before = testsupport::ReadFileBytes(file);
+  const pid_t holder = HoldFileLock(file, -1);
+  ASSERT_GT(holder, 0);
+  std::string error;
+  EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error));
+  EXPECT_NE(error.find(file + ": another program kept the file locked"), std::string::npos) << error;
+  EXPECT_EQ(testsupport::ReadFileBytes(file), before);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+}
+
+// Programs writing one file at once never lose each other's values, whether
+// they write value by value or in batches.
+TEST_F(SettingsStore, ProgramsWritingOneFileKeepEveryValue) {
+  struct Writer {
+    bool batch;
+    int values;
+  };
+  const std::vector<std::vector<Writer>> interleavings = {
+      {{false, 40}, {false, 40}},
+      {{true, 40}, {false, 40}},
+      {{true, 40}, {true, 40}, {false, 20}, {true, 5}},
+  };
+  for (std::size_t k = 0; k < interleavings.size(); ++k) {
+    std::filesystem::remove(RegistryFileOf(Hive::CurrentUser, kFamily));
+    std::vector<pid_t> children;
+    for (std::size_t w = 0; w < interleavings[k].size(); ++w) {
+      const Writer writer = interleavings[k][w];
+      const pid_t pid = fork();
+      if (pid == 0) {
+        bool ok = true;
+        for (int i = 0; i < writer.values; ++i) {
+          if (writer.batch && i % 8 == 0) BeginSettingsBatch();
+          ok &= RegWriteString(Hive::CurrentUser, kFamily, "W" + std::to_string(w) + "_" + std::to_string(i), "x");
+          if (writer.batch && (i % 8 == 7 || i + 1 == writer.values)) ok &= EndSettingsBatch();
+        }
+        _exit(ok ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "interleaving " << k;
+    }
+    for (std::size_t w = 0; w < interleavings[k].size(); ++w)
+      for (int i = 0; i < interleavings[k][w].values; ++i)
+        ASSERT_EQ(RegReadString(Hive::CurrentUser, kFamily, "W" + std::to_string(w) + "_" + std::to_string(i)), "x")
+            << "interleaving " << k << ", writer " << w << ", value " << i;
+  }
+}
+
+// Values written together reach the file in one rewrite when the batch
+// ends; until then this program reads them already, and the file on disk
+// is as it was. Starting another program writes them first.
+TEST_F(SettingsStore, ABatchWritesEachFileOnceAtItsEnd) {
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kKey);
+  BeginSettingsBatch();
+  BeginSettingsBatch();
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "V" + std::to_string(i), "1"));
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "v7", "2"));  // a later value of one name wins
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1"));
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "V7"), "2");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(EndSettingsBatch());  // the inner end writes nothing
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(EndSettingsBatch());
+  const std::string text = testsupport::ReadFileBytes(file);
+  EXPECT_NE(text.find("V299=1\n"), std::string::npos);
+  EXPECT_NE(text.find("V7=2\n"), std::string::npos);
+  EXPECT_EQ(text.find("v7="), std::string::npos);
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "Language"), "1");
+
+  BeginSettingsBatch();
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "0"));
+  EXPECT_TRUE(FlushPendingSettings());
+  EXPECT_NE(testsupport::ReadFileBytes(RegistryFileOf(Hive::CurrentUser, kFamily)).find("Language=0"),
+            std::string::npos);
+  EXPECT_TRUE(EndSettingsBatch());
+
+  // A batch whose file cannot be written says so at its end.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  BeginSettingsBatch();
+  ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "X", "1"));
+  std::string error;
+  EXPECT_FALSE(EndSettingsBatch(&error));
+  EXPECT_NE(error.find("General.ini: Is a directory"), std::string::npos) << error;
 }

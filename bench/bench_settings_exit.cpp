@@ -1,0 +1,81 @@
+// What a user waits for at exit: the program writes back its settings
+// (several hundred values of the profile and the family). The first exit on
+// a fresh profile writes every value; a later one only what changed. Each
+// settings file is rewritten once, with one sync, for all of its values.
+// Beside it, in the same run, five dialog values written one at a time
+// (each a rewrite of the profile with a sync of its own).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assembly/application.h"
+#include "core/globals.h"
+#include "core/settings_section.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+std::filesystem::path Folder() {
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("marlock-bench-exit-" + std::to_string(::getpid()));
+  return folder;
+}
+
+void FreshProfile() {
+  std::filesystem::remove_all(Folder());
+  std::filesystem::create_directories(Folder() / "home");
+  ::setenv("MARLOCK_CONFIG_HOME", (Folder() / "config").c_str(), 1);
+  ::setenv("HOME", (Folder() / "home").c_str(), 1);
+  // Not the very first start (that asks for the language and unit), and a
+  // small trace store, so the start before each exit stays short.
+  SetFamilyInt("LanguageRegister", 1);
+  SetFamilyInt("Language", 0);
+  SetFamilyInt("UnitRegister", 1);
+  WriteProfileInt("General", "MAXTRACES", 32);
+  WriteProfileInt("General", "MAX_SAMPLE", 2048);
+}
+
+void BM_FirstExitOnAFreshProfile(benchmark::State& state) {
+  platform::ScopedScriptedUi scoped;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshProfile();
+    auto app = std::make_unique<CMarlock95App>();
+    if (!app->InitInstance({})) state.SkipWithError("the program did not start");
+    state.ResumeTiming();
+    app->ExitInstance();
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(Folder());
+}
+BENCHMARK(BM_FirstExitOnAFreshProfile)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_FiveValuesOneAtATime(benchmark::State& state) {
+  FreshProfile();
+  int n = 0;
+  for (auto _ : state)
+    for (int i = 0; i < 5; ++i) WriteProfileInt("General", "Value" + std::to_string(i), ++n);
+  std::filesystem::remove_all(Folder());
+}
+BENCHMARK(BM_FiveValuesOneAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FiveValuesOfADialog(benchmark::State& state) {
+  FreshProfile();
+  int n = 0;
+  for (auto _ : state) {
+    CSettingsSection s;
+    for (int i = 0; i < 5; ++i) s.PutInt("Value" + std::to_string(i), ++n);
+  }
+  std::filesystem::remove_all(Folder());
+}
+BENCHMARK(BM_FiveValuesOfADialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
