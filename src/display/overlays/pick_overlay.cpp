@@ -21,8 +21,8 @@ namespace {
 // The plot point of a time (ms, relative to the first shown sample) and a
 // receiver position (m), in the order of the current plot direction.
 Point OverlayPoint(int X, int Y, float timeMs, float position) {
-  const int x = X + static_cast<int>(timeMs * parameter.hscale);
-  const int y = Y + static_cast<int>((position - g_fDistanceAxisStart) * parameter.plotscale);
+  const int x = X + PlotCoordinate(timeMs * parameter.hscale);
+  const int y = Y + PlotCoordinate((position - g_fDistanceAxisStart) * parameter.plotscale);
   return parameter.i_plot_direction == 1 ? Point{y, x} : Point{x, y};
 }
 
@@ -74,7 +74,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
         Point p;
         if (amplitudes) {
           const float v = shot.fTime[k];
-          const int ax = hi > lo && v > 0.0f ? static_cast<int>(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
+          const int ax = hi > lo && v > 0.0f ? PlotCoordinate(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
           p = OverlayPoint(X, Y, 0.0f, d);
           (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
         } else {
@@ -120,9 +120,9 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     }
 
     if (g_nMouseMode == 3 && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
-      const int s = static_cast<int>(ampTime / parameter.f_sampling_ms);
+      const int s = PlotCoordinate(ampTime / parameter.f_sampling_ms);
       if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
-        const int shift = static_cast<int>(g_TraceStore.ppData[i][s] * g * parameter.vscale);
+        const int shift = PlotCoordinate(g_TraceStore.ppData[i][s] * g * parameter.vscale);
         Point q = OverlayPoint(X, Y, time, d);
         (parameter.i_plot_direction == 1 ? q.x : q.y) -= shift;
         dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
