@@ -141,7 +141,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
   } refusals[] = {{Utf8ToUtf16(File("missing")), true, "cannot be read"},
                   {u"recorders", true, "cannot be read"},
                   {Utf8ToUtf16(folder), false, "Import its recorder files?"},
-                  {Utf8ToUtf16(folder) + char16_t(0xDC00), true, nullptr}};
+                  {Utf8ToUtf16(folder) + char16_t(0xDC00), true, "not valid text (an unpaired UTF-16 surrogate)"}};
   for (const auto& r : refusals) {
     ui().messages.clear();
     WritePath(r.path);
