@@ -112,7 +112,7 @@ TEST_P(EightHeaderDamage, ReadsTheCompleteTracesAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EightHeaderDamage,
-    ::testing::Values(DamageCase{"empty", 0, -1, -1, 0, ""},
+    ::testing::Values(DamageCase{"empty", 0, -1, -1, 0, "fewer than the 32 bytes of a trace header"},
                       DamageCase{"record cut after 20 bytes", 3, 2 * 112 + 20, -1, 2, ""},
                       DamageCase{"samples cut short", 2, 112 + 32 + 40, -1, 2, ""},
                       DamageCase{"negative count first", 2, -1, 0, 0, "negative"},

@@ -12,6 +12,7 @@
 #include "batch/append/batch_append_services.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -24,7 +25,10 @@ namespace {
 // Makes `total` the trace count after an append and keeps the load; false
 // (the load given up) when nothing was appended.
 bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
-  if (total == before || total < 1) {
+  const CTraceStore& s = g_TraceStore;
+  if (total == before || total < 1 ||
+      !AdmitRecordValues(Tr("The appended files", "追加したファイル"), s.pHeaders + before, s.ppData + before,
+                         total - before, s.pHeadersXY ? s.pHeadersXY + before : nullptr)) {
     load.Abandon();
     return false;
   }

@@ -81,7 +81,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   if (status == 1) {
     CDlgShotLocation dlg;
     dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
-    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_bChangeComponent = 1;
     // Not confirmed: the traces in memory stay as they were.
     if (dlg.DoModal() != IDOK) {

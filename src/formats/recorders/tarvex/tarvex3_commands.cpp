@@ -71,7 +71,7 @@ void CMarlock95View::OnOpenTarvex3File() {
   if (result == 1) {
     CDlgShotLocation dlg;
     dlg.m_fSourceLocation = g_KeyFileGeometry.fSourcePosition;
-    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_bChangeComponent = 1;
     if (dlg.DoModal() != IDOK) return;
     g_KeyFileGeometry.fSourcePosition = dlg.m_fSourceLocation;
