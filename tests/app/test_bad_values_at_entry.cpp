@@ -130,15 +130,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
   shot.Write(File("shot.sg2"));
   ASSERT_TRUE(doc->OnOpenDocument(File("shot.sg2")));
   ASSERT_EQ(Count(), 12);
-  // Two undo levels and picks on the traces.
-  SaveUndoSnapshot();
-  g_TraceStore.ppData[0][0] = 99.0f;
-  SaveUndoSnapshot();
-  g_TraceStore.ppData[0][0] = 77.0f;
-  for (int i = 0; i < Count(); ++i) {
-    parameter.pf_pick[i] = 1.5f * i;
-    parameter.pi_pick_flag[i] = 1;
-  }
+  GiveUndoLevelsAndPicks();
   g_nMouseMode = 1;
   const std::string recorder = RecorderFile();
   std::string wrongMagic = recorder;
@@ -193,14 +185,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
     parameter.i_data_kind = c.command == ID_OPEN_PHASE_VELOCITY_FILE ? 1 : 0;
     const EntryMemory before = EntryMemory::Take(*doc);
     ui().messages.clear();
-    if (c.command == 0) {
-      ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // as new data
-      EXPECT_FALSE(doc->OnOpenDocument(path)) << c.what;
-    } else {
-      ASSERT_TRUE(Enabled(c.command)) << c.what;
-      ui().QueueFile(path);
-      Run(c.command);
-    }
+    EXPECT_EQ(ReadThrough(c.command, path), c.command != 0) << c.what;
     ASSERT_FALSE(ui().messages.empty()) << c.what;
     for (const char* part : c.message) EXPECT_TRUE(MessageShown(part)) << c.what << ": " << ui().LastMessage();
     EXPECT_FALSE(MessageShown("has been read") || MessageShown("has beem read")) << c.what;
@@ -236,8 +221,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
   for (const Kept& k : kept) {
     testsupport::WriteFileBytes(File(k.name), k.bytes);
     ui().messages.clear();
-    ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});
-    ASSERT_TRUE(doc->OnOpenDocument(File(k.name))) << k.what;
+    ASSERT_TRUE(ReadThrough(0, File(k.name))) << k.what;
     EXPECT_TRUE(MessageShown(k.message)) << k.what << ": " << ui().messages.front().text;
     EXPECT_EQ(H(0).i_samples, k.samples) << k.what;
     EXPECT_EQ(g_csDataTitle, k.name) << k.what;
