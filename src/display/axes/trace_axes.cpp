@@ -13,6 +13,7 @@
 #include "display/display_state.h"
 #include "display/axes/plot_font.h"
 #include "display/axes/title_in_view.h"
+#include "display/plots/plot_geometry.h"
 #include "platform/text.h"
 #include "surfacewave/surface_wave_params_services.h"
 
@@ -128,13 +129,13 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   // Distance axis: frame lines at both ends, labels and ticks between. The
   // time axis runs from T + S to T + W.
-  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
-  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
   const int TL = T + S;  // left edge: the distance labels and title go left of it
   float largestLabel = -1e30f;
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
-    const int y = static_cast<int>(parameter.plotscale * k * g_fDistanceStep) + Z;
+    const int y = PlotCoordinate(parameter.plotscale * k * g_fDistanceStep) + Z;
     if (k == 0 || k == N - 1) {
       Line(dc, TL, -y, T + W, -y);
       m_nPlotRight = std::max(m_nPlotRight, T + W);
@@ -153,7 +154,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
     }
   }
 
-  const int H = static_cast<int>((D1 - D0) * parameter.plotscale);
+  const int H = PlotCoordinate((D1 - D0) * parameter.plotscale);
   m_nPlotHeight = H;
   const int C = VisibleAxisCentreDown(dc, Z, Z + H);
   const int L = largestLabel >= 10000.0f ? 270 : 230;
@@ -194,10 +195,10 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   title.Draw();
 
   // Time axis: frame lines at both ends, grid lines between, labels above.
-  const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
+  const int B = Z + PlotCoordinate(parameter.plotscale * (N - 1) * g_fDistanceStep);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
-    const int x = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
+    const int x = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, x, -Z, x, -B);
     m_nPlotBottom = std::max(m_nPlotBottom, B);
@@ -208,7 +209,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   }
 
   // Time-axis title above the axis.
-  const int Cx = VisibleAxisCentreX(dc, TL, TL + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
+  const int Cx = VisibleAxisCentreX(dc, TL, TL + PlotCoordinate((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
   const int ty = 125 - Z;
   const bool timeAxis = parameter.i_horizontal_axis == 1;
   if (domain == 0) {
@@ -276,11 +277,11 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   // The time axis runs from T + S down to T + W; T is the first shown
   // sample's time.
   const float O = parameter.f_time_offset;
-  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
-  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
-    const int x = static_cast<int>(k * g_fDistanceStep * parameter.plotscale) + Z;
+    const int x = PlotCoordinate(k * g_fDistanceStep * parameter.plotscale) + Z;
     m_nPlotRight = std::max(m_nPlotRight, x);
     m_nPlotBottom = std::max(m_nPlotBottom, T + W);
     if (k == 0 || k == N - 1) {
@@ -337,10 +338,10 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   title.Draw();
 
   // Time ticks down the left side.
-  const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
+  const int R = Z + PlotCoordinate((N - 1) * g_fDistanceStep * parameter.plotscale);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   for (int k = 0; k < nTicks; ++k) {
-    const int y = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
+    const int y = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, Z, -y, R, -y);
     m_nPlotRight = std::max(m_nPlotRight, R);
@@ -351,7 +352,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   }
 
   // Distance-axis title across the top: what the traces stand for.
-  const int Cx = VisibleAxisCentreX(dc, Z, Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale));
+  const int Cx = VisibleAxisCentreX(dc, Z, Z + PlotCoordinate((N - 1) * g_fDistanceStep * parameter.plotscale));
   if (variant == 1) {
     title.Text(fonts.normal, Cx - 200, 125 - (T + S), japanese ? "波　数" : "Wave number (Cycles/km)");
   } else if (variant == 2 && trace_axes_detail::IsDepthImage()) {
