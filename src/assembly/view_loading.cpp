@@ -43,11 +43,6 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 
 }  // namespace
 
-void SnapshotBeforeLoad(int& count) {
-  count = parameter.i_number_of_traces;
-  if (count > 0) SaveUndoSnapshot();
-}
-
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
