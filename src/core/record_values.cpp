@@ -34,7 +34,8 @@ std::string Value(double v) { return platform::Format("%g", v); }
 std::string TracePrefix(int trace) { return platform::Format(Tr("Trace %d: ", "トレース %d: "), trace); }
 
 std::string NotFinite(int trace, const char* english, const char* japanese, double v) {
-  return TracePrefix(trace) + platform::Format(Tr("the %s is %s, not a finite number.", "%s が %s で、有限の数ではありません。"),
+  return TracePrefix(trace) + platform::Format(Tr("the %s is %s, not a finite number.",
+                                                  "%s が %s で、有限の数ではありません。"),
                                                Tr(english, japanese), Value(v).c_str());
 }
 
@@ -96,8 +97,8 @@ bool AdmitRecordValues(const std::string& path, const CHeader* headers, const fl
   bool tiny = false;
   const std::string problem = record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, tiny);
   if (problem.empty()) return true;
-  std::string text = tiny ? " Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)\n\n"
-                          : std::string();
+  std::string text;
+  if (tiny) text = " Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)\n\n";
   text += path.empty() ? problem : path + "\n\n" + problem;
   text += Tr("\n\nThe file is not read.", "\n\nファイルは読み込みません。");
   platform::AfxMessageBox(text);

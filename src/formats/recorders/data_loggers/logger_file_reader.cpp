@@ -428,7 +428,8 @@ bool ReportLoggerScan(const std::string& path, const LoggerScan& scan) {
                    "レコードが壊れています (短すぎるか、チャンネル値が 6 桁の 16 進数ではありません)。")
           : std::string();
   if (scan.records == 0) {
-    platform::AfxMessageBox(damaged.empty() ? std::string("No data in the file !") : "No data in the file !\n\n" + damaged);
+    const std::string none = "No data in the file !";
+    platform::AfxMessageBox(damaged.empty() ? none : none + "\n\n" + damaged);
     return false;
   }
   if (!damaged.empty())
@@ -523,7 +524,8 @@ constexpr int kFirstCsvDataLine = 8;
 int CsvRowFields(int channels) { return channels < std::numeric_limits<int>::max() ? channels + 1 : channels; }
 
 // The refusal of a file whose rows the reader cannot use; true when there
-// is one (after its message).
+// is one (after its message). A row that is not blank and ended the data
+// after some were read is named by its line, and the rows before it kept.
 bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels) {
   if (data.nonFiniteRow > 0) {
     platform::AfxMessageBox(platform::Format(
