@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,6 +115,9 @@ class CFileGroup {
   // The folder relative names are read from: the survey line's data folder
   // in instrument mode, else the group's folder, else the current folder.
   std::string FolderForNames() const;
+  // The paths the files of records 0 to nFiles - 1 are read from, as
+  // NormalizedAbsolutePath gives them: what a new file must never replace.
+  std::set<std::string> ListedPaths() const;
   // Name builders of the naming table (for records without their own name).
   std::string MakeFileName(int i) const;
   std::string MakeDefaultDatName(int i) const;
