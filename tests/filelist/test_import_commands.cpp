@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialogs/generic_dialogs.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/group/file_group.h"
@@ -244,6 +245,26 @@ TEST_F(ImportCommandTest, ASecondImportIntoTheSameFolderWritesOverNoListedFile) 
     EXPECT_EQ(MessagesWith("not read"), 0) << ui().LastMessage();
     EXPECT_EQ(g.nFiles, 2 * first);
   }
+}
+
+// The one-minute files of an Ombrel recording are not written over a minute
+// file the open list names: that minute takes a free name beside it.
+TEST_F(ImportCommandTest, MinuteFilesAreNotWrittenOverAListedFile) {
+  const std::string recording = OmbrelRecording();
+  const std::string work = home.Path("work");
+  const std::string listed = platform::JoinPath(work, "24050112/24050112.00.sg2");
+  ASSERT_TRUE(filelist_test::WriteShot(listed, 0, {0, 100}, {7, 8}));
+  const std::string bytes = testsupport::ReadFileBytes(listed);
+  OpenList(0, work);
+  g_FileGroup.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
+  platform::SetCurrentFolder(work);
+  ui().QueueFile(recording);
+  ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDCANCEL);  // no extra second
+  Run(ID_MAKE_OMBREL_MINUTE_FILES);
+  EXPECT_EQ(MessagesWith("3 files have been created !"), 1) << ui().LastMessage();
+  EXPECT_EQ(testsupport::ReadFileBytes(listed), bytes);
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(work, "24050112/24050112.00_1.sg2")));
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(work, "24050112/24050112.01.sg2")));
 }
 
 // An import that fails or is cancelled part way removes only the files it

@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "core/dialogs/generic_dialogs.h"
 #include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
@@ -64,7 +66,7 @@ enum class LineRead { Line, End, Binary, TooLong };
 LineRead NextLine(std::FILE* fp, std::string& line) {
   constexpr std::size_t kLongestLine = 1 << 16;
   line.clear();
-  for (int c; (c = std::getc(fp)) != EOF;) {
+  for (int c; (c = getc_unlocked(fp)) != EOF;) {
     if (c == '\n') return LineRead::Line;
     if (c == 0) return LineRead::Binary;
     if (line.size() >= kLongestLine) return LineRead::TooLong;
@@ -264,6 +266,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);
   CTraceBlock cut;
   CSeg2File writer;
+  const std::set<std::string> listed = g_FileGroup.ListedPaths();
   int files = 0;
   int first = 0;
   int length = (60000 - (start.second * 1000 + start.millisecond)) / rec.intervalMs;
@@ -278,8 +281,12 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
       platform::AfxMessageBox(hourFolder + "\n\nThe folder cannot be made.");
       break;
     }
+    // A file the open list names is not written over: the minute takes a
+    // free variant of its name.
     const std::string file = platform::JoinPath(
-        hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute));
+        hourFolder, FreeFileName(hourFolder,
+                                 platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
+                                 listed));
     cut.Cut(rows, headers, 3, first, length);
     if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) break;
     ImportLog(list.get(), "%d %s\n", length, file.c_str());
