@@ -53,6 +53,16 @@ class ListCommandTest : public testsupport::ViewHarness {
     return view->OpenFileList(1);
   }
   int ShotShown() const { return static_cast<int>(S(0, 0) + 0.5f) / 100; }
+  // A text list's files: SEG-2, named "shot%03d.sg2" from their ids.
+  void QueueShotNaming() {
+    ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
+    ui().QueueDialog({CDlgFileName::IDD,
+                      {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
+                       {CDlgFileName::IDC_DIGITS, "3"}},
+                      {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
+                      nullptr,
+                      platform::IDOK});
+  }
   // Opens the list again as a new list in place of the one open.
   int Reopen() {
     ui().QueueDialog(174);  // new list
@@ -186,13 +196,7 @@ TEST_F(ListCommandTest, ATextListLongerThanTheCapacityOpensItsFirst2000Files) {
   std::string text;
   for (int i = 0; i < 2003; ++i) text += platform::Format(" %d 0.0 0.0 1.0 0\n", i % kShots);
   WriteFileBytes(platform::JoinPath(folder, "long.txt"), text);
-  ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
-  ui().QueueDialog({CDlgFileName::IDD,
-                    {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
-                     {CDlgFileName::IDC_DIGITS, "3"}},
-                    {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
-                    nullptr,
-                    platform::IDOK});
+  QueueShotNaming();
   ASSERT_EQ(Open(platform::JoinPath(folder, "long.txt")), 1);
   EXPECT_TRUE(MessageShown("the last 3 entries of this list were not read")) << ui().LastMessage();
   EXPECT_EQ(g_FileGroup.nFiles, 2000);
@@ -206,13 +210,7 @@ TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   g.Record(0).id = 3;
   g.Record(1).id = 4;
   ASSERT_EQ(g.WriteTextFileList(platform::JoinPath(folder, "list.txt")), 1);
-  ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
-  ui().QueueDialog({CDlgFileName::IDD,
-                    {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
-                     {CDlgFileName::IDC_DIGITS, "3"}},
-                    {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
-                    nullptr,
-                    platform::IDOK});
+  QueueShotNaming();
   ASSERT_EQ(Open(platform::JoinPath(folder, "list.txt")), 1);
   EXPECT_EQ(g_FileGroup.nFiles, 2);
   EXPECT_EQ(ShotShown(), 3);

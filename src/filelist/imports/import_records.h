@@ -51,8 +51,8 @@ class CImportedFiles {
   // others are left out). The list is then sorted by id and takes the
   // first record's type as the current file type; blocks left out are
   // reported with their count. Returns the group's nFiles, or 0 when there
-  // was no record or a file could not be put in place (after a message;
-  // the list, and every file that was there before, are then as they were).
+  // was no record or a file could not be put in place (after a message; the
+  // list is then as it was and the files the import made are removed).
   int Commit(CFileGroup& group, const std::string& folder, bool replace);
 
  private:
