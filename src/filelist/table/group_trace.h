@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/record_values.h"
 
 namespace platform {
 class CFile;
@@ -65,8 +66,10 @@ class CGroupTrace {
   // kLargestPositionCm; a negative sample count), the stored sample count
   // is above maxSamples or what is left of the file, or a sample is not a
   // finite number.
-  static constexpr double kSmallestSamplingUs = 1e-3;
-  static constexpr double kLargestSamplingUs = 1e9;
+  // The range of sampling intervals every record entering the trace store
+  // is held to.
+  static constexpr double kSmallestSamplingUs = kMinSamplingMicroseconds;
+  static constexpr double kLargestSamplingUs = kMaxSamplingMicroseconds;
   static constexpr double kLargestDelayUs = 1e12;
   static constexpr long long kLargestPositionCm = 1000000000;
   int Write(platform::CFile& file) const;
