@@ -33,11 +33,7 @@ using namespace platform;
 namespace {
 
 void ResetFrameTestGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
+  viewtest::ResetStartupModes();
   g_csDataTitle.clear();
 }
 
