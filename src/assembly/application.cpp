@@ -263,6 +263,7 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
   GetUi().SetIdleHandler([this](int count) { return OnIdle(count); });
 
   m_commands.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  m_commands.On(ID_HELP_FINDER, [this] { OnHelpFinder(); });
   m_commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
   m_commands.OnRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
                      [this](int id) {

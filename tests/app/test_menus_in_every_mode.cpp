@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,8 +17,10 @@
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "links/links_test_env.h"
 #include "links/links_command_ids.h"
 #include "processing/processing_command_ids.h"
 #include "support/scripted_ui.h"
@@ -68,7 +71,10 @@ struct ShownMenu {
 class MenusInEveryModeTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetStartupModes(); }
-  void TearDown() override { ResetStartupModes(); }
+  void TearDown() override {
+    app.reset();
+    ResetStartupModes();
+  }
 
   // The main frame of the mode makes its menu as the program does (the menu
   // the mode and language choose, with the user's modules) and runs the
@@ -112,8 +118,22 @@ class MenusInEveryModeTest : public ::testing::Test {
     }
   }
 
+  // The program started in office mode in the language.
+  void Start(int language) {
+    app.reset();
+    ResetStartupModes();
+    WriteProfileInt("General", "MAXTRACES", 16);
+    WriteProfileInt("General", "MAX_SAMPLE", 1024);
+    SetFamilyInt("LanguageRegister", 1);
+    SetFamilyInt("Language", language);
+    SetFamilyInt("UnitRegister", 1);
+    app = std::make_unique<CMarlock95App>();
+    ASSERT_TRUE(app->InitInstance({}));
+  }
+
   testsupport::TempHome home;
   ScopedScriptedUi scoped;
+  std::unique_ptr<CMarlock95App> app;
 };
 
 bool HasJapanese(const std::string& text) {
@@ -199,6 +219,44 @@ TEST_F(MenusInEveryModeTest, EveryMenuOfEveryModeInBothLanguages) {
       EXPECT_THAT(untranslated, ::testing::IsEmpty());
       EXPECT_EQ(etcInOption, 1);
     }
+}
+
+// Help > Help hands the README to the viewer as one argument, or says where
+// the help is when it is not installed or cannot be opened.
+TEST_F(MenusInEveryModeTest, HelpOpensTheReadmeOrSaysWhereItIs) {
+  Start(1);
+  EXPECT_TRUE(app->OnUpdateCommand(ID_HELP_FINDER).m_enabled);
+  Start(0);
+  EXPECT_TRUE(app->OnUpdateCommand(ID_HELP_FINDER).m_enabled);
+  // A README with a blank and a quote in its path goes whole to the viewer.
+  const std::string readme = home.Path("doc 'one'/README.md");
+  platform::MakeFolders(platform::FolderOf(readme));
+  std::ofstream(readme) << "# Marlock\n";
+  const std::string log = home.Path("viewer.log");
+  setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
+  unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
+  unsetenv("MARLOCK_FAKE_SIBLING_FILES");
+  CSettingsSection settings;
+  settings.PutString("HelpFile", readme);
+  settings.PutString("HelpViewer", linkstest::Tool("fake_sibling"));
+  scoped.ui.messages.clear();
+  ASSERT_TRUE(app->OnCommand(ID_HELP_FINDER));
+  EXPECT_EQ(linkstest::RecordedArgs(linkstest::WaitForFile(log)), std::vector<std::string>{readme});
+  EXPECT_TRUE(scoped.ui.messages.empty());
+  // A viewer that is not there: the message names the file.
+  settings.PutString("HelpViewer", home.Path("no-viewer"));
+  ASSERT_TRUE(app->OnCommand(ID_HELP_FINDER));
+  ASSERT_EQ(scoped.ui.messages.size(), 1u);
+  EXPECT_NE(scoped.ui.messages[0].text.find(readme), std::string::npos);
+  // No help installed: the message says where it was looked for and what
+  // it is.
+  scoped.ui.messages.clear();
+  settings.PutString("HelpFile", home.Path("missing/README.md"));
+  ASSERT_TRUE(app->OnCommand(ID_HELP_FINDER));
+  ASSERT_EQ(scoped.ui.messages.size(), 1u);
+  EXPECT_NE(scoped.ui.messages[0].text.find(home.Path("missing/README.md")), std::string::npos);
+  EXPECT_NE(scoped.ui.messages[0].text.find("README.md at the top of Marlock's source folder"), std::string::npos);
+  unsetenv("MARLOCK_FAKE_SIBLING_LOG");
 }
 
 }  // namespace menus_in_every_mode_test
