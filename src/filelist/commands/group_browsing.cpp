@@ -118,6 +118,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
   const int shownFile = g.iCurrentFile;
   g.iCurrentFile = std::max(g.iCurrentFile + direction, 0);
   g.iGatherKind = 0;
+  g.bGatherBrowsing = 0;
   if (g.bTracesLoaded == 1) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
     const bool componentMode = view.IsDownholeComponentMode() == 1;
