@@ -275,7 +275,7 @@ TEST_F(MainWindowFrameTest, TheRK9000HVProcedureLabelsTracesByNumber) {
     WriteProfileInt("General", "iAxisLabelMode", 0);
     DialogResponse r;
     r.templateId = CDlgRK9000Menu::IDD;
-    r.values = {{CDlgRK9000Menu::IDC_CHOICE_FIRST + c.choice, 1}};
+    r.values = {{CDlgRK9000Menu::kChoiceIds[c.choice], 1}};
     ui().QueueDialog(r);
     ASSERT_TRUE(Start({"VOSKSW"}));
     ASSERT_NE(g_pSurveyLine, nullptr);
