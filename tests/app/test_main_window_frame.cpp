@@ -27,15 +27,18 @@
 #include "support/temp_home.h"
 #include "test_view_env.h"
 #include "surfacewave/dlg_rk9000_menu.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetFrameTestGlobals() {
   viewtest::ResetStartupModes();
   g_csDataTitle.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class MainWindowFrameTest : public ::testing::Test {
  protected:
