@@ -36,7 +36,7 @@ const platform::MenuEntry kEntries[] = {
     {"surface", "Show phase velocity curve (1D) <launches Sulvat>", "位相速度曲線を表示 (1次元) <Sulvatを起動>", ID_SHOW_PHASE_VELOCITY_CURVE},
     {"surface", "Calculate CMP Cross-Correlation (CMPCC) gathers", "CMP相互相関 (CMPCC) ギャザーの計算", ID_CALCULATE_CMPCC_GATHERS},
     {"surface", "Phase velocity-frequency transformation and picking (2D)", "位相速度-周波数変換と読み取り (2次元)", ID_TRANSFORM_AND_PICK_2D},
-    {"surface", "Show phase velocity curves (2D)", "位相速度曲線を表示(2D)", ID_SHOW_PHASE_VELOCITY_CURVES_2D},
+    {"surface", "Show phase velocity curves (2D)", "位相速度曲線を表示 (2次元)", ID_SHOW_PHASE_VELOCITY_CURVES_2D},
     {"surface", "2D Spatial Autocorrelation (SPAC)", "2次元空間自己相関 (SPAC)", ID_SPAC_2D_FILE_LIST},
     {"surface", "Calculate Fourier spectrum", "フーリエスペクトルの計算", ID_FOURIER_SPECTRUM_FILE_LIST},
     {"surface/scc", "Calculate Shot Cross-Correlation (SCC) gathers", "ショット相互相関 (SCC) ギャザーの計算", ID_MENU_POPUP},
