@@ -62,6 +62,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
   ForgetFkDomain();
+  // A record read in is no gather of the file list's trace table.
+  g_FileGroup.bGatherBrowsing = 0;
   parameter.i_number_of_traces = n;
   for (int i = 0; i < n; ++i) s.pHeaders[i] = headers[i];
 

@@ -35,11 +35,7 @@ namespace {
 
 MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetFrameTestGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
+  viewtest::ResetStartupModes();
   g_csDataTitle.clear();
 }
 MARLOCK_END_IGNORING_STRING_COPY_REPORTS
@@ -282,7 +278,7 @@ TEST_F(MainWindowFrameTest, TheRK9000HVProcedureLabelsTracesByNumber) {
     WriteProfileInt("General", "iAxisLabelMode", 0);
     DialogResponse r;
     r.templateId = CDlgRK9000Menu::IDD;
-    r.values = {{CDlgRK9000Menu::IDC_CHOICE_FIRST + c.choice, 1}};
+    r.values = {{CDlgRK9000Menu::kChoiceIds[c.choice], 1}};
     ui().QueueDialog(r);
     ASSERT_TRUE(Start({"VOSKSW"}));
     ASSERT_NE(g_pSurveyLine, nullptr);

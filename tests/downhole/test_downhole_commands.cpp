@@ -10,12 +10,14 @@
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "app/test_view_env.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
 #include "downhole/particle_motion.h"
 #include "downhole_test_env.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/filelist_fixture.h"
 #include "filelist/lists/xml_file_list.h"
@@ -418,6 +420,32 @@ class DownholeGroupTest : public DownholeViewTest {
                                            receivers, {0.0f, 0.0f, 0.0f}, 64, 1000.0f));
     }
   }
+  // The borehole made a downhole group from its folder (one receiver
+  // lowered 1 m per record from 1 m), its channels 0 and 1 set up as X and
+  // Y: the pre-processed gather of all depths is shown.
+  void MakeGroupWithXAndY() {
+    WriteBorehole();
+    ui().QueueFolder(folder);
+    ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                      nullptr,
+                      platform::IDOK});
+    Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+    EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+    EXPECT_EQ(g_FileGroup.processing_mode, 1);
+    EXPECT_EQ(g_FileGroup.nFiles, 4);
+    EXPECT_EQ(T().m_iMode, 1);
+    EXPECT_GT(Count(), 0);
+    EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
+    ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                      {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                      {},
+                      nullptr,
+                      platform::IDOK});
+    Run(ID_SETUP_CHANNEL_COMPONENTS);
+    ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  }
   std::string folder;
 };
 
@@ -438,29 +466,7 @@ TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
 }
 
 TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
-  WriteBorehole();
-  ui().QueueFolder(folder);
-  // One receiver lowered 1 m per record from 1 m.
-  ui().QueueDialog({CDlgDownholeGeometry::IDD,
-                    {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
-                    {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
-                    nullptr,
-                    platform::IDOK});
-  Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
-  EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-  EXPECT_EQ(g_FileGroup.processing_mode, 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 4);
-  EXPECT_EQ(T().m_iMode, 1);
-  EXPECT_GT(Count(), 0);
-  // The channels' components, then the pre-processed gather of all depths.
-  EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
-  ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
-                    {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
-                    {},
-                    nullptr,
-                    platform::IDOK});
-  Run(ID_SETUP_CHANNEL_COMPONENTS);
-  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  MakeGroupWithXAndY();
   EXPECT_EQ(g_FileGroup.FindReceiverByComponent(1), 0);
   EXPECT_EQ(g_FileGroup.FindReceiverByComponent(2), 1);
   EXPECT_EQ(T().m_iMode, 2);
@@ -485,6 +491,24 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   Run(ID_DOWNHOLE_SHOW_PREPROCESSED);
   EXPECT_EQ(Count(), 8);
   for (int i = 0; i < Count(); i += 2) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 5.0f + H(i).i_receiver / 100.0f) << i;
+}
+
+// Browsing the group record by record: the view shows the shot gather of
+// each row in the component display mode of a receiver pair, and the title
+// over the traces names the X and Y channels of the pair.
+TEST_F(DownholeGroupTest, BrowsingTheRecordsShowsTheComponentPairInTheTitle) {
+  MakeGroupWithXAndY();
+  ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+  EXPECT_EQ(view->m_iDownholeGatherKind, 2);
+  EXPECT_EQ(T().m_iTwoComponents, 2);
+  Run(ID_DISPLAY_WAVEFORM_DATA);  // from the geometry of the group to the traces
+  platform::RecordingCanvas dc;
+  view->OnDraw(dc);
+  EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
+  EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
+  EXPECT_EQ(dc.FindText(" Z component : channel number = -1 "), nullptr);
 }
 
 }  // namespace

@@ -122,12 +122,26 @@ void CMarlock95View::ShowTraces(int count) {
   g_iFirstTrace = 0;
 }
 
+namespace display_commands_detail {
+
+bool GatherBrowsing() { return g_DisplayCommandHooks.gatherBrowsing && g_DisplayCommandHooks.gatherBrowsing(); }
+
+}  // namespace display_commands_detail
+
 void CMarlock95View::ShowPreviousWindow() {
+  if (display_commands_detail::GatherBrowsing()) {
+    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, -1);
+    return;
+  }
   const int half = parameter.i_samples_shown / 2;
   MoveShownTimeWindow(std::max(g_iFirstSample - half, 0));
 }
 
 void CMarlock95View::ShowNextWindow() {
+  if (display_commands_detail::GatherBrowsing()) {
+    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, 1);
+    return;
+  }
   const int n = parameter.i_samples_shown;
   const int old = g_iFirstSample;
   int first = old + n / 2;
@@ -251,7 +265,9 @@ void CMarlock95View::RegisterViewMenuCommands() {
   for (const CCountCommand& k : kSampleCounts)
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
-  auto windowRule = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain != 1); };
+  auto windowRule = [](CCmdUI& ui) {
+    ui.Enable(parameter.i_data_domain != 1 || display_commands_detail::GatherBrowsing());
+  };
   c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
   c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
   for (const CCountCommand& k : kTraceCounts)

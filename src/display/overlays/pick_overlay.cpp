@@ -1,6 +1,7 @@
 // Marks laid over the traces: the picks of the traces and the traveltime
-// curves of the pick data set, the theoretical traveltime curves and the
-// manual-mute lines. Drawing never changes the picks.
+// curves of the pick data set, the second pick set, the theoretical
+// traveltime curves and the manual-mute lines. Drawing never changes the
+// picks.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -128,6 +129,18 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
         dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
         FilledCircle(dc, q, 8);
       }
+    }
+  }
+
+  // The second pick set.
+  if (m_SecondPicks.show == 1) {
+    dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
+    const int m = std::min(n, static_cast<int>(m_SecondPicks.time.size()));
+    for (int i = 0; i < m; ++i) {
+      const float d = CmToMetres(headers[i].i_receiver);
+      if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
+      const Point p = OverlayPoint(X, Y, m_SecondPicks.time[static_cast<std::size_t>(i)] - parameter.f_time_offset, d);
+      DrawPickMark(dc, p.x, p.y);
     }
   }
 

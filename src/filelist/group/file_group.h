@@ -352,6 +352,10 @@ class CFileGroup {
   int apply_receiver_position[kFileTypes] = {};
   int iCurrentFile = 1;
   int bGroupBrowsing = 0;  // 1 while the view shows a file or a gather of the group
+  // 1 while the view shows a gather that Group > Option > Reflection cut
+  // from the trace table: the previous and next window commands then step
+  // through the receiver or CMP gathers (iCurrentFile is the gather shown).
+  int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
   int bMaximumDataLength = 0;
