@@ -51,6 +51,7 @@ void SnapshotBeforeLoad(int& count) {
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
+  parameter.i_display_variant = 0;
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
@@ -261,4 +262,8 @@ void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
 
 void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
   if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+}
+
+void CMarlock95View::SetWindowTitleOfMadeRecord() {
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle("Marlock");
 }
