@@ -22,6 +22,7 @@
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
@@ -52,6 +53,7 @@ void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
   parameter.i_display_variant = 0;
+  parameter.i_normalize = g_iWaveformNormalize;
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
