@@ -44,11 +44,6 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 
 }  // namespace
 
-void SnapshotBeforeLoad(int& count) {
-  count = parameter.i_number_of_traces;
-  if (count > 0) SaveUndoSnapshot();
-}
-
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
@@ -83,7 +78,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
       for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
   }
   // Peaks the reader found go along with their traces through the sort.
-  if (peaks) std::copy(peaks, peaks + n, parameter.pf_max_amplitude);
+  if (peaks && n > 0) std::copy_n(peaks, n, parameter.pf_max_amplitude);
   if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;

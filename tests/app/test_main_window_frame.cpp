@@ -27,11 +27,13 @@
 #include "support/temp_home.h"
 #include "test_view_env.h"
 #include "surfacewave/dlg_rk9000_menu.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetFrameTestGlobals() {
   g_iLanguage = 0;
   g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
@@ -40,6 +42,7 @@ void ResetFrameTestGlobals() {
   g_csUnit = "m";
   g_csDataTitle.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class MainWindowFrameTest : public ::testing::Test {
  protected:

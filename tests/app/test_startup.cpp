@@ -22,11 +22,13 @@
 #include "app/view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetModeGlobals() {
   g_iLanguage = 0;
   g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
@@ -37,6 +39,7 @@ void ResetModeGlobals() {
   g_bControllerGreeted = 0;
   g_csControllerName.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class StartupTest : public ::testing::Test {
  protected:
