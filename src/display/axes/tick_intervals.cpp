@@ -3,7 +3,6 @@
 // scales, and neighbouring labels never overlap.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "app/view.h"
 #include "app/view_state.h"
@@ -23,8 +22,9 @@ constexpr float kDistanceSteps[] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 2
 constexpr float kTimeStepsTransposed[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f, 200.0f,
                                           500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f, 50000.0f,
                                           100000.0f, 200000.0f};
-// Below 0.5 only where the traces stand so close (slownesses, a few
-// centimetres) that even 0.5 leaves room for 150 units of labels twice.
+// The steps below 0.5 are taken only at scales where they already lie 150
+// units apart (slownesses, traces centimetres apart): at the usual scales
+// 0.5 is the first step, as before them.
 constexpr float kDistanceStepsTransposed[] = {0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f,
                                               20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f,
                                               10000.0f};
