@@ -15,6 +15,7 @@
 #include "filelist/file_group.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/transforms/fk_domain.h"
@@ -32,6 +33,10 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();
   parameterUndo2.LoadSettings();
+  // Waveforms are drawn each trace by its own maximum until the user
+  // chooses otherwise.
+  parameter.i_normalize = 0;
+  g_iWaveformNormalize = 0;
   m_bFitRequest = 1;
   g_TraceStore.bRedoAvailable = 0;
   CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);

@@ -22,6 +22,7 @@
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
@@ -46,6 +47,8 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
+  parameter.i_display_variant = 0;
+  parameter.i_normalize = g_iWaveformNormalize;
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
@@ -258,4 +261,8 @@ void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
 
 void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
   if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+}
+
+void CMarlock95View::SetWindowTitleOfMadeRecord() {
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle("Marlock");
 }

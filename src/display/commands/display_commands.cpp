@@ -229,15 +229,15 @@ void CMarlock95View::RegisterViewMenuCommands() {
   // Normalisation, clipping and shading.
   c.On(ID_NORMALIZE_TRACES, repaint([] {
          UpdateMaxAmplitudes();
-         parameter.i_normalize = parameter.i_normalize == 0 ? 1 : 0;
+         SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
        }),
        [](CCmdUI& ui) { ui.SetCheck(parameter.i_normalize == 0); });
   c.On(ID_RENORMALIZE, repaint([] {
          UpdateMaxAmplitudes();
-         parameter.i_normalize = 0;
+         SetNormalizationChosen(0);
        }));
-  c.On(ID_NORMALIZE_BY_TRACE, repaint([] { parameter.i_normalize = 0; }));
-  c.On(ID_NORMALIZE_BY_FILE, repaint([] { parameter.i_normalize = 1; }));
+  c.On(ID_NORMALIZE_BY_TRACE, repaint([] { SetNormalizationChosen(0); }));
+  c.On(ID_NORMALIZE_BY_FILE, repaint([] { SetNormalizationChosen(1); }));
   for (int id : {ID_CLIP_TRACES, ID_CLIP_TRACES_TOOL})
     c.On(id, repaint([] { g_iClip = -g_iClip; }), [](CCmdUI& ui) { ui.SetCheck(g_iClip == -1); });
   c.On(ID_SHADE_POSITIVE, repaint([this] { SetShadePositiveSide(); }),

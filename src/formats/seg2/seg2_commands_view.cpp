@@ -198,6 +198,7 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
     // New data are waveform data unless the file's tag says otherwise.
     parameter.i_data_kind = 0;
     parameter.i_data_domain = 0;
+    parameter.i_display_variant = 0;
     CMarlock95Doc::ReadDataDomainTag(note);
   }
   UpdateDataExtents(0);
