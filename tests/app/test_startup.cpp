@@ -22,17 +22,14 @@
 #include "app/view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
 
 using namespace platform;
 
 namespace {
 
 void ResetModeGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
+  apptest::ResetProgramGlobals();
   g_hwndController.clear();
   g_bControllerGreeted = 0;
   g_csControllerName.clear();
