@@ -45,11 +45,6 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 
 }  // namespace
 
-void SnapshotBeforeLoad(int& count) {
-  count = parameter.i_number_of_traces;
-  if (count > 0) SaveUndoSnapshot();
-}
-
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
@@ -91,7 +86,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   }
   // Peaks the reader found go along with their traces through the sort;
   // each trace moves whole, strong-motion records shown as traces too.
-  if (peaks) std::copy(peaks, peaks + n, parameter.pf_max_amplitude);
+  if (peaks && n > 0) std::copy_n(peaks, n, parameter.pf_max_amplitude);
   if (n > 1) MoveTraceRows(order, n);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;

@@ -56,7 +56,7 @@ TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
     g_iLanguage = c.language;
     const std::string name = std::string(c.caption) + " " + c.welcome;
     DialogResponse r;
-    r.templateId = c.onPc ? CDlgKVDMenuOnPC::IDD : CDlgKVDMenu::IDD;
+    r.templateId = c.onPc ? int{CDlgKVDMenuOnPC::IDD} : int{CDlgKVDMenu::IDD};
     r.button = IDCANCEL;  // only when the keys did not end it
     r.action = [&](CDialog& d) {
       EXPECT_EQ(d.Caption(), c.caption) << name;
@@ -74,7 +74,7 @@ TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
         EXPECT_FALSE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + 7)->visible) << name;
         for (int i = 0; i < 7; ++i) EXPECT_TRUE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + i)->visible) << name;
       }
-      if (c.preset >= 0) EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.preset), 1) << name;
+      if (c.preset >= 0) { EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.preset), 1) << name; }
       for (int vk : c.keys) d.PressKey(vk);
       EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.choice), 1) << name;
       d.PressKey(VK_RETURN);

@@ -11,12 +11,14 @@
 #include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "platform/compiler_reports.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace apptest {
 
 // The program-wide switches a start reads or sets, back to their defaults.
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 inline void ResetProgramGlobals() {
   g_iLanguage = 0;
   g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
@@ -25,6 +27,7 @@ inline void ResetProgramGlobals() {
   g_csUnit = "m";
   g_csDataTitle.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class AppHarness : public ::testing::Test {
  protected:

@@ -23,17 +23,20 @@
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "app_harness.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetModeGlobals() {
   apptest::ResetProgramGlobals();
   g_hwndController.clear();
   g_bControllerGreeted = 0;
   g_csControllerName.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class StartupTest : public ::testing::Test {
  protected:

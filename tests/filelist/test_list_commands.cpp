@@ -286,7 +286,7 @@ TEST_F(ListCommandTest, LeavingAProcessedFileAsksWhetherToOverwriteIt) {
   ASSERT_EQ(Open(List()), 1);
   for (const int answer : {platform::IDNO, platform::IDYES}) {
     SCOPED_TRACE(answer);
-    if (answer == platform::IDYES) ASSERT_EQ(Reopen(), 1);
+    if (answer == platform::IDYES) { ASSERT_EQ(Reopen(), 1); }
     EXPECT_EQ(g_TraceStore.bDataModified, 0) << "a file just read is as it is on disk";
     ASSERT_NEAR(S(0, kSamples - 1), Mark(0, 0) + (kSamples - 1) / 1000.0f, 1e-4f);
     ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
@@ -327,7 +327,7 @@ TEST_F(ListCommandTest, AFileReadAfterProcessingIsNotReportedModified) {
   ASSERT_EQ(Open(List()), 1);
   for (const bool byOpen : {false, true}) {
     SCOPED_TRACE(byOpen);
-    if (byOpen) ASSERT_EQ(Reopen(), 1);
+    if (byOpen) { ASSERT_EQ(Reopen(), 1); }
     ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
     ASSERT_EQ(g_TraceStore.bDataModified, 1);
     if (byOpen)

@@ -105,9 +105,9 @@ TEST_P(EightHeaderDamage, ReadsTheCompleteTracesAndSaysWhy) {
   testsupport::WriteFileBytes(File("d.8hd"), bytes);
   CSeg2File f;
   EXPECT_EQ(f.Open8hdFile(File("d.8hd"), rows.data(), headers.data(), 0, 1), c.expected) << c.name;
-  if (c.expected == 0) EXPECT_TRUE(Untouched()) << c.name;
-  if (*c.message) EXPECT_TRUE(MessageShown(c.message)) << c.name;
-  if (!*c.message) EXPECT_TRUE(ui().messages.empty()) << c.name;
+  if (c.expected == 0) { EXPECT_TRUE(Untouched()) << c.name; }
+  if (*c.message) { EXPECT_TRUE(MessageShown(c.message)) << c.name; }
+  if (!*c.message) { EXPECT_TRUE(ui().messages.empty()) << c.name; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -816,7 +816,7 @@ TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnF
       ++checked;
     }
     EXPECT_EQ(checked, 36);
-    if (!correlation) EXPECT_EQ(curve.velocity[41], 0.0f);  // 41 Hz is beyond the limit
+    if (!correlation) { EXPECT_EQ(curve.velocity[41], 0.0f); }  // 41 Hz is beyond the limit
   }
   // Receivers on both sides of the source give no pair.
   for (int i = 0; i < kTraces; ++i) g_TraceStore.pHeaders[i].i_source = 1300;
