@@ -39,12 +39,12 @@ int Recorded(int t) { return 100 + t; }
 
 // How a command treats what it moves.
 struct Case {
-  const char* name;
-  int command;
+  const char* name = "";
+  int command = 0;
   // Dialog answers, files and the selection the user makes before the command.
-  std::function<void(class TraceRowsTest&)> prepare;
+  std::function<void(class TraceRowsTest&)> prepare = nullptr;
   // Traces the record loses (deleted, thinned out).
-  std::set<int> dropped;
+  std::set<int> dropped = {};
   // New traces the command adds (inserted, appended).
   int added = 0;
   // Reverse spread: the positions, coordinates and the other header values
