@@ -279,6 +279,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
+    if (type == 5) TakeBackTraceTableDocument();
     g_csDataTitle = oldTitle;
     g_csDataFolder = oldFolder;
     g_bReceiverLocationKnown = oldLocationKnown;
@@ -359,6 +360,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.cs_amplitude_unit = "Gal";
   }
   load.Commit();
+  if (type == 5) KeepTraceTableDocument();
   if (m_pView) m_pView->Invalidate();
   return true;
 }

@@ -120,6 +120,58 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
   EXPECT_EQ(r.m_iLastRow, 2);
 }
 
+// Save file list (XML) of a two-receiver group picked file by file keeps
+// the picks of every file row, also of rows beyond the depth count the
+// hand-over to the logging program leaves (four depths here, rows 7 to 9
+// picked), and opening the list brings them back.
+TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
+  CFileGroup& g = g_FileGroup;
+  for (int k = 0; k < 10; ++k) {
+    viewtest::Shot shot;
+    shot.traces = 2;
+    shot.firstReceiver = 1.0f + (k % 3);
+    shot.Write(File(platform::Format("d%02d.sg2", k)));
+    g.AddNumberedFile(File(platform::Format("d%02d.sg2", k)), 0.0f, 0.0f, 1.0f);
+  }
+  g.processing_mode = 1;
+  g.i_downhole_mode = 2;
+  g.n_receiver = 2;
+  g.SetReceiverComponent(1, 0);
+  g.SetReceiverComponent(2, 1);
+  // Rows 7 and 8 as the next-file button stored them; row 9 is shown.
+  const CHeader depths[2] = {downholetest::At(2.0f), downholetest::At(3.0f)};
+  for (int row : {7, 8}) {
+    const float picks[2] = {10.0f + row, 20.0f + row};
+    T().StoreFilePicks(depths, 2, picks, row);
+  }
+  LoadDepths(2, 1, 0.0f);
+  g.iCurrentFile = 9;
+  g_nMouseMode = 1;
+  parameter.pf_pick[0] = 19.0f;
+  parameter.pf_pick[1] = 29.0f;
+  ASSERT_EQ(view->IsDownholeComponentMode(), 1);
+  ui().QueueFile(File("picked.xml"));
+  Run(ID_SAVE_FILE_LIST_XML);
+  ASSERT_LT(T().m_nDepth, 7) << "the hand-over counted the depths";
+
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(File("picked.xml").c_str()));
+  std::vector<int> rows;
+  for (pugi::xml_node e : saved.child("line").child("downhole_seismic").children("downhole_depth"))
+    rows.push_back(e.attribute("downhole_depth_index").as_int());
+  EXPECT_EQ(rows, (std::vector<int>{7, 8, 9}));
+
+  delete g_pDownholeTable;
+  g_pDownholeTable = new CDownholeTable();
+  ui().QueueDialog(174);  // a new list
+  ui().QueueFile(File("picked.xml"));
+  Run(ID_OPEN_FILE_LIST);
+  for (int row : {7, 8, 9}) {
+    EXPECT_EQ(T().m_nRowPicks[row], 2) << row;
+    EXPECT_FLOAT_EQ(T().m_T[row][1], 20.0f + row) << row;
+  }
+}
+
 TEST(DownholeXml, AnEmptyTableWritesOnlyTheEightScalarsAndIndicesOutsideAreIgnored) {
   testsupport::TempHome home;
   CDownholeTable t(4);
