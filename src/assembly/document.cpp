@@ -260,6 +260,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     return false;
   }
 
+  // New file or append, when traces are in memory; closing the question
+  // opens nothing.
+  const int count = parameter.i_number_of_traces;
+  const int index = AskInsertionIndex(count);
+  if (index < 0) return false;
+
   // What a refused open gives back besides the traces.
   const std::string oldTitle = g_csDataTitle, oldFolder = g_csDataFolder;
   const int oldLocationKnown = g_bReceiverLocationKnown;
@@ -267,15 +273,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   const CRecordInfo oldRecordInfo = *m_pRecordInfo;
   g_csDataTitle = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
-
-  int count = parameter.i_number_of_traces;
-  int index = 0;
-  if (count > 0) {
-    CDlgOpenStatus status;
-    status.m_iChoice = 0;
-    status.DoModal();
-    index = status.m_iChoice == 1 ? count : 0;
-  }
   // The picks of the traces in memory go to the pick data set before the
   // read sets those traces aside.
   if (count > 0 && g_nMouseMode == 1 && m_pView) m_pView->MergeCurrentPicks();

@@ -14,6 +14,7 @@
 #include "app/view_state.h"
 #include "filelist/file_group.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "platform/ui.h"
@@ -49,9 +50,14 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
     g_bProgramStateReady = true;
   }
   RegisterCommands();
+  // The view's per-trace members follow the rows of the trace store.
+  m_iTraceRowMover =
+      AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
+                        [this](int first, int last) { ClearViewTraceValues(first, last); }});
 }
 
 CMarlock95View::~CMarlock95View() {
+  RemoveTraceRowMover(m_iTraceRowMover);
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

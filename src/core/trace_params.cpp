@@ -127,8 +127,11 @@ int CTraceParams::CopyTo(CTraceParams& target) const {
   // reads or writes past an array.
   const int n = std::clamp(i_number_of_traces, 0, std::min(i_capacity, target.i_arrays_allocated == 1 ? target.i_capacity : 0));
   std::copy_n(pf_max_amplitude, n, target.pf_max_amplitude);
+  std::copy_n(pf_max_amplitude_im, n, target.pf_max_amplitude_im);
+  std::copy_n(pf_trace_scale, n, target.pf_trace_scale);
   std::copy_n(pf_pick, n, target.pf_pick);
   std::copy_n(pi_pick_flag, n, target.pi_pick_flag);
+  std::copy_n(pi_selected, n, target.pi_selected);
   return 1;
 }
 

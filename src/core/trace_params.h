@@ -45,8 +45,10 @@ class CTraceParams {
   bool AllocateArrays(int capacity);
   // Releases the per-trace arrays (i_capacity becomes 0).
   void FreeArrays();
-  // Copies the set description and, for the traces of the set, amplitudes,
-  // picks and pick flags into `target` (see the member list in the .cpp).
+  // Copies the set description and, for the traces of the set, every
+  // per-trace value (amplitudes, display scales, picks, pick flags,
+  // selection flags) into `target`, so that an undo level gives its traces
+  // back with what belongs to them (see the member list in the .cpp).
   // Returns 0 after the message "Cannot copy parameter object !" when this
   // object has no arrays. Never writes past the target's capacity.
   int CopyTo(CTraceParams& target) const;

@@ -54,8 +54,8 @@ struct CFileListHooks {
   std::function<void(CMarlock95View&, int row)> showDownholeComponentGather;
   std::function<void(CMarlock95View&, int row)> storeDownholeFilePicks;
   std::function<void(CMarlock95View&, int row)> restoreDownholeFilePicks;
-  // The downhole table's two-component flag: set while browsing a downhole
-  // group, read by the title over the traces.
+  // The downhole table's component flag: set, and read as the title over
+  // the traces reads it (1 when the records carry two horizontal components).
   std::function<void(int)> setDownholeComponentFlag;
   std::function<int()> downholeTwoComponents;
   // Refreshes the downhole display after the list changed (geometry read again).

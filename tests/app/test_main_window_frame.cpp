@@ -25,46 +25,17 @@
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
 #include "test_view_env.h"
 #include "surfacewave/dlg_rk9000_menu.h"
-#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
-MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
-void ResetFrameTestGlobals() {
-  viewtest::ResetStartupModes();
-  g_csDataTitle.clear();
-}
-MARLOCK_END_IGNORING_STRING_COPY_REPORTS
+using apptest::ResetProgramGlobals;
 
-class MainWindowFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetFrameTestGlobals();
-    WriteProfileInt("General", "MAXTRACES", 32);
-    WriteProfileInt("General", "MAX_SAMPLE", 2048);
-    SetFamilyInt("LanguageRegister", 1);
-    SetFamilyInt("Language", 0);
-    SetFamilyInt("UnitRegister", 1);
-  }
-  void TearDown() override {
-    app.reset();
-    ResetFrameTestGlobals();
-  }
-  bool Start(std::vector<std::string> args = {}) {
-    app = std::make_unique<CMarlock95App>();
-    return app->InitInstance(args);
-  }
-  FakeFrameHost& Frame() { return *scoped.ui.frameHost; }
-  ScriptedUi& ui() { return scoped.ui; }
-
-  testsupport::TempHome home;
-  ScopedScriptedUi scoped;
-  std::unique_ptr<CMarlock95App> app;
-};
+class MainWindowFrameTest : public apptest::AppHarness {};
 
 }  // namespace
 
@@ -274,7 +245,7 @@ TEST_F(MainWindowFrameTest, TheRK9000HVProcedureLabelsTracesByNumber) {
   } cases[] = {{3, 2}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    ResetFrameTestGlobals();
+    ResetProgramGlobals();
     WriteProfileInt("General", "iAxisLabelMode", 0);
     DialogResponse r;
     r.templateId = CDlgRK9000Menu::IDD;

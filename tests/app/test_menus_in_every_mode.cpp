@@ -25,6 +25,7 @@
 #include "processing/processing_command_ids.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
 #include "test_view_env.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -32,7 +33,7 @@ using namespace platform;
 
 namespace menus_in_every_mode_test {
 
-using viewtest::ResetStartupModes;
+using apptest::ResetProgramGlobals;
 
 // The mode flags the start-up sets from the command line and the settings.
 struct ModeCase {
@@ -70,17 +71,17 @@ struct ShownMenu {
 
 class MenusInEveryModeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetStartupModes(); }
+  void SetUp() override { ResetProgramGlobals(); }
   void TearDown() override {
     app.reset();
-    ResetStartupModes();
+    ResetProgramGlobals();
   }
 
   // The main frame of the mode makes its menu as the program does (the menu
   // the mode and language choose, with the user's modules) and runs the
   // update rules of its entries.
   ShownMenu Show(const ModeCase& mode, int language) {
-    ResetStartupModes();
+    ResetProgramGlobals();
     g_iLanguage = language;
     g_bCompleteMenu = mode.completeMenu;
     g_bHalbrookMode = mode.halbrook;
@@ -121,7 +122,7 @@ class MenusInEveryModeTest : public ::testing::Test {
   // The program started in office mode in the language.
   void Start(int language) {
     app.reset();
-    ResetStartupModes();
+    ResetProgramGlobals();
     WriteProfileInt("General", "MAXTRACES", 16);
     WriteProfileInt("General", "MAX_SAMPLE", 1024);
     SetFamilyInt("LanguageRegister", 1);

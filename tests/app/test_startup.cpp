@@ -23,6 +23,7 @@
 #include "app/view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
 #include "platform/compiler_reports.h"
 
 using namespace platform;
@@ -31,11 +32,7 @@ namespace {
 
 MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetModeGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
+  apptest::ResetProgramGlobals();
   g_hwndController.clear();
   g_bControllerGreeted = 0;
   g_csControllerName.clear();

@@ -28,15 +28,6 @@ namespace viewtest {
 inline constexpr int kTestMaxTraces = 64;
 inline constexpr int kTestMaxSamples = 1024;
 
-// The mode flags of the start-up back at an office start in English.
-inline void ResetStartupModes() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
-}
-
 // A shot record: traces with receivers at first + i * spacing metres.
 struct Shot {
   int traces = 12;

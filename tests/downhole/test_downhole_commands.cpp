@@ -511,4 +511,39 @@ TEST_F(DownholeGroupTest, BrowsingTheRecordsShowsTheComponentPairInTheTitle) {
   EXPECT_EQ(dc.FindText(" Z component : channel number = -1 "), nullptr);
 }
 
+TEST_F(DownholeGroupTest, BrowsingATwoComponentGroupTitlesItsXAndYChannels) {
+  WriteBorehole();
+  ui().QueueFolder(folder);
+  ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                    {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"},
+                     {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                    {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+  // X and Y are channels 0 and 1 of each record; the files are shown one
+  // at a time, as traces.
+  ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                    {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                    {},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_SETUP_CHANNEL_COMPONENTS);
+  Run(ID_DOWNHOLE_SHOW_INDIVIDUAL);
+  Run(ID_DISPLAY_TRACES);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  // The toolbar's next and previous buttons, each followed by a paint.
+  for (int id : {ID_SHOW_NEXT_WAVEFORM_FILE, ID_SHOW_NEXT_WAVEFORM_FILE, ID_SHOW_PREVIOUS_WAVEFORM_FILE}) {
+    SCOPED_TRACE(id);
+    Run(id);
+    ASSERT_GT(Count(), 0);
+    platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
+    view->OnDraw(dc);
+    EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
+    EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
+    EXPECT_EQ(dc.FindText(" Z component : channel number = 2 "), nullptr);
+  }
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+}
+
 }  // namespace

@@ -14,9 +14,9 @@
 #include "core/header.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 
@@ -32,20 +32,20 @@ bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
     load.Abandon();
     return false;
   }
+  // New traces: nothing of a trace that was in their rows before stays.
+  ClearTraceRowValues(before, total);
   parameter.i_number_of_traces = total;
   load.Commit();
   return true;
 }
 
-// The traces are sorted by receiver position; strong-motion records shown
-// as traces (station labels, time offsets) move with their traces.
+// The traces are sorted by receiver position, each whole: strong-motion
+// records shown as traces (station labels, time offsets) move with their
+// traces too.
 void FinishAppend(CMarlock95View& view, int total) {
   CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(total, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  if (StrongMotionInUse())
-    CSeg2File::SortTracesWithRecords(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude, g_pStrongMotion);
-  else
-    CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(total);
   view.UpdateDataExtents(1);
 }
 

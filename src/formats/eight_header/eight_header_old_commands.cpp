@@ -15,6 +15,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -139,6 +140,8 @@ void CMarlock95View::OnAppendOld8hdFile() {
   // Cancelled: the new rows stay behind the traces in memory, not counted.
   if (AskShotLocation(before, before + m) == 0) return;
   const int total = before + m;
+  // New traces: nothing of a trace that was in their rows before stays.
+  ClearTraceRowValues(before, total);
   parameter.i_number_of_traces = total;
   MaximaAndExtent(total);
   WindowFromFirstTrace(total);

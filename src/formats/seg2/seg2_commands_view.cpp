@@ -14,6 +14,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -88,9 +89,10 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       load.Abandon();
       return parameter.i_number_of_traces;
     }
+    // New traces: nothing of a trace that was in their rows before stays.
+    ClearTraceRowValues(first, traces);
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) s.pHeaders[i].i_component = dlg.m_iComponent + 1;
-      parameter.pi_selected[i] = 0;
       s.pHeaders[i].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
   } else {

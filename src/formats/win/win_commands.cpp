@@ -16,6 +16,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -143,9 +144,10 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
     dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
     if (dlg.DoModal() != IDOK) return 0;
+    // New traces: nothing of a trace that was in their rows before stays.
+    ClearTraceRowValues(firstNew, count);
     for (int t = std::max(firstNew, 0); t < count; ++t) {
       if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;
-      parameter.pi_selected[t] = 0;
       s.pHeaders[t].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
   } else {
