@@ -9,6 +9,7 @@
 // subsystem (loading, settings, options) are defined in the program's
 // assembly (assembly/view.cpp, view_loading.cpp, view_settings.cpp,
 // option_commands.cpp), which nothing but main.cpp and gui includes.
+#include <any>
 #include <string>
 
 #include "app/view_core_types.h"

@@ -53,7 +53,9 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
   // The view's per-trace members follow the rows of the trace store.
   m_iTraceRowMover =
       AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
-                        [this](int first, int last) { ClearViewTraceValues(first, last); }});
+                        [this](int first, int last) { ClearViewTraceValues(first, last); },
+                        [this] { return SaveViewTraceValues(); },
+                        [this](const std::any& values) { RestoreViewTraceValues(values); }});
 }
 
 CMarlock95View::~CMarlock95View() {

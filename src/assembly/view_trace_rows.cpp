@@ -1,7 +1,12 @@
 // The view's per-trace members follow their traces: when rows of the trace
 // store move (reorder, delete, keep a subset), each member kept per trace
-// on the view moves in the same way; new traces get empty entries.
+// on the view moves in the same way; new traces get empty entries; the
+// undo levels keep the members with their traces, so that Undo and Redo
+// give them back with the traces they belong to. One list below names the
+// members for all four.
+#include <any>
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "app/view.h"
@@ -10,6 +15,27 @@
 #include "processing/analysis/event_detection.h"
 
 namespace view_trace_rows_detail {
+
+// Every value the view keeps per trace: `visit` gets the list (nullptr
+// while the object that owns it does not exist), the value of a trace
+// without an entry, and whether a new trace takes that value.
+template <class Visit>
+void ForEachTraceValue(CMarlock95View& v, Visit&& visit) {
+  visit(&v.m_AmplitudeReadings.time, 0.0f, true);
+  visit(&v.m_AmplitudeReadings.arrival, 0.0f, true);
+  visit(&v.m_AmplitudeReadings.third, 0.0f, true);
+  visit(&v.m_pfTraceGain, 0.0f, true);
+  // The tables name the receiver of each entry: entries move in pairs, and
+  // an entry of a new trace keeps its receiver.
+  visit(&v.m_pfTimeShiftPosition, 0.0f, false);
+  visit(&v.m_pfTimeShiftMs, 0.0f, true);
+  visit(&v.m_pfFlattenPosition, 0.0f, false);
+  visit(&v.m_pfFlattenPick, kNoPick, true);
+  visit(&v.m_pfPickValues, 0.0f, true);
+  CEventDetection* events = v.m_pEventDetection.get();
+  visit(events ? &events->m_piChannelEvents : nullptr, std::int32_t{0}, true);
+  visit(events ? &events->m_ppfChannelTimes : nullptr, std::vector<float>(), true);
+}
 
 // Entry j of the values takes entry order[j]; a list shorter than the order
 // (made for fewer traces) is first lengthened with `none`. An empty list
@@ -31,33 +57,37 @@ void Clear(std::vector<T>& values, int first, int last, const T& none) {
 
 void CMarlock95View::MoveViewTraceValues(const std::vector<int>& order, int /*kept*/) {
   namespace d = view_trace_rows_detail;
-  d::Reorder(m_AmplitudeReadings.time, order, 0.0f);
-  d::Reorder(m_AmplitudeReadings.arrival, order, 0.0f);
-  d::Reorder(m_AmplitudeReadings.third, order, 0.0f);
-  d::Reorder(m_pfTraceGain, order, 0.0f);
-  // The tables name the receiver of each entry: entries move in pairs.
-  d::Reorder(m_pfTimeShiftPosition, order, 0.0f);
-  d::Reorder(m_pfTimeShiftMs, order, 0.0f);
-  d::Reorder(m_pfFlattenPosition, order, 0.0f);
-  d::Reorder(m_pfFlattenPick, order, kNoPick);
-  d::Reorder(m_pfPickValues, order, 0.0f);
-  if (m_pEventDetection) {
-    d::Reorder(m_pEventDetection->m_piChannelEvents, order, std::int32_t{0});
-    d::Reorder(m_pEventDetection->m_ppfChannelTimes, order, std::vector<float>());
-  }
+  d::ForEachTraceValue(*this, [&](auto* values, const auto& none, bool) {
+    if (values) d::Reorder(*values, order, none);
+  });
 }
 
 void CMarlock95View::ClearViewTraceValues(int first, int last) {
   namespace d = view_trace_rows_detail;
-  d::Clear(m_AmplitudeReadings.time, first, last, 0.0f);
-  d::Clear(m_AmplitudeReadings.arrival, first, last, 0.0f);
-  d::Clear(m_AmplitudeReadings.third, first, last, 0.0f);
-  d::Clear(m_pfTraceGain, first, last, 0.0f);
-  d::Clear(m_pfTimeShiftMs, first, last, 0.0f);
-  d::Clear(m_pfFlattenPick, first, last, kNoPick);
-  d::Clear(m_pfPickValues, first, last, 0.0f);
-  if (m_pEventDetection) {
-    d::Clear(m_pEventDetection->m_piChannelEvents, first, last, std::int32_t{0});
-    d::Clear(m_pEventDetection->m_ppfChannelTimes, first, last, std::vector<float>());
-  }
+  d::ForEachTraceValue(*this, [&](auto* values, const auto& none, bool newTraceTakesNone) {
+    if (values && newTraceTakesNone) d::Clear(*values, first, last, none);
+  });
+}
+
+std::any CMarlock95View::SaveViewTraceValues() {
+  std::vector<std::any> saved;
+  view_trace_rows_detail::ForEachTraceValue(*this, [&](auto* values, const auto&, bool) {
+    saved.push_back(values ? std::any(*values) : std::any());
+  });
+  return saved;
+}
+
+void CMarlock95View::RestoreViewTraceValues(const std::any& values) {
+  const auto* saved = std::any_cast<std::vector<std::any>>(&values);
+  if (!saved) return;
+  std::size_t k = 0;
+  view_trace_rows_detail::ForEachTraceValue(*this, [&](auto* values, const auto&, bool) {
+    using List = std::remove_pointer_t<decltype(values)>;
+    const std::any* slot = k < saved->size() ? &(*saved)[k] : nullptr;
+    ++k;
+    // A list whose owner did not exist when the values were saved keeps
+    // what it holds.
+    if (!values || !slot) return;
+    if (const List* kept = std::any_cast<List>(slot)) *values = *kept;
+  });
 }

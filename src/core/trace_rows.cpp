@@ -17,6 +17,12 @@ std::map<int, CTraceRowMover>& Movers() {
 }
 int g_nextMoverId = 1;
 
+// The movers' values of undo levels 1 and 2.
+CTraceRowValues& Level(int level) {
+  static CTraceRowValues levels[2];
+  return levels[level == 2 ? 1 : 0];
+}
+
 // Traces the per-trace arrays of the current set hold.
 int SetCapacity() {
   int n = g_TraceStore.nMaxTraces;
@@ -57,7 +63,29 @@ int AddTraceRowMover(CTraceRowMover mover) {
   return id;
 }
 
-void RemoveTraceRowMover(int id) { trace_rows_detail::Movers().erase(id); }
+void RemoveTraceRowMover(int id) {
+  using namespace trace_rows_detail;
+  Movers().erase(id);
+  Level(1).byMover.erase(id);
+  Level(2).byMover.erase(id);
+}
+
+CTraceRowValues SaveTraceRowValues() {
+  CTraceRowValues values;
+  for (auto& [id, mover] : trace_rows_detail::Movers())
+    if (mover.save && mover.restore) values.byMover.emplace(id, mover.save());
+  return values;
+}
+
+void RestoreTraceRowValues(const CTraceRowValues& values) {
+  for (auto& [id, mover] : trace_rows_detail::Movers()) {
+    if (!mover.restore) continue;
+    const auto kept = values.byMover.find(id);
+    if (kept != values.byMover.end()) mover.restore(kept->second);
+  }
+}
+
+CTraceRowValues& UndoLevelTraceRowValues(int level) { return trace_rows_detail::Level(level); }
 
 std::vector<int> ReceiverOrder(int count, const CHeader* headers) {
   std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));

@@ -7,8 +7,10 @@
 // records shown as traces). Every command that reorders traces, drops some
 // of them or keeps a subset moves them with MoveTraceRows, so that nothing
 // of a trace stays behind at its old place.
+#include <any>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <vector>
 
 class CHeader;
@@ -21,12 +23,34 @@ struct CTraceRowMover {
   std::function<void(const std::vector<int>& order, int kept)> move;
   // Entries first .. last - 1 become those of new traces: nothing is kept.
   std::function<void(int first, int last)> clear;
+  // Everything the mover keeps for the traces of the current set as one
+  // value (a copy), and such a value given back. The undo levels keep it
+  // with their traces, so that Undo and Redo give every trace its values
+  // back together with its samples. A mover without them keeps its values
+  // where they are through Undo and Redo.
+  std::function<std::any()> save;
+  std::function<void(const std::any&)> restore;
 };
 
-// Registers a mover; the id removes it again. Movers run in the order they
-// were added, after the store's rows moved.
+// Registers a mover; the id removes it again (with what the undo levels
+// keep of it). Movers run in the order they were added, after the store's
+// rows moved.
 int AddTraceRowMover(CTraceRowMover mover);
 void RemoveTraceRowMover(int id);
+
+// What the movers keep for one set of traces, by mover.
+struct CTraceRowValues {
+  std::map<int, std::any> byMover;
+};
+// The values of the current set, copied from every mover that saves.
+CTraceRowValues SaveTraceRowValues();
+// Gives every mover its values of a set back; a mover the set holds
+// nothing of keeps its own.
+void RestoreTraceRowValues(const CTraceRowValues& values);
+// The values kept with undo level 1 or 2: the trace store moves them
+// exactly as it moves the traces of its levels (snapshot, Undo, Redo, a
+// load kept, a transaction rolled back).
+CTraceRowValues& UndoLevelTraceRowValues(int level);
 
 // The stable ascending order of count headers by receiver position: order[j]
 // is the trace that goes to position j.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/arrays.h"
+#include "core/globals.h"
+#include "core/trace_rows.h"
 
 CTraceStore g_TraceStore;
 
@@ -69,6 +71,34 @@ void RotateLevels(Level a, Level b, Level c, bool moveC) {
   scratch.CopyTo(c.params);
 }
 
+// What the movers keep per trace follows RotateLevels(current, b, c,
+// moveC): the current values take those of b, b those of c (moveC), c
+// the current ones.
+void RotateRowValues(CTraceRowValues& b, CTraceRowValues& c, bool moveC) {
+  CTraceRowValues held = SaveTraceRowValues();
+  RestoreTraceRowValues(b);
+  if (moveC) b = std::move(c);
+  c = std::move(held);
+}
+
+// What the movers keep per trace follows a snapshot: undo level 2 takes the
+// values of undo level 1 (at the first snapshot, `before` as well), undo
+// level 1 takes `before`, the values of the set the snapshot keeps.
+void PushRowValues(CTraceRowValues before) {
+  CTraceRowValues& level1 = UndoLevelTraceRowValues(1);
+  CTraceRowValues& level2 = UndoLevelTraceRowValues(2);
+  if (g_TraceStore.nUndoSnapshots > 0)
+    level2 = std::move(level1);
+  else
+    level2 = before;
+  level1 = std::move(before);
+}
+
+void ForgetRowValues() {
+  UndoLevelTraceRowValues(1).byMover.clear();
+  UndoLevelTraceRowValues(2).byMover.clear();
+}
+
 Level Current() { return {g_TraceStore.pHeaders, g_TraceStore.ppData, parameter}; }
 Level Undo1() { return {g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1}; }
 Level Undo2() { return {g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2}; }
@@ -123,6 +153,7 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
   }
   s.nUndoSnapshots = 0;
   s.bRedoAvailable = 0;
+  ForgetRowValues();
   return true;
 }
 
@@ -167,6 +198,7 @@ void FreeTraceStore() {
   // No traces remain; the parameter arrays keep their size until the next
   // allocation replaces them.
   for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) p->i_number_of_traces = 0;
+  ForgetRowValues();
 }
 
 void SaveUndoSnapshot() {
@@ -184,6 +216,7 @@ void SaveUndoSnapshot() {
     CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameter));
     parameter.CopyTo(parameterUndo2);
   }
+  PushRowValues(SaveTraceRowValues());
   // Two levels hold data: more snapshots cannot be undone.
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
 }
@@ -193,6 +226,7 @@ bool RestoreUndoSnapshot() {
   if (!Allocated() || s.nUndoSnapshots <= 0) return false;
   // current <- undo 1 <- undo 2 (with two or more snapshots), undo 2 <- current
   RotateLevels(Current(), Undo1(), Undo2(), s.nUndoSnapshots > 1);
+  RotateRowValues(UndoLevelTraceRowValues(1), UndoLevelTraceRowValues(2), s.nUndoSnapshots > 1);
   --s.nUndoSnapshots;
   s.bRedoAvailable = 1;
   return true;
@@ -204,6 +238,7 @@ bool RedoUndoneCommand() {
   // current <- undo 2 <- undo 1, undo 1 <- current: the state that Redo
   // replaces is the one a following Undo must bring back.
   RotateLevels(Current(), Undo2(), Undo1(), true);
+  RotateRowValues(UndoLevelTraceRowValues(2), UndoLevelTraceRowValues(1), true);
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   s.bRedoAvailable = 0;
   return true;
@@ -246,6 +281,9 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   m_open = true;
   m_countBefore = LevelCount(parameter);
   parameter.CopyTo(*s.pParamsBeforeLoad);
+  m_rowValues = std::make_unique<CTraceRowValues>(SaveTraceRowValues());
+  m_dataTitle = g_csDataTitle;
+  m_dataFolder = g_csDataFolder;
   if (s.pHeadersXY) {
     m_coordinates = NewArrayOrExit<CHeaderXY>(s.nMaxTraces, "trace coordinates");
     std::copy(s.pHeadersXY, s.pHeadersXY + s.nMaxTraces, m_coordinates);
@@ -289,6 +327,7 @@ void CTraceStoreLoad::Commit() {
       before.CopyTo(parameterUndo2);
     }
     before.CopyTo(parameterUndo1);
+    PushRowValues(std::move(*m_rowValues));
     s.bRedoAvailable = 0;
     s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
     return;
@@ -312,6 +351,7 @@ void CTraceStoreLoad::Commit() {
   s.ppDataUndo1 = m_rows;
   s.pHeadersUndo1 = m_headers;
   before.CopyTo(parameterUndo1);
+  PushRowValues(std::move(*m_rowValues));
   m_rows = nullptr;
   m_headers = nullptr;
   s.bRedoAvailable = 0;
@@ -334,6 +374,9 @@ void CTraceStoreLoad::Abandon() {
     s.bRedoAvailable = 0;
   }
   s.pParamsBeforeLoad->CopyTo(parameter);
+  if (m_rowValues) RestoreTraceRowValues(*m_rowValues);
+  g_csDataTitle = m_dataTitle;
+  g_csDataFolder = m_dataFolder;
   if (m_coordinates && s.pHeadersXY) std::copy(m_coordinates, m_coordinates + s.nMaxTraces, s.pHeadersXY);
   delete[] m_coordinates;
   m_coordinates = nullptr;

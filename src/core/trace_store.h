@@ -6,6 +6,7 @@
 // number of traces of a level is the i_number_of_traces of its CTraceParams
 // (`parameter`, `parameterUndo1`, `parameterUndo2`).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/header.h"
@@ -98,6 +99,8 @@ void CopyCurrentHeaders(CHeader* target);
 // their current headers into target[0 .. n-1].
 void GetCurrentHeaders(int& n, CHeader* target);
 
+struct CTraceRowValues;
+
 // Reading a file into memory as one step that is kept whole or taken back
 // whole. While it runs, the reader writes into a current set of its own:
 // when traces are in memory, the current rows and headers are set aside
@@ -107,8 +110,10 @@ void GetCurrentHeaders(int& n, CHeader* target);
 // copying the set aside; with no traces in memory it takes no snapshot,
 // unless `snapshotWhenEmpty` (the commands that always take one). Abandon
 // (also by the destructor when neither was called) brings back the current
-// set, both undo levels, the snapshot count, Redo, `parameter` and the
-// coordinates exactly as they were.
+// set, both undo levels, the snapshot count, Redo, `parameter`, the
+// coordinates, what the trace-row movers keep per trace, and the data's
+// title and folder (g_csDataTitle, g_csDataFolder: an open may name the
+// data while it reads) exactly as they were.
 class CTraceStoreLoad {
  public:
   explicit CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty = false);
@@ -130,4 +135,6 @@ class CTraceStoreLoad {
   float** m_rows = nullptr;  // the current set before the read
   CHeader* m_headers = nullptr;
   CHeaderXY* m_coordinates = nullptr;
+  std::unique_ptr<CTraceRowValues> m_rowValues;  // the movers' values before the read
+  std::string m_dataTitle, m_dataFolder;
 };

@@ -164,6 +164,20 @@ class TraceRowsTest : public pickingtest::PickingTest {
   std::shared_ptr<CEventDetection> events;
 };
 
+// Every value the view keeps per trace, as it is.
+struct ViewValues {
+  std::vector<float> time, arrival, third, gain, shiftPosition, shiftMs, flattenPosition, flattenPick, pickValues;
+  std::vector<std::int32_t> marks;
+  std::vector<std::vector<float>> markTimes;
+  bool operator==(const ViewValues&) const = default;
+  static ViewValues Of(const CMarlock95View& v, const CEventDetection& e) {
+    const CAmplitudeReadings& r = v.m_AmplitudeReadings;
+    return {r.time,          r.arrival,           r.third,           v.m_pfTraceGain,      v.m_pfTimeShiftPosition,
+            v.m_pfTimeShiftMs, v.m_pfFlattenPosition, v.m_pfFlattenPick, v.m_pfPickValues, e.m_piChannelEvents,
+            e.m_ppfChannelTimes};
+  }
+};
+
 TEST_F(TraceRowsTest, EveryCommandThatReordersTracesMovesEveryMemberWithItsTrace) {
   const Case cases[] = {
       {.name = "insert trace",
@@ -307,6 +321,35 @@ TEST_F(TraceRowsTest, EveryCommandThatReordersTracesMovesEveryMemberWithItsTrace
     EXPECT_GT(moved + added, 0) << "the command did not reorder anything";
     // The traces are in receiver order.
     for (int i = 1; i < Count(); ++i) EXPECT_LE(H(i - 1).i_receiver, H(i).i_receiver) << i;
+
+    // Undo gives every trace back at its place with all its values, those
+    // the view keeps too; Redo gives the command's result back whole.
+    const ViewValues after = ViewValues::Of(*view, *events);
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
+    Run(ID_EDIT_UNDO_TRACES);
+    ASSERT_EQ(Count(), kTraces);
+    for (int i = 0; i < kTraces; ++i) {
+      SCOPED_TRACE(i);
+      const std::size_t k = static_cast<std::size_t>(i);
+      ASSERT_EQ(Origin(i), i);
+      EXPECT_EQ(parameter.pf_pick[i], Pick(i));
+      EXPECT_EQ(parameter.pf_trace_scale[i], Scale(i));
+      EXPECT_EQ(r.time[k], 100.0f + i);
+      EXPECT_EQ(r.arrival[k], 200.0f + i);
+      EXPECT_EQ(r.third[k], 300.0f + i);
+      EXPECT_EQ(view->m_pfTraceGain[k], 2.0f + i);
+      EXPECT_EQ(view->m_pfTimeShiftPosition[k], static_cast<float>(i));
+      EXPECT_EQ(view->m_pfTimeShiftMs[k], 400.0f + i);
+      EXPECT_EQ(view->m_pfFlattenPosition[k], static_cast<float>(i));
+      EXPECT_EQ(view->m_pfFlattenPick[k], 500.0f + i);
+      EXPECT_EQ(view->m_pfPickValues[k], 600.0f + i);
+      EXPECT_EQ(events->m_piChannelEvents[k], i + 1);
+      EXPECT_EQ(events->m_ppfChannelTimes[k], std::vector<float>{700.0f + i});
+    }
+    ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES));
+    Run(ID_EDIT_REDO_TRACES);
+    EXPECT_EQ(Count(), kTraces - static_cast<int>(c.dropped.size()) + c.added);
+    EXPECT_TRUE(ViewValues::Of(*view, *events) == after);
   }
 }
 

@@ -55,6 +55,7 @@ void CCommandTransaction::Begin() {
   // matrix of the same shape, so nothing is copied.
   const int n2 = TraceCount(parameterUndo2);
   m_level2Headers.assign(s.pHeadersUndo2, s.pHeadersUndo2 + n2);
+  m_level2Values = UndoLevelTraceRowValues(2);
   std::swap(s.ppDataUndo2, SpareRows());
   m_bLevel2Params = parameterUndo2.i_arrays_allocated == 1;
   if (m_bLevel2Params) parameterUndo2.CopyTo(SpareParams(parameterUndo2.i_capacity));
@@ -80,11 +81,14 @@ void CCommandTransaction::Rollback() {
   std::copy_n(m_maxImaginary.begin(), n, parameter.pf_max_amplitude_im);
   std::copy_n(m_selected.begin(), n, parameter.pi_selected);
   parameter.f_max_amplitude_im = m_fMaxImaginary;
+  RestoreTraceRowValues(UndoLevelTraceRowValues(1));
   // undo 1 <- undo 2, undo 2 <- what it held before
   if (m_nSnapshots > 0) {
     CopyTraces(s.pHeadersUndo2, s.ppDataUndo2, s.pHeadersUndo1, s.ppDataUndo1, TraceCount(parameterUndo2));
     parameterUndo2.CopyTo(parameterUndo1);
+    UndoLevelTraceRowValues(1) = std::move(UndoLevelTraceRowValues(2));
   }
+  UndoLevelTraceRowValues(2) = std::move(m_level2Values);
   std::swap(s.ppDataUndo2, SpareRows());
   std::copy(m_level2Headers.begin(), m_level2Headers.end(), s.pHeadersUndo2);
   if (m_bLevel2Params) SpareParams(parameterUndo2.i_capacity).CopyTo(parameterUndo2);

@@ -36,7 +36,7 @@ CStrongMotionDataSet& UseStrongMotionDataSet() {
   static const int mover = AddTraceRowMover({[](const std::vector<int>& order, int kept) {
                                                if (StrongMotionInUse()) g_pStrongMotion->MoveRecords(order, kept);
                                              },
-                                             nullptr});
+                                             nullptr, nullptr, nullptr});
   (void)mover;
   if (!g_pStrongMotion) {
     OwnedDataSet() = std::make_unique<CStrongMotionDataSet>();
