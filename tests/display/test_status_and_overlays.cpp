@@ -1,28 +1,15 @@
 // Status line by mouse mode, and the pick overlay: what it draws and that
 // drawing leaves the picks as they were.
-#include "app/main_frame.h"
 #include "display/display_state.h"
 #include "display_fixture.h"
 #include "picking/pick_data_set.h"
+#include "support/framed_view.h"
 
 using platform::CanvasCall;
 using platform::Point;
 using platform::Rgb;
 
-class StatusLineTest : public DisplayTest {
- protected:
-  void SetUp() override {
-    DisplayTest::SetUp();
-    frame.AttachHost(&frameHost);
-    view->SetFrame(&frame);
-  }
-  void TearDown() override {
-    view->SetFrame(nullptr);
-    DisplayTest::TearDown();
-  }
-  CMainFrame frame{nullptr};
-  platform::FakeFrameHost frameHost;
-};
+using StatusLineTest = testsupport::WithFrame<DisplayTest>;
 
 TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
   struct Case {

@@ -2,11 +2,15 @@
 // count from the file's first second), appending, and the two options; WIN
 // files opened through the document.
 #include <cmath>
+#include <functional>
 
+#include "app/command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/test_earthquake_support.h"
 #include "formats/test_win_support.h"
+#include "support/framed_view.h"
+#include "support/store_state.h"
 
 using eqtest::CommandTest;
 using platform::IDCANCEL;
@@ -35,6 +39,9 @@ class WinCommandTest : public CommandTest {
     return std::fabs(slope) < 0.5f;
   }
 };
+
+// The same with a frame, whose title the opens set.
+using WinFramedTest = testsupport::WithFrame<WinCommandTest>;
 
 }  // namespace
 
@@ -107,14 +114,59 @@ TEST_F(WinCommandTest, RefusedFileLeavesTheTraces) {
   EXPECT_EQ(g_TraceStore.ppData[1][17], kept);
 }
 
-TEST_F(WinCommandTest, AppendAsksTheSourceLocationAndKeepsTheEarlierTraces) {
+// Cancel at any question of the open (new file or append, the file, the
+// source location of the appended traces) changes nothing: the traces, both
+// undo levels, the window title, the data folder and the count of files
+// opened stay. Confirmed, the appended traces come behind the earlier ones
+// with one undo level more, and the file names the window.
+TEST_F(WinFramedTest, AppendAsksTheSourceLocationAndCancelAtAnyQuestionChangesNothing) {
   OpenWin("a.win", wintest::File(2, 3, 100, 1));
-  const float kept = g_TraceStore.ppData[0][5];
-  OpenWin("b.win", wintest::File(3, 3, 100, 2), true, IDCANCEL);
+  OpenWin("c.win", wintest::File(2, 3, 100, 3));
+  ASSERT_EQ(Count(), 3);
+  ASSERT_EQ(g_TraceStore.nUndoSnapshots, 2);
+  ASSERT_NE(frameHost.title.find("c.win"), std::string::npos);
+  testsupport::WriteFileBytes(File("b.win"), wintest::File(3, 3, 100, 2));
+  g_csDataFolder = "elsewhere";
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  const std::string title = frameHost.title;
+  const int loads = g_nLoadCount;
+  struct Case {
+    const char* what;
+    std::function<void()> answers;
+  } cases[] = {
+      {"new file or append", [&] { ui().QueueDialog(174, IDCANCEL); }},
+      {"the file",
+       [&] {
+         ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, IDOK});
+         ui().QueueCancelFile();
+       }},
+      {"the source location",
+       [&] {
+         ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, IDOK});
+         ui().QueueFile(File("b.win"));
+         ui().QueueDialog(143, IDCANCEL);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.answers();
+    Run(ID_WIN_READ_FILE);
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    EXPECT_TRUE(testsupport::StoreState::Take() == before);
+    EXPECT_EQ(frameHost.title, title);
+    EXPECT_EQ(g_csDataFolder, "elsewhere");
+    EXPECT_EQ(g_nLoadCount, loads);
+  }
   EXPECT_EQ(ui().shownDialogs.back(), 143);
-  ASSERT_EQ(Count(), 6);  // read, but not finished
+
+  const float kept = g_TraceStore.ppData[0][5];
+  OpenWin("b.win", wintest::File(3, 3, 100, 2), true, IDOK);
+  ASSERT_EQ(Count(), 6);
   EXPECT_EQ(g_TraceStore.ppData[0][5], kept);
   EXPECT_EQ(H(3).i_samples, 300);
+  EXPECT_NE(frameHost.title.find("b.win"), std::string::npos);
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_TRUE(testsupport::StoreState::Take().rows == before.rows);
 }
 
 TEST_F(WinCommandTest, ChannelModesAndTheChannelForArrayAnalysis) {

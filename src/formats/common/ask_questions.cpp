@@ -23,10 +23,12 @@ void CDlgSamplingTime::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxFloat(pDX, m_fSamplingTime, 1e-9f, 1e9f);
 }
 
-void CMarlock95View::AskSamplingTime() {
+bool CMarlock95View::AskSamplingTime() {
   CDlgSamplingTime dlg;
   dlg.m_fSamplingTime = parameter.f_sampling_ms;
-  if (dlg.DoModal() == IDOK) parameter.f_sampling_ms = dlg.m_fSamplingTime;
+  if (dlg.DoModal() != IDOK) return false;
+  parameter.f_sampling_ms = dlg.m_fSamplingTime;
+  return true;
 }
 
 int TruncatedCentimetres(double metres) {

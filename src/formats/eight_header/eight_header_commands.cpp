@@ -14,6 +14,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_commands.h"
@@ -39,12 +40,16 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   if (g_nLoadCount >= 1) m_commands.Execute(ID_REGISTER_FIRST_BREAK_PICKS);
   auto path = AskExchangeOpenPath("8 header file(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.8hd");
   if (!path) return;
+  // The file is read into a set of its own: nothing read, or values the
+  // program cannot live with, leave the traces in memory, both undo levels,
+  // the title and the folder as they were (a file without an interval is
+  // said below); a file kept makes the traces before it undo level 1.
+  CTraceStoreLoad load(false);
   CSeg2File file;
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
-  // Nothing read, or values the program cannot live with: the traces in
-  // memory stay (a file without an interval is said below).
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
+  load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   g_csDataTitle = FileNameOf(*path);
 
@@ -95,16 +100,23 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   const int first = AskInsertionIndex(parameter.i_number_of_traces);
   if (first < 0) return;
   MergeShownPicksBeforeRead();
+  // Read beside the traces in memory (an append behind a copy of them):
+  // a refused file or a cancelled interval question leaves memory, both
+  // undo levels and the folder as they were.
+  CTraceStoreLoad load(first > 0);
   CSeg2File file;
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, n, nullptr, true)) return;
-  g_csDataFolder = GetFolderPart(*path);
 
   parameter.i_number_of_traces = first + n;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
+  // Appended traces are new traces: nothing of what their rows held before stays.
+  if (first > 0) ClearTraceRowValues(first, first + n);
+  load.Commit();
+  g_csDataFolder = GetFolderPart(*path);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   UpdateDataExtents(0);

@@ -2,6 +2,11 @@
 // finite-difference results, the oldest binary layout, the old append, and
 // the open and conversion that once went through an outside converter and
 // now read the old layouts natively.
+// Each open reads into a set of its own (a trace-store load, as every open
+// does): a file refused, by its reader or by the check of its values, or a
+// question cancelled, leaves the traces in memory, both undo levels and the
+// data folder exactly as they were; a file kept makes the traces before it
+// undo level 1.
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +91,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (g_nLoadCount >= 1) m_commands.Execute(ID_REGISTER_FIRST_BREAK_PICKS);
   auto path = AskExchangeOpenPath("QEL 8 header file(*.*)|*.*||", "*.*");
   if (!path) return;
+  CTraceStoreLoad load(false);
   CSeg2File file;
   const int n = file.Read8hdTextFile(*path, s.ppData, s.pHeaders, 0);
   if (n < 0) {
@@ -93,6 +99,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
     return;
   }
   if (n == 0 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
+  load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;
@@ -109,10 +116,12 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (!HasStore()) return;
   auto path = AskExchangeOpenPath("8 header file(*.*)|*.*||", "*.*");
   if (!path) return;
+  CTraceStoreLoad load(false);
   CSeg2File file;
   const int n = file.ReadOldest8hdFile(*path, s.ppData, s.pHeaders, 0);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
+  load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;
@@ -130,6 +139,9 @@ void CMarlock95View::OnAppendOld8hdFile() {
   auto path = AskExchangeOpenPath("8 header file(*.*)|*.*||", "*.*");
   if (!path) return;
   const int before = parameter.i_number_of_traces;
+  // The file goes behind a copy of the traces in memory: a refused file or
+  // a cancelled shot location leaves memory and both undo levels as they were.
+  CTraceStoreLoad load(true);
   CSeg2File file;
   const int m = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, before);
   if (m < 0) {
@@ -137,11 +149,11 @@ void CMarlock95View::OnAppendOld8hdFile() {
     return;
   }
   if (m == 0 || !AdmitRecordValues(*path, s.pHeaders + before, s.ppData + before, m)) return;
-  // Cancelled: the new rows stay behind the traces in memory, not counted.
   if (AskShotLocation(before, before + m) == 0) return;
   const int total = before + m;
   // New traces: nothing of a trace that was in their rows before stays.
   ClearTraceRowValues(before, total);
+  load.Commit();
   parameter.i_number_of_traces = total;
   MaximaAndExtent(total);
   WindowFromFirstTrace(total);
@@ -155,6 +167,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   if (!HasStore()) return;
   auto path = AskExchangeOpenPath("Old 8header file(*.*)|*.*||", "*.*");
   if (!path) return;
+  CTraceStoreLoad load(false);
   CSeg2File file;
   const int n = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, 0);
   if (n < 1) {
@@ -162,6 +175,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
     return;
   }
   if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
+  load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;

@@ -20,6 +20,7 @@
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
@@ -323,7 +324,11 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   const int first = status == 1 ? before : 0;
   parameter.f_sampling_ms = interval;
   parameter.i_max_samples = samples;
-  if (interval <= 0.0f) AskSamplingTime();
+  // A file without an interval whose interval is not given is not kept.
+  if (interval <= 0.0f && !AskSamplingTime()) {
+    load.Abandon();
+    return;
+  }
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", traces,
                        parameter.f_sampling_ms, parameter.i_max_samples));
 
@@ -357,6 +362,11 @@ void CMarlock95View::OnOpenTamselSeg2File() {
     h.i_samples = parameter.i_max_samples;
     log.Printf(" %d %d %f %d %f\n", i, h.i_samples, h.f_sampling, h.i_receiver,
                receiver[static_cast<std::size_t>(i)]);
+  }
+  // An interval the program cannot draw with is refused: memory stays as it was.
+  if (!AdmitRecordValues(reader.m_csPath, s.pHeaders + first, s.ppData + first, traces - first)) {
+    load.Abandon();
+    return;
   }
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   log.Printf(" %d %f\n", traces, parameter.f_max_amplitude);

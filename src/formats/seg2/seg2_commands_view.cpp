@@ -13,6 +13,7 @@
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
@@ -71,13 +72,14 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     return parameter.i_number_of_traces;
   }
 
-  ::AddToRecentFileList(path);
-  SetWindowTitleFromPath(path);
-
   const int first = status == 1 ? before : 0;
   parameter.f_sampling_ms = interval;
   parameter.i_max_samples = samples;
-  if (interval <= 0.0f) AskSamplingTime();
+  // A file without an interval whose interval is not given is not kept.
+  if (interval <= 0.0f && !AskSamplingTime()) {
+    load.Abandon();
+    return parameter.i_number_of_traces;
+  }
 
   if (status == 1) {
     CDlgShotLocation dlg;
@@ -129,6 +131,9 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
     LoadShotPicksIntoTraces();
   }
   load.Commit();
+  // The file is kept: it names the window and joins the recent files.
+  ::AddToRecentFileList(path);
+  SetWindowTitleFromPath(path);
   Invalidate();
   return parameter.i_number_of_traces;
 }
@@ -185,15 +190,23 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   const int first = AskInsertionIndex(before);
   if (first < 0) return;
   MergeShownPicksBeforeRead();
+  // Read beside the traces in memory (an append behind a copy of them): a
+  // file refused, by the reader or by the check of its values, or a
+  // cancelled interval question leaves memory and both undo levels as they
+  // were; a file kept makes the traces before it undo level 1.
+  CTraceStoreLoad load(first > 0);
   std::string note;
   CSeg2File seg2;
   const int read = seg2.OpenSeg2FileWithNote(*path, s.ppData, s.pHeaders, first, NSkip, note);
-  if (read < 1) return;
+  if (read < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, read, nullptr, true)) return;
 
   parameter.i_number_of_traces = first + read;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
+  // Appended traces are new traces: nothing of what their rows held before stays.
+  if (first > 0) ClearTraceRowValues(first, first + read);
+  load.Commit();
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   if (first == 0) {

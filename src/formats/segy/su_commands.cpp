@@ -23,12 +23,12 @@
 
 using namespace platform;
 
-void CMarlock95View::InstallSegyTraces(int n) {
+bool CMarlock95View::InstallSegyTraces(int n) {
   CTraceStore& s = g_TraceStore;
-  if (n < 1 || !s.pHeaders) return;
+  if (n < 1 || !s.pHeaders) return false;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return false;
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", n,
                        parameter.f_sampling_ms, parameter.i_max_samples));
   parameter.i_number_of_traces = n;
@@ -58,6 +58,7 @@ void CMarlock95View::InstallSegyTraces(int n) {
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   parameter.i_traces_shown = n;
   Invalidate();
+  return true;
 }
 
 void CMarlock95View::OnOpenSuFile() {
@@ -92,6 +93,12 @@ void CMarlock95View::OnOpenSuFile() {
   samplingMs = interval.m_fValue;
   settings.PutFloat("N_SU_SAMPLING_TIME", samplingMs);
 
+  // The file is read into a set of its own: a file refused, by the reader
+  // or by the check of its values, or a cancelled interval question leaves
+  // the traces in memory, both undo levels and the data folder as they
+  // were; a file kept makes the traces before it undo level 1. The data
+  // folder is the file's while it is read (gathers are saved there).
+  CTraceStoreLoad load(false);
   g_csDataFolder = GetFolderPart(*path);
   CSeg2File reader;
   // A file that names no counts of its own is read with the entered ones
@@ -106,12 +113,14 @@ void CMarlock95View::OnOpenSuFile() {
   // list is browsed from its first file on.
   if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile(g_FileGroup)) {
     if (ShowGroupFile(0) > 0) {
+      load.Commit();
       UpdateDataExtents(0);
       Invalidate();
       return;
     }
   }
-  InstallSegyTraces(n);
+  if (!InstallSegyTraces(n)) return;
+  load.Commit();
 }
 
 void CMarlock95View::OnOpenInterPacificFiles() {
@@ -127,6 +136,11 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   std::FILE* log = std::fopen(JoinPath(CurrentFolder(), "OpenInterPacific.txt").c_str(), "a");
   const std::vector<std::string> paths =
       AskExchangeOpenPaths("InterPacific ASCII files(*.dat)|*.dat|All files(*.*)|*.*||", "*.dat");
+  // The files are read into a set of their own: when none is read, or the
+  // values read are ones the program cannot live with, the traces in
+  // memory, both undo levels and the data folder stay as they were; traces
+  // kept make the traces before them undo level 1.
+  CTraceStoreLoad load(false);
   if (!paths.empty()) g_csDataFolder = FolderOf(paths.front());
 
   static const char* const kSuffix[3] = {"_N.dat", "_E.dat", "_Z.dat"};
@@ -169,7 +183,9 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   if (skipped > 0)
     AfxMessageBox(Format("%d %s", skipped, Tr("files held no samples and were not read.",
                                              "個のファイルにはデータがなく、読み込みませんでした。")));
+  if (i > 0 && !AdmitRecordValues(FolderOf(paths.front()), s.pHeaders, s.ppData, i)) i = 0;
   if (i > 0) {
+    load.Commit();
     parameter.i_number_of_traces = i;
     s.bDataModified = 0;
     CSeg2File::SortTracesByReceiver(i, s.pHeaders, s.ppData, parameter.pf_max_amplitude);

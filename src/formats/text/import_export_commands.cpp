@@ -23,6 +23,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/record_values.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/file_group_services.h"
@@ -377,23 +378,29 @@ void CMarlock95View::OnOpenSegyFile() {
   spec.initialFolder = g_csDataFolder;
   auto path = GetUi().GetOpenFileName(spec);
   if (!path || path->empty()) return;
-  g_csDataFolder = GetFolderPart(*path);
 
-  // The file is read as one step: when it is refused the traces, both undo
-  // levels and the display stay exactly as they were; when it is read the
-  // traces before become undo level 1.
+  // The file is read as one step: when it is refused, by the reader or by
+  // the check of its values, the traces, both undo levels, the display and
+  // the data folder stay exactly as they were; when it is read the traces
+  // before become undo level 1. The data folder is the file's while it is
+  // read (gathers are saved there).
   CTraceStoreLoad load(false);
+  g_csDataFolder = GetFolderPart(*path);
   CSeg2File seg2;
   const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
     return;
   }
-  load.Commit();
-  s.bDataModified = 0;
   const int count = std::min(n, s.nMaxTraces);
+  // Samples the program cannot compute with are refused; a file without an
+  // interval is kept only when the interval is given.
+  if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, count, nullptr, true)) return;
   parameter.i_max_samples = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
+  if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
+  load.Commit();
+  s.bDataModified = 0;
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", count,
                        static_cast<double>(parameter.f_sampling_ms), parameter.i_max_samples));
   parameter.i_number_of_traces = count;

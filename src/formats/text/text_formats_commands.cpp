@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -61,9 +62,15 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   if (!s.ppData || !s.pHeaders) return;
   auto path = AskExchangeOpenPath("Text file(*.*)|*.*||", "*.*");
   if (!path) return;
+  // The table is read into a set of its own: a table refused, by the reader
+  // or by the check of its values, leaves the traces in memory and both
+  // undo levels as they were; a table kept makes the traces before it undo
+  // level 1.
+  CTraceStoreLoad load(false);
   CSeg2File reader;
   const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1);
-  if (k < 1) return;
+  if (k < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, k)) return;
+  load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   // The table replaces the traces in memory.
   parameter.i_number_of_traces = parameter.i_traces_shown = k;

@@ -115,28 +115,28 @@ void CMarlock95View::OnReadWinFile() {
     result = 0;
   }
   // A reading that failed, or gave values the program cannot live with,
-  // leaves the traces in memory as they were.
+  // leaves the traces in memory as they were; so does a question of the
+  // completion that is cancelled (the interval, the source location).
   if (result < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, result, nullptr, true)) return;
-  load.Commit();
   parameter.i_number_of_traces = first + result;
   for (int t = first; t < first + result; ++t) {
     CSeg2File::RemoveMean(s.ppData[t], s.pHeaders[t].i_samples);
     CSeg2File::RemoveLinearTrend(s.ppData[t], s.pHeaders[t].i_samples);
   }
   g_csDataFolder = GetFolderPart(*path);
-  if (FinishOpenedFile(*path, append, first) == 1) Invalidate();
+  if (FinishOpenedFile(*path, append, first) != 1) return;
+  load.Commit();
+  Invalidate();
 }
 
 int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int firstNew) {
   CTraceStore& s = g_TraceStore;
   const int count = parameter.i_number_of_traces;
   if (!s.pHeaders || count < 1) return 0;
-  ::AddToRecentFileList(path);
-  SetWindowTitleFromPath(path);
 
   parameter.i_max_samples = CSeg2File::MaxSampleCount(count, s.pHeaders);
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
-  if (parameter.f_sampling_ms <= 0.0f) AskSamplingTime();
+  if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return 0;
 
   if (append == 1) {
     CDlgShotLocation dlg;
@@ -171,6 +171,10 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
+  // Every question answered: the file names the window and joins the
+  // recent files.
+  ::AddToRecentFileList(path);
+  SetWindowTitleFromPath(path);
   return 1;
 }
 

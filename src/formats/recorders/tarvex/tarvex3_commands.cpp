@@ -10,6 +10,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/record_values.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_commands.h"
@@ -68,6 +69,8 @@ void CMarlock95View::OnOpenTarvex3File() {
   if (result == -1) return;
   if (result == 0) a = 0;
   int component = 1;
+  // What the questions set before a later one may be cancelled.
+  const float oldSource = g_KeyFileGeometry.fSourcePosition;
   if (result == 1) {
     CDlgShotLocation dlg;
     dlg.m_fSourceLocation = g_KeyFileGeometry.fSourcePosition;
@@ -82,17 +85,18 @@ void CMarlock95View::OnOpenTarvex3File() {
   // the traces in memory as they were.
   const float oldSampling = parameter.f_sampling_ms;
   parameter.f_sampling_ms = interval;
-  if (interval <= 0.0f) AskSamplingTime();
+  auto cancelled = [&] {
+    parameter.f_sampling_ms = oldSampling;
+    g_KeyFileGeometry.fSourcePosition = oldSource;
+  };
+  if (interval <= 0.0f && !AskSamplingTime()) return cancelled();
   CDlgKeyMake key;
   key.m_fSourcePosition = g_KeyFileGeometry.fSourcePosition;
   key.m_nDataLength = kTarvex3Samples;
   key.m_fFirstReceiver = g_KeyFileGeometry.fFirstReceiver;
   key.m_fReceiverInterval = g_KeyFileGeometry.fReceiverInterval;
   key.m_nTraces = a + kTarvex3Traces;
-  if (key.DoModal() != IDOK) {
-    parameter.f_sampling_ms = oldSampling;
-    return;
-  }
+  if (key.DoModal() != IDOK) return cancelled();
   g_KeyFileGeometry.fSourcePosition = key.m_fSourcePosition;
   g_KeyFileGeometry.fFirstReceiver = key.m_fFirstReceiver;
   g_KeyFileGeometry.fReceiverInterval = key.m_fReceiverInterval;
@@ -148,7 +152,10 @@ void CMarlock95View::OnOpen416MXSeg1File() {
   CSeg2File seg1;
   const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a);
   if (read == -1) AfxMessageBox("error in opening file");
-  if (read < 1) {
+  // Nothing read, or values the program cannot live with (an interval of
+  // nothing is asked for): memory stays as it was.
+  if (read < 1 || !AdmitRecordValues(path, s.pHeaders + a, s.ppData + a, std::min(read, s.nMaxTraces - a), nullptr,
+                                     true)) {
     load.Abandon();
     return;
   }
