@@ -4,13 +4,16 @@
 // gives the same files.
 //   make_fuzz_seeds <corpus folder> <source folder>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "filelist/group/file_group.h"
 #include "formats/format_fixtures.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
@@ -58,6 +61,53 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 int Wave(int c, int j) { return static_cast<int>(1000 * std::sin(0.05 * j + c)); }
+
+// A trace-table document by the group's writer: three shots 2 m apart over
+// four receivers 1 m apart, every cell holding 32 samples but one (shot 1,
+// receiver 2) that holds none.
+std::string TraceTableDocument(const fs::path& path) {
+  Traces t(4, 32, 1000.0f);
+  CTraceTableState table;
+  table.n_souurce = 3;
+  table.n_receiver = 4;
+  table.sourcePositions = {-100, 100, 300};
+  table.receiverPositions = {0, 100, 200, 300};
+  table.rows.resize(3);
+  for (int s = 0; s < 3; ++s)
+    for (int r = 0; r < 4; ++r) {
+      if (s == 1 && r == 2) continue;
+      CHeader h = t.headers[static_cast<std::size_t>(r)];
+      h.i_source = table.sourcePositions[static_cast<std::size_t>(s)];
+      CGroupTrace cell;
+      cell.SetPrimary(t.rows[static_cast<std::size_t>(r)], h);
+      table.rows[static_cast<std::size_t>(s)].columns.push_back(r);
+      table.rows[static_cast<std::size_t>(s)].cells.push_back(std::move(cell));
+    }
+  table.bTableAllocated = 1;
+  table.nTableCells = 12;
+  table.nTableTraces = 11;
+  CFileGroup group;
+  group.ExchangeTable(table);
+  platform::CFile file;
+  fs::create_directories(path.parent_path());
+  if (!file.Open(path.string(), platform::CFile::modeCreate | platform::CFile::modeWrite)) {
+    std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  group.WriteTraceTable(file);
+  file.Close();
+  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; fp && (n = std::fread(buffer, 1, sizeof buffer, fp)) > 0;) bytes.append(buffer, n);
+  if (fp) std::fclose(fp);
+  return bytes;
+}
+
+std::string WithWord(std::string bytes, std::size_t at, std::int32_t word) {
+  if (bytes.size() >= at + 4) std::memcpy(&bytes[at], &word, 4);
+  return bytes;
+}
 
 }  // namespace
 
@@ -119,6 +169,22 @@ int main(int argc, char** argv) {
     if (!file.Open(sgm, platform::CFile::modeCreate | platform::CFile::modeWrite)) return 1;
     set.Save(file);
     file.Close();
+  }
+  // Trace-table documents: one whole, and damaged forms of it (cut inside
+  // a cell, counts beyond the file, a samples flag of 7, a NaN sample, an
+  // interval of nothing in a cell with samples). The first cell starts
+  // after the signature, the three counts and the seven positions.
+  {
+    const std::string whole = TraceTableDocument(out / "m95" / "three_shots.m95");
+    const std::size_t cell = 10 + 12 + 4 * 7;
+    const float nan = std::nanf("");
+    std::int32_t nanWord = 0;
+    std::memcpy(&nanWord, &nan, 4);
+    WriteBytes(out / "m95" / "cut_in_a_cell.m95", whole.substr(0, cell + 60));
+    WriteBytes(out / "m95" / "counts_beyond_the_file.m95", WithWord(WithWord(whole, 14, 2000), 18, 4000));
+    WriteBytes(out / "m95" / "samples_flag_7.m95", WithWord(whole, cell + 36, 7));
+    WriteBytes(out / "m95" / "nan_sample.m95", WithWord(whole, cell + 40 + 4 * 5, nanWord));
+    WriteBytes(out / "m95" / "no_interval.m95", WithWord(whole, cell + 24, 0));
   }
   fs::remove_all(scratch);
   return 0;

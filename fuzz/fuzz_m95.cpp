@@ -1,0 +1,44 @@
+// libFuzzer target of the trace-table document (".m95"): every input is
+// opened as the document's open does it (the table read whole into a table
+// of its own and swapped in, the first shot gather into the store); the
+// reader must refuse what is not a document, before it allocates for counts
+// the file cannot hold, and leave the table in memory as it was. A gather
+// read is drawn when the entry check passes, and so are a CMP gather and a
+// receiver gather of the table; then the table before is taken back, so
+// that every input meets the same (empty) table.
+#include <cstddef>
+#include <cstdint>
+
+#include "filelist/file_group_services.h"
+#include "filelist/group/file_group.h"
+#include "platform/file.h"
+
+#include "fuzz_store.h"
+
+namespace {
+
+constexpr int kTraces = 24;
+constexpr int kSamples = 256;
+
+using Store = FuzzStore<kTraces, kSamples>;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static Store store;
+  static MemoryFile document("fuzz_m95");
+  if (!document.Fill(bytes, size)) return 0;
+  platform::CFile file;
+  if (!file.Open(document.path(), platform::CFile::modeRead)) return 0;
+  CFileGroup& g = g_FileGroup;
+  store.Paint(OpenTraceTableDocument(file, store.rows.data(), store.headers.data(), kTraces));
+  if (g.bTracesLoaded == 1) {
+    if (g.nCdp > 0) {
+      store.Paint(g.GetCdpGather(store.rows.data(), store.headers.data(), 0, kTraces));
+      store.Paint(g.GetCdpGather(store.rows.data(), store.headers.data(), g.nCdp / 2, kTraces));
+    }
+    store.Paint(g.GetReceiverGather(store.rows.data(), store.headers.data(), 0, 0, kTraces));
+  }
+  TakeBackTraceTableDocument();
+  return 0;
+}
