@@ -1,14 +1,19 @@
 // Undo snapshot, Undo and Redo on a full trace store (1,000 traces of 16,384
-// samples) against plain memcpy of the same number of bytes.
+// samples) against plain memcpy of the same number of bytes. The store is
+// the program's view's, whose per-trace values (amplitude readings, gains,
+// the time-shift and flattening tables, image values at the picks, event
+// marks) are filled for every trace and travel with the undo levels.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
-#include "bench_store.h"
 #include "core/trace_store.h"
+#include "processing/analysis/event_detection.h"
+#include "support/standalone_view.h"
 
 namespace {
 
@@ -20,7 +25,16 @@ void FillStore() {
   static bool ready = false;
   if (ready) return;
   ready = true;
-  PrepareBenchStore(kTraces, kSamples);
+  // Made whole in one statement, so it goes before the program's registries
+  // it signs up in are taken down at exit.
+  static StandaloneView view(kTraces, kSamples);
+  CMarlock95View& v = *view.view;
+  for (std::vector<float>* list : {&v.m_AmplitudeReadings.time, &v.m_AmplitudeReadings.arrival,
+                                   &v.m_AmplitudeReadings.third, &v.m_pfTraceGain, &v.m_pfTimeShiftPosition,
+                                   &v.m_pfTimeShiftMs, &v.m_pfFlattenPosition, &v.m_pfFlattenPick, &v.m_pfPickValues})
+    list->assign(kTraces, 1.0f);
+  v.m_pEventDetection = std::make_shared<CEventDetection>(kTraces);
+  for (auto& times : v.m_pEventDetection->m_ppfChannelTimes) times.assign(2, 1.0f);
   CTraceStore& s = g_TraceStore;
   parameter.i_number_of_traces = kTraces;
   for (int i = 0; i < kTraces; ++i) {
