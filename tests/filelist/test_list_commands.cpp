@@ -16,9 +16,11 @@
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_group.h"
 #include "filelist/lists/xml_file_list.h"
+#include "filelist/lists/xml_mam_geometry.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
 #include "processing/processing_command_ids.h"
+#include "support/framed_view.h"
 #include "support/view_harness.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -462,6 +464,149 @@ TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {
   EXPECT_EQ(g_FileGroup.nFiles, 2);
   EXPECT_EQ(ShotShown(), 2);
   EXPECT_TRUE(Enabled(ID_SHOW_FILE_LIST));
+}
+
+namespace {
+
+// The list commands with the main frame, whose window title they set.
+class ListWithFrameTest : public testsupport::WithFrame<ListCommandTest> {};
+
+// Everything opening a list could change before its dialogs are answered.
+struct ListMemory {
+  int files = 0, current = 0, browsing = 0, sourceComponents = 0, fileType = 0, arrayReceivers = 0, shot = 0;
+  std::vector<std::string> paths;
+  std::vector<float> shots;
+  std::string folder, title, dataFolder, window, familyFolder, naming;
+  int applySource = 0;
+  bool operator==(const ListMemory&) const = default;
+};
+void PrintTo(const ListMemory& m, std::ostream* os) {
+  *os << m.files << " files, current " << m.current << ", browsing " << m.browsing << ", source components "
+      << m.sourceComponents << ", type " << m.fileType << ", apply " << m.applySource << ", naming " << m.naming
+      << ", array " << m.arrayReceivers << ", shot " << m.shot << ", folder " << m.folder << ", title " << m.title
+      << ", data folder " << m.dataFolder << ", window " << m.window << ", family " << m.familyFolder << ", paths";
+  for (std::size_t i = 0; i < m.paths.size(); ++i) *os << " " << m.paths[i] << "@" << m.shots[i];
+}
+
+}  // namespace
+
+// Cancel at any dialog of Open file list (the new-or-append question, the
+// file-type and naming dialogs of a text list, the "File list" dialog after
+// the list was read) changes nothing: the list in memory with its folder,
+// naming and settings, the array, the data's title and folder, the family's
+// current folder, the window title and the traces shown stay as they were.
+// OK at the "File list" dialog keeps the list.
+TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpenFileListLeavesTheListOpenBefore) {
+  ASSERT_EQ(Open(List()), 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  // Another line elsewhere: two files with their own settings and an array,
+  // and a text list of ids.
+  const std::string other = File("other");
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 11.sg2"), 700, {0, 100}, {5, 6}));
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 12.sg2"), 800, {0, 100}, {5, 6}));
+  CFileGroup g;
+  g.csCurrentFolder = other;
+  g.apply_source_position[0] = 0;
+  g.AddNumberedFile("extra 11.sg2", 7, 0, 1);
+  g.AddNumberedFile("extra 12.sg2", 8, 0, 1);
+  CMamArrayGeometry array;
+  array.nReceiver = 4;
+  SetDocumentMamArray(array);
+  const std::string xml = platform::JoinPath(other, "more.xml");
+  ASSERT_EQ(CXmlFileList().Write(&g, xml, doc.get(), nullptr), 1);
+  SetDocumentMamArray(CMamArrayGeometry());
+  const std::string text = platform::JoinPath(other, "more.txt");
+  ASSERT_EQ(g.WriteTextFileList(text), 1);
+
+  const auto take = [this] {
+    const CFileGroup& l = g_FileGroup;
+    ListMemory m;
+    m.files = l.nFiles;
+    m.current = l.iCurrentFile;
+    m.browsing = l.bGroupBrowsing;
+    m.sourceComponents = l.n_source_component;
+    m.fileType = l.iCurrentFileType;
+    m.applySource = l.apply_source_position[0];
+    m.naming = l.csPrefix[0] + l.csExtension[0] + std::to_string(l.nDigits[0]);
+    for (int i = 0; i < l.nFiles + 2; ++i) {
+      m.paths.push_back(l.ResolveFilePath(i));
+      // A record the group never made reads as one made with its defaults.
+      const CGroupFileRecord* r = l.FindRecord(i);
+      m.shots.push_back(r ? r->shot_distance : CGroupFileRecord().shot_distance);
+    }
+    CMamArrayGeometry a;
+    m.arrayReceivers = GetDocumentMamArray(a) ? a.nReceiver : 0;
+    m.folder = l.CurrentFolder();
+    m.title = g_csDataTitle;
+    m.dataFolder = g_csDataFolder;
+    m.window = frameHost.title;
+    GetFamilyString("CurrentFolderPath", m.familyFolder);
+    m.shot = Count() > 0 ? ShotShown() : -1;
+    return m;
+  };
+  const ListMemory before = take();
+  ASSERT_EQ(before.window, names[1] + " - Marlock");
+  ASSERT_EQ(before.shot, 1);
+
+  using platform::IDCANCEL;
+  using platform::IDOK;
+  const auto newList = [this] { ui().QueueDialog(CDlgOpenStatus::IDD); };
+  const auto append = [this] {
+    ui().QueueDialog({CDlgOpenStatus::IDD, {}, {{CDlgOpenStatus::IDC_APPEND, 1}}, nullptr, IDOK});
+  };
+  const auto cancelList = [this] { ui().QueueDialog(CDlgFileList::IDD, IDCANCEL); };
+  struct Case {
+    const char* what;
+    std::function<void()> status;
+    std::string path;                   // empty: the file dialog is not reached
+    std::function<void()> afterFile;    // the dialogs after the file is chosen
+  };
+  const std::vector<Case> cases = {
+      {"the new-or-append question cancelled", [this] { ui().QueueDialog(CDlgOpenStatus::IDD, IDCANCEL); }, "",
+       [] {}},
+      {"a new XML list, File list cancelled", newList, xml, cancelList},
+      {"an appended XML list, File list cancelled", append, xml, cancelList},
+      {"a new text list, File list cancelled", newList, text,
+       [&] {
+         QueueShotNaming();
+         cancelList();
+       }},
+      {"an appended text list, File list cancelled", append, text,
+       [&] {
+         QueueShotNaming();
+         cancelList();
+       }},
+      {"a text list, File name option cancelled", newList, text,
+       [this] {
+         ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_TARVEX, 1}}, nullptr, IDOK});
+         ui().QueueDialog({CDlgFileName::IDD, {{CDlgFileName::IDC_PREFIX, "x"}}, {}, nullptr, IDCANCEL});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.status();
+    if (!c.path.empty()) ui().QueueFile(c.path);
+    c.afterFile();
+    ASSERT_TRUE(Enabled(ID_OPEN_FILE_LIST));
+    Run(ID_OPEN_FILE_LIST);
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    EXPECT_EQ(take(), before);
+  }
+
+  // OK keeps the list: its first file is shown and it names the window.
+  newList();
+  ui().QueueFile(xml);
+  ui().QueueDialog(CDlgFileList::IDD);
+  Run(ID_OPEN_FILE_LIST);
+  const ListMemory kept = take();
+  EXPECT_EQ(kept.files, 2);
+  EXPECT_EQ(kept.applySource, 0);
+  EXPECT_GT(kept.arrayReceivers, 0);
+  EXPECT_EQ(kept.window, "extra 11.sg2 - Marlock");
+  EXPECT_EQ(kept.dataFolder, other);
+  EXPECT_EQ(kept.familyFolder, other);
+  EXPECT_EQ(kept.shots[0], 7.0f);
+  EXPECT_EQ(kept.paths[1], platform::JoinPath(other, "extra 12.sg2"));
 }
 
 TEST(FileListMenus, TheCommandsAreInTheMenusAndTheToolbar) {

@@ -15,6 +15,7 @@
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
+#include "filelist/group/file_list_state.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/lists/xml_file_list.h"
@@ -36,30 +37,45 @@ platform::FileDialogSpec XmlListSpec() {
   return spec;
 }
 
-// The group's file type and naming table, which the file-type dialogs change.
-struct Naming {
-  int type = 0, cmp = 0;
-  std::string prefix[CFileGroup::kFileTypes], extension[CFileGroup::kFileTypes];
-  int digits[CFileGroup::kFileTypes] = {}, source[CFileGroup::kFileTypes] = {}, receiver[CFileGroup::kFileTypes] = {};
-  static Naming Of(const CFileGroup& g) {
-    Naming n;
-    n.type = g.iCurrentFileType;
-    n.cmp = g.bCmpNaming;
-    std::copy(std::begin(g.csPrefix), std::end(g.csPrefix), n.prefix);
-    std::copy(std::begin(g.csExtension), std::end(g.csExtension), n.extension);
-    std::copy(std::begin(g.nDigits), std::end(g.nDigits), n.digits);
-    std::copy(std::begin(g.apply_source_position), std::end(g.apply_source_position), n.source);
-    std::copy(std::begin(g.apply_receiver_position), std::end(g.apply_receiver_position), n.receiver);
-    return n;
+// The downhole items a list carries, held until the list is kept: the
+// list's element is copied and read into the downhole table only then.
+class CHeldDownholeItems : public CXmlListDownholeItems {
+ public:
+  void WriteXml(pugi::xml_node&) override {}
+  void ReadXml(const pugi::xml_node& firstChild) override {
+    m_held.reset();
+    m_held.append_copy(firstChild.parent());
   }
-  void Restore(CFileGroup& g) const {
-    g.iCurrentFileType = type;
-    g.bCmpNaming = cmp;
-    std::copy(std::begin(prefix), std::end(prefix), g.csPrefix);
-    std::copy(std::begin(extension), std::end(extension), g.csExtension);
-    std::copy(std::begin(digits), std::end(digits), g.nDigits);
-    std::copy(std::begin(source), std::end(source), g.apply_source_position);
-    std::copy(std::begin(receiver), std::end(receiver), g.apply_receiver_position);
+  void PassTo(CXmlListDownholeItems* items) const {
+    const pugi::xml_node element = m_held.first_child();
+    if (element && items) items->ReadXml(element.first_child());
+  }
+
+ private:
+  pugi::xml_document m_held;
+};
+
+// What reading a list changes before its "File list" dialog is answered:
+// the list part of the group, the data's title, the family's current
+// folder and the document's microtremor array. Put back when the dialog is
+// cancelled (or the list refused).
+struct ListBeforeOpen {
+  CFileListState list = CFileListState::Of(g_FileGroup);
+  std::string title = g_csDataTitle;
+  std::string familyFolder;
+  bool hadFamilyFolder = GetFamilyString("CurrentFolderPath", familyFolder);
+  CMamArrayGeometry array;
+  bool hadArray = GetDocumentMamArray(array);
+  void Restore() const {
+    list.Restore(g_FileGroup);
+    g_csDataTitle = title;
+    if (hadFamilyFolder) SetFamilyString("CurrentFolderPath", familyFolder);
+    // A document without an array before gets an empty one back.
+    CMamArrayGeometry now;
+    if (hadArray)
+      SetDocumentMamArray(array);
+    else if (GetDocumentMamArray(now))
+      SetDocumentMamArray(CMamArrayGeometry());
   }
 };
 
@@ -84,43 +100,63 @@ int CMarlock95View::OpenFileList(int kind) {
   const auto path = platform::GetUi().GetOpenFileName(d::XmlListSpec());
   if (!path || path->empty()) return 0;
 
+  // The list is read into the group and shown in the "File list" dialog;
+  // it is kept only on OK. A list refused, a naming dialog cancelled or the
+  // "File list" dialog cancelled leaves the list in memory, the data's
+  // title and folder, the window title, the downhole table and the array
+  // as they were. In acquisition the field procedure is re-created from the
+  // list before the dialog, and the list it was made from then stays.
+  const d::ListBeforeOpen before;
   const std::string extension = platform::ExtensionOf(*path);
+  const bool xml = extension == "xml" || extension == "XML";
+  CXmlFileList list;
+  d::CHeldDownholeItems downhole;
   int n = 0;
-  if (extension != "xml" && extension != "XML") {
-    // The naming the dialogs set names the list's files: a list refused or
-    // cancelled afterwards leaves the naming of the list in memory as it was.
-    const d::Naming naming = d::Naming::Of(g);
+  if (!xml) {
     if (g.ChooseFileTypeAndName(1) != 1) {
-      naming.Restore(g);
+      before.Restore();
       return 0;
     }
     n = g.ReadTextFileList(*path, start);
-    if (n < 1) naming.Restore(g);
   } else {
-    CXmlFileList list;
     list.m_bRequireFiles = true;
-    n = list.Read(&g, *path, GetDocument(), start, 1, d::DownholeItems());
-    if (n >= 1 && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0) {
+    n = list.Read(&g, *path, GetDocument(), start, 1, &downhole);
+  }
+  if (n < 1) {
+    before.Restore();
+    return 1;
+  }
+  // The list is kept: its folder is the data folder, its downhole items go
+  // to the downhole table and, in acquisition, the line takes it over.
+  auto keep = [&] {
+    SetWindowTitleFromPath(*path);
+    g_csDataFolder = GetFolderPart(*path);
+    SetFamilyString("CurrentFolderPath", g_csDataFolder);
+    if (!xml) return true;
+    downhole.PassTo(d::DownholeItems());
+    if (g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0) {
       if (g_FileListHooks.setSurveyLineFolder) g_FileListHooks.setSurveyLineFolder(GetFolderPart(*path));
       if (g_FileListHooks.restoreProcedure && g_FileListHooks.restoreProcedure(list) == -1) {
         g_bAcquisitionMode = 0;
-        return 0;
+        return false;
       }
     }
     CMamArrayGeometry array;
     m_bArrayData = GetDocumentMamArray(array) && array.nReceiver >= 1 ? 1 : 0;
-  }
-  if (n < 1) return 1;
-  // The list was read: its folder is the data folder.
-  SetWindowTitleFromPath(*path);
-  g_csDataFolder = GetFolderPart(*path);
-  SetFamilyString("CurrentFolderPath", g_csDataFolder);
+    return true;
+  };
+  const bool lineTakesOver = xml && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0;
+  if (lineTakesOver && !keep()) return 0;
 
   CDlgFileList dlg;
   dlg.LoadFromGroup(g, g_csUnit);
   const int displayMode = g_FileListHooks.downholeDisplayMode ? g_FileListHooks.downholeDisplayMode() : 0;
   const bool skipDialog = g.processing_mode == 1 && displayMode == 0;
-  if (!skipDialog && dlg.DoModal() != platform::IDOK) return 0;
+  if (!skipDialog && dlg.DoModal() != platform::IDOK) {
+    if (!lineTakesOver) before.Restore();
+    return 0;
+  }
+  if (!lineTakesOver && !keep()) return 0;
   g.nFiles = dlg.SaveToGroup(g);
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
