@@ -16,6 +16,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_group.h"
+#include "links/family_data.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"
