@@ -83,7 +83,7 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_MUTE_PICKED_ARRIVAL, [this] { OnMutePickedArrival(); }, shown);
   m_commands.On(ID_MUTE_APPARENT_VELOCITY, [this] { OnMuteApparentVelocity(); });
   m_commands.On(ID_GROUP_MUTE_APPARENT_VELOCITY, [this] { OnGroupMuteApparentVelocity(); },
-                [](CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
+                [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
   m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0);
     ui.SetCheck(g_nMouseMode == 9);
