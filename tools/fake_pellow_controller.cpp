@@ -246,12 +246,14 @@ int main(int argc, char** argv) {
         Record("dying mid-shot");
         _exit(5);
       }
+      // The recorder disarms itself when the record is complete; an "Arm"
+      // the program sends while it takes the record arms it again.
+      rec.armed = false;
       for (int i = 0; i < shotsPerTrigger; ++i) {
         rec.WriteShot(++shot);
         rec.PutInt(rec.noise, pellow::kNoiseStateOffset, pellow::kStateRecordComplete);
         send("CopiedToSharedMemory");
       }
-      rec.armed = false;
       continue;
     }
     rec.WriteNoise(rec.armed ? pellow::kStateArmedNoise : pellow::kStateNoise);

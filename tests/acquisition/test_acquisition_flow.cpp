@@ -577,16 +577,21 @@ TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
   EXPECT_EQ(a().bArmed, 0);
 }
 
+// With the modal questions and with the modeless box of the defaults alike.
 TEST_F(AcquisitionFlow, AutomaticRearmSavesAndArmsAgainWithoutAsking) {
   StartAcquisition();
-  a().bUseModelessDialog = 0;
   a().setPRM.stk_flg = kStackNo;
   a().bAutomaticRearm = 1;
   Key(VK_F3);
-  Pass();
-  Key(VK_RETURN);
-  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0001.sg2")); }));
-  EXPECT_EQ(a().bArmed, 1);
+  for (const int modeless : {0, 1}) {
+    a().bUseModelessDialog = modeless;
+    const std::string file = DataFile(modeless ? "rlaa0002.sg2" : "rlaa0001.sg2");
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return FileExists(file); })) << modeless;
+    EXPECT_EQ(a().bArmed, 1) << modeless;
+    EXPECT_FALSE(view->RecordQuestionOpen()) << modeless;
+  }
   EXPECT_TRUE(ui().shownDialogs.empty());
 }
 

@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <regex>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/networked_link.h"
@@ -20,6 +22,7 @@
 #include "acquisition_fixture.h"
 #include "noise_passes.h"
 #include "app/message_link.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
@@ -134,6 +137,8 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
 
   // Networked-recorder mode with the stand-in controller as the configured
   // controller; the bus routed as the application routes it.
+  // kDefaults keeps the program's recording settings as a new user has them.
+  static constexpr int kDefaults = -1;
   void StartNetworked(int stackMode, bool initDevice = true) {
     g_bAcquisitionMode = 1;
     g_bKVDInstrument = 1;
@@ -150,11 +155,13 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     doc->SetView(view.get());
     view->SetFrame(frame.get());
     ASSERT_TRUE(ui().CreateMainWindow(*frame, *view));
-    a().setPRM.stk_flg = static_cast<std::uint8_t>(stackMode);
-    a().setPRM.m_size = 0;  // 1024 samples
-    a().setPRM.rate = 3;    // 125 µs
-    a().TriggerMode = 0;
-    a().bUseModelessDialog = 1;
+    if (stackMode != kDefaults) {
+      a().setPRM.stk_flg = static_cast<std::uint8_t>(stackMode);
+      a().setPRM.m_size = 0;  // 1024 samples
+      a().setPRM.rate = 3;    // 125 µs
+      a().TriggerMode = 0;
+      a().bUseModelessDialog = 1;
+    }
     bus = platform::MessageBus::Open("Marlock");
     ASSERT_TRUE(bus);
     g_pMessageBus = bus.get();
@@ -270,6 +277,58 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
   const std::vector<float> saved = SavedFirstTrace("rlaa0001.sg2");
   ASSERT_EQ(saved.size(), 1024u);
   for (std::size_t k = 0; k < saved.size(); k += 97) EXPECT_NEAR(saved[k], first[k] + second[k], 1e-5) << k;
+}
+
+// Stack mode Auto, chosen in the measuring conditions (F2) over the
+// program's defaults: the monitor keeps running and the controller is armed
+// again after each record, so Enter triggers shot after shot without a
+// question; Esc offers the stack, whose one file holds the three shots.
+TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord) {
+  StartNetworked(kDefaults);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  acqtest::DialogResponse settings;
+  settings.templateId = CDlgDataAcquisition::IDD;
+  settings.action = [](platform::CDialog& d) {
+    for (int vk : {platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN,
+                   platform::VK_RIGHT, platform::VK_RETURN})
+      d.PressKey(vk);
+  };
+  ui().QueueDialog(settings);
+  Key(platform::VK_F2);
+  ASSERT_EQ(a().setPRM.stk_flg, kStackAuto);
+  ASSERT_EQ(a().bUseModelessDialog, 1);
+  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  const std::size_t dialogs = ui().shownDialogs.size();
+
+  Key(platform::VK_F3);
+  for (int shot = 1; shot <= 3; ++shot) {
+    ASSERT_TRUE(Serve([this] { return a().bArmed == 1 && a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; }))
+        << shot << "\n" << Log();
+    Key(platform::VK_RETURN);  // Enter triggers
+    ASSERT_TRUE(Serve([&] { return a().nStackCount == shot; })) << shot << "\n" << Log();
+    EXPECT_EQ(a().bMonitoring, 1) << shot;
+    EXPECT_TRUE(Pellow()->Session()->Worker().Running()) << shot;
+    EXPECT_FALSE(view->RecordQuestionOpen()) << shot;
+  }
+  EXPECT_EQ(ui().shownDialogs.size(), dialogs);
+  std::size_t arms = 0;
+  for (std::size_t at = Log().find("got Arm\n"); at != std::string::npos; at = Log().find("got Arm\n", at + 1)) ++arms;
+  EXPECT_GE(arms, 4u) << Log();  // F3 and once after each record
+
+  ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDOK);  // Save to HDD? Yes
+  Key(platform::VK_ESCAPE);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_EQ(a().nStackCount, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
+    files += entry.path().extension() == ".sg2" ? 1 : 0;
+  EXPECT_EQ(files, 1);
+  // The three shots' first arrivals (amplitudes 1.01, 1.02 and 1.03) add up.
+  const std::vector<float> saved = SavedFirstTrace("rlaa0001.sg2");
+  ASSERT_FALSE(saved.empty());
+  float peak = 0.0f;
+  for (float v : saved) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 3.06f, 0.05f);
 }
 
 // Records the controller announces while a question is open are all kept
