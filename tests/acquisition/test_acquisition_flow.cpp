@@ -577,6 +577,57 @@ TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
   EXPECT_EQ(a().bArmed, 0);
 }
 
+// Esc while armed: a stack whose "Save to HDD?" is declined stays, the next
+// record adds to it and the saved file holds all three; with automatic
+// re-arm and nothing stacked the recorder's channels come back.
+TEST_F(AcquisitionFlow, EscKeepsADeclinedStackAndBringsTheChannelsBackAfterAutomaticRearm) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackPreview;  // modeless questions (the default)
+  std::vector<std::vector<float>> sum;
+  auto add = [&] {
+    const auto record = Shown();
+    if (sum.empty()) sum = record;
+    else
+      for (std::size_t i = 0; i < sum.size(); ++i)
+        for (std::size_t j = 0; j < sum[i].size(); ++j) sum[i][j] += record[i][j];
+  };
+  for (int shot = 0; shot < 2; ++shot) {
+    if (shot == 0) Key(VK_F3);
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return view->m_bStackBoxOpen == 1; }));
+    add();
+    Key(VK_RETURN);  // stack
+    Key(VK_RETURN);  // continue: armed again
+  }
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // Save to HDD? No(Esc)
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().nStackCount, 2);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  ShootByEnter();
+  add();
+  Key(VK_RETURN);  // stack
+  EXPECT_EQ(a().nStackCount, 3);
+  Key(VK_ESCAPE);  // save
+  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+
+  a().setPRM.stk_flg = kStackNo;
+  a().bAutomaticRearm = 1;
+  a().fFirstReceiver = 5.0f;
+  Key(VK_F3);
+  Pass();
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0002.sg2")); }));
+  ASSERT_EQ(a().bArmed, 1);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  ASSERT_EQ(parameter.i_number_of_traces, 13);  // 12 channels and the auxiliary one
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_receiver, 300);
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_source, 0);
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_samples, 1024);
+}
+
 // With the modal questions and with the modeless box of the defaults alike.
 TEST_F(AcquisitionFlow, AutomaticRearmSavesAndArmsAgainWithoutAsking) {
   StartAcquisition();

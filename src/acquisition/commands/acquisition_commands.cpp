@@ -266,17 +266,22 @@ void CMarlock95View::StopAcquisitionByEscape() {
   OnNoiseMonitorStop();
   CTraceStore& s = g_TraceStore;
   if (a->nStackCount < 1 || a->setPRM.stk_flg == kStackNo) {
+    if (a->bAutomaticRearm) {
+      // The recorder's channels come back on the screen.
+      parameter.i_number_of_traces = a->FillChannelTable(s.pHeaders);
+      UpdateDataExtents(0);
+    }
     a->m_bTimeScaleRequest = 1;
     Invalidate();
     return;
   }
-  // Records are stacked: show the stack and offer it for saving.
+  // Records are stacked: show the stack and offer it for saving. Declined,
+  // the stack stays: the next record adds to it, Esc offers it again.
   parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();
   if (AskSaveAboutRecord(1) == 1) SaveAndReset();
-  else a->ResetStack();  // declined: the stack is given up, the next record starts a new one
 }
 
 void CMarlock95View::OnMonitorLog() {
