@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/backend/option_dialogs.h"
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/library/measurement_library.h"
@@ -28,6 +29,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
@@ -152,6 +154,20 @@ class AcquisitionTest : public ::testing::Test {
     return false;
   }
   std::string DataFile(const std::string& name) const { return home.Path("Data/" + name); }
+  // "Normalize traces" as the user sees it: checked in the View menu and
+  // "On" in the Normalize row of F5 Display (left with Cancel).
+  bool NormalizeTracesShownOn() {
+    platform::CCmdUI menu(ID_NORMALIZE_TRACES);
+    if (!view->m_commands.UpdateUi(menu)) return false;
+    bool displayOn = false;
+    DialogResponse display;
+    display.templateId = CDlgDisplay::IDD;
+    display.button = IDCANCEL;
+    display.action = [&](CDialog& d) { displayOn = d.Item(CDlgDisplay::IDC_NORMALIZE_ON).value == 1; };
+    ui().QueueDialog(display);
+    Key(VK_F5);
+    return menu.m_check == 1 && displayOn;
+  }
   // The rows of the traces in memory.
   std::vector<std::vector<float>> Shown() const {
     std::vector<std::vector<float>> rows;

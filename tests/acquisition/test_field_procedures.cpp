@@ -147,7 +147,8 @@ TEST_F(FieldProcedures, MicrotremorArrayCountsItsTwentyRecordsAndAnalysesTheList
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(procedure().m_nPlannedRecords, 20);
   EXPECT_EQ(parameter.i_plot_mode, 0);
-  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_normalize, 0);
+  EXPECT_TRUE(NormalizeTracesShownOn());
   EXPECT_TRUE(MessageShown("Do the data acquisition \n\n Number of data = 0 / 20 !"));
   Shoot();
   EXPECT_EQ(procedure().GetNextIdText(), "Next ID=2(1/20)");

@@ -215,7 +215,8 @@ TEST_F(WizardProcedures, MicrotremorArrayOfRecordedFilesStaysAtTheSpacUntilItWor
   EXPECT_EQ(g_FileGroup.nFiles, 3);
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(parameter.i_plot_mode, 0);
-  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_normalize, 0);
+  EXPECT_TRUE(NormalizeTracesShownOn());
   spacWorks = false;
   Key(VK_RETURN);
   EXPECT_EQ(procedure().m_iStep, 1);
