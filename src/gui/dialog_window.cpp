@@ -151,13 +151,19 @@ bool Captioned(const Control& c) { return c.kind == ControlKind::Check || c.kind
 class BoxEdit : public QLineEdit {
  public:
   enum Use { kField, kCell, kUnit };
-  BoxEdit(Use use, QWidget* parent) : QLineEdit(parent), m_use(use) {}
+  BoxEdit(Use use, int chars, QWidget* parent) : QLineEdit(parent), m_use(use), m_chars(chars) {
+    // A box of a character or two (a digit of a number entered digit by
+    // digit) shows it in its middle.
+    if (m_chars > 0 && m_chars <= 2) setAlignment(Qt::AlignCenter);
+  }
   QSize sizeHint() const override {
     QSize s = QLineEdit::sizeHint();
     const QFontMetrics fm = fontMetrics();
     // A read-only cell or a unit shows its text as it is; an editable cell
-    // has room for a number.
+    // has room for a number, or for the characters it is made for.
     if (m_use == kUnit || (m_use == kCell && isReadOnly())) s.setWidth(std::max(24, fm.horizontalAdvance(text()) + 12));
+    else if (m_use == kCell && m_chars > 0)
+      s.setWidth(std::max(28, fm.horizontalAdvance(QString(m_chars, QLatin1Char('0'))) + 16));
     else if (m_use == kCell) s.setWidth(std::max(kCellWidth, fm.horizontalAdvance(QStringLiteral("-00000.000")) + 12));
     return s;
   }
@@ -166,6 +172,7 @@ class BoxEdit : public QLineEdit {
 
  private:
   Use m_use;
+  int m_chars;
 };
 
 // A scroll area that asks for the size it is given: its content's whole
@@ -339,7 +346,11 @@ void DialogWindow::Build() {
       for (const auto& row : g.cells)
         for (int k : row)
           if (k >= 0)
-            if (auto* edit = qobject_cast<QLineEdit*>(makeWidget(k, g.host))) edit->setMinimumWidth(kCellWidth);
+            if (QWidget* cell = makeWidget(k, g.host); auto* edit = qobject_cast<QLineEdit*>(cell))
+              edit->setMinimumWidth(controls[static_cast<std::size_t>(k)].chars > 0 ? edit->sizeHint().width()
+                                                                                    : kCellWidth);
+            else if (auto* text = qobject_cast<QLabel*>(cell))
+              text->setWordWrap(false);  // a row's text on its row
       scroll->setWidget(g.host);
       addEntry({-1, t});
       continue;
@@ -1034,7 +1045,7 @@ QWidget* DialogWindow::MakeWidget(Control& c, int index, QWidget* parent) {
       } else {
         const BoxEdit::Use use = index < static_cast<int>(m_use.size()) ? static_cast<BoxEdit::Use>(m_use[static_cast<std::size_t>(index)])
                                                                          : BoxEdit::kField;
-        auto* edit = new BoxEdit(use, parent);
+        auto* edit = new BoxEdit(use, c.chars, parent);
         if (use == BoxEdit::kField) edit->setMinimumWidth(160);
         if (use == BoxEdit::kUnit) edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(edit, &QLineEdit::textEdited, this, [this, id] {
