@@ -19,7 +19,9 @@
 //     "ManualTrigger" while armed records a shot of first arrivals along the
 //     spread into "WaveformData" with the sample count and interval the
 //     program wrote, sets state 4 and sends "CopiedToSharedMemory";
-//   - a close message ends it; so does the end of the program it greeted.
+//   - a close message ends it; so does the end of the program it greeted;
+//   - only the program that started it greets it (the bus carries the
+//     sender's process).
 // It writes what it received, one line each, to $MARLOCK_FAKE_PELLOW_LOG.
 // Environment:
 //   MARLOCK_FAKE_PELLOW_CHANNELS  channel count it reports (default 24)
@@ -185,13 +187,17 @@ int main(int argc, char** argv) {
       closed = true;
       return 1;
     }
-    if (m.kind == platform::MessageKind::Registered && m.name == kCommunicationMessage && program.empty()) {
+    // Only the program that started it is its program: other programs of
+    // the user on the bus (another session, a test of its own) are not.
+    const bool fromParent = m.senderPid == static_cast<std::int32_t>(getppid());
+    if (m.kind == platform::MessageKind::Registered && m.name == kCommunicationMessage && program.empty() &&
+        fromParent) {
       program = m.bytes.empty() ? m.sender : m.bytes;
       return 1;
     }
     if (m.kind != platform::MessageKind::CopyData) return 0;
     Record("got " + m.bytes);
-    if (m.bytes == pellow::kGreeting) greeted = true;
+    if (m.bytes == pellow::kGreeting && fromParent) greeted = true;
     else if (m.bytes == "Arm") rec.armed = true;
     else if (m.bytes == "DisArm") rec.armed = false;
     else if (m.bytes == "ManualTrigger" && rec.armed) trigger = true;

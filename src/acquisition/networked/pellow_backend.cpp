@@ -16,6 +16,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -45,6 +46,12 @@ CAcquisitionPellow::CAcquisitionPellow()
   CSettingsSection s;
   s.GetInt("n_pre_trigger", n_pre_trigger);
   s.GetString("PellowControllerPath", m_csControllerPath);
+  // The records go to the data folder, made here when it is missing.
+  platform::MakeFolders(platform::MapWindowsPath("c:\\Data"));
+  // The machine's language, then the crew is asked to switch the recorder on.
+  int language = g_iLanguage;
+  if (GetVoskSettingInt("Language", language)) g_iLanguage = language;
+  platform::AfxMessageBox(Tr("Turn on the Tarvex", "Tarvexの電源を入れて下さい"));
 }
 
 CAcquisitionPellow::~CAcquisitionPellow() { StopNoiseMonitor(); }
