@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "acquisition_fixture.h"
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -17,6 +18,8 @@
 #include "platform/file.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "support/recording_canvas.h"
 
 
 namespace acqtest {
@@ -626,6 +629,51 @@ TEST_F(AcquisitionFlow, EscKeepsADeclinedStackAndBringsTheChannelsBackAfterAutom
   EXPECT_EQ(g_TraceStore.pHeaders[3].i_receiver, 300);
   EXPECT_EQ(g_TraceStore.pHeaders[3].i_source, 0);
   EXPECT_EQ(g_TraceStore.pHeaders[3].i_samples, 1024);
+}
+
+// After a shot the status panes keep the acquisition layout in the plain
+// recorder's and the XP recorders' windows (no pane of the office layout's
+// widths, so every text stays whole), and they show the stack mode in
+// force: Pre-view once F2 chose it.
+TEST_F(AcquisitionFlow, StatusPanesKeepTheAcquisitionLayoutAfterEachShot) {
+  for (const Kind kind : {Kind::Plain, Kind::XP}) {
+    if (kind != Kind::Plain) {
+      TearDown();
+      SetUp();
+    }
+    StartAcquisition(kind);
+    a().setPRM.stk_flg = kStackNo;  // the default again (the first run stored Pre-view)
+    const std::string name = kind == Kind::Plain ? "plain" : "XP";
+    ShootByEnter();
+    const int saved = a().NextID;
+    Key(VK_RETURN);  // the modeless "Save to HDD?": yes
+    ASSERT_GT(parameter.i_number_of_traces, 0) << name;
+    // The panes follow the save at once: the next record's ID.
+    EXPECT_EQ(ui().frameHost->panes[1].text.rfind(platform::Format("Next ID=%d(", saved + 1), 0), 0u)
+        << name << " " << ui().frameHost->panes[1].text;
+    RecordingCanvas record(Rect{0, 0, 2500, -1800});
+    view->OnDraw(record);
+    const auto& panes = ui().frameHost->panes;
+    ASSERT_GE(panes.size(), 8u) << name;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(panes[static_cast<std::size_t>(i)].pixels, 0) << name << " pane " << i;
+    EXPECT_TRUE(panes[0].text.empty()) << name;
+    EXPECT_EQ(panes[1].text.rfind("Next ID=", 0), 0u) << name << " " << panes[1].text;
+    EXPECT_EQ(panes[5].text, "Stack mode=No") << name;
+    EXPECT_EQ(panes[7].text.rfind("Batt.=", 0), 0u) << name;
+    EXPECT_EQ(panes[4].text, "# of stack=0") << name;
+    DialogResponse settings;
+    settings.templateId = CDlgDataAcquisition::IDD;
+    settings.action = [](CDialog& d) {
+      for (int vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_LEFT, VK_RETURN}) d.PressKey(vk);
+    };
+    ui().QueueDialog(settings);
+    Key(VK_F2);
+    ASSERT_EQ(a().setPRM.stk_flg, kStackPreview) << name;
+    RecordingCanvas again(Rect{0, 0, 2500, -1800});
+    view->OnDraw(again);
+    EXPECT_EQ(ui().frameHost->panes[5].text, "Stack mode=Pre-view") << name;
+    EXPECT_EQ(ui().frameHost->panes[0].pixels, 0) << name;
+  }
 }
 
 // With the modal questions and with the modeless box of the defaults alike.

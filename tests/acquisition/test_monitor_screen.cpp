@@ -381,6 +381,11 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   const auto& panes = ui().frameHost->panes;
   ASSERT_GE(panes.size(), 8u);
   EXPECT_EQ(panes[7].text, "Batt.=11.8V");
+  // A block whose voltage is no number, and none before the first block.
+  p->NoiseRows()->battery = std::numeric_limits<float>::quiet_NaN();
+  p->ShowNoiseBattery();
+  EXPECT_EQ(panes[7].text, "Batt.=--");
+  EXPECT_FALSE(std::isfinite(pellow::NoiseCopy{}.battery));
   EXPECT_EQ(panes[1].width, (130 + 6) / 7);
   EXPECT_EQ(panes[5].width, (160 + 6) / 7);
   EXPECT_EQ(panes[8].text, "KANA");

@@ -2,6 +2,7 @@
 // worker, and whole shots through the stand-in controller program in tools/
 // over the real message bus and shared blocks.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -329,6 +330,110 @@ TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord)
   float peak = 0.0f;
   for (float v : saved) peak = std::max(peak, std::fabs(v));
   EXPECT_NEAR(peak, 3.06f, 0.05f);
+}
+
+// A second program in networked-recorder mode while this one's session
+// runs: it says that a recorder session is running and stays out, at its
+// first paint and at its F1 alike: no controller of its own, the blocks
+// neither written nor removed; this program monitors on with its own
+// controller.
+TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  const int controller = Pellow()->Session()->ControllerPid();
+  const std::string blocks[2] = {"/dev/shm" + platform::SharedMemory::SystemName(pellow::kWaveformBlockName),
+                                 "/dev/shm" + platform::SharedMemory::SystemName(pellow::kNoiseBlockName)};
+  {
+    // The other program's back-end. Its screen's not-ready flag is a flag
+    // of that program: it is given back to this one afterwards.
+    CAcquisitionPellow second;
+    const int notReady = g_bNotReadyForAcquisition;
+    const std::size_t before = ui().messages.size();
+    second.InitDevice(nullptr);  // its first paint
+    ASSERT_EQ(ui().messages.size(), before + 1);
+    EXPECT_NE(ui().messages.back().text.find("A recorder session is running"), std::string::npos)
+        << ui().messages.back().text;
+    second.RunMonitorLoop(nullptr, nullptr, 0);  // its F1
+    EXPECT_EQ(ui().messages.size(), before + 2);
+    EXPECT_EQ(second.bMonitoring, 0);
+    EXPECT_LE(second.Session()->ControllerPid(), 0);
+    EXPECT_FALSE(second.Session()->BlocksMapped());
+    g_bNotReadyForAcquisition = notReady;
+  }
+  for (const std::string& block : blocks) EXPECT_TRUE(std::filesystem::exists(block)) << block;
+  const int passes = Pellow()->m_nNoisePass;
+  ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= passes + 2; })) << Log();
+  EXPECT_EQ(a().bMonitoring, 1);
+  EXPECT_EQ(Pellow()->Session()->ControllerPid(), controller);
+  EXPECT_EQ(Log().find("started -MARLOCK", Log().find("started -MARLOCK") + 1), std::string::npos) << Log();
+}
+
+// Blocks an earlier session left behind (its program ended without
+// removing them) are used, and left there at the end: this program did not
+// make them.
+TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
+  {
+    platform::SharedMemory waveform, noise;
+    ASSERT_TRUE(waveform.Create(pellow::kWaveformBlockName, pellow::kWaveformBlockSize));
+    ASSERT_TRUE(noise.Create(pellow::kNoiseBlockName, pellow::kNoiseBlockSize));
+  }  // its program ends without removing them
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  EXPECT_FALSE(Pellow()->Session()->WaveformBlock().Created());
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  TearDown();  // this program ends
+  SetUp();
+  platform::SharedMemory probe;
+  EXPECT_TRUE(probe.Open(pellow::kNoiseBlockName, pellow::kNoiseBlockSize));
+  platform::SharedMemory::RemoveName(pellow::kWaveformBlockName);
+  platform::SharedMemory::RemoveName(pellow::kNoiseBlockName);
+}
+
+// The controller ends; F1 starts a new one, which greets and reports its
+// readiness as the first did, and the monitor runs on it. A controller
+// that cannot be started is named with the reason, at each F1 and F3.
+TEST_F(NetworkedRecorderTest, AfterTheControllerEndedF1StartsANewOne) {
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 1; })) << Log();
+  const int first = Pellow()->Session()->ControllerPid();
+  kill(first, SIGKILL);
+  ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
+  EXPECT_EQ(a().bMonitoring, 0);
+  Key(platform::VK_F1);
+  const int second = Pellow()->Session()->ControllerPid();
+  EXPECT_NE(second, first);
+  ASSERT_GT(second, 0) << ui().LastMessage();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  EXPECT_EQ(g_hwndController, platform::Format("Pellow-%d", second));
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  // F3 arms on it, and a shot is saved.
+  Key(platform::VK_ESCAPE);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  Key(platform::VK_RETURN);
+  EXPECT_TRUE(platform::FileExists(DataFile("rlaa0001.sg2")));
+
+  // This controller ends too, and no program can be started in its place.
+  kill(second, SIGKILL);
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return !Pellow()->Session()->ControllerAlive(); }));
+  CSettingsSection().PutString("PellowControllerPath", home.Path("no-such-controller"));
+  Pellow()->m_csControllerPath = home.Path("no-such-controller");
+  for (const int key : {platform::VK_F1, platform::VK_F3}) {
+    const std::size_t before = ui().messages.size();
+    Key(key);
+    ASSERT_EQ(ui().messages.size(), before + 1) << key;
+    EXPECT_NE(ui().messages.back().text.find("controller program cannot be started"), std::string::npos)
+        << ui().messages.back().text;
+    EXPECT_EQ(a().bMonitoring, 0);
+    EXPECT_EQ(a().bArmed, 0);
+  }
 }
 
 // Records the controller announces while a question is open are all kept

@@ -7,6 +7,7 @@
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/commands/system_shutdown.h"
+#include "acquisition/networked/controller_session.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
@@ -156,6 +157,11 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_DisplayHooks.drawEmptyAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawScreen(&view, 0, dc);
   };
+  g_DisplayHooks.showAcquisitionStatus = [](CMarlock95View& view) {
+    if (!g_pAcquisition || !g_bKVDInstrument) return;
+    g_pAcquisition->m_pView = &view;
+    g_pAcquisition->ShowStatusPanes();
+  };
   g_DisplayHooks.initAcquisitionOnFirstPaint = [](CMarlock95View& view, platform::Canvas& dc) {
     view.InitAcquisitionOnFirstPaint(dc);
   };
@@ -215,11 +221,17 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   if (!a) return;
   a->m_pView = this;
   if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
-  if (g_bNetworkedRecorder && (g_bNotReadyForAcquisition || a->m_bControllerNotReady)) {
-    // The controller is not ready: wait for it up to 2 s, then give up
-    // without arming.
-    WaitToArm(passes);
-    return;
+  if (g_bNetworkedRecorder) {
+    // Outside the recorder session nothing is armed (the reason is shown);
+    // a controller that ended is started again and waited for.
+    auto* networked = dynamic_cast<CAcquisitionPellow*>(a);
+    if (networked && !networked->ReadyToMonitor(this) && !networked->Session()->BlocksMapped()) return;
+    if (g_bNotReadyForAcquisition || a->m_bControllerNotReady) {
+      // The controller is not ready: wait for it up to 2 s, then give up
+      // without arming.
+      WaitToArm(passes);
+      return;
+    }
   }
   GetUi().KillTimer(this, kArmWaitTimerId);
   if (acquisition_commands_detail::MeasurementLibraryRecorder()) {

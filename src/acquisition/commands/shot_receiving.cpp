@@ -119,6 +119,8 @@ bool CMarlock95View::SaveAndReset() {
   a->ResetStack();
   m_bShowingStack = 0;
   m_nOppositeMonitorTraces = 0;
+  // The next ID and the stack count as they are now.
+  if (g_bKVDInstrument) a->ShowStatusPanes();
   a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
   return true;
 }

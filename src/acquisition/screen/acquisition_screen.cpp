@@ -166,7 +166,7 @@ void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]
   texts[4] = Format("# of stack=%d", a.nStackCount);
   texts[5] = Format("Stack mode=%s", StackModeText(a.setPRM.stk_flg));
   texts[6] = Format("Trigger level=%s", TriggerLevelText(a.TriggerMode).c_str());
-  texts[7] = Format("Batt.=%3.1fV", static_cast<double>(batteryVolts));
+  texts[7] = std::isfinite(batteryVolts) ? Format("Batt.=%3.1fV", static_cast<double>(batteryVolts)) : "Batt.=--";
 }
 
 }  // namespace acquisition_screen_detail
@@ -496,15 +496,18 @@ void CAcquisition::DrawBottomLine(Canvas& dc) {
   dc.SelectFont(old);
 }
 
-void CAcquisition::DrawStatus(Canvas& dc) {
+void CAcquisition::ShowStatusPanes() {
   static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
   ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+}
+
+void CAcquisition::DrawStatus(Canvas& dc) {
+  ShowStatusPanes();
   DrawProcedureStatus(dc, 450, {1400, -8}, {1700, -68});
 }
 
 void CAcquisitionXP::DrawStatus(Canvas& dc) {
-  static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
-  ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+  ShowStatusPanes();
   DrawProcedureStatus(dc, 450, {2000, -8}, {2200, -68});
 }
 
