@@ -3,7 +3,8 @@
 // blocks, with a simulated recorder behind it:
 //   - started (as the program starts it) with "-MARLOCK" and maybe
 //     "-SHOW_MAIN_WINDOW", it opens the blocks "WaveformData" and
-//     "NoiseMonitor", broadcasts "COMUNICATION" (wParam 0) and waits for the
+//     "NoiseMonitor" (behind $MARLOCK_BLOCK_PREFIX, as the program names
+//     them), broadcasts "COMUNICATION" (wParam 0) and waits for the
 //     greeting; then it reports its channel count ("FoundNumberOfChannels")
 //     and its readiness ("ResumeAcq()");
 //   - the spread: receiver r lies r metres from the first one; the cables of
@@ -49,6 +50,7 @@
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "app/message_link.h"
+#include "links/shared_block.h"
 #include "platform/message_bus.h"
 #include "platform/shared_memory.h"
 #include "platform/text.h"
@@ -172,8 +174,8 @@ int main(int argc, char** argv) {
   const int dieAtTrigger = EnvInt("MARLOCK_FAKE_PELLOW_DIE", 0);
   int triggers = 0;
   const int shotsPerTrigger = std::max(1, EnvInt("MARLOCK_FAKE_PELLOW_SHOTS", 1));
-  if (!rec.waveform.Open(pellow::kWaveformBlockName, pellow::kWaveformBlockSize) ||
-      !rec.noise.Open(pellow::kNoiseBlockName, pellow::kNoiseBlockSize)) {
+  if (!rec.waveform.Open(CSharedBlock::SharedName(pellow::kWaveformBlockName), pellow::kWaveformBlockSize) ||
+      !rec.noise.Open(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize)) {
     Record("no blocks");
     return 3;
   }

@@ -107,6 +107,9 @@ TEST_F(NetworkedRecorderStateTest, StateWordsAndSignalTrigger) {
 class NetworkedRecorderTest : public acqtest::AcquisitionTest {
  protected:
   void SetUp() override {
+    // The recorder's blocks of this process are its own: no other run of
+    // the tests on the machine shares them.
+    linkstest::UsePrivateBlockNames();
     acqtest::AcquisitionTest::SetUp();
     m_log = home.Path("controller.log");
     setenv("MARLOCK_FAKE_PELLOW_LOG", m_log.c_str(), 1);
@@ -343,8 +346,9 @@ TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
   Key(platform::VK_F1);
   ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
   const int controller = Pellow()->Session()->ControllerPid();
-  const std::string blocks[2] = {"/dev/shm" + platform::SharedMemory::SystemName(pellow::kWaveformBlockName),
-                                 "/dev/shm" + platform::SharedMemory::SystemName(pellow::kNoiseBlockName)};
+  const std::string blocks[2] = {
+      "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kWaveformBlockName)),
+      "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kNoiseBlockName))};
   {
     // The other program's back-end. Its screen's not-ready flag is a flag
     // of that program: it is given back to this one afterwards.
@@ -376,8 +380,8 @@ TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
 TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
   {
     platform::SharedMemory waveform, noise;
-    ASSERT_TRUE(waveform.Create(pellow::kWaveformBlockName, pellow::kWaveformBlockSize));
-    ASSERT_TRUE(noise.Create(pellow::kNoiseBlockName, pellow::kNoiseBlockSize));
+    ASSERT_TRUE(waveform.Create(CSharedBlock::SharedName(pellow::kWaveformBlockName), pellow::kWaveformBlockSize));
+    ASSERT_TRUE(noise.Create(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
   }  // its program ends without removing them
   StartNetworked(kStackNo);
   ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
@@ -387,9 +391,9 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
   TearDown();  // this program ends
   SetUp();
   platform::SharedMemory probe;
-  EXPECT_TRUE(probe.Open(pellow::kNoiseBlockName, pellow::kNoiseBlockSize));
-  platform::SharedMemory::RemoveName(pellow::kWaveformBlockName);
-  platform::SharedMemory::RemoveName(pellow::kNoiseBlockName);
+  EXPECT_TRUE(probe.Open(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
+  CSharedBlock::Remove(pellow::kWaveformBlockName);
+  CSharedBlock::Remove(pellow::kNoiseBlockName);
 }
 
 // The controller ends; F1 starts a new one, which greets and reports its

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "links/shared_block.h"
 #include "platform/process.h"
 
 namespace pellow {
@@ -34,7 +35,7 @@ ControllerSession::~ControllerSession() {
 
 bool ControllerSession::MapBlocks(std::string* error) {
   if (!m_session) {
-    auto lock = std::make_unique<platform::NamedMutex>(kSessionLockName);
+    auto lock = std::make_unique<platform::NamedMutex>(CSharedBlock::SharedName(kSessionLockName));
     if (!lock->IsValid()) {
       if (error) *error = "the recorder session's lock cannot be made";
       return false;
@@ -49,8 +50,10 @@ bool ControllerSession::MapBlocks(std::string* error) {
     m_session = std::move(lock);
     m_bOtherSession = false;
   }
-  if (!m_waveform.IsMapped() && !m_waveform.Create(kWaveformBlockName, kWaveformBlockSize, error)) return false;
-  return m_noise.IsMapped() || m_noise.Create(kNoiseBlockName, kNoiseBlockSize, error);
+  if (!m_waveform.IsMapped() &&
+      !m_waveform.Create(CSharedBlock::SharedName(kWaveformBlockName), kWaveformBlockSize, error))
+    return false;
+  return m_noise.IsMapped() || m_noise.Create(CSharedBlock::SharedName(kNoiseBlockName), kNoiseBlockSize, error);
 }
 
 bool ControllerSession::StartController(const std::string& configuredPath, bool show, std::string* error) {

@@ -80,7 +80,9 @@ class ControllerSession {
   int m_bControllerLost = 0;
 
   // The lock by which one program of the user holds the recorder session
-  // (released by the system when that program ends, even by a crash).
+  // (released by the system when that program ends, even by a crash). The
+  // lock and the blocks are named as every shared block of the program is
+  // (CSharedBlock::SharedName).
   static constexpr char kSessionLockName[] = "RecorderSession";
 
  private:
