@@ -83,6 +83,34 @@ inline void ResetAcquisitionGlobals() {
   g_SurfaceWaveParams.bMoveReceivers = 0;
 }
 
+// Presses Cancel in the progress window once its bar shows the first step,
+// and keeps what the window showed. With a clock step every look at the
+// clock finds it that much later, so that a window that waits before it
+// shows comes at once.
+class CancellingProgressUi : public platform::ScriptedUi {
+ public:
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless)) {
+      if (d->TemplateId() != 267 || !d->HasWindow()) continue;
+      text = d->GetDlgItemText(1120);
+      range = d->FindControl(1299)->rangeMax;
+      if (d->FindControl(1299)->value >= 1) {
+        d->PressButton(IDCANCEL);
+        ++cancels;
+      }
+    }
+  }
+  std::uint32_t TickCount() override { return clockStep ? (m_clock += clockStep) : platform::ScriptedUi::TickCount(); }
+  std::string text;
+  int range = 0;
+  int cancels = 0;
+  std::uint32_t clockStep = 0;
+
+ private:
+  std::uint32_t m_clock = 0;
+};
+
 class AcquisitionTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetAcquisitionGlobals(); }
