@@ -218,6 +218,10 @@ class CAcquisition {
   // Clears the monitor area from x0 to x1 ahead of the noise traces and
   // draws the frame's top and bottom lines again across the cleared band.
   void ClearMonitorBand(platform::Canvas& dc, int x0, int x1);
+  // Draws again the lines of the view's last trace frame that lie in the
+  // rectangle (logical units, y up): its top and bottom, its time grid and
+  // its ends.
+  void RedrawFrameIn(platform::Canvas& dc, const platform::Rect& r) const;
   // The key help at the top left in its band; with the instrument, where
   // the menu bar has no Data acquisition menu, the keys of that menu's
   // other commands on the line below, from moreKeysX.

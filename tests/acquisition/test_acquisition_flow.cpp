@@ -2,6 +2,8 @@
 // user: noise monitor, arming, triggers by Enter and by level, receiving,
 // stacking, saving, and what happens on Esc, a full disk and answers that
 // decline.
+#include <algorithm>
+#include <iterator>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -674,6 +676,44 @@ TEST_F(AcquisitionFlow, StatusPanesKeepTheAcquisitionLayoutAfterEachShot) {
     EXPECT_EQ(ui().frameHost->panes[5].text, "Stack mode=Pre-view") << name;
     EXPECT_EQ(ui().frameHost->panes[0].pixels, 0) << name;
   }
+}
+
+// The "Saved: ..." prompt over a record whose plot reaches the prompt's row
+// (a low window) leaves the plot's frame whole: its bottom line and the
+// time lines under the prompt are drawn again.
+TEST_F(AcquisitionFlow, TheSavedPromptLeavesTheRecordsFrameWhole) {
+  StartAcquisition();
+  ShootByEnter();
+  RecordingCanvas record(Rect{0, 0, 2500, -1800});
+  view->OnDraw(record);  // the record and its frame
+  ASSERT_FALSE(view->m_timeGridLines.empty());
+  const int bottom = view->m_timeGridLines.front().bottom;
+  a().nPromptLineY = -bottom - 20;  // the prompt's band crosses the frame's bottom line
+  ui().viewHost->clientCalls.clear();
+  Key(VK_RETURN);  // the modeless "Save to HDD?": yes
+  ASSERT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  const auto& calls = ui().viewHost->clientCalls;
+  auto saved = std::find_if(calls.begin(), calls.end(),
+                            [](const CanvasCall& c) { return c.kind == CanvasCall::Text && c.text.rfind("Saved: ", 0) == 0; });
+  ASSERT_NE(saved, calls.end());
+  auto fill = std::find_if(std::make_reverse_iterator(saved), calls.rend(), [](const CanvasCall& c) {
+    return c.kind == CanvasCall::FillRect && c.color == platform::Rgb(255, 255, 255);
+  });
+  ASSERT_NE(fill, calls.rend());
+  const int left = std::min(fill->points[0].x, fill->points[1].x), right = std::max(fill->points[0].x, fill->points[1].x);
+  bool bottomLine = false;
+  int timeLines = 0;
+  for (auto c = fill.base(); c != saved; ++c) {
+    if (c->kind != CanvasCall::Line) continue;
+    if (c->points[0].y == bottom && c->points[1].y == bottom && std::min(c->points[0].x, c->points[1].x) <= left + 2)
+      bottomLine = true;
+    if (c->points[0].x == c->points[1].x) ++timeLines;
+  }
+  EXPECT_TRUE(bottomLine);
+  int crossing = 0;
+  for (const auto& line : view->m_timeGridLines) crossing += line.x >= left && line.x <= right ? 1 : 0;
+  EXPECT_EQ(timeLines, crossing);
+  EXPECT_GT(crossing, 0);
 }
 
 // With the modal questions and with the modeless box of the defaults alike.

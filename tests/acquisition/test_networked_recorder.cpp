@@ -1,6 +1,8 @@
 // The networked recorder: the blocks' layout and parameter words, the noise
 // worker, and whole shots through the stand-in controller program in tools/
 // over the real message bus and shared blocks.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -554,6 +556,15 @@ TEST_F(NetworkedRecorderTest, RecordsFromAReversedCableComeInReceiverOrderWithAH
   }
   for (float v : saved[5]) ASSERT_EQ(v, 0.0f);
   unsetenv("MARLOCK_FAKE_PELLOW_REVERSED");
+  // The paint that shows the record names F7's step on the key line (the
+  // key line comes before the record in the paint: it is drawn again).
+  ui().viewHost->clientCalls.clear();
+  platform::RecordingCanvas canvas(platform::Rect{0, 0, 3000, -2000});
+  view->OnDraw(canvas);
+  std::string keyLine;
+  for (const auto& call : ui().viewHost->clientCalls)
+    if (call.kind == platform::CanvasCall::Text && call.text.rfind("F1:Noise", 0) == 0) keyLine = call.text;
+  EXPECT_NE(keyLine.find("F7:MASW "), std::string::npos) << keyLine;
 }
 
 // Garbage from the controller is refused with a message and nothing is
@@ -648,6 +659,12 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
       for (const acqtest::NoisePass& pass : passes) {
         EXPECT_TRUE(acqtest::RowWhole(pass, frame.top, frame)) << name;
         EXPECT_TRUE(acqtest::RowWhole(pass, frame.bottom, frame)) << name;
+        // The time-grid lines the pass goes over are drawn again.
+        const std::vector<int> drawnAgain = acqtest::TimeLinesOf(pass);
+        for (const auto& line : view->m_timeGridLines)
+          if (line.x >= pass.cleared.left && line.x <= pass.cleared.right)
+            EXPECT_NE(std::find(drawnAgain.begin(), drawnAgain.end(), line.x), drawnAgain.end())
+                << name << ": the time line at " << line.x;
         const auto traces = acqtest::Traces(pass, frame, channels);
         ASSERT_EQ(traces.size(), static_cast<std::size_t>(channels)) << name;
         for (int i = 0; i < channels; ++i) {

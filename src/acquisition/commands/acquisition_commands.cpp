@@ -165,7 +165,14 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_DisplayHooks.initAcquisitionOnFirstPaint = [](CMarlock95View& view, platform::Canvas& dc) {
     view.InitAcquisitionOnFirstPaint(dc);
   };
-  g_DisplayHooks.drawLineIdTexts = [](CMarlock95View&, platform::Canvas& dc, int x, int y) {
+  g_DisplayHooks.drawLineIdTexts = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
+    // The key help the line ID follows, again: the record the paint just
+    // drew gives F7 its step, which the key line and the key panel name.
+    if (g_pAcquisition) {
+      g_pAcquisition->m_pView = &view;
+      g_pAcquisition->DrawKeyHelp(dc);
+      view.RefreshTouchPanel();
+    }
     CAcquisition::DrawLineId(dc, x, y);
   };
   g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };

@@ -196,10 +196,13 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   // Time axis: frame lines at both ends, grid lines between, labels above.
   const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
+  m_timeGridLines.clear();
   for (int k = 0; k < nTicks; ++k) {
     const int x = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
-    dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
+    const bool frame = k == 0 || k == nTicks - 1;
+    dc.SelectPen(frame ? kFramePen : kGridPen);
     Line(dc, x, -Z, x, -B);
+    m_timeGridLines.push_back({x, -Z, -B, frame ? kFramePen : kGridPen});
     m_nPlotBottom = std::max(m_nPlotBottom, B);
     double value = 0.0;
     const bool finite = TimeLabelValue(k, O, false, value);
