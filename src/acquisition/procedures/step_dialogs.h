@@ -35,13 +35,8 @@ class CDlgEditStep : public platform::CDialog {
     IDC_INTERVAL = 1122,
     IDC_RECEIVER = 1123,
     IDC_MOVE_FIRST = 1130,  // "Fixed", "Move with receivers"
-    IDC_ID_LABEL = 1140,    // the texts of rows 1 to 5
-    IDC_SOURCE_LABEL = 1141,
-    IDC_INTERVAL_LABEL = 1142,
-    IDC_RECEIVER_LABEL = 1143,
-    IDC_MOVE_LABEL = 1144,
-    IDC_COLUMNS = 1145,     // the (blank) heading of the rows' columns
-    IDC_UNIT_FIRST = 1146,  // "m" after the source, its interval and the receiver
+    IDC_ROW_NAME_FIRST = 1140,  // the names of rows 1 to 5 (1141 ... 1145)
+    IDC_NO_TITLE = 1150,        // the rows' columns go without titles
   };
   CDlgEditStep();
   bool OnInitDialog() override;
