@@ -344,13 +344,15 @@ void DialogWindow::Build() {
           label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         }
       for (const auto& row : g.cells)
-        for (int k : row)
-          if (k >= 0)
-            if (QWidget* cell = makeWidget(k, g.host); auto* edit = qobject_cast<QLineEdit*>(cell))
-              edit->setMinimumWidth(controls[static_cast<std::size_t>(k)].chars > 0 ? edit->sizeHint().width()
-                                                                                    : kCellWidth);
-            else if (auto* text = qobject_cast<QLabel*>(cell))
-              text->setWordWrap(false);  // a row's text on its row
+        for (int k : row) {
+          if (k < 0) continue;
+          QWidget* cell = makeWidget(k, g.host);
+          if (auto* edit = qobject_cast<QLineEdit*>(cell))
+            edit->setMinimumWidth(controls[static_cast<std::size_t>(k)].chars > 0 ? edit->sizeHint().width()
+                                                                                  : kCellWidth);
+          else if (auto* text = qobject_cast<QLabel*>(cell))
+            text->setWordWrap(false);  // a row's text on its row
+        }
       scroll->setWidget(g.host);
       addEntry({-1, t});
       continue;
