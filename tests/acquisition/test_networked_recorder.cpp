@@ -201,6 +201,12 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     return ss.str();
   }
   bool Ready() const { return !g_hwndController.empty() && !a().m_bControllerNotReady && Pellow()->nPellowChanneles > 0; }
+  // The controller ready, and the noise monitor (F1) past its first passes.
+  void Monitor(int passes) {
+    ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+    Key(platform::VK_F1);
+    ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= passes; })) << Log();
+  }
   void ArmAndTrigger() {
     ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
     view->ArmAndMonitor(0);
@@ -344,9 +350,7 @@ TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord)
 // controller.
 TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
   StartNetworked(kStackNo);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
-  Key(platform::VK_F1);
-  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  Monitor(2);
   const int controller = Pellow()->Session()->ControllerPid();
   const std::string blocks[2] = {
       "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kWaveformBlockName)),
@@ -386,10 +390,8 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
     ASSERT_TRUE(noise.Create(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
   }  // its program ends without removing them
   StartNetworked(kStackNo);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  Monitor(2);
   EXPECT_FALSE(Pellow()->Session()->WaveformBlock().Created());
-  Key(platform::VK_F1);
-  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
   TearDown();  // this program ends
   SetUp();
   platform::SharedMemory probe;
@@ -403,9 +405,7 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
 // that cannot be started is named with the reason, at each F1 and F3.
 TEST_F(NetworkedRecorderTest, AfterTheControllerEndedF1StartsANewOne) {
   StartNetworked(kStackNo);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
-  Key(platform::VK_F1);
-  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 1; })) << Log();
+  Monitor(1);
   const int first = Pellow()->Session()->ControllerPid();
   kill(first, SIGKILL);
   ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
