@@ -16,8 +16,10 @@ using platform::CCmdUI;
 namespace synthetics_commands_detail {
 
 // Runs a body of the command-body helper and repaints when it returns 1.
+// Every run of a random generator takes a seed of its own.
 template <typename Body>
 void RunSyntheticBody(CMarlock95View* view, Body body) {
+  BeginSyntheticRun();
   CMarlock95Functions functions(view);
   if (body(functions) == 1) view->Invalidate();
 }
@@ -34,10 +36,10 @@ void CMarlock95View::OnSelectWavelet() {
 
 void CMarlock95View::OnRandomSeed() {
   CDlgIntegerInput dlg;
-  dlg.m_csPrompt = "Seed of the random numbers (the same seed makes the same record)";
-  dlg.m_nValue = static_cast<int>(g_nSyntheticSeed);
+  dlg.m_csPrompt = "Seed of the random numbers of the next run (the same seed makes the same record again)";
+  dlg.m_nValue = static_cast<int>(SyntheticSeedShown());
   if (dlg.DoModal() != platform::IDOK) return;
-  g_nSyntheticSeed = static_cast<std::uint32_t>(dlg.m_nValue);
+  SetNextSyntheticSeed(static_cast<std::uint32_t>(dlg.m_nValue));
 }
 
 void CMarlock95View::RegisterSyntheticsCommands() {
