@@ -405,7 +405,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   const std::map<int, float> dialog = {{Fd::IDC_SAMPLING_TIME, 0.1f}, {Fd::IDC_DATA_LENGTH, 1024},
                                        {Fd::IDC_TRACES, ntr},         {Fd::IDC_FREQUENCY, 100.0f},
                                        {Fd::IDC_VELOCITY, 1.0f}};
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kLinearEvent, 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kLinearEvent), 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   ASSERT_TRUE(Run(ID_INVERSE_FFT));
   std::vector<float> referencePeak(ntr);
@@ -415,7 +415,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
     ASSERT_EQ(std::max_element(trace.begin(), trace.end()) - trace.begin(), 10 * i) << i;
   }
 
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kRicker, 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kRicker), 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   for (int k = 1; k < bins / 2; ++k)
     for (int r = 0; r < rows; ++r) {
@@ -457,11 +457,11 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   std::map<int, float> band = dialog;
   band[Fd::IDC_BAND_LOW] = 10.0f;
   band[Fd::IDC_BAND_HIGH] = 400.0f;
-  Answer(Fd::IDD, band, {{Fd::IDC_FIRST_WAVEFORM + Fd::kNoise, 1}});
+  Answer(Fd::IDD, band, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kNoise), 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   EXPECT_LT(ImaginaryShareOfTheInverse(rows, bins, ntr), 1e-10);
 
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + Fd::kSinWaves, 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kSinWaves), 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));
   ASSERT_EQ(Count(), ntr);
