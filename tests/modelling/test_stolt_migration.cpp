@@ -3,6 +3,7 @@
 // oracle/make_stolt_references.py), the transform sizes, the command.
 #include "imaging_test_env.h"
 #include "modelling/migration/stolt_mapping.h"
+#include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/stolt_migration.h"
 #include "stolt_references.inc"
 
@@ -159,4 +160,32 @@ TEST(StoltMapping, BinsKeepTheirValueAtZeroWavenumberAndTakeTheBinTheirPositionF
   EXPECT_EQ(re[4][7], 0.0f);
   EXPECT_EQ(im[4][7], 0.0f);
   EXPECT_NE(re[3][7], 0.0f) << "sqrt(58) lies inside";
+}
+
+// The spectral migrations share their rows out among the cores, each row
+// on one thread: one core and every core give the same image bit for bit.
+TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
+  constexpr int traces = 40, samples = 300;
+  std::vector<std::vector<float>> in(traces, std::vector<float>(samples));
+  std::vector<const float*> inRows;
+  for (int k = 0; k < traces; ++k) {
+    for (int j = 0; j < samples; ++j) in[k][j] = static_cast<float>(std::sin(0.21 * j + 0.7 * k) * std::exp(-0.01 * j));
+    inRows.push_back(in[k].data());
+  }
+  for (const bool stolt : {true, false}) {
+    std::vector<std::vector<float>> images;
+    for (const int threads : {1, 0}) {
+      SetParallelThreads(threads);
+      std::vector<std::vector<float>> out(traces, std::vector<float>(512));
+      std::vector<float*> outRows;
+      for (auto& row : out) outRows.push_back(row.data());
+      if (stolt) ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512));
+      else ASSERT_TRUE(PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data()));
+      std::vector<float> all;
+      for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
+      images.push_back(all);
+    }
+    SetParallelThreads(0);
+    EXPECT_TRUE(images[0] == images[1]) << (stolt ? "Stolt" : "phase shift");
+  }
 }
