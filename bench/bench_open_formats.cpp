@@ -1,8 +1,8 @@
-// Opening a record of 96 traces x 16,384 samples through each format's
+// Opening a record of 96 traces x 16,384 samples through its format's
 // command, one open after another with the traces of the last one in
 // memory, as a user goes through files: SEG-2 through the document (File >
-// Open), SEG-Y through its command (33066) and the 8-header file through
-// the document, each with the page faults of one open. bench_open_formats.py
+// Open) and SEG-Y through its command (33066), each with the page faults of
+// one open. bench_open_formats.py
 // runs this program beside segyio's read of the same SEG-Y file and prints
 // the ratios to the SEG-2 open.
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/settings_section.h"
+#include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_file.h"
@@ -59,7 +60,6 @@ struct Program {
     }
     CSeg2File seg2;
     seg2.WriteFloatSeg2File(Path("shot.sg2"), p.data(), headers.data(), kTraces);
-    seg2.Write8hdFile(Path("shot.8hd"), p.data(), headers.data(), kTraces);
     // Big-endian IEEE SEG-Y.
     std::string b(3600, '\0');
     Put(b, 3212, kTraces, 2);
@@ -80,7 +80,7 @@ struct Program {
     std::FILE* f = std::fopen(Path("shot.sgy").c_str(), "wb");
     std::fwrite(b.data(), 1, b.size(), f);
     std::fclose(f);
-    std::printf("segy %s\n", Path("shot.sgy").c_str());
+    std::fprintf(stderr, "segy %s\n", Path("shot.sgy").c_str());
     doc = std::make_unique<CMarlock95Doc>();
     view = std::make_unique<CMarlock95View>(doc.get());
     doc->SetView(view.get());
@@ -114,11 +114,15 @@ void OpenRepeatedly(benchmark::State& state, Open open) {
   Program& program = Shared();
   long faults = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    parameter.i_number_of_traces = 1;  // what a successful open changes
+    state.ResumeTiming();
     const long before = MinorFaults();
     open(program);
     faults = MinorFaults() - before;
     program.scripted.ui.messages.clear();
-    if (g_TraceStore.pHeaders[kTraces - 1].i_samples != kSamples) state.SkipWithError("open failed");
+    if (parameter.i_number_of_traces != kTraces || g_TraceStore.pHeaders[kTraces - 1].i_samples != kSamples)
+      state.SkipWithError("open failed");
   }
   state.counters["page_faults"] = static_cast<double>(faults);
 }
@@ -135,11 +139,6 @@ void BM_OpenSegyCommand(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_OpenSegyCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Open8Header(benchmark::State& state) {
-  OpenRepeatedly(state, [](Program& p) { p.doc->OnOpenDocument(p.Path("shot.8hd")); });
-}
-BENCHMARK(BM_Open8Header)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -17,11 +17,11 @@ from bench_peer import benchmark_medians, best_of
 
 
 def segy_path(program):
-    """The program writes the SEG-Y file and names it on its first line."""
+    """The program writes the SEG-Y file and names it on its error output."""
     env = dict(os.environ, MARLOCK_BENCH_KEEP="1")
-    out = subprocess.run([program, "--benchmark_filter=BM_OpenSeg2$", "--benchmark_min_time=0.01"], env=env,
-                         check=True, capture_output=True, text=True).stdout
-    return out.splitlines()[0].split(" ", 1)[1]
+    out = subprocess.run([program, "--benchmark_filter=BM_OpenSeg2", "--benchmark_min_time=0.01"], env=env,
+                         check=True, capture_output=True, text=True).stderr
+    return next(line.split(" ", 1)[1] for line in out.splitlines() if line.startswith("segy "))
 
 
 def main():
@@ -36,8 +36,7 @@ def main():
     faults = benchmark_medians(program, field="page_faults")
     seg2 = runs["BM_OpenSeg2"]
     print(f"segyio {segyio.__version__}, 96 x 16,384 samples (median of runs / best of 15, ms; page faults of one open)")
-    for name, label in [("BM_OpenSeg2", "SEG-2 open (document)"), ("BM_OpenSegyCommand", "SEG-Y open (33066)"),
-                        ("BM_Open8Header", "8-header open (document)")]:
+    for name, label in [("BM_OpenSeg2", "SEG-2 open (document)"), ("BM_OpenSegyCommand", "SEG-Y open (33066)")]:
         print(f"{label:28s} {runs[name]:8.2f}  faults {faults[name]:6.0f}  -> {runs[name] / seg2:.2f}x the SEG-2 open")
     print(f"segyio read                  {segyio_time:8.2f}  -> SEG-Y open {runs['BM_OpenSegyCommand'] / segyio_time:.2f}x segyio")
     shutil.rmtree(os.path.dirname(path), ignore_errors=True)
