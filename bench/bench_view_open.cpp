@@ -5,7 +5,8 @@
 // store newly allocated for the record's capacity (nothing of it in memory
 // yet), the file in the page cache. Beside the first open, in the same run,
 // the time to read() the same bytes into newly allocated memory, which is
-// what any program that loads the file pays at least.
+// what any program that loads the file pays at least; and the check of the
+// record's values that every open makes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -160,6 +162,29 @@ void BM_ReadIntoNewMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * program.bytes));
 }
+
+// The check every record passes where it enters the trace store (interval,
+// delay, positions, counts and every sample finite), of a record of the
+// given size already in memory: part of every open above.
+void BM_EntryCheck(benchmark::State& state) {
+  const int traces = static_cast<int>(state.range(0)), samples = static_cast<int>(state.range(1));
+  Program program(traces, samples);
+  std::vector<CHeader> headers(static_cast<std::size_t>(traces));
+  std::vector<std::vector<float>> data(static_cast<std::size_t>(traces), std::vector<float>(samples));
+  std::vector<float*> rows;
+  for (int t = 0; t < traces; ++t) {
+    headers[t].f_sampling = 250.0f;
+    headers[t].i_samples = samples;
+    for (int j = 0; j < samples; ++j) data[t][j] = static_cast<float>((j * 37 + t) % 200 - 100) * 0.01f;
+    rows.push_back(data[t].data());
+  }
+  for (auto _ : state) {
+    const std::string problem = RecordValueProblem(headers.data(), rows.data(), traces);
+    benchmark::DoNotOptimize(problem);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * traces * samples * 4);
+}
+BENCHMARK(BM_EntryCheck)->Args({96, 16384})->Unit(benchmark::kMillisecond);
 
 // Side by side for each size: the read, the open, the open on small pages.
 BENCHMARK(BM_ReadIntoNewMemory)->Args({96, 16384})->Unit(benchmark::kMillisecond)->UseRealTime();

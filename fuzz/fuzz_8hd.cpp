@@ -1,7 +1,8 @@
 // libFuzzer target of the 8-header readers: every input is read from memory
 // into a small trace store as the current binary layout (new and appended
 // with sample skipping) and as the text form; the readers must refuse what
-// they cannot read without touching memory beyond their rows.
+// they cannot read without touching memory beyond their rows; what they
+// read and the entry check passes is drawn.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,8 +26,10 @@ using Store = FuzzStore<kTraces, kSamples>;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
   CSeg2File file;
-  file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1);
-  file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3);
-  file.Read8hdTextFromMemory(reinterpret_cast<const char*>(bytes), size, store.rows.data(), store.headers.data(), 3);
+  store.Paint(file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1));
+  const int appended = file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3);
+  if (appended > 0) store.Paint(kTraces / 2 + appended);
+  store.Paint(
+      file.Read8hdTextFromMemory(reinterpret_cast<const char*>(bytes), size, store.rows.data(), store.headers.data(), 3));
   return 0;
 }

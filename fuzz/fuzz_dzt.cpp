@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CSeg2File seg2;
   float** rows = store.rows.data();
   CHeader* headers = store.headers.data();
-  seg2.OpenDztFile(store.input.path(), rows, 0, headers);
+  store.Paint(seg2.OpenDztFile(store.input.path(), rows, 0, headers));
   seg2.OpenDztFile(store.input.path(), rows, kTraces - 3, headers);
   CRadarRead radar;
   int samples = 0, scans = 0;

@@ -19,22 +19,13 @@ namespace {
 constexpr int kTraces = 8;
 constexpr int kSamples = 1024;
 
-struct Store {
-  Store() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
-    for (auto& r : data) rows.push_back(r.data());
-    platform::SetUi(&ui);
-  }
-  SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
-  std::vector<CHeader> headers;
-};
+using Store = FuzzStore<kTraces, kSamples>;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
-  ReadMtdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces, kSamples);
+  store.Paint(ReadMtdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces, kSamples));
   ReadMtdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 1, 100);
   return 0;
 }

@@ -34,11 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CSeg2File seg2;
   float** rows = store.rows.data();
   CHeader* headers = store.headers.data();
+  // Read as new data (drawn when the entry check passes) and appended.
   for (int first : {0, kTraces - 3}) {
-    seg2.OpenOrgFile(store.input.path(), rows, headers, first);
-    seg2.OpenSeg1File(store.input.path(), rows, headers, first);
-    seg2.OpenVelocityLogFile(store.input.path(), rows, headers, first);
-    seg2.OpenSuspensionFile(store.input.path(), rows, headers, 0, first);
+    auto taken = [&](int n) {
+      if (first == 0) store.Paint(n);
+    };
+    taken(seg2.OpenOrgFile(store.input.path(), rows, headers, first));
+    taken(seg2.OpenSeg1File(store.input.path(), rows, headers, first));
+    taken(seg2.OpenVelocityLogFile(store.input.path(), rows, headers, first));
+    taken(seg2.OpenSuspensionFile(store.input.path(), rows, headers, 0, first));
   }
   seg2.OpenOrgHeaders(store.input.path(), headers);
   seg2.OpenSuspensionHeaders(store.input.path(), headers, 0);

@@ -1,6 +1,7 @@
 // libFuzzer target of the SEG-2 reader: every input is read from memory
 // into a small trace store; the reader must refuse what it cannot read
-// without touching memory beyond its rows.
+// without touching memory beyond its rows, and what it reads and the entry
+// check passes is drawn.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CSeg2File seg2;
   std::string note;
   CRecordInfo info;
-  // Read as new data, and appended behind half the store with decimation.
-  seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1, store.xy.data(), note, info);
-  seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3, store.xy.data(), note,
-                          info);
+  // Read as new data, and appended behind half the store with decimation;
+  // each record read is drawn.
+  store.Paint(
+      seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1, store.xy.data(), note, info));
+  const int appended = seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3,
+                                               store.xy.data(), note, info);
+  if (appended > 0) store.Paint(kTraces / 2 + appended);
   // As a first open reads: rows newly allocated (a block of its own, none
   // of it in memory yet), the peaks found on the way.
   float** fresh = AllocFloatMatrix(0, kTraces - 1, 0, kFreshColumns - 1);

@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static Store store;
   CSeg2File file;
   file.b_write_read_logs = 0;
-  file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0);
+  store.Paint(file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0));
   file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces - 3);
-  file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 0, 0, 0.0f);
+  store.Paint(file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 0, 0, 0.0f));
   file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 1, 5, 100, 1.0f);
   return 0;
 }

@@ -1,8 +1,9 @@
 // libFuzzer target of the strong-motion files: every input is loaded as a
 // set file (".sgm") and imported as a strong-motion text, then the set is
 // filled into a small trace store in every view mode, saved and its time
-// offsets computed. Counts from the input must never reach beyond the
-// station table, the component slots, the bytes present or the store.
+// offsets computed; the fill of all traces is drawn when the entry check
+// passes. Counts from the input must never reach beyond the station table,
+// the component slots, the bytes present or the store.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,7 @@ namespace {
 constexpr int kTraces = 12;
 constexpr int kSamples = 512;
 
-struct Harness {
-  Harness() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
-    for (auto& r : data) rows.push_back(r.data());
-    platform::SetUi(&ui);
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
-  }
-  SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
-  std::vector<CHeader> headers;
+struct Harness : FuzzStore<kTraces, kSamples> {
   MemoryFile input{"sgm-input"}, output{"sgm-output"};
 };
 
@@ -43,7 +34,8 @@ void Exercise(CStrongMotionDataSet& set, Harness& h) {
   for (int mode : {0, 1, 3, 6, 9}) {
     set.i_view_mode = mode;
     set.i_station_index = mode == 9 ? 1 : 0;
-    set.FillTraces(0, h.headers.data(), h.rows.data(), 0);
+    const int filled = set.FillTraces(0, h.headers.data(), h.rows.data(), 0);
+    if (mode == 0) h.Paint(filled);
     set.ComputeTimeOffsets();
     set.ApplyTimeAlignment(h.rows.data(), h.headers.data());
     for (int t = 0; t <= kTraces; ++t) set.IsInAngleWindow(t);

@@ -1,37 +1,66 @@
 #pragma once
-// The small trace store the readers' fuzz targets read into: rows of
-// Samples floats for Traces traces with their headers, the store's
-// capacity set to match, and message boxes that answer their default
-// button unseen (dialogs are cancelled).
+// The small trace store the readers' fuzz targets read into: the program's
+// view over a trace store of Traces traces of Samples samples, its rows
+// and a header array of its size for the readers, and message boxes that
+// answer their default button unseen (dialogs are cancelled). Paint takes
+// what a reader gave as the program takes a record: the check of its values
+// where it enters the store, then the install and a paint of the view, so
+// that the painter's assumptions are fuzzed with every record that passes.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/view_state.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_store.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
+#include "support/null_canvas.h"
+#include "support/standalone_view.h"
 
 struct SilentUi : platform::HeadlessUi {
   SilentUi() : HeadlessUi(true) {}
 };
 
-template <int Traces, int Samples>
-struct FuzzStore {
-  FuzzStore() : data(Traces, std::vector<float>(Samples)), headers(Traces) {
-    for (auto& r : data) rows.push_back(r.data());
-    platform::SetUi(&ui);
-    g_TraceStore.nMaxTraces = Traces;
-    g_TraceStore.nMaxSamples = Samples;
-  }
+// Installs the Ui before the view is built.
+struct SilentUiInstalled {
+  SilentUiInstalled() { platform::SetUi(&ui); }
   SilentUi ui;
-  std::vector<std::vector<float>> data;
+};
+
+template <int Traces, int Samples>
+struct FuzzStore : SilentUiInstalled {
+  FuzzStore() : view(Traces, Samples), rows(g_TraceStore.ppData, g_TraceStore.ppData + Traces), headers(Traces) {
+    hscale = parameter.hscale;
+    plotscale = parameter.plotscale;
+    vscale = parameter.vscale;
+  }
+  // The first n traces of rows and headers as a record read from a file.
+  void Paint(int n) {
+    n = std::min(n, Traces);
+    if (n < 1 || !RecordValueProblem(headers.data(), rows.data(), n).empty()) return;
+    // The rows in the order the readers fill them (an earlier install sorted
+    // the store's row pointers).
+    std::copy(rows.begin(), rows.end(), g_TraceStore.ppData);
+    // Every record is drawn at the scales of a fresh view.
+    parameter.hscale = hscale;
+    parameter.plotscale = plotscale;
+    parameter.vscale = vscale;
+    if (!view.view->InstallReadTraces(n, headers.data())) return;
+    NullCanvas canvas(1366, 768);
+    view.view->OnDraw(canvas);
+  }
+
+  StandaloneView view;
   std::vector<float*> rows;
   std::vector<CHeader> headers;
+  float hscale = 0.0f, plotscale = 0.0f, vscale = 0.0f;
 };
 
 // A file that lives in memory, for the readers that open a path: each input

@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static Store store;
   CWinFileReader reader;
   for (int n = 1; n <= 6; ++n) {
-    for (int mode = 0; mode <= 2; ++mode)
-      reader.ReadWinFromMemory(bytes, size, n, 1.0f, store.rows.data(), store.headers.data(), mode == 2 ? 5 : 0, mode);
+    for (int mode = 0; mode <= 2; ++mode) {
+      const int read =
+          reader.ReadWinFromMemory(bytes, size, n, 1.0f, store.rows.data(), store.headers.data(), mode == 2 ? 5 : 0, mode);
+      if (n == 3 && mode == 0) store.Paint(read);  // three channels from the first, as File > Open reads
+    }
     reader.CountWinSamplesInMemory(bytes, size, n, store.headers.data());
   }
   return 0;

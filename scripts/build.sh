@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [release|asan]   (default: release)
+#   scripts/build.sh [release|asan] [target...]   (default: release, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 jobs="${MARLOCK_JOBS:-$(nproc)}"
 # The compiler cache is shared by every clone of the program on this machine:
 # paths are hashed relative to the clone, and the build folder is not hashed.
@@ -16,8 +19,9 @@ case "$kind" in
   # and UndefinedBehaviorSanitizer; clang compiles these builds about twice as
   # fast as g++, and unity builds parse the shared headers once per batch.
   asan)    dir=build-asan; cxx=clang++; cc=clang
+           # A warning fails this build, so a new one never lands.
            flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only" -DMARLOCK_SANITIZE=ON
-                  -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF) ;;
+                  -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
 # A build folder configured with another compiler is made again.
@@ -25,4 +29,4 @@ if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$cxx\
   rm -rf "$dir"
 fi
 CC="$cc" CXX="$cxx" cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

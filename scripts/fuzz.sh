@@ -10,8 +10,11 @@ bash scripts/build.sh asan
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Readers may write their fixed-name logs into the working folder: each
-# target runs in a scratch folder of its own.
-scratch="$(mktemp -d)"
+# target runs in a scratch folder of its own. The folder lies in memory
+# where the system has one: the logs are written through a temporary file,
+# flushed to disk and renamed, and on a disk those flushes alone held
+# fuzz_sgm (a dozen logs an input) to 8 inputs a second.
+scratch="$(mktemp -d -p "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"

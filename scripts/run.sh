@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+# Only what running takes: the program, the simulated recorder libraries and
+# the stand-in controllers (the tests and benchmarks are built by their own
+# commands).
+bash scripts/build.sh release marlock_run
 sample="$(pwd)/samples/sample.sg2"
 if [ -f "$sample" ]; then exec ./build/src/marlock "$sample" "$@"; fi
 exec ./build/src/marlock "$@"

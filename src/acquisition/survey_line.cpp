@@ -106,8 +106,6 @@ int CSurveyLine::RestoreProcedure(const CXmlFileList& state) {
   return m_pProcedure->RestoreState(this, state) == 1 ? m_iType : -1;
 }
 
-int CSurveyLine::RunNextStep(CMarlock95View* view) { return m_pProcedure ? m_pProcedure->NextStep(view) : 0; }
-
 std::string CSurveyLine::SetFolder(const std::string& folder) {
   std::string old = m_csFolder;
   m_csFolder = folder;

@@ -22,8 +22,6 @@ class CSurveyLine {
   // A line restored from the line record of its file list: the procedure
   // of the stored type at the stored step. The type, or -1.
   int RestoreProcedure(const CXmlFileList& state);
-  // The current procedure's next step (Enter on the acquisition screen).
-  int RunNextStep(CMarlock95View* view);
   // Makes the folder the survey line's folder; returns the previous one.
   std::string SetFolder(const std::string& folder);
   std::string GetDataFolder() const { return m_csFolder; }

@@ -1,14 +1,11 @@
 #pragma once
 // The hand-over of traces that a reader has put into the trace store:
-// snapshot before reading, installing new data, appending, and the display
-// reset after new data. CMarlock95View::InstallReadTraces, UpdateDataExtents
+// installing new data, appending, and the display reset after new data. CMarlock95View::InstallReadTraces, UpdateDataExtents
 // and ResetDataExtents are members of the view. Declared here for the
 // readers; defined in the program's assembly (assembly/view_loading.cpp).
 class CHeader;
 class CMarlock95View;
 
-// count = the traces in memory; takes an undo snapshot when there are some.
-void SnapshotBeforeLoad(int& count);
 // Appends the n traces that a reader put behind the traces in memory; the
 // reader's headers from the old count on are the new ones. Returns 0 when
 // the shot-location question was cancelled (the count then stays).

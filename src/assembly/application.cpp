@@ -154,7 +154,9 @@ void CMarlock95App::ShowStartupDialogs() {
   if (g_bAcquisitionMode && g_bRK9000MenuMode) {
     g_pSurveyLine = new CSurveyLine();
     CDlgRK9000Menu menu;
-    settings.GetInt("RK9000Menu", menu.m_iChoice);
+    int choice = 0;
+    settings.GetInt("RK9000Menu", choice);
+    menu.m_iChoice = choice;
     menu.DoModal();
     static const int kTypes[] = {8, 9, 11};
     g_pSurveyLine->m_iType = (menu.m_iChoice >= 0 && menu.m_iChoice <= 2) ? kTypes[menu.m_iChoice] : 12;
@@ -263,6 +265,7 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
   GetUi().SetIdleHandler([this](int count) { return OnIdle(count); });
 
   m_commands.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  m_commands.On(ID_HELP_FINDER, [this] { OnHelpFinder(); });
   m_commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
   m_commands.OnRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
                      [this](int id) {

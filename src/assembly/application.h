@@ -38,6 +38,8 @@ class CMarlock95App {
   // Creates the acquisition back-end of the mode (once).
   static void CreateAcquisitionBackEnd();
   void OnAppAbout();
+  // Help > Help: the README in the desktop's viewer, or where it is.
+  void OnHelpFinder();
 
   // Handles a message from a peer on the bus.
   std::int64_t OnBusMessage(const platform::BusMessage& msg);

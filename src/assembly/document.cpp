@@ -10,6 +10,7 @@
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -259,6 +260,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     return false;
   }
 
+  // New file or append, when traces are in memory; closing the question
+  // opens nothing.
+  const int count = parameter.i_number_of_traces;
+  const int index = AskInsertionIndex(count);
+  if (index < 0) return false;
+
   // What a refused open gives back besides the traces.
   const std::string oldTitle = g_csDataTitle, oldFolder = g_csDataFolder;
   const int oldLocationKnown = g_bReceiverLocationKnown;
@@ -266,15 +273,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   const CRecordInfo oldRecordInfo = *m_pRecordInfo;
   g_csDataTitle = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
-
-  int count = parameter.i_number_of_traces;
-  int index = 0;
-  if (count > 0) {
-    CDlgOpenStatus status;
-    status.m_iChoice = 0;
-    status.DoModal();
-    index = status.m_iChoice == 1 ? count : 0;
-  }
   // The picks of the traces in memory go to the pick data set before the
   // read sets those traces aside.
   if (count > 0 && g_nMouseMode == 1 && m_pView) m_pView->MergeCurrentPicks();
@@ -282,6 +280,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
+    if (type == 5) TakeBackTraceTableDocument();
     g_csDataTitle = oldTitle;
     g_csDataFolder = oldFolder;
     g_bReceiverLocationKnown = oldLocationKnown;
@@ -295,6 +294,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   std::string note;
   int n = 0;
+  const unsigned long messagesBefore = AfxMessageBoxCount();
   CSeg2File seg2;  // its peaks of the traces read go to the view
   CWaveformSet oska;
   if (type == 0) {
@@ -320,16 +320,24 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
 
-  // A read that failed, or a trace without a sampling interval (the sort
-  // may make any trace the first), leaves memory as it was.
-  if (n < 1) return refuse();
-  n = std::min(n, s.nMaxTraces - index);
-  for (int i = index; i < index + n; ++i) {
-    if (!(headers[static_cast<std::size_t>(i)].f_sampling / 1000.0f >= 1e-9f)) {
-      AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
-      return refuse();
-    }
+  // A read that failed, or a trace with a value the program cannot compute
+  // or draw with (an interval of nothing or of infinity, a sample that is
+  // not a number: the sort may make any trace the first), leaves memory as
+  // it was.
+  if (n < 1) {
+    // Every refusal says why: a reader that gave nothing without a word
+    // leaves it to this message.
+    if (AfxMessageBoxCount() == messagesBefore)
+      AfxMessageBox(Format("%s\n\n%s", path.c_str(),
+                           Tr("No trace could be read from this file: it is empty, cut short or not of the kind its "
+                              "name says.",
+                              "このファイルからトレースを読めませんでした。空か、途中で切れているか、名前の示す形式ではありません。")));
+    return refuse();
   }
+  n = std::min(n, s.nMaxTraces - index);
+  if (!AdmitRecordValues(path, headers.data() + index, s.ppData + index, n,
+                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr))
+    return refuse();
   if (index == 0) {
     // New data are waveform data in the time domain unless the file's type
     // or its tag says otherwise; appended traces take the kind of the data
@@ -362,6 +370,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.cs_amplitude_unit = "Gal";
   }
   load.Commit();
+  if (type == 5) KeepTraceTableDocument();
   if (m_pView) m_pView->Invalidate();
   return true;
 }

@@ -92,15 +92,15 @@ int CMainFrame::ChooseMenuId() {
 
 void CMainFrame::AddModuleEntries(MenuResource& menu) const {
   if (menu.top.size() < 11) return;
-  menu.RemoveTop(g_bAcquisitionMode ? "Refraction analysis" : "Data acquisition (&D)");
+  menu.RemoveTop(g_bAcquisitionMode ? "refraction" : "acquisition");
   int nModule = GetProfileInt("general", "NModule", 0);
   if (MenuItem* module = FindModuleMenu(menu)) {
     for (int i = 0; i < 6 && i < nModule; ++i) {
       std::string name = GetProfileString("general", Format("Module%d", i), Format("module %d", i));
-      module->items.push_back(MenuItem{name, ID_MODULE_FIRST + i, {}});
+      module->items.push_back(MenuCommand(name, ID_MODULE_FIRST + i));
     }
   }
-  if (!g_bAcquisitionMode) menu.RemoveTop("Refraction analysis");
+  if (!g_bAcquisitionMode) menu.RemoveTop("refraction");
 }
 
 void CMainFrame::RebuildMenu() {

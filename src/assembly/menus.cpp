@@ -17,173 +17,116 @@
 #include "surfacewave/surfacewave_menus.h"
 #include "surfacewave/taup/taup_menus.h"
 #include "downhole/downhole_menus.h"
+#include "platform/menu_table.h"
 
 using platform::MenuItem;
 using platform::MenuResource;
 using platform::ToolbarResource;
 
-namespace {
+namespace menus_detail {
 
-MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
-MenuItem Separator() { return MenuItem{}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
-
-// Texts of one menu language.
-struct MenuTexts {
-  const char* file;
-  const char* open;
-  const char* saveAs;
-  const char* startNew;
-  const char* print;
-  const char* printPreview;
-  const char* printSetup;
-  const char* recent;
-  const char* exit;
-  const char* edit;
-  const char* undo;
-  const char* redo;
-  const char* view;
-  const char* toolbar;
-  const char* statusBar;
-  const char* pick;
-  const char* registerPicks;
-  const char* group;
-  const char* module;
-  const char* downhole;
-  const char* surface;
-  const char* option;
-  const char* etc;
-  const char* showReceiverLocation;
-  const char* inputSourceLocation;
-  const char* help;
-  const char* helpTopics;
-  const char* about;
+// The menus of the menu bar, by their place names; each menu resource shows
+// some of them, in this order.
+struct TopMenu {
+  const char* key;
+  const char* english;
+  const char* japanese;
 };
 
-const MenuTexts kEnglish = {
-    "File (&F)", "Open (&O)...\tCtrl+O", "Save as (&A)...", "Start new processing", "Print (&P)...\tCtrl+P",
-    "Print preview (&V)", "Print setup (&R)...", "Recent file", "Exit (&X)", "Edit (&E)", "Undo\tCtrl+Z", "Redo",
-    "View (&V)", "Toolbar (&T)", "Status bar (&S)", "Pick first arrivals (&P)", "Register first break picks",
-    "Group (File list) (&G)", "Module", "Downhole seismic analysis (&D)", "Surface wave analysis (&S)",
-    "Option (&O)", "etc.", "Show receiver location", "Input source location etc.", "Help(&H)", "Help(&H)",
-    "Version info. (&A)..."};
-
-const MenuTexts kJapanese = {
-    "ファイル(&F)", "開く(&O)...\tCtrl+O", "名前を付けて保存(&A)...", "新しい処理を始める", "印刷(&P)...\tCtrl+P",
-    "印刷プレビュー(&V)", "プリンタの設定(&R)...", "最近使ったファイル", "終了(&X)", "編集/表示(&E)",
-    "元に戻す\tCtrl+Z", "やり直し", "表示(&V)", "ツールバー(&T)", "ステータスバー(&S)", "初動の読み取り(&P)",
-    "初動の登録", "グループ(ファイルリスト)(&G)", "モジュール", "ダウンホール解析(&D)", "表面波解析(&S)",
-    "オプション(&O)", "その他", "受振点の位置を表示", "震源位置などの入力", "ヘルプ(&H)", "ヘルプ(&H)",
-    "バージョン情報(&A)..."};
-
-// Texts of the SEG-2 entries of the File menu.
-struct Seg2Texts {
-  const char* openSeg2;
-  const char* saveSeg2;
-  const char* seg2File;
-  const char* saveInt32;
-  const char* openSkip;
-  const char* openTamsel;
-  const char* saveRobust;
-  const char* openFloat;
+const TopMenu kTopMenus[] = {
+    {"refraction", "Refraction analysis", "屈折法解析"},
+    {"acquisition", "Data acquisition (&D)", "データ収録(&D)"},
+    {"file", "File (&F)", "ファイル(&F)"},
+    {"edit", "Edit (&E)", "編集/表示(&E)"},
+    {"view", "View (&V)", "表示(&V)"},
+    {"pick", "Pick first arrivals (&P)", "初動の読み取り(&P)"},
+    {"group", "Group (File list) (&G)", "グループ(ファイルリスト)(&G)"},
+    {"module", "Module", "モジュール"},
+    {"downhole", "Downhole seismic analysis (&D)", "ダウンホール解析(&D)"},
+    {"surface", "Surface wave analysis (&S)", "表面波解析(&S)"},
+    {"option", "Option (&O)", "オプション(&O)"},
+    {"help", "Help(&H)", "ヘルプ(&H)"},
 };
 
-const Seg2Texts kSeg2English = {"Open SEG2 file", "Save SEG2 file", "SEG2 file", "Save SEG2 file(32bit integer)",
-                                "Open SEG2 file (with sample skip)", "Open SEG2 file (Tamsel)",
-                                "Save SEG2 file(robust)", "Open Seg2 file (float data)"};
-const Seg2Texts kSeg2Japanese = {"SEG2ファイルを開く", "SEG2ファイルの保存", "SEG2ファイル",
-                                 "SEG2ファイルの保存(32bit整数)", "SEG2ファイルを開く(間引き)",
-                                 "SEG2ファイルを開く(Tamsel)", "SEG2ファイルの保存(ロバスト)",
-                                 "Seg2ファイルを開く(float data)"};
+// The entries every menu starts with; the subsystems' tables add theirs.
+const platform::MenuEntry kBaseMenuEntries[] = {
+    {"refraction", "Register first break picks", "初動の登録", ID_REGISTER_FIRST_BREAK_PICKS},
+    {"file", "Open (&O)...\tCtrl+O", "開く(&O)...\tCtrl+O", ID_FILE_OPEN},
+    {"file", "Save as (&A)...", "名前を付けて保存(&A)...", ID_FILE_SAVE_AS},
+    {"file", "", "", ID_MENU_SEPARATOR},
+    {"file", "Open SEG2 file", "SEG2ファイルを開く", ID_FILE_OPEN_SEG2},
+    {"file", "Save SEG2 file", "SEG2ファイルの保存", ID_FILE_SAVE_SEG2},
+    {"file/seg2", "SEG2 file", "SEG2ファイル", ID_MENU_POPUP},
+    {"file/seg2", "Open SEG2 file (with sample skip)", "SEG2ファイルを開く(間引き)", ID_FILE_OPEN_SEG2_SKIP},
+    {"file/seg2", "Open SEG2 file (Tamsel)", "SEG2ファイルを開く(Tamsel)", ID_FILE_OPEN_SEG2_TAMSEL},
+    {"file/seg2", "", "", ID_MENU_SEPARATOR},
+    {"file/seg2", "Save SEG2 file(32bit integer)", "SEG2ファイルの保存(32bit整数)", ID_FILE_SAVE_SEG2_INT32},
+    {"file/seg2", "Save SEG2 file(robust)", "SEG2ファイルの保存(ロバスト)", ID_FILE_SAVE_SEG2_ROBUST},
+    {"file", "", "", ID_MENU_SEPARATOR},
+    {"file", "Start new processing", "新しい処理を始める", ID_START_NEW_PROCESSING},
+    {"file", "", "", ID_MENU_SEPARATOR},
+    {"file", "Print (&P)...\tCtrl+P", "印刷(&P)...\tCtrl+P", ID_FILE_PRINT},
+    {"file", "Print preview (&V)", "印刷プレビュー(&V)", ID_FILE_PRINT_PREVIEW},
+    {"file", "Print setup (&R)...", "プリンタの設定(&R)...", ID_FILE_PRINT_SETUP},
+    {"file", "", "", ID_MENU_SEPARATOR},
+    {"file", "Recent file", "最近使ったファイル", ID_FILE_MRU_FILE1},
+    {"file", "Recent file", "最近使ったファイル", ID_FILE_MRU_FILE1 + 1},
+    {"file", "Recent file", "最近使ったファイル", ID_FILE_MRU_FILE1 + 2},
+    {"file", "Recent file", "最近使ったファイル", ID_FILE_MRU_FILE1 + 3},
+    {"file", "", "", ID_MENU_SEPARATOR},
+    {"file", "Exit (&X)", "終了(&X)", ID_APP_EXIT},
+    {"edit", "Undo\tCtrl+Z", "元に戻す\tCtrl+Z", ID_EDIT_UNDO_TRACES},
+    {"edit", "Redo", "やり直し", ID_EDIT_REDO_TRACES},
+    {"view", "Toolbar (&T)", "ツールバー(&T)", ID_VIEW_TOOLBAR},
+    {"view", "Status bar (&S)", "ステータスバー(&S)", ID_VIEW_STATUS_BAR},
+    {"pick", "Register first break picks", "初動の登録", ID_REGISTER_FIRST_BREAK_PICKS},
+    {"option", "Input source location etc.", "震源位置などの入力", ID_INPUT_SOURCE_LOCATION_ETC},
+    {"option/etc", "etc.", "その他", ID_MENU_POPUP},
+    {"option/etc", "Show receiver location", "受振点の位置を表示", ID_SHOW_RECEIVER_LOCATION},
+    {"option/etc", "Open Seg2 file (float data)", "Seg2ファイルを開く(float data)", ID_FILE_OPEN_SEG2_FLOAT},
+    {"help", "Help(&H)", "ヘルプ(&H)", ID_HELP_FINDER},
+    {"help", "", "", ID_MENU_SEPARATOR},
+    {"help", "Version info. (&A)...", "バージョン情報(&A)...", ID_APP_ABOUT},
+};
 
-const Seg2Texts& Seg2TextsFor(const MenuTexts& t) { return &t == &kJapanese ? kSeg2Japanese : kSeg2English; }
-
-MenuItem Seg2Popup(const MenuTexts& t) {
-  const Seg2Texts& s = Seg2TextsFor(t);
-  return Popup(s.seg2File, {Item(s.openSkip, ID_FILE_OPEN_SEG2_SKIP), Item(s.openTamsel, ID_FILE_OPEN_SEG2_TAMSEL),
-                            Separator(), Item(s.saveInt32, ID_FILE_SAVE_SEG2_INT32),
-                            Item(s.saveRobust, ID_FILE_SAVE_SEG2_ROBUST)});
-}
-
-MenuItem FileMenu(const MenuTexts& t) {
-  const Seg2Texts& s = Seg2TextsFor(t);
-  return Popup(t.file, {Item(t.open, ID_FILE_OPEN), Item(t.saveAs, ID_FILE_SAVE_AS), Separator(),
-                        Item(s.openSeg2, ID_FILE_OPEN_SEG2), Item(s.saveSeg2, ID_FILE_SAVE_SEG2), Seg2Popup(t),
-                        Separator(),
-                        Item(t.startNew, ID_START_NEW_PROCESSING), Separator(), Item(t.print, ID_FILE_PRINT),
-                        Item(t.printPreview, ID_FILE_PRINT_PREVIEW), Item(t.printSetup, ID_FILE_PRINT_SETUP),
-                        Separator(), Item(t.recent, ID_FILE_MRU_FILE1), Item(t.recent, ID_FILE_MRU_FILE1 + 1),
-                        Item(t.recent, ID_FILE_MRU_FILE1 + 2), Item(t.recent, ID_FILE_MRU_FILE1 + 3), Separator(),
-                        Item(t.exit, ID_APP_EXIT)});
-}
-
-MenuItem EditMenu(const MenuTexts& t) {
-  return Popup(t.edit, {Item(t.undo, ID_EDIT_UNDO_TRACES), Item(t.redo, ID_EDIT_REDO_TRACES)});
-}
-
-MenuItem ViewMenu(const MenuTexts& t) {
-  return Popup(t.view, {Item(t.toolbar, ID_VIEW_TOOLBAR), Item(t.statusBar, ID_VIEW_STATUS_BAR)});
-}
-
-MenuItem PickMenu(const MenuTexts& t) { return Popup(t.pick, {Item(t.registerPicks, ID_REGISTER_FIRST_BREAK_PICKS)}); }
-
-MenuItem OptionMenu(const MenuTexts& t) {
-  return Popup(t.option, {Item(t.inputSourceLocation, ID_INPUT_SOURCE_LOCATION_ETC),
-                          Popup(t.etc, {Item(t.showReceiverLocation, ID_SHOW_RECEIVER_LOCATION),
-                                        Item(Seg2TextsFor(t).openFloat, ID_FILE_OPEN_SEG2_FLOAT)})});
-}
-
-MenuItem HelpMenu(const MenuTexts& t) {
-  return Popup(t.help, {Item(t.helpTopics, ID_HELP_FINDER), Separator(), Item(t.about, ID_APP_ABOUT)});
-}
-
-}  // namespace
-
-MenuResource LoadMenuResource(int id, int language) {
-  const MenuTexts& t = (id == IDR_MAINFRAME && language == 1) ? kJapanese : kEnglish;
-  MenuResource m;
-  m.id = id;
+// The menus of the menu bar of each resource.
+std::vector<const char*> TopMenusOf(int id) {
   switch (id) {
     case IDR_COMPLETE_MENU:
-      m.top = {Popup("Refraction analysis", {Item(t.registerPicks, ID_REGISTER_FIRST_BREAK_PICKS)}),
-               Popup("Data acquisition (&D)", {}),
-               FileMenu(t),
-               EditMenu(t),
-               ViewMenu(t),
-               PickMenu(t),
-               Popup(t.group, {}),
-               Popup(t.module, {}),
-               Popup(t.downhole, {}),
-               Popup(t.surface, {}),
-               OptionMenu(t),
-               HelpMenu(t)};
-      break;
+      return {"refraction", "acquisition", "file", "edit", "view", "pick", "group",
+              "module", "downhole", "surface", "option", "help"};
     case IDR_HALBROOK_MENU:
-      m.top = {FileMenu(t), EditMenu(t), ViewMenu(t), PickMenu(t), Popup(t.group, {}), Popup(t.surface, {}),
-               OptionMenu(t), HelpMenu(t)};
-      break;
+      return {"file", "edit", "view", "pick", "group", "surface", "option", "help"};
     default:
-      m.id = IDR_MAINFRAME;
-      m.top = {FileMenu(t), EditMenu(t), ViewMenu(t), PickMenu(t), OptionMenu(t), HelpMenu(t)};
-      break;
+      return {"file", "edit", "view", "pick", "option", "help"};
   }
-  AddDisplayMenuEntries(m, language);
-  AddLinksMenuEntries(m, language);
-  AddRecorderMenuEntries(m, language);
-  AddEarthquakeAndWinMenuEntries(m, language);
-  AddExchangeMenuEntries(m, language);
-  AddOlderInstrumentMenuEntries(m, language);
-  AddProcessingMenuEntries(m, language);
-  AddPickingMenuEntries(m, language);
-  AddFileListMenuEntries(m, language);
-  AddBatchMenuEntries(m, language);
-  AddAcquisitionMenuEntries(m, language);
-  AddSyntheticsMenuEntries(m, language);
-  AddSurfaceWaveMenuEntries(m, language);
-  AddProcessingFileListMenuEntries(m, language);
-  AddSurfaceWaveTaupMenuEntries(m, language);
-  AddModellingMenuEntries(m, language);
-  AddDownholeMenuEntries(m, language);
+}
+
+}  // namespace menus_detail
+
+MenuResource LoadMenuResource(int id, int language) {
+  using namespace menus_detail;
+  MenuResource m;
+  m.id = id == IDR_COMPLETE_MENU || id == IDR_HALBROOK_MENU ? id : IDR_MAINFRAME;
+  // Only the template menu has its Japanese form.
+  const bool japanese = m.id == IDR_MAINFRAME && language == 1;
+  for (const char* key : TopMenusOf(m.id))
+    for (const TopMenu& t : kTopMenus)
+      if (std::string(t.key) == key) m.top.push_back(platform::MenuPopup(japanese ? t.japanese : t.english, {}, t.key));
+  // Without menus of their own, the group's entries go to File > Group
+  // (File list) and the surface-wave entries to Option > Surface wave
+  // analysis.
+  if (m.id == IDR_MAINFRAME) m.aliases = {{"group", "file/group"}, {"surface", "option/surface"}};
+  platform::AddMenuEntries(m,
+                           {kBaseMenuEntries, DisplayMenuEntries(), LinksMenuEntries(), RecorderMenuEntries(),
+                            EarthquakeAndWinMenuEntries(), ExchangeMenuEntries(), OlderInstrumentMenuEntries(),
+                            ProcessingMenuEntries(), RecorderFrequencyDomainMenuEntries(),
+                            TimeProcessingMenuEntries(), CorrelationMenuEntries(), TransformMenuEntries(),
+                            PickingMenuEntries(), FileListMenuEntries(), BatchMenuEntries(),
+                            AcquisitionMenuEntries(), SyntheticsMenuEntries(), SurfaceWaveMenuEntries(),
+                            ProcessingFileListMenuEntries(), SurfaceWaveTaupMenuEntries(), ModellingMenuEntries(),
+                            DownholeMenuEntries()},
+                           japanese ? 1 : 0);
   return m;
 }
 

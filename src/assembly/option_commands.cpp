@@ -22,6 +22,7 @@
 #include "links/links_command_ids.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
@@ -105,10 +106,12 @@ void CMarlock95View::OnOptionEnglish() {
   Invalidate();
 }
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void CMarlock95View::OnOptionMeters() {
   g_csUnit = "m";
   Invalidate();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 void CMarlock95View::OnOptionFeet() {
   g_csUnit = "ft";

@@ -14,7 +14,9 @@
 #include "app/view_state.h"
 #include "filelist/file_group.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/transforms/fk_domain.h"
@@ -32,6 +34,10 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();
   parameterUndo2.LoadSettings();
+  // Waveforms are drawn each trace by its own maximum until the user
+  // chooses otherwise.
+  parameter.i_normalize = 0;
+  g_iWaveformNormalize = 0;
   m_bFitRequest = 1;
   g_TraceStore.bRedoAvailable = 0;
   CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);
@@ -44,9 +50,14 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
     g_bProgramStateReady = true;
   }
   RegisterCommands();
+  // The view's per-trace members follow the rows of the trace store.
+  m_iTraceRowMover =
+      AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
+                        [this](int first, int last) { ClearViewTraceValues(first, last); }});
 }
 
 CMarlock95View::~CMarlock95View() {
+  RemoveTraceRowMover(m_iTraceRowMover);
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

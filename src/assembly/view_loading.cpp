@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "acquisition/acquisition.h"
 #include "app/command_ids.h"
@@ -21,7 +22,9 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "filelist/file_group.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
@@ -43,14 +46,11 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 
 }  // namespace
 
-void SnapshotBeforeLoad(int& count) {
-  count = parameter.i_number_of_traces;
-  if (count > 0) SaveUndoSnapshot();
-}
-
 void ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
+  parameter.i_display_variant = 0;
+  parameter.i_normalize = g_iWaveformNormalize;
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
@@ -67,6 +67,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
   ForgetFkDomain();
+  // A record read in is no gather of the file list's trace table.
+  g_FileGroup.bGatherBrowsing = 0;
   parameter.i_number_of_traces = n;
   for (int i = 0; i < n; ++i) s.pHeaders[i] = headers[i];
 
@@ -79,9 +81,18 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
     if (dlg.m_iChoice == 0)
       for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
   }
-  // Peaks the reader found go along with their traces through the sort.
-  if (peaks) std::copy(peaks, peaks + n, parameter.pf_max_amplitude);
-  if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  // The trace that the sort puts first must have a sampling interval;
+  // without one nothing is moved.
+  const std::vector<int> order = ReceiverOrder(n, s.pHeaders);
+  if (n > 0 && !(s.pHeaders[order[0]].f_sampling / 1000.0f >= 1e-9f)) {
+    AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
+    parameter.i_number_of_traces = 0;
+    return false;
+  }
+  // Peaks the reader found go along with their traces through the sort;
+  // each trace moves whole, strong-motion records shown as traces too.
+  if (peaks && n > 0) std::copy_n(peaks, n, parameter.pf_max_amplitude);
+  if (n > 1) MoveTraceRows(order, n);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;
   if (!keepRange) SetReceiverExtent(n, s.pHeaders);
@@ -98,6 +109,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
     parameter.pf_trace_scale[i] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
+  // Event marks belong to the traces before, whatever the new data are.
+  ClearEventDetectionFlags();
   if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
 
   parameter.f_sampling_ms = n > 0 ? s.pHeaders[0].f_sampling / 1000.0f : 0.0f;
@@ -160,10 +173,9 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
   if (!s.pHeaders || !headers) return 0;
   const int c = parameter.i_number_of_traces;
   n = std::clamp(n, 0, s.nMaxTraces - c);
-  for (int k = 0; k < n; ++k) {
-    parameter.pi_selected[c + k] = 0;
-    s.pHeaders[c + k] = headers[c + k];
-  }
+  // New traces: nothing of a trace that was in their rows before stays.
+  ClearTraceRowValues(c, c + n);
+  for (int k = 0; k < n; ++k) s.pHeaders[c + k] = headers[c + k];
   if (AskShotLocation(c, c + n) == 0) return 0;
 
   const int total = c + n;
@@ -177,6 +189,7 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
     parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
+  ClearEventDetectionFlags();
   if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
   parameter.f_time_start = 0.0f;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
@@ -185,7 +198,7 @@ int AppendLoadedTraces(int n, const CHeader* headers) {
   parameter.f_time_end = s.pHeaders[0].i_samples * parameter.f_sampling_ms;
   SyncFirstShownSample();
   ShowLoadInformation(total, parameter.f_sampling_ms, parameter.i_max_samples);
-  CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(total);
   return 1;
 }
 
@@ -261,4 +274,8 @@ void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
 
 void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
   if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+}
+
+void CMarlock95View::SetWindowTitleOfMadeRecord() {
+  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle("Marlock");
 }

@@ -6,6 +6,21 @@
 #include <cstring>
 #include <vector>
 
+#include "core/globals.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+std::string TextLinePrefix(const std::string& path, int lineNumber) {
+  return platform::Format(Tr("Line %d of %s: ", "%d 行目 (%s): "), lineNumber,
+                          platform::FileNameOf(path).c_str());
+}
+
+std::string PrintableText(std::string_view text, std::size_t limit) {
+  std::string shown;
+  for (char c : text.substr(0, limit)) shown += c >= ' ' && c <= '~' ? c : '?';
+  return shown;
+}
+
 int ReadFixedText(char* buffer, int length, std::FILE* stream) {
   if (length <= 0) return 1;
   for (int i = 0; i < length; ++i) {

@@ -3,10 +3,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 inline constexpr int kFieldSlots = 100;
 inline constexpr int kFieldSlotSize = 200;
 using FieldSlots = char[kFieldSlots][kFieldSlotSize];
+
+// "Line %d of <file name>: " in the current language, the start of every
+// message of a reader about a line of a text file.
+std::string TextLinePrefix(const std::string& path, int lineNumber);
+// At most `limit` characters of a field a message quotes, each that is not
+// printable ASCII (a damaged file's bytes) shown as '?'.
+std::string PrintableText(std::string_view text, std::size_t limit = 40);
 
 // Reads `length` characters from `stream`. Returns 0 when the stream ends
 // (the buffer then holds what was read, unterminated); otherwise the buffer

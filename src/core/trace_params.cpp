@@ -39,6 +39,7 @@ void CTraceParams::LoadSettings() {
   display_set[1].plotscale = 20.0f;
   display_set[1].i_plot_mode = 1;
   display_set[2] = CDisplaySet{5.0f, 0.01f, 25.0f, 1};
+  display_set[3] = display_set[0];
 
   f_max_hpv_frequency = 20.0f;
   settings.GetFloat("fMaxHPVFrequency", f_max_hpv_frequency);
@@ -126,13 +127,16 @@ int CTraceParams::CopyTo(CTraceParams& target) const {
   // reads or writes past an array.
   const int n = std::clamp(i_number_of_traces, 0, std::min(i_capacity, target.i_arrays_allocated == 1 ? target.i_capacity : 0));
   std::copy_n(pf_max_amplitude, n, target.pf_max_amplitude);
+  std::copy_n(pf_max_amplitude_im, n, target.pf_max_amplitude_im);
+  std::copy_n(pf_trace_scale, n, target.pf_trace_scale);
   std::copy_n(pf_pick, n, target.pf_pick);
   std::copy_n(pi_pick_flag, n, target.pi_pick_flag);
+  std::copy_n(pi_selected, n, target.pi_selected);
   return 1;
 }
 
 void CTraceParams::SelectDisplaySet(int type) {
-  if (type < 0 || type > 2) return;
+  if (type < 0 || type >= kDisplaySets) return;
   hscale = display_set[type].hscale;
   vscale = display_set[type].vscale;
   plotscale = display_set[type].plotscale;
@@ -140,15 +144,25 @@ void CTraceParams::SelectDisplaySet(int type) {
 }
 
 void CTraceParams::StoreDisplaySet(int type) {
-  if (type != 1 && type != 2) type = 0;
+  if (type < 1 || type >= kDisplaySets) type = 0;
   display_set[type] = CDisplaySet{hscale, vscale, plotscale, i_plot_mode};
 }
 
 int CTraceParams::DisplaySetForData() const {
   if (i_data_kind == 2 || i_data_kind == 3) return 1;
-  if (i_data_domain <= 0) return 0;
+  if (i_data_domain <= 0) return i_data_kind == 0 && i_display_variant == kSlownessDisplayVariant ? 3 : 0;
   if (i_data_kind == 0) return 1;
   return 2;
+}
+
+void CTraceParams::BeginSlownessDisplay(float distanceSpan) {
+  CDisplaySet set = display_set[DisplaySetForData()];
+  const float slownessSpan = f_last_receiver - f_first_receiver;
+  if (std::isfinite(distanceSpan) && distanceSpan > 0.0f && std::isfinite(slownessSpan) && slownessSpan > 0.0f)
+    set.plotscale *= distanceSpan / slownessSpan;
+  i_display_variant = kSlownessDisplayVariant;
+  display_set[3] = set;
+  SelectDisplaySet(3);
 }
 
 void CTraceParams::ClearPicks() {

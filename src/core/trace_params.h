@@ -12,9 +12,16 @@ class CHeader;
 // A pick time below zero means "no pick".
 inline constexpr float kNoPick = -0.001f;
 
+// The display variant of time-domain data whose traces stand at slownesses
+// p (s/km, the receiver positions read as p) rather than at distances: the
+// tau-p transform's result.
+inline constexpr std::int32_t kSlownessDisplayVariant = 4;
+
 // One display-parameter set: the scales and shading mode kept for a kind of
 // data (0 time-domain waveforms, 1 spectra/coherence/frequency data,
-// 2 phase-velocity images).
+// 2 phase-velocity images, 3 tau-p data, whose slowness axis is scaled
+// apart from the distances of the waveforms it was made from).
+inline constexpr int kDisplaySets = 4;
 struct CDisplaySet {
   float hscale = 1.0f;
   float vscale = 0.01f;
@@ -38,8 +45,10 @@ class CTraceParams {
   bool AllocateArrays(int capacity);
   // Releases the per-trace arrays (i_capacity becomes 0).
   void FreeArrays();
-  // Copies the set description and, for the traces of the set, amplitudes,
-  // picks and pick flags into `target` (see the member list in the .cpp).
+  // Copies the set description and, for the traces of the set, every
+  // per-trace value (amplitudes, display scales, picks, pick flags,
+  // selection flags) into `target`, so that an undo level gives its traces
+  // back with what belongs to them (see the member list in the .cpp).
   // Returns 0 after the message "Cannot copy parameter object !" when this
   // object has no arrays. Never writes past the target's capacity.
   int CopyTo(CTraceParams& target) const;
@@ -49,6 +58,12 @@ class CTraceParams {
   void StoreDisplaySet(int type);
   // Index of the display set that belongs to the data kind and domain.
   int DisplaySetForData() const;
+  // Marks the traces as tau-p data (their receiver positions read as
+  // slownesses) and gives them display set 3, taken from the set of the
+  // data they were made from with the distance scale changed so that the
+  // slowness range is drawn as long as the distance span was: the scales of
+  // the waveforms stay as they were for an Undo.
+  void BeginSlownessDisplay(float distanceSpan);
 
   void ClearPicks();
   void ClearSelection();
@@ -96,13 +111,14 @@ class CTraceParams {
   // (set with the data kind by every command that makes such data): 0 the
   // distance (or depth) of the traces against time or frequency; 1 wave
   // number against frequency (F-K); 2 frequency (or depth, for a depth
-  // image) against phase velocity; 3 distance against phase velocity.
+  // image) against phase velocity; 3 distance against phase velocity;
+  // kSlownessDisplayVariant the slowness p of tau-p data against time.
   std::int32_t i_display_variant = 0;
   float f_time_offset = 0.0f;
   float f_correlation_lag_time = 0.0f;
   float f_max_hpv_frequency = 0.0f;
   std::string cs_amplitude_unit;
-  CDisplaySet display_set[3];
+  CDisplaySet display_set[kDisplaySets];
 };
 
 extern CTraceParams parameter;

@@ -8,6 +8,7 @@
 
 struct CGroupGeometry;
 struct CArrayGeometry;
+class CMarlock95View;
 
 // What the title line over the traces reads of the file group.
 struct CGroupTitleInfo {
@@ -32,6 +33,11 @@ struct CDisplayCommandHooks {
   std::function<int()> groupCmpCrossCorrelation;
   // Title facts of the group; false when there is no group.
   std::function<bool(CGroupTitleInfo&)> groupTitle;
+  // Gather browsing: the view shows a gather of the group's trace table,
+  // and the previous (-1) and next (+1) window commands load the gather
+  // before or after it. Filled by batch/commands/view_batch_commands.cpp.
+  std::function<bool()> gatherBrowsing;
+  std::function<void(CMarlock95View&, int step)> browseGather;
 
   // Microtremor array (display mode 4): the view holds array geometry, and
   // the geometry once it has been set up (false before). Filled by

@@ -1,5 +1,7 @@
 #include "display/display_state.h"
 
+#include "core/trace_params.h"
+
 int g_nDisplayMode = 0;
 int g_nTimeTicks = 0;
 float g_fDistanceAxisStart = 0.0f;
@@ -11,5 +13,11 @@ float g_fModelAmplitude = 50.0f;
 int g_bDistanceDecimals = 0;
 int g_bTimeDecimals = 0;
 int g_iShowCurves = 1;
+int g_iWaveformNormalize = 0;
 int g_bCustomGain = 0;
 float g_fCustomGain = -1.0f;
+
+void SetNormalizationChosen(int normalize) {
+  parameter.i_normalize = normalize;
+  if (parameter.i_data_kind == 0 && parameter.i_data_domain == 0) g_iWaveformNormalize = normalize;
+}

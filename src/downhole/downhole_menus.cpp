@@ -1,51 +1,34 @@
 #include "downhole/downhole_menus.h"
 
 #include "downhole/downhole_command_ids.h"
-
-using platform::MenuItem;
+#include "links/links_command_ids.h"
 
 namespace downhole_menus_detail {
 
-MenuItem DownholeItem(const char* text, int id) { return MenuItem{text, id, {}}; }
-
-MenuItem* DownholeTop(platform::MenuResource& menu) {
-  for (MenuItem& item : menu.top)
-    if (item.id == 0 && (item.text.rfind("Downhole seismic analysis", 0) == 0 || item.text.rfind("ダウンホール解析", 0) == 0))
-      return &item;
-  return nullptr;
-}
+const platform::MenuEntry kEntries[] = {
+    {"downhole", "Make downhole group (file list)", "ダウンホールのグループを作成 (ファイルリスト)", ID_MAKE_DOWNHOLE_GROUP},
+    {"downhole", "Make downhole group (file list: select a folder)", "ダウンホールのグループを作成 (ファイルリスト:フォルダーを選択)", ID_MAKE_DOWNHOLE_GROUP_FOLDER},
+    {"downhole", "Set up channel components", "チャンネルの成分の設定", ID_SETUP_CHANNEL_COMPONENTS},
+    {"downhole", "", "", ID_MENU_SEPARATOR},
+    {"downhole/view", "View", "表示", ID_MENU_POPUP},
+    {"downhole/view", "Show individual files", "個々のファイルを表示", ID_DOWNHOLE_SHOW_INDIVIDUAL},
+    {"downhole/view", "Show left and rightshot files", "左叩きと右叩きのファイルを表示", ID_DOWNHOLE_SHOW_LEFT_RIGHT},
+    {"downhole/view", "Show pre-processed files", "前処理したファイルを表示", ID_DOWNHOLE_SHOW_PREPROCESSED},
+    {"downhole/view", "Show vertical shot files", "上下叩きのファイルを表示", ID_DOWNHOLE_SHOW_VERTICAL},
+    {"downhole/view", "Show monitor trace (left shot)", "モニタートレースを表示 (左叩き)", ID_DOWNHOLE_SHOW_MONITOR_LEFT},
+    {"downhole/view", "Show monitor trace (right shot)", "モニタートレースを表示 (右叩き)", ID_DOWNHOLE_SHOW_MONITOR_RIGHT},
+    {"downhole/view", "Show monitor trace (vertical shot)", "モニタートレースを表示 (上下叩き)", ID_DOWNHOLE_SHOW_MONITOR_PWAVE},
+    {"downhole/view", "", "", ID_MENU_SEPARATOR},
+    {"downhole/view", "Show particle motion", "粒子軌跡を表示", ID_SHOW_PARTICLE_MOTION},
+    {"downhole/view", "Show individual plots of particle motion", "粒子軌跡を個別に表示", ID_SHOW_PARTICLE_MOTION_PLOTS},
+    {"downhole/batch", "Batch processing", "バッチ処理", ID_MENU_POPUP},
+    {"downhole/batch", "Polarize", "偏向解析を実行", ID_BATCH_POLARIZE},
+    {"downhole/batch", "Shift", "シフト", ID_BATCH_SHIFT},
+    {"downhole/polarization", "Polarization", "偏向解析", ID_MENU_POPUP},
+    {"downhole/polarization", "Polarize", "偏向解析を実行", ID_POLARIZE},
+    {"downhole/polarization", "Set up parameters", "パラメータの設定", ID_POLARIZATION_SETUP},
+};
 
 }  // namespace downhole_menus_detail
 
-void AddDownholeMenuEntries(platform::MenuResource& menu, int language) {
-  namespace d = downhole_menus_detail;
-  (void)language;  // the entries have English texts in both languages
-  MenuItem* top = d::DownholeTop(menu);
-  if (!top) return;
-  std::vector<MenuItem> items = {
-      d::DownholeItem("Make downhole group (file list)", ID_MAKE_DOWNHOLE_GROUP),
-      d::DownholeItem("Make downhole group (file list: select a folder)", ID_MAKE_DOWNHOLE_GROUP_FOLDER),
-      d::DownholeItem("Set up channel components", ID_SETUP_CHANNEL_COMPONENTS),
-      MenuItem{},
-      MenuItem{"View",
-               0,
-               {d::DownholeItem("Show individual files", ID_DOWNHOLE_SHOW_INDIVIDUAL),
-                d::DownholeItem("Show left and rightshot files", ID_DOWNHOLE_SHOW_LEFT_RIGHT),
-                d::DownholeItem("Show pre-processed files", ID_DOWNHOLE_SHOW_PREPROCESSED),
-                d::DownholeItem("Show vertical shot files", ID_DOWNHOLE_SHOW_VERTICAL),
-                d::DownholeItem("Show monitor trace (left shot)", ID_DOWNHOLE_SHOW_MONITOR_LEFT),
-                d::DownholeItem("Show monitor trace (right shot)", ID_DOWNHOLE_SHOW_MONITOR_RIGHT),
-                d::DownholeItem("Show monitor trace (vertical shot)", ID_DOWNHOLE_SHOW_MONITOR_PWAVE),
-                MenuItem{},
-                d::DownholeItem("Show particle motion", ID_SHOW_PARTICLE_MOTION),
-                d::DownholeItem("Show individual plots of particle motion", ID_SHOW_PARTICLE_MOTION_PLOTS)}},
-      MenuItem{"Batch processing",
-               0,
-               {d::DownholeItem("Polarize", ID_BATCH_POLARIZE), d::DownholeItem("Shift", ID_BATCH_SHIFT)}},
-  };
-  top->items.insert(top->items.begin(), items.begin(), items.end());
-  // The Polarization popup (with "Set up parameters") gets "Polarize" first.
-  for (MenuItem& item : top->items)
-    if (item.id == 0 && (item.text == "Polarization" || item.text == "偏向解析"))
-      item.items.insert(item.items.begin(), d::DownholeItem("Polarize", ID_POLARIZE));
-}
+platform::MenuTable DownholeMenuEntries() { return downhole_menus_detail::kEntries; }

@@ -1,6 +1,5 @@
 #pragma once
-// Menu entries of the downhole analysis, added to the menu Downhole seismic
-// analysis after the menu resources are built.
-#include "platform/command.h"
+// Menu entries of the downhole analysis (the menu Downhole seismic analysis).
+#include "platform/menu_table.h"
 
-void AddDownholeMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable DownholeMenuEntries();

@@ -1,7 +1,8 @@
 // The downhole traveltime table in the XML file list: the depth counts,
 // static shifts and polarization window, and per picked depth its picks,
 // monitor picks and manual rotation angle, so that an interrupted analysis
-// can be resumed. Indices read from a list are used only inside the table.
+// can be resumed. Every row holding picks is written; indices read from a
+// list are used only inside the table.
 #include <algorithm>
 #include <string>
 
@@ -43,7 +44,10 @@ void CDownholeTable::WriteXml(pugi::xml_node& parent) const {
   AppendIntElement(parent, "downhole_bUseTimeWindow", m_bUseTimeWindow);
   AppendFloatElement(parent, "downhole_WindowStart", m_fWindowStart);
   AppendFloatElement(parent, "downhole_WindowEnd", m_fWindowEnd);
-  for (int i = 0; i < std::min(m_nDepth, m_nCapacity); ++i) {
+  // Every row that holds picks is written, whatever the depth count says:
+  // the rows are also the files of the group, which may be more than the
+  // depths (a probe of two receivers lowered file by file).
+  for (int i = 0; i < m_nCapacity; ++i) {
     const auto u = static_cast<std::size_t>(i);
     if (m_nRowPicks[u] < 1) continue;
     pugi::xml_node e = d::AppendIndexed(parent, "downhole_depth", "downhole_depth_index", i);

@@ -1,6 +1,7 @@
 #include "filelist/file_group_services.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/globals.h"
 #include "filelist/group/file_group.h"
@@ -62,14 +63,29 @@ void FileGroupApplyHeaderPositions(CFileGroup& group, int fileTypeEntry) { group
 
 int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity) {
   CFileGroup& g = g_FileGroup;
-  const int cells = g.ReadTraceTable(file);
-  if (cells < 1) return 0;
+  g.ForgetTableBeforeOpen();
+  CTraceTableState previous;
+  bool replaced = false;
+  const int cells = g.ReadTraceTable(file, &previous, &replaced);
+  // A document without traces opens nothing: the table in memory stays.
+  auto giveBack = [&] {
+    if (replaced) g.ExchangeTable(previous);
+    return 0;
+  };
+  if (cells < 1) return giveBack();
   g.bTracesLoaded = 1;
   g.bGroupBrowsing = 1;
   g.iGatherKind = 0;
   g.iCurrentFile = 0;
-  return g.GetShotGather(rows, headers, 0, capacity);
+  const int n = g.GetShotGather(rows, headers, 0, capacity);
+  if (n < 1) return giveBack();
+  g.HoldTableBeforeOpen(std::move(previous));
+  return n;
 }
+
+void KeepTraceTableDocument() { g_FileGroup.ForgetTableBeforeOpen(); }
+
+void TakeBackTraceTableDocument() { g_FileGroup.RestoreTableBeforeOpen(); }
 
 bool SaveTraceTableDocument(const std::string& path) {
   CFileGroup& g = g_FileGroup;

@@ -1379,6 +1379,12 @@ void DialogWindow::Press(int id) {
   m_dialog->PressButton(id);
   if (!m_dialog) return;  // the dialog destroyed its window
   const bool open = AfterHandler();
+  // A button that does its work and leaves the dialog open does not take
+  // the default: the next Enter means OK, as before the press.
+  if (open && id != platform::IDOK && id != platform::IDCANCEL && qobject_cast<QPushButton*>(ControlWidget(id))) {
+    m_enterPressesDefault = true;
+    if (auto* ok = qobject_cast<QPushButton*>(ControlWidget(platform::IDOK))) ok->setDefault(true);
+  }
   // A press that left the dialog open after a failed exchange shows why.
   if (open && !m_dialog->FailMessage().empty() && (id == platform::IDOK || m_dialog->FailMessage() != failedBefore)) {
     ShowValidationFailure();
@@ -1429,7 +1435,9 @@ void DialogWindow::PushFocus() {
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && m_dialog && !m_finished && !m_pushing) {
-    // The focus the user moves is the dialog's focus item.
+    // The focus the user moves is the dialog's focus item, and a button he
+    // moves it to is the one Enter presses.
+    m_enterPressesDefault = false;
     if (auto* w = qobject_cast<QWidget*>(watched)) {
       const auto it = std::find(m_controlWidgets.begin(), m_controlWidgets.end(), w);
       if (it != m_controlWidgets.end()) {
@@ -1464,8 +1472,9 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QPlainTextEdit*>(focus) && !static_cast<QPlainTextEdit*>(focus)->isReadOnly()) return false;
     // Enter presses the focused button, otherwise OK (even when the
-    // template has no OK button, as the dialog manager does).
-    if (auto* button = qobject_cast<QPushButton*>(focus); button && isAncestorOf(button)) {
+    // template has no OK button, as the dialog manager does); after a
+    // button was pressed, OK until the user moves the focus.
+    if (auto* button = qobject_cast<QPushButton*>(focus); button && isAncestorOf(button) && !m_enterPressesDefault) {
       bool ok = false;
       const int id = button->objectName().toInt(&ok);
       if (ok) {

@@ -170,6 +170,10 @@ class DialogWindow : public QDialog {
   std::vector<QString> m_arrangedTitles;
   int m_columns = 1;
   int m_pushedFocus = 0;
+  // Set when a button other than OK and Cancel was pressed: Enter presses
+  // the default button again, not the pressed one, until the user moves the
+  // focus himself.
+  bool m_enterPressesDefault = false;
   QElapsedTimer m_sinceRepaint;
 };
 

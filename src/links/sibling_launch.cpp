@@ -1,7 +1,5 @@
 #include "links/sibling_launch.h"
 
-#include <thread>
-
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -67,11 +65,7 @@ bool LaunchSibling(std::string& configuredPath, const CSiblingProgram& program, 
   bool located = false;
   for (;;) {
     if (!path.empty()) {
-      LaunchResult r = StartProgram(path, args, folder);
-      if (r.started) {
-        // The sibling runs on its own; its exit status is collected in the
-        // background so that no finished program lingers.
-        std::thread([pid = r.pid] { WaitProgram(pid); }).detach();
+      if (StartProgramInBackground(path, args, folder).started) {
         if (located) configuredPath = path;
         return true;
       }

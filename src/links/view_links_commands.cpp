@@ -21,9 +21,13 @@ CLinkServices g_LinkServices;
 
 // Commands of the view kept by this subsystem.
 void CMarlock95View::RegisterLinksCommands() {
-  m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); });
-  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); },
-                [](CCmdUI& ui) { ui.Enable(g_LinkServices.pickedShotCount && g_LinkServices.pickedShotCount() > 0); });
+  // The traveltime and dispersion programs are handed the picks of every
+  // shot: both wait for a pick data set that holds a shot.
+  auto pickedShots = [](CCmdUI& ui) {
+    ui.Enable(g_LinkServices.pickedShotCount && g_LinkServices.pickedShotCount() > 0);
+  };
+  m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); }, pickedShots);
+  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); }, pickedShots);
 
   LoadRegisteredModules();
   m_commands.On(ID_EXECUTABLE_MODULE, [this] { OnExecutableModule(); });

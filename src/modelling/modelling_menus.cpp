@@ -1,55 +1,37 @@
 #include "modelling/modelling_menus.h"
 
-#include <string>
-
-#include "app/command_ids.h"
 #include "modelling/modelling_command_ids.h"
-
-using platform::MenuItem;
 
 namespace modelling_menus_detail {
 
-MenuItem ModelItem(const char* text, int id) { return MenuItem{text, id, {}}; }
-MenuItem ModelSeparator() { return MenuItem{}; }
-MenuItem ModelPopup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
-
-// The popup of this text directly under `parent`, appended when missing.
-MenuItem& ModelPopupUnder(MenuItem& parent, const std::string& text) {
-  for (MenuItem& item : parent.items)
-    if (item.id == 0 && item.text == text && !item.items.empty()) return item;
-  parent.items.push_back(MenuItem{text, 0, {}});
-  return parent.items.back();
-}
+const platform::MenuEntry kEntries[] = {
+    {"option/processing", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/migration-post", "Migration(Post-stack data)", "マイグレーション(重合後データ)", ID_MENU_POPUP},
+    {"option/processing/migration-post", "Kirchhoff migration(Homogeneous)", "Kirchhoffマイグレーション(均質)", ID_KIRCHHOFF_MIGRATION},
+    {"option/processing/migration-post", "F-K(Stolt) migration", "F-K(Stolt)マイグレーション", ID_STOLT_MIGRATION},
+    {"option/processing/migration-post", "Phase shift method(Gazdag)", "位相シフト法(Gazdag)", ID_PHASE_SHIFT_MIGRATION},
+    {"option/processing/migration-post", "15\xC2\xB0" "FD(Claerbout)", "15\xC2\xB0" "差分法(Claerbout)", ID_FINITE_DIFFERENCE_MIGRATION_15},
+    {"option/processing/migration-post", "Reverse time migration", "リバースタイムマイグレーション", ID_REVERSE_TIME_MIGRATION_POST_STACK},
+    {"option/processing/migration-pre", "Migration(Pre-stack data)", "マイグレーション(重合前データ)", ID_MENU_POPUP},
+    {"option/processing/migration-pre", "Reverse time migration", "リバースタイムマイグレーション", ID_REVERSE_TIME_MIGRATION_PRE_STACK},
+    {"option/processing/migration-pre", "Diffraction stacking", "回折重合", ID_DIFFRACTION_STACKING},
+    {"option/etc/velocity-model", "Velocity model", "速度構造モデル", ID_MENU_POPUP},
+    {"option/etc/velocity-model", "New model(Homogeneous)", "新しいモデル(均質)", ID_NEW_MODEL_HOMOGENEOUS},
+    {"option/etc/velocity-model", "New model(2 layers)", "新しいモデル(2層)", ID_NEW_MODEL_TWO_LAYERS},
+    {"option/etc/velocity-model", "Open velocity model", "速度構造モデルを開く", ID_OPEN_VELOCITY_MODEL},
+    {"option/etc/velocity-model", "", "", ID_MENU_SEPARATOR},
+    {"option/etc/velocity-model", "Raytracing", "波線追跡", ID_RAYTRACING},
+    {"option/etc/velocity-model", "Velocity model smoothing", "速度構造モデルの平滑化", ID_VELOCITY_MODEL_SMOOTHING},
+    {"option/etc/velocity-model", "", "", ID_MENU_SEPARATOR},
+    {"option/etc/velocity-model", "Acoustic Finite Difference", "音響波の差分法", ID_ACOUSTIC_FINITE_DIFFERENCE},
+    {"option/etc/velocity-model", "Continue", "続ける", ID_FINITE_DIFFERENCE_CONTINUE},
+    {"option/etc/velocity-model", "Finish", "終わる", ID_FINITE_DIFFERENCE_FINISH},
+    {"option/etc/contour", "Contour", "コンター", ID_MENU_POPUP},
+    {"option/etc/contour", "Waveform data", "波形データ", ID_CONTOUR_WAVEFORM_DATA},
+    {"option/etc/contour", "Velocity model", "速度構造モデル", ID_CONTOUR_VELOCITY_MODEL},
+    {"option/etc/contour", "Traveltime", "走時", ID_CONTOUR_TRAVELTIME},
+};
 
 }  // namespace modelling_menus_detail
 
-void AddModellingMenuEntries(platform::MenuResource& menu, int language) {
-  using namespace modelling_menus_detail;
-  (void)language;  // the entries have English texts in both languages
-  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
-  if (!option) return;
-  MenuItem& processing = ModelPopupUnder(*option, "Processing");
-  processing.items.push_back(ModelSeparator());
-  processing.items.push_back(ModelPopup(
-      "Migration(Post-stack data)",
-      {ModelItem("Kirchhoff migration(Homogeneous)", ID_KIRCHHOFF_MIGRATION),
-       ModelItem("F-K(Stolt) migration", ID_STOLT_MIGRATION),
-       ModelItem("Phase shift method(Gazdag)", ID_PHASE_SHIFT_MIGRATION),
-       ModelItem("15\xC2\xB0" "FD(Claerbout)", ID_FINITE_DIFFERENCE_MIGRATION_15),
-       ModelItem("Reverse time migration", ID_REVERSE_TIME_MIGRATION_POST_STACK)}));
-  processing.items.push_back(ModelPopup("Migration(Pre-stack data)",
-                                        {ModelItem("Reverse time migration", ID_REVERSE_TIME_MIGRATION_PRE_STACK),
-                                         ModelItem("Diffraction stacking", ID_DIFFRACTION_STACKING)}));
-  MenuItem& etc = ModelPopupUnder(*option, "etc.");
-  etc.items.push_back(ModelPopup(
-      "Velocity model",
-      {ModelItem("New model(Homogeneous)", ID_NEW_MODEL_HOMOGENEOUS),
-       ModelItem("New model(2 layers)", ID_NEW_MODEL_TWO_LAYERS),
-       ModelItem("Open velocity model", ID_OPEN_VELOCITY_MODEL), ModelSeparator(),
-       ModelItem("Raytracing", ID_RAYTRACING), ModelItem("Velocity model smoothing", ID_VELOCITY_MODEL_SMOOTHING),
-       ModelSeparator(), ModelItem("Acoustic Finite Difference", ID_ACOUSTIC_FINITE_DIFFERENCE),
-       ModelItem("Continue", ID_FINITE_DIFFERENCE_CONTINUE), ModelItem("Finish", ID_FINITE_DIFFERENCE_FINISH)}));
-  etc.items.push_back(ModelPopup("Contour", {ModelItem("Waveform data", ID_CONTOUR_WAVEFORM_DATA),
-                                             ModelItem("Velocity model", ID_CONTOUR_VELOCITY_MODEL),
-                                             ModelItem("Traveltime", ID_CONTOUR_TRAVELTIME)}));
-}
+platform::MenuTable ModellingMenuEntries() { return modelling_menus_detail::kEntries; }

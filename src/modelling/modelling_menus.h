@@ -1,6 +1,5 @@
 #pragma once
-// Menu entries of the velocity-model, contour and migration commands, added
-// to the resources after they are built.
-#include "platform/command.h"
+// Menu entries of the velocity-model, contour and migration commands.
+#include "platform/menu_table.h"
 
-void AddModellingMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable ModellingMenuEntries();

@@ -57,6 +57,12 @@ class CPickDataSet {
   int iKind = 0;
   int iFormatLevel = 0;   // second number of a pick file's first line
   float fSpacing = 0.0f;  // receiver spacing of the second line (m)
+  // Pick times a file may hold, in the file's unit.
+  struct CPickTimeRange {
+    float low = 0.0f;
+    float high = 0.0f;
+  };
+
   std::vector<CShotPicks> shots;
   CPickCarriedBlocks blocks;
   int ShotCount() const { return static_cast<int>(shots.size()); }
@@ -73,8 +79,11 @@ class CPickDataSet {
   // of shots stored (shots without picks are skipped); 0 with the reason in
   // *error, and nothing changed, when the file cannot be read or holds a
   // bad line. A file that ends after its shots ends reading quietly. With
-  // keepEmptyShots 1 shots without picks are kept too.
-  int ReadPickFile(const std::string& path, std::string* error = nullptr, int keepEmptyShots = 0);
+  // keepEmptyShots 1 shots without picks are kept too. With a range, a pick
+  // time (in the file's unit; amplitudes are not times) outside it is a bad
+  // line too.
+  int ReadPickFile(const std::string& path, std::string* error = nullptr, int keepEmptyShots = 0,
+                   const CPickTimeRange* range = nullptr);
   // Divides every extra value by the largest one (nothing when it is not
   // above 0).
   void NormalizeExtraValues();

@@ -8,125 +8,106 @@
 #include "platform/types.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
-using platform::MenuItem;
-
 namespace picking_menus_detail {
-void AddFirstArrivalMenuEntries(platform::MenuResource& menu);
-}
-using picking_menus_detail::AddFirstArrivalMenuEntries;
 
-void AddPickingMenuEntries(platform::MenuResource& menu, int language) {
-  // The entries have English texts in both languages.
-  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
-  if (!group)
-    if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
-  if (group)
-    group->PopupNamed("Option").PopupNamed("Processing").AddCommand("Mute(apparent velocity)",
-                                                                    ID_GROUP_MUTE_APPARENT_VELOCITY);
-  MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES);
-  if (!edit) return;
-  edit->AddCommand("Select trace", ID_SELECT_TRACE);
-  edit->AddCommand("Select all traces", ID_SELECT_ALL_TRACES);
-  MenuItem& selected = edit->PopupNamed("Selected traces");
-  selected.AddCommand("Reverse polarity", ID_REVERSE_POLARITY);
-  selected.AddCommand("Kill trace(s)", ID_KILL_TRACES);
-  selected.AddCommand("Delete traces(s)\tDel", ID_DELETE_TRACES);
-  selected.AddCommand("Reverse(group files)", ID_REVERSE_GROUP_FILES);
-  edit->AddCommand("Show/edit source/receiver locations etc....\tCtrl+E", ID_SHOW_EDIT_HEADERS);
-  edit->AddCommand("Edit source/receiver locations\tCtrl+R", ID_EDIT_SOURCE_RECEIVER_LOCATIONS);
-  MenuItem& locations = edit->PopupNamed("Edit sorce/receiver locations");
-  locations.AddCommand("Setup geometry\tCtrl+K", ID_SETUP_GEOMETRY);
-  locations.AddCommand("Open geometry(Key) file", ID_OPEN_GEOMETRY_KEY_FILE);
-  locations.AddCommand("Save geometry(Key) file", ID_SAVE_GEOMETRY_KEY_FILE);
-  edit->AddCommand("Receiver interval...\tCtrl+J", ID_RECEIVER_INTERVAL);
-  MenuItem& truncate = edit->PopupNamed("Truncate traces (shorten record length)");
-  truncate.AddCommand("1024", ID_TRUNCATE_1024);
-  truncate.AddCommand("2048", ID_TRUNCATE_2048);
-  truncate.AddCommand("4096", ID_TRUNCATE_4096);
-  truncate.AddCommand("8192", ID_TRUNCATE_8192);
-  truncate.AddCommand("16384", ID_TRUNCATE_16384);
-  truncate.AddCommand("Arbitrary", ID_TRUNCATE_ARBITRARY);
-  MenuItem& resample = edit->PopupNamed("Resample data");
-  resample.AddCommand("Every other", ID_RESAMPLE_EVERY_OTHER);
-  resample.AddCommand("Every 4th", ID_RESAMPLE_EVERY_4TH);
-  resample.AddCommand("Every 8th", ID_RESAMPLE_EVERY_8TH);
-  resample.AddCommand("Every 5th", ID_RESAMPLE_EVERY_5TH);
-  resample.AddCommand("Change sampling time\tCtrl+B", ID_CHANGE_SAMPLING_TIME);
-  MenuItem& shift = edit->PopupNamed("Time shift traces");
-  shift.AddCommand("Set time-shift(all traces)", ID_TIME_SHIFT_ALL);
-  shift.AddCommand("Set time-shift(each trace)", ID_TIME_SHIFT_EACH);
-  shift.AddCommand("Read time-shift file", ID_READ_TIME_SHIFT_FILE);
-  MenuItem& automatic = shift.PopupNamed("Automatic shift");
-  automatic.AddCommand("Correlation", ID_AUTOMATIC_SHIFT_CORRELATION);
-  automatic.AddCommand("Correlation(loop)", ID_AUTOMATIC_SHIFT_CORRELATION_LOOP);
-  automatic.AddCommand("Semblance", ID_AUTOMATIC_SHIFT_SEMBLANCE);
-  shift.AddCommand("Edit pre-trigger", ID_EDIT_PRE_TRIGGER);
-  shift.AddCommand("Time-shift (by component)", ID_TIME_SHIFT_BY_COMPONENT);
-  MenuItem& sWaves = shift.PopupNamed("Automatic correction for S-waves");
-  sWaves.AddCommand("Correlation", ID_S_WAVE_CORRECTION_CORRELATION);
-  sWaves.AddCommand("Semblance", ID_S_WAVE_CORRECTION_SEMBLANCE);
-  edit->AddCommand("Correct shot time", ID_CORRECT_SHOT_TIME);
-  edit->AddCommand("Exit edit mode", ID_EXIT_EDIT_MODE);
-  MenuItem& option = edit->PopupNamed("Option");
-  MenuItem& component = option.PopupNamed("Select component to be edited");
-  component.AddCommand("All components", ID_EDIT_ALL_COMPONENTS);
-  const char* const names[6] = {"1st component", "2nd component", "3rd component",
-                                "4th component", "5th component", "6th component"};
-  for (int c = 0; c < 6; ++c) component.AddCommand(names[c], kEditComponentIds[c]);
-  option.AddCommand("Insert trace", ID_INSERT_TRACE);
-  option.PopupNamed("etc.").AddCommand("Trace thinning out", ID_TRACE_THINNING_OUT);
-  option.PopupNamed("Reverse spread").AddCommand("1 to 24", ID_REVERSE_SPREAD_24);
-  MenuItem& units = option.PopupNamed("meter/feet");
-  units.AddCommand("meter to feet", ID_METER_TO_FEET);
-  units.AddCommand("feet to meter", ID_FEET_TO_METER);
-  AddFirstArrivalMenuEntries(menu);
-}
+const platform::MenuEntry kEntries[] = {
+    {"group/option/processing", "Processing", "処理", ID_MENU_POPUP},
+    {"group/option/processing", "Mute(apparent velocity)", "ミュート(見かけ速度)", ID_GROUP_MUTE_APPARENT_VELOCITY},
+    {"edit", "Select trace", "トレースの選択", ID_SELECT_TRACE},
+    {"edit", "Select all traces", "全トレースを選択", ID_SELECT_ALL_TRACES},
+    {"edit/selected", "Reverse polarity", "極性の反転", ID_REVERSE_POLARITY},
+    {"edit/selected", "Kill trace(s)", "トレースをゼロにする", ID_KILL_TRACES},
+    {"edit/selected", "Delete traces(s)\tDel", "トレースの削除\tDel", ID_DELETE_TRACES},
+    {"edit/selected", "Reverse(group files)", "反転(グループのファイル)", ID_REVERSE_GROUP_FILES},
+    {"edit", "Show/edit source/receiver locations etc....\tCtrl+E", "震源・受振点位置などの表示/編集...\tCtrl+E", ID_SHOW_EDIT_HEADERS},
+    {"edit", "Edit source/receiver locations\tCtrl+R", "震源・受振点位置の編集\tCtrl+R", ID_EDIT_SOURCE_RECEIVER_LOCATIONS},
+    {"edit/locations", "Edit sorce/receiver locations", "震源・受振点位置の設定", ID_MENU_POPUP},
+    {"edit/locations", "Setup geometry\tCtrl+K", "ジオメトリの設定\tCtrl+K", ID_SETUP_GEOMETRY},
+    {"edit/locations", "Open geometry(Key) file", "ジオメトリ(Key)ファイルを開く", ID_OPEN_GEOMETRY_KEY_FILE},
+    {"edit/locations", "Save geometry(Key) file", "ジオメトリ(Key)ファイルの保存", ID_SAVE_GEOMETRY_KEY_FILE},
+    {"edit", "Receiver interval...\tCtrl+J", "受振点間隔...\tCtrl+J", ID_RECEIVER_INTERVAL},
+    {"edit/truncate", "Truncate traces (shorten record length)", "トレースの切り詰め(記録長を短くする)", ID_MENU_POPUP},
+    {"edit/truncate", "1024", "", ID_TRUNCATE_1024},
+    {"edit/truncate", "2048", "", ID_TRUNCATE_2048},
+    {"edit/truncate", "4096", "", ID_TRUNCATE_4096},
+    {"edit/truncate", "8192", "", ID_TRUNCATE_8192},
+    {"edit/truncate", "16384", "", ID_TRUNCATE_16384},
+    {"edit/truncate", "Arbitrary", "任意", ID_TRUNCATE_ARBITRARY},
+    {"edit/resample", "Every other", "1つおき", ID_RESAMPLE_EVERY_OTHER},
+    {"edit/resample", "Every 4th", "4つごと", ID_RESAMPLE_EVERY_4TH},
+    {"edit/resample", "Every 8th", "8つごと", ID_RESAMPLE_EVERY_8TH},
+    {"edit/resample", "Every 5th", "5つごと", ID_RESAMPLE_EVERY_5TH},
+    {"edit/resample", "Change sampling time\tCtrl+B", "サンプリング時間の変更\tCtrl+B", ID_CHANGE_SAMPLING_TIME},
+    {"edit/shift", "Time shift traces", "トレースの時間シフト", ID_MENU_POPUP},
+    {"edit/shift", "Set time-shift(all traces)", "時間シフトの設定(全トレース)", ID_TIME_SHIFT_ALL},
+    {"edit/shift", "Set time-shift(each trace)", "時間シフトの設定(トレースごと)", ID_TIME_SHIFT_EACH},
+    {"edit/shift", "Read time-shift file", "時間シフトファイルを読む", ID_READ_TIME_SHIFT_FILE},
+    {"edit/shift/automatic", "Automatic shift", "自動シフト", ID_MENU_POPUP},
+    {"edit/shift/automatic", "Correlation", "相関", ID_AUTOMATIC_SHIFT_CORRELATION},
+    {"edit/shift/automatic", "Correlation(loop)", "相関(繰り返し)", ID_AUTOMATIC_SHIFT_CORRELATION_LOOP},
+    {"edit/shift/automatic", "Semblance", "センブランス", ID_AUTOMATIC_SHIFT_SEMBLANCE},
+    {"edit/shift", "Edit pre-trigger", "プリトリガーの編集", ID_EDIT_PRE_TRIGGER},
+    {"edit/shift", "Time-shift (by component)", "時間シフト(成分ごと)", ID_TIME_SHIFT_BY_COMPONENT},
+    {"edit/shift/s-waves", "Automatic correction for S-waves", "S波の自動補正", ID_MENU_POPUP},
+    {"edit/shift/s-waves", "Correlation", "相関", ID_S_WAVE_CORRECTION_CORRELATION},
+    {"edit/shift/s-waves", "Semblance", "センブランス", ID_S_WAVE_CORRECTION_SEMBLANCE},
+    {"edit", "Correct shot time", "発震時刻の補正", ID_CORRECT_SHOT_TIME},
+    {"edit", "Exit edit mode", "編集モードの終了", ID_EXIT_EDIT_MODE},
+    {"edit/option/component", "Select component to be edited", "編集する成分の選択", ID_MENU_POPUP},
+    {"edit/option/component", "All components", "全成分", ID_EDIT_ALL_COMPONENTS},
+    {"edit/option/component", "1st component", "第1成分", kEditComponentIds[0]},
+    {"edit/option/component", "2nd component", "第2成分", kEditComponentIds[1]},
+    {"edit/option/component", "3rd component", "第3成分", kEditComponentIds[2]},
+    {"edit/option/component", "4th component", "第4成分", kEditComponentIds[3]},
+    {"edit/option/component", "5th component", "第5成分", kEditComponentIds[4]},
+    {"edit/option/component", "6th component", "第6成分", kEditComponentIds[5]},
+    {"edit/option", "Insert trace", "トレースの挿入", ID_INSERT_TRACE},
+    {"edit/option/etc", "etc.", "その他", ID_MENU_POPUP},
+    {"edit/option/etc", "Trace thinning out", "トレースの間引き", ID_TRACE_THINNING_OUT},
+    {"edit/option/reverse-spread", "Reverse spread", "展開の反転", ID_MENU_POPUP},
+    {"edit/option/reverse-spread", "1 to 24", "1から24", ID_REVERSE_SPREAD_24},
+    {"edit/option/units", "meter/feet", "メートル/フィート", ID_MENU_POPUP},
+    {"edit/option/units", "meter to feet", "メートルからフィートへ", ID_METER_TO_FEET},
+    {"edit/option/units", "feet to meter", "フィートからメートルへ", ID_FEET_TO_METER},
+    // First arrivals.
+    {"pick", "Pick first breaks manually", "初動を手動で読み取る", ID_PICK_FIRST_BREAKS_MANUALLY, ID_REGISTER_FIRST_BREAK_PICKS},
+    {"pick", "Pick first breaks automatically", "初動を自動で読み取る", ID_PICK_FIRST_BREAKS_AUTOMATICALLY},
+    {"pick", "Set up", "自動読み取りの設定", ID_AUTOMATIC_PICKING_SETUP},
+    {"pick", "Linear velocity line", "速度線", ID_LINEAR_VELOCITY_LINE},
+    {"pick", "Delete all velocity lines", "全ての速度線を削除", ID_DELETE_ALL_VELOCITY_LINES},
+    {"pick", "Delete all picks", "全ての読み取り値を削除", ID_DELETE_ALL_PICKS},
+    {"pick/model", "Thoretical traveltime", "理論走時", ID_MENU_POPUP},
+    {"pick/model/dialogs", "Use dialog-box", "ダイアログボックスを使う", ID_MENU_POPUP},
+    {"pick/model/dialogs", "2-layer model", "2層モデル", ID_TWO_LAYER_MODEL_DIALOG},
+    {"pick/model/dialogs", "VSP", "", ID_VSP_MODEL_DIALOG},
+    {"pick/model", "2 layer model", "2層モデル", ID_TWO_LAYER_MODEL_MOUSE},
+    {"pick/model/setup", "Setup", "設定", ID_MENU_POPUP},
+    {"pick/model/setup", "2 layer model （refraction and reflection）", "2層モデル（屈折と反射）", ID_MODEL_TWO_LAYER},
+    {"pick/model/setup", "Ground water table", "地下水位", ID_MODEL_GROUND_WATER},
+    {"pick/option", "Delete theoretical traveltime", "理論走時の削除", ID_DELETE_THEORETICAL_TRAVELTIME},
+    {"pick/option", "Change traveltime symbol", "走時の記号の変更", ID_CHANGE_TRAVELTIME_SYMBOL},
+    {"pick/option", "Pick time of maximum amplitude", "最大振幅の時刻を読み取る", ID_PICK_MAXIMUM_AMPLITUDE_TIME},
+    {"pick/option/fitting", "Automatic fitting of reflection traveltimes", "反射走時の自動フィッティング", ID_MENU_POPUP},
+    {"pick/option/fitting", "2-layer model", "2層モデル", ID_FIT_TWO_LAYER_REFLECTION},
+    {"pick/option/fitting", "VSP(give velocity)", "VSP(速度を与える)", ID_FIT_VSP_GIVEN_VELOCITY},
+    {"pick/option/fitting", "VSP(velocity is unknown)", "VSP(速度は未知)", ID_FIT_VSP_UNKNOWN_VELOCITY},
+    {"pick/option/amplitude", "Read amplitude", "振幅の読み取り", ID_MENU_POPUP},
+    {"pick/option/amplitude", "Pick amplitude", "振幅を読み取る", ID_PICK_AMPLITUDE},
+    {"pick/option/amplitude", "Read maximium amplitude", "最大振幅を読む", ID_READ_MAXIMUM_AMPLITUDE},
+    {"pick/option/amplitude", "Use file", "ファイルを使う", ID_AMPLITUDE_USE_FILE},
+    {"file", "Save pick file", "読み取りファイルの保存", ID_SAVE_PICK_FILE, ID_APP_EXIT},
+    {"file", "Open pick file", "読み取りファイルを開く", ID_OPEN_PICK_FILE, ID_APP_EXIT},
+    {"file/option", "Open first arrival file", "初動ファイルを開く", ID_OPEN_FIRST_ARRIVAL_FILE},
+    {"file/option", "Save first arrival file", "初動ファイルの保存", ID_SAVE_FIRST_ARRIVAL_FILE},
+    {"option/processing/mute", "Mute", "ミュート", ID_MENU_POPUP},
+    {"option/processing/mute", "Mute(picked arrivale)", "ミュート(読み取った初動)", ID_MUTE_PICKED_ARRIVAL},
+    {"option/processing/mute", "Mute(apparent velocity)", "ミュート(見かけ速度)", ID_MUTE_APPARENT_VELOCITY},
+    {"option/processing/mute", "Mute wavform data, area is selected by mouse ", "マウスで選んだ範囲の波形をミュート", ID_MANUAL_MUTE},
+};
 
-void picking_menus_detail::AddFirstArrivalMenuEntries(platform::MenuResource& menu) {
-  for (MenuItem& top : menu.top) {
-    const bool pick = top.text.rfind("Pick first arrivals", 0) == 0 || top.text.rfind("初動の読み取り", 0) == 0;
-    if (!pick) continue;
-    top.AddCommand("Pick first breaks manually", ID_PICK_FIRST_BREAKS_MANUALLY, ID_REGISTER_FIRST_BREAK_PICKS);
-    top.AddCommand("Pick first breaks automatically", ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
-    top.AddCommand("Set up", ID_AUTOMATIC_PICKING_SETUP);
-    top.AddCommand("Linear velocity line", ID_LINEAR_VELOCITY_LINE);
-    top.AddCommand("Delete all velocity lines", ID_DELETE_ALL_VELOCITY_LINES);
-    top.AddCommand("Delete all picks", ID_DELETE_ALL_PICKS);
-    MenuItem& model = top.PopupNamed("Thoretical traveltime");
-    MenuItem& dialogs = model.PopupNamed("Use dialog-box");
-    dialogs.AddCommand("2-layer model", ID_TWO_LAYER_MODEL_DIALOG);
-    dialogs.AddCommand("VSP", ID_VSP_MODEL_DIALOG);
-    model.AddCommand("2 layer model", ID_TWO_LAYER_MODEL_MOUSE);
-    MenuItem& setup = model.PopupNamed("Setup");
-    setup.AddCommand("2 layer model （refraction and reflection）", ID_MODEL_TWO_LAYER);
-    setup.AddCommand("Ground water table", ID_MODEL_GROUND_WATER);
-    MenuItem& option = top.PopupNamed("Option");
-    option.AddCommand("Delete theoretical traveltime", ID_DELETE_THEORETICAL_TRAVELTIME);
-    option.AddCommand("Change traveltime symbol", ID_CHANGE_TRAVELTIME_SYMBOL);
-    option.AddCommand("Pick time of maximum amplitude", ID_PICK_MAXIMUM_AMPLITUDE_TIME);
-    MenuItem& fitting = option.PopupNamed("Automatic fitting of reflection traveltimes");
-    fitting.AddCommand("2-layer model", ID_FIT_TWO_LAYER_REFLECTION);
-    fitting.AddCommand("VSP(give velocity)", ID_FIT_VSP_GIVEN_VELOCITY);
-    fitting.AddCommand("VSP(velocity is unknown)", ID_FIT_VSP_UNKNOWN_VELOCITY);
-    MenuItem& amplitude = option.PopupNamed("Read amplitude");
-    amplitude.AddCommand("Pick amplitude", ID_PICK_AMPLITUDE);
-    amplitude.AddCommand("Read maximium amplitude", ID_READ_MAXIMUM_AMPLITUDE);
-    amplitude.AddCommand("Use file", ID_AMPLITUDE_USE_FILE);
-  }
-  if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) {
-    file->AddCommand("Save pick file", ID_SAVE_PICK_FILE, ID_APP_EXIT);
-    file->AddCommand("Open pick file", ID_OPEN_PICK_FILE, ID_APP_EXIT);
-    MenuItem& option = file->PopupNamed("Option", ID_APP_EXIT);
-    option.AddCommand("Open first arrival file", ID_OPEN_FIRST_ARRIVAL_FILE);
-    option.AddCommand("Save first arrival file", ID_SAVE_FIRST_ARRIVAL_FILE);
-  }
-  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
-    MenuItem& mute = option->PopupNamed("Processing").PopupNamed("Mute");
-    mute.AddCommand("Mute(picked arrivale)", ID_MUTE_PICKED_ARRIVAL);
-    mute.AddCommand("Mute(apparent velocity)", ID_MUTE_APPARENT_VELOCITY);
-    mute.AddCommand("Mute wavform data, area is selected by mouse ", ID_MANUAL_MUTE);
-  }
-}
+}  // namespace picking_menus_detail
+
+platform::MenuTable PickingMenuEntries() { return picking_menus_detail::kEntries; }
 
 void AddPickingToolbarButtons(platform::ToolbarResource& toolbar) {
   // The traveltime quality buttons are on the toolbar only; each shows its

@@ -4,9 +4,9 @@
 // mute entries.
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddPickingMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable PickingMenuEntries();
 void AddPickingAccelerators(std::vector<platform::Accelerator>& accelerators);
 // The picking toolbar (the toolbar's second row): manual picking, the
 // traveltime quality given to new picks, registering the picks, velocity

@@ -1,6 +1,6 @@
 #include "platform/command.h"
 
-#include "platform/text.h"
+#include <algorithm>
 
 namespace platform {
 
@@ -90,46 +90,39 @@ void CollectIds(const std::vector<MenuItem>& items, std::vector<int>& ids) {
   }
 }
 
-// Menu texts compare without their '&' mnemonics and without case.
-std::string Plain(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '&') out.push_back(c);
-  return out;
-}
-
-std::vector<MenuItem>::iterator EntryBefore(std::vector<MenuItem>& items, int beforeId) {
-  if (beforeId != 0)
-    for (auto it = items.begin(); it != items.end(); ++it)
-      if (it->id == beforeId) return it;
-  return items.end();
-}
-}  // namespace
-
-MenuItem& MenuItem::PopupNamed(const std::string& caption, int beforeId) {
+MenuItem* KeyedPopup(std::vector<MenuItem>& items, const std::string& key) {
   for (MenuItem& item : items)
-    if (item.id == 0 && item.text == caption && !item.IsSeparator()) return item;
-  return *items.insert(EntryBefore(items, beforeId), MenuItem{caption, 0, {}});
-}
-
-void MenuItem::AddCommand(const std::string& caption, int commandId, int beforeId) {
-  for (const MenuItem& item : items)
-    if (item.id == commandId) return;
-  items.insert(EntryBefore(items, beforeId), MenuItem{caption, commandId, {}});
-}
-
-MenuItem* MenuResource::FindPopupOf(int commandId) { return FindPopupIn(top, nullptr, commandId); }
-
-MenuItem* MenuResource::FindTop(const std::string& text) {
-  for (MenuItem& item : top)
-    if (item.text == text) return &item;
-  for (MenuItem& item : top)
-    if (EqualsNoCase(Plain(item.text), Plain(text))) return &item;
+    if (item.id == 0 && !item.key.empty() && item.key == key) return &item;
   return nullptr;
 }
 
-bool MenuResource::RemoveTop(const std::string& text) {
-  MenuItem* item = FindTop(text);
+}  // namespace
+
+MenuItem* MenuResource::FindPopupOf(int commandId) { return FindPopupIn(top, nullptr, commandId); }
+
+std::string MenuResource::ResolvePlace(const std::string& place) const {
+  const std::size_t slash = place.find('/');
+  const auto alias = aliases.find(place.substr(0, slash));
+  if (alias == aliases.end()) return place;
+  return slash == std::string::npos ? alias->second : alias->second + place.substr(slash);
+}
+
+MenuItem* MenuResource::FindPopup(const std::string& place) {
+  const std::string path = ResolvePlace(place);
+  std::vector<MenuItem>* level = &top;
+  MenuItem* found = nullptr;
+  for (std::size_t begin = 0; begin <= path.size();) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    found = KeyedPopup(*level, path.substr(begin, end - begin));
+    if (!found) return nullptr;
+    level = &found->items;
+    begin = end + 1;
+  }
+  return found;
+}
+
+bool MenuResource::RemoveTop(const std::string& key) {
+  MenuItem* item = KeyedPopup(top, key);
   if (!item) return false;
   top.erase(top.begin() + (item - top.data()));
   return true;

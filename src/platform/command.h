@@ -65,29 +65,34 @@ struct MenuItem {
   std::string text;              // "&File", "Open...\tCtrl+O"; empty with id 0: separator
   int id = 0;                    // command id; 0 for a popup or separator
   std::vector<MenuItem> items;   // popup entries
+  std::string key;               // a popup's place name, the same in every language ("processing")
   bool IsPopup() const { return id == 0 && !items.empty(); }
   bool IsSeparator() const { return id == 0 && items.empty() && text.empty(); }
-  // The popup entry with this caption; made (before the entry of the command
-  // beforeId, or at the end) when missing.
-  MenuItem& PopupNamed(const std::string& caption, int beforeId = 0);
-  // Adds the command unless the popup holds it already (before the entry of
-  // the command beforeId, or at the end).
-  void AddCommand(const std::string& caption, int commandId, int beforeId = 0);
 };
 
-// Building menus from tables: a command entry, a popup with its entries.
-inline MenuItem MenuCommand(const std::string& text, int id) { return MenuItem{text, id, {}}; }
-inline MenuItem MenuPopup(const std::string& text, std::vector<MenuItem> items) {
-  return MenuItem{text, 0, std::move(items)};
+// Building menus from code: a command entry, a popup with its entries.
+inline MenuItem MenuCommand(const std::string& text, int id) { return MenuItem{text, id, {}, {}}; }
+inline MenuItem MenuPopup(const std::string& text, std::vector<MenuItem> items, const std::string& key = {}) {
+  return MenuItem{text, 0, std::move(items), key};
 }
 
 struct MenuResource {
   int id = 0;
   std::vector<MenuItem> top;
+  // Place names that stand for a popup elsewhere in this menu: a menu
+  // without a "group" menu of its own keeps the group's entries in the
+  // popup "file/group".
+  std::map<std::string, std::string> aliases;
   // The popup (at any depth) that holds the command id, or nullptr.
   MenuItem* FindPopupOf(int commandId);
-  MenuItem* FindTop(const std::string& text);
-  bool RemoveTop(const std::string& text);
+  // The popup at a place ("option/processing": the popup keyed
+  // "processing" in the top-level popup keyed "option"), aliases
+  // followed; nullptr when it is not in this menu.
+  MenuItem* FindPopup(const std::string& place);
+  // The place with its first name replaced when that name is an alias.
+  std::string ResolvePlace(const std::string& place) const;
+  // Removes the top-level popup of this key; false when there is none.
+  bool RemoveTop(const std::string& key);
   // Every command id in the menu, depth first.
   std::vector<int> CommandIds() const;
 };

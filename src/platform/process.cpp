@@ -57,6 +57,15 @@ LaunchResult StartProgram(const std::string& program, const std::vector<std::str
   return r;
 }
 
+LaunchResult StartProgramInBackground(const std::string& program, const std::vector<std::string>& args,
+                                      const std::string& workingFolder) {
+  LaunchResult r = StartProgram(program, args, workingFolder);
+  if (r.started) std::thread([pid = r.pid] { WaitProgram(pid); }).detach();
+  return r;
+}
+
+std::string DesktopOpener() { return FindProgram({"/usr/bin/xdg-open", "/usr/local/bin/xdg-open", "/bin/xdg-open"}); }
+
 int WaitProgram(int pid, const std::function<bool()>& keepWaiting) {
   if (pid <= 0) return -1;
   if (!keepWaiting) {

@@ -19,6 +19,16 @@ struct LaunchResult {
 LaunchResult StartProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder = "");
 
+// Starts `program` like StartProgram for a program that runs on its own: its
+// exit status is collected in the background, so that no finished program
+// lingers.
+LaunchResult StartProgramInBackground(const std::string& program, const std::vector<std::string>& args,
+                                      const std::string& workingFolder = "");
+
+// The desktop's opener of documents (xdg-open) in the system's program
+// folders; empty when there is none.
+std::string DesktopOpener();
+
 // Waits for a started program. `keepWaiting` is called about every 50 ms
 // and may return false to cancel (the program is then terminated).
 // Returns the exit code, or -1 when cancelled or killed by a signal.

@@ -13,6 +13,9 @@ namespace platform {
 
 namespace {
 
+// Message boxes shown by AfxMessageBox in this run.
+std::atomic<unsigned long> g_messageBoxes{0};
+
 // The first button of a message-box style, or the second with MB_DEFBUTTON2.
 int DefaultAnswer(unsigned style) {
   bool second = (style & MB_DEFBUTTON2) != 0;
@@ -55,6 +58,11 @@ std::optional<std::string> Ui::GetSaveFileName(const FileDialogSpec& spec) {
   return chosen;
 }
 
-int AfxMessageBox(const std::string& text, unsigned style) { return GetUi().MessageBox(text, "Marlock", style); }
+int AfxMessageBox(const std::string& text, unsigned style) {
+  g_messageBoxes.fetch_add(1, std::memory_order_relaxed);
+  return GetUi().MessageBox(text, "Marlock", style);
+}
+
+unsigned long AfxMessageBoxCount() { return g_messageBoxes.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -155,6 +155,9 @@ Ui* SetUi(Ui* ui);
 
 // Standard message box with the program's caption "Marlock".
 int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
+// How many message boxes AfxMessageBox has shown so far: a step that must
+// never end without a word (a refused open) compares it before and after.
+unsigned long AfxMessageBoxCount();
 
 // The answer of a message box of this style taken with its default button
 // (the first one, or the second with MB_DEFBUTTON2).

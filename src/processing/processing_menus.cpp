@@ -1,248 +1,194 @@
 #include "processing/processing_menus.h"
 
-#include <string>
-
 #include "app/command_ids.h"
 #include "processing/processing_command_ids.h"
-
-using platform::MenuItem;
-using platform::MenuResource;
+#include "surfacewave/surfacewave_command_ids.h"
 
 namespace processing_menus_detail {
 
-MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
-MenuItem Separator() { return MenuItem{}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
+const platform::MenuEntry kEntries[] = {
+    {"edit", "", "", ID_MENU_SEPARATOR},
+    {"edit/filter", "Filter", "フィルター", ID_MENU_POPUP},
+    {"edit/filter", "Filter", "フィルター", ID_FILTER_OFF},
+    {"edit/filter", "Up\tCtrl+L", "上へ\tCtrl+L", ID_FILTER_UP},
+    {"edit/filter", "Down\tCtrl+H", "下へ\tCtrl+H", ID_FILTER_DOWN},
+    {"edit/selected", "Selected traces", "選択したトレース", ID_MENU_POPUP},
+    {"edit/selected", "Show Fourier amplitude spectrum", "フーリエ振幅スペクトルを表示", ID_SHOW_AMPLITUDE_SPECTRUM},
+    {"edit/option", "Option", "オプション", ID_MENU_POPUP},
+    {"edit/option", "Show Fourier amplitude spectrum (multi compnents)", "フーリエ振幅スペクトルを表示(多成分)", ID_SHOW_AMPLITUDE_SPECTRA_3C},
+    {"pick", "BPF", "", ID_BPF},
+    {"option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing", "Processing", "処理", ID_MENU_POPUP},
+    {"option/processing", "Power spectrum(&F)\tCtrl+F", "パワースペクトル(&F)\tCtrl+F", ID_POWER_SPECTRUM},
+    {"option/processing", "BPF(cos function taper)", "BPF(cos関数テーパー)", ID_BPF_COSINE_TAPER},
+    {"option/processing", "Filter test", "フィルターテスト", ID_FILTER_TEST},
+    {"option/processing", "WFFT", "", ID_WFFT},
+    {"option/processing/option", "Option", "オプション", ID_MENU_POPUP},
+    {"option/processing/option", "Selected trace only", "選択したトレースのみ", ID_SELECTED_TRACE_ONLY},
+    {"option/processing/option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/option", "BPF(Precise)", "BPF(高精度)", ID_BPF_PRECISE},
+    {"option/processing/option", "BPF(DFT)", "", ID_BPF_DFT},
+    {"option/processing/option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/option", "Spectrum(DFT)", "スペクトル(DFT)", ID_SPECTRUM_DFT},
+    {"option/processing/option", "Spectrum(DFT,dB)", "スペクトル(DFT,dB)", ID_SPECTRUM_DFT_DB},
+    {"option/processing/option", "Phase spectrum(FFT)", "位相スペクトル(FFT)", ID_PHASE_SPECTRUM},
+    {"option/processing/option", "Extract single frequency", "単一周波数の抽出", ID_EXTRACT_SINGLE_FREQUENCY},
+    {"option/processing/option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/option", "Integration", "積分", ID_INTEGRATION},
+    {"option/processing/option", "Truncate spike noise", "スパイクノイズの除去", ID_TRUNCATE_SPIKE_NOISE},
+    {"option/fourier", "Fourier analysis", "フーリエ解析", ID_MENU_POPUP},
+    {"option/fourier", "Fourier transform(FFT)", "フーリエ変換(FFT)", ID_FFT},
+    {"option/fourier", "Inverse Fourier transform(FFT)", "逆フーリエ変換(FFT)", ID_INVERSE_FFT},
+    {"option/fourier", "", "", ID_MENU_SEPARATOR},
+    {"option/fourier", "Show real part (cos)", "実数部を表示(cos)", ID_SHOW_REAL_PART},
+    {"option/fourier", "Show imaginary part (sin)", "虚数部を表示(sin)", ID_SHOW_IMAGINARY_PART},
+    {"option/fourier", "", "", ID_MENU_SEPARATOR},
+    {"option/fourier", "BPF", "", ID_BPF_SPECTRUM},
+    {"option/fourier", "Time shift", "時間シフト", ID_SPECTRUM_TIME_SHIFT},
+    {"option/fourier", "Show waveform file in time domain", "時間領域の波形ファイルを表示", ID_SHOW_TIME_DOMAIN},
+    {"option/fourier/option", "Option", "オプション", ID_MENU_POPUP},
+    {"option/fourier/option", "Fourier transform(DFT)", "フーリエ変換(DFT)", ID_DFT},
+    {"option/fourier/option", "Inverse Fourier transform(DFT)", "逆フーリエ変換(DFT)", ID_INVERSE_DFT},
+    {"option/frequency", "Frequency domain", "周波数領域", ID_MENU_POPUP},
+    {"option/frequency", "Parzen window", "Parzenウィンドウ", ID_PARZEN_WINDOW},
+    {"option/frequency", "Division", "スペクトルの割り算", ID_SPECTRAL_DIVISION},
+    {"option/frequency", "Division (by a selected trace)", "スペクトルの割り算(選択したトレースで)", ID_SPECTRAL_DIVISION_SELECTED},
+    {"option/frequency", "Log window", "対数ウィンドウ", ID_LOG_WINDOW},
+    {"option/etc", "", "", ID_MENU_SEPARATOR},
+    {"option/etc", "Shade spectrum", "スペクトルを塗りつぶす", ID_SHADE_SPECTRUM},
+    {"option/etc", "Considering current waveform as frequency domain", "現在の波形を周波数領域とみなす", ID_CONSIDER_FREQUENCY_DOMAIN},
+    {"option/etc", "Considering current waveform as time domain", "現在の波形を時間領域とみなす", ID_CONSIDER_TIME_DOMAIN},
+    {"option/etc", "Considering current waveform as phase velocity-frequency domain", "現在の波形を位相速度-周波数領域とみなす", ID_CONSIDER_PHASE_VELOCITY},
+    {"option/etc/amplitude-correction", "Amplitude correction", "振幅補正", ID_MENU_POPUP},
+    {"option/etc/amplitude-correction", "Default", "標準", ID_AMPLITUDE_DEFAULT},
+    {"option/etc/amplitude-correction", "Memory present amplitude", "現在の振幅を記憶", ID_AMPLITUDE_MEMORY_PRESENT},
+    {"option/etc/amplitude-correction", "Normalize by each trace", "トレースごとに正規化", ID_AMPLITUDE_NORMALIZE_EACH},
+    {"option/etc/amplitude-correction", "Set maximum amplitude to 1", "最大振幅を1にする", ID_AMPLITUDE_MAXIMUM_TO_ONE},
+    {"option/etc/amplitude-correction", "Multiply constant", "定数を掛ける", ID_AMPLITUDE_MULTIPLY_CONSTANT},
+    {"option/etc/amplitude-correction", "", "", ID_MENU_SEPARATOR},
+    {"option/etc/amplitude-correction", "Open correction file", "補正ファイルを開く", ID_AMPLITUDE_OPEN_CORRECTION},
+    {"option/etc/amplitude-correction", "Save correction file", "補正ファイルの保存", ID_AMPLITUDE_SAVE_CORRECTION},
+    {"option/etc/etc", "etc.", "その他", ID_MENU_POPUP},
+    {"option/etc/etc/old-fft", "Old FFT", "旧FFT", ID_MENU_POPUP},
+    {"option/etc/etc/old-fft", "BPF (up to 2048)", "BPF (2048まで)", ID_BPF_OLD_FFT},
+    {"option/construction", "Under construction", "開発中", ID_MENU_POPUP},
+    {"option/construction", "test", "テスト", ID_UNDER_CONSTRUCTION_TEST},
+    {"option/construction", "test999", "テスト999", ID_UNDER_CONSTRUCTION_TEST999},
+};
 
-// The popup of this text directly under `parent`, appended when missing.
-MenuItem& PopupUnder(MenuItem& parent, const std::string& text) {
-  for (MenuItem& item : parent.items)
-    if (item.id == 0 && item.text == text && !item.items.empty()) return item;
-  parent.items.push_back(MenuItem{text, 0, {}});
-  return parent.items.back();
-}
+// Time-domain processing: median and notch filters, event detection, Q
+// estimation, resampling, NMO, AGC, deconvolution and trace combination.
+const platform::MenuEntry kTimeEntries[] = {
+    {"edit/resample", "Resample data", "データのリサンプリング", ID_MENU_POPUP},
+    {"edit/resample", "Re-sampling (use spline interpolatiopn)", "リサンプリング(スプライン補間)", ID_RESAMPLE_SPLINE},
+    {"edit/resample", "Time interpolation(Freq. domain)", "時間方向の補間(周波数領域)", ID_TIME_INTERPOLATION},
+    {"pick", "Notch filetr", "ノッチフィルター", ID_NOTCH_FILTER},
+    {"pick/option", "Option", "オプション", ID_MENU_POPUP},
+    {"pick/option", "Notch filter(Least Square Method)", "ノッチフィルター(最小二乗法)", ID_NOTCH_FILTER_LSM},
+    {"option/processing", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/median", "Median filter", "メディアンフィルター", ID_MENU_POPUP},
+    {"option/processing/median", "Subtract first arrival time", "初動走時を引く", ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL},
+    {"option/processing/median", "Enhance vertical trajectories", "鉛直な走時を強調", ID_MEDIAN_ENHANCE_VERTICAL},
+    {"option/processing/median", "Add first arrival time", "初動走時を足す", ID_MEDIAN_ADD_FIRST_ARRIVAL},
+    {"option/processing/median", "Subtract vertical trajectories", "鉛直な走時を除去", ID_MEDIAN_SUBTRACT_VERTICAL},
+    {"option/processing/velocity-filter", "Velocity filter", "速度フィルター", ID_MENU_POPUP},
+    {"option/processing/velocity-filter", "Median", "メディアン", ID_VELOCITY_FILTER_MEDIAN},
+    {"option/processing/agc", "AGC", "", ID_MENU_POPUP},
+    {"option/processing/agc", "QEL AGC", "", ID_QEL_AGC},
+    {"option/processing/agc", "Instantaneous AGC", "瞬時AGC", ID_INSTANTANEOUS_AGC},
+    {"option/processing/deconvolution", "De-convolution", "デコンボリューション", ID_MENU_POPUP},
+    {"option/processing/deconvolution", "Compute Wiener filter opereaor", "Wienerフィルターのオペレータを計算", ID_WIENER_OPERATORS},
+    {"option/processing/deconvolution", "Known wavelet", "既知の基本波形", ID_DECONVOLUTION_KNOWN_WAVELET},
+    {"option/processing/deconvolution", "Unknown wavelet", "未知の基本波形", ID_DECONVOLUTION_UNKNOWN_WAVELET},
+    {"option/processing", "NMO correction", "NMO補正", ID_NMO_CORRECTION},
+    {"option/processing", "Zero Offset transform", "ゼロオフセット変換", ID_ZERO_OFFSET_TRANSFORM},
+    {"option/processing/events", "Event detection", "イベントの検出", ID_MENU_POPUP},
+    {"option/processing/events", "Detect events", "イベントを検出", ID_DETECT_EVENTS},
+    {"option/processing/events", "Show detected events", "検出したイベントを表示", ID_SHOW_DETECTED_EVENTS},
+    {"option/processing/option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/option", "Connect (concatenate)", "連結", ID_CONNECT_TRACES},
+    {"option/processing/option", "Subtract", "引き算", ID_SUBTRACT_REPEATS},
+    {"option/processing/option", "Show RMSE", "RMSEを表示", ID_SHOW_RMSE},
+    {"option/processing/option", "Subtract (selected trace)", "引き算(選択したトレース)", ID_SUBTRACT_SELECTED_TRACE},
+    {"option/frequency", "Calculate Q", "Qの計算", ID_CALCULATE_Q},
+    {"option/etc", "Sort respect to trace distance(depth)", "トレースの距離(深度)で並べ替え", ID_SORT_BY_DISTANCE},
+    {"option/construction", "Cutting dominant frequency", "卓越周波数の除去", ID_CUT_DOMINANT_FREQUENCY},
+    {"option/construction", "Time interpolation(Freq. domain, Unaliased)", "時間方向の補間(周波数領域、エイリアスなし)", ID_TIME_INTERPOLATION_UNALIASED},
+    {"option/batch", "Batch processing", "バッチ処理", ID_MENU_POPUP},
+    {"option/batch", "BPF(cos function taper)", "BPF(cos関数テーパー)", ID_BATCH_BPF_COSINE_TAPER},
+    {"option/batch", "AGC(Instantaneous)", "AGC(瞬時)", ID_BATCH_AGC_INSTANTANEOUS},
+};
 
-void Append(MenuItem& popup, std::vector<MenuItem> items) {
-  for (MenuItem& item : items) popup.items.push_back(std::move(item));
-}
+// Correlation, convolution, stacking and time-domain operations.
+const platform::MenuEntry kCorrelationEntries[] = {
+    {"option/processing", "Cross correlation", "相互相関", ID_CROSS_CORRELATION},
+    {"option/processing", "Auto correlation", "自己相関", ID_AUTO_CORRELATION},
+    {"option/processing", "Convolution", "コンボリューション", ID_CONVOLUTION},
+    {"option/processing", "Remove DC", "DC成分の除去", ID_REMOVE_DC},
+    {"option/processing", "Remove linear trend", "線形トレンドの除去", ID_REMOVE_LINEAR_TREND},
+    // Stacks the traces of equal receiver position (also Surface wave
+    // analysis > SCC gathers > Stack SCC gathers).
+    {"option/processing", "Vertical stack", "垂直重合", ID_STACK_EQUAL_RECEIVER_TRACES},
+    {"option/processing/option", "Correlation(time domain)", "相関(時間領域)", ID_CORRELATION_TIME_DOMAIN},
+    {"option/processing/option", "Convolution(time domain)", "コンボリューション(時間領域)", ID_CONVOLUTION_TIME_DOMAIN},
+    {"option/processing/option", "Differential", "微分", ID_DIFFERENTIAL},
+    {"option/processing/option", "Integration in time", "時間積分", ID_INTEGRATION_IN_TIME},
+    {"option/processing/option", "Total energy", "全エネルギー", ID_TOTAL_ENERGY},
+    {"option/processing/vsp", "VSP", "", ID_MENU_POPUP},
+    {"option/processing/vsp", "2-Way Time transform", "往復走時への変換", ID_TWO_WAY_TIME_TRANSFORM},
+    {"option/processing/vsp", "Vertical Summation", "鉛直方向の足し合わせ", ID_VERTICAL_SUMMATION},
+    {"option/fourier", "Source convolution", "震源波形のコンボリューション", ID_SOURCE_CONVOLUTION},
+    {"option/etc/etc/old-fft", "Cross correlation (up to 2048)", "相互相関 (2048まで)", ID_CROSS_CORRELATION_OLD_FFT},
+    {"group/option", "Option", "オプション", ID_MENU_POPUP},
+    {"group/option", "Cross correlation", "相互相関", ID_GROUP_CROSS_CORRELATION},
+    {"group/option", "Coherence", "コヒーレンス", ID_GROUP_COHERENCE},
+};
 
-// Puts the popup at the end of `parent`; a popup of its text that another
-// subsystem made there before is taken into it (its entries after a
-// separator), so the menu shows one popup with all the entries.
-void PutPopupTakingEarlierOne(MenuItem& parent, MenuItem popup) {
-  for (auto it = parent.items.begin(); it != parent.items.end(); ++it) {
-    if (!it->IsPopup() || it->text != popup.text) continue;
-    MenuItem earlier = std::move(*it);
-    parent.items.erase(it);
-    popup.items.push_back(Separator());
-    Append(popup, std::move(earlier.items));
-    break;
-  }
-  parent.items.push_back(std::move(popup));
-}
+// Transforms: F-K and tau-p transforms and velocity filters, trace
+// interpolation, spectral analyses and frequency-domain commands.
+const platform::MenuEntry kTransformEntries[] = {
+    {"option/processing", "", "", ID_MENU_SEPARATOR},
+    {"option/processing", "F-K spectrum", "F-Kスペクトル", ID_FK_SPECTRUM},
+    {"option/processing", "tau-P transform", "tau-P変換", ID_TAUP_TRANSFORM},
+    {"option/processing", "Coherence", "コヒーレンス", ID_COHERENCE},
+    {"option/processing/velocity-filter", "F-K", "", ID_VELOCITY_FILTER_FK},
+    {"option/processing/velocity-filter", "tau-P", "", ID_VELOCITY_FILTER_TAUP},
+    {"option/processing/velocity-filter", "Spacial filter", "空間フィルター", ID_VELOCITY_FILTER_SPATIAL},
+    {"option/processing/option", "", "", ID_MENU_SEPARATOR},
+    {"option/processing/option", "Fourier decomposition", "フーリエ分解", ID_FOURIER_DECOMPOSITION},
+    {"option/processing/option", "Wavelet convolution", "基本波形のコンボリューション", ID_WAVELET_CONVOLUTION},
+    {"option/fourier", "", "", ID_MENU_SEPARATOR},
+    {"option/fourier", "Transform to F-K domain(FFT)", "F-K領域へ変換(FFT)", ID_TRANSFORM_TO_FK},
+    {"option/fourier", "Inverse transform from F-K domain(FFT)", "F-K領域から逆変換(FFT)", ID_INVERSE_FROM_FK},
+    {"option/fourier", "", "", ID_MENU_SEPARATOR},
+    {"option/fourier", "Differential", "微分", ID_SPECTRUM_DIFFERENTIAL},
+    {"option/frequency", "", "", ID_MENU_SEPARATOR},
+    {"option/frequency", "Octave analysis", "オクターブ解析", ID_OCTAVE_ANALYSIS},
+    {"option/frequency", "1/3 Octave analysis", "1/3オクターブ解析", ID_THIRD_OCTAVE_ANALYSIS},
+    {"option/etc", "Trace interpolation(FK)", "トレースの補間(FK)", ID_TRACE_INTERPOLATION_FK},
+    {"option/etc/etc/old-fft", "Power spectrum(up to 2048)", "パワースペクトル(2048まで)", ID_OLD_FFT_POWER_SPECTRUM},
+    {"option/construction", "Trace interpolation(FK, Unaliased)", "トレースの補間(FK、エイリアスなし)", ID_TRACE_INTERPOLATION_FK_UNALIASED},
+    {"option/construction", "Trace interpolation(FX, Unaliased)", "トレースの補間(FX、エイリアスなし)", ID_TRACE_INTERPOLATION_FX_UNALIASED},
+    {"option/construction/refraction", "Refraction analysis", "屈折法解析", ID_MENU_POPUP},
+    {"option/construction/refraction", "Convolution", "コンボリューション", ID_REFRACTION_CONVOLUTION},
+    {"option/construction/refraction", "Reversed convolution", "逆向きのコンボリューション", ID_REFRACTION_REVERSED_CONVOLUTION},
+};
+
+// The file list's processing commands (after the file list's own entries).
+const platform::MenuEntry kFileListEntries[] = {
+    {"group/option/processing", "Velocity filter (FK)", "速度フィルター (FK)", ID_VELOCITY_FILTER_FK_FILE_LIST},
+};
 
 }  // namespace processing_menus_detail
 
-namespace {
-void AddTimeProcessingMenuEntries(MenuResource& menu);
-void AddTransformMenuEntries(MenuResource& menu);
-}
-
-// ---- Correlation, convolution, stacking and time-domain operations.
-namespace processing_menus_correlation_detail {
-
-void AddCorrelationAndTimeEntries(MenuResource& menu, int language) {
-  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
-  if (!option) return;
-  MenuItem& processing = option->PopupNamed("Processing");
-  processing.AddCommand("Cross correlation", ID_CROSS_CORRELATION);
-  processing.AddCommand("Auto correlation", ID_AUTO_CORRELATION);
-  processing.AddCommand("Convolution", ID_CONVOLUTION);
-  processing.AddCommand("Remove DC", ID_REMOVE_DC);
-  processing.AddCommand("Remove linear trend", ID_REMOVE_LINEAR_TREND);
-  MenuItem& options = processing.PopupNamed("Option");
-  options.AddCommand("Correlation(time domain)", ID_CORRELATION_TIME_DOMAIN);
-  options.AddCommand("Convolution(time domain)", ID_CONVOLUTION_TIME_DOMAIN);
-  options.AddCommand("Differential", ID_DIFFERENTIAL);
-  options.AddCommand("Integration in time", ID_INTEGRATION_IN_TIME);
-  options.AddCommand("Total energy", ID_TOTAL_ENERGY);
-  MenuItem& vsp = processing.PopupNamed("VSP");
-  vsp.AddCommand("2-Way Time transform", ID_TWO_WAY_TIME_TRANSFORM);
-  vsp.AddCommand("Vertical Summation", ID_VERTICAL_SUMMATION);
-  option->PopupNamed("Fourier analysis").AddCommand("Source convolution", ID_SOURCE_CONVOLUTION);
-  option->PopupNamed("etc.").PopupNamed("etc.").PopupNamed("Old FFT").AddCommand("Cross correlation (up to 2048)",
-                                                                                  ID_CROSS_CORRELATION_OLD_FFT);
-  // Group (File list) > Option, where the file-list menu puts its options.
-  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
-  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
-  if (!group && file) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
-  if (!group) return;
-  MenuItem& groupOption = group->PopupNamed("Option");
-  groupOption.AddCommand("Cross correlation", ID_GROUP_CROSS_CORRELATION);
-  groupOption.AddCommand("Coherence", ID_GROUP_COHERENCE);
-}
-
-}  // namespace processing_menus_correlation_detail
-
-void AddProcessingMenuEntries(MenuResource& menu, int language) {
-  using namespace processing_menus_detail;
-  (void)language;  // the entries have English texts in both languages
-  if (MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES)) {
-    edit->items.push_back(Separator());
-    edit->items.push_back(Popup("Filter", {Item("Filter", ID_FILTER_OFF), Item("Up\tCtrl+L", ID_FILTER_UP),
-                                           Item("Down\tCtrl+H", ID_FILTER_DOWN)}));
-    edit->items.push_back(
-        Popup("Selected traces", {Item("Show Fourier amplitude spectrum", ID_SHOW_AMPLITUDE_SPECTRUM)}));
-    edit->items.push_back(Popup("Option", {Item("Show Fourier amplitude spectrum (multi compnents)",
-                                                ID_SHOW_AMPLITUDE_SPECTRA_3C)}));
-  }
-  if (MenuItem* pick = menu.FindPopupOf(ID_REGISTER_FIRST_BREAK_PICKS)) pick->items.push_back(Item("BPF", ID_BPF));
-  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
-  if (!option) return;
-  option->items.push_back(Separator());
-  option->items.push_back(Popup(
-      "Processing",
-      {Item("Power spectrum(&F)\tCtrl+F", ID_POWER_SPECTRUM), Item("BPF(cos function taper)", ID_BPF_COSINE_TAPER),
-       Item("Filter test", ID_FILTER_TEST), Item("WFFT", ID_WFFT),
-       Popup("Option",
-             {Item("Selected trace only", ID_SELECTED_TRACE_ONLY), Separator(), Item("BPF(Precise)", ID_BPF_PRECISE),
-              Item("BPF(DFT)", ID_BPF_DFT), Separator(), Item("Spectrum(DFT)", ID_SPECTRUM_DFT),
-              Item("Spectrum(DFT,dB)", ID_SPECTRUM_DFT_DB), Item("Phase spectrum(FFT)", ID_PHASE_SPECTRUM),
-              Item("Extract single frequency", ID_EXTRACT_SINGLE_FREQUENCY), Separator(),
-              Item("Integration", ID_INTEGRATION), Item("Truncate spike noise", ID_TRUNCATE_SPIKE_NOISE)})}));
-  PutPopupTakingEarlierOne(*option, Popup(
-      "Fourier analysis",
-      {Item("Fourier transform(FFT)", ID_FFT), Item("Inverse Fourier transform(FFT)", ID_INVERSE_FFT), Separator(),
-       Item("Show real part (cos)", ID_SHOW_REAL_PART), Item("Show imaginary part (sin)", ID_SHOW_IMAGINARY_PART),
-       Separator(), Item("BPF", ID_BPF_SPECTRUM), Item("Time shift", ID_SPECTRUM_TIME_SHIFT),
-       Item("Show waveform file in time domain", ID_SHOW_TIME_DOMAIN),
-       Popup("Option", {Item("Fourier transform(DFT)", ID_DFT), Item("Inverse Fourier transform(DFT)", ID_INVERSE_DFT)})}));
-  option->items.push_back(Popup("Frequency domain", {Item("Parzen window", ID_PARZEN_WINDOW),
-                                                     Item("Division", ID_SPECTRAL_DIVISION),
-                                                     Item("Division (by a selected trace)",
-                                                          ID_SPECTRAL_DIVISION_SELECTED),
-                                                     Item("Log window", ID_LOG_WINDOW)}));
-  MenuItem& etc = PopupUnder(*option, "etc.");
-  Append(etc, {Separator(), Item("Shade spectrum", ID_SHADE_SPECTRUM),
-               Item("Considering current waveform as frequency domain", ID_CONSIDER_FREQUENCY_DOMAIN),
-               Item("Considering current waveform as time domain", ID_CONSIDER_TIME_DOMAIN),
-               Item("Considering current waveform as phase velocity-frequency domain", ID_CONSIDER_PHASE_VELOCITY),
-               Popup("Amplitude correction",
-                     {Item("Default", ID_AMPLITUDE_DEFAULT), Item("Memory present amplitude", ID_AMPLITUDE_MEMORY_PRESENT),
-                      Item("Normalize by each trace", ID_AMPLITUDE_NORMALIZE_EACH),
-                      Item("Set maximum amplitude to 1", ID_AMPLITUDE_MAXIMUM_TO_ONE),
-                      Item("Multiply constant", ID_AMPLITUDE_MULTIPLY_CONSTANT), Separator(),
-                      Item("Open correction file", ID_AMPLITUDE_OPEN_CORRECTION),
-                      Item("Save correction file", ID_AMPLITUDE_SAVE_CORRECTION)}),
-               Popup("etc.", {Popup("Old FFT", {Item("BPF (up to 2048)", ID_BPF_OLD_FFT)})})});
-  option->items.push_back(Popup("Under construction", {Item("test", ID_UNDER_CONSTRUCTION_TEST),
-                                                       Item("test999", ID_UNDER_CONSTRUCTION_TEST999)}));
-  AddTimeProcessingMenuEntries(menu);
-  // Correlation, convolution, stacking and time-domain operations.
-  processing_menus_correlation_detail::AddCorrelationAndTimeEntries(menu, language);
-  AddTransformMenuEntries(menu);
-}
+platform::MenuTable ProcessingMenuEntries() { return processing_menus_detail::kEntries; }
+platform::MenuTable TimeProcessingMenuEntries() { return processing_menus_detail::kTimeEntries; }
+platform::MenuTable CorrelationMenuEntries() { return processing_menus_detail::kCorrelationEntries; }
+platform::MenuTable TransformMenuEntries() { return processing_menus_detail::kTransformEntries; }
+platform::MenuTable ProcessingFileListMenuEntries() { return processing_menus_detail::kFileListEntries; }
 
 void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators) {
   accelerators.push_back({'F', platform::MOD_CTRL, ID_POWER_SPECTRUM});
   accelerators.push_back({'L', platform::MOD_CTRL, ID_FILTER_UP});
   accelerators.push_back({'H', platform::MOD_CTRL, ID_FILTER_DOWN});
-}
-
-// ==== Time-domain processing: median and notch filters, event detection, Q
-// estimation, resampling, NMO, AGC, deconvolution and trace combination.
-namespace {
-
-void AddTimeProcessingMenuEntries(MenuResource& menu) {
-  using namespace processing_menus_detail;
-  if (MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES))
-    Append(PopupUnder(*edit, "Resample data"),
-           {Item("Re-sampling (use spline interpolatiopn)", ID_RESAMPLE_SPLINE),
-            Item("Time interpolation(Freq. domain)", ID_TIME_INTERPOLATION)});
-  if (MenuItem* pick = menu.FindPopupOf(ID_REGISTER_FIRST_BREAK_PICKS)) {
-    pick->items.push_back(Item("Notch filetr", ID_NOTCH_FILTER));
-    Append(PopupUnder(*pick, "Option"), {Item("Notch filter(Least Square Method)", ID_NOTCH_FILTER_LSM)});
-  }
-  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
-  if (!option) return;
-  MenuItem& processing = PopupUnder(*option, "Processing");
-  Append(processing,
-         {Separator(),
-          Popup("Median filter", {Item("Subtract first arrival time", ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL),
-                                  Item("Enhance vertical trajectories", ID_MEDIAN_ENHANCE_VERTICAL),
-                                  Item("Add first arrival time", ID_MEDIAN_ADD_FIRST_ARRIVAL),
-                                  Item("Subtract vertical trajectories", ID_MEDIAN_SUBTRACT_VERTICAL)}),
-          Popup("Velocity filter", {Item("Median", ID_VELOCITY_FILTER_MEDIAN)}),
-          Popup("AGC", {Item("QEL AGC", ID_QEL_AGC), Item("Instantaneous AGC", ID_INSTANTANEOUS_AGC)}),
-          Popup("De-convolution", {Item("Compute Wiener filter opereaor", ID_WIENER_OPERATORS),
-                                   Item("Known wavelet", ID_DECONVOLUTION_KNOWN_WAVELET),
-                                   Item("Unknown wavelet", ID_DECONVOLUTION_UNKNOWN_WAVELET)}),
-          Item("NMO correction", ID_NMO_CORRECTION), Item("Zero Offset transform", ID_ZERO_OFFSET_TRANSFORM),
-          Popup("Event detection", {Item("Detect events", ID_DETECT_EVENTS),
-                                    Item("Show detected events", ID_SHOW_DETECTED_EVENTS)})});
-  Append(PopupUnder(processing, "Option"),
-         {Separator(), Item("Connect (concatenate)", ID_CONNECT_TRACES), Item("Subtract", ID_SUBTRACT_REPEATS),
-          Item("Show RMSE", ID_SHOW_RMSE), Item("Subtract (selected trace)", ID_SUBTRACT_SELECTED_TRACE)});
-  Append(PopupUnder(*option, "Frequency domain"), {Item("Calculate Q", ID_CALCULATE_Q)});
-  Append(PopupUnder(*option, "etc."), {Item("Sort respect to trace distance(depth)", ID_SORT_BY_DISTANCE)});
-  Append(PopupUnder(*option, "Under construction"),
-         {Item("Cutting dominant frequency", ID_CUT_DOMINANT_FREQUENCY),
-          Item("Time interpolation(Freq. domain, Unaliased)", ID_TIME_INTERPOLATION_UNALIASED)});
-  Append(PopupUnder(*option, "Batch processing"),
-         {Item("BPF(cos function taper)", ID_BATCH_BPF_COSINE_TAPER),
-          Item("AGC(Instantaneous)", ID_BATCH_AGC_INSTANTANEOUS)});
-}
-
-}  // namespace
-
-// ==== Transforms: F-K and tau-p transforms and velocity filters, trace
-// interpolation, spectral analyses and frequency-domain commands.
-namespace {
-
-void AddTransformMenuEntries(MenuResource& menu) {
-  MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC);
-  if (!option) return;
-  MenuItem& processing = option->PopupNamed("Processing");
-  processing.items.push_back(MenuItem{});
-  processing.AddCommand("F-K spectrum", ID_FK_SPECTRUM);
-  processing.AddCommand("tau-P transform", ID_TAUP_TRANSFORM);
-  processing.AddCommand("Coherence", ID_COHERENCE);
-  MenuItem& velocity = processing.PopupNamed("Velocity filter");
-  velocity.AddCommand("F-K", ID_VELOCITY_FILTER_FK);
-  velocity.AddCommand("tau-P", ID_VELOCITY_FILTER_TAUP);
-  velocity.AddCommand("Spacial filter", ID_VELOCITY_FILTER_SPATIAL);
-  MenuItem& processingOption = processing.PopupNamed("Option");
-  processingOption.items.push_back(MenuItem{});
-  processingOption.AddCommand("Fourier decomposition", ID_FOURIER_DECOMPOSITION);
-  processingOption.AddCommand("Wavelet convolution", ID_WAVELET_CONVOLUTION);
-  MenuItem& fourier = option->PopupNamed("Fourier analysis");
-  fourier.items.push_back(MenuItem{});
-  fourier.AddCommand("Transform to F-K domain(FFT)", ID_TRANSFORM_TO_FK);
-  fourier.AddCommand("Inverse transform from F-K domain(FFT)", ID_INVERSE_FROM_FK);
-  fourier.items.push_back(MenuItem{});
-  fourier.AddCommand("Differential", ID_SPECTRUM_DIFFERENTIAL);
-  MenuItem& frequency = option->PopupNamed("Frequency domain");
-  frequency.items.push_back(MenuItem{});
-  frequency.AddCommand("Octave analysis", ID_OCTAVE_ANALYSIS);
-  frequency.AddCommand("1/3 Octave analysis", ID_THIRD_OCTAVE_ANALYSIS);
-  MenuItem& etc = option->PopupNamed("etc.");
-  etc.AddCommand("Trace interpolation(FK)", ID_TRACE_INTERPOLATION_FK);
-  etc.PopupNamed("etc.").PopupNamed("Old FFT").AddCommand("Power spectrum(up to 2048)", ID_OLD_FFT_POWER_SPECTRUM);
-  MenuItem& construction = option->PopupNamed("Under construction");
-  construction.AddCommand("Trace interpolation(FK, Unaliased)", ID_TRACE_INTERPOLATION_FK_UNALIASED);
-  construction.AddCommand("Trace interpolation(FX, Unaliased)", ID_TRACE_INTERPOLATION_FX_UNALIASED);
-  MenuItem& refraction = construction.PopupNamed("Refraction analysis");
-  refraction.AddCommand("Convolution", ID_REFRACTION_CONVOLUTION);
-  refraction.AddCommand("Reversed convolution", ID_REFRACTION_REVERSED_CONVOLUTION);
-}
-
-}  // namespace
-
-void AddProcessingFileListMenuEntries(MenuResource& menu, int language) {
-  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
-  if (!group)
-    if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
-  if (group)
-    group->PopupNamed("Option").PopupNamed("Processing").AddCommand("Velocity filter (FK)",
-                                                                    ID_VELOCITY_FILTER_FK_FILE_LIST);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Menu entries and accelerators of the signal-processing commands, added to
-// the resources after they are built.
+// Menu entries and accelerators of the signal-processing commands, one
+// table per family.
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddProcessingMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable ProcessingMenuEntries();
+platform::MenuTable TimeProcessingMenuEntries();
+platform::MenuTable CorrelationMenuEntries();
+platform::MenuTable TransformMenuEntries();
 // The file list's processing commands (after the file list's own entries).
-void AddProcessingFileListMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable ProcessingFileListMenuEntries();
 void AddProcessingAccelerators(std::vector<platform::Accelerator>& accelerators);

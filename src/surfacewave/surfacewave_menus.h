@@ -1,10 +1,9 @@
 #pragma once
-// Menu entries of the passive surface-wave commands, added to the menu
-// resources after they are built.
+// Menu entries of the surface-wave commands.
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddSurfaceWaveMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable SurfaceWaveMenuEntries();
 // Ctrl+D: the phase velocity-frequency transformation.
 void AddSurfaceWaveAccelerators(std::vector<platform::Accelerator>& accelerators);

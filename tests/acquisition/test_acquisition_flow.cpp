@@ -398,7 +398,7 @@ TEST_F(AcquisitionFlow, AutomaticShiftAlignsEachRecordToTheStack) {
     EXPECT_NEAR(peak(Shown()[11]) - peak(first), shift ? 0 : 8, 2) << shift;
     Key(VK_RETURN);  // stack
     EXPECT_EQ(a().nStackCount, 2);
-    if (shift) EXPECT_NEAR(peak(Shown()[11]) - peak(first), 0, 2);
+    if (shift) { EXPECT_NEAR(peak(Shown()[11]) - peak(first), 0, 2); }
     Key(VK_ESCAPE);  // save
     TearDown();
     SetUp();

@@ -248,7 +248,7 @@ TEST_F(KeyPanelTest, ContinuousMeasurementMenuEntry) {
   ASSERT_NE(option, nullptr);
   EXPECT_EQ(option, menu.FindPopupOf(ID_SHOW_TOUCH_PANEL));
   EXPECT_EQ(option, menu.FindPopupOf(ID_CALIBRATION));
-  EXPECT_EQ(option, &menu.FindTop("Data acquisition (&D)")->PopupNamed("Option"));
+  EXPECT_EQ(option, menu.FindPopup("acquisition/option"));
   EXPECT_EQ(Query(ID_CONTINUOUS_MEASUREMENT).m_check, 0);
   EXPECT_TRUE(Query(ID_CONTINUOUS_MEASUREMENT).m_enabled);
   ASSERT_TRUE(view->m_commands.Execute(ID_CONTINUOUS_MEASUREMENT));

@@ -491,7 +491,7 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
           }
         }
       }
-      if (raises > 0) EXPECT_GE(largest, half - 1.0) << name;  // the loud noise reaches its band's edge
+      if (raises > 0) { EXPECT_GE(largest, half - 1.0) << name; }  // the loud noise reaches its band's edge
     }
   }
 }

@@ -70,7 +70,7 @@ TEST_F(OptionDialogsTest, GainKeysMoveTheMarkerAndStepTheCodeWithinTheRecordersR
     EXPECT_EQ(a->EditGains(nullptr, c.channels), 1);
     EXPECT_EQ(a->gain_bf[c.channel], c.expected);
     for (int i = 0; i < 48; ++i)
-      if (i != c.channel) EXPECT_EQ(a->gain_bf[i], c.recorder == Recorder::Networked && i == 0 ? 0 : 1) << i;
+      if (i != c.channel) { EXPECT_EQ(a->gain_bf[i], c.recorder == Recorder::Networked && i == 0 ? 0 : 1) << i; }
   }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "platform/shared_memory.h"
 #include "support/view_harness.h"
+#include "platform/compiler_reports.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST_F(OskaLinkTest, OwnerRegistration) {
   EXPECT_EQ(WordAt(BlockBytes(), kOskaCommandOffset), 0u);
 }
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 TEST_F(OskaLinkTest, PathTexts) {
   CTPInfoShareMemoryTypeMarlock& share = *view->m_pOskaShare;
   std::string path;
@@ -129,6 +131,7 @@ TEST_F(OskaLinkTest, PathTexts) {
   EXPECT_EQ(share.GetPath(path, &replaced), 0);
   EXPECT_EQ(Utf8ToUtf16("/a/\xE5\x9C\xB0\xF0\x9F\x8C\x8B"), std::u16string(u"/a/\u5730\U0001F30B"));
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 // A folder handed over is imported only when it is a readable folder and
 // the user agrees; refused folders leave everything as it was.
@@ -141,7 +144,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
   } refusals[] = {{Utf8ToUtf16(File("missing")), true, "cannot be read"},
                   {u"recorders", true, "cannot be read"},
                   {Utf8ToUtf16(folder), false, "Import its recorder files?"},
-                  {Utf8ToUtf16(folder) + char16_t(0xDC00), true, nullptr}};
+                  {Utf8ToUtf16(folder) + char16_t(0xDC00), true, "not valid text (an unpaired UTF-16 surrogate)"}};
   for (const auto& r : refusals) {
     ui().messages.clear();
     WritePath(r.path);

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "support/scripted_ui.h"
+#include "surfacewave/dlg_rk9000_menu.h"
 #include "support/temp_home.h"
 
 namespace start_menus_test {
@@ -26,6 +27,16 @@ void ResetModes() {
   g_hwndController.clear();
   g_bControllerGreeted = 0;
   g_csControllerName.clear();
+}
+
+// A start that is not the first, in English, with a small trace store.
+void RegisterEnglishStart() {
+  ResetModes();
+  SetFamilyInt("LanguageRegister", 1);
+  SetFamilyInt("Language", 0);
+  SetFamilyInt("UnitRegister", 1);
+  WriteProfileInt("General", "MAXTRACES", 32);
+  WriteProfileInt("General", "MAX_SAMPLE", 2048);
 }
 
 // The menu of each mode: its caption, texts and entries, the focus on OK,
@@ -56,7 +67,7 @@ TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
     g_iLanguage = c.language;
     const std::string name = std::string(c.caption) + " " + c.welcome;
     DialogResponse r;
-    r.templateId = c.onPc ? CDlgKVDMenuOnPC::IDD : CDlgKVDMenu::IDD;
+    r.templateId = c.onPc ? int{CDlgKVDMenuOnPC::IDD} : int{CDlgKVDMenu::IDD};
     r.button = IDCANCEL;  // only when the keys did not end it
     r.action = [&](CDialog& d) {
       EXPECT_EQ(d.Caption(), c.caption) << name;
@@ -74,7 +85,7 @@ TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
         EXPECT_FALSE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + 7)->visible) << name;
         for (int i = 0; i < 7; ++i) EXPECT_TRUE(d.FindControl(CDlgKVDMenu::IDC_CHOICE_FIRST + i)->visible) << name;
       }
-      if (c.preset >= 0) EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.preset), 1) << name;
+      if (c.preset >= 0) { EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.preset), 1) << name; }
       for (int vk : c.keys) d.PressKey(vk);
       EXPECT_EQ(d.IsDlgButtonChecked(CDlgKVDMenu::IDC_CHOICE_FIRST + c.choice), 1) << name;
       d.PressKey(VK_RETURN);
@@ -104,12 +115,7 @@ TEST(StartMenus, EachModeShowsItsMenuAndTakesTheKeys) {
 TEST(StartMenus, TheStartOfAnInstrumentModeTakesTheMenusChoice) {
   testsupport::TempHome home;
   ScopedScriptedUi scoped;
-  ResetModes();
-  SetFamilyInt("LanguageRegister", 1);
-  SetFamilyInt("Language", 0);
-  SetFamilyInt("UnitRegister", 1);
-  WriteProfileInt("General", "MAXTRACES", 32);
-  WriteProfileInt("General", "MAX_SAMPLE", 2048);
+  RegisterEnglishStart();
   WriteProfileInt("General", "KVDMenu", 4);
   DialogResponse r;
   r.templateId = CDlgKVDMenu::IDD;
@@ -124,6 +130,43 @@ TEST(StartMenus, TheStartOfAnInstrumentModeTakesTheMenusChoice) {
   EXPECT_EQ(scoped.ui.shownDialogs.front(), CDlgKVDMenu::IDD);
   ASSERT_NE(g_pSurveyLine, nullptr);
   EXPECT_EQ(g_pSurveyLine->m_iType, 5);
+  app.reset();
+  ResetModes();
+}
+
+// The RK9000 wizard start: "Korvane/SW Analysis of Surface Waves" with its
+// welcome and the four wizards (radio buttons 1272, 1267, 1273, 1274),
+// preset with the last choice; the choice made picks the survey line's
+// procedure and is kept for the next start.
+TEST(StartMenus, TheRK9000StartOffersTheFourWizards) {
+  testsupport::TempHome home;
+  ScopedScriptedUi scoped;
+  RegisterEnglishStart();
+  const char* labels[] = {"Active Source 1D MASW", "Passive Source (Microtremor) 1D MAM", "Active Source 2D MASW",
+                          "H/V Spectrum"};
+  DialogResponse r;
+  r.templateId = CDlgRK9000Menu::IDD;
+  r.action = [&](CDialog& d) {
+    EXPECT_EQ(d.Caption(), "Korvane/SW Analysis of Surface Waves");
+    ASSERT_NE(d.FindControl(CDlgRK9000Menu::IDC_WELCOME), nullptr);
+    EXPECT_EQ(d.FindControl(CDlgRK9000Menu::IDC_WELCOME)->label,
+              "Welcome to Korvane/SW !       Please select a data processing wizard:");
+    const int ids[] = {1272, 1267, 1273, 1274};
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_NE(d.FindControl(ids[k]), nullptr) << ids[k];
+      EXPECT_EQ(d.FindControl(ids[k])->label, labels[k]);
+      EXPECT_EQ(d.IsDlgButtonChecked(ids[k]), k == 0 ? 1 : 0) << "no choice stored: the first";
+    }
+    d.CheckDlgButton(1267, 1);  // the microtremor array wizard
+  };
+  scoped.ui.QueueDialog(r);
+  auto app = std::make_unique<CMarlock95App>();
+  ASSERT_TRUE(app->InitInstance({"VOSKSW"}));
+  ASSERT_FALSE(scoped.ui.shownDialogs.empty());
+  EXPECT_EQ(scoped.ui.shownDialogs.front(), CDlgRK9000Menu::IDD);
+  ASSERT_NE(g_pSurveyLine, nullptr);
+  EXPECT_EQ(g_pSurveyLine->m_iType, 9);
+  EXPECT_EQ(GetProfileInt("General", "RK9000Menu", -5), 1);
   app.reset();
   ResetModes();
 }

@@ -115,15 +115,7 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
   shot.Write(File("shot.sg2"));
   OpenNew(File("shot.sg2"));
   ASSERT_EQ(Count(), 12);
-  // Two undo levels and picks on the traces.
-  SaveUndoSnapshot();
-  g_TraceStore.ppData[0][0] = 99.0f;
-  SaveUndoSnapshot();
-  g_TraceStore.ppData[0][0] = 77.0f;
-  for (int i = 0; i < Count(); ++i) {
-    parameter.pf_pick[i] = 1.5f * i;
-    parameter.pi_pick_flag[i] = 1;
-  }
+  GiveUndoLevelsAndPicks();
   g_nMouseMode = 2;
   const Memory waveforms = Memory::Take();
 
@@ -177,14 +169,7 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
     Memory before = waveforms;
     before.dataKind = parameter.i_data_kind;
     ui().messages.clear();
-    if (c.command == 0) {
-      ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // as new data
-      EXPECT_FALSE(doc->OnOpenDocument(path)) << c.what;
-    } else {
-      ASSERT_TRUE(Enabled(c.command)) << c.what;
-      ui().QueueFile(path);
-      Run(c.command);
-    }
+    EXPECT_EQ(ReadThrough(c.command, path), c.command != 0) << c.what;
     fifo.reset();
     EXPECT_TRUE(MessageShown(c.message)) << c.what << ": " << ui().LastMessage();
     EXPECT_FALSE(MessageShown("has been read") || MessageShown("has beem read")) << c.what;

@@ -25,6 +25,7 @@
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
 #include "test_view_env.h"
 #include "surfacewave/dlg_rk9000_menu.h"
 
@@ -32,40 +33,9 @@ using namespace platform;
 
 namespace {
 
-void ResetFrameTestGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
-  g_csDataTitle.clear();
-}
+using apptest::ResetProgramGlobals;
 
-class MainWindowFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetFrameTestGlobals();
-    WriteProfileInt("General", "MAXTRACES", 32);
-    WriteProfileInt("General", "MAX_SAMPLE", 2048);
-    SetFamilyInt("LanguageRegister", 1);
-    SetFamilyInt("Language", 0);
-    SetFamilyInt("UnitRegister", 1);
-  }
-  void TearDown() override {
-    app.reset();
-    ResetFrameTestGlobals();
-  }
-  bool Start(std::vector<std::string> args = {}) {
-    app = std::make_unique<CMarlock95App>();
-    return app->InitInstance(args);
-  }
-  FakeFrameHost& Frame() { return *scoped.ui.frameHost; }
-  ScriptedUi& ui() { return scoped.ui; }
-
-  testsupport::TempHome home;
-  ScopedScriptedUi scoped;
-  std::unique_ptr<CMarlock95App> app;
-};
+class MainWindowFrameTest : public apptest::AppHarness {};
 
 }  // namespace
 
@@ -275,11 +245,11 @@ TEST_F(MainWindowFrameTest, TheRK9000HVProcedureLabelsTracesByNumber) {
   } cases[] = {{3, 2}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    ResetFrameTestGlobals();
+    ResetProgramGlobals();
     WriteProfileInt("General", "iAxisLabelMode", 0);
     DialogResponse r;
     r.templateId = CDlgRK9000Menu::IDD;
-    r.values = {{CDlgRK9000Menu::IDC_CHOICE_FIRST + c.choice, 1}};
+    r.values = {{CDlgRK9000Menu::kChoiceIds[c.choice], 1}};
     ui().QueueDialog(r);
     ASSERT_TRUE(Start({"VOSKSW"}));
     ASSERT_NE(g_pSurveyLine, nullptr);

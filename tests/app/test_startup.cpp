@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -22,21 +23,21 @@
 #include "app/view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "app_harness.h"
+#include "platform/compiler_reports.h"
 
 using namespace platform;
 
 namespace {
 
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 void ResetModeGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
+  apptest::ResetProgramGlobals();
   g_hwndController.clear();
   g_bControllerGreeted = 0;
   g_csControllerName.clear();
 }
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -148,6 +149,34 @@ TEST_F(StartupTest, PathContainingSwitchWordsOpensAsAFile) {
   EXPECT_EQ(app->m_strFileToOpen, path);
   EXPECT_EQ(g_bAcquisitionMode, 0);
   EXPECT_EQ(g_bKVDInstrument, 0);
+}
+
+// A damaged file named on the command line ends the start-up, as a file the
+// program cannot open does, but never without saying why (the other damages
+// of these files take the same open: test_bad_values_at_entry.cpp).
+TEST_F(StartupTest, ADamagedFileOnTheCommandLineSaysWhyBeforeTheStartEnds) {
+  RegisterLanguage(0);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"zeros.mtn", std::string(2048, '\0'), "only zero bytes"},
+      {"short.8hd", std::string(20, '\1'), "fewer than the 32 bytes of a trace header"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = home.Path(c.name);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    std::fclose(f);
+    scoped.ui.messages.clear();
+    EXPECT_FALSE(Start({path})) << c.name;
+    bool said = false;
+    for (const auto& m : scoped.ui.messages) said = said || m.text.find(c.why) != std::string::npos;
+    EXPECT_TRUE(said) << c.name << ": " << scoped.ui.LastMessage();
+    app.reset();
+  }
 }
 
 TEST_F(StartupTest, TitleDialogStaysAtLeastTwoSeconds) {

@@ -68,6 +68,20 @@ struct Shot {
   }
 };
 
+// Two undo levels behind the traces in memory (the first sample of trace 1
+// differs in each) and a pick with flag 1 on every trace: what a refusal
+// must leave as it was.
+inline void GiveUndoLevelsAndPicks() {
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 99.0f;
+  SaveUndoSnapshot();
+  g_TraceStore.ppData[0][0] = 77.0f;
+  for (int i = 0; i < parameter.i_number_of_traces; ++i) {
+    parameter.pf_pick[i] = 1.5f * i;
+    parameter.pi_pick_flag[i] = 1;
+  }
+}
+
 class ViewTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
@@ -75,6 +89,19 @@ class ViewTest : public testsupport::ViewHarness {
     OpenView(kTestMaxTraces, kTestMaxSamples);
   }
   void TearDown() override { DestroyView(); }
+
+  // Reads a file the way the user does: File > Open as new data (command 0;
+  // true when the file was kept) or a command that asks for the file (true
+  // when it is enabled and ran).
+  bool ReadThrough(int command, const std::string& path) {
+    if (command == 0) {
+      ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // as new data
+      return doc->OnOpenDocument(path);
+    }
+    if (!Enabled(command)) return false;
+    ui().QueueFile(path);
+    return Run(command);
+  }
 
   // Opens a file as new data through File > Open SEG2 file.
   void OpenNew(const std::string& path) {

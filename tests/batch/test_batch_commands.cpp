@@ -8,6 +8,9 @@
 
 #include "assembly/menus.h"
 #include "core/settings_section.h"
+#include "display/commands/display_commands_ids.h"
+#include "app/view_state.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "app/command_ids.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "batch/commands/batch_command_ids.h"
@@ -381,6 +384,83 @@ TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
   Run(ID_GROUP_COMMON_RECEIVER_GATHER);
   EXPECT_EQ(g_FileGroup.iCurrentFile, g_FileGroup.n_receiver - 1);
   EXPECT_EQ(g_FileGroup.iGatherKind, 1);
+}
+
+// While a receiver or CDP gather of the trace table is shown, "Show right
+// side waveforms" and "Show left side waveforms" step to the next and
+// previous gather (also on a phase-velocity image, which they leave for the
+// waveforms); the file list's buttons and a record read in end that, and
+// the two buttons move the time window again.
+TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGathers) {
+  const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
+  filelist_test::ListLine(g_FileGroup, names, File("line"));
+  CFileGroup& g = g_FileGroup;
+  Run(ID_SET_UP_GEOMETRY);  // "Input waveform data ?" OK
+  ASSERT_EQ(g.bTracesLoaded, 1);
+  ASSERT_GT(g.n_receiver, 6);
+  ASSERT_GT(g.nCdp, 6);
+  // What the gather of a kind and index holds.
+  auto gather = [&](int kind, int index) {
+    filelist_test::Buffers b(g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples + 1);
+    const int n = kind == 1 ? g.GetReceiverGather(b.rows.data(), b.headers.data(), index, 0)
+                            : g.GetCdpGather(b.rows.data(), b.headers.data(), index);
+    std::vector<float> firsts;
+    for (int t = 0; t < n; ++t) firsts.push_back(b.data[static_cast<std::size_t>(t)][0]);
+    return firsts;
+  };
+  auto shown = [&] {
+    std::vector<float> firsts;
+    for (int t = 0; t < Count(); ++t) firsts.push_back(g_TraceStore.ppData[t][0]);
+    return firsts;
+  };
+  g.iCurrentFile = 3;
+  Run(ID_GROUP_COMMON_RECEIVER_GATHER);
+  ASSERT_EQ(g.iCurrentFile, 3);
+  ASSERT_TRUE(Enabled(ID_SHOW_RIGHT_WAVEFORMS));
+  Run(ID_SHOW_RIGHT_WAVEFORMS);
+  EXPECT_EQ(g.iCurrentFile, 4);
+  EXPECT_EQ(g.iGatherKind, 1);
+  EXPECT_EQ(shown(), gather(1, 4));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(g_TraceStore.pHeaders[0].i_receiver));
+  Run(ID_SHOW_LEFT_WAVEFORMS);
+  Run(ID_SHOW_LEFT_WAVEFORMS);
+  EXPECT_EQ(g.iCurrentFile, 2);
+  EXPECT_EQ(shown(), gather(1, 2));
+  for (int k = 0; k < 4; ++k) Run(ID_SHOW_LEFT_WAVEFORMS);
+  EXPECT_EQ(g.iCurrentFile, 0) << "not below the first receiver";
+  g.iCurrentFile = g.n_receiver - 1;
+  Run(ID_SHOW_RIGHT_WAVEFORMS);
+  EXPECT_EQ(g.iCurrentFile, g.n_receiver - 1) << "not beyond the last receiver";
+  // CDP gathers; a phase-velocity image shown over them goes back to the
+  // waveforms of the next gather.
+  g.iCurrentFile = 5;
+  Run(ID_GROUP_CDP_GATHER);
+  parameter.i_data_domain = 1;
+  ASSERT_TRUE(Enabled(ID_SHOW_RIGHT_WAVEFORMS));
+  Run(ID_SHOW_RIGHT_WAVEFORMS);
+  EXPECT_EQ(g.iCurrentFile, 6);
+  EXPECT_EQ(g.iGatherKind, 2);
+  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(shown(), gather(2, 6));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(g.cdpPositions[6]));
+  // The list's next-file button shows a shot gather: the two buttons move
+  // the time window again, and are greyed on a phase-velocity image.
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  const std::vector<float> shot = shown();
+  parameter.i_samples_shown = 16;
+  g_iFirstSample = 0;
+  Run(ID_SHOW_RIGHT_WAVEFORMS);
+  EXPECT_EQ(g_iFirstSample, 8);
+  EXPECT_EQ(shown(), shot);
+  parameter.i_data_domain = 1;
+  EXPECT_FALSE(Enabled(ID_SHOW_RIGHT_WAVEFORMS));
+  EXPECT_FALSE(Enabled(ID_SHOW_LEFT_WAVEFORMS));
+  parameter.i_data_domain = 0;
+  // So does a record read in after a gather.
+  Run(ID_GROUP_COMMON_RECEIVER_GATHER);
+  Load(4);
+  Run(ID_SHOW_RIGHT_WAVEFORMS);
+  EXPECT_EQ(Count(), 4);
 }
 
 TEST_F(BatchCommandTest, OffsetGatherShiftAndReceiverSortingKeepTheList) {

@@ -59,7 +59,10 @@ TEST(TraceParams, LoadSettingsAndAllocateArrays) {
   EXPECT_EQ(p.pf_pick[19], 1.0f);
 }
 
-TEST(TraceParams, CopyToCopiesTheSetDescriptionButNotDisplayOnlyState) {
+// An undo level gives its traces back with everything that belongs to each
+// of them: the display factors and selection flags too, which a reordering
+// command moved with their traces.
+TEST(TraceParams, CopyToCopiesTheSetDescriptionAndEveryPerTraceValueButNotDisplayOnlyState) {
   CTraceParams from, to;
   from.AllocateArrays(4);
   to.AllocateArrays(4);
@@ -76,8 +79,9 @@ TEST(TraceParams, CopyToCopiesTheSetDescriptionButNotDisplayOnlyState) {
     from.pf_pick[i] = 10.0f + i;
     from.pi_pick_flag[i] = i;
     from.pi_selected[i] = 1;
-    from.pf_trace_scale[i] = 3.0f;
+    from.pf_trace_scale[i] = 3.0f + i;
     from.pf_max_amplitude[i] = 100.0f + i;
+    from.pf_max_amplitude_im[i] = 50.0f + i;
   }
   EXPECT_EQ(from.CopyTo(to), 1);
   EXPECT_EQ(to.i_number_of_traces, 3);
@@ -90,10 +94,13 @@ TEST(TraceParams, CopyToCopiesTheSetDescriptionButNotDisplayOnlyState) {
     EXPECT_EQ(to.pf_pick[i], 10.0f + i);
     EXPECT_EQ(to.pi_pick_flag[i], i);
     EXPECT_EQ(to.pf_max_amplitude[i], 100.0f + i);
-    EXPECT_EQ(to.pi_selected[i], 0);
-    EXPECT_EQ(to.pf_trace_scale[i], 1.0f);
+    EXPECT_EQ(to.pi_selected[i], 1);
+    EXPECT_EQ(to.pf_trace_scale[i], 3.0f + i);
+    EXPECT_EQ(to.pf_max_amplitude_im[i], 50.0f + i);
   }
   EXPECT_EQ(to.pf_pick[3], kNoPick);  // beyond the set: untouched
+  EXPECT_EQ(to.pi_selected[3], 0);
+  EXPECT_EQ(to.pf_trace_scale[3], 1.0f);
   EXPECT_EQ(to.i_plot_mode, 0);
   EXPECT_EQ(to.f_max_amplitude_im, 0.0f);
   EXPECT_EQ(to.f_correlation_lag_time, 0.0f);

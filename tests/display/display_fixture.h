@@ -48,6 +48,8 @@ class DisplayTest : public ::testing::Test {
     g_bLongUnits = 0;
     g_bNanoseconds = 0;
     g_bInverseTimeLabels = 0;
+    g_bTimeDecimals = 0;
+    g_bDistanceDecimals = 0;
     g_bOnScreen = 1;
     g_bExporting = 0;
     g_iLanguage = 0;

@@ -181,11 +181,11 @@ TEST_F(ExportTest, TraceTitlesOfGathersAndDownholeGroups) {
   auto byComponent = [](int c) { return c * 10; };
   std::vector<Case> cases = {
       {{}, 0, 0, {" Source= -1.0m"}},
-      {{0, 1}, 0, 0, {" Receiver=  0.0m"}},
-      {{0, 2}, 0, 0, {" CDP= -0.5m"}},
-      {{0, 2}, 0, 1, {"起振点位置= -1.0m"}},
-      {{1, 0, 7}, 2, 0, {" Depth = -1.0m"}},
-      {{1, 0, 7}, 0, 0, {" Channel number = 7"}},
+      {{0, 1, 0, 0, 0, {}}, 0, 0, {" Receiver=  0.0m"}},
+      {{0, 2, 0, 0, 0, {}}, 0, 0, {" CDP= -0.5m"}},
+      {{0, 2, 0, 0, 0, {}}, 0, 1, {"起振点位置= -1.0m"}},
+      {{1, 0, 7, 0, 0, {}}, 2, 0, {" Depth = -1.0m"}},
+      {{1, 0, 7, 0, 0, {}}, 0, 0, {" Channel number = 7"}},
       {{1, 0, 7, 1, 0, byComponent}, 0, 0, {" X component : channel number = 10"}},
       {{1, 0, 7, 3, 1, byComponent},
        0,

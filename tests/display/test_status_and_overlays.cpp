@@ -1,6 +1,7 @@
 // Status line by mouse mode, and the pick overlay: what it draws and that
 // drawing leaves the picks as they were.
 #include "app/main_frame.h"
+#include "display/display_state.h"
 #include "display_fixture.h"
 #include "picking/pick_data_set.h"
 
@@ -116,6 +117,36 @@ TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
       EXPECT_EQ(parameter.pi_pick_flag[t], t == 0 ? 1 : 3);
     }
   }
+}
+
+// The second pick set: a blue pick mark at each trace's second pick while
+// its show flag is 1, nothing while it is 0.
+TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
+  LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
+  for (int t = 0; t < 3; ++t) parameter.pf_pick[t] = -1.0f;  // no first-arrival picks
+  g_nMouseMode = 1;
+  view->ITriggerPlot = 0;
+  view->m_SecondPicks.time = {2.0f, 3.0f, 6.0f};
+  auto blueMarks = [&] {
+    std::vector<CanvasCall> marks;
+    for (const auto& c : Paint().CallsOf(CanvasCall::Line))
+      if (c.pen.width == 2 && c.pen.color == Rgb(0, 0, 255)) marks.push_back(c);
+    return marks;
+  };
+  EXPECT_TRUE(blueMarks().empty());
+  view->m_SecondPicks.show = 1;
+  const std::vector<CanvasCall> marks = blueMarks();
+  ASSERT_EQ(marks.size(), 3u);
+  const int a = static_cast<int>(std::min(std::max(view->m_fDeflection, 20.0f), 100.0f));
+  for (int t = 0; t < 3; ++t) {
+    const int x = 300 + static_cast<int>(view->m_SecondPicks.time[t]);  // 1 unit per ms
+    const int y = 300 + static_cast<int>((CmToMetres(g_TraceStore.pHeaders[t].i_receiver) - g_fDistanceAxisStart) *
+                                         parameter.plotscale);
+    EXPECT_EQ(marks[t].points[0], (Point{x, -(y + a)})) << t;
+    EXPECT_EQ(marks[t].points[1], (Point{x, a - y})) << t;
+  }
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(parameter.pf_pick[t], -1.0f) << "the first-arrival picks stay";
+  view->m_SecondPicks = {};
 }
 
 TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {

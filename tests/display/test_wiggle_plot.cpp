@@ -3,7 +3,9 @@
 // as it was.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
+#include "display/plots/plot_geometry.h"
 #include "display_fixture.h"
 
 using platform::CanvasCall;
@@ -178,4 +180,39 @@ TEST_F(WiggleTest, DenseTracesKeepAtMostFourPointsPerPixelColumn) {
   EXPECT_EQ(lo, -10);
   EXPECT_EQ(hi, 10);
   EXPECT_EQ(p.front().x, 300);
+}
+
+// Values that no file can bring in but a command or the user can make (a
+// processing step's NaN, a scale or an interval at the ends of their
+// ranges) are drawn without any conversion beyond an int: each paint runs
+// under the sanitizers, which stop the test at one.
+TEST_F(WiggleTest, ExtremeValuesAreDrawnWithinThePlotCoordinates) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float sampling, hscale, plotscale, vscale, sample;
+    int plotMode, direction;
+  };
+  const Case cases[] = {
+      {"NaN sample", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 0, 0},
+      {"NaN sample, shaded, along y", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 1, 1},
+      {"infinite sample", 1000.0f, 1.0f, 20.0f, 0.01f, inf, -1, 0},
+      {"longest interval", 1.0e9f, 25.0f, 20.0f, 0.01f, 1.0f, 0, 0},
+      {"huge time scale", 1000.0f, 3.0e38f, 20.0f, 0.01f, 1.0f, 1, 0},
+      {"huge distance scale", 1000.0f, 1.0f, 3.0e38f, 0.01f, 1.0f, 0, 1},
+      {"huge amplitude scale", 1000.0f, 1.0f, 20.0f, 3.0e38f, 1.0f, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadRecord(3, 8, 1000, c.sampling, [&](int t, int j) { return t == 1 && j == 3 ? c.sample : 0.5f; }, c.hscale,
+               c.plotscale, c.vscale, c.plotMode);
+    parameter.i_plot_direction = c.direction;
+    const platform::RecordingCanvas dc = Paint();
+    for (const CanvasCall& call : dc.Calls())
+      for (const Point& p : call.points) {
+        EXPECT_LE(std::abs(static_cast<long long>(p.x)), 3LL * kPlotCoordinateLimit);
+        EXPECT_LE(std::abs(static_cast<long long>(p.y)), 3LL * kPlotCoordinateLimit);
+      }
+  }
 }

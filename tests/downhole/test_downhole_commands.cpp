@@ -10,12 +10,14 @@
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "app/test_view_env.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
 #include "downhole/particle_motion.h"
 #include "downhole_test_env.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/filelist_fixture.h"
 #include "filelist/lists/xml_file_list.h"
@@ -116,6 +118,58 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
   EXPECT_EQ(r.m_bSubPicked[0], 0);
   EXPECT_EQ(r.m_iFirstRow, 0);
   EXPECT_EQ(r.m_iLastRow, 2);
+}
+
+// Save file list (XML) of a two-receiver group picked file by file keeps
+// the picks of every file row, also of rows beyond the depth count the
+// hand-over to the logging program leaves (four depths here, rows 7 to 9
+// picked), and opening the list brings them back.
+TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
+  CFileGroup& g = g_FileGroup;
+  for (int k = 0; k < 10; ++k) {
+    viewtest::Shot shot;
+    shot.traces = 2;
+    shot.firstReceiver = 1.0f + (k % 3);
+    shot.Write(File(platform::Format("d%02d.sg2", k)));
+    g.AddNumberedFile(File(platform::Format("d%02d.sg2", k)), 0.0f, 0.0f, 1.0f);
+  }
+  g.processing_mode = 1;
+  g.i_downhole_mode = 2;
+  g.n_receiver = 2;
+  g.SetReceiverComponent(1, 0);
+  g.SetReceiverComponent(2, 1);
+  // Rows 7 and 8 as the next-file button stored them; row 9 is shown.
+  const CHeader depths[2] = {downholetest::At(2.0f), downholetest::At(3.0f)};
+  for (int row : {7, 8}) {
+    const float picks[2] = {10.0f + row, 20.0f + row};
+    T().StoreFilePicks(depths, 2, picks, row);
+  }
+  LoadDepths(2, 1, 0.0f);
+  g.iCurrentFile = 9;
+  g_nMouseMode = 1;
+  parameter.pf_pick[0] = 19.0f;
+  parameter.pf_pick[1] = 29.0f;
+  ASSERT_EQ(view->IsDownholeComponentMode(), 1);
+  ui().QueueFile(File("picked.xml"));
+  Run(ID_SAVE_FILE_LIST_XML);
+  ASSERT_LT(T().m_nDepth, 7) << "the hand-over counted the depths";
+
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(File("picked.xml").c_str()));
+  std::vector<int> rows;
+  for (pugi::xml_node e : saved.child("line").child("downhole_seismic").children("downhole_depth"))
+    rows.push_back(e.attribute("downhole_depth_index").as_int());
+  EXPECT_EQ(rows, (std::vector<int>{7, 8, 9}));
+
+  delete g_pDownholeTable;
+  g_pDownholeTable = new CDownholeTable();
+  ui().QueueDialog(174);  // a new list
+  ui().QueueFile(File("picked.xml"));
+  Run(ID_OPEN_FILE_LIST);
+  for (int row : {7, 8, 9}) {
+    EXPECT_EQ(T().m_nRowPicks[row], 2) << row;
+    EXPECT_FLOAT_EQ(T().m_T[row][1], 20.0f + row) << row;
+  }
 }
 
 TEST(DownholeXml, AnEmptyTableWritesOnlyTheEightScalarsAndIndicesOutsideAreIgnored) {
@@ -366,6 +420,32 @@ class DownholeGroupTest : public DownholeViewTest {
                                            receivers, {0.0f, 0.0f, 0.0f}, 64, 1000.0f));
     }
   }
+  // The borehole made a downhole group from its folder (one receiver
+  // lowered 1 m per record from 1 m), its channels 0 and 1 set up as X and
+  // Y: the pre-processed gather of all depths is shown.
+  void MakeGroupWithXAndY() {
+    WriteBorehole();
+    ui().QueueFolder(folder);
+    ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                      nullptr,
+                      platform::IDOK});
+    Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+    EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+    EXPECT_EQ(g_FileGroup.processing_mode, 1);
+    EXPECT_EQ(g_FileGroup.nFiles, 4);
+    EXPECT_EQ(T().m_iMode, 1);
+    EXPECT_GT(Count(), 0);
+    EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
+    ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                      {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                      {},
+                      nullptr,
+                      platform::IDOK});
+    Run(ID_SETUP_CHANNEL_COMPONENTS);
+    ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  }
   std::string folder;
 };
 
@@ -386,29 +466,7 @@ TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
 }
 
 TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
-  WriteBorehole();
-  ui().QueueFolder(folder);
-  // One receiver lowered 1 m per record from 1 m.
-  ui().QueueDialog({CDlgDownholeGeometry::IDD,
-                    {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
-                    {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
-                    nullptr,
-                    platform::IDOK});
-  Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
-  EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-  EXPECT_EQ(g_FileGroup.processing_mode, 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 4);
-  EXPECT_EQ(T().m_iMode, 1);
-  EXPECT_GT(Count(), 0);
-  // The channels' components, then the pre-processed gather of all depths.
-  EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
-  ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
-                    {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
-                    {},
-                    nullptr,
-                    platform::IDOK});
-  Run(ID_SETUP_CHANNEL_COMPONENTS);
-  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  MakeGroupWithXAndY();
   EXPECT_EQ(g_FileGroup.FindReceiverByComponent(1), 0);
   EXPECT_EQ(g_FileGroup.FindReceiverByComponent(2), 1);
   EXPECT_EQ(T().m_iMode, 2);
@@ -433,6 +491,59 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   Run(ID_DOWNHOLE_SHOW_PREPROCESSED);
   EXPECT_EQ(Count(), 8);
   for (int i = 0; i < Count(); i += 2) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 5.0f + H(i).i_receiver / 100.0f) << i;
+}
+
+// Browsing the group record by record: the view shows the shot gather of
+// each row in the component display mode of a receiver pair, and the title
+// over the traces names the X and Y channels of the pair.
+TEST_F(DownholeGroupTest, BrowsingTheRecordsShowsTheComponentPairInTheTitle) {
+  MakeGroupWithXAndY();
+  ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+  EXPECT_EQ(view->m_iDownholeGatherKind, 2);
+  EXPECT_EQ(T().m_iTwoComponents, 2);
+  Run(ID_DISPLAY_WAVEFORM_DATA);  // from the geometry of the group to the traces
+  platform::RecordingCanvas dc;
+  view->OnDraw(dc);
+  EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
+  EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
+  EXPECT_EQ(dc.FindText(" Z component : channel number = -1 "), nullptr);
+}
+
+TEST_F(DownholeGroupTest, BrowsingATwoComponentGroupTitlesItsXAndYChannels) {
+  WriteBorehole();
+  ui().QueueFolder(folder);
+  ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                    {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"},
+                     {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                    {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+  // X and Y are channels 0 and 1 of each record; the files are shown one
+  // at a time, as traces.
+  ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                    {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                    {},
+                    nullptr,
+                    platform::IDOK});
+  Run(ID_SETUP_CHANNEL_COMPONENTS);
+  Run(ID_DOWNHOLE_SHOW_INDIVIDUAL);
+  Run(ID_DISPLAY_TRACES);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  // The toolbar's next and previous buttons, each followed by a paint.
+  for (int id : {ID_SHOW_NEXT_WAVEFORM_FILE, ID_SHOW_NEXT_WAVEFORM_FILE, ID_SHOW_PREVIOUS_WAVEFORM_FILE}) {
+    SCOPED_TRACE(id);
+    Run(id);
+    ASSERT_GT(Count(), 0);
+    platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
+    view->OnDraw(dc);
+    EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
+    EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
+    EXPECT_EQ(dc.FindText(" Z component : channel number = 2 "), nullptr);
+  }
+  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
 }
 
 }  // namespace

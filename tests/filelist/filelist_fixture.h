@@ -82,10 +82,14 @@ inline std::vector<std::string> WriteLine(const std::string& folder,
   return names;
 }
 
-// Puts a group back to the state of a fresh one (the list, the table and
-// the settings the tests change).
+// Puts a group back to the state of a fresh one (the list and its records,
+// the table and the settings the tests change).
 inline void ResetGroup(CFileGroup& g) {
   g.FreeTraceTable();
+  g.ForgetTableBeforeOpen();
+  // Records at and above nFiles keep what they held for list readers: a
+  // fresh group has none of an earlier test's.
+  for (int i = 0; g.FindRecord(i); ++i) g.Record(i) = CGroupFileRecord();
   g.nFiles = 0;
   g.iCurrentFile = 1;
   g.iCurrentFileType = 0;

@@ -6,10 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/dialogs/generic_dialogs.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/group/file_group.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/import_command_ids.h"
@@ -19,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "recorder_fixture.h"
+#include "support/store_state.h"
 #include "support/view_harness.h"
 
 namespace import_commands_test {
@@ -170,6 +175,161 @@ TEST_F(ImportCommandTest, BlocksFromAnotherFolderKeepEveryRecordReadable) {
     ASSERT_EQ(g.nFiles, filelist_test::kShots + c.blocks);
     EXPECT_EQ(g.CurrentFolder(), line);
     for (int i = 0; i < g.nFiles; ++i) EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << g.Record(i).file_name;
+  }
+}
+
+// The bytes of every file in a folder (hidden ones too), by name.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(fs::u8path(folder)))
+    if (e.is_regular_file()) files[e.path().filename().string()] = testsupport::ReadFileBytes(e.path().string());
+  return files;
+}
+
+// Importing into a folder whose files the open list names: the new blocks
+// take names no listed file has, every listed file keeps its bytes, each
+// file is listed once and the list saved as XML opens again.
+TEST_F(ImportCommandTest, ASecondImportIntoTheSameFolderWritesOverNoListedFile) {
+  const std::string recorders = home.Path("recorders");
+  fs::copy(recorder_test::SampleFolder(), recorders, fs::copy_options::recursive);
+  recorder_test::UtcZone zone;
+  const std::string recording = OmbrelRecording();
+  const std::string work = home.Path("work");
+  platform::MakeFolders(work);
+  struct Case {
+    const char* what;
+    std::string folder;
+    std::function<void()> run;
+  } cases[] = {
+      {"Ombrel recording",
+       work,
+       [&] {
+         platform::SetCurrentFolder(work);
+         RunOmbrelImport(recording);
+       }},
+      {"recorder folder",
+       recorders,
+       [&] {
+         ui().QueueFolder(recorders);
+         recorder_test::QueueTimeTableImport(ui(), CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
+         for (int answer : {platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
+         QueueBlockLength(4);
+         Run(ID_OPEN_OSKA_FILES_MAKE_LIST);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenList(0, c.folder);
+    c.run();
+    CFileGroup& g = g_FileGroup;
+    const int first = g.nFiles;
+    ASSERT_GT(first, 0);
+    std::map<std::string, std::string> before;
+    for (const std::string& path : g.ListedPaths()) before[path] = testsupport::ReadFileBytes(path);
+    c.run();
+    ASSERT_EQ(g.nFiles, 2 * first);
+    const std::set<std::string> listed = g.ListedPaths();
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(2 * first)) << "every file listed once";
+    for (const auto& [path, bytes] : before) EXPECT_EQ(testsupport::ReadFileBytes(path), bytes) << path;
+    for (const std::string& path : listed) EXPECT_TRUE(platform::FileExists(path)) << path;
+    for (const auto& [name, bytes] : FolderBytes(c.folder)) EXPECT_NE(name[0], '.') << name << " left behind";
+
+    const std::string list = platform::JoinPath(c.folder, "imported.xml");
+    ui().QueueFile(list);
+    Run(ID_SAVE_FILE_LIST_XML);
+    ui().messages.clear();
+    ui().QueueDialog(174);  // a new list
+    ui().QueueFile(list);
+    ui().QueueDialog(CDlgFileList::IDD);
+    Run(ID_OPEN_FILE_LIST);
+    EXPECT_EQ(MessagesWith("not read"), 0) << ui().LastMessage();
+    EXPECT_EQ(g.nFiles, 2 * first);
+  }
+}
+
+// The one-minute files of an Ombrel recording are not written over a minute
+// file the open list names: that minute takes a free name beside it.
+TEST_F(ImportCommandTest, MinuteFilesAreNotWrittenOverAListedFile) {
+  const std::string recording = OmbrelRecording();
+  const std::string work = home.Path("work");
+  const std::string listed = platform::JoinPath(work, "24050112/24050112.00.sg2");
+  ASSERT_TRUE(filelist_test::WriteShot(listed, 0, {0, 100}, {7, 8}));
+  const std::string bytes = testsupport::ReadFileBytes(listed);
+  OpenList(0, work);
+  g_FileGroup.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
+  platform::SetCurrentFolder(work);
+  ui().QueueFile(recording);
+  ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDCANCEL);  // no extra second
+  Run(ID_MAKE_OMBREL_MINUTE_FILES);
+  EXPECT_EQ(MessagesWith("3 files have been created !"), 1) << ui().LastMessage();
+  EXPECT_EQ(testsupport::ReadFileBytes(listed), bytes);
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(work, "24050112/24050112.00_1.sg2")));
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(work, "24050112/24050112.01.sg2")));
+}
+
+// An import that fails or is cancelled part way removes only the files it
+// made: blocks of an earlier import that the open list names stay as they
+// were, and the list too.
+TEST_F(ImportCommandTest, AFailedOrCancelledImportRemovesOnlyWhatItMade) {
+  const std::string units = UnitFolder();
+  const std::string recording = OmbrelRecording();
+  const std::string work = home.Path("work");
+  platform::MakeFolders(work);
+  struct Case {
+    const char* what;
+    std::string folder;
+    std::function<void()> first, again;
+  } cases[] = {
+      {"unit folder whose second record number cannot be read any more",
+       units,
+       [&] {
+         ui().QueueFolder(units);
+         QueueBlockLength(6);
+         Run(ID_MAKE_TARVEX_MT_FILE_LIST);
+       },
+       [&] {
+         for (int unit = 1; unit <= 3; ++unit)
+           testsupport::WriteFileBytes(platform::JoinPath(units, platform::Format("m%02d_0000.dat", unit)), "damaged");
+         ui().QueueFolder(units);
+         QueueBlockLength(6);
+         Run(ID_MAKE_TARVEX_MT_FILE_LIST);
+       }},
+      {"Ombrel recording cancelled in the progress window",
+       work,
+       [&] {
+         platform::SetCurrentFolder(work);
+         RunOmbrelImport(recording);
+       },
+       [&] {
+         testsupport::CancellingUi cancelling;
+         platform::Ui* previous = platform::SetUi(&cancelling);
+         cancelling.QueueFile(recording);
+         cancelling.QueueDialog(recorder_test::Response(
+             CDlgNumberOfFFTSample::IDD,
+             {{CDlgNumberOfFFTSample::IDC_DIVIDING, 1}, {CDlgNumberOfFFTSample::kChoiceIds[3], 1}}));
+         Run(ID_MAKE_OMBREL_FILE_LIST);
+         platform::SetUi(previous);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenList(0, c.folder);
+    c.first();
+    CFileGroup& g = g_FileGroup;
+    const int listed = g.nFiles;
+    ASSERT_GT(listed, 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < listed; ++i) names.push_back(g.Record(i).file_name);
+    std::map<std::string, std::string> before = FolderBytes(c.folder);
+    c.again();
+    EXPECT_EQ(g.nFiles, listed);
+    for (int i = 0; i < listed; ++i) EXPECT_EQ(g.Record(i).file_name, names[static_cast<std::size_t>(i)]);
+    std::map<std::string, std::string> after = FolderBytes(c.folder);
+    // The damaged unit files are the test's own change; the logs are rewritten.
+    for (auto* files : {&before, &after})
+      for (auto it = files->begin(); it != files->end();)
+        it = it->first.rfind("m0", 0) == 0 || it->first.find(".txt") != std::string::npos ? files->erase(it) : ++it;
+    EXPECT_EQ(after, before);
   }
 }
 

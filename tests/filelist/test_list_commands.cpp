@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
+#include "batch/commands/batch_command_ids.h"
 #include "assembly/menus.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
@@ -52,6 +53,16 @@ class ListCommandTest : public testsupport::ViewHarness {
     return view->OpenFileList(1);
   }
   int ShotShown() const { return static_cast<int>(S(0, 0) + 0.5f) / 100; }
+  // A text list's files: SEG-2, named "shot%03d.sg2" from their ids.
+  void QueueShotNaming() {
+    ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
+    ui().QueueDialog({CDlgFileName::IDD,
+                      {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
+                       {CDlgFileName::IDC_DIGITS, "3"}},
+                      {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
+                      nullptr,
+                      platform::IDOK});
+  }
   // Opens the list again as a new list in place of the one open.
   int Reopen() {
     ui().QueueDialog(174);  // new list
@@ -157,19 +168,49 @@ TEST_F(ListCommandTest, AListLongerThanTheCapacityIsCutWithAMessage) {
   EXPECT_EQ(g_FileGroup.Record(1999).id, 1999);
 }
 
+// An entry without file_name is named from the naming table: it takes
+// neither the name nor the type of the record that held an earlier list's
+// file at its place.
+TEST_F(ListCommandTest, AnEntryWithoutAFileNameIsNamedByItsId) {
+  ASSERT_EQ(Open(List()), 1);
+  ASSERT_EQ(g_FileGroup.Record(1).file_name, names[1]);
+  WriteFileBytes(platform::JoinPath(folder, "ids.xml"),
+                 "<line><file_type>0</file_type><file_list><file><id>4</id></file><file><id>6</id>"
+                 "<file_type>0</file_type></file></file_list></line>");
+  g_FileGroup.csPrefix[0] = "shot";
+  g_FileGroup.csExtension[0] = ".sg2";
+  g_FileGroup.nDigits[0] = 3;
+  ui().QueueDialog(174);  // a new list
+  ASSERT_EQ(Open(platform::JoinPath(folder, "ids.xml")), 1);
+  CFileGroup& g = g_FileGroup;
+  ASSERT_EQ(g.nFiles, 2);
+  EXPECT_EQ(g.Record(0).bHasFileName, 0);
+  EXPECT_EQ(g.Record(0).bHasFileType, 0);
+  EXPECT_EQ(g.ResolveFilePath(0), platform::JoinPath(folder, "shot004.sg2"));
+  EXPECT_EQ(g.ResolveFilePath(1), platform::JoinPath(folder, "shot006.sg2"));
+  EXPECT_EQ(ShotShown(), 4);
+}
+
+// A text list of more than 2000 lines: its first 2000 files, with a message.
+TEST_F(ListCommandTest, ATextListLongerThanTheCapacityOpensItsFirst2000Files) {
+  std::string text;
+  for (int i = 0; i < 2003; ++i) text += platform::Format(" %d 0.0 0.0 1.0 0\n", i % kShots);
+  WriteFileBytes(platform::JoinPath(folder, "long.txt"), text);
+  QueueShotNaming();
+  ASSERT_EQ(Open(platform::JoinPath(folder, "long.txt")), 1);
+  EXPECT_TRUE(MessageShown("the last 3 entries of this list were not read")) << ui().LastMessage();
+  EXPECT_EQ(g_FileGroup.nFiles, 2000);
+  EXPECT_EQ(g_FileGroup.Record(1999).id, 1999 % kShots);
+  EXPECT_EQ(ShotShown(), 0);
+}
+
 TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   CFileGroup g;
   g.nFiles = 2;
   g.Record(0).id = 3;
   g.Record(1).id = 4;
   ASSERT_EQ(g.WriteTextFileList(platform::JoinPath(folder, "list.txt")), 1);
-  ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
-  ui().QueueDialog({CDlgFileName::IDD,
-                    {{CDlgFileName::IDC_PREFIX, "shot"}, {CDlgFileName::IDC_EXTENSION, ".sg2"},
-                     {CDlgFileName::IDC_DIGITS, "3"}},
-                    {{CDlgFileName::IDC_SOURCE_POSITION, 1}, {CDlgFileName::IDC_RECEIVER_POSITION, 1}},
-                    nullptr,
-                    platform::IDOK});
+  QueueShotNaming();
   ASSERT_EQ(Open(platform::JoinPath(folder, "list.txt")), 1);
   EXPECT_EQ(g_FileGroup.nFiles, 2);
   EXPECT_EQ(ShotShown(), 3);
@@ -222,6 +263,27 @@ TEST_F(ListCommandTest, TheGeometryRewriteWritesEveryFileWithTheListsPositions) 
   EXPECT_FLOAT_EQ(b.data[3][0], Mark(2, 3));
 }
 
+// The rewrite counts the files it wrote, and never writes over a file the
+// list names: a listed "_MOD" file keeps its bytes and the new one takes a
+// free name beside it.
+TEST_F(ListCommandTest, TheGeometryRewriteCountsWhatItWroteAndKeepsListedFiles) {
+  const std::string listed = platform::JoinPath(folder, "shot000_MOD.sg2");
+  ASSERT_TRUE(WriteShot(listed, 0, {0, 100}, {7, 8}));
+  const std::string bytes = ReadFileBytes(listed);
+  CFileGroup g;
+  ListLine(g, {names[0], names[1], "shot000_MOD.sg2"}, folder);
+  ASSERT_EQ(CXmlFileList().Write(&g, List(), nullptr, nullptr), 1);
+  ASSERT_EQ(Open(List()), 1);
+  ASSERT_TRUE(std::filesystem::remove(std::filesystem::u8path(platform::JoinPath(folder, names[1]))));
+  ui().messages.clear();
+  Run(ID_SAVE_GEOMETRY_TO_FILES);
+  EXPECT_TRUE(MessageShown("Error in reading file")) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("Source-receiver geometry in 2 files are modified.")) << ui().LastMessage();
+  EXPECT_EQ(ReadFileBytes(listed), bytes);
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "shot000_MOD_1.sg2")));
+  EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "shot000_MOD_MOD.sg2")));
+}
+
 TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroughShots) {
   ASSERT_EQ(Open(List()), 1);
   ui().QueueAnswer(platform::IDOK);
@@ -246,6 +308,31 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   Run(ID_SET_WAVEFORM_DATA);
   EXPECT_TRUE(MessageShown("Wavefrom reading has been completed !"));
 
+  // The CMP gathers and the CMP stack of the table.
+  auto cmp = [this] {
+    std::vector<std::vector<float>> gathers;
+    for (int k = 0; k < 3; ++k) {
+      g_FileGroup.iCurrentFile = 10 + k;
+      g_FileGroup.iGatherKind = 0;
+      Run(ID_GROUP_CDP_GATHER);
+      std::vector<float> firsts;
+      for (int i = 0; i < Count(); ++i) firsts.push_back(S(i, 0));
+      gathers.push_back(firsts);
+    }
+    ui().QueueDialog(platform::DialogResponse{});  // the velocity as it is
+    ui().QueueAnswer(platform::IDNO);              // not normalised
+    Run(ID_GROUP_CDP_STACK);
+    std::vector<float> stack;
+    for (int i = 0; i < Count(); ++i) stack.push_back(S(i, 5));
+    gathers.push_back(stack);
+    return gathers;
+  };
+  const int cdps = g_FileGroup.nCdp;
+  ASSERT_GT(cdps, 0);
+  const std::vector<std::vector<float>> before = cmp();
+  ASSERT_FALSE(before[0].empty());
+  ASSERT_FALSE(before[3].empty());
+
   // The table as a document, and opened again through the document.
   ASSERT_TRUE(doc->OnSaveDocument(File("line.m95")));
   ResetGroup(g_FileGroup);
@@ -254,8 +341,10 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   EXPECT_EQ(Count(), kChannels);
   EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
   EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
+  EXPECT_EQ(g_FileGroup.nCdp, cdps);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(ShotShown(), 1);
+  EXPECT_EQ(cmp(), before);
 }
 
 // The next file after a phase-velocity image of a file shows the next
@@ -286,7 +375,7 @@ TEST_F(ListCommandTest, LeavingAProcessedFileAsksWhetherToOverwriteIt) {
   ASSERT_EQ(Open(List()), 1);
   for (const int answer : {platform::IDNO, platform::IDYES}) {
     SCOPED_TRACE(answer);
-    if (answer == platform::IDYES) ASSERT_EQ(Reopen(), 1);
+    if (answer == platform::IDYES) { ASSERT_EQ(Reopen(), 1); }
     EXPECT_EQ(g_TraceStore.bDataModified, 0) << "a file just read is as it is on disk";
     ASSERT_NEAR(S(0, kSamples - 1), Mark(0, 0) + (kSamples - 1) / 1000.0f, 1e-4f);
     ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
@@ -327,7 +416,7 @@ TEST_F(ListCommandTest, AFileReadAfterProcessingIsNotReportedModified) {
   ASSERT_EQ(Open(List()), 1);
   for (const bool byOpen : {false, true}) {
     SCOPED_TRACE(byOpen);
-    if (byOpen) ASSERT_EQ(Reopen(), 1);
+    if (byOpen) { ASSERT_EQ(Reopen(), 1); }
     ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));
     ASSERT_EQ(g_TraceStore.bDataModified, 1);
     if (byOpen)

@@ -34,8 +34,11 @@ TEST_F(TextListTest, TextListsOfFiveAndFourColumns) {
   EXPECT_EQ(g.ReadTextFileList(File("four.txt"), 2), 5);
   EXPECT_EQ(ui().shownDialogs.size(), 1u);  // asked once for the whole list
   for (int i = 2; i < 5; ++i) EXPECT_EQ(g.Record(i).number_of_auxiliary, 3);
+  // Cancel in "Number of auxiliary channels" reads nothing and keeps the list.
   ui().QueueDialog(CDlgNOfAux::IDD, platform::IDCANCEL);
-  EXPECT_EQ(g.ReadTextFileList(File("four.txt"), 1), 1);
+  EXPECT_EQ(g.ReadTextFileList(File("four.txt"), 1), -1);
+  EXPECT_EQ(g.nFiles, 5);
+  EXPECT_EQ(g.Record(4).number_of_auxiliary, 3);
 }
 
 TEST_F(TextListTest, DamagedTextListsChangeNothing) {
@@ -43,20 +46,22 @@ TEST_F(TextListTest, DamagedTextListsChangeNothing) {
     WriteFileBytes(File("ok.txt"), "7 0 0 1 0\n");
     return File("ok.txt");
   }(), 0);
-  std::string many;
-  for (int i = 0; i < 2001; ++i) many += platform::Format("%d 0 0 1 0\n", i);
   const struct {
     const char* what;
     std::string text;
     const char* named;
   } cases[] = {{"unreadable line", "1 0 0 1 0\n2 zero 0 1 0\n", "line 2: 2 zero"},
-               {"beyond 2000", many, "line 2001"},
-               {"negative auxiliary", "1 0 0 1 -4\n", "line 1"}};
+               {"negative auxiliary", "1 0 0 1 -4\n", "line 1"},
+               {"empty", "", "names no file"},
+               {"binary", std::string("\x00\x01\x02\xff\n", 5), "line 1: ???"},
+               {"zero byte in a line", std::string("1 0 0 1 0\0 9\n", 13), "line 1"}};
   for (const auto& c : cases) {
     WriteFileBytes(File("bad.txt"), c.text);
-    EXPECT_EQ(g.ReadTextFileList(File("bad.txt"), 0), 1) << c.what;
+    EXPECT_EQ(g.ReadTextFileList(File("bad.txt"), 0), -1) << c.what;
+    EXPECT_EQ(g.nFiles, 1) << c.what;
     EXPECT_EQ(g.Record(0).id, 7) << c.what;
-    EXPECT_TRUE(MessageShown(c.named)) << c.what;
+    EXPECT_TRUE(MessageShown(c.named)) << c.what << ": " << ui().LastMessage();
+    EXPECT_TRUE(ui().shownDialogs.empty()) << c.what << ": refused before anything is asked";
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackAsWritten) {
     EXPECT_TRUE(platform::FileExists(File("xy123412.cdm")));
     const std::string text = testsupport::ReadFileBytes(File("xy123401.cdm"));
     EXPECT_EQ(text.rfind(" File=rlxy1234.sg2    ch. 1\n                        unit\n\n", 0), 0u);
-    if (interval == 2000.0f) EXPECT_NE(text.find("\n       1 00:00:00.002 "), std::string::npos) << text.substr(0, 200);
+    if (interval == 2000.0f) { EXPECT_NE(text.find("\n       1 00:00:00.002 "), std::string::npos) << text.substr(0, 200); }
 
     CHeader h;
     std::vector<float> row(viewtest::kTestMaxSamples);

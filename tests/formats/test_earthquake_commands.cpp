@@ -70,7 +70,7 @@ TEST_F(EarthquakeCommandTest, ViewAndOffsetModesRebuildTheTraces) {
   ASSERT_EQ(Count(), 3);
   for (int t = 0; t < 3; ++t) {
     EXPECT_EQ(H(t).i_receiver, static_cast<int>(std::trunc(g_pStrongMotion->p_records[t].f_source_offset * 100.0)));
-    if (t > 0) EXPECT_LE(H(t - 1).i_receiver, H(t).i_receiver);
+    if (t > 0) { EXPECT_LE(H(t - 1).i_receiver, H(t).i_receiver); }
   }
   EXPECT_FLOAT_EQ(parameter.f_first_receiver, H(0).i_receiver / 100.0f);
   EXPECT_EQ(parameter.i_max_samples, 200);

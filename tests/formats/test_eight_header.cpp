@@ -105,14 +105,14 @@ TEST_P(EightHeaderDamage, ReadsTheCompleteTracesAndSaysWhy) {
   testsupport::WriteFileBytes(File("d.8hd"), bytes);
   CSeg2File f;
   EXPECT_EQ(f.Open8hdFile(File("d.8hd"), rows.data(), headers.data(), 0, 1), c.expected) << c.name;
-  if (c.expected == 0) EXPECT_TRUE(Untouched()) << c.name;
-  if (*c.message) EXPECT_TRUE(MessageShown(c.message)) << c.name;
-  if (!*c.message) EXPECT_TRUE(ui().messages.empty()) << c.name;
+  if (c.expected == 0) { EXPECT_TRUE(Untouched()) << c.name; }
+  if (*c.message) { EXPECT_TRUE(MessageShown(c.message)) << c.name; }
+  if (!*c.message) { EXPECT_TRUE(ui().messages.empty()) << c.name; }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EightHeaderDamage,
-    ::testing::Values(DamageCase{"empty", 0, -1, -1, 0, ""},
+    ::testing::Values(DamageCase{"empty", 0, -1, -1, 0, "fewer than the 32 bytes of a trace header"},
                       DamageCase{"record cut after 20 bytes", 3, 2 * 112 + 20, -1, 2, ""},
                       DamageCase{"samples cut short", 2, 112 + 32 + 40, -1, 2, ""},
                       DamageCase{"negative count first", 2, -1, 0, 0, "negative"},

@@ -153,8 +153,11 @@ TEST_F(LoggerReaderTest, LoggerTextRefusalsLeaveMemoryAsItWas) {
       {"empty file", Make("empty.txt", ""), 0, "No data in the file !"},
       {"header only", Make("h.txt", kHeader40dB200Hz), 0, "No data in the file !"},
       {"bad hexadecimal", Make("bad.txt", kHeader40dB200Hz + Record("00G001", "000001", "000001")), 0,
-       "No data in the file !"},
-      {"record too short", Make("short.txt", kHeader40dB200Hz + "R000001000001\n"), 0, "No data in the file !"},
+       "No data in the file !\n\nLine 2 of bad.txt: the record is damaged (too short, or a channel that is not six "
+       "hexadecimal digits)."},
+      {"record too short", Make("short.txt", kHeader40dB200Hz + "R000001000001\n"), 0,
+       "No data in the file !\n\nLine 2 of short.txt: the record is damaged (too short, or a channel that is not six "
+       "hexadecimal digits)."},
   };
   for (const auto& c : cases) {
     ui.messages.clear();
@@ -275,6 +278,12 @@ TEST_F(LoggerReaderTest, CsvChannelsRowsAndHeaders) {
                                                  "2,7,8\n"  // too few fields: the data end here
                                                  "3,1,1,1\n"));
   ASSERT_EQ(reader.ReadCsvFile(path, rows.data(), headers.data(), 0), 3);
+  // The short row is named: a row damaged in the middle of a file must not
+  // pass for its end.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Line 10 of a.csv: the row holds 2 of the 3 channel values.\n\nThe data end there: 2 samples are read.");
+  ui.messages.clear();
   const float expected[3][2] = {{1.5f, 4.25f}, {-2e-3f, 500.0f}, {3.0f, 6.0f}};
   for (int j = 0; j < 3; ++j) {
     EXPECT_FLOAT_EQ(data[j][0], expected[j][0]);

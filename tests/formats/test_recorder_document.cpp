@@ -39,7 +39,7 @@ TEST_F(RecorderViewTest, DocumentTypesReadFromTheInsertionIndex) {
       EXPECT_GT(headers[5].i_samples, 0) << c.type;
       EXPECT_EQ(headers[4].i_samples, 0) << c.type;  // nothing before the index
     }
-    if (c.type == 10) EXPECT_EQ(headers[5].i_receiver, 500);
+    if (c.type == 10) { EXPECT_EQ(headers[5].i_receiver, 500); }
   }
 }
 

@@ -2,6 +2,7 @@
 // float-data opens; the named-file readers and the descriptor scan.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
@@ -9,6 +10,8 @@
 #include "formats/test_recorder_support.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "formats/text/text_imports_menus.h"
+#include "support/store_state.h"
 
 using namespace viewtest;
 using platform::IDCANCEL;
@@ -214,6 +217,66 @@ TEST_F(Seg2CommandTest, TamselFilesGetPositionsByIndex) {
   Run(ID_FILE_OPEN_SEG2_TAMSEL);
   EXPECT_EQ(Count(), 5);
   EXPECT_FLOAT_EQ(S(3, 7), 307.0f);
+}
+
+// The Tamsel and 416MX opens keep the record in memory and both undo levels
+// until a file is kept: Cancel in the file chooser, or in "Source location
+// etc." of an append, changes nothing, the record's sample count and
+// sampling interval included.
+TEST_F(Seg2CommandTest, TamselAndSeg1OpensChangeNothingUntilAFileIsKept) {
+  std::vector<std::vector<int>> traces(2, std::vector<int>(50, 7));
+  std::vector<std::string> texts(2, "SAMPLE_INTERVAL 0.0005 RECEIVER_LOCATION 3");
+  platform::SetCurrentFolder(home.Home());
+  testsupport::WriteFileBytes(File("tamsel.sg2"), RecorderFile(traces, texts, true));
+  // A record of one trace of 200 samples at 10 ms, after two other records:
+  // two undo levels.
+  Shot record;
+  record.traces = 1;
+  record.intervalUs = 10000.0f;
+  for (const char* name : {"a.sg2", "b.sg2", "c.sg2"}) {
+    record.seed += 1.0f;
+    OpenShot(record, name);
+  }
+  ASSERT_EQ(g_TraceStore.nUndoSnapshots, 2);
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  struct Case {
+    const char* what;
+    int command;
+    std::function<void()> answers;
+  } cases[] = {
+      {"Tamsel, chooser cancelled", ID_FILE_OPEN_SEG2_TAMSEL, [&] { ui().QueueCancelFile(); }},
+      {"Tamsel appended, source location cancelled", ID_FILE_OPEN_SEG2_TAMSEL,
+       [&] {
+         ui().QueueFile(File("tamsel.sg2"));
+         ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, IDOK});
+         ui().QueueDialog(143, IDCANCEL);
+       }},
+      {"416MX, chooser cancelled", ID_OPEN_416MX_SEG1_FILE,
+       [&] {
+         ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, IDOK});
+         ui().QueueCancelFile();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.answers();
+    Run(c.command);
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    const testsupport::StoreState after = testsupport::StoreState::Take();
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(after.samples, 200);
+    EXPECT_FLOAT_EQ(after.sampling, 10.0f);
+    EXPECT_EQ(after.snapshots, 2);
+  }
+  // A Tamsel file kept: its traces come behind the record, with one undo level more.
+  ui().QueueFile(File("tamsel.sg2"));
+  ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, IDOK});
+  ui().QueueDialog(143, IDOK);
+  Run(ID_FILE_OPEN_SEG2_TAMSEL);
+  EXPECT_EQ(Count(), 3);
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(testsupport::StoreState::Take().rows, before.rows);
 }
 
 TEST_F(Seg2CommandTest, FloatDataFilesAreScaledAndGetRecorderHeaders) {

@@ -322,7 +322,7 @@ TEST_F(StrongMotionTest, FillsByViewModeAndOffsetMode) {
     f.stationLon = 138.6 - 0.02 * s;
     ASSERT_EQ(Import(f, "s" + std::to_string(s) + ".NS"), 1);
     ASSERT_EQ(Import(f, "s" + std::to_string(s) + ".UD"), 1);
-    if (s == 0) ASSERT_EQ(Import(f, "s0.UD1"), 1);
+    if (s == 0) { ASSERT_EQ(Import(f, "s0.UD1"), 1); }
   }
   struct Case {
     int viewMode, offsetMode;

@@ -32,9 +32,9 @@ class TestFrame : public FrameClient {
   int OnCreate() override {
     if (failCreate) return -1;
     MenuResource menu;
-    menu.top = {{"&File", 0, {{"&Open...\tCtrl+O", ID_OPEN, {}}, {"", 0, {}}, {"Disabled", ID_DISABLED, {}}}},
-                {"&View", 0, {{"Checked", ID_CHECKED, {}}, {"Old text", ID_RENAMED, {}},
-                              {"More", 0, {{"Nested", ID_NESTED, {}}}}}}};
+    menu.top = {MenuPopup("&File", {MenuCommand("&Open...\tCtrl+O", ID_OPEN), MenuItem{}, MenuCommand("Disabled", ID_DISABLED)}),
+                MenuPopup("&View", {MenuCommand("Checked", ID_CHECKED), MenuCommand("Old text", ID_RENAMED),
+                                    MenuPopup("More", {MenuCommand("Nested", ID_NESTED)})})};
     m_pFrameHost->SetMenu(menu);
     ToolbarResource tb;
     tb.buttons = {{ID_OPEN, "Open", "document-open"}, {0, "", ""}, {ID_DISABLED, "Disabled", ""}};

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
 
 using namespace platform;
 
@@ -124,4 +129,95 @@ TEST(DialogKeysAndClicks, UsableWindowStaysUsableDuringAModalRun) {
   EXPECT_EQ(w->pos(), QPoint(150, 60));
   panel.DestroyWindow();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// A click on a button as the mouse makes it: the press gives it the focus.
+void ClickWithMouse(QWidget* button) {
+  button->setFocus(Qt::MouseFocusReason);
+  const QPointF at(button->width() / 2.0, button->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(button, &release);
+}
+
+void Key(QWidget* w, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+// "Advanced menu" of the phase-velocity dialog (Ctrl+D) and of "Min. and
+// Max. frequency" opens the advanced fields and stays a button like any
+// other: after it was pressed, by the mouse or from the keyboard, Enter
+// means OK and the dialog ends with its fields open; only a button the user
+// moves the focus to afterwards is the one Enter presses.
+TEST(DialogKeysAndClicks, EnterMeansOkAfterAnyButtonPress) {
+  KeyPanelUiScope scope;
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* advanced, QWidget* cancel)> act;
+    int result;
+  };
+  const Case cases[] = {
+      {"Advanced menu clicked", [](QWidget* advanced, QWidget*) { ClickWithMouse(advanced); }, IDOK},
+      {"Advanced menu pressed from the keyboard",
+       [](QWidget* advanced, QWidget*) {
+         advanced->setFocus(Qt::TabFocusReason);
+         Key(advanced, Qt::Key_Space);
+       },
+       IDOK},
+      {"Advanced menu clicked, then the focus moved to Cancel",
+       [](QWidget* advanced, QWidget* cancel) {
+         ClickWithMouse(advanced);
+         cancel->setFocus(Qt::TabFocusReason);
+       },
+       IDCANCEL},
+  };
+  auto run = [](CDialog& dlg, const Case& c, bool& advancedShown) {
+    QTimer::singleShot(0, qApp, [&] {
+      auto* w = qobject_cast<gui::DialogWindow*>(QApplication::activeModalWidget());
+      if (!w) return;
+      QWidget* advanced = w->ControlWidget(3);
+      QWidget* cancel = w->ControlWidget(IDCANCEL);
+      if (!advanced || !cancel) return;
+      // The dialog is the active window, as on the user's screen.
+      QApplication::setActiveWindow(w);
+      c.act(advanced, cancel);
+      QApplication::processEvents();
+      advancedShown = w->isVisible() && !dlg.IsEnded();
+      QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+      Key(focus, Qt::Key_Return);
+      // A dialog that did not end would hang the test: Escape ends it.
+      QTimer::singleShot(0, qApp, [left = QPointer<QWidget>(w)] {
+        if (left && left == QApplication::activeModalWidget()) Key(left, Qt::Key_Escape);
+      });
+    });
+    return dlg.DoModal();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      CPhaseVelocity dlg;
+      bool opened = false;
+      EXPECT_EQ(run(dlg, c, opened), c.result);
+      EXPECT_TRUE(opened);
+      EXPECT_EQ(dlg.m_bAdvancedShown, 1);
+    }
+    {
+      CDlgMinMaxFrequency dlg;
+      dlg.m_fArea = 100.0f;
+      bool opened = false;
+      EXPECT_EQ(run(dlg, c, opened), c.result);
+      EXPECT_TRUE(opened);
+      EXPECT_EQ(dlg.m_bAdvancedShown, 1);
+    }
+  }
 }

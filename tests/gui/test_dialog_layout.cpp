@@ -4,29 +4,40 @@
 // Cancel always visible.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "acquisition/procedures/step_dialogs.h"
 #include "app/option_commands.h"
 #include "display/commands/axis_dialog.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/downhole_table.h"
 #include "filelist/dialogs/file_list_dialog.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/recorders/start_time_dialog.h"
 #include "filelist/group/file_group.h"
 #include "formats/common/dlg_shot_location.h"
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
 #include "platform/dialog.h"
+#include "processing/transforms/fk_transform.h"
+#include "processing/transforms/taup.h"
 #include "support/scripted_ui.h"
+#include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 
 using namespace platform;
@@ -354,4 +365,129 @@ TEST(DialogLayout, ATextBeforeAFieldIsItsPromptAndGoesWithIt) {
     EXPECT_TRUE(width->isVisible());
     ExpectFitsWithButtons(w);
   });
+}
+
+namespace {
+
+// Whether a text names something: a word outside its parentheses ("(km/sec)"
+// alone names nothing).
+bool Names(QString text) {
+  text.remove(QRegularExpression("\\([^)]*\\)"));
+  return text.contains(QRegularExpression("[A-Za-z]"));
+}
+
+// The shown texts (labels, radios, checks) of the window whose middle is on
+// the row of the widget, left of it (or right of it), nearest first.
+std::vector<QString> TextsBeside(gui::DialogWindow& w, const QWidget* of, bool left) {
+  const QRect f = GlobalRect(of);
+  std::vector<std::pair<int, QString>> found;
+  auto consider = [&](const QWidget* t, const QString& text) {
+    if (!t->isVisible() || text.isEmpty()) return;
+    const QRect r = GlobalRect(t);
+    if (r.top() > f.center().y() || r.bottom() < f.center().y()) return;
+    if (left && r.right() <= f.left()) found.push_back({f.left() - r.right(), text});
+    if (!left && r.left() >= f.right()) found.push_back({r.left() - f.right(), text});
+  };
+  for (const QLabel* l : w.findChildren<QLabel*>()) consider(l, l->text());
+  for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+    if (!qobject_cast<const QPushButton*>(b)) consider(b, b->text());
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<QString> texts;
+  for (const auto& f2 : found) texts.push_back(f2.second);
+  return texts;
+}
+
+}  // namespace
+
+// Every field says what it holds: a name on its row left of it (not only a
+// unit in parentheses) and its unit right beside it, and no form begins
+// with an empty line.
+TEST(DialogLayout, EveryFieldHasItsNameAndItsUnitBesideIt) {
+  struct Field {
+    int id;
+    const char* unit;  // nullptr: none beside it
+  };
+  struct Case {
+    const char* dialog;
+    std::function<std::unique_ptr<CDialog>()> make;
+    std::vector<Field> fields;
+    int opener = 0;  // a button that shows the fields first
+  };
+  const Case cases[] = {
+      {"File list > Set up (Property)",
+       [] { return std::make_unique<CDlgFileListProperty>(); },
+       {{CDlgFileListProperty::IDC_FIRST_SOURCE, "m"},
+        {CDlgFileListProperty::IDC_SOURCE_INTERVAL, "m"},
+        {CDlgFileListProperty::IDC_OFFSET, "m"},
+        {CDlgFileListProperty::IDC_FIRST_RECEIVER, "m"},
+        {CDlgFileListProperty::IDC_RECEIVER_INTERVAL, "m"}}},
+      {"Velocity filter (F-K)",
+       [] { return std::make_unique<CDlgFKFilter>(); },
+       {{CDlgFKFilter::IDC_VF4, "km/sec"},
+        {CDlgFKFilter::IDC_VF3, "km/sec"},
+        {CDlgFKFilter::IDC_VF2, "km/sec"},
+        {CDlgFKFilter::IDC_VF1, "km/sec"}}},
+      {"tau-p transform",
+       [] {
+         auto dlg = std::make_unique<CTaup>();
+         dlg->m_fMinP = 0.05f;
+         dlg->m_fMaxP = 0.5f;
+         dlg->m_fInterval = 0.05f;
+         dlg->UpdateDerivedValues();
+         return dlg;
+       },
+       {{CTaup::IDC_VELOCITY_MIN_P, nullptr}, {CTaup::IDC_VELOCITY_MAX_P, nullptr}}},
+      {"2D SPAC", [] { return std::make_unique<CDlgSpac2D>(); }, {{CDlgSpac2D::IDC_ANGLE, "degrees"}},
+       CDlgSpac2D::IDC_ADVANCED},
+      {"Geometry setup",
+       [] { return std::make_unique<CDlgEditStep>(); },
+       {{CDlgEditStep::IDC_ID, nullptr},
+        {CDlgEditStep::IDC_SOURCE, nullptr},
+        {CDlgEditStep::IDC_INTERVAL, nullptr},
+        {CDlgEditStep::IDC_RECEIVER, nullptr}}},
+      {"Set start time for processing",
+       [] { return std::make_unique<CDlgSetupTime>(); },
+       {{CDlgSetupTime::IDC_HOUR, nullptr}, {CDlgSetupTime::IDC_MINUTE, nullptr}, {CDlgSetupTime::IDC_SECOND, nullptr}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::unique_ptr<CDialog> dlg = c.make();
+    WithShownDialog(*dlg, [&](gui::DialogWindow& w) {
+      if (c.opener != 0 && !w.ControlWidget(c.fields.front().id)->isVisible()) {
+        w.Press(c.opener);
+        QApplication::processEvents();
+      }
+      for (const Field& f : c.fields) {
+        SCOPED_TRACE(f.id);
+        QWidget* field = w.ControlWidget(f.id);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        const std::vector<QString> names = TextsBeside(w, field, true);
+        ASSERT_FALSE(names.empty()) << "no text on the field's row";
+        EXPECT_TRUE(Names(names.front())) << names.front().toStdString();
+        if (f.unit) {
+          const std::vector<QString> units = TextsBeside(w, field, false);
+          ASSERT_FALSE(units.empty()) << "no unit beside the field";
+          EXPECT_EQ(units.front().toStdString(), f.unit);
+        }
+      }
+      // The first line of the form says something: a text, or a control
+      // with a text on its row.
+      QWidget* top = nullptr;
+      for (QWidget* cw : w.ControlWidgets())
+        if (cw && cw->isVisible() && !qobject_cast<QGroupBox*>(cw) &&
+            (!top || GlobalRect(cw).top() < GlobalRect(top).top()))
+          top = cw;
+      ASSERT_NE(top, nullptr);
+      bool says = false;
+      for (QWidget* cw : w.findChildren<QWidget*>()) {
+        if (!cw->isVisible()) continue;
+        const QRect r = GlobalRect(cw);
+        if (r.top() > GlobalRect(top).center().y() || r.bottom() < GlobalRect(top).center().y()) continue;
+        if (auto* l = qobject_cast<QLabel*>(cw); l && !l->text().trimmed().isEmpty()) says = true;
+        if (auto* b = qobject_cast<QAbstractButton*>(cw); b && !b->text().trimmed().isEmpty()) says = true;
+      }
+      EXPECT_TRUE(says) << "the form begins with an empty line";
+    });
+  }
 }

@@ -553,7 +553,7 @@ void CheckForm(gui::DialogWindow& w, CDialog& dlg, const std::string& state) {
   for (QWidget* c : shown) {
     bool scrolled = false;
     const QRect part = ShownPart(c, &w, &scrolled);
-    if (!scrolled) EXPECT_EQ(part, InWindow(c, &w)) << Name(c).toStdString() << " is cut by the window";
+    if (!scrolled) { EXPECT_EQ(part, InWindow(c, &w)) << Name(c).toStdString() << " is cut by the window"; }
     if (const QString cut = TextCut(c); !cut.isEmpty()) ADD_FAILURE() << Name(c).toStdString() << ": " << cut.toStdString();
     if (auto* box = qobject_cast<QGroupBox*>(c)) {
       bool any = false;
@@ -616,11 +616,12 @@ TEST(EveryDialog, FitsTheScreenShowsEveryTextWholeAndTakesItsDefaults) {
       // Two controls of one id: the second could not be addressed.
       std::set<int> ids;
       for (const Control& k : dlg->Controls())
-        if (k.id > 0) EXPECT_TRUE(ids.insert(k.id).second) << "two controls have the id " << k.id;
+        if (k.id > 0) { EXPECT_TRUE(ids.insert(k.id).second) << "two controls have the id " << k.id; }
       // Every "Advanced" button is among the expanding controls.
       for (const Control& k : dlg->Controls())
-        if (k.kind == ControlKind::Button && k.label.find("Advanced") != std::string::npos)
+        if (k.kind == ControlKind::Button && k.label.find("Advanced") != std::string::npos) {
           EXPECT_NE(std::find(c.expand.begin(), c.expand.end(), k.id), c.expand.end()) << "button " << k.id;
+        }
       bool ran = false;
       std::string refusal;
       bool ended = false;

@@ -449,12 +449,12 @@ TEST(MainWindowBars, ViewMenuSwitchesHideAndShowTheBars) {
     entry->trigger();
     QWidget* widget = bar == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(p.window->ToolBar()) : p.window->statusBar();
     EXPECT_FALSE(widget->isVisible());
-    if (bar == ID_VIEW_TOOLBAR) EXPECT_FALSE(p.window->SecondToolBar()->isVisible()) << "both rows go";
+    if (bar == ID_VIEW_TOOLBAR) { EXPECT_FALSE(p.window->SecondToolBar()->isVisible()) << "both rows go"; }
     p.window->UpdateCommandUi();
     EXPECT_FALSE(entry->isChecked());
     entry->trigger();
     EXPECT_TRUE(widget->isVisible());
-    if (bar == ID_VIEW_TOOLBAR) EXPECT_TRUE(p.window->SecondToolBar()->isVisible());
+    if (bar == ID_VIEW_TOOLBAR) { EXPECT_TRUE(p.window->SecondToolBar()->isVisible()); }
   }
 }
 

@@ -21,7 +21,6 @@ TEST(PrintQt, DrawingIsPrintedIntoAPdfAtTrueScale) {
   bool printing = false;
   int dpi = 0;
   platform::Rect clip;
-  platform::Point device;
   std::string error;
   const int result = ui.PrintDrawing(
       request,

@@ -241,12 +241,16 @@ TEST_F(OptionTest, SharedEnablingRules) {
   parameter.i_number_of_traces = 0;
 }
 
-// "Show phase velocity curves (2D)" needs a curve in the pick data set.
-TEST_F(OptionTest, PhaseVelocityCurves2DNeedAShot) {
-  g_PickDataSet.Clear();
-  EXPECT_FALSE(Enabled(ID_SHOW_PHASE_VELOCITY_CURVES_2D));
-  g_PickDataSet.shots.push_back(CShotPicks{});
-  EXPECT_TRUE(Enabled(ID_SHOW_PHASE_VELOCITY_CURVES_2D));
+// "Show phase velocity curves (2D)" and "Show traveltime curve" (menu and
+// toolbar) hand the picks of every shot over: they need a shot in the pick
+// data set.
+TEST_F(OptionTest, CurveProgramsNeedAShotInThePickDataSet) {
+  for (int id : {ID_SHOW_PHASE_VELOCITY_CURVES_2D, ID_SHOW_TRAVELTIME_CURVE}) {
+    g_PickDataSet.Clear();
+    EXPECT_FALSE(Enabled(id)) << id;
+    g_PickDataSet.shots.push_back(CShotPicks{});
+    EXPECT_TRUE(Enabled(id)) << id;
+  }
   g_PickDataSet.Clear();
 }
 

@@ -52,7 +52,7 @@ TEST_F(DomainGeneratorTest, SineWavesStartWithPhaseZeroAtTheirOnsets) {
     const float scale = 1.0f / (i + 1);
     EXPECT_NEAR(S(i, onset), 0.0f, 1e-6f) << i;
     EXPECT_NEAR(S(i, onset + 25), scale, 1e-5f) << "a quarter period later";
-    if (onset >= 25) EXPECT_NEAR(S(i, onset - 25), -scale, 1e-5f) << "continued backwards";
+    if (onset >= 25) { EXPECT_NEAR(S(i, onset - 25), -scale, 1e-5f) << "continued backwards"; }
     EXPECT_EQ(H(i).i_receiver, 500 * i);
     EXPECT_EQ(H(i).i_source, 0);
   }
@@ -405,7 +405,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   const std::map<int, float> dialog = {{Fd::IDC_SAMPLING_TIME, 0.1f}, {Fd::IDC_DATA_LENGTH, 1024},
                                        {Fd::IDC_TRACES, ntr},         {Fd::IDC_FREQUENCY, 100.0f},
                                        {Fd::IDC_VELOCITY, 1.0f}};
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kLinearEvent), 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + int{Fd::kLinearEvent}, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   ASSERT_TRUE(Run(ID_INVERSE_FFT));
   std::vector<float> referencePeak(ntr);
@@ -415,7 +415,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
     ASSERT_EQ(std::max_element(trace.begin(), trace.end()) - trace.begin(), 10 * i) << i;
   }
 
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kRicker), 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + int{Fd::kRicker}, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   for (int k = 1; k < bins / 2; ++k)
     for (int r = 0; r < rows; ++r) {
@@ -432,7 +432,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
     EXPECT_EQ(H(i).i_receiver, 100 * i) << "trace " << i << " at " << i << " m";
     const int at = ArgMin(i, 0, bins);
     const float peak = -S(i, at);
-    if (i == 0) EXPECT_NEAR(peak, referencePeak[0], 1e-4f * referencePeak[0]) << "the whole wavelet";
+    if (i == 0) { EXPECT_NEAR(peak, referencePeak[0], 1e-4f * referencePeak[0]) << "the whole wavelet"; }
     EXPECT_GT(peak, 0.98f * referencePeak[i]) << i;
     EXPECT_LT(peak, 1.0001f * referencePeak[i]) << i;
     EXPECT_NEAR(at, 10 * i, 0.5 * i + 1) << "10 samples a trace, within 5 %";
@@ -457,11 +457,11 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   std::map<int, float> band = dialog;
   band[Fd::IDC_BAND_LOW] = 10.0f;
   band[Fd::IDC_BAND_HIGH] = 400.0f;
-  Answer(Fd::IDD, band, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kNoise), 1}});
+  Answer(Fd::IDD, band, {{Fd::IDC_FIRST_WAVEFORM + int{Fd::kNoise}, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   EXPECT_LT(ImaginaryShareOfTheInverse(rows, bins, ntr), 1e-10);
 
-  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kSinWaves), 1}});
+  Answer(Fd::IDD, dialog, {{Fd::IDC_FIRST_WAVEFORM + int{Fd::kSinWaves}, 1}});
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));
   ASSERT_EQ(Count(), ntr);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "core/globals.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "modelling_test_env.h"
 
@@ -28,4 +30,25 @@ TEST_F(ModellingTest, SaveAsOffersNoNameOfTheFileReadBeforeAMadeRecord) {
     ASSERT_GT(Count(), 0);
     EXPECT_EQ(offeredName(), "");
   }
+}
+
+// Nor does the window's title: after Horizontal 2-layer model or Dispersive
+// surface wave it reads "Marlock", not the name of the file shown before.
+TEST_F(ModellingTest, TheWindowTitleNamesNoFileAfterAMadeRecord) {
+  const char* samples = std::getenv("MARLOCK_SAMPLES_DIR");
+  ASSERT_NE(samples, nullptr);
+  const std::string sample = std::string(samples) + "/sample.sg2";
+  CMainFrame frame(nullptr);
+  view->SetFrame(&frame);
+  ASSERT_TRUE(ui().CreateMainWindow(frame, *view));
+  for (int id : {ID_SYNTHETIC_TWO_LAYER, ID_DISPERSIVE_SURFACE_WAVE}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(doc->OnOpenDocument(sample));
+    EXPECT_EQ(ui().frameHost->title, "sample.sg2 - Marlock");
+    ASSERT_TRUE(Run(id));
+    ASSERT_GT(Count(), 0);
+    EXPECT_TRUE(g_csDataTitle.empty());
+    EXPECT_EQ(ui().frameHost->title, "Marlock");
+  }
+  view->SetFrame(nullptr);
 }

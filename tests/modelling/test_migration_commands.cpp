@@ -313,6 +313,20 @@ TEST(PhaseShiftMigration, SizesFollowTheSection) {
   }
 }
 
-TEST_F(ImagingTest, KirchhoffMigrationIsNotAvailableYet) { EXPECT_FALSE(Enabled(ID_KIRCHHOFF_MIGRATION)); }
+// Kirchhoff migration is greyed without a record and migrates one: under a
+// flat reflector the image keeps the reflector near its time.
+TEST_F(MigrationCommandTest, KirchhoffMigrationIsGreyedWithoutARecordAndRunsOnOne) {
+  EXPECT_FALSE(Enabled(ID_KIRCHHOFF_MIGRATION));
+  LoadFlatReflector(*this, 16, 200, 0.5f, 20.0, 60.0);
+  const std::vector<float> input = Row(8);
+  ASSERT_TRUE(Enabled(ID_KIRCHHOFF_MIGRATION));
+  AnswerVelocity(2.0);
+  ASSERT_TRUE(Run(ID_KIRCHHOFF_MIGRATION));
+  EXPECT_TRUE(ui().dialogErrors.empty());
+  const std::vector<float> image = Row(8);
+  EXPECT_NE(image, input) << "the traces are the migrated image";
+  const auto peak = std::max_element(image.begin(), image.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+  EXPECT_NEAR(peak - image.begin(), 40, 3) << "near 20 ms at 0.5 ms (the summation's filter shifts the wavelet a little)";
+}
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(LsmSolver, SolvesOrRefusesEachSystem) {
     std::vector<double> a = c.augmented;
     const std::vector<double> before = a;
     EXPECT_EQ(CLsm::EliminateAugmented(a.data(), c.stride, c.n, c.cols, c.tolerance), c.code) << c.name;
-    if (c.code == 999) EXPECT_EQ(a, before) << c.name;
+    if (c.code == 999) { EXPECT_EQ(a, before) << c.name; }
     for (std::size_t i = 0; i < c.solution.size(); ++i)
       EXPECT_NEAR(a[i * static_cast<std::size_t>(c.stride) + static_cast<std::size_t>(c.n)], c.solution[i], 1e-12)
           << c.name;

@@ -199,7 +199,7 @@ TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
     view->OnLButtonDown(platform::MK_LBUTTON, {400, y});
     EXPECT_EQ(view->m_FilterTest.dragged, -1) << y;
   }
-  view->OnLButtonDown(platform::MK_LBUTTON, {430, -200});  // 30 units beside it
+  view->OnLButtonDown(platform::MK_LBUTTON, {479, -200});  // 30 pixels of 96 dpi (79 units) beside it
   EXPECT_EQ(view->m_FilterTest.dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
   EXPECT_EQ(view->m_FilterTest.dragged, 0);

@@ -83,7 +83,7 @@ TEST_P(PickFileRoundTrip, WrittenFileReadsBackEqual) {
     // The extra value is written in version 2000 only; a 1996 file gives 1.
     EXPECT_EQ(b.fExtra, c.phaseVelocity ? a.fExtra : std::vector<float>(a.fTime.size(), 1.0f));
     // The fifth value travels with kind-3 picks.
-    if (c.kind == 3 && !c.phaseVelocity) EXPECT_EQ(b.fFifth, a.fFifth);
+    if (c.kind == 3 && !c.phaseVelocity) { EXPECT_EQ(b.fFifth, a.fFifth); }
   }
   EXPECT_EQ(read.blocks.iGridColumns, 3);
   ASSERT_EQ(read.blocks.grid.size(), 2u);
@@ -100,7 +100,7 @@ TEST_P(PickFileRoundTrip, WrittenFileReadsBackEqual) {
   // Written again, the file is the same.
   const std::string again = home.Path("again.vs");
   ASSERT_TRUE(read.WritePickFile(again, 0, c.phaseVelocity, &error)) << error;
-  if (c.phaseVelocity) EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path));
+  if (c.phaseVelocity) { EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PickFileRoundTrip,

@@ -83,6 +83,21 @@ TEST_F(TimeShiftTest, OnlyTheEditedComponentMoves) {
   EXPECT_EQ(g_iEditedComponent, -1);
 }
 
+// Every component code present gets its shift, up to the largest code,
+// also when the smallest code is not 1 (components 2 and 3 only).
+TEST_F(TimeShiftTest, TimeShiftByComponentShiftsEveryComponentUpToTheLargest) {
+  LoadMarked(4, 20);
+  for (int i = 0; i < Count(); ++i) g_TraceStore.pHeaders[i].i_component = 2 + i % 2;
+  Answer(CDlgTimeShiftByComponent::IDD, {{CDlgTimeShiftByComponent::IDC_SHIFT_FIRST, "7"},
+                                         {CDlgTimeShiftByComponent::IDC_SHIFT_FIRST + 1, "2"},
+                                         {CDlgTimeShiftByComponent::IDC_SHIFT_FIRST + 2, "5"}});
+  Run(ID_TIME_SHIFT_BY_COMPONENT);
+  EXPECT_EQ(S(0, 0), 2.0f);
+  EXPECT_EQ(S(2, 0), 2002.0f);
+  EXPECT_EQ(S(1, 0), 1005.0f);
+  EXPECT_EQ(S(3, 0), 3005.0f);
+}
+
 TEST_F(TimeShiftTest, TableEntriesMatchWithinTenCentimetres) {
   LoadMarked(3, 20);
   g_TraceStore.pHeaders[1].i_receiver = 1234;

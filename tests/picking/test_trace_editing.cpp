@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "formats/seg2/seg2_file.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -37,6 +38,36 @@ TEST_F(PickingTest, DeleteKeepsTheOldChannelNumbers) {
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(H(1).i_channel, 2);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+}
+
+// A record whose traces have different lengths, opened as the user opens
+// it (the set's sample count is then the first trace's): a trace that moves
+// up keeps every one of its samples.
+TEST_F(PickingTest, DeletedTracesLeaveTheLongerTracesWhole) {
+  const int lengths[3] = {100, 100, 200};
+  std::vector<std::vector<float>> data;
+  std::vector<float*> rows;
+  std::vector<CHeader> headers(3);
+  for (int i = 0; i < 3; ++i) {
+    data.emplace_back(static_cast<std::size_t>(lengths[i]));
+    for (int j = 0; j < lengths[i]; ++j) data[i][j] = 1000.0f * (i + 1) + j;
+    rows.push_back(data[i].data());
+    headers[i].i_channel = i + 1;
+    headers[i].i_receiver = 100 * i;
+    headers[i].f_sampling = 1000.0f;
+    headers[i].i_samples = lengths[i];
+  }
+  ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File("uneven.sg2"), rows.data(), headers.data(), 3), 1);
+  ui().QueueFile(File("uneven.sg2"));
+  Run(ID_FILE_OPEN_SEG2);
+  ASSERT_EQ(Count(), 3);
+  ASSERT_EQ(parameter.i_max_samples, 100);
+  Select({1});
+  Run(ID_DELETE_TRACES);
+  ASSERT_EQ(Count(), 2);
+  ASSERT_EQ(H(1).i_samples, 200);
+  for (int j = 0; j < 200; ++j) ASSERT_EQ(S(1, j), 3000.0f + j) << j;
+  EXPECT_FLOAT_EQ(parameter.f_max_amplitude, 3199.0f);
 }
 
 // The amplitude readings (the time each amplitude was read at and the third
@@ -163,7 +194,8 @@ TEST_F(PickingTest, ThinningAndInsertedTrace) {
   EXPECT_EQ(S(2, 10), 0.0f);
   EXPECT_EQ(H(2).i_samples, 64);
   EXPECT_EQ(H(2).i_source, -100);
-  EXPECT_EQ(parameter.pi_pick_flag[3], 3);
+  EXPECT_EQ(parameter.pi_pick_flag[2], 3) << "the new trace's flag stays with it";
+  EXPECT_EQ(parameter.pf_pick[2], 0.0f);
   // A full store refuses another trace.
   LoadMarked(32);
   const StoreBytes before = StoreBytes::Take();

@@ -359,8 +359,10 @@ TEST(Commands, RoutingUpdateRulesAndDisabledWithoutHandler) {
 TEST(Commands, MenuResourceHelpers) {
   MenuResource menu;
   menu.top = {
-      {"&File", 0, {{"&Open...\tCtrl+O", 10, {}}, {"", 0, {}}, {"&Recent", 0, {{"1", 11, {}}, {"2", 12, {}}}}}},
-      {"&View", 0, {{"Zoom", 20, {}}}},
+      MenuPopup("&File", {MenuCommand("&Open...\tCtrl+O", 10), MenuItem{},
+                          MenuPopup("&Recent", {MenuCommand("1", 11), MenuCommand("2", 12)}, "recent")},
+                "file"),
+      MenuPopup("&View", {MenuCommand("Zoom", 20)}, "view"),
   };
   ASSERT_NE(menu.FindPopupOf(12), nullptr);
   EXPECT_EQ(menu.FindPopupOf(12)->text, "&Recent");
@@ -368,9 +370,15 @@ TEST(Commands, MenuResourceHelpers) {
   EXPECT_EQ(menu.FindPopupOf(99), nullptr);
   EXPECT_TRUE(menu.top[0].items[1].IsSeparator());
   EXPECT_EQ(menu.CommandIds(), (std::vector<int>{10, 11, 12, 20}));
-  EXPECT_NE(menu.FindTop("view"), nullptr);
-  EXPECT_TRUE(menu.RemoveTop("&View"));
-  EXPECT_FALSE(menu.RemoveTop("&View"));
+  // Popups are found by their keys, whatever their captions.
+  EXPECT_EQ(menu.FindPopup("file/recent"), menu.FindPopupOf(12));
+  EXPECT_EQ(menu.FindPopup("recent"), nullptr);
+  EXPECT_EQ(menu.FindPopup("file/zoom"), nullptr);
+  menu.aliases = {{"history", "file/recent"}};
+  EXPECT_EQ(menu.FindPopup("history"), menu.FindPopupOf(12));
+  EXPECT_NE(menu.FindPopup("view"), nullptr);
+  EXPECT_TRUE(menu.RemoveTop("view"));
+  EXPECT_FALSE(menu.RemoveTop("view"));
   EXPECT_EQ(menu.top.size(), 1u);
 }
 

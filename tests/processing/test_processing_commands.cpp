@@ -12,6 +12,7 @@
 #include "core/trace_store.h"
 #include "core/commands/command_progress.h"
 #include "processing/spectral/windowed_fft.h"
+#include "platform/canvas.h"
 #include "platform/paths.h"
 #include <cstdio>
 #include "picking/picking_command_ids.h"
@@ -21,6 +22,7 @@
 #include "processing/filters/interactive_bpf.h"
 #include "processing/processing_command_ids.h"
 #include "spectral_references.inc"
+#include "support/recording_canvas.h"
 #include "support/store_state.h"
 #include "test_processing_env.h"
 
@@ -341,6 +343,33 @@ TEST_F(ProcessingTest, FilterTestNeedsASelectedTraceAndNeverChangesRows) {
   EXPECT_EQ(Row(1, 300), original);
   // The same cut frequencies always give the same waveform.
   view->DrawFilterTestOverlay();
+  g_nMouseMode = 0;
+}
+
+// A press takes the low-cut marker within 30 screen pixels of its line (on
+// either side), not farther; dragging it moves the low cut.
+TEST_F(ProcessingTest, FilterTestMarkersAreTakenWithinThirtyScreenPixels) {
+  LoadSignal(2, 300, 1000.0f);
+  parameter.pi_selected[1] = 1;
+  g_BandPassSettings.fLowCut = 10.0f;
+  g_BandPassSettings.fHighCut = 100.0f;
+  Run(ID_FILTER_TEST);
+  ASSERT_EQ(g_nMouseMode, 8);
+  platform::RecordingCanvas dc;
+  view->OnDraw(dc);  // the markers are drawn with the overlay
+  const CFilterTestState& s = view->m_FilterTest;
+  const int y = (s.markerTop + s.markerBottom) / 2;
+  const int pixel = platform::DeviceToLogical(1000, 96);  // logical units of 1000 pixels at 96 dpi
+  ASSERT_GT(s.markerX[1] - s.markerX[0], 60 * pixel / 1000) << "the markers stand apart";
+  struct PressCase {
+    int pixels;
+    int taken;
+  } cases[] = {{25, 0}, {-25, 0}, {-29, 0}, {-31, -1}};
+  for (const PressCase& c : cases) {
+    view->OnLButtonDown(platform::MK_LBUTTON, {s.markerX[0] + c.pixels * pixel / 1000, y});
+    EXPECT_EQ(s.dragged, c.taken) << c.pixels;
+    view->OnLButtonUp(platform::MK_LBUTTON, {s.markerX[0], y});
+  }
   g_nMouseMode = 0;
 }
 

@@ -69,6 +69,18 @@ class TimeProcessingTest : public ProcessingTest {
 
 // ---------------------------------------------------------------- median
 
+// The instantaneous AGC's median by its definition, for the references
+// below: the ((n - 1)/2 + 1)-th largest of values[0..n-1] (n <= 201), the
+// median for odd n, the upper median for even n.
+float MedianOfWindow(const float* values, int n) {
+  n = std::min(n, CAgc::kMaxWindow);
+  if (n <= 0) return -100000.0f;
+  std::vector<float> work(values, values + n);
+  const int rank = (n - 1) / 2;  // zero-based rank from the largest
+  std::nth_element(work.begin(), work.begin() + (n - 1 - rank), work.end());
+  return work[static_cast<std::size_t>(n - 1 - rank)];
+}
+
 TEST(TimeMedian, RankRuleTakesTheUpperMiddleAndSkipsMarkedValues) {
   const float odd[] = {1, 5, 3}, even[] = {4, 1, 3, 2}, marked[] = {-100000.0f, 7, 2};
   EXPECT_EQ(CMedian::Median(odd, 3), 3.0f);

@@ -797,6 +797,30 @@ TEST_F(ActiveSurfaceWaveTest, TwoTraceCommandsNeedTwoSelectedTraces) {
   EXPECT_EQ(g_SurfaceWaveParams.nShift, 2);
 }
 
+// "From all traces (phase difference average)" over a phase-velocity image
+// takes the record under it and then lets the user pick on the image; on
+// the record itself picking stays as it was.
+TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt) {
+  LoadRecord(1.0f);
+  Answer(CDlgPhaseVelocity::IDD);
+  ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
+  Run(ID_PHASE_DIFFERENCE_AVERAGE);
+  EXPECT_EQ(g_nMouseMode, 0);
+  Answer(CPhaseVelocity::IDD);
+  ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+  ASSERT_EQ(parameter.i_data_kind, 1);
+  view->m_bShowPicks = 0;
+  Answer(CDlgPhaseVelocity::IDD);
+  ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
+  Run(ID_PHASE_DIFFERENCE_AVERAGE);
+  EXPECT_TRUE(ui().dialogErrors.empty());
+  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(view->m_iPickDomain, 1) << "the picks are phase velocities";
+  EXPECT_EQ(view->m_bShowPicks, 1);
+  EXPECT_EQ(parameter.i_data_kind, 1) << "the image stays";
+  g_nMouseMode = 0;
+}
+
 TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnFrequencies) {
   LoadRecord(1.0f);
   const double df = 1.0 / (kN * kDt);
@@ -816,7 +840,7 @@ TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnF
       ++checked;
     }
     EXPECT_EQ(checked, 36);
-    if (!correlation) EXPECT_EQ(curve.velocity[41], 0.0f);  // 41 Hz is beyond the limit
+    if (!correlation) { EXPECT_EQ(curve.velocity[41], 0.0f); }  // 41 Hz is beyond the limit
   }
   // Receivers on both sides of the source give no pair.
   for (int i = 0; i < kTraces; ++i) g_TraceStore.pHeaders[i].i_source = 1300;

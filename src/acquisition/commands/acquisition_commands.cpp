@@ -19,6 +19,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "filelist/file_list_hooks.h"
 #include "links/link_services.h"
 #include "platform/text.h"
@@ -52,7 +53,7 @@ void CMarlock95View::OnAcquisitionDisplay() {
   int plotMode = parameter.display_set[set].i_plot_mode;
   if (!a->EditDisplay(normalize, plotMode)) return;
   parameter.SelectDisplaySet(set);
-  parameter.i_normalize = normalize;
+  SetNormalizationChosen(normalize);
   parameter.i_plot_mode = plotMode;
   parameter.StoreDisplaySet(set);
   Invalidate();

@@ -1,12 +1,11 @@
 #pragma once
-// Menu entries of the acquisition commands, added to the "Data acquisition"
-// menu of the resources that have one.
+// Menu entries of the acquisition commands: the "Data acquisition" menu of
+// the resources that have one (the recorder and the field procedures) and
+// Option > Serial I/O.
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddAcquisitionMenuEntries(platform::MenuResource& menu, int language);
-// The field-procedure entries (KVD menu, Disk, Geometry) of that menu.
-void AddProcedureMenuEntries(platform::MenuItem& top);
+platform::MenuTable AcquisitionMenuEntries();
 // Ctrl+M starts the noise monitor, Ctrl+T triggers.
 void AddAcquisitionAccelerators(std::vector<platform::Accelerator>& accelerators);

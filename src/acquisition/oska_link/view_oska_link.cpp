@@ -8,6 +8,7 @@
 #include "acquisition/oska_link/oska_share_memory.h"
 #include "acquisition/survey_line.h"
 #include "app/view.h"
+#include "core/globals.h"
 #include "filelist/file_list_hooks.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -49,7 +50,23 @@ int CMarlock95View::OnOskaFolderReady() {
   if (m_pViewHost) m_pViewHost->BringToForeground();
   std::string folder;
   int replaced = 0;
-  if (m_pOskaShare->GetPath(folder, &replaced) != 1 || replaced != 0 || folder.empty()) return 0;
+  if (m_pOskaShare->GetPath(folder, &replaced) != 1) {
+    platform::AfxMessageBox(Tr("The folder name of the recorder controller cannot be read (its shared block is not "
+                               "open, or the name fills its whole field and may be cut short): nothing is imported.",
+                               "記録器コントローラーのフォルダー名を読めません (共有メモリが開いていないか、名前が欄"
+                               "いっぱいで途中で切れているおそれがあります)。何も読み込みません。"));
+    return 0;
+  }
+  if (replaced != 0) {
+    platform::AfxMessageBox(folder + Tr("\n\nThe recorder controller handed over a folder name that is not valid "
+                                        "text (an unpaired UTF-16 surrogate): no such folder can be opened, so nothing "
+                                        "is imported.",
+                                        "\n\n記録器コントローラーから渡されたフォルダー名が正しい文字列ではありません "
+                                        "(対のない UTF-16 サロゲート)。何も読み込みません。"));
+    return 0;
+  }
+  // No folder named yet: nothing to do.
+  if (folder.empty()) return 0;
   if (!d::IsReadableFolder(folder)) {
     platform::AfxMessageBox(folder + "\n\nThe recorder controller named a folder that cannot be read.");
     return 0;

@@ -68,14 +68,3 @@ void RegisterDownholeProcedureCommands(CMarlock95View& view, platform::CommandTa
     v->Invalidate();
   }, line);
 }
-
-void AddDownholeProcedureMenuEntries(platform::MenuItem& top) {
-  platform::MenuItem& downhole = top.PopupNamed("Downhole seismic");
-  downhole.AddCommand("Set up geometry", ID_DOWNHOLE_ACQ_GEOMETRY);
-  downhole.AddCommand("Setting", ID_DOWNHOLE_ACQ_SETTING);
-  downhole.AddCommand("Left shot (S)", ID_DOWNHOLE_ACQ_LEFT);
-  downhole.AddCommand("Right shot (S)", ID_DOWNHOLE_ACQ_RIGHT);
-  downhole.AddCommand("Vertical shot (P)", ID_DOWNHOLE_ACQ_VERTICAL);
-  downhole.AddCommand("Deeper", ID_DOWNHOLE_ACQ_DEEPER);
-  downhole.AddCommand("Shallower", ID_DOWNHOLE_ACQ_SHALLOWER);
-}

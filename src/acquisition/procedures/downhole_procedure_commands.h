@@ -17,4 +17,3 @@ inline constexpr int ID_DOWNHOLE_ACQ_SHALLOWER = 33766;
 // Registers the commands and lets the file group ask the current downhole
 // procedure where a saved record belongs.
 void RegisterDownholeProcedureCommands(CMarlock95View& view, platform::CommandTable& commands);
-void AddDownholeProcedureMenuEntries(platform::MenuItem& top);

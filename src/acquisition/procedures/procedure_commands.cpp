@@ -2,7 +2,6 @@
 // line from the procedure menu, the geometry entry commands and the Disk
 // dialog.
 #include "acquisition/acquisition.h"
-#include "acquisition/commands/acquisition_menus.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
@@ -66,14 +65,4 @@ void CMarlock95View::RegisterProcedureCommands() {
                 [](platform::CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
   m_commands.On(ID_ACQUISITION_DISK, [this] { OnAcquisitionDisk(); }, instrumentIdle);
   RegisterDownholeProcedureCommands(*this, m_commands);
-}
-
-void AddProcedureMenuEntries(platform::MenuItem& top) {
-  top.AddCommand("KVD menu", ID_KVD_MENU);
-  top.AddCommand("Disk(&K)\tF4", ID_ACQUISITION_DISK);
-  platform::MenuItem& geometry = top.PopupNamed("Geometry");
-  geometry.AddCommand("Setup", ID_GEOMETRY_SETUP);
-  geometry.AddCommand("Setup number of receiver", ID_GEOMETRY_NUMBER_OF_RECEIVERS);
-  geometry.AddCommand("Setup first receiver location", ID_GEOMETRY_FIRST_RECEIVER);
-  AddDownholeProcedureMenuEntries(top);
 }

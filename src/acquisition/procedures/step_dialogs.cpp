@@ -50,18 +50,35 @@ void CDlgStepConfirmation::OnCancel() {
 CDlgEditStep::CDlgEditStep() : CDialog(IDD, "Geometry setup") {
   for (int r = 0; r < 6; ++r) AddRadio(IDC_ROW_FIRST + r, IDC_ROW_FIRST, "");
   AddControl(IDC_BACK, ControlKind::Button, "Back source, receivers and ID");
+  AddControl(IDC_ROW_NAME_FIRST + 1, ControlKind::Static, "ID");
   AddControl(IDC_ID, ControlKind::Edit, "ID");
   AddControl(IDC_SET_ID, ControlKind::Button, "Setup ID");
+  AddControl(IDC_ROW_NAME_FIRST + 2, ControlKind::Static, "Source");
   AddControl(IDC_SOURCE, ControlKind::Edit, "Source");
   AddControl(IDC_SET_SOURCE, ControlKind::Button, "Setup source location");
+  AddControl(IDC_ROW_NAME_FIRST + 3, ControlKind::Static, "Source interval");
   AddControl(IDC_INTERVAL, ControlKind::Edit, "Source interval");
   AddControl(IDC_SET_INTERVAL, ControlKind::Button, "Setup source interval");
+  AddControl(IDC_ROW_NAME_FIRST + 4, ControlKind::Static, "Present first receiver");
   AddControl(IDC_RECEIVER, ControlKind::Edit, "Present first receiver");
   AddControl(IDC_SET_RECEIVER, ControlKind::Button, "Setup receiver location");
+  AddControl(IDC_ROW_NAME_FIRST + 5, ControlKind::Static, "Move receivers");
   AddRadio(IDC_MOVE_FIRST, IDC_MOVE_FIRST, "Fixed");
   AddRadio(IDC_MOVE_FIRST + 1, IDC_MOVE_FIRST, "Move with receivers");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
+  // Each row beside its mark: its name, its value and its button, under no
+  // column titles.
+  AddControl(IDC_NO_TITLE, ControlKind::Static).visible = false;
+  Table rows;
+  rows.titles.assign(4, IDC_NO_TITLE);
+  rows.rows.push_back({IDC_ROW_FIRST, 0, 0, IDC_BACK});
+  rows.rows.push_back({IDC_ROW_FIRST + 1, IDC_ROW_NAME_FIRST + 1, IDC_ID, IDC_SET_ID});
+  rows.rows.push_back({IDC_ROW_FIRST + 2, IDC_ROW_NAME_FIRST + 2, IDC_SOURCE, IDC_SET_SOURCE});
+  rows.rows.push_back({IDC_ROW_FIRST + 3, IDC_ROW_NAME_FIRST + 3, IDC_INTERVAL, IDC_SET_INTERVAL});
+  rows.rows.push_back({IDC_ROW_FIRST + 4, IDC_ROW_NAME_FIRST + 4, IDC_RECEIVER, IDC_SET_RECEIVER});
+  rows.rows.push_back({IDC_ROW_FIRST + 5, IDC_ROW_NAME_FIRST + 5, IDC_MOVE_FIRST, IDC_MOVE_FIRST + 1});
+  AddTable(std::move(rows));
 }
 
 void CDlgEditStep::DoDataExchange(platform::CDataExchange* pDX) {

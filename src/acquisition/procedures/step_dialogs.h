@@ -35,6 +35,8 @@ class CDlgEditStep : public platform::CDialog {
     IDC_INTERVAL = 1122,
     IDC_RECEIVER = 1123,
     IDC_MOVE_FIRST = 1130,  // "Fixed", "Move with receivers"
+    IDC_ROW_NAME_FIRST = 1140,  // the names of rows 1 to 5 (1141 ... 1145)
+    IDC_NO_TITLE = 1150,        // the rows' columns go without titles
   };
   CDlgEditStep();
   bool OnInitDialog() override;

@@ -3,6 +3,6 @@
 // group-processing commands (the Group (File list) menu's Option and Surface
 // wave analysis entries; File > Group (File list) where the menu has no
 // Group menu) and automatic processing (Option > Automatic processing).
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddBatchMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable BatchMenuEntries();

@@ -9,6 +9,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_commands_hooks.h"
 #include "filelist/group/file_group.h"
 #include "platform/canvas.h"
 #include "platform/command.h"
@@ -44,6 +45,13 @@ void CMarlock95View::RegisterBatchCommands() {
            ui.SetCheck(g_FileGroup.iGatherKind == kind ? 1 : 0);
          });
   c.On(ID_GROUP_CDP_STACK, [this] { OnCdpStackConstantVelocity(); }, tracesLoaded);
+  // A gather of the table shown: the previous and next window commands step
+  // through the gathers.
+  g_DisplayCommandHooks.gatherBrowsing = [] {
+    const CFileGroup& g = g_FileGroup;
+    return g.bGatherBrowsing == 1 && g.bTracesLoaded == 1 && g.nFiles > 0;
+  };
+  g_DisplayCommandHooks.browseGather = [](CMarlock95View& view, int step) { view.BrowseGroupGather(step); };
   c.On(ID_GROUP_REVERSE_SPREAD_24, [this] { OnReverseSpread24InGroup(); },
        [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces >= 24 && g_FileGroup.bTracesLoaded == 1); });
   c.On(ID_GROUP_PICK_FIRST_ARRIVALS, [this] { PickFirstBreaksOfFileGroup(); }, tracesLoaded);

@@ -71,6 +71,7 @@ void CMarlock95View::OnCommonOffsetGather() {
   // The gather is no file of the list: the next and previous buttons page
   // through its traces (the list itself stays).
   g.bGroupBrowsing = 0;
+  g.bGatherBrowsing = 0;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   Invalidate();
 }
@@ -81,6 +82,7 @@ void CMarlock95View::OnGroupGather(int kind) {
   if (g.bTracesLoaded != 1) return;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
   g.iGatherKind = kind;
+  g.bGatherBrowsing = 1;
   int n = 0;
   float position = 0.0f;
   if (kind == 0) {
@@ -101,6 +103,35 @@ void CMarlock95View::OnGroupGather(int kind) {
   ResetDataExtents();
   g_fSourcePosition = position;
   Invalidate();
+}
+
+void CMarlock95View::BrowseGroupGather(int step) {
+  CFileGroup& g = g_FileGroup;
+  CTraceStore& s = g_TraceStore;
+  if (g.iGatherKind != 1 && g.iGatherKind != 2) g.iGatherKind = 1;
+  const int last = g.iGatherKind == 1 ? g.n_receiver - 1 : g.nCdp - 1;
+  g.iCurrentFile = std::clamp(g.iCurrentFile + step, 0, std::max(last, 0));
+  int n = 0;
+  if (g.iGatherKind == 1) {
+    n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 0);
+    g_fSourcePosition = n > 0 ? CmToMetres(s.pHeaders[0].i_receiver) : 0.0f;
+  } else {
+    n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
+    const auto cdp = static_cast<std::size_t>(g.iCurrentFile);
+    g_fSourcePosition = cdp < g.cdpPositions.size() ? CmToMetres(g.cdpPositions[cdp]) : 0.0f;
+  }
+  parameter.i_number_of_traces = n;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  ResetDataExtents();
+  if (g.processing_mode == 1) {
+    iAxisLabelMode = 0;
+    parameter.i_vertical_axis = -1;
+  }
+  if (g_nMouseMode == 1) LoadShotPicksIntoTraces();
+  if (parameter.i_data_domain == 1) {
+    parameter.i_data_domain = 0;
+    RestoreDisplayWindow();
+  }
 }
 
 void CMarlock95View::OnCdpStackConstantVelocity() {
@@ -128,6 +159,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   ResetDataExtents();
   g_fSourcePosition = 0.0f;
   g.iGatherKind = 3;
+  g.bGatherBrowsing = 0;
   g_nDisplayMode = 0;
   Invalidate();
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "app/view.h"
@@ -12,7 +14,9 @@
 #include "display/display_gain.h"
 #include "display/display_state.h"
 #include "display/axes/plot_font.h"
+#include "display/axes/tick_labels.h"
 #include "display/axes/title_in_view.h"
+#include "display/plots/plot_geometry.h"
 #include "platform/text.h"
 #include "surfacewave/surface_wave_params_services.h"
 
@@ -23,6 +27,8 @@ namespace {
 const Pen kFramePen{PS_SOLID, 2, Rgb(0, 0, 0)};
 const Pen kGridPen{PS_SOLID, 2, Rgb(0, 100, 200)};
 constexpr int kAxisMaxTicks = 100000;
+// The axis of tau-p data: the slowness of each trace, in both languages.
+constexpr const char* kSlownessTitle = "p (s/km)";
 
 struct AxisFonts {
   Font label, normal, vertical, japanese;
@@ -55,29 +61,22 @@ std::string WithUnit(const char* format) {
 // shown sample's): the axis starts at g_fTimeAxisStart.
 float TickTime(int k, float origin) { return k * g_fTimeStep + (g_fTimeAxisStart - origin); }
 
-// Value of time label k: inverse labels, nanoseconds, trigger offset and
-// long units as the axes show them. Returns false when it has no finite value.
-bool TimeLabelValue(int k, float origin, bool transposed, double& value) {
-  const float u = TickTime(k, origin);
-  if (transposed) {
-    value = u + origin;
-  } else if (g_bInverseTimeLabels == 1) {
-    g_bTimeDecimals = 0;
-    if (u + origin == 0.0f) return false;
-    value = 1000.0f / (u + origin);
-  } else if (g_bNanoseconds == 0) {
-    value = u + origin;
-  } else {
-    value = u / 1000.0f + origin;
+// The labels of the time axis: their texts, each with the decimals the row
+// of labels needs, in both plot directions.
+std::vector<std::string> TimeLabelTexts(int count, bool transposed) {
+  std::vector<std::string> texts;
+  const CTimeLabel first = TimeLabel(0, g_fTimeStep, transposed);
+  const CTimeLabel second = TimeLabel(1, g_fTimeStep, transposed);
+  // Inverse labels clear the decimals flag, seconds set it.
+  if (first.inverse) g_bTimeDecimals = 0;
+  if (first.minimumDecimals > 0) g_bTimeDecimals = 1;
+  const int decimals = first.inverse ? g_bTimeDecimals
+                                     : TickLabelDecimals(second.value - first.value, first.value, g_bTimeDecimals);
+  for (int k = 0; k < count; ++k) {
+    const CTimeLabel label = TimeLabel(k, g_fTimeStep, transposed);
+    texts.push_back(label.finite ? TickLabelText(label.value, decimals, 6) : std::string());
   }
-  if (parameter.i_data_domain == 0) {
-    value += g_fTriggerOffset;
-    if (g_bLongUnits == 1) {
-      value /= 1000.0;
-      if (!transposed && g_fTimeStep < 1000.0f) g_bTimeDecimals = 1;
-    }
-  }
-  return true;
+  return texts;
 }
 
 }  // namespace
@@ -90,9 +89,13 @@ namespace trace_axes_detail {
 // (variant 2, or against distance: 3) whatever variant an earlier transform
 // left; coherence, spectra and CCA coherence have frequency against
 // distance; other transformed waveforms have the variant their command set
-// (1 F-K wave number, 3 tau-p velocity against distance, 0 Fourier spectra).
+// (1 F-K wave number, 3 tau-p velocity against distance, 0 Fourier spectra);
+// tau-p data have time against slowness.
 int AxisVariantOfData() {
-  if (parameter.i_data_domain == 0) return 0;
+  if (parameter.i_data_domain == 0)
+    return parameter.i_data_kind == 0 && parameter.i_display_variant == kSlownessDisplayVariant
+               ? kSlownessDisplayVariant
+               : 0;
   switch (parameter.i_data_kind) {
     case 1: return parameter.i_display_variant == 3 ? 3 : 2;
     case 2:
@@ -105,6 +108,13 @@ int AxisVariantOfData() {
 bool IsDepthImage() { return PhaseVelocityImageKind() == 2; }
 
 }  // namespace trace_axes_detail
+
+double DistanceLabelFactor(bool transposed) {
+  const int variant = trace_axes_detail::AxisVariantOfData();
+  if (g_bLongUnits != 1 || variant == kSlownessDisplayVariant) return 1.0;
+  if (transposed) return g_bNanoseconds == 0 ? 0.001 : 1.0;
+  return variant == 0 || parameter.i_data_domain == 0 ? 0.001 : 1.0;
+}
 
 int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
   ResetTextFont();
@@ -128,23 +138,26 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   // Distance axis: frame lines at both ends, labels and ticks between. The
   // time axis runs from T + S to T + W.
-  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
-  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
   const int TL = T + S;  // left edge: the distance labels and title go left of it
   float largestLabel = -1e30f;
+  // Labels with more than one decimal reach further left.
+  const double factor = DistanceLabelFactor(false);
+  const int decimals = TickLabelDecimals(g_fDistanceStep * factor, D0 * factor, g_bDistanceDecimals);
+  const int labelX = ((japanese || decimals > 0) ? TL - 140 : TL - 120) -
+                     std::max(decimals - 1, 0) * TickLabelHeight() / 2;
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
-    const int y = static_cast<int>(parameter.plotscale * k * g_fDistanceStep) + Z;
+    const int y = PlotCoordinate(parameter.plotscale * k * g_fDistanceStep) + Z;
     if (k == 0 || k == N - 1) {
       Line(dc, TL, -y, T + W, -y);
       m_nPlotRight = std::max(m_nPlotRight, T + W);
     } else if (iAxisLabelMode == 0) {
       m_nPlotRight = std::max(m_nPlotRight, T + W);
       float value = k * g_fDistanceStep + D0;
-      if (g_bLongUnits == 1 && (variant == 0 || domain == 0)) value /= 1000.0f;
-      const bool decimals = g_bDistanceDecimals == 1;
-      Text(dc, fonts.label, (japanese || decimals) ? TL - 140 : TL - 120, -(y - 15),
-           Format(decimals ? "%6.1f" : "%5.0f", value));
+      if (factor != 1.0) value /= 1000.0f;
+      Text(dc, fonts.label, labelX, -(y - 15), TickLabelText(value, decimals, 5));
       largestLabel = std::max(largestLabel, value);
       Line(dc, TL - 10, -y, TL, -y);
       Line(dc, T + W, -y, T + W + 10, -y);
@@ -153,7 +166,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
     }
   }
 
-  const int H = static_cast<int>((D1 - D0) * parameter.plotscale);
+  const int H = PlotCoordinate((D1 - D0) * parameter.plotscale);
   m_nPlotHeight = H;
   const int C = VisibleAxisCentreDown(dc, Z, Z + H);
   const int L = largestLabel >= 10000.0f ? 270 : 230;
@@ -162,6 +175,8 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   CAxisTitle title(dc);
   if (iAxisLabelMode == 2) {
     title.Text(fonts.vertical, TL - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
+  } else if (iAxisLabelMode == 0 && variant == kSlownessDisplayVariant) {
+    title.Text(fonts.vertical, TL - L, -100 - C, kSlownessTitle);
   } else if (iAxisLabelMode == 0 && japanese) {
     if (variant == 0 || domain == 0) {
       title.Text(fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
@@ -194,21 +209,19 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   title.Draw();
 
   // Time axis: frame lines at both ends, grid lines between, labels above.
-  const int B = Z + static_cast<int>(parameter.plotscale * (N - 1) * g_fDistanceStep);
+  const int B = Z + PlotCoordinate(parameter.plotscale * (N - 1) * g_fDistanceStep);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
+  const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, false);
   for (int k = 0; k < nTicks; ++k) {
-    const int x = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
+    const int x = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, x, -Z, x, -B);
     m_nPlotBottom = std::max(m_nPlotBottom, B);
-    double value = 0.0;
-    const bool finite = TimeLabelValue(k, O, false, value);
-    const std::string label = finite ? Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value) : "";
-    if (!label.empty()) Text(dc, fonts.label, x - 60, 60 - Z, label);
+    if (!timeLabels[k].empty()) Text(dc, fonts.label, x - 60, 60 - Z, timeLabels[k]);
   }
 
   // Time-axis title above the axis.
-  const int Cx = VisibleAxisCentreX(dc, TL, TL + static_cast<int>((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
+  const int Cx = VisibleAxisCentreX(dc, TL, TL + PlotCoordinate((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
   const int ty = 125 - Z;
   const bool timeAxis = parameter.i_horizontal_axis == 1;
   if (domain == 0) {
@@ -276,11 +289,13 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   // The time axis runs from T + S down to T + W; T is the first shown
   // sample's time.
   const float O = parameter.f_time_offset;
-  const int S = static_cast<int>(parameter.hscale * (g_fTimeAxisStart - O));
-  const int W = static_cast<int>(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
+  const double factor = DistanceLabelFactor(true);
+  const int decimals = TickLabelDecimals(g_fDistanceStep * factor, D0 * factor, g_bDistanceDecimals);
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
-    const int x = static_cast<int>(k * g_fDistanceStep * parameter.plotscale) + Z;
+    const int x = PlotCoordinate(k * g_fDistanceStep * parameter.plotscale) + Z;
     m_nPlotRight = std::max(m_nPlotRight, x);
     m_nPlotBottom = std::max(m_nPlotBottom, T + W);
     if (k == 0 || k == N - 1) {
@@ -288,8 +303,8 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
       continue;
     }
     float value = k * g_fDistanceStep + D0;
-    if (g_bLongUnits == 1 && g_bNanoseconds == 0) value /= 1000.0f;
-    Text(dc, fonts.label, x - 90, 60 - (T + S), Format(g_bDistanceDecimals == 1 ? "%6.1f" : "%5.0f", value));
+    if (factor != 1.0) value /= 1000.0f;
+    Text(dc, fonts.label, x - 90, 60 - (T + S), TickLabelText(value, decimals, 5));
     Line(dc, x, 10 - (T + S), x, -(T + S));
     Line(dc, x, -(T + W), x, -(T + W) + 10);
   }
@@ -337,22 +352,26 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   title.Draw();
 
   // Time ticks down the left side.
-  const int R = Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale);
+  const int R = Z + PlotCoordinate((N - 1) * g_fDistanceStep * parameter.plotscale);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
+  const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, true);
+  // Labels with more than one decimal reach further left.
+  const int wider = nTicks > 0 ? static_cast<int>(timeLabels[0].size()) - 7 : 0;
+  const int labelX = Z - 140 - std::max(wider, 0) * TickLabelHeight() / 2;
   for (int k = 0; k < nTicks; ++k) {
-    const int y = static_cast<int>(TickTime(k, O) * parameter.hscale) + T;
+    const int y = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, Z, -y, R, -y);
     m_nPlotRight = std::max(m_nPlotRight, R);
     m_nPlotBottom = std::max(m_nPlotBottom, y);
-    double value = 0.0;
-    TimeLabelValue(k, O, true, value);
-    Text(dc, fonts.label, Z - 140, 20 - y, Format(g_bTimeDecimals == 1 ? "%7.1f" : "%6.0f", value));
+    Text(dc, fonts.label, labelX, 20 - y, timeLabels[k]);
   }
 
   // Distance-axis title across the top: what the traces stand for.
-  const int Cx = VisibleAxisCentreX(dc, Z, Z + static_cast<int>((N - 1) * g_fDistanceStep * parameter.plotscale));
-  if (variant == 1) {
+  const int Cx = VisibleAxisCentreX(dc, Z, Z + PlotCoordinate((N - 1) * g_fDistanceStep * parameter.plotscale));
+  if (variant == kSlownessDisplayVariant) {
+    title.Text(fonts.normal, Cx - 80, 125 - (T + S), kSlownessTitle);
+  } else if (variant == 1) {
     title.Text(fonts.normal, Cx - 200, 125 - (T + S), japanese ? "波　数" : "Wave number (Cycles/km)");
   } else if (variant == 2 && trace_axes_detail::IsDepthImage()) {
     title.Text(fonts.normal, Cx - 80, 125 - (T + S), japanese ? WithUnit("深　度 (%s)") : WithUnit("Depth (%s)"));

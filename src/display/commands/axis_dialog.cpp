@@ -177,7 +177,7 @@ void CMarlock95View::OnAxisConfiguration() {
   g_bTimeDecimals = static_cast<int>(dlg->m_nTimeDecimals);
   g_bDistanceDecimals = static_cast<int>(dlg->m_nDistanceDecimals);
   g_bCustomGain = dlg->m_bCustomGain;
-  if (g_bCustomGain == 1) parameter.i_normalize = 1;
+  if (g_bCustomGain == 1) SetNormalizationChosen(1);
   g_fCustomGain = dlg->m_fGain;
   parameter.vscale = dlg->m_fScale;
   g_bLongUnits = dlg->m_iUnits == 1 ? 1 : 0;

@@ -122,12 +122,26 @@ void CMarlock95View::ShowTraces(int count) {
   g_iFirstTrace = 0;
 }
 
+namespace display_commands_detail {
+
+bool GatherBrowsing() { return g_DisplayCommandHooks.gatherBrowsing && g_DisplayCommandHooks.gatherBrowsing(); }
+
+}  // namespace display_commands_detail
+
 void CMarlock95View::ShowPreviousWindow() {
+  if (display_commands_detail::GatherBrowsing()) {
+    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, -1);
+    return;
+  }
   const int half = parameter.i_samples_shown / 2;
   MoveShownTimeWindow(std::max(g_iFirstSample - half, 0));
 }
 
 void CMarlock95View::ShowNextWindow() {
+  if (display_commands_detail::GatherBrowsing()) {
+    if (g_DisplayCommandHooks.browseGather) g_DisplayCommandHooks.browseGather(*this, 1);
+    return;
+  }
   const int n = parameter.i_samples_shown;
   const int old = g_iFirstSample;
   int first = old + n / 2;
@@ -215,15 +229,15 @@ void CMarlock95View::RegisterViewMenuCommands() {
   // Normalisation, clipping and shading.
   c.On(ID_NORMALIZE_TRACES, repaint([] {
          UpdateMaxAmplitudes();
-         parameter.i_normalize = parameter.i_normalize == 0 ? 1 : 0;
+         SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
        }),
        [](CCmdUI& ui) { ui.SetCheck(parameter.i_normalize == 0); });
   c.On(ID_RENORMALIZE, repaint([] {
          UpdateMaxAmplitudes();
-         parameter.i_normalize = 0;
+         SetNormalizationChosen(0);
        }));
-  c.On(ID_NORMALIZE_BY_TRACE, repaint([] { parameter.i_normalize = 0; }));
-  c.On(ID_NORMALIZE_BY_FILE, repaint([] { parameter.i_normalize = 1; }));
+  c.On(ID_NORMALIZE_BY_TRACE, repaint([] { SetNormalizationChosen(0); }));
+  c.On(ID_NORMALIZE_BY_FILE, repaint([] { SetNormalizationChosen(1); }));
   for (int id : {ID_CLIP_TRACES, ID_CLIP_TRACES_TOOL})
     c.On(id, repaint([] { g_iClip = -g_iClip; }), [](CCmdUI& ui) { ui.SetCheck(g_iClip == -1); });
   c.On(ID_SHADE_POSITIVE, repaint([this] { SetShadePositiveSide(); }),
@@ -251,7 +265,9 @@ void CMarlock95View::RegisterViewMenuCommands() {
   for (const CCountCommand& k : kSampleCounts)
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
-  auto windowRule = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain != 1); };
+  auto windowRule = [](CCmdUI& ui) {
+    ui.Enable(parameter.i_data_domain != 1 || display_commands_detail::GatherBrowsing());
+  };
   c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
   c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
   for (const CCountCommand& k : kTraceCounts)

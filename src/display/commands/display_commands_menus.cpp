@@ -3,88 +3,86 @@
 #include "app/command_ids.h"
 #include "display/commands/display_commands_ids.h"
 
-using platform::MenuItem;
-using platform::MenuResource;
+namespace display_commands_menus_detail {
 
-namespace {
+const platform::MenuEntry kEntries[] = {
+    {"view", "", "", ID_MENU_SEPARATOR},
+    {"view", "Fit in window", "ウィンドウに合わせる", ID_FIT_IN_WINDOW},
+    {"view", "Axis configuration...\tCtrl+A", "軸の設定...\tCtrl+A", ID_AXIS_CONFIGURATION},
+    {"view", "", "", ID_MENU_SEPARATOR},
+    {"view", "Normalize traces ", "トレースの正規化", ID_NORMALIZE_TRACES},
+    {"view/normalize", "Normalize", "正規化", ID_MENU_POPUP},
+    {"view/normalize", "Re-normalize", "再正規化", ID_RENORMALIZE},
+    {"view/normalize", "By each trace", "トレースごと", ID_NORMALIZE_BY_TRACE},
+    {"view/normalize", "By file", "ファイル全体", ID_NORMALIZE_BY_FILE},
+    {"view", "Clip traces", "トレースのクリップ", ID_CLIP_TRACES},
+    {"view/shading", "Trace shading", "波形の塗りつぶし", ID_MENU_POPUP},
+    {"view/shading", "Shade positive side", "正側を塗る", ID_SHADE_POSITIVE},
+    {"view/shading", "No shading (wiggle trace)", "塗りつぶさない(ウィグル表示)", ID_NO_SHADING},
+    {"view/shading", "Shade negative side", "負側を塗る", ID_SHADE_NEGATIVE},
+    {"view", "Pre-trigger shift", "プリトリガー分のシフト", ID_PRE_TRIGGER_SHIFT},
+    {"view", "", "", ID_MENU_SEPARATOR},
+    {"view/samples", "# of samples shown", "表示するサンプル数", ID_MENU_POPUP},
+    {"view/samples", "50", "", ID_SAMPLES_50},
+    {"view/samples", "100", "", ID_SAMPLES_100},
+    {"view/samples", "200", "", ID_SAMPLES_200},
+    {"view/samples", "500", "", ID_SAMPLES_500},
+    {"view/samples", "1000", "", ID_SAMPLES_1000},
+    {"view/samples", "2000", "", ID_SAMPLES_2000},
+    {"view/samples", "4000", "", ID_SAMPLES_4000},
+    {"view/samples", "8000", "", ID_SAMPLES_8000},
+    {"view/samples", "", "", ID_MENU_SEPARATOR},
+    {"view/samples", "Show all samples", "全サンプルを表示", ID_SAMPLES_ALL},
+    {"view/traces", "Number of traces shown", "表示するトレース数", ID_MENU_POPUP},
+    {"view/traces", "12", "", ID_TRACES_12},
+    {"view/traces", "24", "", ID_TRACES_24},
+    {"view/traces", "48", "", ID_TRACES_48},
+    {"view/traces", "Show all traces", "全トレースを表示", ID_TRACES_ALL},
+    {"view/traces", "", "", ID_MENU_SEPARATOR},
+    {"view/traces", "Arbitrary", "任意", ID_TRACES_ARBITRARY},
+    {"view", "Select components to be plotted", "表示する成分の選択", ID_SELECT_PLOT_COMPONENTS},
+    {"view", "", "", ID_MENU_SEPARATOR},
+    {"view", "Show curves", "走時曲線を表示", ID_SHOW_CURVES},
+    {"view", "Vertical axis title (Distance or Depth)", "縦軸の名前(距離または深度)", ID_VERTICAL_AXIS_TITLE},
+    {"view", "Horizontal axis title (Time or Depth)", "横軸の名前(時間または深度)", ID_HORIZONTAL_AXIS_TITLE},
+    {"view", "meter/feet", "メートル/フィート", ID_METER_FEET},
+    {"view/amplitude", "Show amplitude", "振幅の表示", ID_MENU_POPUP},
+    {"view/amplitude", "Show maximum amplitude", "最大振幅を表示", ID_SHOW_MAXIMUM_AMPLITUDE},
+    {"view/amplitude", "Setup constants", "定数の設定", ID_SETUP_AMPLITUDE_CONSTANT},
+    {"view/advanced", "Advanced options", "詳細オプション", ID_MENU_POPUP},
+    {"view/advanced", "1:1 display ratio", "縦横比1:1で表示", ID_DISPLAY_RATIO_1_1},
+    {"view/advanced", "Setup color scale", "カラースケールの設定", ID_SETUP_COLOR_SCALE},
+    {"view/advanced", "", "", ID_MENU_SEPARATOR},
+    {"view/advanced", "Waveform data", "波形データ", ID_DISPLAY_WAVEFORM_DATA},
+    {"view/advanced", "Velocity model", "速度構造モデル", ID_DISPLAY_VELOCITY_MODEL},
+    {"view/advanced", "Geometry", "ジオメトリ", ID_DISPLAY_GEOMETRY},
+    {"view/advanced", "GPS", "", ID_DISPLAY_GPS},
+    {"view/advanced", "", "", ID_MENU_SEPARATOR},
+    {"view/advanced", "Vertical direction", "縦方向に表示", ID_VERTICAL_DIRECTION},
+    {"view/advanced", "Horizontal direction", "横方向に表示", ID_HORIZONTAL_DIRECTION},
+    {"view/advanced", "", "", ID_MENU_SEPARATOR},
+    {"view/advanced", "Color <-> monochrome", "カラー <-> モノクロ", ID_COLOR_MONOCHROME},
+    {"view/advanced", "Color", "カラー", ID_COLORING},
+    {"view/advanced", "Bitmap", "ビットマップ", ID_BITMAP},
+    {"view/advanced", "Show color scale", "カラースケールを表示", ID_SHOW_COLOR_SCALE},
+    {"view/advanced", "Reversed sense", "振幅の向きを反転", ID_REVERSED_SENSE},
+    {"view/advanced", "", "", ID_MENU_SEPARATOR},
+    {"view/advanced", "Shoew depth or distance", "深度または距離を表示", ID_LABEL_DISTANCE},
+    {"view/advanced", "Show 3 component label(NS,EW,UD)", "3成分のラベルを表示(NS,EW,UD)", ID_LABEL_COMPONENTS},
+    {"view/advanced", "Show channel number", "チャンネル番号を表示", ID_LABEL_CHANNELS},
+    {"view/advanced", "Show instrument ID", "測定器のIDを表示", ID_LABEL_INSTRUMENTS},
+    {"view/advanced", "Show observation station code etc.", "観測点コードなどを表示", ID_SHOW_STATION_LABELS},
+    {"view/advanced", "", "", ID_MENU_SEPARATOR},
+    {"view/advanced", "Apply current configuration(scale and time axis)", "現在の設定を適用(スケールと時間軸)", ID_APPLY_CONFIGURATION},
+    {"view/advanced", "Apply current configuration(distance axis)", "現在の設定を適用(距離軸)", ID_APPLY_CONFIGURATION_DISTANCE},
+    {"edit", "", "", ID_MENU_SEPARATOR},
+    {"edit", "Copy to clipboard\tCtrl+C", "クリップボードにコピー\tCtrl+C", ID_COPY_TO_CLIPBOARD},
+    {"edit", "Save display image to a file\tCtrl+I", "表示画像をファイルに保存\tCtrl+I", ID_SAVE_DISPLAY_IMAGE},
+};
 
-MenuItem Item(const char* text, int id) { return MenuItem{text, id, {}}; }
-MenuItem Separator() { return MenuItem{}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{text, 0, std::move(items)}; }
+}  // namespace display_commands_menus_detail
 
-std::vector<MenuItem> ViewEntries() {
-  return {
-      Separator(),
-      Item("Fit in window", ID_FIT_IN_WINDOW),
-      Item("Axis configuration...\tCtrl+A", ID_AXIS_CONFIGURATION),
-      Separator(),
-      Item("Normalize traces ", ID_NORMALIZE_TRACES),
-      Popup("Normalize", {Item("Re-normalize", ID_RENORMALIZE), Item("By each trace", ID_NORMALIZE_BY_TRACE),
-                          Item("By file", ID_NORMALIZE_BY_FILE)}),
-      Item("Clip traces", ID_CLIP_TRACES),
-      Popup("Trace shading", {Item("Shade positive side", ID_SHADE_POSITIVE),
-                              Item("No shading (wiggle trace)", ID_NO_SHADING),
-                              Item("Shade negative side", ID_SHADE_NEGATIVE)}),
-      Item("Pre-trigger shift", ID_PRE_TRIGGER_SHIFT),
-      Separator(),
-      Popup("# of samples shown",
-            {Item("50", ID_SAMPLES_50), Item("100", ID_SAMPLES_100), Item("200", ID_SAMPLES_200),
-             Item("500", ID_SAMPLES_500), Item("1000", ID_SAMPLES_1000), Item("2000", ID_SAMPLES_2000),
-             Item("4000", ID_SAMPLES_4000), Item("8000", ID_SAMPLES_8000), Separator(),
-             Item("Show all samples", ID_SAMPLES_ALL)}),
-      Popup("Number of traces shown", {Item("12", ID_TRACES_12), Item("24", ID_TRACES_24), Item("48", ID_TRACES_48),
-                                       Item("Show all traces", ID_TRACES_ALL), Separator(),
-                                       Item("Arbitrary", ID_TRACES_ARBITRARY)}),
-      Item("Select components to be plotted", ID_SELECT_PLOT_COMPONENTS),
-      Separator(),
-      Item("Show curves", ID_SHOW_CURVES),
-      Item("Vertical axis title (Distance or Depth)", ID_VERTICAL_AXIS_TITLE),
-      Item("Horizontal axis title (Time or Depth)", ID_HORIZONTAL_AXIS_TITLE),
-      Item("meter/feet", ID_METER_FEET),
-      Popup("Show amplitude", {Item("Show maximum amplitude", ID_SHOW_MAXIMUM_AMPLITUDE),
-                               Item("Setup constants", ID_SETUP_AMPLITUDE_CONSTANT)}),
-      Popup("Advanced options",
-            {Item("1:1 display ratio", ID_DISPLAY_RATIO_1_1),
-             Item("Setup color scale", ID_SETUP_COLOR_SCALE),
-             Separator(),
-             Item("Waveform data", ID_DISPLAY_WAVEFORM_DATA),
-             Item("Velocity model", ID_DISPLAY_VELOCITY_MODEL),
-             Item("Geometry", ID_DISPLAY_GEOMETRY),
-             Item("GPS", ID_DISPLAY_GPS),
-             Separator(),
-             Item("Vertical direction", ID_VERTICAL_DIRECTION),
-             Item("Horizontal direction", ID_HORIZONTAL_DIRECTION),
-             Separator(),
-             Item("Color <-> monochrome", ID_COLOR_MONOCHROME),
-             Item("Color", ID_COLORING),
-             Item("Bitmap", ID_BITMAP),
-             Item("Show color scale", ID_SHOW_COLOR_SCALE),
-             Item("Reversed sense", ID_REVERSED_SENSE),
-             Separator(),
-             Item("Shoew depth or distance", ID_LABEL_DISTANCE),
-             Item("Show 3 component label(NS,EW,UD)", ID_LABEL_COMPONENTS),
-             Item("Show channel number", ID_LABEL_CHANNELS),
-             Item("Show instrument ID", ID_LABEL_INSTRUMENTS),
-             Item("Show observation station code etc.", ID_SHOW_STATION_LABELS),
-             Separator(),
-             Item("Apply current configuration(scale and time axis)", ID_APPLY_CONFIGURATION),
-             Item("Apply current configuration(distance axis)", ID_APPLY_CONFIGURATION_DISTANCE)}),
-  };
-}
-
-}  // namespace
-
-void AddDisplayMenuEntries(MenuResource& menu, int language) {
-  (void)language;  // the entries have English texts in both languages
-  if (MenuItem* view = menu.FindPopupOf(ID_VIEW_TOOLBAR)) {
-    for (MenuItem& item : ViewEntries()) view->items.push_back(std::move(item));
-  }
-  if (MenuItem* edit = menu.FindPopupOf(ID_EDIT_UNDO_TRACES)) {
-    edit->items.push_back(Separator());
-    edit->items.push_back(Item("Copy to clipboard\tCtrl+C", ID_COPY_TO_CLIPBOARD));
-    edit->items.push_back(Item("Save display image to a file\tCtrl+I", ID_SAVE_DISPLAY_IMAGE));
-  }
-}
+platform::MenuTable DisplayMenuEntries() { return display_commands_menus_detail::kEntries; }
 
 void AddDisplayToolbarButtons(platform::ToolbarResource& toolbar) {
   const std::vector<platform::ToolButton> buttons = {

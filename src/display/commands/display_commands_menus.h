@@ -1,11 +1,11 @@
 #pragma once
 // Menu entries, toolbar buttons and accelerators of the display commands,
 // the colour scale, the axis configuration, the clipboard copy and the
-// image export, added to the resources after they are built.
+// image export (the View menu and the end of the Edit menu).
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddDisplayMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable DisplayMenuEntries();
 void AddDisplayToolbarButtons(platform::ToolbarResource& toolbar);
 void AddDisplayAccelerators(std::vector<platform::Accelerator>& accelerators);

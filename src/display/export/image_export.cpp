@@ -85,6 +85,8 @@ void CMarlock95View::SaveDisplayImage() {
   // The chooser offers the shown file's name as a picture's name ("*.png"
   // is the filter, not a name); nothing when no file is shown.
   if (!g_csDataTitle.empty()) spec.initialName = FileNameOf(WithoutExtension(g_csDataTitle)) + ".png";
+  // ... in the folder of the file read last, not the program's current one.
+  spec.initialFolder = g_csDataFolder;
   spec.filter =
       "Portable Network Graphic file (PNG)|*.png|JPEG file|*.jpg|Bitmap file|*.bmp|GIF file|*.gif||";
   spec.defaultExtension = "png";

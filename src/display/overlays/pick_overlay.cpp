@@ -1,6 +1,7 @@
 // Marks laid over the traces: the picks of the traces and the traveltime
-// curves of the pick data set, the theoretical traveltime curves and the
-// manual-mute lines. Drawing never changes the picks.
+// curves of the pick data set, the second pick set, the theoretical
+// traveltime curves and the manual-mute lines. Drawing never changes the
+// picks.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,8 +22,8 @@ namespace {
 // The plot point of a time (ms, relative to the first shown sample) and a
 // receiver position (m), in the order of the current plot direction.
 Point OverlayPoint(int X, int Y, float timeMs, float position) {
-  const int x = X + static_cast<int>(timeMs * parameter.hscale);
-  const int y = Y + static_cast<int>((position - g_fDistanceAxisStart) * parameter.plotscale);
+  const int x = X + PlotCoordinate(timeMs * parameter.hscale);
+  const int y = Y + PlotCoordinate((position - g_fDistanceAxisStart) * parameter.plotscale);
   return parameter.i_plot_direction == 1 ? Point{y, x} : Point{x, y};
 }
 
@@ -74,7 +75,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
         Point p;
         if (amplitudes) {
           const float v = shot.fTime[k];
-          const int ax = hi > lo && v > 0.0f ? static_cast<int>(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
+          const int ax = hi > lo && v > 0.0f ? PlotCoordinate(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
           p = OverlayPoint(X, Y, 0.0f, d);
           (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
         } else {
@@ -120,14 +121,26 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     }
 
     if (g_nMouseMode == 3 && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
-      const int s = static_cast<int>(ampTime / parameter.f_sampling_ms);
+      const int s = PlotCoordinate(ampTime / parameter.f_sampling_ms);
       if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
-        const int shift = static_cast<int>(g_TraceStore.ppData[i][s] * g * parameter.vscale);
+        const int shift = PlotCoordinate(g_TraceStore.ppData[i][s] * g * parameter.vscale);
         Point q = OverlayPoint(X, Y, time, d);
         (parameter.i_plot_direction == 1 ? q.x : q.y) -= shift;
         dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
         FilledCircle(dc, q, 8);
       }
+    }
+  }
+
+  // The second pick set.
+  if (m_SecondPicks.show == 1) {
+    dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
+    const int m = std::min(n, static_cast<int>(m_SecondPicks.time.size()));
+    for (int i = 0; i < m; ++i) {
+      const float d = CmToMetres(headers[i].i_receiver);
+      if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
+      const Point p = OverlayPoint(X, Y, m_SecondPicks.time[static_cast<std::size_t>(i)] - parameter.f_time_offset, d);
+      DrawPickMark(dc, p.x, p.y);
     }
   }
 

@@ -20,8 +20,8 @@ namespace {
 // A time (ms, already relative to the first shown sample) and a distance
 // offset (m from the axis start) as a point of the current plot direction.
 Point MapPoint(int T, int Z, float timeMs, float distance) {
-  const int tau = static_cast<int>(timeMs * parameter.hscale);
-  const int d = static_cast<int>(distance * parameter.plotscale);
+  const int tau = PlotCoordinate(timeMs * parameter.hscale);
+  const int d = PlotCoordinate(distance * parameter.plotscale);
   if (parameter.i_plot_direction == 1) return {Z + d, -(T + tau)};
   return {T + tau, -(Z + d)};
 }
@@ -64,8 +64,8 @@ void CMarlock95View::DrawVelocityLines(Canvas& dc, int T, int Z) {
     char text[32];
     std::snprintf(text, sizeof text, "%4.0f", std::fabs((x2 - x1) / (t2 - t1)) * 1000.0f);
     dc.SelectFont(g_iLanguage == 1 ? MakePointFont(300, "MS ゴシック", 128) : MakePointFont(300, m_TextFont.face));
-    const int tm = T + static_cast<int>(((t1 + t2) / 2.0f - offset) * parameter.hscale);
-    const int dm = Z + static_cast<int>(((x1 + x2) / 2.0f - g_fDistanceAxisStart) * parameter.plotscale);
+    const int tm = T + PlotCoordinate(((t1 + t2) / 2.0f - offset) * parameter.hscale);
+    const int dm = Z + PlotCoordinate(((x1 + x2) / 2.0f - g_fDistanceAxisStart) * parameter.plotscale);
     if (parameter.i_plot_direction == 1) dc.TextOut(dm, -(tm - 120), text);
     else dc.TextOut(tm - 120, -dm, text);
   }

@@ -96,9 +96,9 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
 
     const float pitch = BitmapTracePitch(shown);
     const float samplePitch = headers[shown.first].f_sampling / 1000.0f * parameter.hscale;
-    const int along = static_cast<int>(parameter.plotscale * (CmToMetres(headers[shown.first].i_receiver) - D0));
-    const int timeLength = static_cast<int>(spec.samples * samplePitch);
-    const int distanceLength = static_cast<int>(parameter.i_traces_shown * parameter.plotscale * pitch);
+    const int along = PlotCoordinate(parameter.plotscale * (CmToMetres(headers[shown.first].i_receiver) - D0));
+    const int timeLength = PlotCoordinate(spec.samples * samplePitch);
+    const int distanceLength = PlotCoordinate(parameter.i_traces_shown * parameter.plotscale * pitch);
     if (transposed) dc.StretchImage(m_densityImage, Z + along, -T, distanceLength, timeLength);
     else dc.StretchImage(m_densityImage, T, -(Z + along), timeLength, distanceLength);
   } else if (matrix != nullptr) {
@@ -149,9 +149,9 @@ void CMarlock95View::DrawColourCells(Canvas& dc, int T, int Z, float D0, float* 
   for (int i = 0; i + 1 < shown.count; ++i) {
     const int t = shown.first + i;
     const CHeader& h = headers[t];
-    const int b0 = static_cast<int>((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+    const int b0 = PlotCoordinate((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
     const int b1 =
-        static_cast<int>((TracePositionMetres(headers[t + 1], parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+        PlotCoordinate((TracePositionMetres(headers[t + 1], parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
     const float g = TraceDisplayGain(t);
     m_pfTraceGain[t] = g;
     const float factor = g * vscale;

@@ -20,9 +20,25 @@ inline float TracePositionMetres(const CHeader& h, int dataKind) {
   return dataKind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
+// Plot coordinates are kept within this many logical units of 0 (50 km of
+// paper: nothing beyond is ever on a canvas), so that sums of a few of them
+// stay within an int.
+inline constexpr int kPlotCoordinateLimit = 1 << 29;
+
+// A plot coordinate worked out in floating point: truncated toward zero as
+// a cast, but kept within the limit, and 0 for what is not a number, so that
+// no value (a scale or time the user made extreme) is ever converted beyond
+// what an int holds.
+inline int PlotCoordinate(double v) {
+  if (!(v == v)) return 0;
+  if (v >= kPlotCoordinateLimit) return kPlotCoordinateLimit;
+  if (v <= -kPlotCoordinateLimit) return -kPlotCoordinateLimit;
+  return static_cast<int>(v);
+}
+
 // Time offset of the j-th shown sample in logical units.
 inline int SampleOffset(int j, float samplingMicroseconds, float hscale) {
-  return static_cast<int>(j * static_cast<double>(samplingMicroseconds) / 1000.0 * hscale);
+  return PlotCoordinate(j * static_cast<double>(samplingMicroseconds) / 1000.0 * hscale);
 }
 
 // The samples j whose time coordinate base + SampleOffset(j) may lie in

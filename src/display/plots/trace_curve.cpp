@@ -17,22 +17,28 @@ namespace {
 // Amplitude coordinates of n samples, as the plotters have always worked
 // them out: the float product, clipped, truncated towards zero; and, when
 // marks is given, the samples whose clipped value calls for a line to the
-// baseline. Four at a time where the processor has the vector unit (its
-// conversion truncates and turns what does not fit into the same
-// 0x80000000 as the scalar one).
+// baseline. A product beyond the plot coordinate limit (a sample or a gain
+// the user made extreme) is held at the limit and one that is not a number
+// (a NaN a processing step made) lies at the negative limit, so that no
+// conversion ever leaves an int. Four at a time where the processor has the
+// vector unit, with the same results as the scalar loop.
 void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp, unsigned char* marks) {
+  constexpr float kTop = static_cast<float>(kPlotCoordinateLimit);
   int k = 0;
 #if defined(__SSE2__)
   const __m128 sign = _mm_set1_ps(-0.0f), zero = _mm_setzero_ps();
   const __m128 factor = _mm_set1_ps(a.factor), limit = _mm_set1_ps(a.limit), negLimit = _mm_set1_ps(-a.limit);
   const __m128 clip = _mm_castsi128_ps(_mm_set1_epi32(a.clip ? -1 : 0));
   const __m128i baseline = _mm_set1_epi32(a.baseline);
+  const __m128 top = _mm_set1_ps(kTop), bottom = _mm_set1_ps(-kTop);
   for (; k + 4 <= n; k += 4) {
     __m128 v = _mm_mul_ps(_mm_xor_ps(_mm_loadu_ps(row + k), sign), factor);
     const __m128 over = _mm_and_ps(clip, _mm_cmpgt_ps(_mm_andnot_ps(sign, v), limit));
     const __m128 positive = _mm_cmpgt_ps(v, zero);
     const __m128 bound = _mm_or_ps(_mm_and_ps(positive, limit), _mm_andnot_ps(positive, negLimit));
     v = _mm_or_ps(_mm_and_ps(over, bound), _mm_andnot_ps(over, v));
+    // max gives its second operand for a NaN: the negative limit.
+    v = _mm_min_ps(_mm_max_ps(v, bottom), top);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(amp + k), _mm_add_epi32(baseline, _mm_cvttps_epi32(v)));
     if (marks) {
       const int m = _mm_movemask_ps(a.shading == 1 ? _mm_cmplt_ps(v, zero) : _mm_cmpgt_ps(v, zero));
@@ -43,6 +49,7 @@ void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp, uns
   for (; k < n; ++k) {
     float v = -row[k] * a.factor;
     if (a.clip && std::fabs(v) > a.limit) v = v > 0.0f ? a.limit : -a.limit;
+    v = v > -kTop ? (v < kTop ? v : kTop) : -kTop;
     amp[k] = a.baseline + static_cast<int>(v);
     if (marks) marks[k] = a.shading == 1 ? v < 0.0f : v > 0.0f;
   }

@@ -43,10 +43,10 @@ void CMarlock95View::FitScalesAutomatically() {
   if (last < first) std::swap(first, last);
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
-  for (int k = 0; k < 10 && static_cast<int>((last - first) * parameter.plotscale) >= 10000; ++k)
+  for (int k = 0; k < 10 && PlotCoordinate((last - first) * parameter.plotscale) >= 10000; ++k)
     parameter.plotscale /= 1.5f;
   for (int k = 0;
-       k < 10 && static_cast<int>((parameter.f_time_end - parameter.f_time_start) * parameter.hscale) >= MAX_X_SIZE;
+       k < 10 && PlotCoordinate((parameter.f_time_end - parameter.f_time_start) * parameter.hscale) >= MAX_X_SIZE;
        ++k)
     parameter.hscale /= 1.5f;
 }
@@ -150,7 +150,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   if (static_cast<int>(m_pfTraceGain.size()) < g_TraceStore.nMaxTraces)
     m_pfTraceGain.resize(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
 
-  const int P = static_cast<int>(parameter.plotscale * 0.49f * spacing);
+  const int P = PlotCoordinate(parameter.plotscale * 0.49f * spacing);
 
   // Component range of the shown traces, within 1..100.
   for (int i = 0; i < shown.count; ++i) {
@@ -173,7 +173,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   const int labelHeight = plotFont.CreateSmallFont(labelFont, g_iLanguage);
   bool labelWritten = false;
   int lastLabelBaseline = 0;
-  const int timeEndX = T + static_cast<int>((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
+  const int timeEndX = T + PlotCoordinate((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
   int result = 0;
   CTraceCurveBuilder curves;
   // Shaded wiggles on a raster canvas: a stroke in every pixel column of the
@@ -195,7 +195,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const Pen pen{style, penWidth, color};
     dc.SelectPen(pen);
 
-    const int b = static_cast<int>((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+    const int b = PlotCoordinate((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
     const float D = 0.45f * parameter.plotscale * spacing;
     m_fDeflection = D;
 
@@ -226,8 +226,8 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const bool aligned = strongMotion && m_bAlignByStartTime == 1 && g_DisplayHooks.strongMotionTimeOffset;
     if (aligned) {
       const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
-      o = static_cast<int>(offset * 1000.0f * parameter.hscale);
-      if (h.f_sampling > 0.0f) k = static_cast<int>(offset / (h.f_sampling / 1000000.0f));
+      o = PlotCoordinate(offset * 1000.0f * parameter.hscale);
+      if (h.f_sampling > 0.0f) k = PlotCoordinate(offset / (h.f_sampling / 1000000.0f));
     }
 
     // Samples: the shown window within the trace, its buffer row and the time window.
@@ -299,7 +299,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
       float e = 0.0f;
       for (int n = 0; g_DisplayHooks.eventTime(t, n, e); ++n) {
-        const int x = T + static_cast<int>(e * 1000.0f * parameter.hscale);
+        const int x = T + PlotCoordinate(e * 1000.0f * parameter.hscale);
         dc.Ellipse(x - 10, -b - 10, x + 10, -b + 10);
       }
       dc.SelectBrush(oldBrush);
@@ -318,9 +318,9 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
     float e = 0.0f;
     for (int n = 0; g_DisplayHooks.commonEventTime(n, e); ++n) {
-      const int x = T + static_cast<int>(e * 1000.0f * parameter.hscale);
+      const int x = T + PlotCoordinate(e * 1000.0f * parameter.hscale);
       dc.MoveTo(x, -Z);
-      dc.LineTo(x, -(Z + static_cast<int>((D1 - D0) * parameter.plotscale)));
+      dc.LineTo(x, -(Z + PlotCoordinate((D1 - D0) * parameter.plotscale)));
     }
   }
   dc.SelectPen(oldPen);

@@ -73,7 +73,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     GetComponentPen(style, color, h.i_component, parameter.pi_selected ? parameter.pi_selected[t] : 0, i_color);
     dc.SelectPen(Pen{style, 1, color});
 
-    const int b = static_cast<int>((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
+    const int b = PlotCoordinate((TracePositionMetres(h, parameter.i_data_kind) - D0) * parameter.plotscale) + Z;
     m_fDeflection = D;
     const float g = TraceDisplayGain(t);
     m_pfTraceGain[t] = g;
@@ -82,8 +82,8 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     int k = 0;
     if (strongMotion) {
       const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
-      o = static_cast<int>(offset * 1000.0f * parameter.hscale);
-      if (h.f_sampling > 0.0f) k = static_cast<int>(offset / (h.f_sampling / 1000000.0f));
+      o = PlotCoordinate(offset * 1000.0f * parameter.hscale);
+      if (h.f_sampling > 0.0f) k = PlotCoordinate(offset / (h.f_sampling / 1000000.0f));
     }
 
     const int firstSample = std::max(g_iFirstSample, 0);

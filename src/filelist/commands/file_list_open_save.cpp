@@ -2,6 +2,7 @@
 // or text list and showing its first file, saving the list as XML, and
 // rewriting every file of the list with the geometry the list gives it.
 #include <algorithm>
+#include <set>
 
 #include "app/document.h"
 #include "core/globals.h"
@@ -35,6 +36,33 @@ platform::FileDialogSpec XmlListSpec() {
   return spec;
 }
 
+// The group's file type and naming table, which the file-type dialogs change.
+struct Naming {
+  int type = 0, cmp = 0;
+  std::string prefix[CFileGroup::kFileTypes], extension[CFileGroup::kFileTypes];
+  int digits[CFileGroup::kFileTypes] = {}, source[CFileGroup::kFileTypes] = {}, receiver[CFileGroup::kFileTypes] = {};
+  static Naming Of(const CFileGroup& g) {
+    Naming n;
+    n.type = g.iCurrentFileType;
+    n.cmp = g.bCmpNaming;
+    std::copy(std::begin(g.csPrefix), std::end(g.csPrefix), n.prefix);
+    std::copy(std::begin(g.csExtension), std::end(g.csExtension), n.extension);
+    std::copy(std::begin(g.nDigits), std::end(g.nDigits), n.digits);
+    std::copy(std::begin(g.apply_source_position), std::end(g.apply_source_position), n.source);
+    std::copy(std::begin(g.apply_receiver_position), std::end(g.apply_receiver_position), n.receiver);
+    return n;
+  }
+  void Restore(CFileGroup& g) const {
+    g.iCurrentFileType = type;
+    g.bCmpNaming = cmp;
+    std::copy(std::begin(prefix), std::end(prefix), g.csPrefix);
+    std::copy(std::begin(extension), std::end(extension), g.csExtension);
+    std::copy(std::begin(digits), std::end(digits), g.nDigits);
+    std::copy(std::begin(source), std::end(source), g.apply_source_position);
+    std::copy(std::begin(receiver), std::end(receiver), g.apply_receiver_position);
+  }
+};
+
 CXmlListDownholeItems* DownholeItems() {
   return g_FileListHooks.downholeItems ? g_FileListHooks.downholeItems() : nullptr;
 }
@@ -59,10 +87,18 @@ int CMarlock95View::OpenFileList(int kind) {
   const std::string extension = platform::ExtensionOf(*path);
   int n = 0;
   if (extension != "xml" && extension != "XML") {
-    if (g.ChooseFileTypeAndName(1) != 1) return 0;
+    // The naming the dialogs set names the list's files: a list refused or
+    // cancelled afterwards leaves the naming of the list in memory as it was.
+    const d::Naming naming = d::Naming::Of(g);
+    if (g.ChooseFileTypeAndName(1) != 1) {
+      naming.Restore(g);
+      return 0;
+    }
     n = g.ReadTextFileList(*path, start);
+    if (n < 1) naming.Restore(g);
   } else {
     CXmlFileList list;
+    list.m_bRequireFiles = true;
     n = list.Read(&g, *path, GetDocument(), start, 1, d::DownholeItems());
     if (n >= 1 && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0) {
       if (g_FileListHooks.setSurveyLineFolder) g_FileListHooks.setSurveyLineFolder(GetFolderPart(*path));
@@ -128,7 +164,11 @@ void CMarlock95View::OnSaveGeometryToFiles() {
   CFileGroup& g = g_FileGroup;
   // Each file is read into rows of its own, so that the traces in memory
   // and both undo levels stay as they are.
+  // A file the list names is never written over: its "_MOD" file then
+  // takes a free variant of the name.
+  std::set<std::string> taken = g.ListedPaths();
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+  int written = 0;
   for (int i = 0; i < g.nFiles; ++i) {
     const CGroupFileRecord* r = g.FindRecord(i);
     const int expected = g.ReadGroupFileHeaders(headers.data(), i) + (r ? r->number_of_auxiliary : 0);
@@ -136,7 +176,12 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     std::string path;
     const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
     if (n < 1 || path.empty()) continue;
-    CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_MOD"), rows.Rows(), headers.data(), n);
+    const std::string wanted = MakeSuffixedFileName(path, "_MOD");
+    const std::string folder = platform::FolderOf(wanted);
+    const std::string out = platform::JoinPath(folder, FreeFileName(folder, platform::FileNameOf(wanted), taken));
+    if (CSeg2File().WriteFloatSeg2File(out, rows.Rows(), headers.data(), n) != 1) continue;
+    taken.insert(NormalizedAbsolutePath(out));
+    ++written;
   }
-  platform::AfxMessageBox(platform::Format("Source-receiver geometry in %d files are modified.", g.nFiles));
+  platform::AfxMessageBox(platform::Format("Source-receiver geometry in %d files are modified.", written));
 }

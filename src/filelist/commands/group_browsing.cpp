@@ -118,13 +118,18 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
   const int shownFile = g.iCurrentFile;
   g.iCurrentFile = std::max(g.iCurrentFile + direction, 0);
   g.iGatherKind = 0;
+  g.bGatherBrowsing = 0;
   if (g.bTracesLoaded == 1) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
     const bool componentMode = view.IsDownholeComponentMode() == 1;
+    // The view's component display mode: a depth's components, or the shot
+    // gather of a row whose receivers carry components.
     if (componentMode && g_FileListHooks.showDownholeComponentGather) {
       g_FileListHooks.showDownholeComponentGather(view, g.iCurrentFile);
+      view.m_iDownholeGatherKind = 0;
     } else {
       parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+      if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
     if (g.processing_mode == 1) {
       if (g_FileListHooks.setDownholeComponentFlag) g_FileListHooks.setDownholeComponentFlag(g.CountComponentReceivers() > 1);

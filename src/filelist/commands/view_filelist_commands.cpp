@@ -5,6 +5,7 @@
 #include "display/display_hooks.h"
 #include "display/plots/geometry_plot.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "links/link_services.h"
 #include "platform/command.h"
@@ -46,6 +47,7 @@ bool GroupTitle(CGroupTitleInfo& info) {
   info.gatherKind = g.iGatherKind;
   info.gatherIndex = g.iCurrentFile;
   info.componentReceivers = g.CountComponentReceivers();
+  info.downholeTwoComponents = g_FileListHooks.downholeTwoComponents ? g_FileListHooks.downholeTwoComponents() : 0;
   info.findReceiverByComponent = [](int code) { return g_FileGroup.FindReceiverByComponent(code); };
   return true;
 }

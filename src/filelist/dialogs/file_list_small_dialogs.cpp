@@ -12,15 +12,19 @@ void AddOkCancel(platform::CDialog& d) {
 }  // namespace file_list_small_dialogs_detail
 
 CDlgFileListProperty::CDlgFileListProperty() : CDialog(IDD, "Property") {
+  // Each length with its unit beside it.
   AddControl(IDC_FIRST_SOURCE, ControlKind::Edit, "1st source");
+  AddControl(IDC_UNIT0, ControlKind::Static);
   AddControl(IDC_SOURCE_INTERVAL, ControlKind::Edit, "Source interval");
+  AddControl(IDC_UNIT1, ControlKind::Static);
   AddRadio(IDC_VARIABLE_RECEIVER, IDC_VARIABLE_RECEIVER, "Variable receiver");
   AddRadio(IDC_FIXED_RECEIVER, IDC_VARIABLE_RECEIVER, "Fixed receiver");
   AddControl(IDC_OFFSET, ControlKind::Edit, "Offset from source to 1st receiver");
+  AddControl(IDC_UNIT1 + 1, ControlKind::Static);
   AddControl(IDC_FIRST_RECEIVER, ControlKind::Edit, "First receiver position");
+  AddControl(IDC_UNIT1 + 2, ControlKind::Static);
   AddControl(IDC_RECEIVER_INTERVAL, ControlKind::Edit, "Receiver interval");
-  AddControl(IDC_UNIT0, ControlKind::Static);
-  for (int k = 0; k < 4; ++k) AddControl(IDC_UNIT1 + k, ControlKind::Static);
+  AddControl(IDC_UNIT1 + 3, ControlKind::Static);
   file_list_small_dialogs_detail::AddOkCancel(*this);
 }
 

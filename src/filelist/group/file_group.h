@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +46,21 @@ struct CPickedPolylinePoint {
 struct CTraceTableRow {
   std::vector<int> columns;
   std::vector<CGroupTrace> cells;
+};
+
+// The trace table with what belongs to it: its geometry, its counts and the
+// state of browsing it. A document read fills one whole and the group then
+// exchanges it for its own, so a refused read leaves the group's table as
+// it was and an open that is taken back can give the old table back.
+struct CTraceTableState {
+  int nTableTag = 0;
+  int n_souurce = 0, n_receiver = 0, nCdp = 0;
+  std::vector<int> sourcePositions, receiverPositions, cdpPositions;
+  std::vector<CTraceTableRow> rows;
+  int nAllocatedSources = 0, nAllocatedReceivers = 0, bTableAllocated = 0, nTableCells = 0;
+  int nTableTraces = 0;
+  int nGeometryMin = 0, nGeometryMax = 0;
+  int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
 
 class CFileGroup {
@@ -114,6 +131,9 @@ class CFileGroup {
   // The folder relative names are read from: the survey line's data folder
   // in instrument mode, else the group's folder, else the current folder.
   std::string FolderForNames() const;
+  // The paths the files of records 0 to nFiles - 1 are read from, as
+  // NormalizedAbsolutePath gives them: what a new file must never replace.
+  std::set<std::string> ListedPaths() const;
   // Name builders of the naming table (for records without their own name).
   std::string MakeFileName(int i) const;
   std::string MakeDefaultDatName(int i) const;
@@ -191,13 +211,34 @@ class CFileGroup {
 
   // ---- Trace-table document (table/trace_table_document.cpp)
   int WriteTraceTable(platform::CFile& file);
+  // Reads a whole document into a new table and, when every count, size
+  // and value in it is sound, puts it in place of the group's table (its
+  // CMP positions rebuilt, its traces not yet counted as loaded); returns
+  // the cells read with samples. A refused document (a message names the
+  // field) leaves the table as it was and returns 0. With `previous`, the
+  // table that was replaced is handed back there (untouched on refusal);
+  // the return tells whether one was.
   int ReadTraceTable(platform::CFile& file);
+  int ReadTraceTable(platform::CFile& file, CTraceTableState* previous, bool* replaced);
+  // Exchanges the group's trace table, with its geometry and browsing
+  // state, for `other`.
+  void ExchangeTable(CTraceTableState& other);
+  // The table an opened document replaced, held until the document's open
+  // is kept (Forget) or taken back (Restore puts it back in place).
+  void HoldTableBeforeOpen(CTraceTableState previous);
+  void ForgetTableBeforeOpen() { m_pTableBeforeOpen.reset(); }
+  void RestoreTableBeforeOpen();
 
   // ---- Geometry of the whole group (table/group_geometry.cpp)
   int BuildGeometry(platform::Canvas* canvas, int showMessages);
   void LoadGatherTraces(platform::Canvas* canvas, int showMessages);
 
   // ---- Loading (lists/text_file_list.cpp, lists/folder_loading.cpp)
+  // Reads a text list into the records from index start on (0 replaces the
+  // list, nFiles appends); the first 2000 files when it names more (with a
+  // message). Returns nFiles, or -1 when the list was refused (a message
+  // names the reason or the line) or the "Number of auxiliary channels"
+  // dialog was cancelled: the group is then as it was.
   int ReadTextFileList(const std::string& path, int start);
   // " %d %f %f %f %d\n" per record; 1 when written (through a temporary file).
   int WriteTextFileList(const std::string& path);
@@ -311,6 +352,10 @@ class CFileGroup {
   int apply_receiver_position[kFileTypes] = {};
   int iCurrentFile = 1;
   int bGroupBrowsing = 0;  // 1 while the view shows a file or a gather of the group
+  // 1 while the view shows a gather that Group > Option > Reflection cut
+  // from the trace table: the previous and next window commands then step
+  // through the receiver or CMP gathers (iCurrentFile is the gather shown).
+  int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
   int bMaximumDataLength = 0;
@@ -355,6 +400,7 @@ class CFileGroup {
   std::unordered_map<int, std::vector<std::pair<int, int>>> m_cdpCells;
   std::vector<std::pair<int, int>> m_usedCells;
   bool m_bCdpIndexValid = false;
+  std::unique_ptr<CTraceTableState> m_pTableBeforeOpen;
 };
 
 extern CFileGroup g_FileGroup;

@@ -206,6 +206,15 @@ std::string CFileGroup::ResolveFilePath(int i) const {
   return platform::JoinPath(FolderForNames(), name);
 }
 
+std::set<std::string> CFileGroup::ListedPaths() const {
+  std::set<std::string> paths;
+  for (int i = 0; i < std::clamp(nFiles, 0, kMaxFiles); ++i) {
+    const std::string path = ResolveFilePath(i);
+    if (!path.empty()) paths.insert(NormalizedAbsolutePath(path));
+  }
+  return paths;
+}
+
 std::string CFileGroup::FolderForNames() const {
   std::string folder = csCurrentFolder;
   if (g_bKVDInstrument == 1 && g_FileListHooks.surveyLineFolder) {

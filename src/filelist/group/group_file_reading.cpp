@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
@@ -166,6 +167,9 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
     parameter.i_data_domain = 1;
   }
   if (!path.empty()) csLastReadPath = path;
+  // A record with values the program cannot compute or draw with is not
+  // taken (it has said why).
+  if (n > 0 && !AdmitRecordValues(path, headers, traces, std::min(n, g_TraceStore.nMaxTraces), coordinates)) return 0;
   if (n <= 0)
     platform::AfxMessageBox(Tr("Error in reading file. \n\n Make sure file-list(XML) and waveform data file are "
                                "placed in the same folder.",

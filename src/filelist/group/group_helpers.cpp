@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "core/utilities.h"
 #include "filelist/group/file_group.h"
@@ -125,4 +126,25 @@ std::string RelativeToFolder(const std::string& target, const std::string& folde
 
 std::string MakeSuffixedFileName(const std::string& path, const std::string& tag) {
   return platform::WithoutExtension(path) + tag + ".sg2";
+}
+
+std::string NormalizedAbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
+  return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
+}
+
+std::string FreeFileName(const std::string& folder, const std::string& wanted, const std::set<std::string>& taken) {
+  const auto isTaken = [&](const std::string& name) {
+    return taken.count(NormalizedAbsolutePath(platform::JoinPath(folder, name))) > 0;
+  };
+  if (!isTaken(wanted)) return wanted;
+  const std::size_t dot = wanted.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExtension ? wanted.substr(0, dot) : wanted;
+  const std::string extension = hasExtension ? wanted.substr(dot) : std::string();
+  for (int k = 1;; ++k) {
+    const std::string name = stem + "_" + std::to_string(k) + extension;
+    if (!isTaken(name)) return name;
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small text, path and geometry helpers of the file group and its tools.
+#include <set>
 #include <string>
 
 struct CPickedPolylinePoint;
@@ -45,3 +46,10 @@ bool IsAbsoluteRecordName(const std::string& name);
 // The path of target relative to folder when it lies below it (a path
 // without "./" or ".."), otherwise target unchanged.
 std::string RelativeToFolder(const std::string& target, const std::string& folder);
+// A path made absolute and without "." and ".." steps, so that two names of
+// one file compare equal.
+std::string NormalizedAbsolutePath(const std::string& path);
+// A name for a new file in folder whose path is none of `taken` (paths as
+// NormalizedAbsolutePath gives them): wanted itself, else wanted with "_1",
+// "_2", ... before its extension.
+std::string FreeFileName(const std::string& folder, const std::string& wanted, const std::set<std::string>& taken);

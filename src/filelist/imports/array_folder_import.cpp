@@ -187,7 +187,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   for (auto& r : outData) out.push_back(r.data());
   std::vector<CHeader> outHeaders(static_cast<std::size_t>(nSites));
 
-  CImportedFiles files;
+  CImportedFiles files(*this);
   CSeg2File writer;
   int channel = 2;
   const d::Site& site0 = sites[0];
@@ -272,21 +272,20 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
       h.i_recorded_channel = number;
     }
     if (!complete) continue;
-    const std::string name = platform::Format("Win_%d.sg2", key);
-    const std::string path = platform::JoinPath(folder, name);
     if (removeTrend)
       for (int i = 0; i < nSites; ++i) {
         CSeg2File::RemoveMean(out[static_cast<std::size_t>(i)], outHeaders[static_cast<std::size_t>(i)].i_samples);
         CSeg2File::RemoveLinearTrend(out[static_cast<std::size_t>(i)],
                                      outHeaders[static_cast<std::size_t>(i)].i_samples);
       }
-    if (writer.WriteFloatSeg2File(path, out.data(), outHeaders.data(), nSites) != 1) return 0;
-    files.Written(path);
+    const std::string name = files.Write(folder, platform::Format("Win_%d.sg2", key), [&](const std::string& path) {
+      return writer.WriteFloatSeg2File(path, out.data(), outHeaders.data(), nSites);
+    });
+    if (name.empty()) return 0;
     files.Add(MakeImportedRecord(name, key));
     if (files.Count() >= kMaxFiles) break;
   }
   const int count = files.Count();
   platform::AfxMessageBox(platform::Format("nFile=%d", count));
-  files.Commit(*this, folder, true);
-  return count;
+  return files.Commit(*this, folder, true) > 0 ? count : 0;
 }

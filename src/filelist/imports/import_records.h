@@ -1,10 +1,16 @@
 #pragma once
-// What the recorder imports share when they turn the files they wrote into
-// the file group's list: the record of a written file, and handing the new
-// records over to the group only once the whole import succeeded (a
-// cancelled or failed import leaves the list as it was and removes the
-// files it wrote).
+// What the recorder imports share when they turn the files they write into
+// the file group's list: the record of a written file, and a transaction
+// over the files and records of one import. Each file is written beside its
+// place under a temporary name and takes its place only when the whole
+// import succeeded; the records then go to the group. A cancelled or failed
+// import removes only its temporary files: no file that was there before
+// is replaced or removed, and the list stays as it was. A file is never
+// written over a file the open list names: it takes a free variant of its
+// name ("divided_000_1.sg2").
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,26 +27,43 @@ CGroupFileRecord MakeImportedRecord(const std::string& name, int id);
 
 class CImportedFiles {
  public:
-  // Paths of the files written so far, removed unless Commit ran.
+  // The group whose open list the import must not write over.
+  explicit CImportedFiles(const CFileGroup& group);
+  // Removes the temporary files unless Commit put them in place.
   ~CImportedFiles();
-  void Written(const std::string& path) { m_written.push_back(path); }
+  CImportedFiles(const CImportedFiles&) = delete;
+  CImportedFiles& operator=(const CImportedFiles&) = delete;
+
+  // Writes one file of the import into folder: `write` writes it to the
+  // path it is given and returns 1 (anything else after its own message).
+  // Returns the name the file will have (wanted, or a free variant when
+  // the open list names a file of that name or the import made one
+  // already); empty when the file could not be written.
+  std::string Write(const std::string& folder, const std::string& wanted,
+                    const std::function<int(const std::string&)>& write);
   void Add(const CGroupFileRecord& record) { m_records.push_back(record); }
   int Count() const { return static_cast<int>(m_records.size()); }
   // Blocks the import did not make because the list was full.
   void LeftOut(int blocks) { m_leftOut += blocks; }
-  // The records (named relative to folder, where the import wrote them)
-  // replace the list when `replace`, else follow its records (as many as
-  // the list holds; the others are left out). The list is then sorted by
-  // id and takes the first record's type as the current file type; blocks
-  // left out are reported with their count. Returns the group's nFiles, or
-  // 0 when there was no record (the list is then as it was).
+  // Puts the files written in their places, then the records (named
+  // relative to folder, where the import wrote them) replace the list when
+  // `replace`, else follow its records (as many as the list holds; the
+  // others are left out). The list is then sorted by id and takes the
+  // first record's type as the current file type; blocks left out are
+  // reported with their count. Returns the group's nFiles, or 0 when there
+  // was no record or a file could not be put in place (after a message; the
+  // list is then as it was and the files the import made are removed).
   int Commit(CFileGroup& group, const std::string& folder, bool replace);
-  // Removes the files written (the import did not finish).
-  void Discard();
 
  private:
-  std::vector<std::string> m_written;
+  struct Staged {
+    std::string temporary;  // where the file was written
+    std::string target;     // where it goes when the import commits
+  };
+  bool PutInPlace();
+
+  std::set<std::string> m_taken;  // paths of the open list and of the files staged
+  std::vector<Staged> m_staged;
   std::vector<CGroupFileRecord> m_records;
   int m_leftOut = 0;
-  bool m_committed = false;
 };

@@ -15,11 +15,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "core/dialogs/generic_dialogs.h"
+#include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
+#include "filelist/group/group_helpers.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
@@ -55,40 +58,63 @@ int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
   return std::atoi(line.substr(at, n).c_str());
 }
 
-// The next line of the stream without its line end; false at the end of
-// the file or at a line longer than any line of a recording.
-bool NextLine(std::FILE* fp, std::string& line) {
+enum class LineRead { Line, End, Binary, TooLong };
+
+// The next line of the stream without its line end. A zero byte says the
+// file is no text (a line would end there); a line longer than any line of
+// a recording is not read on.
+LineRead NextLine(std::FILE* fp, std::string& line) {
   constexpr std::size_t kLongestLine = 1 << 16;
   line.clear();
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, fp)) {
-    line += buffer;
-    if (line.back() == '\n') {
-      line.pop_back();
-      return true;
-    }
-    if (line.size() > kLongestLine) return false;
+  for (int c; (c = getc_unlocked(fp)) != EOF;) {
+    if (c == '\n') return LineRead::Line;
+    if (c == 0) return LineRead::Binary;
+    if (line.size() >= kLongestLine) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
   }
-  return !line.empty();
+  return line.empty() ? LineRead::End : LineRead::Line;
 }
 
-// Reads the recording; false (with a message) when the file cannot be read.
+// Reads the recording; false (with a message) when the file cannot be read
+// or is no recording: a zero byte or an overlong line (binary data), a
+// value that is not a finite number, or no data line at all.
 bool ReadRecording(const std::string& path, Recording& rec) {
   // Only a regular file: a FIFO or a device in its place would never end.
-  const platform::StdioFile in(platform::OpenStreamForReading(path, "r"));
+  const platform::StdioFile in(platform::OpenStreamForReading(path, "rb"));
   if (!in) {
     platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
     return false;
   }
+  int number = 0;  // lines read
+  auto refuse = [&](const char* english, const char* japanese) {
+    platform::AfxMessageBox(platform::Format("%s\n\n%s %d: %s", path.c_str(), Tr("line", "行"), number,
+                                             Tr(english, japanese)));
+    return false;
+  };
+  auto next = [&](std::string& line) {
+    const LineRead r = NextLine(in.get(), line);
+    if (r != LineRead::End) ++number;
+    return r;
+  };
   std::string line;
   double t0 = 0.0, t1 = 0.0;
-  for (int i = 0; i < kHeaderLines && NextLine(in.get(), line); ++i) {
+  for (int i = 0; i < kHeaderLines; ++i) {
+    const LineRead r = next(line);
+    if (r == LineRead::End) break;
+    if (r != LineRead::Line)
+      return refuse("The file holds binary data: it is not an Ombrel recording.",
+                    "バイナリデータを含むため、Ombrel の記録ではありません。");
     if (i != 1) continue;
     rec.start = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2), DigitsAt(line, 22, 2),
                  DigitsAt(line, 25, 2), DigitsAt(line, 28, 2), DigitsAt(line, 31, 3)};
     rec.hasStart = line.size() >= 34;
   }
-  while (rec.count() < kMaxLines && NextLine(in.get(), line)) {
+  while (rec.count() < kMaxLines) {
+    const LineRead r = next(line);
+    if (r == LineRead::End) break;
+    if (r != LineRead::Line)
+      return refuse("The file holds binary data: it is not an Ombrel recording.",
+                    "バイナリデータを含むため、Ombrel の記録ではありません。");
     for (char& c : line)
       if (c == ',' || c == '=' || c == '"') c = ' ';
     double v[4] = {};
@@ -98,12 +124,17 @@ bool ReadRecording(const std::string& path, Recording& rec) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // a blank line
       break;
     }
+    if (!std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x) && std::fabs(x) < 1e30; }))
+      return refuse("A value of the recording is not a finite number.", "記録の値が有限の数ではありません。");
     if (rec.count() == 0) t0 = v[0];
     if (rec.count() == 1) t1 = v[0];
     rec.traces[2].push_back(static_cast<float>(v[1]));
     rec.traces[0].push_back(static_cast<float>(v[2]));
     rec.traces[1].push_back(static_cast<float>(v[3]));
   }
+  if (rec.count() < 1)
+    return refuse("No data line (time and three components) follows the 28 header lines.",
+                  "28行のヘッダーの後にデータ行（時刻と3成分）がありません。");
   const double ms = std::trunc((t1 - t0) * 1000.0 + 0.5);
   rec.intervalMs = rec.count() >= 2 && ms >= 1.0 && ms < 1e6 ? static_cast<int>(ms) : 0;
   return true;
@@ -185,7 +216,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
   // Every block of the recording, of which the list takes what it has room for.
   std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
   const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
-  CImportedFiles files;
+  CImportedFiles files(*this);
   if (static_cast<int>(starts.size()) > capacity) {
     files.LeftOut(static_cast<int>(starts.size()) - capacity);
     starts.resize(static_cast<std::size_t>(capacity));
@@ -198,10 +229,10 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
   CCommandProgress progress(nullptr, static_cast<int>(starts.size()));
   for (std::size_t j = 0; j < starts.size(); ++j) {
     cut.Cut(rows, headers, 3, starts[j], block);
-    const std::string name = platform::Format("divided_%03d.sg2", static_cast<int>(j));
-    const std::string file = platform::JoinPath(folder, name);
-    if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) return 0;
-    files.Written(file);
+    const std::string name =
+        files.Write(folder, platform::Format("divided_%03d.sg2", static_cast<int>(j)),
+                    [&](const std::string& file) { return writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+    if (name.empty()) return 0;
     ImportLog(list.get(), "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
     if (!progress.Step()) return 0;
@@ -235,6 +266,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);
   CTraceBlock cut;
   CSeg2File writer;
+  const std::set<std::string> listed = g_FileGroup.ListedPaths();
   int files = 0;
   int first = 0;
   int length = (60000 - (start.second * 1000 + start.millisecond)) / rec.intervalMs;
@@ -249,8 +281,12 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
       platform::AfxMessageBox(hourFolder + "\n\nThe folder cannot be made.");
       break;
     }
+    // A file the open list names is not written over: the minute takes a
+    // free variant of its name.
     const std::string file = platform::JoinPath(
-        hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute));
+        hourFolder, FreeFileName(hourFolder,
+                                 platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
+                                 listed));
     cut.Cut(rows, headers, 3, first, length);
     if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) break;
     ImportLog(list.get(), "%d %s\n", length, file.c_str());

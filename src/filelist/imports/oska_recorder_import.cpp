@@ -132,15 +132,16 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
   }
 
   const std::string stamp = d::StartStamp(start);
-  CImportedFiles files;
+  CImportedFiles files(*this);
   CTraceBlock cut;
   CSeg2File writer;
+  const auto write = [&](const std::string& path) {
+    return writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data());
+  };
   if (dividing != 1) {
-    const std::string name = "TarvexMT_OSK_" + stamp + ".sg2";
     cut.Cut(rows.data(), headers, n, 0, length);
-    const std::string path = platform::JoinPath(folder, name);
-    if (writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data()) != 1) return 0;
-    files.Written(path);
+    const std::string name = files.Write(folder, "TarvexMT_OSK_" + stamp + ".sg2", write);
+    if (name.empty()) return 0;
     files.Add(MakeImportedRecord(name, 0));
     return files.Commit(*this, folder, true);
   }
@@ -152,11 +153,8 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
     if (s + block > length) s = std::max(length - block, 0);
     ImportLog(log.get(), "l=%d all samples=%d ns=%d : %d to %d ", l, length, block, s, s + block);
     cut.Cut(rows.data(), headers, n, s, block);
-    const std::string name = platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l);
-    const std::string path = platform::JoinPath(folder, name);
-    if (writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data()) != 1)
-      return 0;  // after the writer's message; the blocks written so far are removed
-    files.Written(path);
+    const std::string name = files.Write(folder, platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l), write);
+    if (name.empty()) return 0;  // after the writer's message; the blocks written so far are removed
     files.Add(MakeImportedRecord(name, l));
     if (!progress.Step()) return 0;
   }

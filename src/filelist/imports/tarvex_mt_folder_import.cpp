@@ -240,7 +240,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   }
   ImportLog(log.get(), "nID=%d nMT=%d \n", static_cast<int>(records.size()), static_cast<int>(units.size()));
 
-  CImportedFiles files;
+  CImportedFiles files(group);
   CTraceBlock cut;
   CSeg2File writer;
   int block = 0;
@@ -312,20 +312,16 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
         break;
       }
       cut.Cut(rows, headers, traces.count, starts[k], block);
-      std::string name;
-      int written = 0;
-      if (merrow) {
-        name = platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k));
-        written =
-            writer.WriteFloatSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(), traces.count);
-      } else {
-        ImportLog(log.get(), "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
-        name = platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k));
-        written = writer.WriteFloatSeg2File(platform::JoinPath(folder, name), cut.Rows(), cut.Headers(),
-                                            traces.count, traces.coordinates.data());
-      }
-      if (written != 1) return 0;
-      files.Written(platform::JoinPath(folder, name));
+      if (!merrow) ImportLog(log.get(), "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
+      const std::string name = files.Write(
+          folder,
+          merrow ? platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k))
+                 : platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k)),
+          [&](const std::string& path) {
+            return writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), traces.count,
+                                             merrow ? nullptr : traces.coordinates.data());
+          });
+      if (name.empty()) return 0;
       files.Add(MakeImportedRecord(name, record * 1000 + static_cast<int>(k)));
     }
     if (!progress.Step()) return 0;

@@ -18,6 +18,7 @@
 #include "filelist/lists/xml_elements.h"
 #include "filelist/lists/xml_mam_geometry.h"
 #include "filelist/lists/list_file_writer.h"
+#include "filelist/lists/list_reading.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -59,25 +60,15 @@ std::string WholeText(const pugi::xml_node& n) { return platform::Trim(ElementVa
 
 // The list's folder as an absolute path.
 std::string AbsoluteFolderOf(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
-  return (ec ? std::filesystem::path(path) : p).parent_path().lexically_normal().string();
-}
-
-std::string Normalized(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+  return std::filesystem::path(NormalizedAbsolutePath(path)).parent_path().string();
 }
 
 // The text of a list file as UTF-8: by its byte-order mark, else by the
 // character set it declares, else UTF-8 when it is valid UTF-8 and CP932
 // otherwise (lists written by Windows programs).
 bool LoadListText(const std::string& path, std::string& utf8, std::string& problem) {
-  std::string bytes, error;
-  if (!platform::ReadWholeFile(path, bytes, &error)) {
-    problem = platform::Format("%s\n\n%s", Tr("The file list cannot be read.", "ファイルリストを読めません。"),
-                               error.c_str());
-    return false;
-  }
+  std::string bytes;
+  if (!ReadListFileBytes(path, bytes, problem)) return false;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     utf8 = bytes.substr(3);
     return true;
@@ -225,7 +216,7 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
       r.file_type = g.iCurrentFileType;
     }
     CGroupFileRecord stored = r;
-    stored.file_name = RelativeToFolder(d::Normalized(g.ResolveFilePath(i)), listFolder);
+    stored.file_name = RelativeToFolder(NormalizedAbsolutePath(g.ResolveFilePath(i)), listFolder);
     pugi::xml_node file = list.append_child("file");
     WriteFileEntry(file, &stored);
   }
@@ -268,6 +259,11 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
                                    Tr("at byte", "位置"), parsed.offset));
   const pugi::xml_node root = xml.document_element();
   if (!root) return refuse(Tr("The file holds no root element.", "ルート要素がありません。"));
+  if (!root.child("file_list"))
+    return refuse(platform::Format("%s (<%s>)",
+                                   Tr("The file is no file list: it holds no file_list element",
+                                      "ファイルリストではありません（file_list 要素がありません）"),
+                                   root.name()));
   startIndex = std::clamp(startIndex, 0, CFileGroup::kMaxFiles);
 
   // Everything is read into a copy first.
@@ -341,8 +337,13 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
           ++leftOut;
           continue;
         }
+        // An entry names its own file: without a file_name element it is
+        // named from the naming table, never by the older record's name.
         CGroupFileRecord r;
         if (const CGroupFileRecord* old = g.FindRecord(index)) r = *old;
+        r.bHasFileName = 0;
+        r.file_name.clear();
+        r.bHasFileType = 0;
         ReadFileEntry(f, &r);
         records.push_back(r);
       }
@@ -355,13 +356,23 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     }
   }
 
+  if (records.empty() && (leftOut > 0 || m_bRequireFiles)) {
+    if (leftOut > 0) {
+      ReportListEntriesLeftOut(path, leftOut);
+      m_csProblem = NoFileInListText();
+      return -1;
+    }
+    return refuse(NoFileInListText());
+  }
+
   // Each entry names a file once. A file that is missing now stays in the
   // list and is reported when it is read, so one lost record does not shut
   // the user out of the others.
   const std::string listFolder = d::AbsoluteFolderOf(path);
   std::set<std::string> named;
   for (int i = 0; i < std::min(startIndex, g.nFiles); ++i)
-    if (const CGroupFileRecord* r = g.FindRecord(i); r && r->bHasFileName == 1) named.insert(d::Normalized(g.ResolveFilePath(i)));
+    if (const CGroupFileRecord* r = g.FindRecord(i); r && r->bHasFileName == 1)
+      named.insert(NormalizedAbsolutePath(g.ResolveFilePath(i)));
   for (std::size_t k = 0; k < records.size(); ++k) {
     CGroupFileRecord& r = records[k];
     const std::string entry = d::EntryName(static_cast<int>(k), r);
@@ -375,11 +386,11 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     if (r.bHasFileName != 1) continue;
     if (r.file_name.empty()) return refuse(platform::Format("%s: %s", entry.c_str(), Tr("empty file name", "ファイル名が空です")));
     const std::string name = NormalizeRecordName(r.file_name);
-    std::string full = d::Normalized(IsAbsoluteRecordName(name) ? name : platform::JoinPath(listFolder, name));
+    std::string full = NormalizedAbsolutePath(IsAbsoluteRecordName(name) ? name : platform::JoinPath(listFolder, name));
     if (!platform::FileExists(full)) {
       // A list moved together with its files from another machine: the
       // file beside the list.
-      const std::string beside = d::Normalized(platform::JoinPath(listFolder, GetFileNamePart(name)));
+      const std::string beside = NormalizedAbsolutePath(platform::JoinPath(listFolder, GetFileNamePart(name)));
       if (platform::FileExists(beside)) {
         r.file_name = GetFileNamePart(name);
         full = beside;
@@ -403,11 +414,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   // Names are relative to the list's folder: a new list makes it the
   // group's folder; files appended from another folder keep their full paths.
   g.StoreRecordsFromFolder(records, listFolder, startIndex);
-  if (leftOut > 0)
-    platform::AfxMessageBox(platform::Format(
-        Tr("%s\n\nA file list holds at most 2000 files: the last %d entries of this list were not read.",
-           "%s\n\nファイルリストは2000ファイルまでです。このリストの最後の %d 件は読み込みませんでした。"),
-        path.c_str(), leftOut));
+  if (leftOut > 0) ReportListEntriesLeftOut(path, leftOut);
   if (arrayRead) SetDocumentMamArray(array);
   if (!arrayWarning.empty()) platform::AfxMessageBox(arrayWarning);
   if (downholeElement && downholeMode && downhole) downhole->ReadXml(downholeElement.first_child());

@@ -17,9 +17,12 @@
 // list's folder where the files lie below it.
 //
 // A list is read whole and checked before anything changes: malformed XML,
-// entries naming the same file twice, and counts or indexes beyond what
-// the group holds are refused with a message naming the entry; the group
-// and this record are then as they were. An entry whose file is missing is
+// a document without a file_list element (no file list), entries naming
+// the same file twice, and counts or indexes beyond what the group holds
+// are refused with a message naming the entry; the group and this record
+// are then as they were. An entry without a file_name element is named
+// from the naming table (it takes neither the name nor the type of the
+// record it is read into). An entry whose file is missing is
 // kept (reading that file reports it), and entries beyond the 2000 files a
 // group holds are left out with a message that counts them.
 #include <string>
@@ -70,4 +73,8 @@ class CXmlFileList {
 
   // Why the last Read or Write refused (empty after a success).
   std::string m_csProblem;
+  // Read refuses a list without any file entry (the user's Open file list,
+  // where an empty list would empty the list in memory); the acquisition
+  // side reads the lines' lists, which may hold no record yet.
+  bool m_bRequireFiles = false;
 };

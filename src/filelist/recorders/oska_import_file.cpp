@@ -8,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/globals.h"
 #include "platform/file.h"
+#include "platform/text.h"
 
 namespace oska_import_file_detail {
 
@@ -184,24 +186,44 @@ double CMTOskaInportFile::ChannelFactor(const COskaInfoHeader& h, int gain) {
   return s / (gain == 0 ? 1 : gain);
 }
 
-int CMTOskaInportFile::ReadOskaHeader(platform::CFile& file, COskaInfoHeaderEx& header) {
+int CMTOskaInportFile::ReadOskaHeader(platform::CFile& file, COskaInfoHeaderEx& header, std::string* problem) {
   unsigned char bytes[kOskaHeaderSize];
   std::int64_t length = 0;
+  std::size_t got = 0;
   try {
-    if (file.Read(bytes, sizeof bytes) != sizeof bytes) return 0;
+    got = file.Read(bytes, sizeof bytes);
     length = file.Seek(0, platform::CFile::end);
-  } catch (const platform::CFileException&) {
+  } catch (const platform::CFileException& e) {
+    if (problem) *problem = e.what();
     return 0;
   }
-  if (!ParseOskaHeaderBytes(bytes, header)) return 0;
+  if (got != sizeof bytes) {
+    if (problem)
+      *problem = got == 0 ? Tr("The file is empty.", "ファイルが空です。")
+                          : platform::Format(Tr("The file holds %d bytes, fewer than the %d bytes of a recorder "
+                                                "file's header.",
+                                                "ファイルは %d バイトで、記録ファイルのヘッダー (%d バイト) より短いです。"),
+                                             static_cast<int>(got), kOskaHeaderSize);
+    return 0;
+  }
+  if (!ParseOskaHeaderBytes(bytes, header)) {
+    if (problem)
+      *problem = std::all_of(bytes, bytes + sizeof bytes, [](unsigned char b) { return b == 0; })
+                     ? Tr("The header of the file holds only zero bytes: it is not a recorder file.",
+                          "ファイルのヘッダーがすべて 0 で、記録ファイルではありません。")
+                     : platform::Format(Tr("The file does not begin with \"%s\": it is not a recorder file.",
+                                           "ファイルが \"%s\" で始まらず、記録ファイルではありません。"),
+                                        kOskaMagic);
+    return 0;
+  }
   header.m_nDataLength = OskaSampleCount(header, length);
   return header.m_nDataLength;
 }
 
-int CMTOskaInportFile::ReadHeader(const std::string& path, COskaInfoHeaderEx& header) {
+int CMTOskaInportFile::ReadHeader(const std::string& path, COskaInfoHeaderEx& header, std::string* problem) {
   platform::CFile file;
-  if (!file.Open(path, platform::CFile::modeRead)) return 0;
-  return ReadOskaHeader(file, header);
+  if (!file.Open(path, platform::CFile::modeRead, problem)) return 0;
+  return ReadOskaHeader(file, header, problem);
 }
 
 int CMTOskaInportFile::ReadSamples3(platform::CFile& file, const COskaInfoHeaderEx& header, float* x, float* y,

@@ -27,12 +27,14 @@ class CMTOskaInportFile {
 
   // Reads the 512 header bytes at the file's current position; 0 when
   // fewer come or the magic differs (the header is then left partly filled
-  // or untouched). Otherwise fills every member but m_iStartMilliseconds and
-  // m_iADGain, takes m_nDataLength from the file's length and returns it.
-  // The file position ends at the end of the file.
-  int ReadOskaHeader(platform::CFile& file, COskaInfoHeaderEx& header);
-  // Opens the file read-only, reads its header, closes it; 0 when it cannot be opened.
-  int ReadHeader(const std::string& path, COskaInfoHeaderEx& header);
+  // or untouched, and *problem, when given, says which). Otherwise fills
+  // every member but m_iStartMilliseconds and m_iADGain, takes
+  // m_nDataLength from the file's length and returns it. The file position
+  // ends at the end of the file.
+  int ReadOskaHeader(platform::CFile& file, COskaInfoHeaderEx& header, std::string* problem = nullptr);
+  // Opens the file read-only, reads its header, closes it; 0 when it cannot
+  // be opened (*problem, when given, says why) or as ReadOskaHeader.
+  int ReadHeader(const std::string& path, COskaInfoHeaderEx& header, std::string* problem = nullptr);
 
   // Up to maxSamples samples of the three channels into x, y and z from
   // startRecord on (see above); a one-channel file gives its channel in all

@@ -15,6 +15,12 @@ CDlgSetupTime::CDlgSetupTime() : CDialog(IDD, "Setup start time for processing")
   AddControl(platform::IDCANCEL, ControlKind::Button, Tr("Cancel", "キャンセル"));
 }
 
+bool CDlgSetupTime::OnInitDialog() {
+  // The note shows only when it says something: no empty first line.
+  ShowItem(IDC_TEXT, !m_csText.empty());
+  return CDialog::OnInitDialog();
+}
+
 void CDlgSetupTime::DoDataExchange(platform::CDataExchange* pDX) {
   DDX_Text(pDX, IDC_HOUR, m_iHour);
   DDV_MinMaxInt(pDX, m_iHour, 0, 23);

@@ -10,6 +10,7 @@ class CDlgSetupTime : public platform::CDialog {
  public:
   enum { IDD = 351, IDC_HOUR = 1336, IDC_MINUTE = 1416, IDC_SECOND = 1122, IDC_TEXT = 1253 };
   CDlgSetupTime();
+  bool OnInitDialog() override;
 
   int m_iHour = 0;    // 0 to 23
   int m_iMinute = 0;  // 0 to 59

@@ -68,8 +68,15 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
   const CManualGainTable gains = ReadManualGainTable(RecorderProgramFolder());
   CMTOskaInportFile reader;
   COskaInfoHeaderEx whole;
-  reader.ReadHeader(path, whole);
-  if (whole.m_iDataFormat == 0 || !rows || !headers) return 0;  // cannot be opened, or not a recorder file
+  std::string problem;
+  reader.ReadHeader(path, whole, &problem);
+  if (!rows || !headers) return 0;
+  if (whole.m_iDataFormat == 0) {
+    // Cannot be opened, or not a recorder file: said whatever the other
+    // messages of the reading, as a refusal must be.
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), problem.c_str()));
+    return 0;
+  }
   if (!(GetSamplingTimeUs(whole) > 0.0f)) {
     // A damaged header: traces without a sampling interval are refused
     // (also where other messages of the reading are left out).

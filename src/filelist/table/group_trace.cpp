@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/arrays.h"
 #include "platform/file.h"
+#include "platform/text.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace group_trace_detail {
@@ -152,23 +154,47 @@ int CGroupTrace::Write(platform::CFile& file) const {
   return 1;
 }
 
-int CGroupTrace::Read(platform::CFile& file, int maxSamples) {
+int CGroupTrace::Read(platform::CFile& file, int maxSamples, std::string* problem) {
+  auto damaged = [&](std::string why) {
+    if (problem) *problem = std::move(why);
+    return -1;
+  };
   CHeader header;
-  if (header.Read(file) != 32) return -1;
+  if (header.Read(file) != 32) return damaged("the file ends inside the cell");
   std::int32_t flags[2] = {0, 0};
-  if (file.Read(flags, sizeof flags) != sizeof flags) return -1;
-  *pHeader = header;
-  fSampleInterval = header.f_sampling;
+  if (file.Read(flags, sizeof flags) != sizeof flags) return damaged("the file ends inside the cell");
   // The samples flag says whether samples follow: any other value than 0
   // or 1 is a damaged cell, whose bytes cannot be told apart from the next.
-  if (flags[1] != 0 && flags[1] != 1) return -1;
+  if (flags[1] != 0 && flags[1] != 1) return damaged(platform::Format("bPrimary = %d", flags[1]));
+  const bool samplesFollow = flags[1] == 1;
+  // The header as a waveform file's is checked: what the gathers, the
+  // painter and the processing divide by or add up must be sound numbers.
+  const double sampling = header.f_sampling, delay = header.f_delay;
+  if (!std::isfinite(sampling) || sampling < 0.0 || sampling > kLargestSamplingUs ||
+      (samplesFollow && sampling < kSmallestSamplingUs))
+    return damaged(platform::Format("f_sampling = %g", sampling));
+  if (!std::isfinite(delay) || std::fabs(delay) > kLargestDelayUs)
+    return damaged(platform::Format("f_delay = %g", delay));
+  if (std::abs(static_cast<long long>(header.i_receiver)) > kLargestPositionCm)
+    return damaged(platform::Format("i_receiver = %d", header.i_receiver));
+  if (std::abs(static_cast<long long>(header.i_source)) > kLargestPositionCm)
+    return damaged(platform::Format("i_source = %d", header.i_source));
+  if (header.i_samples < 0 || (samplesFollow && header.i_samples > maxSamples))
+    return damaged(platform::Format("i_samples = %d", header.i_samples));
+  const std::size_t bytes = samplesFollow ? sizeof(float) * static_cast<std::size_t>(header.i_samples) : 0;
+  const std::int64_t left = file.GetLength() - file.GetPosition();
+  if (static_cast<std::int64_t>(bytes) > left)
+    return damaged(platform::Format("i_samples = %d (%lld bytes left in the file)", header.i_samples,
+                                    static_cast<long long>(left)));
+  std::vector<float> samples(bytes / sizeof(float));
+  if (bytes > 0 && file.Read(samples.data(), bytes) != bytes) return damaged("the file ends inside the cell");
+  for (std::size_t k = 0; k < samples.size(); ++k)
+    if (!std::isfinite(samples[k])) return damaged(platform::Format("sample %zu is not a finite number", k));
+  *pHeader = header;
+  fSampleInterval = header.f_sampling;
   bHasData = flags[0] == 1 ? 1 : 0;
   bPrimary = 0;
-  if (flags[1] != 1) return 0;
-  if (header.i_samples < 0 || header.i_samples > maxSamples) return -1;
-  std::vector<float> samples(static_cast<std::size_t>(header.i_samples));
-  const std::size_t bytes = sizeof(float) * samples.size();
-  if (bytes > 0 && file.Read(samples.data(), bytes) != bytes) return -1;
+  if (!samplesFollow) return 0;
   pSamples.swap(samples);
   fPeak = PeakAbsolute(pSamples);
   bHoldsSamples = 1;

@@ -7,9 +7,11 @@
 // are loaded, the origin indices say which trace of which file of the group
 // belongs here.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/header.h"
+#include "core/record_values.h"
 
 namespace platform {
 class CFile;
@@ -55,11 +57,23 @@ class CGroupTrace {
   // The stored form: the primary header (32 bytes), bHasData, bPrimary and,
   // only when bPrimary is 1, the samples as 32-bit floats. Write returns 1
   // when it wrote samples. Read returns 1 when it read samples, 0 when the
-  // stored cell holds none, -1 when the file ends inside the cell, its
-  // samples flag is neither 0 nor 1, or the stored sample count is negative
-  // or above maxSamples (the cell is then left empty).
+  // stored cell holds none, -1 (the cell left as it was, *problem naming
+  // the field and its value) when the cell is damaged: the file ends inside
+  // it, its samples flag is neither 0 nor 1, its header holds what no trace
+  // has (a sampling interval that is no finite number of microseconds up to
+  // kLargestSamplingUs, or below kSmallestSamplingUs with samples; a delay
+  // that is not finite or beyond kLargestDelayUs; a position beyond
+  // kLargestPositionCm; a negative sample count), the stored sample count
+  // is above maxSamples or what is left of the file, or a sample is not a
+  // finite number.
+  // The range of sampling intervals every record entering the trace store
+  // is held to.
+  static constexpr double kSmallestSamplingUs = kMinSamplingMicroseconds;
+  static constexpr double kLargestSamplingUs = kMaxSamplingMicroseconds;
+  static constexpr double kLargestDelayUs = 1e12;
+  static constexpr long long kLargestPositionCm = 1000000000;
   int Write(platform::CFile& file) const;
-  int Read(platform::CFile& file, int maxSamples);
+  int Read(platform::CFile& file, int maxSamples, std::string* problem = nullptr);
 
   int bHasData = 0;             // 1 once a primary trace was assigned or stored
   int iPrimaryFile = -1;        // origin of the primary trace: file index in the group

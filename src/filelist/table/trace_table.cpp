@@ -2,6 +2,8 @@
 // per receiver position where a trace lies; the single-cell getters, the
 // marks of the gathers and the CMP index.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
@@ -123,4 +125,44 @@ void CFileGroup::BuildCdpIndex() {
     }
   }
   m_bCdpIndexValid = true;
+}
+
+void CFileGroup::ExchangeTable(CTraceTableState& other) {
+  std::swap(nTableTag, other.nTableTag);
+  std::swap(n_souurce, other.n_souurce);
+  std::swap(n_receiver, other.n_receiver);
+  std::swap(nCdp, other.nCdp);
+  sourcePositions.swap(other.sourcePositions);
+  receiverPositions.swap(other.receiverPositions);
+  cdpPositions.swap(other.cdpPositions);
+  m_rows.swap(other.rows);
+  std::swap(nAllocatedSources, other.nAllocatedSources);
+  std::swap(nAllocatedReceivers, other.nAllocatedReceivers);
+  std::swap(bTableAllocated, other.bTableAllocated);
+  std::swap(nTableCells, other.nTableCells);
+  std::swap(nTableTraces, other.nTableTraces);
+  std::swap(nGeometryMin, other.nGeometryMin);
+  std::swap(nGeometryMax, other.nGeometryMax);
+  std::swap(bTracesLoaded, other.bTracesLoaded);
+  std::swap(bGroupBrowsing, other.bGroupBrowsing);
+  std::swap(iGatherKind, other.iGatherKind);
+  std::swap(iCurrentFile, other.iCurrentFile);
+  // The marks of the last gather and the CMP index refer to the table that
+  // left: both are renewed.
+  for (auto* rows : {&m_rows, &other.rows})
+    for (CTraceTableRow& r : *rows)
+      for (CGroupTrace& c : r.cells) c.bUsed = 0;
+  m_usedCells.clear();
+  m_cdpCells.clear();
+  InvalidateCdpIndex();
+}
+
+void CFileGroup::HoldTableBeforeOpen(CTraceTableState previous) {
+  m_pTableBeforeOpen = std::make_unique<CTraceTableState>(std::move(previous));
+}
+
+void CFileGroup::RestoreTableBeforeOpen() {
+  if (!m_pTableBeforeOpen) return;
+  ExchangeTable(*m_pTableBeforeOpen);
+  m_pTableBeforeOpen.reset();
 }

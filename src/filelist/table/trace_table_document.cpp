@@ -8,7 +8,9 @@
 // second flag is 1, the samples).
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -57,75 +59,123 @@ int CFileGroup::WriteTraceTable(platform::CFile& file) {
 }
 
 int CFileGroup::ReadTraceTable(platform::CFile& file) {
+  CTraceTableState previous;
+  bool replaced = false;
+  return ReadTraceTable(file, &previous, &replaced);
+}
+
+int CFileGroup::ReadTraceTable(platform::CFile& file, CTraceTableState* previous, bool* replaced) {
   namespace d = trace_table_document_detail;
+  if (replaced) *replaced = false;
+  auto refuse = [&](const std::string& why) {
+    platform::AfxMessageBox(platform::Format("%s\n\n%s",
+                                             Tr("The trace-table document was not opened: the table in memory "
+                                                "is as it was.",
+                                                "トレーステーブルのファイルを開きませんでした（メモリ上のテーブルは"
+                                                "そのままです）。"),
+                                             why.c_str()));
+    return 0;
+  };
   char signature[10] = {};
   std::int32_t tag = 0, sources = 0, receivers = 0;
-  const bool signatureOk = file.Read(signature, sizeof signature) == sizeof signature &&
-                           std::strncmp(signature, csSignature, 9) == 0;
-  bool readable = signatureOk && d::ReadInt(file, tag) && d::ReadInt(file, sources) && d::ReadInt(file, receivers);
-  std::string problem;
-  if (!signatureOk) problem = Tr("The file is not a trace-table document.", "トレーステーブルのファイルではありません。");
-  if (readable && (sources < 0 || sources > kMaxSources || receivers < 0 || receivers > kMaxReceivers)) {
-    readable = false;
-    problem = platform::Format("%s (%d, %d)",
-                               Tr("The numbers of sources and receivers are beyond what a table holds",
-                                  "起振点数・受振点数が上限を超えています"),
-                               sources, receivers);
-  }
-  const std::int64_t S = std::max(sources, 0), R = std::max(receivers, 0);
-  if (readable && file.GetLength() < 22 + 4 * S + 4 * R + d::kEmptyCellBytes * S * R) {
-    readable = false;
-    problem = Tr("The trace-table document is shorter than its numbers of sources and receivers need.",
-                 "トレーステーブルのファイルが途中で切れています。");
-  }
+  if (file.Read(signature, sizeof signature) != sizeof signature || std::strncmp(signature, csSignature, 9) != 0)
+    return refuse(Tr("The file is not a trace-table document.", "トレーステーブルのファイルではありません。"));
+  if (!d::ReadInt(file, tag) || !d::ReadInt(file, sources) || !d::ReadInt(file, receivers))
+    return refuse(Tr("The trace-table document is cut short.", "トレーステーブルのファイルが途中で切れています。"));
+  // Every count is checked against the group's limits and the file's
+  // length before anything is allocated.
+  if (sources < 0 || sources > kMaxSources)
+    return refuse(platform::Format("n_souurce = %d (0 to %d)", sources, kMaxSources));
+  if (receivers < 0 || receivers > kMaxReceivers)
+    return refuse(platform::Format("n_receiver = %d (0 to %d)", receivers, kMaxReceivers));
+  const std::int64_t S = sources, R = receivers;
+  const std::int64_t needed = 22 + 4 * S + 4 * R + d::kEmptyCellBytes * S * R;
+  if (file.GetLength() < needed)
+    return refuse(platform::Format("%s (n_souurce = %d, n_receiver = %d: %lld bytes, the file %lld)",
+                                   Tr("The trace-table document is shorter than its numbers of sources and "
+                                      "receivers need",
+                                      "トレーステーブルのファイルが起振点数・受振点数に対して短すぎます"),
+                                   sources, receivers, static_cast<long long>(needed),
+                                   static_cast<long long>(file.GetLength())));
 
-  // The document is read whole before the table in memory is replaced.
-  std::vector<std::int32_t> sourceList(static_cast<std::size_t>(S)), receiverList(static_cast<std::size_t>(R));
-  std::vector<CTraceTableRow> rows;
+  // The document is read whole into a table of its own.
+  CTraceTableState t;
+  t.nTableTag = tag;
+  t.sourcePositions.resize(static_cast<std::size_t>(S));
+  t.receiverPositions.resize(static_cast<std::size_t>(R));
+  for (auto* list : {&t.sourcePositions, &t.receiverPositions}) {
+    const char* name = list == &t.sourcePositions ? "source" : "receiver";
+    for (std::size_t k = 0; k < list->size(); ++k) {
+      std::int32_t p = 0;
+      if (!d::ReadInt(file, p))
+        return refuse(Tr("The trace-table document is cut short.", "トレーステーブルのファイルが途中で切れています。"));
+      if (std::abs(static_cast<long long>(p)) > CGroupTrace::kLargestPositionCm)
+        return refuse(platform::Format("%s position %zu = %d cm", name, k, p));
+      (*list)[k] = p;
+    }
+  }
+  t.rows.resize(static_cast<std::size_t>(S));
   int cells = 0;
-  if (readable) {
-    for (auto* list : {&sourceList, &receiverList})
-      for (std::int32_t& p : *list) readable = readable && d::ReadInt(file, p);
-    rows.resize(static_cast<std::size_t>(S));
-    for (int s = 0; s < S && readable; ++s)
-      for (int j = 0; j < R && readable; ++j) {
-        CGroupTrace cell;
-        const int got = cell.Read(file, g_TraceStore.nMaxSamples);
-        if (got < 0) {
-          readable = false;
-          problem = platform::Format("%s (%d, %d)",
-                                     Tr("A cell of the trace-table document is damaged or too long",
-                                        "トレーステーブルのセルが壊れているか長すぎます"),
-                                     s, j);
-          break;
-        }
-        if (got == 1) ++cells;
-        if (got == 1 || cell.bHasData == 1) {
-          rows[static_cast<std::size_t>(s)].columns.push_back(j);
-          rows[static_cast<std::size_t>(s)].cells.push_back(std::move(cell));
-        }
+  for (int s = 0; s < S; ++s)
+    for (int j = 0; j < R; ++j) {
+      CGroupTrace cell;
+      std::string problem;
+      const int got = cell.Read(file, g_TraceStore.nMaxSamples, &problem);
+      if (got < 0)
+        return refuse(platform::Format("%s (%d, %d): %s",
+                                       Tr("A cell of the trace-table document is damaged or too long",
+                                          "トレーステーブルのセルが壊れているか長すぎます"),
+                                       s, j, problem.c_str()));
+      if (got == 1) ++cells;
+      if (got == 1 || cell.bHasData == 1) {
+        t.rows[static_cast<std::size_t>(s)].columns.push_back(j);
+        t.rows[static_cast<std::size_t>(s)].cells.push_back(std::move(cell));
       }
+    }
+  if (S < 1 || R < 1) {
+    // No table: the group keeps no geometry either.
+    t.sourcePositions.clear();
+    t.receiverPositions.clear();
+    t.rows.clear();
+  } else {
+    t.n_souurce = static_cast<int>(S);
+    t.n_receiver = static_cast<int>(R);
   }
-  if (!readable) {
-    nTableTraces = 0;
-    if (problem.empty())
-      problem = Tr("The trace-table document is cut short.", "トレーステーブルのファイルが途中で切れています。");
-    platform::AfxMessageBox(problem);
-    d::ShowCounts(n_souurce, n_receiver, 0);
-    return 0;
+  // The CMP positions are not stored: they are the midpoints of the cells
+  // that hold a trace, as the geometry set-up found them.
+  for (int s = 0; s < t.n_souurce; ++s) {
+    const CTraceTableRow& row = t.rows[static_cast<std::size_t>(s)];
+    for (int col : row.columns)
+      t.cdpPositions.push_back(MidpointOf(t.sourcePositions[static_cast<std::size_t>(s)],
+                                          t.receiverPositions[static_cast<std::size_t>(col)]));
   }
-  nTableTag = tag;
-  bTracesLoaded = 0;
-  FreeTraceTable();
-  if (S > 0 && R > 0) {
-    n_souurce = static_cast<int>(S);
-    n_receiver = static_cast<int>(R);
-  }
-  sourcePositions.assign(sourceList.begin(), sourceList.end());
-  receiverPositions.assign(receiverList.begin(), receiverList.end());
-  cdpPositions.clear();
-  if (AllocateTraceTable(n_souurce, n_receiver) >= 0 && n_souurce > 0) m_rows = std::move(rows);
-  nTableTraces = n_souurce > 0 ? cells : 0;
+  std::sort(t.cdpPositions.begin(), t.cdpPositions.end());
+  t.cdpPositions.erase(std::unique(t.cdpPositions.begin(), t.cdpPositions.end()), t.cdpPositions.end());
+  if (t.cdpPositions.size() > static_cast<std::size_t>(kMaxCdps))
+    return refuse(platform::Format("%s (%zu)", Tr("The table's cells lie at more CMP positions than a group holds",
+                                                  "セルの CMP 位置がグループの上限を超えています"),
+                                   t.cdpPositions.size()));
+  t.nCdp = static_cast<int>(t.cdpPositions.size());
+  t.nAllocatedSources = t.n_souurce;
+  t.nAllocatedReceivers = t.n_souurce + t.n_receiver;
+  t.bTableAllocated = 1;
+  t.nTableCells = t.n_souurce * t.n_receiver;
+  t.nTableTraces = t.n_souurce > 0 ? cells : 0;
+  t.nGeometryMin = t.nGeometryMax = t.sourcePositions.empty() ? 0 : t.sourcePositions.front();
+  for (const std::vector<int>* list : {&t.sourcePositions, &t.receiverPositions})
+    for (int p : *list) {
+      t.nGeometryMin = std::min(t.nGeometryMin, p);
+      t.nGeometryMax = std::max(t.nGeometryMax, p);
+    }
+  // The table's traces are not those of the list's files: not loaded. The
+  // browsing state stays until the caller changes it.
+  t.bTracesLoaded = 0;
+  t.bGroupBrowsing = bGroupBrowsing;
+  t.iGatherKind = iGatherKind;
+  t.iCurrentFile = iCurrentFile;
+  ExchangeTable(t);
+  if (previous) *previous = std::move(t);
+  if (replaced) *replaced = true;
   d::ShowCounts(n_souurce, n_receiver, nTableTraces);
   return nTableTraces;
 }

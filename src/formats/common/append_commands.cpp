@@ -12,10 +12,11 @@
 #include "batch/append/batch_append_services.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 
@@ -24,24 +25,27 @@ namespace {
 // Makes `total` the trace count after an append and keeps the load; false
 // (the load given up) when nothing was appended.
 bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
-  if (total == before || total < 1) {
+  const CTraceStore& s = g_TraceStore;
+  if (total == before || total < 1 ||
+      !AdmitRecordValues(Tr("The appended files", "追加したファイル"), s.pHeaders + before, s.ppData + before,
+                         total - before, s.pHeadersXY ? s.pHeadersXY + before : nullptr)) {
     load.Abandon();
     return false;
   }
+  // New traces: nothing of a trace that was in their rows before stays.
+  ClearTraceRowValues(before, total);
   parameter.i_number_of_traces = total;
   load.Commit();
   return true;
 }
 
-// The traces are sorted by receiver position; strong-motion records shown
-// as traces (station labels, time offsets) move with their traces.
+// The traces are sorted by receiver position, each whole: strong-motion
+// records shown as traces (station labels, time offsets) move with their
+// traces too.
 void FinishAppend(CMarlock95View& view, int total) {
   CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(total, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  if (StrongMotionInUse())
-    CSeg2File::SortTracesWithRecords(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude, g_pStrongMotion);
-  else
-    CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(total);
   view.UpdateDataExtents(1);
 }
 

@@ -43,7 +43,7 @@ int AskShotLocation(int first, int end) {
   CDlgShotLocation dlg;
   if (first < end) {
     dlg.m_fSourceLocation = CmToMetres(headers[first].i_source);
-    dlg.m_iComponent = std::clamp(headers[first].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(headers[first].i_component);
   }
   if (dlg.DoModal() != IDOK) return 0;
   for (int i = first; i < end; ++i) {

@@ -20,6 +20,10 @@ class CDlgShotLocation : public platform::CDialog {
 
   CDlgShotLocation();
 
+  // The button chosen for a component code: code - 1, kept to the ten
+  // buttons (any code a header holds, without overflow).
+  static int ComponentChoice(int component) { return (component < 1 ? 1 : component > 10 ? 10 : component) - 1; }
+
   float m_fSourceLocation = 0.0f;  // metres
   int m_iComponent = 0;            // component code - 1
   int m_bChangeComponent = 0;

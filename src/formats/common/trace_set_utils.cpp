@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 #include <set>
 #include <utility>
 
@@ -14,12 +13,13 @@
 #include "core/header.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 
-namespace {
+namespace trace_set_utils_detail {
 
 constexpr int kMaxKeyFileRows = 100000;
 
@@ -30,14 +30,22 @@ CHeaderXY* CoordinatesFor(const CHeader* headers, CHeaderXY* given) {
   return nullptr;
 }
 
-}  // namespace
+// The headers and rows of the current set of the trace store.
+bool IsCurrentTraceSet(const CHeader* headers, float* const* rows) {
+  return headers && headers == g_TraceStore.pHeaders && rows && rows == g_TraceStore.ppData;
+}
+
+// One of the per-trace arrays of `parameter`, which move with the set anyway.
+bool IsCurrentPerTraceArray(const void* values) {
+  const CTraceParams& p = parameter;
+  return !values || values == p.pf_max_amplitude || values == p.pf_max_amplitude_im || values == p.pf_trace_scale ||
+         values == p.pf_pick || values == p.pi_pick_flag || values == p.pi_selected;
+}
+
+}  // namespace trace_set_utils_detail
 
 std::vector<int> CSeg2File::ReceiverSortOrder(int count, const CHeader* headers) {
-  std::vector<int> order(std::max(count, 0));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [headers](int a, int b) { return headers[a].i_receiver < headers[b].i_receiver; });
-  return order;
+  return ReceiverOrder(count, headers);
 }
 
 void CSeg2File::ApplyTraceOrder(const std::vector<int>& order, CHeader* headers, float** rows, void* perTrace4,
@@ -45,41 +53,12 @@ void CSeg2File::ApplyTraceOrder(const std::vector<int>& order, CHeader* headers,
   const int n = static_cast<int>(order.size());
   if (n <= 1) return;
   if (rows && headers) {
-    // Follow the cycles of the permutation with one spare row; each move
-    // copies the valid samples of the trace that arrives.
-    int longest = 0;
-    for (int i = 0; i < n; ++i) longest = std::max(longest, headers[i].i_samples);
-    std::vector<float> spare(static_cast<std::size_t>(longest));
-    std::vector<char> done(n, 0);
-    for (int start = 0; start < n; ++start) {
-      if (done[start] || order[start] == start) {
-        done[start] = 1;
-        continue;
-      }
-      int startSamples = std::max(headers[start].i_samples, 0);
-      if (startSamples) std::memcpy(spare.data(), rows[start], sizeof(float) * startSamples);
-      int j = start;
-      while (true) {
-        done[j] = 1;
-        int k = order[j];
-        if (k == start) {
-          if (startSamples) std::memcpy(rows[j], spare.data(), sizeof(float) * startSamples);
-          break;
-        }
-        int samples = std::max(headers[k].i_samples, 0);
-        if (samples) std::memcpy(rows[j], rows[k], sizeof(float) * samples);
-        j = k;
-      }
-    }
+    std::vector<int> length(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) length[static_cast<std::size_t>(i)] = std::max(headers[i].i_samples, 0);
+    PermuteRows(rows, order, length);
   }
-  if (headers) {
-    std::vector<CHeader> copy(headers, headers + n);
-    for (int j = 0; j < n; ++j) headers[j] = copy[order[j]];
-  }
-  if (coordinates) {
-    std::vector<CHeaderXY> copy(coordinates, coordinates + n);
-    for (int j = 0; j < n; ++j) coordinates[j] = copy[order[j]];
-  }
+  PermuteValues(headers, order);
+  PermuteValues(coordinates, order);
   if (perTrace4) {
     auto* bytes = static_cast<unsigned char*>(perTrace4);
     std::vector<unsigned char> copy(bytes, bytes + 4 * std::size_t(n));
@@ -87,22 +66,35 @@ void CSeg2File::ApplyTraceOrder(const std::vector<int>& order, CHeader* headers,
   }
 }
 
+std::vector<int> CSeg2File::SortTraces(int count, CHeader* headers, float** rows, void* perTrace4,
+                                       CHeaderXY* coordinates) {
+  if (count <= 1 || !headers) return {};
+  std::vector<int> order = ReceiverSortOrder(count, headers);
+  if (trace_set_utils_detail::IsCurrentTraceSet(headers, rows)) {
+    // The traces in memory move whole, with everything that belongs to
+    // them; a caller's own per-trace array goes along.
+    MoveTraceRows(order, count);
+    if (!trace_set_utils_detail::IsCurrentPerTraceArray(perTrace4))
+      ApplyTraceOrder(order, nullptr, nullptr, perTrace4, nullptr);
+  } else {
+    ApplyTraceOrder(order, headers, rows, perTrace4, trace_set_utils_detail::CoordinatesFor(headers, coordinates));
+  }
+  return order;
+}
+
 void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, float* perTrace,
                                      CHeaderXY* coordinates) {
-  if (count <= 1 || !headers) return;
-  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, perTrace, CoordinatesFor(headers, coordinates));
+  SortTraces(count, headers, rows, perTrace, coordinates);
 }
 
 void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,
                                      CHeaderXY* coordinates) {
-  if (count <= 1 || !headers) return;
-  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, perTrace, CoordinatesFor(headers, coordinates));
+  SortTraces(count, headers, rows, perTrace, coordinates);
 }
 
 void CSeg2File::SortTracesByReceiverWithScratch(float** rows, float** /*scratch*/, CHeader* headers, int count,
                                                 CHeaderXY* coordinates) {
-  if (count <= 1 || !headers) return;
-  ApplyTraceOrder(ReceiverSortOrder(count, headers), headers, rows, nullptr, CoordinatesFor(headers, coordinates));
+  SortTraces(count, headers, rows, nullptr, coordinates);
 }
 
 int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
@@ -166,7 +158,7 @@ int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers,
   int unused1, unused2;
   KeyRow r;
   while (std::fscanf(f, "%d %d %d %d %d %d", &unused1, &unused2, &r.trace, &r.receiver, &r.source, &r.component) == 6) {
-    if (static_cast<int>(keys.size()) >= kMaxKeyFileRows) {
+    if (static_cast<int>(keys.size()) >= trace_set_utils_detail::kMaxKeyFileRows) {
       std::fclose(f);
       return 0;
     }
@@ -180,7 +172,7 @@ int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers,
   for (int k = 0; k < count; ++k)
     if (samples) std::memcpy(copy.data() + std::size_t(k) * samples, rows[k], sizeof(float) * samples);
   std::vector<CHeader> old(headers, headers + count);
-  CHeaderXY* coordinates = CoordinatesFor(headers, nullptr);
+  CHeaderXY* coordinates = trace_set_utils_detail::CoordinatesFor(headers, nullptr);
   std::vector<CHeaderXY> oldXY;
   if (coordinates) oldXY.assign(coordinates, coordinates + count);
 

@@ -2,16 +2,11 @@
 // and their entries in the File menu.
 #include "formats/common/view_exchange_commands.h"
 
-#include <algorithm>
-
 #include "app/command_ids.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 
 using platform::CCmdUI;
-using platform::MenuItem;
-using platform::MenuCommand;
-using platform::MenuResource;
 
 void CMarlock95View::RegisterExchangeFormatCommands() {
   auto withTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); };
@@ -32,60 +27,30 @@ void CMarlock95View::RegisterExchangeFormatCommands() {
   m_commands.On(ID_FILE_SAVE_TEXT_DATA_COLUMN, [this] { OnSaveTextDataColumn(); }, withTraces);
 }
 
-namespace {
+namespace view_exchange_commands_detail {
 
+const platform::MenuEntry kMenuEntries[] = {
+    {"file", "Open synthetic waveform (.8hd) file", "合成波形ファイル(.8hd)を開く", ID_FILE_OPEN_SYNTHETIC_8HD, ID_START_NEW_PROCESSING},
+    {"file/option/eight-header", "8 header files", "8ヘッダーファイル", ID_MENU_POPUP},
+    {"file/option/eight-header", "Open 8header file (with sample_skip)", "8ヘッダーファイルを開く(間引き)", ID_FILE_OPEN_8HD_SKIP},
+    {"file/option/eight-header", "Save 8 header file", "8ヘッダーファイルの保存", ID_FILE_SAVE_8HD},
+    {"file/option/eight-header", "Open 8 header file (text format, FD results)", "8ヘッダーファイルを開く(テキスト形式、差分法の結果)", ID_FILE_OPEN_8HD_TEXT},
+    {"file/option/eight-header", "Open old 8header file", "旧8ヘッダーファイルを開く", ID_FILE_OPEN_OLD_8HD_CONVERTER},
+    {"file/option/eight-header", "Convert old 8hd files to new one", "旧8hdファイルを新しい形式に変換", ID_FILE_CONVERT_OLD_8HD},
+    {"file/option", "Connect 2 files (8 header files)", "2つのファイルを連結(8ヘッダーファイル)", ID_FILE_CONNECT_8HD},
+    {"file/option", "", "", ID_MENU_SEPARATOR},
+    {"file/option", "Open SU file", "SUファイルを開く", ID_FILE_OPEN_SU},
+    {"file/option", "", "", ID_MENU_SEPARATOR},
+    {"file/option", "Open text data file (as columns)", "テキストデータファイルを開く(列ごと)", ID_FILE_OPEN_TEXT_COLUMNS},
+    {"file/option", "Save text data file (as columns)", "テキストデータファイルの保存(列ごと)", ID_FILE_SAVE_TEXT_COLUMNS},
+    {"file/option", "Save text data file", "テキストデータファイルの保存", ID_FILE_SAVE_TEXT_DATA},
+    {"file/option", "Save text data file (as a column)", "テキストデータファイルの保存(1列)", ID_FILE_SAVE_TEXT_DATA_COLUMN},
+    {"file/option/etc/old-eight-header", "Old 8 header file", "旧8ヘッダーファイル", ID_MENU_POPUP},
+    {"file/option/etc/old-eight-header", "Open old 8 header file(oldest)", "旧8ヘッダーファイルを開く(最も古い形式)", ID_FILE_OPEN_OLDEST_8HD},
+    {"file/option/etc/old-eight-header", "Append 8 header file", "8ヘッダーファイルの追加", ID_FILE_APPEND_OLD_8HD},
+    {"file/option/etc", "Open InterPacific ASCII files", "InterPacific ASCIIファイルを開く", ID_FILE_OPEN_INTERPACIFIC},
+};
 
-// The popup with this text among the items, made (before `before`) when missing.
-MenuItem& PopupIn(std::vector<MenuItem>& items, const std::string& text, std::size_t before) {
-  for (MenuItem& item : items)
-    if (item.id == 0 && item.text == text && !item.items.empty()) return item;
-  before = std::min(before, items.size());
-  return *items.insert(items.begin() + static_cast<std::ptrdiff_t>(before), MenuItem{text, 0, {}});
-}
+}  // namespace view_exchange_commands_detail
 
-}  // namespace
-
-void AddExchangeMenuEntries(MenuResource& menu, int language) {
-  MenuItem* file = menu.FindPopupOf(ID_START_NEW_PROCESSING);
-  if (!file) return;
-  auto& items = file->items;
-  // After the SEG-2 entries: the synthetic open and the "Option" popup,
-  // ahead of the separator before "Start new processing".
-  std::size_t at = items.size();
-  for (std::size_t k = 0; k < items.size(); ++k)
-    if (items[k].id == ID_START_NEW_PROCESSING) at = k;
-  if (at > 0 && items[at - 1].text.empty() && items[at - 1].id == 0 && items[at - 1].items.empty()) --at;
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at),
-               MenuCommand("Open synthetic waveform (.8hd) file", ID_FILE_OPEN_SYNTHETIC_8HD));
-  ++at;
-  // An "Option" popup may exist already (other formats add to it); a new
-  // one starts with a placeholder item so that it is found as a popup.
-  MenuItem* option = nullptr;
-  for (MenuItem& item : items)
-    if (item.id == 0 && item.text == "Option") option = &item;
-  if (!option) {
-    option = &*items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), MenuItem{"Option", 0, {}});
-  }
-  auto& opt = option->items;
-  MenuItem eight{"8 header files", 0,
-                 {MenuCommand("Open 8header file (with sample_skip)", ID_FILE_OPEN_8HD_SKIP),
-                  MenuCommand("Save 8 header file", ID_FILE_SAVE_8HD),
-                  MenuCommand("Open 8 header file (text format, FD results)", ID_FILE_OPEN_8HD_TEXT),
-                  MenuCommand("Open old 8header file", ID_FILE_OPEN_OLD_8HD_CONVERTER),
-                  MenuCommand("Convert old 8hd files to new one", ID_FILE_CONVERT_OLD_8HD)}};
-  opt.push_back(eight);
-  opt.push_back(MenuCommand("Connect 2 files (8 header files)", ID_FILE_CONNECT_8HD));
-  opt.push_back(MenuItem{});
-  opt.push_back(MenuCommand("Open SU file", ID_FILE_OPEN_SU));
-  opt.push_back(MenuItem{});
-  opt.push_back(MenuCommand("Open text data file (as columns)", ID_FILE_OPEN_TEXT_COLUMNS));
-  opt.push_back(MenuCommand("Save text data file (as columns)", ID_FILE_SAVE_TEXT_COLUMNS));
-  opt.push_back(MenuCommand("Save text data file", ID_FILE_SAVE_TEXT_DATA));
-  opt.push_back(MenuCommand("Save text data file (as a column)", ID_FILE_SAVE_TEXT_DATA_COLUMN));
-  MenuItem& etc = PopupIn(opt, "etc.", opt.size());
-  etc.items.push_back(MenuItem{"Old 8 header file", 0,
-                               {MenuCommand("Open old 8 header file(oldest)", ID_FILE_OPEN_OLDEST_8HD),
-                                MenuCommand("Append 8 header file", ID_FILE_APPEND_OLD_8HD)}});
-  etc.items.push_back(MenuCommand("Open InterPacific ASCII files", ID_FILE_OPEN_INTERPACIFIC));
-  (void)language;
-}
+platform::MenuTable ExchangeMenuEntries() { return view_exchange_commands_detail::kMenuEntries; }

@@ -1,7 +1,7 @@
 #pragma once
 // Command ids and menu entries of the exchange formats: 8-header files,
 // SEG-Y and SU, text and ASCII traces.
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
 inline constexpr int ID_FILE_OPEN_SYNTHETIC_8HD = 32784;
 inline constexpr int ID_FILE_SAVE_8HD = 32785;
@@ -20,6 +20,6 @@ inline constexpr int ID_FILE_OPEN_TEXT_COLUMNS = 33311;
 inline constexpr int ID_FILE_OPEN_SU = 33587;
 inline constexpr int ID_FILE_OPEN_INTERPACIFIC = 33589;
 
-// Adds the entries of these commands to the File menu of a menu resource
-// (the "Option" popup is made when the menu has none).
-void AddExchangeMenuEntries(platform::MenuResource& menu, int language);
+// The entries of these commands in the File menu (after the SEG-2 entries
+// and in its "Option" popup).
+platform::MenuTable ExchangeMenuEntries();

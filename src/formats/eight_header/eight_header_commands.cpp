@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/command_ids.h"
+#include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
@@ -41,8 +42,9 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   CSeg2File file;
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
-  // Nothing read: the traces in memory stay.
-  if (n < 1) return;
+  // Nothing read, or values the program cannot live with: the traces in
+  // memory stay (a file without an interval is said below).
+  if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
   g_csDataFolder = GetFolderPart(*path);
   g_csDataTitle = FileNameOf(*path);
 
@@ -96,7 +98,7 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   CSeg2File file;
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
-  if (n < 1) return;
+  if (n < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, n, nullptr, true)) return;
   g_csDataFolder = GetFolderPart(*path);
 
   parameter.i_number_of_traces = first + n;

@@ -109,6 +109,13 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
   const int step = std::max(options.step, 1);
   const int maxSamples = std::max(s.nMaxSamples, 0);
   CPlan plan = PlanRecords(input, start, s.nMaxTraces - first, options.intTimes);
+  const std::uint64_t size = input.Size();
+  if (plan.records.empty() && !plan.negativeCount && !plan.moreRecords) {
+    AfxMessageBox(Format(Tr("No trace in the file: it holds %llu bytes, fewer than the %d bytes of a trace header.",
+                            "ファイルにトレースがありません: %llu バイトで、トレースヘッダー (%d バイト) より短いです。"),
+                         static_cast<unsigned long long>(size > start ? size - start : 0), kRecordBytes));
+    return 0;
+  }
   if (plan.negativeCount)
     AfxMessageBox(Format("%s %d (%s)", Tr("A trace record with a negative number of samples ends the file at trace",
                                           "サンプル数が負のトレースで読み込みを終了しました: トレース"),

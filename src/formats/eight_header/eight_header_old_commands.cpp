@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/command_ids.h"
+#include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
@@ -14,6 +15,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -90,7 +92,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
     AfxMessageBox("Could not open the file");
     return;
   }
-  if (n == 0) return;
+  if (n == 0 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;
@@ -110,7 +112,7 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   CSeg2File file;
   const int n = file.ReadOldest8hdFile(*path, s.ppData, s.pHeaders, 0);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
-  if (n < 1) return;
+  if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;
@@ -134,10 +136,12 @@ void CMarlock95View::OnAppendOld8hdFile() {
     AfxMessageBox("Can not open file");
     return;
   }
-  if (m == 0) return;
+  if (m == 0 || !AdmitRecordValues(*path, s.pHeaders + before, s.ppData + before, m)) return;
   // Cancelled: the new rows stay behind the traces in memory, not counted.
   if (AskShotLocation(before, before + m) == 0) return;
   const int total = before + m;
+  // New traces: nothing of a trace that was in their rows before stays.
+  ClearTraceRowValues(before, total);
   parameter.i_number_of_traces = total;
   MaximaAndExtent(total);
   WindowFromFirstTrace(total);
@@ -157,6 +161,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
     AfxMessageBox("Could not open the file !");
     return;
   }
+  if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_number_of_traces = n;
   s.bDataModified = 0;

@@ -1,41 +1,45 @@
 #include "formats/recorders/recorder_menus.h"
 
-#include <string>
-
 #include "app/command_ids.h"
 #include "formats/recorders/recorder_command_ids.h"
 
-using platform::MenuItem;
-using platform::MenuResource;
+namespace recorder_menus_detail {
 
-void AddRecorderMenuEntries(MenuResource& menu, int language) {
-  (void)language;
-  if (MenuItem* file = menu.FindPopupOf(ID_APP_EXIT)) {
-    MenuItem& tarvex = file->PopupNamed("QEL Tarvex series", ID_START_NEW_PROCESSING);
-    tarvex.AddCommand("Open QEL 417 file", ID_OPEN_QEL_417_FILE);
-    tarvex.AddCommand("Open QEL 417f,RL file", ID_OPEN_QEL_417F_RL_FILE);
-    tarvex.AddCommand("Save 417f,RL file", ID_SAVE_417F_RL_FILE);
+const platform::MenuEntry kEntries[] = {
+    {"file/tarvex", "QEL Tarvex series", "QEL Tarvexシリーズ", ID_MENU_POPUP, ID_START_NEW_PROCESSING},
+    {"file/tarvex", "Open QEL 417 file", "QEL 417ファイルを開く", ID_OPEN_QEL_417_FILE},
+    {"file/tarvex", "Open QEL 417f,RL file", "QEL 417f,RLファイルを開く", ID_OPEN_QEL_417F_RL_FILE},
+    {"file/tarvex", "Save 417f,RL file", "417f,RLファイルの保存", ID_SAVE_417F_RL_FILE},
+    {"file/option", "Option", "オプション", ID_MENU_POPUP, ID_START_NEW_PROCESSING},
+    {"file/option", "Append files (select files < 50 files)", "ファイルの追加(50ファイル未満を選択)", ID_APPEND_FILES},
+    {"file/option", "Append files (select a folder)", "ファイルの追加(フォルダーを選択)", ID_APPEND_FOLDER_FILES},
+    {"file/option", "Open SEGY file", "SEGYファイルを開く", ID_OPEN_SEGY_FILE},
+    {"file/option/memory-recorder", "Memory recorder", "メモリーレコーダー", ID_MENU_POPUP},
+    {"file/option/memory-recorder", "Open Key file for Hioki memory recorder", "日置メモリーレコーダーのKeyファイルを開く", ID_OPEN_HIOKI_KEY_FILE},
+    {"file/option/oska", "Tarvex-MT(Oska)", "", ID_MENU_POPUP},
+    {"file/option/oska", "Remove DC and trend", "DC成分とトレンドの除去", ID_MTOSKA_REMOVE_DC_AND_TREND},
+    {"file/option/etc", "etc.", "その他", ID_MENU_POPUP},
+    {"file/option/etc", "Read DWM file", "DWMファイルを読む", ID_READ_DWM_FILE},
+    {"file/group", "Group (File list)", "グループ(ファイルリスト)", ID_MENU_POPUP, ID_START_NEW_PROCESSING},
+    {"file/group/oska", "Tarvex-MT(Oska)", "", ID_MENU_POPUP},
+    {"file/group/oska", "Open Tarvex-MT(OSKA) files and make file list", "Tarvex-MT(OSKA)ファイルを開いてファイルリストを作成", ID_OPEN_OSKA_FILES_MAKE_LIST},
+    {"option", "Open QEL shuttle file ", "QELシャトルファイルを開く", ID_OPEN_QEL_SHUTTLE_FILE},
+    {"option", "Open QEL suspension file", "QELサスペンションファイルを開く", ID_OPEN_QEL_SUSPENSION_FILE},
+    {"option", "Save QEL suspension file", "QELサスペンションファイルの保存", ID_SAVE_QEL_SUSPENSION_FILE},
+    {"option", "Save QEL shuttle file", "QELシャトルファイルの保存", ID_SAVE_QEL_SHUTTLE_FILE},
+    {"option/etc/gpr", "GPR", "", ID_MENU_POPUP},
+    {"option/etc/gpr", "Open GPR file", "GPRファイルを開く", ID_OPEN_GPR_FILE},
+};
 
-    MenuItem& option = file->PopupNamed("Option", ID_START_NEW_PROCESSING);
-    option.AddCommand("Append files (select files < 50 files)", ID_APPEND_FILES);
-    option.AddCommand("Append files (select a folder)", ID_APPEND_FOLDER_FILES);
-    option.AddCommand("Open SEGY file", ID_OPEN_SEGY_FILE);
-    option.PopupNamed("Memory recorder").AddCommand("Open Key file for Hioki memory recorder", ID_OPEN_HIOKI_KEY_FILE);
-    option.PopupNamed("Tarvex-MT(Oska)").AddCommand("Remove DC and trend", ID_MTOSKA_REMOVE_DC_AND_TREND);
-    option.PopupNamed("etc.").AddCommand("Read DWM file", ID_READ_DWM_FILE);
+// After the Fourier analysis entries of the signal processing.
+const platform::MenuEntry kFrequencyDomainEntries[] = {
+    {"option/fourier", "", "", ID_MENU_SEPARATOR},
+    {"option/fourier", "Open frequency domain data", "周波数領域のデータを開く", ID_OPEN_FREQUENCY_DOMAIN_DATA},
+    {"option/fourier", "Save frequency domain data", "周波数領域のデータを保存", ID_SAVE_FREQUENCY_DOMAIN_DATA},
+};
 
-    MenuItem& group = file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
-    group.PopupNamed("Tarvex-MT(Oska)").AddCommand("Open Tarvex-MT(OSKA) files and make file list", ID_OPEN_OSKA_FILES_MAKE_LIST);
-  }
-  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC)) {
-    option->AddCommand("Open QEL shuttle file ", ID_OPEN_QEL_SHUTTLE_FILE);
-    option->AddCommand("Open QEL suspension file", ID_OPEN_QEL_SUSPENSION_FILE);
-    option->AddCommand("Save QEL suspension file", ID_SAVE_QEL_SUSPENSION_FILE);
-    option->AddCommand("Save QEL shuttle file", ID_SAVE_QEL_SHUTTLE_FILE);
-    MenuItem& fourier = option->PopupNamed("Fourier analysis");
-    fourier.AddCommand("Open frequency domain data", ID_OPEN_FREQUENCY_DOMAIN_DATA);
-    fourier.AddCommand("Save frequency domain data", ID_SAVE_FREQUENCY_DOMAIN_DATA);
-  }
-  if (MenuItem* etc = menu.FindPopupOf(ID_SHOW_RECEIVER_LOCATION))
-    (etc->PopupNamed("GPR")).AddCommand("Open GPR file", ID_OPEN_GPR_FILE);
-}
+}  // namespace recorder_menus_detail
+
+platform::MenuTable RecorderMenuEntries() { return recorder_menus_detail::kEntries; }
+
+platform::MenuTable RecorderFrequencyDomainMenuEntries() { return recorder_menus_detail::kFrequencyDomainEntries; }

@@ -1,8 +1,11 @@
 #pragma once
 // Menu entries of the partner-maker recorder, radar, import, export and
-// append commands, added to the menu resources after they are built.
-// Popups are found by a command they hold or by their caption, and made
-// when missing, so that other parts adding to the same popups share them.
-#include "platform/command.h"
+// append commands. The popups of the File menu that other formats and the
+// file lists fill too (QEL Tarvex series, Option, Group (File list)) are
+// declared here.
+#include "platform/menu_table.h"
 
-void AddRecorderMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable RecorderMenuEntries();
+// The frequency-domain files under Option > Fourier analysis, which follow
+// the signal processing's own entries there.
+platform::MenuTable RecorderFrequencyDomainMenuEntries();

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -88,8 +89,13 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
   const int read = file.Open(path, CFile::modeRead)
                        ? seg2.ReadSeg2WithScratchInfo(file, rows, headers, first, 1, g_TraceStore.pHeadersXY, note)
                        : -1;
-  // A file the reader refused (it has said why) changes nothing.
+  // A file the reader refused (it has said why) changes nothing; so does a
+  // record with values the program cannot live with (an interval of 0 is
+  // asked for).
   if (read < 1) return -1;
+  if (!AdmitRecordValues(path, headers + first, rows + first, read,
+                         g_TraceStore.pHeadersXY ? g_TraceStore.pHeadersXY + first : nullptr, true))
+    return -1;
   g_csDataTitle = FileNameOf(path);
   traces = first + read;
   samples = headers[0].i_samples;

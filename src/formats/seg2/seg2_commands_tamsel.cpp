@@ -21,6 +21,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_shot_location.h"
@@ -303,10 +304,11 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   std::vector<float> source(slots, 0.0f), receiver(slots, 0.0f);
   std::vector<int> component(slots, 1);
   TextLog log("OnOpenSeg220bit.txt");
-  SaveUndoSnapshot();
-  if (parameter.i_number_of_traces > 0 && g_nMouseMode == 1)
-    MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                              parameter.i_data_kind, g_fSourcePosition);
+  // The traces in memory become undo level 1 only when a file is kept; a
+  // cancelled or refused open leaves memory, the record's sample count and
+  // interval and both undo levels as they were.
+  CTraceStoreLoad load(true, true);
+  MergeShownPicksBeforeRead();
 
   const int before = parameter.i_number_of_traces;
   int samples = 0, traces = 0;
@@ -314,7 +316,10 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   CSeg2Read reader;
   const int status = reader.OpenTamselSeg2(samples, interval, traces, s.ppData, source.data(), receiver.data(),
                                            component.data(), before);
-  if (status == -1) return;
+  if (status == -1) {
+    load.Abandon();
+    return;
+  }
   const int first = status == 1 ? before : 0;
   parameter.f_sampling_ms = interval;
   parameter.i_max_samples = samples;
@@ -327,8 +332,13 @@ void CMarlock95View::OnOpenTamselSeg2File() {
     dlg.m_fSourceLocation = source[static_cast<std::size_t>(first)];
     dlg.m_iComponent = std::clamp(component[static_cast<std::size_t>(first)] - 1, 0, 9);
     dlg.m_bChangeComponent = 1;
-    // Not confirmed: the appended rows stay behind the counted traces.
-    if (dlg.DoModal() != IDOK) return;
+    // Not confirmed: the traces in memory stay as they were.
+    if (dlg.DoModal() != IDOK) {
+      load.Abandon();
+      return;
+    }
+    // New traces: nothing of a trace that was in their rows before stays.
+    ClearTraceRowValues(first, traces);
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) component[static_cast<std::size_t>(i)] = dlg.m_iComponent + 1;
       source[static_cast<std::size_t>(i)] = dlg.m_fSourceLocation;
@@ -359,13 +369,14 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   parameter.f_time_start = 0.0f;
   parameter.i_traces_shown = traces;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
-  CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(traces);
   ++g_nLoadCount;
   if (status == 0) s.bDataModified = 0;  // a fresh record
   if (status == 0 && g_nLoadCount > 1) {
     g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
     LoadShotPicksIntoTraces();
   }
+  load.Commit();
   Invalidate();
 }
 

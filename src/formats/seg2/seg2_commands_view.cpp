@@ -14,6 +14,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -81,16 +82,17 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   if (status == 1) {
     CDlgShotLocation dlg;
     dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
-    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_bChangeComponent = 1;
     // Not confirmed: the traces in memory stay as they were.
     if (dlg.DoModal() != IDOK) {
       load.Abandon();
       return parameter.i_number_of_traces;
     }
+    // New traces: nothing of a trace that was in their rows before stays.
+    ClearTraceRowValues(first, traces);
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) s.pHeaders[i].i_component = dlg.m_iComponent + 1;
-      parameter.pi_selected[i] = 0;
       s.pHeaders[i].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
   } else {
@@ -198,6 +200,7 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
     // New data are waveform data unless the file's tag says otherwise.
     parameter.i_data_kind = 0;
     parameter.i_data_domain = 0;
+    parameter.i_display_variant = 0;
     CMarlock95Doc::ReadDataDomainTag(note);
   }
   UpdateDataExtents(0);

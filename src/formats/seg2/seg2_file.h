@@ -218,7 +218,9 @@ class CSeg2File {
   // Stable sort of the traces by receiver position. Every header member,
   // the samples, the per-trace value and the coordinates move together.
   // Without a coordinates array, the trace store's coordinates move when
-  // the headers are the trace store's current headers.
+  // the headers are the trace store's current headers. The current set of
+  // the trace store (its headers and rows) moves whole, with everything
+  // that belongs to its traces (MoveTraceRows, core/trace_rows.h).
   static void SortTracesByReceiver(int count, CHeader* headers, float** rows, float* perTrace,
                                    CHeaderXY* coordinates = nullptr);
   static void SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,
@@ -227,6 +229,10 @@ class CSeg2File {
                                               CHeaderXY* coordinates = nullptr);
   // The stable receiver order: order[j] is the trace that goes to position j.
   static std::vector<int> ReceiverSortOrder(int count, const CHeader* headers);
+  // The sort of the three forms above; returns the order applied (empty
+  // when nothing was sorted).
+  static std::vector<int> SortTraces(int count, CHeader* headers, float** rows, void* perTrace4,
+                                     CHeaderXY* coordinates);
   // Moves the traces into the given order (headers, samples, the 4-byte
   // per-trace values and the coordinates, each when given).
   static void ApplyTraceOrder(const std::vector<int>& order, CHeader* headers, float** rows, void* perTrace4,

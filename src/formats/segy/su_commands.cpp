@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -98,7 +99,9 @@ void CMarlock95View::OnOpenSuFile() {
   const int n = reader.OpenSuFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, std::max(traces, 1),
                                   std::max(samples, 1), samplingMs);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
-  if (n < 1) return;
+  // The samples must be numbers the program can compute and draw with; the
+  // interval is asked for when the file gives none.
+  if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
   // A file with a file header whose gathers became a new file list: the
   // list is browsed from its first file on.
   if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile(g_FileGroup)) {

@@ -1,7 +1,6 @@
 #pragma once
 // Menu entries of the earthquake records (Option > Earthquakes) and of the
-// WIN format (File > Options > etc. > Win format file), added to the menu
-// resources after they are built.
-#include "platform/command.h"
+// WIN format (File > Options > etc. > Win format file).
+#include "platform/menu_table.h"
 
-void AddEarthquakeAndWinMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable EarthquakeAndWinMenuEntries();

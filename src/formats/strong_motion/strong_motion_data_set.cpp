@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_log.h"
@@ -29,6 +30,14 @@ std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
 }  // namespace
 
 CStrongMotionDataSet& UseStrongMotionDataSet() {
+  // The records shown as traces move with their traces, from the first use on.
+  // (The records of new traces are filled by whoever adds the traces: a
+  // clear leaves them.)
+  static const int mover = AddTraceRowMover({[](const std::vector<int>& order, int kept) {
+                                               if (StrongMotionInUse()) g_pStrongMotion->MoveRecords(order, kept);
+                                             },
+                                             nullptr});
+  (void)mover;
   if (!g_pStrongMotion) {
     OwnedDataSet() = std::make_unique<CStrongMotionDataSet>();
     g_pStrongMotion = OwnedDataSet().get();
@@ -212,21 +221,24 @@ void CStrongMotionDataSet::WriteSummary() {
   }
 }
 
-void CSeg2File::SortTracesWithRecords(int count, CHeader* headers, float** rows, float* perTrace,
-                                      CStrongMotionDataSet* dataSet) {
-  if (count <= 1 || !headers) return;
-  const std::vector<int> order = ReceiverSortOrder(count, headers);
-  // The store's coordinates go with the store's current headers.
-  ApplyTraceOrder(order, headers, rows, perTrace, headers == g_TraceStore.pHeaders ? g_TraceStore.pHeadersXY : nullptr);
-  if (!dataSet) return;
-  if (dataSet->i_filled_traces != count || static_cast<int>(dataSet->p_records.size()) < count) {
+void CStrongMotionDataSet::MoveRecords(const std::vector<int>& order, int kept) {
+  const int count = static_cast<int>(order.size());
+  if (i_filled_traces != count || static_cast<int>(p_records.size()) < count) {
     // The records do not describe these traces one to one (traces of other
-    // files were appended to them): no record is shown on a trace rather
-    // than one on the wrong trace. The view modes fill them again.
-    dataSet->i_filled_traces = 0;
+    // files were added to them): no record is shown on a trace rather than
+    // one on the wrong trace. The view modes fill them again.
+    i_filled_traces = 0;
     return;
   }
-  std::vector<CStrongGroundMotionTraceHeader> copy(dataSet->p_records.begin(), dataSet->p_records.begin() + count);
-  for (int j = 0; j < count; ++j)
-    dataSet->p_records[static_cast<std::size_t>(j)] = copy[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
+  PermuteValues(p_records.data(), order);
+  i_filled_traces = std::clamp(kept, 0, count);
+}
+
+void CSeg2File::SortTracesWithRecords(int count, CHeader* headers, float** rows, float* perTrace,
+                                      CStrongMotionDataSet* dataSet) {
+  // The set in use follows the trace store's rows by itself.
+  const bool followsStore = dataSet == g_pStrongMotion && StrongMotionInUse() && headers == g_TraceStore.pHeaders &&
+                            rows == g_TraceStore.ppData;
+  const std::vector<int> order = SortTraces(count, headers, rows, perTrace, nullptr);
+  if (dataSet && !followsStore && !order.empty()) dataSet->MoveRecords(order, count);
 }

@@ -75,6 +75,11 @@ class CStrongMotionDataSet {
   // The first station whose name contains the code; -1 when none does or
   // the code is empty.
   int FindStation(const std::string& code) const;
+  // The per-trace records follow their traces: record j takes record
+  // order[j]; the first `kept` stay shown. Records that are not one per
+  // trace of the order (the filled traces differ from its length) are no
+  // longer shown on any trace.
+  void MoveRecords(const std::vector<int>& order, int kept);
   // Records of the last fill (the per-trace copies in use).
   int FilledTraces() const { return i_filled_traces; }
   const CStrongGroundMotionTraceHeader* Record(int trace) const;

@@ -1,15 +1,11 @@
 #include "formats/text/text_imports_menus.h"
 
-#include <string>
-
 #include "app/command_ids.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 
 using platform::CCmdUI;
-using platform::MenuItem;
-using platform::MenuResource;
 
 void CMarlock95View::RegisterOlderInstrumentCommands() {
   auto hasTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.ppData != nullptr); };
@@ -30,31 +26,28 @@ void CMarlock95View::RegisterOlderInstrumentCommands() {
   m_commands.On(ID_WRITE_DORNAY_FENNICK_FILE, [this] { OnWriteDornayFennickFile(); }, hasTraces);
 }
 
-void AddOlderInstrumentMenuEntries(MenuResource& menu, int language) {
-  (void)language;
-  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
-  if (!file) return;
-  if (menu.id == IDR_COMPLETE_MENU) {
-    MenuItem& tarvex = file->PopupNamed("QEL Tarvex series", ID_START_NEW_PROCESSING);
-    tarvex.AddCommand("Open Tarvex3 file", ID_OPEN_TARVEX3_FILE);
-    tarvex.AddCommand("Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE);
-  } else {
-    file->AddCommand("Open Tarvex-3 file", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING);
-    file->AddCommand("Open QEL 416MX (SEG1) file", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING);
-  }
+namespace text_imports_menus_detail {
 
-  MenuItem& option = file->PopupNamed("Option", ID_START_NEW_PROCESSING);
-  option.AddCommand("Open text data file", ID_OPEN_TEXT_DATA_FILE);
-  MenuItem& recorder = option.PopupNamed("Memory recorder");
-  recorder.AddCommand("Open Hioki memory recorder (8840) file", ID_OPEN_HIOKI_8840_FILE);
-  recorder.AddCommand("Open Hioki memory recorder (8826, 8841, 8842) file", ID_OPEN_HIOKI_8826_FILE);
-  recorder.AddCommand("Open Hioki memory recorder (8860, 8861) file", ID_OPEN_HIOKI_8860_FILE);
-  recorder.AddCommand("Input gain", ID_HIOKI_INPUT_GAIN);
-  MenuItem& etc = option.PopupNamed("etc.");
-  etc.AddCommand("Read laser doppler file", ID_READ_LASER_DOPPLER_FILE);
-  etc.AddCommand("Read Pemry's file", ID_READ_PEMRY_FILE);
-  etc.AddCommand("Read Arlo Venn's file", ID_READ_ARLO_VENN_FILE);
-  etc.AddCommand("Read Ostby Fennick's file", ID_READ_OSTBY_FENNICK_FILE);
-  etc.AddCommand("Read Dornay Fennick's file", ID_READ_DORNAY_FENNICK_FILE);
-  etc.AddCommand("Write Dornay Fennick's file", ID_WRITE_DORNAY_FENNICK_FILE);
-}
+// The Tarvex-3 and 416MX opens go under "QEL Tarvex series" in the full
+// menu and directly into the File menu of the others.
+const platform::MenuEntry kMenuEntries[] = {
+    {"file/tarvex", "Open Tarvex3 file", "Tarvex-3ファイルを開く", ID_OPEN_TARVEX3_FILE, 0, IDR_COMPLETE_MENU},
+    {"file/tarvex", "Open QEL 416MX (SEG1) file", "QEL 416MX (SEG1)ファイルを開く", ID_OPEN_416MX_SEG1_FILE, 0, IDR_COMPLETE_MENU},
+    {"file", "Open Tarvex-3 file", "Tarvex-3ファイルを開く", ID_OPEN_TARVEX3_FILE, ID_START_NEW_PROCESSING, -IDR_COMPLETE_MENU},
+    {"file", "Open QEL 416MX (SEG1) file", "QEL 416MX (SEG1)ファイルを開く", ID_OPEN_416MX_SEG1_FILE, ID_START_NEW_PROCESSING, -IDR_COMPLETE_MENU},
+    {"file/option", "Open text data file", "テキストデータファイルを開く", ID_OPEN_TEXT_DATA_FILE},
+    {"file/option/memory-recorder", "Open Hioki memory recorder (8840) file", "日置メモリーレコーダー(8840)のファイルを開く", ID_OPEN_HIOKI_8840_FILE},
+    {"file/option/memory-recorder", "Open Hioki memory recorder (8826, 8841, 8842) file", "日置メモリーレコーダー(8826, 8841, 8842)のファイルを開く", ID_OPEN_HIOKI_8826_FILE},
+    {"file/option/memory-recorder", "Open Hioki memory recorder (8860, 8861) file", "日置メモリーレコーダー(8860, 8861)のファイルを開く", ID_OPEN_HIOKI_8860_FILE},
+    {"file/option/memory-recorder", "Input gain", "入力ゲイン", ID_HIOKI_INPUT_GAIN},
+    {"file/option/etc", "Read laser doppler file", "レーザードップラーのファイルを読む", ID_READ_LASER_DOPPLER_FILE},
+    {"file/option/etc", "Read Pemry's file", "Pemryのファイルを読む", ID_READ_PEMRY_FILE},
+    {"file/option/etc", "Read Arlo Venn's file", "Arlo Vennのファイルを読む", ID_READ_ARLO_VENN_FILE},
+    {"file/option/etc", "Read Ostby Fennick's file", "Ostby Fennickのファイルを読む", ID_READ_OSTBY_FENNICK_FILE},
+    {"file/option/etc", "Read Dornay Fennick's file", "Dornay Fennickのファイルを読む", ID_READ_DORNAY_FENNICK_FILE},
+    {"file/option/etc", "Write Dornay Fennick's file", "Dornay Fennickのファイルを書く", ID_WRITE_DORNAY_FENNICK_FILE},
+};
+
+}  // namespace text_imports_menus_detail
+
+platform::MenuTable OlderInstrumentMenuEntries() { return text_imports_menus_detail::kMenuEntries; }

@@ -3,7 +3,7 @@
 // SEG1), the Hioki memory recorders, Pemry's and laser-doppler files and
 // the text and binary imports. The view registers the handlers in
 // RegisterOlderInstrumentCommands (text_imports_menus.cpp).
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
 inline constexpr int ID_OPEN_TARVEX3_FILE = 33141;
 inline constexpr int ID_OPEN_416MX_SEG1_FILE = 33250;
@@ -21,9 +21,8 @@ inline constexpr int ID_READ_OSTBY_FENNICK_FILE = 33185;
 inline constexpr int ID_READ_DORNAY_FENNICK_FILE = 33028;
 inline constexpr int ID_WRITE_DORNAY_FENNICK_FILE = 33036;
 
-// Adds the entries to the File menu of a menu resource: the Tarvex-3 and
-// 416MX opens under "QEL Tarvex series" in the full menu and directly in
-// the File menu of the others; the rest under the File menu's "Option"
-// popup ("Memory recorder" and "etc." within it). Popups are found by
-// caption and made when missing.
-void AddOlderInstrumentMenuEntries(platform::MenuResource& menu, int language);
+// The entries in the File menu: the Tarvex-3 and 416MX opens under "QEL
+// Tarvex series" in the full menu and directly in the File menu of the
+// others; the rest under the File menu's "Option" popup ("Memory recorder"
+// and "etc." within it).
+platform::MenuTable OlderInstrumentMenuEntries();

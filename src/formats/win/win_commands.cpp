@@ -7,6 +7,7 @@
 
 #include "app/recent_file_list.h"
 #include "app/document.h"
+#include "core/record_values.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -15,6 +16,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -112,8 +114,9 @@ void CMarlock95View::OnReadWinFile() {
   } catch (const std::exception&) {
     result = 0;
   }
-  // A reading that failed leaves the traces in memory as they were.
-  if (result < 1) return;
+  // A reading that failed, or gave values the program cannot live with,
+  // leaves the traces in memory as they were.
+  if (result < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, result, nullptr, true)) return;
   load.Commit();
   parameter.i_number_of_traces = first + result;
   for (int t = first; t < first + result; ++t) {
@@ -138,12 +141,13 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   if (append == 1) {
     CDlgShotLocation dlg;
     dlg.m_bChangeComponent = 1;
-    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
     if (dlg.DoModal() != IDOK) return 0;
+    // New traces: nothing of a trace that was in their rows before stays.
+    ClearTraceRowValues(firstNew, count);
     for (int t = std::max(firstNew, 0); t < count; ++t) {
       if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;
-      parameter.pi_selected[t] = 0;
       s.pHeaders[t].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
   } else {

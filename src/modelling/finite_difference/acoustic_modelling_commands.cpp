@@ -204,6 +204,7 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   }
   UpdateDataExtents(0);
   parameter.i_data_domain = 0;
+  parameter.i_display_variant = 0;
   parameter.plotscale = 50.0f;
   parameter.hscale = 25.0f;
   g_nDisplayMode = 0;

@@ -126,6 +126,7 @@ void FinishSyntheticRecord(int traces, int samples, float dtMs, float distanceFi
   parameter.f_last_receiver = distanceLast;
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
+  parameter.i_display_variant = 0;
   parameter.plotscale = 50.0f;
   parameter.hscale = samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f;
   g_TraceStore.bDataModified = 1;

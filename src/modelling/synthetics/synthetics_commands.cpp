@@ -1,6 +1,7 @@
 // The view's commands of the menu "Genarate waveform data": each runs a
 // generator body of the command-body helper and repaints after a change.
 #include "app/view.h"
+#include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
 #include "modelling/synthetics/synthetic_random.h"
@@ -16,12 +17,16 @@ using platform::CCmdUI;
 namespace synthetics_commands_detail {
 
 // Runs a body of the command-body helper and repaints when it returns 1.
-// Every run of a random generator takes a seed of its own.
+// Every run of a random generator takes a seed of its own. A record the
+// body made (it has no title) takes away the name of the file shown before
+// it from the window's title too.
 template <typename Body>
 void RunSyntheticBody(CMarlock95View* view, Body body) {
   BeginSyntheticRun();
   CMarlock95Functions functions(view);
-  if (body(functions) == 1) view->Invalidate();
+  if (body(functions) != 1) return;
+  if (g_csDataTitle.empty()) view->SetWindowTitleOfMadeRecord();
+  view->Invalidate();
 }
 
 }  // namespace synthetics_commands_detail

@@ -1,5 +1,5 @@
 #pragma once
 // The menu "Genarate waveform data" under Option.
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddSyntheticsMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable SyntheticsMenuEntries();

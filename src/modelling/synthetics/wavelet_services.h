@@ -1,6 +1,6 @@
 #pragma once
 // What the synthetics offer the subsystems that come before them: the
-// "Wavelet" dialog (filled by modelling, synthetics/wavelet_dialog.cpp),
+// "Wavelet" dialog (filled by modelling, synthetics/wavelets/wavelet_dialog.cpp),
 // which the wavelet and source convolutions of processing ask with.
 
 // Runs the dialog preset with the type and frequency; on OK they take the

@@ -90,15 +90,12 @@ void CMarlock95View::OnTimeShiftByComponent() {
   if (count < 1) return;
   CDlgTimeShiftByComponent dlg;
   if (dlg.DoModal() != platform::IDOK) return;
-  // The components of the traces shown.
+  // Every component code of the traces shown, up to the largest (the
+  // dialog has a field for codes 1 to 10), gets its entered shift.
   const int shown = std::clamp(parameter.i_traces_shown, 0, count);
-  int smallest = 0, largest = -1;
-  for (int i = 0; i < shown; ++i) {
-    const int c = g_TraceStore.pHeaders[i].i_component;
-    if (i == 0 || c < smallest) smallest = c;
-    if (i == 0 || c > largest) largest = c;
-  }
-  const int m = std::min(largest - smallest + 1, static_cast<int>(CDlgTimeShiftByComponent::kComponents));
+  int largest = 0;
+  for (int i = 0; i < shown; ++i) largest = std::max(largest, g_TraceStore.pHeaders[i].i_component);
+  const int m = std::min(largest, static_cast<int>(CDlgTimeShiftByComponent::kComponents));
   SaveUndoSnapshot();
   for (int c = 1; c <= m; ++c) ShiftComponentTraces(dlg.m_fShift[c - 1], 0, c);
   g_TraceStore.bDataModified = 1;

@@ -26,10 +26,6 @@ void CMarlock95View::ShiftAllTraces(float shiftMs, int takeSnapshot) {
   ShiftComponentTraces(shiftMs, takeSnapshot, g_iEditedComponent);
 }
 
-void CMarlock95View::ShiftTracesCircular(float shiftMs, int takeSnapshot) {
-  ShiftComponentTracesCircular(shiftMs, takeSnapshot, g_iEditedComponent);
-}
-
 void CMarlock95View::ShiftComponentTraces(float shiftMs, int takeSnapshot, int component) {
   using namespace time_shifts_detail;
   if (takeSnapshot == 1) SaveUndoSnapshot();

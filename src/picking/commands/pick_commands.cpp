@@ -113,6 +113,10 @@ void CMarlock95View::OnPickFirstBreaksManually() {
     Invalidate();
     return;
   }
+  StartManualPicking();
+}
+
+void CMarlock95View::StartManualPicking() {
   g_nMouseMode = 1;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;

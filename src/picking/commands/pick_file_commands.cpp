@@ -1,5 +1,6 @@
 // Picks in and out of the view: merging the shown picks into the pick data
 // set, registering them, pick files and first-arrival files.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +32,22 @@ float SamplingMs(const CHeader& h) { return h.f_sampling / 1000.0f; }
 
 int SampleCount(const CHeader& h) {
   return std::max(0, std::min(static_cast<int>(h.i_samples), g_TraceStore.nMaxSamples));
+}
+
+// The pick times a file read into the shown record may hold: the record's
+// time range (from the first trace's delay in the time domain, over the
+// longest trace) widened by its length on either side, in the unit of the
+// pick files.
+CPickDataSet::CPickTimeRange PickTimeRange(int n) {
+  const CHeader* h = g_TraceStore.pHeaders;
+  double length = 0.0;
+  for (int i = 0; i < n; ++i) length = std::max(length, static_cast<double>(SampleCount(h[i])) * SamplingMs(h[i]));
+  const double start = parameter.i_data_domain == 0 && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
+  const double unit = g_bPickTimesInSeconds == 1 ? 0.001 : 1.0;
+  CPickDataSet::CPickTimeRange range;
+  range.low = static_cast<float>((start - length) * unit);
+  range.high = static_cast<float>((start + 2.0 * length) * unit);
+  return range;
 }
 
 }  // namespace pick_file_commands_detail
@@ -106,10 +123,13 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     AfxMessageBox("Open a waveform data file before the Dremlin file !");
     return 0;
   }
-  // The file is read whole first: a bad file changes nothing.
+  // The file is read whole first: a bad file changes nothing. Its times
+  // must lie within the record's time range widened by the record's length
+  // on either side (in the file's unit), or they could not be drawn.
   CPickDataSet read;
   std::string error;
-  if (read.ReadPickFile(path, &error, 1) == 0 && !error.empty()) {
+  const CPickDataSet::CPickTimeRange range = pick_file_commands_detail::PickTimeRange(n);
+  if (read.ReadPickFile(path, &error, 1, &range) == 0 && !error.empty()) {
     AfxMessageBox(error);
     return 0;
   }

@@ -95,8 +95,3 @@ bool ParseRealNumber(const std::string& field, double& value) {
   value = std::strtod(field.c_str(), &end);
   return end && *end == '\0' && std::isfinite(value);
 }
-
-std::string TextLinePrefix(const std::string& path, int lineNumber) {
-  return platform::Format(Tr("Line %d of %s: ", "%d 行目 (%s): "), lineNumber,
-                          platform::FileNameOf(path).c_str());
-}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/reader_text.h"
+
 // One non-blank line of such a file: its number in the file (from 1) and
 // its fields.
 struct CTextNumberLine {
@@ -22,6 +24,3 @@ bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTex
 bool ParseWholeNumber(const std::string& field, long long& value);
 // A finite real number ("12", "-0.5", "1e3") and nothing else.
 bool ParseRealNumber(const std::string& field, double& value);
-// "Line %d of <file name>: " in the current language, the start of every
-// message about a line.
-std::string TextLinePrefix(const std::string& path, int lineNumber);

@@ -4,8 +4,8 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
-#include "formats/seg2/seg2_file.h"
 
 int g_iEditedComponent = -1;
 
@@ -27,10 +27,7 @@ void SetRangeFromHeaders(int count) {
   parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver);
 }
 
-void SortByReceiver(int count) {
-  CTraceStore& s = g_TraceStore;
-  CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
-}
+void SortByReceiver(int count) { SortTraceRowsByReceiver(count); }
 
 void ZeroSamples(int trace, int from, int to) {
   from = std::max(from, 0);
@@ -41,26 +38,21 @@ void ZeroSamples(int trace, int from, int to) {
 void RebuildFromUndoLevel1(const std::vector<int>& from, const std::vector<CHeader>& headers) {
   CTraceStore& s = g_TraceStore;
   const int old = std::min(Count(), parameterUndo1.i_number_of_traces);
-  const int n = std::min<int>(static_cast<int>(from.size()), s.nMaxTraces);
-  std::vector<float> maxima(parameter.pf_max_amplitude, parameter.pf_max_amplitude + old);
-  std::vector<float> scales(parameter.pf_trace_scale, parameter.pf_trace_scale + old);
-  std::vector<float> picks(parameter.pf_pick, parameter.pf_pick + old);
-  std::vector<std::int32_t> flags(parameter.pi_pick_flag, parameter.pi_pick_flag + old);
-  std::vector<std::int32_t> selected(parameter.pi_selected, parameter.pi_selected + old);
+  // Right after the snapshot the current rows are those of undo level 1:
+  // the kept traces move into place whole, then take their new headers.
+  std::vector<int> kept;
+  std::vector<int> had;
+  for (std::size_t k = 0; k < from.size() && static_cast<int>(k) < s.nMaxTraces; ++k) {
+    if (from[k] < 0 || from[k] >= old) break;
+    kept.push_back(from[k]);
+  }
+  for (int b : kept) had.push_back(std::clamp(s.pHeaders[b].i_samples, 0, s.nMaxSamples));
+  if (!MoveTraceRows(kept, old)) return;
+  const int n = static_cast<int>(kept.size());
   for (int k = 0; k < n; ++k) {
-    const int b = std::clamp(from[k], 0, std::max(old - 1, 0));
-    const int m = std::clamp(headers[k].i_samples, 0, s.nMaxSamples);
-    const int had = std::clamp(s.pHeadersUndo1[b].i_samples, 0, m);
-    std::copy_n(s.ppDataUndo1[b], had, s.ppData[k]);
-    std::fill(s.ppData[k] + had, s.ppData[k] + m, 0.0f);
-    s.pHeaders[k] = headers[k];
-    if (old > 0) {
-      parameter.pf_max_amplitude[k] = maxima[b];
-      parameter.pf_trace_scale[k] = scales[b];
-      parameter.pf_pick[k] = picks[b];
-      parameter.pi_pick_flag[k] = flags[b];
-      parameter.pi_selected[k] = selected[b];
-    }
+    const int m = std::clamp(headers[static_cast<std::size_t>(k)].i_samples, 0, s.nMaxSamples);
+    s.pHeaders[k] = headers[static_cast<std::size_t>(k)];
+    if (had[static_cast<std::size_t>(k)] < m) ZeroSamples(k, had[static_cast<std::size_t>(k)], m);
   }
   parameter.i_number_of_traces = n;
   parameter.i_traces_shown = n;

@@ -24,14 +24,13 @@ bool IsComponentOf(int component, int edited);
 bool IsEditedComponent(int component);
 // Displayed receiver range from the first and last trace (m).
 void SetRangeFromHeaders(int count);
-// Sorts the count current traces by receiver position; the per-trace
-// maxima move with them.
+// Sorts the count current traces by receiver position; each trace moves
+// whole (MoveTraceRows).
 void SortByReceiver(int count);
-// After an undo snapshot: trace k of the new set is trace from[k] of undo
-// level 1 with headers[k] (its samples up to headers[k].i_samples, zeros
-// beyond the old trace's own length), and the per-trace values of trace
-// from[k] (maximum, scale, pick, flag, selection) go with it. The set gets
-// from.size() traces.
+// Right after an undo snapshot: trace k of the new set is trace from[k]
+// (distinct indices) moved whole, with headers[k] (its samples up to
+// headers[k].i_samples, zeros beyond the old trace's own length). The set
+// gets from.size() traces.
 void RebuildFromUndoLevel1(const std::vector<int>& from, const std::vector<CHeader>& headers);
 // Zeroes samples [from, to) of a current row (within the row).
 void ZeroSamples(int trace, int from, int to);

@@ -8,11 +8,17 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
-#include "picking/amplitude/amp_read.h"
 #include "picking/common/trace_set.h"
-#include "app/view.h"
 #include "core/commands/marlock95_functions.h"
+
+namespace trace_editing_detail {
+
+// The samples trace i holds by its header, within the row.
+int OwnSamples(int i) { return std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples); }
+
+}  // namespace trace_editing_detail
 
 bool ReverseSelectedTraces(int count, const std::int32_t* selectionFlags, const CHeader* headers, float** rows) {
   bool any = false;
@@ -28,47 +34,21 @@ bool ReverseSelectedTraces(int count, const std::int32_t* selectionFlags, const 
 int CMarlock95Functions::DeleteSelectedTraces() {
   CTraceStore& s = g_TraceStore;
   const int count = picking_traces::Count();
-  const int n = picking_traces::Samples();
-  // What every trace keeps, copied aside before the snapshot.
-  std::vector<CHeader> headers(s.pHeaders, s.pHeaders + count);
-  std::vector<CHeaderXY> coordinates;
-  if (s.pHeadersXY) coordinates.assign(s.pHeadersXY, s.pHeadersXY + count);
-  std::vector<float> picks(parameter.pf_pick, parameter.pf_pick + count);
-  std::vector<std::int32_t> flags(parameter.pi_pick_flag, parameter.pi_pick_flag + count);
-  std::vector<float> maxima(parameter.pf_max_amplitude, parameter.pf_max_amplitude + count);
-  std::vector<float> scales(parameter.pf_trace_scale, parameter.pf_trace_scale + count);
-  std::vector<std::int32_t> selected(parameter.pi_selected, parameter.pi_selected + count);
-  // The view's values of amplitude reading go with their traces too.
-  CAmplitudeReadings noReadings;
-  CAmplitudeReadings& readings = m_pView ? m_pView->m_AmplitudeReadings : noReadings;
-  readings.Ensure(count);
-  const std::vector<float> readTimes(readings.time.begin(), readings.time.begin() + count);
-  const std::vector<float> arrivals(readings.arrival.begin(), readings.arrival.begin() + count);
-  const std::vector<float> thirds(readings.third.begin(), readings.third.begin() + count);
+  // The kept traces move up whole, each with all of its samples and
+  // everything else that belongs to it; they keep the numbers of their
+  // places before the deletion.
+  std::vector<int> kept;
+  for (int j = 0; j < count; ++j)
+    if (parameter.pi_selected[j] != 1) kept.push_back(j);
   SaveUndoSnapshot();
+  if (static_cast<int>(kept.size()) < count) s.bDataModified = 1;
+  MoveTraceRows(kept, count);
+  const int m = static_cast<int>(kept.size());
   parameter.f_max_amplitude = 0.0f;
-  int m = 0;
-  for (int j = 0; j < count; ++j) {
-    if (selected[j] == 1) {
-      s.bDataModified = 1;
-      continue;
-    }
-    CHeader h = headers[j];
-    h.i_channel = j + 1;
-    s.pHeaders[m] = h;
-    if (!coordinates.empty()) s.pHeadersXY[m] = coordinates[j];
-    parameter.pf_pick[m] = picks[j];
-    parameter.pi_pick_flag[m] = flags[j];
-    parameter.pf_max_amplitude[m] = maxima[j];
-    parameter.pf_trace_scale[m] = scales[j];
-    parameter.pi_selected[m] = selected[j];
-    readings.time[m] = readTimes[j];
-    readings.arrival[m] = arrivals[j];
-    readings.third[m] = thirds[j];
-    std::copy_n(s.ppDataUndo1[j], n, s.ppData[m]);
-    const float peak = PeakAbsolute(s.ppData[m], n);
+  for (int i = 0; i < m; ++i) {
+    s.pHeaders[i].i_channel = kept[static_cast<std::size_t>(i)] + 1;
+    const float peak = PeakAbsolute(s.ppData[i], trace_editing_detail::OwnSamples(i));
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    ++m;
   }
   SetReceiverExtent(m, s.pHeaders);
   parameter.i_number_of_traces = m;
@@ -78,12 +58,22 @@ int CMarlock95Functions::DeleteSelectedTraces() {
 
 int CMarlock95Functions::ReverseSpread24() {
   CTraceStore& s = g_TraceStore;
-  if (picking_traces::Count() < 24) return 0;
+  const int count = picking_traces::Count();
+  if (count < 24) return 0;
+  // The channels were laid out the other way round: the recorded traces
+  // (samples, pick, readings and everything else of them) change places,
+  // the positions and the other header values stay with their places.
+  const std::vector<CHeader> places(s.pHeaders, s.pHeaders + 24);
+  std::vector<CHeaderXY> coordinates;
+  if (s.pHeadersXY) coordinates.assign(s.pHeadersXY, s.pHeadersXY + 24);
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) order[static_cast<std::size_t>(k)] = k < 24 ? 23 - k : k;
+  if (!MoveTraceRows(order, count)) return 0;
   for (int k = 0; k < 24; ++k) {
-    const int from = 23 - k;
-    const int n = std::clamp(s.pHeadersUndo1[from].i_samples, 0, s.nMaxSamples);
-    s.pHeaders[k].i_samples = n;
-    std::copy_n(s.ppDataUndo1[from], n, s.ppData[k]);
+    const int samples = s.pHeaders[k].i_samples;
+    s.pHeaders[k] = places[static_cast<std::size_t>(k)];
+    s.pHeaders[k].i_samples = std::clamp(samples, 0, s.nMaxSamples);
+    if (!coordinates.empty()) s.pHeadersXY[k] = coordinates[static_cast<std::size_t>(k)];
   }
   return 1;
 }
@@ -124,15 +114,14 @@ void DecimateTraces(int k) {
 void ThinOutTraces() {
   CTraceStore& s = g_TraceStore;
   const int n = picking_traces::Count() / 2;
-  const int samples = picking_traces::Samples();
+  // Every second trace is kept, whole; the kept traces are numbered anew.
+  std::vector<int> kept(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) kept[static_cast<std::size_t>(i)] = 2 * i;
+  MoveTraceRows(kept, picking_traces::Count());
   for (int i = 0; i < n; ++i) {
-    const float* from = s.ppDataUndo1[2 * i];
-    const float peak = CopyWithPeakAbsolute(s.ppData[i], from, samples);
-    parameter.pf_max_amplitude[i] = peak;
+    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], trace_editing_detail::OwnSamples(i));
     parameter.pf_trace_scale[i] = 1.0f;
     s.pHeaders[i].i_channel = i + 1;
-    s.pHeaders[i].i_receiver = s.pHeadersUndo1[2 * i].i_receiver;
-    s.pHeaders[i].f_receiver = s.pHeadersUndo1[2 * i].f_receiver;
   }
   parameter.i_number_of_traces = n;
   parameter.i_traces_shown = n;
@@ -154,7 +143,10 @@ void InsertZeroTrace(int receiverCm) {
   h.i_receiver = receiverCm;
   h.f_receiver = static_cast<float>(receiverCm);
   s.pHeaders[c] = h;
+  if (s.pHeadersXY) s.pHeadersXY[c] = CHeaderXY();
   std::fill_n(s.ppData[c], std::clamp(std::max(h.i_samples, picking_traces::Samples()), 0, s.nMaxSamples), 0.0f);
+  // A new trace: nothing of a trace that was in this row before stays.
+  ClearTraceRowValues(c, c + 1);
   parameter.pf_max_amplitude[c] = 0.0f;
   parameter.pf_trace_scale[c] = 1.0f;
   parameter.pf_pick[c] = 0.0f;

@@ -216,7 +216,7 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
   if (count < 1) return 0;
   CHeader* headers = g_TraceStore.pHeaders;
   CDlgShotLocation dlg;
-  dlg.m_iComponent = std::clamp(headers[0].i_component - 1, 0, 9);
+  dlg.m_iComponent = CDlgShotLocation::ComponentChoice(headers[0].i_component);
   dlg.m_fSourceLocation = CmToMetres(headers[0].i_source);
   dlg.m_bChangeSource = 1;
   if (dlg.DoModal() != platform::IDOK) return 0;

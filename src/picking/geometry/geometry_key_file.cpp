@@ -42,6 +42,13 @@ bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>&
         return false;
       }
     }
+    if (n == 6 && (v[5] < kMinKeyComponent || v[5] > kMaxKeyComponent)) {
+      if (error)
+        *error = prefix + platform::Format(Tr("the component %s is not a component code (%d to %d) !",
+                                              "成分 %s は成分コード (%d から %d) ではありません！"),
+                                           line.fields[5].c_str(), kMinKeyComponent, kMaxKeyComponent);
+      return false;
+    }
     CGeometryKeyLine key;
     key.lineNumber = line.number;
     if (n == 6) {

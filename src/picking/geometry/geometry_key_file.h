@@ -20,11 +20,15 @@ struct CGeometryKeyLine {
 
 // Lines read from one file (at most this many lines).
 inline constexpr int kMaxGeometryKeyLines = 100000;
+// The component codes a full-form line may give: 0 (none) to the radar
+// code 1000 that the program itself gives radar traces.
+inline constexpr int kMinKeyComponent = 0;
+inline constexpr int kMaxKeyComponent = 1000;
 
 // Reads a key file. A line of six whole numbers is the full form, a line of
 // two the short form; any other line (missing or extra columns, a field
 // that is not a whole number, a position beyond the centimetre range of a
-// header) refuses the whole file: false with a message naming the line in
+// header, a component that is no component code) refuses the whole file: false with a message naming the line in
 // *error. Blank lines are skipped.
 bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>& lines, std::string* error);
 

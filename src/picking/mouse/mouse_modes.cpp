@@ -183,9 +183,12 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
     case 7:
       PressTheoreticalCurve(p);
       return;
-    case 8:
-      FilterTestPickMarker(p, 30);
+    case 8: {
+      // A marker is taken within 30 screen pixels of its line.
+      const int dpi = m_pViewHost ? m_pViewHost->LogPixelsX() : 0;
+      FilterTestPickMarker(p, platform::DeviceToLogical(30, dpi > 0 ? dpi : 96));
       return;
+    }
     case 9:
       if (m.muteState == 0 || m.muteState == 2) {
         m.muteTime = at.time;

@@ -44,8 +44,9 @@ class PickFileCursor {
   }
   // A refusal of the line TakeLine gave last.
   std::string RefuseTaken(const char* english, const char* japanese) const {
-    return TextLinePrefix(m_path, m_lastTaken) + Tr(english, japanese);
+    return RefuseTakenText(Tr(english, japanese));
   }
+  std::string RefuseTakenText(const std::string& why) const { return TextLinePrefix(m_path, m_lastTaken) + why; }
   // The next value wherever it stands. False at the end (error empty) or
   // on a field that is not a number (error set).
   bool TakeReal(float& value, std::string* error) {
@@ -214,7 +215,8 @@ bool CPickDataSet::WritePickFile(const std::string& path, int seconds, int phase
   return WriteTextFileSafely(path, FormatPickFile(seconds, phaseVelocity), error);
 }
 
-int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, int keepEmptyShots) {
+int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, int keepEmptyShots,
+                               const CPickTimeRange* range) {
   using pick_file_detail::ParseCountField;
   using pick_file_detail::ParseFloatField;
   using pick_file_detail::PickFileCursor;
@@ -297,6 +299,13 @@ int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, i
       }
       if (!amplitudes && time < 0.0f) {
         error = in.RefuseTaken("a pick time is negative !", "ピック時刻が負です！");
+        return 0;
+      }
+      if (!amplitudes && range && (time < range->low || time > range->high)) {
+        error = in.RefuseTakenText(platform::Format(
+            Tr("the pick time %g lies beyond the record's time range by more than the record's length (%g to %g) !",
+               "ピック時刻 %g が記録の時間範囲から記録長以上離れています (%g から %g)！"),
+            static_cast<double>(time), static_cast<double>(range->low), static_cast<double>(range->high)));
         return 0;
       }
       shot.fReceiver.push_back(receiver);

@@ -152,14 +152,13 @@ void CMarlock95View::DrawFilterTestOverlay() {
   Invalidate();
 }
 
-int CMarlock95View::FilterTestPickMarker(platform::Point logical, int pixelTolerance) {
+int CMarlock95View::FilterTestPickMarker(platform::Point logical, int tolerance) {
   CFilterTestState& s = m_FilterTest;
   s.dragged = -1;
   if (g_nMouseMode != 8 || s.trace < 0) return -1;
   const int top = std::max(s.markerTop, s.markerBottom), bottom = std::min(s.markerTop, s.markerBottom);
-  // pixelTolerance in logical units as the caller measures it.
   for (int m = 0; m < 2; ++m)
-    if (std::abs(logical.x - s.markerX[m]) < pixelTolerance && logical.y < top && logical.y > bottom) {
+    if (std::abs(logical.x - s.markerX[m]) < tolerance && logical.y < top && logical.y > bottom) {
       s.dragged = m;
       break;
     }

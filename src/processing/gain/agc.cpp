@@ -32,16 +32,6 @@ void CAgc::GainCurve(double* values, float criticalGainDb, int n) {
   }
 }
 
-float MedianOfWindow(const float* values, int n) {
-  n = std::min(n, CAgc::kMaxWindow);
-  if (n <= 0) return -100000.0f;
-  float work[CAgc::kMaxWindow];
-  std::copy(values, values + n, work);
-  const int rank = (n - 1) / 2;  // zero-based rank from the largest
-  std::nth_element(work, work + (n - 1 - rank), work + n);
-  return work[n - 1 - rank];
-}
-
 namespace agc_detail {
 
 // The sliding window of rectified samples, kept sorted ascending.

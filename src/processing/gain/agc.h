@@ -33,10 +33,6 @@ class CAgc : public platform::CDialog {
   void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
-// The ((n - 1)/2 + 1)-th largest of values[0..n-1] (n <= 201): the median
-// for odd n, the upper median for even n.
-float MedianOfWindow(const float* values, int n);
-
 // "Instantaneous AGC" (IDD 198).
 class CDlgInstantaneousAgc : public platform::CDialog {
  public:

@@ -111,10 +111,12 @@ void CStack::Difference(int n, const float* const rows[2], float* out) {
   for (int i = 0; i < n; ++i) out[i] = rows[1][i] - rows[0][i];
 }
 
-int CStack::Concatenate(int nRows, double** rows, double* out, const CHeader* headers) {
-  const int maxSamples = g_TraceStore.nMaxSamples;
+int CStack::Concatenate(int nRows, const float* const* rows, const CHeader* headers, int capacity, float* out) {
   int written = 0;
-  for (int j = 0; j < nRows && written < maxSamples; ++j)
-    for (int k = 0; k < headers[j].i_samples && written < maxSamples; ++k) out[written++] = rows[j][k];
+  for (int j = 0; j < nRows && written < capacity; ++j) {
+    const int take = std::clamp(headers[j].i_samples, 0, capacity - written);
+    std::copy_n(rows[j], take, out + written);
+    written += take;
+  }
   return written;
 }

@@ -39,9 +39,8 @@ class CStack : public platform::CDialog {
   // out[i] = rows[1][i] - rows[0][i].
   static void Difference(int n, const float* const rows[2], float* out);
   // Rows appended one after another (row j contributes its header's sample
-  // count) until a trace row is full (the store's samples per trace);
-  // returns the number written.
-  static int Concatenate(int nRows, double** rows, double* out, const CHeader* headers);
+  // count) until `capacity` samples are written; returns the number written.
+  static int Concatenate(int nRows, const float* const* rows, const CHeader* headers, int capacity, float* out);
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

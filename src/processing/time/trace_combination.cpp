@@ -19,6 +19,7 @@
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
+#include "processing/stacking/stack.h"
 
 namespace trace_combination_detail {
 
@@ -43,7 +44,9 @@ std::vector<std::pair<int, int>> Groups(int count) {
 // repeat, and its missing second row counts as zeros.
 void GroupDifference(float** rows, int first, int last, int n, std::vector<float>& d) {
   d.assign(static_cast<std::size_t>(n), 0.0f);
-  for (int j = 0; j < n; ++j) d[j] = (last > first ? rows[first + 1][j] : 0.0f) - rows[first][j];
+  const std::vector<float> zeros(last > first ? 0 : static_cast<std::size_t>(n), 0.0f);
+  const float* const pair[2] = {rows[first], last > first ? rows[first + 1] : zeros.data()};
+  CStack::Difference(n, pair, d.data());
 }
 
 void FinishCombination(CMarlock95View* view, int groups) {
@@ -82,13 +85,8 @@ void CMarlock95View::OnConnectTraces() {
     const auto [first, last] = groups[c];
     if (c + 1 < groups.size())
       progress.DrawText(platform::Format("Connecting : trace = %d N = %d      ", static_cast<int>(c), last - first + 1));
-    int length = 0;
-    for (int t = first; t <= last && length < capacity; ++t) {
-      const int n = std::clamp(g_TraceStore.pHeadersUndo1[t].i_samples, 0, capacity);
-      const int take = std::min(n, capacity - length);
-      std::copy_n(g_TraceStore.ppDataUndo1[t], take, joined.data() + length);
-      length += take;
-    }
+    const int length = CStack::Concatenate(last - first + 1, g_TraceStore.ppDataUndo1 + first,
+                                           g_TraceStore.pHeadersUndo1 + first, capacity, joined.data());
     CHeader h = saved[static_cast<std::size_t>(last)];
     h.i_channel = static_cast<int>(c);
     h.i_samples = length;

@@ -257,8 +257,8 @@ CTaup::CTaup() : CDialog(IDD, "tau-p transform") {
   AddControl(IDC_MAX_P, ControlKind::Edit, "Maximum p (sec/km)");
   AddControl(IDC_INTERVAL, ControlKind::Edit, "Intervals (sec/km)");
   AddControl(IDC_NUMBER_OF_P, ControlKind::Edit, "# of p =").readOnly = true;
-  AddControl(IDC_VELOCITY_MIN_P, ControlKind::Edit, "(km/sec)").readOnly = true;
-  AddControl(IDC_VELOCITY_MAX_P, ControlKind::Edit, "(km/sec)").readOnly = true;
+  AddControl(IDC_VELOCITY_MIN_P, ControlKind::Edit, "Velocity of minimum p (km/sec)").readOnly = true;
+  AddControl(IDC_VELOCITY_MAX_P, ControlKind::Edit, "Velocity of maximum p (km/sec)").readOnly = true;
   AddControl(IDC_CALCULATE, ControlKind::Button, "Calculate velocity");
   AddControl(IDC_STACKING_METHOD_GROUP, ControlKind::Group, "Stacking method");
   AddRadio(IDC_METHOD, IDC_METHOD, "1. Sum amplitude");

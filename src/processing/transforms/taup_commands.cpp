@@ -150,6 +150,7 @@ void CMarlock95View::OnTaupTransform() {
   const int np = CheckTaupRange(dlg.m_fMinP, dlg.m_fMaxP, dlg.m_fInterval, dlg.m_iMethod, capacity);
   if (np < 1) return;
   StoreTaupSettings(dlg);
+  const float distanceSpan = parameter.f_last_receiver - parameter.f_first_receiver;
   CCommandTransaction transaction;
   transaction.Begin();
   record.NormalizeEachTrace();
@@ -189,6 +190,8 @@ void CMarlock95View::OnTaupTransform() {
   parameter.i_normalize = 1;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(n) * dt;
+  // The traces stand at slownesses: their own axis and scales.
+  parameter.BeginSlownessDisplay(distanceSpan);
   g_TraceStore.bDataModified = 1;
   Invalidate();
 }

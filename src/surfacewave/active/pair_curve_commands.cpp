@@ -61,6 +61,9 @@ void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
     return;
   }
   ShowPhaseCurves(view.m_csSulvatPath, curve.frequency, curve.phase, curve.velocity, c.showPhase, c.showCurve);
+  // Over derived data (a phase-velocity image) the curve is compared with
+  // picks made on it: picking starts there.
+  if (derived && !crossCorrelation) view.StartManualPicking();
 }
 
 }  // namespace pair_curve_commands_detail

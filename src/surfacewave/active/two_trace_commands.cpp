@@ -90,8 +90,10 @@ void CMarlock95View::OnOpenPhaseVelocityResultFile() {
   if (!path) return;
   std::vector<CPhaseVelocityRecord> records;
   std::string problem;
+  // A file that gives no record is refused with the reason: it changes
+  // neither the picks nor the mouse mode.
   if (!ReadPhaseVelocityResultFile(*path, records, &problem)) {
-    platform::AfxMessageBox("error in opening file\n" + problem);
+    platform::AfxMessageBox(problem);
     return;
   }
   // Picking, of amplitudes while amplitude reading is on; the picks read

@@ -4,9 +4,10 @@
 #include <complex>
 #include <cstdio>
 
+#include "core/globals.h"
 #include "core/header.h"
-#include "platform/file.h"
-#include "platform/stdio_file.h"
+#include "picking/common/text_number_lines.h"
+#include "platform/text.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using platform::ControlKind;
@@ -87,16 +88,58 @@ std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const fl
 bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
                                  std::string* error) {
   records.clear();
-  platform::StdioFile fp(platform::OpenStreamForReading(path, "r", error));
-  if (!fp) return false;
-  int n = 0;
-  if (std::fscanf(fp.get(), "%d", &n) != 1) return true;
-  for (int i = 0; i < n; ++i) {
-    CPhaseVelocityRecord r;
-    float skipped = 0.0f;
-    if (std::fscanf(fp.get(), "%f%f%f%f", &r.velocity, &skipped, &r.frequency, &r.extra) != 4) break;
-    records.push_back(r);
+  std::vector<CTextNumberLine> lines;
+  if (!ReadTextNumberLines(path, kMaxPhaseVelocityResultLines, lines, error)) return false;
+  // The numbers stand anywhere on their lines: a cursor over the fields.
+  std::size_t line = 0, field = 0;
+  int lineNumber = 1;
+  auto next = [&]() -> const std::string* {
+    while (line < lines.size() && field >= lines[line].fields.size()) {
+      ++line;
+      field = 0;
+    }
+    if (line >= lines.size()) return nullptr;
+    lineNumber = lines[line].number;
+    return &lines[line].fields[field++];
+  };
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = TextLinePrefix(path, lineNumber) + why;
+    return false;
+  };
+  const std::string* countText = next();
+  long long count = 0;
+  if (!countText) return refuse(Tr("the file is empty: no record is read.", "ファイルが空です。レコードを読めません。"));
+  if (!ParseWholeNumber(*countText, count))
+    return refuse(platform::Format(Tr("the record count \"%s\" is not a whole number: no record is read.",
+                                      "レコード数 \"%s\" が整数ではありません。レコードを読めません。"),
+                                   PrintableText(*countText).c_str()));
+  if (count < 1)
+    return refuse(platform::Format(Tr("the file holds %lld records: no record is read.",
+                                      "レコード数が %lld です。レコードを読めません。"),
+                                   count));
+  // Reading stops at the end of the file or at a value that is not a
+  // number; the count never allocates beyond what is read.
+  std::string stop;
+  for (long long i = 0; i < count && stop.empty(); ++i) {
+    double v[4] = {};
+    for (double& value : v) {
+      const std::string* text = next();
+      if (!text) {
+        stop = Tr("the file ends before the first record: no record is read.",
+                  "最初のレコードの前でファイルが終わっています。レコードを読めません。");
+        break;
+      }
+      if (!ParseRealNumber(*text, value) || std::fabs(value) > 3.0e38) {
+        stop = platform::Format(Tr("\"%s\" is not a number: no record is read.",
+                                   "\"%s\" が数ではありません。レコードを読めません。"),
+                                PrintableText(*text).c_str());
+        break;
+      }
+    }
+    if (stop.empty())
+      records.push_back({static_cast<float>(v[0]), static_cast<float>(v[2]), static_cast<float>(v[3])});
   }
+  if (records.empty()) return refuse(stop);
   return true;
 }
 

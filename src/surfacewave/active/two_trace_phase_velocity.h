@@ -65,9 +65,13 @@ void ShowPhaseCurves(std::string& sulvatPath, const std::vector<float>& frequenc
 struct CPhaseVelocityRecord {
   float velocity = 0.0f, frequency = 0.0f, extra = 0.0f;
 };
+// Lines a .rst file is read to, at most.
+inline constexpr int kMaxPhaseVelocityResultLines = 1000000;
 // Reads a .rst file (count, then velocity, skipped value, frequency, extra
-// per record); false when it cannot be opened. Reading stops at the end of
-// the file or at a bad record; the count never allocates beyond what is read.
+// per record). Reading stops at the end of the file or at a bad record; the
+// count never allocates beyond what is read. False, with the reason (the
+// line and what is wrong with it) in *error, when the file cannot be opened,
+// is not text or gives no record at all.
 bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
                                  std::string* error = nullptr);
 // Puts the records into the picks of the image traces (frequency = unrounded

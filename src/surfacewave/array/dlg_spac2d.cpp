@@ -54,6 +54,7 @@ CDlgSpac2D::CDlgSpac2D() : CDialog(IDD, "2D SPAC") {
   AddControl(kGroupLShape, ControlKind::Group, "L shape");
   for (int k = 4; k <= 9; ++k) radio(k);
   AddControl(IDC_ANGLE, ControlKind::Edit, "Angle=");
+  AddControl(platform::IDC_STATIC, ControlKind::Static, "degrees");
   AddControl(kGroupArray2D, ControlKind::Group, "2D array");
   radio(CMamArray::kSingleCircle9);
   radio(CMamArray::kDoubleCircle37);

@@ -203,6 +203,7 @@ void CMarlock95View::OnCalculateCmpccGathers() {
       if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
       parameter.i_data_kind = 0;
       parameter.i_data_domain = 0;
+      parameter.i_display_variant = 0;
       UpdateDataExtents(0);
       g_nDisplayMode = 0;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/ui.h"
@@ -76,6 +77,8 @@ int CMarlock95Functions::CalculateSpac1D() {
   set.df = CoherenceFrequencyStep(N, samplingUs);
   set.imaginaryMaxima = true;
   PublishCoherenceSet(set);
+  // The distance axis spans the result's spacings.
+  SetReceiverExtent(count, s.pHeaders);
   return 1;
 }
 
@@ -110,6 +113,7 @@ int CMarlock95Functions::CalculateSpac1DFromFirstTrace() {
   parameter.f_time_start = 0.0f;
   parameter.i_data_kind = 2;
   parameter.i_data_domain = 2;
+  SetReceiverExtent(count, s.pHeaders);
   s.bTransformedByDft = 0;
   return 1;
 }

@@ -1,19 +1,15 @@
 #include "surfacewave/taup/taup_menus.h"
 
-#include "app/command_ids.h"
 #include "surfacewave/taup/taup_command_ids.h"
 
-using platform::MenuItem;
+namespace taup_menus_detail {
 
-void AddSurfaceWaveTaupMenuEntries(platform::MenuResource& menu, int language) {
-  if (MenuItem* option = menu.FindPopupOf(ID_INPUT_SOURCE_LOCATION_ETC))
-    option->PopupNamed("Surface wave analysis").AddCommand("Velocity analysis (tau-p)", ID_TAUP_VELOCITY_ANALYSIS);
-  MenuItem* group = menu.FindTop(language == 1 ? "グループ(ファイルリスト)(&G)" : "Group (File list) (&G)");
-  MenuItem* file = menu.FindPopupOf(ID_APP_EXIT);
-  if (!group && file) group = &file->PopupNamed("Group (File list)", ID_START_NEW_PROCESSING);
-  if (!group) return;
-  group->PopupNamed("Surface wave analysis")
-      .PopupNamed("Option")
-      .AddCommand("Velocity analysis (tau-p:constant velocity interval)", ID_TAUP_VELOCITY_INTERVAL);
-  group->PopupNamed("Option").AddCommand("Velocity analysis (tau-p:constant p interval)", ID_TAUP_SLOWNESS_INTERVAL);
-}
+const platform::MenuEntry kEntries[] = {
+    {"option/surface", "Velocity analysis (tau-p)", "速度解析 (tau-p)", ID_TAUP_VELOCITY_ANALYSIS},
+    {"group/surface/option", "Velocity analysis (tau-p:constant velocity interval)", "速度解析 (tau-p:速度間隔一定)", ID_TAUP_VELOCITY_INTERVAL},
+    {"group/option", "Velocity analysis (tau-p:constant p interval)", "速度解析 (tau-p:p間隔一定)", ID_TAUP_SLOWNESS_INTERVAL},
+};
+
+}  // namespace taup_menus_detail
+
+platform::MenuTable SurfaceWaveTaupMenuEntries() { return taup_menus_detail::kEntries; }

@@ -1,5 +1,5 @@
 #pragma once
 // Menu entries of the tau-p velocity analyses.
-#include "platform/command.h"
+#include "platform/menu_table.h"
 
-void AddSurfaceWaveTaupMenuEntries(platform::MenuResource& menu, int language);
+platform::MenuTable SurfaceWaveTaupMenuEntries();

@@ -15,6 +15,8 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/reader_text.h"
+#include "core/record_values.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
@@ -195,13 +197,18 @@ struct LoggerRecord {
   char gps[2] = {' ', ' '};
 };
 
-enum class RecordKind { Data, End };
+// A record, the "EOF" mark or a blank line that ends the records, or a
+// record that is damaged (too short, or a channel that is not six
+// hexadecimal digits).
+enum class RecordKind { Data, End, Damaged };
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos; }
 
 RecordKind ParseLoggerRecord(std::string_view line, LoggerRecord& rec) {
-  if (line.find("EOF") != std::string_view::npos) return RecordKind::End;
-  if (line.size() < 19) return RecordKind::End;  // too short to hold the channels
+  if (line.find("EOF") != std::string_view::npos || IsBlank(line)) return RecordKind::End;
+  if (line.size() < 19) return RecordKind::Damaged;  // too short to hold the channels
   for (int c = 0; c < 3; ++c)
-    if (!ParseHex24(line.substr(1 + 6 * c, 6), rec.value[c])) return RecordKind::End;
+    if (!ParseHex24(line.substr(1 + 6 * c, 6), rec.value[c])) return RecordKind::Damaged;
   rec.gps[0] = line.size() > 19 ? line[19] : ' ';
   rec.gps[1] = line.size() > 20 ? line[20] : ' ';
   return RecordKind::Data;
@@ -347,6 +354,7 @@ struct LoggerScan {
   LoggerHeader header;
   int records = 0;
   bool capacityReached = false;
+  int damagedLine = 0;  // the line (from 1) of a damaged record that ended the records, or 0
   std::vector<float> channel[3];
   CLoggerStartTime start;
 };
@@ -380,8 +388,12 @@ bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, c
   CGpsClock clock(log);
   const bool followGps = keep != LoggerKeep::Count;
   LoggerRecord rec;
+  int lineNumber = 1;  // the header line
   while (lines.Next(line)) {
-    if (ParseLoggerRecord(line, rec) == RecordKind::End) break;
+    ++lineNumber;
+    const RecordKind kind = ParseLoggerRecord(line, rec);
+    if (kind == RecordKind::Damaged) scan.damagedLine = lineNumber;
+    if (kind != RecordKind::Data) break;
     if (scan.records >= limit) {
       scan.capacityReached = true;
       break;
@@ -402,6 +414,28 @@ bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, c
     ++scan.records;
   }
   if (followGps) scan.start = clock.StartTime(rate);
+  return true;
+}
+
+// The end of the records of a full read said aloud: false (after "No data
+// in the file !") when nothing was read; a damaged record that ended the
+// records is named by its line, with the records read before it.
+bool ReportLoggerScan(const std::string& path, const LoggerScan& scan) {
+  const std::string damaged =
+      scan.damagedLine > 0
+          ? TextLinePrefix(path, scan.damagedLine) +
+                Tr("the record is damaged (too short, or a channel that is not six hexadecimal digits).",
+                   "レコードが壊れています (短すぎるか、チャンネル値が 6 桁の 16 進数ではありません)。")
+          : std::string();
+  if (scan.records == 0) {
+    const std::string none = "No data in the file !";
+    platform::AfxMessageBox(damaged.empty() ? none : none + "\n\n" + damaged);
+    return false;
+  }
+  if (!damaged.empty())
+    platform::AfxMessageBox(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
+                                                          "\n\nデータはそこで終わります: %d サンプルを読みました。"),
+                                                       scan.records));
   return true;
 }
 
@@ -426,6 +460,7 @@ void RemoveMean(std::vector<float>& v) {
 
 struct CsvHeader {
   float frequency = 0.0f;
+  std::string frequencyText;  // as the file has it
   int channels = 0;
 };
 
@@ -436,11 +471,27 @@ bool ReadCsvHeaderLines(CLineSource& lines, CsvHeader& header, bool quiet) {
   bool frequencyRead = false, channelsRead = false;
   for (int n = 1; n <= 7; ++n) {
     if (!lines.Next(line)) break;
-    if (n == 2) frequencyRead = FieldAt(line, 1, field) && ParseFloat(field, header.frequency);
+    if (n == 2) {
+      frequencyRead = FieldAt(line, 1, field) && ParseFloat(field, header.frequency);
+      if (frequencyRead) header.frequencyText = PrintableText(field);
+    }
     if (n == 6) channelsRead = FieldAt(line, 1, field) && ParseInt(field, header.channels);
   }
   if (!frequencyRead || !std::isfinite(header.frequency) || header.frequency <= 0.0f) {
     if (!quiet) platform::AfxMessageBox("Sampling frequency is not positive !");
+    return false;
+  }
+  // The interval of the frequency must be one a trace can have.
+  const double intervalUs = 1.0e6 / header.frequency;
+  if (!(intervalUs >= kMinSamplingMicroseconds && intervalUs <= kMaxSamplingMicroseconds)) {
+    if (!quiet)
+      platform::AfxMessageBox(platform::Format(
+          Tr("Frequency,%s: a sampling interval of %g microseconds; a sampling interval lies between %g and %g "
+             "microseconds. The file is not read.",
+             "Frequency,%s: サンプリング間隔が %g マイクロ秒になります。サンプリング間隔は %g から %g マイクロ秒の間です。"
+             "ファイルを読みません。"),
+          header.frequencyText.c_str(), intervalUs, static_cast<double>(kMinSamplingMicroseconds),
+          static_cast<double>(kMaxSamplingMicroseconds)));
     return false;
   }
   if (!channelsRead || header.channels <= 0) {
@@ -459,16 +510,23 @@ struct CsvRows {
   int rows = 0;
   bool capacityReached = false;
   int shortRowFields = -1;  // the fields of the row that ended the data
+  bool shortRowBlank = false;  // that row was blank
+  int badField = 0;            // a field (from 1) of that row that is not a number, or 0
+  std::string badText;         // its text
   int nonFiniteRow = 0;     // the data row (from 1) holding a NaN or an infinity
 };
+
+// The first line of the data rows, after the seven lines of the header.
+constexpr int kFirstCsvDataLine = 8;
 
 // The fields a data row of `channels` channels holds: the time and one per
 // channel (never beyond what an int holds).
 int CsvRowFields(int channels) { return channels < std::numeric_limits<int>::max() ? channels + 1 : channels; }
 
 // The refusal of a file whose rows the reader cannot use; true when there
-// is one (after its message).
-bool RefuseCsvRows(const CsvRows& data, int channels) {
+// is one (after its message). A row that is not blank and ended the data
+// after some were read is named by its line, and the rows before it kept.
+bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels) {
   if (data.nonFiniteRow > 0) {
     platform::AfxMessageBox(platform::Format(
         Tr("Data row %d holds a value that is not a finite number (NaN or infinity): the file is not read.",
@@ -476,13 +534,32 @@ bool RefuseCsvRows(const CsvRows& data, int channels) {
         data.nonFiniteRow));
     return true;
   }
-  if (data.rows == 0 && data.shortRowFields >= 1) {
+  // A row that ended the data while more might follow: named by its line.
+  const int line = kFirstCsvDataLine + data.rows;
+  std::string damaged;
+  if (data.badField > 0)
+    damaged = TextLinePrefix(path, line) + platform::Format(Tr("field %d (\"%s\") is not a number.",
+                                                               "%d 番目の値 (\"%s\") が数ではありません。"),
+                                                            data.badField, data.badText.c_str());
+  if (data.rows == 0 && data.badField > 0) {
+    platform::AfxMessageBox("No data in the file !\n\n" + damaged);
+    return true;
+  }
+  if (data.rows == 0 && data.shortRowFields >= 1 && !data.shortRowBlank) {
     platform::AfxMessageBox(platform::Format(
         Tr("No data in the file !\n\nChannels,%d: the first data row holds %d channel values.",
            "No data in the file !\n\nChannels,%d: 最初のデータ行のチャンネル値は %d 個です。"),
         channels, data.shortRowFields - 1));
     return true;
   }
+  if (data.rows > 0 && damaged.empty() && data.shortRowFields >= 1 && !data.shortRowBlank)
+    damaged = TextLinePrefix(path, line) +
+              platform::Format(Tr("the row holds %d of the %d channel values.", "行のチャンネル値が %d 個です (%d 個のはず)。"),
+                               data.shortRowFields - 1, channels);
+  if (data.rows > 0 && !damaged.empty())
+    platform::AfxMessageBox(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
+                                                          "\n\nデータはそこで終わります: %d サンプルを読みました。"),
+                                                       data.rows));
   return false;
 }
 
@@ -504,8 +581,16 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
       const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
       const int j = field - firstField;
       if (j >= 0 && j < keep) {
-        float v = 0.0f;  // a value that does not parse reads as 0
-        if (ParseFloat(line.substr(start, end - start), v) && !std::isfinite(v)) {
+        float v = 0.0f;
+        const std::string_view text = line.substr(start, end - start);
+        if (!ParseFloat(text, v)) {
+          // A damaged row ends the data, as a short one does.
+          result.badField = field + 1;
+          result.badText = PrintableText(text);
+          enough = false;
+          break;
+        }
+        if (!std::isfinite(v)) {
           result.nonFiniteRow = result.rows + 1;
           for (auto& kept : values) kept.clear();
           result.rows = 0;
@@ -522,6 +607,7 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
     if (field < minFields) enough = false;
     if (!enough) {
       result.shortRowFields = field;
+      result.shortRowBlank = IsBlank(line);
       // Values of this row were taken before the count was known: drop them.
       for (auto& v : values)
         if (static_cast<int>(v.size()) > result.rows) v.resize(result.rows);
@@ -564,10 +650,8 @@ int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows,
   }
   platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
-  if (!ScanLoggerText(fp.get(), maxSamples, LoggerKeep::AllChannels, log.get(), *this, scan) || scan.records == 0) {
-    platform::AfxMessageBox("No data in the file !");
-    return 0;
-  }
+  ScanLoggerText(fp.get(), maxSamples, LoggerKeep::AllChannels, log.get(), *this, scan);
+  if (!ReportLoggerScan(path, scan)) return 0;
   if (scan.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / scan.header.rate * 1000000.0);
   for (int c = 0; c < 3; ++c) {
@@ -612,10 +696,8 @@ CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, f
   if (limit <= 0) return refused;
   platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
-  if (!ScanLoggerText(fp.get(), limit, LoggerKeep::ThirdChannel, log.get(), *this, scan) || scan.records == 0) {
-    platform::AfxMessageBox("No data in the file !");
-    return refused;
-  }
+  ScanLoggerText(fp.get(), limit, LoggerKeep::ThirdChannel, log.get(), *this, scan);
+  if (!ReportLoggerScan(path, scan)) return refused;
   if (scan.capacityReached) platform::AfxMessageBox(kTooLong);
   RemoveMean(scan.channel[2]);
   std::copy(scan.channel[2].begin(), scan.channel[2].end(), rows[k]);
@@ -676,7 +758,7 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
   const int used = std::min(n, maxTraces - first);
   std::vector<std::vector<float>> values(used);
   const CsvRows data = ReadCsvRows(lines, CsvRowFields(n), 1, values, maxSamples);
-  if (RefuseCsvRows(data, n)) return 0;
+  if (RefuseCsvRows(path, data, n)) return 0;
   if (data.rows == 0) {
     platform::AfxMessageBox("No data in the file !");
     return 0;
@@ -708,7 +790,7 @@ int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHe
   std::vector<std::vector<float>> values(1);
   const CsvRows data =
       ReadCsvRows(lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
-  if (RefuseCsvRows(data, header.channels)) return 0;
+  if (RefuseCsvRows(path, data, header.channels)) return 0;
   if (data.rows == 0) {
     platform::AfxMessageBox("No data in the file !");
     return 0;

@@ -71,7 +71,7 @@ void CMarlock95View::OnOpenTarvex3File() {
   if (result == 1) {
     CDlgShotLocation dlg;
     dlg.m_fSourceLocation = g_KeyFileGeometry.fSourcePosition;
-    dlg.m_iComponent = std::clamp(s.pHeaders[0].i_component - 1, 0, 9);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_bChangeComponent = 1;
     if (dlg.DoModal() != IDOK) return;
     g_KeyFileGeometry.fSourcePosition = dlg.m_fSourceLocation;
@@ -129,7 +129,6 @@ void CMarlock95View::OnOpenTarvex3File() {
 void CMarlock95View::OnOpen416MXSeg1File() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
-  SaveUndoSnapshot();
   int a = parameter.i_number_of_traces;
   if (a > 0) {
     CDlgOpenStatus status;
@@ -142,17 +141,23 @@ void CMarlock95View::OnOpen416MXSeg1File() {
   const bool appending = a > 0;
   if (appending) MergeShownPicksBeforeRead();
 
+  // The traces in memory become undo level 1 only when the file is kept: a
+  // file that cannot be read or a cancelled source-location question leaves
+  // memory and both undo levels as they were.
+  CTraceStoreLoad load(appending, true);
   CSeg2File seg1;
   const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a);
   if (read == -1) AfxMessageBox("error in opening file");
-  if (read < 1) return;
-  const int before = parameter.i_number_of_traces;
-  parameter.i_number_of_traces = std::min(a + read, s.nMaxTraces);
-  // The completion step of the WIN open; a cancelled source-location
-  // question leaves the appended traces uncounted.
-  if (FinishOpenedFile(path, appending ? 1 : 0, a) == 1) {
-    Invalidate();
-  } else if (appending) {
-    parameter.i_number_of_traces = before;
+  if (read < 1) {
+    load.Abandon();
+    return;
   }
+  parameter.i_number_of_traces = std::min(a + read, s.nMaxTraces);
+  // The completion step of the WIN open.
+  if (FinishOpenedFile(path, appending ? 1 : 0, a) != 1) {
+    load.Abandon();
+    return;
+  }
+  load.Commit();
+  Invalidate();
 }
