@@ -131,9 +131,15 @@ void DialogWindow::BuildTable(BuildState& state, int t) {
       label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
   for (const auto& row : g.cells)
-    for (int k : row)
-      if (k >= 0)
-        if (auto* edit = qobject_cast<QLineEdit*>(MakeControlWidget(state, k, g.host))) edit->setMinimumWidth(kCellWidth);
+    for (int k : row) {
+      if (k < 0) continue;
+      QWidget* cell = MakeControlWidget(state, k, g.host);
+      if (auto* edit = qobject_cast<QLineEdit*>(cell))
+        edit->setMinimumWidth(m_dialog->Controls()[static_cast<std::size_t>(k)].chars > 0 ? edit->sizeHint().width()
+                                                                                        : kCellWidth);
+      else if (auto* text = qobject_cast<QLabel*>(cell))
+        text->setWordWrap(false);  // a row's text on its row
+    }
   scroll->setWidget(g.host);
   AddEntry(state, {-1, t});
 }

@@ -63,12 +63,20 @@ void CustomPane::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, image);
 }
 
+BoxEdit::BoxEdit(Use use, int chars, QWidget* parent) : QLineEdit(parent), m_use(use), m_chars(chars) {
+  // A box of a character or two (a digit of a number entered digit by
+  // digit) shows it in its middle.
+  if (m_chars > 0 && m_chars <= 2) setAlignment(Qt::AlignCenter);
+}
+
 QSize BoxEdit::sizeHint() const {
   QSize s = QLineEdit::sizeHint();
   const QFontMetrics fm = fontMetrics();
   // A read-only cell or a unit shows its text as it is; an editable cell
-  // has room for a number.
+  // has room for a number, or for the characters it is made for.
   if (m_use == kUnit || (m_use == kCell && isReadOnly())) s.setWidth(std::max(24, fm.horizontalAdvance(text()) + 12));
+  else if (m_use == kCell && m_chars > 0)
+    s.setWidth(std::max(28, fm.horizontalAdvance(QString(m_chars, QLatin1Char('0'))) + 16));
   else if (m_use == kCell) s.setWidth(std::max(kCellWidth, fm.horizontalAdvance(QStringLiteral("-00000.000")) + 12));
   return s;
 }

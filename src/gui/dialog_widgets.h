@@ -46,13 +46,15 @@ class CustomPane : public QWidget {
 class BoxEdit : public QLineEdit {
  public:
   enum Use { kField, kCell, kUnit };
-  BoxEdit(Use use, QWidget* parent) : QLineEdit(parent), m_use(use) {}
+  // chars: the characters a cell is made for (0: a number).
+  BoxEdit(Use use, int chars, QWidget* parent);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   Use BoxUse() const { return m_use; }
 
  private:
   Use m_use;
+  int m_chars;
 };
 
 // A scroll area that asks for the size it is given: its content's whole

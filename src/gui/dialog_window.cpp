@@ -94,7 +94,7 @@ QWidget* DialogWindow::MakeWidget(Control& c, int index, QWidget* parent) {
       } else {
         const BoxEdit::Use use = index < static_cast<int>(m_use.size()) ? static_cast<BoxEdit::Use>(m_use[static_cast<std::size_t>(index)])
                                                                          : BoxEdit::kField;
-        auto* edit = new BoxEdit(use, parent);
+        auto* edit = new BoxEdit(use, c.chars, parent);
         if (use == BoxEdit::kField) edit->setMinimumWidth(160);
         if (use == BoxEdit::kUnit) edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(edit, &QLineEdit::textEdited, this, [this, id] {

@@ -180,7 +180,7 @@ void CMarlock95View::OnReverseSpread24InGroup() {
   Invalidate();
 }
 
-void CMarlock95View::PickFirstBreaksOfFileGroup() {
+int CMarlock95View::PickFirstBreaksOfFileGroup() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
   // The gathers pass through the current rows; a Cancel puts them, the
@@ -195,7 +195,7 @@ void CMarlock95View::PickFirstBreaksOfFileGroup() {
                          *m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
     transaction.Rollback();
     Invalidate();
-    return;
+    return 0;
   }
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
@@ -208,6 +208,7 @@ void CMarlock95View::PickFirstBreaksOfFileGroup() {
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   Invalidate();
+  return 1;
 }
 
 void CMarlock95View::OnShiftFileList() {

@@ -212,10 +212,13 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const int B = Z + PlotCoordinate(parameter.plotscale * (N - 1) * g_fDistanceStep);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, false);
+  m_timeGridLines.clear();
   for (int k = 0; k < nTicks; ++k) {
     const int x = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
-    dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
+    const bool frame = k == 0 || k == nTicks - 1;
+    dc.SelectPen(frame ? kFramePen : kGridPen);
     Line(dc, x, -Z, x, -B);
+    m_timeGridLines.push_back({x, -Z, -B, frame ? kFramePen : kGridPen});
     m_nPlotBottom = std::max(m_nPlotBottom, B);
     if (!timeLabels[k].empty()) Text(dc, fonts.label, x - 60, 60 - Z, timeLabels[k]);
   }

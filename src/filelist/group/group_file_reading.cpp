@@ -23,9 +23,11 @@
 
 namespace group_file_reading_detail {
 
-// Metres to whole centimetres, rounded as the list does, within the int range.
+// Metres to whole centimetres, rounded to the nearest (half away from
+// zero, so that a source 10 m before the spread stays at -1000 cm), within
+// the int range.
 int ListCentimetres(double metres) {
-  const double cm = std::trunc(MetresToCm<double>(metres) + 0.5);
+  const double cm = std::round(MetresToCm<double>(metres));
   if (!(cm == cm)) return 0;
   return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
 }

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/arrays.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_layout.h"
@@ -70,6 +71,15 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     for (int i = 0; i < gatherRows; ++i) matrixRows.push_back(matrix.data() + std::size_t(i) * layout.i_samples);
     if (fileList && !job.suHeaders) FileGroupApplyHeaderPositions(0);
     if (fileList && job.newList) FileGroupStartNewList(DataFolder());
+  }
+
+  // The pages the samples go to are put into memory at once, as the SEG-2
+  // reader puts them, instead of one page fault each.
+  const int filledRows = static_cast<int>(std::min<std::int64_t>(layout.i_trace_count, room));
+  if (filledRows > 0) {
+    const int kept = std::clamp(layout.i_samples, 0, std::max(s.nMaxSamples, 0));
+    const std::vector<int> filled(static_cast<std::size_t>(filledRows), kept);
+    PrepareRowsForFilling(rows, first, filledRows, s.nMaxSamples, filled.data());
   }
 
   bool listMissing = false;
