@@ -1,12 +1,14 @@
 // Band-pass (standard method, dB/octave slopes) and amplitude spectra of a
-// record of 96 traces x 16,384 float samples: the whole command bodies
-// against the FFTW transforms they make. bench_bandpass.py runs this program
+// record of 96 traces x 16,384 float samples: the whole command bodies and
+// the toolbox band-pass of every trace against the FFTW transforms they
+// make. bench_bandpass.py runs this program
 // beside numpy's rfft/irfft and scipy.fft's in float32 of the same record
 // and prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include "bench_processing_record.h"
 #include "core/commands/marlock95_functions.h"
+#include "processing/spectral/spectral_toolbox.h"
 
 namespace {
 
@@ -28,6 +30,24 @@ void BM_BandPassCommand(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTraces);
 }
 BENCHMARK(BM_BandPassCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The toolbox band-pass (BandPassTrace) of every trace with the settings of
+// the command above, one call per trace as its callers make them.
+void BM_ToolboxBandPass(benchmark::State& state) {
+  Setup();
+  CHeader header;
+  header.i_samples = bench_record::kSamples;
+  header.f_sampling = 500.0f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadRecord();
+    state.ResumeTiming();
+    for (int i = 0; i < kTraces; ++i) BandPassTrace(g_TraceStore.ppData[i], header, 0, 0, 20.0f, 20.0f, 10.0f, 100.0f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kTraces);
+}
+BENCHMARK(BM_ToolboxBandPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The transforms the band-pass makes: one real forward and one real inverse
 // transform of 16,384 points per trace, in single precision.

@@ -4,8 +4,10 @@ x 16,384 float samples at 0.5 ms) and prints them with the ratios.
 
     /usr/bin/python3 bench/bench_bandpass.py build/bench/bench_bandpass
 
-numpy's FFT (pocketfft, double precision) and scipy.fft in float32 run on
-one core; so does the benchmark.
+numpy's FFT (pocketfft, double precision) and scipy.fft in float32 and
+float64 (one worker) run on one core; so does the benchmark. Pin it:
+
+    taskset -c 3 /usr/bin/python3 bench/bench_bandpass.py build/bench/bench_bandpass
 """
 import sys
 
@@ -42,15 +44,22 @@ def main():
     numpy_bandpass = best_of(lambda: np.fft.irfft(np.fft.rfft(x, axis=1) * r, n=SAMPLES, axis=1).astype(np.float32))
     numpy_spectra = best_of(lambda: (np.abs(np.fft.rfft(x, axis=1)) / SAMPLES).astype(np.float32))
     r32 = r.astype(np.float32)
-    scipy_bandpass = best_of(lambda: scipy.fft.irfft(scipy.fft.rfft(x, axis=1) * r32, n=SAMPLES, axis=1))
+    scipy_bandpass = best_of(lambda: scipy.fft.irfft(scipy.fft.rfft(x, axis=1, workers=1) * r32, n=SAMPLES, axis=1,
+                                                     workers=1))
+    x64 = x.astype(np.float64)
+    scipy_bandpass64 = best_of(lambda: scipy.fft.irfft(scipy.fft.rfft(x64, axis=1, workers=1) * r, n=SAMPLES, axis=1,
+                                                       workers=1).astype(np.float32))
     runs = benchmark_medians(sys.argv[1])
     bp, bpt = runs["BM_BandPassCommand"], runs["BM_BandPassTransforms"]
     sp, spt = runs["BM_AmplitudeSpectraCommand"], runs["BM_AmplitudeSpectraTransforms"]
+    tb = runs["BM_ToolboxBandPass"]
     print(f"numpy {np.__version__}, one core, {TRACES} x {SAMPLES} float samples (median / best of runs, ms)")
     print(f"band-pass:         Marlock {bp:7.2f}  transforms {bpt:7.2f}  numpy {numpy_bandpass:7.2f}"
           f"  -> {bp / numpy_bandpass:.2f}x numpy, {bp / bpt:.2f}x its transforms")
     print(f"                   scipy {scipy.__version__} float32 {scipy_bandpass:7.2f}"
           f"  -> {bp / scipy_bandpass:.2f}x scipy")
+    print(f"toolbox band-pass: Marlock {tb:7.2f}  scipy float32 {scipy_bandpass:7.2f}  float64 {scipy_bandpass64:7.2f}"
+          f"  -> {tb / scipy_bandpass:.2f}x scipy float32, {tb / scipy_bandpass64:.2f}x scipy float64")
     print(f"amplitude spectra: Marlock {sp:7.2f}  transforms {spt:7.2f}  numpy {numpy_spectra:7.2f}"
           f"  -> {sp / numpy_spectra:.2f}x numpy, {sp / spt:.2f}x its transforms")
 

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Runs bench_stolt beside numpy's Stolt migration of the same section
 (1,024 traces x 2,048 samples, 2 m, 0.5 ms, 2 km/s) and prints the ratios.
+Pin both to one core:
 
-    /usr/bin/python3 bench/bench_stolt.py build/bench/bench_stolt
+    taskset -c 3 /usr/bin/python3 bench/bench_stolt.py build/bench/bench_stolt
 
-numpy takes the plain road: real-to-complex transform in time and complex
-across the traces, the mapping as index arithmetic over the half spectrum,
-the inverse transforms and every second output sample; its FFT (pocketfft)
-runs on one core.
+numpy takes the plain road: scipy.fft in float32 with one worker,
+real-to-complex in time and complex across the traces, the mapping onto the
+depth step v dt / 2 as array arithmetic over the half spectrum (the six
+windowed-sinc taps of every bin gathered from the row, the negative
+frequencies as the opposite wavenumbers' conjugates), the inverse
+transforms and the first N samples.
 """
 import sys
 
 import numpy as np
+import scipy.fft
 
 from bench_peer import benchmark_medians, best_of
 
@@ -29,23 +33,39 @@ def section():
 def stolt(x):
     traces, n = x.shape
     L, M = 2 * n, 1024
-    spectrum = np.fft.rfft(x, n=L, axis=1)
-    spectrum = np.fft.fft(spectrum, n=M, axis=0) / (L * M)
+    spectrum = scipy.fft.rfft(x, n=L, axis=1, workers=1)
+    spectrum = scipy.fft.fft(spectrum, n=M, axis=0, workers=1)
     dk = 1000.0 / (DX * M)
     df = 1000.0 / (DT_MS * L)
-    b, c, d = np.float32(np.pi * dk), np.float32(np.pi * df), np.float32(V / 2.0)
+    a = np.float32(V / 2.0 * dk / df)
     k = np.fft.fftfreq(M, 1.0 / M).astype(np.float32)[:, None]
     t = np.arange(n + 1, dtype=np.float32)[None, :]
-    kx, kz = b * k, c * t
-    o = np.sqrt(kx * kx + kz * kz)
-    q = o * d / c
-    inside = q < n
-    p = np.where(inside, q, 0).astype(np.int64)
+    q = np.hypot(a * k, t)
+    inside = q <= n
     with np.errstate(invalid="ignore", divide="ignore"):
-        scale = np.where(o > 0, kz * d / o, 1.0)
-    mapped = np.take_along_axis(spectrum, p, axis=1) * np.where(inside, scale, 0.0)
-    mapped = np.fft.ifft(mapped, axis=0) * M
-    return (np.fft.irfft(mapped, n=L, axis=1) * L)[:traces, ::2]
+        scale = np.where(q > 0, t / q, 1.0).astype(np.float32)
+    whole = np.floor(q).astype(np.int64)
+    f = (q - whole).astype(np.float32)
+    # Each row with three bins on either side: the negative frequencies and
+    # those beyond the Nyquist frequency from the opposite wavenumber.
+    opposite = (-np.arange(M)) % M
+    ext = np.empty((M, n + 7), dtype=np.complex64)
+    ext[:, 3:n + 4] = spectrum
+    ext[:, 0:3] = np.conj(spectrum[opposite][:, 3:0:-1])
+    ext[:, n + 4:] = np.conj(spectrum[opposite][:, n - 1:n - 4:-1])
+    mapped = np.zeros((M, n + 1), dtype=np.complex64)
+    weights = []
+    for i in range(6):
+        u = f - (i - 2)
+        weights.append(np.sinc(u) * np.sinc(u / 3.0))
+    total = sum(weights)
+    back = np.exp(-0.5j * np.pi * f) * scale / total
+    for i in range(6):
+        column = np.clip(whole + i - 2 + 3, 0, n + 6)
+        mapped += (weights[i] * (1j ** (i - 2)) * back).astype(np.complex64) * np.take_along_axis(ext, column, axis=1)
+    mapped[~inside] = 0
+    mapped = scipy.fft.ifft(mapped, axis=0, workers=1)
+    return scipy.fft.irfft(mapped, n=L, axis=1, workers=1)[:traces, :n]
 
 
 def main():
@@ -55,8 +75,8 @@ def main():
     one = runs["BM_StoltMigration/1"]
     everyone = runs["BM_StoltMigration/0"]
     print(f"numpy {np.__version__}, {TRACES} x {SAMPLES} samples (median / best of runs, ms)")
-    print(f"Stolt migration: Marlock one core {one:8.1f}  all cores {everyone:8.1f}  numpy {numpy_time:8.1f}"
-          f"  -> {one / numpy_time:.2f}x numpy on one core, {everyone / numpy_time:.2f}x on all")
+    print(f"Stolt migration: Marlock one thread {one:8.1f}  all threads {everyone:8.1f}  numpy {numpy_time:8.1f}"
+          f"  -> {one / numpy_time:.2f}x numpy on one thread, {everyone / numpy_time:.2f}x on all")
 
 
 if __name__ == "__main__":

@@ -29,8 +29,8 @@ void FillStore() {
   // it signs up in are taken down at exit.
   static StandaloneView view(kTraces, kSamples);
   CMarlock95View& v = *view.view;
-  for (std::vector<float>* list : {&v.m_AmplitudeReadings.time, &v.m_AmplitudeReadings.arrival,
-                                   &v.m_AmplitudeReadings.third, &v.m_pfTraceGain, &v.m_pfTimeShiftPosition,
+  for (std::vector<float>* list : {&v.m_AmplitudeReadings->time, &v.m_AmplitudeReadings->arrival,
+                                   &v.m_AmplitudeReadings->third, &v.m_pfTraceGain, &v.m_pfTimeShiftPosition,
                                    &v.m_pfTimeShiftMs, &v.m_pfFlattenPosition, &v.m_pfFlattenPick, &v.m_pfPickValues})
     list->assign(kTraces, 1.0f);
   v.m_pEventDetection = std::make_shared<CEventDetection>(kTraces);

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filelist/file_group_services.h"
 #include "filelist/group/file_group.h"
+#include "filelist/table/trace_table_document.h"
 #include "platform/file.h"
 
 #include "fuzz_store.h"

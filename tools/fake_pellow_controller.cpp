@@ -3,7 +3,8 @@
 // blocks, with a simulated recorder behind it:
 //   - started (as the program starts it) with "-MARLOCK" and maybe
 //     "-SHOW_MAIN_WINDOW", it opens the blocks "WaveformData" and
-//     "NoiseMonitor", broadcasts "COMUNICATION" (wParam 0) and waits for the
+//     "NoiseMonitor" (behind $MARLOCK_BLOCK_PREFIX, as the program names
+//     them), broadcasts "COMUNICATION" (wParam 0) and waits for the
 //     greeting; then it reports its channel count ("FoundNumberOfChannels")
 //     and its readiness ("ResumeAcq()");
 //   - the spread: receiver r lies r metres from the first one; the cables of
@@ -19,7 +20,9 @@
 //     "ManualTrigger" while armed records a shot of first arrivals along the
 //     spread into "WaveformData" with the sample count and interval the
 //     program wrote, sets state 4 and sends "CopiedToSharedMemory";
-//   - a close message ends it; so does the end of the program it greeted.
+//   - a close message ends it; so does the end of the program it greeted;
+//   - only the program that started it greets it (the bus carries the
+//     sender's process).
 // It writes what it received, one line each, to $MARLOCK_FAKE_PELLOW_LOG.
 // Environment:
 //   MARLOCK_FAKE_PELLOW_CHANNELS  channel count it reports (default 24)
@@ -47,6 +50,7 @@
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "app/message_link.h"
+#include "links/shared_block.h"
 #include "platform/message_bus.h"
 #include "platform/shared_memory.h"
 #include "platform/text.h"
@@ -170,8 +174,8 @@ int main(int argc, char** argv) {
   const int dieAtTrigger = EnvInt("MARLOCK_FAKE_PELLOW_DIE", 0);
   int triggers = 0;
   const int shotsPerTrigger = std::max(1, EnvInt("MARLOCK_FAKE_PELLOW_SHOTS", 1));
-  if (!rec.waveform.Open(pellow::kWaveformBlockName, pellow::kWaveformBlockSize) ||
-      !rec.noise.Open(pellow::kNoiseBlockName, pellow::kNoiseBlockSize)) {
+  if (!rec.waveform.Open(CSharedBlock::SharedName(pellow::kWaveformBlockName), pellow::kWaveformBlockSize) ||
+      !rec.noise.Open(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize)) {
     Record("no blocks");
     return 3;
   }
@@ -185,13 +189,17 @@ int main(int argc, char** argv) {
       closed = true;
       return 1;
     }
-    if (m.kind == platform::MessageKind::Registered && m.name == kCommunicationMessage && program.empty()) {
+    // Only the program that started it is its program: other programs of
+    // the user on the bus (another session, a test of its own) are not.
+    const bool fromParent = m.senderPid == static_cast<std::int32_t>(getppid());
+    if (m.kind == platform::MessageKind::Registered && m.name == kCommunicationMessage && program.empty() &&
+        fromParent) {
       program = m.bytes.empty() ? m.sender : m.bytes;
       return 1;
     }
     if (m.kind != platform::MessageKind::CopyData) return 0;
     Record("got " + m.bytes);
-    if (m.bytes == pellow::kGreeting) greeted = true;
+    if (m.bytes == pellow::kGreeting && fromParent) greeted = true;
     else if (m.bytes == "Arm") rec.armed = true;
     else if (m.bytes == "DisArm") rec.armed = false;
     else if (m.bytes == "ManualTrigger" && rec.armed) trigger = true;
@@ -246,12 +254,14 @@ int main(int argc, char** argv) {
         Record("dying mid-shot");
         _exit(5);
       }
+      // The recorder disarms itself when the record is complete; an "Arm"
+      // the program sends while it takes the record arms it again.
+      rec.armed = false;
       for (int i = 0; i < shotsPerTrigger; ++i) {
         rec.WriteShot(++shot);
         rec.PutInt(rec.noise, pellow::kNoiseStateOffset, pellow::kStateRecordComplete);
         send("CopiedToSharedMemory");
       }
-      rec.armed = false;
       continue;
     }
     rec.WriteNoise(rec.armed ? pellow::kStateArmedNoise : pellow::kStateNoise);

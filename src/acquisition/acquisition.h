@@ -218,6 +218,10 @@ class CAcquisition {
   // Clears the monitor area from x0 to x1 ahead of the noise traces and
   // draws the frame's top and bottom lines again across the cleared band.
   void ClearMonitorBand(platform::Canvas& dc, int x0, int x1);
+  // Draws again the lines of the view's last trace frame that lie in the
+  // rectangle (logical units, y up): its top and bottom, its time grid and
+  // its ends.
+  void RedrawFrameIn(platform::Canvas& dc, const platform::Rect& r) const;
   // The key help at the top left in its band; with the instrument, where
   // the menu bar has no Data acquisition menu, the keys of that menu's
   // other commands on the line below, from moreKeysX.
@@ -229,7 +233,11 @@ class CAcquisition {
   // The recording parameters in status panes 0-7 of at least the given
   // widths (pixels) where the window has room, else as wide as their texts,
   // with the battery voltage.
+  // A battery voltage that is not a number shows as "--".
   void ShowStatus(float batteryVolts, const int widths[8]);
+  // The status panes of this recorder with the values in force (DrawStatus
+  // shows them with the procedure's texts).
+  virtual void ShowStatusPanes();
   // The procedure's next-ID and status texts in a font of the size, kept
   // inside the view (the next ID only when moveNext: beside the line ID of
   // the key help's row it stays where it is, or, where the view ends before
@@ -429,7 +437,9 @@ class CAcquisitionPellow : public CAcquisitionXP {
   CAcquisitionPellow();
   ~CAcquisitionPellow() override;
   void GetMaxDimensions(int& nMaxSamples, int& nMaxTraces) override;
-  // Maps the blocks and starts the controller (once).
+  // Takes the recorder session, maps the blocks and starts the controller
+  // (once); while another program holds the session it says so and stays
+  // out of it.
   void InitDevice(platform::Canvas* dc) override;
   // Starts the noise worker and the interface thread's poll timer; returns
   // at once. Does nothing while the controller has not reported readiness.
@@ -467,6 +477,7 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void DrawKeyHelp(platform::Canvas& dc) override;
   std::string KeyHelpText() const override;
   void DrawStatus(platform::Canvas& dc) override;
+  void ShowStatusPanes() override;
   // The status panes again when a noise block brings another battery
   // voltage than they show (the screen may be drawn before the first block).
   void ShowNoiseBattery();
@@ -500,6 +511,11 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void StopNoiseMonitor();
   // The controller ended: says so, stops monitoring; what is in memory stays.
   void OnControllerLost(CMarlock95View* view);
+  // Before the monitor starts (F1, F3): true with the session's blocks and a
+  // running controller. Otherwise the session is taken again (another
+  // program may have ended) or a new controller is started, or the reason
+  // why not is shown; false, since the controller greets first.
+  bool ReadyToMonitor(CMarlock95View* view);
   pellow::ControllerSession* Session() const { return m_pSession.get(); }
   static constexpr int kNoisePollTimerId = 2;
   static constexpr int kNoisePollMs = 200;
@@ -518,6 +534,9 @@ class CAcquisitionPellow : public CAcquisitionXP {
   pellow::NoiseCopy* NoiseRows() const { return m_pNoise.get(); }
 
  private:
+  // Starts the controller and gives it the channel count; false after
+  // saying why it cannot be started.
+  bool LaunchController();
   // The battery voltage the status panes show (below 0 before they show one).
   float m_fBatteryShown = -1.0f;
   std::unique_ptr<pellow::ControllerSession> m_pSession;

@@ -12,6 +12,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "picking/amplitude/amp_read.h"
 #include "processing/analysis/event_detection.h"
 
 namespace view_trace_rows_detail {
@@ -21,9 +22,10 @@ namespace view_trace_rows_detail {
 // without an entry, and whether a new trace takes that value.
 template <class Visit>
 void ForEachTraceValue(CMarlock95View& v, Visit&& visit) {
-  visit(&v.m_AmplitudeReadings.time, 0.0f, true);
-  visit(&v.m_AmplitudeReadings.arrival, 0.0f, true);
-  visit(&v.m_AmplitudeReadings.third, 0.0f, true);
+  CAmplitudeReadings* readings = v.m_AmplitudeReadings.get();
+  visit(readings ? &readings->time : nullptr, 0.0f, true);
+  visit(readings ? &readings->arrival : nullptr, 0.0f, true);
+  visit(readings ? &readings->third : nullptr, 0.0f, true);
   visit(&v.m_pfTraceGain, 0.0f, true);
   // The tables name the receiver of each entry: entries move in pairs, and
   // an entry of a new trace keeps its receiver.

@@ -9,6 +9,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/trace_rows.h"
+#include "core/background_populate.h"
 
 CTraceStore g_TraceStore;
 
@@ -99,6 +100,35 @@ void ForgetRowValues() {
   UndoLevelTraceRowValues(2).byMover.clear();
 }
 
+// After a read: the rows the first command writes besides the traces (its
+// undo snapshot into undo level 1 and the spare rows a command transaction
+// puts in undo level 2's place; a spectrum's imaginary parts into the
+// stacking rows), over the extent of the traces read, are put into memory
+// off the interface thread, so that the first command after an open finds
+// them there, as every later one does.
+void ReadyUndoRowsInBackground() {
+  CTraceStore& s = g_TraceStore;
+  const int n = LevelCount(parameter);
+  if (n < 1 || !s.pHeaders) return;
+  if (!s.ppDataSpare) s.ppDataSpare = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  std::vector<CMemoryStretch> stretches;
+  for (float** rows : {s.ppDataUndo1, s.ppDataSpare, s.ppDataStack}) {
+    if (!rows) continue;
+    for (int i = 0; i < n; ++i) {
+      const int m = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
+      if (m == 0) continue;
+      const auto begin = reinterpret_cast<std::uintptr_t>(rows[i]);
+      const std::size_t bytes = static_cast<std::size_t>(m) * sizeof(float);
+      // Rows one after another make one stretch.
+      if (!stretches.empty() && stretches.back().begin + stretches.back().bytes == begin)
+        stretches.back().bytes += bytes;
+      else
+        stretches.push_back({begin, bytes});
+    }
+  }
+  PopulateInBackground(std::move(stretches));
+}
+
 Level Current() { return {g_TraceStore.pHeaders, g_TraceStore.ppData, parameter}; }
 Level Undo1() { return {g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1}; }
 Level Undo2() { return {g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2}; }
@@ -160,6 +190,8 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
 namespace {
 
 void ReleaseBlocks(CTraceStore& s) {
+  // Rows being put into memory in the background are let go first.
+  CancelBackgroundPopulate();
   const int last = s.nMaxTraces - 1;
   const int lastSample = s.nMaxSamples - 1;
   FreeFloatMatrix(s.ppData, 0, last, 0, lastSample);
@@ -270,6 +302,7 @@ void GetCurrentHeaders(int& n, CHeader* target) {
 namespace {
 
 void FreeRows(float** rows) {
+  if (rows) CancelBackgroundPopulate();
   FreeFloatMatrix(rows, 0, g_TraceStore.nMaxTraces - 1, 0, g_TraceStore.nMaxSamples - 1);
 }
 
@@ -330,9 +363,13 @@ void CTraceStoreLoad::Commit() {
     PushRowValues(std::move(*m_rowValues));
     s.bRedoAvailable = 0;
     s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+    ReadyUndoRowsInBackground();
     return;
   }
-  if (!m_aside) return;
+  if (!m_aside) {
+    ReadyUndoRowsInBackground();
+    return;
+  }
   // The set aside becomes undo level 1; undo level 2 gets what undo level 1
   // held (or, at the first snapshot, the set aside too), as SaveUndoSnapshot
   // gives it.
@@ -356,6 +393,7 @@ void CTraceStoreLoad::Commit() {
   m_headers = nullptr;
   s.bRedoAvailable = 0;
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+  ReadyUndoRowsInBackground();
 }
 
 void CTraceStoreLoad::Abandon() {

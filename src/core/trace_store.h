@@ -108,7 +108,10 @@ struct CTraceRowValues;
 // the new set first). Commit makes the state before the read undo level 1,
 // exactly as SaveUndoSnapshot before the read would have done, without
 // copying the set aside; with no traces in memory it takes no snapshot,
-// unless `snapshotWhenEmpty` (the commands that always take one). Abandon
+// unless `snapshotWhenEmpty` (the commands that always take one); then it
+// has the rows the first command writes besides the traces (undo snapshot,
+// stacking rows) put into memory off the interface thread
+// (core/background_populate.h). Abandon
 // (also by the destructor when neither was called) brings back the current
 // set, both undo levels, the snapshot count, Redo, `parameter`, the
 // coordinates, what the trace-row movers keep per trace, and the data's

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "core/globals.h"
@@ -179,6 +180,9 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
 double FloorOfRatio(double a, double b) {
   const double q = a / b;
   const double whole = std::round(q);
-  if (std::isfinite(q) && whole >= q && whole - q <= 1e-5 * std::max(1.0, std::fabs(q))) return whole;
+  // Single-precision inputs leave a whole ratio at most a few float steps
+  // below the whole number; a ratio farther below is a fraction of its own.
+  const double tolerance = 4.0 * std::numeric_limits<float>::epsilon() * std::max(1.0, std::fabs(q));
+  if (std::isfinite(q) && whole >= q && whole - q <= tolerance) return whole;
   return std::floor(q);
 }

@@ -67,6 +67,7 @@ std::string AddExtensionIfMissing4(const std::string& text, const std::string& s
 std::string GetFolderPart(const std::string& path);
 
 // floor(a / b) where values typed as whole multiples divide to whole
-// numbers: a quotient less than 1e-5 (relative) below a whole number, as
-// single-precision inputs leave it, counts as that number.
+// numbers: a quotient at most four single-precision steps (4 x 2^-23,
+// relative) below a whole number, as single-precision inputs leave it,
+// counts as that number; anything farther below is floored.
 double FloorOfRatio(double a, double b);

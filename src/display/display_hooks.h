@@ -42,6 +42,9 @@ struct CDisplayHooks {
   std::function<void(CMarlock95View&)> startGpsStatusTimer;
   Draw drawControllerWaitingText;
   Draw drawEmptyAcquisitionScreen;  // measurement-library recorder, no traces
+  // The acquisition screen's status panes with the values in force, while
+  // a record is shown.
+  std::function<void(CMarlock95View&)> showAcquisitionStatus;
   std::function<bool()> usesMeasurementLibrary;
 
   // Picking and editing. Filled by picking: mouse/mouse_modes.cpp (velocity

@@ -302,6 +302,36 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
     }
     ShowPaneText(i);
   }
+  FitPaneFont();
+}
+
+void MainWindow::FitPaneFont() {
+  const QFont base = statusBar()->font();
+  for (QLabel* l : m_paneLabels) l->setFont(base);
+  bool fitting = false;
+  for (bool f : m_paneFits) fitting = fitting || f;
+  if (!fitting) return;
+  // The bar's margins and its size grip, and the room between two panes.
+  constexpr int kBarChrome = 32, kPaneSpacing = 12;
+  const int available = width() - kBarChrome;
+  auto needed = [&] {
+    int sum = 0;
+    for (std::size_t i = 0; i < m_paneLabels.size(); ++i) {
+      if (m_paneFits[i] && m_paneTexts[i].empty()) continue;  // not shown
+      sum += m_paneLabels[i]->sizeHint().width() + kPaneSpacing;
+    }
+    return sum;
+  };
+  QFont font = base;
+  const bool points = base.pointSizeF() > 0.0;
+  const qreal size = points ? base.pointSizeF() : base.pixelSize();
+  for (qreal s = size - 0.5; needed() > available && s >= size * 0.75; s -= 0.5) {
+    if (points) font.setPointSizeF(s);
+    else font.setPixelSize(static_cast<int>(s));
+    for (QLabel* l : m_paneLabels) l->setFont(font);
+  }
+  // The texts are shortened, or not, in the font they show in now.
+  for (std::size_t i = 0; i < m_paneLabels.size(); ++i) ShowPaneText(i);
 }
 
 void MainWindow::SetStatusPaneWidth(int pane, int pixels) {

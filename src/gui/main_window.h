@@ -94,6 +94,10 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // than the text, whether by its fixed width or because the status bar has
   // no more room (the whole text is then the pane's tip).
   void ShowPaneText(std::size_t pane);
+  // Panes as wide as their texts that together need more room than the
+  // status bar has would each be cut: their font gets smaller first, down
+  // to three quarters of the bar's own.
+  void FitPaneFont();
 
   std::vector<QLabel*> m_paneLabels;
   std::vector<std::string> m_paneTexts;

@@ -10,10 +10,7 @@ std::string CSharedBlock::SharedName(const std::string& name) {
   return prefix ? std::string(prefix) + name : name;
 }
 
-void CSharedBlock::Remove(const std::string& name) {
-  platform::SharedMemory block;
-  if (block.Open(SharedName(name))) block.Unlink();
-}
+void CSharedBlock::Remove(const std::string& name) { platform::SharedMemory::RemoveName(SharedName(name)); }
 
 void* CSharedBlock::MapSharedMemory(const std::string& name, std::size_t size, bool report) {
   Close();

@@ -51,6 +51,7 @@ struct Control {
   bool readOnly = false;
   bool multiline = false;
   int width = 0, height = 0;  // custom panes: size in pixels (0: default)
+  int chars = 0;              // edits: the characters the box is made for (0: as its use needs)
 };
 
 // Exchange state for one UpdateData pass. Fail records the first failure;

@@ -55,7 +55,8 @@ bool FollowLinks(const std::string& path, std::string& target, std::string* erro
 
 SafeFile::~SafeFile() { Abandon(); }
 
-bool SafeFile::Begin(const std::string& path, std::string* error) {
+bool SafeFile::Begin(const std::string& path, std::string* error, bool durable) {
+  m_durable = durable;
   using namespace safe_file_detail;
   Abandon();
   if (!FollowLinks(path, m_target, error)) return false;
@@ -115,7 +116,7 @@ bool SafeFile::Commit(std::string* error) {
     if (std::FILE* fp = m_file.Stream(); fp && std::ferror(fp))
       throw CFileException(m_temporary, "the file could not be written");
     m_file.Flush();
-    if (std::FILE* fp = m_file.Stream()) {
+    if (std::FILE* fp = m_file.Stream(); fp && m_durable) {
       if (::fsync(::fileno(fp)) != 0 && errno != EINVAL) throw CFileException(m_temporary, std::strerror(errno));
     }
     m_file.Close();

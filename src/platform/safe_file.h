@@ -21,8 +21,10 @@ class SafeFile {
   SafeFile& operator=(const SafeFile&) = delete;
 
   // Creates the temporary file beside path and opens it for writing. False
-  // with the reason when the target cannot be replaced.
-  bool Begin(const std::string& path, std::string* error);
+  // with the reason when the target cannot be replaced. Without `durable`
+  // (a log, which a crash may lose) the file is not flushed to disk before
+  // the rename: a reader still never sees half a file.
+  bool Begin(const std::string& path, std::string* error, bool durable = true);
   CFile& File() { return m_file; }
   // The temporary file as a C stream, for writers that print into it.
   std::FILE* Stream() { return m_file.Stream(); }
@@ -43,6 +45,7 @@ class SafeFile {
   CFile m_file;
   std::string m_target;
   std::string m_temporary;
+  bool m_durable = true;
 };
 
 // A SafeFile for the writers that print into a C stream until the end of a
@@ -59,10 +62,10 @@ class SafeStream {
   SafeStream& operator=(const SafeStream&) = delete;
 
   // Begins the file at path (what an earlier Open printed is put in place
-  // first); false when it cannot be replaced.
-  bool Open(const std::string& path) {
+  // first); false when it cannot be replaced. `durable` as SafeFile::Begin.
+  bool Open(const std::string& path, bool durable = true) {
     Commit();
-    if (m_file.Begin(path, nullptr)) m_fp = m_file.Stream();
+    if (m_file.Begin(path, nullptr, durable)) m_fp = m_file.Stream();
     return m_fp != nullptr;
   }
   std::FILE* get() const { return m_fp; }

@@ -213,6 +213,7 @@ bool SharedMemory::ReadStrided(std::size_t offset, std::size_t stride, std::size
 
 bool SharedMemory::Create(const std::string& name, std::size_t size, std::string* error) {
   Close();
+  m_created = false;
   if (size == 0) {
     SetError(error, "shared block " + name + ": size 0");
     return false;
@@ -244,6 +245,7 @@ bool SharedMemory::Create(const std::string& name, std::size_t size, std::string
 
 bool SharedMemory::Open(const std::string& name, std::size_t size, std::string* error) {
   Close();
+  m_created = false;
   m_name = name;
   int fd = shm_open(SystemName(name).c_str(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) {
@@ -287,10 +289,14 @@ void SharedMemory::Close() {
   m_size = 0;
 }
 
-void SharedMemory::Unlink() {
-  if (!m_name.empty()) shm_unlink(SystemName(m_name).c_str());
+bool SharedMemory::Unlink() {
+  if (!m_created || m_name.empty()) return false;
+  shm_unlink(SystemName(m_name).c_str());
   m_created = false;
+  return true;
 }
+
+void SharedMemory::RemoveName(const std::string& name) { shm_unlink(SystemName(name).c_str()); }
 
 // The mutex is an exclusive lock on a per-user file beside the shared blocks.
 NamedMutex::NamedMutex(const std::string& name) {

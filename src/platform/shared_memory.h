@@ -25,8 +25,15 @@ class SharedMemory {
   bool Create(const std::string& name, std::size_t size, std::string* error = nullptr);
   // Opens an existing block; size 0 takes whatever size it has.
   bool Open(const std::string& name, std::size_t size = 0, std::string* error = nullptr);
-  void Close();      // unmaps; the name stays until the last creator unlinks
-  void Unlink();     // removes the name (the creator does this when done)
+  void Close();      // unmaps; the name stays until its creator unlinks it
+  // Removes the name of a block this object created, when done with it.
+  // A block it only opened is another program's: its name stays, and the
+  // result is false.
+  bool Unlink();
+  bool Created() const { return m_created; }
+  // Removes a block's name whoever made it: only for names known to be left
+  // behind by nobody's running program (a test's own blocks).
+  static void RemoveName(const std::string& name);
 
   // Copies into or out of the block at `offset`. False, with the reason and
   // nothing copied, when the range does not lie inside the block as it is

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/backend/option_dialogs.h"
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/library/measurement_library.h"
@@ -28,6 +29,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
@@ -80,6 +82,34 @@ inline void ResetAcquisitionGlobals() {
   g_SurfaceWaveParams.SourceInterval = 1.0f;
   g_SurfaceWaveParams.bMoveReceivers = 0;
 }
+
+// Presses Cancel in the progress window once its bar shows the first step,
+// and keeps what the window showed. With a clock step every look at the
+// clock finds it that much later, so that a window that waits before it
+// shows comes at once.
+class CancellingProgressUi : public platform::ScriptedUi {
+ public:
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless)) {
+      if (d->TemplateId() != 267 || !d->HasWindow()) continue;
+      text = d->GetDlgItemText(1120);
+      range = d->FindControl(1299)->rangeMax;
+      if (d->FindControl(1299)->value >= 1) {
+        d->PressButton(IDCANCEL);
+        ++cancels;
+      }
+    }
+  }
+  std::uint32_t TickCount() override { return clockStep ? (m_clock += clockStep) : platform::ScriptedUi::TickCount(); }
+  std::string text;
+  int range = 0;
+  int cancels = 0;
+  std::uint32_t clockStep = 0;
+
+ private:
+  std::uint32_t m_clock = 0;
+};
 
 class AcquisitionTest : public ::testing::Test {
  protected:
@@ -152,6 +182,20 @@ class AcquisitionTest : public ::testing::Test {
     return false;
   }
   std::string DataFile(const std::string& name) const { return home.Path("Data/" + name); }
+  // "Normalize traces" as the user sees it: checked in the View menu and
+  // "On" in the Normalize row of F5 Display (left with Cancel).
+  bool NormalizeTracesShownOn() {
+    platform::CCmdUI menu(ID_NORMALIZE_TRACES);
+    if (!view->m_commands.UpdateUi(menu)) return false;
+    bool displayOn = false;
+    DialogResponse display;
+    display.templateId = CDlgDisplay::IDD;
+    display.button = IDCANCEL;
+    display.action = [&](CDialog& d) { displayOn = d.Item(CDlgDisplay::IDC_NORMALIZE_ON).value == 1; };
+    ui().QueueDialog(display);
+    Key(VK_F5);
+    return menu.m_check == 1 && displayOn;
+  }
   // The rows of the traces in memory.
   std::vector<std::vector<float>> Shown() const {
     std::vector<std::vector<float>> rows;

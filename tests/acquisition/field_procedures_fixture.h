@@ -1,7 +1,9 @@
 #pragma once
 // The field procedures as the tests drive them: a line of a procedure type
 // on the started simulated recorder, shots armed, triggered and saved, and
-// the analysis steps replaced by stand-ins that record their calls.
+// the program's own analysis steps, each noting that it ran.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "links/links_test_env.h"
 #include "filelist/file_group.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 
@@ -39,45 +42,53 @@ class FieldProcedures : public AcquisitionTest {
   void SetUp() override {
     AcquisitionTest::SetUp();
     saved = ProcedureAnalysis();
-    ProcedureAnalysis() = CProcedureAnalysis{};
-    ProcedureAnalysis().transformToPhaseVelocity = [this](CMarlock95View&, float f) {
+    // The procedures run the program's own analysis entries; each notes in
+    // `calls` that it ran. Tests that need another outcome put a stand-in
+    // in one entry's place.
+    CProcedureAnalysis& a = ProcedureAnalysis();
+    a.transformToPhaseVelocity = [this, real = saved.transformToPhaseVelocity](CMarlock95View& v, float f) {
       calls.push_back("transform " + std::to_string(static_cast<int>(f)));
-      return 1;
+      return real(v, f);
     };
-    ProcedureAnalysis().pickPhaseVelocities = [this](CMarlock95View&) {
+    a.pickPhaseVelocities = [this, real = saved.pickPhaseVelocities](CMarlock95View& v) {
       calls.push_back("pick");
-      return 1;
+      return real(v);
     };
-    ProcedureAnalysis().showPhaseVelocityCurve = [this](CMarlock95View&, const std::string& mode) {
+    a.showPhaseVelocityCurve = [this, real = saved.showPhaseVelocityCurve](CMarlock95View& v, const std::string& mode) {
       calls.push_back("curve " + mode);
-      return 1;
+      return real(v, mode);
     };
-    ProcedureAnalysis().calculate2DSpac = [this](CMarlock95View&) {
+    a.calculate2DSpac = [this, real = saved.calculate2DSpac](CMarlock95View& v) {
       calls.push_back("spac");
-      return 1;
+      return real(v);
     };
-    ProcedureAnalysis().setSpacDisplayDefaults = [this](CMarlock95View&) {
+    a.setSpacDisplayDefaults = [this, real = saved.setSpacDisplayDefaults](CMarlock95View& v) {
       calls.push_back("spac colours");
-      return 1;
+      return real(v);
     };
-    ProcedureAnalysis().pickFirstBreaksOfFileGroup = [this](CMarlock95View&) {
+    a.pickFirstBreaksOfFileGroup = [this, real = saved.pickFirstBreaksOfFileGroup](CMarlock95View& v) {
       calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
-      return 1;
+      return real(v);
     };
-    ProcedureAnalysis().launchTraveltime = [this](CMarlock95View&, const std::string& mode) {
+    a.launchTraveltime = [this, real = saved.launchTraveltime](CMarlock95View& v, const std::string& mode) {
       calls.push_back("traveltime " + mode);
-      return 1;
+      return real(v, mode);
     };
+    m_siblingLog = home.Path("sibling.log");
+    setenv("MARLOCK_FAKE_SIBLING_LOG", m_siblingLog.c_str(), 1);
   }
   void TearDown() override {
+    unsetenv("MARLOCK_FAKE_SIBLING_LOG");
     ProcedureAnalysis() = saved;
     g_FileGroup.nFiles = 0;
     AcquisitionTest::TearDown();
   }
 
-  // A new line of the procedure type on the started recorder.
+  // A new line of the procedure type on the started recorder; the
+  // dispersion, traveltime and plotting programs are the stand-in sibling.
   void StartLine(int type) {
     StartAcquisition();
+    view->m_csSulvatPath = view->m_csDremlinPath = view->m_csQuintarPath = linkstest::Tool("fake_sibling");
     a().bUseModelessDialog = 0;
     g_FileGroup.nFiles = 0;
     g_pSurveyLine->m_iType = type;
@@ -96,8 +107,17 @@ class FieldProcedures : public AcquisitionTest {
   }
   std::string LastMessage() const { return ui().messages.empty() ? std::string() : ui().messages.back().text; }
 
+  // The words the sibling program started last was given (waits for its
+  // record, which goes, so that the next start writes a new one).
+  std::vector<std::string> TakeSiblingArguments() const {
+    const std::vector<std::string> words = linkstest::RecordedArgs(linkstest::WaitForFile(m_siblingLog));
+    std::remove(m_siblingLog.c_str());
+    return words;
+  }
+
   CProcedureAnalysis saved;
   std::vector<std::string> calls;
+  std::string m_siblingLog;
 };
 
 }  // namespace acqtest

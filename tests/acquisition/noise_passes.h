@@ -3,7 +3,7 @@
 // each pass clears a band of the monitor area, then draws one line (the
 // measurement-library loop) or one polyline (the networked recorder) per
 // channel. The frame's top and bottom lines are read from a drawing of the
-// screen.
+// screen; the frame's lines that cross the band are drawn again first.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,13 +73,28 @@ inline bool RowWhole(const NoisePass& pass, int y, const FrameLines& frame) {
   return false;
 }
 
-// The traces of a pass: its first `n` drawings after the frame's rows.
+// A line across the time axis (the frame's grid or ends, drawn again).
+inline bool IsTimeLine(const platform::CanvasCall& c) {
+  return c.kind == platform::CanvasCall::Line && c.points[0].x == c.points[1].x;
+}
+
+// The time lines of a pass: the x of each.
+inline std::vector<int> TimeLinesOf(const NoisePass& pass) {
+  std::vector<int> xs;
+  for (const auto& c : pass.drawn)
+    if (IsTimeLine(c)) xs.push_back(c.points[0].x);
+  return xs;
+}
+
+// The traces of a pass: its first `n` drawings after the frame's rows and
+// time lines.
 inline std::vector<platform::CanvasCall> Traces(const NoisePass& pass, const FrameLines& frame, int n) {
   std::vector<platform::CanvasCall> traces;
   bool top = false, bottom = false;
   for (const auto& c : pass.drawn) {
     if (!top && IsFrameRow(c, frame.top)) top = true;
     else if (!bottom && IsFrameRow(c, frame.bottom)) bottom = true;
+    else if (IsTimeLine(c)) continue;
     else if (static_cast<int>(traces.size()) < n) traces.push_back(c);
   }
   return traces;

@@ -2,6 +2,8 @@
 // user: noise monitor, arming, triggers by Enter and by level, receiving,
 // stacking, saving, and what happens on Esc, a full disk and answers that
 // decline.
+#include <algorithm>
+#include <iterator>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <filesystem>
 
 #include "acquisition_fixture.h"
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -17,6 +20,8 @@
 #include "platform/file.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "support/recording_canvas.h"
 
 
 namespace acqtest {
@@ -577,16 +582,155 @@ TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
   EXPECT_EQ(a().bArmed, 0);
 }
 
-TEST_F(AcquisitionFlow, AutomaticRearmSavesAndArmsAgainWithoutAsking) {
+// Esc while armed: a stack whose "Save to HDD?" is declined stays, the next
+// record adds to it and the saved file holds all three; with automatic
+// re-arm and nothing stacked the recorder's channels come back.
+TEST_F(AcquisitionFlow, EscKeepsADeclinedStackAndBringsTheChannelsBackAfterAutomaticRearm) {
   StartAcquisition();
-  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackPreview;  // modeless questions (the default)
+  std::vector<std::vector<float>> sum;
+  auto add = [&] {
+    const auto record = Shown();
+    if (sum.empty()) sum = record;
+    else
+      for (std::size_t i = 0; i < sum.size(); ++i)
+        for (std::size_t j = 0; j < sum[i].size(); ++j) sum[i][j] += record[i][j];
+  };
+  for (int shot = 0; shot < 2; ++shot) {
+    if (shot == 0) Key(VK_F3);
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return view->m_bStackBoxOpen == 1; }));
+    add();
+    Key(VK_RETURN);  // stack
+    Key(VK_RETURN);  // continue: armed again
+  }
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // Save to HDD? No(Esc)
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().nStackCount, 2);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  ShootByEnter();
+  add();
+  Key(VK_RETURN);  // stack
+  EXPECT_EQ(a().nStackCount, 3);
+  Key(VK_ESCAPE);  // save
+  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+
   a().setPRM.stk_flg = kStackNo;
   a().bAutomaticRearm = 1;
+  a().fFirstReceiver = 5.0f;
   Key(VK_F3);
   Pass();
   Key(VK_RETURN);
-  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0001.sg2")); }));
-  EXPECT_EQ(a().bArmed, 1);
+  ASSERT_TRUE(RunUntil([&] { return FileExists(DataFile("rlaa0002.sg2")); }));
+  ASSERT_EQ(a().bArmed, 1);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(a().bArmed, 0);
+  ASSERT_EQ(parameter.i_number_of_traces, 13);  // 12 channels and the auxiliary one
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_receiver, 300);
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_source, 0);
+  EXPECT_EQ(g_TraceStore.pHeaders[3].i_samples, 1024);
+}
+
+// After a shot the status panes keep the acquisition layout in the plain
+// recorder's and the XP recorders' windows (no pane of the office layout's
+// widths, so every text stays whole), and they show the stack mode in
+// force: Pre-view once F2 chose it.
+TEST_F(AcquisitionFlow, StatusPanesKeepTheAcquisitionLayoutAfterEachShot) {
+  for (const Kind kind : {Kind::Plain, Kind::XP}) {
+    if (kind != Kind::Plain) {
+      TearDown();
+      SetUp();
+    }
+    StartAcquisition(kind);
+    a().setPRM.stk_flg = kStackNo;  // the default again (the first run stored Pre-view)
+    const std::string name = kind == Kind::Plain ? "plain" : "XP";
+    ShootByEnter();
+    const int saved = a().NextID;
+    Key(VK_RETURN);  // the modeless "Save to HDD?": yes
+    ASSERT_GT(parameter.i_number_of_traces, 0) << name;
+    // The panes follow the save at once: the next record's ID.
+    EXPECT_EQ(ui().frameHost->panes[1].text.rfind(platform::Format("Next ID=%d(", saved + 1), 0), 0u)
+        << name << " " << ui().frameHost->panes[1].text;
+    RecordingCanvas record(Rect{0, 0, 2500, -1800});
+    view->OnDraw(record);
+    const auto& panes = ui().frameHost->panes;
+    ASSERT_GE(panes.size(), 8u) << name;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(panes[static_cast<std::size_t>(i)].pixels, 0) << name << " pane " << i;
+    EXPECT_TRUE(panes[0].text.empty()) << name;
+    EXPECT_EQ(panes[1].text.rfind("Next ID=", 0), 0u) << name << " " << panes[1].text;
+    EXPECT_EQ(panes[5].text, "Stack mode=No") << name;
+    EXPECT_EQ(panes[7].text.rfind("Batt.=", 0), 0u) << name;
+    EXPECT_EQ(panes[4].text, "# of stack=0") << name;
+    DialogResponse settings;
+    settings.templateId = CDlgDataAcquisition::IDD;
+    settings.action = [](CDialog& d) {
+      for (int vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_LEFT, VK_RETURN}) d.PressKey(vk);
+    };
+    ui().QueueDialog(settings);
+    Key(VK_F2);
+    ASSERT_EQ(a().setPRM.stk_flg, kStackPreview) << name;
+    RecordingCanvas again(Rect{0, 0, 2500, -1800});
+    view->OnDraw(again);
+    EXPECT_EQ(ui().frameHost->panes[5].text, "Stack mode=Pre-view") << name;
+    EXPECT_EQ(ui().frameHost->panes[0].pixels, 0) << name;
+  }
+}
+
+// The "Saved: ..." prompt over a record whose plot reaches the prompt's row
+// (a low window) leaves the plot's frame whole: its bottom line and the
+// time lines under the prompt are drawn again.
+TEST_F(AcquisitionFlow, TheSavedPromptLeavesTheRecordsFrameWhole) {
+  StartAcquisition();
+  ShootByEnter();
+  RecordingCanvas record(Rect{0, 0, 2500, -1800});
+  view->OnDraw(record);  // the record and its frame
+  ASSERT_FALSE(view->m_timeGridLines.empty());
+  const int bottom = view->m_timeGridLines.front().bottom;
+  a().nPromptLineY = -bottom - 20;  // the prompt's band crosses the frame's bottom line
+  ui().viewHost->clientCalls.clear();
+  Key(VK_RETURN);  // the modeless "Save to HDD?": yes
+  ASSERT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  const auto& calls = ui().viewHost->clientCalls;
+  auto saved = std::find_if(calls.begin(), calls.end(),
+                            [](const CanvasCall& c) { return c.kind == CanvasCall::Text && c.text.rfind("Saved: ", 0) == 0; });
+  ASSERT_NE(saved, calls.end());
+  auto fill = std::find_if(std::make_reverse_iterator(saved), calls.rend(), [](const CanvasCall& c) {
+    return c.kind == CanvasCall::FillRect && c.color == platform::Rgb(255, 255, 255);
+  });
+  ASSERT_NE(fill, calls.rend());
+  const int left = std::min(fill->points[0].x, fill->points[1].x), right = std::max(fill->points[0].x, fill->points[1].x);
+  bool bottomLine = false;
+  int timeLines = 0;
+  for (auto c = fill.base(); c != saved; ++c) {
+    if (c->kind != CanvasCall::Line) continue;
+    if (c->points[0].y == bottom && c->points[1].y == bottom && std::min(c->points[0].x, c->points[1].x) <= left + 2)
+      bottomLine = true;
+    if (c->points[0].x == c->points[1].x) ++timeLines;
+  }
+  EXPECT_TRUE(bottomLine);
+  int crossing = 0;
+  for (const auto& line : view->m_timeGridLines) crossing += line.x >= left && line.x <= right ? 1 : 0;
+  EXPECT_EQ(timeLines, crossing);
+  EXPECT_GT(crossing, 0);
+}
+
+// With the modal questions and with the modeless box of the defaults alike.
+TEST_F(AcquisitionFlow, AutomaticRearmSavesAndArmsAgainWithoutAsking) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;
+  a().bAutomaticRearm = 1;
+  Key(VK_F3);
+  for (const int modeless : {0, 1}) {
+    a().bUseModelessDialog = modeless;
+    const std::string file = DataFile(modeless ? "rlaa0002.sg2" : "rlaa0001.sg2");
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return FileExists(file); })) << modeless;
+    EXPECT_EQ(a().bArmed, 1) << modeless;
+    EXPECT_FALSE(view->RecordQuestionOpen()) << modeless;
+  }
   EXPECT_TRUE(ui().shownDialogs.empty());
 }
 

@@ -3,7 +3,10 @@
 // given back however it stops.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "acquisition_fixture.h"
+#include "platform/text.h"
 
 namespace acqtest {
 
@@ -60,6 +63,52 @@ TEST_F(ContinuousMeasurementTest, StopsAtTheLastCycleAndOnEscape) {
     view->OnNoiseMonitorStop();
     a().bArmed = 0;
   }
+}
+
+// With the program's defaults (the modeless box, stack mode "No") F6 runs
+// cycle after cycle: each record is saved without a question and the next
+// cycle arms the recorder again.
+TEST_F(ContinuousMeasurementTest, EachCycleWithTheDefaultsSavesItsRecord) {
+  StartAcquisition();
+  ASSERT_EQ(a().bUseModelessDialog, 1);
+  ASSERT_EQ(a().setPRM.stk_flg, kStackNo);
+  Key(platform::VK_F6);
+  ASSERT_TRUE(view->ContinuousMeasurementRunning());
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    ASSERT_TRUE(Cycle());
+    ASSERT_EQ(a().bArmed, 1) << cycle;
+    const std::string file = DataFile(platform::Format("rlaa%04d.sg2", cycle));
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && FileExists(file); })) << cycle << " " << ui().LastMessage();
+    EXPECT_FALSE(view->RecordQuestionOpen()) << cycle;
+  }
+  EXPECT_EQ(view->m_nContinuousSteps, 3);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
+    files += entry.path().extension() == ".sg2" ? 1 : 0;
+  EXPECT_EQ(files, 3);
+  EXPECT_TRUE(ui().shownDialogs.empty());
+  Key(platform::VK_F6);
+  EXPECT_FALSE(view->ContinuousMeasurementRunning());
+}
+
+// A record whose question is open holds the cycles: none is counted and
+// the recorder is not armed until it is answered.
+TEST_F(ContinuousMeasurementTest, AnOpenQuestionHoldsTheCycles) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackPreview;
+  Key(platform::VK_F6);
+  ASSERT_TRUE(Cycle());
+  ASSERT_TRUE(RunUntil([&] { return view->RecordQuestionOpen(); }));  // "Stack ?"
+  for (int k = 0; k < 3; ++k) Cycle();
+  EXPECT_EQ(view->m_nContinuousSteps, 1);
+  EXPECT_EQ(a().bArmed, 0);
+  Key(platform::VK_RETURN);  // stack
+  Key(platform::VK_ESCAPE);  // "Continue(Enter) or Save(Esc) ?": save
+  EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  ASSERT_TRUE(Cycle());
+  EXPECT_EQ(view->m_nContinuousSteps, 2);
+  EXPECT_EQ(a().bArmed, 1);
+  Key(platform::VK_F6);
 }
 
 }  // namespace acqtest

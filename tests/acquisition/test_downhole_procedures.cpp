@@ -135,7 +135,8 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
   EXPECT_EQ(g.FindReceiverByComponent(1), 1);
   EXPECT_EQ(g.FindReceiverByComponent(5), 0);
   EXPECT_EQ(g.b_particle_motion_data, 1);
-  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_normalize, 0);
+  EXPECT_TRUE(NormalizeTracesShownOn());
   EXPECT_FLOAT_EQ(a().fSourcePosition, 10.0f);
   EXPECT_FLOAT_EQ(g_SurfaceWaveParams.SourceInterval, 2.0f);
   EXPECT_EQ(a().setPRM.rate, 5);

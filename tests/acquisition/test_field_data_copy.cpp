@@ -114,23 +114,6 @@ TEST_F(FieldDataCopy, NoCopyIsMadeWhenDeclinedOrIntoAnEarlierCopy) {
 
 namespace acqtest {
 
-// Presses Cancel in the progress window once its bar shows the first step,
-// and keeps what the window showed.
-class CancellingProgressUi : public platform::ScriptedUi {
- public:
-  void PumpMessages() override {
-    platform::ScriptedUi::PumpMessages();
-    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless)) {
-      if (d->TemplateId() != 267 || !d->HasWindow()) continue;
-      text = d->GetDlgItemText(1120);
-      range = d->FindControl(1299)->rangeMax;
-      if (d->FindControl(1299)->value >= 1) d->PressButton(IDCANCEL);
-    }
-  }
-  std::string text;
-  int range = 0;
-};
-
 // The Disk dialog's copies of today's records and of today's file lists
 // (F4, then Enter on the row) show their progress with their texts; Cancel
 // stops before the next record (the next line for the lists): what was

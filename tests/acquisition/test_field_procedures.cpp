@@ -2,6 +2,7 @@
 // recorder: set-up dialogs, prompts, records and lists of each procedure
 // from the first Enter to its hand-over; the survey line's IDs and folder;
 // the keyboard entry dialogs.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/file_group.h"
 #include "picking/geometry/dlg_receiver_interval.h"
+#include "picking/pick_data_set.h"
 #include "platform/text.h"
 
 namespace acqtest {
@@ -76,13 +78,38 @@ TEST_F(FieldProcedures, RefractionPlansTheShotsRecordsEachAtItsPlaceAndHandsTheP
   Key(VK_RETURN);  // geometry
   EXPECT_EQ(procedure().m_iStep, 3);
   EXPECT_TRUE(MessageShown("Source-receiver geometry is completed"));
-  Key(VK_RETURN);  // picking
+  // Picking, cancelled in its progress window: still step 3, nothing saved.
+  {
+    CancellingProgressUi cancelling;
+    cancelling.clockStep = 1000;
+    platform::Ui* previous = platform::SetUi(&cancelling);
+    Key(VK_RETURN);
+    platform::SetUi(previous);
+    EXPECT_EQ(cancelling.cancels, 1);
+    for (const ShownMessage& m : cancelling.messages)
+      EXPECT_EQ(m.text.find("Traveltime curves were saved"), std::string::npos) << m.text;
+  }
+  EXPECT_EQ(procedure().m_iStep, 3);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  Key(VK_RETURN);  // picking to its end: the first breaks of the four shots
   EXPECT_EQ(procedure().m_iStep, 4);
+  EXPECT_TRUE(MessageShown("Traveltime curves were saved into "));
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 4);
+  for (int shot = 0; shot < 4; ++shot) {
+    // The simulated recorder's first arrival moves out along the spread.
+    const CShotPicks& picks = g_PickDataSet.shots[static_cast<std::size_t>(shot)];
+    EXPECT_FLOAT_EQ(picks.fSource, expected[shot]) << shot;  // the headers' centimetres
+    ASSERT_GE(picks.fTime.size(), 12u) << shot;
+    EXPECT_LT(picks.fTime.front(), picks.fTime[11]) << shot;
+  }
   Key(VK_RETURN);  // hand-over, repeated on every further Enter
+  EXPECT_EQ(TakeSiblingArguments(), (std::vector<std::string>{"-Marlock95", "-KVDREFRACTION"}));
   Key(VK_RETURN);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first breaks of 4", "traveltime KVDREFRACTION",
+  EXPECT_EQ(TakeSiblingArguments(), (std::vector<std::string>{"-Marlock95", "-KVDREFRACTION"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first breaks of 4", "first breaks of 4", "traveltime KVDREFRACTION",
                                              "traveltime KVDREFRACTION"}));
   EXPECT_EQ(procedure().m_iStep, 4);
+  g_PickDataSet.Clear();
 }
 
 TEST_F(FieldProcedures, CancelledIntervalKeepsTheFirstStepAndCancelledConfirmationDoesNothing) {
@@ -102,6 +129,15 @@ TEST_F(FieldProcedures, CancelledIntervalKeepsTheFirstStepAndCancelledConfirmati
 
 TEST_F(FieldProcedures, BackInTheConfirmationRunsThePreviousStepAtOnce) {
   StartLine(2);
+  // No record is shown: stand-ins that succeed take the analysis's place.
+  ProcedureAnalysis().transformToPhaseVelocity = [this](CMarlock95View&, float f) {
+    calls.push_back("transform " + std::to_string(static_cast<int>(f)));
+    return 1;
+  };
+  ProcedureAnalysis().pickPhaseVelocities = [this](CMarlock95View&) {
+    calls.push_back("pick");
+    return 1;
+  };
   procedure().m_iStep = 2;
   DialogResponse back;
   back.templateId = CDlgStepConfirmation::IDD;
@@ -134,10 +170,14 @@ TEST_F(FieldProcedures, OneDimensionalMaswRecordsOneShotAndHandsTheCurveOver) {
   a().setPRM.stk_flg = kStackNo;
   Shoot();
   EXPECT_TRUE(FileExists(DataFile("rlab0001.sg2")));
-  Key(VK_RETURN);
-  Key(VK_RETURN);
+  Key(VK_RETURN);  // the record transformed and its dispersion picked
+  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(procedure().m_iStep, 2);
+  Key(VK_RETURN);  // the curve handed to the dispersion program
   EXPECT_EQ(calls, (std::vector<std::string>{"transform 40", "pick", "curve " + DispersionModeSwitch("-MASW1D_")}));
   EXPECT_EQ(DispersionModeSwitch("-MASW1D_").size(), std::string("-MASW1D_").size() + 9);
+  const std::vector<std::string> words = TakeSiblingArguments();
+  EXPECT_NE(std::find(words.begin(), words.end(), DispersionModeSwitch("-MASW1D_")), words.end());
 }
 
 TEST_F(FieldProcedures, MicrotremorArrayCountsItsTwentyRecordsAndAnalysesTheList) {
@@ -147,7 +187,8 @@ TEST_F(FieldProcedures, MicrotremorArrayCountsItsTwentyRecordsAndAnalysesTheList
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(procedure().m_nPlannedRecords, 20);
   EXPECT_EQ(parameter.i_plot_mode, 0);
-  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_normalize, 0);
+  EXPECT_TRUE(NormalizeTracesShownOn());
   EXPECT_TRUE(MessageShown("Do the data acquisition \n\n Number of data = 0 / 20 !"));
   Shoot();
   EXPECT_EQ(procedure().GetNextIdText(), "Next ID=2(1/20)");

@@ -8,7 +8,11 @@
 #include "acquisition/start_menus.h"
 #include "acquisition_fixture.h"
 #include "assembly/menus.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "core/trace_store.h"
+#include "support/recording_canvas.h"
+#include "surfacewave/active/quick_masw_keys.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
 #include "display/commands/display_commands_ids.h"
 
 namespace acqtest {
@@ -85,6 +89,33 @@ TEST_F(InstrumentKeys, EveryKeyOfTheScreenDoesItsCommand) {
     EXPECT_EQ(g_bShiftDown, c.shift && c.vk != VK_F1 && c.vk != VK_F2 ? 1 : 0) << c.name;
     g_bShiftDown = 0;
     if (c.after) c.after();
+  }
+}
+
+// F7 steps the quick MASW sequence the status line names, in acquisition
+// mode and in the office program alike: the shown record is transformed
+// into phase velocities.
+TEST_F(InstrumentKeys, F7TransformsTheShownRecordInEveryMode) {
+  for (const int acquisition : {1, 0}) {
+    g_bAcquisitionMode = 1;
+    Key(VK_F3);
+    Pass();
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; })) << acquisition;
+    Key(VK_RETURN);  // the modeless "Save to HDD?": yes
+    ASSERT_EQ(parameter.i_number_of_traces, 13) << acquisition;
+    g_bAcquisitionMode = acquisition;
+    platform::RecordingCanvas canvas(platform::Rect{0, 0, 3000, -2000});
+    view->OnDraw(canvas);  // the record is shown: its first step is "MASW"
+    ASSERT_EQ(g_MaswKeySteps.GetStepLabel(), "MASW") << acquisition;
+    ui().QueueDialog(CPhaseVelocity::IDD, IDOK);
+    Key(VK_F7);
+    EXPECT_EQ(parameter.i_data_kind, 1) << acquisition;
+    EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "Pick PV 1D") << acquisition;
+    g_MaswKeySteps.m_iState = 0;
+    parameter.i_data_kind = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_number_of_traces = 0;
   }
 }
 

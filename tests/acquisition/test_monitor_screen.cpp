@@ -1,5 +1,7 @@
 // The monitor loop's passes and drawing, and the acquisition screen: frame,
 // channel numbers, gain and hold boxes, key help, line ID and status panes.
+#include <algorithm>
+#include <iterator>
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/procedures/downhole_procedures.h"
@@ -110,7 +112,8 @@ TEST_F(AcquisitionTest, HeldChannelsDrawFlatAndArmedPensAreGreenAndWide) {
 // channels: a trace moves in proportion to the channels' spacing (as far as
 // the amplitude sets at 24 channels) and never leaves its band, half a
 // spacing above and below it, however high the user turns the amplitude;
-// the frame's top and bottom lines are whole after every pass.
+// the frame's top and bottom lines are whole after every pass, and so are
+// the time-grid lines the passes go over.
 TEST_F(AcquisitionTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
   StartAcquisition();
   ui().viewHost->client = Rect{0, 0, 1350, 640};
@@ -141,9 +144,17 @@ TEST_F(AcquisitionTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
     const double half = a().fTraceSpacing / 2.0;
     double largest = 0.0;
     std::vector<double> moves;
+    int gridCrossed = 0;
     for (const NoisePass& pass : passes) {
       EXPECT_TRUE(RowWhole(pass, frame.top, frame)) << name;
       EXPECT_TRUE(RowWhole(pass, frame.bottom, frame)) << name;
+      const std::vector<int> drawnAgain = TimeLinesOf(pass);
+      for (const auto& line : view->m_timeGridLines) {
+        if (line.x < pass.cleared.left || line.x > pass.cleared.right) continue;
+        ++gridCrossed;
+        EXPECT_NE(std::find(drawnAgain.begin(), drawnAgain.end(), line.x), drawnAgain.end())
+            << name << ": the time line at " << line.x;
+      }
       const auto traces = Traces(pass, frame, c.channels + 1);  // and the auxiliary channel
       ASSERT_EQ(traces.size(), static_cast<std::size_t>(c.channels + 1)) << name;
       for (int g = 0; g <= c.channels; ++g) {
@@ -156,6 +167,7 @@ TEST_F(AcquisitionTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
         if (g < 12) moves.push_back(Deflection(a(), g, points.back()) / a().fTraceSpacing);
       }
     }
+    EXPECT_GE(gridCrossed, 2) << name;
     if (c.raises == 0) {
       if (c.channels == 24) moves24 = moves;
       ASSERT_EQ(moves.size(), moves24.size()) << name;
@@ -381,6 +393,11 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   const auto& panes = ui().frameHost->panes;
   ASSERT_GE(panes.size(), 8u);
   EXPECT_EQ(panes[7].text, "Batt.=11.8V");
+  // A block whose voltage is no number, and none before the first block.
+  p->NoiseRows()->battery = std::numeric_limits<float>::quiet_NaN();
+  p->ShowNoiseBattery();
+  EXPECT_EQ(panes[7].text, "Batt.=--");
+  EXPECT_FALSE(std::isfinite(pellow::NoiseCopy{}.battery));
   EXPECT_EQ(panes[1].width, (130 + 6) / 7);
   EXPECT_EQ(panes[5].width, (160 + 6) / 7);
   EXPECT_EQ(panes[8].text, "KANA");

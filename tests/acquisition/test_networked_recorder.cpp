@@ -1,18 +1,23 @@
 // The networked recorder: the blocks' layout and parameter words, the noise
 // worker, and whole shots through the stand-in controller program in tools/
 // over the real message bus and shared blocks.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <regex>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/networked/networked_link.h"
@@ -20,6 +25,7 @@
 #include "acquisition_fixture.h"
 #include "noise_passes.h"
 #include "app/message_link.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
@@ -103,6 +109,9 @@ TEST_F(NetworkedRecorderStateTest, StateWordsAndSignalTrigger) {
 class NetworkedRecorderTest : public acqtest::AcquisitionTest {
  protected:
   void SetUp() override {
+    // The recorder's blocks of this process are its own: no other run of
+    // the tests on the machine shares them.
+    linkstest::UsePrivateBlockNames();
     acqtest::AcquisitionTest::SetUp();
     m_log = home.Path("controller.log");
     setenv("MARLOCK_FAKE_PELLOW_LOG", m_log.c_str(), 1);
@@ -134,6 +143,8 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
 
   // Networked-recorder mode with the stand-in controller as the configured
   // controller; the bus routed as the application routes it.
+  // kDefaults keeps the program's recording settings as a new user has them.
+  static constexpr int kDefaults = -1;
   void StartNetworked(int stackMode, bool initDevice = true) {
     g_bAcquisitionMode = 1;
     g_bKVDInstrument = 1;
@@ -150,11 +161,13 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     doc->SetView(view.get());
     view->SetFrame(frame.get());
     ASSERT_TRUE(ui().CreateMainWindow(*frame, *view));
-    a().setPRM.stk_flg = static_cast<std::uint8_t>(stackMode);
-    a().setPRM.m_size = 0;  // 1024 samples
-    a().setPRM.rate = 3;    // 125 µs
-    a().TriggerMode = 0;
-    a().bUseModelessDialog = 1;
+    if (stackMode != kDefaults) {
+      a().setPRM.stk_flg = static_cast<std::uint8_t>(stackMode);
+      a().setPRM.m_size = 0;  // 1024 samples
+      a().setPRM.rate = 3;    // 125 µs
+      a().TriggerMode = 0;
+      a().bUseModelessDialog = 1;
+    }
     bus = platform::MessageBus::Open("Marlock");
     ASSERT_TRUE(bus);
     g_pMessageBus = bus.get();
@@ -188,6 +201,12 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     return ss.str();
   }
   bool Ready() const { return !g_hwndController.empty() && !a().m_bControllerNotReady && Pellow()->nPellowChanneles > 0; }
+  // The controller ready, and the noise monitor (F1) past its first passes.
+  void Monitor(int passes) {
+    ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+    Key(platform::VK_F1);
+    ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= passes; })) << Log();
+  }
   void ArmAndTrigger() {
     ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
     view->ArmAndMonitor(0);
@@ -270,6 +289,157 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
   const std::vector<float> saved = SavedFirstTrace("rlaa0001.sg2");
   ASSERT_EQ(saved.size(), 1024u);
   for (std::size_t k = 0; k < saved.size(); k += 97) EXPECT_NEAR(saved[k], first[k] + second[k], 1e-5) << k;
+}
+
+// Stack mode Auto, chosen in the measuring conditions (F2) over the
+// program's defaults: the monitor keeps running and the controller is armed
+// again after each record, so Enter triggers shot after shot without a
+// question; Esc offers the stack, whose one file holds the three shots.
+TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord) {
+  StartNetworked(kDefaults);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  acqtest::DialogResponse settings;
+  settings.templateId = CDlgDataAcquisition::IDD;
+  settings.action = [](platform::CDialog& d) {
+    for (int vk : {platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN, platform::VK_DOWN,
+                   platform::VK_RIGHT, platform::VK_RETURN})
+      d.PressKey(vk);
+  };
+  ui().QueueDialog(settings);
+  Key(platform::VK_F2);
+  ASSERT_EQ(a().setPRM.stk_flg, kStackAuto);
+  ASSERT_EQ(a().bUseModelessDialog, 1);
+  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  const std::size_t dialogs = ui().shownDialogs.size();
+
+  Key(platform::VK_F3);
+  for (int shot = 1; shot <= 3; ++shot) {
+    ASSERT_TRUE(Serve([this] { return a().bArmed == 1 && a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; }))
+        << shot << "\n" << Log();
+    Key(platform::VK_RETURN);  // Enter triggers
+    ASSERT_TRUE(Serve([&] { return a().nStackCount == shot; })) << shot << "\n" << Log();
+    EXPECT_EQ(a().bMonitoring, 1) << shot;
+    EXPECT_TRUE(Pellow()->Session()->Worker().Running()) << shot;
+    EXPECT_FALSE(view->RecordQuestionOpen()) << shot;
+  }
+  EXPECT_EQ(ui().shownDialogs.size(), dialogs);
+  std::size_t arms = 0;
+  for (std::size_t at = Log().find("got Arm\n"); at != std::string::npos; at = Log().find("got Arm\n", at + 1)) ++arms;
+  EXPECT_GE(arms, 4u) << Log();  // F3 and once after each record
+
+  ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDOK);  // Save to HDD? Yes
+  Key(platform::VK_ESCAPE);
+  EXPECT_EQ(a().bMonitoring, 0);
+  EXPECT_EQ(a().nStackCount, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
+    files += entry.path().extension() == ".sg2" ? 1 : 0;
+  EXPECT_EQ(files, 1);
+  // The three shots' first arrivals (amplitudes 1.01, 1.02 and 1.03) add up.
+  const std::vector<float> saved = SavedFirstTrace("rlaa0001.sg2");
+  ASSERT_FALSE(saved.empty());
+  float peak = 0.0f;
+  for (float v : saved) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 3.06f, 0.05f);
+}
+
+// A second program in networked-recorder mode while this one's session
+// runs: it says that a recorder session is running and stays out, at its
+// first paint and at its F1 alike: no controller of its own, the blocks
+// neither written nor removed; this program monitors on with its own
+// controller.
+TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
+  StartNetworked(kStackNo);
+  Monitor(2);
+  const int controller = Pellow()->Session()->ControllerPid();
+  const std::string blocks[2] = {
+      "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kWaveformBlockName)),
+      "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kNoiseBlockName))};
+  {
+    // The other program's back-end. Its screen's not-ready flag is a flag
+    // of that program: it is given back to this one afterwards.
+    CAcquisitionPellow second;
+    const int notReady = g_bNotReadyForAcquisition;
+    const std::size_t before = ui().messages.size();
+    second.InitDevice(nullptr);  // its first paint
+    ASSERT_EQ(ui().messages.size(), before + 1);
+    EXPECT_NE(ui().messages.back().text.find("A recorder session is running"), std::string::npos)
+        << ui().messages.back().text;
+    second.RunMonitorLoop(nullptr, nullptr, 0);  // its F1
+    EXPECT_EQ(ui().messages.size(), before + 2);
+    EXPECT_EQ(second.bMonitoring, 0);
+    EXPECT_LE(second.Session()->ControllerPid(), 0);
+    EXPECT_FALSE(second.Session()->BlocksMapped());
+    g_bNotReadyForAcquisition = notReady;
+  }
+  for (const std::string& block : blocks) EXPECT_TRUE(std::filesystem::exists(block)) << block;
+  const int passes = Pellow()->m_nNoisePass;
+  ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= passes + 2; })) << Log();
+  EXPECT_EQ(a().bMonitoring, 1);
+  EXPECT_EQ(Pellow()->Session()->ControllerPid(), controller);
+  EXPECT_EQ(Log().find("started -MARLOCK", Log().find("started -MARLOCK") + 1), std::string::npos) << Log();
+}
+
+// Blocks an earlier session left behind (its program ended without
+// removing them) are used, and left there at the end: this program did not
+// make them.
+TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
+  {
+    platform::SharedMemory waveform, noise;
+    ASSERT_TRUE(waveform.Create(CSharedBlock::SharedName(pellow::kWaveformBlockName), pellow::kWaveformBlockSize));
+    ASSERT_TRUE(noise.Create(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
+  }  // its program ends without removing them
+  StartNetworked(kStackNo);
+  Monitor(2);
+  EXPECT_FALSE(Pellow()->Session()->WaveformBlock().Created());
+  TearDown();  // this program ends
+  SetUp();
+  platform::SharedMemory probe;
+  EXPECT_TRUE(probe.Open(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
+  CSharedBlock::Remove(pellow::kWaveformBlockName);
+  CSharedBlock::Remove(pellow::kNoiseBlockName);
+}
+
+// The controller ends; F1 starts a new one, which greets and reports its
+// readiness as the first did, and the monitor runs on it. A controller
+// that cannot be started is named with the reason, at each F1 and F3.
+TEST_F(NetworkedRecorderTest, AfterTheControllerEndedF1StartsANewOne) {
+  StartNetworked(kStackNo);
+  Monitor(1);
+  const int first = Pellow()->Session()->ControllerPid();
+  kill(first, SIGKILL);
+  ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
+  EXPECT_EQ(a().bMonitoring, 0);
+  Key(platform::VK_F1);
+  const int second = Pellow()->Session()->ControllerPid();
+  EXPECT_NE(second, first);
+  ASSERT_GT(second, 0) << ui().LastMessage();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  EXPECT_EQ(g_hwndController, platform::Format("Pellow-%d", second));
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
+  // F3 arms on it, and a shot is saved.
+  Key(platform::VK_ESCAPE);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  Key(platform::VK_RETURN);
+  EXPECT_TRUE(platform::FileExists(DataFile("rlaa0001.sg2")));
+
+  // This controller ends too, and no program can be started in its place.
+  kill(second, SIGKILL);
+  Key(platform::VK_F1);
+  ASSERT_TRUE(Serve([this] { return !Pellow()->Session()->ControllerAlive(); }));
+  CSettingsSection().PutString("PellowControllerPath", home.Path("no-such-controller"));
+  Pellow()->m_csControllerPath = home.Path("no-such-controller");
+  for (const int key : {platform::VK_F1, platform::VK_F3}) {
+    const std::size_t before = ui().messages.size();
+    Key(key);
+    ASSERT_EQ(ui().messages.size(), before + 1) << key;
+    EXPECT_NE(ui().messages.back().text.find("controller program cannot be started"), std::string::npos)
+        << ui().messages.back().text;
+    EXPECT_EQ(a().bMonitoring, 0);
+    EXPECT_EQ(a().bArmed, 0);
+  }
 }
 
 // Records the controller announces while a question is open are all kept
@@ -386,6 +556,15 @@ TEST_F(NetworkedRecorderTest, RecordsFromAReversedCableComeInReceiverOrderWithAH
   }
   for (float v : saved[5]) ASSERT_EQ(v, 0.0f);
   unsetenv("MARLOCK_FAKE_PELLOW_REVERSED");
+  // The paint that shows the record names F7's step on the key line (the
+  // key line comes before the record in the paint: it is drawn again).
+  ui().viewHost->clientCalls.clear();
+  platform::RecordingCanvas canvas(platform::Rect{0, 0, 3000, -2000});
+  view->OnDraw(canvas);
+  std::string keyLine;
+  for (const auto& call : ui().viewHost->clientCalls)
+    if (call.kind == platform::CanvasCall::Text && call.text.rfind("F1:Noise", 0) == 0) keyLine = call.text;
+  EXPECT_NE(keyLine.find("F7:MASW "), std::string::npos) << keyLine;
 }
 
 // Garbage from the controller is refused with a message and nothing is
@@ -480,6 +659,12 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
       for (const acqtest::NoisePass& pass : passes) {
         EXPECT_TRUE(acqtest::RowWhole(pass, frame.top, frame)) << name;
         EXPECT_TRUE(acqtest::RowWhole(pass, frame.bottom, frame)) << name;
+        // The time-grid lines the pass goes over are drawn again.
+        const std::vector<int> drawnAgain = acqtest::TimeLinesOf(pass);
+        for (const auto& line : view->m_timeGridLines)
+          if (line.x >= pass.cleared.left && line.x <= pass.cleared.right)
+            EXPECT_NE(std::find(drawnAgain.begin(), drawnAgain.end(), line.x), drawnAgain.end())
+                << name << ": the time line at " << line.x;
         const auto traces = acqtest::Traces(pass, frame, channels);
         ASSERT_EQ(traces.size(), static_cast<std::size_t>(channels)) << name;
         for (int i = 0; i < channels; ++i) {

@@ -80,37 +80,40 @@ class WizardProcedures : public FieldProcedures {
     a.groundWaterTraveltimes = saved.groundWaterTraveltimes;
     a.launchPlotting = saved.launchPlotting;
     a.showVelocityModel = saved.showVelocityModel;
-    a.calculate2DSpac = [this](CMarlock95View&) {
+    // The analyses are the program's own, each noting that it ran; the SPAC
+    // fails where a test says so.
+    a.calculate2DSpac = [this, real = saved.calculate2DSpac](CMarlock95View& v) {
       calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
-      return spacWorks ? 1 : 0;
+      return spacWorks ? real(v) : 0;
     };
-    a.launchWithPicks = [this](CMarlock95View&, const std::string& mode) {
+    a.launchWithPicks = [this, real = saved.launchWithPicks](CMarlock95View& v, const std::string& mode) {
       calls.push_back("picks " + mode);
-      return 1;
+      return real(v, mode);
     };
-    a.fourierSpectraOfFileList = [this](CMarlock95View&) {
+    a.fourierSpectraOfFileList = [this, real = saved.fourierSpectraOfFileList](CMarlock95View& v) {
       calls.push_back("spectra");
-      return 1;
+      return real(v);
     };
-    a.showHvSpectrum = [this](CMarlock95View&, const std::string& mode) {
+    a.showHvSpectrum = [this, real = saved.showHvSpectrum](CMarlock95View& v, const std::string& mode) {
       calls.push_back("hv " + mode + " of " + std::to_string(parameter.i_number_of_traces));
-      return 1;
+      return real(v, mode);
     };
-    a.calculateCmpccGathers = [this](CMarlock95View&) {
+    a.calculateCmpccGathers = [this, real = saved.calculateCmpccGathers](CMarlock95View& v) {
       calls.push_back("cmpcc " + platform::Format("%.1f", ProcedureAnalysis().cmpccSpacing));
-      return 1;
+      return real(v);
     };
-    a.transformAndPick2D = [this](CMarlock95View&) {
+    a.transformAndPick2D = [this, real = saved.transformAndPick2D](CMarlock95View& v) {
       calls.push_back("transform and pick 2D");
-      return 1;
+      return real(v);
     };
-    a.showPhaseVelocityCurves2D = [this](CMarlock95View&, const std::string& mode) {
+    a.showPhaseVelocityCurves2D = [this, real = saved.showPhaseVelocityCurves2D](CMarlock95View& v,
+                                                                               const std::string& mode) {
       calls.push_back("curves " + mode);
-      return 1;
+      return real(v, mode);
     };
-    a.showStoredCurves2D = [this](CMarlock95View&, const std::string& mode) {
+    a.showStoredCurves2D = [this, real = saved.showStoredCurves2D](CMarlock95View& v, const std::string& mode) {
       calls.push_back("stored curves " + mode + " of " + std::to_string(g_PickDataSet.ShotCount()));
-      return 1;
+      return real(v, mode);
     };
     a.openRecorderFolder = [this](CMarlock95View&) {
       calls.push_back("recorder folder");
@@ -215,7 +218,8 @@ TEST_F(WizardProcedures, MicrotremorArrayOfRecordedFilesStaysAtTheSpacUntilItWor
   EXPECT_EQ(g_FileGroup.nFiles, 3);
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(parameter.i_plot_mode, 0);
-  EXPECT_EQ(parameter.i_normalize, 1);
+  EXPECT_EQ(parameter.i_normalize, 0);
+  EXPECT_TRUE(NormalizeTracesShownOn());
   spacWorks = false;
   Key(VK_RETURN);
   EXPECT_EQ(procedure().m_iStep, 1);
@@ -378,7 +382,13 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   EXPECT_EQ(parameter.i_number_of_traces, 3);
   EXPECT_EQ(procedure().m_iStep, 1);  // the folder shown counts as the first record
 
-  // With the records loaded the next Enter goes on with the analysis.
+  // With the records loaded the next Enter goes on with the analysis (the
+  // sample recorders lie in no array the SPAC takes, "Error in micro-tremor
+  // array geometry !": a SPAC that works stands in for the program's).
+  ProcedureAnalysis().calculate2DSpac = [this](CMarlock95View&) {
+    calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
+    return 1;
+  };
   Key(VK_RETURN);
   EXPECT_EQ(procedure().m_iStep, 2);
   Key(VK_RETURN);
@@ -462,6 +472,12 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   using namespace field_procedures_test;
   using wizard_procedures_test::TextOf;
   g_iLanguage = 1;  // line lists are written in the Japanese instrument
+  // Picks of three sources stand in for the analysis, and so the gathers
+  // it would work on: the list keeps the line's records.
+  ProcedureAnalysis().calculateCmpccGathers = [this](CMarlock95View&) {
+    calls.push_back("cmpcc");
+    return 1;
+  };
   ProcedureAnalysis().transformAndPick2D = [this](CMarlock95View&) {
     calls.push_back("transform and pick 2D");
     for (int i = 0; i < 3; ++i) {

@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/message_link.h"
 #include "core/settings_section.h"
+#include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "app/view.h"
 #include "support/scripted_ui.h"
@@ -196,6 +197,10 @@ TEST_F(StartupTest, NetworkedAcquisitionShowsItsTitleAndRecorderMenu) {
   RegisterLanguage(0);
   scoped.ui.QueueDialog(252);  // CDlgKVDMenu, OK
   ASSERT_TRUE(Start({"DataAcquisition", "ONPELLOW"}));
+  // The back-end asks for the recorder first and makes the data folder.
+  ASSERT_FALSE(scoped.ui.messages.empty());
+  EXPECT_EQ(scoped.ui.messages.front().text, "Turn on the Tarvex");
+  EXPECT_TRUE(platform::FolderExists(home.Path("Data")));
   EXPECT_EQ(app->m_iTitleKind, 2);
   EXPECT_TRUE(app->m_dlgTitlePS.HasWindow());
   ASSERT_FALSE(scoped.ui.shownDialogs.empty());
@@ -206,6 +211,17 @@ TEST_F(StartupTest, NetworkedAcquisitionShowsItsTitleAndRecorderMenu) {
   // The full menu in acquisition mode starts with "Data acquisition (&D)".
   ASSERT_FALSE(app->Frame()->Menu().top.empty());
   EXPECT_EQ(app->Frame()->Menu().top.front().text, "Data acquisition (&D)");
+}
+
+// The networked back-end reads the machine's language again before it
+// asks for the recorder.
+TEST_F(StartupTest, NetworkedRecorderAsksForTheRecorderInTheMachinesLanguage) {
+  RegisterLanguage(1);
+  SetVoskSettingInt("Language", 1);
+  scoped.ui.QueueDialog(252);
+  ASSERT_TRUE(Start({"DataAcquisition", "ONPELLOW"}));
+  ASSERT_FALSE(scoped.ui.messages.empty());
+  EXPECT_EQ(scoped.ui.messages.front().text, "Tarvexの電源を入れて下さい");
 }
 
 TEST_F(StartupTest, PcMenuChoiceZeroLeavesAcquisitionMode) {

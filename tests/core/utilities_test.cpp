@@ -146,6 +146,18 @@ TEST(AddExtension, Cases) {
   EXPECT_EQ(AddExtensionIfMissing4("x.txt", ".sg2", ".SG2", ".dat", ".DAT"), "x.txt.sg2");
 }
 
+// Whole ratios of single-precision inputs stay whole; a ratio a fraction of
+// a step below a whole number is floored, however large it is.
+TEST(FloorOfRatio, WholeRatiosStayWholeAndFractionsAreFloored) {
+  struct Case {
+    double a, b, expected;
+  };
+  for (const Case c : {Case{0.3f, 0.1f, 3.0}, Case{0.02, 0.0005f, 40.0}, Case{1.05f - 0.05f, 0.0025f, 400.0},
+                       Case{99999.5, 1.0, 99999.0}, Case{1600.085, 0.1f, 16000.0}, Case{799.995361328125, 0.1f, 7999.0},
+                       Case{-0.5, 1.0, -1.0}, Case{7.0, 2.0, 3.0}})
+    EXPECT_EQ(FloorOfRatio(c.a, c.b), c.expected) << c.a << " / " << c.b;
+}
+
 TEST(GetFolderPart, Cases) {
   struct Case {
     const char* path;

@@ -15,6 +15,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/monitor_loop.h"
+#include "acquisition/keypanel/touch_panel.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition/survey_line.h"
@@ -202,6 +203,35 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
     EXPECT_EQ(closer.shown, std::vector<std::string>{}) << "no question is asked";
     platform::SetUi(previous);
     acquisition_qt_test::EndAcquisition();
+  }
+}
+
+// The key panel's labels, measured with the widgets' own fonts, each lie
+// inside their buttons, the F7 button's steps too.
+TEST(AcquisitionOnQt, KeyPanelLabelsFitTheirButtons) {
+  testsupport::TempHome home;
+  CDlgTouchPanel panel(nullptr);
+  const int dpi = 96;
+  const int width = platform::DeviceToLogical(CDlgTouchPanel::kColumns * CDlgTouchPanel::kButtonWidthPx, dpi);
+  const int height = platform::DeviceToLogical(CDlgTouchPanel::kRows * CDlgTouchPanel::kButtonHeightPx, dpi);
+  for (const char* step : {"MASW", "Pick PV 1D", "Disp PV 2D"}) {
+    panel.SetF7Label(step);
+    acquisition_qt_test::MeasuringCanvas canvas;
+    panel.Draw(canvas, width, height);
+    const auto texts = canvas.CallsOf(platform::CanvasCall::Text);
+    ASSERT_EQ(texts.size(), CDlgTouchPanel::Buttons().size()) << step;
+    for (const platform::CanvasCall& t : texts) {
+      // Centred on x, its top at y.
+      const int id = panel.ButtonAt(t.points[0], width, height);
+      ASSERT_NE(id, 0) << t.text;
+      const platform::Rect button = panel.ButtonRect(id, width, height);
+      const QFontMetrics metrics(gui::QtCanvas::MakeFont(t.font, dpi));
+      const int ink = metrics.horizontalAdvance(QString::fromStdString(t.text));
+      const int centre = platform::LogicalToDevice(t.points[0].x, dpi);
+      EXPECT_GE(centre - ink / 2, platform::LogicalToDevice(button.left, dpi)) << t.text;
+      EXPECT_LE(centre + (ink + 1) / 2, platform::LogicalToDevice(button.right, dpi)) << t.text;
+      EXPECT_GE(metrics.height(), 14) << t.text << ": still readable";
+    }
   }
 }
 

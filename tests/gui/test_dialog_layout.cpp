@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/procedures/step_dialogs.h"
 #include "app/option_commands.h"
 #include "display/commands/axis_dialog.h"
@@ -364,6 +366,84 @@ TEST(DialogLayout, ATextBeforeAFieldIsItsPromptAndGoesWithIt) {
     EXPECT_FALSE(w.ControlWidget(100)->isVisible());
     EXPECT_TRUE(width->isVisible());
     ExpectFitsWithButtons(w);
+  });
+}
+
+// The digit-entry dialogs of field work: the fields side by side in one row,
+// narrow, in the order the value is written (a position's decimal point
+// before its tenths and its unit after them), the prompt above the row and
+// the help texts below it.
+TEST(DialogLayout, DigitEntryDialogsShowTheirFieldsInOneRow) {
+  using Field = CFieldEntryDialog;
+  struct Case {
+    std::function<std::unique_ptr<Field>()> make;
+    int fields;
+    int help;
+    bool prompt;
+  } cases[] = {
+      {[] { return std::make_unique<CDlgSetID>(24); }, 4, 2, false},
+      {[] { return std::make_unique<CDlgSetLineID>(27); }, 2, 2, false},
+      {[] { return std::make_unique<CDlgSetNumberOfReceiver>(24); }, 3, 0, true},
+      {[] { return std::make_unique<CDlgSetPosition>(-12.5f); }, 7, 0, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Field> dialog = c.make();
+    dialog->m_csPrompt = "Set first receiver position";
+    const std::string name = dialog->Caption();
+    WithShownDialog(*dialog, [&](gui::DialogWindow& w) {
+      ExpectFitsWithButtons(w);
+      QRect row;
+      for (int k = 0; k < c.fields; ++k) {
+        QWidget* field = w.ControlWidget(Field::IDC_FIELD_FIRST + k);
+        ASSERT_TRUE(field && field->isVisible()) << name << " " << k;
+        const QRect r = GlobalRect(field);
+        EXPECT_LT(r.width(), 60) << name << " " << k;
+        if (k > 0) {
+          EXPECT_LT(std::abs(r.center().y() - row.center().y()), 3) << name << " " << k;
+          EXPECT_GT(r.left(), row.right()) << name << " " << k;
+        }
+        row = k == 0 ? r : row.united(r);
+      }
+      if (c.fields == 7) {
+        const QRect point = GlobalRect(w.ControlWidget(Field::IDC_POINT));
+        const QRect unit = GlobalRect(w.ControlWidget(Field::IDC_UNIT));
+        EXPECT_GT(point.left(), GlobalRect(w.ControlWidget(Field::IDC_FIELD_FIRST + 5)).right()) << name;
+        EXPECT_LT(point.right(), GlobalRect(w.ControlWidget(Field::IDC_FIELD_FIRST + 6)).left()) << name;
+        EXPECT_GT(unit.left(), row.right()) << name;
+        EXPECT_LT(std::abs(unit.center().y() - row.center().y()), 6) << name;
+        EXPECT_EQ(static_cast<QLabel*>(w.ControlWidget(Field::IDC_UNIT))->text(), "m");
+      }
+      if (c.prompt) EXPECT_LT(GlobalRect(w.ControlWidget(Field::IDC_PROMPT)).bottom(), row.top()) << name;
+      for (int k = 0; k < c.help; ++k) {
+        QWidget* help = w.ControlWidget(Field::IDC_HELP_FIRST + k);
+        ASSERT_TRUE(help && help->isVisible()) << name << " " << k;
+        EXPECT_GT(GlobalRect(help).top(), row.bottom()) << name << " " << k;
+        EXPECT_TRUE(static_cast<QLabel*>(help)->text().startsWith("Use ")) << name << " " << k;
+      }
+    });
+  }
+}
+
+// Geometry setup: each radio button that chooses a row stands at the left
+// of its row, level with the row's text, value and button.
+TEST(DialogLayout, GeometrySetupRadioButtonsStandBesideTheirRows) {
+  CDlgEditStep dialog;
+  WithShownDialog(dialog, [&](gui::DialogWindow& w) {
+    ExpectFitsWithButtons(w);
+    const int beside[6] = {CDlgEditStep::IDC_BACK,         CDlgEditStep::IDC_SET_ID,       CDlgEditStep::IDC_SET_SOURCE,
+                           CDlgEditStep::IDC_SET_INTERVAL, CDlgEditStep::IDC_SET_RECEIVER, CDlgEditStep::IDC_MOVE_FIRST};
+    int previousY = -1;
+    for (int r = 0; r < 6; ++r) {
+      const QRect radio = GlobalRect(w.ControlWidget(CDlgEditStep::IDC_ROW_FIRST + r));
+      const QRect other = GlobalRect(w.ControlWidget(beside[r]));
+      EXPECT_LT(std::abs(radio.center().y() - other.center().y()), 6) << r;
+      EXPECT_LT(radio.right(), other.left()) << r;
+      EXPECT_GT(radio.center().y(), previousY) << r;
+      previousY = radio.center().y();
+    }
+    const QRect moved = GlobalRect(w.ControlWidget(CDlgEditStep::IDC_MOVE_FIRST + 1));
+    EXPECT_LT(std::abs(moved.center().y() - GlobalRect(w.ControlWidget(CDlgEditStep::IDC_MOVE_FIRST)).center().y()), 6);
+    EXPECT_EQ(static_cast<QRadioButton*>(w.ControlWidget(CDlgEditStep::IDC_MOVE_FIRST + 1))->text(), "Move with receivers");
   });
 }
 

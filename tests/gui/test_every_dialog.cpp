@@ -407,10 +407,18 @@ std::vector<DialogCase> Cases(ProgramState& p) {
       {"Disk", [view] { return std::make_unique<CDlgDisk>(view); }},
       {"Downhole acquisition", Plain<CDlgDownholeAcquisition>()},
       {"Copy files", [] { return std::make_unique<CDlgCopyFiles>("~/Data", "sg2", "~/Data/copy"); }},
-      {"Set ID", Plain<CDlgSetID>()},
-      {"Set line ID", Plain<CDlgSetLineID>()},
-      {"Number of receivers", Plain<CDlgSetNumberOfReceiver>()},
-      {"Set position", Plain<CDlgSetPosition>()},
+      {"Set ID", [] { return std::make_unique<CDlgSetID>(24); }},
+      {"Set line ID", [] { return std::make_unique<CDlgSetLineID>(27); }},
+      {"Number of receivers", [] {
+         auto d = std::make_unique<CDlgSetNumberOfReceiver>(24);
+         d->m_csPrompt = "Number of receivers";
+         return std::unique_ptr<CDialog>(std::move(d));
+       }},
+      {"Set position", [] {
+         auto d = std::make_unique<CDlgSetPosition>(-12.5f);
+         d->m_csPrompt = "Set first receiver position";
+         return std::unique_ptr<CDialog>(std::move(d));
+       }},
       {"Step confirmation", Plain<CDlgStepConfirmation>()},
       {"Edit step", Plain<CDlgEditStep>()},
       {"Start procedure", [] { return std::make_unique<CDlgStartProcedure>(1, 1, 1); }},

@@ -187,6 +187,39 @@ TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
   EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
 }
 
+// The acquisition screen's panes, each as wide as its text, in the plain
+// recorder's window of 808 pixels: with the longest stack mode and trigger
+// level every text is shown whole (in a smaller font where the bar's own
+// would not hold them all).
+TEST(MainWindowBars, TheAcquisitionPanesShowTheirTextsWholeInTheRecordersWindow) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 808, 580});
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
+  const std::vector<std::string> texts = {"",         "Next ID=9999(-123.5m)", "SR=1000 micro-sec", "DL=16384 word",
+                                          "# of stack=12", "Stack mode=Manual re-arm", "Trigger level=Signal",
+                                          "Batt.=12.4V"};
+  std::vector<StatusPane> panes(kStatusPaneCount);
+  for (std::size_t i = 0; i < texts.size(); ++i) panes[i] = {texts[i], -1};
+  for (std::size_t i = texts.size(); i < panes.size(); ++i) panes[i] = {std::string(), -1};
+  p.window->SetStatusPanes(panes);
+  QApplication::processEvents();
+  QStatusBar* bar = p.window->statusBar();
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    auto* label = bar->findChild<QLabel*>(QString("pane%1").arg(i));
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_EQ(label->text().toStdString(), texts[i]) << "cut";
+    EXPECT_LE(label->geometry().right(), bar->width()) << texts[i];
+    EXPECT_GE(label->font().pointSizeF(), bar->font().pointSizeF() * 0.75) << texts[i];
+  }
+  // In a window that holds them, the bar's own font.
+  p.window->MoveWindow({0, 0, 1366, 740});
+  p.window->SetStatusPanes(panes);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->findChild<QLabel*>("pane5")->font(), bar->font());
+}
+
 TEST(MainWindowBars, AShownPaneShortensWhatItCannotHoldAndCarriesItWholeAsItsTip) {
   // What the panes hold while the user browses a file list with the mouse
   // over the traces; in a window of the screen's width and in a narrow one.

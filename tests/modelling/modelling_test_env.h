@@ -28,7 +28,9 @@ class ModellingTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     g_iWavelet = kWaveletRicker;
-    g_nSyntheticSeed = kDefaultSyntheticSeed;
+    // The first run of a test takes the seed 1; tests that run a generator
+    // again set the seed they need through "Random seed".
+    SetNextSyntheticSeed(kDefaultSyntheticSeed);
     OpenView(Capacity().first, Capacity().second);
   }
   void TearDown() override { DestroyView(); }
@@ -48,6 +50,16 @@ class ModellingTest : public testsupport::ViewHarness {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.9g", v);
     return buffer;
+  }
+
+  // "Random seed": the next generator run takes `seed`.
+  void SetSeed(int seed) {
+    platform::DialogResponse r;
+    r.templateId = 296;
+    r.texts[1326] = std::to_string(seed);
+    r.button = 1;
+    ui().QueueDialog(r);
+    ASSERT_TRUE(Run(ID_RANDOM_SEED));
   }
 
   std::vector<float> Row(int i, int n) const { return {g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n}; }

@@ -104,6 +104,8 @@ TEST_F(DomainGeneratorTest, ShowWaveletsGivesTenTracesOfTheTenTypes) {
 }
 
 TEST_F(DomainGeneratorTest, NoiseForCorrelationIsAShiftedReversedCopy) {
+  // Both runs take the same seed, so both draw the same noise.
+  SetSeed(3);
   AnswerTime(T::kNoise, 0.5f);
   ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
   for (int i = 0; i < 5; ++i)
@@ -112,6 +114,7 @@ TEST_F(DomainGeneratorTest, NoiseForCorrelationIsAShiftedReversedCopy) {
       ASSERT_LT(S(i, j) * (i + 1), 0.5f);
     }
   const std::vector<float> plain = Row(0);
+  SetSeed(3);
   AnswerTime(T::kNoiseForCorrelation, 0.5f);
   ASSERT_TRUE(Run(ID_GENERATE_TIME_DOMAIN));
   for (int k = 0; k < 5; ++k) {
@@ -257,6 +260,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
     ASSERT_EQ(S(3, k), S(3, 1024 - k)) << k;
     ASSERT_EQ(Im(3, k), -Im(3, 1024 - k)) << k;
   }
+  SetSeed(5);
   AnswerFrequency(Fd::kRandomLinearEvents, {{Fd::IDC_EVENTS, 3}});
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   const std::vector<float> first = Row(1, 512);
@@ -264,6 +268,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseAndRandomLinearEvents) {
   EXPECT_GT(S(1, 0), 0.0f);
   EXPECT_LT(S(1, 0), 3.0f);
   // The number of events is remembered; the same seed gives the same events.
+  SetSeed(5);
   AnswerFrequency(Fd::kRandomLinearEvents);
   ASSERT_TRUE(Run(ID_GENERATE_FREQUENCY_DOMAIN));
   EXPECT_EQ(Row(1, 512), first);

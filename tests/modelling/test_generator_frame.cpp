@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "assembly/menus.h"
+#include "modelling/synthetics/domains/domain_dialogs.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
 
@@ -65,6 +66,60 @@ TEST_F(GeneratorFrameTest, EveryGeneratorCanBeUndone) {
   ASSERT_TRUE(Run(ID_ADD_NOISE_TIME_DOMAIN));
   ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
   EXPECT_EQ(S(2, 99), 299.0f);
+}
+
+// Every random generator seeds from the clock when it runs, so that two
+// runs give independent records; a seed set with "Random seed" makes the
+// next run repeat the run made with that seed.
+TEST_F(GeneratorFrameTest, EveryRandomGeneratorSeedsEachRunAfresh) {
+  using T = CDlgTimeDomain;
+  using Fd = CDlgFreqDomain;
+  struct Case {
+    int id;
+    std::function<void()> answer;
+    double alike = 0.5;  // the largest share of samples two runs may share
+  };
+  const Case cases[] = {
+      {ID_NOISE_MODEL_BACKGROUND, [] {}},
+      {ID_CORRELATED_NOISE, [] {}},
+      {ID_CORRELATED_NOISE_OLD, [] {}},
+      // The first trace is the source wavelet; the reflectors are random.
+      {ID_DECONVOLUTION_MODEL, [] {}, 0.99},
+      {ID_NOISE_MODEL_HUM, [] {}},
+      {ID_MICROTREMOR_ARRAY_DATA, [] {}},
+      {ID_ADD_NOISE_TIME_DOMAIN, [this] { LoadRecord(); }},
+      {ID_GENERATE_TIME_DOMAIN, [this] { Answer(T::IDD, {}, {{T::IDC_FIRST_WAVEFORM + static_cast<int>(T::kNoise), 1}}); }},
+      {ID_GENERATE_FREQUENCY_DOMAIN, [this] { Answer(Fd::IDD, {}, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kNoise), 1}}); }},
+      {ID_GENERATE_FREQUENCY_DOMAIN,
+       [this] { Answer(Fd::IDD, {{Fd::IDC_EVENTS, 5}}, {{Fd::IDC_FIRST_WAVEFORM + static_cast<int>(Fd::kRandomLinearEvents), 1}}); }},
+  };
+  for (const Case& c : cases) {
+    const auto record = [&] {
+      c.answer();
+      EXPECT_TRUE(Run(c.id)) << c.id;
+      std::vector<float> all;
+      for (int i = 0; i < Count(); ++i) {
+        const std::vector<float> row = Row(i);
+        all.insert(all.end(), row.begin(), row.end());
+      }
+      return all;
+    };
+    const std::vector<float> first = record(), second = record();
+    ASSERT_EQ(first.size(), second.size()) << c.id;
+    // Of the samples either run made non-zero, few are alike.
+    std::size_t equal = 0, made = 0;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+      if (first[k] == 0.0f && second[k] == 0.0f) continue;
+      ++made;
+      equal += first[k] == second[k];
+    }
+    EXPECT_GT(made, 0u) << c.id;
+    EXPECT_LT(static_cast<double>(equal), c.alike * static_cast<double>(made)) << c.id << ": two runs alike";
+    SetSeed(4242);
+    const std::vector<float> seeded = record();
+    SetSeed(4242);
+    EXPECT_EQ(record(), seeded) << c.id << ": the seed set does not make the run again";
+  }
 }
 
 TEST_F(GeneratorFrameTest, CancelInTheProgressWindowPutsEverythingBack) {

@@ -2,6 +2,11 @@
 // and puts a dipping reflector at its true dip; the pre-stack diffraction
 // stacking images a diffractor and a dipping reflector of a shot record.
 #include "imaging_test_env.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/migration/diffraction.h"
 #include "modelling/synthetics/zero_offset/zero_offset_dialogs.h"
@@ -98,6 +103,118 @@ INSTANTIATE_TEST_SUITE_P(
                       // millisecond of two-way time is a metre of depth.
                       MigrationCase{"Kirchhoff", ID_KIRCHHOFF_MIGRATION, 2.0, 1.5}),
     [](const ::testing::TestParamInfo<MigrationCase>& info) { return std::to_string(info.index); });
+
+// Every post-stack migration against the physics of the exploding
+// reflector, in one table: zero-offset sections of 64 traces 2 m apart at
+// 0.2 ms with 100 Hz zero-phase Ricker wavelets centred on the two-way
+// times, at 3 and 8 km/s and with 256 and 512 samples. Each holds a point
+// diffractor at (64 m, 40 m) under the middle of the spread (which limits
+// its aperture in every record alike) and two flat reflectors of amplitude 1: one at
+// 23 m and one near the bottom of the record (0.85 of the depth z = t v / 2
+// the record reaches). The reflectors image at their depths with amplitude
+// 1, the diffractor at its place, with one amplitude whatever the record's
+// length. A 2-D migration turns the phase of a point's image and Kirchhoff
+// migration's sums turn the phase of everything (its weights are its own:
+// its amplitudes are not compared): their peaks may move by an eighth of a
+// wavelength. The reflectors are read 40 m from the diffractor and 24 m
+// from the end of the spread; the deep one, where the smiles of the
+// reflector's ends and of the diffraction cut by the record's end reach,
+// by its depth alone. The reverse-time migration's grid reaches 0.7 x 64 x
+// 2 = 89.6 m with its presets, and it images what lies there; its grid of
+// 2 m samples the 15 m wavelength at 3 km/s too coarsely for an amplitude
+// closer than 10 %.
+class MigrationPhysics : public ImagingTest {
+ protected:
+  std::pair<int, int> Capacity() const override { return {64, 1024}; }
+  static constexpr int kPhysicsTraces = 64;
+  static constexpr float kPhysicsDx = 2.0f, kPhysicsDt = 0.2f;
+  static constexpr double kPhysicsFrequency = 100.0;
+
+  void Migrate(int command, double v) {
+    view->MIGRATION_VELOCITY = static_cast<float>(v);
+    if (command == ID_REVERSE_TIME_MIGRATION_POST_STACK)
+      Answer(CReverseTimeMigration::IDD, {{CReverseTimeMigration::IDC_VELOCITY, v}});
+    else
+      Answer(192, {{1120, v}});
+    ASSERT_TRUE(Run(command));
+    ASSERT_FALSE(ui().PendingDialogs());
+  }
+  // Depth (m) of sample j (fractional) of the image.
+  double Depth(int command, double j, double v) const {
+    return command == ID_KIRCHHOFF_MIGRATION ? j * parameter.f_sampling_ms * v / 2.0 : j * parameter.f_sampling_ms;
+  }
+  // The peak of |sample| of trace i within +-window m of depth z: its depth
+  // and amplitude, refined by the parabola through it and its neighbours.
+  std::pair<double, double> PeakNear(int command, int i, double z, double window, double v) const {
+    int best = -1;
+    for (int j = 1; j + 1 < H(i).i_samples; ++j)
+      if (std::fabs(Depth(command, j, v) - z) <= window && (best < 0 || std::fabs(S(i, j)) > std::fabs(S(i, best))))
+        best = j;
+    if (best < 0) return {-1.0, 0.0};
+    const double y0 = std::fabs(S(i, best - 1)), y1 = std::fabs(S(i, best)), y2 = std::fabs(S(i, best + 1));
+    const double curvature = y0 - 2.0 * y1 + y2;
+    const double offset = curvature < 0.0 ? 0.5 * (y0 - y2) / curvature : 0.0;
+    return {Depth(command, best + offset, v), y1 - 0.25 * (y0 - y2) * offset};
+  }
+};
+
+TEST_F(MigrationPhysics, FlatReflectorsAndADiffractorImageAtTheirPlacesWithTheirAmplitudes) {
+  struct Method {
+    const char* name;
+    int command;
+    double amplitude;  // how near 1 the shallow reflector's amplitude is at 3 km/s; 0: not compared
+    bool turnsPhase;   // its peaks may move by an eighth of a wavelength
+    double reach;      // depth (m) its presets image to; 0: the whole record
+  };
+  const Method methods[] = {{"phase shift", ID_PHASE_SHIFT_MIGRATION, 0.03, false, 0.0},
+                            {"Stolt", ID_STOLT_MIGRATION, 0.03, false, 0.0},
+                            {"15 degrees", ID_FINITE_DIFFERENCE_MIGRATION_15, 0.03, false, 0.0},
+                            {"reverse time", ID_REVERSE_TIME_MIGRATION_POST_STACK, 0.1, false, 89.6},
+                            {"Kirchhoff", ID_KIRCHHOFF_MIGRATION, 0.0, true, 0.0}};
+  const int reading = 12;  // at 24 m
+  const double xd = 64.0, zd = 40.0;
+  std::map<std::string, double> apex;  // the diffractor's amplitude by method and record
+  for (const Method& m : methods)
+    for (const double v : {3.0, 8.0})
+      for (const int samples : {256, 512}) {
+        const std::string name = std::string(m.name) + " at " + std::to_string(static_cast<int>(v)) + " km/s, " +
+                                 std::to_string(samples) + " samples";
+        SCOPED_TRACE(name);
+        const double reach = v / 2.0 * samples * kPhysicsDt;  // m
+        const double eighth = v / 2.0 * 1000.0 / kPhysicsFrequency / 8.0;  // of a wavelength, m
+        const double shallow = 23.0, deep = 0.85 * reach;
+        Load(kPhysicsTraces, samples, kPhysicsDt, kPhysicsDx, [&](int i, int j) {
+          const double t = j * kPhysicsDt, r = std::hypot(i * kPhysicsDx - xd, zd);
+          double x = imagingtest::Ricker(t - 2.0 * r / v, kPhysicsFrequency);
+          for (const double z : {shallow, deep}) x += imagingtest::Ricker(t - 2.0 * z / v, kPhysicsFrequency);
+          return static_cast<float>(x);
+        });
+        Migrate(m.command, v);
+        for (const double z : {shallow, deep}) {
+          if (m.reach > 0.0 && z > m.reach - 5.0) continue;
+          const auto [depth, amplitude] = PeakNear(m.command, reading, z, 8.0, v);
+          std::printf("%-40s reflector %6.1f m: at %6.1f m, amplitude %.3f\n", name.c_str(), z, depth, amplitude);
+          EXPECT_NEAR(depth, z, m.turnsPhase || z == deep ? std::max(1.0, eighth) : 1.0) << z;
+          // The smiles of the spread's ends widen with the wavelength.
+          if (m.amplitude > 0.0 && z == shallow) EXPECT_NEAR(amplitude, 1.0, m.amplitude * (v < 5.0 ? 1.0 : 2.0)) << z;
+        }
+        const auto [i, j] = Peak();
+        const double x = H(i).i_receiver / 100.0, z = Depth(m.command, j, v);
+        apex[name] = std::fabs(S(i, j));
+        std::printf("%-40s diffractor: at (%5.1f, %5.1f) m, amplitude %.3f\n", name.c_str(), x, z, apex[name]);
+        EXPECT_NEAR(x, xd, 2.0);
+        EXPECT_NEAR(z, zd, std::max(2.0, eighth));
+      }
+  // The exact frequency-wavenumber migrations focus the diffractor alike,
+  // and to the same amplitude whatever the record's length.
+  for (const char* v : {"3", "8"}) {
+    const std::string record = std::string(" at ") + v + " km/s, ";
+    const double gazdag = apex["phase shift" + record + "256 samples"];
+    EXPECT_NEAR(apex["phase shift" + record + "512 samples"] / gazdag, 1.0, 0.02) << v;
+    EXPECT_NEAR(apex["Stolt" + record + "256 samples"] / gazdag, 1.0, 0.03) << v;
+    EXPECT_NEAR(apex["Stolt" + record + "512 samples"] / gazdag, 1.0, 0.03) << v;
+  }
+}
 
 // Diffraction stacking of a shot record (source at 48 m on the surface,
 // receivers 0..94 m) with straight rays in 2 km/s.

@@ -189,21 +189,38 @@ TEST_F(NoiseTest, CorrelatedNoiseHasTheSpectrumOfItsCorrelationFunction) {
   EXPECT_EQ(lines, 1024);
 }
 
-TEST_F(NoiseTest, TheSeedMakesTheSameNoiseAgain) {
+TEST_F(NoiseTest, EachRunSeedsFromTheClockAndTheSeedSetMakesARunAgain) {
   AnswerCorrelation(C::kGaussian, 1, 1, 5.0f, 1.0f);
   ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
   const std::vector<float> first = Row(7);
   AnswerCorrelation(C::kGaussian, 1, 1, 5.0f, 1.0f);
   ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
-  EXPECT_EQ(Row(7), first);
-  ui().QueueDialog(platform::DialogResponse{296, {{1326, "12345"}}, {}, nullptr, platform::IDOK});
+  int equal = 0;
+  for (int j = 0; j < 1024; ++j) equal += Row(7)[j] == first[j];
+  EXPECT_EQ(equal, 0) << "two runs give independent noise";
+  // "Random seed" offers the seed of the last run; the seed entered makes
+  // the next run, and only that one, repeat a run made with it.
+  platform::DialogResponse seed{296, {{1326, "12345"}}, {}, nullptr, platform::IDOK};
+  ui().QueueDialog(seed);
   ASSERT_TRUE(Run(ID_RANDOM_SEED));
-  EXPECT_EQ(g_nSyntheticSeed, 12345u);
   AnswerCorrelation(C::kGaussian, 1, 1, 5.0f, 1.0f);
   ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
+  const std::vector<float> seeded = Row(7);
+  AnswerCorrelation(C::kGaussian, 1, 1, 5.0f, 1.0f);
+  ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
+  EXPECT_NE(Row(7), seeded) << "the run after the seeded one seeds from the clock again";
+  ui().QueueDialog(seed);
+  ASSERT_TRUE(Run(ID_RANDOM_SEED));
+  AnswerCorrelation(C::kGaussian, 1, 1, 5.0f, 1.0f);
+  ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
+  EXPECT_EQ(Row(7), seeded);
   EXPECT_NE(Row(7), first);
   // Traces are independent streams: no two traces alike.
   EXPECT_NE(Row(7), Row(8));
+  // Cancel keeps the seed of the last run on offer.
+  ui().QueueDialog(platform::DialogResponse{296, {{1326, "99"}}, {}, nullptr, platform::IDCANCEL});
+  ASSERT_TRUE(Run(ID_RANDOM_SEED));
+  EXPECT_EQ(SyntheticSeedShown(), 12345u);
 }
 
 TEST_F(NoiseTest, OlderCorrelatedNoiseWritesItsSpectrumAndUnusableLengthsAreRefused) {

@@ -88,6 +88,18 @@ TEST_F(ModellingTest, ZeroOffsetEventsStartOnTheirSample) {
   EXPECT_EQ(ArgMin(14, 150, 190), 180);  // 24 m: 16 ms
 }
 
+// Far down the record a fraction of a sample still counts: 1199.993 m under
+// the trace at 3 km/s is 7999.95 samples of 0.1 ms, so the event starts on
+// sample 7999 and the 500 Hz wavelet's trough lies 20 samples later.
+TEST_F(LargeStoreTest, LateZeroOffsetEventsStartOnTheSampleTheirTimeFallsIn) {
+  using Z = CDlg0OffsetDiffraction;
+  Answer(Z::IDD, {{Z::IDC_TRACES, 3}, {Z::IDC_DATA_LENGTH, 8192}, {Z::IDC_FREQUENCY, 500.0f}, {Z::IDC_INTERVAL, 1.0f},
+                  {Z::IDC_DISTANCE1, 2.0f}, {Z::IDC_DEPTH1, 1199.993f}, {Z::IDC_DISTANCE2, 2.0f},
+                  {Z::IDC_DEPTH2, 5000.0f}});
+  ASSERT_TRUE(Run(ID_ZERO_OFFSET_DIFFRACTORS));
+  EXPECT_EQ(ArgMin(1, 7980, 8060), 8019);
+}
+
 TEST_F(LargeStoreTest, DippingReflectorSectionAndItsMigratedImage) {
   constexpr double dt = 0.1, v = 4.0, f = 200.0;
   view->MIGRATION_VELOCITY = 3.0f;
@@ -176,8 +188,11 @@ TEST_F(ModellingTest, BackgroundNoiseModelIsThePulseWithThreeSinusoidsAndRepeats
   EXPECT_GT(sum, 0.0) << "the sinusoids run over the whole trace";
   for (int j = 0; j < 1024; ++j) ASSERT_LE(std::fabs(first[j]), 40.0f);
   ASSERT_TRUE(Run(ID_NOISE_MODEL_BACKGROUND));
+  EXPECT_NE(Row(5), first) << "a run without a seed set seeds from the clock";
+  SetSeed(kDefaultSyntheticSeed);
+  ASSERT_TRUE(Run(ID_NOISE_MODEL_BACKGROUND));
   EXPECT_EQ(Row(5), first) << "the same seed makes the same record";
-  g_nSyntheticSeed = 77;
+  SetSeed(77);
   ASSERT_TRUE(Run(ID_NOISE_MODEL_BACKGROUND));
   EXPECT_NE(Row(5), first);
 }

@@ -3,6 +3,7 @@
 // oracle/make_stolt_references.py), the transform sizes, the command.
 #include "imaging_test_env.h"
 #include "modelling/migration/stolt_mapping.h"
+#include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/stolt_migration.h"
 #include "stolt_references.inc"
 
@@ -29,8 +30,8 @@ TEST(StoltMapping, MapsASpectrumAsNumpyDoes) {
   ApplyStoltMapping(reRows.data(), imRows.data(), nk, nf, 12.5f, 31.25f, 0.9f);
   int zeros = 0;
   for (int k = 0; k < nk * nf; ++k) {
-    EXPECT_NEAR(re[k], stolt_references::kMappingOutRe[k], 1e-6) << k;
-    EXPECT_NEAR(im[k], stolt_references::kMappingOutIm[k], 1e-6) << k;
+    EXPECT_NEAR(re[k], stolt_references::kMappingOutRe[k], 2e-5) << k;
+    EXPECT_NEAR(im[k], stolt_references::kMappingOutIm[k], 2e-5) << k;
     zeros += re[k] == 0.0f;
   }
   EXPECT_GT(zeros, 4) << "bins mapped beyond the spectrum become 0";
@@ -46,8 +47,9 @@ class StoltAgainstNumpy : public ::testing::TestWithParam<StoltReferenceCase> {
   void TearDown() override { SetParallelThreads(0); }
 };
 
-// The half-spectrum migration equals the real part of numpy's full complex
-// transforms, on one core and on all.
+// The half-spectrum migration in single precision equals the real part of
+// numpy's full complex transforms in double precision (to single
+// precision's rounding of the transforms), on one core and on all.
 TEST_P(StoltAgainstNumpy, MigratesASectionAsNumpyDoes) {
   constexpr int traces = 12, samples = 40, N = 64;
   std::vector<std::vector<float>> in(traces, std::vector<float>(samples)), out(traces, std::vector<float>(N));
@@ -66,7 +68,7 @@ TEST_P(StoltAgainstNumpy, MigratesASectionAsNumpyDoes) {
     SetParallelThreads(threads);
     ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 1.0f, GetParam().velocity, outRows.data(), N));
     for (int k = 0; k < traces; ++k)
-      for (int i = 0; i < N; ++i) ASSERT_NEAR(out[k][i], GetParam().expected[k * N + i], 2e-6 * largest) << k << "," << i;
+      for (int i = 0; i < N; ++i) ASSERT_NEAR(out[k][i], GetParam().expected[k * N + i], 1e-5 * largest) << k << "," << i;
   }
 }
 
@@ -96,14 +98,14 @@ TEST_F(ImagingTest, StoltCommandLeavesADepthSectionOfPowerOfTwoSamples) {
   EXPECT_EQ(view->MIGRATION_VELOCITY, 2.4f);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
   EXPECT_EQ(parameter.i_max_samples, 64);
-  // Sample i lies at a depth of 2 i dt metres.
-  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2.0f);
+  // Sample i lies at a depth of i v dt / 2 metres.
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.2f);
   EXPECT_EQ(parameter.i_vertical_axis, -1);
   EXPECT_EQ(parameter.hscale, 25.0f);
   for (int k = 0; k < 12; ++k) {
     EXPECT_EQ(H(k).i_samples, 64);
-    EXPECT_FLOAT_EQ(H(k).f_sampling, 2000.0f);
-    for (int i = 0; i < 64; i += 9) EXPECT_NEAR(S(k, i), stolt_references::kMigrated[k * 64 + i], 1e-5) << k << "," << i;
+    EXPECT_FLOAT_EQ(H(k).f_sampling, 1200.0f);
+    for (int i = 0; i < 64; i += 9) EXPECT_NEAR(S(k, i), stolt_references::kMigrated[k * 64 + i], 2e-5) << k << "," << i;
   }
 }
 
@@ -129,30 +131,61 @@ TEST_F(ImagingTest, StoltCommandRefusesWhatItCannotMigrate) {
 
 }  // namespace
 
-TEST(StoltMapping, TheZeroWavenumberKeepsItsFrequenciesAtUnitVelocityFactor) {
-  // Row 0 (kx = 0): the source column of t is t itself and the scale 1 for
-  // t < nf/2; at and beyond nf/2 on the positive side the cells become 0.
-  const int nk = 4, nf = 8;
+TEST(StoltMapping, BinsKeepTheirValueAtZeroWavenumberAndTakeTheBinTheirPositionFalls) {
+  // Row 0 (kx = 0) keeps every bin, the Nyquist one too. With a = 1 the bin
+  // (k = 3, t = +-4) lies on bin +-5 of its row: that value times the
+  // obliquity 4/5; (k = 3, t = 0) has obliquity 0; (k = -4, t = 7) lies
+  // beyond the Nyquist frequency (sqrt(65) > 8). Both become 0.
+  const int nk = 8, nf = 16;
   std::vector<std::vector<float>> re(nk, std::vector<float>(nf)), im = re;
   std::vector<float*> r, i;
   for (int k = 0; k < nk; ++k) {
     for (int t = 0; t < nf; ++t) {
       re[k][t] = static_cast<float>(10 * k + t + 1);
-      im[k][t] = -re[k][t];
+      im[k][t] = -0.5f * re[k][t];
     }
     r.push_back(re[k].data());
     i.push_back(im[k].data());
   }
-  ApplyStoltMapping(r.data(), i.data(), nk, nf, 1.0f, 1.0f, 1.0f);
-  for (int t = 0; t < nf / 2; ++t) {
-    EXPECT_FLOAT_EQ(re[0][t], static_cast<float>(t + 1)) << t;
-    EXPECT_FLOAT_EQ(im[0][t], -static_cast<float>(t + 1)) << t;
+  const std::vector<std::vector<float>> before = re, beforeIm = im;
+  ApplyStoltMapping(r.data(), i.data(), nk, nf, 2.0f, 1.0f, 0.5f);  // a = 0.5 x 2 / 1
+  for (int t = 0; t < nf; ++t) {
+    EXPECT_FLOAT_EQ(re[0][t], before[0][t]) << t;
+    EXPECT_FLOAT_EQ(im[0][t], beforeIm[0][t]) << t;
   }
-  EXPECT_EQ(re[0][nf / 2], 0.0f);
-  // The mirrored columns take the mirrored source: t = 7 stands for -1.
-  EXPECT_FLOAT_EQ(re[0][7], 8.0f);
-  // Row 1 (kx = pi b): column 2 comes from trunc(sqrt(1 + 4)) = 2 scaled by 2 / sqrt(5).
-  EXPECT_NEAR(re[1][2], 13.0f * 2.0f / std::sqrt(5.0f), 1e-4);
-  // Column 0 of row 1 has kz = 0: its source is column 1, scaled by 0.
-  EXPECT_EQ(re[1][0], 0.0f);
+  EXPECT_NEAR(re[3][4], before[3][5] * 0.8f, 1e-5f);
+  EXPECT_NEAR(im[3][4], beforeIm[3][5] * 0.8f, 1e-5f);
+  EXPECT_NEAR(re[3][nf - 4], before[3][nf - 5] * 0.8f, 1e-5f) << "t = -4 from bin -5";
+  EXPECT_EQ(re[3][0], 0.0f);
+  EXPECT_EQ(re[4][7], 0.0f);
+  EXPECT_EQ(im[4][7], 0.0f);
+  EXPECT_NE(re[3][7], 0.0f) << "sqrt(58) lies inside";
+}
+
+// The spectral migrations share their rows out among the cores, each row
+// on one thread: one core and every core give the same image bit for bit.
+TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
+  constexpr int traces = 40, samples = 300;
+  std::vector<std::vector<float>> in(traces, std::vector<float>(samples));
+  std::vector<const float*> inRows;
+  for (int k = 0; k < traces; ++k) {
+    for (int j = 0; j < samples; ++j) in[k][j] = static_cast<float>(std::sin(0.21 * j + 0.7 * k) * std::exp(-0.01 * j));
+    inRows.push_back(in[k].data());
+  }
+  for (const bool stolt : {true, false}) {
+    std::vector<std::vector<float>> images;
+    for (const int threads : {1, 0}) {
+      SetParallelThreads(threads);
+      std::vector<std::vector<float>> out(traces, std::vector<float>(512));
+      std::vector<float*> outRows;
+      for (auto& row : out) outRows.push_back(row.data());
+      if (stolt) ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512));
+      else ASSERT_TRUE(PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data()));
+      std::vector<float> all;
+      for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
+      images.push_back(all);
+    }
+    SetParallelThreads(0);
+    EXPECT_TRUE(images[0] == images[1]) << (stolt ? "Stolt" : "phase shift");
+  }
 }

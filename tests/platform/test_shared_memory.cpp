@@ -73,6 +73,27 @@ TEST(SharedMemory, CreateOpenShareBytesAndRefuseAnotherSize) {
   EXPECT_FALSE(none.Create(name, 0, &error));
 }
 
+// Only the program that made a block removes its name: one that opened it
+// (or found it when creating) leaves it to its creator.
+TEST(SharedMemory, OnlyTheCreatorRemovesTheName) {
+  const std::string name = UniqueName("creator");
+  SharedMemory creator;
+  ASSERT_TRUE(creator.Create(name, 4096));
+  EXPECT_TRUE(creator.Created());
+  SharedMemory opener, latecomer;
+  ASSERT_TRUE(opener.Open(name, 4096));
+  ASSERT_TRUE(latecomer.Create(name, 4096));  // it exists: opened
+  EXPECT_FALSE(opener.Created());
+  EXPECT_FALSE(latecomer.Created());
+  EXPECT_FALSE(opener.Unlink());
+  EXPECT_FALSE(latecomer.Unlink());
+  latecomer.Close();
+  SharedMemory probe;
+  EXPECT_TRUE(probe.Open(name, 4096)) << "the creator's block is still there";
+  EXPECT_TRUE(creator.Unlink());
+  EXPECT_FALSE(probe.Open(name, 4096));
+}
+
 // Bulk copies out of the mapping: pieces by stride, one check of the whole
 // range, and a block shrunk under the copy ends it with false, not a fault.
 TEST(SharedMemory, StridedCopyAndShrinkDuringTheCopy) {

@@ -1,12 +1,13 @@
 // The wisdom of the transform plans in the user's cache folder: problems it
-// knows get their measured plan at once, others an estimated one, a plan
-// never changes within a run, writers at the same time neither corrupt the
+// knows get their measured plan at once, others an estimated one until the
+// run's own measurement replaces it, writers at the same time neither corrupt the
 // file nor lose each other's lines, and unusable files are passed over.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -80,29 +81,38 @@ TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom + 1);
 }
 
-TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedAndItsPlanStaysForTheRun) {
+TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesThePlan) {
   const int n = 3100;
   const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
+  const int adopted = fft_engine::PlansAdoptedCount();
   const std::vector<float> first = CosineSpectrum(n);
   ExpectCosineSpectrum(first, n);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom) << "estimated, not measured";
-  // Wisdom for it stored meanwhile (by a measurement of this run or by
-  // another program) serves the next run: this run keeps its plan and its
-  // results bit for bit.
+  // Wisdom for it that another program stores meanwhile serves the next
+  // run: this run keeps its plan and its results bit for bit.
   const std::string wisdom = MeasuredWisdom({PlanKind::kRealForward, n, -1, false});
   ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string&) { return wisdom; }));
   EXPECT_EQ(CosineSpectrum(n), first);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
-  // The measurement of waiting problems (the measuring thread's work) ends
-  // and leaves a file FFTW takes.
-  fft_wisdom::MeasureWaitingProblems();
-  std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
-  const std::string before = F::ExportWisdom();
-  EXPECT_TRUE(F::ImportWisdom(fft_wisdom::ReadStoredWisdom(Path())));
-  F::ForgetWisdom();
-  F::ImportWisdom(before);
+  EXPECT_EQ(fft_engine::PlansAdoptedCount(), adopted);
+  // The run's own measurement of waiting problems (the measuring thread's
+  // work) leaves a file FFTW takes and, when the measured plan runs at
+  // least as fast, puts it in the estimated plan's place for this run.
+  const int measured = fft_wisdom::MeasureWaitingProblems();
+  EXPECT_GE(measured, 1);
+  {
+    std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+    const std::string before = F::ExportWisdom();
+    EXPECT_TRUE(F::ImportWisdom(fft_wisdom::ReadStoredWisdom(Path())));
+    F::ForgetWisdom();
+    F::ImportWisdom(before);
+  }
+  const bool replaced = fft_engine::PlansAdoptedCount() > adopted;
+  std::printf("measured plan %s\n", replaced ? "adopted" : "not faster: the estimated one stays");
+  ExpectCosineSpectrum(CosineSpectrum(n), n);
+  EXPECT_EQ(fft_engine::PlanCount(), made + 1) << "the problem is not planned again";
 }
 
 TEST_F(FftWisdomTest, WritersAtTheSameTimeNeitherCorruptNorLoseEachOthersWisdom) {
@@ -160,6 +170,8 @@ class FftPlansAheadTest : public testsupport::TempHomeTest {};
 TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMeasured) {
   int lengths = 0;
   for (int n = fft_engine::kFirstPlannedLength; n <= fft_engine::kLastPlannedLength; n *= 2) ++lengths;
+  // Problems earlier tests of this run left waiting are measured first.
+  fft_wisdom::MeasureWaitingProblems();
   const int before = fft_engine::PlanCount();
   fft_engine::PrepareInBackground();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

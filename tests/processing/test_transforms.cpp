@@ -573,6 +573,74 @@ TEST_F(TransformsTest, TaupVelocityFilterKeepsTheBandAndDampsTheRest) {
     for (int j = 0; j < 100; ++j) ASSERT_TRUE(std::isfinite(S(i, j)));
 }
 
+// The filter returns an event whose slowness lies in the band at its own
+// amplitude, whatever the number of p values, with the sum and with the
+// amplitude by semblance, and damps one outside the band: two plane waves
+// of 30 Hz on 32 traces 2 m apart, the kept one of amplitude 0.8, the other
+// at 1.5 km/s. The kept event keeps its amplitude at the ends of the spread
+// too (where fewer lines see it); the rejected one is damped most in the
+// middle (at the ends the pass's own sample of each trace leaks through).
+// The semblance method passes coherence, not amplitude: a coherent event
+// comes back at 1 in the middle of the spread.
+TEST_F(TransformsTest, TaupVelocityFilterReturnsTheKeptEventAtItsOwnAmplitude) {
+  Reopen(64, 1024);
+  struct Case {
+    float velocity;  // km/s, in the band 0.3 .. 0.6
+    const char* np;
+    int method;
+    float kept;
+  };
+  const int traces = 32, n = 600;
+  for (const Case c : {Case{0.4f, "31", 0, 0.8f}, Case{0.4f, "301", 0, 0.8f}, Case{0.35f, "101", 0, 0.8f},
+                       Case{0.5f, "101", 0, 0.8f}, Case{0.4f, "31", 2, 0.8f}, Case{0.4f, "301", 2, 0.8f},
+                       Case{0.5f, "101", 2, 0.8f}, Case{0.4f, "101", 1, 1.0f}}) {
+    const double v = c.velocity;
+    LoadRecord(traces, n, 1000.0f, 200, [&](int i, int j) {
+      return static_cast<float>(0.8 * Ricker((j - 100.0 - 2.0 * i / v) / 1000.0, 30.0) +
+                                Ricker((j - 400.0 - 2.0 * i / 1.5) / 1000.0, 30.0));
+    });
+    AnswerTaupFilter("0.3", "0.6", c.np, c.method);
+    Run(ID_VELOCITY_FILTER_TAUP);
+    // Every trace: the middle of the spread and its ends alike.
+    for (int trace : {16, 0, 31}) {
+      if (c.method == 1 && trace != 16) continue;
+      const int kept = static_cast<int>(std::lround(100.0 + 2.0 * trace / v));
+      const int rejected = static_cast<int>(std::lround(400.0 + 2.0 * trace / 1.5));
+      float keptPeak = 0.0f, rejectedPeak = 0.0f;
+      for (int j = kept - 10; j <= kept + 10; ++j) keptPeak = std::max(keptPeak, std::fabs(S(trace, j)));
+      for (int j = rejected - 10; j <= rejected + 10; ++j)
+        rejectedPeak = std::max(rejectedPeak, std::fabs(S(trace, j)));
+      EXPECT_NEAR(keptPeak, c.kept, 0.08f) << c.velocity << " km/s, " << c.np << " p, method " << c.method
+                                           << ", trace " << trace;
+      EXPECT_LT(rejectedPeak, trace == 16 ? 0.05f : 0.3f) << c.velocity << " km/s, " << c.np << " p, method " << c.method << ", trace "
+                                     << trace;
+    }
+  }
+}
+
+// Semblance stays within [0, 1] and is 0 where the record holds nothing but
+// values at the rounding level of its peak: samples of about 6e-23 beside a
+// peak of 1 (their squares are below the smallest normal float).
+TEST_F(TransformsTest, TaupSemblanceStaysWithinZeroAndOne) {
+  LoadRecord(12, 200, 1000.0f, 200, [](int i, int j) {
+    if (j == 40 + 4 * i) return 1.0f;
+    return j >= 100 ? static_cast<float>(6e-23 * (((i * 7 + j * 13) % 5) - 2)) : 0.0f;
+  });
+  AnswerTaup("0.5", "3", "0.5", 1);
+  Run(ID_TAUP_TRANSFORM);
+  ASSERT_EQ(Count(), 6);
+  float largest = 0.0f;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 200; ++j) {
+      ASSERT_GE(S(i, j), 0.0f) << i << " " << j;
+      largest = std::max(largest, S(i, j));
+      if (j >= 110) ASSERT_EQ(S(i, j), 0.0f) << i << " " << j;
+    }
+  EXPECT_FLOAT_EQ(largest, 1.0f) << "the event's line is fully coherent";
+  EXPECT_FLOAT_EQ(S(3, 40), 1.0f);
+  g_TaupSettings = CTaupSettings{};
+}
+
 // ---------------------------------------------------------------- interpolation
 
 // A band-limited plane wave on 2n traces; the odd traces removed.

@@ -933,8 +933,8 @@ std::vector<float> MovingMaximum(const std::vector<float>& x, int w) {
 // pulse at sample 500, receivers 120 m apart): every band of the trace and
 // its envelope in "GroupVelocityAnalysis.sg2" (the band's moving maximum
 // over 20 ms, floor(0.02 / dt) samples: 20 at 1 ms, 40 at 0.5 ms, 5 at 4 ms,
-// smoothed below a fifth of the band's upper edge) and every band's arrival
-// in "GroupVelocityAnalysis.txt".
+// smoothed below a fifth of the band's upper edge) and the arrival of every
+// band the record resolves in "GroupVelocityAnalysis.txt".
 TEST_F(ActiveSurfaceWaveTest, GroupVelocityAnalysisWritesEveryBandWithItsEnvelopeAndArrival) {
   const int n = 2048;
   g_csDataFolder = home.Home();
@@ -963,7 +963,13 @@ TEST_F(ActiveSurfaceWaveTest, GroupVelocityAnalysisWritesEveryBandWithItsEnvelop
       }
       EXPECT_LE(worst, 1e-4 * peak) << dtUs << " " << b;
     }
-    ASSERT_EQ(out.lines.size(), 30u) << dtUs;
+    // Every band the record resolves (a cycle of its centre within the
+    // record) has its arrival; below that an envelope may peak at time 0,
+    // and such a band has no line.
+    std::size_t resolved = 0;
+    for (int k = -8; k <= 21; ++k) resolved += std::pow(2.0, k / 3.0) * n * dtUs / 1e6 >= 1.0;
+    ASSERT_GE(out.lines.size(), resolved) << dtUs;
+    ASSERT_LE(out.lines.size(), 30u) << dtUs;
     const double t = 500.0 * dtUs / 1e6;
     for (const auto& [velocity, time, centre] : out.lines) {
       if (centre < 8.0) continue;

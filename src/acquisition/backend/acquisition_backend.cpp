@@ -2,6 +2,7 @@
 // and gain helpers, arming, and the device initialisation over the
 // measurement library.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "acquisition/acquisition.h"
@@ -111,13 +112,17 @@ void CAcquisition::BuildGainMap() {
   gain_map[49] = gain_bf[49];
 }
 
+// Positions to the nearest centimetre: a place the procedure computed as
+// -9.9999995 m is the -10 m the screen names, on either side of zero.
 int CAcquisition::ReceiverPositionCm(int i) const {
   if (bManualReceiverInterval == 1 && i >= 0 && i < 50) return iReceiverDistance[i];
-  const float interval = AcquisitionReceiverInterval();
-  return static_cast<int>(MetresToCm(static_cast<float>(i) * interval + fFirstReceiver + 0.001f));
+  const double interval = AcquisitionReceiverInterval();
+  return static_cast<int>(std::lround(MetresToCm<double>(i * interval + static_cast<double>(fFirstReceiver))));
 }
 
-int CAcquisition::SourcePositionCm() const { return static_cast<int>(MetresToCm(fSourcePosition)); }
+int CAcquisition::SourcePositionCm() const {
+  return static_cast<int>(std::lround(MetresToCm<double>(fSourcePosition)));
+}
 
 std::int32_t CAcquisition::MonitorCount(int channel) const {
   const int shift = 32 - std::clamp(nMonitorValueBits, 8, 32);

@@ -7,6 +7,7 @@
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/commands/system_shutdown.h"
+#include "acquisition/networked/controller_session.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
@@ -157,10 +158,22 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_DisplayHooks.drawEmptyAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawScreen(&view, 0, dc);
   };
+  g_DisplayHooks.showAcquisitionStatus = [](CMarlock95View& view) {
+    if (!g_pAcquisition || !g_bKVDInstrument) return;
+    g_pAcquisition->m_pView = &view;
+    g_pAcquisition->ShowStatusPanes();
+  };
   g_DisplayHooks.initAcquisitionOnFirstPaint = [](CMarlock95View& view, platform::Canvas& dc) {
     view.InitAcquisitionOnFirstPaint(dc);
   };
-  g_DisplayHooks.drawLineIdTexts = [](CMarlock95View&, platform::Canvas& dc, int x, int y) {
+  g_DisplayHooks.drawLineIdTexts = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
+    // The key help the line ID follows, again: the record the paint just
+    // drew gives F7 its step, which the key line and the key panel name.
+    if (g_pAcquisition) {
+      g_pAcquisition->m_pView = &view;
+      g_pAcquisition->DrawKeyHelp(dc);
+      view.RefreshTouchPanel();
+    }
     CAcquisition::DrawLineId(dc, x, y);
   };
   g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };
@@ -216,11 +229,17 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   if (!a) return;
   a->m_pView = this;
   if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
-  if (g_bNetworkedRecorder && (g_bNotReadyForAcquisition || a->m_bControllerNotReady)) {
-    // The controller is not ready: wait for it up to 2 s, then give up
-    // without arming.
-    WaitToArm(passes);
-    return;
+  if (g_bNetworkedRecorder) {
+    // Outside the recorder session nothing is armed (the reason is shown);
+    // a controller that ended is started again and waited for.
+    auto* networked = dynamic_cast<CAcquisitionPellow*>(a);
+    if (networked && !networked->ReadyToMonitor(this) && !networked->Session()->BlocksMapped()) return;
+    if (g_bNotReadyForAcquisition || a->m_bControllerNotReady) {
+      // The controller is not ready: wait for it up to 2 s, then give up
+      // without arming.
+      WaitToArm(passes);
+      return;
+    }
   }
   GetUi().KillTimer(this, kArmWaitTimerId);
   if (acquisition_commands_detail::MeasurementLibraryRecorder()) {
@@ -267,17 +286,22 @@ void CMarlock95View::StopAcquisitionByEscape() {
   OnNoiseMonitorStop();
   CTraceStore& s = g_TraceStore;
   if (a->nStackCount < 1 || a->setPRM.stk_flg == kStackNo) {
+    if (a->bAutomaticRearm) {
+      // The recorder's channels come back on the screen.
+      parameter.i_number_of_traces = a->FillChannelTable(s.pHeaders);
+      UpdateDataExtents(0);
+    }
     a->m_bTimeScaleRequest = 1;
     Invalidate();
     return;
   }
-  // Records are stacked: show the stack and offer it for saving.
+  // Records are stacked: show the stack and offer it for saving. Declined,
+  // the stack stays: the next record adds to it, Esc offers it again.
   parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();
   if (AskSaveAboutRecord(1) == 1) SaveAndReset();
-  else a->ResetStack();  // declined: the stack is given up, the next record starts a new one
 }
 
 void CMarlock95View::OnMonitorLog() {

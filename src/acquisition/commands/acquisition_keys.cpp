@@ -1,10 +1,11 @@
-// The view's key handler and timer handler: in acquisition mode the view is
-// operated like an instrument (F1 noise monitor, F2 settings, F3 arm, F4
-// disk, F5 display, Enter triggers, Esc stops; with Shift F1 the procedure
-// menu, F2 the procedure's geometry, F3 undo, F4 exit, F5 shutdown; F6
-// continuous measurement and F9 the key panel, whose menu entries the
-// office menus lack), and the acquisition timer takes each triggered
-// record.
+// The view's key handler and timer handler: in every mode the arrows scale
+// the display, F7 steps the quick MASW sequence and F8 undoes; in
+// acquisition mode the view is operated like an instrument (F1 noise
+// monitor, F2 settings, F3 arm, F4 disk, F5 display, Enter triggers, Esc
+// stops; with Shift F1 the procedure menu, F2 the procedure's geometry, F3
+// undo, F4 exit, F5 shutdown; F6 continuous measurement and F9 the key
+// panel, whose menu entries the office menus lack), and the acquisition
+// timer takes each triggered record.
 #include "acquisition/acquisition.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/library/measurement_library.h"
@@ -57,6 +58,11 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
     case VK_DOWN:
       if (shift) m_commands.Execute(ID_REDUCE_VERTICAL_SCALE);
       else ReduceAmplitude();
+      return;
+    case VK_F7:
+      // The quick MASW sequence whose step the status line names.
+      OnQuickMaswKey();
+      RefreshTouchPanel();
       return;
     case VK_F8:
       m_commands.Execute(ID_EDIT_UNDO_TRACES);
@@ -113,10 +119,6 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
       case VK_F6:
         // Data acquisition > Option > Continuous measurement.
         if (instrument) ToggleContinuousMeasurement();
-        return;
-      case VK_F7:
-        OnQuickMaswKey();
-        RefreshTouchPanel();
         return;
       case VK_F9:
         // Data acquisition > Option > Show touch panel.

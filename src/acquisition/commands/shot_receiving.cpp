@@ -119,6 +119,8 @@ bool CMarlock95View::SaveAndReset() {
   a->ResetStack();
   m_bShowingStack = 0;
   m_nOppositeMonitorTraces = 0;
+  // The next ID and the stack count as they are now.
+  if (g_bKVDInstrument) a->ShowStatusPanes();
   a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
   return true;
 }
@@ -174,6 +176,14 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
 }
 
 void CMarlock95View::OpenStackQuestion(int type) {
+  using namespace shot_receiving_detail;
+  // While continuous measurement runs, every save question is answered yes
+  // without a box, so that the next cycle finds the recorder free.
+  if ((type == kAskSave || type == kAskSaveAndFinish) && g_pAcquisition &&
+      g_pAcquisition->bContinuousMeasurement == 1) {
+    AnswerStackQuestion(1);
+    return;
+  }
   if (!m_pStackBox) m_pStackBox = std::make_shared<CDlgMyMessageBox>(this, &shot_receiving_detail::KeyToView);
   CDlgMyMessageBox& box = *m_pStackBox;
   if (box.HasWindow() || m_bStackBoxOpen) {
@@ -241,8 +251,16 @@ void CMarlock95View::TakeRecord(bool modeless) {
 
   if (modeless) {
     a->iStackDialogStage = 1;
-    if (mode == kStackAuto) AnswerStackQuestion(1);
-    else OpenStackQuestion(mode == kStackNo ? kAskSave : kAskStack);
+    if (mode == kStackAuto) {
+      AnswerStackQuestion(1);
+    } else if (mode == kStackNo && a->bAutomaticRearm) {
+      // Automatic re-arm asks nothing in either path: saved and armed again
+      // (a record that could not be saved stays on the screen).
+      a->iStackDialogStage = 3;
+      if (SaveAndReset()) ArmAndMonitor(0);
+    } else {
+      OpenStackQuestion(mode == kStackNo ? kAskSave : kAskStack);
+    }
     return;
   }
 
@@ -297,7 +315,9 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
         a->Redraw(this, 0);
         a->setFLG.trigger = 0;
         a->bTriggerReceived = 0;
-        a->bArmed = 1;
+        // Armed again at once: the networked recorder's controller is told
+        // (it disarms itself after each record).
+        a->Arm();
         return;
       default:  // Pre-view and Manual re-arm
         if (!StackAndShowRecord(enter)) {

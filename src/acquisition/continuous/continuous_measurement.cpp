@@ -51,6 +51,9 @@ void CMarlock95View::OnContinuousMeasurementTimer() {
   if (!a || !m_bContinuousRunning) return;
   const bool first = m_nContinuousSteps == 0;
   if (a->bArmed) return;  // the record of the last cycle is not in yet
+  // A record that waits for an answer, or whose save failed, is dealt with
+  // first: no cycle is counted until the recorder can be armed.
+  if (RecordQuestionOpen() || m_bUnsavedRecord) return;
   if (!ContinuousMeasurementStep()) {
     StopContinuousMeasurement();
     return;

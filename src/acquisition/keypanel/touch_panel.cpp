@@ -20,8 +20,10 @@ constexpr platform::Color kLight = platform::Rgb(255, 255, 255);
 constexpr platform::Color kShadow = platform::Rgb(128, 128, 128);
 constexpr platform::Color kText = platform::Rgb(0, 0, 0);
 constexpr platform::Color kGreyText = platform::Rgb(160, 160, 160);
-// Gap between buttons and around them, logical units.
+// Gap between buttons and around them, and the least room between a label
+// and its button's edges, logical units.
 constexpr int kGap = 15;
+constexpr int kLabelMargin = 12;
 
 }  // namespace touch_panel_detail
 
@@ -156,6 +158,10 @@ int CDlgTouchPanel::ButtonAt(platform::Point p, int paneWidth, int paneHeight) c
   return 0;
 }
 
+std::string CDlgTouchPanel::ButtonLabel(const Button& b) const {
+  return b.id == IDC_F7 ? m_csF7Label : std::string(b.label);
+}
+
 void CDlgTouchPanel::Draw(Canvas& dc, int paneWidth, int paneHeight) const {
   using namespace touch_panel_detail;
   dc.FillSolidRect(Rect{0, 0, paneWidth, -paneHeight}, kFace);
@@ -164,6 +170,17 @@ void CDlgTouchPanel::Draw(Canvas& dc, int paneWidth, int paneHeight) const {
   font.height = -71;  // 20 points
   font.charset = g_iLanguage == 1 ? 128 : 0;
   const platform::Font oldFont = dc.SelectFont(font);
+  // One size for every label, the 20 points or smaller so that the longest
+  // label ("Continuous", a long F7 step) fits its button with a margin.
+  const int room = paneWidth / kColumns - kGap - 2 * kLabelMargin;
+  for (int tries = 0; tries < 40 && font.height < -20; ++tries) {
+    int widest = 0;
+    for (const Button& b : Buttons())
+      if (ButtonVisible(b.id)) widest = std::max(widest, dc.GetTextExtent(ButtonLabel(b)).cx);
+    if (widest <= room) break;
+    font.height = std::max(font.height + 1, font.height * room / std::max(widest, 1));
+    dc.SelectFont(font);
+  }
   const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
   const unsigned oldAlign = dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
   const platform::Pen oldPen = dc.SelectPen(platform::Pen{});
@@ -179,7 +196,7 @@ void CDlgTouchPanel::Draw(Canvas& dc, int paneWidth, int paneHeight) const {
     dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, kShadow});
     dc.LineTo(r.right, r.bottom);
     dc.LineTo(r.left, r.bottom);
-    const std::string label = b.id == IDC_F7 ? m_csF7Label : std::string(b.label);
+    const std::string label = ButtonLabel(b);
     dc.SetTextColor(KeyOfButton(b.id) != 0 ? kText : kGreyText);
     const platform::Size extent = dc.GetTextExtent(label);
     dc.TextOut((r.left + r.right) / 2, (r.top + r.bottom) / 2 + extent.cy / 2, label);

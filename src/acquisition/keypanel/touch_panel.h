@@ -99,5 +99,6 @@ class CDlgTouchPanel : public platform::CDialog {
 
  private:
   void SendKey(int vk);
+  std::string ButtonLabel(const Button& b) const;
   std::string m_csF7Label;
 };

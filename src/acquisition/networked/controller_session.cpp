@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "links/shared_block.h"
 #include "platform/process.h"
 
 namespace pellow {
@@ -26,14 +27,33 @@ std::vector<std::string> ControllerArguments(bool show) {
 
 ControllerSession::~ControllerSession() {
   m_worker.Stop();
-  // The blocks go with the program that made them.
-  if (m_waveform.IsMapped()) m_waveform.Unlink();
-  if (m_noise.IsMapped()) m_noise.Unlink();
+  // The blocks go with the program that made them (Unlink leaves a block
+  // this program only opened); the session lock goes with the object.
+  m_waveform.Unlink();
+  m_noise.Unlink();
 }
 
 bool ControllerSession::MapBlocks(std::string* error) {
-  if (!m_waveform.IsMapped() && !m_waveform.Create(kWaveformBlockName, kWaveformBlockSize, error)) return false;
-  return m_noise.IsMapped() || m_noise.Create(kNoiseBlockName, kNoiseBlockSize, error);
+  if (!m_session) {
+    auto lock = std::make_unique<platform::NamedMutex>(CSharedBlock::SharedName(kSessionLockName));
+    if (!lock->IsValid()) {
+      if (error) *error = "the recorder session's lock cannot be made";
+      return false;
+    }
+    if (!lock->Lock(0)) {
+      // Another program of this user drives the recorder: its blocks and
+      // its controller stay its own.
+      m_bOtherSession = true;
+      if (error) *error = "a recorder session is running in another program";
+      return false;
+    }
+    m_session = std::move(lock);
+    m_bOtherSession = false;
+  }
+  if (!m_waveform.IsMapped() &&
+      !m_waveform.Create(CSharedBlock::SharedName(kWaveformBlockName), kWaveformBlockSize, error))
+    return false;
+  return m_noise.IsMapped() || m_noise.Create(CSharedBlock::SharedName(kNoiseBlockName), kNoiseBlockSize, error);
 }
 
 bool ControllerSession::StartController(const std::string& configuredPath, bool show, std::string* error) {

@@ -1,5 +1,6 @@
 #pragma once
 // The networked recorder's controller program as the program runs it: the
+// session (one program of the user at a time drives the recorder), the
 // launch (by the configured path or beside this program, never from the
 // current folder), the two shared blocks, the noise worker, the check that
 // a message comes from the controller this program started (its process,
@@ -42,8 +43,13 @@ class ControllerSession {
   ControllerSession(const ControllerSession&) = delete;
   ControllerSession& operator=(const ControllerSession&) = delete;
 
-  // Maps both blocks (created at their exact sizes); false with a reason.
+  // Takes the recorder session of this user and maps both blocks (made at
+  // their exact sizes, or those an earlier session left behind opened);
+  // false with a reason. While another program holds the session, nothing
+  // of it is touched: false, and OtherSessionRunning() says so.
   bool MapBlocks(std::string* error);
+  bool OtherSessionRunning() const { return m_bOtherSession; }
+  bool BlocksMapped() const { return m_waveform.IsMapped() && m_noise.IsMapped(); }
   // Starts the controller found by `configuredPath` (when not empty) or
   // beside this program; false with a reason.
   bool StartController(const std::string& configuredPath, bool show, std::string* error);
@@ -73,7 +79,15 @@ class ControllerSession {
   int m_bSetupSent = 0;
   int m_bControllerLost = 0;
 
+  // The lock by which one program of the user holds the recorder session
+  // (released by the system when that program ends, even by a crash). The
+  // lock and the blocks are named as every shared block of the program is
+  // (CSharedBlock::SharedName).
+  static constexpr char kSessionLockName[] = "RecorderSession";
+
  private:
+  std::unique_ptr<platform::NamedMutex> m_session;
+  bool m_bOtherSession = false;
   platform::SharedMemory m_waveform;
   platform::SharedMemory m_noise;
   NoiseWorker m_worker;

@@ -16,6 +16,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -45,6 +46,12 @@ CAcquisitionPellow::CAcquisitionPellow()
   CSettingsSection s;
   s.GetInt("n_pre_trigger", n_pre_trigger);
   s.GetString("PellowControllerPath", m_csControllerPath);
+  // The records go to the data folder, made here when it is missing.
+  platform::MakeFolders(platform::MapWindowsPath("c:\\Data"));
+  // The machine's language, then the crew is asked to switch the recorder on.
+  int language = g_iLanguage;
+  if (GetVoskSettingInt("Language", language)) g_iLanguage = language;
+  platform::AfxMessageBox(Tr("Turn on the Tarvex", "Tarvexの電源を入れて下さい"));
 }
 
 CAcquisitionPellow::~CAcquisitionPellow() { StopNoiseMonitor(); }
@@ -118,23 +125,64 @@ void CAcquisitionPellow::InitDevice(platform::Canvas* dc) {
   bDeviceActive = 1;
   std::string error;
   if (!m_pSession->MapBlocks(&error)) {
-    platform::AfxMessageBox(Tr("The recorder's shared blocks cannot be made: ", "収録装置の共有メモリを作れません: ") +
-                            error);
+    if (m_pSession->OtherSessionRunning())
+      platform::AfxMessageBox(Tr("A recorder session is running: another Marlock drives the networked recorder "
+                                 "and its controller.\nThis program stays out of them. End the other one, then "
+                                 "press F1 or F3 here.",
+                                 "収録セッションが実行中です: 別の Marlock がネットワーク収録装置と制御プログラムを"
+                                 "使っています。\nこのプログラムは使いません。もう一方を終了してから F1 または F3 "
+                                 "を押してください。"));
+    else
+      platform::AfxMessageBox(Tr("The recorder's shared blocks cannot be made: ", "収録装置の共有メモリを作れません: ") +
+                              error);
     return;
   }
-  if (m_pSession->ControllerPid() <= 0) {
-    if (!m_pSession->StartController(m_csControllerPath, bShowController != 0, &error)) {
-      platform::AfxMessageBox(Tr("The recorder's controller program cannot be started: ",
-                                 "収録装置の制御プログラムを起動できません: ") +
-                              error);
-      return;
-    }
-    g_csControllerName = "Pellow";
+  if (m_pSession->ControllerPid() <= 0) LaunchController();
+}
+
+bool CAcquisitionPellow::LaunchController() {
+  std::string error;
+  if (!m_pSession->StartController(m_csControllerPath, bShowController != 0, &error)) {
+    platform::AfxMessageBox(Tr("The recorder's controller program cannot be started: ",
+                               "収録装置の制御プログラムを起動できません: ") +
+                            error);
+    return false;
   }
+  g_csControllerName = "Pellow";
   int count = 0;
   m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
   CSettingsSection().GetInt("nPellowChanneles", count);
   m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
+  return true;
+}
+
+bool CAcquisitionPellow::ReadyToMonitor(CMarlock95View* view) {
+  if (view) m_pView = view;
+  if (!m_pSession->BlocksMapped()) {
+    // Stayed out of another program's session, or the blocks could not be
+    // made: tried again, with the reason shown when it still fails.
+    pellow_backend_detail::WithViewCanvas(m_pView, [this](platform::Canvas& dc) { InitDevice(&dc); });
+    if (!m_pView || !m_pView->Host()) InitDevice(nullptr);
+    return false;
+  }
+  if (m_pSession->ControllerPid() > 0 && m_pSession->ControllerAlive()) return true;
+  // The controller ended (or could not be started): a new one, which greets
+  // and reports its readiness as the first did.
+  StopNoiseMonitor();
+  bMonitoring = 0;
+  bArmed = 0;
+  m_pSession->m_bResumed = 0;
+  m_pSession->m_bSetupSent = 0;
+  m_pSession->m_bControllerLost = 0;
+  g_hwndController.clear();
+  g_bControllerGreeted = 0;
+  m_bControllerNotReady = 1;
+  pellow_backend_detail::WithViewCanvas(m_pView, [this](platform::Canvas& dc) { DrawWaitMessage(dc, 1); });
+  g_bNotReadyForAcquisition = 1;
+  if (LaunchController())
+    ShowPromptLine(m_pView, Tr("The recorder's controller is starting again: F1 or F3 once it is ready.",
+                               "収録装置の制御プログラムを再起動しています: 準備ができたら F1 または F3 を押してください。"));
+  return false;
 }
 
 void CAcquisitionPellow::Trigger() { SendControllerCommand("ManualTrigger"); }
@@ -201,7 +249,7 @@ int CAcquisitionPellow::OnChannelCountFound(CMarlock95View* view, int maximum) {
 
 void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view, int) {
   if (view) m_pView = view;
-  if (g_bNotReadyForAcquisition || m_bControllerNotReady || !m_pSession->NoiseBlock().IsMapped()) {
+  if (!ReadyToMonitor(view) || g_bNotReadyForAcquisition || m_bControllerNotReady) {
     bMonitoring = 0;
     bArmed = 0;
     return;

@@ -8,6 +8,7 @@
 // from a block is kept within the block's own layout and within the rows it
 // is copied into.
 #include <cstddef>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ struct NoiseCopy {
   int channels = 0;  // as the block says (0-128)
   int samples = 0;   // per channel, 0-40
   int rows = 0;      // rows copied: min(channels, kNoiseRows)
-  float battery = 0.0f;
+  float battery = std::numeric_limits<float>::quiet_NaN();  // none before a block
   // False when a sample copied is not a finite number (the block is then
   // neither drawn nor used).
   bool finite = true;

@@ -84,7 +84,9 @@ void CMarlock95View::TakeWaitingControllerRecords() {
   if (!a || !a->Session()) return;
   // A shown record whose save failed is dealt with first (F1 or F3 ask).
   while (!RecordQuestionOpen() && !m_bUnsavedRecord && a->Session()->TakeQueuedRecord()) {
-    a->StopNoiseMonitor();
+    // In stack mode Auto the monitor keeps running and the recorder is armed
+    // again after each record; in the other modes a record ends it.
+    if (a->setPRM.stk_flg != kStackAuto) a->StopNoiseMonitor();
     TakeRecord(a->bUseModelessDialog == 1);
   }
 }

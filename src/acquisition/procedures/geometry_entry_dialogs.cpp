@@ -35,7 +35,8 @@ int FieldFromText(CFieldEntryDialog::FieldKind kind, const std::string& text) {
 }  // namespace geometry_entry_dialogs_detail
 
 CFieldEntryDialog::CFieldEntryDialog(int templateId, const std::string& caption, std::vector<FieldKind> kinds,
-                                     int focus, bool withPrompt)
+                                     int focus, bool withPrompt, const std::vector<std::string>& help,
+                                     int pointBefore, const std::string& unit)
     : CDialog(templateId, caption),
       m_kinds(std::move(kinds)),
       m_values(m_kinds.size(), 0),
@@ -43,7 +44,25 @@ CFieldEntryDialog::CFieldEntryDialog(int templateId, const std::string& caption,
       m_iInitialFocus(focus),
       m_bPrompt(withPrompt) {
   if (m_bPrompt) AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
-  for (std::size_t k = 0; k < m_kinds.size(); ++k) AddControl(IDC_FIELD_FIRST + static_cast<int>(k), ControlKind::Edit);
+  // The fields in one row, read left to right as the value is written.
+  Table row;
+  row.rows.emplace_back();
+  for (std::size_t k = 0; k < m_kinds.size(); ++k) {
+    const int id = IDC_FIELD_FIRST + static_cast<int>(k);
+    if (static_cast<int>(k) == pointBefore) {
+      AddControl(IDC_POINT, ControlKind::Static, ".");
+      row.rows[0].push_back(IDC_POINT);
+    }
+    AddControl(id, ControlKind::Edit).chars = 1;
+    row.rows[0].push_back(id);
+  }
+  if (!unit.empty()) {
+    AddControl(IDC_UNIT, ControlKind::Static, unit);
+    row.rows[0].push_back(IDC_UNIT);
+  }
+  AddTable(std::move(row));
+  for (std::size_t k = 0; k < help.size(); ++k)
+    AddControl(IDC_HELP_FIRST + static_cast<int>(k), ControlKind::Static, help[k]);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -108,7 +127,10 @@ bool CFieldEntryDialog::OnKeyDown(int vk) {
   }
 }
 
-CDlgSetID::CDlgSetID(int id) : CFieldEntryDialog(IDD, "Set ID", {kDigit, kDigit, kDigit, kDigit}, 3, false) {
+CDlgSetID::CDlgSetID(int id)
+    : CFieldEntryDialog(IDD, "Set ID", {kDigit, kDigit, kDigit, kDigit}, 3, false,
+                        {"Use up and down keys to increment numbers ",
+                         "Use right and left arrow keys to move between numbers "}) {
   id = std::clamp(id, 0, 9999);
   SetFieldValue(0, id / 1000);
   SetFieldValue(1, id / 100 % 10);
@@ -118,7 +140,10 @@ CDlgSetID::CDlgSetID(int id) : CFieldEntryDialog(IDD, "Set ID", {kDigit, kDigit,
 
 int CDlgSetID::Value() const { return FieldValue(3) + 10 * FieldValue(2) + 100 * FieldValue(1) + 1000 * FieldValue(0); }
 
-CDlgSetLineID::CDlgSetLineID(int index) : CFieldEntryDialog(IDD, "Set line ID", {kLetter, kLetter}, 1, false) {
+CDlgSetLineID::CDlgSetLineID(int index)
+    : CFieldEntryDialog(IDD, "Set line ID", {kLetter, kLetter}, 1, false,
+                        {"Use up and down arrow keys to increment characters. ",
+                         "Use right and left arrow keys to move between characters. "}) {
   SetFieldValue(0, std::min(std::max(index / 26, 0), 25));
   SetFieldValue(1, std::max(index % 26, 0));
 }
@@ -136,7 +161,8 @@ CDlgSetNumberOfReceiver::CDlgSetNumberOfReceiver(int n)
 int CDlgSetNumberOfReceiver::Value() const { return FieldValue(2) + 10 * FieldValue(1) + 100 * FieldValue(0); }
 
 CDlgSetPosition::CDlgSetPosition(float x)
-    : CFieldEntryDialog(IDD, "Set position", {kSign, kDigit, kDigit, kDigit, kDigit, kDigit, kDigit}, 5, true) {
+    : CFieldEntryDialog(IDD, "Set position", {kSign, kDigit, kDigit, kDigit, kDigit, kDigit, kDigit}, 5, true, {}, 6,
+                        "m") {
   long tenths = std::lround(std::fabs(static_cast<double>(x)) * 10.0);
   tenths = std::min(tenths, 999999L);
   SetFieldValue(0, x < 0.0f && tenths > 0 ? 1 : 0);
@@ -155,7 +181,7 @@ float CDlgSetPosition::Value() const {
 
 int SetNumberOfReceivers(int preset) {
   CDlgSetNumberOfReceiver dialog(preset);
-  dialog.m_csPrompt = Tr("", "受振点数");
+  dialog.m_csPrompt = Tr("Number of receivers", "受振点数");
   return dialog.DoModal() == platform::IDOK ? dialog.Value() : 0;
 }
 

@@ -9,11 +9,13 @@
 
 #include "platform/dialog.h"
 
-// Fields of one kind each: a digit 0-9, a letter 'a'-'z' or a sign '+'/'-'.
+// Fields of one kind each: a digit 0-9, a letter 'a'-'z' or a sign '+'/'-',
+// side by side in one row (a position's decimal point and unit among them),
+// under the prompt line and above the dialog's help texts.
 class CFieldEntryDialog : public platform::CDialog {
  public:
   enum FieldKind { kDigit, kLetter, kSign };
-  enum { IDC_PROMPT = 1253, IDC_FIELD_FIRST = 1400 };
+  enum { IDC_PROMPT = 1253, IDC_FIELD_FIRST = 1400, IDC_POINT = 1420, IDC_UNIT = 1421, IDC_HELP_FIRST = 1422 };
 
   bool OnInitDialog() override;
   bool OnKeyDown(int vk) override;
@@ -24,8 +26,11 @@ class CFieldEntryDialog : public platform::CDialog {
   std::string m_csPrompt;
 
  protected:
+  // The decimal point stands before field `pointBefore` (none when
+  // negative), the unit after the last field (none when empty).
   CFieldEntryDialog(int templateId, const std::string& caption, std::vector<FieldKind> kinds, int focus,
-                    bool withPrompt);
+                    bool withPrompt, const std::vector<std::string>& help = {}, int pointBefore = -1,
+                    const std::string& unit = std::string());
   void DoDataExchange(platform::CDataExchange* pDX) override;
   std::vector<FieldKind> m_kinds;
   std::vector<int> m_values;
@@ -67,8 +72,8 @@ class CDlgSetPosition : public CFieldEntryDialog {
   void HideSign() { ShowItem(IDC_FIELD_FIRST, false); }
 };
 
-// The count dialog with an empty prompt (Japanese "受振点数"); the count, or
-// 0 when cancelled.
+// The count dialog asking for the number of receivers (Japanese "受振点数");
+// the count, or 0 when cancelled.
 int SetNumberOfReceivers(int preset);
 // The count dialog with "Number of shot !"; the count, or 0 when cancelled.
 int SetNumberOfShots(int preset);

@@ -131,7 +131,8 @@ bool CKVDProcedure::AskReceiverInterval() {
 
 void CKVDProcedure::SetShading(int on) { parameter.i_plot_mode = on; }
 
-void CKVDProcedure::SetNormalize() { parameter.i_normalize = 1; }
+// "Normalize traces" on: each trace drawn at its own amplitude scale.
+void CKVDProcedure::SetNormalize() { parameter.i_normalize = 0; }
 
 bool CKVDProcedure::ApplyRecordingDefaults(const std::string& question, const RecordingDefaults& d) {
   if (platform::AfxMessageBox(question, platform::MB_OKCANCEL) != platform::IDOK) return false;

@@ -20,10 +20,8 @@ int ReportMissingAnalysis(const std::string& what) {
 CProcedureAnalysis MakeDefaultAnalysis() {
   CProcedureAnalysis a;
   a.calculate2DSpac = [](CMarlock95View& v) { return v.Calculate2DSpac(); };
-  a.pickFirstBreaksOfFileGroup = [](CMarlock95View& v) {
-    v.PickFirstBreaksOfFileGroup();
-    return 1;
-  };
+  // 0 when the picking was cancelled in its progress window.
+  a.pickFirstBreaksOfFileGroup = [](CMarlock95View& v) { return v.PickFirstBreaksOfFileGroup(); };
   a.launchTraveltime = [](CMarlock95View& v, const std::string& mode) { return v.LaunchDremlin(mode); };
   a.transformToPhaseVelocity = [](CMarlock95View& v, float maxFrequency) {
     return v.TransformToPhaseVelocity(0, maxFrequency) ? 1 : 0;

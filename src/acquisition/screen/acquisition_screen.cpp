@@ -166,7 +166,7 @@ void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]
   texts[4] = Format("# of stack=%d", a.nStackCount);
   texts[5] = Format("Stack mode=%s", StackModeText(a.setPRM.stk_flg));
   texts[6] = Format("Trigger level=%s", TriggerLevelText(a.TriggerMode).c_str());
-  texts[7] = Format("Batt.=%3.1fV", static_cast<double>(batteryVolts));
+  texts[7] = std::isfinite(batteryVolts) ? Format("Batt.=%3.1fV", static_cast<double>(batteryVolts)) : "Batt.=--";
 }
 
 }  // namespace acquisition_screen_detail
@@ -405,9 +405,14 @@ void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
   const int left = m_nMonitorLeft;
   const int lineId = acquisition_screen_detail::PromptRowLineIdX(dc, m_pView, left, dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250);
   const int right = std::max(left + 200, lineId - 10);
-  dc.FillSolidRect(platform::Rect{left, -nPromptLineY + 5, right, -nPromptLineY - 55},
-                   acquisition_screen_detail::kWhite);
+  const platform::Rect band{left, -nPromptLineY + 5, right, -nPromptLineY - 55};
+  dc.FillSolidRect(band, acquisition_screen_detail::kWhite);
+  // A record's plot may reach the prompt's row: its frame stays whole, and
+  // the text (on the band just cleared) leaves it showing.
+  RedrawFrameIn(dc, band);
+  const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
   dc.TextOut(left, -nPromptLineY, text);
+  dc.SetBkMode(oldMode);
   dc.SelectFont(old);
 }
 
@@ -437,15 +442,37 @@ double CAcquisition::MonitorTraceHeight(int row, double deflection) const {
 
 void CAcquisition::ClearMonitorBand(Canvas& dc, int x0, int x1) {
   using namespace acquisition_screen_detail;
-  dc.FillSolidRect(platform::Rect{x0, -nMonitorTop, x1, -nMonitorBottom}, kWhite);
-  // The frame's top and bottom lines cross the band: drawn again where it
-  // was cleared.
-  const int right = std::min(x1, m_rcFrame.right);
-  if (m_rcFrame.right <= m_rcFrame.left || right <= x0) return;
-  const platform::Pen old = dc.SelectPen(kFramePen);
-  for (const int y : {m_rcFrame.top, m_rcFrame.bottom}) {
-    dc.MoveTo(x0, y);
-    dc.LineTo(right, y);
+  const platform::Rect band{x0, -nMonitorTop, x1, -nMonitorBottom};
+  dc.FillSolidRect(band, kWhite);
+  // The frame's lines that cross the band are drawn again under the new
+  // noise: its top and bottom, its time grid and its ends.
+  RedrawFrameIn(dc, band);
+}
+
+void CAcquisition::RedrawFrameIn(Canvas& dc, const platform::Rect& r) const {
+  using namespace acquisition_screen_detail;
+  if (!m_pView || m_pView->m_timeGridLines.empty()) return;
+  const std::vector<CMarlock95View::CGridLine>& lines = m_pView->m_timeGridLines;
+  const platform::Pen old = dc.GetPen();
+  // Lines a pen's width outside the rectangle lost their edge to it.
+  constexpr int kPen = 2;
+  for (const CMarlock95View::CGridLine& line : lines) {
+    if (line.x < r.left - kPen || line.x > r.right + kPen) continue;
+    const int top = std::min(line.top, r.top), bottom = std::max(line.bottom, r.bottom);
+    if (top <= bottom) continue;
+    dc.SelectPen(line.pen);
+    dc.MoveTo(line.x, top);
+    dc.LineTo(line.x, bottom);
+  }
+  // The top and bottom lines run between the first and the last time line.
+  const int left = std::max(lines.front().x, r.left), right = std::min(lines.back().x, r.right);
+  if (left < right) {
+    dc.SelectPen(kFramePen);
+    for (const int y : {lines.front().top, lines.front().bottom}) {
+      if (y > r.top + kPen || y < r.bottom - kPen) continue;
+      dc.MoveTo(left, y);
+      dc.LineTo(right, y);
+    }
   }
   dc.SelectPen(old);
 }
@@ -496,15 +523,18 @@ void CAcquisition::DrawBottomLine(Canvas& dc) {
   dc.SelectFont(old);
 }
 
-void CAcquisition::DrawStatus(Canvas& dc) {
+void CAcquisition::ShowStatusPanes() {
   static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
   ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+}
+
+void CAcquisition::DrawStatus(Canvas& dc) {
+  ShowStatusPanes();
   DrawProcedureStatus(dc, 450, {1400, -8}, {1700, -68});
 }
 
 void CAcquisitionXP::DrawStatus(Canvas& dc) {
-  static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};
-  ShowStatus(static_cast<float>(MeasurementLibrary().Read_Batt()) / 10.0f, kWidths);
+  ShowStatusPanes();
   DrawProcedureStatus(dc, 450, {2000, -8}, {2200, -68});
 }
 

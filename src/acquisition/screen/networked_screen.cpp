@@ -5,6 +5,7 @@
 // direction of a downhole shot.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/controller_link.h"
@@ -31,10 +32,10 @@ constexpr platform::Rect kDirection{10, -180, 90, -285};
 // The widths of the status panes (pixels).
 constexpr int kStatusWidths[8] = {50, 130, 120, 90, 90, 160, 130, 130};
 
-// The battery voltage of the last noise block (0 before the first, or for
-// a value that is not a number).
+// The battery voltage of the last noise block (not a number before the
+// first, or when the block's value is none).
 float NoiseBattery(const pellow::NoiseCopy* noise) {
-  return noise && std::isfinite(noise->battery) ? noise->battery : 0.0f;
+  return noise ? noise->battery : std::numeric_limits<float>::quiet_NaN();
 }
 
 // The recorder's mark: a blue disc crossed by a white wave.
@@ -125,9 +126,13 @@ void CAcquisitionPellow::DrawKeyHelp(Canvas& dc) {
   WriteKeyHelp(dc, KeyHelpText(), networked_screen_detail::kLogo.right + 20);
 }
 
-void CAcquisitionPellow::DrawStatus(Canvas& dc) {
+void CAcquisitionPellow::ShowStatusPanes() {
   m_fBatteryShown = networked_screen_detail::NoiseBattery(NoiseRows());
   ShowStatus(m_fBatteryShown, networked_screen_detail::kStatusWidths);
+}
+
+void CAcquisitionPellow::DrawStatus(Canvas& dc) {
+  ShowStatusPanes();
   // The line ID follows the key help on the top row: the next ID keeps its
   // place, or joins the status text right of the mark.
   DrawProcedureStatus(dc, 600, {2500, -8}, {2600, -88}, false, networked_screen_detail::kLogo.right + 20);
@@ -137,9 +142,9 @@ void CAcquisitionPellow::DrawStatus(Canvas& dc) {
 
 void CAcquisitionPellow::ShowNoiseBattery() {
   const float battery = networked_screen_detail::NoiseBattery(NoiseRows());
-  if (std::fabs(battery - m_fBatteryShown) < 0.05f) return;  // the same to the tenth shown
-  m_fBatteryShown = battery;
-  ShowStatus(battery, networked_screen_detail::kStatusWidths);
+  // The same to the tenth shown (or "--" again): nothing to change.
+  if (std::isfinite(battery) ? std::fabs(battery - m_fBatteryShown) < 0.05f : !std::isfinite(m_fBatteryShown)) return;
+  ShowStatusPanes();
 }
 
 void CAcquisitionPellow::GetTimeScale(float* hscale) { TimeScaleOfRecord(hscale, 4000000.0f); }

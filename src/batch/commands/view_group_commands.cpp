@@ -180,7 +180,7 @@ void CMarlock95View::OnReverseSpread24InGroup() {
   Invalidate();
 }
 
-void CMarlock95View::PickFirstBreaksOfFileGroup() {
+int CMarlock95View::PickFirstBreaksOfFileGroup() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
   // The gathers pass through the current rows; a Cancel puts them, the
@@ -192,10 +192,10 @@ void CMarlock95View::PickFirstBreaksOfFileGroup() {
   progress.DrawText(Tr("Picking first arrivals of every source automatically",
                        "全ての発震点の初動を自動で読み取っています"));
   if (AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, shift, parameter.pf_pick, parameter.pi_pick_flag,
-                         m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
+                         *m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
     transaction.Rollback();
     Invalidate();
-    return;
+    return 0;
   }
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
@@ -208,6 +208,7 @@ void CMarlock95View::PickFirstBreaksOfFileGroup() {
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   Invalidate();
+  return 1;
 }
 
 void CMarlock95View::OnShiftFileList() {

@@ -186,7 +186,9 @@ int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& gr
             filter.SetResponse(response.data(), nfft);
             responseDt = dt;
           }
-          filter.Filter(rows[t], std::clamp(headers[t].i_samples, 0, nfft));
+          // In single precision, as the band-pass command filters.
+          const int samples = std::clamp(headers[t].i_samples, 0, nfft);
+          filter.FilterSingle(rows[t], samples, samples);
         }
         return true;
       });

@@ -30,13 +30,18 @@ int HookValue(const std::function<int(const CMarlock95View&)>& hook, const CMarl
 }  // namespace
 
 void CMarlock95View::DrawStatusLine(Canvas& dc) {
+  // In acquisition mode the panes keep the acquisition layout.
+  if (g_bAcquisitionMode) {
+    if (g_DisplayHooks.showAcquisitionStatus) g_DisplayHooks.showAcquisitionStatus(*this);
+    return;
+  }
   SetPaneWidth(m_pFrame, 0, kMessagePaneWidth);
   CPlotFont plotFont;
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);
   const Font oldFont = dc.SelectFont(font);
   SetPaneWidth(m_pFrame, 1, kModePaneWidth);
-  if (g_bOnScreen == 0 || g_bAcquisitionMode) {
+  if (g_bOnScreen == 0) {
     dc.SelectFont(oldFont);
     return;
   }

@@ -10,6 +10,7 @@
 #include "app/view_state.h"
 #include "core/trace_store.h"
 #include "display/plots/color_scale.h"
+#include "display/plots/contour_image.h"
 #include "display/plots/density_plot.h"
 #include "display/display_gain.h"
 #include "display/display_state.h"
@@ -121,6 +122,29 @@ void CMarlock95View::DrawColourCells(Canvas& dc, int T, int Z, float D0, float* 
   const int samples = std::min(parameter.i_samples_shown, rowLength - first);
   const float vscale = parameter.vscale;
   const int kind = contour.i_plot_kind;
+
+  // On a screen the banded cells go as one image at its pixels (the traces
+  // side by side in order, one sampling interval).
+  if (kind == 1 && !dc.WantsEveryPoint() && !dc.IsPrinting() && samples >= 2) {
+    CBandedCellsSpec spec;
+    spec.samples = samples;
+    spec.timeBase = T;
+    spec.timePitch = headers[shown.first].f_sampling / 1000.0f * parameter.hscale;
+    spec.transposed = transposed;
+    spec.lines = contour.i_contour_lines == 1;
+    bool even = true;
+    for (int i = 0; i < shown.count; ++i) {
+      const int t = shown.first + i;
+      const float g = TraceDisplayGain(t);
+      m_pfTraceGain[t] = g;
+      spec.rows.push_back(matrix[t] + first);
+      spec.factors.push_back(g * vscale);
+      spec.positions.push_back(
+          static_cast<int>((TracePositionMetres(headers[t], parameter.i_data_kind) - D0) * parameter.plotscale) + Z);
+      even = even && headers[t].f_sampling == headers[shown.first].f_sampling;
+    }
+    if (even && PaintBandedCells(dc, spec, CBandColors(contour, contour.i_color_mode), kWindowBackground)) return;
+  }
 
   for (int i = 0; i + 1 < shown.count; ++i) {
     const int t = shown.first + i;

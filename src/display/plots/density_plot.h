@@ -20,6 +20,14 @@ class CBandColors {
     if (v != v) return background;
     return m_colors[Band(v)];
   }
+  // Colour of band b (0 .. bands - 1).
+  platform::Color ColorOfBand(int b) const { return m_colors[b]; }
+  // The band a cell of the colour contour plots gives v: as Band, but a
+  // value on a boundary belongs to the band below it.
+  int CellBand(float v) const {
+    const int k = Band(v);
+    return k > 0 && m_sorted && v == m_levels[k] ? k - 1 : k;
+  }
   int Band(float v) const {
     if (!m_sorted) return m_contour->BandOfValue(v);
     const float* L = m_levels;

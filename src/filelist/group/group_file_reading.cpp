@@ -23,9 +23,11 @@
 
 namespace group_file_reading_detail {
 
-// Metres to whole centimetres, rounded as the list does, within the int range.
+// Metres to whole centimetres, rounded to the nearest (half away from
+// zero, so that a source 10 m before the spread stays at -1000 cm), within
+// the int range.
 int ListCentimetres(double metres) {
-  const double cm = std::trunc(MetresToCm<double>(metres) + 0.5);
+  const double cm = std::round(MetresToCm<double>(metres));
   if (!(cm == cm)) return 0;
   return static_cast<int>(std::clamp(cm, -2147483520.0, 2147483520.0));
 }
@@ -47,7 +49,7 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
       case 1: return seg2.OpenOrgFile(path, rows, headers, 0);
       case 2: return seg2.Open8hdFile(path, rows, headers, 0, 1);
       case 6: return seg2.OpenSeg1File(path, rows, headers, 0);
-      case 9: return seg2.OpenSegyFile(path, rows, headers, group, 0, 0);
+      case 9: return seg2.OpenSegyFile(path, rows, headers, group != nullptr ? 1 : 0, 0, 0);
       case 11: return seg2.OpenVelocityLogFile(path, rows, headers, 0);
       case 12: return CLoggerFileReader().ReadCsvFile(path, rows, headers, 0);
       case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);

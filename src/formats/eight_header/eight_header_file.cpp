@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
@@ -138,6 +139,13 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (samplesCut)
     recorder::ShowTooManySamples(maxSamples);
+  // The pages the samples go to are put into memory at once, as the SEG-2
+  // reader puts them, instead of one page fault each.
+  if (count > 0) {
+    std::vector<int> filled(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) filled[static_cast<std::size_t>(i)] = static_cast<int>(kept[static_cast<std::size_t>(i)]);
+    PrepareRowsForFilling(rows, first, count, maxSamples, filled.data());
+  }
 
   for (int i = 0; i < count; ++i) {
     const CRecordPlan& r = plan.records[static_cast<std::size_t>(i)];

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/arrays.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_layout.h"
@@ -45,7 +46,7 @@ void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout
 }
 
 int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, float** rows, CHeader* headers,
-                int first, CFileGroup* group, const GatherJob& job) {
+                int first, int fileList, const GatherJob& job) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces || layout.i_trace_count <= 0) return 0;
   const int capacity = s.nMaxTraces;
@@ -68,8 +69,17 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   if (save) {
     matrix.assign(static_cast<std::size_t>(gatherRows) * static_cast<std::size_t>(layout.i_samples), 0.0f);
     for (int i = 0; i < gatherRows; ++i) matrixRows.push_back(matrix.data() + std::size_t(i) * layout.i_samples);
-    if (group && !job.suHeaders) FileGroupApplyHeaderPositions(*group, 0);
-    if (group && job.newList) FileGroupStartNewList(*group, DataFolder());
+    if (fileList && !job.suHeaders) FileGroupApplyHeaderPositions(0);
+    if (fileList && job.newList) FileGroupStartNewList(DataFolder());
+  }
+
+  // The pages the samples go to are put into memory at once, as the SEG-2
+  // reader puts them, instead of one page fault each.
+  const int filledRows = static_cast<int>(std::min<std::int64_t>(layout.i_trace_count, room));
+  if (filledRows > 0) {
+    const int kept = std::clamp(layout.i_samples, 0, std::max(s.nMaxSamples, 0));
+    const std::vector<int> filled(static_cast<std::size_t>(filledRows), kept);
+    PrepareRowsForFilling(rows, first, filledRows, s.nMaxSamples, filled.data());
   }
 
   bool listMissing = false;
@@ -103,7 +113,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
       save = false;
       continue;
     }
-    if (job.newList && (!group || FileGroupAddDownholeDepthFile(*group, name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
+    if (job.newList && (!fileList || FileGroupAddDownholeDepthFile(name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
       listMissing = true;
     else if (job.newList)
       reader.b_new_list_made = 1;
@@ -111,7 +121,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   }
   if (listMissing)
     AfxMessageBox(Format("%s\n%s",
-                         group ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
+                         fileList ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
                                     "files.",
                                     "ファイルリストは2000ファイルまでのため、一部のファイルはリストに入っていません。")
                                : Tr("No file list was made.", "ファイルリストは作成されませんでした。"),

@@ -157,7 +157,8 @@ std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n) {
 std::FILE* OpenLog(const CSeg2File& reader, const char* name, platform::SafeStream& log) {
   if (reader.b_write_read_logs != 1) return nullptr;
   const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
-  log.Open(platform::JoinPath(folder, name));
+  // A log: replaced whole, but not flushed to disk before each read goes on.
+  log.Open(platform::JoinPath(folder, name), false);
   return log.get();
 }
 

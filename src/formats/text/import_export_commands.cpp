@@ -387,7 +387,7 @@ void CMarlock95View::OnOpenSegyFile() {
   CTraceStoreLoad load(false);
   g_csDataFolder = GetFolderPart(*path);
   CSeg2File seg2;
-  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
+  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, 1, 0, 0);
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
     return;

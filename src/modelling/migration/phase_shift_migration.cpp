@@ -1,3 +1,10 @@
+// Phase-shift migration. The spectrum is held in single precision. Each
+// wavenumber row is continued through every depth on its own, its
+// frequencies and their factors kept in split arrays that stay in the
+// core's cache, eight bins at a time where the processor allows; the rows
+// are shared out among the cores, each row on one thread, so the image does
+// not depend on the number of cores. The depth images of all rows then go
+// back across the wavenumbers in one batch of transforms.
 #include "modelling/migration/phase_shift_migration.h"
 
 #include <algorithm>
@@ -7,13 +14,16 @@
 
 #include "core/parallel_for.h"
 #include "modelling/migration/section_spectrum.h"
-#include "modelling/transform_buffers.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace phase_shift_migration_detail {
 
 constexpr float kPiPhase = 3.1415927f;
 using Complex = std::complex<double>;
+
+// A bin whose evanescent decay has brought it below this share of its
+// value adds nothing a float could hold: it leaves the sums.
+constexpr double kSpent = 1.0 / 16777216.0;
 
 // The continuation factor of one depth step for wavenumber k and angular
 // frequency w (the wavenumber counted for half the velocity): a phase turn
@@ -26,6 +36,81 @@ Complex StepFactor(double k, double w, double v, double dt) {
     return Complex(std::cos(phi), -std::sin(phi));
   }
   return Complex(std::exp(-w * dt * std::sqrt(h)), 0.0);
+}
+
+// The split frequencies (yr, yi) and factors (fr, fi) of bins [lo, hi) of
+// one row: sr, si get the sum of the bins, then every bin is continued one
+// step. Eight bins at a time in vector registers; the sums of the eight
+// lanes are added in a fixed order.
+template <int kLanes>
+struct Lanes {
+  typedef float V __attribute__((vector_size(4 * kLanes)));
+};
+
+template <int kLanes>
+__attribute__((always_inline)) inline void StepBins(float* __restrict yr, float* __restrict yi,
+                                                    const float* __restrict fr, const float* __restrict fi, int lo,
+                                                    int hi, float& sr, float& si) {
+  using V = typename Lanes<kLanes>::V;
+  V ar = {}, ai = {};
+  int j = lo;
+  for (; j + kLanes <= hi; j += kLanes) {
+    V r, i, a, b;
+    __builtin_memcpy(&r, yr + j, sizeof r);
+    __builtin_memcpy(&i, yi + j, sizeof i);
+    __builtin_memcpy(&a, fr + j, sizeof a);
+    __builtin_memcpy(&b, fi + j, sizeof b);
+    ar += r;
+    ai += i;
+    const V nr = r * a - i * b, ni = r * b + i * a;
+    __builtin_memcpy(yr + j, &nr, sizeof nr);
+    __builtin_memcpy(yi + j, &ni, sizeof ni);
+  }
+  float tr = 0.0f, ti = 0.0f;
+  for (int l = 0; l < kLanes; ++l) {
+    tr += ar[l];
+    ti += ai[l];
+  }
+  for (; j < hi; ++j) {
+    const float r = yr[j], i = yi[j];
+    tr += r;
+    ti += i;
+    yr[j] = r * fr[j] - i * fi[j];
+    yi[j] = r * fi[j] + i * fr[j];
+  }
+  sr = tr;
+  si = ti;
+}
+
+// One row through `depths` steps: image[d] = the sum of the live bins at
+// depth d, where bin j is live from `from[d]` on (the propagating bins and
+// the evanescent ones not yet spent).
+// Bin 0 (no frequency) keeps its value at every depth: it is added as is.
+template <int kLanes>
+__attribute__((always_inline)) inline void ContinueRow(float* yr, float* yi, const float* fr, const float* fi,
+                                                       int bins, const int* from, int depths,
+                                                       std::complex<float>* image) {
+  for (int d = 0; d < depths; ++d) {
+    float sr, si;
+    StepBins<kLanes>(yr, yi, fr, fi, from[d], bins, sr, si);
+    image[d] = std::complex<float>(sr + yr[0], si + yi[0]);
+  }
+}
+
+__attribute__((target("avx2,fma"))) void ContinueRowWide(float* yr, float* yi, const float* fr, const float* fi,
+                                                          int bins, const int* from, int depths,
+                                                          std::complex<float>* image) {
+  ContinueRow<8>(yr, yi, fr, fi, bins, from, depths, image);
+}
+
+void ContinueRowNarrow(float* yr, float* yi, const float* fr, const float* fi, int bins, const int* from, int depths,
+                       std::complex<float>* image) {
+  ContinueRow<4>(yr, yi, fr, fi, bins, from, depths, image);
+}
+
+bool HasWideVectors() {
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return wide;
 }
 
 }  // namespace phase_shift_migration_detail
@@ -44,52 +129,76 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
   using namespace phase_shift_migration_detail;
   if (traces < 1 || samples < 1 || !rows || !out) return true;
   const CPhaseShiftSizes z = PhaseShiftSizesOf(traces, samples);
-  const int N = z.N, nx = z.nx;
-  // Time transforms of 2N points (scaled by 1/2N), then across the traces
-  // (scaled by 1/nx): the positive frequencies 0..N-1.
-  CSectionSpectrum s(nx, N + 1);
-  TransformTracesInTime(s, rows, traces, std::min(samples, N), 2 * N);
-  TransformColumns(s, N, -1);
+  const int N = z.N, nx = z.nx, depths = z.depths, bins = N + 1;
+  // Time transforms of 2N points, then across the traces (nx points).
+  CSectionSpectrumF s;
+  s.Forward(rows, traces, std::min(samples, N), 2 * N, nx);
+  if (proceed && !proceed()) return false;
+  // The image at depth 0 is the field at time 0: the inverse transforms of
+  // the non-negative frequencies, each but the first and the last standing
+  // for its negative frequency too (the real part after the wavenumbers'
+  // inverse), scaled by 1/(2N nx).
   const double scale = 1.0 / (2.0 * N * nx);
-
-  // The factors of one depth step for each wavenumber magnitude m and
-  // frequency j: rows m and nx - m share them.
   const double kStep = kPiPhase / (static_cast<double>(dxKm) * nx);
   const double wStep = kPiPhase / (static_cast<double>(dtS) * N);
-  std::vector<Complex> factors(static_cast<std::size_t>(nx / 2 + 1) * N);
-  ParallelFor(nx / 2 + 1, 8, [&](int begin, int end) {
-    for (int m = begin; m < end; ++m)
-      for (int j = 0; j < N; ++j)
-        factors[static_cast<std::size_t>(m) * N + j] = StepFactor(m * kStep, j * wStep, vKmS, dtS);
-  });
-  std::vector<Complex> spectrum(static_cast<std::size_t>(nx) * N);
-  for (int r = 0; r < nx; ++r)
-    for (int j = 0; j < N; ++j) spectrum[static_cast<std::size_t>(r) * N + j] = Complex(s.Re(r)[j], s.Im(r)[j]) * scale;
 
-  std::vector<float> image(static_cast<std::size_t>(traces) * z.depths);
-  fft_engine::ComplexBuffer<double> sum(nx);
-  for (int d = 0; d < z.depths; ++d) {
-    ParallelFor(nx, 16, [&](int begin, int end) {
-      for (int r = begin; r < end; ++r) {
-        const int m = r <= nx / 2 ? r : nx - r;
-        Complex* y = spectrum.data() + static_cast<std::size_t>(r) * N;
-        const Complex* f = factors.data() + static_cast<std::size_t>(m) * N;
-        // The image at this depth, then one step further down.
-        Complex acc = 0.0;
-        for (int j = 0; j < N; ++j) {
-          acc += y[j];
-          y[j] *= f[j];
-        }
-        acc /= N;
-        sum.re()[r] = acc.real();
-        sum.im()[r] = acc.imag();
+  // The depth images of every row, depth after depth (the wavenumbers'
+  // inverse transforms run down the columns).
+  fft_engine::Buffer<std::complex<float>> images(nx * depths);
+  ParallelFor(nx / 2 + 1, 1, [&](int begin, int end) {
+    thread_local std::vector<float> yr, yi, fr, fi;
+    thread_local std::vector<int> from;
+    for (std::vector<float>* v : {&yr, &yi, &fr, &fi}) v->resize(static_cast<std::size_t>(bins));
+    from.resize(static_cast<std::size_t>(depths));
+    for (int m = begin; m < end; ++m) {
+      // The factors of this wavenumber magnitude (rows m and nx - m share
+      // them) and the depth from which each evanescent bin is spent.
+      const double k = m * kStep;
+      // The evanescent bins (frequencies below k v) come first.
+      int propagating = bins;
+      for (int j = bins - 1; j >= 1; --j) {
+        const Complex f = StepFactor(k, j * wStep, vKmS, dtS);
+        fr[j] = static_cast<float>(f.real());
+        fi[j] = static_cast<float>(f.imag());
+        if (k * vKmS < j * wStep) propagating = j;
       }
-    });
-    fft_engine::ComplexSplit(sum.re(), sum.im(), nx, +1);
-    for (int k = 0; k < traces; ++k) image[static_cast<std::size_t>(k) * z.depths + d] = static_cast<float>(sum.re()[k]);
-    if (proceed && !proceed()) return false;
+      fr[0] = 1.0f;
+      fi[0] = 0.0f;
+      // Evanescent bins decay the faster the lower their frequency: bin j
+      // is live while fr[j]^d is above kSpent, so the live bins of depth d
+      // are those from from[d] on (every bin at depth 0).
+      for (int d = 0, j = 1; d < depths; ++d) {
+        while (j < propagating) {
+          const double decay = fr[j];
+          if (decay > 0.0 && d * std::log(decay) >= std::log(kSpent)) break;
+          ++j;
+        }
+        from[d] = j;
+      }
+      // Rows 0 and nx/2 stand alone.
+      const int opposite = (nx - m) % nx;
+      for (int side = 0; side < (opposite == m ? 1 : 2); ++side) {
+        const int r = side == 0 ? m : opposite;
+        const std::complex<float>* row = s.Row(r);
+        for (int c = 0; c < bins; ++c) {
+          const double w = (c == 0 || c == N ? 1.0 : 2.0) * scale;
+          yr[c] = static_cast<float>(row[c].real() * w);
+          yi[c] = static_cast<float>(row[c].imag() * w);
+        }
+        std::complex<float>* image = images.data() + static_cast<std::size_t>(r) * depths;
+        if (HasWideVectors())
+          ContinueRowWide(yr.data(), yi.data(), fr.data(), fi.data(), bins, from.data(), depths, image);
+        else
+          ContinueRowNarrow(yr.data(), yi.data(), fr.data(), fi.data(), bins, from.data(), depths, image);
+      }
+    }
+  });
+  if (proceed && !proceed()) return false;
+  // Back across the wavenumbers: the real part is the image.
+  fft_engine::ComplexColumns(images.data(), nx, depths, +1);
+  for (int k = 0; k < traces; ++k) {
+    const std::complex<float>* image = images.data() + static_cast<std::size_t>(k) * depths;
+    for (int d = 0; d < depths; ++d) out[k][d] = image[d].real();
   }
-  for (int k = 0; k < traces; ++k)
-    std::copy_n(image.data() + static_cast<std::size_t>(k) * z.depths, z.depths, out[k]);
   return true;
 }

@@ -110,7 +110,12 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   dlg.m_nNX = traces;
   dlg.m_nNY = static_cast<int>(0.7 * traces);
   dlg.m_fVelocity = velocity ? *velocity : 0.0f;
-  dlg.m_fStopTime = 5.0f;
+  // The stop time is the time the sources of the section fire, the delay of
+  // its wavelets' peaks (5 ms for the 200 Hz Ricker of the dipping-reflector
+  // section): the field stepped back to it images each reflector where the
+  // delayed wavelet left it. Sections whose events start at their own times
+  // image at their depths with 0, as every other migration images them.
+  dlg.m_fStopTime = 0.0f;
   dlg.m_fDX = traces > 1 ? CmToMetres(std::abs(store.pHeaders[1].i_receiver - store.pHeaders[0].i_receiver)) : 0.0f;
   dlg.m_nTimeFactor = defaults.nTimeFactor;
   dlg.m_nSpaceFactor = defaults.nSpaceFactor;
@@ -163,9 +168,12 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   }
   if (view) view->DrawModellingText(10, -10, "End of migration");
 
-  // The final field is the section: one trace per column (or per input
-  // trace), one sample per grid row.
-  const int last = CWavePropagator::NewLevel(g.S);
+  // The field at the stop time is the section: one trace per column (or per
+  // input trace), one sample per grid row. Step L receives sample start - 1
+  // - L on its current level, so after the last step the level two steps
+  // back (the last step's old level) holds the time of sample K, the stop
+  // time; the last step's new level lies two steps past it, deeper by v dt.
+  const int last = CWavePropagator::OldLevel(g.S);
   const int step = dlg.m_bImplicitInterpolation == 1 ? 1 : sf;
   const int firstReceiver = store.pHeaders[0].i_receiver;
   const float spacingCm = MetresToCm(dlg.m_bImplicitInterpolation == 1 ? g.dx : dlg.m_fDX);

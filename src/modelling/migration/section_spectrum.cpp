@@ -10,6 +10,19 @@ namespace section_spectrum_detail {
 // Columns transformed together across the rows (one cache line of doubles).
 constexpr int kColumnBlock = 8;
 
+// Traces transformed in time together, and columns of the single-precision
+// spectrum transformed together across the rows.
+constexpr int kTraceBlock = 16;
+constexpr int kColumnBlockF = 16;
+
+// A work array of the calling thread that keeps its size between loops.
+template <typename T>
+T* ThreadWork(std::size_t count, int slot) {
+  thread_local fft_engine::Buffer<T> buffers[2];
+  buffers[slot].Resize(static_cast<int>(count));
+  return buffers[slot].data();
+}
+
 }  // namespace section_spectrum_detail
 
 void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L) {
@@ -57,6 +70,85 @@ void TransformColumns(CSectionSpectrum& s, int columns, int sign) {
           re[c] = b[c]->re()[r];
           im[c] = b[c]->im()[r];
         }
+      }
+    }
+  });
+}
+
+void CSectionSpectrumF::Forward(const float* const* rows, int traces, int samples, int L, int M) {
+  using namespace section_spectrum_detail;
+  using Cx = std::complex<float>;
+  m_rows = std::max(M, 1);
+  m_L = std::max(L, 2);
+  m_cols = m_L / 2 + 1;
+  traces = std::clamp(traces, 0, m_rows);
+  samples = std::clamp(samples, 0, m_L);
+  m_data = fft_engine::Buffer<Cx>();
+  m_data.Resize(m_rows * m_cols);
+  const int H = m_cols;
+  // Time transforms of the traces, a few at a time from a padded block.
+  ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
+    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    for (int b = begin; b < end; ++b) {
+      const int first = b * kTraceBlock, count = std::min(kTraceBlock, traces - first);
+      for (int k = 0; k < count; ++k) {
+        float* to = block + static_cast<std::size_t>(k) * m_L;
+        std::copy_n(rows[first + k], samples, to);
+        std::fill(to + samples, to + m_L, 0.0f);
+      }
+      fft_engine::RealRowsForward(block, Row(first), count, m_L);
+    }
+  });
+  // Across the rows, a block of columns at a time: the zero traces are
+  // zeros of the block and never read from the spectrum.
+  ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
+    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    for (int b = begin; b < end; ++b) {
+      const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
+      for (int r = 0; r < traces; ++r) {
+        Cx* to = block + static_cast<std::size_t>(r) * kColumnBlockF;
+        std::copy_n(Row(r) + c0, width, to);
+        std::fill(to + width, to + kColumnBlockF, Cx());
+      }
+      std::fill(block + static_cast<std::size_t>(traces) * kColumnBlockF,
+                block + static_cast<std::size_t>(m_rows) * kColumnBlockF, Cx());
+      fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, -1);
+      for (int r = 0; r < m_rows; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
+    }
+  });
+}
+
+void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const* out) {
+  using namespace section_spectrum_detail;
+  using Cx = std::complex<float>;
+  if (m_rows < 1 || !out) return;
+  traces = std::clamp(traces, 0, m_rows);
+  count = std::clamp(count, 0, m_L);
+  const int H = m_cols;
+  // Across the rows, keeping the rows of the traces only.
+  ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
+    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    for (int b = begin; b < end; ++b) {
+      const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
+      for (int r = 0; r < m_rows; ++r) {
+        Cx* to = block + static_cast<std::size_t>(r) * kColumnBlockF;
+        std::copy_n(Row(r) + c0, width, to);
+        std::fill(to + width, to + kColumnBlockF, Cx());
+      }
+      fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, 1);
+      for (int r = 0; r < traces; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
+    }
+  });
+  // Back in time, a few traces at a time through a block.
+  ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
+    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    for (int b = begin; b < end; ++b) {
+      const int first = b * kTraceBlock, rows = std::min(kTraceBlock, traces - first);
+      fft_engine::RealRowsInverse(Row(first), block, rows, m_L);
+      for (int k = 0; k < rows; ++k) {
+        const float* from = block + static_cast<std::size_t>(k) * m_L;
+        float* to = out[first + k];
+        for (int i = 0; i < count; ++i) to[i] = from[i] * scale;
       }
     }
   });

@@ -3,6 +3,9 @@
 // keep it: split doubles, one row per wavenumber (M rows, the traces padded
 // with zero traces), one column per non-negative frequency of a time
 // transform of L points (columns 0..L/2).
+#include <complex>
+#include <cstddef>
+
 #include "processing/spectral/fft_engine.h"
 
 struct CSectionSpectrum {
@@ -20,3 +23,31 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
 // Unscaled transforms of columns [0, columns) across the rows (sign -1 the
 // kernel e^{-i}, +1 e^{+i}). Spread over the cores.
 void TransformColumns(CSectionSpectrum& s, int columns, int sign);
+
+// The same spectrum in single precision, interleaved: Rows() rows
+// (wavenumbers) of Cols() = L/2 + 1 complex values (the non-negative
+// frequencies of a time transform of L points) one after the other. The
+// traces are transformed in time a few at a time through a small padded
+// block, the columns across the rows a block of columns at a time, on every
+// core; the result does not depend on the number of cores. The spectrum's
+// memory comes from the heap of the calling thread and goes back to it, so
+// a later migration of a size finds it already in memory.
+class CSectionSpectrumF {
+ public:
+  // The unscaled spectrum (kernel e^{-i} on both axes) of the first
+  // `samples` values of rows[0..traces-1] followed by zeros (L points),
+  // padded with zero traces to M rows.
+  void Forward(const float* const* rows, int traces, int samples, int L, int M);
+  // The unscaled inverse (e^{+i} on both axes): of the first `traces` rows,
+  // the first `count` samples (count <= L) of the real time series, times
+  // `scale`, into out[0..traces-1]. The spectrum is used up.
+  void Inverse(int traces, int count, float scale, float* const* out);
+  std::complex<float>* Row(int r) { return m_data.data() + static_cast<std::size_t>(r) * m_cols; }
+  int Rows() const { return m_rows; }
+  int Cols() const { return m_cols; }
+  int Length() const { return m_L; }
+
+ private:
+  int m_rows = 0, m_cols = 0, m_L = 0;
+  fft_engine::Buffer<std::complex<float>> m_data;
+};

@@ -1,9 +1,10 @@
 // Stolt migration. The section is real, so its spectrum is kept for the
-// non-negative frequencies only (N + 1 of the L = 2N columns): the time
-// transforms are real-to-complex, the mapping runs over half the bins, and
-// the output, which takes every second of the L time samples, comes from a
-// spectrum folded to N/2 + 1 columns and one complex-to-real transform of N
-// points per trace. This gives exactly the real part of the full inverse.
+// non-negative frequencies only (N + 1 of the L = 2N columns), in single
+// precision: the time transforms are real-to-complex, the mapping runs over
+// half the bins (a negative frequency the interpolation reaches is the
+// conjugate of the opposite wavenumber's positive one), and each trace's
+// depth samples are the first N of a complex-to-real transform of L points.
+// This gives the real part of the full inverse.
 #include "modelling/migration/stolt_migration.h"
 
 #include <algorithm>
@@ -22,19 +23,11 @@
 #include "modelling/migration/migration_velocity_services.h"
 #include "modelling/migration/section_spectrum.h"
 #include "modelling/migration/stolt_mapping.h"
-#include "modelling/transform_buffers.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
-
-namespace stolt_migration_detail {
-
-constexpr float kPiSingle = 3.1415927f;
-using Complex = std::complex<double>;
-
-}  // namespace stolt_migration_detail
 
 CStoltSizes StoltSizesOf(int traces, int samples) {
   CStoltSizes z;
@@ -47,71 +40,49 @@ CStoltSizes StoltSizesOf(int traces, int samples) {
 
 bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
                   float* const* out, int outSamples, const std::function<bool()>& proceed) {
-  using namespace stolt_migration_detail;
+  using Cx = std::complex<float>;
   if (traces < 1 || samples < 1 || !rows || !out) return true;
   auto goOn = [&] { return !proceed || proceed(); };
   const CStoltSizes z = StoltSizesOf(traces, samples);
   const int N = z.N, L = z.L, M = z.M, H = N + 1;
-  const int inSamples = std::min(samples, N);
-  CSectionSpectrum s(M, H);
-  TransformTracesInTime(s, rows, traces, inSamples, L);
-  if (!goOn()) return false;
-  TransformColumns(s, H, -1);
+  CSectionSpectrumF s;
+  s.Forward(rows, traces, std::min(samples, N), L, M);
   if (!goOn()) return false;
 
-  // Stolt mapping of each pair of opposite wavenumbers, then the fold of
-  // the spectrum for the every-second-sample output.
+  // The mapping of each pair of opposite wavenumbers: both rows take the
+  // same taps, each from its own bins and the conjugates of the other's.
   const float dk = 1000.0f / (dx * static_cast<float>(M));
   const float df = 1000.0f / (dtMs * static_cast<float>(L));
-  const float bPi = kPiSingle * dk, cPi = kPiSingle * df, d = vKmS / 2.0f;
+  const float a = (vKmS / 2.0f) * dk / df;
   ParallelFor(M / 2 + 1, 4, [&](int begin, int end) {
-    thread_local std::vector<Complex> source, mapped[2];
-    source.resize(static_cast<std::size_t>(H));
-    for (std::vector<Complex>& v : mapped) v.resize(static_cast<std::size_t>(H));
+    thread_local std::vector<Cx> source[2];
+    for (std::vector<Cx>& v : source) v.resize(static_cast<std::size_t>(H));
     for (int m = begin; m < end; ++m) {
       const int rowOf[2] = {m, (M - m) % M};
-      for (int side = 0; side < 2; ++side) {
-        const int r = rowOf[side];
-        const int k = r < M / 2 ? r : r - M;
-        for (int t = 0; t < H; ++t) source[t] = Complex(s.Re(r)[t], s.Im(r)[t]);
-        for (int t = 0; t < H; ++t) {
-          const CStoltSource src = StoltSourceOf(k, t, bPi, cPi, d, L);
-          mapped[side][t] = src.inside ? source[src.column] * static_cast<double>(src.scale) : Complex();
-        }
-      }
-      // The frequency N stands for itself and for -N: only its Hermitian
-      // part reaches the real output.
-      const Complex a = mapped[0][N], b = mapped[1][N];
-      mapped[0][N] = 0.5 * (a + std::conj(b));
-      mapped[1][N] = 0.5 * (b + std::conj(a));
-      for (int side = 0; side < 2; ++side) {
-        const int r = rowOf[side];
-        const std::vector<Complex>& own = mapped[side];
-        const std::vector<Complex>& opposite = mapped[1 - side];
-        for (int t = 0; t <= N / 2; ++t) {
-          const Complex g = own[t] + std::conj(opposite[N - t]);
-          s.Re(r)[t] = g.real();
-          s.Im(r)[t] = g.imag();
+      const int sides = rowOf[1] == m ? 1 : 2;
+      for (int side = 0; side < 2; ++side) std::copy_n(s.Row(rowOf[side % sides]), H, source[side].data());
+      const int k = m < M / 2 ? m : m - M;
+      for (int t = 0; t < H; ++t) {
+        const CStoltTaps taps = StoltTapsOf(k, t, a, N);
+        for (int side = 0; side < sides; ++side) {
+          Cx sum = 0.0f;
+          if (taps.inside) {
+            const Cx* own = source[side].data();
+            const Cx* opposite = source[1 - side].data();
+            for (int j = 0; j < 6; ++j) {
+              const int bin = taps.first + j;
+              const Cx value = bin < 0 ? std::conj(opposite[-bin]) : bin > N ? std::conj(opposite[L - bin]) : own[bin];
+              sum += taps.c[j] * value;
+            }
+          }
+          s.Row(rowOf[side])[t] = sum;
         }
       }
     }
   });
   if (!goOn()) return false;
-  TransformColumns(s, N / 2 + 1, +1);
-  if (!goOn()) return false;
-
-  // Every second time sample of each trace.
-  const double scale = 1.0 / (static_cast<double>(L) * M);
-  const int written = std::min(outSamples, N);
-  ParallelFor(traces, 8, [&](int begin, int end) {
-    fft_engine::RealBuffer<double>& b = ThreadRealBuffer(N);
-    for (int k = begin; k < end; ++k) {
-      std::copy_n(s.Re(k), N / 2 + 1, b.re());
-      std::copy_n(s.Im(k), N / 2 + 1, b.im());
-      b.Inverse();
-      for (int i = 0; i < written; ++i) out[k][i] = static_cast<float>(b.in()[i] * scale);
-    }
-  });
+  // The first N samples of every trace: depth i v dt / 2.
+  s.Inverse(traces, std::min(outSamples, N), 1.0f / (static_cast<float>(L) * static_cast<float>(M)), out);
   return true;
 }
 
@@ -141,10 +112,10 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
   ClearSamplesBeyondTraceLengths(traces, samples);
   if (view) view->DrawModellingText(10, -18, " Forward Fourier transform ");
   // The transforms read every trace before the first result is written.
-  CCommandProgress progress(view, 5);
+  CCommandProgress progress(view, 3);
   int phase = 0;
   const bool done = StoltMigrate(store.ppData, traces, samples, dx, dtMs, v, store.ppData, outSamples, [&] {
-    if (++phase == 3 && view) view->DrawModellingText(10, -18, " Inverse Fourier transform ");
+    if (++phase == 2 && view) view->DrawModellingText(10, -18, " Inverse Fourier transform ");
     return progress.Step();
   });
   if (!done) {
@@ -153,8 +124,8 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
     return 0;
   }
 
-  // A depth section: sample i lies at 2 i dtMs metres.
-  const float dz = 2.0f * dtMs;
+  // A depth section: sample i lies at i v dtMs / 2 metres.
+  const float dz = v * dtMs / 2.0f;
   for (int k = 0; k < traces; ++k) {
     store.pHeaders[k].i_samples = outSamples;
     store.pHeaders[k].f_sampling = dz * 1000.0f;

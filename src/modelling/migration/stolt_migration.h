@@ -17,11 +17,12 @@ CStoltSizes StoltSizesOf(int traces, int samples);
 // The migration of `traces` rows of `samples` samples (later samples taken
 // as zero) with receivers dx metres apart (signed), samples dtMs apart and
 // the velocity vKmS: out[k][i] for the first outSamples of the N output
-// samples (depth 2 i dtMs metres) of every trace. The transforms run on
-// every core; the result is the same on one. Every row is read before the
-// first result is written, so out may be rows. proceed is asked between the
-// stages; when it answers false the migration stops (out untouched) and
-// returns false.
+// samples (depth i vKmS dtMs / 2 metres, the depth of the time step i, so
+// the whole record images inside the N samples) of every trace. The
+// transforms run in single precision on every core; the result is the same
+// on one. Every row is read before the first result is written, so out may
+// be rows. proceed is asked after the forward transforms and after the
+// mapping; when it answers false the migration stops (out untouched) and returns false.
 bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
                   float* const* out, int outSamples, const std::function<bool()>& proceed = nullptr);
 

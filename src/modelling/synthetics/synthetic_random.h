@@ -1,23 +1,33 @@
 #pragma once
-// Random numbers of the generators. Every generator draws from Mersenne
-// twisters seeded with the seed the user set ("Random seed", 1 at start)
-// and a stream number of its own, so that a command makes the same record
-// again with the same seed, while its independent draws (one stream per
-// trace, per table or per direction) do not repeat one another.
+// Random numbers of the generators. Every run of a random generator takes
+// one seed: the one the user set with "Random seed" for that run, else one
+// from the clock, so that two runs give independent noise. The run draws
+// from Mersenne twisters seeded with that seed and a stream number of its
+// own, so that the same seed makes the same record again, while its
+// independent draws (one stream per trace, per table or per direction) do
+// not repeat one another.
 #include <cstdint>
 #include <initializer_list>
 #include <random>
 
-// The seed of the generators (command "Random seed"); not stored.
-extern std::uint32_t g_nSyntheticSeed;
+// The seed shown first by "Random seed" before any run.
 inline constexpr std::uint32_t kDefaultSyntheticSeed = 1;
+
+// "Random seed": the next run of a random generator takes `seed`; later
+// runs seed from the clock again.
+void SetNextSyntheticSeed(std::uint32_t seed);
+// The seed "Random seed" offers: the one set for the next run while one is
+// set, else the seed of the last run (which makes its record again).
+std::uint32_t SyntheticSeedShown();
+// The start of a generator command: its first stream takes the run's seed.
+void BeginSyntheticRun();
 
 class CSyntheticRandom {
  public:
   // A stream seeded with the words given (the seed and stream numbers).
   explicit CSyntheticRandom(std::initializer_list<std::uint32_t> words);
-  // A stream of the current seed and the stream number.
-  static CSyntheticRandom Stream(std::uint32_t stream) { return CSyntheticRandom({g_nSyntheticSeed, stream}); }
+  // A stream of the run's seed and the stream number.
+  static CSyntheticRandom Stream(std::uint32_t stream);
 
   // A uniform deviate in [0, 1) with 24 bits (exactly a float).
   double Uniform() { return static_cast<double>(m_engine() >> 8) * (1.0 / 16777216.0); }

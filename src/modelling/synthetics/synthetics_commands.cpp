@@ -17,10 +17,12 @@ using platform::CCmdUI;
 namespace synthetics_commands_detail {
 
 // Runs a body of the command-body helper and repaints when it returns 1.
-// A record the body made (it has no title) takes away the name of the file
-// shown before it from the window's title too.
+// Every run of a random generator takes a seed of its own. A record the
+// body made (it has no title) takes away the name of the file shown before
+// it from the window's title too.
 template <typename Body>
 void RunSyntheticBody(CMarlock95View* view, Body body) {
+  BeginSyntheticRun();
   CMarlock95Functions functions(view);
   if (body(functions) != 1) return;
   if (g_csDataTitle.empty()) view->SetWindowTitleOfMadeRecord();
@@ -39,10 +41,10 @@ void CMarlock95View::OnSelectWavelet() {
 
 void CMarlock95View::OnRandomSeed() {
   CDlgIntegerInput dlg;
-  dlg.m_csPrompt = "Seed of the random numbers (the same seed makes the same record)";
-  dlg.m_nValue = static_cast<int>(g_nSyntheticSeed);
+  dlg.m_csPrompt = "Seed of the random numbers of the next run (the same seed makes the same record again)";
+  dlg.m_nValue = static_cast<int>(SyntheticSeedShown());
   if (dlg.DoModal() != platform::IDOK) return;
-  g_nSyntheticSeed = static_cast<std::uint32_t>(dlg.m_nValue);
+  SetNextSyntheticSeed(static_cast<std::uint32_t>(dlg.m_nValue));
 }
 
 void CMarlock95View::RegisterSyntheticsCommands() {

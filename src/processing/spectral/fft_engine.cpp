@@ -33,11 +33,17 @@ std::atomic<int>& PlansFromWisdom() {
   return count;
 }
 
-// The kept plans of one precision. Plans live until the program ends, and
-// the plan of a problem never changes once made. A problem the stored
-// wisdom knows gets its measured plan; any other an estimated one at once
-// (a measurement would be a wait of tenths of a second), and is measured
-// later off this thread for the next run (fft_wisdom.h).
+std::atomic<int>& PlansAdopted() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+// The kept plans of one precision. Plans live until the program ends. A
+// problem the stored wisdom knows gets its measured plan; any other an
+// estimated one at once (a measurement would be a wait of tenths of a
+// second), and is measured later off this thread (fft_wisdom.h): a measured
+// plan that was kept then takes the estimated one's place for the rest of
+// the run.
 template <typename T>
 class PlanCache {
  public:
@@ -74,7 +80,7 @@ class PlanCache {
     } else {
       entry.plan = arrays.MakePlan(FFTW_ESTIMATE);
       if (entry.plan && ahead) entry.measureWhenUsed = true;
-      else if (entry.plan) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
+      else if (entry.plan) MeasureLater(key);
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -97,12 +103,39 @@ class PlanCache {
         measure = true;
       }
     }
-    if (measure) fft_wisdom::MeasureLater(std::is_same_v<T, float>, key);
+    if (measure) MeasureLater(key);
     return plan;
   }
 
-  std::mutex m_mutex;  // guards m_plans
+  void MeasureLater(const PlanKey& key) {
+    fft_wisdom::MeasureLater(std::is_same_v<T, float>, key, [this, key] { Adopt(key); });
+  }
+
+  // The plan the run's wisdom gives the problem now takes its place; the
+  // plan it replaces stays valid (another thread may be running it).
+  void Adopt(const PlanKey& key) {
+    Plan plan = nullptr;
+    {
+      std::lock_guard<std::mutex> planner(PlannerMutex());
+      fftw_traits::ProblemArrays<T> arrays(key);
+      plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    }
+    if (!plan) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_plans.find(key);
+    if (it == m_plans.end()) {
+      m_plans.emplace(key, CEntry{plan, false});
+      return;
+    }
+    m_replaced.push_back(it->second.plan);
+    it->second.plan = plan;
+    it->second.measureWhenUsed = false;
+    ++PlansAdopted();
+  }
+
+  std::mutex m_mutex;  // guards m_plans and m_replaced
   std::map<PlanKey, CEntry> m_plans;
+  std::vector<Plan> m_replaced;  // estimated plans measured ones replaced
 };
 
 // Plans are kept until the program ends (the cache is never destroyed, so
@@ -330,5 +363,6 @@ void PrepareInBackground() {
 
 int PlanCount() { return fft_engine_detail::PlansMade().load(); }
 int PlansFromWisdomCount() { return fft_engine_detail::PlansFromWisdom().load(); }
+int PlansAdoptedCount() { return fft_engine_detail::PlansAdopted().load(); }
 
 }  // namespace fft_engine

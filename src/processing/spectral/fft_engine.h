@@ -6,8 +6,9 @@
 // ends; making plans is serialised by a mutex, running them is safe from any
 // thread. Plans come without a wait: measured ones from the wisdom stored in
 // the user's cache folder, estimated ones for problems it does not know yet
-// (those are measured off the calling thread for the next run; see
-// fft_wisdom.h). No routine here scales: callers apply their own 1/n.
+// (those are measured off the calling thread, and a measured plan that runs
+// faster replaces the estimated one; see fft_wisdom.h). No routine here
+// scales: callers apply their own 1/n.
 //
 // FFTW runs a kept plan on new arrays only when they lie as the plan's own
 // arrays lay (alignment and the distances between the real and imaginary
@@ -89,10 +90,12 @@ void PrepareInBackground();
 inline constexpr int kFirstPlannedLength = 512;
 inline constexpr int kLastPlannedLength = 32768;
 
-// Number of plans made so far, and of those that came from stored wisdom
-// (for tests of the plan cache).
+// Number of plans made so far, of those that came from stored wisdom, and
+// of estimated plans a measurement in the background replaced (for tests
+// of the plan cache).
 int PlanCount();
 int PlansFromWisdomCount();
+int PlansAdoptedCount();
 
 // ---- 2-D transforms of rows x cols arrays held row after row (the column
 // index runs fastest). The arrays must not overlap; arrays that do not come

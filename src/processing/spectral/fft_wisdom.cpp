@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,7 @@ struct CJob {
   bool single;
   PlanKey key;
   std::string path;  // the wisdom file
+  std::function<void()> adopt;  // after a measured plan was kept
   bool operator<(const CJob& o) const { return single != o.single ? single < o.single : key < o.key; }
 };
 
@@ -120,7 +122,9 @@ double RunTime(typename Fftw<T>::Plan plan, ProblemArrays<T>& arrays, int batch)
   return std::chrono::duration<double>(Clock::now() - start).count() / batch;
 }
 
-// Measures one problem; true when its wisdom was stored at path.
+// Measures one problem; true when the measured plan runs at least as fast
+// as the estimated one: its wisdom is then stored at path and becomes this
+// run's wisdom too.
 template <typename T>
 bool Measure(const PlanKey& key, const std::string& path) {
   using F = Fftw<T>;
@@ -165,7 +169,7 @@ bool Measure(const PlanKey& key, const std::string& path) {
     if (measured) F::Destroy(measured);
   }
   if (!keep) return false;
-  return fft_wisdom::StoreWisdom(path, [&](const std::string& stored) {
+  fft_wisdom::StoreWisdom(path, [&](const std::string& stored) {
     std::lock_guard<std::mutex> lock(PlannerMutex());
     const std::string current = F::ExportWisdom();
     F::ForgetWisdom();
@@ -176,6 +180,17 @@ bool Measure(const PlanKey& key, const std::string& path) {
     F::ImportWisdom(current);
     return merged;
   });
+  // The measured plan serves this run from now on: a plan made for the
+  // problem now is the measured one.
+  std::lock_guard<std::mutex> lock(PlannerMutex());
+  F::ImportWisdom(wisdom);
+  return true;
+}
+
+// Measures the job's problem and lets its owner adopt a kept plan.
+void RunJob(const CJob& job) {
+  const bool kept = job.single ? Measure<float>(job.key, job.path) : Measure<double>(job.key, job.path);
+  if (kept && job.adopt) job.adopt();
 }
 
 // The stored wisdom of precision T loaded and FFTW's planner set up by a
@@ -218,8 +233,7 @@ void CMeasurer::Run() {
     const CJob job = m_jobs.front();
     m_jobs.pop_front();
     lock.unlock();
-    if (job.single) Measure<float>(job.key, job.path);
-    else Measure<double>(job.key, job.path);
+    RunJob(job);
     lock.lock();
   }
 }
@@ -275,19 +289,17 @@ void NoteTransform() {
                                            std::memory_order_relaxed);
 }
 
-void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key) {
+void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::function<void()> adopt) {
   const long size = key.TwoDimensional() ? static_cast<long>(key.n) * key.cols : key.n;
   if (size < fft_wisdom_detail::kSmallestMeasured) return;
-  fft_wisdom_detail::Measurer().Add({singlePrecision, key, WisdomPath(singlePrecision ? "float" : "double")});
+  fft_wisdom_detail::Measurer().Add(
+      {singlePrecision, key, WisdomPath(singlePrecision ? "float" : "double"), std::move(adopt)});
 }
 
 int MeasureWaitingProblems() {
   using namespace fft_wisdom_detail;
   int measured = 0;
-  for (CJob job; Measurer().Take(job); ++measured) {
-    if (job.single) Measure<float>(job.key, job.path);
-    else Measure<double>(job.key, job.path);
-  }
+  for (CJob job; Measurer().Take(job); ++measured) RunJob(job);
   return measured;
 }
 

@@ -8,11 +8,12 @@
 // or changed since it last did. A problem the wisdom knows gets its measured plan at once;
 // any other gets an estimated plan at once, and is measured later on a
 // thread of its own, once the program has run no transform for a while.
-// The measured plan is stored only when it runs at least as fast as the
+// The measured plan is kept only when it runs at least as fast as the
 // estimated one on this machine, now (so a measurement disturbed by a busy
-// machine is not kept); it serves from the next run on. Within a run the
-// plan of a problem never changes, so a run's results never depend on when
-// a measurement ended.
+// machine is not kept): it is stored for the next runs, and it replaces the
+// estimated plan in this run from then on (the estimated plan stays valid
+// for a transform running on it meanwhile). Wisdom another program stores
+// during a run serves only problems the run plans after it.
 //
 // The file of each precision is replaced whole through a temporary file
 // and a rename, under a lock between the programs of the user, after
@@ -85,11 +86,14 @@ void NoteTransform();
 // The problem got an estimated plan for want of wisdom: it is measured
 // later, off the calling thread, and stored in the wisdom file of the
 // precision as the calling thread finds it now. Each problem once per run.
-void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key);
+// When the measured plan is kept its wisdom becomes this run's too, and
+// `adopt` (may be empty) is called on the measuring thread: a plan made
+// for the problem then is the measured one.
+void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::function<void()> adopt = {});
 
-// Measures every problem waiting now, on the calling thread, and stores
-// the wisdom of those whose measured plan is at least as fast as the
-// estimated one. Returns how many were measured.
+// Measures every problem waiting now, on the calling thread, and keeps
+// (stores, and adopts for this run) those whose measured plan is at least
+// as fast as the estimated one. Returns how many were measured.
 int MeasureWaitingProblems();
 
 }  // namespace fft_wisdom

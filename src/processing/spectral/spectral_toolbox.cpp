@@ -11,6 +11,21 @@
 
 namespace spectral_toolbox_detail {
 
+// The settings of a band-pass filter.
+struct CBandPassKey {
+  int nfft = 0;
+  float dtMs = 0.0f, lowCut = 0.0f, highCut = 0.0f, lowSlopeDb = 0.0f, highSlopeDb = 0.0f;
+  bool operator==(const CBandPassKey&) const = default;
+};
+
+struct CKeptBandPass {
+  bool made = false;
+  CBandPassKey key;
+  CResponseFilter filter;
+};
+
+constexpr int kKeptBandPasses = 4;
+
 // log2 of n counted as the number of halvings of n/2 before reaching 0.
 int DeriveLog2(int n) {
   int log2n = 0;
@@ -194,14 +209,29 @@ void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs) 
 
 int BandPassTrace(float* samples, CHeader header, float, float, float lowSlopeDb, float highSlopeDb, float lowCut,
                   float highCut) {
+  using namespace spectral_toolbox_detail;
   const int count = header.i_samples;
   const float dtMs = header.f_sampling / 1000.0f;
   if (!samples || count <= 0 || !(dtMs > 0.0f) || !std::isfinite(dtMs)) return 0;
   const int nfft = NextPowerOfTwo(count, 1);
-  std::vector<double> response(static_cast<std::size_t>(nfft / 2 + 1));
-  MakeBandPassResponse(nfft / 2 + 1, dtMs, lowCut, highCut, lowSlopeDb, highSlopeDb, response.data());
-  CResponseFilter filter;
-  filter.SetResponse(response.data(), nfft);
-  filter.Filter(samples, count);
+  // The filters of the last few settings of this thread, each with its
+  // response and its work buffers: a run over many traces builds them once.
+  thread_local CKeptBandPass kept[kKeptBandPasses];
+  thread_local int next = 0;
+  const CBandPassKey key{nfft, dtMs, lowCut, highCut, lowSlopeDb, highSlopeDb};
+  CKeptBandPass* filter = nullptr;
+  for (CKeptBandPass& k : kept)
+    if (k.made && k.key == key) filter = &k;
+  if (!filter) {
+    filter = &kept[next];
+    next = (next + 1) % kKeptBandPasses;
+    std::vector<double> response(static_cast<std::size_t>(nfft / 2 + 1));
+    MakeBandPassResponse(nfft / 2 + 1, dtMs, lowCut, highCut, lowSlopeDb, highSlopeDb, response.data());
+    filter->filter.SetResponse(response.data(), nfft);
+    filter->key = key;
+    filter->made = true;
+  }
+  // In single precision, as the band-pass command filters.
+  filter->filter.FilterSingle(samples, count, count);
   return 1;
 }

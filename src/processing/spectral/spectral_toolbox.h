@@ -65,6 +65,9 @@ void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs);
 // Band-pass of one trace in place (the header's sample count and sampling
 // interval; transform length NextPowerOfTwo(count, 1)); the two floats
 // after the header are not read. Returns 1; 0 (samples untouched) when the
-// header holds no samples or no positive sampling interval.
+// header holds no samples or no positive sampling interval. The filter runs
+// in single precision, as the band-pass command's; the filters of the last
+// few settings are kept (per thread), so the traces of a run share one
+// response.
 int BandPassTrace(float* samples, CHeader header, float, float, float lowSlopeDb, float highSlopeDb, float lowCut,
                   float highCut);

@@ -109,6 +109,12 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   const std::vector<CHeader> old(headers, headers + ntr);
   p.f_max_amplitude = 0.0f;
   p.f_max_amplitude_im = 0.0f;
+  // The nk rows of both parts are put into memory at once (most of the
+  // rows beyond the record's, and the imaginary parts' rows, are new to it)
+  // instead of one page fault each.
+  const std::vector<int> filled(static_cast<std::size_t>(nk), nh);
+  PrepareRowsForFilling(data, 0, nk, g_TraceStore.nMaxSamples, filled.data());
+  PrepareRowsForFilling(stack, 0, nk, g_TraceStore.nMaxSamples, filled.data());
   for (int r = 0; r < nk; ++r) {
     const int m = r - nk / 2;
     const int c = (m + nk) % nk;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/parallel_for.h"
+#include "processing/spectral/fft_engine.h"
 #include "platform/text.h"
 
 #if defined(__SSE2__)
@@ -32,6 +33,20 @@ inline void AddValues(float* __restrict out, const float* __restrict in, int cou
 #endif
   for (; t < count; ++t) out[t] += in[t];
 }
+
+// sums[t] += in[t] and squares[t] += in[t]^2 in double precision.
+inline void AddSumsAndSquares(double* __restrict sums, double* __restrict squares, const float* __restrict in,
+                              int count) {
+  for (int t = 0; t < count; ++t) {
+    const double v = in[t];
+    sums[t] += v;
+    squares[t] += v * v;
+  }
+}
+
+// The mean square of a line, relative to the square of the record's largest
+// sample, below which its semblance is 0.
+constexpr double kSemblanceFloor = 1e-14;
 
 // The range [lo, hi) of tau inside [t0, t1) whose sample tau + s lies in the record.
 inline void Overlap(int s, int n, int t0, int t1, int& lo, int& hi) {
@@ -75,21 +90,24 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
   const int n = lines.Samples(), ntr = lines.Traces();
   if (count <= 0 || n <= 0) return;
   const int m = std::min(method, 2);
-  // Squares of the samples for the semblance.
-  std::vector<float> squares;
+  // The floor of the semblance: lines whose mean square lies below that of
+  // a sample 1e-7 of the record's largest (the rounding of single precision)
+  // carry no signal to be coherent.
+  double floor = 0.0;
   if (m > 0) {
-    squares.resize(static_cast<std::size_t>(ntr) * n);
-    ParallelFor(ntr, 1, [&](int b, int e) {
-      for (int j = b; j < e; ++j)
-        for (int t = 0; t < n; ++t) squares[static_cast<std::size_t>(j) * n + t] = in[j][t] * in[j][t];
-    });
+    float largest = 0.0f;
+    for (int j = 0; j < ntr; ++j)
+      for (int t = 0; t < n; ++t) largest = std::max(largest, std::fabs(in[j][t]));
+    floor = static_cast<double>(largest) * largest * kSemblanceFloor;
   }
   // One piece of work: one tile of samples of one row. Consecutive pieces
   // share their tile, so the traces' samples of a tile serve many rows
   // while they are in the cache.
   const int tiles = (n + kTile - 1) / kTile;
   ParallelFor(tiles * count, 1, [&](int b, int e) {
-    std::vector<float> q(m > 0 ? kTile : 0);
+    // The semblance's sums in double precision: the squares of samples as
+    // small as 1e-23 stay exact.
+    std::vector<double> sums(m > 0 ? kTile : 0), squares(m > 0 ? kTile : 0);
     std::vector<int> traces(m > 0 ? kTile + 1 : 0);
     for (int piece = b; piece < e; ++piece) {
       const int t0 = (piece / count) * kTile;
@@ -100,7 +118,8 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
       if (m < 0) continue;
       const int row = first + i;
       if (m > 0) {
-        std::fill(q.begin(), q.begin() + (t1 - t0), 0.0f);
+        std::fill(sums.begin(), sums.begin() + (t1 - t0), 0.0);
+        std::fill(squares.begin(), squares.begin() + (t1 - t0), 0.0);
         std::fill(traces.begin(), traces.begin() + (t1 - t0) + 1, 0);
       }
       for (int j = 0; j < ntr; ++j) {
@@ -109,20 +128,21 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
         int lo, hi;
         Overlap(s, n, t0, t1, lo, hi);
         if (lo >= hi) continue;
-        AddValues(o + lo, in[j] + lo + s, hi - lo);
-        if (m > 0) {
-          AddValues(q.data() + (lo - t0), squares.data() + static_cast<std::size_t>(j) * n + lo + s, hi - lo);
-          ++traces[lo - t0];
-          --traces[hi - t0];
+        if (m == 0) {
+          AddValues(o + lo, in[j] + lo + s, hi - lo);
+          continue;
         }
+        AddSumsAndSquares(sums.data() + (lo - t0), squares.data() + (lo - t0), in[j] + lo + s, hi - lo);
+        ++traces[lo - t0];
+        --traces[hi - t0];
       }
       if (m == 0) continue;
       int N = 0;
       for (int t = t0; t < t1; ++t) {
         N += traces[t - t0];
-        const float S = o[t], Q = q[t - t0];
-        const float semblance = Q > 0.0f ? S * S / (static_cast<float>(N) * Q) : 0.0f;
-        o[t] = m == 1 ? semblance : S * semblance;
+        const double S = sums[t - t0], Q = squares[t - t0];
+        const double semblance = N > 0 && Q > floor * N ? std::min(S * S / (N * Q), 1.0) : 0.0;
+        o[t] = static_cast<float>(m == 1 ? semblance : S * semblance);
       }
     }
   });
@@ -149,6 +169,86 @@ void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, in
       }
     }
   });
+}
+
+bool TaupFilterPass(const CTaupLines& lines, const float* const* in, int method, float* const* out,
+                    const std::function<bool()>& step) {
+  using namespace taup_detail;
+  const int n = lines.Samples(), rows = std::min(lines.Rows(), kTaupRowsPerBlock);
+  std::vector<float> block(static_cast<std::size_t>(std::max(rows, 0)) * n);
+  std::vector<float*> blockRows(static_cast<std::size_t>(std::max(rows, 0)));
+  for (int i = 0; i < rows; ++i) blockRows[i] = block.data() + static_cast<std::size_t>(i) * n;
+  for (int first = 0; first < lines.Rows(); first += kTaupRowsPerBlock) {
+    const int count = std::min(kTaupRowsPerBlock, lines.Rows() - first);
+    TaupForward(lines, in, first, count, method, blockRows.data());
+    TaupSpread(lines, blockRows.data(), first, count, out);
+    if (step && !step()) return false;
+  }
+  return true;
+}
+
+int TaupFilterGains(const CTaupLines& lines, const float* const* in, int method, double* gains,
+                    const std::function<bool()>& step) {
+  const int n = lines.Samples(), ntr = lines.Traces();
+  std::fill(gains, gains + std::max(ntr, 0), 0.0);
+  if (n < 1 || ntr < 1 || lines.Rows() < 1) return 0;
+  // The zero-phase wavelet of the mean amplitude spectrum, peak at lag 0.
+  fft_engine::RealBuffer<double> b(n);
+  std::vector<double> amplitude(static_cast<std::size_t>(n / 2 + 1), 0.0);
+  for (int j = 0; j < ntr; ++j) {
+    std::copy(in[j], in[j] + n, b.in());
+    b.Forward();
+    for (int k = 0; k <= n / 2; ++k) amplitude[k] += std::hypot(b.re()[k], b.im()[k]);
+  }
+  std::copy(amplitude.begin(), amplitude.end(), b.re());
+  std::fill(b.im(), b.im() + n / 2 + 1, 0.0);
+  b.Inverse();
+  const double peak = b.in()[0];
+  if (!(peak > 0.0) || !std::isfinite(peak)) return 0;
+  // The event along the middle row's line, centred in the record.
+  const int middle = lines.Rows() / 2;
+  int low = n, high = -n;
+  for (int j = 0; j < ntr; ++j) {
+    const int s = lines.Shift(middle, j);
+    if (s >= n) continue;
+    low = std::min(low, s);
+    high = std::max(high, s);
+  }
+  if (low > high) return 0;
+  const int t0 = n / 2 - (low + high) / 2;
+  std::vector<float> reference(static_cast<std::size_t>(ntr) * n, 0.0f), passed(reference.size(), 0.0f);
+  std::vector<const float*> referenceRows(static_cast<std::size_t>(ntr));
+  std::vector<float*> passedRows(static_cast<std::size_t>(ntr));
+  std::vector<int> onsets(static_cast<std::size_t>(ntr), -1);
+  for (int j = 0; j < ntr; ++j) {
+    float* row = reference.data() + static_cast<std::size_t>(j) * n;
+    referenceRows[j] = row;
+    passedRows[j] = passed.data() + static_cast<std::size_t>(j) * n;
+    const int s = lines.Shift(middle, j);
+    if (s >= n || t0 + s < 0 || t0 + s >= n) continue;
+    onsets[j] = t0 + s;
+    for (int t = 0; t < n; ++t) {
+      const int lag = t - onsets[j];
+      if (2 * std::abs(lag) < n) row[t] = static_cast<float>(b.in()[(lag + n) % n] / peak);
+    }
+  }
+  if (!TaupFilterPass(lines, referenceRows.data(), method, passedRows.data(), step)) return -1;
+  // Each trace's own gain; a trace the line misses takes the mean of the
+  // others.
+  double sum = 0.0;
+  int count = 0;
+  for (int j = 0; j < ntr; ++j) {
+    if (onsets[j] < 0) continue;
+    const double g = passedRows[j][onsets[j]];
+    if (!(g > 0.0) || !std::isfinite(g)) continue;
+    gains[j] = g;
+    sum += g;
+    ++count;
+  }
+  if (count == 0) return 0;
+  for (int j = 0; j < ntr; ++j)
+    if (!(gains[j] > 0.0)) gains[j] = sum / count;
+  return 1;
 }
 
 CTaup::CTaup() : CDialog(IDD, "tau-p transform") {

@@ -7,6 +7,7 @@
 // shift trunc(p (x_j - x0) / dt) in single precision. The sums run over the
 // cores, each output value on one thread in a fixed order, so the result
 // does not depend on the number of cores.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,38 @@ class CTaupLines {
 // in[0..Traces()-1] (Samples() values each) into out[0..count-1]: method 0
 // the stack S, 1 the semblance S^2 / (N Q), 2 the stack weighted by its
 // semblance (methods above 2 act as 2; negative methods give 0), with N the
-// number of traces on the line and Q the sum of their squares.
+// number of traces on the line and Q the sum of their squares. The
+// semblance's sums are taken in double precision, so it stays within
+// [0, 1], and it is 0 on lines whose mean square Q / N lies below that of a
+// sample 1e-7 of the record's largest |sample|.
 void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out);
 // Adds rows first .. first + count - 1 of tau-p data taup[0..count-1]
 // spread along their lines into the traces out[0..Traces()-1] (the
 // adjoint of the stack of method 0).
 void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out);
+
+// p rows the velocity filter transforms and spreads back at a time.
+inline constexpr int kTaupRowsPerBlock = 16;
+
+// The velocity filter's pass without its scale: every row of the forward
+// transform of `in` with `method`, spread back and added into out, a few
+// rows at a time in a work block of its own. step (may be empty) is asked
+// after each block; false from it stops the pass (returns false).
+bool TaupFilterPass(const CTaupLines& lines, const float* const* in, int method, float* const* out,
+                    const std::function<bool()>& step);
+// The gain of that pass at each trace for an event in the band: a plane
+// event along the line of the middle row, carrying the zero-phase wavelet
+// of the record's mean amplitude spectrum at peak 1, is passed, and its
+// peak on each trace is that trace's gain (a trace the line misses takes
+// the mean of the others) into gains[0..Traces()-1]. The forward transform
+// and its spread sum over every row with no scale of their own, so an
+// event whose slowness lies in the band comes back about as many times its
+// amplitude as rows see it, more in the middle of the spread than at its
+// ends; divided by these gains it comes back at its own amplitude. Returns
+// 1; 0 (gains 0) when the record is silent or no trace meets the line; -1
+// after a false step.
+int TaupFilterGains(const CTaupLines& lines, const float* const* in, int method, double* gains,
+                    const std::function<bool()>& step);
 
 // "tau-p transform": the p range, the stacking method and the offsets, and
 // the engine of the tau-p commands.

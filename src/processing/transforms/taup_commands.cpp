@@ -197,7 +197,6 @@ void CMarlock95View::OnTaupTransform() {
 }
 
 void CMarlock95View::OnTaupVelocityFilter() {
-  using taup_commands_detail::kRowsPerStep;
   if (parameter.i_data_domain != 0) {
     platform::AfxMessageBox("時間領域の波形ではありません");
     return;
@@ -240,22 +239,24 @@ void CMarlock95View::OnTaupVelocityFilter() {
   transaction.Begin();
   float** out = g_TraceStore.ppData;
   for (int j = 0; j < record.traces; ++j) std::fill(out[j], out[j] + n, 0.0f);
-  std::vector<float> block(static_cast<std::size_t>(std::min(np, kRowsPerStep)) * n);
-  std::vector<float*> blockRows(static_cast<std::size_t>(std::min(np, kRowsPerStep)));
-  for (std::size_t i = 0; i < blockRows.size(); ++i) blockRows[i] = block.data() + i * static_cast<std::size_t>(n);
-  CCommandProgress progress(this, (np + kRowsPerStep - 1) / kRowsPerStep);
+  // The pass of the record, then that of an event in the band, which gives
+  // the pass's gain.
+  CCommandProgress progress(this, 2 * ((np + kTaupRowsPerBlock - 1) / kTaupRowsPerBlock));
   progress.DrawText("Forward τ-P transform");
-  for (int first = 0; first < np; first += kRowsPerStep) {
-    const int count = std::min(kRowsPerStep, np - first);
-    TaupForward(lines, record.rows.data(), first, count, dlg.m_iMethod, blockRows.data());
-    TaupSpread(lines, blockRows.data(), first, count, out);
-    if (!progress.Step()) {
-      transaction.Rollback();
-      Invalidate();
-      return;
-    }
+  const auto step = [&] { return progress.Step(); };
+  std::vector<double> gains(static_cast<std::size_t>(record.traces));
+  const bool passed = TaupFilterPass(lines, record.rows.data(), dlg.m_iMethod, out, step);
+  if (!passed || TaupFilterGains(lines, record.rows.data(), dlg.m_iMethod, gains.data(), step) < 0) {
+    transaction.Rollback();
+    Invalidate();
+    return;
   }
   progress.DrawText("Inverse τ-P transform");
+  // The forward and inverse sums have no scale: the kept events come back at
+  // their own amplitude only divided by the pass's gains.
+  for (int j = 0; j < record.traces; ++j)
+    if (gains[j] > 0.0)
+      for (int t = 0; t < n; ++t) out[j][t] = static_cast<float>(out[j][t] / gains[j]);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   std::fill_n(parameter.pf_trace_scale, record.traces, 1.0f);
   g_TraceStore.bDataModified = 1;

@@ -1,42 +1,56 @@
 #!/usr/bin/python3
 """Makes stolt_references.inc: the Stolt mapping of a small spectrum and the
 Stolt migration of a small section, computed by numpy the plain way (full
-complex transforms, the mapping bin by bin in single precision, the real
-part of every second output sample). Run from this folder:
+complex transforms in double precision, the mapping bin by bin, the real
+part of the first N output samples). Run from this folder:
     /usr/bin/python3 oracle/make_stolt_references.py > stolt_references.inc
+
+The mapping, written from its definition: output bin (k, t) (signed
+indices) takes the row's spectrum at the signed frequency position
+x = sign(t) sqrt((a k)^2 + t^2), a = (v / 2) dk / df, scaled by |t| / |x|
+(1 at x = 0), and 0 beyond the Nyquist frequency. Between bins the value is
+interpolated with the weights sinc(x - j) sinc((x - j) / 3) of the six bins
+j around x, normalised to sum 1, of the spectrum turned by e^{i pi j / 2}
+(the record taken as centred on the middle of the first half of the time
+window), turned back by e^{-i pi x / 2}.
 """
 import numpy as np
 
-PI = np.float32(3.1415927)
+
+def lanczos3(u):
+    return np.where(np.abs(u) < 3, np.sinc(u) * np.sinc(u / 3.0), 0.0)
 
 
-def mapping(re, im, dk, df, d):
-    """The Stolt mapping of re + i im (rows wavenumbers, columns
-    frequencies) with the index rules of the migration."""
-    nk, nf = re.shape
-    out_re = np.zeros_like(re)
-    out_im = np.zeros_like(im)
-    b = np.float32(PI * np.float32(dk))
-    c = np.float32(PI * np.float32(df))
-    d = np.float32(d)
+def mapped_value(row, x):
+    """The centred windowed-sinc value of a full spectrum row at position x."""
+    nf = len(row)
+    whole = np.floor(x)
+    if x - whole < 1e-6:
+        return row[int(whole) % nf]
+    j = np.arange(int(whole) - 2, int(whole) + 4)
+    w = lanczos3(x - j)
+    w = w / w.sum()
+    turned = row[j % nf] * np.exp(1j * np.pi * j / 2.0)
+    return np.exp(-1j * np.pi * x / 2.0) * np.sum(w * turned)
+
+
+def mapping(spectrum, dk, df, d):
+    """The Stolt mapping of a complex spectrum (rows wavenumbers, columns
+    frequencies, both in transform order)."""
+    nk, nf = spectrum.shape
+    a = d * dk / df
+    out = np.zeros_like(spectrum)
     for i in range(nk):
         k = i if i < nk // 2 else i - nk
-        for t in range(nf):
-            upper = t > nf // 2
-            mag = nf - t if upper else t
-            kx = np.float32(b * np.float32(k))
-            kz = np.float32(c * np.float32(mag))
-            m = float(kx) * float(kx) + float(kz) * float(kz)
-            o = np.float32(np.sqrt(m))
-            q = np.float32(np.float32(o * d) / c)
-            if not (q >= 0 and q < nf // 2):
+        for c in range(nf):
+            t = c if c <= nf // 2 else c - nf
+            magnitude = np.hypot(a * k, t)
+            if magnitude > nf // 2:
                 continue
-            p = int(q)
-            scale = np.float32(np.float32(kz * d) / o) if m > 1e-7 else np.float32(1.0)
-            col = (nf - p) % nf if upper else p
-            out_re[i, t] = np.float32(re[i, col] * scale)
-            out_im[i, t] = np.float32(im[i, col] * scale)
-    return out_re, out_im
+            scale = abs(t) / magnitude if magnitude > 0 else 1.0
+            x = -magnitude if t < 0 else magnitude
+            out[i, c] = scale * mapped_value(spectrum[i], x)
+    return out
 
 
 def migrate(section, dx, dt_ms, v):
@@ -50,15 +64,11 @@ def migrate(section, dx, dt_ms, v):
         M *= 2
     a = np.zeros((M, L))
     a[:traces, :samples] = section
-    spectrum = np.fft.fft(a, axis=1) / L
-    spectrum = np.fft.fft(spectrum, axis=0) / M
+    spectrum = np.fft.fft2(a) / (L * M)
     dk = 1000.0 / (dx * M)
     df = 1000.0 / (dt_ms * L)
-    re, im = mapping(spectrum.real.astype(np.float64), spectrum.imag.astype(np.float64), dk, df, v / 2.0)
-    spectrum = re + 1j * im
-    spectrum = np.fft.ifft(spectrum, axis=0) * M
-    spectrum = np.fft.ifft(spectrum, axis=1) * L
-    return spectrum.real[:traces, 0:2 * n:2]
+    spectrum = mapping(spectrum, dk, df, v / 2.0)
+    return (np.fft.ifft2(spectrum) * (L * M)).real[:traces, :n]
 
 
 def section_sample(k, j):
@@ -82,13 +92,13 @@ def main():
     im = rng.standard_normal((8, 16)).astype(np.float32).astype(np.float64)
     emit("kMappingInRe", re)
     emit("kMappingInIm", im)
-    out_re, out_im = mapping(re, im, 12.5, 31.25, 0.9)
-    emit("kMappingOutRe", out_re)
-    emit("kMappingOutIm", out_im)
+    out = mapping(re + 1j * im, 12.5, 31.25, 0.9)
+    emit("kMappingOutRe", out.real)
+    emit("kMappingOutIm", out.imag)
     # The migration of 12 traces x 40 samples, 2 m apart, 1 ms, at 2.4 km/s.
     section = np.array([[section_sample(k, j) for j in range(40)] for k in range(12)], dtype=np.float32)
     emit("kMigrated", migrate(section.astype(np.float64), 2.0, 1.0, 2.4))
-    # Below 2 km/s the Nyquist frequency column of the mapping is not empty.
+    # And at 1.5 km/s.
     emit("kMigratedSlow", migrate(section.astype(np.float64), 2.0, 1.0, 1.5))
     print("}  // namespace stolt_references")
 

@@ -1,0 +1,110 @@
+// The first F-K transform (to the F-K domain) and the first band-pass of a
+// run of the program against later ones, on a record opened through the
+// document as File > Open opens it (96 traces of 4,096 samples at 0.5 ms
+// for the F-K transform, of 10,000 samples for the band-pass), each run by
+// its command id with its dialog answered OK. At its start the program
+// readies a block of its heap, the threads of its loops and FFTW with the
+// plans of the usual lengths (main.cpp); so does this one, a little before
+// the first command. Prints one line: "first <ms> later <ms> faults <first>
+// <later>" (later: the median of nine, each on the record opened again).
+// bench_first_command.py runs it in fresh processes.
+//
+//   bench_first_command fk|bandpass
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/document.h"
+#include "app/view.h"
+#include "core/parallel_for.h"
+#include "core/settings_section.h"
+#include "core/trace_store.h"
+#include "formats/seg2/seg2_file.h"
+#include "platform/heap_reserve.h"
+#include "processing/processing_command_ids.h"
+#include "processing/spectral/fft_engine.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+constexpr auto kPause = std::chrono::milliseconds(300);
+
+long MinorFaults() {
+  struct rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool fk = argc > 1 && std::strcmp(argv[1], "fk") == 0;
+  const int traces = 96, samples = fk ? 4096 : 10000;
+  // As the program does at its start.
+  platform::CHeapReserve reserve(16 << 20);
+  PrepareParallelPool();
+  fft_engine::PrepareInBackground();
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("marlock-bench-first-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
+  CSettingsSection settings;
+  settings.PutInt("MAXTRACES", 1024);
+  settings.PutInt("MAX_SAMPLE", 16384);
+  platform::ScopedScriptedUi scripted;
+  const std::string path = (folder / "shot.sg2").string();
+  {
+    std::vector<CHeader> headers(traces);
+    std::vector<std::vector<float>> rows(traces, std::vector<float>(samples));
+    std::vector<float*> p;
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = i * 200;
+      headers[i].f_sampling = 500.0f;
+      headers[i].i_samples = samples;
+      for (int j = 0; j < samples; ++j)
+        rows[i][j] = std::sin(0.02f * j + 0.3f * i) * std::exp(-0.0005f * j) + 0.01f * ((i * 31 + j * 7) % 13);
+      p.push_back(rows[i].data());
+    }
+    CSeg2File().WriteFloatSeg2File(path, p.data(), headers.data(), traces);
+  }
+  auto doc = std::make_unique<CMarlock95Doc>();
+  auto view = std::make_unique<CMarlock95View>(doc.get());
+  doc->SetView(view.get());
+  std::this_thread::sleep_for(kPause);
+
+  const auto once = [&](long* faults) {
+    doc->OnOpenDocument(path);
+    scripted.ui.messages.clear();
+    std::this_thread::sleep_for(kPause);
+    const long before = MinorFaults();
+    const auto start = std::chrono::steady_clock::now();
+    view->m_commands.Execute(fk ? ID_TRANSFORM_TO_FK : ID_BPF);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    *faults = MinorFaults() - before;
+    if (fk && parameter.i_data_domain != 2) std::fprintf(stderr, "the transform did not run\n");
+    return ms;
+  };
+  long firstFaults = 0, laterFaults = 0;
+  const double first = once(&firstFaults);
+  std::vector<double> later;
+  for (int i = 0; i < 9; ++i) later.push_back(once(&laterFaults));
+  std::nth_element(later.begin(), later.begin() + 4, later.end());
+  std::printf("first %.2f later %.2f faults %ld %ld\n", first, later[4], firstFaults, laterFaults);
+  view.reset();
+  doc.reset();
+  std::filesystem::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Memory put into memory off the interface thread. On a virtual machine the
+// first write to each page of a block costs several microseconds (and,
+// where the machine maps pages for the program lazily, ten more at the
+// first access), so a command's first run over memory nobody has touched
+// yet spends much of its time on it. Stretches handed here are made
+// present and written once (an atomic addition of 0: their contents do not
+// change) on a worker thread of their own, while the user looks at what
+// was opened. Whoever frees memory it handed here cancels first.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct CMemoryStretch {
+  std::uintptr_t begin = 0;
+  std::size_t bytes = 0;
+};
+
+// Queues the stretches after those waiting; the worker starts with the
+// first request and is stopped at the program's end.
+void PopulateInBackground(std::vector<CMemoryStretch> stretches);
+// Drops the stretches waiting and returns once the worker has left the one
+// it was on: the memory handed over may then be freed.
+void CancelBackgroundPopulate();
