@@ -118,9 +118,17 @@ TEST_F(HiokiTest, Model8860ReadsOneSampleTimeFewerAndRemovesTheOffsetOfRangedCha
 TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
   LoadShot();
   const float s00 = S(0, 0);
+  const int snapshots = g_TraceStore.nUndoSnapshots;
   const std::string good8840 = File8840({{2048, 2848}, {2048, 2848}});
   std::string noChannel = good8840;
   fixtures::PutAt(noChannel, 116, "0000000000000000");
+  // Intervals the program cannot live with: none, and beyond any number.
+  std::string noInterval8840 = good8840;
+  fixtures::PutAt(noInterval8840, 93, "000");
+  std::string hugeInterval8826 = File8826(8842, 4, {{1, 2}, {1, 2}, {1, 2}});
+  fixtures::PutAt(hugeInterval8826, 144, "1e39us");
+  std::string noInterval8860 = File8860(1000, Alternating);
+  fixtures::PutAt(noInterval8860, 144, "0us  ");
   struct Case {
     const char* what;
     int id;
@@ -136,6 +144,9 @@ TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
       {"8826 samples cut", ID_OPEN_HIOKI_8826_FILE, File8826(8861, 4, {{1, 2}, {1, 2}, {1, 2}}).substr(0, 2050), true},
       {"8860 one sample", ID_OPEN_HIOKI_8860_FILE, File8860(1, Alternating), false},
       {"8860 cut", ID_OPEN_HIOKI_8860_FILE, File8860(1000, Alternating).substr(0, 3000), false},
+      {"8840 interval 0", ID_OPEN_HIOKI_8840_FILE, noInterval8840, false},
+      {"8826 interval 1e39 us", ID_OPEN_HIOKI_8826_FILE, hugeInterval8826, true},
+      {"8860 interval 0", ID_OPEN_HIOKI_8860_FILE, noInterval8860, false},
   };
   for (const Case& c : cases) {
     if (c.blocksDialog) ui().QueueDialog(204);
@@ -143,6 +154,7 @@ TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
     EXPECT_EQ(Count(), 12) << c.what;
     EXPECT_EQ(S(0, 0), s00) << c.what;
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.what;
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots) << c.what;
   }
   // A cancelled header-block question reads nothing.
   ui().QueueDialog(204, platform::IDCANCEL);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/header.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/file.h"
@@ -122,6 +124,17 @@ double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width
 void CScratchTraces::StoreInto(float** target, int first) const {
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].empty()) std::memcpy(target[first + static_cast<int>(i)], rows[i].data(), rows[i].size() * sizeof(float));
+}
+
+bool CScratchTraces::Admit(const std::string& path, int samples, float intervalMs) const {
+  std::vector<CHeader> headers(rows.size());
+  std::vector<const float*> data(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    headers[i].f_sampling = intervalMs * 1000.0f;
+    headers[i].i_samples = std::min(samples, static_cast<int>(rows[i].size()));
+    data[i] = rows[i].data();
+  }
+  return AdmitRecordValues(path, headers.data(), data.data(), Count());
 }
 
 int MaxTraces() { return g_TraceStore.ppData ? std::max(g_TraceStore.nMaxTraces, 0) : 0; }

@@ -67,6 +67,10 @@ struct CScratchTraces {
   int Count() const { return static_cast<int>(rows.size()); }
   // Copies every row into rows[first + i] (row i's own length).
   void StoreInto(float** target, int first) const;
+  // The record check of the trace store (core/record_values.h) on these
+  // rows, read from path with `samples` samples every intervalMs: false,
+  // after the message that names the value, when they may not enter.
+  bool Admit(const std::string& path, int samples, float intervalMs) const;
 };
 
 // Capacity of the trace store (0 when it is not allocated).

@@ -302,6 +302,9 @@ CMRRead::CMRRead() : CDialog(IDD, "Memory recorder") {}
 
 int CMRRead::Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs, int& n, float** rows) {
   if (!rows) return -1;
+  // An interval of nothing or of no number, or a sample that is not a
+  // number, is refused before anything in memory changes.
+  if (!record.traces.Admit(m_csPath, record.samples, record.intervalMs)) return -1;
   imports::SnapshotBeforeReplacing();
   record.traces.StoreInto(rows, 0);
   m = record.samples;
