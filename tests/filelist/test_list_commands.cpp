@@ -492,11 +492,12 @@ void PrintTo(const ListMemory& m, std::ostream* os) {
 
 // Cancel at any dialog of Open file list (the new-or-append question, the
 // file-type and naming dialogs of a text list, the "File list" dialog after
-// the list was read) changes nothing: the list in memory with its folder,
+// the list was read) or of Make file list (after the files were picked)
+// changes nothing: the list in memory with its folder,
 // naming and settings, the array, the data's title and folder, the family's
 // current folder, the window title and the traces shown stay as they were.
 // OK at the "File list" dialog keeps the list.
-TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpenFileListLeavesTheListOpenBefore) {
+TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOpenBefore) {
   ASSERT_EQ(Open(List()), 1);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   // Another line elsewhere: two files with their own settings and an array,
@@ -560,6 +561,10 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpenFileListLeavesTheListOpenBefore
     std::function<void()> status;
     std::string path;                   // empty: the file dialog is not reached
     std::function<void()> afterFile;    // the dialogs after the file is chosen
+    int command = ID_OPEN_FILE_LIST;
+  };
+  const auto pickTwo = [&] {
+    ui().QueueFiles({platform::JoinPath(other, "extra 11.sg2"), platform::JoinPath(other, "extra 12.sg2")});
   };
   const std::vector<Case> cases = {
       {"the new-or-append question cancelled", [this] { ui().QueueDialog(CDlgOpenStatus::IDD, IDCANCEL); }, "",
@@ -581,14 +586,22 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpenFileListLeavesTheListOpenBefore
          ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_TARVEX, 1}}, nullptr, IDOK});
          ui().QueueDialog({CDlgFileName::IDD, {{CDlgFileName::IDC_PREFIX, "x"}}, {}, nullptr, IDCANCEL});
        }},
+      {"Make file list, Use information in file cancelled", pickTwo, "",
+       [this] { ui().QueueDialog(CDlgFileInformation::IDD, IDCANCEL); }, ID_MAKE_FILE_LIST},
+      {"Make file list, File list cancelled", pickTwo, "",
+       [&] {
+         ui().QueueDialog(CDlgFileInformation::IDD);
+         cancelList();
+       },
+       ID_MAKE_FILE_LIST},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.status();
     if (!c.path.empty()) ui().QueueFile(c.path);
     c.afterFile();
-    ASSERT_TRUE(Enabled(ID_OPEN_FILE_LIST));
-    Run(ID_OPEN_FILE_LIST);
+    ASSERT_TRUE(Enabled(c.command));
+    Run(c.command);
     EXPECT_EQ(ui().PendingDialogs(), 0u);
     EXPECT_EQ(take(), before);
   }

@@ -12,10 +12,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
+#include "filelist/commands/list_before_open.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
-#include "filelist/group/file_list_state.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/lists/xml_file_list.h"
@@ -55,30 +55,6 @@ class CHeldDownholeItems : public CXmlListDownholeItems {
   pugi::xml_document m_held;
 };
 
-// What reading a list changes before its "File list" dialog is answered:
-// the list part of the group, the data's title, the family's current
-// folder and the document's microtremor array. Put back when the dialog is
-// cancelled (or the list refused).
-struct ListBeforeOpen {
-  CFileListState list = CFileListState::Of(g_FileGroup);
-  std::string title = g_csDataTitle;
-  std::string familyFolder;
-  bool hadFamilyFolder = GetFamilyString("CurrentFolderPath", familyFolder);
-  CMamArrayGeometry array;
-  bool hadArray = GetDocumentMamArray(array);
-  void Restore() const {
-    list.Restore(g_FileGroup);
-    g_csDataTitle = title;
-    if (hadFamilyFolder) SetFamilyString("CurrentFolderPath", familyFolder);
-    // A document without an array before gets an empty one back.
-    CMamArrayGeometry now;
-    if (hadArray)
-      SetDocumentMamArray(array);
-    else if (GetDocumentMamArray(now))
-      SetDocumentMamArray(CMamArrayGeometry());
-  }
-};
-
 CXmlListDownholeItems* DownholeItems() {
   return g_FileListHooks.downholeItems ? g_FileListHooks.downholeItems() : nullptr;
 }
@@ -106,7 +82,7 @@ int CMarlock95View::OpenFileList(int kind) {
   // title and folder, the window title, the downhole table and the array
   // as they were. In acquisition the field procedure is re-created from the
   // list before the dialog, and the list it was made from then stays.
-  const d::ListBeforeOpen before;
+  const CListBeforeOpen before;
   const std::string extension = platform::ExtensionOf(*path);
   const bool xml = extension == "xml" || extension == "XML";
   CXmlFileList list;

@@ -11,6 +11,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "filelist/commands/list_before_open.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
@@ -39,13 +40,21 @@ std::optional<std::string> AskListSavePath() {
 
 int CMarlock95View::MakeFileList(int withDialogs) {
   CFileGroup& g = g_FileGroup;
+  // The files picked make the list only on OK: Cancel in "Use information
+  // in file" or in the "File list" dialog leaves the list in memory as it
+  // was.
+  const CListBeforeOpen before;
   if (g.AddFilesByDialog() < 1) return g.nFiles;
   g.DetectPositionsInFiles();
   if (withDialogs == 1) {
-    if (g.ChooseFileTypeAndName(0) != 1) return g.nFiles;
+    auto cancelled = [&] {
+      before.Restore();
+      return g.nFiles;
+    };
+    if (g.ChooseFileTypeAndName(0) != 1) return cancelled();
     CDlgFileList dlg;
     dlg.LoadFromGroup(g, g_csUnit);
-    if (dlg.DoModal() != platform::IDOK) return g.nFiles;
+    if (dlg.DoModal() != platform::IDOK) return cancelled();
     g.nFiles = dlg.SaveToGroup(g);
   }
   g.bGroupBrowsing = 1;

@@ -31,6 +31,7 @@ void CopyMembers(From& from, To& to) {
   std::copy(std::begin(from.apply_receiver_position), std::end(from.apply_receiver_position),
             std::begin(to.apply_receiver_position));
   to.csCurrentFolder = from.csCurrentFolder;
+  to.bCoherenceData = from.bCoherenceData;
 }
 
 }  // namespace file_list_state_detail

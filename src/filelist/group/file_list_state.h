@@ -2,7 +2,8 @@
 // What opening a list (an XML or text list) writes into the file group
 // before the list is shown: the records and their count, the processing
 // settings the list carries, the receiver component codes, the naming table
-// with the current file type, and the folder of bare record names. Taken
+// with the current file type, the folder of bare record names and whether
+// the list holds coherence data. Taken
 // before a list is read and put back when the list is refused or its
 // "File list" dialog is cancelled, so that the list in memory is as it was.
 #include <string>
@@ -23,6 +24,7 @@ struct CFileListState {
   int apply_source_position[CFileGroup::kFileTypes] = {};
   int apply_receiver_position[CFileGroup::kFileTypes] = {};
   std::string csCurrentFolder;
+  int bCoherenceData = 0;
 
   static CFileListState Of(const CFileGroup& group);
   // Puts the state back; records made since it was taken return to their
