@@ -193,7 +193,9 @@ TEST_F(RefusedOpenTest, EveryOpenReadsBesideTheTracesAndARefusalChangesNothing) 
     Run(c.command);
     EXPECT_EQ(ui().PendingDialogs(), 0u);
     EXPECT_EQ(ui().PendingAnswers(), 0u);
-    if (*c.message) EXPECT_TRUE(MessageShown(c.message)) << ui().LastMessage();
+    if (*c.message) {
+      EXPECT_TRUE(MessageShown(c.message)) << ui().LastMessage();
+    }
     EXPECT_TRUE(Take() == before);
   }
 
