@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/trace_store.h"
+#include "picking/amplitude/amp_read.h"
 #include "processing/analysis/event_detection.h"
 #include "support/standalone_view.h"
 
