@@ -132,7 +132,7 @@ void ReadSegy(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     CSeg2File file;
     file.b_write_read_logs = 0;
-    if (file.OpenSegyFile(f.Path(name), f.rows.data(), f.headers.data(), nullptr, 0, 0) != kTraces)
+    if (file.OpenSegyFile(f.Path(name), f.rows.data(), f.headers.data(), 0, 0, 0) != kTraces)
       state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(state.iterations() * f.Size(name));

@@ -8,12 +8,15 @@
 # *_services.h, *_hooks.h, *command_ids.h / *_ids.h, view_*_types.h, and the
 # member fragments view_*_members.inc and marlock95_functions_*.inc (the view
 # and the command-body class are assembled from them). Nothing but main.cpp
-# and src/gui includes src/assembly.
+# and src/gui includes src/assembly. A declared header never passes its
+# folder's implementation through: it includes no header of its own folder
+# but declared ones (a *_types.h holds forward declarations and small value
+# types; the view holds a subsystem's objects by pointer).
 #
 #   scripts/check-layers.sh          fails (exit 1) on each include against the
 #                                    order that scripts/layer-exceptions.txt
 #                                    does not list, with file:line and the rule
-#   scripts/check-layers.sh --list   prints every include against the order as
+#   scripts/check-layers.sh --list   prints every include against these rules as
 #                                    "from_file -> included_file" (the form of
 #                                    scripts/layer-exceptions.txt) and exits 0
 set -euo pipefail
@@ -62,6 +65,14 @@ printf '%s\n' "$found" | awk -v mode="$mode" -v order="${order[*]}" -v exception
     if (file == "src/main.cpp") next
     from = file; sub(/^src\//, "", from); sub(/\/.*/, "", from)
     if (!(from in rank)) next
+    if (to == from && declared(file) && !declared(inc)) {
+      key = file " -> " inc
+      if (mode == "--list") { print key; next }
+      if (key in allowed) { used[key] = 1; next }
+      printf "%s:%s: includes %s: a declared header of %s passes an implementation header of its folder through (declare the class, or hold the object by pointer)\n", file, line, inc, from
+      bad++
+      next
+    }
     if (rank[to] <= rank[from]) next
     if (to == "assembly" && from == "gui") next
     if (to != "assembly" && declared(inc)) next
@@ -77,7 +88,7 @@ printf '%s\n' "$found" | awk -v mode="$mode" -v order="${order[*]}" -v exception
   END {
     if (mode == "--list") exit 0
     for (k in allowed) if (!(k in used)) printf "note: no longer needed in scripts/layer-exceptions.txt: %s\n", k > "/dev/stderr"
-    if (bad) { printf "check-layers: %d include(s) against the layer order\n", bad > "/dev/stderr"; exit 1 }
+    if (bad) { printf "check-layers: %d include(s) against the layer order or passed through\n", bad > "/dev/stderr"; exit 1 }
   }
 ' | { if [ "$mode" = --list ]; then LC_ALL=C sort -u; else cat; fi; } || status=$?
 exit "$status"

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth fonts-liberation2 fonts-noto-cjk
   libfftw3-dev libeigen3-dev
   python3 python3-numpy python3-scipy python3-segyio proj-bin libxml2-utils
-  stress-ng
+  stress-ng universal-ctags
 )
 
 # With --desktop, also what looking at the program on a real X server takes

@@ -7,6 +7,8 @@ bash scripts/install-deps.sh
 # Every include points down the layer order (before the build, so a wrong
 # include fails fast).
 bash scripts/check-layers.sh
+# No function in src/ runs over 150 lines.
+bash scripts/check-function-length.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -1,9 +1,10 @@
 #pragma once
 // Types that the core part of the view's class body names.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/auto_pick_params.h"
 
+class CAutoPickParams;
 class CHeader;

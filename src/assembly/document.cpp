@@ -15,7 +15,7 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/file_group.h"
-#include "filelist/file_group_services.h"
+#include "filelist/table/trace_table_document.h"
 #include "filelist/recorders/waveform_set.h"
 #include "formats/recorders/data_loggers/accelerometer_log.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
@@ -125,7 +125,7 @@ int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, 
         if (index >= s.nMaxTraces) return 0;
         return seg2.ReadNsEwUdFile(path, rows[index], index, headers[index]) > 0 ? 1 : 0;
       case 9:
-        return seg2.ReadSegy(file, rows, headers, &g_FileGroup, index, 1);
+        return seg2.ReadSegy(file, rows, headers, 1, index, 1);
       case 12:
       case 13: {
         file.Close();

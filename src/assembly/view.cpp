@@ -6,6 +6,7 @@
 #include "surfacewave/surface_wave_params.h"
 
 #include "acquisition/acquisition.h"
+#include "app/auto_pick_params.h"
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "core/globals.h"
@@ -17,6 +18,13 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "links/family_data.h"
+#include "links/lumisk_link.h"
+#include "links/shared_block.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/mouse/mouse_state.h"
+#include "picking/traveltime/theoretical_traveltime.h"
+#include "processing/filters/filter_test.h"
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/transforms/fk_domain.h"
@@ -29,7 +37,17 @@ namespace {
 bool g_bProgramStateReady = false;
 }  // namespace
 
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc) : m_pDocument(doc) {
+// The objects the view owns are made here, in the order of their members.
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
+    : m_AutoPickParams(std::make_unique<CAutoPickParams>()),
+      m_AmplitudeReadings(std::make_unique<CAmplitudeReadings>()),
+      m_PickMouse(std::make_unique<CPickMouseState>()),
+      m_FilterTest(std::make_unique<CFilterTestState>()),
+      m_SharedBlock(std::make_unique<CSharedBlock>()),
+      m_pFamilyData(std::make_unique<CFamilyData>()),
+      m_LumiskLinkHolder(std::make_unique<CLumiskLinkHolder>()),
+      m_QuintarBlock(std::make_unique<CSharedBlock>()),
+      m_pDocument(doc) {
   // Per-view layer.
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();

@@ -77,31 +77,7 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetFloat("MIGRATION_VELOCITY", MIGRATION_VELOCITY);
 
   int maxTraces = kDefaultMaxTraces, maxSamples = kDefaultMaxSamples;
-  settings.GetInt("MAXTRACES", maxTraces);
-  settings.GetInt("MAX_SAMPLE", maxSamples);
-  // Shift held while the program starts: the user may lower a capacity
-  // that no longer fits the memory before anything is allocated.
-  if (GetUi().IsKeyDown(VK_SHIFT)) {
-    g_TraceStore.nMaxTraces = maxTraces;
-    g_TraceStore.nMaxSamples = maxSamples;
-    if (RunDimensionDialog() == 1) {
-      maxTraces = g_TraceStore.nMaxTraces;
-      maxSamples = g_TraceStore.nMaxSamples;
-    }
-  }
-  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pAcquisition) {
-    g_pAcquisition->GetMaxDimensions(maxSamples, maxTraces);
-    if (g_bKVDInstrument) {
-      XORG_0 = 300;
-      YORG_0 = 300;
-      parameter.i_plot_direction = 0;
-    }
-  }
-  // A stored capacity outside the limits is replaced by the defaults.
-  if (!CheckTraceStoreCapacity(maxTraces, maxSamples)) {
-    maxTraces = kDefaultMaxTraces;
-    maxSamples = kDefaultMaxSamples;
-  }
+  ChooseTraceStoreCapacity(maxTraces, maxSamples);
   g_TraceStore.nMaxTraces = maxTraces;
   g_TraceStore.nMaxSamples = maxSamples;
   // The allocation sizes the per-trace arrays of the three parameter sets
@@ -189,6 +165,35 @@ void CMarlock95View::InitProgramWideState() {
   }
   // The display takes the scales of waveform data from display set 0.
   parameter.StoreDisplaySet(0);
+}
+
+void CMarlock95View::ChooseTraceStoreCapacity(int& maxTraces, int& maxSamples) {
+  CSettingsSection settings;
+  settings.GetInt("MAXTRACES", maxTraces);
+  settings.GetInt("MAX_SAMPLE", maxSamples);
+  // Shift held while the program starts: the user may lower a capacity
+  // that no longer fits the memory before anything is allocated.
+  if (GetUi().IsKeyDown(VK_SHIFT)) {
+    g_TraceStore.nMaxTraces = maxTraces;
+    g_TraceStore.nMaxSamples = maxSamples;
+    if (RunDimensionDialog() == 1) {
+      maxTraces = g_TraceStore.nMaxTraces;
+      maxSamples = g_TraceStore.nMaxSamples;
+    }
+  }
+  if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pAcquisition) {
+    g_pAcquisition->GetMaxDimensions(maxSamples, maxTraces);
+    if (g_bKVDInstrument) {
+      XORG_0 = 300;
+      YORG_0 = 300;
+      parameter.i_plot_direction = 0;
+    }
+  }
+  // A stored capacity outside the limits is replaced by the defaults.
+  if (!CheckTraceStoreCapacity(maxTraces, maxSamples)) {
+    maxTraces = kDefaultMaxTraces;
+    maxSamples = kDefaultMaxSamples;
+  }
 }
 
 void CMarlock95View::ReadProgramPathSettings(const std::string& programFolder) {

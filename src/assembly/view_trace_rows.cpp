@@ -7,6 +7,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "picking/amplitude/amp_read.h"
 #include "processing/analysis/event_detection.h"
 
 namespace view_trace_rows_detail {
@@ -31,9 +32,9 @@ void Clear(std::vector<T>& values, int first, int last, const T& none) {
 
 void CMarlock95View::MoveViewTraceValues(const std::vector<int>& order, int /*kept*/) {
   namespace d = view_trace_rows_detail;
-  d::Reorder(m_AmplitudeReadings.time, order, 0.0f);
-  d::Reorder(m_AmplitudeReadings.arrival, order, 0.0f);
-  d::Reorder(m_AmplitudeReadings.third, order, 0.0f);
+  d::Reorder(m_AmplitudeReadings->time, order, 0.0f);
+  d::Reorder(m_AmplitudeReadings->arrival, order, 0.0f);
+  d::Reorder(m_AmplitudeReadings->third, order, 0.0f);
   d::Reorder(m_pfTraceGain, order, 0.0f);
   // The tables name the receiver of each entry: entries move in pairs.
   d::Reorder(m_pfTimeShiftPosition, order, 0.0f);
@@ -49,9 +50,9 @@ void CMarlock95View::MoveViewTraceValues(const std::vector<int>& order, int /*ke
 
 void CMarlock95View::ClearViewTraceValues(int first, int last) {
   namespace d = view_trace_rows_detail;
-  d::Clear(m_AmplitudeReadings.time, first, last, 0.0f);
-  d::Clear(m_AmplitudeReadings.arrival, first, last, 0.0f);
-  d::Clear(m_AmplitudeReadings.third, first, last, 0.0f);
+  d::Clear(m_AmplitudeReadings->time, first, last, 0.0f);
+  d::Clear(m_AmplitudeReadings->arrival, first, last, 0.0f);
+  d::Clear(m_AmplitudeReadings->third, first, last, 0.0f);
   d::Clear(m_pfTraceGain, first, last, 0.0f);
   d::Clear(m_pfTimeShiftMs, first, last, 0.0f);
   d::Clear(m_pfFlattenPick, first, last, kNoPick);

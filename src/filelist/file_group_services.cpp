@@ -1,3 +1,4 @@
+// The services of the one file group (see the header).
 #include "filelist/file_group_services.h"
 
 #include <algorithm>
@@ -5,225 +6,165 @@
 
 #include "core/globals.h"
 #include "filelist/group/file_group.h"
-#include "filelist/lists/list_file_writer.h"
-#include "filelist/lists/xml_file_list.h"
 #include "filelist/table/group_trace.h"
-#include "platform/file.h"
-#include "platform/paths.h"
-#include "platform/text.h"
-#include "platform/ui.h"
 
-void FileGroupStartNewList(CFileGroup& group, const std::string& folder) {
-  group.nFiles = 0;
-  group.iCurrentFile = 0;
-  group.SetCurrentFolder(folder);
+void FileGroupStartNewList(const std::string& folder) {
+  g_FileGroup.nFiles = 0;
+  g_FileGroup.iCurrentFile = 0;
+  g_FileGroup.SetCurrentFolder(folder);
 }
 
-void FileGroupKillTracesAtReceivers(CFileGroup& group, int n, const int* positions) {
-  group.KillTracesAtReceivers(n, positions);
+void FileGroupKillTracesAtReceivers(int n, const int* positions) {
+  g_FileGroup.KillTracesAtReceivers(n, positions);
 }
 
-int FileGroupCurrentFileType(const CFileGroup& group) { return group.iCurrentFileType; }
+int FileGroupCurrentFileType() { return g_FileGroup.iCurrentFileType; }
 
-int FileGroupAuxiliaryChannels(const CFileGroup& group, int file) {
-  const CGroupFileRecord* record = group.FindRecord(file);
+int FileGroupAuxiliaryChannels(int file) {
+  const CGroupFileRecord* record = g_FileGroup.FindRecord(file);
   return record ? record->number_of_auxiliary : 0;
 }
 
-void FileGroupSwitchRecordToFile(CFileGroup& group, int file, const std::string& path) {
-  group.SwitchRecordToFile(file, path);
+void FileGroupSwitchRecordToFile(int file, const std::string& path) {
+  g_FileGroup.SwitchRecordToFile(file, path);
 }
 
-CFileGroupReadingState FileGroupReadingState(const CFileGroup& group) {
-  return {group.csLastReadPath, group.iCurrentFileType, group.bCmpNaming, group.bCoherenceData};
+CFileGroupReadingState FileGroupReadingState() {
+  return {g_FileGroup.csLastReadPath, g_FileGroup.iCurrentFileType, g_FileGroup.bCmpNaming, g_FileGroup.bCoherenceData};
 }
 
-void RestoreFileGroupReadingState(CFileGroup& group, const CFileGroupReadingState& state) {
-  group.csLastReadPath = state.lastReadPath;
-  group.iCurrentFileType = state.fileType;
-  group.bCmpNaming = state.cmpNaming;
-  group.bCoherenceData = state.coherence;
+void RestoreFileGroupReadingState(const CFileGroupReadingState& state) {
+  g_FileGroup.csLastReadPath = state.lastReadPath;
+  g_FileGroup.iCurrentFileType = state.fileType;
+  g_FileGroup.bCmpNaming = state.cmpNaming;
+  g_FileGroup.bCoherenceData = state.coherence;
 }
 
-bool FileGroupBrowseFromFirstFile(CFileGroup& group) {
-  if (group.nFiles <= 0) return false;
-  group.bGroupBrowsing = 1;
-  group.iCurrentFile = 0;
+bool FileGroupBrowseFromFirstFile() {
+  if (g_FileGroup.nFiles <= 0) return false;
+  g_FileGroup.bGroupBrowsing = 1;
+  g_FileGroup.iCurrentFile = 0;
   return true;
 }
 
-int FileGroupAddDownholeDepthFile(CFileGroup& group, const std::string& name, float position, float value1,
+int FileGroupAddDownholeDepthFile(const std::string& name, float position, float value1,
                                   float value2, int value3) {
-  const int before = group.nFiles;
-  const int after = group.AddDownholeDepthFile(name, position, value1, value2, value3);
+  const int before = g_FileGroup.nFiles;
+  const int after = g_FileGroup.AddDownholeDepthFile(name, position, value1, value2, value3);
   return after > before ? after : -1;
 }
 
-void FileGroupApplyHeaderPositions(CFileGroup& group, int fileTypeEntry) { group.ApplyHeaderPositions(fileTypeEntry); }
+void FileGroupApplyHeaderPositions(int fileTypeEntry) { g_FileGroup.ApplyHeaderPositions(fileTypeEntry); }
 
-int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity) {
-  CFileGroup& g = g_FileGroup;
-  g.ForgetTableBeforeOpen();
-  CTraceTableState previous;
-  bool replaced = false;
-  const int cells = g.ReadTraceTable(file, &previous, &replaced);
-  // A document without traces opens nothing: the table in memory stays.
-  auto giveBack = [&] {
-    if (replaced) g.ExchangeTable(previous);
-    return 0;
-  };
-  if (cells < 1) return giveBack();
-  g.bTracesLoaded = 1;
-  g.bGroupBrowsing = 1;
-  g.iGatherKind = 0;
-  g.iCurrentFile = 0;
-  const int n = g.GetShotGather(rows, headers, 0, capacity);
-  if (n < 1) return giveBack();
-  g.HoldTableBeforeOpen(std::move(previous));
-  return n;
+int FileGroupFileCount() { return g_FileGroup.nFiles; }
+
+std::string FileGroupFilePath(int i) { return g_FileGroup.GetFilePath(i); }
+
+int FileGroupReadFile(float** rows, CHeader* headers, int i) {
+  return g_FileGroup.ReadGroupFileSimple(rows, headers, i);
 }
 
-void KeepTraceTableDocument() { g_FileGroup.ForgetTableBeforeOpen(); }
-
-void TakeBackTraceTableDocument() { g_FileGroup.RestoreTableBeforeOpen(); }
-
-bool SaveTraceTableDocument(const std::string& path) {
-  CFileGroup& g = g_FileGroup;
-  if (g.bTracesLoaded != 1) {
-    platform::AfxMessageBox(Tr("The trace table holds no traces read from the files of the list: nothing was saved.",
-                               "トレーステーブルに波形が読み込まれていないため、保存しませんでした。"));
-    return false;
-  }
-  std::string error;
-  const bool ok = WriteListFileWith(path, [&](platform::CFile& f) { g.WriteTraceTable(f); }, &error);
-  if (!ok)
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"),
-                                             error.c_str()));
-  return ok;
+int FileGroupReadFileWithPath(float** rows, CHeader* headers, int i, std::string& path) {
+  return g_FileGroup.ReadGroupFileWithPath(rows, headers, i, path);
 }
 
-int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,
-                           CMarlock95Doc* doc) {
-  CXmlFileList list(line.lineName, line.lineIndex, line.procedureType, line.procedureName.c_str(),
-                    line.procedureStep);
-  if (line.bHasPickFile == 1) {
-    list.bHasDatafile = 1;
-    list.datafile = line.pickFile;
-  }
-  return list.Write(&group, path, doc, nullptr);
+int FileGroupReadFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates) {
+  return g_FileGroup.ReadGroupFileInfo(headers, i, path, coordinates);
 }
 
-void FileGroupSetGeometryReady(CFileGroup& group) { group.bGeometryReady = 1; }
-
-int FileGroupFileCount(const CFileGroup& group) { return group.nFiles; }
-
-std::string FileGroupFilePath(const CFileGroup& group, int i) { return group.GetFilePath(i); }
-
-int FileGroupReadFile(CFileGroup& group, float** rows, CHeader* headers, int i) {
-  return group.ReadGroupFileSimple(rows, headers, i);
+int FileGroupReadFileHeaders(CHeader* headers, int i) {
+  return g_FileGroup.ReadGroupFileHeaders(headers, i);
 }
 
-int FileGroupReadFileWithPath(CFileGroup& group, float** rows, CHeader* headers, int i, std::string& path) {
-  return group.ReadGroupFileWithPath(rows, headers, i, path);
+int FileGroupTracesLoaded() { return g_FileGroup.bTracesLoaded; }
+
+int FileGroupProcessingMode() { return g_FileGroup.processing_mode; }
+
+int FileGroupCurrentFile() { return g_FileGroup.iCurrentFile; }
+
+int FileGroupCmpCrossCorrelation() { return g_FileGroup.bCmpCrossCorrelation; }
+
+int FileGroupRemovesDC() { return g_FileGroup.Group_bRemoveDC; }
+
+int FileGroupRemovesTrend() { return g_FileGroup.Group_bRemoveTrend; }
+
+void FileGroupToggleRemoveDC() {
+  g_FileGroup.Group_bRemoveDC = g_FileGroup.Group_bRemoveDC == 0 ? 1 : 0;
+  g_FileGroup.SaveSettings();
 }
 
-int FileGroupReadFileInfo(CFileGroup& group, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates) {
-  return group.ReadGroupFileInfo(headers, i, path, coordinates);
+void FileGroupToggleRemoveTrend() {
+  g_FileGroup.Group_bRemoveTrend = g_FileGroup.Group_bRemoveTrend == 0 ? 1 : 0;
+  g_FileGroup.SaveSettings();
 }
 
-int FileGroupReadFileHeaders(CFileGroup& group, CHeader* headers, int i) {
-  return group.ReadGroupFileHeaders(headers, i);
-}
+float FileGroupTargetOffset() { return g_FileGroup.fTargetOffset; }
 
-int FileGroupTracesLoaded(const CFileGroup& group) { return group.bTracesLoaded; }
+void FileGroupSetTargetOffset(float offset) { g_FileGroup.fTargetOffset = offset; }
 
-int FileGroupProcessingMode(const CFileGroup& group) { return group.processing_mode; }
+void FileGroupClearList() { g_FileGroup.nFiles = 0; }
 
-int FileGroupCurrentFile(const CFileGroup& group) { return group.iCurrentFile; }
-
-int FileGroupCmpCrossCorrelation(const CFileGroup& group) { return group.bCmpCrossCorrelation; }
-
-int FileGroupRemovesDC(const CFileGroup& group) { return group.Group_bRemoveDC; }
-
-int FileGroupRemovesTrend(const CFileGroup& group) { return group.Group_bRemoveTrend; }
-
-void FileGroupToggleRemoveDC(CFileGroup& group) {
-  group.Group_bRemoveDC = group.Group_bRemoveDC == 0 ? 1 : 0;
-  group.SaveSettings();
-}
-
-void FileGroupToggleRemoveTrend(CFileGroup& group) {
-  group.Group_bRemoveTrend = group.Group_bRemoveTrend == 0 ? 1 : 0;
-  group.SaveSettings();
-}
-
-float FileGroupTargetOffset(const CFileGroup& group) { return group.fTargetOffset; }
-
-void FileGroupSetTargetOffset(CFileGroup& group, float offset) { group.fTargetOffset = offset; }
-
-void FileGroupClearList(CFileGroup& group) { group.nFiles = 0; }
-
-int FileGroupListWrittenFiles(CFileGroup& group, const std::vector<std::string>& paths,
+int FileGroupListWrittenFiles(const std::vector<std::string>& paths,
                               const std::vector<float>& positions, int* firstFileType) {
-  group.nFiles = 0;
+  g_FileGroup.nFiles = 0;
   for (std::size_t i = 0; i < paths.size() && i < positions.size(); ++i)
-    group.AddNumberedFile(paths[i], positions[i], 0.0f, 0.0f);
-  const CGroupFileRecord* first = group.FindRecord(0);
-  if (first && group.nFiles > 0 && firstFileType) *firstFileType = first->file_type;
-  return group.nFiles;
+    g_FileGroup.AddNumberedFile(paths[i], positions[i], 0.0f, 0.0f);
+  const CGroupFileRecord* first = g_FileGroup.FindRecord(0);
+  if (first && g_FileGroup.nFiles > 0 && firstFileType) *firstFileType = first->file_type;
+  return g_FileGroup.nFiles;
 }
 
-void FileGroupUseFileTypeWithHeaderPositions(CFileGroup& group, int fileType) {
-  group.iCurrentFileType = fileType;
-  group.ApplyHeaderPositions(fileType);
+void FileGroupUseFileTypeWithHeaderPositions(int fileType) {
+  g_FileGroup.iCurrentFileType = fileType;
+  g_FileGroup.ApplyHeaderPositions(fileType);
 }
 
-void FileGroupSetCmpCrossCorrelation(CFileGroup& group) { group.bCmpCrossCorrelation = 1; }
+void FileGroupSetCmpCrossCorrelation() { g_FileGroup.bCmpCrossCorrelation = 1; }
 
-void FileGroupSetGatherKind(CFileGroup& group, int kind) { group.iGatherKind = kind; }
+void FileGroupSetGatherKind(int kind) { g_FileGroup.iGatherKind = kind; }
 
-int FileGroupAdjacentReceiverSpacings(CFileGroup& group, float* out, int capacity, float tolerance) {
-  return group.CollectAdjacentReceiverSpacings(out, capacity, tolerance);
+int FileGroupAdjacentReceiverSpacings(float* out, int capacity, float tolerance) {
+  return g_FileGroup.CollectAdjacentReceiverSpacings(out, capacity, tolerance);
 }
 
-int FileGroupReceiverPairSpacings(CFileGroup& group, float* out, int capacity, float tolerancePercent) {
-  return group.CollectReceiverPairSpacings(out, capacity, tolerancePercent);
+int FileGroupReceiverPairSpacings(float* out, int capacity, float tolerancePercent) {
+  return g_FileGroup.CollectReceiverPairSpacings(out, capacity, tolerancePercent);
 }
 
-int FileGroupTableAllocated(const CFileGroup& group) { return group.bTableAllocated; }
+int FileGroupTableAllocated() { return g_FileGroup.bTableAllocated; }
 
-int FileGroupTableCells(const CFileGroup& group) { return group.nTableCells; }
+int FileGroupTableCells() { return g_FileGroup.nTableCells; }
 
-int FileGroupSourceCount(const CFileGroup& group) { return group.n_souurce; }
+int FileGroupSourceCount() { return g_FileGroup.n_souurce; }
 
-int FileGroupMaxTracesPerSource(const CFileGroup& group) { return group.MaxTracesPerSource(); }
+int FileGroupMaxTracesPerSource() { return g_FileGroup.MaxTracesPerSource(); }
 
-int FileGroupShotGather(CFileGroup& group, float** rows, CHeader* headers, int row, int capacity) {
-  return group.GetShotGather(rows, headers, row, capacity);
+int FileGroupShotGather(float** rows, CHeader* headers, int row, int capacity) {
+  return g_FileGroup.GetShotGather(rows, headers, row, capacity);
 }
 
-int FileGroupSourceGatherInOffsetRange(CFileGroup& group, float** rows, CHeader* headers, int row, float minOffset,
+int FileGroupSourceGatherInOffsetRange(float** rows, CHeader* headers, int row, float minOffset,
                                        float maxOffset, int capacity) {
-  return group.GetSourceGatherInOffsetRange(rows, headers, row, minOffset, maxOffset, capacity);
+  return g_FileGroup.GetSourceGatherInOffsetRange(rows, headers, row, minOffset, maxOffset, capacity);
 }
 
-int FileGroupExtrapolateCmpccGathers(CFileGroup& group) { return group.ExtrapolateCmpccGathers(); }
+int FileGroupExtrapolateCmpccGathers() { return g_FileGroup.ExtrapolateCmpccGathers(); }
 
-int FileGroupTableSourceRows(const CFileGroup& group) {
-  if (group.bTableAllocated != 1) return 0;
-  return std::max(0, std::min(group.n_souurce, static_cast<int>(group.TableRows().size())));
+int FileGroupTableSourceRows() {
+  if (g_FileGroup.bTableAllocated != 1) return 0;
+  return std::max(0, std::min(g_FileGroup.n_souurce, static_cast<int>(g_FileGroup.TableRows().size())));
 }
 
-int FileGroupComputeTraceSpectra(CFileGroup& group, int factor) { return group.ComputeTraceSpectra(factor); }
+int FileGroupComputeTraceSpectra(int factor) { return g_FileGroup.ComputeTraceSpectra(factor); }
 
-void FileGroupVisitPrimaryTraces(const CFileGroup& group, int row,
+void FileGroupVisitPrimaryTraces(int row,
                                  const std::function<void(const CPrimaryTraceView&)>& visit) {
-  const auto& rows = group.TableRows();
+  const auto& rows = g_FileGroup.TableRows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   const CTraceTableRow& r = rows[static_cast<std::size_t>(row)];
   for (std::size_t k = 0; k < r.cells.size(); ++k) {
     const CGroupTrace& c = r.cells[k];
-    if (r.columns[k] >= group.n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
+    if (r.columns[k] >= g_FileGroup.n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
     const int count = c.CopySamples(nullptr, std::max(c.pHeader->i_samples, 0));
     const bool spectrum = c.bHoldsSpectrum == 1 && c.pSpectrumRe.size() >= static_cast<std::size_t>(c.nSpectrum) &&
                           c.pSpectrumIm.size() >= static_cast<std::size_t>(c.nSpectrum);

@@ -25,6 +25,7 @@
 #include <map>
 #include <vector>
 
+#include "gui/dialog_layout.h"
 #include "platform/dialog.h"
 
 class QGroupBox;
@@ -96,10 +97,7 @@ class DialogWindow : public QDialog {
   // A table of the dialog: its controls by row and column (control
   // indices, -1 an empty cell), its column titles, and the widget that
   // holds the grid (inside a scroll area of its own).
-  struct Grid {
-    std::vector<int> titles;            // control index of each column's title, -1 none
-    std::vector<int> headings;          // a row above the titles (control indices, -1 none)
-    std::vector<std::vector<int>> cells;
+  struct Grid : GridCells {
     QWidget* host = nullptr;
     QScrollArea* scroll = nullptr;
   };
@@ -116,10 +114,57 @@ class DialogWindow : public QDialog {
     std::vector<Entry> entries;
   };
 
+  // ---- Building the form (dialog_form.cpp), control by control in the
+  // dialog's order: a table where its first control is declared, a group
+  // box, OK and Cancel below the form, a run of buttons, or a line.
+  struct BuildState;
   void Build();
+  void AddEntry(BuildState& state, Entry e);
+  // The widget the lines go into now: the open group box, or the form.
+  QWidget* FormParent(const BuildState& state) const;
+  // Makes the widget of control k and keeps it by index and id.
+  QWidget* MakeControlWidget(BuildState& state, int k, QWidget* parent);
+  // The control after k when no widget is made for it yet and it is in no table.
+  platform::Control* NextLoose(const BuildState& state, int k) const;
+  void BuildTable(BuildState& state, int t);
+  void BuildGroup(BuildState& state, int i);
+  void AddDialogButton(BuildState& state, int i);
+  void AddFormButton(BuildState& state, int i);
+  // The line of control i (a field with its prompt, a text, a check...);
+  // returns the last control the line took.
+  int BuildLine(BuildState& state, int i);
+  // The field's unit, and fields joined to it ("from [ ] to [ ]"), on its
+  // line: the field w becomes a row that holds them. Returns the last
+  // control of the line.
+  int ExtendLine(BuildState& state, Line& line, int f, QWidget* w, QWidget*& field, QWidget* parent);
+
+  // ---- Arranging the form (dialog_form.cpp)
   // Lays the shown pieces out in columns within the available area, with
   // the tables' or the form's scroll area as the last resort.
   void Arrange();
+  // The room of the form in a window of at most `most` (without the frame).
+  FormRoom RoomOfForm(QSize most) const;
+  // Shows the lines the model shows, with their prompts.
+  void ShowLines();
+  // Runs of buttons wider than the screen wrap onto more rows.
+  void WrapButtonRows(int widthBudget);
+  // The tables: in as few side-by-side blocks as keep them comfortable.
+  void LayOutGrids(const FormRoom& room);
+  // The group boxes with their shown entries; a box without any is hidden.
+  void FillGroups();
+  // The pieces shown (a table without a shown cell is hidden).
+  std::vector<const Piece*> ShownPieces();
+  void MeasurePieces(const std::vector<const Piece*>& shown, std::vector<int>& heights, std::vector<int>& widths) const;
+  // Too tall still: the tables scroll within the room left to them, so that
+  // the controls around them (paging buttons, options) stay in view.
+  ColumnChoice ScrollTablesToFit(const std::vector<const Piece*>& shown, std::vector<int>& heights,
+                                 std::vector<int>& widths, ColumnChoice choice, const FormRoom& room);
+  // The columns, each from its first piece.
+  void FillColumns(const std::vector<const Piece*>& shown, const std::vector<int>& starts);
+  // Above the buttons: the columns, or a scroll area around them.
+  void PlaceForm(bool fits, const FormRoom& room);
+  // Every layout measures again; the window takes the size the form asks for.
+  void FitWindow(QSize most);
   // Keeps the window within the available area.
   void KeepOnScreen();
   QWidget* MakeWidget(platform::Control& c, int index, QWidget* parent);

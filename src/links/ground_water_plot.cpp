@@ -9,7 +9,9 @@
 #include "core/trace_store.h"
 #include "links/link_services.h"
 #include "links/quintar_data.h"
+#include "links/shared_block.h"
 #include "links/sibling_launch.h"
+#include "picking/theoretical_traveltime_services.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -28,9 +30,10 @@ float ReceiverMetres(int trace) { return CmToMetres(g_TraceStore.pHeaders[trace]
 
 void CMarlock95View::WriteGroundWaterPlotFile(const std::string& path) {
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
-  const float v1 = m_pTheoreticalTraveltime->V1;
-  const float v2 = m_pTheoreticalTraveltime->V2;
-  const float depth = m_pTheoreticalTraveltime->D;
+  const CTwoLayerModelValues model = ViewTwoLayerModelValues(*this);
+  const float v1 = model.V1;
+  const float v2 = model.V2;
+  const float depth = model.D;
 
   auto record = std::make_unique<CQuintarData>();
   record->AllocateSections(n + 1, 3, 1);
@@ -116,11 +119,11 @@ int CMarlock95View::LaunchQuintar() {
     return 0;
   }
   if (onLine) {
-    if (!m_QuintarBlock.IsMapped()) m_QuintarBlock.MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
-    if (m_QuintarBlock.IsMapped() && m_QuintarBlock.Size() >= kQuintarBlockSize) {
+    if (!m_QuintarBlock->IsMapped()) m_QuintarBlock->MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
+    if (m_QuintarBlock->IsMapped() && m_QuintarBlock->Size() >= kQuintarBlockSize) {
       const std::string& folder = line.folder;
       const std::string text = folder.substr(0, std::min(folder.size(), kQuintarBlockSize - 1)) + '\0';
-      m_QuintarBlock.Write(0, text.data(), text.size());
+      m_QuintarBlock->Write(0, text.data(), text.size());
     }
   }
   return LaunchSibling(m_csQuintarPath, QuintarProgram(), SiblingArguments(commandLine), CurrentFolder()) ? 1 : 0;

@@ -1,12 +1,14 @@
 #pragma once
-// Types that the links part of the view's class body names.
+// Types that the links part of the view's class body names. The objects the
+// view owns are held by pointer; their classes are declared here only.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "links/family_data.h"
-#include "links/lumisk_link.h"
-#include "links/shared_block.h"
-#include "platform/message_bus.h"
-
+class CFamilyData;
+class CLumiskLinkHolder;
 class CQuintarData;
+class CSharedBlock;
+namespace platform {
+struct BusMessage;
+}

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "app/view.h"
 #include "core/settings_section.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 
 CTwoLayerModelValues GetTwoLayerModelValues() {
   CTwoLayerModelValues values;
@@ -20,6 +22,15 @@ void SetTwoLayerModelValues(const CTwoLayerModelValues& values) {
   settings.PutFloat("velocity1", values.V1);
   settings.PutFloat("velocity2", values.V2);
   settings.PutFloat("depth_2nd_layer", values.D);
+}
+
+CTwoLayerModelValues ViewTwoLayerModelValues(const CMarlock95View& view) {
+  const CTheoreticalTraveltime& model = *view.m_pTheoreticalTraveltime;
+  CTwoLayerModelValues values;
+  values.V1 = model.V1;
+  values.V2 = model.V2;
+  values.D = model.D;
+  return values;
 }
 
 CTwoLayerTraveltimes ComputeTwoLayerTraveltimes(const CTwoLayerModelValues& model, float source, float receiver) {

@@ -17,6 +17,11 @@ struct CTwoLayerModelValues {
 CTwoLayerModelValues GetTwoLayerModelValues();
 void SetTwoLayerModelValues(const CTwoLayerModelValues& values);
 
+class CMarlock95View;
+// The values of the view's model as they stand (typed, fitted or dragged,
+// not yet written to the settings).
+CTwoLayerModelValues ViewTwoLayerModelValues(const CMarlock95View& view);
+
 // Times in ms and path lengths in m of one source-receiver pair.
 struct CTwoLayerTraveltimes {
   float direct = 0.0f;

@@ -1,7 +1,8 @@
 #pragma once
-// Types that the picking part of the view's class body names.
+// Types that the picking part of the view's class body names. The objects
+// the view owns are held by pointer; their classes are declared here only.
 #include <memory>
 
-#include "picking/amplitude/amp_read.h"
-#include "picking/mouse/mouse_state.h"
-#include "picking/traveltime/theoretical_traveltime.h"
+struct CAmplitudeReadings;
+struct CPickMouseState;
+class CTheoreticalTraveltime;

@@ -18,7 +18,7 @@ void CMarlock95View::RegisterCorrelationAndTimeCommands() {
       if ((functions.*run)() >= 1) Invalidate();
     };
   };
-  auto group = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0 && parameter.i_number_of_traces > 0); };
+  auto group = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0 && parameter.i_number_of_traces > 0); };
 
   // Correlation and convolution. 32932 and 32933 follow the shared
   // time-domain rule of the option commands.

@@ -1,3 +1,7 @@
 #pragma once
-// Types that the processing part of the view's class body names.
-#include "processing/filters/filter_test.h"
+// Types that the processing part of the view's class body names. The
+// objects the view owns are held by pointer; their classes are declared
+// here only.
+#include <memory>
+
+struct CFilterTestState;

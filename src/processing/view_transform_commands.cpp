@@ -21,8 +21,8 @@ void CMarlock95View::RegisterTransformCommands() {
   m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
-    ui.Enable(FileGroupFileCount(g_FileGroup) > 0 && FileGroupTracesLoaded(g_FileGroup) == 0 &&
-              FileGroupProcessingMode(g_FileGroup) == 0);
+    ui.Enable(FileGroupFileCount() > 0 && FileGroupTracesLoaded() == 0 &&
+              FileGroupProcessingMode() == 0);
   });
   m_commands.On(ID_VELOCITY_FILTER_SPATIAL, [] { platform::AfxMessageBox("No service !"); });
   m_commands.On(ID_TWO_DIMENSIONAL_DFT, [this] { OnTwoDimensionalDft(); }, timeDomain);

@@ -45,7 +45,7 @@ bool CWorkRows::Allocate(int rows, int columns) {
 }
 
 std::string FileListDataName() {
-  const int files = FileGroupFileCount(g_FileGroup);
-  return platform::Format("%s-%s", platform::FileNameOf(FileGroupFilePath(g_FileGroup, 0)).c_str(),
-                          platform::FileNameOf(FileGroupFilePath(g_FileGroup, files - 1)).c_str());
+  const int files = FileGroupFileCount();
+  return platform::Format("%s-%s", platform::FileNameOf(FileGroupFilePath(0)).c_str(),
+                          platform::FileNameOf(FileGroupFilePath(files - 1)).c_str());
 }

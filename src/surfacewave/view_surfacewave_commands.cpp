@@ -20,7 +20,7 @@ using platform::CCmdUI;
 namespace view_surfacewave_commands_detail {
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
-bool ListHoldsFiles() { return FileGroupFileCount(g_FileGroup) > 0; }
+bool ListHoldsFiles() { return FileGroupFileCount() > 0; }
 
 // Every trace in memory has a geographic position.
 bool AllTracesHaveLatitude() {
@@ -99,7 +99,7 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   // Gathers and averaged spectra of the file list.
   m_commands.On(ID_COMMON_SPACING_GATHER, [this] { OnCommonSpacingGather(); },
                 [](CCmdUI& ui) {
-                  ui.Enable(FileGroupTableAllocated(g_FileGroup) == 1 && FileGroupTableCells(g_FileGroup) > 0);
+                  ui.Enable(FileGroupTableAllocated() == 1 && FileGroupTableCells() > 0);
                 });
   // Enabled with traces in memory by the shared option rules.
   m_commands.On(ID_STACK_EQUAL_RECEIVER_TRACES, [this] {
@@ -109,13 +109,13 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
     if (CMarlock95Functions(this).CalculateSccGatherOfRecord() == 1) Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); });
   m_commands.On(ID_SCC_GATHERS_FILE_LIST, [this] {
-    if (CMarlock95Functions(this).CalculateSccGathersOfFileList(g_FileGroup) == 1) Invalidate();
+    if (CMarlock95Functions(this).CalculateSccGathersOfFileList() == 1) Invalidate();
   }, listHoldsFiles);
   m_commands.On(ID_FOURIER_SPECTRUM_FILE_LIST, [this] { CalculateFourierSpectrum(); }, listHoldsFiles);
   m_commands.On(ID_REMOVE_DC_BEFORE_SPECTRUM, [] {
-    FileGroupToggleRemoveDC(g_FileGroup);
-  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesDC(g_FileGroup) == 1 ? 1 : 0); });
+    FileGroupToggleRemoveDC();
+  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesDC() == 1 ? 1 : 0); });
   m_commands.On(ID_REMOVE_TREND_BEFORE_SPECTRUM, [] {
-    FileGroupToggleRemoveTrend(g_FileGroup);
-  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesTrend(g_FileGroup) == 1 ? 1 : 0); });
+    FileGroupToggleRemoveTrend();
+  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesTrend() == 1 ? 1 : 0); });
 }

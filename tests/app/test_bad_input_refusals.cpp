@@ -16,7 +16,7 @@
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
 #include "filelist/commands/filelist_command_ids.h"
-#include "filelist/file_group_services.h"
+#include "filelist/table/trace_table_document.h"
 #include "filelist/filelist_fixture.h"
 #include "support/oska_file_maker.h"
 #include "modelling/synthetics/synthetics_command_ids.h"

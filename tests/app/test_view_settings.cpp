@@ -1,6 +1,7 @@
 // The view reads its settings when it is built and writes them back when
 // its window goes; the capacity comes from the settings.
 #include "app/test_view_env.h"
+#include "app/auto_pick_params.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
 
@@ -75,7 +76,7 @@ TEST_F(ViewTest, StoredValuesThatCannotBeUsedTakeTheirReplacements) {
 
 TEST_F(ViewTest, AutomaticPickingSettingsAreWrittenByEveryCopy) {
   {
-    CAutoPickParams copy = view->m_AutoPickParams;
+    CAutoPickParams copy = *view->m_AutoPickParams;
     copy.PICKPORTION = 5;
   }
   CAutoPickParams again;

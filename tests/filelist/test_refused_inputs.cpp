@@ -5,6 +5,7 @@
 // as they were; the view is painted afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "support/fifo_in_place.h"
 #include "support/recording_canvas.h"

@@ -5,7 +5,7 @@
 #include <complex>
 #include <numbers>
 
-#include "filelist/file_group_services.h"
+#include "filelist/table/trace_table_document.h"
 #include "filelist/group/file_group.h"
 #include "filelist/table/group_trace.h"
 #include "filelist_fixture.h"

@@ -115,7 +115,7 @@ TEST_F(MouseModesTest, AmplitudeModeTakesTheSampleUnderTheClick) {
   ASSERT_EQ(g_nMouseMode, 3);
   Click(At(5.0f, 1.0f));
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
-  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.time[1], 5.0f);
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->time[1], 5.0f);
 }
 
 TEST_F(MouseModesTest, TheShotMarkMovesTheTracesSoThatItsTimeBecomesZero) {
@@ -162,7 +162,7 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   ASSERT_EQ(g_nMouseMode, 9);
   // Line 1: t = 10 + 2 x (0.5 m a ms); line 2: t = 30 + 2 x.
   Drag(At(10.0f, 0.0f), At(16.0f, 3.0f));
-  EXPECT_EQ(view->m_PickMouse.muteState, 2);
+  EXPECT_EQ(view->m_PickMouse->muteState, 2);
   ui().QueueAnswer(platform::IDOK);
   Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0"}});
   Drag(At(30.0f, 0.0f), At(36.0f, 3.0f));
@@ -177,32 +177,32 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   Drag(At(10.0f, 0.0f), At(16.0f, 3.0f));
   ui().QueueAnswer(platform::IDCANCEL);
   Drag(At(12.0f, 0.0f), At(18.0f, 3.0f));
-  EXPECT_EQ(view->m_PickMouse.muteState, 0);
+  EXPECT_EQ(view->m_PickMouse->muteState, 0);
   EXPECT_EQ(g_nMouseMode, 9);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
 }
 
 TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
   const CBandPassSettings saved = g_BandPassSettings;
-  view->m_FilterTest.trace = 0;
-  view->m_FilterTest.pixelFactor = 1.0f;  // 10 units a Hz
-  view->m_FilterTest.markerX[0] = 400;
-  view->m_FilterTest.markerX[1] = 1300;
-  view->m_FilterTest.markerTop = -100;
-  view->m_FilterTest.markerBottom = -300;
+  view->m_FilterTest->trace = 0;
+  view->m_FilterTest->pixelFactor = 1.0f;  // 10 units a Hz
+  view->m_FilterTest->markerX[0] = 400;
+  view->m_FilterTest->markerX[1] = 1300;
+  view->m_FilterTest->markerTop = -100;
+  view->m_FilterTest->markerBottom = -300;
   g_BandPassSettings.fLowCut = 10.0f;
   g_BandPassSettings.fHighCut = 100.0f;
   g_nMouseMode = 8;
   view->OnLButtonDown(platform::MK_LBUTTON, {400, -50});  // above the markers
-  EXPECT_EQ(view->m_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest->dragged, -1);
   for (int y : {-100, -300}) {  // only strictly between a marker's two ends
     view->OnLButtonDown(platform::MK_LBUTTON, {400, y});
-    EXPECT_EQ(view->m_FilterTest.dragged, -1) << y;
+    EXPECT_EQ(view->m_FilterTest->dragged, -1) << y;
   }
   view->OnLButtonDown(platform::MK_LBUTTON, {479, -200});  // 30 pixels of 96 dpi (79 units) beside it
-  EXPECT_EQ(view->m_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest->dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
-  EXPECT_EQ(view->m_FilterTest.dragged, 0);
+  EXPECT_EQ(view->m_FilterTest->dragged, 0);
   view->OnMouseMove(platform::MK_LBUTTON, {500, -200});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 20.0f);
   view->OnMouseMove(platform::MK_LBUTTON, {2000, -200});
@@ -210,9 +210,9 @@ TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
   view->OnMouseMove(platform::MK_LBUTTON, {100, -200});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 1.0f);
   view->OnLButtonUp(0, {100, -200});
-  EXPECT_EQ(view->m_FilterTest.dragged, -1);
+  EXPECT_EQ(view->m_FilterTest->dragged, -1);
   view->OnLButtonDown(platform::MK_LBUTTON, {1290, -250});
-  ASSERT_EQ(view->m_FilterTest.dragged, 1);
+  ASSERT_EQ(view->m_FilterTest->dragged, 1);
   view->OnMouseMove(platform::MK_LBUTTON, {300, -250});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, 2.0f);  // above the low cut
   g_BandPassSettings = saved;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/auto_pick_params.h"
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "core/settings_section.h"
@@ -122,7 +123,7 @@ TEST_F(PickingCommandsTest, AnAmplitudePickFileTurnsAmplitudeModeOnAndFindsTheSa
   EXPECT_EQ(g_bAmplitudePicks, 1);
   EXPECT_EQ(g_nMouseMode, 3);
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
-  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.time[1], 5.0f);  // sample 5 of 1 ms
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->time[1], 5.0f);  // sample 5 of 1 ms
 }
 
 TEST_F(PickingCommandsTest, OpeningWithoutTracesAsksForAWaveformFileFirst) {
@@ -214,7 +215,7 @@ TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAnd
   });
   for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].f_delay = 4000.0f;  // 4 ms
   view->ITriggerPlot = 1;
-  view->m_AutoPickParams.PICKBPF = 0;
+  view->m_AutoPickParams->PICKBPF = 0;
   Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
   EXPECT_EQ(g_nMouseMode, 1);
   for (int i = 0; i < 6; ++i) {
@@ -229,16 +230,16 @@ TEST_F(PickingCommandsTest, TheSetUpDialogStoresThePickerSettingsAndCancelKeepsT
                                      {CDlgAutomaticPicking::IDC_PORTION, "5"}},
          {{CDlgAutomaticPicking::IDC_BPF, 0}});
   Run(ID_AUTOMATIC_PICKING_SETUP);
-  EXPECT_FLOAT_EQ(view->m_AutoPickParams.PICKFREQENCY, 40.0f);
-  EXPECT_EQ(view->m_AutoPickParams.PICKNCHECK, 3);
-  EXPECT_EQ(view->m_AutoPickParams.PICKPORTION, 5);
-  EXPECT_EQ(view->m_AutoPickParams.PICKBPF, 0);
+  EXPECT_FLOAT_EQ(view->m_AutoPickParams->PICKFREQENCY, 40.0f);
+  EXPECT_EQ(view->m_AutoPickParams->PICKNCHECK, 3);
+  EXPECT_EQ(view->m_AutoPickParams->PICKPORTION, 5);
+  EXPECT_EQ(view->m_AutoPickParams->PICKBPF, 0);
   Answer(CDlgAutomaticPicking::IDD, {{CDlgAutomaticPicking::IDC_PORTION, "9"}}, {}, platform::IDCANCEL);
   Run(ID_AUTOMATIC_PICKING_SETUP);
-  EXPECT_EQ(view->m_AutoPickParams.PICKPORTION, 5);
+  EXPECT_EQ(view->m_AutoPickParams->PICKPORTION, 5);
   Answer(CDlgAutomaticPicking::IDD, {{CDlgAutomaticPicking::IDC_PORTION, "0"}});
   Run(ID_AUTOMATIC_PICKING_SETUP);
-  EXPECT_EQ(view->m_AutoPickParams.PICKPORTION, 5);  // out of range: refused in the dialog
+  EXPECT_EQ(view->m_AutoPickParams->PICKPORTION, 5);  // out of range: refused in the dialog
 }
 
 TEST(AmplitudeReading, MaximumAndFirstPeakAfterATime) {
@@ -278,10 +279,10 @@ TEST_F(PickingCommandsTest, UseFileReadsArrivalTimesOnceAndTheAmplitudesAfterThe
   Run(ID_AMPLITUDE_USE_FILE);
   EXPECT_EQ(g_nMouseMode, 3);
   EXPECT_EQ(g_bAmplitudePicks, 1);
-  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings.arrival[1], 9.0f);
+  EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->arrival[1], 9.0f);
   const float first = parameter.pf_pick[1];
   EXPECT_GT(first, 0.9f);
-  EXPECT_GT(view->m_AmplitudeReadings.time[1], 9.0f);
+  EXPECT_GT(view->m_AmplitudeReadings->time[1], 9.0f);
   const std::size_t dialogs = ui().fileDialogs.size();
   Run(ID_AMPLITUDE_USE_FILE);  // no second question
   EXPECT_EQ(ui().fileDialogs.size(), dialogs);

@@ -81,8 +81,8 @@ TEST_F(PickingTest, DeletedTracesTakeTheirAmplitudeReadingsAlong) {
   Select({1, 2});
   Run(ID_DELETE_TRACES);
   ASSERT_EQ(Count(), 3);
-  const std::vector<float> times(view->m_AmplitudeReadings.time.begin(), view->m_AmplitudeReadings.time.begin() + 3);
-  const std::vector<float> thirds(view->m_AmplitudeReadings.third.begin(), view->m_AmplitudeReadings.third.begin() + 3);
+  const std::vector<float> times(view->m_AmplitudeReadings->time.begin(), view->m_AmplitudeReadings->time.begin() + 3);
+  const std::vector<float> thirds(view->m_AmplitudeReadings->third.begin(), view->m_AmplitudeReadings->third.begin() + 3);
   EXPECT_EQ(times, (std::vector<float>{5, 8, 9}));
   EXPECT_EQ(thirds, (std::vector<float>{10, 13, 14}));
   g_bAmplitudePicks = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "picking/amplitude/amp_read.h"
 #include "formats/common/dlg_shot_location.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_command_ids.h"
@@ -85,7 +86,7 @@ class TraceRowsTest : public pickingtest::PickingTest {
     }
     view->InstallReadTraces(kTraces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
-    CAmplitudeReadings& r = view->m_AmplitudeReadings;
+    CAmplitudeReadings& r = *view->m_AmplitudeReadings;
     r.Ensure(g_TraceStore.nMaxTraces);
     view->EnsureTimeShiftTable();
     view->m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
@@ -251,7 +252,7 @@ TEST_F(TraceRowsTest, EveryCommandThatReordersTracesMovesEveryMemberWithItsTrace
 
     std::set<int> seen;
     int moved = 0, added = 0;
-    const CAmplitudeReadings& r = view->m_AmplitudeReadings;
+    const CAmplitudeReadings& r = *view->m_AmplitudeReadings;
     for (int i = 0; i < Count(); ++i) {
       SCOPED_TRACE(i);
       const std::size_t k = static_cast<std::size_t>(i);

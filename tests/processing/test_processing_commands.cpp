@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/auto_pick_params.h"
 #include "app/command_ids.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
@@ -75,8 +76,8 @@ TEST_F(ProcessingTest, SteppedBandPassFilterTestAndQelAgcFilterAsNumpyDoes) {
   parameter.pi_selected[0] = 1;
   g_BandPassSettings = {10.0f, 100.0f, 20.0f, 30.0f};
   Run(ID_FILTER_TEST);
-  ASSERT_EQ(view->m_FilterTest.filtered.size(), 200u);
-  for (int j = 0; j < 200; ++j) ASSERT_NEAR(view->m_FilterTest.filtered[j], refs::kBandPass200[j], 2e-5) << j;
+  ASSERT_EQ(view->m_FilterTest->filtered.size(), 200u);
+  for (int j = 0; j < 200; ++j) ASSERT_NEAR(view->m_FilterTest->filtered[j], refs::kBandPass200[j], 2e-5) << j;
   g_nMouseMode = 0;
   // QEL AGC: the envelope and the gain smoothed by the 1-50 Hz response.
   Load(1, 1024, 1000.0f, [](int, int j) { return static_cast<float>(1.0 + 0.5 * std::sin(0.05 * j)); });
@@ -99,15 +100,15 @@ TEST_F(ProcessingTest, AutomaticPickingBandPassesAsTheBandPassCommandDoes) {
       return noise + wave + 0.3f * std::sin(0.9f * j);  // and a hum far above the band
     });
   };
-  view->m_AutoPickParams.PICKFREQENCY = 40.0f;
-  view->m_AutoPickParams.PICKBPF = 1;
+  view->m_AutoPickParams->PICKFREQENCY = 40.0f;
+  view->m_AutoPickParams->PICKBPF = 1;
   load();
   Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
   const std::vector<float> withBandPass(parameter.pf_pick, parameter.pf_pick + 8);
   load();
   AnswerBandPass(1.0f, 200.0f, 20.0f, 20.0f);
   Run(ID_BPF);
-  view->m_AutoPickParams.PICKBPF = 0;
+  view->m_AutoPickParams->PICKBPF = 0;
   Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(parameter.pf_pick[i], withBandPass[i]) << i;
@@ -357,7 +358,7 @@ TEST_F(ProcessingTest, FilterTestMarkersAreTakenWithinThirtyScreenPixels) {
   ASSERT_EQ(g_nMouseMode, 8);
   platform::RecordingCanvas dc;
   view->OnDraw(dc);  // the markers are drawn with the overlay
-  const CFilterTestState& s = view->m_FilterTest;
+  const CFilterTestState& s = *view->m_FilterTest;
   const int y = (s.markerTop + s.markerBottom) / 2;
   const int pixel = platform::DeviceToLogical(1000, 96);  // logical units of 1000 pixels at 96 dpi
   ASSERT_GT(s.markerX[1] - s.markerX[0], 60 * pixel / 1000) << "the markers stand apart";

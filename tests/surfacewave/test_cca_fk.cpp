@@ -105,7 +105,7 @@ TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
   }
   Load(3, 256, 1000.0f, [](int, int) { return 0.0f; });
   int circle = 0;
-  ASSERT_EQ(CalculateCcaOfFileList(g_FileGroup, 2.0f, g_TraceStore.pHeaders, g_TraceStore.ppData, &circle, 0), 1);
+  ASSERT_EQ(CalculateCcaOfFileList(2.0f, g_TraceStore.pHeaders, g_TraceStore.ppData, &circle, 0), 1);
   EXPECT_EQ(H(0).i_samples, 256);
   EXPECT_EQ(H(0).i_receiver, 200);
   EXPECT_TRUE(platform::FileExists(File("CCA_Inverted_PhaseVelocity_1.txt")));

@@ -16,6 +16,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_group.h"
+#include "links/family_data.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"
@@ -195,7 +196,7 @@ TEST_F(ListTest, CommonSpacingGatherTakesTheClosestTraceOfEverySource) {
   std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   // 5 m: source 1 takes 510 (10 cm off) over 480; source 2 takes 530 and 470
   // equally near, the first; source 3 has nothing within 1 m.
-  ASSERT_EQ(BuildCommonSpacingGather(g, 5.0f, rows.data(), headers.data(), g_TraceStore.nMaxTraces, 8192), 2);
+  ASSERT_EQ(BuildCommonSpacingGather(5.0f, rows.data(), headers.data(), g_TraceStore.nMaxTraces, 8192), 2);
   EXPECT_EQ(rows[0][3], 1.0f);
   EXPECT_EQ(rows[1][3], 10.0f);
   EXPECT_EQ(headers[0].i_receiver, 1000) << "the source position takes the receiver's place";
@@ -234,7 +235,7 @@ TEST_F(ListTest, PartialSpacWritesOneFilePerWindowAlsoBelowAMetreSpacing) {
           {CDlgPartialSpacForLinearArray::IDC_MINIMUM, "4"},
           {CDlgPartialSpacForLinearArray::IDC_SPAC_SPACING, "0.5"},
           {CDlgPartialSpacForLinearArray::IDC_RECEIVER_SPACING, "0.5"}});
-  const int written = CMarlock95Functions(view.get()).CalculateLinearArraySpac(g_FileGroup, 1, 0, 1, "m");
+  const int written = CMarlock95Functions(view.get()).CalculateLinearArraySpac(1, 0, 1, "m");
   EXPECT_TRUE(DialogErrors().empty());
   EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
   // Window 0 (receivers 0..2) is too short; window 1 (0..3) is centred at

@@ -476,7 +476,7 @@ void CDlgDataAcquisition::ApplyLineChoice() {
   if (!m_bLineIndexChosen || !g_pSurveyLine) return;
   g_pSurveyLine->m_iLine = m_iLineIndex;
   g_pSurveyLine->m_csLineName.clear();
-  if (m_bEmptyFileGroup) FileGroupStartNewList(g_FileGroup, CAcquisition::DataFolder());
+  if (m_bEmptyFileGroup) FileGroupStartNewList(CAcquisition::DataFolder());
   if (m_bAppendLineList) {
     CXmlFileList list;
     list.Read(&g_FileGroup, m_csLineListPath, nullptr, 0, 0, nullptr);  // a list it cannot read is refused with a message

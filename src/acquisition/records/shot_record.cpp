@@ -16,6 +16,7 @@
 #include "filelist/file_group.h"
 #include "filelist/file_group_services.h"
 #include "filelist/group/file_group.h"
+#include "filelist/lists/line_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -110,9 +111,9 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   }
 
   ::AddToRecentFileList(path);
-  const int files = FileGroupAddDownholeDepthFile(g_FileGroup, path, fSourcePosition, fFirstReceiver,
-                                                  AcquisitionReceiverInterval(), 0);
-  if (files >= 2) FileGroupSetGeometryReady(g_FileGroup);
+  const int files =
+      FileGroupAddDownholeDepthFile(path, fSourcePosition, fFirstReceiver, AcquisitionReceiverInterval(), 0);
+  if (files >= 2) g_FileGroup.bGeometryReady = 1;
   if (g_iLanguage != 0) WriteLineFileList(m_pView, m_pView ? m_pView->GetDocument() : nullptr, &position);
 
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) {

@@ -143,7 +143,7 @@ int ReadFileOfType(const std::string& path, int type, float** rows, CHeader* hea
       n = seg2.Open8hdFile(path, rows, headers, first, 1);
       break;
     case 9:
-      n = seg2.OpenSegyFile(path, rows, headers, &g_FileGroup, first, 0);
+      n = seg2.OpenSegyFile(path, rows, headers, 1, first, 0);
       break;
     case 14:
       n = seg2.OpenTextColumnsFile(path, rows, headers, first);

@@ -192,7 +192,7 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
   progress.DrawText(Tr("Picking first arrivals of every source automatically",
                        "全ての発震点の初動を自動で読み取っています"));
   if (AutoPickAllSources(g, g_PickDataSet, s.ppData, s.pHeaders, shift, parameter.pf_pick, parameter.pi_pick_flag,
-                         m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
+                         *m_AutoPickParams, [&progress] { return progress.Step(); }) != 1) {
     transaction.Rollback();
     Invalidate();
     return 0;

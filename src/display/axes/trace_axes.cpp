@@ -107,77 +107,17 @@ int AxisVariantOfData() {
 
 bool IsDepthImage() { return PhaseVelocityImageKind() == 2; }
 
-}  // namespace trace_axes_detail
-
-double DistanceLabelFactor(bool transposed) {
-  const int variant = trace_axes_detail::AxisVariantOfData();
-  if (g_bLongUnits != 1 || variant == kSlownessDisplayVariant) return 1.0;
-  if (transposed) return g_bNanoseconds == 0 ? 0.001 : 1.0;
-  return variant == 0 || parameter.i_data_domain == 0 ? 0.001 : 1.0;
-}
-
-int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
-  ResetTextFont();
-  m_nPlotRight = 0;
-  m_nPlotBottom = 0;
-  if (parameter.i_data_kind == 2) parameter.i_data_domain = 2;
-  if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
-  // The time at the origin T: the first shown sample's.
-  const float O = parameter.f_time_offset;
-  if (parameter.b_fixed_range == 0) {
-    g_bDistanceDecimals = g_fDistanceStep < 1.0f ? 1 : 0;
-    g_bTimeDecimals = g_fTimeStep < 1.0f ? 1 : 0;
-  }
-  const Pen oldPen = dc.GetPen();
-  const Font oldFont = dc.GetFont();
-  const AxisFonts fonts;
+// The title of the distance axis left of the traces (left edge TL, the
+// distance L the labels take, centred at C) in axis label mode labelMode.
+void AddDistanceAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int labelMode, int TL, int L, int C) {
   const bool japanese = g_iLanguage == 1;
   const int domain = parameter.i_data_domain;
-  const int variant = trace_axes_detail::AxisVariantOfData();
-  N = std::min(N, kAxisMaxTicks);
-
-  // Distance axis: frame lines at both ends, labels and ticks between. The
-  // time axis runs from T + S to T + W.
-  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
-  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
-  const int TL = T + S;  // left edge: the distance labels and title go left of it
-  float largestLabel = -1e30f;
-  // Labels with more than one decimal reach further left.
-  const double factor = DistanceLabelFactor(false);
-  const int decimals = TickLabelDecimals(g_fDistanceStep * factor, D0 * factor, g_bDistanceDecimals);
-  const int labelX = ((japanese || decimals > 0) ? TL - 140 : TL - 120) -
-                     std::max(decimals - 1, 0) * TickLabelHeight() / 2;
-  dc.SelectPen(kFramePen);
-  for (int k = 0; k < N; ++k) {
-    const int y = PlotCoordinate(parameter.plotscale * k * g_fDistanceStep) + Z;
-    if (k == 0 || k == N - 1) {
-      Line(dc, TL, -y, T + W, -y);
-      m_nPlotRight = std::max(m_nPlotRight, T + W);
-    } else if (iAxisLabelMode == 0) {
-      m_nPlotRight = std::max(m_nPlotRight, T + W);
-      float value = k * g_fDistanceStep + D0;
-      if (factor != 1.0) value /= 1000.0f;
-      Text(dc, fonts.label, labelX, -(y - 15), TickLabelText(value, decimals, 5));
-      largestLabel = std::max(largestLabel, value);
-      Line(dc, TL - 10, -y, TL, -y);
-      Line(dc, T + W, -y, T + W + 10, -y);
-    } else {
-      m_nPlotRight = std::max(m_nPlotRight, T + W);
-    }
-  }
-
-  const int H = PlotCoordinate((D1 - D0) * parameter.plotscale);
-  m_nPlotHeight = H;
-  const int C = VisibleAxisCentreDown(dc, Z, Z + H);
-  const int L = largestLabel >= 10000.0f ? 270 : 230;
-
-  // Distance-axis title.
-  CAxisTitle title(dc);
-  if (iAxisLabelMode == 2) {
+  const int variant = AxisVariantOfData();
+  if (labelMode == 2) {
     title.Text(fonts.vertical, TL - L, -150 - C, japanese ? "チャンネル番号" : "Channel number");
-  } else if (iAxisLabelMode == 0 && variant == kSlownessDisplayVariant) {
+  } else if (labelMode == 0 && variant == kSlownessDisplayVariant) {
     title.Text(fonts.vertical, TL - L, -100 - C, kSlownessTitle);
-  } else if (iAxisLabelMode == 0 && japanese) {
+  } else if (labelMode == 0 && japanese) {
     if (variant == 0 || domain == 0) {
       title.Text(fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
       const bool distance = parameter.i_vertical_axis == 1;
@@ -192,7 +132,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       title.Text(fonts.japanese, TL - 220, -140 - C, "数");
       title.Text(fonts.japanese, TL - 230, -280 - C, "(Hz)");
     }
-  } else if (iAxisLabelMode == 0) {
+  } else if (labelMode == 0) {
     if (variant == 0 || domain == 0) {
       if (parameter.i_vertical_axis == 1) title.Text(fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
       else title.Text(fonts.vertical, TL - L, -100 - C, WithUnit("Depth (%s)"));
@@ -200,32 +140,20 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       title.Text(fonts.vertical, TL - 221, -170 - C, "Wave number (Cycles/km)");
     } else if (variant == 3) {
       title.Text(fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
-    } else if (trace_axes_detail::IsDepthImage()) {
+    } else if (IsDepthImage()) {
       title.Text(fonts.vertical, TL - 235, -100 - C, WithUnit("Depth (%s)"));
     } else {
       title.Text(fonts.vertical, TL - L, -150 - C, "Frequency (Hz)");
     }
   }
-  title.Draw();
+}
 
-  // Time axis: frame lines at both ends, grid lines between, labels above.
-  const int B = Z + PlotCoordinate(parameter.plotscale * (N - 1) * g_fDistanceStep);
-  const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
-  const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, false);
-  m_timeGridLines.clear();
-  for (int k = 0; k < nTicks; ++k) {
-    const int x = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
-    const bool frame = k == 0 || k == nTicks - 1;
-    dc.SelectPen(frame ? kFramePen : kGridPen);
-    Line(dc, x, -Z, x, -B);
-    m_timeGridLines.push_back({x, -Z, -B, frame ? kFramePen : kGridPen});
-    m_nPlotBottom = std::max(m_nPlotBottom, B);
-    if (!timeLabels[k].empty()) Text(dc, fonts.label, x - 60, 60 - Z, timeLabels[k]);
-  }
-
-  // Time-axis title above the axis.
-  const int Cx = VisibleAxisCentreX(dc, TL, TL + PlotCoordinate((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
-  const int ty = 125 - Z;
+// The title of the time (or frequency, velocity) axis above the traces,
+// centred at Cx on the line ty.
+void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty) {
+  const bool japanese = g_iLanguage == 1;
+  const int domain = parameter.i_data_domain;
+  const int variant = AxisVariantOfData();
   const bool timeAxis = parameter.i_horizontal_axis == 1;
   if (domain == 0) {
     if (japanese) {
@@ -265,6 +193,94 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
     if (japanese) title.Text(fonts.normal, Cx - 140, ty, "周　波　数：虚　数　部　(Hz)");
     else title.Text(fonts.normal, Cx - 160, ty, "Frequency domain(Imaginary part : Hz)");
   }
+}
+
+}  // namespace trace_axes_detail
+
+double DistanceLabelFactor(bool transposed) {
+  const int variant = trace_axes_detail::AxisVariantOfData();
+  if (g_bLongUnits != 1 || variant == kSlownessDisplayVariant) return 1.0;
+  if (transposed) return g_bNanoseconds == 0 ? 0.001 : 1.0;
+  return variant == 0 || parameter.i_data_domain == 0 ? 0.001 : 1.0;
+}
+
+int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
+  ResetTextFont();
+  m_nPlotRight = 0;
+  m_nPlotBottom = 0;
+  if (parameter.i_data_kind == 2) parameter.i_data_domain = 2;
+  if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+  // The time at the origin T: the first shown sample's.
+  const float O = parameter.f_time_offset;
+  if (parameter.b_fixed_range == 0) {
+    g_bDistanceDecimals = g_fDistanceStep < 1.0f ? 1 : 0;
+    g_bTimeDecimals = g_fTimeStep < 1.0f ? 1 : 0;
+  }
+  const Pen oldPen = dc.GetPen();
+  const Font oldFont = dc.GetFont();
+  const AxisFonts fonts;
+  const bool japanese = g_iLanguage == 1;
+  N = std::min(N, kAxisMaxTicks);
+
+  // Distance axis: frame lines at both ends, labels and ticks between. The
+  // time axis runs from T + S to T + W.
+  const int S = PlotCoordinate(parameter.hscale * (g_fTimeAxisStart - O));
+  const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
+  const int TL = T + S;  // left edge: the distance labels and title go left of it
+  float largestLabel = -1e30f;
+  // Labels with more than one decimal reach further left.
+  const double factor = DistanceLabelFactor(false);
+  const int decimals = TickLabelDecimals(g_fDistanceStep * factor, D0 * factor, g_bDistanceDecimals);
+  const int labelX = ((japanese || decimals > 0) ? TL - 140 : TL - 120) -
+                     std::max(decimals - 1, 0) * TickLabelHeight() / 2;
+  dc.SelectPen(kFramePen);
+  for (int k = 0; k < N; ++k) {
+    const int y = PlotCoordinate(parameter.plotscale * k * g_fDistanceStep) + Z;
+    if (k == 0 || k == N - 1) {
+      Line(dc, TL, -y, T + W, -y);
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+    } else if (iAxisLabelMode == 0) {
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+      float value = k * g_fDistanceStep + D0;
+      if (factor != 1.0) value /= 1000.0f;
+      Text(dc, fonts.label, labelX, -(y - 15), TickLabelText(value, decimals, 5));
+      largestLabel = std::max(largestLabel, value);
+      Line(dc, TL - 10, -y, TL, -y);
+      Line(dc, T + W, -y, T + W + 10, -y);
+    } else {
+      m_nPlotRight = std::max(m_nPlotRight, T + W);
+    }
+  }
+
+  const int H = PlotCoordinate((D1 - D0) * parameter.plotscale);
+  m_nPlotHeight = H;
+  const int C = VisibleAxisCentreDown(dc, Z, Z + H);
+  const int L = largestLabel >= 10000.0f ? 270 : 230;
+
+  // Distance-axis title.
+  CAxisTitle title(dc);
+  trace_axes_detail::AddDistanceAxisTitle(title, fonts, iAxisLabelMode, TL, L, C);
+  title.Draw();
+
+  // Time axis: frame lines at both ends, grid lines between, labels above.
+  const int B = Z + PlotCoordinate(parameter.plotscale * (N - 1) * g_fDistanceStep);
+  const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
+  const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, false);
+  m_timeGridLines.clear();
+  for (int k = 0; k < nTicks; ++k) {
+    const int x = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
+    const bool frame = k == 0 || k == nTicks - 1;
+    dc.SelectPen(frame ? kFramePen : kGridPen);
+    Line(dc, x, -Z, x, -B);
+    m_timeGridLines.push_back({x, -Z, -B, frame ? kFramePen : kGridPen});
+    m_nPlotBottom = std::max(m_nPlotBottom, B);
+    if (!timeLabels[k].empty()) Text(dc, fonts.label, x - 60, 60 - Z, timeLabels[k]);
+  }
+
+  // Time-axis title above the axis.
+  const int Cx = VisibleAxisCentreX(dc, TL, TL + PlotCoordinate((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
+  const int ty = 125 - Z;
+  trace_axes_detail::AddTimeAxisTitle(title, fonts, Cx, ty);
   title.Draw();
 
   dc.SelectPen(oldPen);

@@ -126,6 +126,14 @@ namespace display_commands_detail {
 
 bool GatherBrowsing() { return g_DisplayCommandHooks.gatherBrowsing && g_DisplayCommandHooks.gatherBrowsing(); }
 
+// A command that makes a change and repaints the view.
+std::function<void()> Repainting(CMarlock95View* view, std::function<void()> change) {
+  return [view, change] {
+    change();
+    view->Invalidate();
+  };
+}
+
 }  // namespace display_commands_detail
 
 void CMarlock95View::ShowPreviousWindow() {
@@ -179,15 +187,17 @@ void CMarlock95View::OnSetupAmplitudeConstant() {
 // ------------------------------------------------------------ registration
 
 void CMarlock95View::RegisterViewMenuCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) {
-    return [this, change] {
-      change();
-      Invalidate();
-    };
-  };
+  RegisterScaleCommands();
+  RegisterShadingCommands();
+  RegisterWindowCommands();
+  RegisterDisplayModeCommands();
+  RegisterLabelCommands();
+}
 
-  // Amplitude, scales and fitting.
+// Amplitude, scales and fitting.
+void CMarlock95View::RegisterScaleCommands() {
+  CommandTable& c = m_commands;
+  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   c.On(ID_ENLARGE_AMPLITUDE, [this] { EnlargeAmplitude(); });
   c.On(ID_REDUCE_AMPLITUDE, [this] { ReduceAmplitude(); });
   c.On(ID_ENLARGE_AMPLITUDE_FAST, [this] {
@@ -225,8 +235,12 @@ void CMarlock95View::RegisterViewMenuCommands() {
   c.On(ID_SETUP_COLOR_SCALE, [this] { OnSetupColorScale(); },
        [](CCmdUI& ui) { ui.Enable(TracesLoaded() && contour.i_plot_kind >= 0); });
   c.On(ID_SETUP_AMPLITUDE_CONSTANT, [this] { OnSetupAmplitudeConstant(); });
+}
 
-  // Normalisation, clipping and shading.
+// Normalisation, clipping and shading.
+void CMarlock95View::RegisterShadingCommands() {
+  CommandTable& c = m_commands;
+  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   c.On(ID_NORMALIZE_TRACES, repaint([] {
          UpdateMaxAmplitudes();
          SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
@@ -260,8 +274,12 @@ void CMarlock95View::RegisterViewMenuCommands() {
              ITriggerPlot == 1 && g_TraceStore.pHeaders ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
        }),
        [this](CCmdUI& ui) { ui.SetCheck(ITriggerPlot == 1); });
+}
 
-  // Window of samples and traces.
+// Window of samples and traces, and the plot kind.
+void CMarlock95View::RegisterWindowCommands() {
+  CommandTable& c = m_commands;
+  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   for (const CCountCommand& k : kSampleCounts)
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
@@ -284,8 +302,12 @@ void CMarlock95View::RegisterViewMenuCommands() {
          }),
          [k](CCmdUI& ui) { ui.SetCheck(contour.i_plot_kind == k.kind && contour.i_contour_lines == k.lines); });
   }
+}
 
-  // Display mode, direction and colour.
+// Display mode, direction and colour.
+void CMarlock95View::RegisterDisplayModeCommands() {
+  CommandTable& c = m_commands;
+  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   c.On(ID_DISPLAY_TRACES, repaint([] { g_nDisplayMode = 0; }), [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == 0); });
   c.On(ID_DISPLAY_VELOCITY_MODEL, repaint([] { g_nDisplayMode = 1; }),
        [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == 1); });
@@ -324,8 +346,12 @@ void CMarlock95View::RegisterViewMenuCommands() {
   });
   for (int id : {ID_SHOW_CURVES, ID_SHOW_CURVES_TOOL})
     c.On(id, repaint([] { g_iShowCurves = -g_iShowCurves; }), [](CCmdUI& ui) { ui.SetCheck(g_iShowCurves == 1); });
+}
 
-  // Labels and axes.
+// Labels and axes.
+void CMarlock95View::RegisterLabelCommands() {
+  CommandTable& c = m_commands;
+  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   for (const CCountCommand& k : kLabelModes) {
     c.On(k.id, repaint([this, mode = k.count] { iAxisLabelMode = mode; }), [this, mode = k.count](CCmdUI& ui) {
       ui.Enable(iAxisLabelMode != mode);

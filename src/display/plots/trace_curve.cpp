@@ -57,6 +57,56 @@ void Amplitudes(const float* row, int n, const CTraceAmplitude& a, int* amp, uns
 
 }  // namespace
 
+namespace trace_curve_detail {
+
+// The value compared across the time axis: the y of a point drawn along x,
+// the x of one drawn along y.
+inline int Across(Point p, bool alongY) { return alongY ? p.x : p.y; }
+
+// The point at time t and amplitude a.
+inline Point AtTimeAndAmplitude(long long t, long long a, bool alongY) {
+  return alongY ? Point{static_cast<int>(a), -static_cast<int>(t)} : Point{static_cast<int>(t), -static_cast<int>(a)};
+}
+
+// A run collapsed to four points: its entry, its lowest and highest value
+// (the one further from the entry first) and its exit.
+inline Point* EmitCollapsed(Point* o, Point entry, Point low, Point high, Point exit, bool alongY) {
+  const int e = Across(entry, alongY);
+  *o++ = entry;
+  if (e - Across(low, alongY) > Across(high, alongY) - e) {
+    *o++ = low;
+    *o++ = high;
+  } else {
+    *o++ = high;
+    *o++ = low;
+  }
+  *o++ = exit;
+  return o;
+}
+
+// Shading by columns: the stroke of a run's column (a line to the baseline
+// and back) goes after the run's point furthest on the shaded side (depth
+// shadedSign x (amplitude - baseline) above 0); returns the new end.
+inline Point* StrokeDeepest(Point* start, Point* stop, bool alongY, long long shadedSign, int baseline) {
+  Point* deepest = nullptr;
+  long long furthest = 0;
+  for (Point* p = start; p < stop; ++p) {
+    const long long d = shadedSign * ((alongY ? p->x : -p->y) - static_cast<long long>(baseline));
+    if (d > furthest) {
+      furthest = d;
+      deepest = p;
+    }
+  }
+  if (!deepest) return stop;
+  for (Point* p = stop - 1; p > deepest; --p) p[2] = p[0];
+  const Point d = *deepest;
+  deepest[1] = AtTimeAndAmplitude(alongY ? -d.y : d.x, baseline, alongY);
+  deepest[2] = d;
+  return stop + 2;
+}
+
+}  // namespace trace_curve_detail
+
 CTraceTimeAxis CTraceTimeAxis::Of(const platform::Canvas& dc, bool alongY, int base, float sampling,
                                   float hscale) {
   // Device y grows as logical y falls: a time t drawn at y = -t lies at
@@ -115,6 +165,7 @@ int CTraceCurveBuilder::Room(const CTraceTimeAxis& axis, int first, int end, con
 
 int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int first, int end,
                               const CTraceAmplitude& amplitude, Point* out) {
+  using namespace trace_curve_detail;
   // Other shadings draw nothing.
   if (row == nullptr || end <= first || amplitude.shading < -1 || amplitude.shading > 1) return 0;
   Prepare(axis, first, end);
@@ -138,7 +189,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   const int sign = alongY ? 1 : -1;
   auto sample = [&](int k) { return alongY ? Point{amp[k], -time[k]} : Point{time[k], -amp[k]}; };
   auto toBaseline = [&](int k) { return alongY ? Point{baseline, -time[k]} : Point{time[k], -baseline}; };
-  auto value = [&](Point p) { return alongY ? p.x : p.y; };
+  auto value = [&](Point p) { return Across(p, alongY); };
 
   // Shading by columns: the stroke of a run's column goes after the run's
   // point furthest on the shaded side; a column between two runs gets the
@@ -146,9 +197,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   const int* pixel = m_pixel.data() + (first - m_from);
   const long long shadedSign = amplitude.shading == 1 ? -1 : 1;
   auto depthOf = [&](long long a) { return shadedSign * (a - baseline); };
-  auto at = [alongY](long long t, long long a) {
-    return alongY ? Point{static_cast<int>(a), -static_cast<int>(t)} : Point{static_cast<int>(t), -static_cast<int>(a)};
-  };
+  auto at = [alongY](long long t, long long a) { return AtTimeAndAmplitude(t, a, alongY); };
   const long long dpi = axis.dpi > 0 ? axis.dpi : 96;
   // A time in column c: c x 254 / dpi rounded, which maps back to c when a
   // pixel is no smaller than a logical unit.
@@ -156,23 +205,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
     const long long num = 2 * 254 * c + dpi, den = 2 * dpi;
     return axis.origin + (num >= 0 ? num / den : -((-num + den - 1) / den));
   };
-  auto strokeRun = [&](Point* start, Point* stop) {
-    Point* deepest = nullptr;
-    long long furthest = 0;
-    for (Point* p = start; p < stop; ++p) {
-      const long long d = depthOf(alongY ? p->x : -p->y);
-      if (d > furthest) {
-        furthest = d;
-        deepest = p;
-      }
-    }
-    if (!deepest) return stop;
-    for (Point* p = stop - 1; p > deepest; --p) p[2] = p[0];
-    const Point d = *deepest;
-    deepest[1] = at(alongY ? -d.y : d.x, baseline);
-    deepest[2] = d;
-    return stop + 2;
-  };
+  auto strokeRun = [&](Point* start, Point* stop) { return StrokeDeepest(start, stop, alongY, shadedSign, baseline); };
   auto strokeGap = [&](Point* o, int k) {
     // Columns between sample k - 1 and sample k.
     const long long ta = time[k - 1], tb = time[k];
@@ -214,16 +247,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
           if (value(run[q]) < value(low)) low = run[q];
           if (value(run[q]) > value(high)) high = run[q];
         }
-        const int entry = value(run[0]);
-        *o++ = run[0];
-        if (entry - value(low) > value(high) - entry) {
-          *o++ = low;
-          *o++ = high;
-        } else {
-          *o++ = high;
-          *o++ = low;
-        }
-        *o++ = run[m - 1];
+        o = EmitCollapsed(o, run[0], low, high, run[m - 1], alongY);
       }
       if (columns) o = strokeRun(pointsStart, o);
       i = e;
@@ -257,17 +281,7 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
         if (v > value(high) || (v == value(high) && highAt > marked)) high = toBaseline(marked);
       }
     }
-    const Point entryPoint = sample(i);
-    const int entry = value(entryPoint);
-    *o++ = entryPoint;
-    if (entry - value(low) > value(high) - entry) {
-      *o++ = low;
-      *o++ = high;
-    } else {
-      *o++ = high;
-      *o++ = low;
-    }
-    *o++ = sample(e - 1);
+    o = EmitCollapsed(o, sample(i), low, high, sample(e - 1), alongY);
     if (columns) o = strokeRun(pointsStart, o);
     i = e;
   }

@@ -34,6 +34,65 @@ const char* ComponentLabel(int component) {
 
 }  // namespace
 
+namespace wiggle_plot_detail {
+
+// The range of the components of the shown traces, held to 1..100.
+void ShownComponentRange(const CShownTraces& shown, const CHeader* headers, int* minComponent, int* maxComponent) {
+  for (int i = 0; i < shown.count; ++i) {
+    const int c = headers[shown.first + i].i_component;
+    *minComponent = std::min(*minComponent, c);
+    *maxComponent = std::max(*maxComponent, c);
+  }
+  *minComponent = std::max(*minComponent, 1);
+  *maxComponent = std::min(*maxComponent, 100);
+}
+
+// The label of a trace left of the plot in axis label mode `mode` (1 the
+// component's name, 2 the channel, 3 the recorded channel; null none).
+const char* TraceLabel(int mode, const CHeader& h, char (&number)[32]) {
+  if (mode == 1) return ComponentLabel(h.i_component);
+  if (mode == 2) {
+    std::snprintf(number, sizeof number, "%d", h.i_channel);
+    return number;
+  }
+  if (mode == 3) {
+    std::snprintf(number, sizeof number, "%d", h.i_recorded_channel);
+    return number;
+  }
+  return nullptr;
+}
+
+// The end (exclusive) of the samples drawn from `from` before `to`: they end
+// with the time window (times counted from the trace's first sample, as
+// the window's are) and, aligned at sample k, where the start-time offset
+// runs past the end of the axis.
+int DrawnSamplesEnd(int from, int to, int firstSample, float samplingMs, bool aligned, int k) {
+  const float timeEnd = parameter.f_time_end;
+  const float axisEnd = g_fTimeAxisEnd - parameter.f_time_offset;
+  auto past = [&](int j) {
+    return static_cast<float>(firstSample + j) * samplingMs > timeEnd || (aligned && (k + j) * samplingMs > axisEnd);
+  };
+  if (samplingMs >= 0.0f) return CTraceCurveBuilder::FirstPast(from, to, past);
+  for (int j = from; j < to; ++j)
+    if (past(j)) return j;
+  return to;
+}
+
+// The red marks of the events detected on trace t (baseline b).
+void DrawTraceEventMarks(Canvas& dc, int t, int T, int b, const Pen& pen, const Brush& brush) {
+  dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
+  dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
+  float e = 0.0f;
+  for (int n = 0; g_DisplayHooks.eventTime(t, n, e); ++n) {
+    const int x = T + PlotCoordinate(e * 1000.0f * parameter.hscale);
+    dc.Ellipse(x - 10, -b - 10, x + 10, -b + 10);
+  }
+  dc.SelectBrush(brush);
+  dc.SelectPen(pen);
+}
+
+}  // namespace wiggle_plot_detail
+
 void CMarlock95View::FitScalesAutomatically() {
   const CShownTraces shown = ShownTraces();
   if (shown.count <= 0 || parameter.b_fixed_range != 0) return;
@@ -152,14 +211,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
 
   const int P = PlotCoordinate(parameter.plotscale * 0.49f * spacing);
 
-  // Component range of the shown traces, within 1..100.
-  for (int i = 0; i < shown.count; ++i) {
-    const int c = headers[shown.first + i].i_component;
-    *minComponent = std::min(*minComponent, c);
-    *maxComponent = std::max(*maxComponent, c);
-  }
-  *minComponent = std::max(*minComponent, 1);
-  *maxComponent = std::min(*maxComponent, 100);
+  wiggle_plot_detail::ShownComponentRange(shown, headers, minComponent, maxComponent);
   const bool severalComponents = *maxComponent > *minComponent;
 
   const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse();
@@ -200,17 +252,8 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     m_fDeflection = D;
 
     // Trace label left of the plot, skipped where it would overlap the last one.
-    const char* label = nullptr;
     char number[32];
-    if (iAxisLabelMode == 1) {
-      label = ComponentLabel(component);
-    } else if (iAxisLabelMode == 2) {
-      std::snprintf(number, sizeof number, "%d", h.i_channel);
-      label = number;
-    } else if (iAxisLabelMode == 3) {
-      std::snprintf(number, sizeof number, "%d", h.i_recorded_channel);
-      label = number;
-    }
+    const char* label = wiggle_plot_detail::TraceLabel(iAxisLabelMode, h, number);
     if (label && (!labelWritten || std::abs(b - lastLabelBaseline) > labelHeight)) {
       dc.SelectFont(labelFont);
       dc.TextOut(T - 150, 25 - b, label);
@@ -239,27 +282,9 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     Point* points = nullptr;
     const float factor = g * parameter.vscale * I_SENSE;
     const float samplingMs = h.f_sampling / 1000.0f;
-    // The samples drawn end with the time window (times counted from the
-    // trace's first sample, as the window's are) and, aligned, where the
-    // start-time offset runs past the end of the axis.
-    const float timeEnd = parameter.f_time_end;
-    const float axisEnd = g_fTimeAxisEnd - parameter.f_time_offset;
-    auto past = [&](int j) {
-      return static_cast<float>(firstSample + j) * samplingMs > timeEnd ||
-             (aligned && (k + j) * samplingMs > axisEnd);
-    };
     const int from = window.first;
-    int to = std::min(count, window.last + 1);
-    if (samplingMs < 0.0f) {
-      for (int j = from; j < to; ++j) {
-        if (past(j)) {
-          to = j;
-          break;
-        }
-      }
-    } else {
-      to = CTraceCurveBuilder::FirstPast(from, to, past);
-    }
+    const int to =
+        wiggle_plot_detail::DrawnSamplesEnd(from, std::min(count, window.last + 1), firstSample, samplingMs, aligned, k);
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
     points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude));
@@ -294,17 +319,8 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       dc.TextOut(timeEndX - 250, 50 - b, g_DisplayHooks.strongMotionStationLabel(t));
     }
 
-    if (m_bShowEvents == 1 && g_DisplayHooks.eventTime) {
-      dc.SelectPen(Pen{PS_SOLID, 1, Rgb(255, 0, 0)});
-      dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
-      float e = 0.0f;
-      for (int n = 0; g_DisplayHooks.eventTime(t, n, e); ++n) {
-        const int x = T + PlotCoordinate(e * 1000.0f * parameter.hscale);
-        dc.Ellipse(x - 10, -b - 10, x + 10, -b + 10);
-      }
-      dc.SelectBrush(oldBrush);
-      dc.SelectPen(pen);
-    }
+    if (m_bShowEvents == 1 && g_DisplayHooks.eventTime)
+      wiggle_plot_detail::DrawTraceEventMarks(dc, t, T, b, pen, oldBrush);
 
     // Particle-motion box beside the first trace of each component group;
     // it reads the traces after this one, so only those in memory.

@@ -49,7 +49,7 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
       case 1: return seg2.OpenOrgFile(path, rows, headers, 0);
       case 2: return seg2.Open8hdFile(path, rows, headers, 0, 1);
       case 6: return seg2.OpenSeg1File(path, rows, headers, 0);
-      case 9: return seg2.OpenSegyFile(path, rows, headers, group, 0, 0);
+      case 9: return seg2.OpenSegyFile(path, rows, headers, group != nullptr ? 1 : 0, 0, 0);
       case 11: return seg2.OpenVelocityLogFile(path, rows, headers, 0);
       case 12: return CLoggerFileReader().ReadCsvFile(path, rows, headers, 0);
       case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);

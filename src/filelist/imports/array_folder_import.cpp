@@ -108,6 +108,103 @@ bool Classify(const std::string& name, DataFile& f) {
 
 const char* KindLabel(DataKind k) { return k == DataKind::Win ? "WIN" : k == DataKind::Oska ? "MT-Oska" : "SEG2"; }
 
+// The data files of a site (site number i): those of its sub-folders that
+// are WIN, MT-Oska or SEG-2 files by their names, listed in the log.
+void FindSiteFiles(Site& site, int i, std::FILE* log) {
+  const std::vector<std::string> subfolders = Entries(site.folder, true);
+  for (int s = 0; s < std::min(static_cast<int>(subfolders.size()), kMaxSubfolders); ++s) {
+    const std::string& sub = subfolders[static_cast<std::size_t>(s)];
+    ImportLog(log, "%d %d %s\n", i, s, sub.c_str());
+    const std::string subPath = platform::JoinPath(site.folder, sub);
+    for (const std::string& name : Entries(subPath, false)) {
+      DataFile f;
+      if (!Classify(name, f)) continue;
+      if (static_cast<int>(site.files.size()) >= kMaxFilesPerSite) break;
+      f.name = name;
+      f.path = platform::JoinPath(subPath, name);
+      ImportLog(log, "%s %d %d %d %s %d %s\n", KindLabel(f.kind), i, s, static_cast<int>(site.files.size()),
+                name.c_str(), f.key, f.path.c_str());
+      site.files.push_back(f);
+    }
+  }
+}
+
+// The row of each site's trace in the records: the centre last, the others
+// in their order; each shown and listed in the folder's channel file.
+void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& folder) {
+  const int nSites = static_cast<int>(sites.size());
+  platform::SafeStream channels(platform::JoinPath(folder, "WinFormat_reading_site-channel.txt.txt"));
+  int next = 0;
+  for (int i = 0; i < nSites; ++i) {
+    Site& site = sites[static_cast<std::size_t>(i)];
+    site.row = i == center ? nSites - 1 : next++;
+    ImportLog(channels.get(), "iCenterIndex=%d i=%d iChannel[i]=%d \n", center, i, site.row);
+    const std::string cha = platform::Format("cha=%d %s", site.row, site.name.c_str());
+    ImportLog(channels.get(), "%s\n", cha.c_str());
+    platform::AfxMessageBox(cha);
+  }
+}
+
+// The file of each site with the time of the first site's file f (chosen,
+// -1 where a site has none); returns how many of the other sites have one.
+int FilesOfTime(const std::vector<Site>& sites, int f, std::vector<int>& chosen) {
+  const int nSites = static_cast<int>(sites.size());
+  const int key = sites[0].files[static_cast<std::size_t>(f)].key;
+  chosen.assign(static_cast<std::size_t>(nSites), -1);
+  chosen[0] = f;
+  int found = 0;
+  for (int i = 1; i < nSites; ++i) {
+    const auto& list = sites[static_cast<std::size_t>(i)].files;
+    for (int j = 0; j < static_cast<int>(list.size()); ++j)
+      if (list[static_cast<std::size_t>(j)].key == key) {
+        chosen[static_cast<std::size_t>(i)] = j;
+        ++found;
+        break;
+      }
+  }
+  return found;
+}
+
+// Reads a site's file into the scratch rows (a SEG-2 file through seg2);
+// returns its traces. A WIN file is tried with its layouts of 3, 6, 4 and 5
+// traces and sets the channel used to its last trace.
+int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in, CHeader* inHeaders, int scratchSamples,
+                 std::FILE* log, int& channel) {
+  int traces = 0;
+  if (file.kind == DataKind::Win) {
+    const int layouts[4] = {3, 6, 4, 5};
+    for (int layout : layouts) {
+      try {
+        traces = CWinFileReader().OpenWinFile(file.path, layout, 1.0f, in, inHeaders, winMode, 0);
+      } catch (const std::exception&) {
+        traces = 0;
+      }
+      if (traces < 1) continue;
+      channel = traces - 1;
+      if (layout == 3) {
+        ImportLog(log, "Number of traces in Win file = %d.\n", traces);
+      } else if (winMode == 0) {
+        ImportLog(log, "Number of traces in Win file = %d. All traces are used\n", layout);
+      } else if (winMode == 1) {
+        ImportLog(log, "Number of traces in Win file = %d. First %d traces are used\n", layout, traces);
+      } else {
+        ImportLog(log, "Number of traces in Win file = %d. Latter %d traces are used\n", layout, traces);
+      }
+      break;
+    }
+  } else if (file.kind == DataKind::Seg2) {
+    try {
+      traces = seg2.OpenSeg2File(file.path, in, inHeaders, 0, 1);
+    } catch (const std::exception&) {
+      traces = 0;
+    }
+  } else {
+    CWaveformSet set;
+    traces = set.ReadOskaFile(file.path, in, inHeaders, 0, 1, 0, 6, scratchSamples);
+  }
+  return traces;
+}
+
 }  // namespace array_folder_import_detail
 
 int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
@@ -142,38 +239,8 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
         platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
   if (nSites == 0) return 0;
 
-  for (int i = 0; i < nSites; ++i) {
-    d::Site& site = sites[static_cast<std::size_t>(i)];
-    const std::vector<std::string> subfolders = d::Entries(site.folder, true);
-    for (int s = 0; s < std::min(static_cast<int>(subfolders.size()), d::kMaxSubfolders); ++s) {
-      const std::string& sub = subfolders[static_cast<std::size_t>(s)];
-      ImportLog(log.get(), "%d %d %s\n", i, s, sub.c_str());
-      const std::string subPath = platform::JoinPath(site.folder, sub);
-      for (const std::string& name : d::Entries(subPath, false)) {
-        d::DataFile f;
-        if (!d::Classify(name, f)) continue;
-        if (static_cast<int>(site.files.size()) >= d::kMaxFilesPerSite) break;
-        f.name = name;
-        f.path = platform::JoinPath(subPath, name);
-        ImportLog(log.get(), "%s %d %d %d %s %d %s\n", d::KindLabel(f.kind), i, s, static_cast<int>(site.files.size()),
-                  name.c_str(), f.key, f.path.c_str());
-        site.files.push_back(f);
-      }
-    }
-  }
-
-  {
-    platform::SafeStream channels(platform::JoinPath(folder, "WinFormat_reading_site-channel.txt.txt"));
-    int next = 0;
-    for (int i = 0; i < nSites; ++i) {
-      d::Site& site = sites[static_cast<std::size_t>(i)];
-      site.row = i == center ? nSites - 1 : next++;
-      ImportLog(channels.get(), "iCenterIndex=%d i=%d iChannel[i]=%d \n", center, i, site.row);
-      const std::string cha = platform::Format("cha=%d %s", site.row, site.name.c_str());
-      ImportLog(channels.get(), "%s\n", cha.c_str());
-      platform::AfxMessageBox(cha);
-    }
-  }
+  for (int i = 0; i < nSites; ++i) d::FindSiteFiles(sites[static_cast<std::size_t>(i)], i, log.get());
+  d::AssignSiteRows(sites, center, folder);
   const bool removeTrend = platform::AfxMessageBox("Remove DC and trend?", platform::MB_YESNO) == platform::IDYES;
 
   // Scratch rows of the readers and the output rows, one per site.
@@ -195,18 +262,8 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   for (int f = 0; f < static_cast<int>(site0.files.size()); ++f) {
     if (!progress.Step()) return 0;
     const int key = site0.files[static_cast<std::size_t>(f)].key;
-    std::vector<int> chosen(static_cast<std::size_t>(nSites), -1);
-    chosen[0] = f;
-    int found = 0;
-    for (int i = 1; i < nSites; ++i) {
-      const auto& list = sites[static_cast<std::size_t>(i)].files;
-      for (int j = 0; j < static_cast<int>(list.size()); ++j)
-        if (list[static_cast<std::size_t>(j)].key == key) {
-          chosen[static_cast<std::size_t>(i)] = j;
-          ++found;
-          break;
-        }
-    }
+    std::vector<int> chosen;
+    const int found = d::FilesOfTime(sites, f, chosen);
     ImportLog(log.get(), " %s ", platform::Format("iTime=%d %d ", key, found).c_str());
     if (found < nSites - 1) {
       ImportLog(log.get(), "\n");
@@ -218,38 +275,7 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
       const d::Site& site = sites[static_cast<std::size_t>(i)];
       const d::DataFile& file = site.files[static_cast<std::size_t>(chosen[static_cast<std::size_t>(i)])];
       ImportLog(log.get(), "%d %s\n", site.row, file.path.c_str());
-      int traces = 0;
-      if (file.kind == d::DataKind::Win) {
-        const int layouts[4] = {3, 6, 4, 5};
-        for (int layout : layouts) {
-          try {
-            traces = CWinFileReader().OpenWinFile(file.path, layout, 1.0f, in, inHeaders.data(), winMode, 0);
-          } catch (const std::exception&) {
-            traces = 0;
-          }
-          if (traces < 1) continue;
-          channel = traces - 1;
-          if (layout == 3) {
-            ImportLog(log.get(), "Number of traces in Win file = %d.\n", traces);
-          } else if (winMode == 0) {
-            ImportLog(log.get(), "Number of traces in Win file = %d. All traces are used\n", layout);
-          } else if (winMode == 1) {
-            ImportLog(log.get(), "Number of traces in Win file = %d. First %d traces are used\n", layout, traces);
-          } else {
-            ImportLog(log.get(), "Number of traces in Win file = %d. Latter %d traces are used\n", layout, traces);
-          }
-          break;
-        }
-      } else if (file.kind == d::DataKind::Seg2) {
-        try {
-          traces = writer.OpenSeg2File(file.path, in, inHeaders.data(), 0, 1);
-        } catch (const std::exception&) {
-          traces = 0;
-        }
-      } else {
-        CWaveformSet set;
-        traces = set.ReadOskaFile(file.path, in, inHeaders.data(), 0, 1, 0, 6, scratchSamples);
-      }
+      const int traces = d::ReadSiteFile(file, winMode, writer, in, inHeaders.data(), scratchSamples, log.get(), channel);
       if (channelToUse != -1 && channel >= channelToUse) channel = channelToUse;
       const int samples = traces > channel && channel >= 0 ? inHeaders[static_cast<std::size_t>(channel)].i_samples : 0;
       ImportLog(log.get(), "Channel number to be used = %d\n", channel);

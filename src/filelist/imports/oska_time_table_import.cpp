@@ -56,6 +56,136 @@ bool WriteSamplesAsText(const std::string& path, const CWaveformSet& set, std::i
   return fp.Commit();
 }
 
+// Traces of one set share one sampling interval: false after a message
+// when two chosen recorders record at different ones.
+bool ShareSamplingInterval(CMTOskaTimeTable& table, const std::vector<int>& chosen) {
+  for (int r : chosen) {
+    const int r0 = chosen[0];
+    COskaInfoHeaderEx a, b;
+    table.GetSpanHeader(0, r0, a);
+    table.GetSpanHeader(0, r, b);
+    if (GetSamplingTimeUs(a) != GetSamplingTimeUs(b)) {
+      platform::AfxMessageBox(platform::Format(
+          "The seismographs %s (%g ms) and %s (%g ms) record at different sampling intervals.\n\nChoose "
+          "seismographs of one sampling interval.",
+          a.m_szDeviceName, GetSamplingTimeUs(a) / 1000.0, b.m_szDeviceName, GetSamplingTimeUs(b) / 1000.0));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The time windows of the table (those of recorder r0) into the dialog
+// that chooses one, each with its start and length, and into the log.
+void ListWindows(CMTOskaTimeTable& table, int rows, int r0, CDlgSelectTimetable& timetable, std::FILE* log) {
+  timetable.m_nRows = std::min(rows, static_cast<int>(CDlgSelectTimetable::kMaxRows));
+  for (int row = 0; row < rows; ++row) {
+    const std::int64_t start = table.GetCellStartTime(row, r0);
+    const int n = table.GetCellLength(row, r0);
+    const float t = table.GetCellSamplingTimeUs(row, r0);
+    const float minutes = t / 1e6f * static_cast<float>(n) / 60.0f;
+    const std::string text = FormatTimeFields(start);
+    if (row < timetable.m_nRows) {
+      timetable.m_csTexts[row] = text;
+      timetable.m_fLengths[row] = minutes;
+    }
+    ImportLog(log, "%d %d %f(ms) Start time=%s Data length=%f(min.)\n", row, n, t / 1000.0f, text.c_str(), minutes);
+  }
+}
+
+// Reads window `row` of the chosen recorders into the set's rows: the
+// three components of a single recorder, the one component of each, or
+// all three of each (component 0). Returns the traces filled; complete
+// becomes false when a recorder file ended before the window did.
+int ReadWindow(CWaveformSet& set, CMTOskaTimeTable& table, const std::vector<Recorder>& list,
+               const std::vector<int>& chosen, int row, int component, int longest, std::int64_t cellStart,
+               std::FILE* log, bool& complete) {
+  const int r0 = chosen[0];
+  const bool single = chosen.size() == 1;
+  const int nChosen = static_cast<int>(chosen.size());
+  std::vector<float*> out = set.Rows();
+  const std::string startText = FormatTimeText(cellStart);
+  auto fill = [&](int trace, int comp, int recorder, int samples, double lat, double lon, int coordinate) {
+    FillOskaTraceHeader(set.pHeaders[static_cast<std::size_t>(trace)], trace + 1, comp,
+                        table.GetCellSamplingTimeUs(row, recorder), samples,
+                        list[static_cast<std::size_t>(recorder)].number);
+    set.pLatitude[static_cast<std::size_t>(coordinate)] = lat;
+    set.pLongitude[static_cast<std::size_t>(coordinate)] = lon;
+    float* p = out[static_cast<std::size_t>(trace)];
+    for (int k = 0; k < samples; ++k) p[k] /= kOskaSensorDivisor;
+  };
+  int filled = 0;
+  if (single) {
+    COskaInfoHeader h[3];
+    complete = table.ReadCell3(row, r0, h[0], out[0], h[1], out[1], h[2], out[2], longest, cellStart, 0, 0, 0);
+    const bool one = list[static_cast<std::size_t>(r0)].format == 1;
+    filled = one ? 1 : 3;
+    for (int c = 0; c < filled; ++c) {
+      fill(c, one ? 3 : c + 1, r0, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, 0);
+      ImportLog(log,
+                "S %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s Device "
+                "name=%d \n",
+                list[static_cast<std::size_t>(r0)].name.c_str(), c, row, r0, h[c].m_nDataLength,
+                table.GetCellSamplingTimeUs(row, r0), startText.c_str(), list[static_cast<std::size_t>(r0)].number);
+    }
+  } else if (component != 0) {
+    for (int j = 0; j < nChosen; ++j) {
+      const int r = chosen[static_cast<std::size_t>(j)];
+      COskaInfoHeader h;
+      const bool done =
+          table.ReadCell1(row, r, component, h, out[static_cast<std::size_t>(j)], longest, cellStart, 0, 0, 0);
+      complete = complete && done;
+      fill(j, component, r, h.m_nDataLength, h.m_dLatitude, h.m_dLongitude, j);
+      ImportLog(log,
+                "M1 bRet=%d %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
+                "Device name=%d OskaHeader[i]->m_iADGain=%d\n",
+                done ? 1 : 0, kComponentNames[component], j, row, r, h.m_nDataLength,
+                table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
+                h.m_iADGain);
+    }
+    filled = nChosen;
+  } else {
+    for (int j = 0; j < nChosen; ++j) {
+      const int r = chosen[static_cast<std::size_t>(j)];
+      COskaInfoHeader h[3];
+      const bool done = table.ReadCell3(row, r, h[0], out[static_cast<std::size_t>(3 * j)], h[1],
+                                        out[static_cast<std::size_t>(3 * j + 1)], h[2],
+                                        out[static_cast<std::size_t>(3 * j + 2)], longest, cellStart, 0, 0, 0);
+      complete = complete && done;
+      for (int c = 0; c < 3; ++c) {
+        const int trace = 3 * j + c;
+        fill(trace, c + 1, r, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, j);
+        ImportLog(log,
+                  "M3 %s i=%d j=%d ii=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
+                  "Device name=%d OskaHeader[j]->m_iADGain=%d \n",
+                  list[static_cast<std::size_t>(r)].name.c_str(), j, c, trace, row, r, h[c].m_nDataLength,
+                  table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
+                  h[c].m_iADGain);
+      }
+    }
+    filled = 3 * nChosen;
+  }
+  return filled;
+}
+
+// Drops the samples of the first `seconds` of every trace (a start later
+// than the window's); the set's length becomes that of the longest left.
+void DropLeadingSeconds(CWaveformSet& set, double seconds) {
+  int longestLeft = 0;
+  for (int t = 0; t < set.nTraces; ++t) {
+    CHeader& h = set.pHeaders[static_cast<std::size_t>(t)];
+    const double intervalS = h.f_sampling / 1e6;
+    const int drop = intervalS > 0.0 ? static_cast<int>(std::min(seconds / intervalS, 2147483647.0)) : 0;
+    const int left = std::max(h.i_samples - drop, 0);
+    std::vector<float>& row = set.ppData[static_cast<std::size_t>(t)];
+    if (drop > 0 && left > 0) std::copy(row.begin() + drop, row.begin() + drop + left, row.begin());
+    std::fill(row.begin() + left, row.end(), 0.0f);
+    h.i_samples = left;
+    longestLeft = std::max(longestLeft, left);
+  }
+  set.nSamples = NextPowerOfTwo(longestLeft, 1);
+}
+
 }  // namespace oska_time_table_import_detail
 
 int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* startOut, int* samplesOut, int removeTrend,
@@ -110,20 +240,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     for (int k = 0; k < recorders; ++k) chosen.push_back(k);
   else
     chosen.push_back(select - 1);
-  // Traces of one set share one sampling interval.
-  for (int r : chosen) {
-    const int r0 = chosen[0];
-    COskaInfoHeaderEx a, b;
-    table.GetSpanHeader(0, r0, a);
-    table.GetSpanHeader(0, r, b);
-    if (GetSamplingTimeUs(a) != GetSamplingTimeUs(b)) {
-      platform::AfxMessageBox(platform::Format(
-          "The seismographs %s (%g ms) and %s (%g ms) record at different sampling intervals.\n\nChoose "
-          "seismographs of one sampling interval.",
-          a.m_szDeviceName, GetSamplingTimeUs(a) / 1000.0, b.m_szDeviceName, GetSamplingTimeUs(b) / 1000.0));
-      return -1;
-    }
-  }
+  if (!d::ShareSamplingInterval(table, chosen)) return -1;
   const int rows = table.BuildTable(chosen.data(), static_cast<int>(chosen.size()));
   if (rows < 1) {
     platform::AfxMessageBox("Error : Table cannot be created!");
@@ -133,20 +250,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
 
   const int r0 = chosen[0];
   CDlgSelectTimetable timetable;
-  timetable.m_nRows = std::min(rows, static_cast<int>(CDlgSelectTimetable::kMaxRows));
-  for (int row = 0; row < rows; ++row) {
-    const std::int64_t start = table.GetCellStartTime(row, r0);
-    const int n = table.GetCellLength(row, r0);
-    const float t = table.GetCellSamplingTimeUs(row, r0);
-    const float minutes = t / 1e6f * static_cast<float>(n) / 60.0f;
-    const std::string text = FormatTimeFields(start);
-    if (row < timetable.m_nRows) {
-      timetable.m_csTexts[row] = text;
-      timetable.m_fLengths[row] = minutes;
-    }
-    ImportLog(log.get(), "%d %d %f(ms) Start time=%s Data length=%f(min.)\n", row, n, t / 1000.0f, text.c_str(),
-              minutes);
-  }
+  d::ListWindows(table, rows, r0, timetable, log.get());
 
   const bool single = chosen.size() == 1;
   const int nChosen = static_cast<int>(chosen.size());
@@ -168,69 +272,8 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
       return -1;
     }
     nRecorders = nChosen;
-    std::vector<float*> out = Rows();
-    const std::string startText = FormatTimeText(cellStart);
-    auto fill = [&](int trace, int comp, int recorder, int samples, double lat, double lon, int coordinate) {
-      FillOskaTraceHeader(pHeaders[static_cast<std::size_t>(trace)], trace + 1, comp,
-                          table.GetCellSamplingTimeUs(row, recorder), samples,
-                          list[static_cast<std::size_t>(recorder)].number);
-      pLatitude[static_cast<std::size_t>(coordinate)] = lat;
-      pLongitude[static_cast<std::size_t>(coordinate)] = lon;
-      float* p = out[static_cast<std::size_t>(trace)];
-      for (int k = 0; k < samples; ++k) p[k] /= kOskaSensorDivisor;
-    };
-    filled = 0;
     bool complete = true;
-    if (single) {
-      COskaInfoHeader h[3];
-      complete = table.ReadCell3(row, r0, h[0], out[0], h[1], out[1], h[2], out[2], longest, cellStart, 0, 0, 0);
-      const bool one = list[static_cast<std::size_t>(r0)].format == 1;
-      filled = one ? 1 : 3;
-      for (int c = 0; c < filled; ++c) {
-        fill(c, one ? 3 : c + 1, r0, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, 0);
-        ImportLog(log.get(),
-                  "S %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s Device "
-                  "name=%d \n",
-                  list[static_cast<std::size_t>(r0)].name.c_str(), c, row, r0, h[c].m_nDataLength,
-                  table.GetCellSamplingTimeUs(row, r0), startText.c_str(), list[static_cast<std::size_t>(r0)].number);
-      }
-    } else if (component != 0) {
-      for (int j = 0; j < nChosen; ++j) {
-        const int r = chosen[static_cast<std::size_t>(j)];
-        COskaInfoHeader h;
-        const bool done =
-            table.ReadCell1(row, r, component, h, out[static_cast<std::size_t>(j)], longest, cellStart, 0, 0, 0);
-        complete = complete && done;
-        fill(j, component, r, h.m_nDataLength, h.m_dLatitude, h.m_dLongitude, j);
-        ImportLog(log.get(),
-                  "M1 bRet=%d %s i=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
-                  "Device name=%d OskaHeader[i]->m_iADGain=%d\n",
-                  done ? 1 : 0, d::kComponentNames[component], j, row, r, h.m_nDataLength,
-                  table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
-                  h.m_iADGain);
-      }
-      filled = nChosen;
-    } else {
-      for (int j = 0; j < nChosen; ++j) {
-        const int r = chosen[static_cast<std::size_t>(j)];
-        COskaInfoHeader h[3];
-        const bool done = table.ReadCell3(row, r, h[0], out[static_cast<std::size_t>(3 * j)], h[1],
-                                          out[static_cast<std::size_t>(3 * j + 1)], h[2],
-                                          out[static_cast<std::size_t>(3 * j + 2)], longest, cellStart, 0, 0, 0);
-        complete = complete && done;
-        for (int c = 0; c < 3; ++c) {
-          const int trace = 3 * j + c;
-          fill(trace, c + 1, r, h[c].m_nDataLength, h[c].m_dLatitude, h[c].m_dLongitude, j);
-          ImportLog(log.get(),
-                    "M3 %s i=%d j=%d ii=%d iTable=%d iUnitNumber[i]=%d Data length=%d Sampling time=%f Start time=%s "
-                    "Device name=%d OskaHeader[j]->m_iADGain=%d \n",
-                    list[static_cast<std::size_t>(r)].name.c_str(), j, c, trace, row, r, h[c].m_nDataLength,
-                    table.GetCellSamplingTimeUs(row, r), startText.c_str(), list[static_cast<std::size_t>(r)].number,
-                    h[c].m_iADGain);
-        }
-      }
-      filled = m;
-    }
+    filled = d::ReadWindow(*this, table, list, chosen, row, component, longest, cellStart, log.get(), complete);
     // A recorder file that ended before its window (cut or changed since
     // the scan) would leave a trace shorter than the others: nothing is
     // delivered then.
@@ -256,21 +299,8 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   // A later start drops the samples before it.
   std::int64_t reported = cellStart;
   if (asked > cellStart) {
-    const double seconds = static_cast<double>(asked - cellStart);
-    int longestLeft = 0;
-    for (int t = 0; t < nTraces; ++t) {
-      CHeader& h = pHeaders[static_cast<std::size_t>(t)];
-      const double intervalS = h.f_sampling / 1e6;
-      const int drop = intervalS > 0.0 ? static_cast<int>(std::min(seconds / intervalS, 2147483647.0)) : 0;
-      const int left = std::max(h.i_samples - drop, 0);
-      std::vector<float>& row = ppData[static_cast<std::size_t>(t)];
-      if (drop > 0 && left > 0) std::copy(row.begin() + drop, row.begin() + drop + left, row.begin());
-      std::fill(row.begin() + left, row.end(), 0.0f);
-      h.i_samples = left;
-      longestLeft = std::max(longestLeft, left);
-    }
+    d::DropLeadingSeconds(*this, static_cast<double>(asked - cellStart));
     reported = asked;
-    nSamples = NextPowerOfTwo(longestLeft, 1);
   }
 
   std::vector<float*> out = Rows();

@@ -174,6 +174,53 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
   return n;
 }
 
+// The files of the folder a unit import takes (at most kMaxNames), listed
+// in the log.
+std::vector<Kept> UnitFilesOfFolder(const std::string& folder, bool merrow, std::FILE* log) {
+  std::vector<Kept> kept;
+  for (const std::string& name : FolderFiles(folder)) {
+    Kept k;
+    k.name = name;
+    if (!Accept(merrow, folder, name, k.kind)) continue;
+    if (static_cast<int>(kept.size()) >= kMaxNames) break;
+    ImportLog(log, "%d %s\n", static_cast<int>(kept.size()), name.c_str());
+    kept.push_back(k);
+  }
+  return kept;
+}
+
+// The unit and record number of every file from its name, and the numbers
+// of the units and of the records, ascending.
+void NumberUnitsAndRecords(std::vector<Kept>& kept, std::vector<int>& units, std::vector<int>& records,
+                           std::FILE* log) {
+  for (Kept& k : kept) {
+    if (k.kind == UnitFile::Seg2) {
+      // The recording letter names the record; the number after it the unit.
+      SplitRecorderNameLetter(k.name, &k.record, &k.unit);
+    } else {
+      SplitRecorderName(k.name, &k.unit, &k.record);
+    }
+    ImportLog(log, "%d %d %s\n", k.unit, k.record, k.name.c_str());
+    if (std::find(units.begin(), units.end(), k.unit) == units.end()) units.push_back(k.unit);
+    if (std::find(records.begin(), records.end(), k.record) == records.end()) records.push_back(k.record);
+  }
+  std::sort(units.begin(), units.end());
+  std::sort(records.begin(), records.end());
+}
+
+// The first samples of the blocks a record is cut into: half-overlapping
+// blocks, those of a Merrow record while a block ends before its end.
+std::vector<int> BlockStarts(bool merrow, int samples0, int block, int maxBlocks) {
+  if (!merrow) return HalfOverlapBlockStarts(samples0, block, maxBlocks);
+  std::vector<int> starts;
+  const int step = std::max(block / 2, 1);
+  for (int k = 0; k < maxBlocks; ++k) {
+    starts.push_back(k * step);
+    if ((k + 1) * step + block >= samples0) break;
+  }
+  return starts;
+}
+
 int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
@@ -195,34 +242,14 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   platform::SetCurrentFolder(folder);
   if (!merrow) log.Open(platform::JoinPath(folder, "Tarvex-MT_files.txt"));
 
-  std::vector<Kept> kept;
-  for (const std::string& name : FolderFiles(folder)) {
-    Kept k;
-    k.name = name;
-    if (!Accept(merrow, folder, name, k.kind)) continue;
-    if (static_cast<int>(kept.size()) >= kMaxNames) break;
-    ImportLog(log.get(), "%d %s\n", static_cast<int>(kept.size()), name.c_str());
-    kept.push_back(k);
-  }
+  std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log.get());
   if (kept.empty()) {
     platform::AfxMessageBox(folder +
                             (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
   std::vector<int> units, records;
-  for (Kept& k : kept) {
-    if (k.kind == UnitFile::Seg2) {
-      // The recording letter names the record; the number after it the unit.
-      SplitRecorderNameLetter(k.name, &k.record, &k.unit);
-    } else {
-      SplitRecorderName(k.name, &k.unit, &k.record);
-    }
-    ImportLog(log.get(), "%d %d %s\n", k.unit, k.record, k.name.c_str());
-    if (std::find(units.begin(), units.end(), k.unit) == units.end()) units.push_back(k.unit);
-    if (std::find(records.begin(), records.end(), k.record) == records.end()) records.push_back(k.record);
-  }
-  std::sort(units.begin(), units.end());
-  std::sort(records.begin(), records.end());
+  NumberUnitsAndRecords(kept, units, records, log.get());
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)
   for (const Kept& k : kept) table.emplace(std::make_pair(k.record, k.unit), &k);
   for (int r : records) {
@@ -288,16 +315,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     const int maxBlocks = (n / block) * 2 - 1;
     ImportLog(log.get(), "Datalength=%d nfft=%d ns=%d nSeparation=%d # of traces=%d \n", samples0, block, maxBlocks,
               block / 2, traces.count);
-    std::vector<int> starts;
-    if (merrow) {
-      const int step = std::max(block / 2, 1);
-      for (int k = 0; k < maxBlocks; ++k) {
-        starts.push_back(k * step);
-        if ((k + 1) * step + block >= samples0) break;
-      }
-    } else {
-      starts = HalfOverlapBlockStarts(samples0, block, maxBlocks);
-    }
+    const std::vector<int> starts = BlockStarts(merrow, samples0, block, maxBlocks);
     if (!merrow)
       for (int t = 0; t < traces.count; ++t) {
         headers[t].i_receiver = 100 * t;

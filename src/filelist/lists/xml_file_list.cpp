@@ -119,6 +119,102 @@ std::string EntryName(int k, const CGroupFileRecord& r) {
                              : platform::Format("file %d (id %d)", k + 1, r.id);
 }
 
+// The entries of a list's file_list element from index startIndex on, each
+// from the group's older record at its index (without its name and type:
+// an entry without a file_name element is named from the naming table,
+// never by the older record's name). Returns the entries beyond the list's
+// capacity, which are left out.
+int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex, std::vector<CGroupFileRecord>& records) {
+  int leftOut = 0;
+  for (pugi::xml_node f = fileList.child("file"); f; f = f.next_sibling("file")) {
+    const int index = startIndex + static_cast<int>(records.size());
+    if (index >= CFileGroup::kMaxFiles) {
+      ++leftOut;
+      continue;
+    }
+    CGroupFileRecord r;
+    if (const CGroupFileRecord* old = g.FindRecord(index)) r = *old;
+    r.bHasFileName = 0;
+    r.file_name.clear();
+    r.bHasFileType = 0;
+    CXmlFileList::ReadFileEntry(f, &r);
+    records.push_back(r);
+  }
+  return leftOut;
+}
+
+// Takes an element of the survey line's record (its name, id, menu,
+// procedure step and the files of its results) into line; false for any
+// other element.
+bool ReadLineElement(pugi::xml_node n, const std::string& name, const std::string& value, CXmlFileList& line) {
+  if (name == "line_name") {
+    line.line_name = FirstWord(value);
+  } else if (name == "line_id") {
+    ScanInt(value, line.line_id);
+  } else if (name == "kvd_menu") {
+    ScanInt(value, line.kvd_menu);
+  } else if (name == "procedure_step") {
+    ScanInt(value, line.procedure_step);
+  } else if (name == "kvd_menu_name") {
+    line.kvd_menu_name = FirstWord(value);
+  } else if (name == "datafile") {
+    line.datafile = WholeText(n);
+    line.bHasDatafile = 1;
+  } else if (name == "resultfile") {
+    line.resultfile = WholeText(n);
+    line.bHasResultfile = 1;
+  } else if (name == "quintar") {
+    line.quintar = WholeText(n);
+    line.bHasQuintar = 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What is wrong with the entries read (empty when nothing is): a file type
+// or auxiliary count out of range, a position that is no number, an empty
+// name, or a file the list (before startIndex, or among the entries) names
+// twice. A file that is missing now stays in the list and is reported when
+// it is read, so one lost record does not shut the user out of the others;
+// a file found beside the list (a list moved together with its files from
+// another machine) is named so.
+std::string CheckFileEntries(const CFileGroup& g, int startIndex, const std::string& listFolder,
+                             std::vector<CGroupFileRecord>& records) {
+  std::set<std::string> named;
+  for (int i = 0; i < std::min(startIndex, g.nFiles); ++i)
+    if (const CGroupFileRecord* r = g.FindRecord(i); r && r->bHasFileName == 1)
+      named.insert(NormalizedAbsolutePath(g.ResolveFilePath(i)));
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    CGroupFileRecord& r = records[k];
+    const std::string entry = EntryName(static_cast<int>(k), r);
+    if (r.bHasFileType == 1 && (r.file_type < 0 || r.file_type >= CFileGroup::kFileTypes))
+      return platform::Format("%s: file_type = %d", entry.c_str(), r.file_type);
+    if (r.number_of_auxiliary < 0 || r.number_of_auxiliary > kLimitMaxTraces)
+      return platform::Format("%s: number_of_auxiliary = %d", entry.c_str(), r.number_of_auxiliary);
+    if (!SaneNumber(r.shot_distance) || !SaneNumber(r.first_receiver) || !SaneNumber(r.receiver_interval))
+      return platform::Format("%s: %s", entry.c_str(),
+                              Tr("a position is not a number of metres", "位置の値が正しくありません"));
+    if (r.bHasFileName != 1) continue;
+    if (r.file_name.empty()) return platform::Format("%s: %s", entry.c_str(), Tr("empty file name", "ファイル名が空です"));
+    const std::string name = NormalizeRecordName(r.file_name);
+    std::string full = NormalizedAbsolutePath(IsAbsoluteRecordName(name) ? name : platform::JoinPath(listFolder, name));
+    if (!platform::FileExists(full)) {
+      // A list moved together with its files from another machine: the
+      // file beside the list.
+      const std::string beside = NormalizedAbsolutePath(platform::JoinPath(listFolder, GetFileNamePart(name)));
+      if (platform::FileExists(beside)) {
+        r.file_name = GetFileNamePart(name);
+        full = beside;
+      }
+    }
+    if (!named.insert(full).second)
+      return platform::Format("%s: %s", entry.c_str(),
+                              Tr("the file is listed twice", "同じファイルが2回登録されています"));
+  }
+  return {};
+}
+
 }  // namespace xml_file_list_detail
 
 CXmlFileList::CXmlFileList() = default;
@@ -303,17 +399,8 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     if (n.type() != pugi::node_element) continue;
     const std::string name = n.name();
     const std::string value = ElementValue(n);
-    if (name == "line_name") {
-      line.line_name = FirstWord(value);
-    } else if (name == "line_id") {
-      ScanInt(value, line.line_id);
-    } else if (name == "kvd_menu") {
-      ScanInt(value, line.kvd_menu);
-    } else if (name == "procedure_step") {
-      ScanInt(value, line.procedure_step);
-    } else if (name == "kvd_menu_name") {
-      line.kvd_menu_name = FirstWord(value);
-    } else if (name == "file_type") {
+    if (d::ReadLineElement(n, name, value, line)) continue;
+    if (name == "file_type") {
       int v = fileType;
       if (ScanInt(value, v) && (v < 0 || v >= CFileGroup::kFileTypes)) return refuse(platform::Format("file_type = %d", v));
       fileType = v;
@@ -321,32 +408,8 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
       ScanInt(value, applySource[fileType]);
     } else if (name == "apply_receiver_position") {
       ScanInt(value, applyReceiver[fileType]);
-    } else if (name == "datafile") {
-      line.datafile = d::WholeText(n);
-      line.bHasDatafile = 1;
-    } else if (name == "resultfile") {
-      line.resultfile = d::WholeText(n);
-      line.bHasResultfile = 1;
-    } else if (name == "quintar") {
-      line.quintar = d::WholeText(n);
-      line.bHasQuintar = 1;
     } else if (name == "file_list") {
-      for (pugi::xml_node f = n.child("file"); f; f = f.next_sibling("file")) {
-        const int index = startIndex + static_cast<int>(records.size());
-        if (index >= CFileGroup::kMaxFiles) {
-          ++leftOut;
-          continue;
-        }
-        // An entry names its own file: without a file_name element it is
-        // named from the naming table, never by the older record's name.
-        CGroupFileRecord r;
-        if (const CGroupFileRecord* old = g.FindRecord(index)) r = *old;
-        r.bHasFileName = 0;
-        r.file_name.clear();
-        r.bHasFileType = 0;
-        ReadFileEntry(f, &r);
-        records.push_back(r);
-      }
+      leftOut += d::ReadFileEntries(n, g, startIndex, records);
     } else if (name == "mam_geometry" && doc) {
       if (!arrayRead && !GetDocumentMamArray(array)) array = CMamArrayGeometry();
       if (!ReadMamGeometry(n, array, &problem, &arrayWarning)) return refuse(problem);
@@ -365,41 +428,10 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     return refuse(NoFileInListText());
   }
 
-  // Each entry names a file once. A file that is missing now stays in the
-  // list and is reported when it is read, so one lost record does not shut
-  // the user out of the others.
+  // Each entry names a file once.
   const std::string listFolder = d::AbsoluteFolderOf(path);
-  std::set<std::string> named;
-  for (int i = 0; i < std::min(startIndex, g.nFiles); ++i)
-    if (const CGroupFileRecord* r = g.FindRecord(i); r && r->bHasFileName == 1)
-      named.insert(NormalizedAbsolutePath(g.ResolveFilePath(i)));
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    CGroupFileRecord& r = records[k];
-    const std::string entry = d::EntryName(static_cast<int>(k), r);
-    if (r.bHasFileType == 1 && (r.file_type < 0 || r.file_type >= CFileGroup::kFileTypes))
-      return refuse(platform::Format("%s: file_type = %d", entry.c_str(), r.file_type));
-    if (r.number_of_auxiliary < 0 || r.number_of_auxiliary > kLimitMaxTraces)
-      return refuse(platform::Format("%s: number_of_auxiliary = %d", entry.c_str(), r.number_of_auxiliary));
-    if (!d::SaneNumber(r.shot_distance) || !d::SaneNumber(r.first_receiver) || !d::SaneNumber(r.receiver_interval))
-      return refuse(platform::Format("%s: %s", entry.c_str(),
-                                     Tr("a position is not a number of metres", "位置の値が正しくありません")));
-    if (r.bHasFileName != 1) continue;
-    if (r.file_name.empty()) return refuse(platform::Format("%s: %s", entry.c_str(), Tr("empty file name", "ファイル名が空です")));
-    const std::string name = NormalizeRecordName(r.file_name);
-    std::string full = NormalizedAbsolutePath(IsAbsoluteRecordName(name) ? name : platform::JoinPath(listFolder, name));
-    if (!platform::FileExists(full)) {
-      // A list moved together with its files from another machine: the
-      // file beside the list.
-      const std::string beside = NormalizedAbsolutePath(platform::JoinPath(listFolder, GetFileNamePart(name)));
-      if (platform::FileExists(beside)) {
-        r.file_name = GetFileNamePart(name);
-        full = beside;
-      }
-    }
-    if (!named.insert(full).second)
-      return refuse(platform::Format("%s: %s", entry.c_str(),
-                                     Tr("the file is listed twice", "同じファイルが2回登録されています")));
-  }
+  if (const std::string entryProblem = d::CheckFileEntries(g, startIndex, listFolder, records); !entryProblem.empty())
+    return refuse(entryProblem);
 
   // The list is sound: it replaces what the group and this record held.
   for (int k = 0; k < 10; ++k)

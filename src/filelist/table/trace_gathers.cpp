@@ -209,8 +209,9 @@ int CFileGroup::GetAllTraces(float** traces, CHeader* headers, int capacity) {
   return out.count;
 }
 
-int BuildCommonSpacingGather(CFileGroup& group, float spacing, float** rows, CHeader* headers, int capacity,
+int BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int capacity,
                              int maxSamples) {
+  CFileGroup& group = g_FileGroup;
   group.ClearUsedMarks();
   const int target = static_cast<int>(MetresToCm(spacing));
   int count = 0;

@@ -11,11 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "filelist/table/trace_table_document.h"
 
 #include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
+#include "filelist/lists/list_file_writer.h"
 #include "platform/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -178,4 +182,45 @@ int CFileGroup::ReadTraceTable(platform::CFile& file, CTraceTableState* previous
   if (replaced) *replaced = true;
   d::ShowCounts(n_souurce, n_receiver, nTableTraces);
   return nTableTraces;
+}
+
+int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity) {
+  CFileGroup& g = g_FileGroup;
+  g.ForgetTableBeforeOpen();
+  CTraceTableState previous;
+  bool replaced = false;
+  const int cells = g.ReadTraceTable(file, &previous, &replaced);
+  // A document without traces opens nothing: the table in memory stays.
+  auto giveBack = [&] {
+    if (replaced) g.ExchangeTable(previous);
+    return 0;
+  };
+  if (cells < 1) return giveBack();
+  g.bTracesLoaded = 1;
+  g.bGroupBrowsing = 1;
+  g.iGatherKind = 0;
+  g.iCurrentFile = 0;
+  const int n = g.GetShotGather(rows, headers, 0, capacity);
+  if (n < 1) return giveBack();
+  g.HoldTableBeforeOpen(std::move(previous));
+  return n;
+}
+
+void KeepTraceTableDocument() { g_FileGroup.ForgetTableBeforeOpen(); }
+
+void TakeBackTraceTableDocument() { g_FileGroup.RestoreTableBeforeOpen(); }
+
+bool SaveTraceTableDocument(const std::string& path) {
+  CFileGroup& g = g_FileGroup;
+  if (g.bTracesLoaded != 1) {
+    platform::AfxMessageBox(Tr("The trace table holds no traces read from the files of the list: nothing was saved.",
+                               "トレーステーブルに波形が読み込まれていないため、保存しませんでした。"));
+    return false;
+  }
+  std::string error;
+  const bool ok = WriteListFileWith(path, [&](platform::CFile& f) { g.WriteTraceTable(f); }, &error);
+  if (!ok)
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"),
+                                             error.c_str()));
+  return ok;
 }

@@ -171,6 +171,87 @@ struct ReadPlan {
   std::uint64_t bufferBytes = 0;  // work buffer for the traces that are decoded
 };
 
+// Checks the descriptor of trace idx at p and gathers its values into
+// plan.traces[idx] (the first trace also gives the record's note). False
+// with the reason when the trace cannot be read.
+bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, int step, int maxSamples,
+               ReadPlan& plan, std::vector<unsigned char>& descriptor, std::string& reason) {
+  const std::uint64_t size = input.Size();
+  const bool bigEndian = plan.bigEndian;
+  TracePlan& trace = plan.traces[static_cast<std::size_t>(idx)];
+  // The fixed part and, in the same read, the strings of a descriptor of
+  // usual size.
+  descriptor.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, size - p)));
+  if (!start.ReadAt(p, descriptor.data(), descriptor.size())) {
+    reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
+    return false;
+  }
+  const unsigned char* head = descriptor.data();
+  if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
+    reason = Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1);
+    return false;
+  }
+  const unsigned x = seg2::LoadU16(head + 2, bigEndian);
+  if (x < seg2::kFixedPartSize || p + x > size) {
+    reason = Format("The descriptor size of trace %d (%u bytes) does not fit the file.", idx + 1, x);
+    return false;
+  }
+  trace.samples = seg2::LoadU32(head + 8, bigEndian);
+  trace.format = head[12];
+  if (seg2::BytesForSamples(trace.format, 1) == 0) {
+    reason = Format("Trace %d has the data format code %d, which SEG-2 does not define.", idx + 1, trace.format);
+    return false;
+  }
+  trace.dataOffset = p + x;
+  trace.available = size - trace.dataOffset;
+  if (seg2::MinimumBytesForSamples(trace.format, trace.samples) > trace.available) {
+    reason = Format("Trace %d has %u samples, more than the %llu bytes left in the file hold.", idx + 1,
+                    trace.samples, static_cast<unsigned long long>(trace.available));
+    return false;
+  }
+  if (x > descriptor.size()) {
+    std::size_t had = descriptor.size();
+    descriptor.resize(x);
+    if (!input.ReadAt(p + had, descriptor.data() + had, x - had)) {
+      reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
+      return false;
+    }
+  }
+  seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
+
+  double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
+  trace.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
+  trace.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
+  trace.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
+  if (std::fabs(trace.receiver) > kMaxPositionMetres || std::fabs(trace.source) > kMaxPositionMetres) {
+    reason = Format("The positions of trace %d are out of range.", idx + 1);
+    return false;
+  }
+  std::optional<long> component;
+  if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
+  if (!component) component = keys.Integer("TRACE_TYPE");
+  trace.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
+  trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
+  trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
+  if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);
+  if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) trace.longitude = static_cast<float>(*v);
+  if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
+  if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
+    // Integer samples carry their scale to physical amplitudes.
+    double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
+    if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
+      trace.scale = static_cast<float>(factor);
+  }
+  if (idx == 0) {
+    if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
+    if (plan.note.empty()) plan.note = "TIMEDOMAIN";
+  }
+
+  std::uint64_t perStep = trace.samples / static_cast<std::uint64_t>(step);
+  trace.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
+  return true;
+}
+
 // Checks the whole file and gathers the values of every trace that fits the
 // store from `first` on, as the read stores them. False with the reason
 // when the file cannot be read.
@@ -264,85 +345,10 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
 
   // Check every trace to be read and gather its values.
   plan.traces.assign(static_cast<std::size_t>(count), TracePlan{});
-  auto planTrace = [&](int idx, std::vector<unsigned char>& descriptor, std::string& reason) {
-    TracePlan& trace = plan.traces[static_cast<std::size_t>(idx)];
-    const std::uint64_t p = pointers[idx];
-    // The fixed part and, in the same read, the strings of a descriptor of
-    // usual size.
-    descriptor.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, size - p)));
-    if (!start.ReadAt(p, descriptor.data(), descriptor.size())) {
-      reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
-      return false;
-    }
-    const unsigned char* head = descriptor.data();
-    if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
-      reason = Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1);
-      return false;
-    }
-    const unsigned x = seg2::LoadU16(head + 2, bigEndian);
-    if (x < seg2::kFixedPartSize || p + x > size) {
-      reason = Format("The descriptor size of trace %d (%u bytes) does not fit the file.", idx + 1, x);
-      return false;
-    }
-    trace.samples = seg2::LoadU32(head + 8, bigEndian);
-    trace.format = head[12];
-    if (seg2::BytesForSamples(trace.format, 1) == 0) {
-      reason = Format("Trace %d has the data format code %d, which SEG-2 does not define.", idx + 1, trace.format);
-      return false;
-    }
-    trace.dataOffset = p + x;
-    trace.available = size - trace.dataOffset;
-    if (seg2::MinimumBytesForSamples(trace.format, trace.samples) > trace.available) {
-      reason = Format("Trace %d has %u samples, more than the %llu bytes left in the file hold.", idx + 1,
-                      trace.samples, static_cast<unsigned long long>(trace.available));
-      return false;
-    }
-    if (x > descriptor.size()) {
-      std::size_t had = descriptor.size();
-      descriptor.resize(x);
-      if (!input.ReadAt(p + had, descriptor.data() + had, x - had)) {
-        reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
-        return false;
-      }
-    }
-    seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
-
-    double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
-    trace.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
-    trace.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
-    trace.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
-    if (std::fabs(trace.receiver) > kMaxPositionMetres || std::fabs(trace.source) > kMaxPositionMetres) {
-      reason = Format("The positions of trace %d are out of range.", idx + 1);
-      return false;
-    }
-    std::optional<long> component;
-    if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
-    if (!component) component = keys.Integer("TRACE_TYPE");
-    trace.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
-    trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
-    trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
-    if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);
-    if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) trace.longitude = static_cast<float>(*v);
-    if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
-    if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
-      // Integer samples carry their scale to physical amplitudes.
-      double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
-      if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
-        trace.scale = static_cast<float>(factor);
-    }
-    if (idx == 0) {
-      if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
-      if (plan.note.empty()) plan.note = "TIMEDOMAIN";
-    }
-
-    std::uint64_t perStep = trace.samples / static_cast<std::uint64_t>(step);
-    trace.kept = static_cast<std::size_t>(std::min<std::uint64_t>(perStep, maxSamples));
-    return true;
-  };
   {
     std::vector<unsigned char> descriptor;
     for (int idx = 0; idx < count; ++idx)
-      if (!planTrace(idx, descriptor, reason)) return false;
+      if (!PlanTrace(input, start, pointers[idx], idx, step, maxSamples, plan, descriptor, reason)) return false;
   }
   for (const TracePlan& trace : plan.traces) {
     if (trace.samples / static_cast<std::uint64_t>(step) > static_cast<std::uint64_t>(maxSamples))
@@ -394,6 +400,108 @@ void FinishPositions(const ReadPlan& plan, CHeader* headers, int first) {
       headers[first + idx].f_receiver = static_cast<float>(idx * 100);
     }
   }
+}
+
+// A trace whose samples go straight into its row: float samples in this
+// machine's byte order, not stepped.
+bool IsDirect(const TracePlan& trace, bool bigEndian, int step) {
+  return trace.kept > 0 && trace.format == seg2::kFloat32 && !bigEndian && step == 1;
+}
+
+// Direct traces that follow each other in the file, read with one call:
+// bytes [start, end) of the file, the traces order[begin .. past - 1].
+struct DirectRun {
+  std::uint64_t start = 0, end = 0;
+  std::size_t begin = 0, past = 0;
+};
+
+// The direct traces by their place in the file (into order) and the runs
+// they are read in: a trace joins the run before it when the gap between
+// them is small and, with peaks to find, the run stays within the limit.
+std::vector<DirectRun> DirectRuns(const std::vector<TracePlan>& plans, bool bigEndian, int step, bool throughCache,
+                                  bool findPeaks, std::vector<int>& order) {
+  const int count = static_cast<int>(plans.size());
+  order.clear();
+  for (int idx = 0; idx < count; ++idx)
+    if (IsDirect(plans[idx], bigEndian, step)) order.push_back(idx);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return plans[a].dataOffset < plans[b].dataOffset; });
+  const std::uint64_t runLimit = throughCache ? kCacheBufferBytes : kMaxReadRun;
+  const std::uint64_t maxGap = throughCache ? kCacheBufferBytes : kMaxReadGap;
+  std::vector<DirectRun> runs;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const TracePlan& trace = plans[order[i]];
+    const std::uint64_t bytes = 4 * std::uint64_t(trace.kept);
+    const bool joins = !runs.empty() && trace.dataOffset >= runs.back().end &&
+                       trace.dataOffset - runs.back().end <= maxGap &&
+                       (!findPeaks || trace.dataOffset + bytes - runs.back().start <= runLimit);
+    if (!joins) runs.push_back({trace.dataOffset, trace.dataOffset, i, i});
+    runs.back().end = trace.dataOffset + bytes;
+    runs.back().past = i + 1;
+  }
+  return runs;
+}
+
+// A run read into the cache buffer, each trace copied into its row with
+// its peak. A run of several traces fits the buffer; a longer trace is
+// read in parts.
+bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
+                      const std::vector<TracePlan>& plans, float** rows, int first, std::vector<float>& peaks) {
+  std::vector<unsigned char>& cache = CacheBuffer();
+  float* buffer = reinterpret_cast<float*>(cache.data());
+  if (run.past - run.begin == 1 && run.end - run.start > cache.size()) {
+    const int idx = order[run.begin];
+    const std::size_t part = cache.size() / 4;
+    float peak = 0.0f;
+    for (std::size_t done = 0; done < plans[idx].kept; done += part) {
+      const std::size_t n = std::min(part, plans[idx].kept - done);
+      if (!input.ReadAt(run.start + 4 * done, buffer, 4 * n)) return false;
+      peak = std::max(peak, CopyWithPeakAbsolute(rows[first + idx] + done, buffer, static_cast<int>(n)));
+    }
+    peaks[static_cast<std::size_t>(idx)] = peak;
+    return true;
+  }
+  if (!input.ReadAt(run.start, cache.data(), static_cast<std::size_t>(run.end - run.start))) return false;
+  for (std::size_t i = run.begin; i < run.past; ++i) {
+    const int idx = order[i];
+    const unsigned char* from = cache.data() + (plans[idx].dataOffset - run.start);
+    float* row = rows[first + idx];
+    const int n = static_cast<int>(plans[idx].kept);
+    if (reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
+      peaks[static_cast<std::size_t>(idx)] = CopyWithPeakAbsolute(row, reinterpret_cast<const float*>(from), n);
+    } else {
+      std::memcpy(row, from, 4 * std::size_t(n));
+      peaks[static_cast<std::size_t>(idx)] = PeakAbsolute(row, n);
+    }
+  }
+  return true;
+}
+
+// A run read straight into the rows, the descriptors between its traces
+// into the spare buffer gap; with findPeaks the peaks found after.
+bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
+                     const std::vector<TracePlan>& plans, float** rows, int first, bool findPeaks,
+                     std::vector<float>& peaks, std::vector<unsigned char>& gap,
+                     std::vector<CSeg2Input::Piece>& pieces) {
+  pieces.clear();
+  std::uint64_t at = run.start;
+  for (std::size_t i = run.begin; i < run.past; ++i) {
+    const TracePlan& trace = plans[order[i]];
+    gap.resize(std::max<std::size_t>(gap.size(), static_cast<std::size_t>(trace.dataOffset - at)));
+    at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
+  }
+  at = run.start;
+  for (std::size_t i = run.begin; i < run.past; ++i) {
+    const TracePlan& trace = plans[order[i]];
+    if (trace.dataOffset > at) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - at)});
+    pieces.push_back({rows[first + order[i]], static_cast<std::size_t>(4 * std::uint64_t(trace.kept))});
+    at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
+  }
+  if (!input.ReadScattered(run.start, pieces)) return false;
+  if (findPeaks)
+    for (std::size_t i = run.begin; i < run.past; ++i)
+      peaks[static_cast<std::size_t>(order[i])] =
+          PeakAbsolute(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
+  return true;
 }
 
 }  // namespace seg2_reader_detail
@@ -448,95 +556,18 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   // their rows (or through the cache, see above): traces that follow each
   // other in the file are read with one call, the descriptors between them
   // into a spare buffer.
-  auto direct = [&](const TracePlan& trace) {
-    return trace.kept > 0 && trace.format == seg2::kFloat32 && !bigEndian && step == 1;
-  };
+  auto direct = [&](const TracePlan& trace) { return IsDirect(trace, bigEndian, step); };
   {
     std::vector<int> order;
-    for (int idx = 0; idx < count; ++idx)
-      if (direct(plans[idx])) order.push_back(idx);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return plans[a].dataOffset < plans[b].dataOffset; });
-    const std::uint64_t runLimit = throughCache ? kCacheBufferBytes : kMaxReadRun;
-    const std::uint64_t maxGap = throughCache ? kCacheBufferBytes : kMaxReadGap;
-    struct Run {
-      std::uint64_t start = 0, end = 0;
-      std::size_t begin = 0, past = 0;  // its traces: order[begin .. past - 1]
-    };
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const TracePlan& trace = plans[order[i]];
-      const std::uint64_t bytes = 4 * std::uint64_t(trace.kept);
-      const bool joins = !runs.empty() && trace.dataOffset >= runs.back().end &&
-                         trace.dataOffset - runs.back().end <= maxGap &&
-                         (!m_bFindPeaks || trace.dataOffset + bytes - runs.back().start <= runLimit);
-      if (!joins) runs.push_back({trace.dataOffset, trace.dataOffset, i, i});
-      runs.back().end = trace.dataOffset + bytes;
-      runs.back().past = i + 1;
-    }
-    // A run read into the cache buffer, each trace copied into its row with
-    // its peak. A run of several traces fits the buffer; a longer trace is
-    // read in parts.
-    auto copyRun = [&](const Run& run) {
-      std::vector<unsigned char>& cache = CacheBuffer();
-      float* buffer = reinterpret_cast<float*>(cache.data());
-      if (run.past - run.begin == 1 && run.end - run.start > cache.size()) {
-        const int idx = order[run.begin];
-        const std::size_t part = cache.size() / 4;
-        float peak = 0.0f;
-        for (std::size_t done = 0; done < plans[idx].kept; done += part) {
-          const std::size_t n = std::min(part, plans[idx].kept - done);
-          if (!input.ReadAt(run.start + 4 * done, buffer, 4 * n)) return false;
-          peak = std::max(peak, CopyWithPeakAbsolute(rows[first + idx] + done, buffer, static_cast<int>(n)));
-        }
-        m_tracePeaks[static_cast<std::size_t>(idx)] = peak;
-        return true;
-      }
-      if (!input.ReadAt(run.start, cache.data(), static_cast<std::size_t>(run.end - run.start))) return false;
-      for (std::size_t i = run.begin; i < run.past; ++i) {
-        const int idx = order[i];
-        const unsigned char* from = cache.data() + (plans[idx].dataOffset - run.start);
-        float* row = rows[first + idx];
-        const int n = static_cast<int>(plans[idx].kept);
-        if (reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
-          m_tracePeaks[static_cast<std::size_t>(idx)] =
-              CopyWithPeakAbsolute(row, reinterpret_cast<const float*>(from), n);
-        } else {
-          std::memcpy(row, from, 4 * std::size_t(n));
-          m_tracePeaks[static_cast<std::size_t>(idx)] = PeakAbsolute(row, n);
-        }
-      }
-      return true;
-    };
-    // A run read straight into the rows.
-    auto readRun = [&](const Run& run, std::vector<unsigned char>& gap, std::vector<CSeg2Input::Piece>& pieces) {
-      pieces.clear();
-      std::uint64_t at = run.start;
-      for (std::size_t i = run.begin; i < run.past; ++i) {
-        const TracePlan& trace = plans[order[i]];
-        gap.resize(std::max<std::size_t>(gap.size(), static_cast<std::size_t>(trace.dataOffset - at)));
-        at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
-      }
-      at = run.start;
-      for (std::size_t i = run.begin; i < run.past; ++i) {
-        const TracePlan& trace = plans[order[i]];
-        if (trace.dataOffset > at) pieces.push_back({gap.data(), static_cast<std::size_t>(trace.dataOffset - at)});
-        pieces.push_back({rows[first + order[i]], static_cast<std::size_t>(4 * std::uint64_t(trace.kept))});
-        at = trace.dataOffset + 4 * std::uint64_t(trace.kept);
-      }
-      if (!input.ReadScattered(run.start, pieces)) return false;
-      if (m_bFindPeaks)
-        for (std::size_t i = run.begin; i < run.past; ++i)
-          m_tracePeaks[static_cast<std::size_t>(order[i])] =
-              PeakAbsolute(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
-      return true;
-    };
+    const std::vector<DirectRun> runs = DirectRuns(plans, bigEndian, step, throughCache, m_bFindPeaks, order);
     bool ok = true;
     {
       std::vector<unsigned char> gap;
       std::vector<CSeg2Input::Piece> pieces;
-      for (const Run& run : runs)
-        if (!(throughCache ? copyRun(run) : readRun(run, gap, pieces))) {
+      for (const DirectRun& run : runs)
+        if (!(throughCache ? CopyRunWithPeaks(input, run, order, plans, rows, first, m_tracePeaks)
+                           : ReadRunIntoRows(input, run, order, plans, rows, first, m_bFindPeaks, m_tracePeaks,
+                                             gap, pieces))) {
           ok = false;
           break;
         }

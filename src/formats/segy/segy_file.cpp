@@ -69,7 +69,7 @@ void AskAboutSamples(segy::Layout& layout, int interactive) {
 }
 
 int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path, float** rows, CHeader* headers,
-                  CFileGroup* group, int first, int interactive) {
+                  int fileList, int first, int interactive) {
   segy::Layout layout;
   std::string reason;
   if (!segy::LayoutFromFileHeader(input, layout, reason)) {
@@ -88,7 +88,7 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     job.saveGathers = true;
     job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
   }
-  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job);
   logFile.Commit();
   // Bytes after the last complete trace: the file was cut inside a trace.
   if ((input.Size() - layout.u_header_bytes) % layout.u_trace_bytes != 0)
@@ -171,19 +171,19 @@ int CSeg2File::ReadSegyShotHeaders(int g, CHeader* gatherHeaders, int& runningCo
   return done;
 }
 
-int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, CFileGroup* group, int first,
+int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, int fileList, int first,
                         int interactive) {
   CSeg2FileInput input(file);
   if (!input.Ok()) {
     RefuseSegy(Tr("The file cannot be read.", "ファイルを読めません。"));
     return 0;
   }
-  return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, group, first, interactive);
+  return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, fileList, first, interactive);
 }
 
 int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first) {
   CSeg2MemoryInput input(data, size);
-  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, nullptr, first, 0);
+  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, 0, first, 0);
 }
 
 int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive) {
@@ -210,11 +210,11 @@ int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int inte
   return count;
 }
 
-int CSeg2File::OpenSegyFile(const std::string& path, float** rows, CHeader* headers, CFileGroup* group, int first,
+int CSeg2File::OpenSegyFile(const std::string& path, float** rows, CHeader* headers, int fileList, int first,
                             int interactive) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return ReadSegy(file, rows, headers, group, first, interactive);
+  return ReadSegy(file, rows, headers, fileList, first, interactive);
 }
 
 int CSeg2File::OpenSegyHeaders(const std::string& path, CHeader* headers, int interactive) {

@@ -46,7 +46,7 @@ void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout
 }
 
 int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, float** rows, CHeader* headers,
-                int first, CFileGroup* group, const GatherJob& job) {
+                int first, int fileList, const GatherJob& job) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces || layout.i_trace_count <= 0) return 0;
   const int capacity = s.nMaxTraces;
@@ -69,8 +69,8 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   if (save) {
     matrix.assign(static_cast<std::size_t>(gatherRows) * static_cast<std::size_t>(layout.i_samples), 0.0f);
     for (int i = 0; i < gatherRows; ++i) matrixRows.push_back(matrix.data() + std::size_t(i) * layout.i_samples);
-    if (group && !job.suHeaders) FileGroupApplyHeaderPositions(*group, 0);
-    if (group && job.newList) FileGroupStartNewList(*group, DataFolder());
+    if (fileList && !job.suHeaders) FileGroupApplyHeaderPositions(0);
+    if (fileList && job.newList) FileGroupStartNewList(DataFolder());
   }
 
   // The pages the samples go to are put into memory at once, as the SEG-2
@@ -113,7 +113,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
       save = false;
       continue;
     }
-    if (job.newList && (!group || FileGroupAddDownholeDepthFile(*group, name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
+    if (job.newList && (!fileList || FileGroupAddDownholeDepthFile(name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
       listMissing = true;
     else if (job.newList)
       reader.b_new_list_made = 1;
@@ -121,7 +121,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   }
   if (listMissing)
     AfxMessageBox(Format("%s\n%s",
-                         group ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
+                         fileList ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
                                     "files.",
                                     "ファイルリストは2000ファイルまでのため、一部のファイルはリストに入っていません。")
                                : Tr("No file list was made.", "ファイルリストは作成されませんでした。"),

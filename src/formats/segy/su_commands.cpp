@@ -96,7 +96,7 @@ void CMarlock95View::OnOpenSuFile() {
   CSeg2File reader;
   // A file that names no counts of its own is read with the entered ones
   // (at least one trace and one sample).
-  const int n = reader.OpenSuFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, std::max(traces, 1),
+  const int n = reader.OpenSuFile(*path, s.ppData, s.pHeaders, 1, 0, std::max(traces, 1),
                                   std::max(samples, 1), samplingMs);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   // The samples must be numbers the program can compute and draw with; the
@@ -104,7 +104,7 @@ void CMarlock95View::OnOpenSuFile() {
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
   // A file with a file header whose gathers became a new file list: the
   // list is browsed from its first file on.
-  if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile(g_FileGroup)) {
+  if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile()) {
     if (ShowGroupFile(0) > 0) {
       UpdateDataExtents(0);
       Invalidate();

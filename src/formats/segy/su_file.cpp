@@ -63,7 +63,7 @@ void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers,
   }
 }
 
-int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, CFileGroup* group, int first,
+int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, int fileList, int first,
                 int traces, int samples, float samplingMs) {
   if (!rows || !headers || first < 0 || first > g_TraceStore.nMaxTraces) return 0;
   segy::Layout layout;
@@ -140,7 +140,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     job.newList = Yes("Make new file list ?");
   }
 
-  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, group, job);
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job);
   logFile.Commit();
   if (splitBy > 0) SplitIntoShotFiles(reader, rows, headers, first, count, splitBy);
   return count;
@@ -148,25 +148,25 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
 
 }  // namespace
 
-int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, CFileGroup* group, int first, int traces,
+int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, int fileList, int first, int traces,
                       int samples, float samplingMs) {
   CSeg2FileInput input(file);
   if (!input.Ok()) {
     RefuseSu(Tr("The file cannot be read.", "ファイルを読めません。"));
     return 0;
   }
-  return ReadSuInput(*this, input, rows, headers, group, first, traces, samples, samplingMs);
+  return ReadSuInput(*this, input, rows, headers, fileList, first, traces, samples, samplingMs);
 }
 
 int CSeg2File::ReadSuFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
                                 int traces, int samples, float samplingMs) {
   CSeg2MemoryInput input(data, size);
-  return ReadSuInput(*this, input, rows, headers, nullptr, first, traces, samples, samplingMs);
+  return ReadSuInput(*this, input, rows, headers, 0, first, traces, samples, samplingMs);
 }
 
-int CSeg2File::OpenSuFile(const std::string& path, float** rows, CHeader* headers, CFileGroup* group, int first,
+int CSeg2File::OpenSuFile(const std::string& path, float** rows, CHeader* headers, int fileList, int first,
                           int traces, int samples, float samplingMs) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return ReadSu(file, rows, headers, group, first, traces, samples, samplingMs);
+  return ReadSu(file, rows, headers, fileList, first, traces, samples, samplingMs);
 }

@@ -384,7 +384,7 @@ void CMarlock95View::OnOpenSegyFile() {
   // traces before become undo level 1.
   CTraceStoreLoad load(false);
   CSeg2File seg2;
-  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, &g_FileGroup, 0, 0);
+  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, 1, 0, 0);
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
     return;

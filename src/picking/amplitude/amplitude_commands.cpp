@@ -55,14 +55,14 @@ void CMarlock95View::OnPickAmplitude() {
 void CMarlock95View::OnReadMaximumAmplitude() {
   using amplitude_commands_detail::RowSamples;
   const int n = picking_traces::Count();
-  m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float amplitude = 0.0f, time = 0.0f;
     CAmpRead::ReadMaximumAmplitude(g_TraceStore.ppData[i], &amplitude, &time, RowSamples(h), h.f_sampling / 1000.0f);
     parameter.pf_pick[i] = amplitude;
     parameter.pi_pick_flag[i] = 1;
-    m_AmplitudeReadings.time[i] = time;
+    m_AmplitudeReadings->time[i] = time;
   }
   g_nMouseMode = 3;
   g_bAmplitudePicks = 1;
@@ -72,29 +72,29 @@ void CMarlock95View::OnReadMaximumAmplitude() {
 void CMarlock95View::OnAmplitudeUseFile() {
   using amplitude_commands_detail::RowSamples;
   const int n = picking_traces::Count();
-  m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
-  if (m_AmplitudeReadings.bArrivalsLoaded == 0) {
+  m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
+  if (m_AmplitudeReadings->bArrivalsLoaded == 0) {
     platform::FileDialogSpec spec;
     spec.filter = "First arrival file for amplitude picking(*.*)|*.*||";
     const auto path = platform::GetUi().GetOpenFileName(spec);
     if (!path) return;
-    std::vector<float> arrivals(m_AmplitudeReadings.arrival.begin(), m_AmplitudeReadings.arrival.end());
+    std::vector<float> arrivals(m_AmplitudeReadings->arrival.begin(), m_AmplitudeReadings->arrival.end());
     std::string error;
     if (!amplitude_commands_detail::ReadArrivalsForAmplitudes(*path, n, arrivals, &error)) {
       platform::AfxMessageBox(error.empty() ? "error in opening file" : error);
       return;
     }
-    m_AmplitudeReadings.arrival = std::move(arrivals);
-    m_AmplitudeReadings.bArrivalsLoaded = 1;
+    m_AmplitudeReadings->arrival = std::move(arrivals);
+    m_AmplitudeReadings->bArrivalsLoaded = 1;
   }
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float amplitude = 0.0f, time = 0.0f;
     CAmpRead::ReadAmplitudeAfterTime(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, &amplitude, &time, RowSamples(h),
-                                     m_AmplitudeReadings.arrival[i], g_bPickTimesInSeconds);
+                                     m_AmplitudeReadings->arrival[i], g_bPickTimesInSeconds);
     parameter.pf_pick[i] = amplitude;
     parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
-    m_AmplitudeReadings.time[i] = time;
+    m_AmplitudeReadings->time[i] = time;
   }
   g_nMouseMode = 3;
   g_bAmplitudePicks = 1;

@@ -3,6 +3,7 @@
 // symbol and automatic picking; registration and update rules.
 #include <algorithm>
 
+#include "app/auto_pick_params.h"
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -44,13 +45,13 @@ void CMarlock95View::RegisterPickCommands() {
     m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
                   [this, q](CCmdUI& ui) { ui.SetCheck(m_iTraveltimeQuality == q + 1); });
   m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
-    m_PickMouse.velocityLineStarted = 0;
-    m_PickMouse.rubberShown = 0;
+    m_PickMouse->velocityLineStarted = 0;
+    m_PickMouse->rubberShown = 0;
     g_nMouseMode = 4;
     Invalidate();
   }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 4); });
   m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
-    m_PickMouse.ClearVelocityLines();
+    m_PickMouse->ClearVelocityLines();
     Invalidate();
   });
   m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
@@ -71,7 +72,7 @@ void CMarlock95View::RegisterPickCommands() {
   }, shown);
   m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
   m_commands.On(ID_OUTLINE_RECTANGLE, [this] {
-    m_PickMouse.outlineStarted = 0;
+    m_PickMouse->outlineStarted = 0;
     g_nMouseMode = 6;
   });
 
@@ -82,7 +83,7 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_MUTE_PICKED_ARRIVAL, [this] { OnMutePickedArrival(); }, shown);
   m_commands.On(ID_MUTE_APPARENT_VELOCITY, [this] { OnMuteApparentVelocity(); });
   m_commands.On(ID_GROUP_MUTE_APPARENT_VELOCITY, [this] { OnGroupMuteApparentVelocity(); },
-                [](CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); });
+                [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
   m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0);
     ui.SetCheck(g_nMouseMode == 9);
@@ -96,7 +97,7 @@ void CMarlock95View::RegisterPickCommands() {
   };
   g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
   g_DisplayHooks.amplitudePick = [](const CMarlock95View& view, int trace, float& timeMs, float& value) {
-    const std::vector<float>& times = view.m_AmplitudeReadings.time;
+    const std::vector<float>& times = view.m_AmplitudeReadings->time;
     if (g_bAmplitudePicks != 1 || trace < 0 || parameter.pf_pick == nullptr) return false;
     if (static_cast<std::size_t>(trace) >= times.size()) return false;
     timeMs = times[static_cast<std::size_t>(trace)];
@@ -153,7 +154,7 @@ void CMarlock95View::PickFirstBreaksAutomatically(int debug) {
   if (n > 0 && s.ppData && s.pHeaders && parameter.pf_pick && parameter.pi_pick_flag) {
     CPick_time_automatic picker;
     picker.PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, debug, parameter.pf_pick, parameter.pi_pick_flag,
-                         m_AutoPickParams);
+                         *m_AutoPickParams);
     const float shift = PickDisplayTimeShift(ITriggerPlot);
     // Traces without a pick keep the no-pick value.
     for (int i = 0; i < n; ++i)
@@ -166,14 +167,14 @@ void CMarlock95View::PickFirstBreaksAutomatically(int debug) {
 
 void CMarlock95View::OnAutomaticPickingSetup() {
   CDlgAutomaticPicking dlg;
-  dlg.m_fCenterFrequency = m_AutoPickParams.PICKFREQENCY;
-  dlg.m_nCheck = m_AutoPickParams.PICKNCHECK;
-  dlg.m_nPortion = m_AutoPickParams.PICKPORTION;
-  dlg.m_bBpf = m_AutoPickParams.PICKBPF;
+  dlg.m_fCenterFrequency = m_AutoPickParams->PICKFREQENCY;
+  dlg.m_nCheck = m_AutoPickParams->PICKNCHECK;
+  dlg.m_nPortion = m_AutoPickParams->PICKPORTION;
+  dlg.m_bBpf = m_AutoPickParams->PICKBPF;
   if (dlg.DoModal() != platform::IDOK) return;
-  m_AutoPickParams.PICKFREQENCY = dlg.m_fCenterFrequency;
-  m_AutoPickParams.PICKNCHECK = dlg.m_nCheck;
-  m_AutoPickParams.PICKPORTION = dlg.m_nPortion;
-  m_AutoPickParams.PICKBPF = dlg.m_bBpf;
-  m_AutoPickParams.SaveSettings();
+  m_AutoPickParams->PICKFREQENCY = dlg.m_fCenterFrequency;
+  m_AutoPickParams->PICKNCHECK = dlg.m_nCheck;
+  m_AutoPickParams->PICKPORTION = dlg.m_nPortion;
+  m_AutoPickParams->PICKBPF = dlg.m_bBpf;
+  m_AutoPickParams->SaveSettings();
 }

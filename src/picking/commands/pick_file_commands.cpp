@@ -153,7 +153,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
   g_PickDataSet.bHasData = 1;
 
   const CHeader* headers = g_TraceStore.pHeaders;
-  m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   for (const CShotPicks& shot : g_PickDataSet.shots) {
     if (std::fabs(shot.fSource - g_fSourcePosition) >= 0.0001f) continue;
     for (std::size_t k = 0; k < shot.fTime.size(); ++k)
@@ -162,7 +162,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
         parameter.pf_pick[i] = shot.fTime[k];
         parameter.pi_pick_flag[i] = shot.iFlag[k];
         if (g_bAmplitudePicks == 1)
-          m_AmplitudeReadings.time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
+          m_AmplitudeReadings->time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
                                                             SamplingMs(headers[i]), shot.fTime[k], 1);
       }
   }
@@ -192,7 +192,7 @@ int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
   const int n = picking_traces::Count();
   const CHeader* headers = g_TraceStore.pHeaders;
   g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
-  m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   if (n > 0 && headers && parameter.pf_pick) {
     for (std::size_t l = 0; l < lines.size(); ++l) {
       const CFirstArrivalLine& line = lines[l];
@@ -203,12 +203,12 @@ int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
             parameter.pf_pick[t] = line.pick;
             parameter.pi_pick_flag[t] = m_iTraveltimeQuality;
           }
-        if (i < n) m_AmplitudeReadings.third[i] = line.third;
+        if (i < n) m_AmplitudeReadings->third[i] = line.third;
       } else if (i < n) {
         parameter.pf_pick[i] = line.pick;
         parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
-        m_AmplitudeReadings.third[i] = line.third;
-        m_AmplitudeReadings.time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
+        m_AmplitudeReadings->third[i] = line.third;
+        m_AmplitudeReadings->time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
                                                           SamplingMs(headers[i]), line.pick, 0);
       }
     }
@@ -224,9 +224,9 @@ void CMarlock95View::OnSaveFirstArrivalFile() {
   const auto path = platform::GetUi().GetSaveFileName(spec);
   if (!path || !ConfirmOverwrite(*path)) return;
   const int n = picking_traces::Count();
-  m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+  m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   const std::string text = FormatFirstArrivalFile(g_TraceStore.pHeaders, n, parameter.pf_pick,
-                                                  m_AmplitudeReadings.third.data(), parameter.i_data_kind);
+                                                  m_AmplitudeReadings->third.data(), parameter.i_data_kind);
   std::string error;
   if (!WriteTextFileSafely(*path, text, &error)) {
     AfxMessageBox("error in opening file");

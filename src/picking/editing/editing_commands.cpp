@@ -88,10 +88,10 @@ void CMarlock95View::OnKillTraces() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   s.bDataModified = 1;
   Invalidate();
-  if (FileGroupFileCount(g_FileGroup) > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&
+  if (FileGroupFileCount() > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&
       platform::AfxMessageBox(Tr("Kill trace for all waveform data ?", "全ての波形データのトレースを消去しますか？"),
                               platform::MB_YESNO) == platform::IDYES)
-    FileGroupKillTracesAtReceivers(g_FileGroup, static_cast<int>(receivers.size()), receivers.data());
+    FileGroupKillTracesAtReceivers(static_cast<int>(receivers.size()), receivers.data());
 }
 
 void CMarlock95View::OnDeleteTraces() {

@@ -55,7 +55,7 @@ class CFileRows {
 }  // namespace group_polarity_detail
 
 bool CMarlock95View::CanReverseGroupFiles() const {
-  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && FileGroupFileCount(g_FileGroup) > 0 &&
+  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && FileGroupFileCount() > 0 &&
          DownholeDisplayMode() != 1 && parameter.AnySelected() == 1;
 }
 
@@ -72,13 +72,13 @@ void CMarlock95View::OnReverseGroupFiles() {
   CSeg2File writer;
   int written = 0;
   std::vector<std::string> skipped;
-  const int files = FileGroupFileCount(g_FileGroup);
+  const int files = FileGroupFileCount();
   CCommandProgress progress(this, files);
   for (int k = 0; k < files; ++k) {
     std::string path;
-    const int n = FileGroupReadFileWithPath(g_FileGroup, file.Rows(), file.Headers(), k, path);
+    const int n = FileGroupReadFileWithPath(file.Rows(), file.Headers(), k, path);
     // The auxiliary channels at the end of the file are written back too.
-    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(g_FileGroup, k), 0, file.Capacity());
+    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, file.Capacity());
     bool done = false;
     if (n > 0) {
       progress.DrawText(platform::Format(" Reverse polarity : file = %d ", k + 1));
@@ -87,10 +87,10 @@ void CMarlock95View::OnReverseGroupFiles() {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
         done = !target.empty() && writer.WriteFloatSeg2File(target, file.Rows(), file.Headers(), traces) == 1;
         // The list goes on with the reversed copy.
-        if (done) FileGroupSwitchRecordToFile(g_FileGroup, k, target);
-      } else if (FileGroupCurrentFileType(g_FileGroup) == kSeg2Type) {
+        if (done) FileGroupSwitchRecordToFile(k, target);
+      } else if (FileGroupCurrentFileType() == kSeg2Type) {
         done = writer.WriteFloatSeg2File(path, file.Rows(), file.Headers(), traces) == 1;
-      } else if (FileGroupCurrentFileType(g_FileGroup) == kEightHeaderType) {
+      } else if (FileGroupCurrentFileType() == kEightHeaderType) {
         done = writer.Write8hdFile(path, file.Rows(), file.Headers(), traces) == 1;
       }
     }

@@ -72,14 +72,14 @@ void CMarlock95View::DrawMouseText(int x, int y, const std::string& text) {
 }
 
 void CMarlock95View::EraseRubberLine() {
-  if (!m_PickMouse.rubberShown || !m_pViewHost) return;
+  if (!m_PickMouse->rubberShown || !m_pViewHost) return;
   if (auto dc = m_pViewHost->GetClientCanvas()) {
     dc->SetROP2(platform::R2_XORPEN);
     dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)});
-    dc->MoveTo(m_PickMouse.rubberFrom);
-    dc->LineTo(m_PickMouse.rubberTo);
+    dc->MoveTo(m_PickMouse->rubberFrom);
+    dc->LineTo(m_PickMouse->rubberTo);
   }
-  m_PickMouse.rubberShown = 0;
+  m_PickMouse->rubberShown = 0;
 }
 
 void CMarlock95View::DrawRubberLine(Point from, Point to) {
@@ -90,9 +90,9 @@ void CMarlock95View::DrawRubberLine(Point from, Point to) {
     dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)});
     dc->MoveTo(from);
     dc->LineTo(to);
-    m_PickMouse.rubberFrom = from;
-    m_PickMouse.rubberTo = to;
-    m_PickMouse.rubberShown = 1;
+    m_PickMouse->rubberFrom = from;
+    m_PickMouse->rubberTo = to;
+    m_PickMouse->rubberShown = 1;
   }
 }
 
@@ -114,7 +114,7 @@ void CMarlock95View::DrawPicksNow(const std::vector<int>& traces) {
 void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
   (void)flags;
   using namespace mouse_modes_detail;
-  CPickMouseState& m = m_PickMouse;
+  CPickMouseState& m = *m_PickMouse;
   m.moved = 0;
   const CPlotPosition at = PlotPositionAt(p);
   switch (g_nMouseMode) {
@@ -154,10 +154,10 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
       const float dt = h.f_sampling / 1000.0f;
       const int j = dt > 0.0f ? static_cast<int>(at.shiftedTime / dt) : -1;
       if (j < 0 || j >= std::min(static_cast<int>(h.i_samples), g_TraceStore.nMaxSamples)) return;
-      m_AmplitudeReadings.Ensure(g_TraceStore.nMaxTraces);
+      m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
       parameter.pf_pick[i] = std::fabs(g_TraceStore.ppData[i][j]);
       parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
-      m_AmplitudeReadings.time[i] = at.shiftedTime;
+      m_AmplitudeReadings->time[i] = at.shiftedTime;
       Invalidate();
       return;
     }
@@ -213,7 +213,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
 void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
   (void)flags;
   using namespace mouse_modes_detail;
-  CPickMouseState& m = m_PickMouse;
+  CPickMouseState& m = *m_PickMouse;
   const CPlotPosition at = PlotPositionAt(p);
   switch (g_nMouseMode) {
     case 1: {
@@ -338,7 +338,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
 
 void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
   using namespace mouse_modes_detail;
-  CPickMouseState& m = m_PickMouse;
+  CPickMouseState& m = *m_PickMouse;
   m.moved = 1;
   if (m_pViewHost) m_pViewHost->SetCursorShape(CursorForMode(g_nMouseMode));
   const CPlotPosition at = PlotPositionAt(p);
@@ -378,7 +378,7 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
 void CMarlock95View::OnRButtonDown(unsigned flags, Point p) {
   (void)flags;
   (void)p;
-  CPickMouseState& m = m_PickMouse;
+  CPickMouseState& m = *m_PickMouse;
   if (g_nMouseMode == 4 && m.velocityLineStarted && m.velocityLineEnded &&
       static_cast<int>(m.lineT1.size()) < kMaxVelocityLines) {
     m.lineT1.push_back(m.lineStartTime);
@@ -393,9 +393,9 @@ void CMarlock95View::OnRButtonDown(unsigned flags, Point p) {
 }
 
 void CMarlock95View::RegisterMouseHooks() {
-  m_PickMouse.Reset();
+  m_PickMouse->Reset();
   g_DisplayHooks.velocityLines = [](const CMarlock95View& view) {
-    const CPickMouseState& m = view.m_PickMouse;
+    const CPickMouseState& m = *view.m_PickMouse;
     CVelocityLineSet set;
     set.count = static_cast<int>(m.lineT1.size());
     set.t1 = m.lineT1.data();
@@ -405,12 +405,12 @@ void CMarlock95View::RegisterMouseHooks() {
     return set;
   };
   g_DisplayHooks.velocityLineStep = [](const CMarlock95View& view) {
-    const CPickMouseState& m = view.m_PickMouse;
+    const CPickMouseState& m = *view.m_PickMouse;
     return !m.velocityLineStarted ? 0 : (m.velocityLineEnded ? 2 : 1);
   };
-  g_DisplayHooks.manualMuteStep = [](const CMarlock95View& view) { return view.m_PickMouse.muteState < 2 ? 0 : 2; };
+  g_DisplayHooks.manualMuteStep = [](const CMarlock95View& view) { return view.m_PickMouse->muteState < 2 ? 0 : 2; };
   g_DisplayHooks.muteClicks = [](const CMarlock95View& view) {
-    const CPickMouseState& m = view.m_PickMouse;
+    const CPickMouseState& m = *view.m_PickMouse;
     CMuteClicks clicks;
     clicks.count = m.muteState >= 4 ? 4 : (m.muteState >= 2 ? 2 : 0);
     clicks.velocity1 = m.muteC;

@@ -38,23 +38,22 @@ struct CMutedFile {
 
 void CMarlock95View::OnGroupMuteApparentVelocity() {
   using namespace group_mute_detail;
-  CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
-  if (FileGroupFileCount(g) <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
-  const CFileGroupReadingState state = FileGroupReadingState(g);
+  if (FileGroupFileCount() <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
+  const CFileGroupReadingState state = FileGroupReadingState();
   CCommandTransaction transaction;
   transaction.Begin();
   std::vector<CMutedFile> muted;
   std::vector<std::string> skipped;
   CSeg2File writer;
-  const int files = FileGroupFileCount(g);
+  const int files = FileGroupFileCount();
   CCommandProgress progress(this, files);
   bool cancelled = false;
   for (int k = 0; k < files && !cancelled; ++k) {
     std::string path;
-    const int n = std::min(FileGroupReadFileWithPath(g, s.ppData, s.pHeaders, k, path), s.nMaxTraces);
+    const int n = std::min(FileGroupReadFileWithPath(s.ppData, s.pHeaders, k, path), s.nMaxTraces);
     // The auxiliary channels at the end of the file go into the copy unmuted.
-    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(g, k), 0, s.nMaxTraces);
+    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, s.nMaxTraces);
     const std::string target = n > 0 ? MakeProcessedFileName(path, "MUTE_", 1) : std::string();
     bool written = false;
     if (!target.empty()) {
@@ -67,7 +66,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     if (!written) skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));
     cancelled = !progress.Step();
   }
-  RestoreFileGroupReadingState(g, state);
+  RestoreFileGroupReadingState(state);
   if (cancelled) {
     for (const CMutedFile& m : muted)
       if (m.created) std::remove(m.path.c_str());
@@ -76,14 +75,14 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     return;
   }
   // The copies are SEG-2 whatever the list's own type.
-  for (const CMutedFile& m : muted) FileGroupSwitchRecordToFile(g, m.file, m.path);
-  if (ShowGroupFile(std::clamp(FileGroupCurrentFile(g), 0, FileGroupFileCount(g) - 1)) > 0) {
+  for (const CMutedFile& m : muted) FileGroupSwitchRecordToFile(m.file, m.path);
+  if (ShowGroupFile(std::clamp(FileGroupCurrentFile(), 0, FileGroupFileCount() - 1)) > 0) {
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     UpdateDataExtents(0);
   } else {
     // The current file cannot be read again: the traces shown stay.
     transaction.Rollback();
-    RestoreFileGroupReadingState(g, state);
+    RestoreFileGroupReadingState(state);
   }
   if (!skipped.empty()) {
     std::string report = Tr("Not muted (not read, or no name for the copy):", "ミュートしなかったファイル:");

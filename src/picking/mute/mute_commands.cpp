@@ -181,7 +181,7 @@ void CMarlock95View::OnMuteApparentVelocity() {
 
 void CMarlock95View::OnManualMute() {
   g_MuteSettings.Load();
-  m_PickMouse.muteState = 0;
+  m_PickMouse->muteState = 0;
   g_nMouseMode = 9;
   Invalidate();
 }

@@ -34,7 +34,7 @@ std::string StatusText(int marker) {
 
 // The overlay, drawn by the display's paint in mouse mode 8.
 void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
-  CFilterTestState& s = view.m_FilterTest;
+  CFilterTestState& s = *view.m_FilterTest;
   if (s.trace < 0 || s.filtered.empty()) return;
   const float hscale = parameter.hscale;
   const int baseline = -Y;
@@ -94,7 +94,7 @@ void RecomputeFilterTest(CFilterTestState& s) {
 }
 
 void CMarlock95View::OnFilterTest() {
-  CFilterTestState& s = m_FilterTest;
+  CFilterTestState& s = *m_FilterTest;
   const CTraceStore& store = g_TraceStore;
   const int count = std::min(parameter.i_number_of_traces, store.nMaxTraces);
   if (count <= 0 || !store.pHeaders) return;
@@ -138,7 +138,7 @@ void CMarlock95View::OnFilterTest() {
     s.negatedPower[k] = static_cast<float>(-(s.spectrumRe[k] * s.spectrumRe[k] + s.spectrumIm[k] * s.spectrumIm[k]));
   s.maxPower = PeakAbsolute(s.negatedPower.data(), N);
   s.pixelFactor = (static_cast<float>(N) * dtMs) / (static_cast<float>(s.binsDrawn) * s.df);
-  RecomputeFilterTest(m_FilterTest);
+  RecomputeFilterTest(*m_FilterTest);
   s.dragged = -1;
   g_nMouseMode = 8;
   g_DisplayHooks.drawFilterTest = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
@@ -148,12 +148,12 @@ void CMarlock95View::OnFilterTest() {
 }
 
 void CMarlock95View::DrawFilterTestOverlay() {
-  RecomputeFilterTest(m_FilterTest);
+  RecomputeFilterTest(*m_FilterTest);
   Invalidate();
 }
 
 int CMarlock95View::FilterTestPickMarker(platform::Point logical, int tolerance) {
-  CFilterTestState& s = m_FilterTest;
+  CFilterTestState& s = *m_FilterTest;
   s.dragged = -1;
   if (g_nMouseMode != 8 || s.trace < 0) return -1;
   const int top = std::max(s.markerTop, s.markerBottom), bottom = std::min(s.markerTop, s.markerBottom);
@@ -167,7 +167,7 @@ int CMarlock95View::FilterTestPickMarker(platform::Point logical, int tolerance)
 }
 
 void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
-  CFilterTestState& s = m_FilterTest;
+  CFilterTestState& s = *m_FilterTest;
   if (g_nMouseMode != 8 || s.dragged < 0 || !(parameter.hscale > 0.0f) || !(s.pixelFactor > 0.0f)) return;
   const float f = static_cast<float>(logical.x - XORG_0) / parameter.hscale / s.pixelFactor;
   if (s.dragged == 0)
@@ -177,7 +177,7 @@ void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
   DrawFilterTestOverlay();
 }
 
-void CMarlock95View::FilterTestReleaseMarker() { m_FilterTest.dragged = -1; }
+void CMarlock95View::FilterTestReleaseMarker() { m_FilterTest->dragged = -1; }
 
 void CMarlock95View::OnFilterStep(int up) {
   const int count = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);

@@ -61,6 +61,99 @@ void SubtractSinusoid(float* row, int n, float dtMs, float amplitude, float phas
     row[k] -= amplitude * std::sin(static_cast<float>(k) * dtMs / period * static_cast<float>(harmonic) * 6.2831855f + phase);
 }
 
+// The hum frequency the least-squares notch starts from: the mean over the
+// traces of the strongest bin of each trace's spectrum of at most
+// maxSamples samples; `previous` without traces.
+float EstimateHumFrequency(int count, int n, float dt, int maxSamples, float previous) {
+  const int l = std::min(maxSamples, n);
+  const int m = NextPowerOfTwo(l, 1);
+  const float df = 1000.0f / (static_cast<float>(m) * dt);
+  std::vector<double> re, im;
+  double sum = 0.0;
+  int bin = 0;
+  for (int t = 0; t < count; ++t) {
+    LeadingSamples(g_TraceStore.ppData[t], n, m, re, im);
+    Fft(re.data(), im.data(), m, Log2(m), 0);
+    bin = LargestBin(re, im, m / 2, bin);
+    sum += bin * df;
+  }
+  return count > 0 ? static_cast<float>(sum / count) : previous;
+}
+
+// What is wrong with the values of the least-squares notch's dialog (null
+// when nothing is).
+const char* NotchLsmProblem(const CDlgNotchFilter& dlg, float nyquist) {
+  if (dlg.m_iNotch < 0 || dlg.m_iNotch > 3) return Tr("Choose a notch mode !", "ノッチの種類を選んでください！");
+  if (dlg.m_nIteration < 1 || dlg.m_nIteration > 500)
+    return Tr("The iterations must be 1 to 500 !", "反復回数は1から500にしてください！");
+  if (dlg.m_nPhase < 1 || dlg.m_nPhase > 1000)
+    return Tr("The number of phases must be 1 to 1000 !", "位相の数は1から1000にしてください！");
+  if (dlg.m_iNotch == 3 && !(dlg.m_fFixedFrequency > 0.0f && dlg.m_fFixedFrequency < nyquist))
+    return Tr("The frequency must lie between 0 Hz and the Nyquist frequency !",
+              "周波数は0 Hzからナイキスト周波数の間にしてください！");
+  if (dlg.m_iNotch == 0 && !(dlg.m_fFrequency > 0.0f && dlg.m_fFrequency < nyquist))
+    return Tr("The initial frequency must lie between 0 Hz and the Nyquist frequency !",
+              "初期周波数は0 Hzからナイキスト周波数の間にしてください！");
+  return nullptr;
+}
+
+// The harmonics of the hum fitted to the window y (k samples fitDt apart),
+// starting from the spectrum of the trace's first 64 or 128 samples, and
+// subtracted from the trace's samples. False when the fit failed.
+bool SubtractFittedHarmonics(float* row, int samples, const std::vector<float>& y, int k, float fitDt, float dt,
+                             float frequency, int harmonics, std::string& lsmTrace) {
+  std::vector<double> re, im;
+  const int size = k > 63 ? 128 : 64;
+  LeadingSamples(row, samples, size, re, im);
+  Fft(re.data(), im.data(), size, Log2(size), 0);
+  const float dfStart = 1000.0f / (static_cast<float>(size) * dt);
+  std::vector<float> amplitudes(static_cast<std::size_t>(harmonics)), phases(amplitudes.size());
+  for (int h = 1; h <= harmonics; ++h) {
+    const int b = static_cast<int>(static_cast<float>(h) * frequency / dfStart);
+    if (b < 0 || b >= size) continue;
+    re[b] /= size;
+    im[b] /= size;
+    amplitudes[h - 1] = static_cast<float>(std::hypot(re[b], im[b]));
+    phases[h - 1] = static_cast<float>(std::atan2(im[b], re[b]));
+  }
+  float rms = 0.0f;
+  if (HumFitHarmonics(amplitudes.data(), phases.data(), frequency, y.data(), k, fitDt, &rms, harmonics, &lsmTrace) !=
+      0)
+    return false;
+  for (int h = 1; h <= harmonics; ++h)
+    SubtractSinusoid(row, samples, dt, amplitudes[h - 1], phases[h - 1], frequency, h);
+  return true;
+}
+
+// The sinusoid of free frequency fitted to the window y from nPhase
+// starting phases (0.3 rad apart), the best by its last rms; 0 when one
+// fit succeeded (amplitude, phase and frequency then set).
+int FitSinusoidOverPhases(const CMarlock95View& view, int t, const std::vector<float>& y, int k, float fitDt, float a0,
+                          float frequency, int nPhase, CResultFile& log, float& amplitude, float& phase, float& f) {
+  int result = 1;
+  float best = 10000000.0f;
+  for (int s = 0; s < nPhase; ++s) {
+    float a = 0.0f, b = 0.0f, g = 0.0f, first = 0.0f, last = 0.0f;
+    const float start = 0.3f * static_cast<float>(s);
+    if (HumFitSinusoid(&a, &b, &g, a0, start, frequency, y.data(), k, fitDt, &first, &last, view.m_nNotchIteration,
+                       view.m_dNotchAlpha, view.m_dNotchBeta, 0) != 0)
+      continue;
+    if (last < best) {
+      best = last;
+      amplitude = a;
+      phase = b;
+      f = g;
+      result = 0;
+    }
+    log.Print("%d %d a= %f b_ini=%f b= %f freq=%f rms=%f \n", t, s, static_cast<double>(a),
+              static_cast<double>(start), static_cast<double>(b), static_cast<double>(g), static_cast<double>(last));
+  }
+  if (result == 0)
+    log.Print("%d Final a= %f b= %f freq=%f rms=%f \n", t, static_cast<double>(amplitude), static_cast<double>(phase),
+              static_cast<double>(f), static_cast<double>(best));
+  return result;
+}
+
 }  // namespace notch_commands_detail
 
 void CMarlock95View::OnNotchFilterFft() {
@@ -113,22 +206,7 @@ void CMarlock95View::OnNotchFilterLsm() {
   const float dt = parameter.f_sampling_ms;
   if (m_nNotchMaxSamples <= 0) m_nNotchMaxSamples = g_TraceStore.nMaxSamples;
 
-  // Estimate of the hum frequency: the mean of the strongest bins.
-  {
-    const int l = std::min(m_nNotchMaxSamples, n);
-    const int m = NextPowerOfTwo(l, 1);
-    const float df = 1000.0f / (static_cast<float>(m) * dt);
-    std::vector<double> re, im;
-    double sum = 0.0;
-    int bin = 0;
-    for (int t = 0; t < count; ++t) {
-      LeadingSamples(g_TraceStore.ppData[t], n, m, re, im);
-      Fft(re.data(), im.data(), m, Log2(m), 0);
-      bin = LargestBin(re, im, m / 2, bin);
-      sum += bin * df;
-    }
-    if (count > 0) m_fNotchFrequency = static_cast<float>(sum / count);
-  }
+  m_fNotchFrequency = EstimateHumFrequency(count, n, dt, m_nNotchMaxSamples, m_fNotchFrequency);
 
   CDlgNotchFilter dlg;
   dlg.m_iNotch = m_iNotch;
@@ -143,21 +221,7 @@ void CMarlock95View::OnNotchFilterLsm() {
   dlg.m_fFixedFrequency = fixedFrequency;
   dlg.m_nPhase = nPhase;
   if (dlg.DoModal() != platform::IDOK) return;
-  const float nyquist = 500.0f / dt;
-  const char* problem = nullptr;
-  if (dlg.m_iNotch < 0 || dlg.m_iNotch > 3)
-    problem = Tr("Choose a notch mode !", "ノッチの種類を選んでください！");
-  else if (dlg.m_nIteration < 1 || dlg.m_nIteration > 500)
-    problem = Tr("The iterations must be 1 to 500 !", "反復回数は1から500にしてください！");
-  else if (dlg.m_nPhase < 1 || dlg.m_nPhase > 1000)
-    problem = Tr("The number of phases must be 1 to 1000 !", "位相の数は1から1000にしてください！");
-  else if (dlg.m_iNotch == 3 && !(dlg.m_fFixedFrequency > 0.0f && dlg.m_fFixedFrequency < nyquist))
-    problem = Tr("The frequency must lie between 0 Hz and the Nyquist frequency !",
-                 "周波数は0 Hzからナイキスト周波数の間にしてください！");
-  else if (dlg.m_iNotch == 0 && !(dlg.m_fFrequency > 0.0f && dlg.m_fFrequency < nyquist))
-    problem = Tr("The initial frequency must lie between 0 Hz and the Nyquist frequency !",
-                 "初期周波数は0 Hzからナイキスト周波数の間にしてください！");
-  if (problem) {
+  if (const char* problem = NotchLsmProblem(dlg, 500.0f / dt)) {
     platform::AfxMessageBox(problem);
     return;
   }
@@ -188,7 +252,6 @@ void CMarlock95View::OnNotchFilterLsm() {
   std::string lsmTrace;
   bool harmonicFit = false;
   std::vector<float> y;
-  std::vector<double> re, im;
   int fitted = 0;
   for (int pass = 0;; ++pass) {
     log.Print("i_notch = %d. Initial frequency = %f Hz\n", m_iNotch, static_cast<double>(frequency));
@@ -215,28 +278,11 @@ void CMarlock95View::OnNotchFilterLsm() {
       a0 = std::max(a0, 0.1f);
       const float fitDt = static_cast<float>(c) * dt;
       if (m_iNotch != 0 && harmonics > 1) {
-        const int size = k > 63 ? 128 : 64;
-        LeadingSamples(row, samples, size, re, im);
-        Fft(re.data(), im.data(), size, Log2(size), 0);
-        const float dfStart = 1000.0f / (static_cast<float>(size) * dt);
-        std::vector<float> amplitudes(static_cast<std::size_t>(harmonics)), phases(amplitudes.size());
-        for (int h = 1; h <= harmonics; ++h) {
-          const int b = static_cast<int>(static_cast<float>(h) * frequency / dfStart);
-          if (b < 0 || b >= size) continue;
-          re[b] /= size;
-          im[b] /= size;
-          amplitudes[h - 1] = static_cast<float>(std::hypot(re[b], im[b]));
-          phases[h - 1] = static_cast<float>(std::atan2(im[b], re[b]));
-        }
-        float rms = 0.0f;
         harmonicFit = true;
-        if (HumFitHarmonics(amplitudes.data(), phases.data(), frequency, y.data(), k, fitDt, &rms, harmonics,
-                            &lsmTrace) != 0) {
+        if (!SubtractFittedHarmonics(row, samples, y, k, fitDt, dt, frequency, harmonics, lsmTrace)) {
           log.Print("Trace=%d error\n", t);
           return true;
         }
-        for (int h = 1; h <= harmonics; ++h)
-          SubtractSinusoid(row, samples, dt, amplitudes[h - 1], phases[h - 1], frequency, h);
         ++fitted;
         return true;
       }
@@ -246,27 +292,8 @@ void CMarlock95View::OnNotchFilterLsm() {
         float rms = 0.0f;
         result = HumFitSinusoidAtFrequency(&amplitude, &phase, a0, 0.0f, frequency, y.data(), k, fitDt, &rms);
       } else {
-        float best = 10000000.0f;
-        for (int s = 0; s < nPhase; ++s) {
-          float a = 0.0f, b = 0.0f, g = 0.0f, first = 0.0f, last = 0.0f;
-          const float start = 0.3f * static_cast<float>(s);
-          if (HumFitSinusoid(&a, &b, &g, a0, start, frequency, y.data(), k, fitDt, &first, &last, m_nNotchIteration,
-                             m_dNotchAlpha, m_dNotchBeta, 0) != 0)
-            continue;
-          if (last < best) {
-            best = last;
-            amplitude = a;
-            phase = b;
-            f = g;
-            result = 0;
-          }
-          log.Print("%d %d a= %f b_ini=%f b= %f freq=%f rms=%f \n", t, s, static_cast<double>(a),
-                    static_cast<double>(start), static_cast<double>(b), static_cast<double>(g),
-                    static_cast<double>(last));
-        }
+        result = FitSinusoidOverPhases(*this, t, y, k, fitDt, a0, frequency, nPhase, log, amplitude, phase, f);
         if (result == 0) {
-          log.Print("%d Final a= %f b= %f freq=%f rms=%f \n", t, static_cast<double>(amplitude),
-                    static_cast<double>(phase), static_cast<double>(f), static_cast<double>(best));
           frequencySum += f;
           ++frequencyCount;
         }

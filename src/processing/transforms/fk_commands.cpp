@@ -87,8 +87,7 @@ void CMarlock95View::OnFkVelocityFilter() {
 }
 
 void CMarlock95View::OnFkVelocityFilterFileList() {
-  CFileGroup& group = g_FileGroup;
-  if (FileGroupFileCount(group) < 1) return;
+  if (FileGroupFileCount() < 1) return;
   CFkFilterSettings settings;
   settings.Load();
   if (!settings.Ask()) return;  // the values serve this run only
@@ -96,13 +95,13 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   // What is in memory now comes back with Undo (or after Cancel).
   CCommandTransaction transaction;
   transaction.Begin();
-  CCommandProgress progress(this, FileGroupFileCount(group));
+  CCommandProgress progress(this, FileGroupFileCount());
   int written = 0, skipped = 0;
   bool loaded = false;
-  for (int i = 0; i < FileGroupFileCount(group); ++i) {
-    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, FileGroupFileCount(group)));
+  for (int i = 0; i < FileGroupFileCount(); ++i) {
+    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, FileGroupFileCount()));
     std::string path;
-    const int n = std::clamp(FileGroupReadFileWithPath(group, s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
+    const int n = std::clamp(FileGroupReadFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
     const std::string out = MakeProcessedFileName(path, "FK_", 1);
     if (n < 1 || out.empty()) {
       ++skipped;

@@ -36,10 +36,10 @@ float ShotPosition(const CHeader* headers, int count, bool cmp) {
 
 }  // namespace masw_2d_detail
 
-int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CFileGroup& group, CPickDataSet& picks,
+int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet& picks,
                                              CSurfaceWaveParams& p, int showDialog, float arraySize) {
   CTraceStore& s = g_TraceStore;
-  const int sources = FileGroupTableAllocated(group) == 1 ? std::max(FileGroupSourceCount(group), 0) : 0;
+  const int sources = FileGroupTableAllocated() == 1 ? std::max(FileGroupSourceCount(), 0) : 0;
   if (sources < 1) {
     platform::AfxMessageBox("The file list holds no source gathers.");
     return -1;
@@ -49,7 +49,7 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CFileGroup& g
                                              CPickDataSet::kMaxShots));
     return -1;
   }
-  const bool cmp = FileGroupCmpCrossCorrelation(group) == 1;
+  const bool cmp = FileGroupCmpCrossCorrelation() == 1;
   if (cmp) p.iMode = 1;
   if (showDialog == 1 && EditParameters(p) != 1) return -1;
   CCommandProgress progress(view, sources + 1);
@@ -60,7 +60,7 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CFileGroup& g
   m_bOwnCommand = 0;
   for (int source = 0; source < sources; ++source) {
     progress.DrawText(platform::Format("source=%d", source));
-    const int count = FileGroupShotGather(group, s.ppData, s.pHeaders, source, s.nMaxTraces);
+    const int count = FileGroupShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = curves[static_cast<std::size_t>(source)];
     shot.fSource = masw_2d_detail::ShotPosition(s.pHeaders, count, cmp);
     parameter.i_number_of_traces = count;
@@ -116,7 +116,7 @@ int CMarlock95View::TransformAndPickPhaseVelocity2D(int showDialog) {
   const int hadData = g_PickDataSet.bHasData;
   CPhaseVelocity transform;
   const int result =
-      transform.TransformAndPickFileList(this, g_FileGroup, g_PickDataSet, g_SurfaceWaveParams, showDialog, fMaxSpacing);
+      transform.TransformAndPickFileList(this, g_PickDataSet, g_SurfaceWaveParams, showDialog, fMaxSpacing);
   // The traces in memory are those from before the command.
   transaction.Rollback();
   if (result < 1) {

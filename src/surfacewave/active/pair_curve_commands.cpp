@@ -87,8 +87,7 @@ void CMarlock95View::OnCrossCorrelationAverage() { pair_curve_commands_detail::R
 
 int CMarlock95View::PhaseVelocityCommonSource() {
   using namespace pair_curve_commands_detail;
-  CFileGroup& g = g_FileGroup;
-  const int sources = FileGroupTableAllocated(g) == 1 ? std::max(FileGroupSourceCount(g), 0) : 0;
+  const int sources = FileGroupTableAllocated() == 1 ? std::max(FileGroupSourceCount(), 0) : 0;
   if (sources < 1 || sources > CPickDataSet::kMaxShots) {
     platform::AfxMessageBox(platform::Format("The file list must hold 1 to %d sources.", CPickDataSet::kMaxShots));
     return 0;
@@ -103,7 +102,7 @@ int CMarlock95View::PhaseVelocityCommonSource() {
   bool cancelled = false;
   for (int source = 0; source < sources && !cancelled; ++source) {
     progress.DrawText(platform::Format("source=%d", source));
-    const int n = FileGroupShotGather(g, s.ppData, s.pHeaders, source, s.nMaxTraces);
+    const int n = FileGroupShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = shots[static_cast<std::size_t>(source)];
     if (n > 0) shot.fSource = CmToMetres(s.pHeaders[0].i_source);
     const CPairCurve curve = CurveFromPhaseDifference(s.ppData, s.pHeaders, n, c.settings);

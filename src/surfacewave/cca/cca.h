@@ -10,7 +10,6 @@
 // the centre receiver. N follows from the number of traces T: T <= 4
 // gives 3, T from 5 to 7 gives 6, T >= 8 gives T.
 class CHeader;
-class CFileGroup;
 class CSurfaceWaveParams;
 
 int CcaCircleCount(int traces);
@@ -26,7 +25,7 @@ int CalculateCca(float radius, int T, CHeader* headers, float** rows, int* circl
 // The same averaged over the files of the list; -1 also when a file's
 // trace count differs from the first file's. The view may pass a progress
 // owner for the Cancel of the loop (a cancelled run returns -1).
-int CalculateCcaOfFileList(CFileGroup& group, float radius, CHeader* headers, float** rows, int* circle,
+int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* circle,
                            int compensation, class CMarlock95View* view = nullptr);
 // The noise-to-signal estimate e[0..n-1] of the circle traces 0..N-1 and
 // the centre trace N, from the spectrum Z0 of the circular average.

@@ -50,7 +50,7 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   int circle = 0;
   const float radius = diameter * 0.5f;
   const int count = fileList == 1
-                        ? CalculateCcaOfFileList(g_FileGroup, radius, s.pHeaders, s.ppData, &circle, compensation, this)
+                        ? CalculateCcaOfFileList(radius, s.pHeaders, s.ppData, &circle, compensation, this)
                         : CalculateCca(radius, traces, s.pHeaders, s.ppData, &circle, compensation);
   if (count <= 0) {
     transaction.Rollback();

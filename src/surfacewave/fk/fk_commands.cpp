@@ -58,7 +58,7 @@ void CMarlock95View::OnFkSpectrum2D(int fileList) {
   }
   int nf = 0;
   std::vector<float> frequencies, velocities;
-  if (fk.AnalyseFileList(this, g_FileGroup, geometry, R, minWavelength, dlg.m_nWaveNumber, dlg.m_fMaxFrequency,
+  if (fk.AnalyseFileList(this, geometry, R, minWavelength, dlg.m_nWaveNumber, dlg.m_fMaxFrequency,
                          dlg.m_fMinVelocity, &nf, frequencies, velocities) != 1)
     return;
   if (platform::AfxMessageBox("Show a dispersion curve by Sulvat?", platform::MB_YESNO) == platform::IDYES)

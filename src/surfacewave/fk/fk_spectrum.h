@@ -11,7 +11,6 @@
 
 #include "platform/dialog.h"
 
-class CFileGroup;
 class CHeader;
 class CMarlock95View;
 
@@ -76,7 +75,7 @@ class CFkSpectrum {
                     const CFkGeometry& geometry, int nWaveNumber, float maxFrequency, float cmin);
   // Every file of the list; the dispersion curve comes back in nf,
   // frequencies and velocities. Returns 1, 0 when nothing was analysed.
-  int AnalyseFileList(CMarlock95View* view, CFileGroup& group, const CFkGeometry& geometry, int R,
+  int AnalyseFileList(CMarlock95View* view, const CFkGeometry& geometry, int R,
                       float minWavelength, int nWaveNumber, float maxFrequency, float cmin, int* nf,
                       std::vector<float>& frequencies, std::vector<float>& velocities);
 

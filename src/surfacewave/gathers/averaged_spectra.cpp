@@ -21,9 +21,9 @@
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
 
-int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
+int CMarlock95Functions::AverageSpectraOfFileList() {
   CTraceStore& s = g_TraceStore;
-  if (FileGroupFileCount(group) < 1) return 0;
+  if (FileGroupFileCount() < 1) return 0;
   std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1))), headers(first.size());
   CWorkRows rows;
   if (!rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
@@ -32,9 +32,9 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
   int traces = 0, nfft = 0, used = 0;
   float samplingUs = 0.0f;
   std::vector<double> sums;
-  CCommandProgress progress(m_pView, FileGroupFileCount(group));
-  for (int f = 0; f < FileGroupFileCount(group); ++f) {
-    const int count = std::min(FileGroupReadFile(group, rows.Rows(), headers.data(), f), s.nMaxTraces);
+  CCommandProgress progress(m_pView, FileGroupFileCount());
+  for (int f = 0; f < FileGroupFileCount(); ++f) {
+    const int count = std::min(FileGroupReadFile(rows.Rows(), headers.data(), f), s.nMaxTraces);
     if (count >= 1) {
       const int length = NextPowerOfTwo(std::clamp(headers[0].i_samples, 1, s.nMaxSamples), 1);
       // The first file read fixes the traces, the transform length and the sampling.
@@ -50,8 +50,8 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
         for (int t = 0; t < traces; ++t) {
           const int n = std::clamp(headers[t].i_samples, 0, std::min(nfft, s.nMaxSamples));
           float* x = rows[t];
-          if (FileGroupRemovesDC(group) == 1) CSeg2File::RemoveMean(x, n);
-          if (FileGroupRemovesTrend(group) == 1) CSeg2File::RemoveLinearTrend(x, n);
+          if (FileGroupRemovesDC() == 1) CSeg2File::RemoveMean(x, n);
+          if (FileGroupRemovesTrend() == 1) CSeg2File::RemoveLinearTrend(x, n);
           DrawViewText(m_pView, 10, -18, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
           std::fill(buffer.in(), buffer.in() + nfft, 0.0);
           std::copy_n(x, n, buffer.in());
@@ -99,7 +99,7 @@ int CMarlock95Functions::AverageSpectraOfFileList(CFileGroup& group) {
 }
 
 int CMarlock95View::CalculateFourierSpectrum() {
-  const int used = CMarlock95Functions(this).AverageSpectraOfFileList(g_FileGroup);
+  const int used = CMarlock95Functions(this).AverageSpectraOfFileList();
   if (used < 1) return 0;
   g_csDataTitle = FileListDataName();
   Invalidate();

@@ -53,10 +53,10 @@ bool AskTwoValues(const char* l1, const char* j1, const char* l2, const char* j2
 
 }  // namespace cmp_commands_detail
 
-int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& p,
+int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWaveParams& p,
                                           int newFileList, int message, const std::string& folder) {
   using namespace cmp_commands_detail;
-  std::vector<CCmpSource> sources = CollectCmpSources(group);
+  std::vector<CCmpSource> sources = CollectCmpSources();
   float first = 1e30f, last = -1e30f;
   int maxTraces = 0;
   for (const CCmpSource& s : sources) {
@@ -79,7 +79,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
   // The receiver spacings of the list's files (components at one receiver give none).
   std::vector<float> spacings(kFileGroupReceiverSpacings);
   spacings.resize(static_cast<std::size_t>(
-      std::max(FileGroupAdjacentReceiverSpacings(group, spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
+      std::max(FileGroupAdjacentReceiverSpacings(spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
   if (spacings.size() > 1) {
     platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
@@ -92,7 +92,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
     settings.classes.resize(kFileGroupReceiverSpacings);
     settings.classes.resize(static_cast<std::size_t>(std::max(
-        FileGroupReceiverPairSpacings(group, settings.classes.data(), static_cast<int>(settings.classes.size()),
+        FileGroupReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
                                           ask.m_fValue),
         0)));
     settings.logFolder = platform::CurrentFolder();
@@ -130,8 +130,8 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     // Every trace is transformed once, in the trace table, so that each
     // pair costs one spectral product and one inverse transform.
     progress.DrawText("Calculating forward Fourier transform.");
-    FileGroupComputeTraceSpectra(group, 1);
-    sources = CollectCmpSources(group);
+    FileGroupComputeTraceSpectra(1);
+    sources = CollectCmpSources();
     progress.DrawText("Forward Fourier transform was completed.");
   }
   CCmpCorrelator correlator(sources, settings);
@@ -163,9 +163,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CFileGroup& grou
     int fileType = 0;
     // The gathers carry their own geometry (the CMP bin as source, the
     // separations as receivers): the list takes it from their headers.
-    if (FileGroupListWrittenFiles(group, written, positions, &fileType) > 0)
-      FileGroupUseFileTypeWithHeaderPositions(group, fileType);
-    FileGroupSetCmpCrossCorrelation(group);
+    if (FileGroupListWrittenFiles(written, positions, &fileType) > 0)
+      FileGroupUseFileTypeWithHeaderPositions(fileType);
+    FileGroupSetCmpCrossCorrelation();
   }
   if (message == 1)
     platform::AfxMessageBox(written.empty() ? "No CMP gather was calculated." : "CMP files have been calculated !");
@@ -176,11 +176,11 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message, int* new
   CPhaseVelocity transform;
   const std::string folder = g_bRK9000MenuMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
   const int result =
-      transform.CalculateCmpccGathers(this, g_FileGroup, g_SurfaceWaveParams, newFileList, message, folder);
+      transform.CalculateCmpccGathers(this, g_SurfaceWaveParams, newFileList, message, folder);
   // Gathers were written (and listed when asked for) only with a result above 0.
   if (newListMade) *newListMade = newFileList == 1 && result > 0 ? 1 : 0;
   if (result < 0) return 0;
-  if (FileGroupFileCount(g_FileGroup) > 0 && newFileList == 1)
+  if (FileGroupFileCount() > 0 && newFileList == 1)
     g_csDataTitle = FileListDataName();
   return 1;
 }
@@ -193,13 +193,12 @@ void CMarlock95View::OnCalculateCmpccGathers() {
     // The new list is the one in use: its gathers go into the trace table
     // and the first one is shown, so that the next transformation works on
     // a CMPCC gather and not on the shot shown before.
-    CFileGroup& g = g_FileGroup;
-    FileGroupBrowseFromFirstFile(g);
+    FileGroupBrowseFromFirstFile();
     if (BuildGroupGeometry() == 1 && LoadGroupGathers(1) == 1) {
       CTraceStore& s = g_TraceStore;
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-      FileGroupSetGatherKind(g, 0);
-      parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, 0);
+      FileGroupSetGatherKind(0);
+      parameter.i_number_of_traces = FileGroupShotGather(s.ppData, s.pHeaders, 0);
       if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
       parameter.i_data_kind = 0;
       parameter.i_data_domain = 0;

@@ -24,10 +24,10 @@ bool Live(const CCmpTrace& t) {
 
 }  // namespace cmp_gathers_detail
 
-std::vector<CCmpSource> CollectCmpSources(CFileGroup& group) {
-  std::vector<CCmpSource> sources(static_cast<std::size_t>(FileGroupTableSourceRows(group)));
+std::vector<CCmpSource> CollectCmpSources() {
+  std::vector<CCmpSource> sources(static_cast<std::size_t>(FileGroupTableSourceRows()));
   for (std::size_t s = 0; s < sources.size(); ++s)
-    FileGroupVisitPrimaryTraces(group, static_cast<int>(s), [&](const CPrimaryTraceView& cell) {
+    FileGroupVisitPrimaryTraces(static_cast<int>(s), [&](const CPrimaryTraceView& cell) {
       CCmpTrace t;
       t.receiver = CmToMetres(cell.header.i_receiver);
       t.source = CmToMetres(cell.header.i_source);

@@ -9,7 +9,6 @@
 
 #include "core/header.h"
 
-class CFileGroup;
 
 struct CCmpTrace {
   float receiver = 0.0f;  // m
@@ -86,7 +85,7 @@ int CmpPhaseVelocityEstimate(const std::vector<CCmpPhaseList>& classes, std::vec
 
 // The traces of the file list's trace table, one entry per source, with
 // the spectra the table holds.
-std::vector<CCmpSource> CollectCmpSources(CFileGroup& group);
+std::vector<CCmpSource> CollectCmpSources();
 
 // The gather of the CMP bin that starts at `cmp` (m; centre cmp + bin / 2).
 // When every trace carries a spectrum of one length, the correlations have

@@ -27,8 +27,8 @@ namespace cmp_phase_velocity_detail {
 
 // The line's sources and its receiver extent; false after a message when
 // no source has two traces.
-bool CollectLine(CFileGroup& group, std::vector<CCmpSource>& sources, float& first, float& last, int& maxTraces) {
-  sources = CollectCmpSources(group);
+bool CollectLine(std::vector<CCmpSource>& sources, float& first, float& last, int& maxTraces) {
+  sources = CollectCmpSources();
   first = 1e30f;
   last = -1e30f;
   maxTraces = 0;
@@ -73,12 +73,12 @@ int InstallGather(CMarlock95View& view, const CCmpGather& gather, int method) {
 
 }  // namespace cmp_phase_velocity_detail
 
-int CPhaseVelocity::OneCmpGather(CMarlock95View*, CFileGroup& group, const std::string& folder, CCmpGather& gather) {
+int CPhaseVelocity::OneCmpGather(CMarlock95View*, const std::string& folder, CCmpGather& gather) {
   using namespace cmp_phase_velocity_detail;
   std::vector<CCmpSource> sources;
   float first = 0.0f, last = 0.0f;
   int maxTraces = 0;
-  if (!CollectLine(group, sources, first, last, maxTraces)) return -1;
+  if (!CollectLine(sources, first, last, maxTraces)) return -1;
   CDlgPhaseVelocityCMP cmp;
   cmp.m_csLabel1 = Tr("Bin size", "CMP間隔");
   cmp.m_csLabel2 = Tr("CMP distance", "CMP位置");
@@ -116,7 +116,7 @@ int CPhaseVelocity::OneCmpGather(CMarlock95View*, CFileGroup& group, const std::
   return traces;
 }
 
-int CPhaseVelocity::CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGather& traces,
+int CPhaseVelocity::CmpCurves(CMarlock95View* view, CCmpGather& traces,
                               std::vector<CShotPicks>& shots) {
   using namespace cmp_phase_velocity_detail;
   constexpr int kMostCurvePoints = 256;
@@ -125,7 +125,7 @@ int CPhaseVelocity::CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGathe
   std::vector<CCmpSource> sources;
   float first = 0.0f, last = 0.0f;
   int maxTraces = 0;
-  if (!CollectLine(group, sources, first, last, maxTraces)) return -1;
+  if (!CollectLine(sources, first, last, maxTraces)) return -1;
   CDlgPhaseVelocityCMP cmp;
   cmp.m_csLabel1 = Tr("Bin size", "CMP間隔");
   cmp.m_csUnit1 = g_csUnit;
@@ -201,7 +201,7 @@ int CPhaseVelocity::CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGathe
 int CMarlock95View::PhaseVelocityOneCmp() {
   CCmpGather gather;
   CPhaseVelocity transform;
-  const int result = transform.OneCmpGather(this, g_FileGroup, SurfaceWaveDataFolder(), gather);
+  const int result = transform.OneCmpGather(this, SurfaceWaveDataFolder(), gather);
   if (result <= 0) return 0;
   const int n = cmp_phase_velocity_detail::InstallGather(*this, gather, gather.method);
   platform::AfxMessageBox(platform::Format("%d %d ", n, parameter.i_max_samples));
@@ -214,7 +214,7 @@ int CMarlock95View::PhaseVelocityCmp() {
   CCmpGather traces;
   std::vector<CShotPicks> shots;
   CPhaseVelocity transform;
-  const int result = transform.CmpCurves(this, g_FileGroup, traces, shots);
+  const int result = transform.CmpCurves(this, traces, shots);
   if (result < 0) return 0;
   if (result == 0) {
     platform::AfxMessageBox("No CMP of the line received a receiver pair.");
@@ -230,11 +230,10 @@ int CMarlock95View::PhaseVelocityCmp() {
 }
 
 void CMarlock95View::OnExtrapolateCmpccGathers() {
-  CFileGroup& g = g_FileGroup;
-  if (FileGroupTableAllocated(g) != 1 || FileGroupExtrapolateCmpccGathers(g) <= 0) return;
+  if (FileGroupTableAllocated() != 1 || FileGroupExtrapolateCmpccGathers() <= 0) return;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
-  parameter.i_number_of_traces = FileGroupShotGather(g, s.ppData, s.pHeaders, FileGroupCurrentFile(g), s.nMaxTraces);
+  parameter.i_number_of_traces = FileGroupShotGather(s.ppData, s.pHeaders, FileGroupCurrentFile(), s.nMaxTraces);
   UpdateDataExtents(0);
   Invalidate();
 }

@@ -141,15 +141,15 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
   return 1;
 }
 
-int CMarlock95Functions::CalculateSccGathersOfFileList(CFileGroup& group) {
+int CMarlock95Functions::CalculateSccGathersOfFileList() {
   CTraceStore& store = g_TraceStore;
-  if (FileGroupFileCount(group) < 1) return 0;
+  if (FileGroupFileCount() < 1) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int f = 0; f < FileGroupFileCount(group); ++f) {
+  for (int f = 0; f < FileGroupFileCount(); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
     std::string path;
-    const int n = FileGroupReadFileWithPath(group, store.ppData, store.pHeaders, f, path);
+    const int n = FileGroupReadFileWithPath(store.ppData, store.pHeaders, f, path);
     if (n < 2) continue;
     parameter.i_number_of_traces = n;
     scc_gathers_detail::CSccGather gather;

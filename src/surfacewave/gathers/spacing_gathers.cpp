@@ -29,23 +29,22 @@ void CDlgMovingReceiverCrossCorrelation::DoDataExchange(platform::CDataExchange*
 }
 
 void CMarlock95View::OnCommonSpacingGather() {
-  CFileGroup& g = g_FileGroup;
   CDlgOffset dlg;
-  dlg.m_fOffset = FileGroupTargetOffset(g);
+  dlg.m_fOffset = FileGroupTargetOffset();
   if (dlg.DoModal() != platform::IDOK) return;
-  FileGroupSetTargetOffset(g, dlg.m_fOffset);
+  FileGroupSetTargetOffset(dlg.m_fOffset);
   SaveUndoSnapshot();
-  if (FileGroupTableAllocated(g) == 1) {
+  if (FileGroupTableAllocated() == 1) {
     CTraceStore& s = g_TraceStore;
     const int count =
-        BuildCommonSpacingGather(g, FileGroupTargetOffset(g), s.ppData, s.pHeaders, s.nMaxTraces, s.nMaxSamples);
+        BuildCommonSpacingGather(FileGroupTargetOffset(), s.ppData, s.pHeaders, s.nMaxTraces, s.nMaxSamples);
     platform::AfxMessageBox(platform::Format("The number of traces = %d", count));
     parameter.i_number_of_traces = count;
   } else {
     platform::AfxMessageBox("Under construction !");
   }
   parameter.i_traces_shown = parameter.i_number_of_traces;
-  FileGroupClearList(g);
+  FileGroupClearList();
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   Invalidate();
 }

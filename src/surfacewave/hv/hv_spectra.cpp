@@ -9,6 +9,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "links/family_data.h"
 #include "links/lumisk_link.h"
 #include "platform/text.h"
 #include "platform/ui.h"

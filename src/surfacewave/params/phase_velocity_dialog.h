@@ -9,7 +9,6 @@
 
 #include "platform/dialog.h"
 
-class CFileGroup;
 struct CCmpGather;
 struct CShotPicks;
 class CHeader;
@@ -89,23 +88,23 @@ class CPhaseVelocity : public platform::CDialog {
   // into `folder` (gathers/cmp_commands.cpp); the file list replaced by them
   // with newFileList 1. Returns the trace count of the last gather written
   // (0 when none was), -1 after Cancel or refusal (nothing written).
-  int CalculateCmpccGathers(CMarlock95View* view, CFileGroup& group, CSurfaceWaveParams& params, int newFileList,
+  int CalculateCmpccGathers(CMarlock95View* view, CSurfaceWaveParams& params, int newFileList,
                             int message, const std::string& folder);
-  int TransformAndPickFileList(CMarlock95View* view, CFileGroup& group, CPickDataSet& picks, CSurfaceWaveParams& params,
+  int TransformAndPickFileList(CMarlock95View* view, CPickDataSet& picks, CSurfaceWaveParams& params,
                                int showDialog, float arraySize);
   // ---- Phase analyses of CMP gathers (gathers/cmp_phase_velocity.cpp).
   // The gather of one CMP of the file list's trace table: bin size, CMP,
   // method, offsets and separation classes asked; the pair traces of every
   // class also written into `folder`. Returns the gather's trace count (0
   // when no pair qualifies, said), -1 after Cancel or refusal.
-  int OneCmpGather(CMarlock95View* view, CFileGroup& group, const std::string& folder, CCmpGather& gather);
+  int OneCmpGather(CMarlock95View* view, const std::string& folder, CCmpGather& gather);
   // The separation-1 phase-velocity curve of every CMP of the line (from
   // its first receiver to its last in steps of the bin size): the stacked
   // trace of each CMP with pairs into `traces`, and its curve within the
   // frequency limits as a shot at the CMP into `shots`. Returns the number
   // of CMP traces, -1 after Cancel or refusal (the mute velocities then
   // unchanged).
-  int CmpCurves(CMarlock95View* view, CFileGroup& group, CCmpGather& traces, std::vector<CShotPicks>& shots);
+  int CmpCurves(CMarlock95View* view, CCmpGather& traces, std::vector<CShotPicks>& shots);
 
   bool OnInitDialog() override;
   bool OnCommand(int id) override;

@@ -61,7 +61,7 @@ std::string PartialSpacFileName(float centre) {
   return platform::Format("cmp_%06d.coh", static_cast<int>(MetresToCm(centre)));
 }
 
-int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replaceList, int, int showMessage,
+int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int showMessage,
                                                   const std::string&) {
   CTraceStore& s = g_TraceStore;
   const int traces = TracesInMemory();
@@ -135,7 +135,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
     array.iStartChannel = first;
     // A window whose average could not be made (stopped, or no usable file)
     // writes nothing, and no later window runs.
-    if (CalculateSpac2DOfFileList(group, 0) != 1) {
+    if (CalculateSpac2DOfFileList(0) != 1) {
       m_bPartialSpacStopped = true;
       break;
     }
@@ -160,8 +160,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(CFileGroup& group, int replace
   if (m_bPartialSpacStopped) return static_cast<int>(names.size());
   // The list is replaced only by files that were written.
   if (replaceList == 1 && !names.empty()) {
-    FileGroupListWrittenFiles(group, names, centres);
-    FileGroupUseFileTypeWithHeaderPositions(group, 0);
+    FileGroupListWrittenFiles(names, centres);
+    FileGroupUseFileTypeWithHeaderPositions(0);
   }
   if (showMessage == 1) platform::AfxMessageBox("CMP files have been calculated !");
   return static_cast<int>(names.size());

@@ -89,7 +89,7 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   return 1;
 }
 
-int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDialog) {
+int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   using namespace spac_2d_entries_detail;
   CTraceStore& s = g_TraceStore;
   ResetSpacExtents();
@@ -129,11 +129,11 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
   // frequencies: the same FFT length and sampling interval.
   ListFile first;
   int used = 0, leftOut = 0, rowsTouched = 0, N = 0;
-  CCommandProgress progress(m_pView, FileGroupFileCount(group));
-  for (int f = 0; f < FileGroupFileCount(group); ++f) {
+  CCommandProgress progress(m_pView, FileGroupFileCount());
+  for (int f = 0; f < FileGroupFileCount(); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("2D SPAC file index = %d", f));
     ListFile file;
-    file.traces = std::min(FileGroupReadFile(group, samples.Rows(), headers.data(), f), s.nMaxTraces);
+    file.traces = std::min(FileGroupReadFile(samples.Rows(), headers.data(), f), s.nMaxTraces);
     if (file.traces >= 1) {
       file.samples = std::clamp(headers[0].i_samples, 0, s.nMaxSamples);
       file.fftLength = NextPowerOfTwo(file.samples, 1);
@@ -228,14 +228,14 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(CFileGroup& group, int showDi
     platform::AfxMessageBox(platform::Format(
         "%d of %d files were left out of the 2D SPAC: they could not be read, or their length or sampling interval "
         "differs from the first file used.",
-        leftOut, FileGroupFileCount(group)));
+        leftOut, FileGroupFileCount()));
   return 1;
 }
 
 int CMarlock95View::Calculate2DSpac() {
   g_nDisplayMode = 0;
   RefreshAxisUnits();
-  if (CMarlock95Functions(this).CalculateSpac2DOfFileList(g_FileGroup, 1) != 1) return 0;
+  if (CMarlock95Functions(this).CalculateSpac2DOfFileList(1) != 1) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
   bFileListSpac = 1;

@@ -86,16 +86,16 @@ int CMarlock95Functions::SetUpMamGeometryFromGps(CHeaderXY* positions, int coord
   return 1;
 }
 
-int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem, CFileGroup& group) {
+int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
   const int traces = TracesInMemory();
   std::vector<double> latitude(static_cast<std::size_t>(traces), 0.0), longitude(latitude.size(), 0.0);
   std::vector<int> counts(latitude.size(), 0);
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   std::vector<CHeaderXY> positions(headers.size());
   platform::SafeStream fp(platform::JoinPath(SurfaceWaveDataFolder(), "GeometryGPS.txt"));
-  for (int f = 0; f < FileGroupFileCount(group); ++f) {
+  for (int f = 0; f < FileGroupFileCount(); ++f) {
     std::string path;
-    const int n = FileGroupReadFileInfo(group, headers.data(), f, path, positions.data());
+    const int n = FileGroupReadFileInfo(headers.data(), f, path, positions.data());
     if (n > traces) return 0;
     for (int j = 0; j < std::min(n, traces); ++j) {
       const CHeaderXY& p = positions[static_cast<std::size_t>(j)];
@@ -216,7 +216,7 @@ void CMarlock95View::OnSetUpMamGeometryFromGps() {
 }
 
 void CMarlock95View::OnSetUpMamGeometryFromGroupGps() {
-  if (CMarlock95Functions(this).SetUpMamGeometryFromGroupGps(iCoordinate, g_FileGroup) != 1) return;
+  if (CMarlock95Functions(this).SetUpMamGeometryFromGroupGps(iCoordinate) != 1) return;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
   Invalidate();
@@ -246,7 +246,7 @@ void CMarlock95View::OnPhaseVelocityFromCoherence() {
 int CMarlock95View::RunPartialSpac(int showDialogs) {
   const bool newList = platform::AfxMessageBox("Make new file list ?", platform::MB_OKCANCEL) == platform::IDOK;
   CMarlock95Functions body(this);
-  const int written = body.CalculateLinearArraySpac(g_FileGroup, newList ? 1 : 0, 0, showDialogs, g_csUnit);
+  const int written = body.CalculateLinearArraySpac(newList ? 1 : 0, 0, showDialogs, g_csUnit);
   // Without a window written the traces are still the record.
   if (written <= 0) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;

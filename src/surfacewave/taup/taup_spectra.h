@@ -10,7 +10,6 @@
 
 #include "surfacewave/surface_wave_params.h"
 
-class CFileGroup;
 class CHeader;
 
 // The spectrum of one gather (count traces of up to `samples` values, each
@@ -30,7 +29,7 @@ int TaupSpectrumOfGather(const float* const* rows, const CHeader* headers, int c
 // 0..sources-1 with their headers; `progress` (may be empty) is called
 // before each source with its index and false from it stops the run.
 // Returns the number of sources, or -1 after a stop.
-int TaupSpectraOfFileList(CFileGroup& group, const CTaupSettings& settings, float** rows, CHeader* headers,
+int TaupSpectraOfFileList(const CTaupSettings& settings, float** rows, CHeader* headers,
                           int constantVelocity, const std::function<bool(int source)>& progress);
 
 // The pitch (km/s) of the constant-velocity analysis up to `end` from 0:

@@ -35,8 +35,8 @@ namespace view_taup_commands_detail {
 constexpr int kTaupRowsPerStep = 16;
 
 // The file list's trace table holds the gathers the spectra read.
-bool TaupGathersReady(const CFileGroup& g) {
-  if (FileGroupSourceCount(g) >= 1 && FileGroupTracesLoaded(g) == 1) return true;
+bool TaupGathersReady() {
+  if (FileGroupSourceCount() >= 1 && FileGroupTracesLoaded() == 1) return true;
   platform::AfxMessageBox(Tr("Set up the geometry of the file list and input its waveform data first !",
                              "先にファイルリストのジオメトリを設定し、波形データを入力してください！"));
   return false;
@@ -55,7 +55,7 @@ void CMarlock95View::RegisterTaupCommands() {
   m_commands.On(ID_TAUP_VELOCITY_ANALYSIS, [this] { TaupVelocityAnalysis(); }, [](CCmdUI& ui) {
     ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == 0);
   });
-  auto listLoaded = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount(g_FileGroup) > 0); };
+  auto listLoaded = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); };
   m_commands.On(ID_TAUP_VELOCITY_INTERVAL, [this] { OnTaupVelocityInterval(); }, listLoaded);
   m_commands.On(ID_TAUP_SLOWNESS_INTERVAL, [this] { OnTaupSlownessInterval(); }, listLoaded);
 }
@@ -125,8 +125,7 @@ void CMarlock95View::TaupVelocityAnalysis() {
 
 int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
   const CTaupSettings& settings = g_TaupSettings;
-  CFileGroup& g = g_FileGroup;
-  const int sources = FileGroupSourceCount(g);
+  const int sources = FileGroupSourceCount();
   const int b = TaupCount(settings.TAUP_V_START, settings.TAUP_V_END, settings.TAUP_V_PITCH);
   if (sources > g_TraceStore.nMaxTraces || b > g_TraceStore.nMaxSamples || b < 1) {
     platform::AfxMessageBox(platform::Format(
@@ -138,7 +137,7 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
   CCommandTransaction transaction;
   transaction.Begin();
   CCommandProgress progress(this, sources);
-  const int made = TaupSpectraOfFileList(g, settings, g_TraceStore.ppData, g_TraceStore.pHeaders, constantVelocity,
+  const int made = TaupSpectraOfFileList(settings, g_TraceStore.ppData, g_TraceStore.pHeaders, constantVelocity,
                                          [&](int s) {
                                            progress.DrawText(platform::Format("source=%d", s + 1));
                                            return s == 0 || progress.Step();
@@ -162,7 +161,7 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
 
 void CMarlock95View::OnTaupVelocityInterval() {
   using namespace view_taup_commands_detail;
-  if (!TaupGathersReady(g_FileGroup)) return;
+  if (!TaupGathersReady()) return;
   CDlgTaup dlg;
   dlg.m_fMinVelocity = 0.0f;
   dlg.m_fMaxVelocity = g_TaupSettings.TAUP_V_END;
@@ -187,7 +186,7 @@ void CMarlock95View::OnTaupVelocityInterval() {
 
 void CMarlock95View::OnTaupSlownessInterval() {
   using namespace view_taup_commands_detail;
-  if (!TaupGathersReady(g_FileGroup)) return;
+  if (!TaupGathersReady()) return;
   CTaup dlg;
   if (!AskTaupSettings(dlg)) return;
   if (CheckTaupRange(dlg.m_fMinP, dlg.m_fMaxP, dlg.m_fInterval, dlg.m_iMethod, INT_MAX) < 1 ||
