@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "acquisition/acquisition_services.h"
 #include "core/globals.h"
@@ -228,6 +229,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   const int timeEndX = T + PlotCoordinate((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
   int result = 0;
   CTraceCurveBuilder curves;
+  std::vector<Point> spareRoom;  // the curves' points when the view's buffer is too small
   // Shaded wiggles on a raster canvas: a stroke in every pixel column of the
   // lobes.
   const bool shadeByColumns = ShadesByColumns(dc, shading, false);
@@ -287,7 +289,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
         wiggle_plot_detail::DrawnSamplesEnd(from, std::min(count, window.last + 1), firstSample, samplingMs, aligned, k);
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
-    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude));
+    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude), spareRoom);
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
