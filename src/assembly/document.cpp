@@ -296,7 +296,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   int n = 0;
   const unsigned long messagesBefore = AfxMessageBoxCount();
   CSeg2File seg2;  // its peaks of the traces read go to the view
-  CWaveformSet oska;
+  CWaveformSet oska(g_FileGroup.csGainTableFolder);
   if (type == 0) {
     try {
       seg2.m_bFindPeaks = true;

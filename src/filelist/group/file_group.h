@@ -24,6 +24,7 @@
 #include "filelist/file_group_services.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
+#include "platform/paths.h"
 #include "platform/types.h"
 
 class CHeader;
@@ -358,6 +359,8 @@ class CFileGroup {
   int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
+  // The folder of the recorders' manual gain table: the program's own.
+  std::string csGainTableFolder = platform::ProgramFolder();
   int bMaximumDataLength = 0;
   int nMaximumDataLength = 0;
   double dLatitude = -1000.0;
