@@ -19,11 +19,12 @@
 using namespace platform;
 
 namespace {
-constexpr int kTransposedChunk = 8200;
+// Chunk length of the polylines and fills in this direction (that of the fills).
+constexpr int kTransposedChunk = kMaxFillChunk;
 }
 
 int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
-  m_nMinComponent = 100;
+  m_nMinComponent = kMaxComponentCode;
   m_nMaxComponent = 0;
   const CShownTraces shown = ShownTraces();
   if (parameter.i_number_of_traces <= 0 || shown.count <= 0) {
