@@ -9,6 +9,8 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 # No function in src/ runs over 150 lines.
 bash scripts/check-function-length.sh
+# No test assertion is the whole body of an if without braces (g++ warns).
+bash scripts/check-test-braces.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -662,9 +662,10 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
         // The time-grid lines the pass goes over are drawn again.
         const std::vector<int> drawnAgain = acqtest::TimeLinesOf(pass);
         for (const auto& line : view->m_timeGridLines)
-          if (line.x >= pass.cleared.left && line.x <= pass.cleared.right)
+          if (line.x >= pass.cleared.left && line.x <= pass.cleared.right) {
             EXPECT_NE(std::find(drawnAgain.begin(), drawnAgain.end(), line.x), drawnAgain.end())
                 << name << ": the time line at " << line.x;
+          }
         const auto traces = acqtest::Traces(pass, frame, channels);
         ASSERT_EQ(traces.size(), static_cast<std::size_t>(channels)) << name;
         for (int i = 0; i < channels; ++i) {

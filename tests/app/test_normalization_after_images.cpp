@@ -27,12 +27,12 @@ TEST_F(ViewTest, AWaveformRecordReadAfterAnImageHasTheUsersWaveformNormalization
     SCOPED_TRACE(c.name);
     OpenNew(File("shot.sg2"));
     ASSERT_EQ(Count(), 24);
-    if (c.chosenForWaveforms != 0) ASSERT_TRUE(Run(c.chosenForWaveforms));
+    if (c.chosenForWaveforms != 0) { ASSERT_TRUE(Run(c.chosenForWaveforms)); }
     const int waveforms = parameter.i_normalize;
     ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
     ASSERT_EQ(parameter.i_data_kind, 1);
     EXPECT_EQ(parameter.i_normalize, 1) << "the image is normalised by the file";
-    if (c.chosenForImage != 0) ASSERT_TRUE(Run(c.chosenForImage));
+    if (c.chosenForImage != 0) { ASSERT_TRUE(Run(c.chosenForImage)); }
     OpenNew(File("shot.sg2"));
     ASSERT_EQ(parameter.i_data_kind, 0);
     EXPECT_EQ(parameter.i_normalize, c.expected);

@@ -413,7 +413,7 @@ TEST(DialogLayout, DigitEntryDialogsShowTheirFieldsInOneRow) {
         EXPECT_LT(std::abs(unit.center().y() - row.center().y()), 6) << name;
         EXPECT_EQ(static_cast<QLabel*>(w.ControlWidget(Field::IDC_UNIT))->text(), "m");
       }
-      if (c.prompt) EXPECT_LT(GlobalRect(w.ControlWidget(Field::IDC_PROMPT)).bottom(), row.top()) << name;
+      if (c.prompt) { EXPECT_LT(GlobalRect(w.ControlWidget(Field::IDC_PROMPT)).bottom(), row.top()) << name; }
       for (int k = 0; k < c.help; ++k) {
         QWidget* help = w.ControlWidget(Field::IDC_HELP_FIRST + k);
         ASSERT_TRUE(help && help->isVisible()) << name << " " << k;

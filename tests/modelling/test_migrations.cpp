@@ -196,7 +196,7 @@ TEST_F(MigrationPhysics, FlatReflectorsAndADiffractorImageAtTheirPlacesWithTheir
           std::printf("%-40s reflector %6.1f m: at %6.1f m, amplitude %.3f\n", name.c_str(), z, depth, amplitude);
           EXPECT_NEAR(depth, z, m.turnsPhase || z == deep ? std::max(1.0, eighth) : 1.0) << z;
           // The smiles of the spread's ends widen with the wavelength.
-          if (m.amplitude > 0.0 && z == shallow) EXPECT_NEAR(amplitude, 1.0, m.amplitude * (v < 5.0 ? 1.0 : 2.0)) << z;
+          if (m.amplitude > 0.0 && z == shallow) { EXPECT_NEAR(amplitude, 1.0, m.amplitude * (v < 5.0 ? 1.0 : 2.0)) << z; }
         }
         const auto [i, j] = Peak();
         const double x = H(i).i_receiver / 100.0, z = Depth(m.command, j, v);

@@ -634,7 +634,7 @@ TEST_F(TransformsTest, TaupSemblanceStaysWithinZeroAndOne) {
     for (int j = 0; j < 200; ++j) {
       ASSERT_GE(S(i, j), 0.0f) << i << " " << j;
       largest = std::max(largest, S(i, j));
-      if (j >= 110) ASSERT_EQ(S(i, j), 0.0f) << i << " " << j;
+      if (j >= 110) { ASSERT_EQ(S(i, j), 0.0f) << i << " " << j; }
     }
   EXPECT_FLOAT_EQ(largest, 1.0f) << "the event's line is fully coherent";
   EXPECT_FLOAT_EQ(S(3, 40), 1.0f);
