@@ -113,10 +113,6 @@ class CAcquisition {
   int EditGains(CMarlock95View* view, int channels);
   int EditAllGains(CMarlock95View* view, int channels);
   int EditHolds(CMarlock95View* view, int channels);
-  // Cable type and directions; 1 when accepted (the values are taken over).
-  int EditSpread(int channels);
-  // bAutomaticShift and iReferenceChannel (kept within 0-24); 1 when accepted.
-  int EditAutomaticShift(int channels);
   // Normalisation (0 on, 1 off) and shading mode (0, 1, -1); 1 when accepted.
   int EditDisplay(int& normalize, int& plotMode);
   // The highest gain code of the recorder: 1 networked, 2 XP24, else 3.

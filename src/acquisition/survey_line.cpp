@@ -78,7 +78,7 @@ int CSurveyLine::CreateProcedure() {
     CSettingsSection().PutInt("LineName", m_iLine);
   }
   m_csPickFile.clear();
-  m_pProcedure = MakeFieldProcedure(m_iType);
+  m_pProcedure = MakeFieldProcedure(m_iType, m_Analysis);
   return 1;
 }
 
@@ -154,7 +154,7 @@ int CSurveyLine::ShowDispersionCurves(const std::string& modeSwitch, const std::
     if (newlyMapped == 1 && m_pProcedure) g_PickDataSet.SetSharedParameter(0, m_pProcedure->m_fLength);
   }
   CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
-  RunProcedureAnalysis(ProcedureAnalysis().showStoredCurves2D, view, modeSwitch,
+  RunProcedureAnalysis(m_Analysis.showStoredCurves2D, view, modeSwitch,
                        Tr("The dispersion program", "分散曲線プログラム"));
   return 1;
 }
@@ -171,7 +171,7 @@ int CSurveyLine::ShowVelocityModel(const std::string& fileName) {
     m_PlottingBlock.Write(0, text.data(), text.size());
   }
   CMarlock95View* view = g_pAcquisition ? g_pAcquisition->m_pView : nullptr;
-  RunProcedureAnalysis(ProcedureAnalysis().showVelocityModel, view, args,
+  RunProcedureAnalysis(m_Analysis.showVelocityModel, view, args,
                        Tr("The plotting program", "作図プログラム"));
   return 1;
 }

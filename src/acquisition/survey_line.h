@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acquisition/procedures/kvd_procedure.h"
+#include "acquisition/procedures/procedure_analysis.h"
 #include "links/shared_block.h"
 
 class CMarlock95View;
@@ -57,13 +58,18 @@ class CSurveyLine {
   // Short name of the line's pick file (in the data folder) once its curves
   // or traveltimes were saved; listed in the line's list.
   std::string m_csPickFile;
+  // The analysis steps the line's procedures run (the program's own; a
+  // test replaces the entry it watches). Declared before the procedure,
+  // which refers to it.
+  CProcedureAnalysis m_Analysis = ProgramProcedureAnalysis();
   std::unique_ptr<CKVDProcedure> m_pProcedure;
   // The plotting program's block "QuintarData", mapped on first use.
   CSharedBlock m_PlottingBlock;
 };
 
 // The procedure object of a type code (general acquisition for codes
-// without a procedure of their own).
-std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type);
+// without a procedure of their own), running the analysis steps given
+// (which outlive it).
+std::unique_ptr<CKVDProcedure> MakeFieldProcedure(int type, const CProcedureAnalysis& analysis);
 
 extern CSurveyLine* g_pSurveyLine;

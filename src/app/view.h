@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/view_core_types.h"
+#include "core/header.h"
 #include "links/view_links_types.h"
 #include "picking/view_picking_types.h"
 #include "processing/view_processing_types.h"

@@ -296,7 +296,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   int n = 0;
   const unsigned long messagesBefore = AfxMessageBoxCount();
   CSeg2File seg2;  // its peaks of the traces read go to the view
-  CWaveformSet oska;
+  CWaveformSet oska(g_FileGroup.csGainTableFolder);
   if (type == 0) {
     try {
       seg2.m_bFindPeaks = true;
@@ -349,8 +349,8 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   }
   // A cancelled shot-location question leaves memory as it was.
   bool installed = true;
-  if (index > 0) {
-    installed = AppendLoadedTraces(n, headers.data()) == 1;
+  if (m_pView && index > 0) {
+    installed = m_pView->AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
     const bool peaks = seg2.m_tracePeaks.size() == static_cast<std::size_t>(n);
     installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr);

@@ -131,7 +131,7 @@ bool CMarlock95View::RestoreUndoSnapshot() {
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
   m_bTracesDeleted = 0;
-  FkDomainAfterUndoOrRedo();
+  FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   g_SurfaceWaveParams.iImageMode = 0;
   contour.i_plot_kind = -2;
   contour.i_contour_lines = 0;
@@ -148,7 +148,7 @@ void CMarlock95View::OnUndo() {
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive()) return;
   RedoUndoneCommand();
-  FkDomainAfterUndoOrRedo();
+  FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   Invalidate();
 }
 

@@ -46,7 +46,7 @@ int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceSt
 
 }  // namespace
 
-void ResetDisplayStateAfterLoad() {
+void CMarlock95View::ResetDisplayStateAfterLoad() {
   parameter.i_data_domain = 0;
   parameter.i_data_kind = 0;
   parameter.i_display_variant = 0;
@@ -54,7 +54,7 @@ void ResetDisplayStateAfterLoad() {
   if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
   g_interactiveBpf.ResetForNewData();
   ClearEventDetectionFlags();
-  ForgetFkDomain();
+  ForgetFkDomain(m_FkDomainStamp);
 }
 
 void ShowLoadInformation(int traces, float samplingMs, int samples) {
@@ -66,7 +66,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
-  ForgetFkDomain();
+  ForgetFkDomain(m_FkDomainStamp);
   // A record read in is no gather of the file list's trace table.
   g_FileGroup.bGatherBrowsing = 0;
   parameter.i_number_of_traces = n;
@@ -168,7 +168,7 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   return true;
 }
 
-int AppendLoadedTraces(int n, const CHeader* headers) {
+int CMarlock95View::AppendLoadedTraces(int n, const CHeader* headers) {
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return 0;
   const int c = parameter.i_number_of_traces;

@@ -11,6 +11,12 @@ namespace platform {
 class CFile;
 }
 
+// The receiver component codes that have a name, a pen and a show switch of
+// their own (a trace of another code is drawn, but has none of them).
+inline constexpr int kMinComponentCode = 1;
+inline constexpr int kMaxComponentCode = 100;
+inline constexpr bool IsComponentCode(long code) { return code >= kMinComponentCode && code <= kMaxComponentCode; }
+
 class CHeader {
  public:
   CHeader() = default;

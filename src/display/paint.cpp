@@ -10,6 +10,7 @@
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/status_text.h"
 #include "core/trace_store.h"
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
@@ -51,7 +52,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
   if (g_bAcquisitionMode) {
     const bool measurementLibrary = g_DisplayHooks.usesMeasurementLibrary && g_DisplayHooks.usesMeasurementLibrary();
     if (!measurementLibrary && g_DisplayHooks.drawLineIdTexts)
-      g_DisplayHooks.drawLineIdTexts(*this, clientCanvas(), std::max(m_nPlotRight - 700, 1250), -18);
+      g_DisplayHooks.drawLineIdTexts(*this, clientCanvas(), std::max(m_nPlotRight - 700, 1250), kStatusTextOrigin.y);
     if (m_bFirstPaintDone == 0 && g_DisplayHooks.startGpsStatusTimer) g_DisplayHooks.startGpsStatusTimer(*this);
   }
   if (g_bNetworkedRecorder && AcquisitionControllerNotReady() && g_DisplayHooks.drawControllerWaitingText)

@@ -5,3 +5,15 @@
 #include <memory>
 
 struct CFilterTestState;
+
+// What identifies the F-K set the last forward F-K transform made, so that
+// Undo and Redo give its trace count back to that set only (all zero: no
+// such set).
+struct CFkDomainStamp {
+  int tracesBefore = 0;
+  int nk = 0;
+  int nh = 0;
+  float df = 0.0f;
+  int first = 0, second = 0, last = 0;
+  float dtBefore = 0.0f;  // ms: the sampling interval the inverse gives back
+};

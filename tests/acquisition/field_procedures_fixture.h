@@ -41,53 +41,56 @@ class FieldProcedures : public AcquisitionTest {
  protected:
   void SetUp() override {
     AcquisitionTest::SetUp();
-    saved = ProcedureAnalysis();
-    // The procedures run the program's own analysis entries; each notes in
-    // `calls` that it ran. Tests that need another outcome put a stand-in
-    // in one entry's place.
-    CProcedureAnalysis& a = ProcedureAnalysis();
-    a.transformToPhaseVelocity = [this, real = saved.transformToPhaseVelocity](CMarlock95View& v, float f) {
-      calls.push_back("transform " + std::to_string(static_cast<int>(f)));
-      return real(v, f);
-    };
-    a.pickPhaseVelocities = [this, real = saved.pickPhaseVelocities](CMarlock95View& v) {
-      calls.push_back("pick");
-      return real(v);
-    };
-    a.showPhaseVelocityCurve = [this, real = saved.showPhaseVelocityCurve](CMarlock95View& v, const std::string& mode) {
-      calls.push_back("curve " + mode);
-      return real(v, mode);
-    };
-    a.calculate2DSpac = [this, real = saved.calculate2DSpac](CMarlock95View& v) {
-      calls.push_back("spac");
-      return real(v);
-    };
-    a.setSpacDisplayDefaults = [this, real = saved.setSpacDisplayDefaults](CMarlock95View& v) {
-      calls.push_back("spac colours");
-      return real(v);
-    };
-    a.pickFirstBreaksOfFileGroup = [this, real = saved.pickFirstBreaksOfFileGroup](CMarlock95View& v) {
-      calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
-      return real(v);
-    };
-    a.launchTraveltime = [this, real = saved.launchTraveltime](CMarlock95View& v, const std::string& mode) {
-      calls.push_back("traveltime " + mode);
-      return real(v, mode);
-    };
     m_siblingLog = home.Path("sibling.log");
     setenv("MARLOCK_FAKE_SIBLING_LOG", m_siblingLog.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_LOG");
-    ProcedureAnalysis() = saved;
     g_FileGroup.nFiles = 0;
     AcquisitionTest::TearDown();
   }
+
+  // The procedures run the program's own analysis entries of the line; each
+  // of these notes in `calls` that it ran. Tests that need another outcome
+  // put a stand-in in one entry's place on the line.
+  virtual void WatchAnalysis(CProcedureAnalysis& a) {
+    a.transformToPhaseVelocity = [this, real = a.transformToPhaseVelocity](CMarlock95View& v, float f) {
+      calls.push_back("transform " + std::to_string(static_cast<int>(f)));
+      return real(v, f);
+    };
+    a.pickPhaseVelocities = [this, real = a.pickPhaseVelocities](CMarlock95View& v) {
+      calls.push_back("pick");
+      return real(v);
+    };
+    a.showPhaseVelocityCurve = [this, real = a.showPhaseVelocityCurve](CMarlock95View& v, const std::string& mode) {
+      calls.push_back("curve " + mode);
+      return real(v, mode);
+    };
+    a.calculate2DSpac = [this, real = a.calculate2DSpac](CMarlock95View& v) {
+      calls.push_back("spac");
+      return real(v);
+    };
+    a.setSpacDisplayDefaults = [this, real = a.setSpacDisplayDefaults](CMarlock95View& v) {
+      calls.push_back("spac colours");
+      return real(v);
+    };
+    a.pickFirstBreaksOfFileGroup = [this, real = a.pickFirstBreaksOfFileGroup](CMarlock95View& v) {
+      calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
+      return real(v);
+    };
+    a.launchTraveltime = [this, real = a.launchTraveltime](CMarlock95View& v, const std::string& mode) {
+      calls.push_back("traveltime " + mode);
+      return real(v, mode);
+    };
+  }
+  // The line's analysis entries, where a test puts a stand-in.
+  CProcedureAnalysis& analysis() const { return g_pSurveyLine->m_Analysis; }
 
   // A new line of the procedure type on the started recorder; the
   // dispersion, traveltime and plotting programs are the stand-in sibling.
   void StartLine(int type) {
     StartAcquisition();
+    WatchAnalysis(analysis());
     view->m_csSulvatPath = view->m_csDremlinPath = view->m_csQuintarPath = linkstest::Tool("fake_sibling");
     a().bUseModelessDialog = 0;
     g_FileGroup.nFiles = 0;
@@ -115,7 +118,6 @@ class FieldProcedures : public AcquisitionTest {
     return words;
   }
 
-  CProcedureAnalysis saved;
   std::vector<std::string> calls;
   std::string m_siblingLog;
 };

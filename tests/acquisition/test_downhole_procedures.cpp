@@ -10,6 +10,7 @@
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/downhole_procedures.h"
+#include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "downhole/dlg_setup_component.h"
@@ -225,6 +226,7 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
 // mode and start direction: directions recorded in turn at one depth.
 TEST(DownholeDirections, EachWaveModeCompletesADepthWithItsShots) {
   using P = CKVDProcedureDownhole;
+  const CProcedureAnalysis program = ProgramProcedureAnalysis();
   struct Case {
     const char* name;
     int mode, start;
@@ -243,7 +245,7 @@ TEST(DownholeDirections, EachWaveModeCompletesADepthWithItsShots) {
       {"S ignores P", P::kWaveS, P::kLeft, {P::kVertical}, {P::kVertical}, {0}},
   };
   for (const Case& c : cases) {
-    P p;
+    P p(program);
     p.m_iWaveMode = c.mode;
     p.m_iStartDirection = c.start;
     p.SetDepth(4.0f);
@@ -260,7 +262,7 @@ TEST(DownholeDirections, EachWaveModeCompletesADepthWithItsShots) {
   }
   // A left shot where the right one was taken earlier completes the depth
   // at once; a shot of another depth does not count.
-  P s;
+  P s(program);
   s.m_iWaveMode = P::kWaveS;
   s.StoreRightShotFile("r.sg2", 6.0f);
   s.StoreLeftShotFile("l.sg2", 6.0f);

@@ -26,7 +26,7 @@ namespace acqtest {
 // Every analysis step a procedure ends with is one of the program's own
 // commands, and every mode word carries the one dispersion peer code.
 TEST(ProcedureAnalysisTable, EveryStepIsWiredAndModeWordsShareThePeerCode) {
-  const CProcedureAnalysis& a = ProcedureAnalysis();
+  const CProcedureAnalysis a = ProgramProcedureAnalysis();
   EXPECT_TRUE(a.transformToPhaseVelocity && a.pickPhaseVelocities && a.showPhaseVelocityCurve && a.calculate2DSpac &&
               a.setSpacDisplayDefaults &&
               a.calculateCmpccGathers && a.transformAndPick2D && a.showPhaseVelocityCurves2D &&
@@ -130,11 +130,11 @@ TEST_F(FieldProcedures, CancelledIntervalKeepsTheFirstStepAndCancelledConfirmati
 TEST_F(FieldProcedures, BackInTheConfirmationRunsThePreviousStepAtOnce) {
   StartLine(2);
   // No record is shown: stand-ins that succeed take the analysis's place.
-  ProcedureAnalysis().transformToPhaseVelocity = [this](CMarlock95View&, float f) {
+  analysis().transformToPhaseVelocity = [this](CMarlock95View&, float f) {
     calls.push_back("transform " + std::to_string(static_cast<int>(f)));
     return 1;
   };
-  ProcedureAnalysis().pickPhaseVelocities = [this](CMarlock95View&) {
+  analysis().pickPhaseVelocities = [this](CMarlock95View&) {
     calls.push_back("pick");
     return 1;
   };
@@ -334,7 +334,7 @@ TEST_F(FieldProcedures, GroundWaterTakesOneRecordAtHalfTheIntervalAndNamesIt) {
     EXPECT_TRUE(ui().dialogErrors.empty()) << option;
   };
   for (const Case c : {Case{"1.01", 4}, Case{"1.0", 3}}) {
-    CKVDProcedureGroundWater trial;
+    CKVDProcedureGroundWater trial(analysis());
     setUp(trial, c.option);
     EXPECT_EQ(a().setPRM.rate, c.rate) << c.option;
     EXPECT_EQ(trial.m_iStep, 1);
@@ -365,8 +365,9 @@ TEST_F(FieldProcedures, TheFactoryMakesTheProcedureOfEachType) {
   const Case cases[] = {{1, "General data acquisition"}, {2, "1D surface-wave method"}, {3, "2D surface wave method"},
                         {4, "Refraction method"},        {5, "Microtremors Array Measurements"},
                         {7, "Ground-water survey"},      {0, "General data acquisition"}};
+  const CProcedureAnalysis program = ProgramProcedureAnalysis();
   for (const Case& c : cases) {
-    auto p = MakeFieldProcedure(c.type);
+    auto p = MakeFieldProcedure(c.type, program);
     EXPECT_EQ(p->GetName(), c.name) << c.type;
     EXPECT_EQ(p->Type(), c.type);
   }

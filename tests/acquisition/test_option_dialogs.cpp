@@ -177,7 +177,44 @@ TEST_F(OptionDialogsTest, CancelGivesTheCodesBack) {
   EXPECT_EQ(a.gain_bf[1], 3);
 }
 
-// ---- Spread --------------------------------------------------------------------------
+// ---- Spread and automatic shift stack, from the measuring conditions ----------------
+
+// The back-ends that record a given channel count: the plain recorder for
+// its own counts, the networked recorder with as many receivers for the
+// others.
+struct Recorders {
+  std::unique_ptr<CAcquisition> plain = MakeBackEnd(Recorder::Plain);
+  std::unique_ptr<CAcquisitionPellow> networked = std::make_unique<CAcquisitionPellow>();
+  CAcquisition& Recording(int channels) {
+    const int code = CAcquisition::ChannelCodeFor(channels);
+    if (kChannelCountOfCode[code] == channels && channels <= kLibraryChannels) {
+      plain->setPRM.disp_ch = static_cast<std::uint8_t>(code);
+      return *plain;
+    }
+    networked->nPellowChanneles = channels;
+    networked->setPRM.disp_ch = 7;
+    return *networked;
+  }
+};
+
+// The measuring conditions (F2's dialog, with the back-end's own row
+// dialogs): a click on the row's button, `row` answering the dialog it opens,
+// `check` on what the back-end holds while the measuring conditions are
+// still open, then `outerButton`. The result of the measuring conditions.
+int FromMeasuringConditions(ScriptedUi& ui, CAcquisition& backEnd, int button, DialogResponse row,
+                            std::function<void()> check, int outerButton = IDCANCEL) {
+  DialogResponse outer;
+  outer.templateId = CDlgDataAcquisition::IDD;
+  outer.button = outerButton;
+  outer.action = [button, check = std::move(check)](CDialog& d) {
+    d.PressButton(button);
+    if (check) check();
+  };
+  ui.QueueDialog(outer);
+  ui.QueueDialog(std::move(row));
+  ui.shownDialogs.clear();
+  return backEnd.EditSettings(nullptr, 48);
+}
 
 TEST_F(OptionDialogsTest, SpreadRowsTabAndDirections) {
   const int rows[][3] = {{8, 1, 0}, {12, 1, 0}, {13, 2, 1}, {24, 2, 1}, {25, 3, 2}, {48, 4, 2}};
@@ -201,34 +238,44 @@ TEST_F(OptionDialogsTest, SpreadRowsTabAndDirections) {
       {12, {VK_DOWN, VK_RIGHT}, 0, {1, 1, 0, 1}, {0, 0}, "one row with 12 channels"},
       {36, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}, 0, {0, 1, 1, 1}, {0, 0}, "third row is the last with 36"},
   };
+  Recorders recorders;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CAcquisition a;
-    ui().QueueDialog(Keys(CDlgSpread::IDD, c.keys));
-    EXPECT_EQ(a.EditSpread(c.channels), 1);
-    EXPECT_EQ(a.iCableChannel, c.cable);
-    const int sections[4] = {a.iDirectionFirst, a.iDirectionSecond, a.iDirectionThird, a.iDirectionFourth};
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(sections[k], c.sections[k]) << k;
-    EXPECT_EQ(a.iDirectionFirst24, c.modules[0]);
-    EXPECT_EQ(a.iDirectionSecond24, c.modules[1]);
+    CAcquisition& a = recorders.Recording(c.channels);
+    const auto check = [&] {
+      EXPECT_EQ(a.iCableChannel, c.cable);
+      const int sections[4] = {a.iDirectionFirst, a.iDirectionSecond, a.iDirectionThird, a.iDirectionFourth};
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(sections[k], c.sections[k]) << k;
+      EXPECT_EQ(a.iDirectionFirst24, c.modules[0]);
+      EXPECT_EQ(a.iDirectionSecond24, c.modules[1]);
+    };
+    FromMeasuringConditions(ui(), a, CDlgDataAcquisition::IDC_SPREAD, Keys(CDlgSpread::IDD, c.keys), check);
+    EXPECT_EQ(ui().shownDialogs, (std::vector<int>{CDlgDataAcquisition::IDD, CDlgSpread::IDD}));
   }
-  // Rows beyond the channel count are hidden; Cancel takes nothing over.
-  CAcquisition a;
-  DialogResponse r = Keys(CDlgSpread::IDD, {VK_TAB, VK_RIGHT}, IDCANCEL, [](CDialog& d) {
-    EXPECT_TRUE(d.Item(CDlgSpread::IDC_SECTION_FIRST + 2).visible);
-    EXPECT_FALSE(d.Item(CDlgSpread::IDC_SECTION_FIRST + 4).visible);
-    EXPECT_TRUE(d.Item(CDlgSpread::IDC_MODULE_FIRST).visible);
-    EXPECT_FALSE(d.Item(CDlgSpread::IDC_MODULE_FIRST + 2).visible);
-    EXPECT_FALSE(d.Item(CDlgSpread::IDC_SECTION_FIRST).enabled);
-    EXPECT_TRUE(d.Item(CDlgSpread::IDC_MODULE_FIRST).enabled);
-  });
-  ui().QueueDialog(r);
-  EXPECT_EQ(a.EditSpread(24), 0);
-  EXPECT_EQ(a.iCableChannel, 0);
-  EXPECT_EQ(a.iDirectionFirst24, 0);
+  // Rows beyond the channel count are hidden. What the spread's OK took
+  // over stays with the measuring conditions' OK and goes back with their
+  // Cancel; the spread's Cancel takes nothing over.
+  struct End {
+    int spreadButton, outerButton;
+    int cable, module;
+  } ends[] = {{IDOK, IDCANCEL, 0, 0}, {IDCANCEL, IDOK, 0, 0}, {IDOK, IDOK, 1, 1}};
+  for (const End& e : ends) {
+    CAcquisition& a = recorders.Recording(24);
+    DialogResponse r = Keys(CDlgSpread::IDD, {VK_TAB, VK_RIGHT}, e.spreadButton, [](CDialog& d) {
+      EXPECT_TRUE(d.Item(CDlgSpread::IDC_SECTION_FIRST + 2).visible);
+      EXPECT_FALSE(d.Item(CDlgSpread::IDC_SECTION_FIRST + 4).visible);
+      EXPECT_TRUE(d.Item(CDlgSpread::IDC_MODULE_FIRST).visible);
+      EXPECT_FALSE(d.Item(CDlgSpread::IDC_MODULE_FIRST + 2).visible);
+      EXPECT_FALSE(d.Item(CDlgSpread::IDC_SECTION_FIRST).enabled);
+      EXPECT_TRUE(d.Item(CDlgSpread::IDC_MODULE_FIRST).enabled);
+    });
+    EXPECT_EQ(FromMeasuringConditions(ui(), a, CDlgDataAcquisition::IDC_SPREAD, r, nullptr, e.outerButton),
+              e.outerButton == IDOK ? 1 : 0);
+    EXPECT_EQ(ui().shownDialogs, (std::vector<int>{CDlgDataAcquisition::IDD, CDlgSpread::IDD}));
+    EXPECT_EQ(a.iCableChannel, e.cable);
+    EXPECT_EQ(a.iDirectionFirst24, e.module);
+  }
 }
-
-// ---- Automatic shift stack ---------------------------------------------------------
 
 TEST_F(OptionDialogsTest, AutomaticShiftSwitchAndReferenceChannel) {
   struct Case {
@@ -244,15 +291,29 @@ TEST_F(OptionDialogsTest, AutomaticShiftSwitchAndReferenceChannel) {
       {48, 24, {VK_DOWN, VK_RIGHT}, IDOK, 1, 24},  // stored within 0-24
       {24, 11, {VK_LEFT, VK_DOWN, VK_RIGHT}, IDCANCEL, 1, 11},
   };
+  Recorders recorders;
   for (const Case& c : cases) {
-    CAcquisition a;
+    CAcquisition& a = recorders.Recording(c.channels);
     a.bAutomaticShift = 1;
     a.iReferenceChannel = c.reference;
-    ui().QueueDialog(Keys(CDlgAutomaticShiftStack::IDD, c.keys, c.button));
-    EXPECT_EQ(a.EditAutomaticShift(c.channels), c.button == IDOK ? 1 : 0);
-    EXPECT_EQ(a.bAutomaticShift, c.shift);
-    EXPECT_EQ(a.iReferenceChannel, c.storedReference);
+    const auto check = [&] {
+      EXPECT_EQ(a.bAutomaticShift, c.shift);
+      EXPECT_EQ(a.iReferenceChannel, c.storedReference);
+    };
+    FromMeasuringConditions(ui(), a, CDlgDataAcquisition::IDC_AUTOMATIC_SHIFT,
+                            Keys(CDlgAutomaticShiftStack::IDD, c.keys, c.button), check);
+    EXPECT_EQ(ui().shownDialogs, (std::vector<int>{CDlgDataAcquisition::IDD, CDlgAutomaticShiftStack::IDD}));
+    EXPECT_EQ(a.bAutomaticShift, 1) << "the measuring conditions' Cancel gives it back";
+    EXPECT_EQ(a.iReferenceChannel, c.reference);
   }
+  // The measuring conditions' OK keeps it.
+  CAcquisition& a = recorders.Recording(24);
+  a.iReferenceChannel = 11;
+  EXPECT_EQ(FromMeasuringConditions(ui(), a, CDlgDataAcquisition::IDC_AUTOMATIC_SHIFT,
+                                    Keys(CDlgAutomaticShiftStack::IDD, {VK_DOWN, VK_RIGHT}), nullptr, IDOK),
+            1);
+  EXPECT_EQ(a.bAutomaticShift, 1);
+  EXPECT_EQ(a.iReferenceChannel, 12);
 }
 
 // ---- The networked recorder's signal trigger ----------------------------------------

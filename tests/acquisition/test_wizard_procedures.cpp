@@ -70,48 +70,43 @@ class WizardProcedures : public FieldProcedures {
   void SetUp() override {
     linkstest::UsePrivateBlockNames();
     FieldProcedures::SetUp();
-    // The wizard opens the recorder's files with the program's own commands.
-    CProcedureAnalysis& a = ProcedureAnalysis();
-    a.openSeg2File = saved.openSeg2File;
-    a.makeFileList = saved.makeFileList;
-    a.makeFileListWithDialogs = saved.makeFileListWithDialogs;
-    a.openFileList = saved.openFileList;
-    a.launchRecorderController = saved.launchRecorderController;
-    a.groundWaterTraveltimes = saved.groundWaterTraveltimes;
-    a.launchPlotting = saved.launchPlotting;
-    a.showVelocityModel = saved.showVelocityModel;
-    // The analyses are the program's own, each noting that it ran; the SPAC
-    // fails where a test says so.
-    a.calculate2DSpac = [this, real = saved.calculate2DSpac](CMarlock95View& v) {
+  }
+  // The wizard opens the recorder's files with the program's own commands.
+  // The analyses are the program's own, each noting that it ran; the SPAC
+  // fails where a test says so.
+  void WatchAnalysis(CProcedureAnalysis& a) override {
+    const CProcedureAnalysis program = a;
+    FieldProcedures::WatchAnalysis(a);
+    a.calculate2DSpac = [this, real = program.calculate2DSpac](CMarlock95View& v) {
       calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
       return spacWorks ? real(v) : 0;
     };
-    a.launchWithPicks = [this, real = saved.launchWithPicks](CMarlock95View& v, const std::string& mode) {
+    a.launchWithPicks = [this, real = program.launchWithPicks](CMarlock95View& v, const std::string& mode) {
       calls.push_back("picks " + mode);
       return real(v, mode);
     };
-    a.fourierSpectraOfFileList = [this, real = saved.fourierSpectraOfFileList](CMarlock95View& v) {
+    a.fourierSpectraOfFileList = [this, real = program.fourierSpectraOfFileList](CMarlock95View& v) {
       calls.push_back("spectra");
       return real(v);
     };
-    a.showHvSpectrum = [this, real = saved.showHvSpectrum](CMarlock95View& v, const std::string& mode) {
+    a.showHvSpectrum = [this, real = program.showHvSpectrum](CMarlock95View& v, const std::string& mode) {
       calls.push_back("hv " + mode + " of " + std::to_string(parameter.i_number_of_traces));
       return real(v, mode);
     };
-    a.calculateCmpccGathers = [this, real = saved.calculateCmpccGathers](CMarlock95View& v) {
-      calls.push_back("cmpcc " + platform::Format("%.1f", ProcedureAnalysis().cmpccSpacing));
-      return real(v);
+    a.calculateCmpccGathers = [this, real = program.calculateCmpccGathers](CMarlock95View& v, float spacing) {
+      calls.push_back("cmpcc " + platform::Format("%.1f", spacing));
+      return real(v, spacing);
     };
-    a.transformAndPick2D = [this, real = saved.transformAndPick2D](CMarlock95View& v) {
+    a.transformAndPick2D = [this, real = program.transformAndPick2D](CMarlock95View& v) {
       calls.push_back("transform and pick 2D");
       return real(v);
     };
-    a.showPhaseVelocityCurves2D = [this, real = saved.showPhaseVelocityCurves2D](CMarlock95View& v,
+    a.showPhaseVelocityCurves2D = [this, real = program.showPhaseVelocityCurves2D](CMarlock95View& v,
                                                                                const std::string& mode) {
       calls.push_back("curves " + mode);
       return real(v, mode);
     };
-    a.showStoredCurves2D = [this, real = saved.showStoredCurves2D](CMarlock95View& v, const std::string& mode) {
+    a.showStoredCurves2D = [this, real = program.showStoredCurves2D](CMarlock95View& v, const std::string& mode) {
       calls.push_back("stored curves " + mode + " of " + std::to_string(g_PickDataSet.ShotCount()));
       return real(v, mode);
     };
@@ -171,8 +166,9 @@ TEST_F(WizardProcedures, TheFactoryMakesTheWizardOfEachTypeWithItsNameAndPrompt)
                         {11, "2D MASW ", 11},
                         {12, "H/V spectrum analysis ", 12},
                         {13, "1D MAM (MT-Oska)", 9}};
+  const CProcedureAnalysis program = ProgramProcedureAnalysis();
   for (const Case& c : cases) {
-    auto p = MakeFieldProcedure(c.type);
+    auto p = MakeFieldProcedure(c.type, program);
     EXPECT_EQ(p->GetName(), c.name) << c.type;
     EXPECT_EQ(p->Type(), c.type);
     EXPECT_EQ(p->m_iWizardType, c.wizard) << c.type;
@@ -180,11 +176,11 @@ TEST_F(WizardProcedures, TheFactoryMakesTheWizardOfEachTypeWithItsNameAndPrompt)
     p->m_iStep = 1;
     EXPECT_EQ(p->GetKeyPrompt(), "Press Enter key to continue the surface wave survey.") << c.type;
   }
-  EXPECT_TRUE(MakeFieldProcedure(3)->GetKeyPrompt().empty());
+  EXPECT_TRUE(MakeFieldProcedure(3, program)->GetKeyPrompt().empty());
   ui().messages.clear();
-  for (int type : {8, 9, 11, 12}) MakeFieldProcedure(type)->ShowWelcome();
+  for (int type : {8, 9, 11, 12}) MakeFieldProcedure(type, program)->ShowWelcome();
   EXPECT_TRUE(ui().messages.empty());
-  MakeFieldProcedure(13)->ShowWelcome();
+  MakeFieldProcedure(13, program)->ShowWelcome();
   EXPECT_EQ(LastMessage(), "Welcome to micro-tremor analysis using Tarvex MT-Oska !");
 }
 
@@ -258,11 +254,11 @@ TEST_F(WizardProcedures, HorizontalToVerticalSpectraKeepAskingUntilThreeTracesRe
   EXPECT_EQ(calls, (std::vector<std::string>{"spectra", hv, hv}));
 
   // A list with fewer than three traces is refused at the first step.
-  ProcedureAnalysis().makeFileList = [](CMarlock95View&) {
+  analysis().makeFileList = [](CMarlock95View&) {
     parameter.i_number_of_traces = 2;
     return 1;
   };
-  CKVDProcedureRK9000HPV fresh;
+  CKVDProcedureRK9000HPV fresh(analysis());
   fresh.NextStep(view.get());
   EXPECT_EQ(fresh.m_iStep, 0);
   EXPECT_EQ(LastMessage(), "Warning : Number of traces less than 3.");
@@ -303,7 +299,7 @@ TEST_F(WizardProcedures, TwoDimensionalMaswOfARecordedLineTakesItsNameAndAnalyse
 // The line name names the line's files: one that would lead elsewhere is refused.
 TEST_F(WizardProcedures, TwoDimensionalMaswRefusesLineNamesThatAreNoFileNames) {
   StartLine(11);
-  ProcedureAnalysis().makeFileListWithDialogs = [](CMarlock95View&) { return 0; };
+  analysis().makeFileListWithDialogs = [](CMarlock95View&) { return 0; };
   const std::string before = g_pSurveyLine->LineIdText();
   for (const std::string& bad : {std::string("../elsewhere"), std::string("a\\b"), std::string(255, 'n')}) {
     ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);
@@ -385,7 +381,7 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   // With the records loaded the next Enter goes on with the analysis (the
   // sample recorders lie in no array the SPAC takes, "Error in micro-tremor
   // array geometry !": a SPAC that works stands in for the program's).
-  ProcedureAnalysis().calculate2DSpac = [this](CMarlock95View&) {
+  analysis().calculate2DSpac = [this](CMarlock95View&) {
     calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
     return 1;
   };
@@ -397,7 +393,7 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   g_pMessageBus = nullptr;
 
   // Without the wireless link the recorder folder is opened by hand.
-  CKVDProcedureMTOskaMAM byHand;
+  CKVDProcedureMTOskaMAM byHand(analysis());
   recorderFiles = 15;
   ui().QueueAnswer(IDNO);
   byHand.NextStep(view.get());
@@ -472,13 +468,14 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   using namespace field_procedures_test;
   using wizard_procedures_test::TextOf;
   g_iLanguage = 1;  // line lists are written in the Japanese instrument
+  StartLine(3);
   // Picks of three sources stand in for the analysis, and so the gathers
   // it would work on: the list keeps the line's records.
-  ProcedureAnalysis().calculateCmpccGathers = [this](CMarlock95View&) {
+  analysis().calculateCmpccGathers = [this](CMarlock95View&, float) {
     calls.push_back("cmpcc");
     return 1;
   };
-  ProcedureAnalysis().transformAndPick2D = [this](CMarlock95View&) {
+  analysis().transformAndPick2D = [this](CMarlock95View&) {
     calls.push_back("transform and pick 2D");
     for (int i = 0; i < 3; ++i) {
       CShotPicks shot;
@@ -489,7 +486,6 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
     }
     return 1;
   };
-  StartLine(3);
   ui().QueueAnswer(IDCANCEL);
   ui().QueueDialog(IntervalOfOneMetre());
   ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));

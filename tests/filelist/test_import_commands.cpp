@@ -35,13 +35,14 @@ class ImportCommandTest : public testsupport::ViewHarness {
   void SetUp() override {
     filelist_test::ResetGroup(g_FileGroup);
     OpenView(64, 16384);
-    g_csProgramFolder = home.Path("program");
-    platform::MakeFolders(g_csProgramFolder);
+    // The gain table is that of a private program folder.
+    g_FileGroup.csGainTableFolder = home.Path("program");
+    platform::MakeFolders(g_FileGroup.csGainTableFolder);
   }
   void TearDown() override {
     DestroyView();
     filelist_test::ResetGroup(g_FileGroup);
-    g_csProgramFolder.clear();
+    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
   }
   // An open list of n records "old0100.sg2", "old0101.sg2", ... (ids 100
   // and up) read from folder.
@@ -348,7 +349,7 @@ TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
 // file, also when their gains are set by hand.
 TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
   recorder_test::UtcZone zone;
-  testsupport::WriteFileBytes(platform::JoinPath(g_csProgramFolder, CManualGainTable::kFileName),
+  testsupport::WriteFileBytes(platform::JoinPath(g_FileGroup.csGainTableFolder, CManualGainTable::kFileName),
                               "1 2.0\n2 2.0\n3 2.0\n");
   const std::string folder = home.Path("mtn");
   CFileGroup& g = g_FileGroup;

@@ -41,13 +41,15 @@ class RecorderImportTest : public filelist_test::StoreFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocateTraceStore(64, 16384));
-    g_csProgramFolder = home.Path("program");
-    platform::MakeFolders(g_csProgramFolder);
+    // The gain table is that of a private program folder.
+    g_FileGroup.csGainTableFolder = GainFolder();
+    platform::MakeFolders(GainFolder());
   }
   void TearDown() override {
-    g_csProgramFolder.clear();
+    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
     filelist_test::StoreFixture::TearDown();
   }
+  std::string GainFolder() const { return home.Path("program"); }
   // The sample recorder folder copied into the temporary home.
   std::string CopySamples() {
     const std::string to = home.Path("recorders");
@@ -80,7 +82,7 @@ class RecorderImportTest : public filelist_test::StoreFixture {
 TEST_F(RecorderImportTest, SampleFolderAllRecordersOneComponent) {
   const std::string folder = CopySamples();
   QueueImport(CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   std::int64_t start = 0;
   int samples = 0;
   ASSERT_EQ(set.ReadOskaTimeTable(folder, &start, &samples, 0, 1), 3);
@@ -118,7 +120,7 @@ TEST_F(RecorderImportTest, OneRecorderAndLaterStart) {
   const std::string folder = CopySamples();
   // Recorder 3 (one channel), row 2 (10:00:35 to 10:01:05 of its own spans).
   QueueImport(CDlgSelectMTOska::IDC_ALL + 3, 0, CDlgSelectTimetable::IDC_ROW + 1, "45");
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   std::int64_t start = 0;
   int samples = 0;
   ASSERT_EQ(set.ReadOskaTimeTable(folder, &start, &samples, 0, 0), 1);
@@ -143,7 +145,7 @@ TEST_F(RecorderImportTest, ComponentsAndTraceNumbering) {
   for (const char* id : {"000011", "000012", "000013", "000014"}) AddRecorder(folder, id, 3, 60);
   // All recorders, all components: 12 traces, components 1, 2, 3 repeating.
   QueueImport(CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   std::int64_t start = 0;
   int samples = 0;
   ASSERT_EQ(set.ReadOskaTimeTable(folder, &start, &samples, 0, 0), 12);
@@ -171,7 +173,7 @@ TEST_F(RecorderImportTest, ComponentsAndTraceNumbering) {
 // Cancels and refusals: nothing is delivered.
 TEST_F(RecorderImportTest, CancelsAndRefusals) {
   const std::string folder = CopySamples();
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   std::int64_t start = 0;
   int samples = 0;
   ui().QueueDialog(CDlgSelectMTOska::IDD, platform::IDCANCEL);
@@ -210,7 +212,7 @@ TEST_F(RecorderImportTest, SamplesAsText) {
               platform::IDOK, 1);
   const std::string out = home.Path("waves.txt");
   ui().QueueFile(out);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   std::int64_t start = 0;
   int samples = 0;
   EXPECT_EQ(set.ReadOskaTimeTable(folder, &start, &samples, 0, 0), -1);

@@ -28,13 +28,15 @@ class RecorderTracesTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     OpenView(16, 2048);
-    g_csProgramFolder = home.Path("program");
-    platform::MakeFolders(g_csProgramFolder);
+    // The gain table is that of a private program folder.
+    g_FileGroup.csGainTableFolder = GainFolder();
+    platform::MakeFolders(GainFolder());
   }
   void TearDown() override {
-    g_csProgramFolder.clear();
+    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
     DestroyView();
   }
+  std::string GainFolder() const { return home.Path("program"); }
   // Three channels, raw X = k, Y = 1000000 + k, Z = 2000000 + k (full scale, gain 1).
   std::string ThreeChannels(int records, const std::string& id = "000042") {
     const std::string path = File("three.mtn");
@@ -45,7 +47,7 @@ class RecorderTracesTest : public testsupport::ViewHarness {
     return path;
   }
   void GainFile(const std::string& text) {
-    testsupport::WriteFileBytes(platform::JoinPath(g_csProgramFolder, "TarvexMTOskaManualGain.txt"), text);
+    testsupport::WriteFileBytes(platform::JoinPath(GainFolder(), "TarvexMTOskaManualGain.txt"), text);
   }
   struct Rows {
     explicit Rows(int samples) : data(4, std::vector<float>(static_cast<std::size_t>(samples))) {
@@ -61,7 +63,7 @@ class RecorderTracesTest : public testsupport::ViewHarness {
 TEST_F(RecorderTracesTest, ThreeChannelFileGivesThreeTraces) {
   const std::string path = ThreeChannels(100);
   Rows r(200);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   ASSERT_EQ(set.ReadOskaFile(path, r.rows.data(), r.headers, 1, 0, 1, 4, 200), 3);
   for (int t = 0; t < 3; ++t) {
     const CHeader& h = r.headers[t + 1];
@@ -93,7 +95,7 @@ TEST_F(RecorderTracesTest, OneChannelFileAndTrendRemoval) {
   for (int k = 0; k < 64; ++k) s.raw[static_cast<std::size_t>(k)] = 500000 + 3000 * k;  // a line
   ASSERT_TRUE(WriteOskaFile(File("one.mtn"), s));
   Rows r(64);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   ASSERT_EQ(set.ReadOskaFile(File("one.mtn"), r.rows.data(), r.headers, 0, 1, 1, 4, 64), 1);
   EXPECT_EQ(r.headers[0].i_component, 3);
   EXPECT_EQ(r.headers[0].i_receiver, 0);
@@ -116,7 +118,7 @@ TEST_F(RecorderTracesTest, HandSetGains) {
     ui().messages.clear();
     GainFile(c.file);
     Rows r(10);
-    CWaveformSet set;
+    CWaveformSet set(GainFolder());
     ASSERT_EQ(set.ReadOskaFile(path, r.rows.data(), r.headers, 0, 0, c.message, 4, 10), 3);
     EXPECT_EQ(Raw(r.data[1][5] * 0.0020408160f / c.factor), 1000005) << c.file;
     if (c.count > 0) {
@@ -130,7 +132,7 @@ TEST_F(RecorderTracesTest, HandSetGains) {
   std::string many;
   for (int i = 0; i < 300; ++i) many += platform::Format("%d 2.0\n", i);
   GainFile(many);
-  const CManualGainTable table = ReadManualGainTable(g_csProgramFolder);
+  const CManualGainTable table = ReadManualGainTable(GainFolder());
   EXPECT_EQ(table.count, 256);
   EXPECT_EQ(table.recorders[255], 255);
 }
@@ -140,7 +142,7 @@ TEST_F(RecorderTracesTest, HandSetGains) {
 TEST_F(RecorderTracesTest, TruncationAndHeadersOnly) {
   const std::string path = ThreeChannels(300);
   Rows r(256);
-  CWaveformSet set;
+  CWaveformSet set(GainFolder());
   ASSERT_EQ(set.ReadOskaFile(path, r.rows.data(), r.headers, 0, 0, 1, 4, 256), 3);
   EXPECT_EQ(r.headers[0].i_samples, 256);
   EXPECT_NE(ui().LastMessage().find("Data will be truncated"), std::string::npos);

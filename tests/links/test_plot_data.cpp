@@ -49,7 +49,7 @@ class PlotDataTest : public viewtest::ViewTest {
   // The survey line of a ground-water procedure with the given length value.
   void UseGroundWaterLine(float length) {
     line.m_iType = 7;
-    line.m_pProcedure = std::make_unique<CKVDProcedure>(7);
+    line.m_pProcedure = std::make_unique<CKVDProcedure>(line.m_Analysis, 7);
     line.m_pProcedure->m_fLength = length;
     g_pSurveyLine = &line;
   }

@@ -325,7 +325,7 @@ TEST_F(CmpPhaseVelocityCommandTest, TheTwoDimensionalHandOverCarriesTheSurveyLin
     line.m_csLineName = c.name;
     line.m_iLine = c.index;
     line.m_csFolder = home.Home();
-    line.m_pProcedure = MakeFieldProcedure(0);
+    line.m_pProcedure = MakeFieldProcedure(0, line.m_Analysis);
     line.m_pProcedure->m_fLength = 47.0f;
     g_pSurveyLine = &line;
     g_bAcquisitionMode = 1;

@@ -39,7 +39,8 @@ struct CAcquisitionOptionDialogs {
   std::function<bool(CSpreadSettings&, int channels)> editSpread;
   std::function<bool(int& automaticShift, int& referenceChannel, int channels)> editAutomaticShift;
 };
-// The back-end's own option dialogs (CAcquisition::EditGains and the others,
+// The back-end's own option dialogs (CAcquisition::EditGains and the others;
+// the spread and automatic shift dialogs over the values given,
 // backend/option_dialog_runs.cpp); the view repaints the channel boxes while
 // the gain and hold dialogs change the codes.
 CAcquisitionOptionDialogs BackEndOptionDialogs(CMarlock95View* view);

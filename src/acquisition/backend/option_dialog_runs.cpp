@@ -44,16 +44,16 @@ bool RunSpread(CSpreadSettings& spread, int channels) {
   return true;
 }
 
-// The automatic shift stack dialog: the switch (0 or 1) and the reference
-// channel (kept within 0-24); true when accepted.
+// The automatic shift stack dialog over the switch and the reference
+// channel; true when accepted.
 bool RunAutomaticShift(int& automaticShift, int& referenceChannel, int channels) {
   CDlgAutomaticShiftStack dialog;
   dialog.m_bAutomaticShift = automaticShift;
   dialog.m_iReferenceChannel = referenceChannel;
   dialog.m_nChannels = channels;
   if (dialog.DoModal() != platform::IDOK) return false;
-  automaticShift = dialog.m_bAutomaticShift != 0 ? 1 : 0;
-  referenceChannel = std::clamp(dialog.m_iReferenceChannel, 0, 24);
+  automaticShift = dialog.m_bAutomaticShift;
+  referenceChannel = dialog.m_iReferenceChannel;
   return true;
 }
 
@@ -84,29 +84,6 @@ int CAcquisition::EditAllGains(CMarlock95View* view, int channels) {
 int CAcquisition::EditHolds(CMarlock95View* view, int channels) {
   CDlgHold dialog;
   return option_dialog_runs_detail::RunChannelCodes(dialog, hold_bf, channels, 1, view);
-}
-
-int CAcquisition::EditSpread(int channels) {
-  CSpreadSettings spread{iCableChannel,     iDirectionFirst,   iDirectionSecond, iDirectionThird,
-                         iDirectionFourth,  iDirectionFirst24, iDirectionSecond24};
-  if (!option_dialog_runs_detail::RunSpread(spread, channels)) return 0;
-  iCableChannel = spread.iCableChannel;
-  iDirectionFirst = spread.iDirectionFirst;
-  iDirectionSecond = spread.iDirectionSecond;
-  iDirectionThird = spread.iDirectionThird;
-  iDirectionFourth = spread.iDirectionFourth;
-  iDirectionFirst24 = spread.iDirectionFirst24;
-  iDirectionSecond24 = spread.iDirectionSecond24;
-  return 1;
-}
-
-int CAcquisition::EditAutomaticShift(int channels) {
-  int shift = bAutomaticShift;
-  int reference = iReferenceChannel;
-  if (!option_dialog_runs_detail::RunAutomaticShift(shift, reference, channels)) return 0;
-  bAutomaticShift = shift;
-  iReferenceChannel = reference;
-  return 1;
 }
 
 CAcquisitionOptionDialogs BackEndOptionDialogs(CMarlock95View* view) {

@@ -238,7 +238,7 @@ void CKVDProcedureDownhole::FileRecord(const std::string& path, int& side, float
 
 // ---- PS logging
 
-CKVDProcedurePSLogging::CKVDProcedurePSLogging(int type) : CKVDProcedure(type) { ResetToDefaults(); }
+CKVDProcedurePSLogging::CKVDProcedurePSLogging(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) { ResetToDefaults(); }
 
 int CKVDProcedurePSLogging::ShowWelcome() {
   platform::AfxMessageBox(Tr("Welcome to PSLogging !", "PS検層へようこそ！"));

@@ -12,7 +12,7 @@ class CFileGroup;
 
 class CKVDProcedureDownhole : public CKVDProcedure {
  public:
-  explicit CKVDProcedureDownhole(int type = 6) : CKVDProcedure(type) {}
+  explicit CKVDProcedureDownhole(const CProcedureAnalysis& analysis, int type = 6) : CKVDProcedure(analysis, type) {}
 
   enum { kLeft = 0, kRight = 1, kVertical = 2 };
   enum { kWaveP = 0, kWaveS = 1, kWavePS = 2 };
@@ -71,7 +71,7 @@ class CKVDProcedureDownhole : public CKVDProcedure {
 class CKVDProcedurePSLogging : public CKVDProcedure {
  public:
   // Asks the default-setting question at once and leaves the probe at H1.
-  explicit CKVDProcedurePSLogging(int type = 14);
+  explicit CKVDProcedurePSLogging(const CProcedureAnalysis& analysis, int type = 14);
   int ShowWelcome() override;
   // Enter: H1, H2, V, then the save question, and round again.
   int NextStep(CMarlock95View* view) override;

@@ -12,10 +12,12 @@ class CMarlock95View;
 class CMarlock95Doc;
 class CSurveyLine;
 class CXmlFileList;
+struct CProcedureAnalysis;
 
 class CKVDProcedure {
  public:
-  explicit CKVDProcedure(int type) : m_iType(type) {}
+  // The analysis steps are the line's (they outlive the procedure).
+  CKVDProcedure(const CProcedureAnalysis& analysis, int type) : m_Analysis(analysis), m_iType(type) {}
   virtual ~CKVDProcedure() = default;
   CKVDProcedure(const CKVDProcedure&) = delete;
   CKVDProcedure& operator=(const CKVDProcedure&) = delete;
@@ -86,6 +88,8 @@ class CKVDProcedure {
   float m_fLength = 0.0f;  // spread length in metres (receivers x interval)
 
  protected:
+  // The analysis and hand-over operations the procedure's steps run.
+  const CProcedureAnalysis& m_Analysis;
   // The number of records taken on the line (the file group's count).
   static int FileCount();
   static void SetFileCount(int n);

@@ -17,7 +17,9 @@ int ReportMissingAnalysis(const std::string& what) {
   return 0;
 }
 
-CProcedureAnalysis MakeDefaultAnalysis() {
+}  // namespace procedure_analysis_detail
+
+CProcedureAnalysis ProgramProcedureAnalysis() {
   CProcedureAnalysis a;
   a.calculate2DSpac = [](CMarlock95View& v) { return v.Calculate2DSpac(); };
   // 0 when the picking was cancelled in its progress window.
@@ -32,8 +34,8 @@ CProcedureAnalysis MakeDefaultAnalysis() {
     return 1;
   };
   a.showPhaseVelocityCurve = [](CMarlock95View& v, const std::string& mode) { return v.ShowPhaseVelocityCurve(mode); };
-  a.calculateCmpccGathers = [](CMarlock95View& v) {
-    g_SurfaceWaveParams.fBinSize = ProcedureAnalysis().cmpccSpacing;
+  a.calculateCmpccGathers = [](CMarlock95View& v, float spacing) {
+    g_SurfaceWaveParams.fBinSize = spacing;
     return v.CalculateCmpccGathers(1, 0);
   };
   a.transformAndPick2D = [](CMarlock95View& v) { return v.TransformAndPickPhaseVelocity2D(0); };
@@ -70,13 +72,6 @@ CProcedureAnalysis MakeDefaultAnalysis() {
   return a;
 }
 
-}  // namespace procedure_analysis_detail
-
-CProcedureAnalysis& ProcedureAnalysis() {
-  static CProcedureAnalysis analysis = procedure_analysis_detail::MakeDefaultAnalysis();
-  return analysis;
-}
-
 std::string DispersionModeSwitch(const std::string& prefix) {
   return platform::Format("%s%09d", prefix.c_str(), kSulvatPeerCode);
 }
@@ -105,13 +100,13 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vec
   return entry(*view, arguments);
 }
 
-int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency, bool spacColouring) {
-  if (RunProcedureAnalysis(ProcedureAnalysis().transformToPhaseVelocity, view, maxFrequency,
+int TransformAndPickDispersion(const CProcedureAnalysis& analysis, CMarlock95View* view, float maxFrequency,
+                               bool spacColouring) {
+  if (RunProcedureAnalysis(analysis.transformToPhaseVelocity, view, maxFrequency,
                            Tr("The phase velocity transformation", "位相速度変換")) != 1)
     return 0;
-  if (spacColouring && ProcedureAnalysis().setSpacDisplayDefaults && view)
-    ProcedureAnalysis().setSpacDisplayDefaults(*view);
-  return RunProcedureAnalysis(ProcedureAnalysis().pickPhaseVelocities, view,
+  if (spacColouring && analysis.setSpacDisplayDefaults && view) analysis.setSpacDisplayDefaults(*view);
+  return RunProcedureAnalysis(analysis.pickPhaseVelocities, view,
                               Tr("The dispersion picking", "分散曲線の読み取り")) == 1
              ? 1
              : 0;

@@ -1,11 +1,12 @@
 #pragma once
 // The analysis and hand-over operations the field procedures end with
 // (transformations, picking, SPAC, CMP cross-correlation, the traveltime
-// and dispersion programs). Each is a replaceable entry, and the program
-// fills every one of them from the view's own commands
-// (procedure_analysis.cpp); tests replace entries to see what a procedure
-// asks for. A procedure that finds an entry empty says that the operation
-// is not available and stays at its step.
+// and dispersion programs). Each is a replaceable entry; the survey line
+// holds a table of the program's own entries (ProgramProcedureAnalysis)
+// and gives it to each procedure it makes, so that a test replaces the one
+// entry it watches on the line and every other entry stays the program's.
+// A procedure that finds an entry empty says that the operation is not
+// available and stays at its step.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,10 +23,9 @@ struct CProcedureAnalysis {
   std::function<int(CMarlock95View&, const std::string&)> showPhaseVelocityCurve;
   // 2D SPAC of the file list; 1 on success.
   std::function<int(CMarlock95View&)> calculate2DSpac;
-  // CMP cross-correlation gathers of the file list with the spacing below;
-  // 1 when made.
-  float cmpccSpacing = 2.0f;
-  std::function<int(CMarlock95View&)> calculateCmpccGathers;
+  // CMP cross-correlation gathers of the file list with the bin spacing
+  // (m); 1 when made.
+  std::function<int(CMarlock95View&, float)> calculateCmpccGathers;
   // Transformation and picking of every gather of the file list.
   std::function<int(CMarlock95View&)> transformAndPick2D;
   // The dispersion program shows the 2D curves (mode switch).
@@ -73,7 +73,8 @@ struct CProcedureAnalysis {
   std::function<int(CMarlock95View&, const std::vector<std::string>&)> showVelocityModel;
 };
 
-CProcedureAnalysis& ProcedureAnalysis();
+// The program's own entries, every one filled from the view's commands.
+CProcedureAnalysis ProgramProcedureAnalysis();
 
 // The dispersion program's mode switch: the prefix and the nine-digit peer
 // code ("-MASW1D_" -> "-MASW1D_000000000" form).
@@ -92,4 +93,5 @@ int RunProcedureAnalysis(const std::function<int(CMarlock95View&, const std::vec
 // The phase velocity-frequency transformation of the shown record up to the
 // frequency, then the automatic dispersion picking; 1 when both were done.
 // With spacColouring the SPAC colour scale is set between the two.
-int TransformAndPickDispersion(CMarlock95View* view, float maxFrequency, bool spacColouring = false);
+int TransformAndPickDispersion(const CProcedureAnalysis& analysis, CMarlock95View* view, float maxFrequency,
+                               bool spacColouring = false);

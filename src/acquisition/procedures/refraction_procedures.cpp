@@ -30,7 +30,7 @@ std::vector<float> RefractionSourceTable(int shots, int receivers, float interva
 
 // ---- Refraction
 
-CKVDProcedureRefraction::CKVDProcedureRefraction(int type) : CKVDProcedure(type) {
+CKVDProcedureRefraction::CKVDProcedureRefraction(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) {
   m_nReceivers = 0;
   m_nPlannedRecords = 0;
   if (g_pAcquisition) g_pAcquisition->SaveAux = 1;
@@ -109,7 +109,7 @@ int CKVDProcedureRefraction::NextStep(CMarlock95View* view) {
       RunSpreadStep(view);
       break;
     case 3: {
-      if (RunProcedureAnalysis(ProcedureAnalysis().pickFirstBreaksOfFileGroup, view,
+      if (RunProcedureAnalysis(m_Analysis.pickFirstBreaksOfFileGroup, view,
                                Tr("The first-break picking", "初動の読み取り")) != 1)
         break;
       const std::string picks = WriteLinePickFile(0);
@@ -120,7 +120,7 @@ int CKVDProcedureRefraction::NextStep(CMarlock95View* view) {
       break;
     }
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().launchTraveltime, view, std::string("KVDREFRACTION"),
+      RunProcedureAnalysis(m_Analysis.launchTraveltime, view, std::string("KVDREFRACTION"),
                            Tr("The traveltime program", "走時曲線プログラム"));
       break;
   }
@@ -191,13 +191,13 @@ int CKVDProcedureGroundWater::NextStep(CMarlock95View* view) {
       if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
       break;
     case 2:
-      if (RunProcedureAnalysis(ProcedureAnalysis().groundWaterTraveltimes, view,
+      if (RunProcedureAnalysis(m_Analysis.groundWaterTraveltimes, view,
                                Tr("The ground-water traveltime model", "地下水走時モデル")) != 1)
         break;
       m_iStep = 3;
       break;
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().launchPlotting, view, Tr("The plotting program", "作図プログラム"));
+      RunProcedureAnalysis(m_Analysis.launchPlotting, view, Tr("The plotting program", "作図プログラム"));
       break;
   }
   Repaint(view);

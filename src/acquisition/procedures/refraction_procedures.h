@@ -14,7 +14,7 @@ std::vector<float> RefractionSourceTable(int shots, int receivers, float interva
 
 class CKVDProcedureRefraction : public CKVDProcedure {
  public:
-  explicit CKVDProcedureRefraction(int type = 4);
+  explicit CKVDProcedureRefraction(const CProcedureAnalysis& analysis, int type = 4);
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;
   int AdvanceSource(CMarlock95Doc* doc) override;
@@ -27,7 +27,7 @@ class CKVDProcedureRefraction : public CKVDProcedure {
 
 class CKVDProcedureGroundWater : public CKVDProcedure {
  public:
-  explicit CKVDProcedureGroundWater(int type = 7) : CKVDProcedure(type) {}
+  explicit CKVDProcedureGroundWater(const CProcedureAnalysis& analysis, int type = 7) : CKVDProcedure(analysis, type) {}
   int PromptNextRecord(CMarlock95Doc* doc) override;
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;

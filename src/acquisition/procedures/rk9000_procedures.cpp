@@ -38,7 +38,7 @@ std::string WizardKeyPrompt(int step) {
 
 // ---- 1D MASW of one recorded file
 
-CKVDProcedureRK9000MASW1D::CKVDProcedureRK9000MASW1D(int type) : CKVDProcedure(type) { m_iWizardType = 8; }
+CKVDProcedureRK9000MASW1D::CKVDProcedureRK9000MASW1D(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) { m_iWizardType = 8; }
 
 std::string CKVDProcedureRK9000MASW1D::GetName() const { return "1D MASW "; }
 
@@ -51,16 +51,16 @@ int CKVDProcedureRK9000MASW1D::NextStep(CMarlock95View* view) {
   switch (m_iStep) {
     case 0:
       SetShading(1);
-      if (RunProcedureAnalysis(ProcedureAnalysis().openSeg2File, view, Tr("Opening a SEG-2 file", "SEG-2ファイルを開く")) > 1)
+      if (RunProcedureAnalysis(m_Analysis.openSeg2File, view, Tr("Opening a SEG-2 file", "SEG-2ファイルを開く")) > 1)
         m_iStep = 1;
       break;
     case 1:
-      if (TransformAndPickDispersion(view, 30.0f) != 1) break;
+      if (TransformAndPickDispersion(m_Analysis, view, 30.0f) != 1) break;
       Repaint(view);
       m_iStep = 2;
       break;
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurve, view, DispersionModeSwitch("-RK9000MASW1D_"),
+      RunProcedureAnalysis(m_Analysis.showPhaseVelocityCurve, view, DispersionModeSwitch("-RK9000MASW1D_"),
                            rk9000_procedures_detail::DispersionProgramText());
       break;
   }
@@ -70,19 +70,19 @@ int CKVDProcedureRK9000MASW1D::NextStep(CMarlock95View* view) {
 
 // ---- MAM of a list of recorded files
 
-CKVDProcedureRK9000MAM::CKVDProcedureRK9000MAM(int type) : CKVDProcedureRK9000MASW1D(type) { m_iWizardType = 9; }
+CKVDProcedureRK9000MAM::CKVDProcedureRK9000MAM(const CProcedureAnalysis& analysis, int type) : CKVDProcedureRK9000MASW1D(analysis, type) { m_iWizardType = 9; }
 
 std::string CKVDProcedureRK9000MAM::GetName() const { return "1D MAM "; }
 
 void CKVDProcedureRK9000MAM::RunAnalysisStep(CMarlock95View* view) {
   if (m_iStep == 1) {
-    if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1) return;
-    if (TransformAndPickDispersion(view, 15.0f, true) != 1) return;
+    if (RunProcedureAnalysis(m_Analysis.calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1) return;
+    if (TransformAndPickDispersion(m_Analysis, view, 15.0f, true) != 1) return;
     Repaint(view);
     m_iStep = 2;
     return;
   }
-  RunProcedureAnalysis(ProcedureAnalysis().launchWithPicks, view, DispersionModeSwitch("-RK9000MASW1D_"),
+  RunProcedureAnalysis(m_Analysis.launchWithPicks, view, DispersionModeSwitch("-RK9000MASW1D_"),
                        rk9000_procedures_detail::DispersionProgramText());
 }
 
@@ -91,7 +91,7 @@ int CKVDProcedureRK9000MAM::NextStep(CMarlock95View* view) {
   if (m_iStep == 0) {
     SetShading(0);
     SetNormalize();
-    if (RunProcedureAnalysis(ProcedureAnalysis().makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0)
+    if (RunProcedureAnalysis(m_Analysis.makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0)
       m_iStep = 1;
   } else {
     RunAnalysisStep(view);
@@ -102,7 +102,7 @@ int CKVDProcedureRK9000MAM::NextStep(CMarlock95View* view) {
 
 // ---- MAM with the MT-Oska recorders
 
-CKVDProcedureMTOskaMAM::CKVDProcedureMTOskaMAM(int type) : CKVDProcedureRK9000MAM(type) {}
+CKVDProcedureMTOskaMAM::CKVDProcedureMTOskaMAM(const CProcedureAnalysis& analysis, int type) : CKVDProcedureRK9000MAM(analysis, type) {}
 
 std::string CKVDProcedureMTOskaMAM::GetName() const { return "1D MAM (MT-Oska)"; }
 
@@ -129,10 +129,10 @@ int CKVDProcedureMTOskaMAM::NextStep(CMarlock95View* view) {
       // The controller hands its folder back later; the records then loaded
       // let the next Enter go on.
       parameter.i_number_of_traces = 0;
-      RunProcedureAnalysis(ProcedureAnalysis().launchRecorderController, view,
+      RunProcedureAnalysis(m_Analysis.launchRecorderController, view,
                            Tr("The recorder controller", "収録器コントローラ"));
     } else {
-      filesRead = RunProcedureAnalysis(ProcedureAnalysis().openRecorderFolder, view,
+      filesRead = RunProcedureAnalysis(m_Analysis.openRecorderFolder, view,
                                        Tr("Opening a recorder folder", "収録器フォルダを開く"));
     }
     m_bRecorderContacted = 1;
@@ -149,7 +149,7 @@ int CKVDProcedureMTOskaMAM::NextStep(CMarlock95View* view) {
 
 // ---- H/V spectra of three-component records
 
-CKVDProcedureRK9000HPV::CKVDProcedureRK9000HPV(int type) : CKVDProcedureRK9000MASW1D(type) { m_iWizardType = 12; }
+CKVDProcedureRK9000HPV::CKVDProcedureRK9000HPV(const CProcedureAnalysis& analysis, int type) : CKVDProcedureRK9000MASW1D(analysis, type) { m_iWizardType = 12; }
 
 std::string CKVDProcedureRK9000HPV::GetName() const { return "H/V spectrum analysis "; }
 
@@ -161,7 +161,7 @@ int CKVDProcedureRK9000HPV::NextStep(CMarlock95View* view) {
     case 0:
       SetShading(0);
       SetNormalize();
-      if (RunProcedureAnalysis(ProcedureAnalysis().makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0) {
+      if (RunProcedureAnalysis(m_Analysis.makeFileList, view, Tr("Making a file list", "ファイルリストの作成")) > 0) {
         if (TracesLoaded() > 2) {
           m_iStep = 1;
         } else {
@@ -171,7 +171,7 @@ int CKVDProcedureRK9000HPV::NextStep(CMarlock95View* view) {
       }
       break;
     case 1:
-      if (RunProcedureAnalysis(ProcedureAnalysis().fourierSpectraOfFileList, view,
+      if (RunProcedureAnalysis(m_Analysis.fourierSpectraOfFileList, view,
                                Tr("The Fourier spectra", "フーリエスペクトル")) == 1) {
         Repaint(view);
         m_iStep = TracesLoaded() == 3 ? 3 : 2;
@@ -205,7 +205,7 @@ int CKVDProcedureRK9000HPV::NextStep(CMarlock95View* view) {
       break;
   }
   if (handOver)
-    RunProcedureAnalysis(ProcedureAnalysis().showHvSpectrum, view, DispersionModeSwitch("-RK9000HPV_"),
+    RunProcedureAnalysis(m_Analysis.showHvSpectrum, view, DispersionModeSwitch("-RK9000HPV_"),
                          rk9000_procedures_detail::DispersionProgramText());
   Repaint(view);
   return 1;
@@ -213,7 +213,7 @@ int CKVDProcedureRK9000HPV::NextStep(CMarlock95View* view) {
 
 // ---- 2D MASW of a recorded line
 
-CKVDProcedureRK9000MASW2D::CKVDProcedureRK9000MASW2D(int type) : CKVDProcedureMASW2D(type) { m_iWizardType = 11; }
+CKVDProcedureRK9000MASW2D::CKVDProcedureRK9000MASW2D(const CProcedureAnalysis& analysis, int type) : CKVDProcedureMASW2D(analysis, type) { m_iWizardType = 11; }
 
 std::string CKVDProcedureRK9000MASW2D::GetName() const { return Tr("2D MASW ", "二次元表面波探査 "); }
 
@@ -227,9 +227,9 @@ int CKVDProcedureRK9000MASW2D::NextStep(CMarlock95View* view) {
                                       Tr("Yes : make new file list", "はい : 新しいファイルリストを作る"),
                                       Tr("No : use existing file list", "いいえ : 既存のファイルリストを使う"));
       const int result =
-          answer == 1 ? RunProcedureAnalysis(ProcedureAnalysis().makeFileListWithDialogs, view,
+          answer == 1 ? RunProcedureAnalysis(m_Analysis.makeFileListWithDialogs, view,
                                              Tr("Making a file list", "ファイルリストの作成"))
-                      : RunProcedureAnalysis(ProcedureAnalysis().openFileList, view,
+                      : RunProcedureAnalysis(m_Analysis.openFileList, view,
                                              Tr("Opening a file list", "ファイルリストを開く"));
       if (result > 0) m_iStep = 1;
       CDlgTextInput name;

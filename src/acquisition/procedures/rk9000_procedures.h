@@ -13,7 +13,7 @@ std::string WizardKeyPrompt(int step);
 
 class CKVDProcedureRK9000MASW1D : public CKVDProcedure {
  public:
-  explicit CKVDProcedureRK9000MASW1D(int type = 8);
+  explicit CKVDProcedureRK9000MASW1D(const CProcedureAnalysis& analysis, int type = 8);
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;
   void Restart(CMarlock95View* view) override;
@@ -22,7 +22,7 @@ class CKVDProcedureRK9000MASW1D : public CKVDProcedure {
 
 class CKVDProcedureRK9000MAM : public CKVDProcedureRK9000MASW1D {
  public:
-  explicit CKVDProcedureRK9000MAM(int type = 9);
+  explicit CKVDProcedureRK9000MAM(const CProcedureAnalysis& analysis, int type = 9);
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;
 
@@ -34,7 +34,7 @@ class CKVDProcedureRK9000MAM : public CKVDProcedureRK9000MASW1D {
 
 class CKVDProcedureMTOskaMAM : public CKVDProcedureRK9000MAM {
  public:
-  explicit CKVDProcedureMTOskaMAM(int type = 13);
+  explicit CKVDProcedureMTOskaMAM(const CProcedureAnalysis& analysis, int type = 13);
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;
@@ -46,14 +46,14 @@ class CKVDProcedureMTOskaMAM : public CKVDProcedureRK9000MAM {
 
 class CKVDProcedureRK9000HPV : public CKVDProcedureRK9000MASW1D {
  public:
-  explicit CKVDProcedureRK9000HPV(int type = 12);
+  explicit CKVDProcedureRK9000HPV(const CProcedureAnalysis& analysis, int type = 12);
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;
 };
 
 class CKVDProcedureRK9000MASW2D : public CKVDProcedureMASW2D {
  public:
-  explicit CKVDProcedureRK9000MASW2D(int type = 11);
+  explicit CKVDProcedureRK9000MASW2D(const CProcedureAnalysis& analysis, int type = 11);
   int ShowWelcome() override { return 1; }
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;

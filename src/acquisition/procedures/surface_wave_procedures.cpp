@@ -56,7 +56,7 @@ std::string SourcesFinishedText(int taken, int planned) {
 
 // ---- 1D MASW
 
-CKVDProcedureMASW1D::CKVDProcedureMASW1D(int type) : CKVDProcedure(type) {
+CKVDProcedureMASW1D::CKVDProcedureMASW1D(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) {
   surface_wave_procedures_detail::NoAuxiliaryChannel();
 }
 
@@ -90,12 +90,12 @@ int CKVDProcedureMASW1D::NextStep(CMarlock95View* view) {
       m_iStep = 1;
       break;
     case 1:
-      if (TransformAndPickDispersion(view, 40.0f) != 1) break;
+      if (TransformAndPickDispersion(m_Analysis, view, 40.0f) != 1) break;
       Repaint(view);
       m_iStep = 2;
       break;
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurve, view, DispersionModeSwitch("-MASW1D_"),
+      RunProcedureAnalysis(m_Analysis.showPhaseVelocityCurve, view, DispersionModeSwitch("-MASW1D_"),
                            Tr("The dispersion program", "分散曲線プログラム"));
       break;
   }
@@ -105,7 +105,7 @@ int CKVDProcedureMASW1D::NextStep(CMarlock95View* view) {
 
 // ---- 2D MASW
 
-CKVDProcedureMASW2D::CKVDProcedureMASW2D(int type) : CKVDProcedure(type) {
+CKVDProcedureMASW2D::CKVDProcedureMASW2D(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) {
   m_nReceivers = 0;
   m_nPlannedRecords = 0;
   surface_wave_procedures_detail::NoAuxiliaryChannel();
@@ -184,8 +184,7 @@ int CKVDProcedureMASW2D::NextStep(CMarlock95View* view) {
 }
 
 bool CKVDProcedureMASW2D::MakeCmpGathers(CMarlock95View* view, int nextStep) {
-  ProcedureAnalysis().cmpccSpacing = 2.0f * g_SurfaceWaveParams.ReceiverInterval;
-  if (RunProcedureAnalysis(ProcedureAnalysis().calculateCmpccGathers, view,
+  if (RunProcedureAnalysis(m_Analysis.calculateCmpccGathers, view, 2.0f * g_SurfaceWaveParams.ReceiverInterval,
                            Tr("The CMP cross-correlation", "CMPクロスコリレーション")) != 1)
     return false;
   if (view && view->BuildGroupGeometry() == 1) view->LoadGroupGathers(0);
@@ -197,7 +196,7 @@ bool CKVDProcedureMASW2D::MakeCmpGathers(CMarlock95View* view, int nextStep) {
 
 bool CKVDProcedureMASW2D::TransformAndPickLine(CMarlock95View* view, int nextStep) {
   g_SurfaceWaveParams.F_END = 40.0f;
-  if (RunProcedureAnalysis(ProcedureAnalysis().transformAndPick2D, view,
+  if (RunProcedureAnalysis(m_Analysis.transformAndPick2D, view,
                            Tr("The phase velocity transformation", "位相速度変換")) != 1)
     return false;
   m_iStep = nextStep;
@@ -209,8 +208,8 @@ bool CKVDProcedureMASW2D::TransformAndPickLine(CMarlock95View* view, int nextSte
   return true;
 }
 
-void CKVDProcedureMASW2D::ShowLineCurves(CMarlock95View* view) {
-  RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurves2D, view, DispersionModeSwitch("-RK9000MASW2D_"),
+void CKVDProcedureMASW2D::ShowLineCurves(CMarlock95View* view) const {
+  RunProcedureAnalysis(m_Analysis.showPhaseVelocityCurves2D, view, DispersionModeSwitch("-RK9000MASW2D_"),
                        Tr("The dispersion program", "分散曲線プログラム"));
 }
 
@@ -236,7 +235,7 @@ int CKVDProcedureMASW2D::RestoreState(CSurveyLine* line, const CXmlFileList& sta
 
 // ---- MAM
 
-CKVDProcedureMAM::CKVDProcedureMAM(int type) : CKVDProcedure(type) {
+CKVDProcedureMAM::CKVDProcedureMAM(const CProcedureAnalysis& analysis, int type) : CKVDProcedure(analysis, type) {
   surface_wave_procedures_detail::NoAuxiliaryChannel();
 }
 
@@ -293,13 +292,13 @@ int CKVDProcedureMAM::NextStep(CMarlock95View* view) {
       if (PromptNextRecord(view ? view->GetDocument() : nullptr) == 0) m_iStep = 2;
       break;
     case 2:
-      if (RunProcedureAnalysis(ProcedureAnalysis().calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1 ||
-          TransformAndPickDispersion(view, 20.0f, true) != 1)
+      if (RunProcedureAnalysis(m_Analysis.calculate2DSpac, view, Tr("The 2D SPAC", "2次元SPAC")) != 1 ||
+          TransformAndPickDispersion(m_Analysis, view, 20.0f, true) != 1)
         break;
       m_iStep = 3;
       break;
     default:
-      RunProcedureAnalysis(ProcedureAnalysis().showPhaseVelocityCurve, view, DispersionModeSwitch("-MAM_"),
+      RunProcedureAnalysis(m_Analysis.showPhaseVelocityCurve, view, DispersionModeSwitch("-MAM_"),
                            Tr("The dispersion program", "分散曲線プログラム"));
       break;
   }

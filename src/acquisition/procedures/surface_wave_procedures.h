@@ -7,7 +7,7 @@
 
 class CKVDProcedureMASW1D : public CKVDProcedure {
  public:
-  explicit CKVDProcedureMASW1D(int type = 2);
+  explicit CKVDProcedureMASW1D(const CProcedureAnalysis& analysis, int type = 2);
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;
   std::string GetName() const override;
@@ -17,7 +17,7 @@ class CKVDProcedureMASW1D : public CKVDProcedure {
 
 class CKVDProcedureMASW2D : public CKVDProcedure {
  public:
-  explicit CKVDProcedureMASW2D(int type = 3);
+  explicit CKVDProcedureMASW2D(const CProcedureAnalysis& analysis, int type = 3);
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;
   int ConfirmStep(CMarlock95View* view) override;
@@ -42,12 +42,12 @@ class CKVDProcedureMASW2D : public CKVDProcedure {
   // file written and named; then nextStep.
   bool TransformAndPickLine(CMarlock95View* view, int nextStep);
   // The dispersion program shows the line's curves.
-  static void ShowLineCurves(CMarlock95View* view);
+  void ShowLineCurves(CMarlock95View* view) const;
 };
 
 class CKVDProcedureMAM : public CKVDProcedure {
  public:
-  explicit CKVDProcedureMAM(int type = 5);
+  explicit CKVDProcedureMAM(const CProcedureAnalysis& analysis, int type = 5);
   int PromptNextRecord(CMarlock95Doc* doc) override;
   int ShowWelcome() override;
   int NextStep(CMarlock95View* view) override;

@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
@@ -497,9 +498,9 @@ void CAcquisition::DrawKeyHelp(Canvas& dc) { WriteKeyHelp(dc, KeyHelpText(), 10)
 void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text, int moreKeysX) {
   using namespace acquisition_screen_detail;
   // The key help takes the place of the Shift keys' line.
-  dc.FillSolidRect(platform::Rect{10, -18, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
+  dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
   const platform::Font old = dc.SelectFont(ScreenFont(350));
-  dc.TextOut(10, -18, text);
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
   // Where the menu bar has no Data acquisition menu, the keys are the only
   // way to its commands: the ones the line above leaves out are named below.
   if (g_bKVDInstrument && !AcquisitionMenuShown(m_pView))
@@ -515,9 +516,9 @@ void CAcquisition::RedrawBottomLine(CMarlock95View* view) {
 
 void CAcquisition::DrawBottomLine(Canvas& dc) {
   using namespace acquisition_screen_detail;
-  dc.FillSolidRect(platform::Rect{10, -18, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
+  dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
   const platform::Font old = dc.SelectFont(ScreenFont(350));
-  dc.TextOut(10, -18, std::string(Tr("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows",
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, std::string(Tr("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows",
                                      "F1:測定ﾒﾆｭｰ F2:ｼﾞｵﾒﾄﾘｰ F3:元に戻す F4:終了 F5:Windowsの終了")) +
                           "          ");
   dc.SelectFont(old);

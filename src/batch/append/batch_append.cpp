@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -224,7 +225,7 @@ int AppendFolderFiles(const std::string& folder, float** rows, CHeader* headers,
   int entries = 0;
   for (const std::string& path : paths) {
     const int type = AppendFileType(path);
-    if (dc) dc->TextOut(10, -18, platform::Format("%d %s %d", run.count, path.c_str(), type));
+    if (dc) dc->TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d %s %d", run.count, path.c_str(), type));
     if (run.strongMotionFiles == 0 && run.count >= g_TraceStore.nMaxTraces) break;
     ++entries;
     if (type < 0) continue;

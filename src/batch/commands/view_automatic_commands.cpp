@@ -11,6 +11,7 @@
 #include "batch/automatic/auto_folder.h"
 #include "batch/automatic/automatic_processing.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -72,7 +73,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
   if (state->iMode == 1) {
     if (!completed.empty()) state->bStackDue = 1;
     ++state->nTicks;
-    text(10, -18, platform::Format("Automatic CDP stacking : time=%dsec", state->nSeconds));
+    text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Automatic CDP stacking : time=%dsec", state->nSeconds));
     if (state->nTicks >= CAutomaticProcessing::kStackEveryTicks) {
       state->nTicks = 0;
       // The folder is stacked again only when new records came, and only
@@ -92,7 +93,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
     if (state->iMode == 2)
       text(18, -10, platform::Format("Seismic refraction analysis : time=%dsec", state->nSeconds));
     else
-      text(10, -18, platform::Format("Show last acquired file : time=%dsec", state->nSeconds));
+      text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Show last acquired file : time=%dsec", state->nSeconds));
     if (!completed.empty()) {
       const int n =
           ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);

@@ -14,6 +14,7 @@
 #include "batch/frame/batch_run.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -64,7 +65,7 @@ int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
           });
           if (!written) return;
           ++converted;
-          run.Text(10, -18, platform::Format("%d files have been converted !", converted));
+          run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
         });
         run.Finish(std::string());
       }
@@ -93,7 +94,7 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
   for (const std::string& path : entries) {
     if (!run.NextFile(path)) break;
     const std::string name = platform::FileNameOf(path);
-    run.Text(10, -18, platform::Format("%d %s", converted, name.c_str()));
+    run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d %s", converted, name.c_str()));
     const int type = CSeg2File::ListFileTypeFromName(path, 0);
     if (type < 0 || type > 3) continue;
     buffers.ClearUsed();
@@ -172,7 +173,7 @@ int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
       }
       std::filesystem::remove_all(staging, ec);
       ++converted;
-      run.Text(10, -18, platform::Format("%d files have been converted !", converted));
+      run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
     }
     run.Finish(std::string());
   }

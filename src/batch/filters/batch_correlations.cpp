@@ -12,6 +12,7 @@
 #include "core/settings_section.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
+#include "core/status_text.h"
 #include "processing/correlation/correlation_routines.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -76,7 +77,7 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
     if (WriteBatchSeg2(run, path, MakeProcessedFileName(path, "CC_", 1), rows, headers, n)) {
       ++files;
       last = n;
-      run.Text(10, -18, platform::Format("%d files have been cross-correlated !", files));
+      run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been cross-correlated !", files));
     }
   });
   run.Finish(files > 0 ? "Cross-correlation has been finished !" : "");
@@ -111,7 +112,7 @@ void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, pl
     }
     if (WriteBatchSeg2(run, path, MakeSuffixedFileName(path, "_AC"), rows, headers, n)) {
       ++files;
-      run.Text(10, -18, platform::Format("%d files have been auto-correlated !", files));
+      run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been auto-correlated !", files));
     }
   });
   run.Finish("Auto-correlation has been finished !");

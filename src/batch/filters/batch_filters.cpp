@@ -11,6 +11,7 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -83,7 +84,7 @@ int CBatchProcessing::BatchBandPassFiles(int maxTraces, int maxSamples, platform
     if (WriteBatch8hd(run, path, MakeProcessed8hdFileName(path, "BPF_", 1), rows, headers, n)) {
       ++files;
       last = n;
-      run.Text(10, -18, platform::Format("%d files have been bandpassed !", files));
+      run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been bandpassed !", files));
     }
   });
   run.Finish("BPF has been finished !");
@@ -118,7 +119,7 @@ int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, 
     const double window = std::floor(dlg.m_fWindow / (headers[0].f_sampling / 1000.0));
     const int windowSamples = static_cast<int>(std::clamp(window, 1.0, static_cast<double>(CAgc::kMaxWindow)));
     for (int i = 0; i < n; ++i) {
-      run.Text(10, -18, platform::Format(" AGC calculation : trace = %d ", i + 1));
+      run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format(" AGC calculation : trace = %d ", i + 1));
       const int samples = std::clamp(headers[i].i_samples, 0, buffers.Samples());
       float* row = rows[i];
       CAgc::ApplyInstantaneousAgc(row, windowSamples, samples, dlg.m_fCriticalGain);

@@ -16,6 +16,7 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
+#include "core/status_text.h"
 #include "processing/correlation/correlation_routines.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -137,7 +138,7 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
         CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
         correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
         for (int t = 0; t < n; ++t) {
-          run.Text(10, -18, platform::Format(" Correlation : trace = %d ", t));
+          run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format(" Correlation : trace = %d ", t));
           const int samples = std::clamp(headers[t].i_samples, 0, correlator.Length());
           correlator.Correlate(rows[t], samples, rows[t], samples);
         }
@@ -178,7 +179,7 @@ int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& gr
         }
         for (int t = 0; t < n; ++t) {
           if (selectedOnly && !d::Selected(t)) continue;
-          run.Text(10, -18, platform::Format(" BPF calculation : trace = %d ", t));
+          run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format(" BPF calculation : trace = %d ", t));
           const float dt = headers[t].f_sampling / 1000.0f;
           if (!(dt > 0.0f)) continue;
           if (dt != responseDt) {

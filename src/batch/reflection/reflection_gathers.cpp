@@ -7,6 +7,7 @@
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_group.h"
 #include "platform/canvas.h"
@@ -117,7 +118,7 @@ int StackCdpConstantVelocity(CFileGroup& group, float** rows, CHeader* headers, 
     CHeader stacked;
     CNmo::StackCdpGather(&stacked, n, buffers.Headers(), buffers.Rows(), rows[c], normalize);
     headers[c] = stacked;
-    d::Text(dc, 10, -18, platform::Format("Constant velocity stacking ! CDP=%d # of traces=%d", c, n));
+    d::Text(dc, kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Constant velocity stacking ! CDP=%d # of traces=%d", c, n));
   }
   return count;
 }

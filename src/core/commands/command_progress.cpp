@@ -2,6 +2,7 @@
 
 #include "core/commands/command_view.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/status_text.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -35,7 +36,7 @@ void CCommandProgress::DrawText(const std::string& text) {
   platform::ViewHost* host = CommandViewHost(m_pView);
   if (!host) return;
   std::unique_ptr<platform::Canvas> dc = host->GetClientCanvas();
-  if (dc) dc->TextOut(10, -18, text);
+  if (dc) dc->TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
 }
 
 void CCommandProgress::ShowWindow() {

@@ -1,8 +1,8 @@
 #pragma once
 // Progress of a long command. The command's own progress texts are drawn
-// at (10, -18) of the view, each over the previous one; once the command
-// has run for half a second the "Now calculating !" window appears with a
-// bar and a Cancel button. Step() pumps messages, so the window stays
+// at the status text origin of the view, each over the previous one; once
+// the command has run for half a second the "Now calculating !" window
+// appears with a bar and a Cancel button. Step() pumps messages, so the window stays
 // painted and Cancel can be pressed; after Cancel, Step() returns false and
 // the command leaves everything as it was.
 #include <memory>
@@ -22,7 +22,7 @@ class CCommandProgress {
   CCommandProgress(const CCommandProgress&) = delete;
   CCommandProgress& operator=(const CCommandProgress&) = delete;
 
-  // Draws the text at (10, -18) of the view (nothing without a view).
+  // Draws the text at the status text origin of the view (nothing without a view).
   void DrawText(const std::string& text);
   // One step done; false once the user pressed Cancel.
   bool Step();

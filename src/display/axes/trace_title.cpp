@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "app/view.h"
+#include "core/status_text.h"
 #include "core/trace_store.h"
 #include "display/axes/plot_font.h"
 
@@ -15,7 +16,7 @@ void DrawNoWaveformData(Canvas& dc) {
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);
   const Font old = dc.SelectFont(font);
-  dc.TextOut(10, -18, Tr("No waveform data", "波形データはありません"));
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, Tr("No waveform data", "波形データはありません"));
   dc.SelectFont(old);
 }
 

@@ -2,5 +2,6 @@
 // The empty-view notice of the trace plotters.
 #include "platform/canvas.h"
 
-// "No waveform data" (Japanese in the Japanese display) at (10, -18).
+// "No waveform data" (Japanese in the Japanese display) at the status text
+// origin.
 void DrawNoWaveformData(platform::Canvas& dc);

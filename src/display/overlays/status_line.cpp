@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/status_text.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/axes/plot_font.h"
@@ -46,7 +47,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
     return;
   }
 
-  const Point line1{10, -18};
+  const Point line1 = kStatusTextOrigin;
   const Point line2{10, -68};
   std::string pane;
   switch (g_nMouseMode) {
@@ -90,8 +91,8 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
     case 9: {
       const int step = HookValue(g_DisplayHooks.manualMuteStep, *this);
       dc.TextOut(line1.x, line1.y, "Status : Manual mute");
-      if (step == 0) dc.TextOut(500, -18, "（point left side）");
-      else if (step == 2) dc.TextOut(500, -18, "（point right side）");
+      if (step == 0) dc.TextOut(500, kStatusTextOrigin.y, "（point left side）");
+      else if (step == 2) dc.TextOut(500, kStatusTextOrigin.y, "（point right side）");
       pane = "Manual mute";
       break;
     }
@@ -107,7 +108,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
     char text[160];
     if (g_TraceStore.nUndoSnapshots >= 1) std::snprintf(text, sizeof text, "F7:%s F8:Undo", step.c_str());
     else std::snprintf(text, sizeof text, "F7:%s", step.c_str());
-    dc.TextOut(1000, -18, text);
+    dc.TextOut(1000, kStatusTextOrigin.y, text);
   }
   dc.SelectFont(oldFont);
 }
@@ -118,7 +119,7 @@ void CMarlock95View::DrawSurveyLinePrompt(Canvas& dc) {
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);
   const Font oldFont = dc.SelectFont(font);
-  dc.TextOut(10, -18,
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y,
              Tr("Set beginning, ending (and nodes) of survey line by a mouse.",
                 "マウスで測線の始点・終点（および節点）を設定してください"));
   dc.SelectFont(oldFont);

@@ -30,9 +30,6 @@ namespace {
 
 // Node values below this mark missing data.
 constexpr float kMissing = -1000000.0f;
-// Value range of the wavefield, kept from one drawing to the next.
-float s_wavefieldMin = -1.0f;
-float s_wavefieldMax = 1.0f;
 
 struct CGridView {
   int nx = 0, nz = 0;
@@ -42,8 +39,9 @@ struct CGridView {
   std::function<float(int, int)> value;
 };
 
-// The grid of the contour source; false when there is nothing to show.
-bool TakeGrid(CGridView& g) {
+// The grid of the contour source; false when there is nothing to show. The
+// wavefield is shown with the range it was last drawn with.
+bool TakeGrid(CGridView& g, float wavefieldMin, float wavefieldMax) {
   if (g_nContourSource == 0) {
     g_fVerticalExaggeration = 1.0f;
     const int n = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
@@ -72,8 +70,8 @@ bool TakeGrid(CGridView& g) {
   g.nz = grid->nz;
   g.dx = g.dz = grid->spacing;
   if (g_nContourSource == 3) {
-    g.vmin = s_wavefieldMin;
-    g.vmax = s_wavefieldMax;
+    g.vmin = wavefieldMin;
+    g.vmax = wavefieldMax;
   } else {
     g.vmin = grid->vmin;
     g.vmax = grid->vmax;
@@ -121,7 +119,7 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
   m_nPlotBottom = 0;
 
   CGridView g;
-  if (!TakeGrid(g)) {
+  if (!TakeGrid(g, m_fWavefieldMin, m_fWavefieldMax)) {
     if (g_nContourSource == 0) DrawNoWaveformData(dc);
     return 0;
   }
@@ -133,8 +131,8 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
     g.vmax = mid + 0.5f;
   }
   if (g_nContourSource == 3) {
-    s_wavefieldMin = g.vmin;
-    s_wavefieldMax = g.vmax;
+    m_fWavefieldMin = g.vmin;
+    m_fWavefieldMax = g.vmax;
   }
   const float span = g.vmax - g.vmin;
   const float ps = parameter.plotscale;

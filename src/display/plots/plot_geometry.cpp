@@ -26,12 +26,11 @@ CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale,
   return w;
 }
 
-platform::Point* PlotPointBuffer(int needed) {
+platform::Point* PlotPointBuffer(int needed, std::vector<platform::Point>& spare) {
   if (g_pPointBuffer != nullptr && g_nPointBufferSize >= needed) return g_pPointBuffer;
-  static std::vector<platform::Point> own;
-  if (static_cast<int>(own.size()) < needed) {
+  if (static_cast<int>(spare.size()) < needed) {
     const long long capacity = 3LL * std::max(g_TraceStore.nMaxSamples, 0) + 2;
-    own.resize(static_cast<std::size_t>(std::max<long long>(needed, capacity)));
+    spare.resize(static_cast<std::size_t>(std::max<long long>(needed, capacity)));
   }
-  return own.data();
+  return spare.data();
 }

@@ -3,6 +3,7 @@
 // sample positions along the time axis, the visible window of samples and
 // the point buffer.
 #include <algorithm>
+#include <vector>
 
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -51,6 +52,7 @@ struct CSampleWindow {
 CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale, int low, int high, int count);
 
 // The plotters' point buffer with room for `needed` points: the shared
-// buffer of the view when it is large enough, else one kept here that
-// grows only when the trace-store capacity grows.
-platform::Point* PlotPointBuffer(int needed);
+// buffer of the view when it is large enough, else the caller's spare one,
+// grown to the trace-store capacity at least so that one drawing grows it
+// once.
+platform::Point* PlotPointBuffer(int needed, std::vector<platform::Point>& spare);

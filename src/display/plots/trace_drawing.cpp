@@ -38,7 +38,7 @@ void GetComponentPen(int& style, Color& color, int component, int highlight, int
 }
 
 void DrawPolylineChunks(const Point* points, int count, int chunk, Canvas& dc) {
-  chunk = std::clamp(chunk, 1, 8210);
+  chunk = std::clamp(chunk, 1, kMaxPolylineChunk);
   int start = 0;
   while (count - start > chunk) {
     dc.Polyline(points + start, chunk + 1);
@@ -51,7 +51,7 @@ namespace {
 
 template <typename Close>
 void FillChunks(const Point* points, int count, int chunk, Canvas& dc, Close close) {
-  chunk = std::clamp(chunk, 1, 8200);
+  chunk = std::clamp(chunk, 1, kMaxFillChunk);
   if (count <= 0) return;
   // One chunk and its two closing points.
   std::vector<Point> buffer(static_cast<std::size_t>(std::min(count, chunk + 1) + 2));

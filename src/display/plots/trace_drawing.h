@@ -8,11 +8,16 @@
 // other values black with dash styles; highlight 1 gives solid red.
 void GetComponentPen(int& style, platform::Color& color, int component, int highlight, int colorFlag);
 
-// Polylines of at most chunk + 1 points (chunk limited to 8210), each
-// starting at the last point of the previous one.
+// The most segments one polyline call draws, and the most points a filled
+// chunk holds before its two closing points: what every device accepts.
+inline constexpr int kMaxPolylineChunk = 8210;
+inline constexpr int kMaxFillChunk = 8200;
+
+// Polylines of at most chunk + 1 points (chunk limited to kMaxPolylineChunk),
+// each starting at the last point of the previous one.
 void DrawPolylineChunks(const platform::Point* points, int count, int chunk, platform::Canvas& dc);
 
-// Each chunk of at most chunk + 1 points (chunk limited to 8200) closed on
+// Each chunk of at most chunk + 1 points (chunk limited to kMaxFillChunk) closed on
 // the baseline and filled with the current brush. Plot direction 0 closes
 // with (last x, baseline), (first x, baseline); the transposed form with
 // (baseline, last y), (baseline, first y).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "acquisition/acquisition_services.h"
 #include "core/globals.h"
@@ -25,7 +26,17 @@ using namespace platform;
 namespace {
 
 // Chunk length of the polylines and fills in this direction.
-constexpr int kWiggleChunk = 8210;
+constexpr int kWiggleChunk = kMaxPolylineChunk;
+
+// The automatic fit of the scales: the receiver axis is brought below this
+// many logical units (the time axis below MAX_X_SIZE), each step dividing
+// the scale by the factor, in at most so many steps.
+constexpr int kFittedReceiverExtent = 10000;
+constexpr float kFitStepFactor = 1.5f;
+constexpr int kMaxFitSteps = 10;
+
+// Radius (logical units) of the mark of a detected event.
+constexpr int kEventMarkRadius = 10;
 
 const char* ComponentLabel(int component) {
   static const char* const kNames[] = {"NS", "EW", "UD", "NS-D", "EW-D", "UD-D"};
@@ -36,15 +47,15 @@ const char* ComponentLabel(int component) {
 
 namespace wiggle_plot_detail {
 
-// The range of the components of the shown traces, held to 1..100.
+// The range of the components of the shown traces, held to the component codes.
 void ShownComponentRange(const CShownTraces& shown, const CHeader* headers, int* minComponent, int* maxComponent) {
   for (int i = 0; i < shown.count; ++i) {
     const int c = headers[shown.first + i].i_component;
     *minComponent = std::min(*minComponent, c);
     *maxComponent = std::max(*maxComponent, c);
   }
-  *minComponent = std::max(*minComponent, 1);
-  *maxComponent = std::min(*maxComponent, 100);
+  *minComponent = std::max(*minComponent, kMinComponentCode);
+  *maxComponent = std::min(*maxComponent, kMaxComponentCode);
 }
 
 // The label of a trace left of the plot in axis label mode `mode` (1 the
@@ -85,7 +96,7 @@ void DrawTraceEventMarks(Canvas& dc, int t, int T, int b, const Pen& pen, const 
   float e = 0.0f;
   for (int n = 0; g_DisplayHooks.eventTime(t, n, e); ++n) {
     const int x = T + PlotCoordinate(e * 1000.0f * parameter.hscale);
-    dc.Ellipse(x - 10, -b - 10, x + 10, -b + 10);
+    dc.Ellipse(x - kEventMarkRadius, -b - kEventMarkRadius, x + kEventMarkRadius, -b + kEventMarkRadius);
   }
   dc.SelectBrush(brush);
   dc.SelectPen(pen);
@@ -102,16 +113,17 @@ void CMarlock95View::FitScalesAutomatically() {
   if (last < first) std::swap(first, last);
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
-  for (int k = 0; k < 10 && PlotCoordinate((last - first) * parameter.plotscale) >= 10000; ++k)
-    parameter.plotscale /= 1.5f;
-  for (int k = 0;
-       k < 10 && PlotCoordinate((parameter.f_time_end - parameter.f_time_start) * parameter.hscale) >= MAX_X_SIZE;
+  for (int k = 0; k < kMaxFitSteps && PlotCoordinate((last - first) * parameter.plotscale) >= kFittedReceiverExtent;
        ++k)
-    parameter.hscale /= 1.5f;
+    parameter.plotscale /= kFitStepFactor;
+  for (int k = 0; k < kMaxFitSteps &&
+                  PlotCoordinate((parameter.f_time_end - parameter.f_time_start) * parameter.hscale) >= MAX_X_SIZE;
+       ++k)
+    parameter.hscale /= kFitStepFactor;
 }
 
 int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
-  m_nMinComponent = 100;
+  m_nMinComponent = kMaxComponentCode;
   m_nMaxComponent = 0;
 
   if (parameter.i_number_of_traces <= 0 || ShownTraces().count <= 0) {
@@ -181,7 +193,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
       dc.SelectPen(Pen{style, 1, color});
       dc.MoveTo(T, -R);
       dc.LineTo(T + 200, -R);
-      if (g_DisplayHooks.componentName && c >= 1 && c <= 100) {
+      if (g_DisplayHooks.componentName && IsComponentCode(c)) {
         const std::string name = g_DisplayHooks.componentName(c);
         if (!name.empty()) {
           dc.SelectFont(small);
@@ -228,6 +240,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   const int timeEndX = T + PlotCoordinate((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
   int result = 0;
   CTraceCurveBuilder curves;
+  std::vector<Point> spareRoom;  // the curves' points when the view's buffer is too small
   // Shaded wiggles on a raster canvas: a stroke in every pixel column of the
   // lobes.
   const bool shadeByColumns = ShadesByColumns(dc, shading, false);
@@ -236,7 +249,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const int t = shown.first + i;
     const CHeader& h = headers[t];
     const int component = h.i_component;
-    if (component >= 1 && component <= 100 && m_bShowComponent[component - 1] == 0) continue;
+    if (IsComponentCode(component) && m_bShowComponent[component - kMinComponentCode] == 0) continue;
     if (strongMotion && g_DisplayHooks.strongMotionInAngleWindow && !g_DisplayHooks.strongMotionInAngleWindow(t))
       continue;
 
@@ -287,7 +300,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
         wiggle_plot_detail::DrawnSamplesEnd(from, std::min(count, window.last + 1), firstSample, samplingMs, aligned, k);
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
-    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude));
+    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude), spareRoom);
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {

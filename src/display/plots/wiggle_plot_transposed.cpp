@@ -2,6 +2,7 @@
 // side by side to the right at their receiver positions.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/globals.h"
 #include "app/view.h"
@@ -18,11 +19,12 @@
 using namespace platform;
 
 namespace {
-constexpr int kTransposedChunk = 8200;
+// Chunk length of the polylines and fills in this direction (that of the fills).
+constexpr int kTransposedChunk = kMaxFillChunk;
 }
 
 int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
-  m_nMinComponent = 100;
+  m_nMinComponent = kMaxComponentCode;
   m_nMaxComponent = 0;
   const CShownTraces shown = ShownTraces();
   if (parameter.i_number_of_traces <= 0 || shown.count <= 0) {
@@ -62,6 +64,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   const Rect clip = dc.ClipBox();
 
   CTraceCurveBuilder curves;
+  std::vector<Point> spareRoom;  // the curves' points when the view's buffer is too small
   // Shaded wiggles on a raster canvas: a stroke in every pixel row of the
   // lobes.
   const bool shadeByColumns = ShadesByColumns(dc, shading, true);
@@ -97,7 +100,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, true, T + o, h.f_sampling, parameter.hscale);
     const CTraceAmplitude amplitude{b, factor, D, g_iClip == -1, shading, shadeByColumns};
     const int last = std::min(count, window.last + 1);
-    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, window.first, last, amplitude));
+    points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, window.first, last, amplitude), spareRoom);
     const int stored = curves.Build(axis, matrix[t] + firstSample, window.first, last, amplitude, points);
     if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});

@@ -59,7 +59,7 @@ void FillHooks() {
   g_DisplayCommandHooks.groupCmpCrossCorrelation = [] { return g_FileGroup.bCmpCrossCorrelation; };
   g_DisplayCommandHooks.groupTitle = GroupTitle;
   g_DisplayHooks.componentName = [](int code) {
-    return code >= 1 && code <= 100 ? g_FileGroup.csComponentName[code] : std::string();
+    return IsComponentCode(code) ? g_FileGroup.csComponentName[code] : std::string();
   };
   g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) { return view.OpenFileList(1); };
   // Only the two-receiver layouts are browsed depth by depth as component

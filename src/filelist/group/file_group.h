@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "core/geo/gps_point.h"
+#include "core/header.h"
 #include "filelist/file_group_services.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
+#include "platform/paths.h"
 #include "platform/types.h"
 
 class CHeader;
@@ -358,6 +360,8 @@ class CFileGroup {
   int bGatherBrowsing = 0;
   float fTargetOffset = 10.0f;
   int iWinOption = 1;
+  // The folder of the recorders' manual gain table: the program's own.
+  std::string csGainTableFolder = platform::ProgramFolder();
   int bMaximumDataLength = 0;
   int nMaximumDataLength = 0;
   double dLatitude = -1000.0;
@@ -375,7 +379,7 @@ class CFileGroup {
   // components set-up.
   int b_particle_motion_data = 0;
   std::string csTraceSetLabel[kTraceSetLabels];
-  std::string csComponentName[101];  // names of the component codes 1 to 100
+  std::string csComponentName[kMaxComponentCode + 1];  // names of the component codes (from 1)
   int nMaxWorkGroupFiles = kMaxFiles;
   std::string csCurrentFolder;       // folder of bare record names
   std::string csLastReadPath;        // path of the last group file read

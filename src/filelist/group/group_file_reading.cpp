@@ -57,7 +57,7 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
       case 16: {
         // Without a message per file: a survey of hundreds of files would
         // show as many boxes; a file that gives nothing is reported below.
-        const int n = CWaveformSet().ReadOskaFile(path, rows, headers, 0, removeTrend, 0);
+        const int n = CWaveformSet(group->csGainTableFolder).ReadOskaFile(path, rows, headers, 0, removeTrend, 0);
         if (n > 0) parameter.cs_amplitude_unit = "Gal";
         return n;
       }
@@ -75,8 +75,8 @@ int ReadByType(int type, const std::string& path, float** rows, CHeader* headers
   }
 }
 
-int ReadHeadersByType(int type, const std::string& path, CHeader* headers, CHeaderXY* coordinates,
-                      CRecordInfo& info) {
+int ReadHeadersByType(const CFileGroup& group, int type, const std::string& path, CHeader* headers,
+                      CHeaderXY* coordinates, CRecordInfo& info) {
   CSeg2File seg2;
   try {
     switch (type) {
@@ -88,7 +88,7 @@ int ReadHeadersByType(int type, const std::string& path, CHeader* headers, CHead
       case 12: return CLoggerFileReader().ReadCsvHeaders(path, headers);
       case 14: return seg2.OpenTextColumnsHeaders(path, headers, 0);
       case 15: return CWinFileReader().CountWinSamples(path, 3, headers);
-      case 16: return CWaveformSet().ReadOskaFileHeaders(path, headers);
+      case 16: return CWaveformSet(group.csGainTableFolder).ReadOskaFileHeaders(path, headers);
       case 17: return seg2.OpenSuspensionHeaders(path, headers, 0);
       case 20: {
         platform::CFile file;
@@ -192,7 +192,7 @@ int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, in
   CRecordInfo& record = info ? *info : local;
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
-                             return d::ReadHeadersByType(type, p, headers, coordinates, record);
+                             return d::ReadHeadersByType(*this, type, p, headers, coordinates, record);
                            },
                            true);
   const CGroupFileRecord* r = FindRecord(i);

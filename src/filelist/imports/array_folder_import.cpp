@@ -165,11 +165,12 @@ int FilesOfTime(const std::vector<Site>& sites, int f, std::vector<int>& chosen)
   return found;
 }
 
-// Reads a site's file into the scratch rows (a SEG-2 file through seg2);
+// Reads a site's file into the scratch rows (a SEG-2 file through seg2, a
+// recorder file with the manual gain table of gainTableFolder);
 // returns its traces. A WIN file is tried with its layouts of 3, 6, 4 and 5
 // traces and sets the channel used to its last trace.
 int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in, CHeader* inHeaders, int scratchSamples,
-                 std::FILE* log, int& channel) {
+                 const std::string& gainTableFolder, std::FILE* log, int& channel) {
   int traces = 0;
   if (file.kind == DataKind::Win) {
     const int layouts[4] = {3, 6, 4, 5};
@@ -199,7 +200,7 @@ int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in,
       traces = 0;
     }
   } else {
-    CWaveformSet set;
+    CWaveformSet set(gainTableFolder);
     traces = set.ReadOskaFile(file.path, in, inHeaders, 0, 1, 0, 6, scratchSamples);
   }
   return traces;
@@ -275,7 +276,8 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
       const d::Site& site = sites[static_cast<std::size_t>(i)];
       const d::DataFile& file = site.files[static_cast<std::size_t>(chosen[static_cast<std::size_t>(i)])];
       ImportLog(log.get(), "%d %s\n", site.row, file.path.c_str());
-      const int traces = d::ReadSiteFile(file, winMode, writer, in, inHeaders.data(), scratchSamples, log.get(), channel);
+      const int traces = d::ReadSiteFile(file, winMode, writer, in, inHeaders.data(), scratchSamples, csGainTableFolder,
+                                          log.get(), channel);
       if (channelToUse != -1 && channel >= channelToUse) channel = channelToUse;
       const int samples = traces > channel && channel >= 0 ? inHeaders[static_cast<std::size_t>(channel)].i_samples : 0;
       ImportLog(log.get(), "Channel number to be used = %d\n", channel);

@@ -64,7 +64,7 @@ int WriteRecorderGeometry(const std::string& path, int n, const double* latitude
 
 int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend) {
   namespace d = oska_recorder_import_detail;
-  CWaveformSet set;
+  CWaveformSet set(csGainTableFolder);
   std::int64_t start = 0;
   int padded = 0;
   const int n = set.ReadOskaTimeTable(folder, &start, &padded, removeTrend, 1);

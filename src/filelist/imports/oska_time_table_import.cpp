@@ -192,7 +192,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
                                     int message) {
   namespace d = oska_time_table_import_detail;
   Release();
-  const CManualGainTable gains = ReadManualGainTable(RecorderProgramFolder());
+  const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
   platform::SetCurrentFolder(folder);
   platform::SafeStream log(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
 

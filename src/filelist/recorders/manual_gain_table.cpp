@@ -9,12 +9,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-std::string g_csProgramFolder;
-
-std::string RecorderProgramFolder() {
-  return g_csProgramFolder.empty() ? platform::ProgramFolder() : g_csProgramFolder;
-}
-
 CManualGainTable ReadManualGainTable(const std::string& folder) {
   CManualGainTable table;
   platform::StdioFile fp(platform::OpenStreamForReading(platform::JoinPath(folder, CManualGainTable::kFileName), "r"));

@@ -8,12 +8,6 @@
 
 class CHeader;
 
-// The folder of the program's executable, where the gain table lies; set
-// when the view is created (empty: the executable's own folder).
-extern std::string g_csProgramFolder;
-// g_csProgramFolder, or the executable's folder when it is not set.
-std::string RecorderProgramFolder();
-
 struct CManualGainTable {
   static constexpr int kMaxEntries = 256;
   static constexpr const char* kFileName = "TarvexMTOskaManualGain.txt";

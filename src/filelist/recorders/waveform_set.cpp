@@ -65,7 +65,7 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
 
 int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend,
                                int message, int maxTraces, int maxSamples) {
-  const CManualGainTable gains = ReadManualGainTable(RecorderProgramFolder());
+  const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
   CMTOskaInportFile reader;
   COskaInfoHeaderEx whole;
   std::string problem;

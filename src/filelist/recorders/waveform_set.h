@@ -11,6 +11,7 @@
 // divided by the sensor constant 1 / 490.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/header.h"
@@ -21,7 +22,9 @@ inline constexpr float kOskaSensorDivisor = 0.0020408160f;  // 1 / 490
 
 class CWaveformSet {
  public:
-  CWaveformSet() = default;
+  // The manual gain table of the folder (the program's folder in the
+  // program) is applied to every trace read.
+  explicit CWaveformSet(std::string gainTableFolder) : m_csGainTableFolder(std::move(gainTableFolder)) {}
   CWaveformSet(const CWaveformSet&) = delete;
   CWaveformSet& operator=(const CWaveformSet&) = delete;
 
@@ -40,7 +43,7 @@ class CWaveformSet {
   // not fit behind `first` or it holds no sample (with a message when
   // message is 1). Stores the file's start time as the last recorder start
   // time. With removeTrend 1 each trace loses its mean and then its linear
-  // trend; the manual gain table of the program's folder is applied.
+  // trend; the manual gain table is applied.
   int ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend, int message);
   // The same within an explicit capacity of the caller's arrays.
   int ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend, int message,
@@ -62,6 +65,9 @@ class CWaveformSet {
   bool Allocate(int m, int n);
   void Release();
   std::vector<float*> Rows();
+
+ private:
+  std::string m_csGainTableFolder;
 };
 
 // The header values of trace i (from 1) of a recorder file.

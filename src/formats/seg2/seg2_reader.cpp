@@ -230,7 +230,7 @@ bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, i
   std::optional<long> component;
   if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
   if (!component) component = keys.Integer("TRACE_TYPE");
-  trace.component = component && *component >= 1 && *component <= 100 ? static_cast<int>(*component) : 1;
+  trace.component = component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
   trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
   trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
   if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);

@@ -8,6 +8,7 @@
 
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -163,7 +164,7 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   }
   run.nCurrentSample = s0 + run.nSamplesPerRun;
   g_FiniteDifferenceRun = std::move(run);
-  DrawModellingText(10, -18, "End of calculation");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "End of calculation");
 
   // The wavefield after the last step, as the model picture shows it.
   const CFiniteDifferenceRun& done = g_FiniteDifferenceRun;

@@ -5,6 +5,7 @@
 #include "app/color_contour.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "display/display_state.h"
 #include "modelling/grid/raytracing.h"
@@ -82,14 +83,14 @@ void CMarlock95View::OnRaytracing() {
   dlg.m_fSourceLocation = 0.0f;
   dlg.m_fSourceDepth = 0.0f;
   if (dlg.DoModal() != platform::IDOK) return;
-  DrawModellingText(10, -18, "Start calculation");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "Start calculation");
   // A source beyond the model is placed in its last column or row.
   const int ixs = CRaytracing::SourceCell(dlg.m_fSourceLocation, m.fCellSize, m.nModelX);
   const int izs = CRaytracing::SourceCell(dlg.m_fSourceDepth, m.fCellSize, m.nModelZ);
   m.traveltime.Resize(m.nModelX, m.nModelZ, m.fCellSize);
   dlg.ComputeTraveltimes(m.traveltime.values.data(), m.velocity.values.data(), m.nModelZ, m.nModelX, m.fCellSize, ixs,
                          izs);
-  DrawModellingText(10, -18, "End of calculation.");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "End of calculation.");
   float largest = 0.0f, smallest = 1000000.0f;
   for (float t : m.traveltime.values) {
     largest = std::max(largest, t);

@@ -9,6 +9,7 @@
 
 #include "app/view.h"
 #include "core/parallel_for.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/grid/raytracing.h"
@@ -100,7 +101,7 @@ bool RunWithProgress(CMarlock95View* view, int traces, int samples, int steps, c
   const bool done = migrate([&] {
     char text[64];
     std::snprintf(text, sizeof text, format, ++step);
-    view->DrawModellingText(10, -18, text);
+    view->DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
     return progress.Step();
   });
   if (!done) {
@@ -178,12 +179,12 @@ void CMarlock95View::OnPhaseShiftMigration() {
   const float dtS = parameter.f_sampling_ms / 1000.0f;
   const float dz = dtS * (v * 0.5f) * 1000.0f;
 
-  DrawModellingText(10, -18, " Forward Fourier transform ");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Forward Fourier transform ");
   if (!RunWithProgress(this, traces, samples, z.depths, " Downward continuation i=%d ", [&](auto proceed) {
         return PhaseShiftMigrate(store.ppData, traces, samples, dxKm, dtS, v, store.ppData, proceed);
       }))
     return;
-  DrawModellingText(10, -18, " Inverse Fourier transform ");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Inverse Fourier transform ");
   FinishDepthSection(this, traces, z.depths, dz, true, false);
   Invalidate();
 }
@@ -301,7 +302,7 @@ void CMarlock95View::OnDiffractionStacking() {
   CCommandTransaction transaction;
   transaction.Begin();
   const std::vector<float> receivers = ReceiverPositions(traces);
-  DrawModellingText(10, -18, "Calculating diffraction stacking");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "Calculating diffraction stacking");
   std::vector<float> image(static_cast<std::size_t>(nx) * nz);
   CCommandProgress progress(this, straight ? nx : traces);
   auto proceed = [&] { return progress.Step(); };
@@ -324,7 +325,7 @@ void CMarlock95View::OnDiffractionStacking() {
     Invalidate();
     return;
   }
-  DrawModellingText(10, -18, "Diffraction stacking completed");
+  DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "Diffraction stacking completed");
   for (int j = 0; j < nx; ++j) {
     std::copy_n(image.data() + static_cast<std::size_t>(j) * nz, nz, store.ppData[j]);
     SetMadeTraceHeader(store.pHeaders[j], j + 1, static_cast<int>(MetresToCm(j * dx + x0)),

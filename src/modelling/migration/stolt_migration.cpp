@@ -17,6 +17,7 @@
 
 #include "app/view.h"
 #include "core/parallel_for.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/migration/depth_section.h"
@@ -110,12 +111,12 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
   CCommandTransaction transaction;
   transaction.Begin();
   ClearSamplesBeyondTraceLengths(traces, samples);
-  if (view) view->DrawModellingText(10, -18, " Forward Fourier transform ");
+  if (view) view->DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Forward Fourier transform ");
   // The transforms read every trace before the first result is written.
   CCommandProgress progress(view, 3);
   int phase = 0;
   const bool done = StoltMigrate(store.ppData, traces, samples, dx, dtMs, v, store.ppData, outSamples, [&] {
-    if (++phase == 2 && view) view->DrawModellingText(10, -18, " Inverse Fourier transform ");
+    if (++phase == 2 && view) view->DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Inverse Fourier transform ");
     return progress.Step();
   });
   if (!done) {

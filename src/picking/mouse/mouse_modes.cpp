@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
@@ -194,7 +195,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
         m.muteTime = at.time;
         m.muteDistance = at.distance;
         m.muteState += 1;
-        DrawMouseText(500, -18, "（drag a mouth to end）");
+        DrawMouseText(500, kStatusTextOrigin.y, "（drag a mouth to end）");
       } else if (m.muteState == 4) {
         m.muteState = 0;
       }
@@ -295,7 +296,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       return;
     case 7:
       m_pTheoreticalTraveltime->SaveSettings();
-      DrawMouseText(10, -18, m_pTheoreticalTraveltime->FormatStatusText(g_iLanguage == 1 ? 1 : 0));
+      DrawMouseText(kStatusTextOrigin.x, kStatusTextOrigin.y, m_pTheoreticalTraveltime->FormatStatusText(g_iLanguage == 1 ? 1 : 0));
       return;
     case 9:
       if (m.muteState == 1) {

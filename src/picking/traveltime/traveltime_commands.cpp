@@ -10,6 +10,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
@@ -205,7 +206,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
   dc.SetROP2(oldRop);
   dc.SelectPen(oldPen);
   const platform::Font oldFont = dc.SelectFont(CreateTextFont());
-  dc.TextOut(10, -18, m.FormatStatusText(g_iLanguage == 1 ? 1 : 0) + (eraseFirst ? m.GetEditItemText(g_iLanguage) : ""));
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, m.FormatStatusText(g_iLanguage == 1 ? 1 : 0) + (eraseFirst ? m.GetEditItemText(g_iLanguage) : ""));
   dc.TextOut(10, -70, Tr("Use a mouse to modify traveltime curve", "マウスで走時を合わせて下さい"));
   dc.SelectFont(oldFont);
 }
@@ -237,7 +238,7 @@ void CMarlock95View::PressTheoreticalCurve(platform::Point p) {
         break;
       }
     }
-  if (m.editItem >= 0) DrawMouseText(10, -18, m.GetEditItemText(g_iLanguage == 1 ? 1 : 0));
+  if (m.editItem >= 0) DrawMouseText(kStatusTextOrigin.x, kStatusTextOrigin.y, m.GetEditItemText(g_iLanguage == 1 ? 1 : 0));
 }
 
 void CMarlock95View::DragTheoreticalCurve(float distance, float timeMs) {

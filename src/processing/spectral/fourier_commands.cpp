@@ -110,12 +110,11 @@ void CMarlock95View::OnSpectrumTimeShift() {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }
-  // The shift dialog of Edit > Time shift traces; it keeps the last shift.
-  static float lastShiftMs = 0.0f;
+  // The shift dialog of Edit > Time shift traces, opened with the last shift.
   CTimeShift dlg;
-  dlg.m_fTimeShift = lastShiftMs;
+  dlg.m_fTimeShift = m_fSpectrumTimeShiftMs;
   dlg.m_bChangeDataLength = bChangeDataLength;
   if (dlg.DoModal() != platform::IDOK) return;
-  lastShiftMs = dlg.m_fTimeShift;
+  m_fSpectrumTimeShiftMs = dlg.m_fTimeShift;
   if (CMarlock95Functions(this).TimeShiftSpectra(dlg.m_fTimeShift)) Invalidate();
 }

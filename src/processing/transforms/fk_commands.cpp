@@ -35,8 +35,8 @@ void CMarlock95View::OnTransformToFkDomain() {
     fk_commands_detail::NotTimeDomainMessage();
     return;
   }
-  if (TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this) ==
-      1)
+  if (TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this,
+                          m_FkDomainStamp) == 1)
     Invalidate();
 }
 
@@ -46,7 +46,7 @@ void CMarlock95View::OnInverseFromFkDomain() {
     return;
   }
   if (InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this,
-                          m_fFkFirstReceiver, m_fFkReceiverInterval) == 1)
+                          m_fFkFirstReceiver, m_fFkReceiverInterval, m_FkDomainStamp) == 1)
     Invalidate();
 }
 

@@ -25,23 +25,7 @@
 
 namespace fk_domain_detail {
 
-// What identifies the F-K set the forward transform made, so that Undo and
-// Redo give its trace count back to that set only.
-struct CFkStamp {
-  int tracesBefore = 0;
-  int nk = 0;
-  int nh = 0;
-  float df = 0.0f;
-  int first = 0, second = 0, last = 0;
-  float dtBefore = 0.0f;  // ms: the sampling interval the inverse gives back
-};
-
-CFkStamp& Stamp() {
-  static CFkStamp stamp;
-  return stamp;
-}
-
-bool MatchesStamp(const CFkStamp& s) {
+bool MatchesStamp(const CFkDomainStamp& s) {
   const CTraceStore& store = g_TraceStore;
   if (s.tracesBefore <= 0 || parameter.i_data_domain < 2 || !store.pHeaders) return false;
   if (parameter.i_number_of_traces != s.nk || s.nk < 2 || s.nk > store.nMaxTraces) return false;
@@ -58,19 +42,19 @@ int StoreTraceCount(const CTraceParams& p) { return std::min(g_TraceStore.nMaxTr
 
 }  // namespace fk_domain_detail
 
-void ForgetFkDomain() {
+void ForgetFkDomain(CFkDomainStamp& stamp) {
   g_nTracesBeforeFk = 0;
-  fk_domain_detail::Stamp() = fk_domain_detail::CFkStamp{};
+  stamp = CFkDomainStamp{};
 }
 
-void FkDomainAfterUndoOrRedo() {
-  using namespace fk_domain_detail;
-  g_nTracesBeforeFk = MatchesStamp(Stamp()) ? Stamp().tracesBefore : 0;
+void FkDomainAfterUndoOrRedo(const CFkDomainStamp& stamp) {
+  g_nTracesBeforeFk = fk_domain_detail::MatchesStamp(stamp) ? stamp.tracesBefore : 0;
 }
 
 bool FkDomainInMemory() { return parameter.i_data_domain >= 2 && g_nTracesBeforeFk > 0; }
 
-int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view) {
+int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
+                        CFkDomainStamp& stamp) {
   using namespace fk_domain_detail;
   const int ntr = std::clamp(p.i_number_of_traces, 0, StoreTraceCount(p));
   float dx = 0.0f;
@@ -142,12 +126,12 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
     view->m_fFkFirstReceiver = static_cast<float>(old[0].i_receiver);
   }
   g_nTracesBeforeFk = ntr;
-  Stamp() = CFkStamp{ntr, nk, nh, df, headers[0].i_receiver, headers[1].i_receiver, headers[nk - 1].i_receiver, dt};
+  stamp = CFkDomainStamp{ntr, nk, nh, df, headers[0].i_receiver, headers[1].i_receiver, headers[nk - 1].i_receiver, dt};
   return 1;
 }
 
 int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        float firstReceiverCm, float intervalM) {
+                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp) {
   using namespace fk_domain_detail;
   const int nk = p.i_number_of_traces;
   const int nh = p.i_max_samples;
@@ -165,7 +149,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   progress.DrawText(" Inverse Fourier transform ");
   // The interval of the record the forward transform took (1000 / (df nh)
   // for a set made otherwise).
-  const float dt = MatchesStamp(Stamp()) ? Stamp().dtBefore : 1000.0f / (df * static_cast<float>(nh));
+  const float dt = MatchesStamp(stamp) ? stamp.dtBefore : 1000.0f / (df * static_cast<float>(nh));
 
   // Row r of the sorted set holds wavenumber index r - nk/2, FFT row c.
   fft_engine::Buffer<std::complex<double>> w(nk * nh);

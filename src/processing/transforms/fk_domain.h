@@ -10,6 +10,8 @@
 // frequency step in the sampling interval. g_nTracesBeforeFk (spectral
 // bookkeeping) holds ntr while the F-K domain in memory can be transformed
 // back.
+#include "processing/view_processing_types.h"
+
 class CHeader;
 class CMarlock95View;
 class CTraceParams;
@@ -17,18 +19,20 @@ class CTraceParams;
 // Forward transform (the caller has checked the time domain). Takes the
 // undo snapshot. Returns 1, or 0 after a refusal (message shown, nothing
 // changed). The view (may be null) keeps the receiver interval and the
-// first receiver position for the inverse.
-int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view);
+// first receiver position for the inverse; the stamp takes the F-K set made.
+int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
+                        CFkDomainStamp& stamp);
 // Inverse transform; receiver positions rebuilt from the first receiver
-// (cm) and the interval (m). Takes the undo snapshot. Returns 1, or 0 after
-// a refusal.
+// (cm) and the interval (m), the sampling interval from the stamp when the
+// set is the one it names. Takes the undo snapshot. Returns 1, or 0 after a
+// refusal.
 int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        float firstReceiverCm, float intervalM);
+                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp);
 
-// New data in memory: nothing to transform back.
-void ForgetFkDomain();
+// New data in memory: nothing to transform back (the stamp is cleared).
+void ForgetFkDomain(CFkDomainStamp& stamp);
 // After Undo or Redo: the count of traces comes back with the F-K set the
-// forward transform made, and is 0 for any other set.
-void FkDomainAfterUndoOrRedo();
+// stamp names, and is 0 for any other set.
+void FkDomainAfterUndoOrRedo(const CFkDomainStamp& stamp);
 // True when the data in memory can be transformed back (the menu rule).
 bool FkDomainInMemory();

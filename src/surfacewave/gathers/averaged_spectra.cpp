@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
@@ -52,7 +53,7 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
           float* x = rows[t];
           if (FileGroupRemovesDC() == 1) CSeg2File::RemoveMean(x, n);
           if (FileGroupRemovesTrend() == 1) CSeg2File::RemoveLinearTrend(x, n);
-          DrawViewText(m_pView, 10, -18, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
+          DrawViewText(m_pView, kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
           std::fill(buffer.in(), buffer.in() + nfft, 0.0);
           std::copy_n(x, n, buffer.in());
           buffer.Forward();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -52,7 +53,7 @@ int CMarlock95Functions::StackEqualReceiverTraces(int showDialog) {
     h.i_samples = n;
     h.i_channel = k;
     for (int j = 0; j < n; ++j) s.ppData[k][j] = static_cast<float>(out[static_cast<std::size_t>(j)]);
-    if (!last) DrawViewText(m_pView, 10, -18, platform::Format("Vertical stacking : trace = %d       ", k));
+    if (!last) DrawViewText(m_pView, kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Vertical stacking : trace = %d       ", k));
     group.clear();
     ++k;
   }

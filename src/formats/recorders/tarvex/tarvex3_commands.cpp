@@ -27,10 +27,10 @@ namespace {
 
 // Maxima, display reset and shown window of the count traces in memory after a
 // file was added.
-void FinishAddedTraces(int count) {
+void FinishAddedTraces(CMarlock95View& view, int count) {
   CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  ResetDisplayStateAfterLoad();
+  view.ResetDisplayStateAfterLoad();
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
@@ -120,7 +120,7 @@ void CMarlock95View::OnOpenTarvex3File() {
   parameter.i_max_samples = kTarvex3Samples;
   parameter.i_number_of_traces = count;
 
-  FinishAddedTraces(count);
+  FinishAddedTraces(*this, count);
   if (g_nLoadCount == 0) {
     parameter.plotscale = 200.0f;
     parameter.hscale = 10.0f;
