@@ -150,6 +150,39 @@ void SetLength(CHeader* headers, int count, int n) {
   parameter.i_data_domain = 0;
 }
 
+// Runs step(i, progress) over the first `count` traces under one undo
+// snapshot; when every trace is done, each is `length` samples long. 1 when
+// done, 0 after a refusal or Cancel (the traces as they were).
+template <class Step>
+int TransformTraces(CMarlock95View* view, CHeader* headers, int count, int length, Step step) {
+  CTraceTransformation transformation(view);
+  transformation.Begin();
+  parameter.f_max_amplitude = 0.0f;
+  if (!transformation.Run(count, step)) return 0;
+  SetLength(headers, count, length);
+  transformation.Finish();
+  return 1;
+}
+
+// Trace i's own Wiener operator, from its first `samples` samples, into
+// lags[0..l). A dead trace (all zero) gets none: its first `length` samples
+// are cleared. A singular system is refused with its message.
+enum class OwnOperator { kDesigned, kDeadTrace, kSingular };
+OwnOperator DesignOwnOperator(CWienerWork& work, std::vector<double>& lags, float* row, int trace, int samples,
+                              int length, int method, float prewhitening) {
+  if (AllZero(row, samples)) {  // a dead trace stays silent
+    std::fill(row, row + length, 0.0f);
+    return OwnOperator::kDeadTrace;
+  }
+  const int l = static_cast<int>(lags.size());
+  work.Autocorrelation(row, samples, lags.data(), l);
+  if (DesignWienerFilter(lags.data(), l, method, prewhitening) == kWienerSingular) {
+    RefuseSingular(trace);
+    return OwnOperator::kSingular;
+  }
+  return OwnOperator::kDesigned;
+}
+
 }  // namespace deconvolution_detail
 
 int CDeconvolution::KnownWavelet(CMarlock95View* view, float** rows, CHeader* headers) {
@@ -176,18 +209,11 @@ int CDeconvolution::KnownWavelet(CMarlock95View* view, float** rows, CHeader* he
     return 0;
   }
   work.SetOperator(lags.data(), std::min(l, kMaxWienerCoefficients));
-  CTraceTransformation transformation(view);
-  transformation.Begin();
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = transformation.Run(count, [&](int i, CCommandProgress& progress) {
+  return TransformTraces(view, headers, count, nfft, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" Deconvolution : trace = %d ", i + 1));
     work.Apply(rows[i], headers[i].i_samples);
     return true;
   });
-  if (!done) return 0;
-  SetLength(headers, count, nfft);
-  transformation.Finish();
-  return 1;
 }
 
 int CDeconvolution::UnknownWavelet(CMarlock95View* view, float** rows, CHeader* headers) {
@@ -201,29 +227,15 @@ int CDeconvolution::UnknownWavelet(CMarlock95View* view, float** rows, CHeader* 
   const int count = ProcessedTraceCount();
   CWienerWork work(nfft);
   std::vector<double> lags(static_cast<std::size_t>(l));
-  CTraceTransformation transformation(view);
-  transformation.Begin();
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = transformation.Run(count, [&](int i, CCommandProgress& progress) {
+  return TransformTraces(view, headers, count, nfft, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" Deconvolution : trace = %d ", i + 1));
     const int samples = std::clamp(headers[i].i_samples, 0, nfft);
-    if (AllZero(rows[i], samples)) {  // a dead trace stays silent
-      std::fill(rows[i], rows[i] + nfft, 0.0f);
-      return true;
-    }
-    work.Autocorrelation(rows[i], samples, lags.data(), l);
-    if (DesignWienerFilter(lags.data(), l, m_iMethod, m_fPrewhitening) == kWienerSingular) {
-      RefuseSingular(i);
-      return false;
-    }
+    const OwnOperator own = DesignOwnOperator(work, lags, rows[i], i, samples, nfft, m_iMethod, m_fPrewhitening);
+    if (own != OwnOperator::kDesigned) return own == OwnOperator::kDeadTrace;
     work.SetOperator(lags.data(), std::min(l, kMaxWienerCoefficients));
     work.Apply(rows[i], samples);
     return true;
   });
-  if (!done) return 0;
-  SetLength(headers, count, nfft);
-  transformation.Finish();
-  return 1;
 }
 
 int CDeconvolution::ComputeWienerOperators(CMarlock95View* view, float** rows, CHeader* headers) {
@@ -239,26 +251,12 @@ int CDeconvolution::ComputeWienerOperators(CMarlock95View* view, float** rows, C
   CWienerWork work(m);
   std::vector<double> lags(static_cast<std::size_t>(l));
   const int used = std::min(l, kMaxWienerCoefficients);
-  CTraceTransformation transformation(view);
-  transformation.Begin();
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = transformation.Run(count, [&](int i, CCommandProgress& progress) {
+  return TransformTraces(view, headers, count, m, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" Calculating Weiner filter : trace = %d ", i + 1));
     const int samples = std::clamp(headers[i].i_samples, 0, m);
-    if (AllZero(rows[i], samples)) {
-      std::fill(rows[i], rows[i] + m, 0.0f);
-      return true;
-    }
-    work.Autocorrelation(rows[i], samples, lags.data(), l);
-    if (DesignWienerFilter(lags.data(), l, m_iMethod, m_fPrewhitening) == kWienerSingular) {
-      RefuseSingular(i);
-      return false;
-    }
+    const OwnOperator own = DesignOwnOperator(work, lags, rows[i], i, samples, m, m_iMethod, m_fPrewhitening);
+    if (own != OwnOperator::kDesigned) return own == OwnOperator::kDeadTrace;
     for (int j = 0; j < m; ++j) rows[i][j] = j < used ? static_cast<float>(lags[j]) : 0.0f;
     return true;
   });
-  if (!done) return 0;
-  SetLength(headers, count, m);
-  transformation.Finish();
-  return 1;
 }
