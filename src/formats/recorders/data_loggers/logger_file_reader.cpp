@@ -622,6 +622,37 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
   return result;
 }
 
+
+// A CSV file open at its first data row, its seven header lines read.
+struct CsvFile {
+  FilePtr fp;
+  CLineSource lines{nullptr};
+  CsvHeader header;
+};
+
+// Opens the file and reads its header lines into `file`; false after the
+// message when it cannot be opened or its header is not one of a CSV file.
+bool OpenCsvFile(const std::string& path, CsvFile& file) {
+  file.fp = OpenForReading(path);
+  if (!file.fp) {
+    platform::AfxMessageBox(kOpenError);
+    return false;
+  }
+  file.lines = CLineSource(file.fp.get());
+  return ReadCsvHeaderLines(file.lines, file.header, false);
+}
+
+// Whether the data rows read from the file of `channels` channels can be
+// stored: false after the refusal's message, also when there is no row.
+bool AcceptCsvRows(const std::string& path, const CsvRows& data, int channels) {
+  if (RefuseCsvRows(path, data, channels)) return false;
+  if (data.rows == 0) {
+    platform::AfxMessageBox("No data in the file !");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CLoggerFileReader::CLoggerFileReader()
@@ -740,14 +771,9 @@ int CLoggerFileReader::AlignTracesByStartTime(int count, float** rows, CHeader* 
 }
 
 int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first) {
-  FilePtr fp = OpenForReading(path);
-  if (!fp) {
-    platform::AfxMessageBox(kOpenError);
-    return 0;
-  }
-  CLineSource lines(fp.get());
-  CsvHeader header;
-  if (!ReadCsvHeaderLines(lines, header, false)) return 0;
+  CsvFile file;
+  if (!OpenCsvFile(path, file)) return 0;
+  const CsvHeader& header = file.header;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = g_TraceStore.nMaxSamples;
   if (first < 0 || first >= maxTraces || maxSamples <= 0) {
@@ -757,12 +783,8 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
   const int n = header.channels;
   const int used = std::min(n, maxTraces - first);
   std::vector<std::vector<float>> values(used);
-  const CsvRows data = ReadCsvRows(lines, CsvRowFields(n), 1, values, maxSamples);
-  if (RefuseCsvRows(path, data, n)) return 0;
-  if (data.rows == 0) {
-    platform::AfxMessageBox("No data in the file !");
-    return 0;
-  }
+  const CsvRows data = ReadCsvRows(file.lines, CsvRowFields(n), 1, values, maxSamples);
+  if (!AcceptCsvRows(path, data, n)) return 0;
   if (used < n) recorder::ShowTooManyTraces(maxTraces);
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
@@ -774,14 +796,9 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
 }
 
 int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k) {
-  FilePtr fp = OpenForReading(path);
-  if (!fp) {
-    platform::AfxMessageBox(kOpenError);
-    return 0;
-  }
-  CLineSource lines(fp.get());
-  CsvHeader header;
-  if (!ReadCsvHeaderLines(lines, header, false)) return 0;
+  CsvFile file;
+  if (!OpenCsvFile(path, file)) return 0;
+  const CsvHeader& header = file.header;
   if (k < 0 || k >= g_TraceStore.nMaxTraces || g_TraceStore.nMaxSamples <= 0) {
     recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
     return 0;
@@ -789,12 +806,8 @@ int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHe
   // Field 4 is the value read; a row must also hold it.
   std::vector<std::vector<float>> values(1);
   const CsvRows data =
-      ReadCsvRows(lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
-  if (RefuseCsvRows(path, data, header.channels)) return 0;
-  if (data.rows == 0) {
-    platform::AfxMessageBox("No data in the file !");
-    return 0;
-  }
+      ReadCsvRows(file.lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
+  if (!AcceptCsvRows(path, data, header.channels)) return 0;
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   std::copy(values[0].begin(), values[0].end(), rows[k]);
   FillLoggerHeader(headers[k], 0, 0, 1, static_cast<float>(1.0 / header.frequency * 1000000.0), data.rows);
@@ -802,14 +815,9 @@ int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHe
 }
 
 int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers) {
-  FilePtr fp = OpenForReading(path);
-  if (!fp) {
-    platform::AfxMessageBox(kOpenError);
-    return 0;
-  }
-  CLineSource lines(fp.get());
-  CsvHeader header;
-  if (!ReadCsvHeaderLines(lines, header, false)) return 0;
+  CsvFile file;
+  if (!OpenCsvFile(path, file)) return 0;
+  const CsvHeader& header = file.header;
   const int maxTraces = g_TraceStore.nMaxTraces;
   if (maxTraces <= 0 || g_TraceStore.nMaxSamples <= 0) return 0;
   int n = header.channels;
@@ -818,7 +826,7 @@ int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers)
     n = maxTraces;
   }
   std::vector<std::vector<float>> none;
-  const CsvRows data = ReadCsvRows(lines, CsvRowFields(header.channels), 1, none, g_TraceStore.nMaxSamples);
+  const CsvRows data = ReadCsvRows(file.lines, CsvRowFields(header.channels), 1, none, g_TraceStore.nMaxSamples);
   if (data.capacityReached) platform::AfxMessageBox(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < n; ++j) FillLoggerHeader(headers[j], j, 100 * j, j + 1, dtMicro, data.rows);
