@@ -249,14 +249,8 @@ int CKVDProcedureRK9000MASW2D::NextStep(CMarlock95View* view) {
       CompleteGeometry(view);
       m_iStep = 2;
       break;
-    case 2:
-      if (MakeCmpGathers(view, 3)) TransformAndPickLine(view, 4);
-      break;
-    case 3:
-      TransformAndPickLine(view, 4);
-      break;
     default:
-      ShowLineCurves(view);
+      AnalyseLine(view, 2);
       break;
   }
   Repaint(view);

@@ -169,18 +169,22 @@ int CKVDProcedureMASW2D::NextStep(CMarlock95View* view) {
     case 2:
       RunSpreadStep(view);
       break;
-    case 3:
-      if (MakeCmpGathers(view, 4)) TransformAndPickLine(view, 5);
-      break;
-    case 4:
-      TransformAndPickLine(view, 5);
-      break;
     default:
-      ShowLineCurves(view);
+      AnalyseLine(view, 3);
       break;
   }
   Repaint(view);
   return 1;
+}
+
+void CKVDProcedureMASW2D::AnalyseLine(CMarlock95View* view, int gathersStep) {
+  if (m_iStep == gathersStep) {
+    if (MakeCmpGathers(view, gathersStep + 1)) TransformAndPickLine(view, gathersStep + 2);
+  } else if (m_iStep == gathersStep + 1) {
+    TransformAndPickLine(view, gathersStep + 2);
+  } else {
+    ShowLineCurves(view);
+  }
 }
 
 bool CKVDProcedureMASW2D::MakeCmpGathers(CMarlock95View* view, int nextStep) {

@@ -43,6 +43,10 @@ class CKVDProcedureMASW2D : public CKVDProcedure {
   bool TransformAndPickLine(CMarlock95View* view, int nextStep);
   // The dispersion program shows the line's curves.
   void ShowLineCurves(CMarlock95View* view) const;
+  // The analysis steps after the field steps: at `gathersStep` the CMP
+  // gathers, then the transformation and picking, and from then on the
+  // line's curves.
+  void AnalyseLine(CMarlock95View* view, int gathersStep);
 };
 
 class CKVDProcedureMAM : public CKVDProcedure {
