@@ -50,6 +50,25 @@ bool BinUsable(float bin) {
   return false;
 }
 
+// The questions every CMP analysis opens with, after what the caller has
+// set on the dialogs: the CMP dialog (bin size 4, method 1, no third
+// value), then the curve dialog (4 to 40 Hz, offsets from 1.5, no curve
+// shown, resolution 1). False when either is cancelled.
+bool AskCmpAnalysis(CDlgPhaseVelocityCMP& cmp, CDlgPhaseVelocity& curve) {
+  cmp.m_csLabel1 = Tr("Bin size", "CMP間隔");
+  cmp.m_csUnit1 = g_csUnit;
+  cmp.m_fValue1 = 4.0f;
+  cmp.m_iMethod = 1;
+  cmp.m_bHideThird = 1;
+  if (cmp.DoModal() != platform::IDOK) return false;
+  curve.m_fMinFrequency = 4.0f;
+  curve.m_fMaxFrequency = 40.0f;
+  curve.m_fMinOffset = 1.5f;
+  curve.m_bShowCurve = 0;
+  curve.m_nResolution = 1;
+  return curve.DoModal() == platform::IDOK;
+}
+
 // The gather's traces become the traces in memory (after the undo
 // snapshot), at most as many as the store holds; coherences (method 2) are
 // frequency data, the other gathers waveforms.
@@ -80,24 +99,14 @@ int CPhaseVelocity::OneCmpGather(CMarlock95View*, const std::string& folder, CCm
   int maxTraces = 0;
   if (!CollectLine(sources, first, last, maxTraces)) return -1;
   CDlgPhaseVelocityCMP cmp;
-  cmp.m_csLabel1 = Tr("Bin size", "CMP間隔");
   cmp.m_csLabel2 = Tr("CMP distance", "CMP位置");
-  cmp.m_csUnit1 = cmp.m_csUnit2 = g_csUnit;
-  cmp.m_fValue1 = 4.0f;
+  cmp.m_csUnit2 = g_csUnit;
   cmp.m_fValue2 = 0.0f;
-  cmp.m_iMethod = 1;
-  cmp.m_bHideThird = 1;
   cmp.m_bShowMethod = 1;
-  if (cmp.DoModal() != platform::IDOK) return -1;
   CDlgPhaseVelocity curve;
-  curve.m_fMinFrequency = 4.0f;
-  curve.m_fMaxFrequency = 40.0f;
-  curve.m_fMinOffset = 1.5f;
-  curve.m_bShowCurve = 0;
-  curve.m_nResolution = 1;
   curve.m_nMinSeparation = 1;
   curve.m_nMaxSeparation = std::min(maxTraces, 400);
-  if (curve.DoModal() != platform::IDOK) return -1;
+  if (!AskCmpAnalysis(cmp, curve)) return -1;
   if (!BinUsable(cmp.m_fValue1)) return -1;
   CCmpSettings settings;
   settings.binSize = cmp.m_fValue1;
@@ -127,22 +136,11 @@ int CPhaseVelocity::CmpCurves(CMarlock95View* view, CCmpGather& traces,
   int maxTraces = 0;
   if (!CollectLine(sources, first, last, maxTraces)) return -1;
   CDlgPhaseVelocityCMP cmp;
-  cmp.m_csLabel1 = Tr("Bin size", "CMP間隔");
-  cmp.m_csUnit1 = g_csUnit;
-  cmp.m_fValue1 = 4.0f;
-  cmp.m_iMethod = 1;
-  cmp.m_bHideThird = 1;
   cmp.m_bHideSecond = 1;
-  if (cmp.DoModal() != platform::IDOK) return -1;
   CDlgPhaseVelocity curve;
-  curve.m_fMinFrequency = 4.0f;
-  curve.m_fMaxFrequency = 40.0f;
-  curve.m_fMinOffset = 1.5f;
-  curve.m_bShowCurve = 0;
-  curve.m_nResolution = 1;
   curve.m_fMinApparentVelocity = g_SurfaceWaveParams.fMuteVelocityMin;
   curve.m_fMaxApparentVelocity = g_SurfaceWaveParams.fMuteVelocityMax;
-  if (curve.DoModal() != platform::IDOK) return -1;
+  if (!AskCmpAnalysis(cmp, curve)) return -1;
   const float bin = cmp.m_fValue1;
   if (!BinUsable(bin)) return -1;
   const double cmps = std::floor((last - first) / bin) + 1.0;
