@@ -145,8 +145,8 @@ PrintRequest MakePrintRequest(const CMarlock95View& view, bool preview) {
 
 }  // namespace image_export_detail
 
-void CMarlock95View::OnFilePrint() {
-  const PrintRequest request = image_export_detail::MakePrintRequest(*this, false);
+void CMarlock95View::PrintDisplay(bool preview) {
+  const PrintRequest request = image_export_detail::MakePrintRequest(*this, preview);
   std::string error;
   const int result = GetUi().PrintDrawing(
       request,
@@ -156,22 +156,12 @@ void CMarlock95View::OnFilePrint() {
         OnEndPrinting();
       },
       &error);
-  if (result < 0) AfxMessageBox("Printing failed.\n" + error, MB_OK);
+  if (result < 0) AfxMessageBox((preview ? "Print preview failed.\n" : "Printing failed.\n") + error, MB_OK);
 }
 
-void CMarlock95View::OnFilePrintPreview() {
-  const PrintRequest request = image_export_detail::MakePrintRequest(*this, true);
-  std::string error;
-  const int result = GetUi().PrintDrawing(
-      request,
-      [this](Canvas& dc) {
-        OnBeginPrinting();
-        OnDraw(dc);
-        OnEndPrinting();
-      },
-      &error);
-  if (result < 0) AfxMessageBox("Print preview failed.\n" + error, MB_OK);
-}
+void CMarlock95View::OnFilePrint() { PrintDisplay(false); }
+
+void CMarlock95View::OnFilePrintPreview() { PrintDisplay(true); }
 
 void CMarlock95View::OnFilePrintSetup() { GetUi().PrintSetup(); }
 
