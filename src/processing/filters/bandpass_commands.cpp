@@ -61,6 +61,19 @@ void Finish(CMarlock95View* view, const CBpf& dlg, bool done) {
   view->Invalidate();
 }
 
+// Filters the first `count` traces with step(i, progress) under one undo
+// snapshot, after prepare() has set the lengths they take, and ends the
+// command; Cancel puts everything back.
+template <class Prepare, class Step>
+void FilterTraces(CMarlock95View* view, const CBpf& dlg, int count, Prepare prepare, Step step) {
+  CCommandTransaction transaction;
+  transaction.Begin();
+  prepare();
+  parameter.f_max_amplitude = 0.0f;
+  const bool done = RunTraceSteps(view, transaction, count, step);
+  Finish(view, dlg, done);
+}
+
 }  // namespace bandpass_commands_detail
 
 bool AskBandPass(CBpf& dlg, float lowCut, float highCut) {
@@ -125,17 +138,13 @@ void CMarlock95View::OnBandPassPrecise() {
   const int b = NextPowerOfTwo(n, 1);
   std::vector<double> response(static_cast<std::size_t>(b) + 1);
   MakeBandPassResponse(b + 1, dtMs, dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, response.data());
-  CCommandTransaction transaction;
-  transaction.Begin();
   CResponseFilter filter;
   filter.SetResponse(response.data(), 2 * b);
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
+  FilterTraces(this, dlg, count, [] {}, [&](int i, CCommandProgress& progress) {
     if (2 * b > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     filter.Filter(g_TraceStore.ppData[i], n, n);
     RefreshTraceMaximum(i, n);
   });
-  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassDft() {
@@ -149,11 +158,10 @@ void CMarlock95View::OnBandPassDft() {
   std::vector<double> response(static_cast<std::size_t>(n / 2) + 2);
   CBpf::MakeBandPassResponseOneBased(n / 2 + 1, dtMs, dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope,
                                      dlg.m_fHighSlope, response.data());
-  CCommandTransaction transaction;
-  transaction.Begin();
-  for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = n;
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
+  const auto prepare = [&] {
+    for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = n;
+  };
+  FilterTraces(this, dlg, count, prepare, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF(DFT) calculation : trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j + 1] = row[j];
@@ -163,7 +171,6 @@ void CMarlock95View::OnBandPassDft() {
     for (int j = 0; j < n; ++j) row[j] = static_cast<float>(x[j + 1]);
     RefreshTraceMaximum(i, n);
   });
-  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassOldFft() {
@@ -188,13 +195,12 @@ void CMarlock95View::OnBandPassOldFft() {
   CBpf::MakeBandPassResponseOneBased(power / 2 + 1, dtMs, dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope,
                                      dlg.m_fHighSlope, response.data());
   std::vector<double> x(static_cast<std::size_t>(power) + 1), spectrum(x.size());
-  CCommandTransaction transaction;
-  transaction.Begin();
-  parameter.i_max_samples = m;
-  parameter.i_samples_shown = std::min(parameter.i_samples_shown, m);
-  for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = m;
-  parameter.f_max_amplitude = 0.0f;
-  const bool done = RunTraceSteps(this, transaction, count, [&](int i, CCommandProgress& progress) {
+  const auto prepare = [&] {
+    parameter.i_max_samples = m;
+    parameter.i_samples_shown = std::min(parameter.i_samples_shown, m);
+    for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = m;
+  };
+  FilterTraces(this, dlg, count, prepare, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF calculation : Trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     std::fill(x.begin(), x.end(), 0.0);
@@ -204,7 +210,6 @@ void CMarlock95View::OnBandPassOldFft() {
     for (int j = 0; j < m; ++j) row[j] = static_cast<float>(x[j + 1]);
     RefreshTraceMaximum(i, m);
   });
-  Finish(this, dlg, done);
 }
 
 void CMarlock95View::OnBandPassSpectrum() {
