@@ -67,6 +67,33 @@ FilePtr OpenChosenText(const std::string& filterLabel, std::string& path) {
   return fp;
 }
 
+// The header of imported trace i (from 0) of `samples` samples, at the
+// receiver position given in cm, sampled as the set now is.
+void FillImportedHeader(CHeader& h, int i, int receiverCm, int samples) {
+  h.i_channel = i + 1;
+  h.i_receiver = receiverCm;
+  h.i_source = 0;
+  h.i_gain = 1;
+  h.i_component = 1;
+  h.f_delay = 1.0f;
+  h.f_sampling = parameter.f_sampling_ms * 1000.0f;
+  h.i_samples = samples;
+}
+
+// The display of an imported set of n traces of m samples in the domain
+// given: every trace and sample shown, at the default scales.
+void ShowImportedSet(int n, int m, int domain) {
+  parameter.f_first_receiver = 1.0f;
+  parameter.f_last_receiver = static_cast<float>(n - 1);
+  parameter.i_traces_shown = n;
+  parameter.i_data_domain = domain;
+  parameter.i_samples_shown = m;
+  parameter.f_time_start = 0.0f;
+  parameter.f_time_end = m * parameter.f_sampling_ms;
+  parameter.plotscale = 50.0f;
+  parameter.hscale = 25.0f;
+}
+
 struct CKeyRecord {
   long channel = 0;
   long receiver = 0;
@@ -207,26 +234,10 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
     parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], m);
     parameter.f_max_amplitude =
         std::max({parameter.f_max_amplitude, parameter.pf_max_amplitude[i], parameter.pf_max_amplitude_im[i]});
-    CHeader& h = s.pHeaders[i];
-    h.i_channel = i + 1;
-    h.i_receiver = recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm);
-    h.i_source = 0;
-    h.i_gain = 1;
-    h.i_component = 1;
-    h.f_delay = 1.0f;
-    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
-    h.i_samples = m;
+    FillImportedHeader(s.pHeaders[i], i, recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm), m);
   }
-  parameter.f_first_receiver = 1.0f;
-  parameter.f_last_receiver = static_cast<float>(n - 1);
-  parameter.i_traces_shown = n;
-  parameter.i_data_domain = 2;
+  ShowImportedSet(n, m, 2);
   parameter.i_display_variant = 0;
-  parameter.i_samples_shown = m;
-  parameter.f_time_start = 0.0f;
-  parameter.f_time_end = m * parameter.f_sampling_ms;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = 25.0f;
   Invalidate();
 }
 
@@ -343,25 +354,9 @@ void CMarlock95View::OnReadDwmFile() {
     std::fill(row + have, row + m, 0.0f);
     parameter.pf_max_amplitude[k] = PeakAbsolute(row, m);
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[k]);
-    CHeader& h = s.pHeaders[k];
-    h.i_channel = k + 1;
-    h.i_receiver = (k + 1) * 100;
-    h.i_source = 0;
-    h.i_gain = 1;
-    h.i_component = 1;
-    h.f_delay = 1.0f;
-    h.f_sampling = parameter.f_sampling_ms * 1000.0f;
-    h.i_samples = m;
+    FillImportedHeader(s.pHeaders[k], k, (k + 1) * 100, m);
   }
-  parameter.f_first_receiver = 1.0f;
-  parameter.f_last_receiver = static_cast<float>(n - 1);
-  parameter.i_traces_shown = n;
-  parameter.i_samples_shown = m;
-  parameter.i_data_domain = 0;
-  parameter.f_time_start = 0.0f;
-  parameter.f_time_end = m * parameter.f_sampling_ms;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = 25.0f;
+  ShowImportedSet(n, m, 0);
   Invalidate();
 }
 
