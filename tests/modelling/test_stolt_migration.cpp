@@ -5,6 +5,7 @@
 #include "modelling/migration/stolt_mapping.h"
 #include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/stolt_migration.h"
+#include "processing/spectral/fft_engine.h"
 #include "stolt_references.inc"
 
 namespace {
@@ -164,6 +165,10 @@ TEST(StoltMapping, BinsKeepTheirValueAtZeroWavenumberAndTakeTheBinTheirPositionF
 
 // The spectral migrations share their rows out among the cores, each row
 // on one thread: one core and every core give the same image bit for bit.
+// A measured transform plan that takes an estimated one's place between
+// the two runs (after a second without a transform, which a busy machine
+// gives a slow run) changes the transforms' last bits, not the sharing out:
+// only two runs made on the same plans are compared.
 TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
   constexpr int traces = 40, samples = 300;
   std::vector<std::vector<float>> in(traces, std::vector<float>(samples));
@@ -174,16 +179,24 @@ TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
   }
   for (const bool stolt : {true, false}) {
     std::vector<std::vector<float>> images;
-    for (const int threads : {1, 0}) {
-      SetParallelThreads(threads);
-      std::vector<std::vector<float>> out(traces, std::vector<float>(512));
-      std::vector<float*> outRows;
-      for (auto& row : out) outRows.push_back(row.data());
-      if (stolt) ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512));
-      else ASSERT_TRUE(PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data()));
-      std::vector<float> all;
-      for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
-      images.push_back(all);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const int adopted = fft_engine::PlansAdoptedCount();
+      images.clear();
+      for (const int threads : {1, 0}) {
+        SetParallelThreads(threads);
+        std::vector<std::vector<float>> out(traces, std::vector<float>(512));
+        std::vector<float*> outRows;
+        for (auto& row : out) outRows.push_back(row.data());
+        if (stolt) {
+          ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512));
+        } else {
+          ASSERT_TRUE(PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data()));
+        }
+        std::vector<float> all;
+        for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
+        images.push_back(all);
+      }
+      if (fft_engine::PlansAdoptedCount() == adopted) break;
     }
     SetParallelThreads(0);
     EXPECT_TRUE(images[0] == images[1]) << (stolt ? "Stolt" : "phase shift");
