@@ -5,8 +5,8 @@
 #include "modelling/migration/stolt_mapping.h"
 #include "modelling/migration/phase_shift_migration.h"
 #include "modelling/migration/stolt_migration.h"
-#include "processing/spectral/fft_engine.h"
 #include "stolt_references.inc"
+#include "support/same_plans.h"
 
 namespace {
 
@@ -165,10 +165,6 @@ TEST(StoltMapping, BinsKeepTheirValueAtZeroWavenumberAndTakeTheBinTheirPositionF
 
 // The spectral migrations share their rows out among the cores, each row
 // on one thread: one core and every core give the same image bit for bit.
-// A measured transform plan that takes an estimated one's place between
-// the two runs (after a second without a transform, which a busy machine
-// gives a slow run) changes the transforms' last bits, not the sharing out:
-// only two runs made on the same plans are compared.
 TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
   constexpr int traces = 40, samples = 300;
   std::vector<std::vector<float>> in(traces, std::vector<float>(samples));
@@ -179,8 +175,7 @@ TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
   }
   for (const bool stolt : {true, false}) {
     std::vector<std::vector<float>> images;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const int adopted = fft_engine::PlansAdoptedCount();
+    testsupport::RunOnSamePlans([&] {
       images.clear();
       for (const int threads : {1, 0}) {
         SetParallelThreads(threads);
@@ -196,9 +191,9 @@ TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
         for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
         images.push_back(all);
       }
-      if (fft_engine::PlansAdoptedCount() == adopted) break;
-    }
+    });
     SetParallelThreads(0);
+    ASSERT_EQ(images.size(), 2u);
     EXPECT_TRUE(images[0] == images[1]) << (stolt ? "Stolt" : "phase shift");
   }
 }

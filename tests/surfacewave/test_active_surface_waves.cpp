@@ -45,6 +45,7 @@
 #include "surfacewave/surfacewave_command_ids.h"
 #include "surfacewave_test_env.h"
 #include "app/test_view_env.h"
+#include "support/same_plans.h"
 
 using surfacewavetest::SurfaceWaveTest;
 
@@ -138,28 +139,30 @@ TEST_F(ActiveSurfaceWaveTest, RecordIsBuiltAsTheOracleBuildsIt) {
 }
 
 TEST_F(ActiveSurfaceWaveTest, PhaseShiftImageMatchesNumpyOnOneCoreAndMany) {
-  std::vector<float> first;
-  for (int threads : {1, 0}) {
-    SetParallelThreads(threads);
-    LoadRecord(1.0f);
-    int d = 0;
-    ASSERT_EQ(TransformOnly(&d), 1024);
-    ASSERT_EQ(d, 1);
-    ASSERT_EQ(Count(), 52);  // 0 .. 50 Hz at 0.9765625 Hz
-    ASSERT_EQ(parameter.i_max_samples, 200);
-    EXPECT_EQ(g_SurfaceWaveParams.PV_DIRECTION, 0);
-    std::vector<float> all;
-    for (int k = 0; k < Count(); ++k)
-      for (int i = 0; i < 200; ++i) all.push_back(S(k, i));
-    if (first.empty())
-      first = all;
-    else
-      EXPECT_EQ(all, first);  // the same values whatever the number of cores
-    for (std::size_t a = 0; a < std::size(kPsFreqBins); ++a)
-      for (std::size_t b = 0; b < std::size(kPsVelIndices); ++b)
-        EXPECT_NEAR(S(kPsFreqBins[a], kPsVelIndices[b]), kPsImage[a][b], 1e-5)
-            << "bin " << kPsFreqBins[a] << " velocity index " << kPsVelIndices[b];
-  }
+  std::vector<std::vector<float>> images;
+  testsupport::RunOnSamePlans([&] {
+    images.clear();
+    for (int threads : {1, 0}) {
+      SetParallelThreads(threads);
+      LoadRecord(1.0f);
+      int d = 0;
+      ASSERT_EQ(TransformOnly(&d), 1024);
+      ASSERT_EQ(d, 1);
+      ASSERT_EQ(Count(), 52);  // 0 .. 50 Hz at 0.9765625 Hz
+      ASSERT_EQ(parameter.i_max_samples, 200);
+      EXPECT_EQ(g_SurfaceWaveParams.PV_DIRECTION, 0);
+      std::vector<float> all;
+      for (int k = 0; k < Count(); ++k)
+        for (int i = 0; i < 200; ++i) all.push_back(S(k, i));
+      images.push_back(all);
+      for (std::size_t a = 0; a < std::size(kPsFreqBins); ++a)
+        for (std::size_t b = 0; b < std::size(kPsVelIndices); ++b)
+          EXPECT_NEAR(S(kPsFreqBins[a], kPsVelIndices[b]), kPsImage[a][b], 1e-5)
+              << "bin " << kPsFreqBins[a] << " velocity index " << kPsVelIndices[b];
+    }
+  });
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[1], images[0]);  // the same values whatever the number of cores
   // Headers of the image: frequency x 100 as receiver position, the velocity step in microseconds.
   EXPECT_EQ(H(10).i_receiver, 977);
   EXPECT_NEAR(H(10).f_receiver, 976.5625f, 1e-3f);

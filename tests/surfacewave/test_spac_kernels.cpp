@@ -14,6 +14,7 @@
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/spac_kernels.h"
 #include "surfacewave_test_env.h"
+#include "support/same_plans.h"
 
 namespace refs = spac_references;
 using surfacewavetest::Receiver;
@@ -193,7 +194,12 @@ TEST_F(SurfaceWaveTest, TwoDimensionalSpacOfAnIsotropicFieldIsJ0OnTheDoubleCircl
                                  home.Path(""), 37);
   };
   std::vector<std::vector<float>> re, im, re1, im1;
-  ASSERT_EQ(run(0, re, im), refs::kSamples);
+  int every = 0, one = 0;
+  testsupport::RunOnSamePlans([&] {
+    every = run(0, re, im);
+    one = run(1, re1, im1);
+  });
+  ASSERT_EQ(every, refs::kSamples);
   int compared = 0;
   for (int s = 0; s < array.nSpacing; ++s)
     for (std::size_t k = 0; k < std::size(refs::kBins); ++k) {
@@ -205,7 +211,7 @@ TEST_F(SurfaceWaveTest, TwoDimensionalSpacOfAnIsotropicFieldIsJ0OnTheDoubleCircl
   EXPECT_GT(compared, 400);
   EXPECT_EQ(headers[5].i_receiver, static_cast<int>(array.m_spacings[5] * 100.0f));
   // One core gives the same numbers, bit for bit.
-  ASSERT_EQ(run(1, re1, im1), refs::kSamples);
+  ASSERT_EQ(one, refs::kSamples);
   for (int s = 0; s < array.nSpacing; ++s) {
     ASSERT_EQ(re[s], re1[s]) << s;
     ASSERT_EQ(im[s], im1[s]) << s;
