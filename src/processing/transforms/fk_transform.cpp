@@ -52,6 +52,8 @@ CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
   AddControl(IDC_VF1, ControlKind::Edit, "Outer velocity vf1");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
+  // The kind of fan, below the two edges.
+  AddControl(IDC_FAN_GROUP, ControlKind::Group, "Fan");
   AddRadio(IDC_METHOD, IDC_METHOD, "Fan-pass");
   AddRadio(IDC_REJECT, IDC_METHOD, "Fan-reject");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
