@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "core/parallel_for.h"
-#include "modelling/transform_buffers.h"
+#include "processing/spectral/fft_engine.h"
 
 namespace section_spectrum_detail {
-
-// Columns transformed together across the rows (one cache line of doubles).
-constexpr int kColumnBlock = 8;
 
 // Traces transformed in time together, and columns of the single-precision
 // spectrum transformed together across the rows.
@@ -29,7 +26,7 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
   const int H = s.cols;
   samples = std::clamp(samples, 0, L);
   ParallelFor(s.rows, 8, [&](int begin, int end) {
-    fft_engine::RealBuffer<double>& b = ThreadRealBuffer(L);
+    fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(L);
     for (int k = begin; k < end; ++k) {
       if (k >= traces) {
         std::fill_n(s.Re(k), H, 0.0);
@@ -42,35 +39,6 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
       b.Forward();
       std::copy_n(b.re(), H, s.Re(k));
       std::copy_n(b.im(), H, s.Im(k));
-    }
-  });
-}
-
-void TransformColumns(CSectionSpectrum& s, int columns, int sign) {
-  using namespace section_spectrum_detail;
-  const int m = s.rows;
-  ParallelFor(columns, kColumnBlock, [&](int from, int to) {
-    for (int begin = from; begin < to; begin += kColumnBlock) {
-      const int width = std::min(kColumnBlock, to - begin);
-      fft_engine::ComplexBuffer<double>* b[kColumnBlock];
-      for (int c = 0; c < width; ++c) b[c] = &ThreadComplexBuffer(m, c);
-      for (int r = 0; r < m; ++r) {
-        const double* re = s.Re(r) + begin;
-        const double* im = s.Im(r) + begin;
-        for (int c = 0; c < width; ++c) {
-          b[c]->re()[r] = re[c];
-          b[c]->im()[r] = im[c];
-        }
-      }
-      for (int c = 0; c < width; ++c) fft_engine::ComplexSplit(b[c]->re(), b[c]->im(), m, sign);
-      for (int r = 0; r < m; ++r) {
-        double* re = s.Re(r) + begin;
-        double* im = s.Im(r) + begin;
-        for (int c = 0; c < width; ++c) {
-          re[c] = b[c]->re()[r];
-          im[c] = b[c]->im()[r];
-        }
-      }
     }
   });
 }
