@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -173,14 +174,13 @@ TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMea
   // Problems earlier tests of this run left waiting are measured first.
   fft_wisdom::MeasureWaitingProblems();
   const int before = fft_engine::PlanCount();
-  fft_engine::PrepareInBackground();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (fft_engine::PlanCount() - before < 3 * lengths && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::promise<void> prepared;
+  fft_engine::PrepareInBackground([&prepared] { prepared.set_value(); });
+  prepared.get_future().wait();
   ASSERT_EQ(fft_engine::PlanCount() - before, 3 * lengths);
   EXPECT_EQ(fft_wisdom::MeasureWaitingProblems(), 0);
 
-  const int made = fft_engine::PlanCount();
+  const int made = fft_engine::PlanCount(), measured = fft_wisdom::MeasuredProblemsCount();
   ExpectCosineSpectrum(CosineSpectrum(4096), 4096);
   std::vector<double> re(2048, 0.0), im(2048, 0.0);
   re[3] = 1.0;
@@ -188,9 +188,10 @@ TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMea
   EXPECT_NEAR(re[1], std::cos(2 * 3.141592653589793 * 3 / 2048), 1e-12);
   EXPECT_NEAR(im[1], -std::sin(2 * 3.141592653589793 * 3 / 2048), 1e-12);
   EXPECT_EQ(fft_engine::PlanCount(), made);
-  // The two used problems wait to be measured (the measuring thread may take
-  // the second itself once the program has been quiet for a while).
-  EXPECT_GE(fft_wisdom::MeasureWaitingProblems(), 1);
+  // The two used problems are measured: by the measuring thread once the
+  // program has been quiet for a while, or here.
+  fft_wisdom::MeasureWaitingProblems();
+  EXPECT_EQ(fft_wisdom::MeasuredProblemsCount() - measured, 2);
 }
 
 }  // namespace fft_wisdom_test

@@ -336,8 +336,8 @@ void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::Columns(data, rows, cols, sign);
 }
 
-void PrepareInBackground() {
-  fft_wisdom::PrepareInBackground([] {
+void PrepareInBackground(std::function<void()> done) {
+  fft_wisdom::PrepareInBackground([done = std::move(done)] {
     using namespace fft_engine_detail;
     for (int n = kFirstPlannedLength; n <= kLastPlannedLength; n *= 2) {
       const int values = PartLength(n) * 3 + 64;
@@ -355,6 +355,7 @@ void PrepareInBackground() {
       if (auto plan = Cache<float>().Ahead({PlanKind::kRealInverse, n, 1, false}))
         Fftw<float>::RunInverse(plan, l.b, l.c, l.a);
     }
+    if (done) done();
   });
 }
 

@@ -21,6 +21,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace fft_engine {
@@ -84,8 +85,9 @@ void RealInverse(float* re, float* im, float* out, int n);
 // 512 to 32,768: the complex double transforms of the phase velocity
 // analyses, the real single-precision ones of the band-pass filters) and
 // runs each once, so that the first such transform of a run finds its plan
-// made and its code and tables in memory.
-void PrepareInBackground();
+// made and its code and tables in memory; then calls done (may be empty)
+// there.
+void PrepareInBackground(std::function<void()> done = {});
 // The lengths PrepareInBackground makes plans for.
 inline constexpr int kFirstPlannedLength = 512;
 inline constexpr int kLastPlannedLength = 32768;
