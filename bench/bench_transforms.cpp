@@ -111,55 +111,35 @@ void BM_FkVelocityFilterCommand(benchmark::State& state) {
 BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Option > Processing > Fourier analysis > Transform to F-K domain of the
-// shot record, one core: the undo snapshot, the 2-D transform of the record
-// padded to 256 wavenumbers, and every bin of the 256 rows (real and
-// imaginary parts) with their peaks.
+// shot record (argument 0), and Inverse transform from F-K domain of its
+// F-K domain (1), one core. The forward command: the undo snapshot, the 2-D
+// transform of the record padded to 256 wavenumbers, and every bin of the
+// 256 rows (real and imaginary parts) with their peaks.
 void BM_FkDomainCommand(benchmark::State& state) {
+  const bool inverse = state.range(0) == 1;
   SetParallelThreads(1);
   CFkDomainStamp stamp;
+  CTraceStore& s = g_TraceStore;
+  const auto forward = [&] { TransformToFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, stamp); };
+  const auto back = [&] {
+    InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp);
+  };
   bench_plans::WarmUp([&] {
     LoadShotRecord();
-    TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr,
-                        stamp);
-    InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr, 0.0f,
-                        2.0f, stamp);
+    forward();
+    back();
   });
   for (auto _ : state) {
     state.PauseTiming();
     LoadShotRecord();
+    if (inverse) forward();
     state.ResumeTiming();
-    TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr,
-                        stamp);
-    benchmark::DoNotOptimize(g_TraceStore.ppData[kShotTraces / 2][kFkSamples / 2]);
+    inverse ? back() : forward();
+    benchmark::DoNotOptimize(s.ppData[kShotTraces / 2][kFkSamples / 2]);
   }
   SetParallelThreads(0);
 }
-BENCHMARK(BM_FkDomainCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Inverse transform from F-K domain of the shot record's F-K domain, one core.
-void BM_FkDomainInverseCommand(benchmark::State& state) {
-  SetParallelThreads(1);
-  CFkDomainStamp stamp;
-  bench_plans::WarmUp([&] {
-    LoadShotRecord();
-    TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr,
-                        stamp);
-    InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr, 0.0f,
-                        2.0f, stamp);
-  });
-  for (auto _ : state) {
-    state.PauseTiming();
-    LoadShotRecord();
-    TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr,
-                        stamp);
-    state.ResumeTiming();
-    InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, nullptr, 0.0f,
-                        2.0f, stamp);
-    benchmark::DoNotOptimize(g_TraceStore.ppData[kShotTraces / 2][kFkSamples / 2]);
-  }
-  SetParallelThreads(0);
-}
-BENCHMARK(BM_FkDomainInverseCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FkDomainCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two 2-D transforms alone, for the share of the fan.
 void BM_FkTransformsOnly(benchmark::State& state) {

@@ -12,14 +12,6 @@ namespace section_spectrum_detail {
 constexpr int kTraceBlock = 16;
 constexpr int kColumnBlockF = 16;
 
-// A work array of the calling thread that keeps its size between loops.
-template <typename T>
-T* ThreadWork(std::size_t count, int slot) {
-  thread_local fft_engine::Buffer<T> buffers[2];
-  buffers[slot].Resize(static_cast<int>(count));
-  return buffers[slot].data();
-}
-
 }  // namespace section_spectrum_detail
 
 void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L) {
@@ -56,7 +48,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   const int H = m_cols;
   // Time transforms of the traces, a few at a time from a padded block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
-    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
     for (int b = begin; b < end; ++b) {
       const int first = b * kTraceBlock, count = std::min(kTraceBlock, traces - first);
       for (int k = 0; k < count; ++k) {
@@ -70,7 +62,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   // Across the rows, a block of columns at a time: the zero traces are
   // zeros of the block and never read from the spectrum.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
       for (int r = 0; r < traces; ++r) {
@@ -95,7 +87,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
   const int H = m_cols;
   // Across the rows, keeping the rows of the traces only.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
       for (int r = 0; r < m_rows; ++r) {
@@ -109,7 +101,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
   });
   // Back in time, a few traces at a time through a block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
-    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
     for (int b = begin; b < end; ++b) {
       const int first = b * kTraceBlock, rows = std::min(kTraceBlock, traces - first);
       fft_engine::RealRowsInverse(Row(first), block, rows, m_L);

@@ -290,6 +290,15 @@ RealBuffer<T>& ThreadRealBuffer(int n) {
 template RealBuffer<float>& ThreadRealBuffer<float>(int n);
 template RealBuffer<double>& ThreadRealBuffer<double>(int n);
 
+template <typename T>
+T* ThreadWork(std::size_t count, int slot) {
+  thread_local Buffer<T> buffers[2];
+  buffers[slot].Resize(static_cast<int>(count));
+  return buffers[slot].data();
+}
+template float* ThreadWork<float>(std::size_t count, int slot);
+template std::complex<float>* ThreadWork<std::complex<float>>(std::size_t count, int slot);
+
 void* AllocateAligned(std::size_t bytes) {
   void* p = fftw_malloc(bytes);
   if (!p) ExitOutOfMemory("transform work arrays");

@@ -159,6 +159,12 @@ class RealBuffer {
   Buffer<T> m_block;
 };
 
+// A work array of at least count values of the calling thread, one per
+// slot (0 or 1) and type, that keeps its size: loops spread over the cores
+// allocate nothing per chunk.
+template <typename T>
+T* ThreadWork(std::size_t count, int slot);
+
 // A real buffer of n points of the calling thread, one per size, kept for
 // the thread's life: loops spread over the cores allocate nothing per line,
 // and a later command of the size finds it in memory.

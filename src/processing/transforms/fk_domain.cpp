@@ -59,21 +59,13 @@ inline bool HasImaginaryPart(int f, int nh) { return f > 0 && 2 * f < nh; }
 // Rows transformed in time together.
 constexpr int kRows = 4;
 
-// A work array of the calling thread (slot 0 or 1) that keeps its size.
-template <typename T>
-T* ThreadWork(std::size_t count, int slot) {
-  thread_local fft_engine::Buffer<T> buffers[2];
-  buffers[slot].Resize(static_cast<int>(count));
-  return buffers[slot].data();
-}
-
 // Rows 0..ntr-1: their first nh samples (the trace's own, zeros after
 // them) -> their half spectra in halfcomplex order, unscaled.
 void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
-    float* in = ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
-    Cx* out = ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
+    float* in = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
+    Cx* out = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
     for (int b = begin; b < end; ++b) {
       const int first = b * kRows, count = std::min(kRows, ntr - first);
       for (int k = 0; k < kRows; ++k) {
@@ -101,8 +93,8 @@ void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh) {
 void HalfComplexToRows(float** data, int ntr, int nh) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
-    float* out = ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
-    Cx* in = ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
+    float* out = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
+    Cx* in = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
     for (int b = begin; b < end; ++b) {
       const int first = b * kRows, count = std::min(kRows, ntr - first);
       for (int k = 0; k < kRows; ++k) {
@@ -206,7 +198,7 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
   std::fill(peaksIm, peaksIm + nk, 0.0f);
   std::mutex merging;
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
     std::vector<float> mine(static_cast<std::size_t>(2 * nk), 0.0f);  // peaks of the sorted rows, both parts
     for (int b = begin; b < end; ++b) {
       const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
@@ -241,7 +233,7 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
 void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh) {
   const int half = nh / 2 + 1;
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
     for (int b = begin; b < end; ++b) {
       const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
       for (int c = 0; c < nk; ++c) {
