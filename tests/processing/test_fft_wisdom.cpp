@@ -85,7 +85,7 @@ TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
 TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesThePlan) {
   const int n = 3100;
   const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
-  const int adopted = fft_engine::PlansAdoptedCount();
+  const int adopted = fft_engine::PlansAdoptedCount(), measured = fft_wisdom::MeasuredProblemsCount();
   const std::vector<float> first = CosineSpectrum(n);
   ExpectCosineSpectrum(first, n);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
@@ -98,11 +98,12 @@ TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesT
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
   EXPECT_EQ(fft_engine::PlansAdoptedCount(), adopted);
-  // The run's own measurement of waiting problems (the measuring thread's
-  // work) leaves a file FFTW takes and, when the measured plan runs at
-  // least as fast, puts it in the estimated plan's place for this run.
-  const int measured = fft_wisdom::MeasureWaitingProblems();
-  EXPECT_GE(measured, 1);
+  // The run's own measurement of waiting problems (here, or on the
+  // measuring thread once the program has been quiet for a while) leaves a
+  // file FFTW takes and, when the measured plan runs at least as fast, puts
+  // it in the estimated plan's place for this run.
+  fft_wisdom::MeasureWaitingProblems();
+  EXPECT_GE(fft_wisdom::MeasuredProblemsCount() - measured, 1);
   {
     std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
     const std::string before = F::ExportWisdom();
