@@ -175,19 +175,25 @@ bool CPick_time_automatic::EstimateWindows(const double* x, int n, float f, floa
   return true;
 }
 
-bool CPick_time_automatic::EstimateSeparateWindows(const double* x, int n, float f, float dtMs) {
+bool CPick_time_automatic::PickWithSeparateWindows(const double* x, int n, float f, float dtMs, float* t1, float* t2,
+                                                   float* t3) {
   if (f <= 0.0f) f = 100.0f;
-  bool found = EstimateWindows(x, n, f, dtMs);
+  if (!EstimateWindows(x, n, f, dtMs)) return false;
   // The noise window is the signal window or overlaps it (a near trace whose
   // arrival comes within a window's length of its start): the noise model
-  // would be fitted to the arrival. Shorter windows find the noise before it.
-  while (found && m_iSignalWindow - m_iNoiseWindow < 2 && m_nWindow > 10) {
-    const int window = m_nWindow;
-    f *= 2.0f;
-    found = EstimateWindows(x, n, f, dtMs);
-    if (m_nWindow >= window) break;
+  // would be fitted to the arrival. Shorter windows find the noise before
+  // it; where even the shortest find none, or give no pick, the windows of
+  // the centre frequency pick the trace.
+  auto separate = [this] { return m_iSignalWindow - m_iNoiseWindow >= 2; };
+  if (!separate()) {
+    for (float shorter = 2.0f * f; m_nWindow > 10; shorter *= 2.0f) {
+      const int window = m_nWindow;
+      if (!EstimateWindows(x, n, shorter, dtMs) || m_nWindow >= window) break;
+      if (separate() && PickTrace(x, n, dtMs, t1, t2, t3)) return true;
+    }
+    EstimateWindows(x, n, f, dtMs);
   }
-  return found;
+  return PickTrace(x, n, dtMs, t1, t2, t3);
 }
 
 bool CPick_time_automatic::PickTrace(const double* x, int n, float dtMs, float* t1, float* t2, float* t3) {
@@ -292,8 +298,7 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
       pick_time_automatic_detail::CopyOneBased(traces[i], n, samples);
     }
     float t1 = kNoPick, t2 = 0.0f, t3 = 0.0f;
-    if (!(dt > 0.0f) || !EstimateSeparateWindows(samples.data(), n, params.PICKFREQENCY, dt) ||
-        !PickTrace(samples.data(), n, dt, &t1, &t2, &t3))
+    if (!(dt > 0.0f) || !PickWithSeparateWindows(samples.data(), n, params.PICKFREQENCY, dt, &t1, &t2, &t3))
       t1 = kNoPick;
     picks[i] = t1;
     flags[i] = 1;
@@ -356,8 +361,7 @@ void CPick_time_automatic::CheckConsistency(float** traces, const CHeader* heade
       const int end = std::min(n, begin + 3 * length / 4);
       pick_time_automatic_detail::CopyOneBased(traces[i] + begin, end - begin, samples);
       float t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
-      if (EstimateSeparateWindows(samples.data(), end - begin, params.PICKFREQENCY, dt) &&
-          PickTrace(samples.data(), end - begin, dt, &t1, &t2, &t3) && t1 > 0.0f)
+      if (PickWithSeparateWindows(samples.data(), end - begin, params.PICKFREQENCY, dt, &t1, &t2, &t3) && t1 > 0.0f)
         picks[i] = static_cast<float>(begin * static_cast<double>(dt) + t1);
       if (log) std::fprintf(log, "Check %d %d %f %f %f \n", pass, i, picks[i], t1, begin * dt);
     }

@@ -33,11 +33,13 @@ class CPick_time_automatic {
   // Windows of samples[1..n]; false when the trace holds fewer than two
   // candidate windows.
   bool EstimateWindows(const double* samples, int n, float centerFrequency, float dtMs);
-  // EstimateWindows, with windows halved (the centre frequency doubled)
-  // while the noise window is the signal window or the one overlapping it
-  // and a window is longer than 10 samples: a noise model fitted to the
-  // arrival itself picks nothing.
-  bool EstimateSeparateWindows(const double* samples, int n, float centerFrequency, float dtMs);
+  // EstimateWindows and PickTrace; where the noise window is the signal
+  // window or the one overlapping it (a noise model fitted to the arrival
+  // picks nothing), first with windows halved (the centre frequency
+  // doubled) until they stand apart, down to 10 samples, as long as that
+  // gives a pick.
+  bool PickWithSeparateWindows(const double* samples, int n, float centerFrequency, float dtMs, float* t1, float* t2,
+                               float* t3);
   // Pick of samples[1..n] with the windows of EstimateWindows: t1 (the
   // pick), t2 and t3 (the next minima), ms. False when the noise window has
   // no energy (t1 is then left as it was).
