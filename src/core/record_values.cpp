@@ -61,6 +61,12 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
                               Value(kMaxSamplingMicroseconds).c_str());
     }
     if (!std::isfinite(h.f_delay)) return NotFinite(trace, "delay", "遅延時間", h.f_delay);
+    if (std::fabs(h.f_delay) > kMaxDelayMicroseconds)
+      return TracePrefix(trace) +
+             platform::Format(Tr("the delay is %s microseconds; a delay lies between -%s and %s microseconds.",
+                                 "遅延時間が %s マイクロ秒です。遅延時間は -%s から %s マイクロ秒の間です。"),
+                              Value(h.f_delay).c_str(), Value(kMaxDelayMicroseconds).c_str(),
+                              Value(kMaxDelayMicroseconds).c_str());
     if (!std::isfinite(h.f_receiver)) return NotFinite(trace, "receiver position", "受振点位置", h.f_receiver);
     if (h.i_samples < 0 || h.i_samples > capacity)
       return TracePrefix(trace) + platform::Format(Tr("the number of samples is %d; a trace holds 0 to %d samples.",

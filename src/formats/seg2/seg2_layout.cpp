@@ -167,11 +167,11 @@ std::optional<long> CSeg2Keywords::Integer(std::string_view keyword) const {
   return v ? ParseInteger(*v) : std::nullopt;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text, bool finiteOnly) {
   NumberText t(text);
   char* end = nullptr;
   double v = std::strtod(t.buf, &end);
-  if (end == t.buf || !std::isfinite(v)) return std::nullopt;
+  if (end == t.buf || (finiteOnly && !std::isfinite(v))) return std::nullopt;
   return v;
 }
 

@@ -107,8 +107,9 @@ class CSeg2Keywords {
 };
 
 // Parses a decimal (as "%f") or an integer (as "%d") from the start of a
-// text, blanks skipped; nullopt when none is there or it is not finite.
-std::optional<double> ParseNumber(std::string_view text);
+// text, blanks skipped; nullopt when none is there or (finiteOnly) it is
+// not finite ("nan", "inf", "1e999").
+std::optional<double> ParseNumber(std::string_view text, bool finiteOnly = true);
 std::optional<long> ParseInteger(std::string_view text);
 
 }  // namespace seg2

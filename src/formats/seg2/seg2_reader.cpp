@@ -18,6 +18,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/reader_text.h"
+#include "core/record_values.h"
 #include "core/trace_store.h"
 #include "formats/common/position_limits.h"
 #include "formats/recorders/recorder_fields.h"
@@ -171,6 +172,80 @@ struct ReadPlan {
   std::uint64_t bufferBytes = 0;  // work buffer for the traces that are decoded
 };
 
+// The number a keyword of trace idx gives, into `value`: a keyword that is
+// absent, or whose text is no number, leaves `value` as it is; one whose
+// number is not finite or lies outside [low, high] refuses the file (false,
+// the reason naming the trace, the keyword and the text the file holds).
+bool KeywordValue(const seg2::CSeg2Keywords& keys, const char* keyword, double low, double high, const char* unit,
+                  int idx, double& value, std::string& reason, bool* given = nullptr) {
+  const std::optional<std::string_view> text = keys.Find(keyword);
+  const std::optional<double> v = text ? seg2::ParseNumber(*text, false) : std::nullopt;
+  if (!v) return true;
+  if (given) *given = true;
+  if (std::isfinite(*v) && *v >= low && *v <= high) {
+    value = *v;
+    return true;
+  }
+  reason = Format(Tr("Trace %d: %s %s is not a number of %s between %g and %g.",
+                     "トレース %d: %s %s は %s 単位で %g から %g の間の数ではありません。"),
+                  idx + 1, keyword, PrintableText(FirstWord(*text)).c_str(), unit, low, high);
+  return false;
+}
+
+// The values of trace idx's keywords that the program computes and draws
+// with, each a finite number within its range: the sampling interval (which
+// the trace must give), the positions, the delay, the geographic position
+// and the descaling factor of integer samples.
+bool PlanTraceValues(const seg2::CSeg2Keywords& keys, int idx, TracePlan& trace, std::string& reason) {
+  const char* seconds = Tr("seconds", "秒");
+  const char* metres = Tr("metres", "m");
+  const double shortest = kMinSamplingMicroseconds * 1.0e-6, longest = kMaxSamplingMicroseconds * 1.0e-6;
+  bool given = false;
+  if (!KeywordValue(keys, "SAMPLE_INTERVAL", shortest, longest, seconds, idx, trace.interval, reason, &given))
+    return false;
+  if (!given) {
+    reason = Format(Tr("Trace %d gives no SAMPLE_INTERVAL (a number of seconds between %g and %g).",
+                       "トレース %d に SAMPLE_INTERVAL (%g から %g 秒の数) がありません。"),
+                    idx + 1, shortest, longest);
+    return false;
+  }
+  trace.receiver = static_cast<double>(idx);
+  const double delay = kMaxDelaySeconds;
+  // Geographic values are taken as the files give them, within the range
+  // the reader has always taken.
+  constexpr double kMaxGeographicDegrees = 1.0e6;
+  double latitude = 0.0, longitude = 0.0;
+  bool latitudeGiven = false, longitudeGiven = false;
+  if (!KeywordValue(keys, "RECEIVER_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.receiver,
+                    reason) ||
+      !KeywordValue(keys, "SOURCE_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.source,
+                    reason) ||
+      !KeywordValue(keys, "DELAY", -delay, delay, seconds, idx, trace.delay, reason) ||
+      !KeywordValue(keys, "LATITUDE", -kMaxGeographicDegrees, kMaxGeographicDegrees, Tr("degrees", "度"), idx,
+                    latitude, reason, &latitudeGiven) ||
+      !KeywordValue(keys, "LONGITUDE", -kMaxGeographicDegrees, kMaxGeographicDegrees, Tr("degrees", "度"), idx,
+                    longitude, reason, &longitudeGiven))
+    return false;
+  if (latitudeGiven) trace.latitude = static_cast<float>(latitude);
+  if (longitudeGiven) trace.longitude = static_cast<float>(longitude);
+  if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
+    // Integer samples carry their scale to physical amplitudes; a factor of
+    // 0 says there is none.
+    double factor = 1.0;
+    if (!KeywordValue(keys, "DESCALING_FACTOR", -1.0e30, 1.0e30, Tr("units a count", "カウントあたりの単位"), idx,
+                      factor, reason))
+      return false;
+    if (factor != 0.0 && std::fabs(factor) < 1.0e-30) {
+      reason = Format(Tr("Trace %d: DESCALING_FACTOR %g is too small to scale samples by.",
+                         "トレース %d: DESCALING_FACTOR %g はサンプルの倍率として小さすぎます。"),
+                      idx + 1, factor);
+      return false;
+    }
+    if (factor != 0.0) trace.scale = static_cast<float>(factor);
+  }
+  return true;
+}
+
 // Checks the descriptor of trace idx at p and gathers its values into
 // plan.traces[idx] (the first trace also gives the record's note). False
 // with the reason when the trace cannot be read.
@@ -218,30 +293,13 @@ bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, i
     }
   }
   seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
-
-  double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
-  trace.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
-  trace.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
-  trace.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
-  if (std::fabs(trace.receiver) > kMaxPositionMetres || std::fabs(trace.source) > kMaxPositionMetres) {
-    reason = Format("The positions of trace %d are out of range.", idx + 1);
-    return false;
-  }
+  if (!PlanTraceValues(keys, idx, trace, reason)) return false;
   std::optional<long> component;
   if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
   if (!component) component = keys.Integer("TRACE_TYPE");
   trace.component = component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
   trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
-  trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
-  if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);
-  if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) trace.longitude = static_cast<float>(*v);
   if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
-  if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
-    // Integer samples carry their scale to physical amplitudes.
-    double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
-    if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
-      trace.scale = static_cast<float>(factor);
-  }
   if (idx == 0) {
     if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
     if (plan.note.empty()) plan.note = "TIMEDOMAIN";
