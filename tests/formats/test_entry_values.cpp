@@ -12,6 +12,7 @@
 #include "support/store_state.h"
 #include "test_eight_header_env.h"
 #include "test_seg2_support.h"
+#include "test_strong_motion_support.h"
 
 namespace entry_values {
 
@@ -160,5 +161,70 @@ TEST_F(EntryValuesTest, Seg2KeywordsAndSamples) {
     EXPECT_EQ(H(row).i_receiver, c.receiver) << what;
     EXPECT_TRUE(SameBits(S(row, 2), c.sample)) << what;
     Restore();
+  }
+}
+
+// K-NET and the short text form of strong-motion records: every data word
+// is a number of its form, and the file holds every sample its header
+// states. The K-NET file states 200 samples (100 Hz for 2 s); its word on
+// line 18 is the one in question.
+TEST_F(EntryValuesTest, StrongMotionTextWords) {
+  smtest::KNetFile knet;
+  const std::string text = knet.Text();
+  std::size_t dataStart = 0;
+  for (int line = 0; line < 17; ++line) dataStart = text.find('\n', dataStart) + 1;
+  const std::string header = text.substr(0, dataStart);
+  const std::string firstLineRest = "       1       2       3       4       5       6       7\n";
+  std::string otherLines;  // lines 19 to 42: the other 192 samples
+  for (int i = 8; i < 200; ++i) otherLines += platform::Format("%8d", i % 5) + (i % 8 == 7 ? "\n" : "");
+  const auto knetWith = [&](const std::string& word) { return header + word + firstLineRest + otherLines; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Expect expect;
+  };
+  const std::string notCount = "\" is not a whole count.";
+  const std::vector<Case> cases = {
+      {"largest count", knetWith("2147483647"), {true, {}}},
+      {"count -0", knetWith("-0"), {true, {}}},
+      {"count beyond 32 bits", knetWith("2147483648"), {false, {"Line 18 of station.NS: \"2147483648" + notCount}}},
+      {"huge count", knetWith("99999999999"), {false, {"Line 18 of station.NS: \"99999999999" + notCount}}},
+      {"letter", knetWith("x1"), {false, {"Line 18 of station.NS: \"x1" + notCount}}},
+      {"nan", knetWith("nan"), {false, {"Line 18 of station.NS: \"nan" + notCount}}},
+      {"inf", knetWith("inf"), {false, {"Line 18 of station.NS: \"inf" + notCount}}},
+      {"exponent", knetWith("1e39"), {false, {"Line 18 of station.NS: \"1e39" + notCount}}},
+      {"fraction", knetWith("1.5"), {false, {"Line 18 of station.NS: \"1.5" + notCount}}},
+      {"cut short", knetWith("1").substr(0, dataStart + 58 + 65),
+       {false, {"station.NS", "the file ends at line 19 with 16 of its 200 samples"}}},
+      {"header alone", header, {false, {"the file ends at line 17 with 0 of its 200 samples"}}},
+  };
+  for (const Case& c : cases) {
+    if (OpenChecked("station.NS", c.bytes, c.expect, c.what)) {
+      EXPECT_EQ(Count(), 1) << c.what;
+      EXPECT_EQ(H(0).i_samples, 200) << c.what;
+      Restore();
+    }
+  }
+  // The short form: values as numbers a float holds.
+  struct Short {
+    const char* word;
+    Expect expect;
+  };
+  const std::vector<Short> shorts = {
+      {"1e-42", {true, {}}},
+      {"-0", {true, {}}},
+      {"3.4e38", {true, {}}},
+      {"3.5e38", {false, {"Line 2 of short.NS: \"3.5e38\" is not a number."}}},
+      {"nan", {false, {"Line 2 of short.NS: \"nan\" is not a number."}}},
+      {"-inf", {false, {"Line 2 of short.NS: \"-inf\" is not a number."}}},
+      {"x1", {false, {"Line 2 of short.NS: \"x1\" is not a number."}}},
+  };
+  for (const Short& c : shorts) {
+    const std::string bytes = std::string("NDATA=    3 dT= 0.010\n") + c.word + " 0.5\n-0.25\n";
+    if (OpenChecked("short.NS", bytes, c.expect, c.word)) {
+      EXPECT_EQ(H(0).i_samples, 3) << c.word;
+      EXPECT_EQ(H(0).f_sampling, 10000.0f) << c.word;
+      Restore();
+    }
   }
 }
