@@ -7,6 +7,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -111,9 +112,10 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
       im[f] = static_cast<float>(v.imag() * scale);
     }
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, nh);
-    p.pi_selected[r] = 0;
   }
-  p.i_number_of_traces = nk;
+  // The wavenumber rows are the record shown: nothing of the traces stays
+  // with them.
+  InstallMadeSet(view, p, nk, CRecordKind{p.i_data_kind, 2, 1});
   RefreshSpectralMaxima(nk, nh, true);
   ShowWavenumberRows(p, headers, nk, nh, df);
   g_TraceStore.bTransformedByDft = 0;
@@ -179,7 +181,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
     p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
   p.f_max_amplitude_im = 0.0f;
-  p.i_number_of_traces = ntr;
+  InstallMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, 0, 0});
   p.i_max_samples = nh;
   p.f_sampling_ms = dt;
   p.i_samples_shown = nh;
