@@ -8,6 +8,8 @@
 
 #include "core/header.h"
 
+struct CSampleScan;
+
 // Sampling intervals a trace may have, in microseconds: from a picosecond
 // (the smallest the 8-header and SEG-2 files of radar carry; an 8-header file
 // of the oldest layout read as the current one gives far less) to 1000 s
@@ -34,5 +36,8 @@ std::string RecordValueProblem(const CHeader* headers, const float* const* rows,
 // the traces) and false returned. With intervalAsked, a sampling interval
 // of 0 or below is let through: the caller asks the user for the interval
 // (or says the file has none).
+// With scans (one per trace, from the pass that read the samples) the
+// samples are judged by them and not looked at again.
 bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
-                       const CHeaderXY* coordinates = nullptr, bool intervalAsked = false);
+                       const CHeaderXY* coordinates = nullptr, bool intervalAsked = false,
+                       const CSampleScan* scans = nullptr);

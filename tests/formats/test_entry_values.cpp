@@ -12,6 +12,7 @@
 #include "support/store_state.h"
 #include "test_eight_header_env.h"
 #include "test_seg2_support.h"
+#include "test_segy_support.h"
 #include "test_strong_motion_support.h"
 
 namespace entry_values {
@@ -226,5 +227,72 @@ TEST_F(EntryValuesTest, StrongMotionTextWords) {
       EXPECT_EQ(H(0).f_sampling, 10000.0f) << c.word;
       Restore();
     }
+  }
+}
+
+// SEG-Y through the document's open: the samples of every format as the
+// file holds them, within a float, the interval and the sample count of
+// the headers. The file's second trace carries the value, as its third
+// sample (of four).
+TEST_F(EntryValuesTest, SegySamplesAndCounts) {
+  using entry_values::SameBits;
+  using segytest::Put;
+  using segytest::SegyBytes;
+  using segytest::SegySpec;
+  struct Case {
+    const char* what;
+    int code;          // 5 IEEE float, 6 double, 1 IBM float
+    std::uint64_t word;  // the sample's bits (of its format)
+    Expect expect;
+    float kept = 0.0f;  // the sample as kept
+    int interval = 1000, samples = 4;
+  };
+  const auto bits = [](float v) {
+    std::uint32_t w;
+    std::memcpy(&w, &v, 4);
+    return std::uint64_t(w);
+  };
+  const auto doubleBits = [](double v) {
+    std::uint64_t w;
+    std::memcpy(&w, &v, 8);
+    return w;
+  };
+  const std::vector<Case> cases = {
+      {"-0", 5, bits(-0.0f), {true, {}}, -0.0f},
+      {"denormal", 5, bits(entry_values::kDenormal), {true, {}}, entry_values::kDenormal},
+      {"largest float", 5, bits(3.4e38f), {true, {}}, 3.4e38f},
+      {"nan", 5, bits(entry_values::kNaN), {false, {"Trace 2: sample 3 is nan, not a finite number."}}},
+      {"inf", 5, bits(entry_values::kInf), {false, {"Trace 2: sample 3 is inf, not a finite number."}}},
+      {"-inf", 5, bits(-entry_values::kInf), {false, {"Trace 2: sample 3 is -inf, not a finite number."}}},
+      {"double within a float", 6, doubleBits(-2.5e-40), {true, {}}, -2.5e-40f},
+      {"double beyond a float", 6, doubleBits(1e39), {false, {"Trace 2: sample 3 is inf, not a finite number."}}},
+      {"IBM beyond a float", 1, 0xFF100000u, {false, {"Trace 2: sample 3 is -inf, not a finite number."}}},
+      {"longest interval", 5, bits(1.0f), {true, {}}, 1.0f, 65535},
+      {"no interval", 5, bits(1.0f), {false, {"the sampling interval is 0 microseconds"}}, 0.0f, 0},
+      {"no sample count", 5, bits(1.0f), {false, {"give no number of samples per trace"}}, 0.0f, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SegySpec spec;
+    spec.code = c.code;
+    spec.interval = c.interval;
+    spec.samples = c.samples;
+    std::string bytes = SegyBytes(spec);
+    const int size = c.code == 6 ? 8 : 4;
+    if (c.samples > 0) Put(bytes, 3600 + (240 + size * 4) + 240 + size * 2, c.word, size, false);
+    // The questions of the format (IBM: keep the code), the three notes, no
+    // gather files: asked of a file whose headers describe its traces.
+    if (c.samples > 0) {
+      if (c.code == 5) ui().QueueAnswer(platform::IDYES);
+      if (c.code == 1) ui().QueueAnswer(platform::IDNO);
+      for (int a : {platform::IDOK, platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(a);
+    }
+    const bool kept = OpenChecked("values.sgy", bytes, c.expect, c.what);
+    EXPECT_FALSE(MessageShown("8 header")) << c.what;
+    EXPECT_EQ(ui().PendingAnswers(), 0u) << c.what;
+    if (!kept) continue;
+    ASSERT_EQ(Count(), 3) << c.what;
+    EXPECT_TRUE(SameBits(S(1, 2), c.kept)) << c.what << ": " << S(1, 2);
+    EXPECT_EQ(H(1).f_sampling, static_cast<float>(c.interval)) << c.what;
+    Restore();
   }
 }

@@ -19,6 +19,7 @@
 #include "core/header.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
+#include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "formats/common/position_limits.h"
 #include "formats/recorders/recorder_fields.h"
@@ -503,19 +504,19 @@ std::vector<DirectRun> DirectRuns(const std::vector<TracePlan>& plans, bool bigE
 // its peak. A run of several traces fits the buffer; a longer trace is
 // read in parts.
 bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
-                      const std::vector<TracePlan>& plans, float** rows, int first, std::vector<float>& peaks) {
+                      const std::vector<TracePlan>& plans, float** rows, int first, std::vector<CSampleScan>& scans) {
   std::vector<unsigned char>& cache = CacheBuffer();
   float* buffer = reinterpret_cast<float*>(cache.data());
   if (run.past - run.begin == 1 && run.end - run.start > cache.size()) {
     const int idx = order[run.begin];
     const std::size_t part = cache.size() / 4;
-    float peak = 0.0f;
+    CSampleScan scan;
     for (std::size_t done = 0; done < plans[idx].kept; done += part) {
       const std::size_t n = std::min(part, plans[idx].kept - done);
       if (!input.ReadAt(run.start + 4 * done, buffer, 4 * n)) return false;
-      peak = std::max(peak, CopyWithPeakAbsolute(rows[first + idx] + done, buffer, static_cast<int>(n)));
+      scan.Join(CopySamples(rows[first + idx] + done, buffer, static_cast<int>(n)), static_cast<int>(done));
     }
-    peaks[static_cast<std::size_t>(idx)] = peak;
+    scans[static_cast<std::size_t>(idx)] = scan;
     return true;
   }
   if (!input.ReadAt(run.start, cache.data(), static_cast<std::size_t>(run.end - run.start))) return false;
@@ -524,12 +525,7 @@ bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector
     const unsigned char* from = cache.data() + (plans[idx].dataOffset - run.start);
     float* row = rows[first + idx];
     const int n = static_cast<int>(plans[idx].kept);
-    if (reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
-      peaks[static_cast<std::size_t>(idx)] = CopyWithPeakAbsolute(row, reinterpret_cast<const float*>(from), n);
-    } else {
-      std::memcpy(row, from, 4 * std::size_t(n));
-      peaks[static_cast<std::size_t>(idx)] = PeakAbsolute(row, n);
-    }
+    scans[static_cast<std::size_t>(idx)] = CopySamples(row, from, n);
   }
   return true;
 }
@@ -538,7 +534,7 @@ bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector
 // into the spare buffer gap; with findPeaks the peaks found after.
 bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
                      const std::vector<TracePlan>& plans, float** rows, int first, bool findPeaks,
-                     std::vector<float>& peaks, std::vector<unsigned char>& gap,
+                     std::vector<CSampleScan>& scans, std::vector<unsigned char>& gap,
                      std::vector<CSeg2Input::Piece>& pieces) {
   pieces.clear();
   std::uint64_t at = run.start;
@@ -557,8 +553,8 @@ bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<
   if (!input.ReadScattered(run.start, pieces)) return false;
   if (findPeaks)
     for (std::size_t i = run.begin; i < run.past; ++i)
-      peaks[static_cast<std::size_t>(order[i])] =
-          PeakAbsolute(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
+      scans[static_cast<std::size_t>(order[i])] =
+          ScanSamples(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
   return true;
 }
 
@@ -590,8 +586,8 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     AfxMessageBox(
         " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
         "'Dimension size' !");
-  m_tracePeaks.clear();
-  if (m_bFindPeaks) m_tracePeaks.assign(static_cast<std::size_t>(count), 0.0f);
+  m_traceScans.clear();
+  if (m_bFindPeaks) m_traceScans.assign(static_cast<std::size_t>(count), CSampleScan{});
   if (plan.bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(plan.bufferBytes), 0);
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
@@ -623,8 +619,8 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
       std::vector<unsigned char> gap;
       std::vector<CSeg2Input::Piece> pieces;
       for (const DirectRun& run : runs)
-        if (!(throughCache ? CopyRunWithPeaks(input, run, order, plans, rows, first, m_tracePeaks)
-                           : ReadRunIntoRows(input, run, order, plans, rows, first, m_bFindPeaks, m_tracePeaks,
+        if (!(throughCache ? CopyRunWithPeaks(input, run, order, plans, rows, first, m_traceScans)
+                           : ReadRunIntoRows(input, run, order, plans, rows, first, m_bFindPeaks, m_traceScans,
                                              gap, pieces))) {
           ok = false;
           break;
@@ -646,9 +642,16 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
         AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
         return 0;
       }
-      seg2::DecodeSamples(m_readBuffer.data(), bytes, trace.format, bigEndian, step, trace.kept, trace.scale, rows[t]);
-      if (m_bFindPeaks)
-        m_tracePeaks[static_cast<std::size_t>(idx)] = PeakAbsolute(rows[t], static_cast<int>(trace.kept));
+      // Decoded a block at a time, each block scanned while in the cache
+      // (blocks start on whole groups of the packed format).
+      const unsigned char* raw = m_readBuffer.data();
+      const CSampleScan scan = DecodeAndScan(rows[t], static_cast<int>(trace.kept), [&](float* out, int k, int m) {
+        const std::size_t skip = static_cast<std::size_t>(
+            std::min<std::uint64_t>(seg2::BytesForSamples(trace.format, std::uint64_t(k) * step), bytes));
+        seg2::DecodeSamples(raw + skip, bytes - skip, trace.format, bigEndian, step, static_cast<std::size_t>(m),
+                            trace.scale, out);
+      });
+      if (m_bFindPeaks) m_traceScans[static_cast<std::size_t>(idx)] = scan;
     }
     StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
   }
