@@ -31,6 +31,12 @@ class CDlgDisk : public platform::CDialog {
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
   bool OnKeyDown(int vk) override;
+  // A row chosen with the mouse (its radio) becomes the active action.
+  void OnControlChanged(int id) override;
+  // Cancel gives back the record ID and the line that the rows changed.
+  void OnCancel() override;
+  // The row a control belongs to (its radio, button or field); -1 none.
+  static int RowOfControl(int id);
   // Runs the action of a row; false when the dialog stays open.
   bool RunAction(int row);
 
@@ -42,4 +48,13 @@ class CDlgDisk : public platform::CDialog {
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ private:
+  // Focus set by the dialog's own keys; a focus the user moved elsewhere
+  // (a click, Tab) chooses the action Enter runs.
+  void FocusOn(int id);
+  void FollowUserFocus();
+  int m_iOwnFocus = 0;
+  int m_nNextIdAtStart = 0;
+  int m_iLineAtStart = 0;
 };

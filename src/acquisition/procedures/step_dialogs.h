@@ -42,11 +42,17 @@ class CDlgEditStep : public platform::CDialog {
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
   bool OnKeyDown(int vk) override;
+  // A row chosen with the mouse (its radio) becomes the active row.
+  void OnControlChanged(int id) override;
+  // Cancel gives the file group back the files the back action took away.
+  void OnCancel() override;
   // The back action: the file group's count - 1 (not below 0), ID - 1 (not
   // below 0), source - interval, first receiver - interval when moving.
   void StepBack();
   // Runs the action of a row (1 to 4).
   void RunRow(int row);
+  // The row a control belongs to (its radio, name, value or button); -1 none.
+  static int RowOfControl(int id);
 
   int m_iRow = 0;
   int m_iActive = 0;  // the active row, -1 none
@@ -58,6 +64,14 @@ class CDlgEditStep : public platform::CDialog {
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ private:
+  // Focus set by the dialog's own keys; a focus the user moved elsewhere
+  // (a click, Tab) chooses the row the keys act on.
+  void FocusOn(int id);
+  void FollowUserFocus();
+  int m_iOwnFocus = 0;
+  int m_nFilesAtStart = 0;
 };
 
 // "Show analysis result" of a line resumed from its file list: show the
