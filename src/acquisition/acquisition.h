@@ -222,7 +222,10 @@ class CAcquisition {
   void DrawChannelBoxes(platform::Canvas& dc, int n);
   // "Wait a moment !" (wait 1) or "Ready for data acquisition !" (wait 0).
   void DrawWaitMessage(platform::Canvas& dc, int wait);
+  // The prompt line; its text is kept (m_csPrompt) and drawn again by
+  // every paint of acquisition mode until the next prompt.
   void DrawPromptLine(platform::Canvas& dc, const std::string& text);
+  std::string m_csPrompt;
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "acquisition_fixture.h"
+#include "batch/commands/batch_command_ids.h"
 #include "saved_records.h"
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
@@ -92,6 +93,21 @@ TEST_F(AcquisitionFlow, ASimulatedRecorderSaysSoOnTheScreenAndInItsRecords) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("SIMULATED RECORDER (" + name + "): no seismograph, synthetic shots"), std::string::npos)
         << name;
+  }
+}
+
+// The acquisition commands take the view's timer from automatic processing,
+// and Esc ends it, as Option > Automatic processing > Stop does.
+TEST_F(AcquisitionFlow, AcquisitionCommandsAndEscEndAutomaticProcessing) {
+  StartAcquisition();
+  std::filesystem::create_directories(home.Path("watched"));
+  for (const int key : {VK_F1, VK_F3, VK_ESCAPE}) {
+    ui().QueueFolder(home.Path("watched"));
+    ASSERT_TRUE(view->m_commands.Execute(ID_AUTOMATIC_SHOW_LAST_FILE));
+    ASSERT_TRUE(view->IsAutomaticProcessingRunning()) << key;
+    Key(key);
+    EXPECT_FALSE(view->IsAutomaticProcessingRunning()) << key;
+    EXPECT_EQ(ui().frameHost->icon, 0) << key;
   }
 }
 

@@ -215,6 +215,18 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
     Key(platform::VK_RETURN);  // Enter triggers while armed
   }
+  // Pre-view stacking: the monitor, a shot stacked (Enter) and the recorder
+  // armed again (Enter to continue).
+  void StackFirstShot() {
+    StartNetworked(kStackPreview);
+    ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+    view->StartNoiseMonitor(0);
+    ArmAndTrigger();
+    ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+    Key(platform::VK_RETURN);  // stack
+    Key(platform::VK_RETURN);  // continue: armed again
+    ASSERT_EQ(a().nStackCount, 1);
+  }
   // The traces of a saved record (none when there is none).
   std::vector<std::vector<float>> SavedTraces(const std::string& name) const {
     return acqtest::ReadSaved(DataFile(name)).rows;
@@ -464,14 +476,7 @@ TEST_F(NetworkedRecorderTest, ShotsArrivingDuringAQuestionAreAllSaved) {
 // monitoring and keeps the stack it has.
 TEST_F(NetworkedRecorderTest, ControllerDyingMidShotKeepsTheStack) {
   setenv("MARLOCK_FAKE_PELLOW_DIE", "2", 1);
-  StartNetworked(kStackPreview);
-  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
-  view->StartNoiseMonitor(0);
-  ArmAndTrigger();
-  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
-  Key(platform::VK_RETURN);  // stack
-  Key(platform::VK_RETURN);  // continue: armed again
-  ASSERT_EQ(a().nStackCount, 1);
+  StackFirstShot();
   const float stacked = g_TraceStore.ppDataStack[3][300];
   ArmAndTrigger();
   ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
@@ -697,14 +702,7 @@ TEST_F(NetworkedRecorderTest, ARecordClaimingTooManySamplesIsRefusedAndToldOnce)
 // and is offered for saving, and the program reads the saved file back.
 TEST_F(NetworkedRecorderTest, AStackLeavingTheRangeOfNumbersIsRefused) {
   setenv("MARLOCK_FAKE_PELLOW_SHOT_VALUE", "3e38", 1);
-  StartNetworked(kStackPreview);
-  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
-  view->StartNoiseMonitor(0);
-  ArmAndTrigger();
-  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
-  Key(platform::VK_RETURN);  // stack
-  Key(platform::VK_RETURN);  // continue: armed again
-  ASSERT_EQ(a().nStackCount, 1);
+  StackFirstShot();
   ArmAndTrigger();
   ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
   const std::size_t before = ui().messages.size();
@@ -812,6 +810,15 @@ TEST_F(NetworkedRecorderTest, ArmingWaitsForTheControllerThenGivesUp) {
   EXPECT_FALSE(ui().TimerActive(view.get(), kArmWaitTimerId));
   EXPECT_EQ(a().bArmed, 1);
   ASSERT_TRUE(Serve([this] { return Log().find("got Arm") != std::string::npos; })) << Log();
+  // While armed the view's timer runs and the window's icon flashes.
+  ASSERT_TRUE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+  std::vector<int> icons;
+  for (int tick = 0; tick < 20; ++tick) {
+    ASSERT_TRUE(Tick());
+    icons.push_back(ui().frameHost->icon);
+  }
+  EXPECT_NE(std::find(icons.begin(), icons.end(), 1), icons.end());
+  EXPECT_NE(std::find(icons.begin(), icons.end(), 0), icons.end());
 }
 
 // The networked recorder's monitor log: one line per noise block drawn,

@@ -177,6 +177,13 @@ void CMarlock95View::RegisterAcquisitionCommands() {
     CAcquisition::DrawLineId(dc, x, y);
   };
   g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };
+  // A paint (a record shown, a list written) keeps what the prompt line says.
+  g_DisplayHooks.drawAcquisitionPrompt = [](CMarlock95View& view, platform::Canvas& dc) {
+    if (g_pAcquisition && !g_pAcquisition->m_csPrompt.empty()) {
+      g_pAcquisition->m_pView = &view;
+      g_pAcquisition->DrawPromptLine(dc, g_pAcquisition->m_csPrompt);
+    }
+  };
   g_DisplayHooks.drawControllerWaitingText = [](CMarlock95View&, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawWaitMessage(dc, 1);
   };

@@ -60,7 +60,7 @@ void CDlgDisk::DoDataExchange(platform::CDataExchange* pDX) {
 bool CDlgDisk::OnInitDialog() {
   UpdateData(false);
   m_iAction = kCopyTodayRecords;
-  FocusOn(IDC_ACTION_FIRST + kCopyTodayRecords);
+  m_focus.Set(*this, IDC_ACTION_FIRST + kCopyTodayRecords);
   m_nNextIdAtStart = g_pAcquisition ? g_pAcquisition->NextID : 0;
   m_iLineAtStart = g_pSurveyLine ? g_pSurveyLine->m_iLine : 0;
   return false;
@@ -74,15 +74,9 @@ int CDlgDisk::RowOfControl(int id) {
   return -1;
 }
 
-void CDlgDisk::FocusOn(int id) {
-  SetFocusItem(id);
-  m_iOwnFocus = id;
-}
-
 void CDlgDisk::FollowUserFocus() {
-  const int focus = FocusItem();
-  if (focus == m_iOwnFocus) return;
-  m_iOwnFocus = focus;
+  const int focus = m_focus.TakeUserMove(*this);
+  if (focus == 0) return;
   const int row = RowOfControl(focus);
   if (row >= 0) {
     const platform::Control* button = FindControl(IDC_ACTION_FIRST + row);
@@ -97,7 +91,7 @@ void CDlgDisk::OnControlChanged(int id) {
   if (id < IDC_ROW_FIRST || id >= IDC_ROW_FIRST + kRows || !UpdateData(true)) return;
   const platform::Control* button = FindControl(IDC_ACTION_FIRST + m_iRow);
   m_iAction = button && button->enabled ? m_iRow : -1;
-  m_iOwnFocus = FocusItem();
+  m_focus.TakeUserMove(*this);
 }
 
 void CDlgDisk::OnCancel() {
@@ -196,13 +190,13 @@ bool CDlgDisk::OnKeyDown(int vk) {
       if (row == kCopyListToFloppy) row += vk == platform::VK_UP ? -1 : 1;
       m_iRow = std::clamp(row, 0, static_cast<int>(kCopyRecords));
       m_iAction = m_iRow;
-      FocusOn(IDC_ACTION_FIRST + m_iRow);
+      m_focus.Set(*this, IDC_ACTION_FIRST + m_iRow);
       break;
     }
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
       m_iAction = -1;
-      FocusOn(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_RETURN:
       if (m_iAction < 0) {
@@ -211,7 +205,7 @@ bool CDlgDisk::OnKeyDown(int vk) {
       }
       if (RunAction(m_iAction)) return true;
       m_iAction = -1;
-      FocusOn(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_ESCAPE:
       OnCancel();

@@ -4,6 +4,7 @@
 // memory, and set the next record ID and the line ID.
 #include <string>
 
+#include "acquisition/procedures/key_focus.h"
 #include "platform/dialog.h"
 
 class CMarlock95View;
@@ -50,11 +51,9 @@ class CDlgDisk : public platform::CDialog {
   void DoDataExchange(platform::CDataExchange* pDX) override;
 
  private:
-  // Focus set by the dialog's own keys; a focus the user moved elsewhere
-  // (a click, Tab) chooses the action Enter runs.
-  void FocusOn(int id);
+  // A focus the user moved (a click, Tab) chooses the action Enter runs.
   void FollowUserFocus();
-  int m_iOwnFocus = 0;
+  CKeyFocus m_focus;
   int m_nNextIdAtStart = 0;
   int m_iLineAtStart = 0;
 };

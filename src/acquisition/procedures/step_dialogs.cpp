@@ -105,7 +105,7 @@ bool CDlgEditStep::OnInitDialog() {
   m_iActive = 0;
   m_nFilesAtStart = g_FileGroup.nFiles;
   UpdateData(false);
-  FocusOn(IDC_BACK);
+  m_focus.Set(*this, IDC_BACK);
   return false;
 }
 
@@ -119,15 +119,9 @@ int CDlgEditStep::RowOfControl(int id) {
   return -1;
 }
 
-void CDlgEditStep::FocusOn(int id) {
-  SetFocusItem(id);
-  m_iOwnFocus = id;
-}
-
 void CDlgEditStep::FollowUserFocus() {
-  const int focus = FocusItem();
-  if (focus == m_iOwnFocus) return;
-  m_iOwnFocus = focus;
+  const int focus = m_focus.TakeUserMove(*this);
+  if (focus == 0) return;
   const int row = RowOfControl(focus);
   if (row >= 0) {
     m_iRow = row;
@@ -140,7 +134,7 @@ void CDlgEditStep::FollowUserFocus() {
 void CDlgEditStep::OnControlChanged(int id) {
   if (id < IDC_ROW_FIRST || id >= IDC_ROW_FIRST + 6 || !UpdateData(true)) return;
   m_iActive = m_iRow;
-  m_iOwnFocus = FocusItem();
+  m_focus.TakeUserMove(*this);
 }
 
 void CDlgEditStep::OnCancel() {
@@ -201,7 +195,7 @@ bool CDlgEditStep::OnKeyDown(int vk) {
     case platform::VK_DOWN:
       m_iRow = std::clamp(m_iRow + (vk == platform::VK_UP ? -1 : 1), 0, 5);
       m_iActive = m_iRow;
-      if (m_iRow < 5) FocusOn(kRowButtons[m_iRow]);
+      if (m_iRow < 5) m_focus.Set(*this, kRowButtons[m_iRow]);
       break;
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
@@ -214,7 +208,7 @@ bool CDlgEditStep::OnKeyDown(int vk) {
       }
       if (m_iActive < 5) RunRow(m_iActive);
       m_iActive = -1;
-      FocusOn(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_ESCAPE:
       OnCancel();

@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs of the step machine: the step confirmation before every step
 // after the first, and the geometry edit of the current record counters.
+#include "acquisition/procedures/key_focus.h"
 #include "platform/dialog.h"
 
 // "Ready to proceed?": Yes (1, default), Back (-1), Cancel (0, also Esc).
@@ -66,11 +67,9 @@ class CDlgEditStep : public platform::CDialog {
   void DoDataExchange(platform::CDataExchange* pDX) override;
 
  private:
-  // Focus set by the dialog's own keys; a focus the user moved elsewhere
-  // (a click, Tab) chooses the row the keys act on.
-  void FocusOn(int id);
+  // A focus the user moved (a click, Tab) chooses the row the keys act on.
   void FollowUserFocus();
-  int m_iOwnFocus = 0;
+  CKeyFocus m_focus;
   int m_nFilesAtStart = 0;
 };
 

@@ -452,6 +452,7 @@ void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
 }
 
 void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
+  m_csPrompt = text;
   const platform::Font old = dc.SelectFont(ScreenFont(350));
   // The previous prompt goes first, up to the line ID after it.
   const int left = m_nMonitorLeft;
