@@ -622,7 +622,10 @@ TEST_F(NetworkedRecorderTest, GarbageRecordsAreRefusedWithAMessage) {
 // with their numbers): the saved file holds one trace per recorded slab, at
 // the slab's receiver, in receiver order, and the noise monitor shows each
 // slab on its receiver's row, the rows of unrecorded receivers empty.
-TEST_F(NetworkedRecorderTest, EveryRecordedSlabIsSavedAtItsReceiver) {
+// (A suite of its own: its many shots run beside the other suites.)
+class NetworkedRecordedChannels : public NetworkedRecorderTest {};
+
+TEST_F(NetworkedRecordedChannels, EveryRecordedSlabIsSavedAtItsReceiver) {
   setenv("MARLOCK_FAKE_PELLOW_CHANNELS", "48", 1);
   setenv("MARLOCK_FAKE_PELLOW_MARKS", "1", 1);
   StartNetworked(kStackNo);
