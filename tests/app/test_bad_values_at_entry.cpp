@@ -97,13 +97,8 @@ class BadValuesTest : public ViewTest {
     for (auto& r : rows) p.push_back(r.data());
     CSeg2File seg2;
     EXPECT_EQ(seg2.WriteFloatSeg2File(File("made.sg2"), p.data(), headers.data(), shot.traces), 1);
-    std::string bytes = testsupport::ReadFileBytes(File("made.sg2"));
-    const std::string markBytes(reinterpret_cast<const char*>(&mark), sizeof mark);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::size_t at = bytes.find(markBytes);
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) bytes.replace(at, sizeof nan, reinterpret_cast<const char*>(&nan), sizeof nan);
-    return bytes;
+    return testsupport::ReplaceFloat(testsupport::ReadFileBytes(File("made.sg2")), mark,
+                                     std::numeric_limits<float>::quiet_NaN());
   }
   // The seed of the SEG-2 fuzz target with double samples, its first sample
   // 1.5 turned into -1.5 x 2^288 (byte 339 from 0x3F to 0xD1): no float.
