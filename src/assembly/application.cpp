@@ -294,6 +294,12 @@ bool CMarlock95App::ProcessShellCommand() {
   if (!GetUi().CreateMainWindow(*m_pFrame, *m_pView)) return false;
   if (auto* host = m_pFrame->Host()) host->ShowWindow(ShowState::Minimized);
   m_pView->OnInitialUpdate();
+  // The recorder of an instrument mode says at once which library drives
+  // it, and whether it is simulated.
+  if (g_bAcquisitionMode && g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition) {
+    g_pAcquisition->m_pView = m_pView.get();
+    g_pAcquisition->AnnounceRecorder();
+  }
   if (m_strFileToOpen.empty()) return m_pDoc->OnNewDocument();
   return OpenDocumentFile(m_strFileToOpen);
 }
@@ -330,8 +336,17 @@ int CMarlock95App::Run(const std::vector<std::string>& args) {
 void CMarlock95App::ExitInstance() {
   if (m_bExited) return;
   m_bExited = true;
-  // Everything the exit writes goes to each settings file in one rewrite.
-  CSettingsBatch settingsAtExit;
+  {
+    // Everything the exit writes goes to each settings file in one rewrite.
+    CSettingsBatch settingsAtExit(false);
+    SaveAtExit();
+  }
+  // What another program's lock or a failed write still holds back is
+  // written now, or the user says to give it up.
+  FinishSettingsWrites();
+}
+
+void CMarlock95App::SaveAtExit() {
   for (CDialog* d : {static_cast<CDialog*>(&m_dlgTitle), static_cast<CDialog*>(&m_dlgTitleKVD),
                      static_cast<CDialog*>(&m_dlgTitlePS)})
     if (d->HasWindow()) d->DestroyWindow();
