@@ -126,8 +126,6 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
-const std::vector<CShotPicks>* PickDataSetShots() { return g_PickDataSet.bHasData ? &g_PickDataSet.shots : nullptr; }
-
 void MergePicksIntoPickDataSet(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
                                int dataKind, float recordSource) {
   g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, recordSource);

@@ -1,8 +1,7 @@
 #pragma once
 // The pick data set as the subsystems before picking use it: the open
 // commands merge the picks of the traces in memory into it before new data
-// replace or extend them and load the shown shot's picks after; the trace
-// display draws the curves of its shots.
+// replace or extend them and load the shown shot's picks after.
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +19,6 @@ struct CShotPicks {
   // Gives the extra and fifth columns one value per pick (0 for the missing).
   void EvenColumns();
 };
-
-// The shots of the pick data set; null while it holds no picks.
-const std::vector<CShotPicks>* PickDataSetShots();
 
 // CPickDataSet::MergePicks on the one pick data set: the positive picks of
 // count traces go into the shot of the record at recordSource (metres).

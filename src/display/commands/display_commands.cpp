@@ -5,7 +5,6 @@
 // display state and repaints; drawing is the dispatcher's.
 #include <algorithm>
 
-#include "acquisition/acquisition_services.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/time_window.h"
@@ -16,6 +15,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_gain.h"
+#include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plots/geometry_plot.h"
 #include "formats/seg2/seg2_file.h"
@@ -75,7 +75,7 @@ constexpr CCountCommand kLabelModes[] = {
 // ------------------------------------------------------------ functions
 
 void CMarlock95View::RepaintUnlessMonitoring() {
-  if (AcquisitionMonitoring()) return;
+  if (g_DisplayHooks.acquisitionMonitoring && g_DisplayHooks.acquisitionMonitoring()) return;
   Invalidate();
 }
 

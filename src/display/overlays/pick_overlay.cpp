@@ -13,7 +13,6 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plots/plot_geometry.h"
-#include "picking/pick_data_set_services.h"
 
 using namespace platform;
 
@@ -52,34 +51,38 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
 
   // Curves of the pick data set.
   const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
-  const std::vector<CShotPicks>* shots = PickDataSetShots();
-  if (shots && g_iShowCurves == 1) {
+  const std::vector<CShotCurve> shots =
+      g_DisplayHooks.pickCurves ? g_DisplayHooks.pickCurves() : std::vector<CShotCurve>{};
+  if (!shots.empty() && g_iShowCurves == 1) {
     float lo = 100000.0f, hi = -100000.0f;
     if (amplitudes) {
-      for (const CShotPicks& shot : *shots)
-        for (float v : shot.fTime)
+      for (const CShotCurve& shot : shots)
+        for (float v : shot.times)
           if (v > 0.0f) {
             lo = std::min(lo, std::log10(v));
             hi = std::max(hi, std::log10(v));
           }
     }
-    const float current = ShotPositionInMemory(parameter.i_data_kind, CmToMetres(headers[0].i_source));
-    for (const CShotPicks& shot : *shots) {
-      const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
+    const float source = CmToMetres(headers[0].i_source);
+    const float current = g_DisplayHooks.shotPositionInMemory
+                              ? g_DisplayHooks.shotPositionInMemory(parameter.i_data_kind, source)
+                              : source;
+    for (const CShotCurve& shot : shots) {
+      const bool isCurrent = std::fabs(current - shot.source) < 0.011f;
       dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
       bool started = false;
-      const std::size_t picks = std::min(shot.fTime.size(), shot.fReceiver.size());
+      const std::size_t picks = std::min(shot.times.size(), shot.receivers.size());
       for (std::size_t k = 0; k < picks; ++k) {
-        const float d = shot.fReceiver[k];
+        const float d = shot.receivers[k];
         if (d < parameter.f_first_receiver || d > parameter.f_last_receiver) continue;
         Point p;
         if (amplitudes) {
-          const float v = shot.fTime[k];
+          const float v = shot.times[k];
           const int ax = hi > lo && v > 0.0f ? PlotCoordinate(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
           p = OverlayPoint(X, Y, 0.0f, d);
           (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
         } else {
-          p = OverlayPoint(X, Y, shot.fTime[k] - parameter.f_time_offset - TriggerShift(), d);
+          p = OverlayPoint(X, Y, shot.times[k] - parameter.f_time_offset - TriggerShift(), d);
         }
         if (!started) dc.MoveTo(p.x, -p.y);
         else dc.LineTo(p.x, -p.y);
