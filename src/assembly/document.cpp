@@ -369,6 +369,9 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     if (m_pView) m_pView->iAxisLabelMode = 1;
     parameter.cs_amplitude_unit = "Gal";
   }
+  // The record shown is this file's (appended traces are no one file's).
+  parameter.cs_record_path = index == 0 ? path : std::string();
+  parameter.i_record_type = type;
   load.Commit();
   if (type == 5) KeepTraceTableDocument();
   if (m_pView) m_pView->Invalidate();

@@ -155,6 +155,9 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
     coordinates = scratch.data();
   }
   if (!traces) return 0;
+  // Rows of memory that take another file no longer hold the record shown
+  // (ReadGroupFile(i) names the file it shows).
+  if (traces == g_TraceStore.ppData) parameter.cs_record_path.clear();
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
                              return d::ReadByType(type, p, traces, headers, coordinates, this, option);
@@ -205,6 +208,9 @@ int CFileGroup::ReadGroupFile(int i, int option) {
   std::string path;
   const int n = std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
   parameter.i_number_of_traces = n;
+  // The record shown is this file's.
+  parameter.cs_record_path = n > 0 ? path : std::string();
+  parameter.i_record_type = iCurrentFileType;
   // The traces in memory are now those of the file (none when it failed).
   s.bDataModified = 0;
   return n;

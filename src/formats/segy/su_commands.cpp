@@ -109,9 +109,11 @@ void CMarlock95View::OnOpenSuFile() {
   // The samples must be numbers the program can compute and draw with; the
   // interval is asked for when the file gives none.
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
-  // A file with a file header whose gathers became a new file list: the
-  // list is browsed from its first file on.
-  if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile()) {
+  // The file is accepted: the gather files it saved are put in place (and
+  // their list made) now. A file with a file header whose gathers became a
+  // new file list: the list is browsed from its first file on.
+  const bool listMade = load.CommitOutputs() && reader.b_new_list_made == 1;
+  if (listMade && FileGroupBrowseFromFirstFile()) {
     if (ShowGroupFile(0) > 0) {
       load.Commit();
       UpdateDataExtents(0);
