@@ -13,6 +13,7 @@
 
 #include "platform/output_gate.h"
 #include "platform/safe_file.h"
+#include "platform/text.h"
 #include "support/temp_home.h"
 
 using platform::OutputRun;
@@ -70,6 +71,25 @@ TEST_F(OutputGateTest, NewOutputsTakeTheNextFreeNameAndAppearOnlyAtCommit) {
   EXPECT_TRUE(std::filesystem::is_symlink(P("dangling.sg2")));
   EXPECT_EQ(after.size(), before.size() + 5);  // the four outputs and the other file; no temporary
   EXPECT_EQ(run.RenamedOutputs().size(), 4u);
+}
+
+// Two programs saving numbered records into one folder: the record saved by
+// the other meanwhile is kept, and this one takes the next free number.
+TEST_F(OutputGateTest, ANumberedOutputTakesTheNextNumberWhenItsNameIsTakenMeanwhile) {
+  testsupport::WriteFileBytes(P("rlaa0001.sg2"), "earlier line");
+  const auto names = [](int k) { return k < 9999 ? platform::Format("rlaa%04d.sg2", 1 + k) : std::string(); };
+  OutputRun run;
+  const auto* out = run.AddNumbered(home.Home(), names);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->name, "rlaa0002.sg2");
+  ASSERT_TRUE(run.Write(out, Text("this record")));
+  testsupport::WriteFileBytes(P("rlaa0002.sg2"), "the other program's record");
+  ASSERT_TRUE(run.Commit()) << run.Error();
+  EXPECT_EQ(out->name, "rlaa0003.sg2");
+  EXPECT_EQ(out->number, 2);
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0002.sg2")), "the other program's record");
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0003.sg2")), "this record");
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0001.sg2")), "earlier line");
 }
 
 TEST_F(OutputGateTest, AbandonFailureAndAFailedCommitLeaveTheFolderAsItWas) {
