@@ -18,6 +18,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -135,7 +136,8 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
 
-  std::FILE* log = std::fopen(JoinPath(CurrentFolder(), "OpenInterPacific.txt").c_str(), "a");
+  // The names read, appended to the log once the files are read.
+  std::string log;
   const std::vector<std::string> paths =
       AskExchangeOpenPaths("InterPacific ASCII files(*.dat)|*.dat|All files(*.*)|*.*||", "*.dat");
   // The files are read into a set of their own: when none is read, or the
@@ -164,7 +166,7 @@ void CMarlock95View::OnOpenInterPacificFiles() {
       full = true;
       break;
     }
-    if (log) std::fprintf(log, "%s\n", name.c_str());
+    log += name + "\n";
     CHeader h;
     h.i_channel = i + 1;
     h.i_receiver = i * 100;
@@ -192,9 +194,9 @@ void CMarlock95View::OnOpenInterPacificFiles() {
     s.bDataModified = 0;
     CSeg2File::SortTracesByReceiver(i, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
     UpdateDataExtents(1);
-    for (int k = 0; k < i && log; ++k) std::fprintf(log, "%d %d\n", k, s.pHeaders[k].i_receiver);
+    for (int k = 0; k < i; ++k) log += Format("%d %d\n", k, s.pHeaders[k].i_receiver);
     AfxMessageBox(Format("%d files were opened", i));
   }
-  if (log) std::fclose(log);
+  if (!log.empty()) AppendToFile(JoinPath(CurrentFolder(), "OpenInterPacific.txt"), log);
   if (i > 0) Invalidate();
 }
