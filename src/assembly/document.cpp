@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -11,6 +12,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/record_values.h"
+#include "core/sample_scan.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -95,12 +97,11 @@ bool HasReader(int code) { return code >= 0 && code <= 20; }
 // The readers of the types other than SEG-2, in the document's order. Each
 // writes rows[index ...] and headers[index ...] and returns the number of
 // traces read (below 1: nothing read, after its own message).
-int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, CHeader* headers, int index,
-                  int winMode) {
+int ReadOtherType(CSeg2File& seg2, int type, CFile& file, const std::string& path, float** rows, CHeader* headers,
+                  int index, int winMode) {
   const int recorder = ReadRecorderDocumentFile(type, file, path, rows, headers, index);
   if (recorder != -2) return recorder;
   CTraceStore& s = g_TraceStore;
-  CSeg2File seg2;
   try {
     switch (type) {
       case 2:
@@ -295,11 +296,11 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::string note;
   int n = 0;
   const unsigned long messagesBefore = AfxMessageBoxCount();
-  CSeg2File seg2;  // its peaks of the traces read go to the view
+  CSeg2File seg2;  // its scans of the traces read serve the check and the view
+  seg2.m_bFindPeaks = true;
   CWaveformSet oska(g_FileGroup.csGainTableFolder);
   if (type == 0) {
     try {
-      seg2.m_bFindPeaks = true;
       n = seg2.ReadSeg2(file, s.ppData, headers.data(), index, 1, s.pHeadersXY, note, *m_pRecordInfo);
     } catch (const std::exception&) {
       AfxMessageBox("Failed to open a file (in DOC).");
@@ -317,7 +318,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     file.Close();
     n = oska.ReadOskaFile(path, s.ppData, headers.data(), index, bMtoskaRemoveDcAndTrend, 1);
   } else {
-    n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
+    n = ReadOtherType(seg2, type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
 
   // A read that failed, or a trace with a value the program cannot compute
@@ -335,8 +336,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     return refuse();
   }
   n = std::min(n, s.nMaxTraces - index);
+  // One pass over the samples serves the check and the peaks: the reader's
+  // own, made as it put them into the rows, or one now.
+  std::vector<CSampleScan> scans = std::move(seg2.m_traceScans);
+  if (scans.size() != static_cast<std::size_t>(n)) scans = ScanRows(s.ppData + index, headers.data() + index, n);
   if (!AdmitRecordValues(path, headers.data() + index, s.ppData + index, n,
-                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr))
+                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr, false, scans.data()))
     return refuse();
   if (index == 0) {
     // New data are waveform data in the time domain unless the file's type
@@ -347,18 +352,24 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.i_display_variant = kind.i_display_variant;
     ReadDataDomainTag(note);
   }
-  // A cancelled shot-location question leaves memory as it was.
+  // A cancelled shot-location question leaves memory as it was. The load's
+  // message tells a recorder file's start time.
+  const int oldOskaRecord = m_bOskaRecord;
+  m_bOskaRecord = type == 16 ? 1 : 0;
   bool installed = true;
   if (m_pView && index > 0) {
     installed = m_pView->AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
-    const bool peaks = seg2.m_tracePeaks.size() == static_cast<std::size_t>(n);
-    installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr);
+    std::vector<float> peaks(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = scans[static_cast<std::size_t>(i)].peak;
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == 0 && s.pHeadersXY, path, type);
   }
-  if (!installed) return refuse();
+  if (!installed) {
+    m_bOskaRecord = oldOskaRecord;
+    return refuse();
+  }
   // A recorder file carries the recorder's position; its distances are
   // drawn in km and its amplitudes are in Gal.
-  m_bOskaRecord = type == 16 ? 1 : 0;
   if (type == 16) {
     if (!oska.pLatitude.empty()) {
       g_bReceiverLocationKnown = 1;
@@ -369,9 +380,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     if (m_pView) m_pView->iAxisLabelMode = 1;
     parameter.cs_amplitude_unit = "Gal";
   }
-  // The record shown is this file's (appended traces are no one file's).
-  parameter.cs_record_path = index == 0 ? path : std::string();
-  parameter.i_record_type = type;
   load.Commit();
   if (type == 5) KeepTraceTableDocument();
   if (m_pView) m_pView->Invalidate();
@@ -432,19 +440,16 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
 }
 
 int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {
-  if (note.find("PHASEVELOCITY") != std::string::npos) {
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
-    parameter.i_display_variant = 2;
-    parameter.i_normalize = 1;
-  } else if (note.find("COHERENCE") != std::string::npos) {
-    parameter.i_data_kind = 2;
-    parameter.i_data_domain = 2;
-  } else if (note.find("SPECTRUM") != std::string::npos) {
-    parameter.i_data_kind = 3;
-    parameter.i_data_domain = 1;
-  } else {
+  const CRecordKind kind = KindOfTag(note);
+  if (kind.dataDomain == 0) {
     parameter.i_data_domain = 0;
+    return 0;
+  }
+  parameter.i_data_kind = kind.dataKind;
+  parameter.i_data_domain = kind.dataDomain;
+  if (kind.dataKind == 1) {
+    parameter.i_display_variant = kind.displayVariant;
+    parameter.i_normalize = 1;
   }
   return parameter.i_data_domain;
 }

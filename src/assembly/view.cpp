@@ -132,6 +132,7 @@ bool CMarlock95View::RestoreUndoSnapshot() {
   // without a transformed image and without the deleted-traces mark.
   m_bTracesDeleted = 0;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
+  FollowRestoredRecord();
   g_SurfaceWaveParams.iImageMode = 0;
   contour.i_plot_kind = -2;
   contour.i_contour_lines = 0;
@@ -147,8 +148,9 @@ void CMarlock95View::OnUndo() {
 
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive()) return;
-  RedoUndoneCommand();
+  if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
+  FollowRestoredRecord();
   Invalidate();
 }
 

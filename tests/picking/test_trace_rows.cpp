@@ -54,8 +54,6 @@ struct Case {
   // Thinning out and the older 8-header append: every trace is shown
   // unscaled again.
   bool scalesReset = false;
-  // The command reads a file as new data: the record's event marks go.
-  bool marksCleared = false;
   // What a new trace is given as its pick: Insert trace gives 0 with flag 3.
   float newPick = kNoPick;
   int newFlag = 0;
@@ -225,8 +223,7 @@ TEST_F(TraceRowsTest, EveryCommandThatReordersTracesMovesEveryMemberWithItsTrace
              f.ui().QueueDialog({174, {}, {{1120, 1}}, nullptr, platform::IDOK});
              f.ConfirmShotLocation();
            },
-       .added = 4,
-       .marksCleared = true},
+       .added = 4},
       {.name = "selected files appended",
        .command = ID_APPEND_FILES,
        .prepare =
@@ -315,8 +312,8 @@ TEST_F(TraceRowsTest, EveryCommandThatReordersTracesMovesEveryMemberWithItsTrace
       EXPECT_EQ(view->m_pfFlattenPosition[k], static_cast<float>(t));
       EXPECT_EQ(view->m_pfFlattenPick[k], 500.0f + t);
       EXPECT_EQ(view->m_pfPickValues[k], 600.0f + t);
-      EXPECT_EQ(events->m_piChannelEvents[k], c.marksCleared ? 0 : t + 1);
-      EXPECT_EQ(events->m_ppfChannelTimes[k], c.marksCleared ? std::vector<float>() : std::vector<float>{700.0f + t});
+      EXPECT_EQ(events->m_piChannelEvents[k], t + 1);
+      EXPECT_EQ(events->m_ppfChannelTimes[k], std::vector<float>{700.0f + t});
     }
     EXPECT_EQ(added, c.added);
     EXPECT_GT(moved + added, 0) << "the command did not reorder anything";

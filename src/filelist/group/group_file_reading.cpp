@@ -156,7 +156,7 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
   }
   if (!traces) return 0;
   // Rows of memory that take another file no longer hold the record shown
-  // (ReadGroupFile(i) names the file it shows).
+  // (the install that shows a file names it again).
   if (traces == g_TraceStore.ppData) parameter.cs_record_path.clear();
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
@@ -206,14 +206,7 @@ int CFileGroup::ReadGroupFile(int i, int option) {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return 0;
   std::string path;
-  const int n = std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
-  parameter.i_number_of_traces = n;
-  // The record shown is this file's.
-  parameter.cs_record_path = n > 0 ? path : std::string();
-  parameter.i_record_type = iCurrentFileType;
-  // The traces in memory are now those of the file (none when it failed).
-  s.bDataModified = 0;
-  return n;
+  return std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
 }
 
 int CFileGroup::ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates) {

@@ -11,6 +11,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -42,16 +43,18 @@ CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
   using platform::ControlKind;
   // Group 1 holds the edge of the fan at low velocities, group 2 the edge
   // at high velocities; each edge runs from its outer to its inner velocity.
-  AddControl(IDC_VELOCITIES1_GROUP, ControlKind::Group, "1");
+  AddControl(IDC_VELOCITIES1_GROUP, ControlKind::Group, "Edge at low velocities");
   AddControl(IDC_VF4, ControlKind::Edit, "Outer velocity vf4");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
   AddControl(IDC_VF3, ControlKind::Edit, "Inner velocity vf3");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
-  AddControl(IDC_VELOCITIES2_GROUP, ControlKind::Group, "2");
+  AddControl(IDC_VELOCITIES2_GROUP, ControlKind::Group, "Edge at high velocities");
   AddControl(IDC_VF2, ControlKind::Edit, "Inner velocity vf2");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
   AddControl(IDC_VF1, ControlKind::Edit, "Outer velocity vf1");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
+  // The kind of fan, below the two edges.
+  AddControl(IDC_FAN_GROUP, ControlKind::Group, "Fan");
   AddRadio(IDC_METHOD, IDC_METHOD, "Fan-pass");
   AddRadio(IDC_REJECT, IDC_METHOD, "Fan-reject");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
@@ -306,11 +309,12 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
     const float peak = CopyWithPeakAbsolute(out, power.data() + static_cast<std::size_t>(c) * ns, ns);
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
     p.pf_max_amplitude[r] = peak;
-    p.pf_trace_scale[r] = 1.0f;
-    p.pi_selected[r] = 0;
     p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
   FreeWorkArrays();
+  // The wavenumber rows are the record shown: nothing of the traces stays
+  // with them.
+  InstallMadeSet(view, p, nk);
   ShowWavenumberRows(p, headers, nk, ns, df);
   return 1;
 }

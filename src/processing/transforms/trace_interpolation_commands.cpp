@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -111,17 +112,26 @@ CHeader HalfSpacingHeader(const CHeader& model, int index, float dx, float x0, i
 
 // Installs count rows of N samples with their headers, picks and flags as
 // the current set.
-void InstallResult(int count, int N, const std::vector<const float*>& rows, const std::vector<CHeader>& headers,
-                   const std::vector<float>& picks, const std::vector<int>& flags) {
+void InstallResult(CMarlock95View* view, int count, int N, const std::vector<const float*>& rows,
+                   const std::vector<CHeader>& headers, const std::vector<float>& picks, const std::vector<int>& flags) {
   CTraceStore& s = g_TraceStore;
   for (int i = 0; i < count; ++i) {
     std::copy(rows[i], rows[i] + N, s.ppData[i]);
     s.pHeaders[i] = headers[i];
     parameter.pf_pick[i] = picks[i];
     parameter.pi_pick_flag[i] = flags[i];
-    parameter.pi_selected[i] = 0;
   }
-  parameter.i_number_of_traces = count;
+  // A new set: its traces keep only the picks given them, nothing else of
+  // the traces before (gains, readings, shifts, coordinates, selection).
+  if (view) {
+    CNewRecord record;
+    record.origin = RecordOrigin::kMade;
+    record.count = count;
+    record.picksGiven = true;
+    view->InstallRecord(record);
+  } else {
+    parameter.i_number_of_traces = count;
+  }
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);
@@ -157,7 +167,7 @@ void RunInterpolation(CMarlock95View* view, Method method) {
       headers[i] = HalfSpacingHeader(old[0], i, input.dx, x0, N);
       rows[i] = out.rows[i];
     }
-    InstallResult(count, N, rows, headers, picks, flags);
+    InstallResult(view, count, N, rows, headers, picks, flags);
   } else {
     CInterpolationOutput out(n - 1, N);
     InterpolateTracesFx(input.rows.data(), n, N, out.rows.data());
@@ -188,7 +198,7 @@ void RunInterpolation(CMarlock95View* view, Method method) {
       sortedPicks[j] = picks[order[j]];
       sortedFlags[j] = flags[order[j]];
     }
-    InstallResult(count, N, rows, headers, sortedPicks, sortedFlags);
+    InstallResult(view, count, N, rows, headers, sortedPicks, sortedFlags);
   }
   progress.DrawText(" Inverse Fourier transform ");
   if (view) view->Invalidate();

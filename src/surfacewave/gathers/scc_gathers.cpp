@@ -9,6 +9,7 @@
 
 #include "core/arrays.h"
 #include "core/output_report.h"
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -138,7 +139,7 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
   CCommandTransaction transaction;
   transaction.Begin();
   gather.Install();
-  parameter.i_number_of_traces = gather.count;
+  InstallMadeSet(m_pView, parameter, gather.count);
   parameter.i_traces_shown = gather.count;
   UpdateMaxAmplitudes();
   return 1;
@@ -182,6 +183,8 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
     return 0;
   }
   if (const std::string renamed = OutputRunReport(gathers); !renamed.empty()) platform::AfxMessageBox(renamed);
+  // The last gather made stays in memory as a record of its own.
+  InstallMadeSet(m_pView, parameter, parameter.i_number_of_traces);
   parameter.i_traces_shown = parameter.i_number_of_traces;
   UpdateMaxAmplitudes();
   return 1;

@@ -119,7 +119,7 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
     return 0;
   }
   if (const std::string renamed = OutputRunReport(pending.Run()); !renamed.empty()) platform::AfxMessageBox(renamed);
-  FinishSyntheticRecord(count, samples, synthesizer.fSamplingTime, 0.0f, static_cast<float>(count - 1));
+  FinishSyntheticRecord(m_pView, count, samples, synthesizer.fSamplingTime, 0.0f, static_cast<float>(count - 1));
   parameter.hscale = 25.0f;
   return 1;
 }
