@@ -110,8 +110,11 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
                                     return platform::FileNameOf(RecordFilePath(folder, lineId, number));
                                   })
                : save.Replace(chosen);
+  CSeg2File writer;
+  // A record of a simulated recorder says so in its notes.
+  writer.cs_note = SimulatedRecorderText();
   const bool saved = save.Write(out, [&](const std::string& temporary) {
-    return CSeg2File().WriteSeg2FileWithCoordinates(temporary, rows, headers, n, 4, 2048.0f, coordinates.data()) == 1;
+    return writer.WriteSeg2FileWithCoordinates(temporary, rows, headers, n, 4, 2048.0f, coordinates.data()) == 1;
   }) && save.Commit();
   if (!saved) {
     platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "
