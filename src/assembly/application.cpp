@@ -17,7 +17,7 @@
 #include "app/recent_file_list.h"
 #include "core/settings_section.h"
 #include "app/view.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/family_message.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -17,7 +17,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"

@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"

@@ -26,7 +26,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
 #include "formats/seg2/seg2_file.h"

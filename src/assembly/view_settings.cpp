@@ -13,7 +13,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -26,7 +26,7 @@
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/geometry/downhole_geometry.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
@@ -157,7 +157,7 @@ void CMarlock95View::RegisterDownholeCommands() {
                    Gather{ID_DOWNHOLE_SHOW_MONITOR_PWAVE, 6}}) {
     const int mode = v.mode;
     c.On(v.id, [this, mode] {
-      CFileGroup& group = g_FileGroup;
+      CFileList& group = g_FileList;
       CDownholeTable& t = d::Table();
       const bool picking = g_nMouseMode == 1;
       if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
@@ -173,7 +173,7 @@ void CMarlock95View::RegisterDownholeCommands() {
       }
       Invalidate();
     }, [mode](CCmdUI& ui) {
-      const CFileGroup& g = g_FileGroup;
+      const CFileList& g = g_FileList;
       const CDownholeTable& t = d::Table();
       bool on = d::DownholeMode() && t.m_iMode != mode;
       switch (mode) {
@@ -255,7 +255,7 @@ void CMarlock95View::FetchDownholeDepthPicks(int withPicks) {
 }
 
 int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // The chosen files replace the list. Cancel in the chooser, and a choice
   // without waveform files, leave the list and its folder as they were: the
   // count starts at 0 so that they are told apart from a new list.
@@ -336,7 +336,7 @@ bool CMarlock95View::DownholeModeOn() const { return g_FileGroup.processing_mode
 
 void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int mode = t.m_iMode;
@@ -404,7 +404,7 @@ void CMarlock95View::InstallDownholeGather(int n, bool picksFetched) {
 
 int CMarlock95View::LoadComponentGather() {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   const int n = g.GetMonitorTracesOfSource(s.ppData, s.pHeaders, g.iCurrentFile);
   m_iDownholeGatherKind = 3;
@@ -418,7 +418,7 @@ int CMarlock95View::LoadComponentGather() {
 
 int CMarlock95View::Polarize(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int n = parameter.i_number_of_traces;
@@ -446,7 +446,7 @@ int CMarlock95View::SendDownholeDataToBrisca() { return SendDownholeDataToBrisca
 
 int CMarlock95View::SendDownholeDataToBrisca(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int remembered = t.m_iMode;
@@ -481,7 +481,7 @@ void CMarlock95View::ShowPreprocessedDownholeFiles() {
 
 int CMarlock95View::SetUpChannelComponents(int mode) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CDownholeTable& t = d::Table();
   CDlgSetupComponentInWorkgroup dlg;
   dlg.LoadFromGroup(g, t);

@@ -9,7 +9,7 @@
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 
 namespace acqtest {
@@ -142,7 +142,7 @@ TEST_F(AcquisitionTest, TodaysCopiesShowProgressAndCancelLeavesTheRestWhereItWas
       std::ofstream(data + "/" + name) << std::string(500, 'r');
     if (c.lists) {
       for (const char* line : {"aa", "ab"}) {
-        CFileGroup g;
+        CFileList g;
         g.csCurrentFolder = data;
         const std::string prefix = std::string("rl") + line;
         g.AddNumberedFile(prefix + "0001.sg2", 0.0f, 0.0f, 1.0f);

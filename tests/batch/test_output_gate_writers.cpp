@@ -20,7 +20,7 @@
 #include "batch/commands/batch_command_ids.h"
 #include "batch_fixture.h"
 #include "filelist/commands/filelist_command_ids.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
@@ -203,7 +203,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override { OpenView(64, 4096); }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     g_csDataFolder.clear();
     DestroyView();
   }
@@ -216,7 +216,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
   // them all, through the link "l" to d when `linked`. The record shown
   // has trace 0 selected.
   void Prepare(const Writer& w, bool taken, bool linked) {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     fs::remove_all(Folder());
     fs::remove_all(File("l"));
     platform::MakeFolders(Folder());
@@ -243,7 +243,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
     if (w.inputs == Inputs::kChosen)
       for (const std::string& n : names) m_chosen.push_back(listFolder + "/" + n);
     else
-      filelist_test::ListLine(g_FileGroup, names, listFolder);
+      filelist_test::ListLine(g_FileList, names, listFolder);
     Load(3, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
     parameter.pi_selected[0] = 1;
   }
@@ -284,7 +284,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
   }
   static std::vector<std::string> List() {
     std::vector<std::string> names;
-    for (int i = 0; i < g_FileGroup.nFiles; ++i) names.push_back(g_FileGroup.ResolveFilePath(i));
+    for (int i = 0; i < g_FileList.nFiles; ++i) names.push_back(g_FileList.ResolveFilePath(i));
     return names;
   }
 

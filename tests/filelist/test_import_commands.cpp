@@ -14,7 +14,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/recorders/manual_gain_table.h"
@@ -33,21 +33,21 @@ namespace fs = std::filesystem;
 class ImportCommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     OpenView(64, 16384);
     // The gain table is that of a private program folder.
-    g_FileGroup.csGainTableFolder = home.Path("program");
-    platform::MakeFolders(g_FileGroup.csGainTableFolder);
+    g_FileList.csGainTableFolder = home.Path("program");
+    platform::MakeFolders(g_FileList.csGainTableFolder);
   }
   void TearDown() override {
     DestroyView();
-    filelist_test::ResetGroup(g_FileGroup);
-    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
+    filelist_test::ResetGroup(g_FileList);
+    g_FileList.csGainTableFolder = platform::ProgramFolder();
   }
   // An open list of n records "old0100.sg2", "old0101.sg2", ... (ids 100
   // and up) read from folder.
   void OpenList(int n, const std::string& folder) {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     filelist_test::ResetGroup(g);
     for (int k = 0; k < n; ++k) g.AddNumberedFile(platform::Format("old%04d.sg2", 100 + k), 0.0f, 0.0f, 1.0f);
     g.SetCurrentFolder(folder);
@@ -102,7 +102,7 @@ TEST_F(ImportCommandTest, AUnitFolderReplacesTheOpenListWhateverItHeld) {
     ui().QueueFolder(units);
     QueueBlockLength(6);
     Run(ID_MAKE_TARVEX_MT_FILE_LIST);
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     ASSERT_EQ(g.nFiles, 6);
     const int ids[] = {77000, 77001, 77002, 109000, 109001, 109002};
     for (int i = 0; i < 6; ++i) {
@@ -129,12 +129,12 @@ TEST_F(ImportCommandTest, BlocksBeyondTheCapacityAreCountedAndTheListKept) {
     OpenList(c.open, home.Home());
     ui().messages.clear();
     RunOmbrelImport(recording);
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     EXPECT_EQ(g.nFiles, c.files);
     EXPECT_EQ(MessagesWith(c.message), 1);
     EXPECT_EQ(g.Record(1999).file_name, c.open == 2000 ? "old2099.sg2" : "old2097.sg2");
   }
-  EXPECT_EQ(g_FileGroup.Record(0).file_name, "old0100.sg2") << "no block listed when there was no room";
+  EXPECT_EQ(g_FileList.Record(0).file_name, "old0100.sg2") << "no block listed when there was no room";
 }
 
 // Blocks added to a list whose files lie in another folder: the old records
@@ -170,9 +170,9 @@ TEST_F(ImportCommandTest, BlocksFromAnotherFolderKeepEveryRecordReadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    filelist_test::ListLine(g_FileGroup, names, line);
+    filelist_test::ListLine(g_FileList, names, line);
     c.run();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     ASSERT_EQ(g.nFiles, filelist_test::kShots + c.blocks);
     EXPECT_EQ(g.CurrentFolder(), line);
     for (int i = 0; i < g.nFiles; ++i) EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << g.Record(i).file_name;
@@ -222,7 +222,7 @@ TEST_F(ImportCommandTest, ASecondImportIntoTheSameFolderWritesOverNoListedFile) 
     SCOPED_TRACE(c.what);
     OpenList(0, c.folder);
     c.run();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     const int first = g.nFiles;
     ASSERT_GT(first, 0);
     std::map<std::string, std::string> before;
@@ -257,7 +257,7 @@ TEST_F(ImportCommandTest, MinuteFilesAreNotWrittenOverAListedFile) {
   ASSERT_TRUE(filelist_test::WriteShot(listed, 0, {0, 100}, {7, 8}));
   const std::string bytes = testsupport::ReadFileBytes(listed);
   OpenList(0, work);
-  g_FileGroup.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
+  g_FileList.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
   platform::SetCurrentFolder(work);
   ui().QueueFile(recording);
   ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDCANCEL);  // no extra second
@@ -316,7 +316,7 @@ TEST_F(ImportCommandTest, AFailedOrCancelledImportRemovesOnlyWhatItMade) {
     SCOPED_TRACE(c.what);
     OpenList(0, c.folder);
     c.first();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     const int listed = g.nFiles;
     ASSERT_GT(listed, 0);
     std::vector<std::string> names;
@@ -342,17 +342,17 @@ TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
   ui().QueueFile(fifo);
   Run(ID_MAKE_OMBREL_FILE_LIST);
   EXPECT_EQ(MessagesWith("The file cannot be opened."), 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(g_FileList.nFiles, 3);
 }
 
 // Showing the recorder files of a list reads them without a message box per
 // file, also when their gains are set by hand.
 TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
   recorder_test::UtcZone zone;
-  testsupport::WriteFileBytes(platform::JoinPath(g_FileGroup.csGainTableFolder, CManualGainTable::kFileName),
+  testsupport::WriteFileBytes(platform::JoinPath(g_FileList.csGainTableFolder, CManualGainTable::kFileName),
                               "1 2.0\n2 2.0\n3 2.0\n");
   const std::string folder = home.Path("mtn");
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   for (int k = 1; k <= 3; ++k) {
     const std::string path = platform::JoinPath(folder, platform::Format("0%d011000.mtn", k));
     ASSERT_TRUE(WriteOskaFile(path, recorder_test::Recording(platform::Format("00000%d", k), 10, 0, 0, 50, 10, 3, 0)));

@@ -18,7 +18,7 @@
 #include "formats/segy/su_dialogs.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "support/store_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/file.h"
@@ -635,7 +635,7 @@ TEST_F(SuCommandTest, AFileHeaderWithANewFileListShowsTheListsFirstFile) {
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   Run(ID_FILE_OPEN_SU);
   EXPECT_EQ(ui().PendingAnswers(), 0u);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   EXPECT_EQ(g.nFiles, 3);
   EXPECT_EQ(g.bGroupBrowsing, 1);
   EXPECT_EQ(g.iCurrentFile, 0);

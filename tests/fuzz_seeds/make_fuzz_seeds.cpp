@@ -13,7 +13,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/format_fixtures.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
@@ -86,7 +86,7 @@ std::string TraceTableDocument(const fs::path& path) {
   table.bTableAllocated = 1;
   table.nTableCells = 12;
   table.nTableTraces = 11;
-  CFileGroup group;
+  CFileList group;
   group.ExchangeTable(table);
   platform::CFile file;
   fs::create_directories(path.parent_path());

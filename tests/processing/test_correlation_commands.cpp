@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "correlation_references.inc"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "processing/wavelets/wavelet.h"
@@ -402,7 +402,7 @@ class CorrelationGroupTest : public CorrelationTest {
  protected:
   // A list of SEG-2 files of the record (file k scaled by k + 1).
   void MakeGroup(int files, int tracesInLast = 3) {
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     for (int k = 0; k < files; ++k) {
       const int traces = k == files - 1 ? tracesInLast : 3;
       std::vector<std::vector<float>> data(3, std::vector<float>(100));
@@ -418,12 +418,12 @@ class CorrelationGroupTest : public CorrelationTest {
       }
       const std::string path = File(platform::Format("f%d.sg2", k + 1));
       ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, rows.data(), headers.data(), traces), 1);
-      g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+      g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
     }
-    ASSERT_EQ(g_FileGroup.nFiles, files);
+    ASSERT_EQ(g_FileList.nFiles, files);
   }
   void TearDown() override {
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     CorrelationTest::TearDown();
   }
 };

@@ -7,7 +7,7 @@
 #include "acquisition/procedures/downhole_procedures.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/file.h"

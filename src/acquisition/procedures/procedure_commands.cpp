@@ -13,7 +13,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/command.h"
 #include "platform/text.h"
 #include "platform/ui.h"

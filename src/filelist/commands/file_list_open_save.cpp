@@ -17,7 +17,8 @@
 #include "filelist/commands/list_before_open.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "core/group/file_group_services.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/lists/xml_file_list.h"
@@ -67,7 +68,7 @@ CXmlListDownholeItems* DownholeItems() {
 int CMarlock95View::OpenFileList(int kind) {
   namespace d = file_list_open_save_detail;
   (void)kind;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g_bOpenFileListAtStart = 0;
   int start = 0;
   if (g.nFiles > 0) {
@@ -179,7 +180,7 @@ void CMarlock95View::OnSaveFileListXml() {
 }
 
 void CMarlock95View::OnSaveGeometryToFiles() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // Each file is read into rows of its own, so that the traces in memory
   // and both undo levels stay as they are. The "_MOD" files go through the
   // output gate: none replaces a file (a file the list names, also through

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_mam_geometry.h"
 
 CListBeforeOpen::CListBeforeOpen()

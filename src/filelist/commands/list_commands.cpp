@@ -14,7 +14,7 @@
 #include "filelist/commands/list_before_open.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -39,7 +39,7 @@ std::optional<std::string> AskListSavePath() {
 }  // namespace list_commands_detail
 
 int CMarlock95View::MakeFileList(int withDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // The files picked make the list only on OK: Cancel in "Use information
   // in file" or in the "File list" dialog leaves the list in memory as it
   // was.
@@ -67,7 +67,7 @@ int CMarlock95View::MakeFileList(int withDialogs) {
 }
 
 void CMarlock95View::ShowFileList() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CDlgFileList dlg;
   dlg.LoadFromGroup(g, g_csUnit);
   if (dlg.DoModal() != platform::IDOK) return;
@@ -89,15 +89,15 @@ void CMarlock95View::ShowFileList() {
 }
 
 void CMarlock95View::OnSaveFileListText() {
-  if (auto path = list_commands_detail::AskListSavePath()) g_FileGroup.WriteTextFileList(*path);
+  if (auto path = list_commands_detail::AskListSavePath()) g_FileList.WriteTextFileList(*path);
 }
 
 void CMarlock95View::OnSaveFileListTabular() {
-  if (auto path = list_commands_detail::AskListSavePath()) g_FileGroup.SaveTabularList(*path);
+  if (auto path = list_commands_detail::AskListSavePath()) g_FileList.SaveTabularList(*path);
 }
 
 int CMarlock95View::BuildGroupGeometry() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.bMaximumDataLength = bMaximumDataLength;
   g.nMaximumDataLength = nMaximumDataLength > 0 ? nMaximumDataLength : g_TraceStore.nMaxSamples;
   auto canvas = list_commands_detail::ClientCanvas(*this);
@@ -111,7 +111,7 @@ int CMarlock95View::BuildGroupGeometry() {
 
 int CMarlock95View::LoadGroupGathers(int flag) {
   (void)flag;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   auto canvas = list_commands_detail::ClientCanvas(*this);
   g.LoadGatherTraces(canvas.get(), 1);
   Invalidate();
@@ -119,7 +119,7 @@ int CMarlock95View::LoadGroupGathers(int flag) {
 }
 
 void CMarlock95View::OnSetUpGeometry() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (BuildGroupGeometry() != 1) return;
   if (platform::AfxMessageBox("Input waveform data ?", platform::MB_OKCANCEL) != platform::IDOK) return;
   LoadGroupGathers(1);

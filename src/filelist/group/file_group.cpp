@@ -1,11 +1,12 @@
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "platform/output_gate.h"
 
-CFileGroup g_FileGroup;
+CFileList g_FileList;
+CFileGroup& g_FileGroup = g_FileList;
 
 namespace file_group_detail {
 

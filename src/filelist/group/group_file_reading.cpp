@@ -10,7 +10,7 @@
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/recorders/waveform_set.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/recorders/data_loggers/mtd_file.h"

@@ -19,7 +19,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/imports/block_cutting.h"
@@ -352,6 +352,6 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
 
 }  // namespace tarvex_mt_folder_import_detail
 
-int CFileGroup::ImportTarvexMtFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, false); }
+int CFileList::ImportTarvexMtFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, false); }
 
-int CFileGroup::ImportMerrowFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, true); }
+int CFileList::ImportMerrowFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, true); }

@@ -12,7 +12,7 @@
 #include "core/trace_store.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/imports/recorder_imports.h"
 #include "platform/command.h"
@@ -20,7 +20,7 @@
 #include "platform/ui.h"
 
 int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (made <= 0 || g.nFiles < 1) return 0;
   g.DetectPositionsInFiles();
   if (showDialogs == 1 && g.ChooseFileTypeAndName(0) != 1) return 0;
@@ -39,7 +39,7 @@ int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
 }
 
 int CMarlock95View::OpenOskaFolderAsFileList(const std::string& folder, int showDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   int kind = 1;
   const int removeTrend = GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1;
   const int made = g.ImportOskaRecorders(folder, &kind, removeTrend);
@@ -59,17 +59,17 @@ int CMarlock95View::OpenOskaFolderWithDialog() {
 }
 
 int CMarlock95View::MakeTarvexMtFileList(int showDialogs) {
-  return ShowImportedFileList(g_FileGroup.ImportTarvexMtFolder(), showDialogs);
+  return ShowImportedFileList(g_FileList.ImportTarvexMtFolder(), showDialogs);
 }
 
 int CMarlock95View::MakeMerrowFileList(int showDialogs) {
-  return ShowImportedFileList(g_FileGroup.ImportMerrowFolder(), showDialogs);
+  return ShowImportedFileList(g_FileList.ImportMerrowFolder(), showDialogs);
 }
 
 int CMarlock95View::MakeArrayFileList(int showDialogs) {
   CMarlock95Doc* doc = GetDocument();
   const int made =
-      g_FileGroup.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
+      g_FileList.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
   const int shown = ShowImportedFileList(made, showDialogs);
   if (shown > 0) m_iDataKindValue = 3;
   return shown;
@@ -93,7 +93,7 @@ std::string AskOmbrelCsvFile() {
 int CMarlock95View::MakeOmbrelFileList(int showDialogs) {
   const std::string path = view_import_commands_detail::AskOmbrelCsvFile();
   if (path.empty()) return 0;
-  return ShowImportedFileList(g_FileGroup.ImportOmbrelCsvBlocks(path), showDialogs);
+  return ShowImportedFileList(g_FileList.ImportOmbrelCsvBlocks(path), showDialogs);
 }
 
 int CMarlock95View::MakeOmbrelMinuteFiles() {

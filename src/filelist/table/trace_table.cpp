@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 int CFileGroup::AllocateTraceTable(int nSources, int nReceivers) {
   if (bTableAllocated == 1) return -1;

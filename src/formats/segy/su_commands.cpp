@@ -15,7 +15,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/common/view_exchange_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"

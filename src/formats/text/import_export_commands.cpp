@@ -28,7 +28,7 @@
 #include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"

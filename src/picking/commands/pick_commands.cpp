@@ -14,7 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/link_services.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/automatic/pick_time_automatic.h"

@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_services.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"

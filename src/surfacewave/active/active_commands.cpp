@@ -16,7 +16,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
 #include "links/sibling_launch.h"

@@ -12,7 +12,7 @@
 #include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -1,12 +1,12 @@
 // The services of the one file group (see the header).
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/globals.h"
-#include "filelist/group/file_group.h"
-#include "filelist/table/group_trace.h"
+#include "core/group/file_group.h"
+#include "core/group/group_trace.h"
 
 void FileGroupStartNewList(const std::string& folder) {
   g_FileGroup.nFiles = 0;
