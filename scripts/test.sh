@@ -14,6 +14,9 @@ bash scripts/check-test-braces.sh
 # Each section of the view's member fragments names the files that define
 # its member functions.
 bash scripts/check-member-sections.sh
+# No code writes, renames or removes a file but through the output gate and
+# the platform's writers.
+bash scripts/check-file-writes.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
