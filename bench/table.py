@@ -22,6 +22,7 @@ import datetime
 import json
 import os
 import platform
+import random
 import shutil
 import statistics
 import subprocess
@@ -154,6 +155,12 @@ ROWS = [
       goal="≤ 1.5× a later run", args=("fk", "1000", "65536")),
     R("first F-K transform of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "fk",
       kind="first", goal="≤ 1.5× a later run", args=("fk", "1000", "65536", "5000")),
+    # A new size each round, drawn at random (listed under the table): the
+    # first command keeps its goal at sizes nobody chose.
+    R("first F-K transform of a run, a size drawn each round", "up to 1,000 × 65,536", "bench_first_command", "fk",
+      kind="first", goal="≤ 1.5× a later run", args=("fk", "any")),
+    R("first band-pass of a run, a size drawn each round", "up to 1,000 × 65,536", "bench_first_command",
+      "bandpass", kind="first", goal="≤ 1.5× a later run", args=("bandpass", "any")),
     R("first band-pass of a run", "96 × 10,000", "bench_first_command", "bandpass", kind="first",
       goal="≤ 1.5× a later run", args=("bandpass", "96", "10000")),
     R("first band-pass of a run", "1,000 × 65,536", "bench_first_command", "bandpass", kind="first",
@@ -375,13 +382,23 @@ def run_benchmarks(folder, program, names, every_core):
     return times
 
 
+DRAWN = []  # (operation, traces, samples, first / later) of the rows of a size drawn each round
+
+
 def run_first(folder, row):
     """First and later time (ms) of one fresh process with an empty cache folder."""
+    args = list(row.args)
+    if args[1:] == ["any"]:
+        traces, samples = random.randint(2, 1000), random.randint(64, 65536)
+        args[1:] = [str(traces), str(samples)]
     with tempfile.TemporaryDirectory() as cache:
         env = dict(os.environ, XDG_CACHE_HOME=cache)
-        out = subprocess.run([os.path.join(folder, row.program), *row.args], check=True, capture_output=True,
+        out = subprocess.run([os.path.join(folder, row.program), *args], check=True, capture_output=True,
                              text=True, env=env).stdout.split()
-    return float(out[1]), float(out[3])
+    first, later = float(out[1]), float(out[3])
+    if row.args[1:] == ("any",):
+        DRAWN.append((row.args[0], traces, samples, first / later))
+    return first, later
 
 
 # ---------------------------------------------------------------- the table
@@ -480,6 +497,10 @@ def print_table(rows, results, rounds, core):
             line += ["", ""]
         line.append(row.goal)
         print("| " + " | ".join(line) + " |")
+    if DRAWN:
+        print()
+        print("Sizes drawn for the first commands: " + "; ".join(
+            f"{op} {traces:,} × {samples:,} {ratio:.2f}×" for op, traces, samples, ratio in DRAWN) + ".")
 
 
 def main():
