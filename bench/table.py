@@ -33,6 +33,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+# The benchmark programs run in the environment this script was given; the
+# peers run numpy and scipy with one thread of their linear algebra library:
+# its threads, one per core of the machine, all on the one core of a
+# one-core row, made numpy three to four times slower than one thread.
+PROGRAM_ENV = dict(os.environ)
+for _name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ[_name] = "1"
+
 
 class Row:
     """One line of the table. kind: "peer" (a Python peer named by `peer`),
@@ -369,7 +377,8 @@ def run_benchmarks(folder, program, names, every_core):
     pattern = "^(" + "|".join(n.replace("/", "/") for n in names) + ")(/|$)"
     command = [os.path.join(folder, program), "--benchmark_format=json", f"--benchmark_filter={pattern}"]
     pre = (lambda: os.sched_setaffinity(0, all_cores())) if every_core else None
-    out = subprocess.run(command, check=True, capture_output=True, text=True, preexec_fn=pre).stdout
+    out = subprocess.run(command, check=True, capture_output=True, text=True, preexec_fn=pre,
+                         env=PROGRAM_ENV).stdout
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
     times = {}
     for b in json.loads(out)["benchmarks"]:
@@ -392,7 +401,7 @@ def run_first(folder, row):
         traces, samples = random.randint(2, 1000), random.randint(64, 65536)
         args[1:] = [str(traces), str(samples)]
     with tempfile.TemporaryDirectory() as cache:
-        env = dict(os.environ, XDG_CACHE_HOME=cache)
+        env = dict(PROGRAM_ENV, XDG_CACHE_HOME=cache)
         out = subprocess.run([os.path.join(folder, row.program), *args], check=True, capture_output=True,
                              text=True, env=env).stdout.split()
     first, later = float(out[1]), float(out[3])
