@@ -11,11 +11,12 @@ scripts/bench.sh builds the benchmarks and runs this on one core:
 
     bash scripts/bench.sh [--rounds 5] [--core 3] [--only WORD]
 
-    bench/table.py BENCH_FOLDER [--rounds N] [--only WORD]
+    bench/table.py BENCH_FOLDER [--rounds N] [--only WORD] [--skip WORD]
 
 The rows marked "every core" run on all the machine's cores whatever this
 script's own affinity; all others on the core(s) this script may use.
---only keeps the rows whose operation or program contains WORD.
+--only keeps the rows whose operation or program contains WORD, --skip
+leaves them out.
 """
 import argparse
 import datetime
@@ -517,9 +518,11 @@ def main():
     parser.add_argument("folder", help="the folder of the benchmark programs (build/bench)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--only", default="", help="rows whose operation or program contains this")
+    parser.add_argument("--skip", default="", help="leave out the rows whose operation or program contains this")
     parser.add_argument("--core", default="", help="the core the script was pinned to (for the table's note)")
     a = parser.parse_args()
-    rows = [r for r in ROWS if a.only.lower() in (r.op + " " + r.program).lower()]
+    rows = [r for r in ROWS if a.only.lower() in (r.op + " " + r.program).lower()
+            and not (a.skip and a.skip.lower() in (r.op + " " + r.program).lower())]
     if not rows:
         sys.exit(f"no row matches {a.only!r}")
     results = measure(a.folder, rows, a.rounds)
