@@ -174,7 +174,12 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
   WriteEightHeader(File("oldest.8hd"), true);
   testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
   testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
-  const std::string segy = (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+  // The SEG-Y fixtures are opened from copies here: the readers' logs go
+  // beside the file opened, never into the source tree.
+  const std::filesystem::path segyFixtures =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
+  for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
+    std::filesystem::copy_file(segyFixtures / name, File(name), std::filesystem::copy_options::overwrite_existing);
   const auto status = [this] { AnswerNewFile(); };
   const auto skip = [this] { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); };
   struct Case {
@@ -212,12 +217,12 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
       {"text columns", ID_FILE_OPEN_TEXT_COLUMNS, [&] { ui().QueueFile(File("columns.txt")); }},
       {"SEG-Y", ID_OPEN_SEGY_FILE,
        [&] {
-         ui().QueueFile(segy + "/segy_ieee_le.sgy");
+         ui().QueueFile(File("segy_ieee_le.sgy"));
          ui().QueueAnswer(IDNO);  // IEEE as stored
        }},
       {"SU", ID_FILE_OPEN_SU,
        [&] {
-         ui().QueueFile(segy + "/su_native_le.su");
+         ui().QueueFile(File("su_native_le.su"));
          ui().QueueDialog({CDlgIntegerInput2::IDD,
                            {{CDlgIntegerInput2::IDC_VALUE1, "24"}, {CDlgIntegerInput2::IDC_VALUE2, "1024"}}, {},
                            nullptr, IDOK});

@@ -40,6 +40,13 @@ std::string FixtureFolder() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
 }
 
+// A fixture copied to `to` (the test's own folder), where the reader's logs
+// go when it is opened, never into the source tree.
+std::string FixtureCopy(const std::string& name, const std::string& to) {
+  std::filesystem::copy_file(FixtureFolder() + "/" + name, to, std::filesystem::copy_options::overwrite_existing);
+  return to;
+}
+
 // One file of expected.txt: what segyio read from it.
 struct Expected {
   std::string name, kind, endian;
@@ -117,7 +124,7 @@ class SegyFixtures : public StoreTest, public ::testing::WithParamInterface<std:
 
 TEST_P(SegyFixtures, ReadsWhatSegyioReads) {
   const Expected& e = Find();
-  const std::string path = FixtureFolder() + "/" + e.name;
+  const std::string path = FixtureCopy(e.name, File(e.name));
   CSeg2File reader;
   int count = 0;
   if (e.kind == "segy") {
@@ -496,7 +503,7 @@ TEST_F(StoreTest, TracesBeyondFourGigabytesAreFoundByTheirOffset) {
 // ---- SU ----
 
 TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
-  const std::string path = FixtureFolder() + "/su_native_le.su";
+  const std::string path = FixtureCopy("su_native_le.su", File("su_native_le.su"));
   CSeg2File reader;
   // IEEE, two notes, many shots, save them, then the prompt with 4 traces.
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
@@ -511,7 +518,7 @@ TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
 }
 
 TEST_F(StoreTest, SuPromptCancelReadsNothing) {
-  const std::string path = FixtureFolder() + "/su_native_le.su";
+  const std::string path = FixtureCopy("su_native_le.su", File("su_native_le.su"));
   CSeg2File reader;
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
@@ -536,7 +543,7 @@ TEST_F(StoreTest, SuWithoutUsableHeadersTakesTheEnteredCounts) {
 class SuCommandTest : public ExchangeViewTest {};
 
 TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
-  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
+  ui().QueueFile(FixtureCopy("su_native_le.su", File("su_native_le.su")));
   ui().QueueDialog({CDlgIntegerInput2::IDD,
                     {{CDlgIntegerInput2::IDC_VALUE1, "48"}, {CDlgIntegerInput2::IDC_VALUE2, "40"}}, {}, nullptr, IDOK});
   ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0.25"}}, {}, nullptr, IDOK});
@@ -555,7 +562,7 @@ TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
 }
 
 TEST_F(SuCommandTest, CancellingTheSamplingTimeKeepsTheTracesButStoresTheCounts) {
-  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
+  ui().QueueFile(FixtureCopy("su_native_le.su", File("su_native_le.su")));
   ui().QueueDialog({CDlgIntegerInput2::IDD,
                     {{CDlgIntegerInput2::IDC_VALUE1, "12"}, {CDlgIntegerInput2::IDC_VALUE2, "99"}}, {}, nullptr, IDOK});
   ui().QueueDialog(CDlgFloatInput::IDD, IDCANCEL);
