@@ -11,6 +11,7 @@
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "display/commands/display_commands_dialogs.h"
 #include "display/display_commands_hooks.h"
@@ -44,8 +45,7 @@ bool HoldsArrayGeometry() {
 void UpdateMaxAmplitudes() {
   const int n = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
   if (n <= 0 || g_TraceStore.ppData == nullptr || parameter.pf_max_amplitude == nullptr) return;
-  parameter.f_max_amplitude =
-      CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  RefreshMaxAmplitudes(n);
 }
 
 // Plot kind and contour lines of the plot-kind commands 33050 .. 33056.
