@@ -25,9 +25,6 @@
 
 namespace editing_commands_detail {
 
-// Last distance (cm) entered for Insert trace.
-int g_nInsertDistance = 0;
-
 bool RefuseLength(int n) {
   if (n <= g_TraceStore.nMaxSamples) return false;
   platform::AfxMessageBox(platform::Format(
@@ -159,9 +156,9 @@ void CMarlock95View::OnInsertTrace() {
     return;
   }
   CDlgDistance dlg;
-  dlg.m_nDistance = g_nInsertDistance;
+  dlg.m_nDistance = m_nInsertDistance;
   if (dlg.DoModal() != platform::IDOK) return;
-  g_nInsertDistance = dlg.m_nDistance;
+  m_nInsertDistance = dlg.m_nDistance;
   SaveUndoSnapshot();
   InsertZeroTrace(dlg.m_nDistance);
   g_TraceStore.bDataModified = 1;
