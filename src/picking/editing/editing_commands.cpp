@@ -55,7 +55,7 @@ void CMarlock95View::DeselectAllTraces() { SetEditedComponentSelection(0); }
 void CMarlock95View::SetEditedComponentSelection(int flag) {
   const int count = picking_traces::Count();
   for (int i = 0; i < count; ++i)
-    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = flag;
+    if (picking_traces::IsComponentOf(g_TraceStore.pHeaders[i].i_component, m_iEditedComponent)) parameter.pi_selected[i] = flag;
   g_nMouseMode = 5;
   m_bTraceSelectionMode = flag;
   Invalidate();
