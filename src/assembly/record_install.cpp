@@ -152,7 +152,7 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   else g_nTracesBeforeFk = 0;
   if (fromFile) {
     // Waveforms are drawn as waveforms are; phase-velocity images normalised.
-    if (parameter.i_data_kind == 0) parameter.i_normalize = g_iWaveformNormalize;
+    if (parameter.i_data_kind == 0) parameter.i_normalize = m_iWaveformNormalize;
     if (parameter.i_data_kind == 1) parameter.i_normalize = 1;
     if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
     g_interactiveBpf.ResetForNewData();

@@ -13,7 +13,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-float g_fSingleFrequency = 0.0f;
 int g_nTracesBeforeFk = 0;
 
 void RefreshSpectralMaxima(int count, int n, bool imaginary) {
