@@ -38,7 +38,7 @@ bool g_bProgramStateReady = false;
 }  // namespace
 
 // The objects the view owns are made here, in the order of their members.
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown)
     : m_AutoPickParams(std::make_unique<CAutoPickParams>()),
       m_AmplitudeReadings(std::make_unique<CAmplitudeReadings>()),
       m_PickMouse(std::make_unique<CPickMouseState>()),
@@ -48,6 +48,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
       m_LumiskLinkHolder(std::make_unique<CLumiskLinkHolder>()),
       m_QuintarBlock(std::make_unique<CSharedBlock>()),
       m_pDocument(doc) {
+  m_systemShutdown = std::move(shutdown);
   // Per-view layer.
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();
@@ -55,7 +56,6 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
   // Waveforms are drawn each trace by its own maximum until the user
   // chooses otherwise.
   parameter.i_normalize = 0;
-  g_iWaveformNormalize = 0;
   m_bFitRequest = 1;
   g_TraceStore.bRedoAvailable = 0;
   CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);

@@ -47,6 +47,8 @@ struct CTraceStore {
   // 1 while the complex spectrum in memory was made by the DFT command (its
   // inverse must be the inverse DFT), 0 after the FFT and other transforms.
   std::int32_t bTransformedByDft = 0;
+  // 1: the times of pick files are in seconds (written and read); 0: ms.
+  std::int32_t bPickTimesInSeconds = 0;
 
   // One row and one header of work space for the undo/redo rotation, and a
   // parameter object of full capacity: nothing is allocated per command.

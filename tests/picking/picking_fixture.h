@@ -29,14 +29,8 @@ using testsupport::StoreBytes;
 
 class PickingTest : public testsupport::ViewHarness {
  protected:
-  void SetUp() override {
-    g_iEditedComponent = -1;
-    OpenView(32, 4096);
-  }
-  void TearDown() override {
-    g_iEditedComponent = -1;
-    DestroyView();
-  }
+  void SetUp() override { OpenView(32, 4096); }
+  void TearDown() override { DestroyView(); }
 
   // Installs `traces` traces of `samples` samples every dtUs microseconds,
   // receivers 1 m apart from 0, source at -1 m, component 1; samples from

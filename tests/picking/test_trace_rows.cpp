@@ -93,7 +93,6 @@ class TraceRowsTest : public pickingtest::PickingTest {
     view->m_pfPickValues.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
     events = std::make_shared<CEventDetection>(g_TraceStore.nMaxTraces);
     view->m_pEventDetection = events;
-    RegisterEventDetection(events);
     parameter.ClearSelection();
     for (int t : selected) parameter.pi_selected[t] = 1;
     for (int t = 0; t < kTraces; ++t) {

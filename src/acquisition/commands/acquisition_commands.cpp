@@ -376,7 +376,7 @@ void CMarlock95View::OnShutdownFromAcquisition() {
   if (platform::AfxMessageBox(Tr("Are you sure to shutdown?", "電源を切りますか？"), platform::MB_OKCANCEL) !=
       platform::IDOK)
     return;
-  const SystemShutdownRunner& runner = GetSystemShutdownRunner();
+  const SystemShutdownRunner& runner = m_systemShutdown;
   if (!runner) {
     platform::AfxMessageBox(Tr("Shutting the computer down is not available here.",
                                "ここではコンピュータの電源を切ることはできません。"));

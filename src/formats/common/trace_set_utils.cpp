@@ -14,6 +14,7 @@
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
@@ -105,13 +106,7 @@ int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
 }
 
 float CSeg2File::MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers) {
-  float overall = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    const float m = PeakAbsolute(rows[i], headers[i].i_samples);
-    if (maxima) maxima[i] = m;
-    overall = std::max(overall, m);
-  }
-  return overall;
+  return ::MaxAbsAmplitudes(count, maxima, rows, headers);
 }
 
 int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {

@@ -86,7 +86,7 @@ int CMarlock95View::AlignComponents(int circular, int semblance) {
       ShiftComponentTraces(shift, 0, h.i_component);
   });
   // The command leaves all components to be edited.
-  g_iEditedComponent = -1;
+  m_iEditedComponent = -1;
   return done ? 1 : 0;
 }
 

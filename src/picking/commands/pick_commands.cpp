@@ -30,8 +30,6 @@
 
 using platform::CCmdUI;
 
-int g_bPickTimesInSeconds = 0;
-
 float PickDisplayTimeShift(int triggerPlot) {
   const CTraceStore& s = g_TraceStore;
   if (parameter.i_data_domain != 0 || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;

@@ -40,8 +40,3 @@ class CTheoreticalTraveltime {
   float D = 5.0f;   // m
 };
 
-// The VSP model: the distance along the borehole at which the reflector
-// crosses it (m) and its angle (degrees); the velocity is the view's
-// MIGRATION_VELOCITY.
-extern float g_fVspReflectorDistance;
-extern float g_fVspReflectorAngle;

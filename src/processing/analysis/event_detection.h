@@ -63,12 +63,6 @@ class CEventDetection {
   bool m_bWritten = false;
 };
 
-// The per-channel event counts of the detector the view keeps (if any) set
-// to 0; called after each file read.
-void ClearEventDetectionFlags();
-// Makes `detector` the one ClearEventDetectionFlags clears while it lives.
-void RegisterEventDetection(const std::shared_ptr<CEventDetection>& detector);
-
 // "Event detection parameters" (IDD 388).
 class CDlgEventDetectionParameters : public platform::CDialog {
  public:
