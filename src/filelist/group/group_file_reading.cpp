@@ -90,11 +90,7 @@ int ReadHeadersByType(const CFileGroup& group, int type, const std::string& path
       case 15: return CWinFileReader().CountWinSamples(path, 3, headers);
       case 16: return CWaveformSet(group.csGainTableFolder).ReadOskaFileHeaders(path, headers);
       case 17: return seg2.OpenSuspensionHeaders(path, headers, 0);
-      case 20: {
-        platform::CFile file;
-        if (!file.Open(path, platform::CFile::modeRead)) return -1;
-        return ReadMtdHeaders(file, headers);
-      }
+      case 20: return OpenMtdHeaders(path, headers);
       default: return 0;
     }
   } catch (const std::exception&) {

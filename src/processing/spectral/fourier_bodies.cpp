@@ -149,7 +149,7 @@ int CMarlock95Functions::InverseFourierTransformFft() {
           im[k] = g_TraceStore.ppDataStack[i][k];
         }
         Fft(re, im, nfft, 0, 1);
-        for (int k = 0; k < nfft; ++k) row[k] = static_cast<float>(re[k]);
+        ComplexRealToSamples(nfft, row, re);
       },
       [&](int i) { kept.Restore(g_TraceStore.ppData, i + 1); });
   if (!done) return 0;

@@ -362,7 +362,7 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   text(" Inverse Fourier transform ");
   for (int i = 0; i < ntr; ++i) {
     const int m = std::min(n, headers[i].i_samples);
-    std::copy(Column(i), Column(i) + m, rows[i]);
+    SamplesToTrace(i, m, rows, Column(i));
   }
   FreeWorkArrays();
   p.i_normalize = 0;
