@@ -11,6 +11,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "formats/segy/segy_layout.h"
@@ -543,7 +544,15 @@ TEST_F(StoreTest, SuWithoutUsableHeadersTakesTheEnteredCounts) {
 class SuCommandTest : public ExchangeViewTest {};
 
 TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
-  ui().QueueFile(FixtureCopy("su_native_le.su", File("su_native_le.su")));
+  // A read writes nothing beside the file: its log goes among the program's logs.
+  const auto names = [] {
+    std::set<std::string> in;
+    for (const auto& e : std::filesystem::directory_iterator(FixtureFolder())) in.insert(e.path().filename().string());
+    return in;
+  };
+  const std::set<std::string> before = names();
+  std::filesystem::remove(platform::LogPath("segy_su_read.txt"));
+  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
   ui().QueueDialog({CDlgIntegerInput2::IDD,
                     {{CDlgIntegerInput2::IDC_VALUE1, "48"}, {CDlgIntegerInput2::IDC_VALUE2, "40"}}, {}, nullptr, IDOK});
   ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0.25"}}, {}, nullptr, IDOK});
@@ -559,6 +568,8 @@ TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
   int traces = 0;
   CSettingsSection().GetInt("N_SU_TRACES", traces);
   EXPECT_EQ(traces, 48);
+  EXPECT_EQ(names(), before);
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("segy_su_read.txt")));
 }
 
 TEST_F(SuCommandTest, CancellingTheSamplingTimeKeepsTheTracesButStoresTheCounts) {

@@ -197,6 +197,6 @@ void CMarlock95View::OnOpenInterPacificFiles() {
     for (int k = 0; k < i; ++k) log += Format("%d %d\n", k, s.pHeaders[k].i_receiver);
     AfxMessageBox(Format("%d files were opened", i));
   }
-  if (!log.empty()) AppendToFile(JoinPath(CurrentFolder(), "OpenInterPacific.txt"), log);
+  if (!log.empty()) AppendToFile(platform::LogPath("OpenInterPacific.txt"), log);
   if (i > 0) Invalidate();
 }
