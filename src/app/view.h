@@ -14,6 +14,8 @@
 
 #include "app/view_core_types.h"
 #include "core/header.h"
+#include "core/trace_columns.h"
+#include "core/trace_params.h"
 #include "links/view_links_types.h"
 #include "picking/view_picking_types.h"
 #include "processing/view_processing_types.h"

@@ -68,16 +68,9 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
     g_bProgramStateReady = true;
   }
   RegisterCommands();
-  // The view's per-trace members follow the rows of the trace store.
-  m_iTraceRowMover =
-      AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
-                        [this](int first, int last) { ClearViewTraceValues(first, last); },
-                        [this] { return SaveViewTraceValues(); },
-                        [this](const std::any& values) { RestoreViewTraceValues(values); }});
 }
 
 CMarlock95View::~CMarlock95View() {
-  RemoveTraceRowMover(m_iTraceRowMover);
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

@@ -173,8 +173,8 @@ int CMarlock95View::AppendLoadedTraces(int n, const CHeader* headers) {
   if (!s.pHeaders || !headers) return 0;
   const int c = parameter.i_number_of_traces;
   n = std::clamp(n, 0, s.nMaxTraces - c);
-  // New traces: nothing of a trace that was in their rows before stays.
-  ClearTraceRowValues(c, c + n);
+  // The new traces' rows held nothing of other traces when the read began
+  // (CTraceStoreLoad): what the reader gave them (coordinates too) stays.
   for (int k = 0; k < n; ++k) s.pHeaders[c + k] = headers[c + k];
   if (AskShotLocation(c, c + n) == 0) return 0;
 

@@ -32,8 +32,8 @@ bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
     load.Abandon();
     return false;
   }
-  // New traces: nothing of a trace that was in their rows before stays.
-  ClearTraceRowValues(before, total);
+  // The new traces' rows held nothing of other traces when the read began
+  // (CTraceStoreLoad): what the reader gave them (coordinates too) stays.
   parameter.i_number_of_traces = total;
   load.Commit();
   return true;

@@ -10,6 +10,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
@@ -110,10 +111,14 @@ CHeader HalfSpacingHeader(const CHeader& model, int index, float dx, float x0, i
 }
 
 // Installs count rows of N samples with their headers, picks and flags as
-// the current set.
+// the current set. Row i is trace from[i] of the n traces before, which
+// moves there whole (its coordinates, readings, gains and every other value
+// of it), or a new trace (-1) that has none of them.
 void InstallResult(int count, int N, const std::vector<const float*>& rows, const std::vector<CHeader>& headers,
-                   const std::vector<float>& picks, const std::vector<int>& flags) {
+                   const std::vector<float>& picks, const std::vector<int>& flags, const std::vector<int>& from,
+                   int n) {
   CTraceStore& s = g_TraceStore;
+  RearrangeTraceRows(from, n);
   for (int i = 0; i < count; ++i) {
     std::copy(rows[i], rows[i] + N, s.ppData[i]);
     s.pHeaders[i] = headers[i];
@@ -153,11 +158,14 @@ void RunInterpolation(CMarlock95View* view, Method method) {
     else
       InterpolateTracesFkResampled(input.rows.data(), n, N, out.rows.data());
     const float x0 = static_cast<float>(old[0].i_receiver);
+    // Row 2k stands where trace k stood; the rows between are new traces.
+    std::vector<int> from(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       headers[i] = HalfSpacingHeader(old[0], i, input.dx, x0, N);
       rows[i] = out.rows[i];
+      from[i] = i % 2 == 0 && i / 2 < n ? i / 2 : -1;
     }
-    InstallResult(count, N, rows, headers, picks, flags);
+    InstallResult(count, N, rows, headers, picks, flags, from, n);
   } else {
     CInterpolationOutput out(n - 1, N);
     InterpolateTracesFx(input.rows.data(), n, N, out.rows.data());
@@ -182,13 +190,15 @@ void RunInterpolation(CMarlock95View* view, Method method) {
     const std::vector<int> order = CSeg2File::ReceiverSortOrder(count, unsorted.data());
     std::vector<float> sortedPicks(static_cast<std::size_t>(count));
     std::vector<int> sortedFlags(static_cast<std::size_t>(count));
+    std::vector<int> from(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j) {
       headers[j] = unsorted[order[j]];
       rows[j] = unsortedRows[order[j]];
       sortedPicks[j] = picks[order[j]];
       sortedFlags[j] = flags[order[j]];
+      from[j] = order[j] % 2 == 0 ? order[j] / 2 : -1;
     }
-    InstallResult(count, N, rows, headers, sortedPicks, sortedFlags);
+    InstallResult(count, N, rows, headers, sortedPicks, sortedFlags, from, n);
   }
   progress.DrawText(" Inverse Fourier transform ");
   if (view) view->Invalidate();
