@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -347,18 +348,24 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.i_display_variant = kind.i_display_variant;
     ReadDataDomainTag(note);
   }
-  // A cancelled shot-location question leaves memory as it was.
+  // A cancelled shot-location question leaves memory as it was. The load's
+  // message tells a recorder file's start time.
+  const int oldOskaRecord = m_bOskaRecord;
+  m_bOskaRecord = type == 16 ? 1 : 0;
   bool installed = true;
   if (m_pView && index > 0) {
     installed = m_pView->AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
     const bool peaks = seg2.m_tracePeaks.size() == static_cast<std::size_t>(n);
-    installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr);
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr,
+                                           type == 0 && s.pHeadersXY);
   }
-  if (!installed) return refuse();
+  if (!installed) {
+    m_bOskaRecord = oldOskaRecord;
+    return refuse();
+  }
   // A recorder file carries the recorder's position; its distances are
   // drawn in km and its amplitudes are in Gal.
-  m_bOskaRecord = type == 16 ? 1 : 0;
   if (type == 16) {
     if (!oska.pLatitude.empty()) {
       g_bReceiverLocationKnown = 1;
@@ -429,19 +436,16 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
 }
 
 int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {
-  if (note.find("PHASEVELOCITY") != std::string::npos) {
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
-    parameter.i_display_variant = 2;
-    parameter.i_normalize = 1;
-  } else if (note.find("COHERENCE") != std::string::npos) {
-    parameter.i_data_kind = 2;
-    parameter.i_data_domain = 2;
-  } else if (note.find("SPECTRUM") != std::string::npos) {
-    parameter.i_data_kind = 3;
-    parameter.i_data_domain = 1;
-  } else {
+  const CRecordKind kind = KindOfTag(note);
+  if (kind.dataDomain == 0) {
     parameter.i_data_domain = 0;
+    return 0;
+  }
+  parameter.i_data_kind = kind.dataKind;
+  parameter.i_data_domain = kind.dataDomain;
+  if (kind.dataKind == 1) {
+    parameter.i_display_variant = kind.displayVariant;
+    parameter.i_normalize = 1;
   }
   return parameter.i_data_domain;
 }

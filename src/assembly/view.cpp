@@ -125,6 +125,7 @@ bool CMarlock95View::RestoreUndoSnapshot() {
   // without a transformed image and without the deleted-traces mark.
   m_bTracesDeleted = 0;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
+  FollowRestoredRecord();
   g_SurfaceWaveParams.iImageMode = 0;
   contour.i_plot_kind = -2;
   contour.i_contour_lines = 0;
@@ -140,8 +141,9 @@ void CMarlock95View::OnUndo() {
 
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive()) return;
-  RedoUndoneCommand();
+  if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
+  FollowRestoredRecord();
   Invalidate();
 }
 

@@ -15,6 +15,7 @@
 #include "app/document.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
+#include "app/record_install.h"
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -39,37 +40,15 @@
 
 using namespace platform;
 
-namespace {
-
-int TraceSamples(const CHeader& h) { return std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples); }
-
-
-}  // namespace
-
-void CMarlock95View::ResetDisplayStateAfterLoad() {
-  parameter.i_data_domain = 0;
-  parameter.i_data_kind = 0;
-  parameter.i_display_variant = 0;
-  parameter.i_normalize = g_iWaveformNormalize;
-  if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
-  g_interactiveBpf.ResetForNewData();
-  ClearEventDetectionFlags();
-  ForgetFkDomain(m_FkDomainStamp);
-}
-
 void ShowLoadInformation(int traces, float samplingMs, int samples) {
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", traces, samplingMs,
                        samples));
 }
 
-bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const float* peaks) {
+bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const float* peaks, bool coordinatesRead) {
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
-  ForgetFkDomain(m_FkDomainStamp);
-  // A record read in is no gather of the file list's trace table.
-  g_FileGroup.bGatherBrowsing = 0;
-  parameter.i_number_of_traces = n;
   for (int i = 0; i < n; ++i) s.pHeaders[i] = headers[i];
 
   if (bNeglectReceiverLocationInTraceHeader == 1) {
@@ -82,22 +61,25 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
       for (int i = 0; i < n; ++i) s.pHeaders[i].i_receiver = i * 100;
   }
   // The trace that the sort puts first must have a sampling interval;
-  // without one nothing is moved.
+  // without one nothing is kept.
   const std::vector<int> order = ReceiverOrder(n, s.pHeaders);
-  if (n > 0 && !(s.pHeaders[order[0]].f_sampling / 1000.0f >= 1e-9f)) {
+  if (n < 1 || !(s.pHeaders[order[0]].f_sampling / 1000.0f >= 1e-9f)) {
     AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
-    parameter.i_number_of_traces = 0;
     return false;
   }
   // Peaks the reader found go along with their traces through the sort;
-  // each trace moves whole, strong-motion records shown as traces too.
-  if (peaks && n > 0) std::copy_n(peaks, n, parameter.pf_max_amplitude);
+  // each trace moves whole (the coordinates read with it too).
+  std::vector<float> sortedPeaks;
+  if (peaks) {
+    std::copy_n(peaks, n, parameter.pf_max_amplitude);
+    PermuteValues(parameter.pf_max_amplitude, order);
+    sortedPeaks.assign(parameter.pf_max_amplitude, parameter.pf_max_amplitude + n);
+  }
   if (n > 1) MoveTraceRows(order, n);
 
   const bool keepRange = bApplyCurrentConfigurationDistance == 1 && parameter.b_fixed_range == 1;
   if (!keepRange) SetReceiverExtent(n, s.pHeaders);
   parameter.i_max_samples = 0;
-  parameter.f_max_amplitude = 0.0f;
   float recordLength = 0.0f;
   for (int i = 0; i < n; ++i) {
     const CHeader& h = s.pHeaders[i];
@@ -105,20 +87,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
       parameter.i_max_samples = h.i_samples;
       recordLength = h.i_samples * h.f_sampling / 1000.0f;
     }
-    if (!peaks) parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
   }
-  // Event marks belong to the traces before, whatever the new data are.
-  ClearEventDetectionFlags();
-  if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
-
-  parameter.f_sampling_ms = n > 0 ? s.pHeaders[0].f_sampling / 1000.0f : 0.0f;
-  if (!(parameter.f_sampling_ms >= 1e-9f)) {
-    AfxMessageBox(" Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)");
-    parameter.i_number_of_traces = 0;
-    return false;
-  }
+  parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   if (!(bApplyCurrentConfiguration == 1 && parameter.b_fixed_range == 1)) {
     // A new file is shown from its first sample, and from its first trace
     // unless the distance range is kept.
@@ -134,6 +104,23 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
     SetShownTimeWindow(parameter.f_time_start, parameter.f_time_end);
   }
 
+  // The record: kind as the reader and its tag said; drawn at the scales of
+  // its display set, which very short intervals and long spreads change.
+  CNewRecord record;
+  record.count = n;
+  record.peaks = peaks ? sortedPeaks.data() : nullptr;
+  record.coordinatesGiven = coordinatesRead;
+  record.kind = CRecordKind{parameter.i_data_kind, parameter.i_data_domain, parameter.i_display_variant};
+  if (bApplyCurrentConfiguration != 1) {
+    parameter.SelectDisplaySet(parameter.DisplaySetForData());
+    CRecordScales scales{parameter.plotscale, parameter.hscale};
+    if (parameter.f_sampling_ms < 0.02f && scales.plotscale < 100.0f) scales = {100.0f, 50.0f};
+    if (std::fabs(parameter.f_last_receiver - parameter.f_first_receiver) > 1000.0f && scales.plotscale >= 10.0f)
+      scales.plotscale = 10.0f;
+    if (scales.plotscale != parameter.plotscale || scales.hscale != parameter.hscale) record.scales = scales;
+  }
+  InstallRecord(record);
+
   std::string info = Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
                             parameter.f_sampling_ms, parameter.i_max_samples);
   if (g_bReceiverLocationKnown == 1)
@@ -146,25 +133,6 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
                    local.tm_hour, local.tm_min, local.tm_sec);
   }
   AfxMessageBox(info);
-  ++g_nLoadCount;
-
-  if (bApplyCurrentConfiguration != 1) {
-    if (parameter.f_sampling_ms < 0.02f && parameter.plotscale < 100.0f) {
-      parameter.plotscale = 100.0f;
-      parameter.hscale = 50.0f;
-    }
-    if (std::fabs(parameter.f_last_receiver - parameter.f_first_receiver) > 1000.0f && parameter.plotscale >= 10.0f)
-      parameter.plotscale = 10.0f;
-  }
-  if (s.pHeaders[0].i_component == 1000) g_bNanoseconds = 1;
-  if (g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
-  g_fTriggerOffset = s.pHeaders[0].f_delay / 1000.0f;
-  if (g_csDataTitle.find("cmp") != std::string::npos) g_bCmpData = 1;
-  // A fresh record: nothing of it is changed yet.
-  s.bDataModified = 0;
   return true;
 }
 
@@ -173,24 +141,20 @@ int CMarlock95View::AppendLoadedTraces(int n, const CHeader* headers) {
   if (!s.pHeaders || !headers) return 0;
   const int c = parameter.i_number_of_traces;
   n = std::clamp(n, 0, s.nMaxTraces - c);
-  // The new traces' rows held nothing of other traces when the read began
-  // (CTraceStoreLoad): what the reader gave them (coordinates too) stays.
   for (int k = 0; k < n; ++k) s.pHeaders[c + k] = headers[c + k];
   if (AskShotLocation(c, c + n) == 0) return 0;
 
   const int total = c + n;
-  parameter.i_number_of_traces = total;
-  parameter.f_max_amplitude = 0.0f;
+  CNewRecord record;
+  record.origin = RecordOrigin::kAppended;
+  record.first = c;
+  record.count = total;
+  // The read began with new rows (CTraceStoreLoad): what coordinates they
+  // hold, the reader gave them.
+  record.coordinatesGiven = true;
+  InstallRecord(record);
   SetReceiverExtent(total, s.pHeaders);
-  parameter.i_max_samples = 0;
-  for (int i = 0; i < total; ++i) {
-    const CHeader& h = s.pHeaders[i];
-    parameter.i_max_samples = std::max(parameter.i_max_samples, h.i_samples);
-    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], TraceSamples(h));
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
-  }
-  ClearEventDetectionFlags();
-  if (parameter.i_data_kind == 0) ResetDisplayStateAfterLoad();
+  parameter.i_max_samples = CSeg2File::MaxSampleCount(total, s.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   parameter.i_samples_shown = parameter.i_max_samples;
@@ -219,6 +183,7 @@ void CMarlock95View::UpdateDataExtents(int firstLoad) {
   if (firstLoad == 1 && m_bInitialScalesSet == 0) {
     parameter.plotscale = 50.0f;
     parameter.hscale = parameter.i_max_samples > 4096 ? 2.0f : parameter.i_max_samples > 2048 ? 5.0f : 25.0f;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
     m_bInitialScalesSet = 1;
   }
   if (n > 0) parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);

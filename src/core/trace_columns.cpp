@@ -32,6 +32,11 @@ void CTraceColumn::RotateLevels(int a, int b, int c, bool moveC) {
   CopyLevel(b, a);   // a takes b's, b keeps its own
 }
 
+void CTraceColumn::PushLevels(int from, int to, int next) {
+  SwapLevels(to, next);  // next holds to's values
+  CopyLevel(from, to);
+}
+
 const std::vector<CTraceColumn*>& TraceColumns() { return trace_columns_detail::Registry(); }
 
 void AppendValue(std::string& out, const CHeader& h) {

@@ -68,6 +68,10 @@ class CTraceColumn {
   // SwapLevels and CopyLevel; a column whose rotation must copy (the
   // samples) rotates itself.
   virtual void RotateLevels(int a, int b, int c, bool moveC);
+  // Level `next` takes the values of level `to`, and `to` those of `from`
+  // (which keeps its own): the snapshot. By default through SwapLevels and
+  // CopyLevel; a column whose levels must be copied pushes itself.
+  virtual void PushLevels(int from, int to, int next);
   // The values of entries first .. last - 1 of the current set appended as
   // bytes: two sets hold the same values exactly when their bytes are
   // equal (an entry a list does not hold yet counts as a new trace's).

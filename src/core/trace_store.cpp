@@ -209,9 +209,15 @@ void SaveUndoSnapshot() {
   if (!Allocated()) return;
   // A new command makes the undone state unreachable.
   s.bRedoAvailable = 0;
-  if (s.nUndoSnapshots > 0) CopyTraceLevel(kUndoLevel1, kUndoLevel2);
-  CopyTraceLevel(kCurrentLevel, kUndoLevel1);
-  if (s.nUndoSnapshots == 0) CopyTraceLevel(kCurrentLevel, kUndoLevel2);
+  if (s.nUndoSnapshots > 0) {
+    // undo 2 <- undo 1 <- current
+    for (CTraceColumn* column : TraceColumns()) column->PushLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2);
+    CopyDescription(parameterUndo1, parameterUndo2);
+    CopyDescription(parameter, parameterUndo1);
+  } else {
+    CopyTraceLevel(kCurrentLevel, kUndoLevel1);
+    CopyTraceLevel(kCurrentLevel, kUndoLevel2);
+  }
   // Two levels hold data: more snapshots cannot be undone.
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
 }

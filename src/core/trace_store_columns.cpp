@@ -98,6 +98,12 @@ class CSamplesColumn final : public CTraceColumn {
     std::swap(Rows(a), Rows(b));
     std::swap(Headers(a), Headers(b));
   }
+  // Copied, as every level of the samples is: slots beyond a level's count
+  // and samples beyond a header's count keep what the target held.
+  void PushLevels(int from, int to, int next) override {
+    CopyLevel(to, next);
+    CopyLevel(from, to);
+  }
   // Trace by trace through one row of work space, copying as the snapshot
   // copies (a header's valid samples): slots beyond a level's count are not
   // copied, exactly as a whole-level copy through a temporary level would do.

@@ -10,6 +10,7 @@
 
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -323,10 +324,10 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
     SetDownholeDisplayMode(1);
     if (g.bTracesLoaded == 1) {
       const int n = g.GetShotGather(g_TraceStore.ppData, g_TraceStore.pHeaders, 0);
-      if (n > 0) parameter.i_number_of_traces = n;
+      if (n > 0) InstallDownholeGather(n, false);
     }
+    // The group's picks are the downhole table's, taken by depth.
     parameter.ClearPicks();
-    parameter.ClearSelection();
     UpdateDataExtents(0);
   }
   Invalidate();
@@ -343,6 +344,7 @@ void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   const int mode = t.m_iMode;
   const bool files = g.nFiles > 0;
   int n = 0;
+  bool picksFetched = false;
   if (mode == 0) {
     // The two-shot switch is kept while single files are shown (a second
     // rebuild in this mode must not forget it).
@@ -360,11 +362,12 @@ void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
     const bool vertical = mode == 3;
     n = files ? g.GetMonitorTracesAllSources(s.ppData, s.pHeaders, vertical ? 1 : 0)
               : g.GetMonitorTracesOfSource(s.ppData, s.pHeaders, g.iCurrentFile);
-    if (n > 0) parameter.i_number_of_traces = n;
     if (n > 0 && !vertical && t.m_bBatchPolarize == 1) {
+      InstallDownholeGather(n, false);
       FetchDownholeDepthPicks(withPicks);
       Polarize(withPicks);
       n = parameter.i_number_of_traces;
+      picksFetched = true;
     }
     const int components = vertical ? 1 : CountDistinctComponents();
     const bool noMonitor = vertical ? g.i_monitor_channel_PWave < 0
@@ -383,13 +386,22 @@ void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
     m_bDownholeSingleFiles = 0;
   }
   if (n < 1) return;
-  parameter.i_number_of_traces = n;
+  InstallDownholeGather(n, picksFetched);
   SortComponentsPerReceiver(s.ppData, s.pHeaders, n, s.nMaxTraces, s.nMaxSamples);
   if (g.b_particle_motion_data == 1) m_bParticleMotion = 1;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   UpdateDataExtents(0);
   if (g.i_monitor_channel_Right >= 0) g_fTriggerOffset = 0.0f;
-  parameter.ClearSelection();
+}
+
+void CMarlock95View::InstallDownholeGather(int n, bool picksFetched) {
+  // A gather of the downhole group is the record shown; the picks the
+  // table gave its traces stay.
+  CNewRecord record;
+  record.origin = RecordOrigin::kGather;
+  record.count = n;
+  record.picksGiven = picksFetched;
+  InstallRecord(record);
 }
 
 int CMarlock95View::LoadComponentGather() {
@@ -399,7 +411,7 @@ int CMarlock95View::LoadComponentGather() {
   const int n = g.GetMonitorTracesOfSource(s.ppData, s.pHeaders, g.iCurrentFile);
   m_iDownholeGatherKind = 3;
   if (n < 1) return 0;
-  parameter.i_number_of_traces = n;
+  InstallDownholeGather(n, false);
   SortComponentsPerReceiver(s.ppData, s.pHeaders, n, s.nMaxTraces, s.nMaxSamples);
   if (d::Table().m_bBatchPolarize == 1) Polarize(1);
   if (d::Table().m_bBatchShift == 1) CorrectSWaveShift(0);

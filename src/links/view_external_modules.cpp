@@ -8,6 +8,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
@@ -155,10 +156,9 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
   SaveUndoSnapshot();
   const int n = result.nTraces;
   const int ns = result.nSamples;
-  parameter.i_number_of_traces = n;
   parameter.i_max_samples = ns;
   parameter.f_sampling_ms = result.fSamplingMs;
-  float maxAll = 0.0f;
+  std::vector<float> peaks(static_cast<std::size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     CHeader& h = g_TraceStore.pHeaders[i];
     const CHeader& in = result.headers[static_cast<std::size_t>(i)];
@@ -173,25 +173,21 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
     h.f_receiver = static_cast<float>(in.i_receiver);
     const float* src = result.samples.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ns);
     std::copy(src, src + ns, g_TraceStore.ppData[i]);
-    const float maxTrace = PeakAbsolute(src, ns);
-    parameter.pf_max_amplitude[i] = maxTrace;
-    parameter.pf_trace_scale[i] = 1.0f;
-    maxAll = std::max(maxAll, maxTrace);
+    peaks[static_cast<std::size_t>(i)] = PeakAbsolute(src, ns);
   }
-  parameter.f_max_amplitude = maxAll;
   SetReceiverExtent(n, g_TraceStore.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(g_TraceStore.pHeaders[0].i_samples) * parameter.f_sampling_ms;
-  parameter.i_data_domain = 0;
   parameter.i_traces_shown = n;
   parameter.i_samples_shown = ns;
-  ++g_nLoadCount;
+  // The module's output is read as a file is.
+  CNewRecord record;
+  record.count = n;
+  record.peaks = peaks.data();
+  if (parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
+  InstallRecord(record);
 
   AfxMessageBox(Format("%f %f", 0.0, static_cast<double>(parameter.f_time_end)));
-  if (parameter.f_sampling_ms < 0.02f) {
-    parameter.plotscale = 100.0f;
-    parameter.hscale = 50.0f;
-  }
   Invalidate();
   return 1;
 }

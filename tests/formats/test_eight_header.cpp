@@ -273,13 +273,13 @@ TEST_F(EightHeaderCommandTest, SyntheticOpenInstallsTheTraces) {
   EXPECT_EQ(g_nLoadCount, 1);
 }
 
-TEST_F(EightHeaderCommandTest, SyntheticOpenOfAFileWithoutIntervalSaysSoAndDoesNotResetTheDisplay) {
+TEST_F(EightHeaderCommandTest, SyntheticOpenOfAFileWithoutIntervalSaysSoAndKeepsNothing) {
   WriteShot("s.8hd", 4, 0.0f);
   parameter.i_data_kind = 3;
   ui().QueueFile(File("s.8hd"));
   Run(ID_FILE_OPEN_SYNTHETIC_8HD);
   EXPECT_TRUE(MessageShown("In appropriate file format"));
-  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(Count(), 0);
   EXPECT_EQ(parameter.i_data_kind, 3);
   EXPECT_EQ(g_nLoadCount, 0);
 }

@@ -80,6 +80,10 @@ class TraceRowsTest : public pickingtest::PickingTest {
       h.i_samples = Length(t);
       for (int j = 0; j < Length(t); ++j) g_TraceStore.ppData[t][j] = Sample(t, j);
     }
+    // Waveforms, as the file's tag says.
+    parameter.i_data_kind = 0;
+    parameter.i_data_domain = 0;
+    parameter.i_display_variant = 0;
     view->InstallReadTraces(kTraces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
     g_TraceStore.bRedoAvailable = 0;
@@ -281,15 +285,17 @@ struct Case {
   bool undoable = true;
   // Command 0: the file is opened through File > Open (the document).
   const char* opened = nullptr;
+  // A record the command makes: the traces it keeps take their picks along
+  // and hold nothing else of the traces before.
+  bool made = false;
 };
 
 // The samples and headers are each command's own; the tables of receiver
-// positions keep a new trace's entry; the records of a read lose their
-// event counts, and the strong-motion records are shown on no trace once
-// traces of other files join them.
+// positions keep a new trace's entry; the strong-motion records are shown
+// on no trace once traces of other files join them.
 const std::set<std::string> kAlwaysRewritten = {"samples and headers"};
 const std::set<std::string> kKeptOnClear = {"time-shift table position", "flattening position"};
-const std::set<std::string> kLoadRewritten = {"event count", "event times", "strong-motion record"};
+const std::set<std::string> kLoadRewritten = {"strong-motion record"};
 
 // The value of a new trace, column by column: what a slot no trace holds
 // becomes when it is cleared.
@@ -373,13 +379,15 @@ TEST_F(TraceRowsTest, EveryPathCarriesEveryColumnWithItsTraceAndUndoRedoGiveEver
       {.name = "F-K interpolation",
        .command = ID_TRACE_INTERPOLATION_FK,
        .added = kTraces,
-       .rewritten = {"maximum amplitude", "display scale", "selection", "strong-motion record"},
-       .newRewritten = {"pick", "pick flag", "maximum amplitude"}},
+       .rewritten = {"maximum amplitude", "imaginary maximum amplitude"},
+       .newRewritten = {"pick", "pick flag", "maximum amplitude", "imaginary maximum amplitude"},
+       .made = true},
       {.name = "F-X interpolation",
        .command = ID_TRACE_INTERPOLATION_FX_UNALIASED,
        .added = kTraces - 1,
-       .rewritten = {"maximum amplitude", "display scale", "selection", "strong-motion record"},
-       .newRewritten = {"pick", "pick flag", "maximum amplitude"}},
+       .rewritten = {"maximum amplitude", "imaginary maximum amplitude"},
+       .newRewritten = {"pick", "pick flag", "maximum amplitude", "imaginary maximum amplitude"},
+       .made = true},
       appended("SEG-2 file appended", ID_FILE_OPEN_SEG2,
                [](TraceRowsTest& f) {
                  f.WriteAppended(f.File("more.sg2"), false);
@@ -444,7 +452,8 @@ TEST_F(TraceRowsTest, EveryPathCarriesEveryColumnWithItsTraceAndUndoRedoGiveEver
       for (const CTraceColumn* column : TraceColumns()) {
         const std::string& name = column->Name();
         if (kAlwaysRewritten.count(name) || (t >= 0 ? c.rewritten : c.newRewritten).count(name)) continue;
-        if (t < 0 && !kKeptOnClear.count(name)) {
+        const bool given = name == "pick" || name == "pick flag";
+        if ((t < 0 || (c.made && !given)) && !kKeptOnClear.count(name)) {
           EXPECT_EQ(Entry(*column, i), none.at(name)) << name << ": a new trace holds a value of another";
         } else if (t >= 0) {
           EXPECT_EQ(Entry(*column, i), was[name][static_cast<std::size_t>(c.stay.count(name) ? i : t)])

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -297,7 +298,7 @@ void CMarlock95View::StopAcquisitionByEscape() {
   }
   // Records are stacked: show the stack and offer it for saving. Declined,
   // the stack stays: the next record adds to it, Esc offers it again.
-  parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  InstallMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();

@@ -17,6 +17,7 @@
 #include "acquisition/procedures/opposite_shot_monitor.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -166,7 +167,7 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
     DropShownRecord();
     return false;
   }
-  parameter.i_number_of_traces = a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+  InstallMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
   m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
@@ -226,8 +227,10 @@ void CMarlock95View::TakeRecord(bool modeless) {
     Invalidate();
   }
 
-  parameter.i_number_of_traces = a->ConvertRecord(s.ppData, s.pHeaders);
-  s.bDataModified = 0;  // a fresh record
+  // A fresh record, taken as a file read is.
+  CNewRecord record;
+  record.count = a->ConvertRecord(s.ppData, s.pHeaders);
+  InstallRecord(record);
   m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "app/main_frame.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "batch/automatic/auto_folder.h"
 #include "batch/automatic/automatic_processing.h"
@@ -82,7 +83,10 @@ void CMarlock95View::OnAutomaticProcessingTick() {
         int count = 0;
         if (AutoCdpStackFolder(g_FileGroup, state->csFolder, 1.0f, dc.get(), count, s.ppData, s.pHeaders) == 1) {
           state->bStackDue = 0;
-          parameter.i_number_of_traces = count;
+          CNewRecord record;
+          record.origin = RecordOrigin::kMade;
+          record.count = count;
+          InstallRecord(record);
           g_FileGroup.iGatherKind = 3;
           g_FileGroup.bGeometryReady = 1;
           changed = true;
@@ -98,8 +102,9 @@ void CMarlock95View::OnAutomaticProcessingTick() {
       const int n =
           ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
       if (n > 0) {
-        parameter.i_number_of_traces = n;
-        s.bDataModified = 0;
+        CNewRecord record;
+        record.count = n;
+        InstallRecord(record);
         changed = true;
         if (state->iMode == 2) {
           const float source = CmToMetres(s.pHeaders[0].i_source);

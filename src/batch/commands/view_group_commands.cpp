@@ -3,8 +3,10 @@
 // shifting, the moving-receiver cross-correlation and the list makers.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -51,6 +53,14 @@ int HighestSelectedTrace() {
 
 }  // namespace view_group_commands_detail
 
+void CMarlock95View::InstallGroupGather(int n, std::optional<float> position) {
+  CNewRecord record;
+  record.origin = RecordOrigin::kGather;
+  record.count = n;
+  record.sourcePosition = position;
+  InstallRecord(record);
+}
+
 // ---------------------------------------------------------------- reflection
 
 void CMarlock95View::OnCommonOffsetGather() {
@@ -65,7 +75,7 @@ void CMarlock95View::OnCommonOffsetGather() {
   SaveUndoSnapshot();
   const int n = g.bTracesLoaded == 1 ? MakeCommonOffsetGather(g, s.ppData, s.pHeaders, dc.get())
                                      : MakeCommonOffsetGatherFromFiles(g, s.ppData, s.pHeaders, s.nMaxTraces, dc.get());
-  parameter.i_number_of_traces = n;
+  InstallGroupGather(n);
   parameter.i_traces_shown = n;
   g_iFirstTrace = 0;
   // The gather is no file of the list: the next and previous buttons page
@@ -98,10 +108,8 @@ void CMarlock95View::OnGroupGather(int kind) {
     n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
     if (n > 0) position = (s.pHeaders[0].i_source + static_cast<float>(s.pHeaders[0].i_receiver)) / 200.0f;
   }
-  parameter.i_number_of_traces = n;
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  InstallGroupGather(n, position);
   ResetDataExtents();
-  g_fSourcePosition = position;
   Invalidate();
 }
 
@@ -112,26 +120,26 @@ void CMarlock95View::BrowseGroupGather(int step) {
   const int last = g.iGatherKind == 1 ? g.n_receiver - 1 : g.nCdp - 1;
   g.iCurrentFile = std::clamp(g.iCurrentFile + step, 0, std::max(last, 0));
   int n = 0;
+  float position = 0.0f;
   if (g.iGatherKind == 1) {
     n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 0);
-    g_fSourcePosition = n > 0 ? CmToMetres(s.pHeaders[0].i_receiver) : 0.0f;
+    position = n > 0 ? CmToMetres(s.pHeaders[0].i_receiver) : 0.0f;
   } else {
     n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
     const auto cdp = static_cast<std::size_t>(g.iCurrentFile);
-    g_fSourcePosition = cdp < g.cdpPositions.size() ? CmToMetres(g.cdpPositions[cdp]) : 0.0f;
+    position = cdp < g.cdpPositions.size() ? CmToMetres(g.cdpPositions[cdp]) : 0.0f;
   }
-  parameter.i_number_of_traces = n;
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  // A spectrum shown before: the gather comes back at the display window of
+  // the waveforms.
+  const bool spectrumShown = parameter.i_data_domain == 1;
+  // The gather with its picks, picking on or off.
+  InstallGroupGather(n, position);
   ResetDataExtents();
   if (g.processing_mode == 1) {
     iAxisLabelMode = 0;
     parameter.i_vertical_axis = -1;
   }
-  if (g_nMouseMode == 1) LoadShotPicksIntoTraces();
-  if (parameter.i_data_domain == 1) {
-    parameter.i_data_domain = 0;
-    RestoreDisplayWindow();
-  }
+  if (spectrumShown) RestoreDisplayWindow();
 }
 
 void CMarlock95View::OnCdpStackConstantVelocity() {
@@ -153,11 +161,12 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   MIGRATION_VELOCITY = velocity;
   auto dc = d::ClientCanvas(*this);
   SaveUndoSnapshot();
-  parameter.i_number_of_traces =
-      StackCdpConstantVelocity(g, s.ppData, s.pHeaders, dc.get(), MIGRATION_VELOCITY, normalize);
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = StackCdpConstantVelocity(g, s.ppData, s.pHeaders, dc.get(), MIGRATION_VELOCITY, normalize);
+  record.sourcePosition = 0.0f;
+  InstallRecord(record);
   ResetDataExtents();
-  g_fSourcePosition = 0.0f;
   g.iGatherKind = 3;
   g.bGatherBrowsing = 0;
   g_nDisplayMode = 0;
@@ -199,10 +208,7 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
   }
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
-  parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
-  if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-  LoadShotPicksIntoTraces();
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  InstallGroupGather(g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile));
   g_nDisplayMode = 0;
   g_nMouseMode = 1;
   g_bAmplitudePicks = 0;
@@ -229,7 +235,7 @@ void CMarlock95View::OnReceiverSorting() {
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
-  if (g.bTracesLoaded == 1) parameter.i_number_of_traces = g.GetAllTraces(s.ppData, s.pHeaders);
+  if (g.bTracesLoaded == 1) InstallGroupGather(g.GetAllTraces(s.ppData, s.pHeaders));
   const int n = parameter.i_number_of_traces;
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   g_iFirstTrace = 0;
@@ -319,7 +325,10 @@ void CMarlock95View::OnMovingReceiverCrossCorrelation() {
     load.Abandon();
     return;
   }
-  parameter.i_number_of_traces = n;
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = n;
+  InstallRecord(record);
   load.Commit();
   g_FileGroup.bGroupBrowsing = 0;
   UpdateDataExtents(0);

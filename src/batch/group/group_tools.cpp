@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/view.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
@@ -60,6 +61,8 @@ int CMarlock95Functions::ReverseSpread24InGroup(CFileGroup& group) {
     }
     group.StoreSourceTraces(s.ppData, s.pHeaders, a);
   }
-  parameter.i_number_of_traces = n;
+  // The last gather stays in memory as the record shown.
+  if (m_pView) m_pView->InstallGroupGather(n);
+  else parameter.i_number_of_traces = n;
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -143,7 +144,10 @@ int CMarlock95View::OpenFileList(int kind) {
     if (g_FileListHooks.showDownholeGroup) {
       g_FileListHooks.showDownholeGroup(*this);
     } else if (g.bTracesLoaded == 1) {
-      parameter.i_number_of_traces = g.GetShotGather(g_TraceStore.ppData, g_TraceStore.pHeaders, g.iCurrentFile);
+      CNewRecord record;
+      record.origin = RecordOrigin::kGather;
+      record.count = g.GetShotGather(g_TraceStore.ppData, g_TraceStore.pHeaders, g.iCurrentFile);
+      InstallRecord(record);
     }
     g_nMouseMode = 1;
     UpdateDataExtents(0);

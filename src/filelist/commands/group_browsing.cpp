@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
@@ -19,10 +21,19 @@
 #include "platform/ui.h"
 
 int CMarlock95View::ShowGroupFile(int i) {
-  CTraceStore& s = g_TraceStore;
   CFileGroup& g = g_FileGroup;
+  // Waveforms in the time domain unless the file's name says it holds
+  // coherences or a phase-velocity image.
+  parameter.i_data_kind = parameter.i_data_domain = parameter.i_display_variant = 0;
   const int n = g.ReadGroupFile(i, GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1);
-  if (n > 1) CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  // The file is the record shown (none when it could not be read).
+  CNewRecord record;
+  record.origin = RecordOrigin::kListFile;
+  record.count = n;
+  record.coordinatesGiven = true;
+  record.kind = KindOf(parameter);
+  InstallRecord(record);
+  if (n > 1) SortTraceRowsByReceiver(n);
   if (n > 0) {
     const std::string& name = g.csLastReadPath;
     // The caption under the plot, the title pane and the printed page name
@@ -128,7 +139,10 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       g_FileListHooks.showDownholeComponentGather(view, g.iCurrentFile);
       view.m_iDownholeGatherKind = 0;
     } else {
-      parameter.i_number_of_traces = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+      CNewRecord record;
+      record.origin = RecordOrigin::kGather;
+      record.count = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+      view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
     if (g.processing_mode == 1) {
@@ -147,14 +161,12 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     view.ShowGroupFile(g.iCurrentFile);
   }
   view.UpdateDataExtents(0);
-  if (g_nMouseMode == 1 && parameter.i_number_of_traces > 0) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    if (view.IsDownholeComponentMode() == 1) {
-      if (g_FileListHooks.restoreDownholeFilePicks) g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
-    } else {
-      LoadShotPicksIntoTraces();
-    }
-  }
+  // The record shown has its own picks, picking on or off: the shot's of
+  // the pick data set (set by the installation), or in component mode the
+  // downhole table's of the depth.
+  if (parameter.i_number_of_traces > 0 && view.IsDownholeComponentMode() == 1 &&
+      g_FileListHooks.restoreDownholeFilePicks)
+    g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
   if (g.bCoherenceData == 1) {
     parameter.i_data_kind = parameter.i_data_domain = 2;
   } else {

@@ -159,8 +159,8 @@ class CFileGroup {
                     int option);
   int ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
                                CHeaderXY* coordinates);
-  // Reads file i into the traces in memory (the trace store's current rows,
-  // headers and coordinates); the count read becomes the trace count.
+  // Reads file i into the trace store's current rows, headers and
+  // coordinates; returns the count read (the caller installs the record).
   int ReadGroupFile(int i, int option = 1);
   // One-call forms with scratch buffers of the trace store's capacity.
   int ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates);

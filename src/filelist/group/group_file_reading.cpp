@@ -203,11 +203,7 @@ int CFileGroup::ReadGroupFile(int i, int option) {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return 0;
   std::string path;
-  const int n = std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
-  parameter.i_number_of_traces = n;
-  // The traces in memory are now those of the file (none when it failed).
-  s.bDataModified = 0;
-  return n;
+  return std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
 }
 
 int CFileGroup::ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates) {

@@ -7,6 +7,7 @@
 // data set (the importers' own when given none), which is then in use; its
 // records stay with their traces through the sort.
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "batch/append/batch_append_services.h"
@@ -22,9 +23,10 @@
 
 namespace {
 
-// Makes `total` the trace count after an append and keeps the load; false
-// (the load given up) when nothing was appended.
-bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
+// Makes the `total` traces the record after an append (a new record when
+// memory held none) and keeps the load; false (the load given up) when
+// nothing was appended.
+bool TakeAppended(CMarlock95View& view, CTraceStoreLoad& load, int before, int total) {
   const CTraceStore& s = g_TraceStore;
   if (total == before || total < 1 ||
       !AdmitRecordValues(Tr("The appended files", "追加したファイル"), s.pHeaders + before, s.ppData + before,
@@ -32,9 +34,12 @@ bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
     load.Abandon();
     return false;
   }
-  // The new traces' rows held nothing of other traces when the read began
-  // (CTraceStoreLoad): what the reader gave them (coordinates too) stays.
-  parameter.i_number_of_traces = total;
+  CNewRecord record;
+  record.origin = before > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = before;
+  record.count = total;
+  record.coordinatesGiven = true;
+  view.InstallRecord(record);
   load.Commit();
   return true;
 }
@@ -43,8 +48,6 @@ bool TakeAppended(CTraceStoreLoad& load, int before, int total) {
 // records shown as traces (station labels, time offsets) move with their
 // traces too.
 void FinishAppend(CMarlock95View& view, int total) {
-  CTraceStore& s = g_TraceStore;
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(total, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   SortTraceRowsByReceiver(total);
   view.UpdateDataExtents(1);
 }
@@ -57,7 +60,7 @@ void CMarlock95View::OnAppendFiles() {
   CTraceStoreLoad load(true);
   const int before = parameter.i_number_of_traces;
   const int total = AppendSelectedFilesWithBatch(s.ppData, s.pHeaders, nullptr, s.pHeadersXY, iCoordinate);
-  if (!TakeAppended(load, before, total)) return;
+  if (!TakeAppended(*this, load, before, total)) return;
   FinishAppend(*this, total);
   g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
   Invalidate();
@@ -74,7 +77,7 @@ void CMarlock95View::OnAppendFolderFiles() {
   const int before = parameter.i_number_of_traces;
   const int total =
       AppendFolderFiles(chooser.GetPath(), s.ppData, s.pHeaders, nullptr, dc.get(), s.pHeadersXY, iCoordinate);
-  if (!TakeAppended(load, before, total)) return;
+  if (!TakeAppended(*this, load, before, total)) return;
   FinishAppend(*this, total);
   g_fSourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   Invalidate();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -20,7 +21,6 @@
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
-#include "picking/pick_data_set_services.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -49,43 +49,26 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1);
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
-  load.Commit();
-  g_csDataFolder = GetFolderPart(*path);
-  g_csDataTitle = FileNameOf(*path);
-
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
-  parameter.f_max_amplitude = 0.0f;
-  SetReceiverExtent(n, s.pHeaders);
-  for (int i = 0; i < n; ++i) {
-    const CHeader& h = s.pHeaders[i];
-    const float peak = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  // A file without a sampling interval is not kept.
   const CHeader& h0 = s.pHeaders[0];
   if (!(h0.f_sampling >= 1e-6f)) {
     AfxMessageBox(kInappropriateFormat);
     return;
   }
-  ResetDisplayStateAfterLoad();
+  load.Commit();
+  g_csDataFolder = GetFolderPart(*path);
+  g_csDataTitle = FileNameOf(*path);
+  SetReceiverExtent(n, s.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_sampling_ms = h0.f_sampling / 1000.0f;
   parameter.f_time_end = h0.i_samples * parameter.f_sampling_ms;
-  ++g_nLoadCount;
   parameter.i_max_samples = parameter.i_samples_shown = h0.i_samples;
   parameter.i_traces_shown = n;
-  if (parameter.f_sampling_ms < 0.02f) {
-    parameter.plotscale = 100.0f;
-    parameter.hscale = 50.0f;
-  }
-  if (h0.i_component == 1000) g_bNanoseconds = 1;
+  CNewRecord record;
+  record.count = n;
+  if (parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
+  InstallRecord(record);
   Invalidate();
-  if (g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(h0.i_source);
-    LoadShotPicksIntoTraces();
-  }
 }
 
 void CMarlock95View::OnOpen8hdFileWithSkip() {
@@ -109,21 +92,19 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, n, nullptr, true)) return;
 
-  parameter.i_number_of_traces = first + n;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
-  // Appended traces are new traces: nothing of what their rows held before stays.
-  if (first > 0) ClearTraceRowValues(first, first + n);
+  CNewRecord record;
+  record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = first;
+  record.count = first + n;
+  InstallRecord(record);
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
   UpdateDataExtents(0);
-  if (first == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
   Invalidate();
 }
 

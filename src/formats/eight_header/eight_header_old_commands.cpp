@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -34,24 +35,11 @@ using namespace platform;
 
 namespace {
 
-// Maxima, display factors and the receiver extent of the first n traces in
-// memory.
-void MaximaAndExtent(int n) {
-  const CTraceStore& s = g_TraceStore;
-  parameter.f_max_amplitude = 0.0f;
-  SetReceiverExtent(n, s.pHeaders);
-  for (int i = 0; i < n; ++i) {
-    const CHeader& h = s.pHeaders[i];
-    const float peak = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
-}
-
-// Time window, sizes and scales from the first trace, as the synthetic open sets them.
+// Time window, sizes and the receiver extent from the first trace, as the
+// synthetic open sets them.
 void WindowFromFirstTrace(int n) {
   const CHeader& h0 = g_TraceStore.pHeaders[0];
+  SetReceiverExtent(n, g_TraceStore.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_sampling_ms = h0.f_sampling / 1000.0f;
   parameter.f_time_end = h0.i_samples * parameter.f_sampling_ms;
@@ -59,12 +47,15 @@ void WindowFromFirstTrace(int n) {
   parameter.i_max_samples = parameter.i_samples_shown = h0.i_samples;
 }
 
-void ScaleRuleAndRadar() {
-  if (parameter.f_sampling_ms < 0.02f) {
-    parameter.plotscale = 100.0f;
-    parameter.hscale = 50.0f;
-  }
-  if (g_TraceStore.pHeaders[0].i_component == 1000) g_bNanoseconds = 1;
+// A record of n traces read from a file (or appended behind `first`
+// traces), very short intervals drawn at a finer scale.
+CNewRecord ReadRecord(int n, int first = 0) {
+  CNewRecord record;
+  record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = first;
+  record.count = n;
+  if (first == 0 && parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
+  return record;
 }
 
 void ShowCounts(int n) {
@@ -101,13 +92,8 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (n == 0 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
-  MaximaAndExtent(n);
   WindowFromFirstTrace(n);
-  parameter.i_data_domain = 0;
-  ++g_nLoadCount;
-  ScaleRuleAndRadar();
+  InstallRecord(ReadRecord(n));
   Invalidate();
 }
 
@@ -123,13 +109,9 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
-  MaximaAndExtent(n);
-  ResetDisplayStateAfterLoad();
   WindowFromFirstTrace(n);
+  InstallRecord(ReadRecord(n));
   ShowCounts(n);
-  ScaleRuleAndRadar();
   Invalidate();
 }
 
@@ -151,14 +133,13 @@ void CMarlock95View::OnAppendOld8hdFile() {
   if (m == 0 || !AdmitRecordValues(*path, s.pHeaders + before, s.ppData + before, m)) return;
   if (AskShotLocation(before, before + m) == 0) return;
   const int total = before + m;
-  // New traces: nothing of a trace that was in their rows before stays.
-  ClearTraceRowValues(before, total);
   load.Commit();
-  parameter.i_number_of_traces = total;
-  MaximaAndExtent(total);
   WindowFromFirstTrace(total);
+  InstallRecord(ReadRecord(total, before));
+  // Every trace is shown unscaled again.
+  std::fill_n(parameter.pf_trace_scale, total, 1.0f);
   ShowCounts(total);
-  CSeg2File::SortTracesByReceiver(total, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(total);
   Invalidate();
 }
 
@@ -177,9 +158,8 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
   parameter.i_max_samples = s.pHeaders[n - 1].i_samples;
+  InstallRecord(ReadRecord(n));
   UpdateDataExtents(0);
   Invalidate();
 }

@@ -1,7 +1,6 @@
 // Option > etc. > GPR > Open GPR file: the radar text export into the
 // trace store, one scan per trace, with the time axis in nanoseconds.
 #include "app/view.h"
-#include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
@@ -22,6 +21,6 @@ void CMarlock95View::OnOpenGprFile() {
   const float intervalMs = interval / 1000.0f;
   ShowInstrumentReadMessage(scans, intervalMs, samples);
   const CInstrumentScales scales{100.0f, 0.05f};
-  InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, 0, 1000);
-  g_bNanoseconds = 1;
+  // Component 1000 marks radar scans: their time axes are in nanoseconds.
+  InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, 1000);
 }

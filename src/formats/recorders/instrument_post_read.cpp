@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/view.h"
 #include "app/view_loading.h"
@@ -17,8 +18,8 @@ void ShowInstrumentReadMessage(int traces, float samplingMs, int samples) {
                                            static_cast<double>(samplingMs), samples));
 }
 
-void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int style, const CInstrumentScales* scales,
-                                             int reset, int component) {
+void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int style, const CRecordScales* scales,
+                                             int component) {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   n = std::clamp(n, 0, s.nMaxTraces);
@@ -26,15 +27,8 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
 
   parameter.f_sampling_ms = intervalMs;
   parameter.i_max_samples = m;
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;  // a fresh record
-
-  parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < n; ++i) {
-    const float peak = PeakAbsolute(s.ppData[i], m);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  std::vector<float> peaks(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = PeakAbsolute(s.ppData[i], m);
 
   for (int i = 0; i < n; ++i) {
     CHeader& h = s.pHeaders[i];
@@ -54,8 +48,6 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
     h.i_samples = m;
   }
 
-  if (reset) ResetDisplayStateAfterLoad();
-
   if (n < 1) {
     parameter.f_first_receiver = 0.0f;
     parameter.f_last_receiver = 0.0f;
@@ -70,10 +62,10 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
   parameter.i_traces_shown = n;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = m * intervalMs;
-  if (style != kHeaderStyleA) parameter.i_data_domain = 0;
-  if (scales) {
-    parameter.plotscale = scales->plotscale;
-    parameter.hscale = scales->hscale;
-  }
+  CNewRecord record;
+  record.count = n;
+  record.peaks = peaks.data();
+  if (scales) record.scales = *scales;
+  InstallRecord(record);
   Invalidate();
 }

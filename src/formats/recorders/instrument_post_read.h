@@ -5,6 +5,7 @@
 // in one of three styles, extents, optional display scales, redraw. It is
 // CMarlock95View::InstallInstrumentTraces (declared in the view's recorder
 // fragment); the types of its arguments are here.
+#include "app/record_install.h"
 
 // Header styles of the installation:
 //  A (recorder files): channel 1, receiver (i + 1) x 100 cm, delay 0.0;
@@ -17,10 +18,7 @@ inline constexpr int kHeaderStyleB = 1;
 inline constexpr int kHeaderStyleC = 2;
 
 // Display scales a command gives to the installation.
-struct CInstrumentScales {
-  float plotscale = 50.0f;
-  float hscale = 25.0f;
-};
+using CInstrumentScales = CRecordScales;
 
 // The message some of the commands show after reading.
 void ShowInstrumentReadMessage(int traces, float samplingMs, int samples);

@@ -16,6 +16,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
@@ -30,7 +31,6 @@
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "picking/pick_data_set_services.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -342,14 +342,11 @@ void CMarlock95View::OnOpenTamselSeg2File() {
       load.Abandon();
       return;
     }
-    // New traces: nothing of a trace that was in their rows before stays.
-    ClearTraceRowValues(first, traces);
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) component[static_cast<std::size_t>(i)] = dlg.m_iComponent + 1;
       source[static_cast<std::size_t>(i)] = dlg.m_fSourceLocation;
     }
   }
-  parameter.i_number_of_traces = traces;
   for (int i = first; i < traces; ++i) {
     CHeader& h = s.pHeaders[i];
     h.i_channel = 1;
@@ -368,24 +365,20 @@ void CMarlock95View::OnOpenTamselSeg2File() {
     load.Abandon();
     return;
   }
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  log.Printf(" %d %f\n", traces, parameter.f_max_amplitude);
-  for (int i = 0; i < traces; ++i) log.Printf(" %d %f\n", i, parameter.pf_max_amplitude[i]);
-
-  ResetDisplayStateAfterLoad();
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = static_cast<float>(traces - 1);
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.f_time_start = 0.0f;
   parameter.i_traces_shown = traces;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
+  CNewRecord record;
+  record.origin = status == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = first;
+  record.count = traces;
+  InstallRecord(record);
+  log.Printf(" %d %f\n", traces, parameter.f_max_amplitude);
+  for (int i = 0; i < traces; ++i) log.Printf(" %d %f\n", i, parameter.pf_max_amplitude[i]);
   SortTraceRowsByReceiver(traces);
-  ++g_nLoadCount;
-  if (status == 0) s.bDataModified = 0;  // a fresh record
-  if (status == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
   load.Commit();
   Invalidate();
 }
@@ -396,17 +389,15 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   int samples = 0, traces = 0;
   float interval = 0.0f;
   CSeg2Read reader;
-  if (!reader.OpenSeg2FloatData(samples, interval, traces, s.ppData)) return;
+  // Read into a set of its own: a file not read leaves memory as it was; a
+  // file kept makes the traces before it undo level 1.
+  CTraceStoreLoad load(false);
+  if (!reader.OpenSeg2FloatData(samples, interval, traces, s.ppData) || traces < 1) return;
+  load.Commit();
   // Recorder-file installation: synthetic headers, 1 m spacing from 1 m.
   parameter.f_sampling_ms = interval;
   parameter.i_max_samples = samples;
-  parameter.i_number_of_traces = traces;
-  s.bDataModified = 0;
-  parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < traces; ++i) {
-    const float peak = PeakAbsolute(s.ppData[i], samples);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader& h = s.pHeaders[i];
     h.i_channel = 1;
     h.i_receiver = (i + 1) * 100;
@@ -423,5 +414,8 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   parameter.i_traces_shown = traces;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = samples * interval;
+  CNewRecord record;
+  record.count = traces;
+  InstallRecord(record);
   Invalidate();
 }

@@ -7,6 +7,7 @@
 #include "app/recent_file_list.h"
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -91,20 +92,11 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       load.Abandon();
       return parameter.i_number_of_traces;
     }
-    // New traces: nothing of a trace that was in their rows before stays.
-    ClearTraceRowValues(first, traces);
     for (int i = first; i < traces; ++i) {
       if (dlg.m_bChangeComponent) s.pHeaders[i].i_component = dlg.m_iComponent + 1;
       s.pHeaders[i].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
-  } else {
-    parameter.ClearSelection();
   }
-  parameter.i_number_of_traces = traces;
-
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  ResetDisplayStateAfterLoad();
-  CMarlock95Doc::ReadDataDomainTag(note);
 
   parameter.f_time_start = 0.0f;
   parameter.i_samples_shown = parameter.i_max_samples;
@@ -120,16 +112,17 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       for (int i = 0; i < traces; ++i) s.pHeaders[i].i_receiver = i * 100;
   }
 
-  CSeg2File::SortTracesByReceiver(traces, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  CNewRecord record;
+  record.origin = status == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = first;
+  record.count = traces;
+  // The SEG-2 reader gives every trace it reads its coordinates.
+  record.coordinatesGiven = true;
+  if (status == 0) record.kind = KindOfTag(note);
+  InstallRecord(record);
+  SortTraceRowsByReceiver(traces);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_receiver);
-
-  ++g_nLoadCount;
-  if (status == 0) s.bDataModified = 0;  // a fresh record
-  if (status == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
   load.Commit();
   // The file is kept: it names the window and joins the recent files.
   ::AddToRecentFileList(path);
@@ -200,26 +193,19 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   const int read = seg2.OpenSeg2FileWithNote(*path, s.ppData, s.pHeaders, first, NSkip, note);
   if (read < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, read, nullptr, true)) return;
 
-  parameter.i_number_of_traces = first + read;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
-  // Appended traces are new traces: nothing of what their rows held before stays.
-  if (first > 0) ClearTraceRowValues(first, first + read);
+  CNewRecord record;
+  record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = first;
+  record.count = first + read;
+  // New data are waveform data unless the file's tag says otherwise.
+  if (first == 0) record.kind = KindOfTag(note);
+  InstallRecord(record);
   load.Commit();
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ",
                        parameter.i_number_of_traces, parameter.f_sampling_ms, parameter.i_max_samples));
-  if (first == 0) {
-    // New data are waveform data unless the file's tag says otherwise.
-    parameter.i_data_kind = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_display_variant = 0;
-    CMarlock95Doc::ReadDataDomainTag(note);
-  }
   UpdateDataExtents(0);
-  if (first == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
   Invalidate();
 }

@@ -7,10 +7,12 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/file_group_services.h"
@@ -31,13 +33,7 @@ bool CMarlock95View::InstallSegyTraces(int n) {
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return false;
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", n,
                        parameter.f_sampling_ms, parameter.i_max_samples));
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
-  parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const float peak = PeakAbsolute(s.ppData[i], std::clamp(parameter.i_max_samples, 0, s.nMaxSamples));
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader h;
     h.i_channel = 1;
     h.i_receiver = 100 * (i + 1);
@@ -57,6 +53,9 @@ bool CMarlock95View::InstallSegyTraces(int n) {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   parameter.i_traces_shown = n;
+  CNewRecord record;
+  record.count = n;
+  InstallRecord(record);
   Invalidate();
   return true;
 }
@@ -186,9 +185,10 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   if (i > 0 && !AdmitRecordValues(FolderOf(paths.front()), s.pHeaders, s.ppData, i)) i = 0;
   if (i > 0) {
     load.Commit();
-    parameter.i_number_of_traces = i;
-    s.bDataModified = 0;
-    CSeg2File::SortTracesByReceiver(i, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+    CNewRecord record;
+    record.count = i;
+    InstallRecord(record);
+    SortTraceRowsByReceiver(i);
     UpdateDataExtents(1);
     for (int k = 0; k < i && log; ++k) std::fprintf(log, "%d %d\n", k, s.pHeaders[k].i_receiver);
     AfxMessageBox(Format("%d files were opened", i));

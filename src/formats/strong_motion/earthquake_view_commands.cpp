@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "core/header.h"
@@ -106,11 +107,16 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   CStrongMotionDataSet& set = *g_pStrongMotion;
   SaveUndoSnapshot();
   const int n = std::max(set.FillTraces(0, s.pHeaders, s.ppData, stationFlag), 0);
-  parameter.i_number_of_traces = n;
   set.ComputeTimeOffsets();
   if (CorollaryOrigin().b_align == 1) set.ApplyTimeAlignment(s.ppData, s.pHeaders);
+  // The records shown are waveforms of their own: nothing of the traces
+  // shown before stays with them.
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = n;
+  record.kind = CRecordKind{};
+  InstallRecord(record);
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  ResetDisplayStateAfterLoad();
   // The lengths may have changed with the records shown and their alignment.
   if (n > 0) {
     parameter.i_max_samples = CSeg2File::MaxSampleCount(n, s.pHeaders);

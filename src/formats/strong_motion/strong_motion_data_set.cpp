@@ -29,8 +29,9 @@ std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
 
 // The records shown as traces (the data set in use), a column of the trace
 // store: they move with their traces and travel with the undo levels. The
-// records of new traces are written by the fill that adds the traces: a
-// clear only stops showing the records from there on.
+// records of new traces are written by the fill that writes the traces,
+// as the samples are: a clear leaves them, and a set whose traces the
+// records no longer match one to one shows none (MoveRecords).
 class CStrongMotionRecordsColumn final : public CTraceColumn {
  public:
   CStrongMotionRecordsColumn() : CTraceColumn("strong-motion record") {}
@@ -38,10 +39,7 @@ class CStrongMotionRecordsColumn final : public CTraceColumn {
   void Move(const std::vector<int>& order, int kept) override {
     if (StrongMotionInUse()) g_pStrongMotion->MoveRecords(order, kept);
   }
-  void Clear(int first, int /*last*/) override {
-    if (StrongMotionInUse())
-      g_pStrongMotion->i_filled_traces = std::clamp(first, 0, g_pStrongMotion->i_filled_traces);
-  }
+  void Clear(int /*first*/, int /*last*/) override {}
   void CopyLevel(int from, int to) override {
     if (from == to) return;
     if (to != kCurrentLevel) {

@@ -16,6 +16,7 @@
 
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/receiver_extent.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -81,18 +82,20 @@ void FillImportedHeader(CHeader& h, int i, int receiverCm, int samples) {
   h.i_samples = samples;
 }
 
-// The display of an imported set of n traces of m samples in the domain
+// The display of an imported set of n traces of m samples of the kind
 // given: every trace and sample shown, at the default scales.
-void ShowImportedSet(int n, int m, int domain) {
+void InstallImportedSet(CMarlock95View& view, int n, int m, const CRecordKind& kind) {
   parameter.f_first_receiver = 1.0f;
   parameter.f_last_receiver = static_cast<float>(n - 1);
   parameter.i_traces_shown = n;
-  parameter.i_data_domain = domain;
   parameter.i_samples_shown = m;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = m * parameter.f_sampling_ms;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = 25.0f;
+  CNewRecord record;
+  record.count = n;
+  record.kind = kind;
+  record.scales = CRecordScales{50.0f, 25.0f};
+  view.InstallRecord(record);
 }
 
 struct CKeyRecord {
@@ -228,24 +231,18 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   }
 
   imports::SnapshotBeforeReplacing();
-  parameter.i_number_of_traces = n;
   parameter.i_max_samples = m;
   parameter.f_sampling_ms = static_cast<float>(sampling);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
                        static_cast<double>(parameter.f_sampling_ms), m));
-  parameter.f_max_amplitude = 0.0f;
   const int spacingCm = recorder::TruncateToInt32(MetresToCm<double>(spacing));
   for (int i = 0; i < n; ++i) {
     std::copy(re[i].begin(), re[i].end(), s.ppData[i]);
     std::copy(im[i].begin(), im[i].end(), s.ppDataStack[i]);
-    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], m);
-    parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], m);
-    parameter.f_max_amplitude =
-        std::max({parameter.f_max_amplitude, parameter.pf_max_amplitude[i], parameter.pf_max_amplitude_im[i]});
     FillImportedHeader(s.pHeaders[i], i, recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm), m);
   }
-  ShowImportedSet(n, m, 2);
-  parameter.i_display_variant = 0;
+  // Real parts in the rows, imaginary parts in the stacking rows.
+  InstallImportedSet(*this, n, m, CRecordKind{0, 2, 0});
   Invalidate();
 }
 
@@ -350,21 +347,17 @@ void CMarlock95View::OnReadDwmFile() {
 
   imports::SnapshotBeforeReplacing();
   parameter.f_sampling_ms = static_cast<float>(lastTime / lastCount * 1000.0);
-  parameter.i_number_of_traces = n;
   parameter.i_max_samples = m;
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
                        static_cast<double>(parameter.f_sampling_ms), m));
-  parameter.f_max_amplitude = 0.0f;
   for (int k = 0; k < n; ++k) {
     float* row = s.ppData[k];
     const int have = std::min(static_cast<int>(rows[k].size()), m);
     std::copy(rows[k].begin(), rows[k].begin() + have, row);
     std::fill(row + have, row + m, 0.0f);
-    parameter.pf_max_amplitude[k] = PeakAbsolute(row, m);
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[k]);
     FillImportedHeader(s.pHeaders[k], k, (k + 1) * 100, m);
   }
-  ShowImportedSet(n, m, 0);
+  InstallImportedSet(*this, n, m, CRecordKind{});
   Invalidate();
 }
 
@@ -403,15 +396,12 @@ void CMarlock95View::OnOpenSegyFile() {
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
   load.Commit();
-  s.bDataModified = 0;
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f(msec) \n Number of sample = %d ", count,
                        static_cast<double>(parameter.f_sampling_ms), parameter.i_max_samples));
-  parameter.i_number_of_traces = count;
-  parameter.f_max_amplitude = 0.0f;
+  std::vector<float> peaks(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
-    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+    peaks[static_cast<std::size_t>(i)] = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
     h.i_channel = 1;
     h.i_receiver = 100 * (i + 1);
     h.i_source = 0;
@@ -427,6 +417,10 @@ void CMarlock95View::OnOpenSegyFile() {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   parameter.i_traces_shown = count;
+  CNewRecord record;
+  record.count = count;
+  record.peaks = peaks.data();
+  InstallRecord(record);
   Invalidate();
 }
 

@@ -73,17 +73,16 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   // The table replaces the traces in memory.
-  parameter.i_number_of_traces = parameter.i_traces_shown = k;
-  s.bDataModified = 0;
+  parameter.i_traces_shown = k;
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = static_cast<float>(k - 1);
   parameter.i_samples_shown = parameter.i_max_samples;
-  parameter.i_data_domain = 0;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = 25.0f;
-  for (int i = 0; i < k; ++i) parameter.pf_trace_scale[i] = 1.0f;
+  CNewRecord record;
+  record.count = k;
+  record.scales = CRecordScales{50.0f, 25.0f};
+  InstallRecord(record);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", k,
                        parameter.f_sampling_ms, parameter.i_max_samples));
   Invalidate();

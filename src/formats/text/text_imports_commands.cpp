@@ -8,6 +8,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
 #include "formats/recorders/instrument_post_read.h"
@@ -213,12 +214,13 @@ void CMarlock95View::OnReadOstbyFennickFile() {
   CTraceStore& s = g_TraceStore;
   const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders);
   if (n < 1) return;
-  parameter.i_number_of_traces = n;
-  s.bDataModified = 0;
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  // The picks of such a record are filed under its first receiver position.
+  CNewRecord record;
+  record.count = n;
+  record.sourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
+  InstallRecord(record);
+  SortTraceRowsByReceiver(n);
   UpdateDataExtents(1);
-  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   Invalidate();
 }
 

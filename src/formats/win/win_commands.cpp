@@ -7,6 +7,7 @@
 
 #include "app/recent_file_list.h"
 #include "app/document.h"
+#include "app/record_install.h"
 #include "core/record_values.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -26,7 +27,6 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/win/win_file_reader.h"
-#include "picking/pick_data_set_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -101,9 +101,7 @@ void CMarlock95View::OnReadWinFile() {
   auto path = GetUi().GetOpenFileName(spec);
   if (!path || path->empty()) return;
 
-  if (append == 1 && g_nMouseMode == 1)
-    MergePicksIntoPickDataSet(s.pHeaders, before, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                              g_fSourcePosition);
+  MergeShownPicksBeforeRead();
 
   // As many channels as the file's first second holds; of four to six, the
   // first three.
@@ -118,20 +116,18 @@ void CMarlock95View::OnReadWinFile() {
   // leaves the traces in memory as they were; so does a question of the
   // completion that is cancelled (the interval, the source location).
   if (result < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, result, nullptr, true)) return;
-  parameter.i_number_of_traces = first + result;
   for (int t = first; t < first + result; ++t) {
     CSeg2File::RemoveMean(s.ppData[t], s.pHeaders[t].i_samples);
     CSeg2File::RemoveLinearTrend(s.ppData[t], s.pHeaders[t].i_samples);
   }
   g_csDataFolder = GetFolderPart(*path);
-  if (FinishOpenedFile(*path, append, first) != 1) return;
+  if (FinishOpenedFile(*path, append, first, first + result) != 1) return;
   load.Commit();
   Invalidate();
 }
 
-int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int firstNew) {
+int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int firstNew, int count) {
   CTraceStore& s = g_TraceStore;
-  const int count = parameter.i_number_of_traces;
   if (!s.pHeaders || count < 1) return 0;
 
   parameter.i_max_samples = CSeg2File::MaxSampleCount(count, s.pHeaders);
@@ -144,33 +140,24 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
     dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
     dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
     if (dlg.DoModal() != IDOK) return 0;
-    // New traces: nothing of a trace that was in their rows before stays.
-    ClearTraceRowValues(firstNew, count);
     for (int t = std::max(firstNew, 0); t < count; ++t) {
       if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;
       s.pHeaders[t].i_source = TruncatedCentimetres(dlg.m_fSourceLocation);
     }
-  } else {
-    parameter.ClearSelection();
   }
 
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  ResetDisplayStateAfterLoad();
   parameter.f_time_start = 0.0f;
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   parameter.i_traces_shown = count;
-
-  CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  CNewRecord record;
+  record.origin = append == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.first = firstNew;
+  record.count = count;
+  InstallRecord(record);
+  SortTraceRowsByReceiver(count);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
-
-  ++g_nLoadCount;
-  if (append == 0) s.bDataModified = 0;  // a fresh record
-  if (append == 0 && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
-  }
   // Every question answered: the file names the window and joins the
   // recent files.
   ::AddToRecentFileList(path);

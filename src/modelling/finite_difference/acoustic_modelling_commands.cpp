@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/finite_difference/acoustic_modelling.h"
@@ -131,6 +133,7 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   if (starting) {
     parameter.i_number_of_traces = run.nReceivers;
     // The rows record from sample 1 on: nothing of earlier traces stays.
+    ClearTraceRowValues(0, run.nReceivers);
     for (int i = 0; i < run.nReceivers; ++i) std::fill_n(store.ppData[i], store.nMaxSamples + 1, 0.0f);
     run.propagator.Start(run.iMethod, m.velocity, &m.density, m.nModelX, m.nModelZ, m.fCellSize, run.fTimeStep);
   }
@@ -195,19 +198,19 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   const int samples = std::min(run.nCurrentSample, store.nMaxSamples);
   const float dtMs = run.fTimeStep * 1000.0f;
   SaveUndoSnapshot();
-  parameter.i_number_of_traces = traces;
   for (int i = 0; i < traces; ++i) {
     CHeader& h = store.pHeaders[i];
     SetMadeTraceHeader(h, i + 1, static_cast<int>(run.receiverColumn[i] * m.fCellSize) * 100, 0);
     h.f_sampling = dtMs * 1000.0f;
     h.i_samples = samples;
-    parameter.pf_trace_scale[i] = 1.0f;
   }
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = traces;
+  record.kind = CRecordKind{};
+  record.scales = CRecordScales{50.0f, 25.0f};
+  InstallRecord(record);
   UpdateDataExtents(0);
-  parameter.i_data_domain = 0;
-  parameter.i_display_variant = 0;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = 25.0f;
   g_nDisplayMode = 0;
   run.nCurrentSample = 0;
   store.bDataModified = 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/record_install.h"
+#include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -21,20 +23,25 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
   CTraceStore& store = g_TraceStore;
   traces = std::clamp(traces, 0, std::min(store.nMaxTraces, parameter.i_capacity));
   samples = std::clamp(samples, 0, store.nMaxSamples);
-  parameter.i_number_of_traces = traces;
   for (int k = 0; k < traces; ++k) {
     store.pHeaders[k].i_samples = samples;
     store.pHeaders[k].f_sampling = dz * 1000.0f;
-    parameter.pf_trace_scale[k] = 1.0f;
   }
   parameter.i_max_samples = samples;
   parameter.f_sampling_ms = dz;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = samples * dz;
-  parameter.i_data_domain = 0;
+  // The section is the record shown: nothing of the traces it was made from
+  // stays with its traces.
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = traces;
+  record.kind = CRecordKind{};
+  record.scales = CRecordScales{parameter.plotscale, 25.0f};
+  if (view) view->InstallRecord(record);
+  else parameter.i_number_of_traces = traces;
   parameter.i_normalize = 1;
   if (depthAxis) parameter.i_vertical_axis = -1;
-  parameter.hscale = 25.0f;
   if (showAll) {
     parameter.i_samples_shown = samples;
     parameter.i_traces_shown = traces;
@@ -45,7 +52,6 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
     parameter.f_first_receiver = CmToMetres(store.pHeaders[0].i_receiver);
     parameter.f_last_receiver = CmToMetres(store.pHeaders[traces - 1].i_receiver);
   }
-  parameter.f_max_amplitude = 0.0f;
   CMarlock95Functions(view).UpdateMaxAmplitudes();
   store.bDataModified = 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/view.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
@@ -112,10 +113,9 @@ void RefreshSyntheticMaxima(int traces, int samples) {
   }
 }
 
-void FinishSyntheticRecord(int traces, int samples, float dtMs, float distanceFirst, float distanceLast) {
+void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float dtMs, float distanceFirst,
+                           float distanceLast, const CRecordKind& kind, std::optional<CRecordScales> scales) {
   RefreshSyntheticMaxima(traces, samples);
-  for (int i = 0; i < traces; ++i) parameter.pi_selected[i] = 0;
-  parameter.i_number_of_traces = traces;
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = samples;
   parameter.i_samples_shown = samples;
@@ -124,14 +124,19 @@ void FinishSyntheticRecord(int traces, int samples, float dtMs, float distanceFi
   parameter.f_time_end = static_cast<float>(samples) * dtMs;
   parameter.f_first_receiver = distanceFirst;
   parameter.f_last_receiver = distanceLast;
-  parameter.i_data_domain = 0;
-  parameter.i_data_kind = 0;
-  parameter.i_display_variant = 0;
-  parameter.plotscale = 50.0f;
-  parameter.hscale = samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f;
   g_TraceStore.bDataModified = 1;
   g_TraceStore.bTransformedByDft = 0;
   // A made record is no file: the title of the file read before goes.
   g_csDataTitle.clear();
   g_csDataTitle2.clear();
+  // The new traces are the record shown: nothing of the traces before stays
+  // with them (picks, flags, selection, gains, readings, shifts); drawn at
+  // the scales of its size.
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = traces;
+  record.kind = kind;
+  record.scales = scales ? *scales : CRecordScales{50.0f, samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f};
+  if (view) view->InstallRecord(record);
+  else parameter.i_number_of_traces = traces;
 }

@@ -9,9 +9,11 @@
 // (through a CCommandTransaction, so that Cancel in the progress window
 // puts everything back) and fills rows 0..N-1 with M samples each.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/trace_steps.h"
@@ -69,11 +71,15 @@ void AddEvent(float* row, int samples, const CSyntheticWavelet& w, int onset, fl
 CHeader SyntheticHeader(int channel, int receiverCm, int sourceCm, float dtMs, int samples);
 
 // The finishing step, after the rows and headers 0..traces-1 are filled:
-// per-trace and overall maxima (scales 1, no trace selected); the trace
-// count, samples and sampling time; displayed time 0..samples x dtMs and
-// distance distanceFirst..distanceLast (m); time-domain waveforms; plot
-// scale 50 and horizontal scale 25 (5 above 2048 samples, 2 above 4096).
-void FinishSyntheticRecord(int traces, int samples, float dtMs, float distanceFirst, float distanceLast);
+// samples and sampling time; displayed time 0..samples x dtMs and distance
+// distanceFirst..distanceLast (m); then the traces installed as a record
+// the program made (CMarlock95View::InstallRecord: count, maxima, nothing
+// of the traces before, no picks) of the kind given (time-domain waveforms
+// unless told), at the scales given or plot scale 50 and horizontal scale
+// 25 (5 above 2048 samples, 2 above 4096).
+void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float dtMs, float distanceFirst,
+                           float distanceLast, const CRecordKind& kind = {},
+                           std::optional<CRecordScales> scales = std::nullopt);
 // Per-trace and overall maxima of the first traces over their samples.
 void RefreshSyntheticMaxima(int traces, int samples);
 

@@ -75,12 +75,7 @@ void CAmplitudeReadings::Ensure(int n) {
   if (third.size() < size) third.resize(size, 0.0f);
 }
 
-void CAmplitudeReadings::Reset() {
-  time.clear();
-  arrival.clear();
-  third.clear();
-  bArrivalsLoaded = 0;
-}
+void CAmplitudeReadings::Reset() { bArrivalsLoaded = 0; }
 
 float AmplitudeSampleTime(const float* samples, int count, float dtMs, float amplitude, int nearestWhenNone) {
   int nearest = -1;

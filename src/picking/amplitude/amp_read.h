@@ -36,6 +36,8 @@ struct CAmplitudeReadings {
   int bArrivalsLoaded = 0;
   // Gives every array n entries (values kept, new ones 0).
   void Ensure(int n);
+  // A new record: Use file asks for the arrival times again. The entries
+  // stay with their traces (those of new traces are cleared with them).
   void Reset();
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
@@ -140,10 +141,9 @@ int CMarlock95Functions::CrossCorrelateGroup() {
     store.pHeaders[w].i_samples = nfft;
     for (int m = 0; m < nfft; ++m) store.ppData[w][m] /= static_cast<float>(files);
   }
-  parameter.i_number_of_traces = traces;
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{});
   parameter.i_max_samples = nfft;
   RefreshSpectralMaxima(traces, nfft, false);
-  parameter.i_data_domain = 0;
   store.bDataModified = 1;
   return files;
 }
@@ -232,8 +232,8 @@ int CMarlock95Functions::CoherenceGroup() {
       store.ppData[j][l] /= static_cast<float>(files);
       store.ppDataStack[j][l] /= static_cast<float>(files);
     }
-  parameter.i_number_of_traces = traces;
   SetResultHeaders(traces, nfft / 2, 1000.0f * df);
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{2, 2, 0});
   RefreshSpectralMaxima(traces, nfft / 2, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;

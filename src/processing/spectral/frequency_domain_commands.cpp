@@ -13,6 +13,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -183,9 +184,8 @@ int CMarlock95Functions::FourierDecompose() {
     h.f_sampling = reference.f_sampling;
     h.i_samples = n;
     st.pHeaders[k] = h;
-    parameter.pi_selected[k] = 0;
   }
-  parameter.i_number_of_traces = K;
+  InstallMadeSet(m_pView, parameter, K);
   parameter.i_max_samples = n;
   return 1;
 }
@@ -406,7 +406,7 @@ void CMarlock95View::OnRefractionConvolution(int reversed) {
     st.pHeaders[c] = headers[j];
     ++c;
   }
-  parameter.i_number_of_traces = c;
+  InstallMadeSet(this, parameter, c);
   RefreshSpectralMaxima(c, N, false);
   st.bDataModified = 1;
   Invalidate();

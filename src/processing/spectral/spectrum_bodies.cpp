@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/arrays.h"
@@ -219,11 +220,10 @@ int CMarlock95Functions::DivideSpectra(int bySelectedTrace) {
     s.pHeaders[t] = h;
   }
   const int groupCount = static_cast<int>(groups.size());
-  parameter.i_number_of_traces = groupCount;
+  InstallMadeSet(m_pView, parameter, groupCount);
+  UpdateMaxAmplitudes();
   parameter.i_traces_shown = groupCount;
   g_iFirstTrace = 0;
-  for (int i = 0; i < groupCount; ++i) parameter.pf_trace_scale[i] = 1.0f;
-  UpdateMaxAmplitudes();
   s.bDataModified = 1;
   return 1;
 }

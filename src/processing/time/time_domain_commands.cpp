@@ -9,6 +9,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -149,14 +150,13 @@ void CMarlock95View::OnVerticalSummation() {
   }
   // Fewer than three traces: the rows that were empty take the first header.
   for (int r = count; r < 3; ++r) s.pHeaders[r] = s.pHeaders[0];
+  for (int r = 0; r < 3; ++r) std::copy(sum.begin(), sum.end(), s.ppData[r]);
+  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, 0, parameter.i_display_variant});
   parameter.f_max_amplitude = 0.0f;
   for (int r = 0; r < 3; ++r) {
-    std::copy(sum.begin(), sum.end(), s.ppData[r]);
-    const float peak = PeakAbsolute(sum.data(), n);
-    parameter.pf_max_amplitude[r] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    parameter.pf_max_amplitude[r] = PeakAbsolute(sum.data(), n);
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[r]);
   }
-  parameter.i_number_of_traces = 3;
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);
   parameter.i_traces_shown = 3;

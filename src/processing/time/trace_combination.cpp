@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/arrays.h"
@@ -50,11 +51,10 @@ void GroupDifference(float** rows, int first, int last, int n, std::vector<float
 }
 
 void FinishCombination(CMarlock95View* view, int groups) {
-  parameter.i_number_of_traces = groups;
+  InstallMadeSet(view, parameter, groups);
+  CMarlock95Functions(view).UpdateMaxAmplitudes();
   parameter.i_traces_shown = groups;
   g_iFirstTrace = 0;
-  CMarlock95Functions(view).UpdateMaxAmplitudes();
-  std::fill_n(parameter.pf_trace_scale, groups, 1.0f);
   g_TraceStore.bDataModified = 1;
   view->Invalidate();
 }

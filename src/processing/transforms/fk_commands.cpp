@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -131,6 +132,8 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   if (!loaded) {
     transaction.Rollback();
   } else {
+    // The last file filtered stays in memory as a record of its own.
+    InstallMadeSet(this, parameter, parameter.i_number_of_traces, CRecordKind{});
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     parameter.i_normalize = 0;
     g_TraceStore.bDataModified = 1;
@@ -178,10 +181,12 @@ void CMarlock95View::OnTwoDimensionalDft() {
     std::fill(s.ppDataStack[i], s.ppDataStack[i] + n, 0.0f);
   }
   SetResultHeaders(ntr, n, df * 1000.0f);
+  // The wavenumber rows are the record shown: nothing of the traces stays
+  // with them.
+  InstallMadeSet(this, parameter, ntr, CRecordKind{parameter.i_data_kind, 2, parameter.i_display_variant});
   RefreshSpectralMaxima(ntr, n, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_end = df * static_cast<float>(n);
-  parameter.i_data_domain = 2;
   s.bTransformedByDft = 0;
   s.bDataModified = 1;
   Invalidate();

@@ -11,6 +11,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -306,11 +307,12 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
     const float peak = CopyWithPeakAbsolute(out, power.data() + static_cast<std::size_t>(c) * ns, ns);
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
     p.pf_max_amplitude[r] = peak;
-    p.pf_trace_scale[r] = 1.0f;
-    p.pi_selected[r] = 0;
     p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
   FreeWorkArrays();
+  // The wavenumber rows are the record shown: nothing of the traces stays
+  // with them.
+  InstallMadeSet(view, p, nk);
   ShowWavenumberRows(p, headers, nk, ns, df);
   return 1;
 }

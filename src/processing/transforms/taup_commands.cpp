@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
@@ -178,9 +179,8 @@ void CMarlock95View::OnTaupTransform() {
     h.i_samples = n;
     g_TraceStore.pHeaders[i] = h;
   }
-  parameter.i_number_of_traces = np;
+  InstallMadeSet(this, parameter, np, CRecordKind{});
   CMarlock95Functions(this).UpdateMaxAmplitudes();
-  std::fill_n(parameter.pf_trace_scale, np, 1.0f);
   parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[np - 1].i_receiver);
   parameter.i_traces_shown = np;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -112,11 +113,11 @@ CHeader HalfSpacingHeader(const CHeader& model, int index, float dx, float x0, i
 
 // Installs count rows of N samples with their headers, picks and flags as
 // the current set. Row i is trace from[i] of the n traces before, which
-// moves there whole (its coordinates, readings, gains and every other value
-// of it), or a new trace (-1) that has none of them.
-void InstallResult(int count, int N, const std::vector<const float*>& rows, const std::vector<CHeader>& headers,
-                   const std::vector<float>& picks, const std::vector<int>& flags, const std::vector<int>& from,
-                   int n) {
+// moves there whole, or a new trace (-1); the record made then keeps only
+// the picks given them.
+void InstallResult(CMarlock95View* view, int count, int N, const std::vector<const float*>& rows,
+                   const std::vector<CHeader>& headers, const std::vector<float>& picks, const std::vector<int>& flags,
+                   const std::vector<int>& from, int n) {
   CTraceStore& s = g_TraceStore;
   RearrangeTraceRows(from, n);
   for (int i = 0; i < count; ++i) {
@@ -124,9 +125,18 @@ void InstallResult(int count, int N, const std::vector<const float*>& rows, cons
     s.pHeaders[i] = headers[i];
     parameter.pf_pick[i] = picks[i];
     parameter.pi_pick_flag[i] = flags[i];
-    parameter.pi_selected[i] = 0;
   }
-  parameter.i_number_of_traces = count;
+  // A new set: its traces keep only the picks given them, nothing else of
+  // the traces before (gains, readings, shifts, coordinates, selection).
+  if (view) {
+    CNewRecord record;
+    record.origin = RecordOrigin::kMade;
+    record.count = count;
+    record.picksGiven = true;
+    view->InstallRecord(record);
+  } else {
+    parameter.i_number_of_traces = count;
+  }
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);
@@ -165,7 +175,7 @@ void RunInterpolation(CMarlock95View* view, Method method) {
       rows[i] = out.rows[i];
       from[i] = i % 2 == 0 && i / 2 < n ? i / 2 : -1;
     }
-    InstallResult(count, N, rows, headers, picks, flags, from, n);
+    InstallResult(view, count, N, rows, headers, picks, flags, from, n);
   } else {
     CInterpolationOutput out(n - 1, N);
     InterpolateTracesFx(input.rows.data(), n, N, out.rows.data());
@@ -198,7 +208,7 @@ void RunInterpolation(CMarlock95View* view, Method method) {
       sortedFlags[j] = flags[order[j]];
       from[j] = order[j] % 2 == 0 ? order[j] / 2 : -1;
     }
-    InstallResult(count, N, rows, headers, sortedPicks, sortedFlags, from, n);
+    InstallResult(view, count, N, rows, headers, sortedPicks, sortedFlags, from, n);
   }
   progress.DrawText(" Inverse Fourier transform ");
   if (view) view->Invalidate();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
@@ -92,7 +93,7 @@ void CMarlock95View::OnSuccessiveCrossCorrelation() {
   const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
   for (int i = 0; i < n - a; ++i)
     CrossCorrelateTraces(samples, i, i + a, i, g_TraceStore.ppData, g_TraceStore.ppDataUndo1);
-  parameter.i_number_of_traces = n - a;
+  InstallMadeSet(this, parameter, n - a);
   parameter.i_traces_shown = std::min(parameter.i_traces_shown, n - a);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;

@@ -6,6 +6,7 @@
 #include <complex>
 #include <vector>
 
+#include "app/record_install.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
@@ -50,7 +51,7 @@ void WarnDecimation(int d, int showDialog) {
 
 // Writes an image of F frequency traces of V samples (image[k x V + i]) into
 // the trace store with the layout chosen by iYAxis, and the matching headers.
-void InstallImage(const std::vector<float>& image, int F, int V, int E, double df, int d,
+void InstallImage(CMarlock95View* view, const std::vector<float>& image, int F, int V, int E, double df, int d,
                   const CSurfaceWaveParams& p) {
   CTraceStore& s = g_TraceStore;
   const bool perFrequency = p.iYAxis != 0;
@@ -77,7 +78,6 @@ void InstallImage(const std::vector<float>& image, int F, int V, int E, double d
     }
   }
   (void)E;
-  parameter.i_number_of_traces = traces;
   parameter.i_max_samples = samples;
   parameter.f_sampling_ms = perFrequency ? p.PV_INTERVAL * 1000.0f : static_cast<float>(df * 1000.0);
   parameter.f_max_amplitude = 0.0f;
@@ -85,8 +85,9 @@ void InstallImage(const std::vector<float>& image, int F, int V, int E, double d
     const float peak = PeakAbsolute(s.ppData[t], samples);
     if (parameter.pf_max_amplitude) parameter.pf_max_amplitude[t] = peak;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    if (parameter.pf_trace_scale) parameter.pf_trace_scale[t] = 1.0f;
   }
+  // The image is the record shown: nothing of the traces stays with its rows.
+  InstallMadeSet(view, parameter, traces);
 }
 
 }  // namespace phase_velocity_transform_detail
@@ -228,7 +229,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
 
   CCommandTransaction transaction;
   if (m_bOwnCommand == 1) transaction.Begin();
-  InstallImage(image, F, Vout, E, df, d, p);
+  InstallImage(view, image, F, Vout, E, df, d, p);
   if (decimation) *decimation = d;
   return N;
 }
@@ -285,7 +286,7 @@ int CPhaseVelocity::SpacTransform(CMarlock95View* view, CSurfaceWaveParams& p, i
   if (m_bOwnCommand == 1) transaction.Begin();
   CSurfaceWaveParams layout = p;
   layout.iYAxis = 1;
-  InstallImage(image, F, V, E, df, d, layout);
+  InstallImage(view, image, F, V, E, df, d, layout);
   if (decimation) *decimation = d;
   return result;
 }

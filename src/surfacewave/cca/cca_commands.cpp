@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
@@ -60,7 +61,7 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   g_SurfaceWaveParams.nCcaCount = circle;
   const float df = s.pHeaders[0].f_sampling / 1000.0f;
   const int n = s.pHeaders[0].i_samples;
-  parameter.i_number_of_traces = count;
+  InstallMadeSet(this, parameter, count, CRecordKind{4, 2, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = n / 4;
@@ -91,7 +92,7 @@ void CMarlock95View::OnCcaPhaseVelocity() {
     return;
   }
   CSurfaceWaveParams& p = g_SurfaceWaveParams;
-  parameter.i_number_of_traces = count;
+  InstallMadeSet(this, parameter, count);
   parameter.i_traces_shown = count;
   parameter.i_max_samples = p.nOutputSamples;
   parameter.i_samples_shown = p.nOutputSamples;

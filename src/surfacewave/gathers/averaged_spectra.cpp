@@ -6,6 +6,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/status_text.h"
@@ -87,7 +88,7 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
     parameter.pf_trace_scale[t] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
-  parameter.i_number_of_traces = traces;
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, 1, parameter.i_display_variant});
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = bins;
   parameter.i_samples_shown = bins / 4;

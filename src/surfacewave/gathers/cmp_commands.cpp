@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
@@ -198,11 +199,10 @@ void CMarlock95View::OnCalculateCmpccGathers() {
       CTraceStore& s = g_TraceStore;
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
       FileGroupSetGatherKind(0);
-      parameter.i_number_of_traces = FileGroupShotGather(s.ppData, s.pHeaders, 0);
-      if (parameter.i_number_of_traces > 0) g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-      parameter.i_data_kind = 0;
-      parameter.i_data_domain = 0;
-      parameter.i_display_variant = 0;
+      CNewRecord record;
+      record.origin = RecordOrigin::kGather;
+      record.count = FileGroupShotGather(s.ppData, s.pHeaders, 0);
+      InstallRecord(record);
       UpdateDataExtents(0);
       g_nDisplayMode = 0;
     }

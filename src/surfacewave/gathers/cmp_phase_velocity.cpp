@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -83,9 +84,11 @@ int InstallGather(CMarlock95View& view, const CCmpGather& gather, int method) {
     s.pHeaders[i] = gather.headers[static_cast<std::size_t>(i)];
     s.pHeaders[i].i_samples = m;
   }
-  parameter.i_number_of_traces = n;
-  parameter.i_data_kind = parameter.i_data_domain = method == 2 ? 2 : 0;
-  parameter.ClearSelection();
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = n;
+  record.kind = CRecordKind{method == 2 ? 2 : 0, method == 2 ? 2 : 0, 0};
+  view.InstallRecord(record);
   view.UpdateDataExtents(0);
   return n;
 }
@@ -231,7 +234,10 @@ void CMarlock95View::OnExtrapolateCmpccGathers() {
   if (FileGroupTableAllocated() != 1 || FileGroupExtrapolateCmpccGathers() <= 0) return;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
-  parameter.i_number_of_traces = FileGroupShotGather(s.ppData, s.pHeaders, FileGroupCurrentFile(), s.nMaxTraces);
+  CNewRecord record;
+  record.origin = RecordOrigin::kGather;
+  record.count = FileGroupShotGather(s.ppData, s.pHeaders, FileGroupCurrentFile(), s.nMaxTraces);
+  InstallRecord(record);
   UpdateDataExtents(0);
   Invalidate();
 }

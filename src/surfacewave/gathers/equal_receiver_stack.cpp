@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
@@ -57,7 +58,7 @@ int CMarlock95Functions::StackEqualReceiverTraces(int showDialog) {
     group.clear();
     ++k;
   }
-  parameter.i_number_of_traces = k;
+  InstallMadeSet(m_pView, parameter, k);
   parameter.i_traces_shown = k;
   UpdateMaxAmplitudes();
   for (int i = 0; i < k; ++i) parameter.pi_selected[i] = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/arrays.h"
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -135,7 +136,7 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
   CCommandTransaction transaction;
   transaction.Begin();
   gather.Install();
-  parameter.i_number_of_traces = gather.count;
+  InstallMadeSet(m_pView, parameter, gather.count);
   parameter.i_traces_shown = gather.count;
   UpdateMaxAmplitudes();
   return 1;
@@ -159,6 +160,8 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
     // A gather that cannot be written is said by the writer; the next file follows.
     CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count);
   }
+  // The last gather made stays in memory as a record of its own.
+  InstallMadeSet(m_pView, parameter, parameter.i_number_of_traces);
   parameter.i_traces_shown = parameter.i_number_of_traces;
   UpdateMaxAmplitudes();
   return 1;

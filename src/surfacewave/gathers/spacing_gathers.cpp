@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -39,7 +40,7 @@ void CMarlock95View::OnCommonSpacingGather() {
     const int count =
         BuildCommonSpacingGather(FileGroupTargetOffset(), s.ppData, s.pHeaders, s.nMaxTraces, s.nMaxSamples);
     platform::AfxMessageBox(platform::Format("The number of traces = %d", count));
-    parameter.i_number_of_traces = count;
+    InstallMadeSet(this, parameter, count);
   } else {
     platform::AfxMessageBox("Under construction !");
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -11,7 +12,7 @@ float CoherenceFrequencyStep(int n, float samplingUs) {
   return n > 0 && ms > 0.0f ? 1000.0f / (static_cast<float>(n) * ms) : 0.0f;
 }
 
-void PublishCoherenceSet(const CCoherenceSet& set) {
+void PublishCoherenceSet(const CCoherenceSet& set, CMarlock95View* view) {
   CTraceStore& s = g_TraceStore;
   const int count = std::clamp(set.count, 0, std::min(s.nMaxTraces, parameter.i_capacity));
   parameter.f_max_amplitude = 0.0f;
@@ -31,7 +32,7 @@ void PublishCoherenceSet(const CCoherenceSet& set) {
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
   }
-  parameter.i_number_of_traces = count;
+  InstallMadeSet(view, parameter, count, CRecordKind{2, 2, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = set.samples;
   parameter.i_samples_shown = set.samples / 4;

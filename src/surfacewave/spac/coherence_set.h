@@ -4,6 +4,8 @@
 // the per-trace and overall maxima, scales, and the description of the set
 // in `parameter` (data kind 2, complex data with the real part shown).
 
+class CMarlock95View;
+
 struct CCoherenceSet {
   int count = 0;             // traces of the set
   int samples = 0;           // frequency bins per trace
@@ -19,5 +21,7 @@ float CoherenceFrequencyStep(int n, float samplingUs);
 // Headers, maxima and scales of the traces, then `parameter`: frequency
 // step, shown samples (a quarter), shown traces, the frequency extent of
 // the first header's samples, data domain 2, data kind 2; the DFT flag of
-// the store is cleared. Distance extents are left to the caller.
-void PublishCoherenceSet(const CCoherenceSet& set);
+// the store is cleared; the set is installed as a record the view made
+// (nothing of the traces before stays with its traces). Distance extents
+// are left to the caller.
+void PublishCoherenceSet(const CCoherenceSet& set, CMarlock95View* view);

@@ -76,7 +76,7 @@ int CMarlock95Functions::CalculateSpac1D() {
   set.samples = n;
   set.df = CoherenceFrequencyStep(N, samplingUs);
   set.imaginaryMaxima = true;
-  PublishCoherenceSet(set);
+  PublishCoherenceSet(set, m_pView);
   // The distance axis spans the result's spacings.
   SetReceiverExtent(count, s.pHeaders);
   return 1;

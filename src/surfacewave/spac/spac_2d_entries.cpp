@@ -82,7 +82,7 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   set.samples = n;
   set.df = CoherenceFrequencyStep(N, samplingUs);
   set.setSampleCount = true;
-  PublishCoherenceSet(set);
+  PublishCoherenceSet(set, m_pView);
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = set.count > 0 ? CmToMetres(s.pHeaders[set.count - 1].i_source) : 0.0f;
   g_nDisplayMode = 0;
@@ -195,7 +195,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   set.df = df;
   set.imaginaryMaxima = true;
   set.setSampleCount = true;
-  PublishCoherenceSet(set);
+  PublishCoherenceSet(set, m_pView);
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = 0.0f;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -147,9 +148,8 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
     Invalidate();
     return 0;
   }
-  parameter.i_number_of_traces = made;
+  InstallMadeSet(this, parameter, made, CRecordKind{parameter.i_data_kind, 1, 3});
   UpdateDataExtents(0);
-  std::fill_n(parameter.pf_trace_scale, made, 1.0f);
   SetMaximumAmplitudeToOne();
   parameter.f_time_start = settings.TAUP_V_START;
   parameter.i_data_domain = 1;

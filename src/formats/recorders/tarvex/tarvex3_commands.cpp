@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/record_values.h"
 #include "core/trace_store.h"
 #include "formats/common/ask_questions.h"
@@ -18,37 +20,26 @@
 #include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/text/text_imports_support.h"
 #include "formats/common/dlg_shot_location.h"
-#include "picking/pick_data_set_services.h"
 #include "platform/ui.h"
 
 using namespace platform;
 
 namespace {
 
-// Maxima, display reset and shown window of the count traces in memory after a
-// file was added.
-void FinishAddedTraces(CMarlock95View& view, int count) {
-  CTraceStore& s = g_TraceStore;
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  view.ResetDisplayStateAfterLoad();
+// The shown window of the count traces in memory after a file was added.
+void ShowAddedTraces(int count) {
   parameter.i_samples_shown = parameter.i_max_samples;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   parameter.i_traces_shown = count;
 }
 
-void SortAndHandOver(int count, bool newSet) {
+void SortAddedTraces(int count) {
   CTraceStore& s = g_TraceStore;
-  CSeg2File::SortTracesByReceiver(count, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
+  SortTraceRowsByReceiver(count);
   if (count > 0) {
     parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
     parameter.f_last_receiver = CmToMetres(s.pHeaders[count - 1].i_receiver);
-  }
-  ++g_nLoadCount;
-  if (newSet) s.bDataModified = 0;  // a fresh record
-  if (newSet && g_nLoadCount > 1) {
-    g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
-    LoadShotPicksIntoTraces();
   }
 }
 
@@ -115,18 +106,20 @@ void CMarlock95View::OnOpenTarvex3File() {
     h.f_delay = 0.0f;
     h.f_sampling = intervalMs * 1000.0f;
     h.i_samples = kTarvex3Samples;
-    parameter.pi_selected[a + k] = 0;
   }
   parameter.i_max_samples = kTarvex3Samples;
-  parameter.i_number_of_traces = count;
-
-  FinishAddedTraces(*this, count);
-  if (g_nLoadCount == 0) {
-    parameter.plotscale = 200.0f;
-    parameter.hscale = 10.0f;
+  ShowAddedTraces(count);
+  CNewRecord record;
+  record.origin = result == 0 ? RecordOrigin::kFile : RecordOrigin::kAppended;
+  record.first = a;
+  record.count = count;
+  // The first file read since start is drawn at the scales of these files.
+  if (result == 0 && g_nLoadCount == 0) {
     parameter.vscale = 0.05f;
+    record.scales = CRecordScales{200.0f, 10.0f};
   }
-  SortAndHandOver(count, result == 0);
+  InstallRecord(record);
+  SortAddedTraces(count);
   Invalidate();
 }
 
@@ -159,9 +152,8 @@ void CMarlock95View::OnOpen416MXSeg1File() {
     load.Abandon();
     return;
   }
-  parameter.i_number_of_traces = std::min(a + read, s.nMaxTraces);
   // The completion step of the WIN open.
-  if (FinishOpenedFile(path, appending ? 1 : 0, a) != 1) {
+  if (FinishOpenedFile(path, appending ? 1 : 0, a, std::min(a + read, s.nMaxTraces)) != 1) {
     load.Abandon();
     return;
   }

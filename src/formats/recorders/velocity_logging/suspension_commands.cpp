@@ -41,7 +41,9 @@ void CMarlock95View::OnOpenSuspensionFile() {
   // Nothing read (cancelled, unreadable or damaged file): the traces in
   // memory stay as they were.
   if (n < 1) return;
-  parameter.i_number_of_traces = n;
+  CNewRecord record;
+  record.count = n;
+  InstallRecord(record);
   UpdateDataExtents(0);
   Invalidate();
 }

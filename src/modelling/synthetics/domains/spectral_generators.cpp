@@ -68,18 +68,16 @@ class CKeptImaginaryRows {
 
 // Rows and headers of a complex record, then its bookkeeping: spectra of
 // `bins` values every df Hz, data domain 2.
-void FinishComplexRecord(int rows, int bins, float df, float firstPosition, float lastPosition, float plotScale) {
+void FinishComplexRecord(CMarlock95View* view, int rows, int bins, float df, float firstPosition, float lastPosition,
+                         float plotScale) {
   for (int i = 0; i < rows; ++i) {
     g_TraceStore.pHeaders[i].f_sampling = df * 1000.0f;
     g_TraceStore.pHeaders[i].i_samples = bins;
   }
-  FinishSyntheticRecord(rows, bins, df, firstPosition, lastPosition);
+  FinishSyntheticRecord(view, rows, bins, df, firstPosition, lastPosition, CRecordKind{0, 2, 0},
+                        CRecordScales{plotScale, 25.0f});
   RefreshSpectralMaxima(rows, bins, true);
   parameter.f_time_end = static_cast<float>(bins) * df;
-  parameter.i_data_domain = 2;
-  parameter.i_display_variant = 0;
-  parameter.plotscale = plotScale;
-  parameter.hscale = 25.0f;
 }
 
 void ClearComplexRows(int rows, int bins) {
@@ -178,7 +176,7 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
     }
   }, cancel);
   if (!done) return 0;
-  FinishComplexRecord(n, bins, df, 1.0f, static_cast<float>(n - 1), 50.0f);
+  FinishComplexRecord(m_pView, n, bins, df, 1.0f, static_cast<float>(n - 1), 50.0f);
   g_nTracesBeforeFk = 0;
   if (m_pView) m_pView->MIGRATION_VELOCITY = v;
   g_nRandomLinearEvents = dlg.m_nEvents;
@@ -239,7 +237,7 @@ int CMarlock95Functions::GenerateInFkDomain() {
     MirrorConjugates2D(g_TraceStore.ppData, g_TraceStore.ppDataStack, rows, bins);
   const float first = CmToMetres((-rows / 2) * spacingCm);
   const float last = CmToMetres((rows - 1 - rows / 2) * spacingCm);
-  FinishComplexRecord(rows, bins, df, first, last, 100.0f);
+  FinishComplexRecord(m_pView, rows, bins, df, first, last, 100.0f);
   g_nTracesBeforeFk = dlg.m_nTraces;
   // The plane stands for traces 1 m apart from 0 m (wavenumber step 1 / rows
   // cycles per metre): the inverse places them there.

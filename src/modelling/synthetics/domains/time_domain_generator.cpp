@@ -130,7 +130,7 @@ int CMarlock95Functions::GenerateInTimeDomain() {
     for (int j = 0; j < m; ++j) row[j] /= divisor;
   });
   if (!done) return 0;
-  FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n) * dx);
+  FinishSyntheticRecord(m_pView, n, m, dt, 0.0f, static_cast<float>(n) * dx);
   g_fWaveletFrequency = f;
   return 1;
 }

@@ -27,10 +27,10 @@ constexpr std::uint32_t kHumStream = 123;
 // The hum amplitude, kept between runs.
 float g_fHumAmplitude = 10.0f;
 
-void FinishModelRecord(float dt) {
+void FinishModelRecord(CMarlock95View* view, float dt) {
   for (int i = 0; i < kModelTraces; ++i)
     g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, 100 * (i + 1), 0, dt, kModelSamples);
-  FinishSyntheticRecord(kModelTraces, kModelSamples, dt, 0.0f, static_cast<float>(kModelTraces - 1));
+  FinishSyntheticRecord(view, kModelTraces, kModelSamples, dt, 0.0f, static_cast<float>(kModelTraces - 1));
 }
 
 }  // namespace deconvolution_models_detail
@@ -63,7 +63,7 @@ int CMarlock95Functions::MakeDeconvolutionModel() {
         }
       }))
     return 0;
-  FinishModelRecord(dt);
+  FinishModelRecord(m_pView, dt);
   parameter.pi_selected[0] = 1;
   g_iWavelet = type;
   g_fWaveletFrequency = frequency;
@@ -98,7 +98,7 @@ int CMarlock95Functions::MakeHumNoiseModel() {
         }
       }))
     return 0;
-  FinishModelRecord(dt);
+  FinishModelRecord(m_pView, dt);
   g_fHumAmplitude = dlg.m_fAmplitude;
   return 1;
 }

@@ -28,7 +28,7 @@ int MakeMetreSpacedRecord(CMarlock95View* view, int n, int m, float dt, Fill fil
   if (!CheckSyntheticRecord(n, m, dt)) return 0;
   if (!MakeSyntheticTraces(view, n, [&](int i) { fill(i, g_TraceStore.ppData[i]); })) return 0;
   for (int i = 0; i < n; ++i) g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, (i + 1) * 100, 0, dt, m);
-  FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1));
+  FinishSyntheticRecord(view, n, m, dt, 0.0f, static_cast<float>(n - 1));
   return 1;
 }
 

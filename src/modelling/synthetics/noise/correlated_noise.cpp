@@ -127,7 +127,7 @@ int CMarlock95Functions::MakeCorrelatedNoise(int oldVariant) {
     if (!oldVariant && dlg.m_bNormalize) NormalizeTrace(row, m, dlg.m_fDeviation);
   });
   if (!done) return 0;
-  FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1));
+  FinishSyntheticRecord(m_pView, n, m, dt, 0.0f, static_cast<float>(n - 1));
   parameter.hscale = 5.0f;
   parameter.plotscale = 50.0f;
   return 1;

@@ -57,7 +57,7 @@ int CMarlock95Functions::MakeDispersiveSurfaceWave() {
         g_TraceStore.pHeaders[t] = h;
       }))
     return 0;
-  FinishSyntheticRecord(n, m, kDispersiveSamplingMs, 0.0f, kDispersiveSpacing * (n - 1));
+  FinishSyntheticRecord(m_pView, n, m, kDispersiveSamplingMs, 0.0f, kDispersiveSpacing * (n - 1));
   if (m_pView) m_pView->UpdateDataExtents(0);
   return 1;
 }

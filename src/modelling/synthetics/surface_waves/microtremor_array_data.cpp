@@ -126,7 +126,7 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
                                           : failure);
     return 0;
   }
-  FinishSyntheticRecord(count, samples, synthesizer.fSamplingTime, 0.0f, static_cast<float>(count - 1));
+  FinishSyntheticRecord(m_pView, count, samples, synthesizer.fSamplingTime, 0.0f, static_cast<float>(count - 1));
   parameter.hscale = 25.0f;
   return 1;
 }

@@ -147,6 +147,6 @@ int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {
         g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, static_cast<int>(MetresToCm(r.position)), 0, dt, m);
       }))
     return 0;
-  FinishSyntheticRecord(n, m, dt, first, last);
+  FinishSyntheticRecord(m_pView, n, m, dt, first, last);
   return 1;
 }

@@ -91,7 +91,7 @@ bool MakeShotGatherRecord(CMarlock95View* view, const CShotGatherLayout& layout,
     g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, (i + 1) * intervalCm, sourceCm, dt, m);
   });
   if (!done) return false;
-  FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1) * layout.interval);
+  FinishSyntheticRecord(view, n, m, dt, 0.0f, static_cast<float>(n - 1) * layout.interval);
   return true;
 }
 

@@ -26,10 +26,10 @@ constexpr float kReflectorVelocity = 4.0f;  // km/s
 
 // Headers of a section with traces every `spacing` metres from x = spacing,
 // then the finishing step.
-void FinishZeroOffsetSection(int n, int m, float dt, float spacing) {
+void FinishZeroOffsetSection(CMarlock95View* view, int n, int m, float dt, float spacing) {
   const int spacingCm = static_cast<int>(MetresToCm(spacing));
   for (int i = 0; i < n; ++i) g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, (i + 1) * spacingCm, 0, dt, m);
-  FinishSyntheticRecord(n, m, dt, 0.0f, static_cast<float>(n - 1) * spacing);
+  FinishSyntheticRecord(view, n, m, dt, 0.0f, static_cast<float>(n - 1) * spacing);
 }
 
 }  // namespace zero_offset_sections_detail
@@ -55,7 +55,7 @@ int CMarlock95Functions::MakeZeroOffsetDiffractions() {
         AddEvent(row, m, w, OnsetIndex(d2 / v, dt, m), EventPath(d2));
       }))
     return 0;
-  FinishZeroOffsetSection(n, m, dt, dx);
+  FinishZeroOffsetSection(m_pView, n, m, dt, dx);
   if (m_pView) m_pView->MIGRATION_VELOCITY = v;
   return 1;
 }
@@ -85,7 +85,7 @@ int CMarlock95Functions::MakeDippingReflectorSection(int desiredMigration) {
         }
       }))
     return 0;
-  FinishZeroOffsetSection(n, m, dt, 1.0f);
+  FinishZeroOffsetSection(m_pView, n, m, dt, 1.0f);
   if (m_pView) m_pView->MIGRATION_VELOCITY = kReflectorVelocity;
   return 1;
 }
@@ -109,7 +109,7 @@ int CMarlock95Functions::MakeComplexStructureSection() {
         }
       }))
     return 0;
-  FinishZeroOffsetSection(n, m, dt, 1.0f);
+  FinishZeroOffsetSection(m_pView, n, m, dt, 1.0f);
   if (m_pView) m_pView->MIGRATION_VELOCITY = kReflectorVelocity;
   return 1;
 }
@@ -129,6 +129,6 @@ int CMarlock95Functions::MakeImpulseSection() {
         if (i == kImpulseTrace && kImpulseOnset < m) AddEvent(row, m, w, kImpulseOnset, 1.0f);
       }))
     return 0;
-  FinishZeroOffsetSection(n, m, dt, 1.0f);
+  FinishZeroOffsetSection(m_pView, n, m, dt, 1.0f);
   return 1;
 }

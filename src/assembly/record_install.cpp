@@ -1,0 +1,200 @@
+// Installing a record: the one function every open path and every command
+// that builds a new trace set calls once the rows and headers are written
+// (the paths are listed in app/record_install.h). Each block below is one
+// state that belongs to the record shown.
+#include "app/record_install.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/view.h"
+#include "app/view_state.h"
+#include "core/arrays.h"
+#include "core/globals.h"
+#include "core/header.h"
+#include "core/trace_params.h"
+#include "core/trace_rows.h"
+#include "core/trace_store.h"
+#include "display/display_state.h"
+#include "filelist/file_group.h"
+#include "picking/amplitude/amp_read.h"
+#include "picking/pick_data_set_services.h"
+#include "picking/traveltime/theoretical_traveltime.h"
+#include "processing/filters/interactive_bpf.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/transforms/fk_domain.h"
+
+namespace record_install_detail {
+
+bool ReadFromFile(RecordOrigin origin) {
+  return origin == RecordOrigin::kFile || origin == RecordOrigin::kListFile || origin == RecordOrigin::kGather;
+}
+
+// Values of rows first .. last - 1 kept across the clearing of the new rows.
+template <class T>
+std::vector<T> Keep(const T* values, int first, int last, bool keep) {
+  if (!keep || !values || first >= last) return {};
+  return std::vector<T>(values + first, values + last);
+}
+template <class T>
+void Put(T* values, int first, const std::vector<T>& kept) {
+  if (values && !kept.empty()) std::copy(kept.begin(), kept.end(), values + first);
+}
+
+// Rows first .. count - 1 are new traces: nothing of a trace that was in
+// them before stays; what the reader filled itself (picks, coordinates) is
+// theirs, and so are the maxima a command found by its own rule (a made
+// record). A record read gets the maxima of every trace of the set.
+void ClearNewRows(const CNewRecord& r, int first, int count) {
+  CTraceStore& s = g_TraceStore;
+  const bool made = r.origin == RecordOrigin::kMade;
+  const auto picks = Keep(parameter.pf_pick, first, count, r.picksGiven);
+  const auto flags = Keep(parameter.pi_pick_flag, first, count, r.picksGiven);
+  const auto coordinates = Keep(s.pHeadersXY, first, count, r.coordinatesGiven);
+  const auto maxima = Keep(parameter.pf_max_amplitude, first, count, made);
+  const auto maximaIm = Keep(parameter.pf_max_amplitude_im, first, count, made);
+  ClearTraceRowValues(first, count);
+  Put(parameter.pf_pick, first, picks);
+  Put(parameter.pi_pick_flag, first, flags);
+  Put(s.pHeadersXY, first, coordinates);
+  Put(parameter.pf_max_amplitude, first, maxima);
+  Put(parameter.pf_max_amplitude_im, first, maximaIm);
+  if (made || !parameter.pf_max_amplitude || !s.ppData || !s.pHeaders) return;
+  for (int i = first; i < count; ++i) {
+    const int samples = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
+    parameter.pf_max_amplitude[i] = r.peaks ? r.peaks[i - first] : PeakAbsolute(s.ppData[i], samples);
+    if (parameter.i_data_domain >= 2 && s.ppDataStack && parameter.pf_max_amplitude_im)
+      parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], samples);
+  }
+  parameter.f_max_amplitude = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+    if (parameter.i_data_domain >= 2 && parameter.pf_max_amplitude_im)
+      parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude_im[i]);
+  }
+}
+
+void SetKind(const CRecordKind& kind) {
+  parameter.i_data_kind = kind.dataKind;
+  parameter.i_data_domain = kind.dataDomain;
+  parameter.i_display_variant = kind.displayVariant;
+}
+
+}  // namespace record_install_detail
+
+CRecordKind KindOfTag(const std::string& note) {
+  CRecordKind kind;
+  if (note.find("PHASEVELOCITY") != std::string::npos) kind = {1, 1, 2};
+  else if (note.find("COHERENCE") != std::string::npos) kind = {2, 2, 0};
+  else if (note.find("SPECTRUM") != std::string::npos) kind = {3, 1, 0};
+  return kind;
+}
+
+void CMarlock95View::InstallRecord(const CNewRecord& r) {
+  namespace d = record_install_detail;
+  CTraceStore& s = g_TraceStore;
+  if (!s.pHeaders || parameter.i_arrays_allocated != 1) return;
+  const int count = std::clamp(r.count, 0, std::min(s.nMaxTraces, parameter.i_capacity));
+  const bool appended = r.origin == RecordOrigin::kAppended;
+  const int first = appended ? std::clamp(r.first, 0, count) : 0;
+  const bool fromFile = d::ReadFromFile(r.origin);
+
+  // The rows and their count.
+  parameter.i_number_of_traces = count;
+
+  // What the record is.
+  if (r.kind) d::SetKind(*r.kind);
+  else if (fromFile) d::SetKind(CRecordKind{});
+
+  // Per-trace values of the new rows (selection, picks, flags, display
+  // factors, gains, readings, shifts, coordinates) and the maxima.
+  d::ClearNewRows(r, first, count);
+  if (appended) {
+    FinishAppendedRecord(count);
+    return;
+  }
+
+  // The shot picks are filed under, and the picks shown.
+  g_fSourcePosition = r.sourcePosition ? *r.sourcePosition
+                                       : (count > 0 ? CmToMetres(s.pHeaders[0].i_source) : 0.0f);
+  if (r.origin == RecordOrigin::kFile) ++g_nLoadCount;
+  // A file's record shows the picks of its shot (from the second file
+  // read on, and at every step through the file list, with picking on or
+  // off); a made record has none of its own.
+  if (!r.picksGiven && count > 0 && fromFile && (r.origin != RecordOrigin::kFile || g_nLoadCount > 1))
+    LoadShotPicksIntoTraces();
+
+  // Radar data: the time axes in nanoseconds.
+  g_bNanoseconds = count > 0 && s.pHeaders[0].i_component == 1000 ? 1 : 0;
+  // "Use file" of the amplitude reading asks for the arrival times of the
+  // new record's traces.
+  if (m_AmplitudeReadings) m_AmplitudeReadings->Reset();
+  FollowRecordWithTraveltimeCurves(count);
+
+  // Display: scales the record asks for, and the state of the record before.
+  if (r.scales) {
+    parameter.plotscale = r.scales->plotscale;
+    parameter.hscale = r.scales->hscale;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  }
+  m_bTracesDeleted = 0;
+  g_fTriggerOffset = count > 0 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
+  // No F-K set to transform back (a file also forgets the one an Undo could
+  // bring back).
+  if (fromFile) ForgetFkDomain(m_FkDomainStamp);
+  else g_nTracesBeforeFk = 0;
+  if (fromFile) {
+    // Waveforms are drawn as waveforms are; phase-velocity images normalised.
+    if (parameter.i_data_kind == 0) parameter.i_normalize = g_iWaveformNormalize;
+    if (parameter.i_data_kind == 1) parameter.i_normalize = 1;
+    if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
+    g_interactiveBpf.ResetForNewData();
+    s.bDataModified = 0;
+    s.bTransformedByDft = 0;
+  }
+  if (r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile)
+    g_bCmpData = g_csDataTitle.find("cmp") != std::string::npos ? 1 : 0;
+  // A record read in is no gather of the trace table.
+  if (r.origin == RecordOrigin::kFile) g_FileGroup.bGatherBrowsing = 0;
+}
+
+void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind) {
+  if (!view || &p != &parameter) {
+    p.i_number_of_traces = count;
+    return;
+  }
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = count;
+  record.kind = kind;
+  view->InstallRecord(record);
+}
+
+void CMarlock95View::FinishAppendedRecord(int count) {
+  // Appended traces join the record in memory: its kind, shot and flags
+  // stay; the new traces' arrival times are asked again.
+  if (m_AmplitudeReadings) m_AmplitudeReadings->Reset();
+  FollowRecordWithTraveltimeCurves(count);
+  g_interactiveBpf.ResetForNewData();
+}
+
+void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
+  // The model's curves follow the traces of a time-domain record; other
+  // data (and the VSP reflector, fitted to one record) drop them.
+  CTheoreticalTraveltime* model = m_pTheoreticalTraveltime.get();
+  if (!model || model->computed != 1) return;
+  const bool waveforms = parameter.i_data_kind == 0 && parameter.i_data_domain == 0;
+  if (waveforms && (model->nCurves == 3 || model->mode == 1)) model->ComputeAll(count);
+  else model->computed = 0;
+}
+
+void CMarlock95View::FollowRestoredRecord() {
+  // Undo and Redo bring a record back with its traces: the shot its picks
+  // are filed under and the radar flag follow it.
+  const CTraceStore& s = g_TraceStore;
+  if (parameter.i_number_of_traces < 1 || !s.pHeaders) return;
+  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
+  g_bNanoseconds = s.pHeaders[0].i_component == 1000 ? 1 : 0;
+  FollowRecordWithTraveltimeCurves(parameter.i_number_of_traces);
+}
