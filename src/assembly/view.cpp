@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
+#include "filelist/file_list_hooks.h"
 #include "filelist/file_group.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
@@ -68,6 +69,8 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
     g_bProgramStateReady = true;
   }
   RegisterCommands();
+  // A list begun by a maker below the view ends the job of the list before.
+  g_FileListHooks.beginNewFileList = [this] { BeginNewFileList(); };
   // The view's per-trace members follow the rows of the trace store.
   m_iTraceRowMover =
       AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
@@ -77,6 +80,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
 }
 
 CMarlock95View::~CMarlock95View() {
+  g_FileListHooks.beginNewFileList = nullptr;
   RemoveTraceRowMover(m_iTraceRowMover);
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }

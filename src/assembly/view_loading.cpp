@@ -204,17 +204,6 @@ void CMarlock95View::ResetDataExtents() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
 }
 
-void CMarlock95View::OnStartNewProcessing() {
-  if (AfxMessageBox(Tr("Are you sure you want to clear current all data?",
-                       "現在作業中のデータは全て消去されますが、続けますか?"),
-                    MB_OKCANCEL) != IDOK)
-    return;
-  g_FileGroup.bTracesLoaded = 0;
-  g_FileGroup.nFiles = 0;
-  parameter.i_number_of_traces = 0;
-  Invalidate();
-}
-
 void CMarlock95View::OnBeginPrinting() {
   m_bPrinting = 1;
   g_bOnScreen = 0;

@@ -140,7 +140,8 @@ class FileWriteLock {
 // write holds the lock for the few milliseconds of one rewrite).
 constexpr int kLockTimeoutMs = 5000;
 
-using ValueList = std::vector<std::pair<std::string, std::string>>;
+// Values to write, by name; a value of nothing removes the name.
+using ValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Writes the values into one settings file: one read, one rewrite, one
 // sync, under the file's lock.
@@ -163,7 +164,7 @@ bool WriteValues(const std::string& file, const ValueList& values, std::string* 
     if (!ReadWholeFile(file, before, &reason)) return Fail(error, reason);
   }
   std::string after = before;
-  for (const auto& [name, value] : values) after = IniWithValue(after, name, &value);
+  for (const auto& [name, value] : values) after = IniWithValue(after, name, value ? &*value : nullptr);
   if (after == before && existed) return true;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) return Fail(error, file + ": " + reason);
@@ -184,7 +185,7 @@ PendingValues& Pending() {
   return pending;
 }
 
-void Remember(const std::string& file, const std::string& name, const std::string& value) {
+void Remember(const std::string& file, const std::string& name, const std::optional<std::string>& value) {
   PendingValues& pending = Pending();
   auto it = std::find_if(pending.files.begin(), pending.files.end(), [&](const auto& f) { return f.first == file; });
   if (it == pending.files.end()) {
@@ -199,7 +200,9 @@ void Remember(const std::string& file, const std::string& name, const std::strin
   it->second.emplace_back(name, value);
 }
 
-std::optional<std::string> PendingValue(const std::string& file, const std::string& name) {
+// A value written (or removed: nothing) in the open batch; nullopt when the
+// batch holds none of the name.
+std::optional<std::optional<std::string>> PendingValue(const std::string& file, const std::string& name) {
   for (const auto& [path, values] : Pending().files) {
     if (path != file) continue;
     for (auto it = values.rbegin(); it != values.rend(); ++it)
@@ -208,7 +211,7 @@ std::optional<std::string> PendingValue(const std::string& file, const std::stri
   return std::nullopt;
 }
 
-bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string& value,
+bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::optional<std::string>& value,
                 std::string* error) {
   std::lock_guard<std::mutex> lock(StoreMutex());
   const std::string file = FileOf(hive, key);
@@ -238,7 +241,7 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
   // Only a regular file is read (a pipe put in its place would never end).
   struct stat st {};
   std::string contents;
-  if (auto pending = settings_store_detail::PendingValue(file, name)) return pending;
+  if (auto pending = settings_store_detail::PendingValue(file, name)) return *pending;
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
   return IniReadValue(contents, name);
 }
@@ -246,6 +249,10 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error) {
   return settings_store_detail::WriteValue(hive, key, name, value, error);
+}
+
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error) {
+  return settings_store_detail::WriteValue(hive, key, name, std::nullopt, error);
 }
 
 void BeginSettingsBatch() { ++settings_store_detail::Pending().depth; }

@@ -362,14 +362,12 @@ TEST_F(OptionDialogsTest, NetworkedSignalTriggerSetupStepsAndStores) {
     EXPECT_EQ(a.bSignalTriggerActive[3], 1);
     CSettingsSection s;
     float storedLevel = -1.0f;
-    int storedPre = -1, savedPre = -1, active = -1;
+    int storedPre = -1, active = -1;
     s.GetFloat("SignalTriggerLevel", storedLevel);
     s.GetInt("n_pre_trigger", storedPre);
-    s.GetInt("nPreTrigger", savedPre);
     s.GetInt("bSignalTriggerActive-2", active);
     EXPECT_FLOAT_EQ(storedLevel, 9.0f);
     EXPECT_EQ(storedPre, 500);
-    EXPECT_EQ(savedPre, 500);
     EXPECT_EQ(active, 0);
   }
   // The boxes follow the drawn channels; Cancel takes nothing over.

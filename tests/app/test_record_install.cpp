@@ -121,6 +121,10 @@ class RecordInstallTest : public apptest::AppHarness {
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
     view->m_bTracesDeleted = 1;
+    PickTheShot();
+  }
+  // The pick data set holds the shot at 0 m.
+  void PickTheShot() {
     g_PickDataSet.Clear();
     CShotPicks shot;
     shot.fSource = kShotPicked;
@@ -174,7 +178,12 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
   WriteEightHeader(File("oldest.8hd"), true);
   testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
   testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
-  const std::string segy = (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+  // The SEG-Y and SU readers write their logs beside the file: copies in the home.
+  const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
+  const std::string segy = home.Path("segy");
+  platform::MakeFolders(segy);
+  for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
+    std::filesystem::copy_file(fixtures / name, std::filesystem::path(segy) / name);
   const auto status = [this] { AnswerNewFile(); };
   const auto skip = [this] { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); };
   struct Case {
@@ -246,11 +255,14 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
   ASSERT_EQ(Count(), 4);
   {
+    // A new list: the picks of the job before went with it.
     SCOPED_TRACE("Make file list");
-    ExpectFreshRecord(Picks::kOfTheShot);
+    EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+    ExpectFreshRecord(Picks::kNone);
   }
   // Picks shown with picking off are not the next file's: Next shows the
   // next shot's picks (none) and files them under its own shot.
+  PickTheShot();
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   g_nMouseMode = 0;
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
@@ -259,7 +271,8 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
     EXPECT_FLOAT_EQ(g_fSourcePosition, 10.0f);
     ExpectFreshRecord(Picks::kOfTheShot);
   }
-  WorkOnARecord();
+  // Back at the first file, picking still off: the shot's picks.
+  for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   ASSERT_TRUE(Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Previous");

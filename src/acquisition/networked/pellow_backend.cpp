@@ -67,7 +67,8 @@ void CAcquisitionPellow::LoadSettings() {
 }
 
 void CAcquisitionPellow::SaveSettings() {
-  CSettingsSection().PutInt("nPreTrigger", n_pre_trigger);
+  // Under the name the constructor reads it back.
+  CSettingsSection().PutInt("n_pre_trigger", n_pre_trigger);
   CAcquisition::SaveSettings();
 }
 
