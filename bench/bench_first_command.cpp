@@ -2,14 +2,15 @@
 // run of the program against later ones, on a record opened through the
 // document as File > Open opens it (96 traces of 4,096 samples at 0.5 ms
 // for the F-K transform, of 10,000 samples for the band-pass), each run by
-// its command id with its dialog answered OK. At its start the program
-// readies a block of its heap, the threads of its loops and FFTW with the
-// plans of the usual lengths (main.cpp); so does this one, a little before
-// the first command. Prints one line: "first <ms> later <ms> faults <first>
-// <later>" (later: the median of nine, each on the record opened again).
-// bench_first_command.py runs it in fresh processes.
+// its command id with its dialog answered OK; other sizes are given as
+// arguments. At its start the program readies a block of its heap, the
+// threads of its loops and FFTW with the plans of the usual lengths
+// (main.cpp); so does this one, a little before the first command. Prints
+// one line: "first <ms> later <ms> faults <first> <later>" (later: the
+// median of nine, each on the record opened again). bench_first_command.py
+// runs it in fresh processes.
 //
-//   bench_first_command fk|bandpass
+//   bench_first_command fk|bandpass [traces samples]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -50,7 +51,8 @@ long MinorFaults() {
 
 int main(int argc, char** argv) {
   const bool fk = argc > 1 && std::strcmp(argv[1], "fk") == 0;
-  const int traces = 96, samples = fk ? 4096 : 10000;
+  const int traces = argc > 3 ? std::atoi(argv[2]) : 96;
+  const int samples = argc > 3 ? std::atoi(argv[3]) : fk ? 4096 : 10000;
   // As the program does at its start.
   platform::CHeapReserve reserve(16 << 20);
   PrepareParallelPool();
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
   CSettingsSection settings;
   settings.PutInt("MAXTRACES", 1024);
-  settings.PutInt("MAX_SAMPLE", 16384);
+  settings.PutInt("MAX_SAMPLE", std::max(samples, 16384));
   platform::ScopedScriptedUi scripted;
   const std::string path = (folder / "shot.sg2").string();
   {

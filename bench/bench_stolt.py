@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs bench_stolt beside numpy's Stolt migration of the same section
-(1,024 traces x 2,048 samples, 2 m, 0.5 ms, 2 km/s) and prints the ratios.
+"""Runs bench_stolt beside numpy's Stolt migration of the same sections
+(201 and 1,024 traces x 2,048 samples, 2 m, 0.5 ms, 2 km/s) and prints the
+ratios.
 Pin both to one core:
 
     taskset -c 3 /usr/bin/python3 bench/bench_stolt.py build/bench/bench_stolt
@@ -19,20 +20,27 @@ import scipy.fft
 
 from bench_peer import benchmark_medians, best_of
 
-TRACES, SAMPLES, DX, DT_MS, V = 1024, 2048, 2.0, 0.5, 2.0
+SIZES, SAMPLES, DX, DT_MS, V = (201, 1024), 2048, 2.0, 0.5, 2.0
 
 
-def section():
-    k = np.arange(TRACES)[:, None].astype(np.float64)
+def section(traces):
+    k = np.arange(traces)[:, None].astype(np.float64)
     j = np.arange(SAMPLES)[None, :].astype(np.float64)
     x = (np.sin(0.05 * j + 0.013 * k) * np.exp(-((j - 600 - 0.4 * k) / 30.0) ** 2)
-         + np.exp(-((j - np.hypot(1000.0, 2.0 * (k - 512))) / 8.0) ** 2))
+         + np.exp(-((j - np.hypot(1000.0, 2.0 * (k - traces // 2))) / 8.0) ** 2))
     return x.astype(np.float32)
+
+
+def wavenumbers(traces):
+    m = 256
+    while m < traces:
+        m *= 2
+    return m
 
 
 def stolt(x):
     traces, n = x.shape
-    L, M = 2 * n, 1024
+    L, M = 2 * n, wavenumbers(traces)
     spectrum = scipy.fft.rfft(x, n=L, axis=1, workers=1)
     spectrum = scipy.fft.fft(spectrum, n=M, axis=0, workers=1)
     dk = 1000.0 / (DX * M)
@@ -69,14 +77,15 @@ def stolt(x):
 
 
 def main():
-    x = section()
-    numpy_time = best_of(lambda: stolt(x), repeats=5)
     runs = benchmark_medians(sys.argv[1], full_names=True)
-    one = runs["BM_StoltMigration/1"]
-    everyone = runs["BM_StoltMigration/0"]
-    print(f"numpy {np.__version__}, {TRACES} x {SAMPLES} samples (median / best of runs, ms)")
-    print(f"Stolt migration: Marlock one thread {one:8.1f}  all threads {everyone:8.1f}  numpy {numpy_time:8.1f}"
-          f"  -> {one / numpy_time:.2f}x numpy on one thread, {everyone / numpy_time:.2f}x on all")
+    print(f"numpy {np.__version__}, traces x {SAMPLES} samples (median / best of runs, ms)")
+    for traces in SIZES:
+        x = section(traces)
+        numpy_time = best_of(lambda: stolt(x), repeats=5)
+        one = runs[f"BM_StoltMigration/{traces}/1"]
+        everyone = runs[f"BM_StoltMigration/{traces}/0"]
+        print(f"Stolt migration, {traces} traces: Marlock one thread {one:8.1f}  all threads {everyone:8.1f}  numpy "
+              f"{numpy_time:8.1f}  -> {one / numpy_time:.2f}x numpy on one thread, {everyone / numpy_time:.2f}x on all")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,9 @@
 #include "core/header.h"
 #include "core/parallel_for.h"
 #include "core/trace_params.h"
+#include "bench_plans.h"
 #include "core/trace_store.h"
+#include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
 #include "processing/transforms/taup.h"
 
@@ -67,42 +69,77 @@ void BM_FkVelocityFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_FkVelocityFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Puts the shot record of 96 traces x 4,096 samples at 0.5 ms, receivers 2
+// m apart, into a trace store of 256 rows (the command's wavenumbers).
+void LoadShotRecord() {
+  static std::vector<float> shot;
+  if (shot.empty()) {
+    AllocateTraceStore(256, kFkSamples);
+    shot.resize(static_cast<std::size_t>(kShotTraces) * kFkSamples);
+    for (int i = 0; i < kShotTraces; ++i)
+      for (int j = 0; j < kFkSamples; ++j) shot[static_cast<std::size_t>(i) * kFkSamples + j] = Sample(i, j);
+  }
+  parameter.i_number_of_traces = kShotTraces;
+  parameter.i_capacity = 256;
+  parameter.i_max_samples = kFkSamples;
+  parameter.f_sampling_ms = 0.5f;
+  parameter.i_data_domain = 0;
+  for (int i = 0; i < kShotTraces; ++i) {
+    CHeader& h = g_TraceStore.pHeaders[i];
+    h.i_samples = kFkSamples;
+    h.f_sampling = 500.0f;
+    h.i_receiver = 200 * i;
+    std::copy_n(shot.data() + static_cast<std::size_t>(i) * kFkSamples, kFkSamples, g_TraceStore.ppData[i]);
+  }
+}
+
 // Option > Processing > Velocity filter > F-K on a shot record of 96 traces
 // x 4,096 float samples at 0.5 ms, receivers 2 m apart, in the trace store:
 // the whole filter as the command runs it (its wavenumber axis padded with
 // zero traces to 512; the transforms of the zero traces are skipped),
 // Fan-pass 1.6, 1.5, 0.3, 0.2 km/s, one core.
 void BM_FkVelocityFilterCommand(benchmark::State& state) {
-  static std::vector<float> shot;
-  if (shot.empty()) {
-    AllocateTraceStore(kShotTraces, kFkSamples);
-    shot.resize(static_cast<std::size_t>(kShotTraces) * kFkSamples);
-    for (int i = 0; i < kShotTraces; ++i)
-      for (int j = 0; j < kFkSamples; ++j) shot[static_cast<std::size_t>(i) * kFkSamples + j] = Sample(i, j);
-  }
-  auto load = [&] {
-    parameter.i_number_of_traces = kShotTraces;
-    parameter.i_capacity = kShotTraces;
-    parameter.i_max_samples = kFkSamples;
-    parameter.f_sampling_ms = 0.5f;
-    for (int i = 0; i < kShotTraces; ++i) {
-      CHeader& h = g_TraceStore.pHeaders[i];
-      h.i_samples = kFkSamples;
-      h.f_sampling = 500.0f;
-      h.i_receiver = 200 * i;
-      std::copy_n(shot.data() + static_cast<std::size_t>(i) * kFkSamples, kFkSamples, g_TraceStore.ppData[i]);
-    }
-  };
   CFkTransform fk;
   for (auto _ : state) {
     state.PauseTiming();
-    load();
+    LoadShotRecord();
     state.ResumeTiming();
     fk.VelocityFilter(nullptr, parameter, g_TraceStore.pHeaders, g_TraceStore.ppData, 1.6f, 1.5f, 0.3f, 0.2f, 0);
     benchmark::DoNotOptimize(g_TraceStore.ppData[kShotTraces / 2][kFkSamples / 2]);
   }
 }
 BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Option > Processing > Fourier analysis > Transform to F-K domain of the
+// shot record (argument 0), and Inverse transform from F-K domain of its
+// F-K domain (1), one core. The forward command: the undo snapshot, the 2-D
+// transform of the record padded to 256 wavenumbers, and every bin of the
+// 256 rows (real and imaginary parts) with their peaks.
+void BM_FkDomainCommand(benchmark::State& state) {
+  const bool inverse = state.range(0) == 1;
+  SetParallelThreads(1);
+  CFkDomainStamp stamp;
+  CTraceStore& s = g_TraceStore;
+  const auto forward = [&] { TransformToFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, stamp); };
+  const auto back = [&] {
+    InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp);
+  };
+  bench_plans::WarmUp([&] {
+    LoadShotRecord();
+    forward();
+    back();
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadShotRecord();
+    if (inverse) forward();
+    state.ResumeTiming();
+    inverse ? back() : forward();
+    benchmark::DoNotOptimize(s.ppData[kShotTraces / 2][kFkSamples / 2]);
+  }
+  SetParallelThreads(0);
+}
+BENCHMARK(BM_FkDomainCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two 2-D transforms alone, for the share of the fan.
 void BM_FkTransformsOnly(benchmark::State& state) {

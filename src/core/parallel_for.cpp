@@ -1,5 +1,7 @@
 #include "core/parallel_for.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -139,7 +141,15 @@ void SetParallelThreads(int threads) { parallel_for_detail::g_requestedThreads =
 int ParallelThreads() {
   const int requested = parallel_for_detail::g_requestedThreads.load();
   if (requested > 0) return requested;
-  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  // The cores the program may run on (a program started under taskset or in
+  // a container limited to some gets as many threads), read once.
+  static const int cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  }();
+  return cores;
 }
 
 void PrepareParallelPool() { parallel_for_detail::ThePool().Prepare(ParallelThreads() - 1); }

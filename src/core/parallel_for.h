@@ -27,6 +27,8 @@ void ParallelTogether(int wanted, const std::function<void(int member, int membe
 void PrepareParallelPool();
 
 // Threads a loop may use (the calling thread included). 0 (the default)
-// means every core of the machine; 1 runs every loop on the calling thread.
+// means every core the program may run on (its affinity: a program started
+// under taskset on one core runs every loop on one thread); 1 runs every
+// loop on the calling thread.
 void SetParallelThreads(int threads);
 int ParallelThreads();

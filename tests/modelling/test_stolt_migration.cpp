@@ -19,22 +19,29 @@ float StoltSectionSample(int k, int j) {
                             0.05 * std::cos(0.5 * j * k));
 }
 
+// Maps the half spectrum rows[nk][nyquist + 1] pair by pair, as the
+// migration does.
+void MapStoltRows(std::vector<std::vector<std::complex<float>>>& rows, float a) {
+  const int nk = static_cast<int>(rows.size()), nyquist = static_cast<int>(rows[0].size()) - 1;
+  for (int m = 0; m <= nk / 2; ++m)
+    MapStoltPair(rows[m].data(), rows[(nk - m) % nk].data(), m < nk / 2 ? m : m - nk, a, nyquist);
+}
+
 TEST(StoltMapping, MapsASpectrumAsNumpyDoes) {
-  constexpr int nk = 8, nf = 16;
-  std::vector<float> re(stolt_references::kMappingInRe, stolt_references::kMappingInRe + nk * nf);
-  std::vector<float> im(stolt_references::kMappingInIm, stolt_references::kMappingInIm + nk * nf);
-  std::vector<float*> reRows, imRows;
-  for (int i = 0; i < nk; ++i) {
-    reRows.push_back(re.data() + i * nf);
-    imRows.push_back(im.data() + i * nf);
-  }
-  ApplyStoltMapping(reRows.data(), imRows.data(), nk, nf, 12.5f, 31.25f, 0.9f);
+  constexpr int nk = 8, bins = 9;
+  std::vector<std::vector<std::complex<float>>> rows(nk, std::vector<std::complex<float>>(bins));
+  for (int k = 0; k < nk; ++k)
+    for (int t = 0; t < bins; ++t)
+      rows[k][t] = {static_cast<float>(stolt_references::kMappingInRe[k * bins + t]),
+                    static_cast<float>(stolt_references::kMappingInIm[k * bins + t])};
+  MapStoltRows(rows, 0.9f * 12.5f / 31.25f);
   int zeros = 0;
-  for (int k = 0; k < nk * nf; ++k) {
-    EXPECT_NEAR(re[k], stolt_references::kMappingOutRe[k], 2e-5) << k;
-    EXPECT_NEAR(im[k], stolt_references::kMappingOutIm[k], 2e-5) << k;
-    zeros += re[k] == 0.0f;
-  }
+  for (int k = 0; k < nk; ++k)
+    for (int t = 0; t < bins; ++t) {
+      EXPECT_NEAR(rows[k][t].real(), stolt_references::kMappingOutRe[k * bins + t], 2e-5) << k << "," << t;
+      EXPECT_NEAR(rows[k][t].imag(), stolt_references::kMappingOutIm[k * bins + t], 2e-5) << k << "," << t;
+      zeros += rows[k][t] == std::complex<float>();
+    }
   EXPECT_GT(zeros, 4) << "bins mapped beyond the spectrum become 0";
 }
 
@@ -134,33 +141,24 @@ TEST_F(ImagingTest, StoltCommandRefusesWhatItCannotMigrate) {
 
 TEST(StoltMapping, BinsKeepTheirValueAtZeroWavenumberAndTakeTheBinTheirPositionFalls) {
   // Row 0 (kx = 0) keeps every bin, the Nyquist one too. With a = 1 the bin
-  // (k = 3, t = +-4) lies on bin +-5 of its row: that value times the
+  // (k = +-3, t = 4) lies on bin 5 of its row: that value times the
   // obliquity 4/5; (k = 3, t = 0) has obliquity 0; (k = -4, t = 7) lies
   // beyond the Nyquist frequency (sqrt(65) > 8). Both become 0.
-  const int nk = 8, nf = 16;
-  std::vector<std::vector<float>> re(nk, std::vector<float>(nf)), im = re;
-  std::vector<float*> r, i;
-  for (int k = 0; k < nk; ++k) {
-    for (int t = 0; t < nf; ++t) {
-      re[k][t] = static_cast<float>(10 * k + t + 1);
-      im[k][t] = -0.5f * re[k][t];
+  const int nk = 8, bins = 9;
+  std::vector<std::vector<std::complex<float>>> rows(nk, std::vector<std::complex<float>>(bins));
+  for (int k = 0; k < nk; ++k)
+    for (int t = 0; t < bins; ++t) {
+      const float v = static_cast<float>(10 * k + t + 1);
+      rows[k][t] = {v, -0.5f * v};
     }
-    r.push_back(re[k].data());
-    i.push_back(im[k].data());
-  }
-  const std::vector<std::vector<float>> before = re, beforeIm = im;
-  ApplyStoltMapping(r.data(), i.data(), nk, nf, 2.0f, 1.0f, 0.5f);  // a = 0.5 x 2 / 1
-  for (int t = 0; t < nf; ++t) {
-    EXPECT_FLOAT_EQ(re[0][t], before[0][t]) << t;
-    EXPECT_FLOAT_EQ(im[0][t], beforeIm[0][t]) << t;
-  }
-  EXPECT_NEAR(re[3][4], before[3][5] * 0.8f, 1e-5f);
-  EXPECT_NEAR(im[3][4], beforeIm[3][5] * 0.8f, 1e-5f);
-  EXPECT_NEAR(re[3][nf - 4], before[3][nf - 5] * 0.8f, 1e-5f) << "t = -4 from bin -5";
-  EXPECT_EQ(re[3][0], 0.0f);
-  EXPECT_EQ(re[4][7], 0.0f);
-  EXPECT_EQ(im[4][7], 0.0f);
-  EXPECT_NE(re[3][7], 0.0f) << "sqrt(58) lies inside";
+  const auto before = rows;
+  MapStoltRows(rows, 1.0f);
+  for (int t = 0; t < bins; ++t) EXPECT_EQ(rows[0][t], before[0][t]) << t;
+  EXPECT_NEAR(std::abs(rows[3][4] - before[3][5] * 0.8f), 0.0f, 1e-5f);
+  EXPECT_NEAR(std::abs(rows[5][4] - before[5][5] * 0.8f), 0.0f, 1e-5f) << "k = -3 from its own bin 5";
+  EXPECT_EQ(rows[3][0], std::complex<float>());
+  EXPECT_EQ(rows[4][7], std::complex<float>());
+  EXPECT_NE(rows[3][7], std::complex<float>()) << "sqrt(58) lies inside";
 }
 
 // The spectral migrations share their rows out among the cores, each row

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -84,7 +85,7 @@ TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
 TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesThePlan) {
   const int n = 3100;
   const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
-  const int adopted = fft_engine::PlansAdoptedCount();
+  const int adopted = fft_engine::PlansAdoptedCount(), measured = fft_wisdom::MeasuredProblemsCount();
   const std::vector<float> first = CosineSpectrum(n);
   ExpectCosineSpectrum(first, n);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
@@ -97,11 +98,12 @@ TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesT
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
   EXPECT_EQ(fft_engine::PlansAdoptedCount(), adopted);
-  // The run's own measurement of waiting problems (the measuring thread's
-  // work) leaves a file FFTW takes and, when the measured plan runs at
-  // least as fast, puts it in the estimated plan's place for this run.
-  const int measured = fft_wisdom::MeasureWaitingProblems();
-  EXPECT_GE(measured, 1);
+  // The run's own measurement of waiting problems (here, or on the
+  // measuring thread once the program has been quiet for a while) leaves a
+  // file FFTW takes and, when the measured plan runs at least as fast, puts
+  // it in the estimated plan's place for this run.
+  fft_wisdom::MeasureWaitingProblems();
+  EXPECT_GE(fft_wisdom::MeasuredProblemsCount() - measured, 1);
   {
     std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
     const std::string before = F::ExportWisdom();
@@ -173,14 +175,13 @@ TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMea
   // Problems earlier tests of this run left waiting are measured first.
   fft_wisdom::MeasureWaitingProblems();
   const int before = fft_engine::PlanCount();
-  fft_engine::PrepareInBackground();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (fft_engine::PlanCount() - before < 3 * lengths && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::promise<void> prepared;
+  fft_engine::PrepareInBackground([&prepared] { prepared.set_value(); });
+  prepared.get_future().wait();
   ASSERT_EQ(fft_engine::PlanCount() - before, 3 * lengths);
   EXPECT_EQ(fft_wisdom::MeasureWaitingProblems(), 0);
 
-  const int made = fft_engine::PlanCount();
+  const int made = fft_engine::PlanCount(), measured = fft_wisdom::MeasuredProblemsCount();
   ExpectCosineSpectrum(CosineSpectrum(4096), 4096);
   std::vector<double> re(2048, 0.0), im(2048, 0.0);
   re[3] = 1.0;
@@ -188,9 +189,10 @@ TEST_F(FftPlansAheadTest, TheUsualLengthsFindTheirPlansMadeAndOnlyUsedOnesAreMea
   EXPECT_NEAR(re[1], std::cos(2 * 3.141592653589793 * 3 / 2048), 1e-12);
   EXPECT_NEAR(im[1], -std::sin(2 * 3.141592653589793 * 3 / 2048), 1e-12);
   EXPECT_EQ(fft_engine::PlanCount(), made);
-  // The two used problems wait to be measured (the measuring thread may take
-  // the second itself once the program has been quiet for a while).
-  EXPECT_GE(fft_wisdom::MeasureWaitingProblems(), 1);
+  // The two used problems are measured: by the measuring thread once the
+  // program has been quiet for a while, or here.
+  fft_wisdom::MeasureWaitingProblems();
+  EXPECT_EQ(fft_wisdom::MeasuredProblemsCount() - measured, 2);
 }
 
 }  // namespace fft_wisdom_test

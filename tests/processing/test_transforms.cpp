@@ -31,6 +31,7 @@
 #include "processing/transforms/taup.h"
 #include "processing/transforms/trace_interpolation.h"
 #include "surfacewave/surface_wave_params.h"
+#include "support/same_plans.h"
 #include "test_processing_env.h"
 #include "transform_references.inc"
 
@@ -79,6 +80,16 @@ class TransformsTest : public ProcessingTest {
       return static_cast<float>(Ricker((j * dtMs - t0 - shift) / 1000.0, f));
     });
   }
+  // The traces given back by the inverse F-K transform: every sample within
+  // 1e-6 of the record's peak of the sample x gave (the transforms run in
+  // single precision, as the record is held).
+  void ExpectRecordBack(const std::vector<int>& traces, int samples, const std::function<float(int, int)>& x) {
+    float peak = 0.0f;
+    for (int i : traces)
+      for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(x(i, j)));
+    for (int i : traces)
+      for (int j = 0; j < samples; ++j) ASSERT_NEAR(S(i, j), x(i, j), 1e-6 * peak) << i << " " << j;
+  }
   void AnswerFan(const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, int button = 1) {
     Answer(CDlgFKFilter::IDD,
            {{CDlgFKFilter::IDC_VF1, vf1}, {CDlgFKFilter::IDC_VF2, vf2}, {CDlgFKFilter::IDC_VF3, vf3},
@@ -125,31 +136,61 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(H(i).i_receiver, 100 * i);
     EXPECT_EQ(H(i).i_samples, 16);
-    for (int j = 0; j < 16; ++j) EXPECT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
   }
+  ExpectRecordBack({0, 1, 2, 3, 4}, 16, FkInput);
   EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
 }
 
 TEST_F(TransformsTest, TheFkDomainKeepsEverySampleOfTheRecord) {
   // 24 traces of 1,024 (and of 1,001) samples at 0.5 ms: every sample goes
   // into the F-K domain, and Transform then Inverse gives the record back.
+  // Trace 5 is 100 samples shorter: what its row holds beyond its samples
+  // stays out, and it comes back with zeros after them.
   Reopen(256, 1100);
   for (int n : {1024, 1001}) {
     SCOPED_TRACE(n);
-    auto x = [](int i, int j) { return static_cast<float>(std::sin(0.7 * j + 1.3 * i) + 0.3 * std::cos(0.05 * j * (i + 1))); };
-    LoadRecord(24, n, 500.0f, 100, x);
+    auto wave = [](int i, int j) { return static_cast<float>(std::sin(0.7 * j + 1.3 * i) + 0.3 * std::cos(0.05 * j * (i + 1))); };
+    auto x = [&](int i, int j) { return i == 5 && j >= n - 100 ? 0.0f : wave(i, j); };
+    LoadRecord(24, n, 500.0f, 100, wave);
+    g_TraceStore.pHeaders[5].i_samples = n - 100;
     Run(ID_TRANSFORM_TO_FK);
     ASSERT_EQ(parameter.i_max_samples, n);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2000.0f / n);
     Run(ID_INVERSE_FROM_FK);
     ASSERT_EQ(Count(), 24);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
+    std::vector<int> traces;
     for (int i = 0; i < 24; ++i) {
       ASSERT_EQ(H(i).i_samples, n);
       ASSERT_FLOAT_EQ(H(i).f_sampling, 500.0f);
-      for (int j = 0; j < n; ++j) ASSERT_NEAR(S(i, j), x(i, j), 1e-5) << i << " " << j;
+      traces.push_back(i);
     }
+    ExpectRecordBack(traces, n, x);
   }
+}
+
+TEST_F(TransformsTest, TheFkDomainIsTheSameOnOneCoreAsOnEvery) {
+  Reopen(256, 600);
+  std::vector<std::vector<float>> runs;
+  testsupport::RunOnSamePlans([&] {
+    runs.clear();
+    for (const int threads : {1, 0}) {
+      SetParallelThreads(threads);
+      LoadRecord(40, 555, 1000.0f, 100, FkInput);
+      Run(ID_TRANSFORM_TO_FK);
+      std::vector<float> all;
+      for (int r = 0; r < 256; ++r) {
+        all.insert(all.end(), g_TraceStore.ppData[r], g_TraceStore.ppData[r] + 555);
+        all.insert(all.end(), g_TraceStore.ppDataStack[r], g_TraceStore.ppDataStack[r] + 555);
+      }
+      Run(ID_INVERSE_FROM_FK);
+      for (int i = 0; i < 40; ++i) all.insert(all.end(), g_TraceStore.ppData[i], g_TraceStore.ppData[i] + 555);
+      runs.push_back(all);
+    }
+  });
+  SetParallelThreads(0);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_TRUE(runs[0] == runs[1]);
 }
 
 TEST_F(TransformsTest, UndoRedoAndLoadingDecideWhetherTheFkDomainCanGoBack) {
@@ -179,9 +220,7 @@ TEST_F(TransformsTest, BetweenFiveHundredAndThousandTracesTheFkDomainHasItsOwnRo
   ASSERT_EQ(Count(), 1024);
   Run(ID_INVERSE_FROM_FK);
   ASSERT_EQ(Count(), 600);
-  // Float rounding of a record whose samples reach 930.
-  for (int i : {0, 299, 599})
-    for (int j = 0; j < 32; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 2e-4) << i << " " << j;
+  ExpectRecordBack({0, 299, 599}, 32, FkInput);
 }
 
 TEST_F(TransformsTest, WideSpreadsComeBackInTheirOrder) {
@@ -194,10 +233,8 @@ TEST_F(TransformsTest, WideSpreadsComeBackInTheirOrder) {
   EXPECT_EQ(H(129).i_receiver, 0);
   Run(ID_INVERSE_FROM_FK);
   ASSERT_EQ(Count(), 200);
-  for (int i : {0, 1, 100, 199}) {
-    EXPECT_EQ(H(i).i_receiver, 100000 * i);
-    for (int j = 0; j < 32; ++j) ASSERT_NEAR(S(i, j), FkInput(i, j), 1e-5) << i << " " << j;
-  }
+  for (int i : {0, 1, 100, 199}) EXPECT_EQ(H(i).i_receiver, 100000 * i);
+  ExpectRecordBack({0, 1, 100, 199}, 32, FkInput);
 }
 
 TEST_F(TransformsTest, BadRecordsAreRefusedUnchanged) {

@@ -8,7 +8,7 @@
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
-#include "modelling/transform_buffers.h"
+#include "processing/spectral/fft_engine.h"
 
 namespace pseudo_spectral_detail {
 
@@ -64,7 +64,7 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
   const double* cur = p.Level(current);
   // 1. d2p/dx2 along every row.
   ParallelFor(nz, SpectralGrain(nx), [&](int begin, int end) {
-    fft_engine::RealBuffer<double>& b = ThreadRealBuffer(grid.nNx);
+    fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(grid.nNx);
     for (int j = begin; j < end; ++j) {
       for (int i = 0; i < nx; ++i) b.in()[i] = cur[static_cast<std::size_t>(i) * S + j];
       SecondDerivative(b, nx, grid.dkx);
@@ -76,7 +76,7 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
   const double* prev = p.Level(old);
   const double dt2 = static_cast<double>(dt) * dt;
   ParallelFor(nx, SpectralGrain(nz), [&](int begin, int end) {
-    fft_engine::RealBuffer<double>& b = ThreadRealBuffer(grid.nNz);
+    fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(grid.nNz);
     for (int i = begin; i < end; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * S;
       std::copy(cur + at, cur + at + nz, b.in());

@@ -3,25 +3,14 @@
 #include <algorithm>
 
 #include "core/parallel_for.h"
-#include "modelling/transform_buffers.h"
+#include "processing/spectral/fft_engine.h"
 
 namespace section_spectrum_detail {
-
-// Columns transformed together across the rows (one cache line of doubles).
-constexpr int kColumnBlock = 8;
 
 // Traces transformed in time together, and columns of the single-precision
 // spectrum transformed together across the rows.
 constexpr int kTraceBlock = 16;
 constexpr int kColumnBlockF = 16;
-
-// A work array of the calling thread that keeps its size between loops.
-template <typename T>
-T* ThreadWork(std::size_t count, int slot) {
-  thread_local fft_engine::Buffer<T> buffers[2];
-  buffers[slot].Resize(static_cast<int>(count));
-  return buffers[slot].data();
-}
 
 }  // namespace section_spectrum_detail
 
@@ -29,7 +18,7 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
   const int H = s.cols;
   samples = std::clamp(samples, 0, L);
   ParallelFor(s.rows, 8, [&](int begin, int end) {
-    fft_engine::RealBuffer<double>& b = ThreadRealBuffer(L);
+    fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(L);
     for (int k = begin; k < end; ++k) {
       if (k >= traces) {
         std::fill_n(s.Re(k), H, 0.0);
@@ -42,35 +31,6 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
       b.Forward();
       std::copy_n(b.re(), H, s.Re(k));
       std::copy_n(b.im(), H, s.Im(k));
-    }
-  });
-}
-
-void TransformColumns(CSectionSpectrum& s, int columns, int sign) {
-  using namespace section_spectrum_detail;
-  const int m = s.rows;
-  ParallelFor(columns, kColumnBlock, [&](int from, int to) {
-    for (int begin = from; begin < to; begin += kColumnBlock) {
-      const int width = std::min(kColumnBlock, to - begin);
-      fft_engine::ComplexBuffer<double>* b[kColumnBlock];
-      for (int c = 0; c < width; ++c) b[c] = &ThreadComplexBuffer(m, c);
-      for (int r = 0; r < m; ++r) {
-        const double* re = s.Re(r) + begin;
-        const double* im = s.Im(r) + begin;
-        for (int c = 0; c < width; ++c) {
-          b[c]->re()[r] = re[c];
-          b[c]->im()[r] = im[c];
-        }
-      }
-      for (int c = 0; c < width; ++c) fft_engine::ComplexSplit(b[c]->re(), b[c]->im(), m, sign);
-      for (int r = 0; r < m; ++r) {
-        double* re = s.Re(r) + begin;
-        double* im = s.Im(r) + begin;
-        for (int c = 0; c < width; ++c) {
-          re[c] = b[c]->re()[r];
-          im[c] = b[c]->im()[r];
-        }
-      }
     }
   });
 }
@@ -88,7 +48,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   const int H = m_cols;
   // Time transforms of the traces, a few at a time from a padded block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
-    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
     for (int b = begin; b < end; ++b) {
       const int first = b * kTraceBlock, count = std::min(kTraceBlock, traces - first);
       for (int k = 0; k < count; ++k) {
@@ -102,7 +62,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   // Across the rows, a block of columns at a time: the zero traces are
   // zeros of the block and never read from the spectrum.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
       for (int r = 0; r < traces; ++r) {
@@ -127,7 +87,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
   const int H = m_cols;
   // Across the rows, keeping the rows of the traces only.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
       for (int r = 0; r < m_rows; ++r) {
@@ -141,7 +101,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
   });
   // Back in time, a few traces at a time through a block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
-    float* block = ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
+    float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
     for (int b = begin; b < end; ++b) {
       const int first = b * kTraceBlock, rows = std::min(kTraceBlock, traces - first);
       fft_engine::RealRowsInverse(Row(first), block, rows, m_L);

@@ -20,9 +20,6 @@ struct CSectionSpectrum {
 // the first `samples` values of rows[k] followed by zeros (columns
 // 0..cols-1 of it); the other rows 0. Spread over the cores.
 void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L);
-// Unscaled transforms of columns [0, columns) across the rows (sign -1 the
-// kernel e^{-i}, +1 e^{+i}). Spread over the cores.
-void TransformColumns(CSectionSpectrum& s, int columns, int sign);
 
 // The same spectrum in single precision, interleaved: Rows() rows
 // (wavenumbers) of Cols() = L/2 + 1 complex values (the non-negative

@@ -41,45 +41,20 @@ CStoltSizes StoltSizesOf(int traces, int samples) {
 
 bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
                   float* const* out, int outSamples, const std::function<bool()>& proceed) {
-  using Cx = std::complex<float>;
   if (traces < 1 || samples < 1 || !rows || !out) return true;
   auto goOn = [&] { return !proceed || proceed(); };
   const CStoltSizes z = StoltSizesOf(traces, samples);
-  const int N = z.N, L = z.L, M = z.M, H = N + 1;
+  const int N = z.N, L = z.L, M = z.M;
   CSectionSpectrumF s;
   s.Forward(rows, traces, std::min(samples, N), L, M);
   if (!goOn()) return false;
 
-  // The mapping of each pair of opposite wavenumbers: both rows take the
-  // same taps, each from its own bins and the conjugates of the other's.
+  // The mapping of each pair of opposite wavenumbers.
   const float dk = 1000.0f / (dx * static_cast<float>(M));
   const float df = 1000.0f / (dtMs * static_cast<float>(L));
   const float a = (vKmS / 2.0f) * dk / df;
   ParallelFor(M / 2 + 1, 4, [&](int begin, int end) {
-    thread_local std::vector<Cx> source[2];
-    for (std::vector<Cx>& v : source) v.resize(static_cast<std::size_t>(H));
-    for (int m = begin; m < end; ++m) {
-      const int rowOf[2] = {m, (M - m) % M};
-      const int sides = rowOf[1] == m ? 1 : 2;
-      for (int side = 0; side < 2; ++side) std::copy_n(s.Row(rowOf[side % sides]), H, source[side].data());
-      const int k = m < M / 2 ? m : m - M;
-      for (int t = 0; t < H; ++t) {
-        const CStoltTaps taps = StoltTapsOf(k, t, a, N);
-        for (int side = 0; side < sides; ++side) {
-          Cx sum = 0.0f;
-          if (taps.inside) {
-            const Cx* own = source[side].data();
-            const Cx* opposite = source[1 - side].data();
-            for (int j = 0; j < 6; ++j) {
-              const int bin = taps.first + j;
-              const Cx value = bin < 0 ? std::conj(opposite[-bin]) : bin > N ? std::conj(opposite[L - bin]) : own[bin];
-              sum += taps.c[j] * value;
-            }
-          }
-          s.Row(rowOf[side])[t] = sum;
-        }
-      }
-    }
+    for (int m = begin; m < end; ++m) MapStoltPair(s.Row(m), s.Row((M - m) % M), m < M / 2 ? m : m - M, a, N);
   });
   if (!goOn()) return false;
   // The first N samples of every trace: depth i v dt / 2.

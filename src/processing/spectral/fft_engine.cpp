@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -275,20 +276,28 @@ void Columns(std::complex<T>* data, int rows, int cols, int sign) {
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
 }
 
-template <typename T>
-void ForwardFirstRows(const T* in, std::complex<T>* out, int rows, int cols, int filled) {
-  if (rows < 1 || cols < 1 || !in || !out) return;
-  filled = std::clamp(filled, 0, rows);
-  const int half = cols / 2 + 1;
-  RowsForward(in, out, filled, cols);
-  std::fill(out + static_cast<std::ptrdiff_t>(filled) * half, out + static_cast<std::ptrdiff_t>(rows) * half,
-            std::complex<T>());
-  Columns(out, rows, half, -1);
-}
-
 }  // namespace fft_engine_detail
 
 namespace fft_engine {
+
+template <typename T>
+RealBuffer<T>& ThreadRealBuffer(int n) {
+  thread_local std::map<int, std::unique_ptr<RealBuffer<T>>> buffers;
+  std::unique_ptr<RealBuffer<T>>& b = buffers[n];
+  if (!b) b = std::make_unique<RealBuffer<T>>(n);
+  return *b;
+}
+template RealBuffer<float>& ThreadRealBuffer<float>(int n);
+template RealBuffer<double>& ThreadRealBuffer<double>(int n);
+
+template <typename T>
+T* ThreadWork(std::size_t count, int slot) {
+  thread_local Buffer<T> buffers[2];
+  buffers[slot].Resize(static_cast<int>(count));
+  return buffers[slot].data();
+}
+template float* ThreadWork<float>(std::size_t count, int slot);
+template std::complex<float>* ThreadWork<std::complex<float>>(std::size_t count, int slot);
 
 void* AllocateAligned(std::size_t bytes) {
   void* p = fftw_malloc(bytes);
@@ -326,9 +335,6 @@ void Complex2D(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
 }
 
-void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled) {
-  fft_engine_detail::ForwardFirstRows(in, out, rows, cols, filled);
-}
 void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n) {
   fft_engine_detail::RowsForward(in, out, rows, n);
 }
@@ -339,8 +345,8 @@ void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::Columns(data, rows, cols, sign);
 }
 
-void PrepareInBackground() {
-  fft_wisdom::PrepareInBackground([] {
+void PrepareInBackground(std::function<void()> done) {
+  fft_wisdom::PrepareInBackground([done = std::move(done)] {
     using namespace fft_engine_detail;
     for (int n = kFirstPlannedLength; n <= kLastPlannedLength; n *= 2) {
       const int values = PartLength(n) * 3 + 64;
@@ -358,6 +364,7 @@ void PrepareInBackground() {
       if (auto plan = Cache<float>().Ahead({PlanKind::kRealInverse, n, 1, false}))
         Fftw<float>::RunInverse(plan, l.b, l.c, l.a);
     }
+    if (done) done();
   });
 }
 

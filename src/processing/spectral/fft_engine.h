@@ -21,6 +21,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace fft_engine {
@@ -84,8 +85,9 @@ void RealInverse(float* re, float* im, float* out, int n);
 // 512 to 32,768: the complex double transforms of the phase velocity
 // analyses, the real single-precision ones of the band-pass filters) and
 // runs each once, so that the first such transform of a run finds its plan
-// made and its code and tables in memory.
-void PrepareInBackground();
+// made and its code and tables in memory; then calls done (may be empty)
+// there.
+void PrepareInBackground(std::function<void()> done = {});
 // The lengths PrepareInBackground makes plans for.
 inline constexpr int kFirstPlannedLength = 512;
 inline constexpr int kLastPlannedLength = 32768;
@@ -113,11 +115,6 @@ void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols);
 // In-place complex transform of data[rows][cols] with the kernel of `sign`.
 void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
 void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
-// Real2DForward when only the first `filled` rows of `in` can be non-zero
-// (the others are taken as zero and not read): the transforms of the rows
-// run for those rows only, those of the columns for all. The result is
-// that of the whole transform.
-void Real2DForwardFirstRows(const double* in, std::complex<double>* out, int rows, int cols, int filled);
 // Real transforms of `rows` rows of n values each into rows of n/2 + 1
 // complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
 void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);
@@ -161,5 +158,17 @@ class RealBuffer {
   int m_n;
   Buffer<T> m_block;
 };
+
+// A work array of at least count values of the calling thread, one per
+// slot (0 or 1) and type, that keeps its size: loops spread over the cores
+// allocate nothing per chunk.
+template <typename T>
+T* ThreadWork(std::size_t count, int slot);
+
+// A real buffer of n points of the calling thread, one per size, kept for
+// the thread's life: loops spread over the cores allocate nothing per line,
+// and a later command of the size finds it in memory.
+template <typename T>
+RealBuffer<T>& ThreadRealBuffer(int n);
 
 }  // namespace fft_engine

@@ -92,11 +92,19 @@ class CMeasurer {
     return true;
   }
 
+  // Returns once the thread measures nothing it took before.
+  void WaitForItsMeasurement() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stop || !m_measuring; });
+  }
+
  private:
   void Run();
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
+  std::condition_variable m_idle;  // the thread's measurement ended
+  bool m_measuring = false;        // the thread measures a problem it took
   std::deque<CJob> m_jobs;
   std::set<CJob> m_seen;
   std::optional<std::pair<std::string, std::string>> m_prepare;
@@ -187,8 +195,14 @@ bool Measure(const PlanKey& key, const std::string& path) {
   return true;
 }
 
+std::atomic<int>& ProblemsMeasured() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
 // Measures the job's problem and lets its owner adopt a kept plan.
 void RunJob(const CJob& job) {
+  ++ProblemsMeasured();
   const bool kept = job.single ? Measure<float>(job.key, job.path) : Measure<double>(job.key, job.path);
   if (kept && job.adopt) job.adopt();
 }
@@ -232,9 +246,12 @@ void CMeasurer::Run() {
     // One problem at a time, the quiet time looked at again before each.
     const CJob job = m_jobs.front();
     m_jobs.pop_front();
+    m_measuring = true;
     lock.unlock();
     RunJob(job);
     lock.lock();
+    m_measuring = false;
+    m_idle.notify_all();
   }
 }
 
@@ -300,8 +317,11 @@ int MeasureWaitingProblems() {
   using namespace fft_wisdom_detail;
   int measured = 0;
   for (CJob job; Measurer().Take(job); ++measured) RunJob(job);
+  Measurer().WaitForItsMeasurement();
   return measured;
 }
+
+int MeasuredProblemsCount() { return fft_wisdom_detail::ProblemsMeasured().load(); }
 
 }  // namespace fft_wisdom
 

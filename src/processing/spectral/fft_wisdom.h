@@ -93,7 +93,12 @@ void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::fu
 
 // Measures every problem waiting now, on the calling thread, and keeps
 // (stores, and adopts for this run) those whose measured plan is at least
-// as fast as the estimated one. Returns how many were measured.
+// as fast as the estimated one; returns once the measuring thread is done
+// with the problem it may be measuring. Returns how many were measured
+// here.
 int MeasureWaitingProblems();
+// Problems measured so far in this run, here or on the measuring thread
+// (for tests of the plan cache).
+int MeasuredProblemsCount();
 
 }  // namespace fft_wisdom

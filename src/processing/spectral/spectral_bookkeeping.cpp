@@ -1,6 +1,7 @@
 #include "processing/spectral/spectral_bookkeeping.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "core/arrays.h"
@@ -17,17 +18,28 @@ int g_nTracesBeforeFk = 0;
 void RefreshSpectralMaxima(int count, int n, bool imaginary) {
   const CTraceStore& s = g_TraceStore;
   n = std::clamp(n, 0, s.nMaxSamples);
-  parameter.f_max_amplitude = 0.0f;
-  if (imaginary) parameter.f_max_amplitude_im = 0.0f;
+  if (imaginary && !s.ppDataStack) {
+    parameter.f_max_amplitude_im = 0.0f;
+    imaginary = false;
+  }
+  std::vector<float> peaks(static_cast<std::size_t>(std::max(count, 0))), peaksIm(imaginary ? peaks.size() : 0);
   for (int i = 0; i < count; ++i) {
-    const float peak = PeakAbsolute(s.ppData[i], n);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    peaks[i] = PeakAbsolute(s.ppData[i], n);
+    if (imaginary) peaksIm[i] = PeakAbsolute(s.ppDataStack[i], n);
+  }
+  SetSpectralMaxima(count, peaks.data(), imaginary ? peaksIm.data() : nullptr);
+}
+
+void SetSpectralMaxima(int count, const float* peaks, const float* peaksIm) {
+  parameter.f_max_amplitude = 0.0f;
+  if (peaksIm) parameter.f_max_amplitude_im = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    parameter.pf_max_amplitude[i] = peaks[i];
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peaks[i]);
     parameter.pf_trace_scale[i] = 1.0f;
-    if (imaginary && s.ppDataStack) {
-      const float im = PeakAbsolute(s.ppDataStack[i], n);
-      parameter.pf_max_amplitude_im[i] = im;
-      parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, im);
+    if (peaksIm) {
+      parameter.pf_max_amplitude_im[i] = peaksIm[i];
+      parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peaksIm[i]);
     }
   }
   parameter.i_traces_shown = count;

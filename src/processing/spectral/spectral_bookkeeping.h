@@ -7,6 +7,9 @@
 // maximum of the current rows (and, with imaginary, of the accumulator
 // rows into the imaginary maxima); traces shown = count, start time 0.
 void RefreshSpectralMaxima(int count, int n, bool imaginary);
+// The same from the peaks of the rows found as they were written (real
+// parts, and imaginary parts when peaksIm is not null).
+void SetSpectralMaxima(int count, const float* peaks, const float* peaksIm);
 // Every current header of the count traces: sample count and interval (us).
 void SetResultHeaders(int count, int samples, float intervalUs);
 // The displayed sample count lowered to n when it was larger.

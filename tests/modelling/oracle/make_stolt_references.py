@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Makes stolt_references.inc: the Stolt mapping of a small spectrum and the
-Stolt migration of a small section, computed by numpy the plain way (full
+"""Makes stolt_references.inc: the Stolt mapping of the spectrum of a small
+real array and the Stolt migration of a small section, computed by numpy
+the plain way (full
 complex transforms in double precision, the mapping bin by bin, the real
 part of the first N output samples). Run from this folder:
     /usr/bin/python3 oracle/make_stolt_references.py > stolt_references.inc
@@ -86,15 +87,16 @@ def emit(name, values):
 def main():
     print("// Made by oracle/make_stolt_references.py; do not edit.")
     print("namespace stolt_references {")
-    # The mapping of an 8 x 16 spectrum.
+    # The mapping of the 8 x 16 spectrum of a real array, its non-negative
+    # frequencies (8 x 9) in and out.
     rng = np.random.default_rng(7)
-    re = rng.standard_normal((8, 16)).astype(np.float32).astype(np.float64)
-    im = rng.standard_normal((8, 16)).astype(np.float32).astype(np.float64)
-    emit("kMappingInRe", re)
-    emit("kMappingInIm", im)
-    out = mapping(re + 1j * im, 12.5, 31.25, 0.9)
-    emit("kMappingOutRe", out.real)
-    emit("kMappingOutIm", out.imag)
+    spectrum = np.fft.fft2(rng.standard_normal((8, 16)))
+    spectrum = spectrum.real.astype(np.float32) + 1j * spectrum.imag.astype(np.float32)
+    emit("kMappingInRe", spectrum.real[:, :9])
+    emit("kMappingInIm", spectrum.imag[:, :9])
+    out = mapping(spectrum, 12.5, 31.25, 0.9)
+    emit("kMappingOutRe", out.real[:, :9])
+    emit("kMappingOutIm", out.imag[:, :9])
     # The migration of 12 traces x 40 samples, 2 m apart, 1 ms, at 2.4 km/s.
     section = np.array([[section_sample(k, j) for j in range(40)] for k in range(12)], dtype=np.float32)
     emit("kMigrated", migrate(section.astype(np.float64), 2.0, 1.0, 2.4))
