@@ -28,6 +28,7 @@
 
 #include "app/document.h"
 #include "app/view.h"
+#include "core/background_populate.h"
 #include "core/parallel_for.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
   const auto once = [&](long* faults) {
     doc->OnOpenDocument(path);
     scripted.ui.messages.clear();
+    // The user looks at what was opened: the interface waits for input.
+    InterfaceWaitsForInput(true);
     std::this_thread::sleep_for(kPause);
+    InterfaceWaitsForInput(false);
     const long before = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
     view->m_commands.Execute(fk ? ID_TRANSFORM_TO_FK : ID_BPF);

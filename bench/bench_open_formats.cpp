@@ -1,10 +1,10 @@
-// Opening a record of 96 traces x 16,384 samples through its format's
-// command, one open after another with the traces of the last one in
-// memory, as a user goes through files: SEG-2 through the document (File >
-// Open) and SEG-Y through its command (33066), each with the page faults of
-// one open. bench_open_formats.py
+// Opening a record of 1,000 traces x 16,384 float samples (65.5 MB) one
+// open after another with the traces of the last one in memory, as a user
+// goes through files: SEG-2 through the document (File > Open), SEG-Y
+// (big-endian IEEE floats) through the document and through its command
+// (33066), each with the page faults of one open. bench_open_formats.py
 // runs this program beside segyio's read of the same SEG-Y file and prints
-// the ratios to the SEG-2 open.
+// the ratios to the SEG-2 open and to segyio.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kTraces = 96;
+constexpr int kTraces = 1000;
 constexpr int kSamples = 16384;
 
 void Put(std::string& b, std::size_t at, std::uint32_t v, int bytes) {
@@ -131,6 +131,17 @@ void BM_OpenSeg2(benchmark::State& state) {
   OpenRepeatedly(state, [](Program& p) { p.doc->OnOpenDocument(p.Path("shot.sg2")); });
 }
 BENCHMARK(BM_OpenSeg2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenSegyDocument(benchmark::State& state) {
+  OpenRepeatedly(state, [](Program& p) {
+    // As new data; IEEE floats, the three notes, no gather files.
+    p.scripted.ui.QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});
+    for (int a : {platform::IDYES, platform::IDOK, platform::IDOK, platform::IDOK, platform::IDNO})
+      p.scripted.ui.QueueAnswer(a);
+    p.doc->OnOpenDocument(p.Path("shot.sgy"));
+  });
+}
+BENCHMARK(BM_OpenSegyDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenSegyCommand(benchmark::State& state) {
   OpenRepeatedly(state, [](Program& p) {

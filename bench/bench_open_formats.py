@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs bench_open_formats beside segyio's read of the same SEG-Y file
-(96 traces x 16,384 big-endian IEEE samples) and prints each format's open
-against the SEG-2 open of the same traces. Pin both to one core:
+(1,000 traces x 16,384 big-endian IEEE samples) and prints each open
+against the SEG-2 open of the same traces and against segyio. Pin both to
+one core:
 
     taskset -c 3 /usr/bin/python3 bench/bench_open_formats.py build/bench/bench_open_formats
 """
@@ -35,10 +36,12 @@ def main():
     runs = benchmark_medians(program)
     faults = benchmark_medians(program, field="page_faults")
     seg2 = runs["BM_OpenSeg2"]
-    print(f"segyio {segyio.__version__}, 96 x 16,384 samples (median of runs / best of 15, ms; page faults of one open)")
-    for name, label in [("BM_OpenSeg2", "SEG-2 open (document)"), ("BM_OpenSegyCommand", "SEG-Y open (33066)")]:
-        print(f"{label:28s} {runs[name]:8.2f}  faults {faults[name]:6.0f}  -> {runs[name] / seg2:.2f}x the SEG-2 open")
-    print(f"segyio read                  {segyio_time:8.2f}  -> SEG-Y open {runs['BM_OpenSegyCommand'] / segyio_time:.2f}x segyio")
+    print(f"segyio {segyio.__version__}, 1,000 x 16,384 samples (median of runs / best of 15, ms; page faults of one open)")
+    for name, label in [("BM_OpenSeg2", "SEG-2 open (document)"), ("BM_OpenSegyDocument", "SEG-Y open (document)"),
+                        ("BM_OpenSegyCommand", "SEG-Y open (33066)")]:
+        print(f"{label:28s} {runs[name]:8.2f}  faults {faults[name]:6.0f}  -> {runs[name] / seg2:.2f}x the SEG-2 open,"
+              f" {runs[name] / segyio_time:.2f}x segyio")
+    print(f"segyio read                  {segyio_time:8.2f}")
     shutil.rmtree(os.path.dirname(path), ignore_errors=True)
 
 

@@ -330,8 +330,17 @@ int CMarlock95App::Run(const std::vector<std::string>& args) {
 void CMarlock95App::ExitInstance() {
   if (m_bExited) return;
   m_bExited = true;
-  // Everything the exit writes goes to each settings file in one rewrite.
-  CSettingsBatch settingsAtExit;
+  {
+    // Everything the exit writes goes to each settings file in one rewrite.
+    CSettingsBatch settingsAtExit(false);
+    SaveAtExit();
+  }
+  // What another program's lock or a failed write still holds back is
+  // written now, or the user says to give it up.
+  FinishSettingsWrites();
+}
+
+void CMarlock95App::SaveAtExit() {
   for (CDialog* d : {static_cast<CDialog*>(&m_dlgTitle), static_cast<CDialog*>(&m_dlgTitleKVD),
                      static_cast<CDialog*>(&m_dlgTitlePS)})
     if (d->HasWindow()) d->DestroyWindow();

@@ -29,6 +29,9 @@ class CMarlock95App {
   bool OnIdle(long count);
   // Writes the settings of the program-wide objects and releases them.
   void ExitInstance();
+  // Everything the program writes at its end (settings, recent files) and
+  // the program-wide objects released.
+  void SaveAtExit();
 
   // Sets the mode flags from the command line. Every word is compared as a
   // whole (a leading '-' or '/' is allowed); words that are not switches are

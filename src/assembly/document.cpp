@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/record_values.h"
+#include "core/sample_scan.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -96,12 +97,11 @@ bool HasReader(int code) { return code >= 0 && code <= 20; }
 // The readers of the types other than SEG-2, in the document's order. Each
 // writes rows[index ...] and headers[index ...] and returns the number of
 // traces read (below 1: nothing read, after its own message).
-int ReadOtherType(int type, CFile& file, const std::string& path, float** rows, CHeader* headers, int index,
-                  int winMode) {
+int ReadOtherType(CSeg2File& seg2, int type, CFile& file, const std::string& path, float** rows, CHeader* headers,
+                  int index, int winMode) {
   const int recorder = ReadRecorderDocumentFile(type, file, path, rows, headers, index);
   if (recorder != -2) return recorder;
   CTraceStore& s = g_TraceStore;
-  CSeg2File seg2;
   try {
     switch (type) {
       case 2:
@@ -296,11 +296,11 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::string note;
   int n = 0;
   const unsigned long messagesBefore = AfxMessageBoxCount();
-  CSeg2File seg2;  // its peaks of the traces read go to the view
+  CSeg2File seg2;  // its scans of the traces read serve the check and the view
+  seg2.m_bFindPeaks = true;
   CWaveformSet oska(g_FileGroup.csGainTableFolder);
   if (type == 0) {
     try {
-      seg2.m_bFindPeaks = true;
       n = seg2.ReadSeg2(file, s.ppData, headers.data(), index, 1, s.pHeadersXY, note, *m_pRecordInfo);
     } catch (const std::exception&) {
       AfxMessageBox("Failed to open a file (in DOC).");
@@ -318,7 +318,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     file.Close();
     n = oska.ReadOskaFile(path, s.ppData, headers.data(), index, bMtoskaRemoveDcAndTrend, 1);
   } else {
-    n = ReadOtherType(type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
+    n = ReadOtherType(seg2, type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
   }
 
   // A read that failed, or a trace with a value the program cannot compute
@@ -336,8 +336,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     return refuse();
   }
   n = std::min(n, s.nMaxTraces - index);
+  // One pass over the samples serves the check and the peaks: the reader's
+  // own, made as it put them into the rows, or one now.
+  std::vector<CSampleScan> scans = std::move(seg2.m_traceScans);
+  if (scans.size() != static_cast<std::size_t>(n)) scans = ScanRows(s.ppData + index, headers.data() + index, n);
   if (!AdmitRecordValues(path, headers.data() + index, s.ppData + index, n,
-                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr))
+                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr, false, scans.data()))
     return refuse();
   if (index == 0) {
     // New data are waveform data in the time domain unless the file's type
@@ -356,9 +360,9 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   if (m_pView && index > 0) {
     installed = m_pView->AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
-    const bool peaks = seg2.m_tracePeaks.size() == static_cast<std::size_t>(n);
-    installed = m_pView->InstallReadTraces(n, headers.data(), peaks ? seg2.m_tracePeaks.data() : nullptr,
-                                           type == 0 && s.pHeadersXY);
+    std::vector<float> peaks(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = scans[static_cast<std::size_t>(i)].peak;
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == 0 && s.pHeadersXY);
   }
   if (!installed) {
     m_bOskaRecord = oldOskaRecord;

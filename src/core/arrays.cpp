@@ -19,7 +19,11 @@
 void ExitOutOfMemory(const char* what) {
   std::fprintf(stderr, "Marlock: out of memory (%s); the program ends.\n", what);
   std::fflush(stderr);
-  std::exit(kOutOfMemoryExitCode);
+  // The process ends here, from whichever thread ran out: the destructors
+  // of the program's objects are not run, since they stop and join the
+  // threads of loops and background work, this one perhaps among them (a
+  // thread that joins itself aborts the program).
+  std::_Exit(kOutOfMemoryExitCode);
 }
 
 namespace {

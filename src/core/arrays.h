@@ -65,7 +65,7 @@ float NormalizeByPeakAbsolute(float* values, int count);
 // Exit code of the program when an allocation cannot be satisfied.
 inline constexpr int kOutOfMemoryExitCode = 10;
 // Writes "Marlock: out of memory (<what>)" to standard error and ends the
-// process with kOutOfMemoryExitCode.
+// process with kOutOfMemoryExitCode at once, from any thread.
 [[noreturn]] void ExitOutOfMemory(const char* what);
 
 // A new array of n default-initialised elements; out of memory ends the

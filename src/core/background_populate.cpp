@@ -9,8 +9,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
+
+#include "core/arrays.h"
 
 namespace background_populate_detail {
 
@@ -18,19 +21,32 @@ namespace background_populate_detail {
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 #endif
 
-// Bytes made present at a time: a cancel waits for one piece at most.
-constexpr std::size_t kPiece = std::size_t{256} << 10;
+// Bytes made present at a time: the interface thread, when it wakes, waits
+// for one piece at most (some hundred microseconds).
+constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+class CPopulator;
+
+// The populator while it lives (it is made at the first request and ends
+// with the program's static objects; a trace store released after it finds
+// nothing to cancel), and whether the interface thread waits for input.
+std::atomic<CPopulator*> g_populator{nullptr};
+std::atomic<bool> g_interfaceWaits{false};
 
 class CPopulator {
  public:
+  CPopulator() : m_page(static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))) {
+    m_mayRun = g_interfaceWaits.load();
+    g_populator.store(this);
+  }
   ~CPopulator() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_stop = true;
-      ++m_generation;
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
+    g_populator.store(nullptr);
   }
 
   void Add(std::vector<CMemoryStretch> stretches) {
@@ -44,70 +60,93 @@ class CPopulator {
   void Cancel() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_waiting.clear();
-    ++m_generation;
     m_idle.wait(lock, [this] { return !m_busy; });
+  }
+
+  // Pieces are readied only while the interface thread waits for input:
+  // when it wakes it waits here for the piece in hand, so that nothing the
+  // program runs meets a page the worker touches.
+  void MayRun(bool run) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_mayRun = run;
+    if (run)
+      m_wake.notify_all();
+    else
+      m_idle.wait(lock, [this] { return !m_busy; });
   }
 
  private:
   void Run() {
+    try {
+      Work();
+    } catch (const std::bad_alloc&) {
+      ExitOutOfMemory("readying memory");
+    }
+  }
+
+  void Work() {
     // The worker runs at the lowest priority: a program busy with its own
     // work is hardly slowed by it.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> residency((kPiece + m_page - 1) / m_page);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+      m_wake.wait(lock, [this] { return m_stop || (m_mayRun && !m_waiting.empty()); });
       if (m_stop) return;
-      const CMemoryStretch s = m_waiting.front();
-      m_waiting.pop_front();
-      const unsigned generation = m_generation;
+      // The next piece of the first stretch: the pages from the first that
+      // starts in the stretch to the one that holds its end; every page
+      // touched starts inside the stretch.
+      CMemoryStretch& s = m_waiting.front();
+      const std::uintptr_t from = (s.begin + m_page - 1) & ~(m_page - 1);
+      const std::uintptr_t to = (s.begin + s.bytes + m_page - 1) & ~(m_page - 1);
+      const std::uintptr_t end = std::min<std::uintptr_t>(to, from + kPiece);
+      if (from >= to) {
+        m_waiting.pop_front();
+        continue;
+      }
+      s.bytes -= std::min<std::size_t>(s.bytes, end - s.begin);
+      s.begin = end;
       m_busy = true;
       lock.unlock();
-      // The pages from the first that starts in the stretch to the one that
-      // holds its end, a piece at a time, until a cancel; every page touched
-      // starts inside the stretch.
-      std::uintptr_t from = (s.begin + page - 1) & ~(page - 1);
-      const std::uintptr_t to = (s.begin + s.bytes + page - 1) & ~(page - 1);
-      std::vector<unsigned char> residency;
-      while (from < to && m_generation == generation) {
-        const std::uintptr_t end = std::min<std::uintptr_t>(to, from + kPiece);
-        // Pages in memory already (written by the program, or readied
-        // before) are left as they are; an unmapped stretch (its block freed
-        // meanwhile) fails here and is passed over.
-        residency.resize((end - from) / page);
-        if (::mincore(reinterpret_cast<void*>(from), end - from, residency.data()) != 0) break;
-        for (std::size_t k = 0; k < residency.size();) {
-          if (residency[k] & 1) {
-            ++k;
-            continue;
-          }
-          std::size_t n = k + 1;
-          while (n < residency.size() && !(residency[n] & 1)) ++n;
-          const std::uintptr_t a = from + k * page, b = from + n * page;
-          if (::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0) {
-            // A virtual machine may map a page for the program's own
-            // accesses only at their first one (a write costs that page
-            // some ten microseconds more, even when present): each page gets
-            // one write here, an atomic addition of 0, which leaves its
-            // value as it is whatever the program writes there meanwhile.
-            for (std::uintptr_t p = a; p < b; p += page)
-              __atomic_fetch_add(reinterpret_cast<unsigned char*>(p), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
-          }
-          k = n;
-        }
-        from = end;
-      }
+      ReadyPiece(from, end, residency);
       lock.lock();
       m_busy = false;
       m_idle.notify_all();
     }
   }
 
+  // Pages in memory already (written by the program, or readied before)
+  // are left as they are; an unmapped piece (its block freed meanwhile)
+  // fails mincore and is passed over.
+  void ReadyPiece(std::uintptr_t from, std::uintptr_t end, std::vector<unsigned char>& residency) const {
+    const std::size_t pages = (end - from) / m_page;
+    if (::mincore(reinterpret_cast<void*>(from), end - from, residency.data()) != 0) return;
+    for (std::size_t k = 0; k < pages;) {
+      if (residency[k] & 1) {
+        ++k;
+        continue;
+      }
+      std::size_t n = k + 1;
+      while (n < pages && !(residency[n] & 1)) ++n;
+      const std::uintptr_t a = from + k * m_page, b = from + n * m_page;
+      if (::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) == 0) {
+        // A virtual machine may map a page for the program's own accesses
+        // only at their first one (a page costs some ten microseconds
+        // more then, even when present): each page gets one access here,
+        // an atomic addition of 0, which leaves its value as it is.
+        for (std::uintptr_t p = a; p < b; p += m_page)
+          __atomic_fetch_add(reinterpret_cast<unsigned char*>(p), static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+      }
+      k = n;
+    }
+  }
+
+  const std::uintptr_t m_page;
   std::mutex m_mutex;
   std::condition_variable m_wake, m_idle;
   std::deque<CMemoryStretch> m_waiting;
-  std::atomic<unsigned> m_generation{0};
   bool m_busy = false;
+  bool m_mayRun = false;
   bool m_stop = false;
   std::thread m_thread;
 };
@@ -123,4 +162,12 @@ void PopulateInBackground(std::vector<CMemoryStretch> stretches) {
   if (!stretches.empty()) background_populate_detail::Populator().Add(std::move(stretches));
 }
 
-void CancelBackgroundPopulate() { background_populate_detail::Populator().Cancel(); }
+void CancelBackgroundPopulate() {
+  if (auto* populator = background_populate_detail::g_populator.load()) populator->Cancel();
+}
+
+void InterfaceWaitsForInput(bool waits) {
+  using namespace background_populate_detail;
+  if (g_interfaceWaits.exchange(waits) == waits) return;
+  if (auto* populator = g_populator.load()) populator->MayRun(waits);
+}

@@ -7,6 +7,11 @@
 // present and written once (an atomic addition of 0: their contents do not
 // change) on a worker thread of their own, while the user looks at what
 // was opened. Whoever frees memory it handed here cancels first.
+//
+// The worker touches memory only while the interface thread waits for
+// input (InterfaceWaitsForInput): a command, a paint or anything else the
+// program runs starts after the worker has left its piece, so the pages it
+// readies are never written by the program at the same time.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,3 +27,7 @@ void PopulateInBackground(std::vector<CMemoryStretch> stretches);
 // Drops the stretches waiting and returns once the worker has left the one
 // it was on: the memory handed over may then be freed.
 void CancelBackgroundPopulate();
+// The interface thread is about to wait for input (true) or has woken to
+// handle it (false; returns once the worker has left the piece it was on).
+// The event loop of the user interface calls it.
+void InterfaceWaitsForInput(bool waits);

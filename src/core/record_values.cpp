@@ -5,29 +5,12 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 namespace record_values_detail {
-
-// The first sample of row[0 .. n-1] that is not finite, or -1. A float is
-// an infinity or a NaN exactly when its exponent bits are all set; adding
-// one to the exponent field then carries into the sign bit. The whole row
-// is looked at in one pass of integer ORs the compiler can vectorise, and
-// searched only when that pass says so.
-int FirstNonFiniteSample(const float* row, int n) {
-  std::uint32_t carried = 0;
-  for (int k = 0; k < n; ++k) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, row + k, sizeof bits);
-    carried |= (bits & 0x7F800000u) + 0x00800000u;
-  }
-  if ((carried & 0x80000000u) == 0) return -1;
-  for (int k = 0; k < n; ++k)
-    if (!std::isfinite(row[k])) return k;
-  return -1;
-}
 
 std::string Value(double v) { return platform::Format("%g", v); }
 
@@ -43,7 +26,7 @@ std::string NotFinite(int trace, const char* english, const char* japanese, doub
 // 8-header file of the oldest layout gives when it is read as the current
 // one.
 std::string Problem(const CHeader* headers, const float* const* rows, int n, const CHeaderXY* coordinates,
-                    bool intervalAsked, bool& tinyInterval) {
+                    bool intervalAsked, const CSampleScan* scans, bool& tinyInterval) {
   tinyInterval = false;
   if (!headers) return {};
   const int capacity = g_TraceStore.nMaxSamples;
@@ -52,7 +35,10 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
     const int trace = i + 1;
     const bool asked = intervalAsked && h.f_sampling <= 0.0f;
     if (!asked && !(h.f_sampling >= kMinSamplingMicroseconds && h.f_sampling <= kMaxSamplingMicroseconds)) {
-      tinyInterval = h.f_sampling >= 0.0f && h.f_sampling < kMinSamplingMicroseconds;
+      // An interval of almost nothing is what an 8-header file of the
+      // oldest layout gives read as the current one; none at all is a file
+      // that gives none.
+      tinyInterval = h.f_sampling > 0.0f && h.f_sampling < kMinSamplingMicroseconds;
       return TracePrefix(trace) +
              platform::Format(Tr("the sampling interval is %s microseconds; a sampling interval lies between %s and "
                                  "%s microseconds.",
@@ -61,6 +47,12 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
                               Value(kMaxSamplingMicroseconds).c_str());
     }
     if (!std::isfinite(h.f_delay)) return NotFinite(trace, "delay", "遅延時間", h.f_delay);
+    if (std::fabs(h.f_delay) > kMaxDelayMicroseconds)
+      return TracePrefix(trace) +
+             platform::Format(Tr("the delay is %s microseconds; a delay lies between -%s and %s microseconds.",
+                                 "遅延時間が %s マイクロ秒です。遅延時間は -%s から %s マイクロ秒の間です。"),
+                              Value(h.f_delay).c_str(), Value(kMaxDelayMicroseconds).c_str(),
+                              Value(kMaxDelayMicroseconds).c_str());
     if (!std::isfinite(h.f_receiver)) return NotFinite(trace, "receiver position", "受振点位置", h.f_receiver);
     if (h.i_samples < 0 || h.i_samples > capacity)
       return TracePrefix(trace) + platform::Format(Tr("the number of samples is %d; a trace holds 0 to %d samples.",
@@ -74,7 +66,8 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
       if (!std::isfinite(c.f_longitude)) return NotFinite(trace, "longitude", "経度", c.f_longitude);
     }
     if (rows && rows[i] && h.i_samples > 0) {
-      const int k = FirstNonFiniteSample(rows[i], h.i_samples);
+      // The scan the read made of the samples, or one pass now.
+      const int k = scans ? scans[i].firstNonFinite : ScanSamples(rows[i], h.i_samples).firstNonFinite;
       if (k >= 0)
         return TracePrefix(trace) + platform::Format(Tr("sample %d is %s, not a finite number.",
                                                            "サンプル %d が %s で、有限の数ではありません。"),
@@ -89,13 +82,14 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
 std::string RecordValueProblem(const CHeader* headers, const float* const* rows, int n,
                                const CHeaderXY* coordinates, bool intervalAsked) {
   bool tiny = false;
-  return record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, tiny);
+  return record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, nullptr, tiny);
 }
 
 bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
-                       const CHeaderXY* coordinates, bool intervalAsked) {
+                       const CHeaderXY* coordinates, bool intervalAsked, const CSampleScan* scans) {
   bool tiny = false;
-  const std::string problem = record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, tiny);
+  const std::string problem =
+      record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, scans, tiny);
   if (problem.empty()) return true;
   std::string text;
   if (tiny) text = " Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)\n\n";

@@ -12,27 +12,49 @@
 
 using platform::Hive;
 
-namespace {
+namespace settings_section_detail {
 
-bool g_bSettingsWriteFailureReported = false;
+// How long a retry the user asked for waits for another program's lock.
+constexpr int kRetryLockWaitMs = 500;
+// How often held values are tried again while the program runs.
+constexpr int kRetryEveryMs = 1000;
 
-// A setting that cannot be stored is told to the user once, at the first
-// failure, with the file and the reason; later failures stay quiet.
-bool ReportSettingsWriteFailure(bool ok, const std::string& error) {
-  if (ok || g_bSettingsWriteFailureReported) return ok;
-  g_bSettingsWriteFailureReported = true;
-  platform::AfxMessageBox(
-      platform::Format("%s\n\n%s\n\n%s", Tr("The settings cannot be saved.", "設定を保存できません。"), error.c_str(),
-                       Tr("Changed settings will not be kept when Marlock ends.",
-                          "変更した設定は Marlock の終了後に保持されません。")),
-      platform::MB_OK | platform::MB_ICONERROR);
+int g_retryTimerOwner = 0;
+
+void RetryHeldInTheBackground();
+
+// Every write that fails is told, with the file and the reason; its values
+// are kept for this run and written again with the next write of their
+// file and at the program's end (FinishSettingsWrites). Values another
+// program's lock holds back are tried again every second, without a word,
+// until written.
+bool AfterSettingsWrite(bool ok, const std::string& error) {
+  if (!ok)
+    platform::AfxMessageBox(
+        platform::Format("%s\n\n%s\n\n%s", Tr("The settings cannot be saved.", "設定を保存できません。"),
+                         error.c_str(),
+                         Tr("Marlock keeps them for this run and writes them again with the next change and when "
+                            "it ends.",
+                            "Marlock はこの実行中は設定を保持し、次の変更時と終了時にもう一度書き込みます。")),
+        platform::MB_OK | platform::MB_ICONERROR);
+  RetryHeldInTheBackground();
   return ok;
+}
+
+void RetryHeldInTheBackground() {
+  if (!platform::SettingsHeldByLock()) return;
+  platform::GetUi().SetTimer(&g_retryTimerOwner, 1, kRetryEveryMs, [] {
+    // A failure of another kind than a lock was told at its write and is
+    // tried again at the next one.
+    platform::RetryHeldSettings(0);
+    if (!platform::SettingsHeldByLock()) platform::GetUi().KillTimer(&g_retryTimerOwner, 1);
+  });
 }
 
 bool WriteSettingText(Hive hive, const std::string& key, const std::string& name, const std::string& text) {
   std::string error;
   const bool ok = platform::RegWriteString(hive, key, name, text, &error);
-  return ReportSettingsWriteFailure(ok, error);
+  return AfterSettingsWrite(ok, error);
 }
 
 std::string ProfileKey(const std::string& section) {
@@ -47,19 +69,40 @@ std::optional<std::string> ReadFamilyText(Hive hive, const char* key, const std:
   return text;
 }
 
-}  // namespace
+}  // namespace settings_section_detail
 
-CSettingsBatch::CSettingsBatch() { platform::BeginSettingsBatch(); }
+using settings_section_detail::ProfileKey;
+using settings_section_detail::ReadFamilyText;
+using settings_section_detail::WriteSettingText;
+
+CSettingsBatch::CSettingsBatch(bool tellFailures) : m_tellFailures(tellFailures) { platform::BeginSettingsBatch(); }
 
 CSettingsBatch::~CSettingsBatch() {
   std::string error;
   const bool ok = platform::EndSettingsBatch(&error);
-  ReportSettingsWriteFailure(ok, error);
+  if (m_tellFailures) settings_section_detail::AfterSettingsWrite(ok, error);
 }
 
 std::string CSettingsSection::KeyPath() const { return ProfileKey(m_csSection); }
 
-void ResetSettingsWriteFailureReport() { g_bSettingsWriteFailureReported = false; }
+void FinishSettingsWrites() {
+  std::string error;
+  while (!platform::RetryHeldSettings(settings_section_detail::kRetryLockWaitMs, &error)) {
+    const int answer = platform::AfxMessageBox(
+        platform::Format("%s\n\n%s\n\n%s", Tr("The settings cannot be saved.", "設定を保存できません。"),
+                         error.c_str(),
+                         Tr("Retry writes them again. Cancel ends Marlock without them: the changed settings are "
+                            "lost.",
+                            "再試行でもう一度書き込みます。キャンセルすると保存せずに終了し、変更した設定は失われます。")),
+        platform::MB_RETRYCANCEL | platform::MB_ICONERROR);
+    if (answer != platform::IDRETRY) {
+      platform::DropHeldSettings();
+      break;
+    }
+    error.clear();
+  }
+  platform::GetUi().KillTimer(&settings_section_detail::g_retryTimerOwner, 1);
+}
 
 void CSettingsSection::PutInt(const std::string& name, int value) {
   WriteSettingText(Hive::CurrentUser, KeyPath(), name, platform::Format("%d", value));

@@ -14,13 +14,18 @@ inline constexpr const char* kVoskSettingKey = "SOFTWARE\\Vosk\\Setting";
 // The settings written while one lives on this thread (also through the
 // free functions below) go to disk together when the outermost one ends:
 // each settings file in one rewrite with one sync. A file that cannot be
-// written is told once, as any settings-write failure.
+// written is told, as every settings-write failure is.
 class CSettingsBatch {
  public:
-  CSettingsBatch();
+  // tellFailures false leaves a failure of the end to FinishSettingsWrites
+  // (the program's end).
+  explicit CSettingsBatch(bool tellFailures = true);
   ~CSettingsBatch();
   CSettingsBatch(const CSettingsBatch&) = delete;
   CSettingsBatch& operator=(const CSettingsBatch&) = delete;
+
+ private:
+  bool m_tellFailures;
 };
 
 // Built on the stack over one profile section; every Get takes the variable
@@ -55,9 +60,13 @@ class CSettingsSection {
   CSettingsBatch m_batch;
 };
 
-// A setting that cannot be written is told to the user once per run, at the
-// first failure (where and why); this makes the next failure tell again.
-void ResetSettingsWriteFailureReport();
+// Every setting that cannot be written is told to the user (where and why)
+// with Retry, which writes it again, and Cancel, which keeps it for the run.
+// Values another program's lock holds back are written once the lock is
+// free (tried every second and with every later write), without waiting
+// for it. At the end of the program what is still held is written, or the
+// user is asked again: Retry tries once more, Cancel gives the values up.
+void FinishSettingsWrites();
 
 // The framework's profile functions on any section of the profile.
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/background_populate.h"
 #include "gui/dialog_window.h"
 #include "gui/file_filter.h"
 #include "gui/key_codes.h"
@@ -38,9 +40,17 @@ QtUi::QtUi() {
   m_idleTimer->setInterval(0);
   connect(m_idleTimer, &QTimer::timeout, this, [this] { RunIdle(); });
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+  // Memory is readied in the background only while this thread waits for
+  // input: from the moment its loop may block to the first event it
+  // delivers (every event of this thread passes eventFilter first).
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [] { InterfaceWaitsForInput(true); });
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { InterfaceWaitsForInput(false); });
+  }
 }
 
 QtUi::~QtUi() {
+  InterfaceWaitsForInput(false);
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
   for (auto& [key, entry] : m_timers) delete entry.timer;
   for (auto& [fd, watch] : m_watches) delete watch.notifier;
@@ -373,6 +383,7 @@ void QtUi::RunIdle() {
 }
 
 bool QtUi::eventFilter(QObject* watched, QEvent* event) {
+  InterfaceWaitsForInput(false);
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);

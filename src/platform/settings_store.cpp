@@ -136,39 +136,106 @@ class FileWriteLock {
   int m_fd = -1;
 };
 
-// How long a write waits for another program's write of the same file (a
-// write holds the lock for the few milliseconds of one rewrite).
-constexpr int kLockTimeoutMs = 5000;
+// How long a write waits for another program's write of the same file: a
+// write holds the lock for the few milliseconds of one rewrite, and the
+// interface never waits longer than a moment for a program that holds it
+// longer (its values are held and written at a later try).
+constexpr int kLockWaitMs = 100;
 
 // Values to write, by name; a value of nothing removes the name.
 using ValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+enum class Outcome { kWritten, kLocked, kFailed };
+
 // Writes the values into one settings file: one read, one rewrite, one
-// sync, under the file's lock.
-bool WriteValues(const std::string& file, const ValueList& values, std::string* error) {
+// sync, under the file's lock (waited for at most waitMs).
+Outcome WriteValues(const std::string& file, const ValueList& values, std::string* error, int waitMs) {
   const std::string folder = FolderOf(file);
   if (!FolderExists(folder)) {
     errno = 0;
-    if (!MakeFolders(folder))
-      return Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
+    if (!MakeFolders(folder)) {
+      Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
+      return Outcome::kFailed;
+    }
   }
   const bool existed = FileExists(file);
   FileWriteLock lock(file);
-  if (!lock.Acquire(kLockTimeoutMs))
-    return Fail(error, file + ": another program kept the file locked; the values were not written");
+  if (!lock.Acquire(waitMs)) {
+    Fail(error, file + ": another program keeps the file locked");
+    return Outcome::kLocked;
+  }
   std::string before;
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // A file that cannot be read is not replaced: its other values would go.
     std::string reason;
-    if (!ReadWholeFile(file, before, &reason)) return Fail(error, reason);
+    if (!ReadWholeFile(file, before, &reason)) {
+      Fail(error, reason);
+      return Outcome::kFailed;
+    }
   }
   std::string after = before;
   for (const auto& [name, value] : values) after = IniWithValue(after, name, value ? &*value : nullptr);
-  if (after == before && existed) return true;
+  if (after == before && existed) return Outcome::kWritten;
   std::string reason;
-  if (!WriteFileAtomically(file, after, &reason)) return Fail(error, file + ": " + reason);
-  return true;
+  if (!WriteFileAtomically(file, after, &reason)) {
+    Fail(error, file + ": " + reason);
+    return Outcome::kFailed;
+  }
+  return Outcome::kWritten;
+}
+
+// Adds values to a list: a later value of a name replaces the earlier one.
+void Merge(ValueList& into, const ValueList& values) {
+  for (const auto& entry : values) {
+    auto same =
+        std::find_if(into.begin(), into.end(), [&](const auto& e) { return SameNameNoCase(e.first, entry.first); });
+    if (same != into.end())
+      same->second = entry.second;
+    else
+      into.push_back(entry);
+  }
+}
+
+// Values kept from their file, by another program's lock or by a failed
+// write: this program reads them as if written, and every later write of
+// the file, or a retry, writes them with it.
+struct HeldFile {
+  std::string file;
+  ValueList values;
+  Outcome why = Outcome::kLocked;
+  std::string reason;
+};
+
+std::vector<HeldFile>& Held() {
+  static std::vector<HeldFile> held;
+  return held;
+}
+
+std::vector<HeldFile>::iterator HeldOf(const std::string& file) {
+  return std::find_if(Held().begin(), Held().end(), [&](const HeldFile& h) { return h.file == file; });
+}
+
+// Writes the values to their file with what is held for it (under the store
+// mutex). What cannot be written is held: true when written or held for
+// another program's lock, false (with the reason) when the write failed.
+bool Store(const std::string& file, const ValueList& values, std::string* error, int waitMs) {
+  auto held = HeldOf(file);
+  ValueList all;
+  if (held != Held().end()) all = held->values;
+  Merge(all, values);
+  std::string reason;
+  const Outcome outcome = WriteValues(file, all, &reason, waitMs);
+  if (outcome == Outcome::kWritten) {
+    if (held != Held().end()) Held().erase(held);
+    return true;
+  }
+  if (held == Held().end()) held = Held().insert(Held().end(), HeldFile{file, {}, outcome, reason});
+  held->values = std::move(all);
+  held->why = outcome;
+  held->reason = reason;
+  if (outcome == Outcome::kLocked) return true;
+  return Fail(error, reason);
 }
 
 // Values written while a batch is open on this thread wait here, by file,
@@ -200,14 +267,18 @@ void Remember(const std::string& file, const std::string& name, const std::optio
   it->second.emplace_back(name, value);
 }
 
-// A value written (or removed: nothing) in the open batch; nullopt when the
-// batch holds none of the name.
+// A value written (or removed: nothing) that is not in its file yet (in the
+// open batch, or held); nullopt when none of the name waits.
 std::optional<std::optional<std::string>> PendingValue(const std::string& file, const std::string& name) {
-  for (const auto& [path, values] : Pending().files) {
-    if (path != file) continue;
+  const auto find = [&](const ValueList& values) -> std::optional<std::optional<std::string>> {
     for (auto it = values.rbegin(); it != values.rend(); ++it)
       if (SameNameNoCase(it->first, name)) return it->second;
-  }
+    return std::nullopt;
+  };
+  for (const auto& [path, values] : Pending().files)
+    if (path == file)
+      if (auto v = find(values)) return v;
+  if (auto held = HeldOf(file); held != Held().end()) return find(held->values);
   return std::nullopt;
 }
 
@@ -219,7 +290,23 @@ bool WriteValue(Hive hive, const std::string& key, const std::string& name, cons
     Remember(file, name, value);
     return true;
   }
-  return WriteValues(file, {{name, value}}, error);
+  return Store(file, {{name, value}}, error, HeldOf(file) != Held().end() ? 0 : kLockWaitMs);
+}
+
+// Writes the values every held file keeps (waiting up to waitMs for each
+// lock); true when nothing is held afterwards, else the files and why.
+bool RetryHeld(int waitMs, std::string* error) {
+  std::vector<HeldFile> held;
+  held.swap(Held());
+  std::string reasons;
+  for (HeldFile& h : held) {
+    std::string reason;
+    if (!Store(h.file, h.values, &reason, waitMs) || HeldOf(h.file) != Held().end())
+      reasons += (reasons.empty() ? "" : "\n") + (reason.empty() ? HeldOf(h.file)->reason : reason);
+  }
+  if (Held().empty()) return true;
+  Fail(error, reasons);
+  return false;
 }
 
 }  // namespace settings_store_detail
@@ -263,15 +350,43 @@ bool FlushPendingSettings(std::string* error) {
   PendingValues& pending = Pending();
   std::vector<std::pair<std::string, ValueList>> files;
   files.swap(pending.files);
+  // Files held by another program's lock are tried again on the way.
+  for (const HeldFile& h : Held())
+    if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == h.file; }))
+      files.emplace_back(h.file, ValueList{});
   bool ok = true;
   for (const auto& [file, values] : files) {
     std::string reason;
-    if (WriteValues(file, values, &reason)) continue;
+    if (Store(file, values, &reason, HeldOf(file) != Held().end() ? 0 : kLockWaitMs)) continue;
     if (ok && error) *error = reason;
     if (pending.firstError.empty()) pending.firstError = reason;
     ok = false;
   }
   return ok;
+}
+
+bool SettingsHeldBack() {
+  std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
+  return !settings_store_detail::Held().empty();
+}
+
+bool SettingsHeldByLock() {
+  using namespace settings_store_detail;
+  std::lock_guard<std::mutex> lock(StoreMutex());
+  return std::any_of(Held().begin(), Held().end(), [](const HeldFile& h) { return h.why == Outcome::kLocked; });
+}
+
+bool RetryHeldSettings(int waitMs, std::string* error) {
+  std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
+  return settings_store_detail::RetryHeld(waitMs, error);
+}
+
+int DropHeldSettings() {
+  std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
+  int dropped = 0;
+  for (const auto& h : settings_store_detail::Held()) dropped += static_cast<int>(h.values.size());
+  settings_store_detail::Held().clear();
+  return dropped;
 }
 
 bool EndSettingsBatch(std::string* error) {

@@ -12,6 +12,9 @@
 // reads half a file, and changes only its own values' lines. A write holds
 // a lock on its one file, so two programs writing one file never lose each
 // other's values, and programs with other files never wait for each other.
+// A write waits only a moment for another program's lock: values whose file
+// stays locked, or whose write failed, are held (this program reads them as
+// written) and written with the next write of their file or a retry.
 #include <optional>
 #include <string>
 
@@ -27,8 +30,9 @@ std::string ConfigRoot();
 std::string RegistryFileOf(Hive hive, const std::string& key);
 
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name);
-// Return false, with the file and the reason in *error, when the key's file
-// cannot be created or written.
+// True when written, or held because another program keeps the file locked;
+// false, with the file and the reason in *error, when the key's file cannot
+// be created or written (the value is held then too).
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error = nullptr);
 // Removes the value (nothing when it is missing); fails as a write does.
@@ -44,6 +48,17 @@ bool EndSettingsBatch(std::string* error = nullptr);
 // program is started or sent a message, so that it reads them); the batch
 // stays open. A failure is also kept for the batch's end.
 bool FlushPendingSettings(std::string* error = nullptr);
+
+// Values held from their files (see above); held by another program's
+// lock.
+bool SettingsHeldBack();
+bool SettingsHeldByLock();
+// Writes the held values again, waiting up to waitMs for each file's lock;
+// true when nothing is held afterwards, else false with each file still
+// held and why.
+bool RetryHeldSettings(int waitMs, std::string* error = nullptr);
+// Gives the held values up: they are lost. Returns their number.
+int DropHeldSettings();
 
 // Integers are stored as decimal text; a stored text that is not a number
 // reads as missing.

@@ -36,7 +36,7 @@ struct Memory {
   std::vector<float> picks;
   std::vector<int> flags;
   std::size_t shots = 0;
-  int mouseMode = 0, dataKind = 0;
+  int mouseMode = 0, dataKind = 0, modified = 0;
   static Memory Take() {
     Memory m;
     m.store = testsupport::StoreState::Take();
@@ -47,11 +47,12 @@ struct Memory {
     m.shots = g_PickDataSet.shots.size();
     m.mouseMode = g_nMouseMode;
     m.dataKind = parameter.i_data_kind;
+    m.modified = g_TraceStore.bDataModified;
     return m;
   }
   bool operator==(const Memory& o) const {
     return store == o.store && picks == o.picks && flags == o.flags && shots == o.shots && mouseMode == o.mouseMode &&
-           dataKind == o.dataKind;
+           dataKind == o.dataKind && modified == o.modified;
   }
 };
 
@@ -137,6 +138,12 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
       {"geometry key file", ID_OPEN_GEOMETRY_KEY_FILE, "key.txt", Kind::Folder, "", "Is a directory"},
       {"time-shift file", ID_READ_TIME_SHIFT_FILE, "shift.txt", Kind::Fifo, "", "not a regular file"},
       {"time-shift file", ID_READ_TIME_SHIFT_FILE, "shift.txt", Kind::Folder, "", "Is a directory"},
+      {"first-arrival file, empty", ID_OPEN_FIRST_ARRIVAL_FILE, "first.txt", Kind::Bytes, "", "the file is empty"},
+      {"time-shift file, empty", ID_READ_TIME_SHIFT_FILE, "shift.txt", Kind::Bytes, "", "the file is empty"},
+      {"time-shift file, blank lines", ID_READ_TIME_SHIFT_FILE, "shift.txt", Kind::Bytes, "\n \r\n\t\n",
+       "shift.txt: the file is empty"},
+      {"geometry key file, empty", ID_OPEN_GEOMETRY_KEY_FILE, "key.txt", Kind::Bytes, "", "the file is empty"},
+      {"pick file, empty", ID_OPEN_PICK_FILE, "picks.vs", Kind::Bytes, "", "the file is empty"},
       {".rst file", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", Kind::Fifo, "", "not a regular file"},
       {".rst file", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", Kind::Folder, "", "Is a directory"},
       {"traveltime file", ID_DELTA_TRACES_FROM_TRAVELTIMES, "times.txt", Kind::Fifo, "", "not a regular file"},

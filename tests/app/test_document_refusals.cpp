@@ -108,8 +108,8 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
     int shotLocationAnswer;  // 0: not asked
     const char* message;
   } cases[] = {{"cut.sg2", false, 0, "Cannot read this SEG-2 file"},
-               {"later0.sg2", false, 0, "Unknown file format"},
-               {"later0.sg2", true, 0, "Unknown file format"},
+               {"later0.sg2", false, 0, "Trace 6: SAMPLE_INTERVAL 0.0 is not a number of seconds between 1e-12 and 1000."},
+               {"later0.sg2", true, 0, "Trace 6: SAMPLE_INTERVAL 0.0 is not a number of seconds between 1e-12 and 1000."},
                {"c.sg2", true, IDCANCEL, nullptr}};
   for (const Case& k : cases) {
     ui().messages.clear();

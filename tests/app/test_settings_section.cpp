@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "core/settings_section.h"
 #include "support/scripted_ui.h"
 #include "platform/settings_store.h"
+#include "support/file_lock_holder.h"
 #include "support/temp_home.h"
 
 using platform::Hive;
@@ -182,11 +186,14 @@ TEST_F(SettingsSection, AMachineKeyThatCannotBeWrittenReportsFalse) {
   EXPECT_FALSE(SetVoskSettingInt("Language", 1));
 }
 
-// Settings that cannot be written are told once, at the first failure, with
-// the file and the reason; what can be written still is.
-TEST_F(SettingsSection, AFailedWriteIsToldOnceWithWhereAndWhy) {
+// Every settings write that fails is told with the file and the reason,
+// its values kept for the run and written once the cause is gone. Values
+// another program's lock holds back cost no wait and no word; at the end
+// what is still held is written, or the user is asked: Retry tries again,
+// Cancel gives the values up.
+TEST_F(SettingsSection, EveryFailedWriteIsToldAndTheEndAsksBeforeValuesAreLost) {
   platform::ScopedScriptedUi scripted;
-  ResetSettingsWriteFailureReport();
+  auto& messages = scripted.ui.messages;
   const std::string profile =
       platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
   std::filesystem::create_directories(profile);  // the profile's file is a folder
@@ -195,26 +202,54 @@ TEST_F(SettingsSection, AFailedWriteIsToldOnceWithWhereAndWhy) {
     CSettingsSection s;
     s.PutInt("Count", 1);
     s.PutString("Unit", "m");
-    EXPECT_TRUE(scripted.ui.messages.empty());
+    EXPECT_TRUE(messages.empty());
   }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("The settings cannot be saved."), std::string::npos) << messages[0].text;
+  EXPECT_NE(messages[0].text.find(profile + ": Is a directory"), std::string::npos) << messages[0].text;
   WriteProfileInt("General", "X", 2);
-  ASSERT_EQ(scripted.ui.messages.size(), 1u);
-  const std::string& text = scripted.ui.messages[0].text;
-  EXPECT_NE(text.find("The settings cannot be saved."), std::string::npos) << text;
-  EXPECT_NE(text.find(profile + ": Is a directory"), std::string::npos) << text;
-  // The family values still go where they belong, without another message.
+  ASSERT_EQ(messages.size(), 2u) << "a second failure is told too";
+  EXPECT_NE(messages[1].text.find(profile + ": Is a directory"), std::string::npos) << messages[1].text;
+  EXPECT_EQ(Stored("Count"), "1") << "kept for the run";
+  // The family values still go where they belong, without a message.
   SetFamilyInt("Language", 1);
   EXPECT_EQ(Family("Language"), "1");
-  // The machine key's folder cannot be made: still no second message.
-  testsupport::WriteFileBytes(home.Config() + "/machine", "not a folder");
-  EXPECT_FALSE(SetVoskSettingInt("Language", 1));
-  EXPECT_EQ(scripted.ui.messages.size(), 1u);
-  ResetSettingsWriteFailureReport();
-  EXPECT_FALSE(SetVoskSettingInt("Language", 1));
-  ASSERT_EQ(scripted.ui.messages.size(), 2u);
-  EXPECT_NE(scripted.ui.messages[1].text.find(home.Config() + "/machine"), std::string::npos)
-      << scripted.ui.messages[1].text;
-  ResetSettingsWriteFailureReport();
+  EXPECT_EQ(messages.size(), 2u);
+  // The cause gone, the next write writes everything held.
+  std::filesystem::remove_all(profile);
+  WriteProfileInt("General", "Y", 3);
+  EXPECT_EQ(messages.size(), 2u);
+  std::string text = testsupport::ReadFileBytes(profile);
+  for (const char* line : {"Count=1", "Unit=m", "X=2", "Y=3"}) EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  // Another program keeps the file locked: no word, the value read as
+  // written; at the end Retry asks again while the lock is held, Cancel
+  // gives the value up.
+  const pid_t holder = testsupport::HoldFileLock(profile, -1);
+  ASSERT_GT(holder, 0);
+  WriteProfileInt("General", "Z", 4);
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(Stored("Z"), "4");
+  scripted.ui.QueueAnswer(platform::IDRETRY);
+  scripted.ui.QueueAnswer(platform::IDCANCEL);
+  FinishSettingsWrites();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_NE(messages[3].text.find(profile + ": another program keeps the file locked"), std::string::npos)
+      << messages[3].text;
+  EXPECT_NE(messages[3].text.find("the changed settings are lost"), std::string::npos) << messages[3].text;
+  EXPECT_EQ(Stored("Z"), "<missing>");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  // A lock let go before the end: the end writes without a word.
+  const pid_t brief = testsupport::HoldFileLock(profile, 100);
+  ASSERT_GT(brief, 0);
+  WriteProfileInt("General", "Z", 5);
+  waitpid(brief, nullptr, 0);
+  FinishSettingsWrites();
+  EXPECT_EQ(messages.size(), 4u);
+  text = testsupport::ReadFileBytes(profile);
+  EXPECT_NE(text.find("Z=5"), std::string::npos) << text;
 }
 
 // The ranged reads: a stored value outside the range comes to its nearer

@@ -50,7 +50,15 @@ TEST(BackgroundPopulate, PagesBecomeResidentAndKeepTheirValues) {
   ::munmap(gone, 4 * page);
   PopulateInBackground({{reinterpret_cast<std::uintptr_t>(gone), 4 * page},
                         {reinterpret_cast<std::uintptr_t>(block), bytes}});
+  // Nothing is readied while the interface thread is busy; all of it once
+  // it waits for input.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::vector<unsigned char> residency(64);
+  ASSERT_EQ(::mincore(block, bytes, residency.data()), 0);
+  EXPECT_EQ(residency[40] & 1, 0);
+  InterfaceWaitsForInput(true);
   EXPECT_TRUE(BecomeResident(block, bytes));
+  InterfaceWaitsForInput(false);
   for (std::size_t k = 0; k < 8 * page; ++k) ASSERT_EQ(block[k], static_cast<unsigned char>(k * 7 + 1)) << k;
   for (std::size_t k = 8 * page; k < bytes; k += 97) ASSERT_EQ(block[k], 0) << k;
   CancelBackgroundPopulate();
@@ -76,11 +84,13 @@ TEST(BackgroundPopulate, ARecordReadIntoMemoryReadiesTheRowsOfTheFirstCommand) {
   };
   read(1.0f);
   read(2.0f);
+  InterfaceWaitsForInput(true);
   for (float** rows : {s.ppDataUndo1, s.ppDataSpare, s.ppDataStack}) {
     ASSERT_NE(rows, nullptr);
     for (int i = 0; i < traces; ++i)
       EXPECT_TRUE(BecomeResident(rows[i], samples * sizeof(float))) << i << (rows == s.ppDataUndo1 ? " undo 1" : rows == s.ppDataSpare ? " spare" : " stacking");
   }
+  InterfaceWaitsForInput(false);
   for (int i = 0; i < traces; ++i) EXPECT_EQ(s.ppDataUndo1[i][samples - 1], 1.0f + static_cast<float>(i));
   FreeTraceStore();
 }

@@ -527,9 +527,9 @@ TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
     seg2.m_bFindPeaks = true;
     float** target = newRows ? fresh : rows.data();
     ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), 0, 1, xy.data(), note, info), kTraces);
-    ASSERT_EQ(seg2.m_tracePeaks.size(), shapes.size());
+    ASSERT_EQ(seg2.m_traceScans.size(), shapes.size());
     for (std::size_t t = 0; t < shapes.size(); ++t) {
-      EXPECT_EQ(seg2.m_tracePeaks[t], expectedPeak[t]) << t;
+      EXPECT_EQ(seg2.m_traceScans[t].peak, expectedPeak[t]) << t;
       EXPECT_EQ(std::memcmp(target[t], expected[t].data(), expected[t].size() * sizeof(float)), 0) << t;
     }
   }

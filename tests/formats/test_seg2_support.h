@@ -3,6 +3,7 @@
 // boxes, rows and headers of a small capacity filled with a mark, and a
 // builder that lays out SEG-2 files byte by byte as the published standard
 // describes them (independent of the program's writer).
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,7 +130,10 @@ class StandardFile {
   explicit StandardFile(bool bigEndian = false) : m_big(bigEndian) {}
 
   struct Trace {
+    // A trace without a SAMPLE_INTERVAL string is given "SAMPLE_INTERVAL
+    // 0.001" (a file without one is refused) unless intervalGiven is false.
     std::vector<std::string> strings;
+    bool intervalGiven = true;
     int format = 4;
     std::uint32_t samples = 0;
     std::vector<unsigned char> data;  // in the file's byte order
@@ -174,7 +178,12 @@ class StandardFile {
     std::vector<std::uint32_t> pointers;
     std::uint32_t at = 32 + m + static_cast<std::uint32_t>(strings.size());
     for (const Trace& t : m_traces) {
-      std::vector<unsigned char> s = StringBlock(t.strings);
+      std::vector<std::string> given = t.strings;
+      const bool hasInterval = std::any_of(given.begin(), given.end(), [](const std::string& k) {
+        return k.rfind("SAMPLE_INTERVAL", 0) == 0;
+      });
+      if (t.intervalGiven && !hasInterval) given.push_back("SAMPLE_INTERVAL 0.001");
+      std::vector<unsigned char> s = StringBlock(given);
       std::vector<unsigned char> d;
       PutU16(d, 0x4422);
       PutU16(d, static_cast<std::uint16_t>(32 + s.size()));

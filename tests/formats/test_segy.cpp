@@ -25,8 +25,10 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "test_eight_header_env.h"
+#include "test_segy_support.h"
 
 using namespace exchtest;
+using namespace segytest;
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
@@ -88,61 +90,6 @@ std::vector<Expected> LoadExpected() {
 const std::vector<Expected>& AllExpected() {
   static const std::vector<Expected> all = LoadExpected();
   return all;
-}
-
-// A SEG-Y file laid out by hand: IEEE (5), int32 (2) or int16 (3) samples;
-// trace t: source X 1000 t, group X 100 t + 7, sample k = t + k / 4.
-struct SegySpec {
-  int code = 5;
-  bool little = false;
-  int perGather = 1;
-  int samples = 4;
-  int interval = 1000;
-  int traces = 3;
-  int headerSamples = -1;  // sample count written in the trace headers (-1: samples)
-};
-
-void Put(std::string& b, std::size_t at, std::uint64_t v, int bytes, bool little) {
-  for (int k = 0; k < bytes; ++k) {
-    const int shift = 8 * (little ? k : bytes - 1 - k);
-    b[at + k] = static_cast<char>((v >> shift) & 0xFF);
-  }
-}
-
-float SampleValue(int t, int k) { return static_cast<float>(t) + static_cast<float>(k) / 4.0f; }
-
-std::string TraceRecord(const SegySpec& s, int t) {
-  const int bytes = s.code == 3 ? 2 : 4;
-  std::string r(240 + static_cast<std::size_t>(bytes) * s.samples, '\0');
-  Put(r, 72, static_cast<std::uint32_t>(1000 * t), 4, s.little);
-  Put(r, 80, static_cast<std::uint32_t>(100 * t + 7), 4, s.little);
-  Put(r, 114, static_cast<std::uint16_t>(s.headerSamples >= 0 ? s.headerSamples : s.samples), 2, s.little);
-  Put(r, 116, static_cast<std::uint16_t>(s.interval), 2, s.little);
-  for (int k = 0; k < s.samples; ++k) {
-    const float v = SampleValue(t, k);
-    std::uint32_t w;
-    if (s.code == 5) {
-      std::memcpy(&w, &v, 4);
-    } else {
-      w = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 4)));
-    }
-    Put(r, 240 + static_cast<std::size_t>(bytes) * k, w, bytes, s.little);
-  }
-  return r;
-}
-
-std::string SegyBytes(const SegySpec& s) {
-  std::string b(3600, '\0');
-  Put(b, 3212, static_cast<std::uint16_t>(s.perGather), 2, s.little);
-  Put(b, 3216, static_cast<std::uint16_t>(s.interval), 2, s.little);
-  Put(b, 3220, static_cast<std::uint16_t>(s.samples), 2, s.little);
-  Put(b, 3224, static_cast<std::uint16_t>(s.code), 2, s.little);
-  for (int t = 0; t < s.traces; ++t) b += TraceRecord(s, t);
-  return b;
-}
-
-float Stored(const SegySpec& s, int t, int k) {
-  return s.code == 5 ? SampleValue(t, k) : static_cast<float>(std::lround(SampleValue(t, k) * 4));
 }
 
 }  // namespace
@@ -220,7 +167,9 @@ TEST_P(SegyFixtures, GatherHeadersCarryTheTraceHeaderPositions) {
 INSTANTIATE_TEST_SUITE_P(FormatsAndByteOrders, SegyFixtures,
                          ::testing::Values("segy_ibm_be.sgy", "segy_ibm_le.sgy", "segy_int32_be.sgy",
                                            "segy_int32_le.sgy", "segy_int16_be.sgy", "segy_int16_le.sgy",
-                                           "segy_ieee_be.sgy", "segy_ieee_le.sgy", "su_native_le.su", "su_be.su",
+                                           "segy_ieee_be.sgy", "segy_ieee_le.sgy", "segy_ieee_be_ext2.sgy",
+                                           "segy_ibm_le_ext1.sgy", "segy_int32_le_ext1.sgy",
+                                           "segy_int8_be_ext3.sgy", "su_native_le.su", "su_be.su",
                                            "su_with_header.su"),
                          [](const auto& info) {
                            std::string n = info.param;
@@ -250,6 +199,7 @@ TEST(SegyDecode, IbmAndIeeeWords) {
 struct MalformedCase {
   const char* name;
   std::function<std::string()> bytes;
+  const char* message = "";  // a part of the reason the refusal gives
 };
 
 class SegyMalformed : public StoreTest, public ::testing::WithParamInterface<MalformedCase> {};
@@ -261,6 +211,7 @@ TEST_P(SegyMalformed, IsRefusedWithMemoryUnchanged) {
   EXPECT_EQ(reader.OpenSegyHeaders(File("bad.sgy"), headers.data(), 0), 0);
   EXPECT_TRUE(Untouched());
   EXPECT_TRUE(MessageShown("Cannot read this SEG-Y file"));
+  EXPECT_TRUE(MessageShown(GetParam().message)) << ui().LastMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,13 +243,138 @@ INSTANTIATE_TEST_SUITE_P(
                         SegySpec s;
                         s.samples = 400;
                         return SegyBytes(s).substr(0, 3600 + 240 + 100);
-                      }}),
+                      }},
+        MalformedCase{"unknown code of a little-endian file",
+                      [] {
+                        SegySpec s;
+                        s.little = true;
+                        s.code = 13;
+                        return SegyBytes(s);
+                      },
+                      "format code is not one this program reads: 13"},
+        MalformedCase{"unknown code of a big-endian file",
+                      [] {
+                        SegySpec s;
+                        s.code = 13;
+                        return SegyBytes(s);
+                      },
+                      "format code is not one this program reads: 13"},
+        MalformedCase{"extended textual records beyond the file",
+                      [] {
+                        SegySpec s;
+                        s.textRecords = 40;
+                        return SegyBytes(s).substr(0, 3600 + 3200 * 2);
+                      },
+                      "after 40 extended textual header records"},
+        MalformedCase{"a negative count of extended textual records",
+                      [] {
+                        SegySpec s;
+                        s.textRecords = -2;
+                        return SegyBytes(s);
+                      },
+                      "gives -2 extended textual header records"},
+        MalformedCase{"extended textual records without the EndText stanza",
+                      [] {
+                        SegySpec s;
+                        s.textRecords = -1;
+                        s.endTextAfter = 1;
+                        s.stanza = false;
+                        return SegyBytes(s);
+                      },
+                      "do not end with an EndText stanza"},
+        MalformedCase{"additional trace headers",
+                      [] {
+                        SegySpec s;
+                        s.revision = 2;
+                        s.additionalHeaders = 1;
+                        return SegyBytes(s);
+                      },
+                      "carry up to 1 additional trace headers"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& c : n)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// ---- Every layout the standard allows ----
+
+// Extended textual headers, revision 2's fields and traces of their own
+// lengths, and every sample format, read through the document's open, the
+// header-only open of file lists and (with a file header) the SU open: the
+// traces as the file holds them.
+TEST_F(StoreTest, EveryLayoutTheStandardAllowsReadsAsLaidOut) {
+  struct Case {
+    const char* name;
+    SegySpec spec;
+    float interval = 1000.0f;  // the traces' interval (us)
+  };
+  const auto spec = [](auto&& change) {
+    SegySpec s;
+    change(s);
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"two extended textual records", spec([](SegySpec& s) { s.textRecords = 2; })},
+      {"records up to an ASCII EndText stanza", spec([](SegySpec& s) { s.textRecords = -1, s.endTextAfter = 2; })},
+      {"records up to an EBCDIC EndText stanza",
+       spec([](SegySpec& s) { s.textRecords = -1, s.ebcdicText = true, s.code = 2, s.little = true; })},
+      {"revision 2, little-endian by its constant, uint32",
+       spec([](SegySpec& s) { s.revision = 2, s.little = true, s.code = 10; })},
+      {"revision 2, extended counts, fractional interval",
+       spec([](SegySpec& s) { s.revision = 2, s.extendedCounts = true, s.extendedInterval = 62.5; }), 62.5f},
+      {"revision 2, declared traces and a data trailer",
+       spec([](SegySpec& s) { s.revision = 2, s.declared = 3, s.trailerRecords = 2; })},
+      {"revision 2, the first trace after a gap",
+       spec([](SegySpec& s) { s.revision = 2, s.textRecords = 1, s.firstTraceGap = 1000; })},
+      {"revision 1, traces of their own lengths",
+       spec([](SegySpec& s) { s.revision = 1, s.fixedLength = false, s.ownSamples = {4, 2, 6}; })},
+      {"revision 1, not of fixed length but all alike", spec([](SegySpec& s) { s.revision = 1, s.fixedLength = false; })},
+      {"doubles", spec([](SegySpec& s) { s.code = 6; })},
+      {"int24 little-endian", spec([](SegySpec& s) { s.code = 7, s.little = true; })},
+      {"int8 little-endian", spec([](SegySpec& s) { s.code = 8, s.little = true; })},
+      {"int64", spec([](SegySpec& s) { s.code = 9; })},
+      {"uint16 little-endian", spec([](SegySpec& s) { s.code = 11, s.little = true; })},
+      {"uint64", spec([](SegySpec& s) { s.code = 12; })},
+      {"uint24", spec([](SegySpec& s) { s.code = 15; })},
+      {"uint8 little-endian", spec([](SegySpec& s) { s.code = 16, s.little = true; })},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteFileBytes(File("layout.sgy"), SegyBytes(c.spec));
+    ui().messages.clear();
+    CSeg2File reader;
+    ASSERT_EQ(reader.OpenSegyFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0), 3)
+        << c.name << ": " << ui().LastMessage();
+    EXPECT_TRUE(ui().messages.empty()) << c.name << ": " << ui().LastMessage();
+    for (int t = 0; t < 3; ++t) {
+      const int samples = c.spec.ownSamples.empty() ? c.spec.samples : c.spec.ownSamples[t];
+      EXPECT_EQ(headers[t].i_samples, samples) << c.name;
+      EXPECT_EQ(headers[t].f_sampling, c.interval) << c.name;
+      for (int k = 0; k < samples; ++k) ASSERT_EQ(data[t][k], Stored(c.spec, t, k)) << c.name << " " << t << " " << k;
+    }
+    std::vector<CHeader> counted(8);
+    EXPECT_EQ(reader.OpenSegyHeaders(File("layout.sgy"), counted.data(), 0), 3) << c.name;
+    // The same file opened as SU with a file header (IEEE floats as they
+    // are, two notes, no gather files).
+    if (c.spec.code != 5) continue;
+    for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
+    EXPECT_EQ(reader.OpenSuFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0, 0, 0.0f), 3) << c.name;
+    EXPECT_EQ(data[2][3], Stored(c.spec, 2, 3)) << c.name;
+    EXPECT_EQ(ui().PendingAnswers(), 0u) << c.name;
+  }
+}
+
+// A file that declares more traces than it holds says how many it holds.
+TEST_F(StoreTest, AFileHoldingFewerTracesThanItDeclaresSaysSo) {
+  SegySpec s;
+  s.revision = 2;
+  s.declared = 5;
+  s.textRecords = 1;
+  testsupport::WriteFileBytes(File("short.sgy"), SegyBytes(s));
+  CSeg2File reader;
+  ASSERT_EQ(reader.OpenSegyFile(File("short.sgy"), rows.data(), headers.data(), 0, 0, 0), 3);
+  EXPECT_TRUE(MessageShown("it holds 3 complete traces of the 5 it declares")) << ui().LastMessage();
+}
 
 // ---- Counts, capacity, first index ----
 
@@ -395,7 +471,7 @@ TEST_F(StoreTest, TracesBeyondFourGigabytesAreFoundByTheirOffset) {
     int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), static_cast<ssize_t>(header.size()));
-    const std::string record = TraceRecord(s, 3);
+    const std::string record = TraceRecord(s, 3, s.samples);
     ASSERT_EQ(::pwrite(fd, record.data(), record.size(), static_cast<off_t>(3600 + t * traceBytes)),
               static_cast<ssize_t>(record.size()));
     ::close(fd);

@@ -41,11 +41,16 @@ TEST_F(PickingTest, KeyFileFormsAndTheDroppedChannel) {
   EXPECT_EQ(lines[3].lineNumber, 5);
   EXPECT_EQ(FindGeometryKeyLine(lines, 1)->receiver, 1000) << "the first line of a channel counts";
 
-  // Channel 2 has no line: it is dropped and the others renumbered.
+  // Channel 2 has no line: it is dropped and the others renumbered, and
+  // the user is told which were kept, which dropped and how to have them
+  // back.
   LoadMarked(4);
   ui().QueueFile(File("key.txt"));
   Answer(CDlgShotLocation::IDD, {}, {}, platform::IDCANCEL);
   Run(ID_OPEN_GEOMETRY_KEY_FILE);
+  EXPECT_TRUE(MessageShown("key.txt names 3 of the 4 channels: channels 1, 3-4 are kept; channel 2 is dropped.\n\n"
+                           "Undo gives them back."))
+      << ui().LastMessage();
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(Receivers(), (std::vector<int>{250, 400, 1000}));
   EXPECT_EQ(S(0, 5), 2005.0f) << "trace 3 moved with its position";
@@ -71,6 +76,8 @@ TEST_F(PickingTest, BadKeyFilesAreRefusedNamingTheLine) {
       {"1 100.5\n", "Line 1 of key.txt: \"100.5\" is not a whole number"},
       {"\n\n1 3000000000\n", "Line 3 of key.txt: 3000000000 is beyond the range"},
       {"7 100\n8 200\n", "names none of the 3 channels"},
+      {"", "key.txt: the file is empty: it holds no line of values"},
+      {" \n\t\n", "key.txt: the file is empty: it holds no line of values"},
   };
   LoadMarked(3);
   for (const Case& c : cases) {

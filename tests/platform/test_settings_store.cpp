@@ -11,6 +11,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "support/file_lock_holder.h"
 #include "support/temp_home.h"
 
 using namespace platform;
@@ -180,6 +181,11 @@ TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   std::string error;
   EXPECT_FALSE(RegWriteString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language", "1", &error));
   EXPECT_NE(error.find(home.Config() + "/machine"), std::string::npos) << error;
+  // The value is held for this run (and written once the cause is gone).
+  EXPECT_EQ(RegReadString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language"), "1");
+  EXPECT_TRUE(SettingsHeldBack());
+  EXPECT_FALSE(SettingsHeldByLock());
+  EXPECT_EQ(DropHeldSettings(), 1);
   EXPECT_FALSE(RegReadString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language").has_value());
   // The key's file is a folder: said so, with its path.
   std::filesystem::create_directories(RegistryFileOf(Hive::CurrentUser, kFamily));
@@ -195,34 +201,12 @@ TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
-namespace {
-
-// A child process that takes the lock of one settings file, says so on the
-// pipe, and keeps it until it is killed (or for holdMs, then ends).
-pid_t HoldFileLock(const std::string& file, int holdMs) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CREAT, 0600);
-    char c = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
-    (void)!write(ready[1], &c, 1);
-    if (holdMs < 0) pause();
-    usleep(static_cast<useconds_t>(holdMs) * 1000);
-    _exit(0);
-  }
-  char c = 0;
-  (void)!read(ready[0], &c, 1);
-  close(ready[0]);
-  close(ready[1]);
-  return c == 'y' ? pid : -1;
-}
-
-}  // namespace
+using testsupport::HoldFileLock;
 
 // The lock guards one settings file: a program that holds the file of
-// another settings folder never delays a write; one that holds our file for
-// a moment delays it until it lets go, and the value is written then.
+// another settings folder never delays a write; one that holds our file
+// holds the value back (this program reads it at once) until the value is
+// written at a later try, once the lock is free.
 TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
   testsupport::TempHome other;  // another program's settings folder
   const std::string theirs = RegistryFileOf(Hive::CurrentUser, kKey);
@@ -231,6 +215,7 @@ TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
   ASSERT_GT(holder, 0);
   setenv("MARLOCK_CONFIG_HOME", home.Config().c_str(), 1);
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "N" + std::to_string(i), "1"));
+  EXPECT_FALSE(SettingsHeldBack());
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "N4"), "1");
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
@@ -241,24 +226,46 @@ TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
   std::string error;
   EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "AfterWait", "7", &error)) << error;
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "AfterWait"), "7");
-  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "N0"), "1");
   waitpid(brief, nullptr, 0);
+  EXPECT_TRUE(RetryHeldSettings(0, &error)) << error;
+  EXPECT_FALSE(SettingsHeldBack());
+  const std::string text = testsupport::ReadFileBytes(ours);
+  EXPECT_NE(text.find("AfterWait=7"), std::string::npos) << text;
+  EXPECT_NE(text.find("N0=1"), std::string::npos) << text;
 }
 
 // A file another program keeps locked is not written behind its back: the
-// write ends false, saying which file and why, and the file is unchanged.
-TEST_F(SettingsStore, AWriteThatCannotGetItsLockSaysSo) {
+// value is held (read by this program, the file unchanged), later writes
+// of the file join it without waiting, a retry says which file is locked
+// and why, and once the lock is free everything held is written in one
+// rewrite. Values given up are lost.
+TEST_F(SettingsStore, AWriteThatCannotGetItsLockIsHeldUntilTheLockIsFree) {
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "0"));
   const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
   const std::string before = testsupport::ReadFileBytes(file);
   const pid_t holder = HoldFileLock(file, -1);
   ASSERT_GT(holder, 0);
   std::string error;
-  EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error));
-  EXPECT_NE(error.find(file + ": another program kept the file locked"), std::string::npos) << error;
+  EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error)) << error;
+  EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Unit", "2", &error)) << error;
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "Language"), "1");
   EXPECT_EQ(testsupport::ReadFileBytes(file), before);
+  EXPECT_FALSE(RetryHeldSettings(0, &error));
+  EXPECT_NE(error.find(file + ": another program keeps the file locked"), std::string::npos) << error;
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(RetryHeldSettings(0, &error)) << error;
+  const std::string text = testsupport::ReadFileBytes(file);
+  EXPECT_NE(text.find("Language=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Unit=2"), std::string::npos) << text;
+
+  const pid_t again = HoldFileLock(file, -1);
+  ASSERT_GT(again, 0);
+  EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "3"));
+  EXPECT_EQ(DropHeldSettings(), 1);
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "Language"), "1");
+  kill(again, SIGKILL);
+  waitpid(again, nullptr, 0);
 }
 
 // Programs writing one file at once never lose each other's values, whether
@@ -286,7 +293,10 @@ TEST_F(SettingsStore, ProgramsWritingOneFileKeepEveryValue) {
           ok &= RegWriteString(Hive::CurrentUser, kFamily, "W" + std::to_string(w) + "_" + std::to_string(i), "x");
           if (writer.batch && (i % 8 == 7 || i + 1 == writer.values)) ok &= EndSettingsBatch();
         }
-        _exit(ok ? 0 : 1);
+        // As a program's end does: what the others' locks held back is
+        // written before it ends.
+        while (SettingsHeldByLock()) RetryHeldSettings(1000);
+        _exit(ok && !SettingsHeldBack() ? 0 : 1);
       }
       children.push_back(pid);
     }

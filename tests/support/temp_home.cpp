@@ -1,5 +1,7 @@
 #include "support/temp_home.h"
 
+#include "platform/settings_store.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@ TempHome::TempHome() {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary folder");
   m_root = buffer.data();
+  platform::DropHeldSettings();
   fs::create_directories(Home());
   fs::create_directories(Config());
   fs::create_directories(Runtime());
@@ -38,6 +41,8 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
+  // Settings values held back for files of this home are no one else's.
+  platform::DropHeldSettings();
   for (const auto& [name, value] : m_saved) {
     if (value) setenv(name.c_str(), value->c_str(), 1);
     else unsetenv(name.c_str());

@@ -70,7 +70,7 @@ class CGroupTrace {
   // is held to.
   static constexpr double kSmallestSamplingUs = kMinSamplingMicroseconds;
   static constexpr double kLargestSamplingUs = kMaxSamplingMicroseconds;
-  static constexpr double kLargestDelayUs = 1e12;
+  static constexpr double kLargestDelayUs = kMaxDelayMicroseconds;
   static constexpr long long kLargestPositionCm = 1000000000;
   int Write(platform::CFile& file) const;
   int Read(platform::CFile& file, int maxSamples, std::string* problem = nullptr);

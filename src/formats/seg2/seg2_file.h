@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
 
 namespace platform {
@@ -106,11 +107,12 @@ class CSeg2File {
   // are untouched.
   int ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                CHeaderXY* coordinates, std::string& note, CRecordInfo& info);
-  // With m_bFindPeaks set, ReadSeg2 also gives the largest absolute sample
-  // of every trace it stores (index 0: trace `first`) in m_tracePeaks,
-  // found while the samples are still in the cache.
+  // With m_bFindPeaks set, the SEG-2, SEG-Y and SU readers also give the
+  // scan of every trace they store (index 0: trace `first`) in
+  // m_traceScans: its peak and its first sample that is not finite, found
+  // in the one pass that puts the samples into the row.
   bool m_bFindPeaks = false;
-  std::vector<float> m_tracePeaks;
+  std::vector<CSampleScan> m_traceScans;
   int ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                               CHeaderXY* coordinates, std::string& note);
   // The same from bytes in memory.

@@ -32,16 +32,6 @@ std::uint64_t MinimumBytesForSamples(int format, std::uint64_t n) {
 
 namespace {
 
-inline std::uint64_t LoadU64(const unsigned char* p, bool bigEndian) {
-  std::uint64_t v = 0;
-  if (bigEndian) {
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-  } else {
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  }
-  return v;
-}
-
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view SkipBlanks(std::string_view s) {
@@ -167,11 +157,11 @@ std::optional<long> CSeg2Keywords::Integer(std::string_view keyword) const {
   return v ? ParseInteger(*v) : std::nullopt;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text, bool finiteOnly) {
   NumberText t(text);
   char* end = nullptr;
   double v = std::strtod(t.buf, &end);
-  if (end == t.buf || !std::isfinite(v)) return std::nullopt;
+  if (end == t.buf || (finiteOnly && !std::isfinite(v))) return std::nullopt;
   return v;
 }
 

@@ -53,6 +53,10 @@ inline std::uint32_t LoadU32(const unsigned char* p, bool bigEndian) {
                    : std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
                          (std::uint32_t(p[3]) << 24);
 }
+inline std::uint64_t LoadU64(const unsigned char* p, bool bigEndian) {
+  const std::uint64_t a = LoadU32(p, bigEndian), b = LoadU32(p + 4, bigEndian);
+  return bigEndian ? (a << 32) | b : (b << 32) | a;
+}
 inline void StoreU16(unsigned char* p, std::uint16_t v) {
   p[0] = static_cast<unsigned char>(v);
   p[1] = static_cast<unsigned char>(v >> 8);
@@ -107,8 +111,9 @@ class CSeg2Keywords {
 };
 
 // Parses a decimal (as "%f") or an integer (as "%d") from the start of a
-// text, blanks skipped; nullopt when none is there or it is not finite.
-std::optional<double> ParseNumber(std::string_view text);
+// text, blanks skipped; nullopt when none is there or (finiteOnly) it is
+// not finite ("nan", "inf", "1e999").
+std::optional<double> ParseNumber(std::string_view text, bool finiteOnly = true);
 std::optional<long> ParseInteger(std::string_view text);
 
 }  // namespace seg2

@@ -18,6 +18,8 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/reader_text.h"
+#include "core/record_values.h"
+#include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "formats/common/position_limits.h"
 #include "formats/recorders/recorder_fields.h"
@@ -171,6 +173,80 @@ struct ReadPlan {
   std::uint64_t bufferBytes = 0;  // work buffer for the traces that are decoded
 };
 
+// The number a keyword of trace idx gives, into `value`: a keyword that is
+// absent, or whose text is no number, leaves `value` as it is; one whose
+// number is not finite or lies outside [low, high] refuses the file (false,
+// the reason naming the trace, the keyword and the text the file holds).
+bool KeywordValue(const seg2::CSeg2Keywords& keys, const char* keyword, double low, double high, const char* unit,
+                  int idx, double& value, std::string& reason, bool* given = nullptr) {
+  const std::optional<std::string_view> text = keys.Find(keyword);
+  const std::optional<double> v = text ? seg2::ParseNumber(*text, false) : std::nullopt;
+  if (!v) return true;
+  if (given) *given = true;
+  if (std::isfinite(*v) && *v >= low && *v <= high) {
+    value = *v;
+    return true;
+  }
+  reason = Format(Tr("Trace %d: %s %s is not a number of %s between %g and %g.",
+                     "トレース %d: %s %s は %s 単位で %g から %g の間の数ではありません。"),
+                  idx + 1, keyword, PrintableText(FirstWord(*text)).c_str(), unit, low, high);
+  return false;
+}
+
+// The values of trace idx's keywords that the program computes and draws
+// with, each a finite number within its range: the sampling interval (which
+// the trace must give), the positions, the delay, the geographic position
+// and the descaling factor of integer samples.
+bool PlanTraceValues(const seg2::CSeg2Keywords& keys, int idx, TracePlan& trace, std::string& reason) {
+  const char* seconds = Tr("seconds", "秒");
+  const char* metres = Tr("metres", "m");
+  const double shortest = kMinSamplingMicroseconds * 1.0e-6, longest = kMaxSamplingMicroseconds * 1.0e-6;
+  bool given = false;
+  if (!KeywordValue(keys, "SAMPLE_INTERVAL", shortest, longest, seconds, idx, trace.interval, reason, &given))
+    return false;
+  if (!given) {
+    reason = Format(Tr("Trace %d gives no SAMPLE_INTERVAL (a number of seconds between %g and %g).",
+                       "トレース %d に SAMPLE_INTERVAL (%g から %g 秒の数) がありません。"),
+                    idx + 1, shortest, longest);
+    return false;
+  }
+  trace.receiver = static_cast<double>(idx);
+  const double delay = kMaxDelaySeconds;
+  // Geographic values are taken as the files give them, within the range
+  // the reader has always taken.
+  constexpr double kMaxGeographicDegrees = 1.0e6;
+  double latitude = 0.0, longitude = 0.0;
+  bool latitudeGiven = false, longitudeGiven = false;
+  if (!KeywordValue(keys, "RECEIVER_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.receiver,
+                    reason) ||
+      !KeywordValue(keys, "SOURCE_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.source,
+                    reason) ||
+      !KeywordValue(keys, "DELAY", -delay, delay, seconds, idx, trace.delay, reason) ||
+      !KeywordValue(keys, "LATITUDE", -kMaxGeographicDegrees, kMaxGeographicDegrees, Tr("degrees", "度"), idx,
+                    latitude, reason, &latitudeGiven) ||
+      !KeywordValue(keys, "LONGITUDE", -kMaxGeographicDegrees, kMaxGeographicDegrees, Tr("degrees", "度"), idx,
+                    longitude, reason, &longitudeGiven))
+    return false;
+  if (latitudeGiven) trace.latitude = static_cast<float>(latitude);
+  if (longitudeGiven) trace.longitude = static_cast<float>(longitude);
+  if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
+    // Integer samples carry their scale to physical amplitudes; a factor of
+    // 0 says there is none.
+    double factor = 1.0;
+    if (!KeywordValue(keys, "DESCALING_FACTOR", -1.0e30, 1.0e30, Tr("units a count", "カウントあたりの単位"), idx,
+                      factor, reason))
+      return false;
+    if (factor != 0.0 && std::fabs(factor) < 1.0e-30) {
+      reason = Format(Tr("Trace %d: DESCALING_FACTOR %g is too small to scale samples by.",
+                         "トレース %d: DESCALING_FACTOR %g はサンプルの倍率として小さすぎます。"),
+                      idx + 1, factor);
+      return false;
+    }
+    if (factor != 0.0) trace.scale = static_cast<float>(factor);
+  }
+  return true;
+}
+
 // Checks the descriptor of trace idx at p and gathers its values into
 // plan.traces[idx] (the first trace also gives the record's note). False
 // with the reason when the trace cannot be read.
@@ -218,30 +294,13 @@ bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, i
     }
   }
   seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
-
-  double interval = keys.Number("SAMPLE_INTERVAL").value_or(0.0);
-  trace.interval = interval > 0.0 && interval < 1.0e3 ? interval : 0.0;
-  trace.receiver = keys.Number("RECEIVER_LOCATION").value_or(static_cast<double>(idx));
-  trace.source = keys.Number("SOURCE_LOCATION").value_or(0.0);
-  if (std::fabs(trace.receiver) > kMaxPositionMetres || std::fabs(trace.source) > kMaxPositionMetres) {
-    reason = Format("The positions of trace %d are out of range.", idx + 1);
-    return false;
-  }
+  if (!PlanTraceValues(keys, idx, trace, reason)) return false;
   std::optional<long> component;
   if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
   if (!component) component = keys.Integer("TRACE_TYPE");
   trace.component = component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
   trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
-  trace.delay = std::clamp(keys.Number("DELAY").value_or(0.0), -1.0e6, 1.0e6);
-  if (auto v = keys.Number("LATITUDE"); v && std::fabs(*v) < 1.0e6) trace.latitude = static_cast<float>(*v);
-  if (auto v = keys.Number("LONGITUDE"); v && std::fabs(*v) < 1.0e6) trace.longitude = static_cast<float>(*v);
   if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
-  if (trace.format != seg2::kFloat32 && trace.format != seg2::kFloat64) {
-    // Integer samples carry their scale to physical amplitudes.
-    double factor = keys.Number("DESCALING_FACTOR").value_or(1.0);
-    if (factor != 0.0 && std::fabs(factor) < 1.0e30 && std::fabs(factor) > 1.0e-30)
-      trace.scale = static_cast<float>(factor);
-  }
   if (idx == 0) {
     if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
     if (plan.note.empty()) plan.note = "TIMEDOMAIN";
@@ -445,19 +504,19 @@ std::vector<DirectRun> DirectRuns(const std::vector<TracePlan>& plans, bool bigE
 // its peak. A run of several traces fits the buffer; a longer trace is
 // read in parts.
 bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
-                      const std::vector<TracePlan>& plans, float** rows, int first, std::vector<float>& peaks) {
+                      const std::vector<TracePlan>& plans, float** rows, int first, std::vector<CSampleScan>& scans) {
   std::vector<unsigned char>& cache = CacheBuffer();
   float* buffer = reinterpret_cast<float*>(cache.data());
   if (run.past - run.begin == 1 && run.end - run.start > cache.size()) {
     const int idx = order[run.begin];
     const std::size_t part = cache.size() / 4;
-    float peak = 0.0f;
+    CSampleScan scan;
     for (std::size_t done = 0; done < plans[idx].kept; done += part) {
       const std::size_t n = std::min(part, plans[idx].kept - done);
       if (!input.ReadAt(run.start + 4 * done, buffer, 4 * n)) return false;
-      peak = std::max(peak, CopyWithPeakAbsolute(rows[first + idx] + done, buffer, static_cast<int>(n)));
+      scan.Join(CopySamples(rows[first + idx] + done, buffer, static_cast<int>(n)), static_cast<int>(done));
     }
-    peaks[static_cast<std::size_t>(idx)] = peak;
+    scans[static_cast<std::size_t>(idx)] = scan;
     return true;
   }
   if (!input.ReadAt(run.start, cache.data(), static_cast<std::size_t>(run.end - run.start))) return false;
@@ -466,12 +525,7 @@ bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector
     const unsigned char* from = cache.data() + (plans[idx].dataOffset - run.start);
     float* row = rows[first + idx];
     const int n = static_cast<int>(plans[idx].kept);
-    if (reinterpret_cast<std::uintptr_t>(from) % alignof(float) == 0) {
-      peaks[static_cast<std::size_t>(idx)] = CopyWithPeakAbsolute(row, reinterpret_cast<const float*>(from), n);
-    } else {
-      std::memcpy(row, from, 4 * std::size_t(n));
-      peaks[static_cast<std::size_t>(idx)] = PeakAbsolute(row, n);
-    }
+    scans[static_cast<std::size_t>(idx)] = CopySamples(row, from, n);
   }
   return true;
 }
@@ -480,7 +534,7 @@ bool CopyRunWithPeaks(CSeg2Input& input, const DirectRun& run, const std::vector
 // into the spare buffer gap; with findPeaks the peaks found after.
 bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<int>& order,
                      const std::vector<TracePlan>& plans, float** rows, int first, bool findPeaks,
-                     std::vector<float>& peaks, std::vector<unsigned char>& gap,
+                     std::vector<CSampleScan>& scans, std::vector<unsigned char>& gap,
                      std::vector<CSeg2Input::Piece>& pieces) {
   pieces.clear();
   std::uint64_t at = run.start;
@@ -499,8 +553,8 @@ bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<
   if (!input.ReadScattered(run.start, pieces)) return false;
   if (findPeaks)
     for (std::size_t i = run.begin; i < run.past; ++i)
-      peaks[static_cast<std::size_t>(order[i])] =
-          PeakAbsolute(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
+      scans[static_cast<std::size_t>(order[i])] =
+          ScanSamples(rows[first + order[i]], static_cast<int>(plans[order[i]].kept));
   return true;
 }
 
@@ -532,8 +586,8 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     AfxMessageBox(
         " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
         "'Dimension size' !");
-  m_tracePeaks.clear();
-  if (m_bFindPeaks) m_tracePeaks.assign(static_cast<std::size_t>(count), 0.0f);
+  m_traceScans.clear();
+  if (m_bFindPeaks) m_traceScans.assign(static_cast<std::size_t>(count), CSampleScan{});
   if (plan.bufferBytes > m_readBuffer.size()) m_readBuffer.assign(static_cast<std::size_t>(plan.bufferBytes), 0);
   i_sample_buffer_size = std::max<std::int32_t>(i_sample_buffer_size,
                                                 static_cast<std::int32_t>((m_readBuffer.size() + 3) / 4));
@@ -565,8 +619,8 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
       std::vector<unsigned char> gap;
       std::vector<CSeg2Input::Piece> pieces;
       for (const DirectRun& run : runs)
-        if (!(throughCache ? CopyRunWithPeaks(input, run, order, plans, rows, first, m_tracePeaks)
-                           : ReadRunIntoRows(input, run, order, plans, rows, first, m_bFindPeaks, m_tracePeaks,
+        if (!(throughCache ? CopyRunWithPeaks(input, run, order, plans, rows, first, m_traceScans)
+                           : ReadRunIntoRows(input, run, order, plans, rows, first, m_bFindPeaks, m_traceScans,
                                              gap, pieces))) {
           ok = false;
           break;
@@ -588,9 +642,16 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
         AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
         return 0;
       }
-      seg2::DecodeSamples(m_readBuffer.data(), bytes, trace.format, bigEndian, step, trace.kept, trace.scale, rows[t]);
-      if (m_bFindPeaks)
-        m_tracePeaks[static_cast<std::size_t>(idx)] = PeakAbsolute(rows[t], static_cast<int>(trace.kept));
+      // Decoded a block at a time, each block scanned while in the cache
+      // (blocks start on whole groups of the packed format).
+      const unsigned char* raw = m_readBuffer.data();
+      const CSampleScan scan = DecodeAndScan(rows[t], static_cast<int>(trace.kept), [&](float* out, int k, int m) {
+        const std::size_t skip = static_cast<std::size_t>(
+            std::min<std::uint64_t>(seg2::BytesForSamples(trace.format, std::uint64_t(k) * step), bytes));
+        seg2::DecodeSamples(raw + skip, bytes - skip, trace.format, bigEndian, step, static_cast<std::size_t>(m),
+                            trace.scale, out);
+      });
+      if (m_bFindPeaks) m_traceScans[static_cast<std::size_t>(idx)] = scan;
     }
     StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
   }

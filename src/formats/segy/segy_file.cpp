@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/recorders/recorder_fields.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Trace records read with one call (at least one record): small enough
 // that the records are still in the cache when they are decoded.
-constexpr std::uint64_t kSegyChunkBytes = 1u << 20;
+constexpr std::uint64_t kSegyChunkBytes = 256u << 10;
 
 void RefuseSegy(const std::string& reason) {
   AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
@@ -88,57 +89,83 @@ int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path,
     job.saveGathers = true;
     job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
   }
+  reader.m_traceScans.clear();
   const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job);
+  if (reader.m_traceScans.size() > static_cast<std::size_t>(count)) reader.m_traceScans.resize(count);
   logFile.Commit();
-  // Bytes after the last complete trace: the file was cut inside a trace.
-  if ((input.Size() - layout.u_header_bytes) % layout.u_trace_bytes != 0)
-    recorder::ShowTracesMissing(path, layout.i_trace_count + 1, count,
-                                std::max(g_TraceStore.nMaxTraces - std::max(first, 0), 0));
+  // A file cut inside a trace, or holding fewer traces than it declares.
+  recorder::ShowTracesMissing(path, segy::DeclaredTraces(layout, input.Size()), count,
+                              std::max(g_TraceStore.nMaxTraces - std::max(first, 0), 0));
   return count;
 }
 
 }  // namespace
 
+namespace segy_file_detail {
+
+// The byte just past trace record t.
+std::uint64_t RecordEnd(const segy::Layout& layout, std::int64_t t) {
+  return segy::TraceOffset(layout, t) + segy::kTraceHeaderBytes +
+         std::uint64_t(layout.i_bytes_per_sample) * std::uint64_t(std::max(segy::TraceSamples(layout, t), 0));
+}
+
+// The positions and interval a trace header gives a gather's header.
+void GatherHeader(const unsigned char* record, bool bigEndian, CHeader& h) {
+  h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
+  h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
+  h.f_receiver = static_cast<float>(h.i_receiver);
+  h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
+}
+
+}  // namespace segy_file_detail
+
 int CSeg2File::ReadSegyShot(int g, CHeader* gatherHeaders, float** rows, int first, int& runningCount,
                             const CSegyLayout& layout, CSeg2Input& input, int capacity, float** gatherMatrix) {
+  using segy_file_detail::RecordEnd;
   const int n = std::max(layout.i_traces_per_gather, 1);
   const std::int64_t t0 = static_cast<std::int64_t>(g) * n;
   if (g < 0 || t0 >= layout.i_trace_count || layout.u_trace_bytes < segy::kTraceHeaderBytes) return 0;
   const int traces = static_cast<int>(std::min<std::int64_t>(n, layout.i_trace_count - t0));
-  const int samples = std::max(layout.i_samples, 0);
-  const int kept = std::min(samples, std::max(g_TraceStore.nMaxSamples, 0));
+  const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
   const bool bigEndian = layout.b_little_endian == 0;
-  const std::uint64_t traceBytes = layout.u_trace_bytes;
-  const int chunk = static_cast<int>(std::clamp<std::uint64_t>(kSegyChunkBytes / traceBytes, 1, traces));
-  if (m_readBuffer.size() < chunk * traceBytes) m_readBuffer.resize(static_cast<std::size_t>(chunk * traceBytes));
 
   const int before = runningCount;
   int done = 0;
   while (done < traces) {
-    const int m = std::min(chunk, traces - done);
-    const std::uint64_t offset = layout.u_header_bytes + static_cast<std::uint64_t>(t0 + done) * traceBytes;
-    if (!input.ReadAt(offset, m_readBuffer.data(), static_cast<std::size_t>(m * traceBytes))) break;
+    // The records that follow each other are read with one call, as many
+    // as stay in the cache (one at least), and each decoded, checked and
+    // measured into its row in one pass.
+    const std::uint64_t start = segy::TraceOffset(layout, t0 + done);
+    int m = 1;
+    while (done + m < traces && RecordEnd(layout, t0 + done + m) - start <= kSegyChunkBytes) ++m;
+    const std::uint64_t bytes = RecordEnd(layout, t0 + done + m - 1) - start;
+    if (m_readBuffer.size() < bytes) m_readBuffer.resize(static_cast<std::size_t>(bytes));
+    if (!input.ReadAt(start, m_readBuffer.data(), static_cast<std::size_t>(bytes))) break;
     for (int j = 0; j < m; ++j) {
       const int i = done + j;
-      const unsigned char* record = m_readBuffer.data() + std::size_t(j) * traceBytes;
-      if (gatherHeaders) {
-        CHeader& h = gatherHeaders[i];
-        h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
-        h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
-        h.f_receiver = static_cast<float>(h.i_receiver);
-        h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
-      }
+      const unsigned char* record = m_readBuffer.data() + (segy::TraceOffset(layout, t0 + i) - start);
+      if (gatherHeaders) segy_file_detail::GatherHeader(record, bigEndian, gatherHeaders[i]);
+      const int samples = std::max(segy::TraceSamples(layout, t0 + i), 0);
+      const int kept = std::min(samples, maxSamples);
       const std::int64_t slot = std::int64_t(first) + before + i;
       float* row = rows && slot >= 0 && slot < capacity ? rows[slot] : nullptr;
       const unsigned char* data = record + segy::kTraceHeaderBytes;
+      CSampleScan scan;
       if (gatherMatrix) {
         float* gather = gatherMatrix[i];
-        DecodeSegySamples(data, gather, samples, layout);
+        scan = DecodeSegySamples(data, gather, samples, layout);
+        std::fill(gather + samples, gather + std::max(layout.i_samples, samples), 0.0f);
         if (row && kept) std::memcpy(row, gather, sizeof(float) * kept);
+        if (kept < samples) scan = ScanSamples(row, kept);
         for (int k = 0; k < samples; ++k)
           if (std::fabs(gather[k]) <= 1e-16f) gather[k] = 0.0f;
       } else if (row) {
-        DecodeSegySamples(data, row, kept, layout);
+        scan = DecodeSegySamples(data, row, kept, layout);
+      }
+      if (row && m_bFindPeaks) {
+        const std::size_t at = static_cast<std::size_t>(slot - first);
+        if (m_traceScans.size() <= at) m_traceScans.resize(at + 1);
+        m_traceScans[at] = scan;
       }
     }
     done += m;
@@ -157,15 +184,8 @@ int CSeg2File::ReadSegyShotHeaders(int g, CHeader* gatherHeaders, int& runningCo
   int done = 0;
   unsigned char record[segy::kTraceHeaderBytes];
   for (; done < traces; ++done) {
-    const std::uint64_t offset = layout.u_header_bytes + static_cast<std::uint64_t>(t0 + done) * layout.u_trace_bytes;
-    if (!input.ReadAt(offset, record, sizeof record)) break;
-    if (gatherHeaders) {
-      CHeader& h = gatherHeaders[done];
-      h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
-      h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
-      h.f_receiver = static_cast<float>(h.i_receiver);
-      h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
-    }
+    if (!input.ReadAt(segy::TraceOffset(layout, t0 + done), record, sizeof record)) break;
+    if (gatherHeaders) segy_file_detail::GatherHeader(record, bigEndian, gatherHeaders[done]);
   }
   runningCount += done;
   return done;

@@ -28,8 +28,9 @@ std::string DataFolder() { return g_csDataFolder.empty() ? platform::CurrentFold
 }  // namespace
 
 void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout) {
-  const int kept = std::min(layout.i_samples, std::max(g_TraceStore.nMaxSamples, 0));
+  const float interval = layout.f_interval_us > 0.0f ? layout.f_interval_us : static_cast<float>(layout.i_interval_us);
   for (int i = 0; i < count; ++i) {
+    const int kept = std::min(TraceSamples(layout, i), std::max(g_TraceStore.nMaxSamples, 0));
     const int t = first + i;
     CHeader h;
     h.i_channel = t + 1;
@@ -39,7 +40,7 @@ void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout
     h.i_gain = 10;
     h.i_component = 1;
     h.f_delay = 0.0f;
-    h.f_sampling = static_cast<float>(layout.i_interval_us);
+    h.f_sampling = interval;
     h.i_samples = kept;
     headers[t] = h;
   }

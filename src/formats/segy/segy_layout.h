@@ -27,14 +27,28 @@ inline constexpr std::uint64_t kFileHeaderBytes = 3600;
 inline constexpr std::uint64_t kTraceHeaderBytes = 240;
 
 // Bytes per sample of the format codes read (1 IBM float, 2 int32, 3 int16,
-// 5 IEEE float, 6 IEEE double, 8 int8); 0 for any other code.
+// 5 IEEE float, 6 IEEE double, 7 int24, 8 int8, 9 int64, 10 uint32,
+// 11 uint16, 12 uint64, 15 uint24, 16 uint8); 0 for any other code.
 int BytesPerSample(int code);
 
-// Fills samples, interval, traces per gather, byte order and format from
-// the 3600-byte file header (a sample count or interval of 0 is taken from
-// the first trace header), then the trace size and count. False with the
-// reason when the file cannot be read as SEG-Y.
+// Fills byte order, format, revision, samples, interval and traces per
+// gather from the 3600-byte file header (a sample count or interval of 0
+// is taken from the first trace header; revision 2's extended fields where
+// the short ones are 0), where the traces begin (after the extended textual
+// header records: their count, or up to the EndText stanza, or revision
+// 2's offset of the first trace), the traces of their own lengths
+// (revision 1 on, not of fixed length), then the trace size and count,
+// within the traces the file declares (revision 2) and before its data
+// trailer. False with the reason when the file cannot be read as SEG-Y.
 bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason);
+
+// The offset of trace record t and its samples.
+std::uint64_t TraceOffset(const Layout& layout, std::int64_t t);
+int TraceSamples(const Layout& layout, std::int64_t t);
+
+// The traces the file promises: those its binary header declares, else
+// the complete ones and one more when bytes of a cut trace follow them.
+std::int64_t DeclaredTraces(const Layout& layout, std::uint64_t fileSize);
 
 // A file without file header: the byte order in which the first trace
 // header's sample count tiles the file exactly (preferring the one whose
@@ -46,7 +60,9 @@ bool LayoutFromTraceHeader(CSeg2Input& input, int expectedSamples, bool preferLi
 bool CompleteLayout(Layout& layout, std::uint64_t fileSize);
 
 // The textual header as text (EBCDIC turned into ASCII; zeros into blanks).
-std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n);
+// ebcdicText 1 or 0 says whether the bytes are EBCDIC; -1 (the default)
+// judges by them.
+std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n, int ebcdicText = -1);
 
 // Reading of all gathers.
 struct GatherJob {

@@ -85,7 +85,7 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
       segy::Layout withHeader;
       std::string unused;
       if (segy::LayoutFromFileHeader(input, withHeader, unused) &&
-          (input.Size() - segy::kFileHeaderBytes) % withHeader.u_trace_bytes == 0) {
+          segy::DeclaredTraces(withHeader, input.Size()) == withHeader.i_trace_count) {
         layout = withHeader;
         fileHeader = true;
       }

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/japan_plane_xy.h"
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
@@ -90,17 +92,101 @@ std::string FileStem(const std::string& path) {
   return name;
 }
 
-// The next whitespace-separated word of a text stream (at most 63 characters).
-bool NextWord(std::FILE* stream, std::string& word) {
-  word.clear();
-  int c;
-  while ((c = std::fgetc(stream)) != EOF && std::isspace(c)) {
+// The words of a text stream from its current line on, each with the
+// number of the line it stands on.
+class CWordsByLine {
+ public:
+  CWordsByLine(std::FILE* stream, int firstLine) : m_stream(stream), m_line(firstLine - 1) {}
+  // The next word; false at the end of the stream.
+  bool Next(std::string& word, int& line) {
+    while (m_at >= m_text.size()) {
+      if (!ReadWholeLine()) return false;
+      m_at = 0;
+    }
+    while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at]))) ++m_at;
+    if (m_at >= m_text.size()) return Next(word, line);
+    const std::size_t start = m_at;
+    while (m_at < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[m_at]))) ++m_at;
+    word.assign(m_text, start, m_at - start);
+    line = m_line;
+    return true;
   }
-  while (c != EOF && !std::isspace(c)) {
-    if (word.size() < 63) word.push_back(static_cast<char>(c));
-    c = std::fgetc(stream);
+  // The number of the last line read.
+  int Line() const { return m_line; }
+
+ private:
+  bool ReadWholeLine() {
+    m_text.clear();
+    char buffer[4096];
+    bool any = false;
+    while (std::fgets(buffer, sizeof buffer, m_stream)) {
+      any = true;
+      m_text += buffer;
+      if (!m_text.empty() && m_text.back() == '\n') break;
+    }
+    if (any) ++m_line;
+    return any;
   }
-  return !word.empty();
+  std::FILE* m_stream;
+  int m_line;
+  std::string m_text;
+  std::size_t m_at = 0;
+};
+
+// A data word of the K-NET form: a whole count within 32 bits.
+bool WholeCount(const std::string& word, double& value) {
+  const char* p = word.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(p, &end, 10);
+  if (end == p || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<double>(v);
+  return true;
+}
+
+// A data word of the short text form: a number a float holds.
+bool FloatValue(const std::string& word, double& value) {
+  const char* p = word.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(p, &end);
+  if (end == p || *end != '\0' || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  value = v;
+  return true;
+}
+
+// Reads n samples of a text form from the stream (its line firstLine on):
+// each word parsed by `parse` and multiplied by `scale` (the count's
+// scale; 1 for values), the product within the range of a float. False
+// with the problem naming the line of the first word that does not give
+// one, or the line where the file ends before n samples.
+bool ReadTextSamples(std::FILE* stream, int firstLine, std::int64_t n, bool (*parse)(const std::string&, double&),
+                     const char* kind, double scale, const std::string& path, std::vector<float>& values,
+                     float& largest, std::string& problem) {
+  CWordsByLine words(stream, firstLine);
+  std::string word;
+  int line = firstLine;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (!words.Next(word, line)) {
+      problem = Format("the file ends at line %d with %lld of its %lld samples", words.Line(),
+                       static_cast<long long>(i), static_cast<long long>(n));
+      return false;
+    }
+    double v = 0.0;
+    if (!parse(word, v)) {
+      problem = TextLinePrefix(path, line) + Format("\"%s\" is not %s", PrintableText(word).c_str(), kind);
+      return false;
+    }
+    const double scaled = v * scale;
+    if (!(std::fabs(scaled) <= std::numeric_limits<float>::max())) {
+      problem = TextLinePrefix(path, line) +
+                Format("%s times the scale factor %g is beyond the range of a sample", PrintableText(word).c_str(),
+                       scale);
+      return false;
+    }
+    largest = std::max(largest, static_cast<float>(std::fabs(v)));
+    values[static_cast<std::size_t>(i)] = static_cast<float>(scaled);
+  }
+  return true;
 }
 
 struct ComponentRule {
@@ -313,17 +399,20 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   std::vector<float> values(static_cast<std::size_t>(n), 0.0f);
   float largest = 0.0f;
   if (form == 0 || form == 1) {
-    std::string word;
-    for (std::int64_t i = 0; i < n && NextWord(stream, word); ++i) {
-      if (form == 0) {
-        const int count = ToInt(word);
-        largest = std::max(largest, static_cast<float>(std::fabs(static_cast<double>(count))));
-        values[static_cast<std::size_t>(i)] = static_cast<float>(count) * record->f_scale_factor;
-      } else {
-        values[static_cast<std::size_t>(i)] = ToFloat(word);
-      }
-    }
+    // Every sample the header states is read from the file, each a number
+    // of its form: a file cut short, or a word that is no such number,
+    // refuses the file naming the line.
+    const bool counts = form == 0;
+    const bool read = ReadTextSamples(stream, counts ? kSmRawHeaderLines + 1 : 2, n,
+                                      counts ? WholeCount : FloatValue,
+                                      counts ? "a whole count" : "a number", counts ? record->f_scale_factor : 1.0,
+                                      path, values, largest, problem);
     std::fclose(stream);
+    if (!read) {
+      AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
+      return 0;
+    }
+    if (!counts) largest = 0.0f;
   } else {
     platform::CFile file;
     std::vector<unsigned char> raw(static_cast<std::size_t>(4 * n));
@@ -344,7 +433,15 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
       const unsigned char* b = &raw[static_cast<std::size_t>(4 * i)];
       const auto count = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
                                                    (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
-      values[static_cast<std::size_t>(i)] = static_cast<float>(count) / record->f_scale_factor / 100.0f;
+      const double v = static_cast<double>(count) / record->f_scale_factor / 100.0;
+      if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+        AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: sample %lld (count %d divided by the "
+                             "scale factor %g) is beyond the range of a sample.",
+                             path.c_str(), static_cast<long long>(i + 1), count,
+                             static_cast<double>(record->f_scale_factor)));
+        return 0;
+      }
+      values[static_cast<std::size_t>(i)] = static_cast<float>(v);
     }
   }
   CSeg2File::RemoveMean(values.data(), static_cast<int>(n));

@@ -25,6 +25,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/record_values.h"
+#include "core/sample_scan.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/file_group_services.h"
@@ -375,16 +376,22 @@ void CMarlock95View::OnOpenSegyFile() {
   CTraceStoreLoad load(false);
   g_csDataFolder = GetFolderPart(*path);
   CSeg2File seg2;
+  seg2.m_bFindPeaks = true;
   const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, 1, 0, 0);
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
     return;
   }
   const int count = std::min(n, s.nMaxTraces);
-  // Samples the program cannot compute with are refused; a file without an
-  // interval is kept only when the interval is given.
-  if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, count, nullptr, true)) return;
-  parameter.i_max_samples = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
+  // Samples the program cannot compute with are refused (judged by the
+  // reader's pass over them); a file without an interval is kept only when
+  // the interval is given.
+  if (seg2.m_traceScans.size() != static_cast<std::size_t>(count))
+    seg2.m_traceScans = ScanRows(s.ppData, s.pHeaders, count);
+  if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, count, nullptr, true, seg2.m_traceScans.data())) return;
+  parameter.i_max_samples = 0;
+  for (int i = 0; i < count; ++i)
+    parameter.i_max_samples = std::max(parameter.i_max_samples, std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
   parameter.f_sampling_ms = s.pHeaders[0].f_sampling / 1000.0f;
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return;
   load.Commit();
@@ -393,7 +400,7 @@ void CMarlock95View::OnOpenSegyFile() {
   std::vector<float> peaks(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
-    peaks[static_cast<std::size_t>(i)] = PeakAbsolute(s.ppData[i], std::clamp(h.i_samples, 0, s.nMaxSamples));
+    peaks[static_cast<std::size_t>(i)] = seg2.m_traceScans[static_cast<std::size_t>(i)].peak;
     h.i_channel = 1;
     h.i_receiver = 100 * (i + 1);
     h.i_source = 0;
@@ -401,7 +408,7 @@ void CMarlock95View::OnOpenSegyFile() {
     h.i_component = 1;
     h.f_delay = 0.0f;
     h.f_sampling = parameter.f_sampling_ms * 1000.0f;
-    h.i_samples = parameter.i_max_samples;
+    h.i_samples = std::clamp(h.i_samples, 0, s.nMaxSamples);
   }
   parameter.f_first_receiver = 1.0f;
   parameter.f_last_receiver = static_cast<float>(count - 1);

@@ -71,6 +71,15 @@ bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTex
     lines.clear();
     return false;
   }
+  // A file without a value is no file of values: whatever its reader would
+  // do with nothing (a snapshot, a mode, a message that it was read) it
+  // does not do.
+  if (lines.empty()) {
+    if (error)
+      *error = platform::FileNameOf(path) + ": " +
+               Tr("the file is empty: it holds no line of values !", "ファイルが空です。値の行がありません！");
+    return false;
+  }
   return true;
 }
 

@@ -17,7 +17,8 @@ struct CTextNumberLine {
 
 // Reads the non-blank lines of the file (at most maxLines lines are read,
 // counting blank ones). False with the reason in *error when the file
-// cannot be opened or holds something that is not text.
+// cannot be opened, holds something that is not text or holds no value at
+// all (empty, or blank lines only).
 bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTextNumberLine>& lines,
                          std::string* error);
 // A whole number in decimal digits with an optional sign and nothing else.

@@ -138,9 +138,10 @@ bool CDlgGeometryHalbrook::OpenKeyFile(const std::string& path) {
   }
   std::vector<CHeader> headers;
   std::vector<int> sources;
-  for (int b = 0; b < m_nChannels; ++b) {
-    const CGeometryKeyLine* line = FindGeometryKeyLine(lines, b + 1);
-    if (!line) continue;
+  const std::vector<int> kept = GeometryKeyChannels(lines, m_nChannels);
+  for (int channel : kept) {
+    const int b = channel - 1;
+    const CGeometryKeyLine* line = FindGeometryKeyLine(lines, channel);
     CHeader h = m_headers[b];
     h.i_channel = static_cast<int>(headers.size());
     h.i_receiver = line->receiver;
@@ -153,11 +154,16 @@ bool CDlgGeometryHalbrook::OpenKeyFile(const std::string& path) {
                      "ジオメトリキーファイルにメモリ上のチャンネルがありません！"));
     return false;
   }
+  const std::string dropped = GeometryKeyDropNotice(
+      path, kept, m_nChannels,
+      Tr("Cancel leaves the traces as they were; after OK, Undo gives them back.",
+         "キャンセルすればトレースは元のままです。OK の後は元に戻す (Undo) で戻せます。"));
   m_headers = std::move(headers);
   m_sourceTrace = std::move(sources);
   m_nChannels = static_cast<int>(m_headers.size());
   m_iFirstChannel = 0;
   FillPage();
+  if (!dropped.empty()) AfxMessageBox(dropped);
   return true;
 }
 

@@ -162,9 +162,10 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
   std::vector<int> from;
   std::vector<CHeader> headers;
   const int samples = picking_traces::Samples();
-  for (int b = 0; b < count; ++b) {
-    const CGeometryKeyLine* line = FindGeometryKeyLine(lines, b + 1);
-    if (!line) continue;
+  const std::vector<int> kept = GeometryKeyChannels(lines, count);
+  for (int channel : kept) {
+    const int b = channel - 1;
+    const CGeometryKeyLine* line = FindGeometryKeyLine(lines, channel);
     CHeader h = s.pHeaders[b];
     h.i_channel = static_cast<int>(headers.size());
     h.i_receiver = line->receiver;
@@ -192,6 +193,12 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
   const int n = parameter.i_number_of_traces;
   SetReceiverExtent(n, s.pHeaders);
   picking_traces::SortByReceiver(n);
+  Invalidate();
+  // Traces the file leaves out are gone from the record: the user is told
+  // which, and how to have them back.
+  const std::string dropped = GeometryKeyDropNotice(
+      *path, kept, count, Tr("Undo gives them back.", "元に戻す (Undo) で戻せます。"));
+  if (!dropped.empty()) AfxMessageBox(dropped);
   OnInputSourceLocationEtc(0);
   g_TraceStore.bDataModified = 1;
   Invalidate();

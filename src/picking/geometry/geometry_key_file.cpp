@@ -6,6 +6,7 @@
 #include "core/header.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "picking/common/text_number_lines.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>& lines, std::string* error) {
@@ -71,6 +72,58 @@ const CGeometryKeyLine* FindGeometryKeyLine(const std::vector<CGeometryKeyLine>&
   for (const CGeometryKeyLine& line : lines)
     if (line.channel == channel) return &line;
   return nullptr;
+}
+
+std::vector<int> GeometryKeyChannels(const std::vector<CGeometryKeyLine>& lines, int count) {
+  std::vector<int> kept;
+  for (int channel = 1; channel <= count; ++channel)
+    if (FindGeometryKeyLine(lines, channel)) kept.push_back(channel);
+  return kept;
+}
+
+namespace geometry_key_file_detail {
+
+// Channel numbers in runs: "1, 3-5, 9".
+std::string ChannelRuns(const std::vector<int>& channels) {
+  std::string text;
+  for (std::size_t i = 0; i < channels.size();) {
+    std::size_t j = i;
+    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += j == i ? platform::Format("%d", channels[i]) : platform::Format("%d-%d", channels[i], channels[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+}  // namespace geometry_key_file_detail
+
+std::string GeometryKeyDropNotice(const std::string& path, const std::vector<int>& kept, int count,
+                                  const std::string& howBack) {
+  using geometry_key_file_detail::ChannelRuns;
+  if (static_cast<int>(kept.size()) >= count) return {};
+  std::vector<int> dropped;
+  for (int channel = 1, k = 0; channel <= count; ++channel) {
+    if (k < static_cast<int>(kept.size()) && kept[static_cast<std::size_t>(k)] == channel)
+      ++k;
+    else
+      dropped.push_back(channel);
+  }
+  const std::string name = platform::FileNameOf(path);
+  const int n = static_cast<int>(kept.size());
+  std::string text;
+  if (g_iLanguage == 1) {
+    text = platform::Format("%s は %d チャンネルのうち %d チャンネルを指定しています: チャンネル %s を残し、チャンネル %s "
+                            "を除きました。",
+                            name.c_str(), count, n, ChannelRuns(kept).c_str(), ChannelRuns(dropped).c_str());
+  } else {
+    const bool oneKept = n == 1, oneDropped = dropped.size() == 1;
+    text = platform::Format("%s names %d of the %d channels: %s %s %s kept; %s %s %s dropped.", name.c_str(), n, count,
+                            oneKept ? "channel" : "channels", ChannelRuns(kept).c_str(), oneKept ? "is" : "are",
+                            oneDropped ? "channel" : "channels", ChannelRuns(dropped).c_str(),
+                            oneDropped ? "is" : "are");
+  }
+  return text + "\n\n" + howBack;
 }
 
 std::string FormatGeometryKeyFile(const CHeader* headers, int count, bool receiverOnly) {

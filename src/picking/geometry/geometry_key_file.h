@@ -35,6 +35,16 @@ bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>&
 // The first line of a channel (from 1), or null when the file has none.
 const CGeometryKeyLine* FindGeometryKeyLine(const std::vector<CGeometryKeyLine>& lines, int channel);
 
+// The channels of 1..count that the lines name, in channel order.
+std::vector<int> GeometryKeyChannels(const std::vector<CGeometryKeyLine>& lines, int count);
+
+// What a key file that leaves channels out did: "<file> names 1 of the 12
+// channels: channel 1 is kept; channels 2-12 are dropped." followed by
+// `howBack` (how the user gets them back); empty when every channel of
+// 1..count is kept.
+std::string GeometryKeyDropNotice(const std::string& path, const std::vector<int>& kept, int count,
+                                  const std::string& howBack);
+
 // The text of a key file for count headers: channel j = 1..count with its
 // receiver (receiverOnly) or the full form.
 std::string FormatGeometryKeyFile(const CHeader* headers, int count, bool receiverOnly);

@@ -10,11 +10,13 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <thread>
 #include <utility>
 
+#include "core/arrays.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -100,6 +102,7 @@ class CMeasurer {
 
  private:
   void Run();
+  void RunJobs();
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
@@ -218,6 +221,16 @@ void SetUp(const std::string& path) {
 }
 
 void CMeasurer::Run() {
+  // Memory running out on this thread ends the program as it does on any
+  // other, with its message and code.
+  try {
+    RunJobs();
+  } catch (const std::bad_alloc&) {
+    ExitOutOfMemory("transform plans");
+  }
+}
+
+void CMeasurer::RunJobs() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     if (m_stop) return;
