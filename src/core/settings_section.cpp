@@ -230,7 +230,7 @@ void PutBack(Hive hive, const std::string& key, const std::string& name, const s
   std::string error;
   const bool ok = value ? platform::RegWriteString(hive, key, name, *value, &error)
                         : platform::RegDeleteValue(hive, key, name, &error);
-  ReportSettingsWriteFailure(ok, error);
+  AfterSettingsWrite(ok, error);
 }
 
 }  // namespace settings_section_detail

@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -325,4 +327,48 @@ TEST_F(RecordInstallTest, AGeneratedRecordIsDrawnAtTheScalesOfItsSize) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
+}
+
+// A new path cannot set the count of a record past the installation: the
+// files that set a trace count are these, each for its reason; a file that
+// starts setting one fails here until it installs its record instead.
+TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
+  const std::set<std::string> allowed = {
+      // The store keeps the counts of its levels; the installation sets the
+      // count of every new record.
+      "core/trace_params.h", "core/trace_params.cpp", "core/trace_store.cpp", "assembly/record_install.cpp",
+      // A store made for a capacity holds no traces.
+      "assembly/view_settings.cpp", "assembly/option_commands.cpp",
+      // The recorder's channel table, and the record dropped before a measurement.
+      "acquisition/commands/acquisition_commands.cpp", "acquisition/commands/shot_receiving.cpp",
+      "acquisition/procedures/rk9000_procedures.cpp",
+      // Commands that keep, drop or reorder the traces in memory (they move whole).
+      "picking/editing/trace_editing.cpp", "picking/common/trace_set.cpp", "downhole/polarization.cpp",
+      "formats/text/import_export_commands.cpp",
+      // A count lent to a writer and given back.
+      "batch/exports/batch_exports.cpp",
+      // The count of a set while a command builds it, installed when it ends.
+      "modelling/synthetics/domains/spectral_generators.cpp", "modelling/synthetics/domains/time_domain_generator.cpp",
+      "modelling/synthetics/noise/correlated_noise.cpp", "modelling/finite_difference/acoustic_modelling_commands.cpp",
+      "processing/transforms/fk_commands.cpp", "surfacewave/active/masw_2d.cpp", "surfacewave/gathers/scc_gathers.cpp"};
+  const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  std::set<std::string> setting;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t at = line.find("i_number_of_traces");
+      if (at == std::string::npos || line.find("//") < at) continue;
+      std::size_t k = at + std::string("i_number_of_traces").size();
+      while (k < line.size() && line[k] == ' ') ++k;
+      const bool assigns = k < line.size() && (line.compare(k, 2, "+=") == 0 || line.compare(k, 2, "-=") == 0 ||
+                                               (line[k] == '=' && (k + 1 >= line.size() || line[k + 1] != '=')));
+      if (assigns) setting.insert(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const std::string& file : setting) EXPECT_TRUE(allowed.count(file)) << file << " sets the trace count";
+  for (const std::string& file : allowed) EXPECT_TRUE(setting.count(file)) << file << " no longer sets it";
 }
