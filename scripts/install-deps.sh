@@ -10,6 +10,7 @@ PACKAGES=(
   clang lld libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-noto-cjk
   libfftw3-dev libeigen3-dev
+  libx11-dev libgif-dev
   python3 python3-numpy python3-scipy python3-segyio proj-bin libxml2-utils
   stress-ng universal-ctags
 )

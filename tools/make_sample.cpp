@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     const double spreading = 1.0 / std::sqrt(offset);
     for (int k = 0; k < samples; ++k) {
       const double t = k * dt;
-      double v = spreading * Ricker(t - first - 0.008, 70.0);
-      if (refracted < direct) v += 0.6 * spreading * Ricker(t - direct - 0.008, 60.0);
+      // Each arrival starts at its time: a wave is not recorded before it
+      // can have come (the wavelet's leading lobe is cut at the arrival).
+      double v = t >= first ? spreading * Ricker(t - first - 0.008, 70.0) : 0.0;
+      if (refracted < direct && t >= direct) v += 0.6 * spreading * Ricker(t - direct - 0.008, 60.0);
       // Surface waves: slower and lower at depth-sampling wavelengths, each
       // frequency arriving with its own velocity and ringing for a while.
       for (double f = 12.0; f <= 36.0; f += 4.0) {

@@ -19,8 +19,8 @@ inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
-inline constexpr int ID_HELP_INDEX = 57667;
-inline constexpr int ID_CONTEXT_HELP = 57669;
+// The help is one document, opened by Help > Help: there is no help index
+// and no context help.
 inline constexpr int ID_HELP_FINDER = 57671;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;

@@ -91,8 +91,10 @@ int CMainFrame::ChooseMenuId() {
 }
 
 void CMainFrame::AddModuleEntries(MenuResource& menu) const {
-  if (menu.top.size() < 11) return;
-  menu.RemoveTop(g_bAcquisitionMode ? "refraction" : "acquisition");
+  // The complete menu loses the acquisition or the refraction menu.
+  const bool complete = menu.top.size() >= 11;
+  if (complete) menu.RemoveTop(g_bAcquisitionMode ? "refraction" : "acquisition");
+  // The registered modules go into every Module menu.
   int nModule = GetProfileInt("general", "NModule", 0);
   if (MenuItem* module = FindModuleMenu(menu)) {
     for (int i = 0; i < 6 && i < nModule; ++i) {
@@ -100,7 +102,7 @@ void CMainFrame::AddModuleEntries(MenuResource& menu) const {
       module->items.push_back(MenuCommand(name, ID_MODULE_FIRST + i));
     }
   }
-  if (!g_bAcquisitionMode) menu.RemoveTop("refraction");
+  if (complete && !g_bAcquisitionMode) menu.RemoveTop("refraction");
 }
 
 void CMainFrame::RebuildMenu() {
@@ -124,10 +126,10 @@ int CMainFrame::OnCreate() {
   panes[1].pixels = kModePaneWidth;
   panes[4].pixels = kAmplitudePaneWidth;
   panes[5].pixels = kTitlePaneWidth;
-  panes[8] = {"KANA", 4};
-  panes[9] = {"CAP", 3};
-  panes[10] = {"NUM", 3};
-  panes[11] = {"SCRL", 4};
+  panes[8] = {"KANA", 4, 0, platform::kKanaIndicator};
+  panes[9] = {"CAP", 3, 0, platform::kCapsIndicator};
+  panes[10] = {"NUM", 3, 0, platform::kNumIndicator};
+  panes[11] = {"SCRL", 4, 0, platform::kScrollIndicator};
   m_pFrameHost->SetStatusPanes(panes);
   m_pFrameHost->SetAccelerators(LoadAccelerators());
   RebuildMenu();

@@ -80,7 +80,7 @@ const platform::MenuEntry kBaseMenuEntries[] = {
     {"view", "Toolbar (&T)", "ツールバー(&T)", ID_VIEW_TOOLBAR},
     {"view", "Status bar (&S)", "ステータスバー(&S)", ID_VIEW_STATUS_BAR},
     {"pick", "Register first break picks", "初動の登録", ID_REGISTER_FIRST_BREAK_PICKS},
-    {"option", "Input source location etc.", "震源位置などの入力", ID_INPUT_SOURCE_LOCATION_ETC},
+    {"edit/option", "Input source location etc.", "震源位置などの入力", ID_INPUT_SOURCE_LOCATION_ETC},
     {"option/etc", "etc.", "その他", ID_MENU_POPUP},
     {"option/etc", "Show receiver location", "受振点の位置を表示", ID_SHOW_RECEIVER_LOCATION},
     {"option/etc", "Open Seg2 file (float data)", "Seg2ファイルを開く(float data)", ID_FILE_OPEN_SEG2_FLOAT},
@@ -89,16 +89,18 @@ const platform::MenuEntry kBaseMenuEntries[] = {
     {"help", "Version info. (&A)...", "バージョン情報(&A)...", ID_APP_ABOUT},
 };
 
-// The menus of the menu bar of each resource.
+// The menus of the menu bar of each resource. Every menu has the Module
+// and Downhole menus: the Japanese menu is the template's in every mode,
+// and what the complete menu offers is reached from each of them.
 std::vector<const char*> TopMenusOf(int id) {
   switch (id) {
     case IDR_COMPLETE_MENU:
       return {"refraction", "acquisition", "file", "edit", "view", "pick", "group",
               "module", "downhole", "surface", "option", "help"};
     case IDR_HALBROOK_MENU:
-      return {"file", "edit", "view", "pick", "group", "surface", "option", "help"};
+      return {"file", "edit", "view", "pick", "group", "module", "downhole", "surface", "option", "help"};
     default:
-      return {"file", "edit", "view", "pick", "option", "help"};
+      return {"file", "edit", "view", "pick", "module", "downhole", "option", "help"};
   }
 }
 

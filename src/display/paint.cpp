@@ -117,7 +117,8 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       if (parameter.i_data_kind == 1 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
         g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
       if (g_nMouseMode == 7 && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
-      if (g_nMouseMode == 8 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawFilterTest)
+      // The filter test is a tool on the screen: printouts and images leave it out.
+      if (g_nMouseMode == 8 && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
         g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
       break;
     }

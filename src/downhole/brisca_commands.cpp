@@ -18,7 +18,9 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
   if (browsingComponents) {
     if (table) table->StoreFilePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
   } else {
-    if (g_bDownholePreprocessed == 1 && table && table->m_iMode == 3) ShowPreprocessedDownholeFiles();
+    // With the P-wave shots analysed together, the vertical-shot gather
+    // hands over from the pre-processed gather (the Sub blocks follow).
+    if (g_FileGroup.bAnalyzePWaveTogether == 1 && table && table->m_iMode == 3) ShowPreprocessedDownholeFiles();
     if (table)
       table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
                              g_FileGroup.i_downhole_mode);
@@ -29,7 +31,10 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
     return;
   }
   if (!table) return;
-  if (table->LaunchBrisca("DownholeSeismic", "1024", mode, g_bDownholePreprocessed) == 1) {
+  // The logging program is told the survey layout and whether the P-wave
+  // shots come with the S-wave shots (the "Sub" blocks are filled then).
+  if (table->LaunchBrisca("DownholeSeismic", "1024", g_FileGroup.i_downhole_mode, g_FileGroup.bAnalyzePWaveTogether) ==
+      1) {
     table->m_bLaunched = 1;
     table->m_bRefresh = 0;
     table->m_bWindowFound = 0;  // the program just started is looked for again

@@ -116,12 +116,12 @@ int CDownholeTable::FillBriscaSharedMemorySub(const CTraceParams& info, const CH
                     headers, rows, traces, 0.0f, platform::Format("Depth(%s)", unit.c_str()));
 }
 
-int CDownholeTable::LaunchBrisca(const std::string& dataKind, const std::string& layoutWord, int displayMode,
-                                 int preprocessed) {
+int CDownholeTable::LaunchBrisca(const std::string& dataKind, const std::string& layoutWord, int downholeMode,
+                                 int analyzePWaveTogether) {
   std::string before = m_csBriscaPath;
   bool started = LaunchSibling(m_csBriscaPath, BriscaProgram(),
                                SiblingArguments(platform::Format(" -Marlock95 -%s -%s -%d -%d", dataKind.c_str(),
-                                                                 layoutWord.c_str(), displayMode, preprocessed)));
+                                                                 layoutWord.c_str(), downholeMode, analyzePWaveTogether)));
   if (started && m_csBriscaPath != before) WriteProfileString("general", "Brisca", m_csBriscaPath);
   return started ? 1 : 0;
 }

@@ -10,7 +10,6 @@
 
 CDownholeTable* g_pDownholeTable = nullptr;
 int g_iDownholeDisplayMode = 0;
-int g_bDownholePreprocessed = 0;
 
 namespace downhole_table_detail {
 

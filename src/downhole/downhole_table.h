@@ -79,7 +79,11 @@ class CDownholeTable {
                                 const std::string& unit, int groupDownholeMode, float preTriggerShiftMs);
   // Starts the logging program with " -Marlock95 -%s -%s -%d -%d"; on
   // failure shows its message and lets the user locate it. 1 when started.
-  int LaunchBrisca(const std::string& dataKind, const std::string& layoutWord, int displayMode, int preprocessed);
+  // The two numbers are the group's downhole layout (Downhole_iDownholeMode)
+  // and whether the P-wave shots are analysed together
+  // (Downhole_bAnalyzePWaveTogether).
+  int LaunchBrisca(const std::string& dataKind, const std::string& layoutWord, int downholeMode,
+                   int analyzePWaveTogether);
   // Finds the logging program's endpoint; 1 when found.
   int FindBriscaWindow();
   // Sends a text to the logging program; 0 when it is not found.
@@ -91,7 +95,6 @@ class CDownholeTable {
   int m_bRefresh = 0;
   int m_iMode = 0;  // the display mode
   int m_iComponentMode = 0;
-  int m_iTwoComponents = 0;
   int m_bRotateCommonAngle = 1;
   int m_bUseTimeWindow = 0;
   float m_fWindowStart = -50.0f;
@@ -144,9 +147,8 @@ class CDownholeTable {
 
 // Created by the view's constructor and kept for the run of the program.
 extern CDownholeTable* g_pDownholeTable;
-// The downhole display mode and the pre-processed flag of the downhole analysis.
+// The downhole display mode of the downhole analysis.
 extern int g_iDownholeDisplayMode;
-extern int g_bDownholePreprocessed;
 
 // The shared blocks of the logging program.
 namespace brisca {

@@ -119,8 +119,6 @@ void RegisterHooks() {
   g_FileListHooks.restoreDownholeFilePicks = [](CMarlock95View&, int row) {
     Table().RestoreFilePicks(g_TraceStore.pHeaders, TraceCount(), parameter.pf_pick, row);
   };
-  g_FileListHooks.setDownholeComponentFlag = [](int flag) { Table().m_iTwoComponents = flag ? 2 : 0; };
-  g_FileListHooks.downholeTwoComponents = [] { return Table().m_iTwoComponents == 2 ? 1 : 0; };
   g_FileListHooks.refreshDownholeDisplay = [](CMarlock95View& view) { view.RefreshDownholeDisplay(1); };
   g_DisplayHooks.drawParticleMotion = DrawBox;
 }

@@ -54,10 +54,6 @@ struct CFileListHooks {
   std::function<void(CMarlock95View&, int row)> showDownholeComponentGather;
   std::function<void(CMarlock95View&, int row)> storeDownholeFilePicks;
   std::function<void(CMarlock95View&, int row)> restoreDownholeFilePicks;
-  // The downhole table's component flag: set, and read as the title over
-  // the traces reads it (1 when the records carry two horizontal components).
-  std::function<void(int)> setDownholeComponentFlag;
-  std::function<int()> downholeTwoComponents;
   // Refreshes the downhole display after the list changed (geometry read again).
   std::function<void(CMarlock95View&)> refreshDownholeDisplay;
   // Microtremor array: runs the array geometry set-up for the traces in

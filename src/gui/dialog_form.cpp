@@ -9,6 +9,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -774,9 +776,21 @@ void DialogWindow::FitWindow(QSize most) {
   }
   m_outer->invalidate();
   m_outer->activate();
-  // The window takes the size the form asks for (smaller too), within the area.
+  // The window takes the size the form asks for (smaller too), within the
+  // area, and is wide enough for its title bar to show the caption whole.
   const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
-  resize(std::min(wanted.width(), most.width()), std::min(wanted.height(), most.height()));
+  const int titled = std::min(TitleBarWidth(windowTitle()), most.width());
+  setMinimumWidth(titled);
+  resize(std::min(std::max(wanted.width(), titled), most.width()), std::min(wanted.height(), most.height()));
+}
+
+int DialogWindow::TitleBarWidth(const QString& title) {
+  // The caption in a bold face as window managers write it, and the room of
+  // the window menu and the three buttons beside it.
+  constexpr int kTitleBarControls = 140;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarControls;
 }
 
 void DialogWindow::KeepOnScreen() {

@@ -75,6 +75,8 @@ class DialogWindow : public QDialog {
   // The area a dialog of this parent must fit in: the available geometry of
   // the parent's screen (the primary screen without a parent).
   static QRect AvailableArea(const QWidget* parent);
+  // The width a window needs for its title bar to show the title whole.
+  static int TitleBarWidth(const QString& title);
 
  protected:
   void reject() override;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "gui/key_codes.h"
+#include "gui/keyboard_locks.h"
 #include "gui/qt_strings.h"
 #include "gui/tool_icons.h"
 #include "gui/view_widget.h"
@@ -51,6 +52,12 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view)
   statusBar()->setSizeGripEnabled(true);
   setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_view->setFocus();
+  // The lock indicators follow the keyboard, looked at a few times a second.
+  m_readLocks = ReadKeyboardLocks;
+  m_lockTimer = new QTimer(this);
+  m_lockTimer->setInterval(300);
+  connect(m_lockTimer, &QTimer::timeout, this, [this] { RefreshLockIndicators(); });
+  m_lockTimer->start();
   frame.AttachHost(this);
 }
 
@@ -202,10 +209,12 @@ void MainWindow::SetAccelerators(const std::vector<platform::Accelerator>& accel
 
 namespace main_window_detail {
 
-// A status pane: it asks for its fixed width (or for its text's), may be
-// squeezed when the status bar has no room, shows its text shortened in the
-// middle when the text does not fit the width it has, and then carries the
-// whole text as its tip.
+// A status pane: it asks for its width and for its text's, the wider of
+// the two (it grows with a longer text and keeps that width while shorter
+// texts follow, so that the panes beside it do not jump as the mouse
+// moves); it may be squeezed when the status bar has no room, shows its
+// text shortened in the middle when the text does not fit the width it
+// has, and then carries the whole text as its tip.
 class PaneLabel : public QLabel {
  public:
   explicit PaneLabel(QWidget* parent) : QLabel(parent) {
@@ -215,20 +224,23 @@ class PaneLabel : public QLabel {
   }
   void SetFullText(const QString& text) {
     m_full = text;
+    m_widest = std::max(m_widest, TextWidth());
     updateGeometry();
     Refresh();
   }
   const QString& FullText() const { return m_full; }
-  // Device pixels; 0 lets the pane ask for its text's width.
+  // Device pixels: the least width of the pane (0: its text's width).
   void SetPreferredWidth(int pixels) {
     m_preferred = pixels;
-    setMaximumWidth(pixels > 0 ? pixels : QWIDGETSIZE_MAX);
+    m_widest = TextWidth();
     updateGeometry();
     Refresh();
   }
   QSize sizeHint() const override {
     const QSize base = QLabel::sizeHint();
-    return {m_preferred > 0 ? m_preferred : TextWidth() + ChromeWidth(), base.height()};
+    // A pane without a width of its own is as wide as the text it shows.
+    const int width = m_preferred > 0 ? std::max(m_preferred, m_widest + ChromeWidth()) : TextWidth() + ChromeWidth();
+    return {width, base.height()};
   }
   QSize minimumSizeHint() const override {
     const int least = fontMetrics().averageCharWidth() * 4 + ChromeWidth();
@@ -245,6 +257,14 @@ class PaneLabel : public QLabel {
   void showEvent(QShowEvent* event) override {
     QLabel::showEvent(event);
     Refresh(width());
+  }
+  // Widths measured in another font are measured again.
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+      m_widest = TextWidth();
+      updateGeometry();
+    }
   }
 
  private:
@@ -264,6 +284,7 @@ class PaneLabel : public QLabel {
 
   QString m_full;
   int m_preferred = 0;
+  int m_widest = 0;  // the widest text shown since the width was set
 };
 
 }  // namespace main_window_detail
@@ -277,6 +298,7 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
   m_paneTexts.clear();
   m_paneWidths.clear();
   m_paneFits.clear();
+  m_paneIndicators.clear();
   const int charWidth = std::max(1, fontMetrics().averageCharWidth());
   for (std::size_t i = 0; i < panes.size(); ++i) {
     auto* label = new main_window_detail::PaneLabel(statusBar());
@@ -285,6 +307,7 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
     m_paneTexts.push_back(panes[i].text);
     m_paneWidths.push_back(0);
     m_paneFits.push_back(panes[i].pixels <= 0 && panes[i].width < 0);
+    m_paneIndicators.push_back(panes[i].indicator);
     if (panes[i].pixels > 0) {
       statusBar()->addWidget(label, 0);
       SetStatusPaneWidth(static_cast<int>(i), panes[i].pixels);
@@ -348,8 +371,41 @@ void MainWindow::SetStatusPaneWidth(int pane, int pixels) {
   ShowPaneText(i);
 }
 
+bool MainWindow::LockOn(int indicator) const {
+  if (!m_locks) return false;
+  switch (indicator) {
+    case platform::kKanaIndicator: return m_locks->kana;
+    case platform::kCapsIndicator: return m_locks->caps;
+    case platform::kNumIndicator: return m_locks->num;
+    case platform::kScrollIndicator: return m_locks->scroll;
+    default: return false;
+  }
+}
+
+void MainWindow::RefreshLockIndicators() {
+  const std::optional<KeyboardLocks> locks = m_readLocks ? m_readLocks() : std::nullopt;
+  const bool changed = locks.has_value() != m_locks.has_value() ||
+                       (locks && (locks->kana != m_locks->kana || locks->caps != m_locks->caps ||
+                                  locks->num != m_locks->num || locks->scroll != m_locks->scroll));
+  m_locks = locks;
+  if (!changed) return;
+  for (std::size_t i = 0; i < m_paneLabels.size(); ++i)
+    if (m_paneIndicators[i] != 0) ShowPaneText(i);
+}
+
+void MainWindow::SetKeyboardLockReader(std::function<std::optional<KeyboardLocks>()> reader) {
+  m_readLocks = std::move(reader);
+  m_locks.reset();
+  for (std::size_t i = 0; i < m_paneLabels.size(); ++i)
+    if (m_paneIndicators[i] != 0) ShowPaneText(i);
+  RefreshLockIndicators();
+}
+
 void MainWindow::ShowPaneText(std::size_t i) {
-  const QString full = ToQt(m_paneTexts[i]);
+  // A lock indicator shows its name while its lock is on, and keeps its
+  // room while it is off.
+  const bool dark = m_paneIndicators[i] != 0 && !LockOn(m_paneIndicators[i]);
+  const QString full = dark ? QString() : ToQt(m_paneTexts[i]);
   static_cast<main_window_detail::PaneLabel*>(m_paneLabels[i])->SetFullText(full);
   if (m_paneFits[i]) m_paneLabels[i]->setVisible(!full.isEmpty());
 }

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/keyboard_locks.h"
 #include "platform/window.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QShortcut;
+class QTimer;
 class QToolBar;
 
 namespace gui {
@@ -71,6 +73,11 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   QToolBar* SecondToolBar() const { return m_secondToolbar; }
   // No more calls reach the frame and the view.
   void Detach();
+  // Where the lock indicators learn the keyboard's locks (the X server's by
+  // default); the panes are brought up to date at once.
+  void SetKeyboardLockReader(std::function<std::optional<KeyboardLocks>()> reader);
+  // Reads the locks and updates the indicator panes when a lock changed.
+  void RefreshLockIndicators();
 
  protected:
   bool event(QEvent* event) override;
@@ -98,11 +105,16 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // status bar has would each be cut: their font gets smaller first, down
   // to three quarters of the bar's own.
   void FitPaneFont();
+  bool LockOn(int indicator) const;
 
   std::vector<QLabel*> m_paneLabels;
   std::vector<std::string> m_paneTexts;
   std::vector<int> m_paneWidths;  // fixed widths in device pixels (0: none)
   std::vector<bool> m_paneFits;   // as wide as the text, hidden while it is empty
+  std::vector<int> m_paneIndicators;  // the lock a pane shows (platform::k*Indicator), 0 none
+  std::function<std::optional<KeyboardLocks>()> m_readLocks;
+  std::optional<KeyboardLocks> m_locks;
+  QTimer* m_lockTimer = nullptr;
   std::function<void()> m_onDestroyed;
   std::optional<platform::Rect> m_pendingOuter;
   bool m_showCalled = false;

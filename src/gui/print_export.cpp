@@ -11,6 +11,7 @@
 #include <QSvgGenerator>
 #include <memory>
 
+#include "gui/gif_writer.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_strings.h"
 #include "platform/file.h"
@@ -76,6 +77,8 @@ bool RenderPicture(const platform::RenderRequest& request, const DrawCallback& d
 }
 
 bool CanWriteImageFormat(const std::string& format) {
+  // GIF has a writer of its own (giflib).
+  if (format == "gif") return true;
   return QImageWriter::supportedImageFormats().contains(QtFormat(format));
 }
 
@@ -86,6 +89,7 @@ bool RenderImage(const platform::RenderRequest& request, const std::string& form
     return false;
   }
   const QImage image = RenderRaster(request, draw);
+  if (format == "gif") return EncodeGif(image, bytes, error);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, QtFormat(format));
@@ -126,14 +130,28 @@ void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeigh
   printer.setPageOrientation(pictureWidth > pictureHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error) {
-  QtCanvas canvas(&printer);
-  if (!canvas.IsActive()) {
+int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error, QSize picture) {
+  QPainter painter;
+  if (!painter.begin(&printer)) {
     if (error) *error = "The printer cannot be opened.";
     return -1;
   }
-  if (draw) draw(canvas);
-  if (!canvas.Painter()->end()) {
+  const QSize page(printer.width(), printer.height());
+  const int dpiX = std::max(printer.logicalDpiX(), 1), dpiY = std::max(printer.logicalDpiY(), 1);
+  // True scale when the picture fits the page; else one smaller scale for
+  // both directions, so that the whole picture with its frame is on the page.
+  double scale = 1.0;
+  if (picture.width() > 0 && picture.height() > 0) {
+    const double width = picture.width() * dpiX / 254.0, height = picture.height() * dpiY / 254.0;
+    scale = std::min({1.0, page.width() / width, page.height() / height});
+  }
+  {
+    QtCanvas canvas(painter, page, std::max(static_cast<int>(dpiX * scale), 1), std::max(static_cast<int>(dpiY * scale), 1),
+                    false);
+    canvas.SetPrinting(true);
+    if (draw) draw(canvas);
+  }
+  if (!painter.end()) {
     if (error) *error = "The printer did not take the page.";
     return -1;
   }
@@ -160,9 +178,9 @@ bool PdfIsWhole(const std::string& path) {
 }
 }  // namespace print_export_detail
 
-int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error) {
+int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error, QSize picture) {
   const QString target = printer.outputFileName();
-  if (target.isEmpty()) return PaintOnPrinter(printer, draw, error);
+  if (target.isEmpty()) return PaintOnPrinter(printer, draw, error, picture);
   // The file is printed beside its place and put there only when whole, so
   // that a print that fails leaves the file of an earlier print as it was.
   platform::SafeFile file;
@@ -172,7 +190,7 @@ int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::strin
     return -1;
   }
   printer.setOutputFileName(PathToQt(file.TemporaryPath()));
-  int result = PaintOnPrinter(printer, draw, error);
+  int result = PaintOnPrinter(printer, draw, error, picture);
   printer.setOutputFileName(target);
   if (result == 1 && !print_export_detail::PdfIsWhole(file.TemporaryPath())) {
     if (error) *error = "The PDF file was not written whole.";
@@ -189,6 +207,7 @@ int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::strin
 int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
                  std::string* error) {
   QPrinter& printer = SharedPrinter();
+  const QSize picture(request.pictureWidth, request.pictureHeight);
   printer.setDocName(ToQt(request.documentName));
   print_export_detail::OfferPdfNamedAfter(printer, ToQt(request.documentName));
   ChoosePageOrientation(printer, request.pictureWidth, request.pictureHeight);
@@ -198,7 +217,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(printer.pageLayout());
     pdf.setOutputFileName(PathToQt(request.pdfPath));
-    return PaintOnPrinterOrFile(pdf, draw, error);
+    return PaintOnPrinterOrFile(pdf, draw, error, picture);
   }
   // An orientation the user changes in a dialog is kept for later prints.
   const QPageLayout::Orientation offered = printer.pageLayout().orientation();
@@ -208,7 +227,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   if (request.preview) {
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&draw](QPrinter* p) { PaintOnPrinter(*p, draw, nullptr); });
+                     [&draw, picture](QPrinter* p) { PaintOnPrinter(*p, draw, nullptr, picture); });
     preview.exec();
     noteChoice();
     return 1;
@@ -216,7 +235,7 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return 0;
   noteChoice();
-  return PaintOnPrinterOrFile(printer, draw, error);
+  return PaintOnPrinterOrFile(printer, draw, error, picture);
 }
 
 bool PrintSetup(QWidget* parent) {

@@ -24,7 +24,8 @@ QImage RenderRaster(const platform::RenderRequest& request, const DrawCallback& 
 // PNG of the pixel size.
 bool RenderPicture(const platform::RenderRequest& request, const DrawCallback& draw, std::string* svg,
                    std::string* png);
-// True when Qt has an image writer for the format ("png", "jpg", "bmp", "gif").
+// True when an image writer for the format is here ("png", "jpg", "bmp" of
+// Qt, "gif" of giflib).
 bool CanWriteImageFormat(const std::string& format);
 bool RenderImage(const platform::RenderRequest& request, const std::string& format, const DrawCallback& draw,
                  std::string* bytes, std::string* error);
@@ -38,12 +39,14 @@ void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeigh
 // Whether the user chose the orientation: set when a dialog changed it.
 void SetOrientationChosenByUser(bool chosen);
 // Draws once on the printer's first page; -1 with *error when the printer
-// cannot be opened.
-int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error);
+// cannot be opened. A picture of the given logical extent (0.1 mm) is
+// printed at true scale when it fits the page, else at the one smaller
+// scale that puts all of it on the page (an empty extent: true scale).
+int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* error, QSize picture = QSize());
 // PaintOnPrinter, and for a printer that prints into a file (a PDF) through
 // a temporary file that replaces the file only when it was written whole:
 // -1 with *error, the file as it was, when it was not.
-int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error);
+int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error, QSize picture = QSize());
 int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
                  std::string* error);
 bool PrintSetup(QWidget* parent);

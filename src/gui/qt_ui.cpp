@@ -7,11 +7,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSocketNotifier>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 
 #include "core/background_populate.h"
 #include "gui/dialog_window.h"
@@ -180,6 +183,23 @@ QString InitialFolder(const std::string& folder) {
   return PathToQt(f);
 }
 
+// Qt's own chooser (where the desktop offers none) lists the files in
+// columns: it opens wide enough, the name takes the room that is left and
+// size, type and date are as wide as their contents, so none is cut.
+void FitFileColumns(QFileDialog& dialog) {
+  const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+  dialog.resize(std::min(area.width() * 3 / 4, 960), std::min(area.height() * 3 / 4, 560));
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    auto* tree = dialog.findChild<QTreeView*>("treeView");
+    if (!tree) return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  });
+}
+
 std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDialogSpec& spec, QFileDialog::FileMode mode,
                                        bool save, bool quitRequested) {
   if (quitRequested) return {};
@@ -191,6 +211,7 @@ std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDial
   if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExtension));
   if (save && !spec.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!spec.initialName.empty()) dialog.selectFile(PathToQt(platform::MapWindowsPath(spec.initialName)));
+  FitFileColumns(dialog);
   std::vector<std::string> out;
   if (dialog.exec() != QDialog::Accepted) return out;
   for (const QString& f : dialog.selectedFiles()) out.push_back(PathFromQt(f));
@@ -222,11 +243,15 @@ std::optional<std::string> QtUi::ChooseSaveFileName(const platform::FileDialogSp
 
 std::optional<std::string> QtUi::BrowseForFolder(const std::string& title, const std::string& initial) {
   if (m_quitRequested) return std::nullopt;
-  const QString folder = QFileDialog::getExistingDirectory(DialogParent(), ToQt(title), InitialFolder(initial),
-                                                           QFileDialog::ShowDirsOnly);
+  QFileDialog dialog(DialogParent(), ToQt(title), InitialFolder(initial));
+  dialog.setObjectName("folderDialog");
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  FitFileColumns(dialog);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   RestartIdle();
-  if (folder.isEmpty()) return std::nullopt;
-  return PathFromQt(folder);
+  if (!chosen) return std::nullopt;
+  return PathFromQt(dialog.selectedFiles().front());
 }
 
 // ------------------------------------------------------------ time and keys

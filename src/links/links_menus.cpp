@@ -22,7 +22,7 @@ const platform::MenuEntry kEntries[] = {
     {"file/options", "Options", "読み込みのオプション", ID_MENU_POPUP, ID_APP_EXIT},
     {"file/options", "Neglect receiver location in trace header", "トレースヘッダの受振点位置を無視", ID_NEGLECT_RECEIVER_LOCATION},
     {"file", "", "", ID_MENU_SEPARATOR, ID_APP_EXIT},
-    {"pick", "Show traveltime curve", "走時曲線を表示", ID_SHOW_TRAVELTIME_CURVE},
+    {"pick", "Show traveltime curve <launches Dremlin>", "走時曲線を表示 <Dremlinを起動>", ID_SHOW_TRAVELTIME_CURVE},
     {"pick", "Downhole seismic analysis", "ダウンホール解析", ID_DOWNHOLE_SEISMIC_ANALYSIS},
     {"module", "Executable module", "実行モジュール", ID_EXECUTABLE_MODULE},
     {"module", "", "", ID_MENU_SEPARATOR},

@@ -16,10 +16,19 @@ namespace platform {
 
 enum class ShowState { Normal, Minimized, Maximized, Hidden };
 
+// The keyboard locks a status pane can show: its text shows while the lock
+// is on, and the pane stays blank (keeping its room) while it is off.
+inline constexpr int kKanaIndicator = 1;
+inline constexpr int kCapsIndicator = 2;
+inline constexpr int kNumIndicator = 3;
+inline constexpr int kScrollIndicator = 4;
+
 struct StatusPane {
   std::string text;
   int width = 0;   // characters; 0 stretches; below 0 as wide as the text (not shown while empty)
-  int pixels = 0;  // when above 0: the width in pixels of a 96-dpi screen (wins over width)
+  int pixels = 0;  // when above 0: the least width in pixels of a 96-dpi screen (wins over width); the
+                   // pane grows to a longer text
+  int indicator = 0;  // a lock indicator (k*Indicator), 0 none
 };
 
 // What the frame may ask of its window.
@@ -33,8 +42,9 @@ class FrameHost {
   virtual void SetStatusPanes(const std::vector<StatusPane>& panes) = 0;
   virtual void SetStatusText(int pane, const std::string& text) = 0;
   virtual std::string GetStatusText(int pane) const = 0;
-  // Gives a pane a fixed width in pixels of a 96-dpi screen; a longer text
-  // is shortened in the middle and shown whole as the pane's tip.
+  // Gives a pane its width in pixels of a 96-dpi screen; a longer text
+  // widens the pane, and one the status bar has no room for is shortened in
+  // the middle and shown whole as the pane's tip.
   virtual void SetStatusPaneWidth(int pane, int pixels) {}
   // Control bars by their ids (59392 the toolbar, 59393 the status bar).
   virtual void ShowControlBar(int barId, bool show) {}

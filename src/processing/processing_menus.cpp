@@ -129,6 +129,8 @@ const platform::MenuEntry kCorrelationEntries[] = {
     // Stacks the traces of equal receiver position (also Surface wave
     // analysis > SCC gathers > Stack SCC gathers).
     {"option/processing", "Vertical stack", "垂直重合", ID_STACK_EQUAL_RECEIVER_TRACES},
+    // Also Option > Processing > Option > Connect (concatenate).
+    {"option/processing", "Connect(concatenate)", "連結", ID_CONNECT_TRACES},
     {"option/processing/option", "Correlation(time domain)", "相関(時間領域)", ID_CORRELATION_TIME_DOMAIN},
     {"option/processing/option", "Convolution(time domain)", "コンボリューション(時間領域)", ID_CONVOLUTION_TIME_DOMAIN},
     {"option/processing/option", "Differential", "微分", ID_DIFFERENTIAL},

@@ -278,9 +278,12 @@ TEST_F(AcquisitionTest, ScreenTextsHaveTheInstrumentsSizes) {
                   -47},
                  {language ? "測定の準備ができました" : "Ready for data acquisition !", -93}};
     for (const Case& c : cases) {
-      const CanvasCall* call = canvas.FindText(c.text);
+      // The text in its size (a tick label of the axes may read the same).
+      const std::vector<CanvasCall> texts = canvas.CallsOf(CanvasCall::Text);
+      const CanvasCall* call = nullptr;
+      for (const CanvasCall& t : texts)
+        if (t.text == c.text && t.font.height == c.height && !call) call = &t;
       ASSERT_NE(call, nullptr) << c.text;
-      EXPECT_EQ(call->font.height, c.height) << c.text;
       EXPECT_EQ(call->font.face, language ? "MS ゴシック" : "Times New Roman") << c.text;
     }
   }
@@ -371,7 +374,7 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   const std::string step = g_MaswKeySteps.GetStepLabel();
   RecordingCanvas canvas(Rect{0, 0, 3600, -1700});
   p->DrawScreen(view.get(), 1, canvas);
-  EXPECT_NE(canvas.FindText("  5000"), nullptr);
+  EXPECT_NE(canvas.FindText("5000"), nullptr);
   EXPECT_EQ(canvas.FindText("AUX"), nullptr);
   EXPECT_NE(canvas.FindText("23"), nullptr);
   EXPECT_NE(canvas.FindText("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. F7:" + step + " Alt:Menu Enter:Proc."), nullptr);

@@ -222,6 +222,31 @@ TEST_F(MenusInEveryModeTest, EveryMenuOfEveryModeInBothLanguages) {
     }
 }
 
+// Every menu reaches what the complete menu offers: the Japanese menu and
+// the simple menus have the Module and Downhole menus too, with the
+// modules the user registered.
+TEST_F(MenusInEveryModeTest, EveryMenuReachesTheCommandsOfTheCompleteMenu) {
+  WriteProfileInt("General", "NModule", 2);
+  const ShownMenu complete = Show(kModes[1], 0);
+  std::set<int> offered;
+  for (const ShownEntry& e : complete.entries)
+    if (e.id > 0) offered.insert(e.id);
+  for (int module : {ID_MODULE_FIRST, ID_MODULE_FIRST + 1, ID_EXECUTABLE_MODULE, ID_MODULE_REGISTRATION,
+                     ID_DELETE_MODULE, ID_POLARIZATION_SETUP})
+    ASSERT_TRUE(offered.count(module)) << module;
+  for (const ModeCase& mode : kModes)
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(std::string(mode.name) + (language ? ", Japanese" : ""));
+      const ShownMenu shown = Show(mode, language);
+      std::set<int> reached;
+      for (const ShownEntry& e : shown.entries) reached.insert(e.id);
+      std::vector<int> missing;
+      for (int id : offered)
+        if (!reached.count(id)) missing.push_back(id);
+      EXPECT_THAT(missing, ::testing::IsEmpty());
+    }
+}
+
 // Help > Help hands the README to the viewer as one argument, or says where
 // the help is when it is not installed or cannot be opened.
 TEST_F(MenusInEveryModeTest, HelpOpensTheReadmeOrSaysWhereItIs) {

@@ -7,6 +7,13 @@ using platform::Point;
 
 class AxesTest : public DisplayTest {};
 
+// The width the canvas measures for a label in the font it was drawn in.
+int Width(const std::string& text, const CanvasCall& drawn) {
+  platform::RecordingCanvas dc;
+  dc.SelectFont(drawn.font);
+  return dc.GetTextExtent(text).cx;
+}
+
 TEST_F(AxesTest, TickStepsComeFromTheSeries) {
   struct Case {
     float hscale, plotscale;
@@ -109,24 +116,31 @@ TEST_F(AxesTest, LabelsAndTitlesOfPlotDirectionZero) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
   const auto dc = Paint();
   // Distance axis -5 .. 25 m in steps of 5 (y = 300 + 100 k): frame lines at
-  // both ends, labels between, written 120 left of the axis.
+  // both ends, labels between, each ending 60 left of the axis by its
+  // measured width.
   for (int k = 1; k <= 5; ++k) {
     char text[16];
-    std::snprintf(text, sizeof text, "%5.0f", -5.0f + 5.0f * k);
+    std::snprintf(text, sizeof text, "%.0f", -5.0f + 5.0f * k);
     const auto* label = dc.FindText(text);
     ASSERT_NE(label, nullptr) << text;
-    EXPECT_EQ(label->points[0], (Point{180, -(300 + 100 * k - 15)}));
+    EXPECT_EQ(label->points[0], (Point{240 - Width(text, *label), -(300 + 100 * k - 15)}));
   }
-  EXPECT_EQ(dc.FindText("   -5"), nullptr);
+  EXPECT_EQ(dc.FindText("-5"), nullptr);
   // Height 600, centre 600.
   const auto* distance = dc.FindText("Distance (m)");
   ASSERT_NE(distance, nullptr);
   EXPECT_EQ(distance->points[0], (Point{70, -750}));
   EXPECT_EQ(distance->font.escapement, -900);
-  // Time ticks 0 and 200 ms at x = 300 and 500, labels 60 units above the axis.
-  const auto* zero = dc.FindText("     0");
-  ASSERT_NE(zero, nullptr);
-  EXPECT_EQ(zero->points[0], (Point{240, -240}));
+  // Time ticks 0 and 200 ms at x = 300 and 500, labels 60 units above the
+  // axis, centred on their ticks.
+  for (const auto& [text, x] : {std::pair{"0", 300}, std::pair{"200", 500}}) {
+    const std::vector<CanvasCall> texts = dc.CallsOf(CanvasCall::Text);
+    const CanvasCall* label = nullptr;
+    for (const CanvasCall& c : texts)
+      if (c.text == text && c.points[0].y == -240) label = &c;
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_EQ(label->points[0].x, x - Width(text, *label) / 2) << text;
+  }
   const auto* title = dc.FindText("Time (ms)");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->points[0], (Point{310, -175}));
@@ -140,12 +154,12 @@ TEST_F(AxesTest, TimeLabelsCountFromTheTriggerAndInSecondsWithLongUnits) {
   g_TraceStore.pHeaders[0].f_delay = 12000.0f;  // 12 ms
   view->ITriggerPlot = 1;
   auto dc = Paint();
-  EXPECT_NE(dc.FindText("    12"), nullptr);
-  EXPECT_NE(dc.FindText("   212"), nullptr);
+  EXPECT_NE(dc.FindText("12"), nullptr);
+  EXPECT_NE(dc.FindText("212"), nullptr);
   g_bLongUnits = 1;
   dc = Paint();
-  EXPECT_NE(dc.FindText("    0.0"), nullptr);  // 12 ms = 0.012 s
-  EXPECT_NE(dc.FindText("    0.2"), nullptr);
+  EXPECT_NE(dc.FindText("0.0"), nullptr);  // 12 ms = 0.012 s
+  EXPECT_NE(dc.FindText("0.2"), nullptr);
   EXPECT_NE(dc.FindText("Time (s)"), nullptr);
   EXPECT_NE(dc.FindText("Distance (km)"), nullptr);
 }
@@ -170,10 +184,19 @@ TEST_F(AxesTest, LabelsAndTitlesOfPlotDirectionOne) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
   parameter.i_plot_direction = 1;
   const auto dc = Paint();
-  // Distance across the top (x = 300 + 100 k), time down the left side.
-  const auto* label = dc.FindText("    5");
+  // Distance across the top (x = 300 + 100 k), labels centred on their
+  // ticks; time down the left side, labels ending 70 left of it.
+  const auto* label = dc.FindText("5");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->points[0], (Point{300 + 200 - 90, 60 - 300}));
+  EXPECT_EQ(label->points[0], (Point{300 + 200 - Width("5", *label) / 2, 60 - 300}));
+  // The time labels (not the distance labels across the top) end 70 left of the axis.
+  int timeLabels = 0;
+  for (const CanvasCall& c : dc.CallsOf(CanvasCall::Text))
+    if (c.points[0].y != 60 - 300 && c.font.escapement == 0 && c.text.find_first_not_of("0123456789") == std::string::npos) {
+      EXPECT_EQ(c.points[0].x + Width(c.text, c), 300 - 70) << c.text;
+      ++timeLabels;
+    }
+  EXPECT_GE(timeLabels, 2);
   const auto* distance = dc.FindText("Distance (m)");
   ASSERT_NE(distance, nullptr);
   EXPECT_EQ(distance->points[0], (Point{300 + 300 - 80, 125 - 300}));

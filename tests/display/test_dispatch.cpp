@@ -70,7 +70,7 @@ TEST_F(DispatchTest, InverseTimeLabelWithoutAFiniteValueIsLeftBlank) {
   g_bInverseTimeLabels = 1;
   SetDomain(1);
   const auto dc = Paint();
-  EXPECT_NE(dc.FindText("     5"), nullptr);  // 1000 / 200
+  EXPECT_NE(dc.FindText("5"), nullptr);  // 1000 / 200
   for (const auto& text : dc.Texts()) EXPECT_EQ(text.find("inf"), std::string::npos) << text;
 }
 

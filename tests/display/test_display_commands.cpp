@@ -144,14 +144,17 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
        }},
       {"velocity model", ID_DISPLAY_VELOCITY_MODEL, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 1); }},
       {"traces", ID_DISPLAY_TRACES, [] { g_nDisplayMode = 1; }, [] { EXPECT_EQ(g_nDisplayMode, 0); }},
+      // A phase-velocity image keeps its own axes.
       {"waveform data", ID_DISPLAY_WAVEFORM_DATA, [] {
          g_nDisplayMode = 3;
          parameter.i_data_kind = 1;
+         parameter.i_data_domain = 1;
          g_bInverseTimeLabels = 1;
        },
        [] {
          EXPECT_EQ(g_nDisplayMode, 0);
-         EXPECT_EQ(parameter.i_data_kind, 0);
+         EXPECT_EQ(parameter.i_data_kind, 1);
+         EXPECT_EQ(parameter.i_data_domain, 1);
          EXPECT_EQ(g_bInverseTimeLabels, 0);
        }},
       {"coherence data", ID_DISPLAY_WAVEFORM_DATA, [] { g_DisplayCommandHooks.groupCoherence = [] { return 1; }; },

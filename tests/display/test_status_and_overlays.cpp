@@ -1,5 +1,8 @@
 // Status line by mouse mode, and the pick overlay: what it draws and that
 // drawing leaves the picks as they were.
+#include <cmath>
+
+#include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
 #include "display_fixture.h"
 #include "picking/pick_data_set.h"
@@ -59,6 +62,37 @@ TEST_F(StatusLineTest, NothingIsWrittenWhilePrintingOrInAcquisition) {
   g_bOnScreen = 1;
   g_bAcquisitionMode = 1;
   EXPECT_EQ(Paint().FindText("Status : Pick first arrival"), nullptr);
+}
+
+// The mouse read-out names what the axis under it holds, as the axis title
+// does, also after "Show waveform file" took the view back from the
+// geometry to a phase-velocity image or coherences.
+TEST_F(StatusLineTest, TheMouseReadOutAndTheAxisTitleFollowTheDataInMemory) {
+  struct Case {
+    int kind, domain;
+    const char* readOut;
+    const char* title;
+  } cases[] = {
+      {0, 0, "time=", "Time (ms)"},
+      {1, 1, "c=", "Phase velocity (m/s)"},
+      {2, 2, "freq.=", "Frequency (Hz)"},
+      {0, 1, "freq.=", "Frequency (Hz)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readOut + std::string(" ") + c.title);
+    LoadRecord(4, 200, 100, 1000.0f, [](int t, int j) { return std::sin(0.2f * j + t); });
+    parameter.i_data_kind = c.kind;
+    SetDomain(c.domain);
+    g_nDisplayMode = 3;  // the geometry of the group is shown
+    ASSERT_TRUE(view->m_commands.Execute(ID_DISPLAY_WAVEFORM_DATA));
+    const auto dc = Paint();
+    EXPECT_NE(dc.FindText(c.title), nullptr);
+    if (std::string(c.title) != "Time (ms)") {
+      EXPECT_EQ(dc.FindText("Time (ms)"), nullptr);
+    }
+    view->OnMouseMove(0, {XORG_0 + 100, -(YORG_0 + 50)});
+    EXPECT_EQ(frameHost.GetStatusText(2).rfind(c.readOut, 0), 0u) << frameHost.GetStatusText(2);
+  }
 }
 
 class PickOverlayTest : public DisplayTest {

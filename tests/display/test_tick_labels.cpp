@@ -46,14 +46,14 @@ class TickLabelsTest : public DisplayTest {
   };
   // The labels of the two axes: the numbers written upright in the longest
   // row (one height: the axis across the plot) and in the longest column
-  // (one left edge: the axis down the plot).
+  // (one right edge: the axis down the plot, its labels ending at one place).
   static std::vector<std::vector<Label>> Axes(const platform::RecordingCanvas& dc) {
     std::map<int, std::vector<Label>> rows, columns;
     for (const platform::CanvasCall& c : dc.CallsOf(platform::CanvasCall::Text)) {
       if (c.font.escapement != 0 || !IsNumber(c.text)) continue;
       const Label label{c.text, TextBlock(c)};
       rows[label.block.top].push_back(label);
-      columns[label.block.left].push_back(label);
+      columns[label.block.right].push_back(label);
     }
     std::vector<Label> row, column;
     for (const auto& [at, labels] : rows)
@@ -164,7 +164,7 @@ TEST_F(TickLabelsTest, TheTaupResultIsTitledAndLabelledForItsSlownesses) {
   parameter.i_plot_direction = 0;
   // Long units (km) do not turn the slownesses into thousandths.
   g_bLongUnits = 1;
-  EXPECT_NE(Paint().FindText("   0.15"), nullptr);
+  EXPECT_NE(Paint().FindText("0.15"), nullptr);
 }
 
 }  // namespace

@@ -19,10 +19,15 @@ namespace {
 
 // The numbers written as labels, trimmed; only those written at x when x
 // is given.
-std::vector<std::string> NumberTexts(const platform::RecordingCanvas& dc, std::optional<int> x = std::nullopt) {
+// The numbers drawn, or those ending at x (by the width the canvas measures).
+std::vector<std::string> NumberTexts(const platform::RecordingCanvas& dc, std::optional<int> end = std::nullopt) {
   std::vector<std::string> out;
   for (const CanvasCall& c : dc.CallsOf(CanvasCall::Text)) {
-    if (x && c.points[0].x != *x) continue;
+    if (end) {
+      platform::RecordingCanvas measure;
+      measure.SelectFont(c.font);
+      if (c.points[0].x + measure.GetTextExtent(c.text).cx != *end) continue;
+    }
     const std::string& t = c.text;
     const auto first = t.find_first_not_of(' ');
     if (first == std::string::npos) continue;
@@ -132,8 +137,8 @@ TEST_F(TimeWindowTest, TransposedLabelsCountFromTheWindowStart) {
   AxisConfiguration("50", "100", "10");
   parameter.i_plot_direction = 1;
   const platform::RecordingCanvas dc = Paint();
-  // Time labels down the left side, at Z - 140 (Z = XORG_0 in this direction).
-  const std::vector<std::string> labels = NumberTexts(dc, XORG_0 - 140);
+  // Time labels down the left side, ending at Z - 70 (Z = XORG_0 in this direction).
+  const std::vector<std::string> labels = NumberTexts(dc, XORG_0 - 70);
   EXPECT_TRUE(Has(labels, "50"));
   EXPECT_TRUE(Has(labels, "100"));
   EXPECT_FALSE(Has(labels, "0"));

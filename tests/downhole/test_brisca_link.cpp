@@ -244,6 +244,8 @@ class DownholeHandOverFlowTest : public viewtest::ViewTest {
     unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
     unsetenv("MARLOCK_FAKE_SIBLING_ENDPOINT");
     g_FileGroup.processing_mode = 0;
+    g_FileGroup.i_downhole_mode = 1;
+    g_FileGroup.bAnalyzePWaveTogether = 0;
     g_fTriggerOffset = 0.0f;
     viewtest::ViewTest::TearDown();
     RemoveBlocks(kBlocks);
@@ -268,10 +270,14 @@ TEST_F(DownholeHandOverFlowTest, PickedGatherIsHandedToTheLoggingProgram) {
   setenv("MARLOCK_FAKE_SIBLING_LOG", log.c_str(), 1);
   setenv("MARLOCK_FAKE_SIBLING_BLOCKS", "Data1024,WaveformDataSharedMemoryPS", 1);
   g_pDownholeTable->m_csBriscaPath = Tool("fake_sibling");
+  // The program is told the group's layout and that the P-wave shots are
+  // analysed together.
+  g_FileGroup.i_downhole_mode = 1;
+  g_FileGroup.bAnalyzePWaveTogether = 1;
   Run(ID_DOWNHOLE_SEISMIC_ANALYSIS);
   EXPECT_EQ(g_pDownholeTable->m_bLaunched, 1);
   const std::string record = WaitForFile(log);
-  EXPECT_EQ(RecordedArgs(record), (std::vector<std::string>{"-Marlock95", "-DownholeSeismic", "-1024", "-0", "-0"}));
+  EXPECT_EQ(RecordedArgs(record), (std::vector<std::string>{"-Marlock95", "-DownholeSeismic", "-1024", "-1", "-1"}));
   const std::string copy = WaitForFile(log + ".Data1024.bin");
   ASSERT_EQ(copy.size(), 8356u);
   EXPECT_EQ(IntAt(copy, 0), 6);

@@ -495,20 +495,25 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
 
 // Browsing the group record by record: the view shows the shot gather of
 // each row in the component display mode of a receiver pair, and the title
-// over the traces names the X and Y channels of the pair.
+// over the traces names the X and Y channels of the pair, on the first
+// record as on the next.
 TEST_F(DownholeGroupTest, BrowsingTheRecordsShowsTheComponentPairInTheTitle) {
   MakeGroupWithXAndY();
   ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
-  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
-  EXPECT_EQ(view->m_iDownholeGatherKind, 2);
-  EXPECT_EQ(T().m_iTwoComponents, 2);
-  Run(ID_DISPLAY_WAVEFORM_DATA);  // from the geometry of the group to the traces
-  platform::RecordingCanvas dc;
-  view->OnDraw(dc);
-  EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
-  EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
-  EXPECT_EQ(dc.FindText(" Z component : channel number = -1 "), nullptr);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 1) {
+      Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+      EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+      EXPECT_EQ(view->m_iDownholeGatherKind, 2);
+    }
+    Run(ID_DISPLAY_WAVEFORM_DATA);  // from the geometry of the group to the traces
+    platform::RecordingCanvas dc;
+    view->OnDraw(dc);
+    EXPECT_NE(dc.FindText(" X component : channel number = 0"), nullptr);
+    EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
+    EXPECT_EQ(dc.FindText(" Z component : channel number = -1 "), nullptr);
+  }
 }
 
 TEST_F(DownholeGroupTest, BrowsingATwoComponentGroupTitlesItsXAndYChannels) {

@@ -161,6 +161,9 @@ TEST_F(LineTable, ComponentCodesChooseTheMonitorTraces) {
   EXPECT_EQ(g.GetMonitorTracesOfSource(out.rows.data(), out.headers.data(), 0), 2);
   EXPECT_EQ(out.headers[0].i_source, 300);  // exchanged: the receiver position
   EXPECT_EQ(out.headers[1].i_component, 2);
+  // Each monitor trace keeps its trace number in the recorded-channel word.
+  EXPECT_EQ(out.headers[0].i_recorded_channel, 2);
+  EXPECT_EQ(out.headers[1].i_recorded_channel, 4);
   EXPECT_EQ(g.csTraceSetLabel[0], "X Component");
   EXPECT_EQ(g.SetComponentLayoutMode4(), 4);
   EXPECT_EQ(g.CountComponentReceivers(), 5);

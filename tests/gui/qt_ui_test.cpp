@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFile>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QMimeData>
@@ -257,6 +260,39 @@ TEST(QtUi, SaveDialogTakesTheFilterFolderAndDefaultExtension) {
   EXPECT_EQ(*chosen, dir.filePath("shot12.sg2").toStdString());
   EXPECT_EQ(filters, QStringList{"SEG-2 files (*.sg2 *.SG2)"});
   EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+}
+
+// The chooser lists a folder's files with their size, type and date shown
+// whole beside the names.
+TEST(QtUi, TheChooserShowsSizeTypeAndDateWhole) {
+  gui::QtUi ui;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"shot_record_of_the_long_line_0001.sg2", "b.sg2"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(123456, 'x'));
+  }
+  std::vector<std::pair<int, int>> columns;  // width, width its contents need
+  QTimer::singleShot(300, qApp, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setViewMode(QFileDialog::Detail);
+    QApplication::processEvents();
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    for (int c = 1; c < tree->header()->count(); ++c) {
+      const QAbstractItemView* view = tree;  // the width the column's texts need
+      const int needs = std::max(view->sizeHintForColumn(c), tree->header()->sectionSizeHint(c));
+      columns.emplace_back(tree->header()->sectionSize(c), needs);
+    }
+    dialog->reject();
+  });
+  FileDialogSpec spec;
+  spec.initialFolder = dir.path().toStdString();
+  EXPECT_FALSE(ui.GetOpenFileName(spec).has_value());
+  ASSERT_EQ(columns.size(), 3u);
+  for (const auto& [width, needs] : columns) EXPECT_GE(width, needs);
 }
 
 TEST(QtUi, CancelledChoosersAnswerNothing) {

@@ -537,6 +537,13 @@ void CheckForm(gui::DialogWindow& w, CDialog& dlg, const std::string& state) {
   EXPECT_TRUE(area.contains(w.frameGeometry()))
       << "frame " << w.frameGeometry().width() << "x" << w.frameGeometry().height() << " at "
       << w.frameGeometry().x() << "," << w.frameGeometry().y();
+  // The title bar shows the caption whole: its bold text and the window
+  // menu and three buttons beside it.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int titleNeeds = QFontMetrics(bold).horizontalAdvance(w.windowTitle()) + 3 * 32 + 40;
+  EXPECT_GE(w.width(), std::min(titleNeeds, area.width() - 16)) << "the title \"" << w.windowTitle().toStdString()
+                                                                   << "\" is cut";
 
   // The closing buttons: OK and Cancel, where the dialog has them.
   for (int id : {IDOK, IDCANCEL}) {

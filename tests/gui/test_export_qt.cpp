@@ -39,15 +39,24 @@ TEST(ExportQt, ImagesOfEachFormatHaveTheExportSize) {
   }
 }
 
-TEST(ExportQt, GifIsWrittenOnlyWhereQtHasAWriter) {
+// GIF, which the save dialog offers, is written: the image of the export
+// size with the drawing's colours.
+TEST(ExportQt, GifIsWrittenWithTheDrawingsColours) {
   gui::QtUi ui;
-  const bool gif = QImageWriter::supportedImageFormats().contains("gif");
-  EXPECT_EQ(ui.CanWriteImageFormat("gif"), gif);
+  ASSERT_TRUE(ui.CanWriteImageFormat("gif"));
   std::string bytes, error;
-  EXPECT_EQ(ui.RenderImage(kRequest, "gif", DrawSquare, &bytes, &error), gif);
-  if (!gif) {
-    EXPECT_FALSE(error.empty());
-  }
+  const auto draw = [](platform::Canvas& dc) {
+    DrawSquare(dc);
+    dc.FillSolidRect(platform::Rect{1600, -200, 2000, -600}, platform::Rgb(255, 0, 255));
+  };
+  ASSERT_TRUE(ui.RenderImage(kRequest, "gif", draw, &bytes, &error)) << error;
+  ASSERT_EQ(bytes.rfind("GIF8", 0), 0u);
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "GIF"));
+  EXPECT_EQ(image.size(), QSize(633, 507));
+  EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(280, 280) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(image.pixel(510, 110) & 0xFFFFFF, 0xFF00FFu);
 }
 
 TEST(ExportQt, ClipboardPictureIsAnSvgAtTrueSizeWithAPngBeside) {

@@ -164,27 +164,59 @@ TEST(MainWindowBars, TheTraveltimeQualityIsChosenOnThePickingRow) {
   EXPECT_TRUE(p.window->SecondToolBar()->actions().contains(ToolAction(p.window, ID_PICK_FIRST_BREAKS_MANUALLY)));
 }
 
-TEST(MainWindowBars, StatusPanesTakeTheirWidthsAndShortenLongTitles) {
+// The panes keep their widths as the least and grow to their texts: what
+// the mode, the filter and the mouse write is shown whole in a window of
+// the screen's width. The lock indicators show their names while the lock
+// is on and keep their room while it is off.
+TEST(MainWindowBars, StatusPanesGrowToTheirTextsAndIndicatorsShowTheLocks) {
   ProgramWindow p;
   ASSERT_TRUE(p.created);
+  p.window->MoveWindow({0, 0, 1366, 700});
+  p.window->ShowWindow(ShowState::Normal);
+  QApplication::processEvents();
   auto pane = [&](int i) { return p.window->statusBar()->findChild<QLabel*>(QString("pane%1").arg(i)); };
-  ASSERT_NE(pane(5), nullptr);
   const int dpi = p.window->logicalDpiX();
-  EXPECT_EQ(pane(5)->width() == 0 ? pane(5)->minimumWidth() : pane(5)->maximumWidth(), 200 * dpi / 96);
-  EXPECT_EQ(pane(4)->maximumWidth(), 100 * dpi / 96);  // the amplitude under the mouse
-  EXPECT_EQ(pane(1)->maximumWidth(), 100 * dpi / 96);
-  p.window->SetStatusText(5, "many240.sg2");
-  EXPECT_EQ(pane(5)->text(), "many240.sg2");
-  EXPECT_TRUE(pane(5)->toolTip().isEmpty());
-  const std::string longTitle = "survey_2024_line_17_station_0450_shot_record_many240.sg2";
-  p.window->SetStatusText(5, longTitle);
-  EXPECT_EQ(p.window->GetStatusText(5), longTitle);
-  EXPECT_NE(pane(5)->text().toStdString(), longTitle);
-  EXPECT_TRUE(pane(5)->text().contains(QChar(0x2026)));  // shortened in the middle
-  EXPECT_TRUE(pane(5)->text().endsWith("240.sg2"));
-  EXPECT_EQ(pane(5)->toolTip().toStdString(), longTitle);
-  p.window->SetStatusPaneWidth(0, 250);
-  EXPECT_EQ(pane(0)->maximumWidth(), 250 * dpi / 96);
+  struct Case {
+    int pane, least;
+    std::string text;
+  } cases[] = {
+      {1, 100, "Status : LCF=7.500000Hz  HCF=800.000000Hz "},
+      {1, 100, "Point shot-mark"},
+      {4, 100, "12:amp.=0.02886"},
+      {5, 200, "survey_2024_line_17_station_0450_shot_record_many240.sg2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    p.window->SetStatusText(c.pane, c.text);
+    QApplication::processEvents();
+    EXPECT_EQ(pane(c.pane)->text().toStdString(), c.text) << "shown whole";
+    EXPECT_TRUE(pane(c.pane)->toolTip().isEmpty());
+    EXPECT_GE(pane(c.pane)->width(), c.least * dpi / 96);
+    EXPECT_LE(pane(c.pane)->geometry().right(), p.window->statusBar()->width());
+  }
+  // A shorter text keeps the pane as wide: the panes beside it stay.
+  const int wide = pane(4)->width();
+  p.window->SetStatusText(4, "3:amp.=0.1");
+  QApplication::processEvents();
+  EXPECT_EQ(pane(4)->width(), wide);
+
+  const char* const names[4] = {"KANA", "CAP", "NUM", "SCRL"};
+  gui::KeyboardLocks locks;
+  p.window->SetKeyboardLockReader([&locks] { return std::optional<gui::KeyboardLocks>(locks); });
+  QApplication::processEvents();
+  std::vector<int> widths;
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_TRUE(pane(8 + k)->text().isEmpty()) << names[k] << " is off";
+    EXPECT_GT(pane(8 + k)->width(), pane(8 + k)->fontMetrics().horizontalAdvance(names[k]));
+    widths.push_back(pane(8 + k)->width());
+  }
+  locks.caps = locks.num = true;
+  p.window->RefreshLockIndicators();
+  QApplication::processEvents();
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(pane(8 + k)->text(), k == 1 || k == 2 ? QString(names[k]) : QString()) << names[k];
+    EXPECT_EQ(pane(8 + k)->width(), widths[static_cast<std::size_t>(k)]) << names[k];
+  }
 }
 
 // The acquisition screen's panes, each as wide as its text, in the plain
@@ -220,7 +252,7 @@ TEST(MainWindowBars, TheAcquisitionPanesShowTheirTextsWholeInTheRecordersWindow)
   EXPECT_EQ(bar->findChild<QLabel*>("pane5")->font(), bar->font());
 }
 
-TEST(MainWindowBars, AShownPaneShortensWhatItCannotHoldAndCarriesItWholeAsItsTip) {
+TEST(MainWindowBars, AShownPaneShortensWhatTheBarCannotHoldAndCarriesItWholeAsItsTip) {
   // What the panes hold while the user browses a file list with the mouse
   // over the traces; in a window of the screen's width and in a narrow one.
   const std::vector<std::string> texts = {
@@ -256,11 +288,12 @@ TEST(MainWindowBars, AShownPaneShortensWhatItCannotHoldAndCarriesItWholeAsItsTip
         EXPECT_EQ(label->toolTip().toStdString(), texts[i]);
       }
     }
-    // The title is longer than its pane of 200 pixels wherever it stands.
-    auto* title = bar->findChild<QLabel*>("pane5");
-    EXPECT_NE(title->text(), QString::fromStdString(texts[5]));
-    EXPECT_GT(cut, 0);
+    // The narrow window cannot hold them all.
+    if (windowWidth == 768) {
+      EXPECT_GT(cut, 0);
+    }
     // A title that fits is shown whole, without a tip.
+    auto* title = bar->findChild<QLabel*>("pane5");
     p.window->SetStatusText(5, "many240.sg2");
     QApplication::processEvents();
     EXPECT_EQ(title->text(), "many240.sg2");

@@ -46,6 +46,48 @@ TEST(PrintQt, DrawingIsPrintedIntoAPdfAtTrueScale) {
   EXPECT_GT(file.size(), 500);
 }
 
+// A picture larger than the page (a record zoomed in) is printed whole, at
+// one smaller scale for both directions: the page holds it with its frame.
+TEST(PrintQt, APictureLargerThanThePageIsPrintedWholeOnIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  gui::QtUi ui;
+  gui::SetOrientationChosenByUser(false);
+  struct Case {
+    int width, height;
+  } cases[] = {{9000, 2500}, {2500, 9000}, {1500, 1000}};
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k);
+    platform::PrintRequest request;
+    request.pdfPath = (dir.path() + QString("/zoomed%1.pdf").arg(k++)).toStdString();
+    request.pictureWidth = c.width;
+    request.pictureHeight = c.height;
+    platform::Rect clip;
+    int dpiX = 0, dpiY = 0;
+    std::string error;
+    ASSERT_EQ(ui.PrintDrawing(
+                  request,
+                  [&](platform::Canvas& dc) {
+                    clip = dc.ClipBox();
+                    dpiX = dc.LogPixelsX();
+                    dpiY = dc.LogPixelsY();
+                  },
+                  &error),
+              1)
+        << error;
+    EXPECT_LE(clip.left, 0);
+    EXPECT_GE(clip.top, 0);
+    EXPECT_GE(clip.right, c.width) << "the right frame is on the page";
+    EXPECT_LE(clip.bottom, -c.height) << "the bottom is on the page";
+    EXPECT_NEAR(dpiX, dpiY, 1) << "one scale for both directions";
+    const bool fits = c.width < 2000;
+    if (fits) EXPECT_EQ(dpiX, gui::SharedPrinter().resolution()) << "true scale";
+    else EXPECT_LT(dpiX, gui::SharedPrinter().resolution());
+  }
+  gui::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
 TEST(PrintQt, UnwritablePdfIsReportedAsAFailure) {
   gui::QtUi ui;
   platform::PrintRequest request;

@@ -12,16 +12,21 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "app/document.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view.h"
+#include "core/trace_params.h"
+#include "app/view_state.h"
 #include "display/commands/display_commands_ids.h"
+#include "picking/picking_command_ids.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
@@ -33,6 +38,8 @@ namespace test_view_kinds_qt {
 struct ViewKind {
   const char* name;
   std::vector<int> commands;  // run one after another
+  std::function<void()> before = {};  // what the user set before them
+  std::function<void()> after = {};   // puts back what the kind changed
 };
 
 // Pixels that are not the white of the background.
@@ -59,6 +66,14 @@ TEST(ViewKindsOnQt, EveryKindOfViewPaintsTheSampleRecord) {
       {"contour lines", {ID_PLOT_CONTOUR_LINES}},
       {"fine contour lines", {ID_PLOT_FINE_CONTOUR_LINES}},
       {"amplitude spectra", {ID_PLOT_WIGGLE, ID_FFT}},
+      // The record again in the time domain, in Japanese.
+      {"wiggle in Japanese", {ID_EDIT_UNDO_TRACES, ID_PLOT_WIGGLE}, [] { g_iLanguage = 1; }, [] { g_iLanguage = 0; }},
+      // The filter test of the sixth trace and the traveltime model over the record.
+      {"filter test", {ID_FILTER_TEST}, [] { parameter.pi_selected[5] = 1; }, [] {
+         g_nMouseMode = 0;
+         parameter.pi_selected[5] = 0;
+       }},
+      {"traveltime model", {ID_TWO_LAYER_MODEL_MOUSE}, {}, [] { g_nMouseMode = 0; }},
   };
   testsupport::TempHome home;
   WriteProfileInt("General", "MAXTRACES", 48);
@@ -85,6 +100,7 @@ TEST(ViewKindsOnQt, EveryKindOfViewPaintsTheSampleRecord) {
     const QByteArray folder = qgetenv("MARLOCK_DIALOG_PICTURES");
     for (const ViewKind& k : kinds) {
       SCOPED_TRACE(k.name);
+      if (k.before) k.before();
       for (int id : k.commands) EXPECT_TRUE(view->m_commands.Execute(id));
       window->View()->repaint();
       QApplication::processEvents();
@@ -96,6 +112,7 @@ TEST(ViewKindsOnQt, EveryKindOfViewPaintsTheSampleRecord) {
         file.replace(' ', '-');
         window->grab().save(QString::fromUtf8(folder) + "/" + file);
       }
+      if (k.after) k.after();
     }
     view->OnDestroy();
     window->Detach();

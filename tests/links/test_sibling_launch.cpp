@@ -2,12 +2,15 @@
 // is looked for, the argument vector, the blocks it reads, the locate loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
 #include "app/test_view_env.h"
 #include "links/links_command_ids.h"
 #include "links/lumisk_link.h"
+#include "processing/processing_command_ids.h"
+#include "app/command_ids.h"
 #include "links/sibling_launch.h"
 #include "links_test_env.h"
 #include "platform/paths.h"
@@ -61,6 +64,28 @@ TEST_F(SiblingTest, GraphViewerGetsArgumentVectorAndBlock) {
   EXPECT_EQ(x1, 20.0f);
   EXPECT_STREQ(seen.data() + 8276, "Phase difference");
   EXPECT_TRUE(ui().messages.empty());
+}
+
+// The spectra of three components: traces whose codes are not 1, 2 and 3
+// get them after an undo snapshot, and only when the viewer starts.
+TEST_F(SiblingTest, ThreeComponentSpectraNumberTheComponentsOnlyWhenTheViewerStarts) {
+  Load(3, 256, 1000.0f, [](int i, int j) { return std::sin(0.1f * (i + 1) * j); });
+  for (int i = 0; i < 3; ++i) g_TraceStore.pHeaders[i].i_component = 7;
+  // The viewer cannot be started and the user does not locate it.
+  g_pLumiskLink->m_csPath = "/nonexistent/Lumisk.exe";
+  ui().QueueCancelFile();
+  ASSERT_TRUE(Run(ID_SHOW_AMPLITUDE_SPECTRA_3C));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(H(i).i_component, 7) << i;
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  // It starts: the components are numbered, and Undo gives the codes back.
+  g_pLumiskLink->m_csPath = Tool("fake_sibling");
+  ASSERT_TRUE(Run(ID_SHOW_AMPLITUDE_SPECTRA_3C));
+  EXPECT_EQ(RecordedArgs(WaitForFile(log)),
+            (std::vector<std::string>{"-Marlock95", "-StrongGroundMotionThreeComponent", "-8192ThreeComponents"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(H(i).i_component, i + 1) << i;
+  ASSERT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  Run(ID_EDIT_UNDO_TRACES);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(H(i).i_component, 7) << i;
 }
 
 TEST_F(SiblingTest, TwoDimensionalDisplayAndTraveltimeProgramWords) {

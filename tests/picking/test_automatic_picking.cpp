@@ -56,13 +56,13 @@ class AutomaticPickingTest : public testsupport::TempHomeTest {
   // Onset sample of trace i: a straight moveout from sample 300.
   static int Onset(int i) { return 300 + 23 * i; }
 
-  void Build(const std::function<float(int)>& afterOnset) {
+  void Build(const std::function<float(int)>& afterOnset, const std::function<int(int)>& onset = Onset) {
     rows.assign(kTraces, std::vector<float>(kSamples, 0.0f));
     headers.assign(kTraces, CHeader());
     NoiseSource noise;
     for (int i = 0; i < kTraces; ++i) {
       for (int j = 0; j < kSamples; ++j)
-        rows[i][j] = noise.Next() + (j >= Onset(i) ? afterOnset(j - Onset(i)) : 0.0f);
+        rows[i][j] = noise.Next() + (j >= onset(i) ? afterOnset(j - onset(i)) : 0.0f);
       headers[i].i_receiver = 200 * i;
       headers[i].i_source = -100;
       headers[i].i_samples = kSamples;
@@ -117,6 +117,21 @@ TEST_F(AutomaticPickingTest, PicksTheKnownOnsetWithinTwoSamples) {
       EXPECT_NEAR(picks[i], Onset(i) * kDtMs, c.toleranceSamples * kDtMs) << c.name << " trace " << i;
       EXPECT_EQ(flags[i], 1);
     }
+  }
+}
+
+// The near traces of a shot: arrivals 10 to 56 samples (2.5 to 14 ms) after
+// the start, within the first window of three periods (28 ms at 100 Hz),
+// which is the strongest; the noise before each arrival is found with
+// shorter windows, and every arrival is picked.
+TEST_F(AutomaticPickingTest, ArrivalsWithinTheFirstWindowArePickedFromTheNoiseBeforeThem) {
+  const auto nearOnset = [](int i) { return 10 + 2 * i; };
+  Build([](int k) { return std::sin(2.0f * 3.14159265f * 70.0f * k * kDtMs / 1000.0f) * std::exp(-k / 60.0f); },
+        nearOnset);
+  for (int bpf : {0, 1}) {
+    const std::vector<float> picks = Pick(Params(bpf, 100.0f, 1));
+    for (int i = 0; i < kTraces; ++i)
+      EXPECT_NEAR(picks[i], nearOnset(i) * kDtMs, 2 * kDtMs) << "bpf " << bpf << " trace " << i;
   }
 }
 

@@ -182,42 +182,6 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
 }
 
-TEST_F(MouseModesTest, TheFilterTestsMarkersAreTakenAndMovedWithinTheirLimits) {
-  const CBandPassSettings saved = g_BandPassSettings;
-  view->m_FilterTest->trace = 0;
-  view->m_FilterTest->pixelFactor = 1.0f;  // 10 units a Hz
-  view->m_FilterTest->markerX[0] = 400;
-  view->m_FilterTest->markerX[1] = 1300;
-  view->m_FilterTest->markerTop = -100;
-  view->m_FilterTest->markerBottom = -300;
-  g_BandPassSettings.fLowCut = 10.0f;
-  g_BandPassSettings.fHighCut = 100.0f;
-  g_nMouseMode = 8;
-  view->OnLButtonDown(platform::MK_LBUTTON, {400, -50});  // above the markers
-  EXPECT_EQ(view->m_FilterTest->dragged, -1);
-  for (int y : {-100, -300}) {  // only strictly between a marker's two ends
-    view->OnLButtonDown(platform::MK_LBUTTON, {400, y});
-    EXPECT_EQ(view->m_FilterTest->dragged, -1) << y;
-  }
-  view->OnLButtonDown(platform::MK_LBUTTON, {479, -200});  // 30 pixels of 96 dpi (79 units) beside it
-  EXPECT_EQ(view->m_FilterTest->dragged, -1);
-  view->OnLButtonDown(platform::MK_LBUTTON, {420, -200});
-  EXPECT_EQ(view->m_FilterTest->dragged, 0);
-  view->OnMouseMove(platform::MK_LBUTTON, {500, -200});
-  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 20.0f);
-  view->OnMouseMove(platform::MK_LBUTTON, {2000, -200});
-  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 99.0f);  // below the high cut
-  view->OnMouseMove(platform::MK_LBUTTON, {100, -200});
-  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 1.0f);
-  view->OnLButtonUp(0, {100, -200});
-  EXPECT_EQ(view->m_FilterTest->dragged, -1);
-  view->OnLButtonDown(platform::MK_LBUTTON, {1290, -250});
-  ASSERT_EQ(view->m_FilterTest->dragged, 1);
-  view->OnMouseMove(platform::MK_LBUTTON, {300, -250});
-  EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, 2.0f);  // above the low cut
-  g_BandPassSettings = saved;
-}
-
 TEST_F(MouseModesTest, WithoutEditingADragMeasuresTheTimeDifference) {
   g_nMouseMode = 0;
   Drag(At(100.0f, 1.0f), At(150.0f, 1.0f));

@@ -3,6 +3,8 @@
 // the shown record, and amplitude reading.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -221,6 +223,25 @@ TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAnd
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(parameter.pf_pick[i], (onset + 20 * i) * 0.25f + 4.0f, 0.5f) << i;
     EXPECT_EQ(parameter.pi_pick_flag[i], 1);
+  }
+}
+
+// The bundled sample, opened as the user opens it and picked with the
+// default set-up: every trace is picked where its first arrival starts
+// (direct wave at 400 m/s from the source at -1 m, the refraction at
+// 1500 m/s under 3 m beyond the crossover), the near traces included.
+TEST_F(PickingCommandsTest, AutomaticPickingPicksTheFirstArrivalsOfTheBundledSample) {
+  const char* samples = std::getenv("MARLOCK_SAMPLES_DIR");
+  ASSERT_NE(samples, nullptr);
+  ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // as new data
+  ASSERT_TRUE(doc->OnOpenDocument(std::string(samples) + "/sample.sg2"));
+  ASSERT_EQ(parameter.i_number_of_traces, 24);
+  Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
+  const double intercept = 2.0 * 3.0 * std::cos(std::asin(400.0 / 1500.0)) / 400.0;
+  for (int i = 0; i < 24; ++i) {
+    const double offset = i + 1.0;
+    const double arrival = 1000.0 * std::min(offset / 400.0, offset / 1500.0 + intercept);  // ms
+    EXPECT_NEAR(parameter.pf_pick[i], arrival, 1.0) << "trace " << i;
   }
 }
 

@@ -186,6 +186,8 @@ TEST_F(TraveltimeCommandsTest, DraggingTheDirectWaveSetsTheFirstVelocity) {
   CTheoreticalTraveltime& m = *view->m_pTheoreticalTraveltime;
   m.V1 = 0.3f;
   Run(ID_TWO_LAYER_MODEL_MOUSE);
+  platform::RecordingCanvas painted;  // the window paints the model over the record
+  view->OnDraw(painted);
   // The direct wave at 5 m (6 m from the source): 20 ms.
   view->OnLButtonDown(platform::MK_LBUTTON, PlotPointOf(20.0f, 5.0f));
   ASSERT_EQ(m.editItem, 0);

@@ -197,21 +197,33 @@ TEST_F(TimeShiftTest, AlignmentByCorrelationAndSemblance) {
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots);
 }
 
+// The traces of the component correlated against the reference move onto
+// the reference, whether the record interleaves the components or holds
+// them one after the other (trace 1 then has the reference component).
 TEST_F(TimeShiftTest, SWaveCorrectionAlignsOppositePolarityRecords) {
-  // Component 2 holds the reversed record 6 samples later at every receiver.
-  Load(6, 64, 1000.0f, [](int i, int j) {
-    const int at = 8 + 3 * (i / 2);
-    return i % 2 == 0 ? Pulse(j, at) : -Pulse(j, at + 6);
-  });
-  PairComponents();
-  for (int command : {ID_S_WAVE_CORRECTION_CORRELATION, ID_S_WAVE_CORRECTION_SEMBLANCE}) {
-    Run(command);
-    for (int r = 0; r < 3; ++r) {
-      EXPECT_EQ(S(2 * r + 1, 8 + 3 * r), -1.0f) << command << " receiver " << r;
-      EXPECT_EQ(S(2 * r, 8 + 3 * r), 1.0f) << "component 1 stays";
+  for (const bool ordered : {false, true}) {
+    // Component 2 holds the reversed record 6 samples later at every receiver.
+    auto receiver = [ordered](int i) { return ordered ? i % 3 : i / 2; };
+    auto second = [ordered](int i) { return ordered ? i >= 3 : i % 2 == 1; };
+    Load(6, 64, 1000.0f, [&](int i, int j) {
+      const int at = 8 + 3 * receiver(i);
+      return second(i) ? -Pulse(j, at + 6) : Pulse(j, at);
+    });
+    for (int i = 0; i < Count(); ++i) {
+      g_TraceStore.pHeaders[i].i_receiver = 100 * receiver(i);
+      g_TraceStore.pHeaders[i].i_component = second(i) ? 2 : 1;
     }
-    EXPECT_EQ(parameter.i_data_domain, 0);
-    Run(ID_EDIT_UNDO_TRACES);
+    for (int command : {ID_S_WAVE_CORRECTION_CORRELATION, ID_S_WAVE_CORRECTION_SEMBLANCE}) {
+      SCOPED_TRACE(std::to_string(command) + (ordered ? " ordered by component" : " interleaved"));
+      Run(command);
+      for (int i = 0; i < Count(); ++i) {
+        const int r = receiver(i);
+        if (second(i)) EXPECT_EQ(S(i, 8 + 3 * r), -1.0f) << "trace " << i << " moves onto the reference";
+        else EXPECT_EQ(S(i, 8 + 3 * r), 1.0f) << "trace " << i << " of the reference stays";
+      }
+      EXPECT_EQ(parameter.i_data_domain, 0);
+      Run(ID_EDIT_UNDO_TRACES);
+    }
   }
 }
 

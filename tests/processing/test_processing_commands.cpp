@@ -2,6 +2,7 @@
 // answered by the scripted user, traces checked in the trace store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -344,6 +345,120 @@ TEST_F(ProcessingTest, FilterTestNeedsASelectedTraceAndNeverChangesRows) {
   EXPECT_EQ(Row(1, 300), original);
   // The same cut frequencies always give the same waveform.
   view->DrawFilterTestOverlay();
+  g_nMouseMode = 0;
+}
+
+namespace filter_test_drawing {
+
+using platform::CanvasCall;
+
+bool Magenta(const CanvasCall& c) { return c.pen.color == platform::Rgb(255, 0, 255); }
+
+// The markers as drawn: the magenta lines of width 6, left to right.
+std::vector<CanvasCall> Markers(const platform::RecordingCanvas& dc) {
+  std::vector<CanvasCall> markers;
+  for (const CanvasCall& c : dc.CallsOf(CanvasCall::Line))
+    if (Magenta(c) && c.pen.width == 6) markers.push_back(c);
+  return markers;
+}
+
+// The long curves drawn with pens of the colour (or of any other colour).
+std::vector<CanvasCall> Curves(const platform::RecordingCanvas& dc, bool magenta) {
+  std::vector<CanvasCall> curves;
+  for (const CanvasCall& c : dc.CallsOf(CanvasCall::Polyline))
+    if (Magenta(c) == magenta && c.points.size() > 100) curves.push_back(c);
+  return curves;
+}
+
+double MeanY(const CanvasCall& c) {
+  double sum = 0.0;
+  for (const platform::Point& p : c.points) sum += p.y;
+  return sum / static_cast<double>(c.points.size());
+}
+
+}  // namespace filter_test_drawing
+
+// The filter test as the user sees it: the filtered waveform lies on the
+// tested trace (a band that passes the signal gives the trace's own wiggle
+// back), the spectrum and the two markers lie below it inside the window,
+// the status line shows the filter test alone; a press on a marker and a
+// drag move that cut within its limits, and the marker is drawn where it
+// was dragged.
+TEST_F(ProcessingTest, FilterTestIsDrawnOnTheTestedTraceAndItsMarkersAreDragged) {
+  using namespace filter_test_drawing;
+  Load(3, 512, 1000.0f, [](int i, int j) { return (i + 1) * std::sin(2.0f * 3.14159265f * 20.0f * j / 1000.0f); });
+  parameter.pi_selected[1] = 1;
+  g_BandPassSettings.fLowCut = 2.0f;
+  g_BandPassSettings.fHighCut = 50.0f;
+  Run(ID_FILTER_TEST);
+  ASSERT_EQ(g_nMouseMode, 8);
+  platform::RecordingCanvas dc;
+  view->OnDraw(dc);
+  const std::vector<CanvasCall> traces = Curves(dc, false), overlay = Curves(dc, true);
+  ASSERT_EQ(traces.size(), 3u);
+  ASSERT_GE(overlay.size(), 1u);
+  const CanvasCall& tested = traces[1];
+  const CanvasCall& waveform = overlay[0];
+  ASSERT_EQ(waveform.pen.width, 4);
+  ASSERT_EQ(waveform.points.size(), tested.points.size());
+  int peak = 0, worst = 0;
+  const int baseline = static_cast<int>(std::lround(MeanY(tested)));
+  for (std::size_t k = 0; k < tested.points.size(); ++k) {
+    ASSERT_EQ(waveform.points[k].x, tested.points[k].x) << k;
+    peak = std::max(peak, std::abs(tested.points[k].y - baseline));
+    if (k > 50 && k < tested.points.size() - 50)
+      worst = std::max(worst, std::abs(waveform.points[k].y - tested.points[k].y));
+  }
+  EXPECT_GE(peak, 10);
+  EXPECT_LE(worst, peak / 5) << "the filtered waveform lies on the tested trace";
+  std::vector<CanvasCall> markers = Markers(dc);
+  ASSERT_EQ(markers.size(), 2u);
+  const platform::Rect window = dc.ClipBox();
+  for (const CanvasCall& m : markers) {
+    EXPECT_EQ(m.points[0].x, m.points[1].x);
+    EXPECT_EQ(std::max(m.points[0].y, m.points[1].y), baseline - 100) << "below the tested trace";
+    EXPECT_EQ(std::min(m.points[0].y, m.points[1].y), baseline - 300);
+    EXPECT_GT(m.points[0].x, window.left);
+    EXPECT_LT(m.points[0].x, window.right);
+    EXPECT_GT(std::min(m.points[0].y, m.points[1].y), window.bottom) << "inside the window";
+  }
+  EXPECT_LT(markers[0].points[0].x, markers[1].points[0].x);
+  const std::vector<std::string> texts = dc.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Status : in edit mode        "), 0);
+  EXPECT_NE(dc.FindText("Status : filter test Low cut=2.000000Hz High cut=50.000000Hz"), nullptr);
+
+  // Press on the low-cut marker, drag it to the right and release.
+  const int y = baseline - 200;
+  const int lowX = markers[0].points[0].x, highX = markers[1].points[0].x;
+  const int target = (lowX + highX) / 2;
+  view->OnLButtonDown(platform::MK_LBUTTON, {lowX + 5, y});
+  view->OnMouseMove(platform::MK_LBUTTON, {target, y});
+  dc.Clear();
+  view->OnDraw(dc);
+  const std::vector<std::string> modifying = dc.Texts();
+  EXPECT_TRUE(std::any_of(modifying.begin(), modifying.end(), [](const std::string& t) {
+    return t.rfind("Status : filter test", 0) == 0 && t.find("modify：Low cut frequency") != std::string::npos;
+  })) << "the low cut is being modified";
+  view->OnLButtonUp(platform::MK_LBUTTON, {target, y});
+  EXPECT_GT(g_BandPassSettings.fLowCut, 2.0f);
+  dc.Clear();
+  view->OnDraw(dc);
+  markers = Markers(dc);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_NEAR(markers[0].points[0].x, target, 1) << "the marker is drawn where it was dragged";
+  // The low cut stays 1 Hz below the high cut and above 1 Hz; the high cut
+  // stays 1 Hz above the low cut.
+  view->OnLButtonDown(platform::MK_LBUTTON, {target, y});
+  view->OnMouseMove(platform::MK_LBUTTON, {highX + 500, y});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 49.0f);
+  view->OnMouseMove(platform::MK_LBUTTON, {window.left - 500, y});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fLowCut, 1.0f);
+  view->OnMouseMove(platform::MK_LBUTTON, {target, y});
+  view->OnLButtonUp(platform::MK_LBUTTON, {target, y});
+  view->OnLButtonDown(platform::MK_LBUTTON, {highX - 5, y});
+  view->OnMouseMove(platform::MK_LBUTTON, {lowX, y});
+  EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, g_BandPassSettings.fLowCut + 1.0f);
+  view->OnLButtonUp(platform::MK_LBUTTON, {lowX, y});
   g_nMouseMode = 0;
 }
 

@@ -250,14 +250,17 @@ struct DirectionCase {
   int expected;
 };
 
-TEST(SpreadDirection, FollowsTheSourcePositionAndFallsBackToAmplitudes) {
+TEST(SpreadDirection, FollowsTheSourcePositionAt0MTooAndFallsBackToAmplitudes) {
   const DirectionCase cases[] = {
       {{200, 300, 400, 500}, {100, 100, 100, 100}, 1.0f, 5.0f, 0},   // source in front: amplitudes ignored
       {{200, 300, 400, 500}, {600, 600, 600, 600}, 5.0f, 1.0f, 1},   // source beyond the last trace
       {{200, 300, 400, 500}, {350, 350, 350, 350}, 1.0f, 1.0f, 1},   // at the middle: backward
       {{500, 400, 300, 200}, {600, 600, 600, 600}, 1.0f, 5.0f, 0},   // reversed spread, source at its first trace
-      {{0, 100, 200, 300}, {0, 0, 0, 0}, 1.0f, 1.0f, 0},             // no positions, equal amplitudes (after AGC)
-      {{0, 100, 200, 300}, {0, 0, 0, 0}, 1.0f, 2.0f, 1},             // no positions, the end is stronger
+      // A source at 0 m is a source position: the stronger end does not turn the spread.
+      {{100, 200, 300, 400}, {0, 0, 0, 0}, 1.0f, 2.0f, 0},
+      {{300, 200, 100, 0}, {0, 0, 0, 0}, 2.0f, 1.0f, 1},             // reversed spread toward the source at 0 m
+      {{0, 0, 0, 0}, {0, 0, 0, 0}, 1.0f, 1.0f, 0},                   // no spread, equal amplitudes (after AGC)
+      {{0, 0, 0, 0}, {0, 0, 0, 0}, 1.0f, 2.0f, 1},                   // no spread, the end is stronger
   };
   for (const DirectionCase& c : cases) {
     std::vector<CHeader> headers(4);
@@ -801,8 +804,9 @@ TEST_F(ActiveSurfaceWaveTest, TwoTraceCommandsNeedTwoSelectedTraces) {
 }
 
 // "From all traces (phase difference average)" over a phase-velocity image
-// takes the record under it and then lets the user pick on the image; on
-// the record itself picking stays as it was.
+// takes the record under it, puts the curve into the image's picks and
+// lets the user pick on the image; on the record itself picking stays as it
+// was.
 TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt) {
   LoadRecord(1.0f);
   Answer(CDlgPhaseVelocity::IDD);
@@ -821,6 +825,21 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
   EXPECT_EQ(view->m_iPickDomain, 1) << "the picks are phase velocities";
   EXPECT_EQ(view->m_bShowPicks, 1);
   EXPECT_EQ(parameter.i_data_kind, 1) << "the image stays";
+  // The curve is the image's picks: each frequency trace within the
+  // curve's 4 to 40 Hz has the phase velocity there, the others none.
+  int picked = 0;
+  for (int t = 0; t < Count(); ++t) {
+    const double f = H(t).f_receiver / 100.0;
+    if (f > 5.0 && f < 39.0) {
+      EXPECT_NEAR(parameter.pf_pick[t], PhaseVelocityOf(f), 1.0) << f << " Hz";
+      EXPECT_EQ(parameter.pi_pick_flag[t], 1);
+      ++picked;
+    } else if (f < 3.0 || f > 41.0) {
+      EXPECT_EQ(parameter.pi_pick_flag[t], 3) << f << " Hz";
+      EXPECT_LT(parameter.pf_pick[t], 0.0f) << f << " Hz";
+    }
+  }
+  EXPECT_GT(picked, 5);
   g_nMouseMode = 0;
 }
 

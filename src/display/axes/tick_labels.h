@@ -39,6 +39,13 @@ struct CTimeLabel {
 };
 CTimeLabel TimeLabel(int k, float step, bool transposed);
 
+// What the time axis of the data in memory holds (the axis the samples run
+// along): time (or depth) for time-domain data, phase velocity for a
+// phase-velocity image, frequency for coherences, spectra and other
+// transformed data.
+enum class TimeAxisQuantity { Time, PhaseVelocity, Frequency };
+TimeAxisQuantity TimeAxisQuantityOfData();
+
 // Factor from the distance axis (m) to its labels: km with long units,
 // except where the axis holds no distances.
 double DistanceLabelFactor(bool transposed);

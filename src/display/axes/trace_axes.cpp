@@ -46,9 +46,17 @@ void Line(Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
-void Text(Canvas& dc, const Font& font, int x, int y, const std::string& text) {
+// A tick label placed by its measured width in its font: centred on x, or
+// ending at x. The number goes without the blanks of its field, so that
+// the face (and its blank) decides nothing of where it stands.
+enum class LabelAt { Centre, End };
+void TickLabel(Canvas& dc, const Font& font, int x, int y, const std::string& field, LabelAt at) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const std::string text = field.substr(first);
   dc.SelectFont(font);
-  dc.TextOut(x, y, text);
+  const int width = dc.GetTextExtent(text).cx;
+  dc.TextOut(at == LabelAt::Centre ? x - width / 2 : x - width, y, text);
 }
 
 std::string WithUnit(const char* format) {
@@ -197,6 +205,13 @@ void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty)
 
 }  // namespace trace_axes_detail
 
+TimeAxisQuantity TimeAxisQuantityOfData() {
+  if (parameter.i_data_domain == 0) return TimeAxisQuantity::Time;
+  const int variant = trace_axes_detail::AxisVariantOfData();
+  if (parameter.i_data_domain == 1 && (variant == 2 || variant == 3)) return TimeAxisQuantity::PhaseVelocity;
+  return TimeAxisQuantity::Frequency;
+}
+
 double DistanceLabelFactor(bool transposed) {
   const int variant = trace_axes_detail::AxisVariantOfData();
   if (g_bLongUnits != 1 || variant == kSlownessDisplayVariant) return 1.0;
@@ -219,7 +234,6 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const Pen oldPen = dc.GetPen();
   const Font oldFont = dc.GetFont();
   const AxisFonts fonts;
-  const bool japanese = g_iLanguage == 1;
   N = std::min(N, kAxisMaxTicks);
 
   // Distance axis: frame lines at both ends, labels and ticks between. The
@@ -228,11 +242,10 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const int W = PlotCoordinate(parameter.hscale * (g_fTimeAxisEnd - O));
   const int TL = T + S;  // left edge: the distance labels and title go left of it
   float largestLabel = -1e30f;
-  // Labels with more than one decimal reach further left.
+  // The distance labels end 60 units left of the axis.
   const double factor = DistanceLabelFactor(false);
   const int decimals = TickLabelDecimals(g_fDistanceStep * factor, D0 * factor, g_bDistanceDecimals);
-  const int labelX = ((japanese || decimals > 0) ? TL - 140 : TL - 120) -
-                     std::max(decimals - 1, 0) * TickLabelHeight() / 2;
+  const int labelEnd = TL - 60;
   dc.SelectPen(kFramePen);
   for (int k = 0; k < N; ++k) {
     const int y = PlotCoordinate(parameter.plotscale * k * g_fDistanceStep) + Z;
@@ -243,7 +256,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
       m_nPlotRight = std::max(m_nPlotRight, T + W);
       float value = k * g_fDistanceStep + D0;
       if (factor != 1.0) value /= 1000.0f;
-      Text(dc, fonts.label, labelX, -(y - 15), TickLabelText(value, decimals, 5));
+      TickLabel(dc, fonts.label, labelEnd, -(y - 15), TickLabelText(value, decimals, 5), LabelAt::End);
       largestLabel = std::max(largestLabel, value);
       Line(dc, TL - 10, -y, TL, -y);
       Line(dc, T + W, -y, T + W + 10, -y);
@@ -274,7 +287,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
     Line(dc, x, -Z, x, -B);
     m_timeGridLines.push_back({x, -Z, -B, frame ? kFramePen : kGridPen});
     m_nPlotBottom = std::max(m_nPlotBottom, B);
-    if (!timeLabels[k].empty()) Text(dc, fonts.label, x - 60, 60 - Z, timeLabels[k]);
+    TickLabel(dc, fonts.label, x, 60 - Z, timeLabels[k], LabelAt::Centre);
   }
 
   // Time-axis title above the axis.
@@ -323,7 +336,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
     }
     float value = k * g_fDistanceStep + D0;
     if (factor != 1.0) value /= 1000.0f;
-    Text(dc, fonts.label, x - 90, 60 - (T + S), TickLabelText(value, decimals, 5));
+    TickLabel(dc, fonts.label, x, 60 - (T + S), TickLabelText(value, decimals, 5), LabelAt::Centre);
     Line(dc, x, 10 - (T + S), x, -(T + S));
     Line(dc, x, -(T + W), x, -(T + W) + 10);
   }
@@ -374,16 +387,15 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   const int R = Z + PlotCoordinate((N - 1) * g_fDistanceStep * parameter.plotscale);
   const int nTicks = std::min(g_nTimeTicks, kAxisMaxTicks);
   const std::vector<std::string> timeLabels = TimeLabelTexts(nTicks, true);
-  // Labels with more than one decimal reach further left.
-  const int wider = nTicks > 0 ? static_cast<int>(timeLabels[0].size()) - 7 : 0;
-  const int labelX = Z - 140 - std::max(wider, 0) * TickLabelHeight() / 2;
+  // The time labels end 70 units left of the axis.
+  const int labelEnd = Z - 70;
   for (int k = 0; k < nTicks; ++k) {
     const int y = PlotCoordinate(TickTime(k, O) * parameter.hscale) + T;
     dc.SelectPen(k == 0 || k == nTicks - 1 ? kFramePen : kGridPen);
     Line(dc, Z, -y, R, -y);
     m_nPlotRight = std::max(m_nPlotRight, R);
     m_nPlotBottom = std::max(m_nPlotBottom, y);
-    Text(dc, fonts.label, labelX, 20 - y, timeLabels[k]);
+    TickLabel(dc, fonts.label, labelEnd, 20 - y, timeLabels[k], LabelAt::End);
   }
 
   // Distance-axis title across the top: what the traces stand for.

@@ -312,8 +312,11 @@ void CMarlock95View::RegisterDisplayModeCommands() {
   c.On(ID_DISPLAY_VELOCITY_MODEL, repaint([] { g_nDisplayMode = 1; }),
        [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == 1); });
   c.On(ID_DISPLAY_WAVEFORM_DATA, repaint([] {
+         // Back to the traces with their own axes: the coherences of a
+         // coherence list are coherence; a phase-velocity image, coherences
+         // or spectra in memory stay what they are.
          const int coherence = g_DisplayCommandHooks.groupCoherence ? g_DisplayCommandHooks.groupCoherence() : 0;
-         parameter.i_data_kind = parameter.i_data_domain = coherence ? 2 : 0;
+         if (coherence) parameter.i_data_kind = parameter.i_data_domain = 2;
          g_nDisplayMode = 0;
          g_bInverseTimeLabels = 0;
        }),

@@ -24,6 +24,13 @@ void SetPaneWidth(CMainFrame* frame, int pane, int pixels) {
   if (frame && frame->Host()) frame->Host()->SetStatusPaneWidth(pane, pixels);
 }
 
+// Mouse modes whose overlay, drawn after the traces, shows its own status
+// in the first line: the traveltime model (7) and the filter test (8, drawn
+// in plot direction 0).
+bool ModeWritesItsOwnStatus() {
+  return g_nMouseMode == 7 || (g_nMouseMode == 8 && parameter.i_plot_direction == 0);
+}
+
 int HookValue(const std::function<int(const CMarlock95View&)>& hook, const CMarlock95View& view) {
   return hook ? hook(view) : 0;
 }
@@ -97,7 +104,9 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
       break;
     }
     default:
-      dc.TextOut(line1.x, line1.y, "Status : in edit mode        ");
+      // The traveltime model and the filter test write their own status
+      // there, over their curves.
+      if (!ModeWritesItsOwnStatus()) dc.TextOut(line1.x, line1.y, "Status : in edit mode        ");
       pane = std::string(8, ' ');
       break;
   }

@@ -145,10 +145,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
-    if (g.processing_mode == 1) {
-      if (g_FileListHooks.setDownholeComponentFlag) g_FileListHooks.setDownholeComponentFlag(g.CountComponentReceivers() > 1);
-      if (!componentMode) g_nMouseMode = 0;
-    }
+    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = 0;
   } else {
     view.AskOverwriteModifiedFile();
     if (s.bDataModified == 1) {

@@ -47,7 +47,10 @@ bool GroupTitle(CGroupTitleInfo& info) {
   info.gatherKind = g.iGatherKind;
   info.gatherIndex = g.iCurrentFile;
   info.componentReceivers = g.CountComponentReceivers();
-  info.downholeTwoComponents = g_FileListHooks.downholeTwoComponents ? g_FileListHooks.downholeTwoComponents() : 0;
+  // Two horizontal components: the group's receivers carry X and Y, from
+  // the first record shown on (whatever showed it).
+  info.downholeTwoComponents = g.processing_mode == 1 && g.FindReceiverByComponent(1) >= 0 &&
+                               g.FindReceiverByComponent(2) >= 0;
   info.findReceiverByComponent = [](int code) { return g_FileGroup.FindReceiverByComponent(code); };
   return true;
 }

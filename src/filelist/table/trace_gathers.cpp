@@ -124,7 +124,8 @@ int CFileGroup::GetMonitorTracesOfSource(float** traces, CHeader* headers, int r
     if (!c || c->bPrimary != 1) continue;
     auto monitorHeader = [&](const CHeader& source, int component) {
       CHeader h = gather_output_detail::Exchanged(source);
-      h.i_recorded_channel = out.count;
+      // The recorded channel names the monitor trace: its trace number.
+      h.i_recorded_channel = source.i_channel;
       if (code >= 3) {
         h.i_receiver += shift;
         h.f_receiver = static_cast<float>(h.i_receiver);

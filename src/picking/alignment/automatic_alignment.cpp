@@ -6,6 +6,7 @@
 // and the undo levels back.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/globals.h"
@@ -99,6 +100,9 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
   CCommandTransaction transaction;
   transaction.Begin();
   const int reference = s.pHeaders[0].i_component;
+  // The components correlated against the reference: they are the ones
+  // that move (trace 1 may hold the reference component itself).
+  std::set<int> correlated;
   std::vector<std::vector<float>> rows;
   std::vector<double> c(static_cast<std::size_t>(m));
   const bool done = RunTraceSteps(this, transaction, count, [&](int a, CCommandProgress& progress) {
@@ -111,6 +115,7 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
       progress.DrawText(platform::Format(semblance == 1 ? " Semblance calculation : trace = %d "
                                                         : " Correlation : trace = %d ",
                                          a + 1));
+      correlated.insert(hb.i_component);
       const std::vector<double> y = TraceSamples(s.ppData[b], hb, m, -1.0);
       if (semblance == 1)
         SemblanceByLag(x.data(), y.data(), c.data(), m);
@@ -127,7 +132,7 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
   std::vector<double> sum(static_cast<std::size_t>(m));
   StackNormalizedTraces(static_cast<int>(rows.size()), m, pointers.data(), sum.data());
   const int d = PeakLag(sum.data(), m);
-  ShiftComponentTraces(static_cast<float>(d) * parameter.f_sampling_ms, 0, s.pHeaders[1].i_component);
+  for (int component : correlated) ShiftComponentTraces(static_cast<float>(d) * parameter.f_sampling_ms, 0, component);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   std::fill_n(parameter.pf_trace_scale, count, 1.0f);
   const float range = semblance == 1 ? 10000000.0f : 100000.0f;

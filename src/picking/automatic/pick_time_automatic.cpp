@@ -157,6 +157,8 @@ bool CPick_time_automatic::EstimateWindows(const double* x, int n, float f, floa
   }
   m_nNoiseStart = start(noiseK);
   m_nSignalStart = start(signalK);
+  m_iNoiseWindow = noiseK;
+  m_iSignalWindow = signalK;
   double an = absSum[static_cast<std::size_t>(noiseK)];
   const double as = absSum[static_cast<std::size_t>(signalK)];
   if (an == 0.0) an = 0.01 * as;
@@ -171,6 +173,27 @@ bool CPick_time_automatic::EstimateWindows(const double* x, int n, float f, floa
     }
   }
   return true;
+}
+
+bool CPick_time_automatic::PickWithSeparateWindows(const double* x, int n, float f, float dtMs, float* t1, float* t2,
+                                                   float* t3) {
+  if (f <= 0.0f) f = 100.0f;
+  if (!EstimateWindows(x, n, f, dtMs)) return false;
+  // The noise window is the signal window or overlaps it (a near trace whose
+  // arrival comes within a window's length of its start): the noise model
+  // would be fitted to the arrival. Shorter windows find the noise before
+  // it; where even the shortest find none, or give no pick, the windows of
+  // the centre frequency pick the trace.
+  auto separate = [this] { return m_iSignalWindow - m_iNoiseWindow >= 2; };
+  if (!separate()) {
+    for (float shorter = 2.0f * f; m_nWindow > 10; shorter *= 2.0f) {
+      const int window = m_nWindow;
+      if (!EstimateWindows(x, n, shorter, dtMs) || m_nWindow >= window) break;
+      if (separate() && PickTrace(x, n, dtMs, t1, t2, t3)) return true;
+    }
+    EstimateWindows(x, n, f, dtMs);
+  }
+  return PickTrace(x, n, dtMs, t1, t2, t3);
 }
 
 bool CPick_time_automatic::PickTrace(const double* x, int n, float dtMs, float* t1, float* t2, float* t3) {
@@ -275,8 +298,7 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
       pick_time_automatic_detail::CopyOneBased(traces[i], n, samples);
     }
     float t1 = kNoPick, t2 = 0.0f, t3 = 0.0f;
-    if (!(dt > 0.0f) || !EstimateWindows(samples.data(), n, params.PICKFREQENCY, dt) ||
-        !PickTrace(samples.data(), n, dt, &t1, &t2, &t3))
+    if (!(dt > 0.0f) || !PickWithSeparateWindows(samples.data(), n, params.PICKFREQENCY, dt, &t1, &t2, &t3))
       t1 = kNoPick;
     picks[i] = t1;
     flags[i] = 1;
@@ -339,8 +361,7 @@ void CPick_time_automatic::CheckConsistency(float** traces, const CHeader* heade
       const int end = std::min(n, begin + 3 * length / 4);
       pick_time_automatic_detail::CopyOneBased(traces[i] + begin, end - begin, samples);
       float t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
-      if (EstimateWindows(samples.data(), end - begin, params.PICKFREQENCY, dt) &&
-          PickTrace(samples.data(), end - begin, dt, &t1, &t2, &t3) && t1 > 0.0f)
+      if (PickWithSeparateWindows(samples.data(), end - begin, params.PICKFREQENCY, dt, &t1, &t2, &t3) && t1 > 0.0f)
         picks[i] = static_cast<float>(begin * static_cast<double>(dt) + t1);
       if (log) std::fprintf(log, "Check %d %d %f %f %f \n", pass, i, picks[i], t1, begin * dt);
     }

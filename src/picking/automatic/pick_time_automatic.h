@@ -33,6 +33,13 @@ class CPick_time_automatic {
   // Windows of samples[1..n]; false when the trace holds fewer than two
   // candidate windows.
   bool EstimateWindows(const double* samples, int n, float centerFrequency, float dtMs);
+  // EstimateWindows and PickTrace; where the noise window is the signal
+  // window or the one overlapping it (a noise model fitted to the arrival
+  // picks nothing), first with windows halved (the centre frequency
+  // doubled) until they stand apart, down to 10 samples, as long as that
+  // gives a pick.
+  bool PickWithSeparateWindows(const double* samples, int n, float centerFrequency, float dtMs, float* t1, float* t2,
+                               float* t3);
   // Pick of samples[1..n] with the windows of EstimateWindows: t1 (the
   // pick), t2 and t3 (the next minima), ms. False when the noise window has
   // no energy (t1 is then left as it was).
@@ -48,6 +55,8 @@ class CPick_time_automatic {
   int m_nWindow = 0;       // W, samples
   int m_nNoiseStart = 0;   // 1-based sample numbers
   int m_nSignalStart = 0;
+  int m_iNoiseWindow = 0;   // the windows chosen, before the refinement
+  int m_iSignalWindow = 0;
 
  private:
   void CheckConsistency(float** traces, const CHeader* headers, int count, int samplesLimit, float* picks,

@@ -15,6 +15,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "display/axes/tick_labels.h"
 #include "display/plots/plot_geometry.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/common/trace_set.h"
@@ -345,10 +346,12 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
   const CPlotPosition at = PlotPositionAt(p);
   const bool feet = g_csUnit == "ft" || g_csUnit == "kft";
   if (g_iShowMouseLocation == 1 && TracesShown()) {
+    // The read-out names what the axis holds, as its title does.
     const int kind = parameter.i_data_kind;
-    if (kind == 1)
+    const TimeAxisQuantity quantity = TimeAxisQuantityOfData();
+    if (quantity == TimeAxisQuantity::PhaseVelocity)
       SetStatusPane(2, platform::Format(feet ? "c=%4.1fft/s" : "c=%4.1fm/s", at.shiftedTime));
-    else if (kind == 3)
+    else if (quantity == TimeAxisQuantity::Frequency)
       SetStatusPane(2, platform::Format("freq.=%4.1fHz", at.shiftedTime));
     else
       SetStatusPane(2, platform::Format("time=%4.1fmsec", at.shiftedTime));

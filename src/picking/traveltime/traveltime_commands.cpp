@@ -215,8 +215,9 @@ void CMarlock95View::DrawTwoLayerTraveltime() {
   g_nMouseMode = 7;
   m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   m_pTheoreticalTraveltime->bDrawn = 0;
-  if (m_pViewHost)
-    if (auto dc = m_pViewHost->GetClientCanvas()) DrawTheoreticalModelCurves(*dc, false);
+  // The display is drawn anew with the model over it (what the mode before
+  // left on the screen goes).
+  Invalidate();
 }
 
 void CMarlock95View::RedrawTheoreticalTraveltime() {

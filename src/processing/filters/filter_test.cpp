@@ -12,6 +12,12 @@
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
+#include "display/display_gain.h"
+#include "display/axes/plot_font.h"
+#include "display/plots/plot_geometry.h"
+#include "display/plots/trace_curve.h"
+#include "display/plots/trace_drawing.h"
+#include "core/status_text.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -24,6 +30,8 @@
 
 namespace filter_test_detail {
 
+const platform::Color kOverlayColour = platform::Rgb(255, 0, 255);
+
 std::string StatusText(int marker) {
   std::string text = platform::Format("Status : filter test Low cut=%fHz High cut=%fHz", g_BandPassSettings.fLowCut,
                                       g_BandPassSettings.fHighCut);
@@ -32,51 +40,85 @@ std::string StatusText(int marker) {
   return text;
 }
 
-// The overlay, drawn by the display's paint in mouse mode 8.
-void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
-  CFilterTestState& s = *view.m_FilterTest;
-  if (s.trace < 0 || s.filtered.empty()) return;
-  const float hscale = parameter.hscale;
-  const int baseline = -Y;
-  dc.SelectPen(platform::Pen{platform::PS_SOLID, 4, platform::Rgb(255, 0, 255)});
-  // The filtered waveform along the time axis, scaled to 250 units.
-  const float peak = PeakAbsolute(s.filtered.data(), s.samples);
-  const float dtMs = s.df > 0.0f ? 1000.0f / (s.df * static_cast<float>(s.n)) : 0.0f;
+// The distance coordinate of the tested trace: where the display draws its
+// baseline (at y = -baseline).
+int TestedTraceBaseline(int trace, int Z) {
+  const CHeader& h = g_TraceStore.pHeaders[trace];
+  return PlotCoordinate((TracePositionMetres(h, parameter.i_data_kind) - g_fDistanceAxisStart) * parameter.plotscale) +
+         Z;
+}
+
+// The filtered waveform as a wiggle on the tested trace, with the scales,
+// gain, clip and shading the display gives that trace, from the first shown
+// sample on.
+void DrawFilteredWaveform(CMarlock95View& view, platform::Canvas& dc, int T, int baseline) {
+  const CFilterTestState& s = *view.m_FilterTest;
+  const CHeader& h = g_TraceStore.pHeaders[s.trace];
+  const int firstSample = std::max(g_iFirstSample, 0);
+  const int count = std::min(parameter.i_samples_shown, s.samples - firstSample);
+  if (count <= 0) return;
+  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  const float deflection = 0.45f * parameter.plotscale * AverageReceiverSpacing();
+  const float factor = TraceDisplayGain(s.trace) * parameter.vscale * static_cast<float>(view.I_SENSE);
+  const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T, h.f_sampling, parameter.hscale);
+  const CTraceAmplitude amplitude{baseline, factor, deflection, g_iClip == -1, shading,
+                                  ShadesByColumns(dc, shading, false)};
+  std::vector<platform::Point> points(static_cast<std::size_t>(CTraceCurveBuilder::Room(axis, 0, count, amplitude)));
+  CTraceCurveBuilder curve;
+  const int stored = curve.Build(axis, s.filtered.data() + firstSample, 0, count, amplitude, points.data());
+  DrawPolylineChunks(points.data(), stored, kMaxPolylineChunk, dc);
+}
+
+// The power spectrum of the drawn bins, 100 to 300 units below the tested
+// trace, filled when spectra are shaded.
+void DrawPowerSpectrum(const CFilterTestState& s, platform::Canvas& dc, int X, int baseline) {
   std::vector<platform::Point> points;
-  points.reserve(static_cast<std::size_t>(s.samples));
-  for (int j = 0; j < s.samples; ++j) {
-    const int x = X + static_cast<int>(static_cast<float>(j) * dtMs * hscale);
-    const int y = -baseline - 150 + (peak > 0.0f ? static_cast<int>(250.0f * s.filtered[j] / peak) : 0);
-    points.push_back({x, y});
-  }
-  if (!points.empty()) dc.Polyline(points.data(), static_cast<int>(points.size()));
-  // The power spectrum over the drawn bins.
-  points.clear();
   const float scale = s.maxPower > 0.0f ? 4.0f * (1000.0f / s.maxPower) * parameter.vscale : 0.0f;
   for (int k = 0; k < s.binsDrawn; ++k) {
-    const int x = X + static_cast<int>(static_cast<float>(k) * s.df * hscale * s.pixelFactor);
-    const int y = -300 - baseline - static_cast<int>(scale * s.negatedPower[k]);
+    const int x = X + PlotCoordinate(static_cast<double>(k) * s.df * parameter.hscale * s.pixelFactor);
+    const int y = -300 - baseline - PlotCoordinate(scale * s.negatedPower[static_cast<std::size_t>(k)]);
     points.push_back({x, y});
   }
-  if (g_bFillSpectra == 1 && !points.empty()) {
+  if (points.empty()) return;
+  if (g_bFillSpectra == 1) {
     points.push_back({points.back().x, -300 - baseline});
     points.push_back({points.front().x, -300 - baseline});
-    dc.SelectBrush(platform::Brush{platform::BS_SOLID, platform::Rgb(255, 0, 255)});
+    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_SOLID, kOverlayColour});
     dc.Polygon(points.data(), static_cast<int>(points.size()));
-  } else if (!points.empty()) {
+    dc.SelectBrush(oldBrush);
+  } else {
     dc.Polyline(points.data(), static_cast<int>(points.size()));
   }
-  // The two markers.
-  dc.SelectPen(platform::Pen{platform::PS_SOLID, 6, platform::Rgb(255, 0, 255)});
+}
+
+// The overlay, drawn by the display's paint in mouse mode 8 over the traces
+// (time origin X, distance origin Y): the filtered waveform on the tested
+// trace, its power spectrum below it, the two cut-frequency markers beside
+// the spectrum and the filter test's status in the status line's place.
+void DrawOverlay(CMarlock95View& view, platform::Canvas& dc, int X, int Y) {
+  CFilterTestState& s = *view.m_FilterTest;
+  const int traces = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
+  if (s.trace < 0 || s.trace >= traces || s.filtered.empty() || !g_TraceStore.pHeaders) return;
+  const int baseline = TestedTraceBaseline(s.trace, Y);
+  const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 4, kOverlayColour});
+  DrawFilteredWaveform(view, dc, X, baseline);
+  DrawPowerSpectrum(s, dc, X, baseline);
+  dc.SelectPen(platform::Pen{platform::PS_SOLID, 6, kOverlayColour});
   const float cuts[2] = {g_BandPassSettings.fLowCut, g_BandPassSettings.fHighCut};
   s.markerTop = -baseline - 100;
   s.markerBottom = -baseline - 300;
   for (int m = 0; m < 2; ++m) {
-    s.markerX[m] = X + static_cast<int>(hscale * cuts[m] * s.pixelFactor);
+    s.markerX[m] = X + PlotCoordinate(static_cast<double>(parameter.hscale) * cuts[m] * s.pixelFactor);
     dc.MoveTo(s.markerX[m], s.markerBottom);
     dc.LineTo(s.markerX[m], s.markerTop);
   }
-  dc.TextOut(10, -10, StatusText(s.dragged));
+  dc.SelectPen(oldPen);
+  CPlotFont plotFont;
+  platform::Font font;
+  plotFont.CreateNormalFont(font, g_iLanguage);
+  const platform::Font oldFont = dc.SelectFont(font);
+  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, StatusText(s.dragged));
+  dc.SelectFont(oldFont);
 }
 
 }  // namespace filter_test_detail

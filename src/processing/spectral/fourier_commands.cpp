@@ -91,18 +91,24 @@ void CMarlock95View::OnShowAmplitudeSpectra3C() {
   using namespace fourier_commands_detail;
   if (!TracesUsable(3) || !g_pLumiskLink) return;
   CHeader* h = g_TraceStore.pHeaders;
+  // The first three traces are the components 1, 2 and 3: their own codes
+  // when they are these in some order, else 1, 2, 3 in trace order.
   int seen[4] = {0, 0, 0, 0};
   for (int i = 0; i < 3; ++i)
     if (h[i].i_component >= 1 && h[i].i_component <= 3) seen[h[i].i_component] = 1;
-  if (!(seen[1] && seen[2] && seen[3]))
-    for (int i = 0; i < 3; ++i) h[i].i_component = i + 1;
+  const bool renumber = !(seen[1] && seen[2] && seen[3]);
   g_pLumiskLink->BeginCurves("Frequency(Hz)", AmplitudeAxisLabel());
   std::vector<float> x(kPoints, 0.0f), y(kPoints, 0.0f);
   for (int i = 0; i < 3; ++i) {
     const int n = CurveOfTrace(i, x, y);
-    g_pLumiskLink->AddCurve(i, h[i].i_component, n, x.data(), y.data());
+    g_pLumiskLink->AddCurve(i, renumber ? i + 1 : h[i].i_component, n, x.data(), y.data());
   }
-  g_pLumiskLink->Launch("StrongGroundMotionThreeComponent", "8192ThreeComponents");
+  // A viewer that does not start leaves the traces as they were; the new
+  // component codes come after an undo snapshot.
+  if (!g_pLumiskLink->Launch("StrongGroundMotionThreeComponent", "8192ThreeComponents") || !renumber) return;
+  SaveUndoSnapshot();
+  for (int i = 0; i < 3; ++i) h[i].i_component = i + 1;
+  Invalidate();
 }
 
 void CMarlock95View::OnSpectrumTimeShift() {
@@ -116,5 +122,7 @@ void CMarlock95View::OnSpectrumTimeShift() {
   dlg.m_bChangeDataLength = bChangeDataLength;
   if (dlg.DoModal() != platform::IDOK) return;
   m_fSpectrumTimeShiftMs = dlg.m_fTimeShift;
+  // The box is the view's "Change data length", kept for the time shifts.
+  bChangeDataLength = dlg.m_bChangeDataLength;
   if (CMarlock95Functions(this).TimeShiftSpectra(dlg.m_fTimeShift)) Invalidate();
 }

@@ -43,16 +43,18 @@ CDlgFKFilter::CDlgFKFilter() : CDialog(IDD, "Velocity filter (F-K)") {
   using platform::ControlKind;
   // Group 1 holds the edge of the fan at low velocities, group 2 the edge
   // at high velocities; each edge runs from its outer to its inner velocity.
-  AddControl(IDC_VELOCITIES1_GROUP, ControlKind::Group, "1");
+  AddControl(IDC_VELOCITIES1_GROUP, ControlKind::Group, "Edge at low velocities");
   AddControl(IDC_VF4, ControlKind::Edit, "Outer velocity vf4");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
   AddControl(IDC_VF3, ControlKind::Edit, "Inner velocity vf3");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
-  AddControl(IDC_VELOCITIES2_GROUP, ControlKind::Group, "2");
+  AddControl(IDC_VELOCITIES2_GROUP, ControlKind::Group, "Edge at high velocities");
   AddControl(IDC_VF2, ControlKind::Edit, "Inner velocity vf2");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
   AddControl(IDC_VF1, ControlKind::Edit, "Outer velocity vf1");
   AddControl(platform::IDC_STATIC, ControlKind::Static, "km/sec");
+  // The kind of fan, below the two edges.
+  AddControl(IDC_FAN_GROUP, ControlKind::Group, "Fan");
   AddRadio(IDC_METHOD, IDC_METHOD, "Fan-pass");
   AddRadio(IDC_REJECT, IDC_METHOD, "Fan-reject");
   AddControl(platform::IDOK, ControlKind::Button, "OK");

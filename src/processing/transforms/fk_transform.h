@@ -31,6 +31,7 @@ class CDlgFKFilter : public platform::CDialog {
     IDC_VF4 = 1126,
     IDC_VELOCITIES1_GROUP = 1200,
     IDC_VELOCITIES2_GROUP = 1201,
+    IDC_FAN_GROUP = 1202,
   };
   CDlgFKFilter();
   float m_fVf3 = 0.0f;

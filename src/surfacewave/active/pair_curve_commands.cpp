@@ -2,6 +2,7 @@
 // (phase-difference or cross-correlation average) and of every source of
 // the file list ("common_source.pvs").
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,38 @@ bool AskPairCurve(Choices& c) {
 }
 
 
+// The curve's velocity at frequency f: interpolated between the two bins
+// around it when both have one, else that of a bin within half a step; 0
+// where the curve has none.
+float VelocityAt(const CPairCurve& curve, float f) {
+  const std::size_t n = std::min(curve.frequency.size(), curve.velocity.size());
+  if (n == 0) return 0.0f;
+  const float step = n > 1 ? curve.frequency[1] - curve.frequency[0] : curve.frequency[0];
+  if (!(step > 0.0f)) return 0.0f;
+  const float position = (f - curve.frequency[0]) / step;
+  if (position < -0.5f || position > static_cast<float>(n) - 0.5f) return 0.0f;
+  const std::size_t below = static_cast<std::size_t>(std::clamp(std::floor(position), 0.0f, static_cast<float>(n - 1)));
+  const std::size_t above = std::min(below + 1, n - 1);
+  const float a = curve.velocity[below], b = curve.velocity[above];
+  const float t = std::clamp(position - static_cast<float>(below), 0.0f, 1.0f);
+  if (a > 0.0f && b > 0.0f) return a + (b - a) * t;
+  const std::size_t nearest = t < 0.5f ? below : above;
+  return std::fabs(position - static_cast<float>(nearest)) <= 0.5f ? curve.velocity[nearest] : 0.0f;
+}
+
+// The curve becomes the picks of the phase-velocity image in memory: each
+// frequency trace takes the curve's velocity at its frequency; traces the
+// curve does not reach have no pick.
+void CurveIntoImagePicks(const CPairCurve& curve) {
+  const int n = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
+  if (!g_TraceStore.pHeaders || !parameter.pf_pick || !parameter.pi_pick_flag) return;
+  for (int t = 0; t < n; ++t) {
+    const float v = VelocityAt(curve, g_TraceStore.pHeaders[t].f_receiver / 100.0f);
+    parameter.pf_pick[t] = v > 0.0f ? v : kNoPick;
+    parameter.pi_pick_flag[t] = v > 0.0f ? 1 : 3;
+  }
+}
+
 void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
   Choices c;
   if (!AskPairCurve(c)) return;
@@ -62,8 +95,11 @@ void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
   }
   ShowPhaseCurves(view.m_csSulvatPath, curve.frequency, curve.phase, curve.velocity, c.showPhase, c.showCurve);
   // Over derived data (a phase-velocity image) the curve is compared with
-  // picks made on it: picking starts there.
-  if (derived && !crossCorrelation) view.StartManualPicking();
+  // picks made on it: it becomes the image's picks, and picking starts there.
+  if (derived && !crossCorrelation) {
+    if (parameter.i_data_kind == 1) CurveIntoImagePicks(curve);
+    view.StartManualPicking();
+  }
 }
 
 }  // namespace pair_curve_commands_detail

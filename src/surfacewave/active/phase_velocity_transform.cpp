@@ -110,10 +110,10 @@ void CPhaseVelocity::MeasureSpacings(int count, const CHeader* headers, CSurface
 
 int CPhaseVelocity::SpreadDirection(int count, const CHeader* headers, float** rows, int samples) {
   if (count < 2) return 0;
-  bool sourceKnown = false;
-  for (int i = 0; i < count; ++i) sourceKnown = sourceKnown || headers[i].i_source != 0;
   const float first = CmToMetres(headers[0].i_receiver), last = CmToMetres(headers[count - 1].i_receiver);
-  if (sourceKnown) {
+  // Headers that place the receivers place the source too, at 0 m as
+  // anywhere else.
+  if (first != last) {
     const float source = CmToMetres(headers[0].i_source);
     const float middle = 0.5f * (first + last);
     // Distances are counted from the end of the spread next to the source.

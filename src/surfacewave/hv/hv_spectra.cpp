@@ -71,7 +71,8 @@ int TraceCurve(int t, int position, float fmax, std::vector<float>& frequency, s
 std::string BlankedText(const std::string& text) { return std::string(text.size(), '_'); }
 
 CDlgHPV::CDlgHPV() : CDialog(IDD, "H/V calculation") {
-  AddControl(IDC_CHANNEL_TITLE, ControlKind::Static, "Channel");
+  // The components are the rows' names, the channels their values.
+  AddControl(IDC_CHANNEL_TITLE, ControlKind::Static, "Channel of each component");
   AddControl(IDC_H1, ControlKind::Edit, "Horizontal (x)");
   AddControl(IDC_H1_UP, ControlKind::Button, "Up");
   AddControl(IDC_H1_DOWN, ControlKind::Button, "Down");
@@ -81,7 +82,7 @@ CDlgHPV::CDlgHPV() : CDialog(IDD, "H/V calculation") {
   AddControl(IDC_V, ControlKind::Edit, "Vertical (z)");
   AddControl(IDC_V_UP, ControlKind::Button, "Up");
   AddControl(IDC_V_DOWN, ControlKind::Button, "Down");
-  AddControl(IDC_COMPONENT_TITLE, ControlKind::Static, "Component");
+  AddControl(IDC_COMPONENT_TITLE, ControlKind::Static, "Component").visible = false;
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }

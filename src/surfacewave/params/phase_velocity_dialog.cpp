@@ -35,7 +35,8 @@ float StepDown(float value) {
 
 CPhaseVelocity::CPhaseVelocity() : CDialog(IDD, "Phase velocity-frequency transformation") {
   AddControl(IDC_PHASE_VELOCITY_GROUP, ControlKind::Group, "Phase velocity");
-  AddRadio(IDC_SPIN_VELOCITY, IDC_SPIN_VELOCITY, "");
+  // The radio in each group says which end the Up and Down arrow keys step.
+  AddRadio(IDC_SPIN_VELOCITY, IDC_SPIN_VELOCITY, "Arrow keys step the end");
   AddControl(IDC_VELOCITY_START, ControlKind::Edit, "Start").readOnly = true;
   AddControl(IDC_VELOCITY_UNIT1, ControlKind::Edit, "").readOnly = true;
   AddControl(IDC_VELOCITY_END, ControlKind::Edit, "End");
@@ -45,9 +46,11 @@ CPhaseVelocity::CPhaseVelocity() : CDialog(IDD, "Phase velocity-frequency transf
   AddControl(IDC_VELOCITY_INTERVAL, ControlKind::Edit, "Interval");
   AddControl(IDC_VELOCITY_UNIT3, ControlKind::Edit, "").readOnly = true;
   AddControl(IDC_FREQUENCY_GROUP, ControlKind::Group, "Frequency");
-  AddRadio(IDC_SPIN_FREQUENCY, IDC_SPIN_VELOCITY, "");
+  AddRadio(IDC_SPIN_FREQUENCY, IDC_SPIN_VELOCITY, "Arrow keys step the end");
   AddControl(IDC_FREQUENCY_START, ControlKind::Edit, "Start").readOnly = true;
+  AddControl(platform::IDC_STATIC, ControlKind::Static, "Hz");
   AddControl(IDC_FREQUENCY_END, ControlKind::Edit, "End");
+  AddControl(platform::IDC_STATIC, ControlKind::Static, "Hz");
   AddControl(IDC_FREQUENCY_UP, ControlKind::Button, "Up");
   AddControl(IDC_FREQUENCY_DOWN, ControlKind::Button, "Down");
   AddControl(IDC_RESOLUTION, ControlKind::Edit, "Resolution");

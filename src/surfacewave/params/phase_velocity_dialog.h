@@ -73,9 +73,10 @@ class CPhaseVelocity : public platform::CDialog {
   // fSpacingMin and fDistanceMax of the traces in memory (receiver positions).
   static void MeasureSpacings(int count, const CHeader* headers, CSurfaceWaveParams& params);
   // The spread direction: 1 (backward) when the source lies at or beyond
-  // the middle of the spread, 0 otherwise; from the amplitudes (backward
-  // only when the second-to-last trace is strictly stronger than the first)
-  // when the headers carry no source position.
+  // the middle of the spread, 0 otherwise, wherever the headers put the
+  // source (0 m included); from the amplitudes (backward only when the
+  // second-to-last trace is strictly stronger than the first) when the
+  // headers place no spread (every receiver at one position).
   static int SpreadDirection(int count, const CHeader* headers, float** rows, int samples);
   int PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);
   int SpacTransform(CMarlock95View* view, CSurfaceWaveParams& params, int showDialog, int* decimation);

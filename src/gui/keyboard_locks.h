@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard's lock states, for the lock indicators of the status bar:
+// read from the X server's keyboard indicators (by their names, "Kana",
+// "Caps Lock", "Num Lock", "Scroll Lock") when the program runs on X; not
+// known elsewhere (the indicators then stay blank).
+#include <optional>
+
+namespace gui {
+
+struct KeyboardLocks {
+  bool kana = false;
+  bool caps = false;
+  bool num = false;
+  bool scroll = false;
+};
+
+std::optional<KeyboardLocks> ReadKeyboardLocks();
+
+}  // namespace gui
