@@ -224,9 +224,9 @@ void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
 }
 
 void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+  if (m_pFrame) m_pFrame->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
 }
 
 void CMarlock95View::SetWindowTitleOfMadeRecord() {
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle("Marlock");
+  if (m_pFrame) m_pFrame->SetTitle("Marlock");
 }
