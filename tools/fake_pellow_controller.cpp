@@ -31,6 +31,12 @@
 //   MARLOCK_FAKE_PELLOW_SHOTS     shots announced per trigger (default 1)
 //   MARLOCK_FAKE_PELLOW_NOISE_NAN 1: the noise of the fourth slab is not a
 //                                 number (a faulty recorder)
+//   MARLOCK_FAKE_PELLOW_MARKS     1: every slab carries its number + 1, in
+//                                 the record and (times 1000) in the noise,
+//                                 so that a trace's slab can be read off it
+//   MARLOCK_FAKE_PELLOW_SHOT_VALUE v: every sample of a shot is v
+//   MARLOCK_FAKE_PELLOW_SAMPLE_WORD n: after writing a shot the controller
+//                                 claims n samples per channel (a faulty one)
 // With "--foreign <endpoint>" it is not a controller at all: it sends the
 // controller's words and a greeting to that endpoint and ends.
 #include <fcntl.h>
@@ -78,6 +84,8 @@ struct Recorder {
   int channels = 24;
   std::string reversed = "0101";
   bool noiseNan = false;
+  bool marks = false;
+  const char* shotValue = nullptr;
 
   // The receiver whose signal slab s carries (cables laid backwards hold
   // their receivers in reverse).
@@ -104,7 +112,8 @@ struct Recorder {
     for (int c = 0; c < channels; ++c)
       for (int k = 0; k < pellow::kNoiseSamplesPerBlock; ++k)
         data[static_cast<std::size_t>(c) * pellow::kNoiseSamplesPerBlock + k] =
-            20000.0f * static_cast<float>(std::sin(phase + 0.3 * k + 0.2 * ReceiverOfSlab(c))) + n(random);
+            marks ? 1000.0f * static_cast<float>(c + 1)
+                  : 20000.0f * static_cast<float>(std::sin(phase + 0.3 * k + 0.2 * ReceiverOfSlab(c))) + n(random);
     if (noiseNan && channels > 3) data[3 * pellow::kNoiseSamplesPerBlock + 7] = std::nanf("");
     phase += 1.0;
     noise.WriteAt(pellow::kNoiseDataOffset, data.data(), sizeof(float) * data.size());
@@ -130,7 +139,9 @@ struct Recorder {
         const double t = k * dt - arrival;
         const double a = M_PI * 40.0 * t;
         slab[static_cast<std::size_t>(k)] =
-            static_cast<float>((1.0 - 2.0 * a * a) * std::exp(-a * a) * (1.0 + 0.01 * shot)) + n(random);
+            shotValue ? std::strtof(shotValue, nullptr)
+            : marks   ? static_cast<float>(c + 1)
+                  : static_cast<float>((1.0 - 2.0 * a * a) * std::exp(-a * a) * (1.0 + 0.01 * shot)) + n(random);
       }
       waveform.WriteAt(pellow::kWaveSlabsOffset + static_cast<std::size_t>(c) * sizeof(float) * pellow::kWaveSlabSamples,
                        slab.data(), sizeof(float) * slab.size());
@@ -171,6 +182,9 @@ int main(int argc, char** argv) {
   rec.channels = EnvInt("MARLOCK_FAKE_PELLOW_CHANNELS", 24);
   if (const char* layout = std::getenv("MARLOCK_FAKE_PELLOW_REVERSED")) rec.reversed = layout;
   rec.noiseNan = EnvInt("MARLOCK_FAKE_PELLOW_NOISE_NAN", 0) == 1;
+  rec.marks = EnvInt("MARLOCK_FAKE_PELLOW_MARKS", 0) == 1;
+  if (const char* v = std::getenv("MARLOCK_FAKE_PELLOW_SHOT_VALUE"); v && *v) rec.shotValue = v;
+  const char* sampleWord = std::getenv("MARLOCK_FAKE_PELLOW_SAMPLE_WORD");
   const int dieAtTrigger = EnvInt("MARLOCK_FAKE_PELLOW_DIE", 0);
   int triggers = 0;
   const int shotsPerTrigger = std::max(1, EnvInt("MARLOCK_FAKE_PELLOW_SHOTS", 1));
@@ -259,6 +273,8 @@ int main(int argc, char** argv) {
       rec.armed = false;
       for (int i = 0; i < shotsPerTrigger; ++i) {
         rec.WriteShot(++shot);
+        if (sampleWord && *sampleWord)
+          rec.PutInt(rec.waveform, pellow::kWaveSamplesOffset, static_cast<std::int32_t>(std::atoll(sampleWord)));
         rec.PutInt(rec.noise, pellow::kNoiseStateOffset, pellow::kStateRecordComplete);
         send("CopiedToSharedMemory");
       }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/backend/channel_layout.h"
 #include "acquisition/library/measurement_library_abi.h"
 #include "platform/canvas.h"
 
@@ -125,10 +126,18 @@ class CAcquisition {
   // cable type: each 12-channel section or 24-channel module whose
   // direction flag is 1 is reversed within itself.
   static constexpr int kNoiseRowCount = 48;
-  // The row, in the order of the cables, that holds channel i (receiver
-  // order) for the cable type (0: 12-channel cables, 1: 24-channel modules,
-  // others: the same row).
-  int CableRowOfChannel(int i, int cableType) const;
+  // The channels a record holds: the channel count, at most the inputs the
+  // recorder has (24 for the measurement library's recorders).
+  virtual int RecordedChannels() const;
+  // The cable type and directions, and the layout of the recorded channels
+  // on them (backend/channel_layout.h): the one mapping of the monitor, the
+  // record, the gain map and the screen.
+  CSpreadSettings Spread() const;
+  void SetSpread(const CSpreadSettings& spread);
+  CChannelLayout Layout() const { return CChannelLayout(RecordedChannels(), Spread()); }
+  // Rows of the acquisition screen and the monitor: one per receiver from
+  // the first to the last one recorded (the auxiliary channel below them).
+  int ScreenRows() const;
   void RequestStop() { bStopRequest = 1; }
   // Stops the library: clears bMonitoring and bStopRequest, writes status 9
   // and polls once without monitor values; also ends a running loop.
@@ -137,9 +146,11 @@ class CAcquisition {
   // Adds n traces of rows into the stacking accumulator (the first record
   // of a stack replaces it: the rest of each row up to `capacity` samples
   // and the rows of an earlier, larger stack are cleared, and its headers go
-  // into accumulatorHeaders) and counts the record.
-  void StackRecord(int n, float** accumulator, CHeader* accumulatorHeaders, float** rows, const CHeader* headers,
-                   int capacity);
+  // into accumulatorHeaders) and counts the record. A record whose sum with
+  // the stack leaves the finite numbers is refused: false, the stack and
+  // its count unchanged, the reason in *refusal.
+  bool StackRecord(int n, float** accumulator, CHeader* accumulatorHeaders, float** rows, const CHeader* headers,
+                   int capacity, std::string* refusal = nullptr);
   // Copies the stacked rows (full capacity) and their headers back; returns
   // the number of stacked traces.
   int ShowStack(float** accumulator, const CHeader* accumulatorHeaders, float** rows, CHeader* headers,
@@ -158,8 +169,9 @@ class CAcquisition {
   float SampleIntervalUs() const;
   // Gain-list entry of a gain code (codes beyond the list take its last entry).
   float GainOfCode(int code) const;
-  // Rebuilds gain_map from gain_bf (12-channel sections, reversed where the
-  // section's direction flag is 1).
+  // Rebuilds gain_map from gain_bf: the code of trace t (receiver order)
+  // goes to the input that records it; inputs nobody records keep the
+  // code of their own index.
   void BuildGainMap();
   // Receiver position of channel i (cm) and the source position (cm).
   int ReceiverPositionCm(int i) const;
@@ -172,6 +184,18 @@ class CAcquisition {
   // Loads the measurement library named by the settings; false after a
   // message when it cannot be loaded.
   bool EnsureLibrary(bool showMessage);
+  // While the loaded library simulates the recorder: what the screen, the
+  // window's title and every saved record say (empty for a seismograph's
+  // library and for the networked recorder).
+  std::string SimulatedRecorderText() const;
+  // Its short form in the window's title; empty as above.
+  std::string SimulatedTitleMark() const;
+  // The window's title marked while the recorder is simulated.
+  void MarkTitle();
+  // At the program's start in an instrument mode: loads the library (or
+  // says why not), marks the title and tells a simulated recorder, with its
+  // library, in a box.
+  void AnnounceRecorder();
   // The running monitor loop (nullptr when none was started).
   CMonitorLoop* MonitorLoop() const { return m_pMonitorLoop.get(); }
   // The view the back-end draws into (set when the view registers its
@@ -198,7 +222,10 @@ class CAcquisition {
   void DrawChannelBoxes(platform::Canvas& dc, int n);
   // "Wait a moment !" (wait 1) or "Ready for data acquisition !" (wait 0).
   void DrawWaitMessage(platform::Canvas& dc, int wait);
+  // The prompt line; its text is kept (m_csPrompt) and drawn again by
+  // every paint of acquisition mode until the next prompt.
   void DrawPromptLine(platform::Canvas& dc, const std::string& text);
+  std::string m_csPrompt;
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);
@@ -222,6 +249,12 @@ class CAcquisition {
   // the menu bar has no Data acquisition menu, the keys of that menu's
   // other commands on the line below, from moreKeysX.
   void WriteKeyHelp(platform::Canvas& dc, const std::string& text, int moreKeysX);
+  // The keys of the second key line (shown where the menu bar lacks them).
+  bool MoreKeysShown() const;
+  static std::string MoreKeysText();
+  // Where the key help (row 0) or the second key line drawn from moreKeysX
+  // (row 1) ends, by its measured width; 0 for a line not shown.
+  int KeyLineEnd(platform::Canvas& dc, int row, int moreKeysX) const;
   // "Line ID=%s" with the line ID at (x, y) (after the key help on its
   // row), the procedure's name and record count 350 units to the right
   // (further left in a narrow window, never over the line ID).
@@ -234,12 +267,18 @@ class CAcquisition {
   // The status panes of this recorder with the values in force (DrawStatus
   // shows them with the procedure's texts).
   virtual void ShowStatusPanes();
-  // The procedure's next-ID and status texts in a font of the size, kept
-  // inside the view (the next ID only when moveNext: beside the line ID of
-  // the key help's row it stays where it is, or, where the view ends before
-  // it does, ends the status text's row, both texts right of rowLeft).
+  // The procedure's next-ID and status texts in a font of the size, each
+  // right of the key line of its row by that line's measured width and kept
+  // inside the view (the next ID moved only when moveNext: beside the line
+  // ID of the key help's row it stays where it is). A next ID with no room
+  // on its row ends the status text's row, or, with no room there either,
+  // is left to its status pane.
   void DrawProcedureStatus(platform::Canvas& dc, int size, platform::Point next, platform::Point status,
                            bool moveNext = true, int rowLeft = 0);
+  // The room of a record shown on the screen's view: right of the time
+  // axis' end the room of its last label, below the distance axis the
+  // prompt line. False while the view's size is unknown.
+  bool RecordRoom(int* right, int* bottom) const;
   // GetTimeScale: the receiver range, and the time scale that shows a
   // record of the current length as the screen's time window does (factor
   // 2,000,000 for its 2 s).
@@ -446,12 +485,12 @@ class CAcquisitionPellow : public CAcquisitionXP {
   int SendSamplingSetup(CMarlock95View* view) override;
   int OnChannelCountFound(CMarlock95View* view, int maximum) override;
   // The record taken from the controller (the oldest waiting one) into
-  // rows: channel i from the slab of its place on the cables (the cable
-  // type and directions), held channels kept.
+  // rows: one trace per recorded slab at its receiver (the channel layout),
+  // held channels kept.
   int ConvertRecord(float** rows, CHeader* headers) override;
-  // Slabs of a record that the channels read (up to the last one a
-  // reversed cable reaches).
-  int RecordSlabs() const;
+  // The channel count, at most the recorder's channels (before it reported
+  // them, the screen's channels).
+  int RecordedChannels() const override;
   void LoadSettings() override;
   void SaveSettings() override;
   void ApplySettingsDialog(CSettingsChange& result, CDlgDataAcquisition& dialog, CMarlock95View* view) override;

@@ -12,3 +12,7 @@ bool TakeRequestedAcquisitionTimeScale(float* hscale) {
   g_pAcquisition->m_bTimeScaleRequest = 0;
   return true;
 }
+
+bool AcquisitionRecordRoom(int* right, int* bottom) {
+  return g_pAcquisition && g_pAcquisition->RecordRoom(right, bottom);
+}

@@ -14,3 +14,9 @@ bool AcquisitionControllerNotReady();
 // (CAcquisition::GetTimeScale), clears the request and returns true;
 // false, *hscale unchanged, otherwise.
 bool TakeRequestedAcquisitionTimeScale(float* hscale);
+
+// The room a record shown in acquisition mode has in the view (logical
+// units, x to the right and y down from the top): its time axis ends left
+// of *right and its distance axis above *bottom, clear of the prompt line
+// below it. False, nothing set, without a back-end or a view of known size.
+bool AcquisitionRecordRoom(int* right, int* bottom);

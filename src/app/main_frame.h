@@ -46,6 +46,11 @@ class CMainFrame : public platform::FrameClient {
   // View > Toolbar and View > Status bar: show or hide the bar; checked
   // while it is shown.
   void OnBarCheck(int barId);
+  // The window's title: the text given, followed by the mark (set while the
+  // recorder is simulated, so that the title says so whatever is shown).
+  void SetTitle(const std::string& title);
+  void SetTitleMark(const std::string& mark);
+  std::string Title() const;
 
   platform::CommandTable m_commands;
   // Set while the view closes the window after its own question (or none).
@@ -59,6 +64,8 @@ class CMainFrame : public platform::FrameClient {
   static bool TakesAcquisitionScreen();
   platform::MenuResource m_menu;
   platform::ToolbarResource m_toolbar;
+  std::string m_csTitle = "Marlock";
+  std::string m_csTitleMark;
 };
 
 // The rectangle moved and, where it is larger, cut down to lie within the

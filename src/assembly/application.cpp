@@ -294,6 +294,12 @@ bool CMarlock95App::ProcessShellCommand() {
   if (!GetUi().CreateMainWindow(*m_pFrame, *m_pView)) return false;
   if (auto* host = m_pFrame->Host()) host->ShowWindow(ShowState::Minimized);
   m_pView->OnInitialUpdate();
+  // The recorder of an instrument mode says at once which library drives
+  // it, and whether it is simulated.
+  if (g_bAcquisitionMode && g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition) {
+    g_pAcquisition->m_pView = m_pView.get();
+    g_pAcquisition->AnnounceRecorder();
+  }
   if (m_strFileToOpen.empty()) return m_pDoc->OnNewDocument();
   return OpenDocumentFile(m_strFileToOpen);
 }

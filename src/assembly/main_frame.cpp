@@ -133,8 +133,22 @@ int CMainFrame::OnCreate() {
   m_pFrameHost->SetStatusPanes(panes);
   m_pFrameHost->SetAccelerators(LoadAccelerators());
   RebuildMenu();
-  m_pFrameHost->SetTitle("Marlock");
+  SetTitle("Marlock");
   return 0;
+}
+
+std::string CMainFrame::Title() const {
+  return m_csTitleMark.empty() ? m_csTitle : m_csTitle + " - " + m_csTitleMark;
+}
+
+void CMainFrame::SetTitle(const std::string& title) {
+  m_csTitle = title;
+  if (m_pFrameHost) m_pFrameHost->SetTitle(Title());
+}
+
+void CMainFrame::SetTitleMark(const std::string& mark) {
+  m_csTitleMark = mark;
+  if (m_pFrameHost) m_pFrameHost->SetTitle(Title());
 }
 
 void CMainFrame::OnClose() {

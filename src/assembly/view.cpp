@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
+#include "filelist/file_list_hooks.h"
 #include "filelist/file_group.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
@@ -68,9 +69,12 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
     g_bProgramStateReady = true;
   }
   RegisterCommands();
+  // A list begun by a maker below the view ends the job of the list before.
+  g_FileListHooks.beginNewFileList = [this] { BeginNewFileList(); };
 }
 
 CMarlock95View::~CMarlock95View() {
+  g_FileListHooks.beginNewFileList = nullptr;
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

@@ -207,17 +207,6 @@ void CMarlock95View::ResetDataExtents() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
 }
 
-void CMarlock95View::OnStartNewProcessing() {
-  if (AfxMessageBox(Tr("Are you sure you want to clear current all data?",
-                       "現在作業中のデータは全て消去されますが、続けますか?"),
-                    MB_OKCANCEL) != IDOK)
-    return;
-  g_FileGroup.bTracesLoaded = 0;
-  g_FileGroup.nFiles = 0;
-  parameter.i_number_of_traces = 0;
-  Invalidate();
-}
-
 void CMarlock95View::OnBeginPrinting() {
   m_bPrinting = 1;
   g_bOnScreen = 0;
@@ -238,9 +227,9 @@ void CMarlock95View::OnKeyUp(int vk, int repeat, unsigned flags) {
 }
 
 void CMarlock95View::SetWindowTitleFromPath(const std::string& path) {
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
+  if (m_pFrame) m_pFrame->SetTitle(Format("%s - Marlock", FileNameOf(path).c_str()));
 }
 
 void CMarlock95View::SetWindowTitleOfMadeRecord() {
-  if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetTitle("Marlock");
+  if (m_pFrame) m_pFrame->SetTitle("Marlock");
 }

@@ -42,6 +42,7 @@ struct CDisplayHooks {
   std::function<void(CMarlock95View&)> startGpsStatusTimer;
   Draw drawControllerWaitingText;
   Draw drawEmptyAcquisitionScreen;  // measurement-library recorder, no traces
+  Draw drawAcquisitionPrompt;       // the prompt line again, after a paint of acquisition mode
   // The acquisition screen's status panes with the values in force, while
   // a record is shown.
   std::function<void(CMarlock95View&)> showAcquisitionStatus;

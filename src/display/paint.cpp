@@ -54,6 +54,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
     if (!measurementLibrary && g_DisplayHooks.drawLineIdTexts)
       g_DisplayHooks.drawLineIdTexts(*this, clientCanvas(), std::max(m_nPlotRight - 700, 1250), kStatusTextOrigin.y);
     if (m_bFirstPaintDone == 0 && g_DisplayHooks.startGpsStatusTimer) g_DisplayHooks.startGpsStatusTimer(*this);
+    if (g_DisplayHooks.drawAcquisitionPrompt) g_DisplayHooks.drawAcquisitionPrompt(*this, clientCanvas());
   }
   if (g_bNetworkedRecorder && AcquisitionControllerNotReady() && g_DisplayHooks.drawControllerWaitingText)
     g_DisplayHooks.drawControllerWaitingText(*this, clientCanvas());

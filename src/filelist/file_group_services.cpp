@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "filelist/file_list_hooks.h"
 #include "filelist/group/file_group.h"
 #include "filelist/table/group_trace.h"
 
 void FileGroupStartNewList(const std::string& folder) {
+  if (g_FileListHooks.beginNewFileList) g_FileListHooks.beginNewFileList();
   g_FileGroup.nFiles = 0;
   g_FileGroup.iCurrentFile = 0;
   g_FileGroup.SetCurrentFolder(folder);
@@ -106,6 +108,7 @@ void FileGroupClearList() { g_FileGroup.nFiles = 0; }
 
 int FileGroupListWrittenFiles(const std::vector<std::string>& paths,
                               const std::vector<float>& positions, int* firstFileType) {
+  if (g_FileListHooks.beginNewFileList) g_FileListHooks.beginNewFileList();
   g_FileGroup.nFiles = 0;
   for (std::size_t i = 0; i < paths.size() && i < positions.size(); ++i)
     g_FileGroup.AddNumberedFile(paths[i], positions[i], 0.0f, 0.0f);

@@ -65,6 +65,9 @@ struct CFileListHooks {
   // procedure's counter becomes at least 1). Filled by
   // acquisition/oska_link/view_oska_link.cpp.
   std::function<void()> recorderFolderShown;
+  // The program: a new list begins, the job of the list before ends
+  // (CMarlock95View::BeginNewFileList). Filled by assembly/view.cpp.
+  std::function<void()> beginNewFileList;
 };
 
 extern CFileListHooks g_FileListHooks;

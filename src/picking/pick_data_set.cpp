@@ -138,6 +138,15 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
+void CPickDataSet::Reset() {
+  Clear();
+  blocks = CPickCarriedBlocks{};
+  iKind = 0;
+  iFormatLevel = 0;
+  fSpacing = 0.0f;
+  if (IsSharedBlockMapped()) RefreshSharedBlock();
+}
+
 const std::vector<CShotPicks>* PickDataSetShots() { return g_PickDataSet.bHasData ? &g_PickDataSet.shots : nullptr; }
 
 void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags,

@@ -67,6 +67,9 @@ class CPickDataSet {
   CPickCarriedBlocks blocks;
   int ShotCount() const { return static_cast<int>(shots.size()); }
   void Clear() { shots.clear(); bHasData = 0; }
+  // Nothing of the job before: no shots, no carried blocks, the kind and
+  // spacing of a new set (the program's shared block, when mapped, follows).
+  void Reset();
 
   // The pick text file (".vs" version 1996, ".pvs" version 2000 with
   // phaseVelocity 1, which also sets the kind to 20). With seconds 1 times

@@ -14,6 +14,7 @@
 #include "links/links_test_env.h"
 #include "filelist/file_group.h"
 #include "picking/geometry/dlg_receiver_interval.h"
+#include "picking/pick_data_set.h"
 
 namespace acqtest {
 
@@ -39,14 +40,19 @@ inline DialogResponse IntervalOfOneMetre() {
 
 class FieldProcedures : public AcquisitionTest {
  protected:
+  // Each test starts from an empty pick data set (a program-wide object
+  // that an earlier test, or a test that stopped half-way, may have filled)
+  // and leaves it empty.
   void SetUp() override {
     AcquisitionTest::SetUp();
+    g_PickDataSet.Clear();
     m_siblingLog = home.Path("sibling.log");
     setenv("MARLOCK_FAKE_SIBLING_LOG", m_siblingLog.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_LOG");
     g_FileGroup.nFiles = 0;
+    g_PickDataSet.Clear();
     AcquisitionTest::TearDown();
   }
 

@@ -9,8 +9,11 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "acquisition_fixture.h"
+#include "batch/commands/batch_command_ids.h"
+#include "saved_records.h"
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/procedure_command_ids.h"
@@ -26,31 +29,7 @@
 
 namespace acqtest {
 
-namespace acquisition_flow_test {
 
-// Reads a saved record back.
-struct ReadBack {
-  int count = 0;
-  std::vector<std::vector<float>> rows;
-  std::vector<CHeader> headers;
-};
-
-ReadBack ReadRecord(const std::string& path) {
-  ReadBack r;
-  const int capacity = 64, samples = 16400;
-  std::vector<std::vector<float>> storage(capacity, std::vector<float>(samples + 1, 0.0f));
-  std::vector<float*> rows;
-  for (auto& row : storage) rows.push_back(row.data());
-  r.headers.resize(capacity);
-  CSeg2File file;
-  r.count = file.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
-  for (int i = 0; i < r.count; ++i)
-    r.rows.emplace_back(storage[i].begin(), storage[i].begin() + r.headers[i].i_samples);
-  r.headers.resize(std::max(0, r.count));
-  return r;
-}
-
-}  // namespace acquisition_flow_test
 
 
 class AcquisitionFlow : public AcquisitionTest {
@@ -91,6 +70,47 @@ TEST_F(AcquisitionFlow, NoiseMonitorDrawsLiveChannelsIntoTheBackingImage) {
   EXPECT_EQ(sim.Get("mode"), 0.0);
 }
 
+// The simulated recorder says so while it drives the recorder: in the
+// window's title, in the first status pane, and in the notes of every
+// record it saves.
+TEST_F(AcquisitionFlow, ASimulatedRecorderSaysSoOnTheScreenAndInItsRecords) {
+  for (const Kind kind : {Kind::Plain, Kind::XP24}) {
+    TearDown();
+    SetUp();
+    StartAcquisition(kind);
+    a().bUseModelessDialog = 0;
+    a().setPRM.stk_flg = kStackNo;
+    ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
+    const int id = a().NextID;
+    ShootByEnter();
+    const std::string name = kind == Kind::Plain ? "simulated 16-bit recorder, libmarlock_simrec_kvd.so"
+                                                 : "simulated 24-bit XP24 recorder, libmarlock_simrec_xp24.so";
+    EXPECT_EQ(ui().frameHost->title, "Marlock - SIMULATED RECORDER (no seismograph)") << name;
+    ASSERT_GE(ui().frameHost->panes.size(), 8u);
+    EXPECT_EQ(ui().frameHost->panes[0].text, "SIMULATED") << name;
+    std::ifstream in(DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), id)),
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("SIMULATED RECORDER (" + name + "): no seismograph, synthetic shots"), std::string::npos)
+        << name;
+  }
+}
+
+// The acquisition commands take the view's timer from automatic processing,
+// and Esc ends it, as Option > Automatic processing > Stop does.
+TEST_F(AcquisitionFlow, AcquisitionCommandsAndEscEndAutomaticProcessing) {
+  StartAcquisition();
+  std::filesystem::create_directories(home.Path("watched"));
+  for (const int key : {VK_F1, VK_F3, VK_ESCAPE}) {
+    ui().QueueFolder(home.Path("watched"));
+    ASSERT_TRUE(view->m_commands.Execute(ID_AUTOMATIC_SHOW_LAST_FILE));
+    ASSERT_TRUE(view->IsAutomaticProcessingRunning()) << key;
+    Key(key);
+    EXPECT_FALSE(view->IsAutomaticProcessingRunning()) << key;
+    EXPECT_EQ(ui().frameHost->icon, 0) << key;
+  }
+}
+
 TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
   StartAcquisition();
   a().bUseModelessDialog = 0;
@@ -106,7 +126,7 @@ TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
   CSettingsSection().GetInt("NextID", stored);
   EXPECT_EQ(stored, 2);
   // The file holds what is shown, sample for sample.
-  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(path);
+  const SavedRecord saved = ReadSaved(path);
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
   EXPECT_EQ(saved.headers[0].i_samples, 1024);
@@ -202,7 +222,7 @@ TEST_F(AcquisitionFlow, ThreeShotsStackIntoTheSavedFileEqualToTheShownStack) {
   Key(VK_ESCAPE);  // save
   EXPECT_EQ(view->m_bStackBoxOpen, 0);
   EXPECT_EQ(a().nStackCount, 0);
-  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
+  const SavedRecord saved = ReadSaved(DataFile("rlaa0001.sg2"));
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
   EXPECT_EQ(saved.rows, sum);
@@ -271,7 +291,7 @@ TEST_F(AcquisitionFlow, ANewStackStartsFromNothing) {
     for (int j = 1024; j < 2048; ++j) ASSERT_EQ(g_TraceStore.ppDataStack[i][j], 0.0f) << i << " " << j;
   for (int i = 13; i < 17; ++i) ASSERT_EQ(g_TraceStore.ppDataStack[i][0], 0.0f);
   Key(VK_ESCAPE);
-  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0002.sg2")).rows, record);
+  EXPECT_EQ(ReadSaved(DataFile("rlaa0002.sg2")).rows, record);
 }
 
 TEST_F(AcquisitionFlow, ASecondRecordWaitsWhileTheQuestionAboutTheFirstIsOpen) {
@@ -291,7 +311,7 @@ TEST_F(AcquisitionFlow, ASecondRecordWaitsWhileTheQuestionAboutTheFirstIsOpen) {
   EXPECT_EQ(Shown(), first);
   EXPECT_EQ(a().bTriggerReceived, 1);
   Key(VK_RETURN);  // save the first one
-  ASSERT_EQ(acquisition_flow_test::ReadBack(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"))).rows, first);
+  ASSERT_EQ(SavedRecord(ReadSaved(DataFile("rlaa0001.sg2"))).rows, first);
   // Then the waiting record is taken and asked about in its turn.
   view->OnTimer(kAcquisitionTimerId);
   EXPECT_EQ(a().bTriggerReceived, 0);
@@ -360,7 +380,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   disk.action = [](CDialog& d) { d.PressButton(CDlgDisk::IDC_ACTION_FIRST + CDlgDisk::kSaveCurrentData); };
   ui().QueueDialog(disk);
   EXPECT_TRUE(view->m_commands.Execute(ID_ACQUISITION_DISK));
-  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, record);
+  EXPECT_EQ(ReadSaved(DataFile("rlaa0001.sg2")).rows, record);
   EXPECT_EQ(a().NextID, 2);
   const std::size_t asked = ui().messages.size();
   Key(VK_F1);
@@ -516,7 +536,7 @@ TEST_F(AcquisitionFlow, Xp24SignalTriggerFiresOnTwentyFourBitValues) {
   sim.Hit();
   ASSERT_TRUE(RunUntil([&] { return a().bRecordReady == 1; }));
   EXPECT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
-  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
+  const SavedRecord saved = ReadSaved(DataFile("rlaa0001.sg2"));
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.headers[0].i_gain, 32);  // gain code 1 of the 24-bit recorder
 }
@@ -538,7 +558,7 @@ TEST_F(AcquisitionFlow, ManualRearmKeepsStackingUntilTheUserSaves) {
   Key(VK_RETURN);  // Stack ?
   Key(VK_RETURN);  // Save and finish
   EXPECT_EQ(a().nStackCount, 0);
-  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+  EXPECT_EQ(ReadSaved(DataFile("rlaa0001.sg2")).rows, sum);
 }
 
 TEST_F(AcquisitionFlow, ModalManualRearmAsksStackInEnglishInBothLanguages) {
@@ -571,7 +591,7 @@ TEST_F(AcquisitionFlow, EscOffersAStackForSavingAndOnlyStopsWithoutOne) {
   Key(VK_ESCAPE);
   EXPECT_EQ(ui().PendingDialogs(), 0u);
   EXPECT_EQ(a().nStackCount, 0);
-  const acquisition_flow_test::ReadBack saved = acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2"));
+  const SavedRecord saved = ReadSaved(DataFile("rlaa0001.sg2"));
   EXPECT_EQ(saved.rows, Shown());
   // Armed again with nothing stacked: Esc only stops.
   Key(VK_F3);
@@ -615,7 +635,7 @@ TEST_F(AcquisitionFlow, EscKeepsADeclinedStackAndBringsTheChannelsBackAfterAutom
   Key(VK_RETURN);  // stack
   EXPECT_EQ(a().nStackCount, 3);
   Key(VK_ESCAPE);  // save
-  EXPECT_EQ(acquisition_flow_test::ReadRecord(DataFile("rlaa0001.sg2")).rows, sum);
+  EXPECT_EQ(ReadSaved(DataFile("rlaa0001.sg2")).rows, sum);
 
   a().setPRM.stk_flg = kStackNo;
   a().bAutomaticRearm = 1;
@@ -658,7 +678,7 @@ TEST_F(AcquisitionFlow, StatusPanesKeepTheAcquisitionLayoutAfterEachShot) {
     const auto& panes = ui().frameHost->panes;
     ASSERT_GE(panes.size(), 8u) << name;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(panes[static_cast<std::size_t>(i)].pixels, 0) << name << " pane " << i;
-    EXPECT_TRUE(panes[0].text.empty()) << name;
+    EXPECT_EQ(panes[0].text, "SIMULATED") << name;
     EXPECT_EQ(panes[1].text.rfind("Next ID=", 0), 0u) << name << " " << panes[1].text;
     EXPECT_EQ(panes[5].text, "Stack mode=No") << name;
     EXPECT_EQ(panes[7].text.rfind("Batt.=", 0), 0u) << name;

@@ -124,11 +124,15 @@ TEST_F(AcquisitionTest, ReceiverRangesAndPositions) {
   EXPECT_EQ(a.SourcePositionCm(), -125);
 }
 
+// The code of each trace (receiver order) goes to the input that records
+// it; a partly recorded reversed cable gives its far receivers' codes to
+// its first inputs.
 TEST_F(AcquisitionTest, GainMapReversesTheSectionsLaidBackwards) {
   CAcquisition a;
   for (int i = 0; i < 50; ++i) a.gain_bf[i] = static_cast<unsigned char>(i % 4);
   a.gain_bf[0] = 3;
   a.gain_bf[11] = 0;
+  a.setPRM.disp_ch = 6;  // 24 channels
   a.iDirectionFirst = 1;
   a.iDirectionSecond = 0;
   a.BuildGainMap();
@@ -138,6 +142,10 @@ TEST_F(AcquisitionTest, GainMapReversesTheSectionsLaidBackwards) {
   a.iDirectionSecond = 1;
   a.BuildGainMap();
   EXPECT_EQ(a.gain_map[12], a.gain_bf[23]);
+  a.setPRM.disp_ch = 5;  // 16 channels: inputs 12-15 lie at receivers 23-20, traces 15-12
+  a.BuildGainMap();
+  EXPECT_EQ(a.gain_map[12], a.gain_bf[15]);
+  EXPECT_EQ(a.gain_map[15], a.gain_bf[12]);
 }
 
 TEST_F(AcquisitionTest, MonitorWordsAreSignExtendedFromTheRecordersWidth) {

@@ -119,7 +119,9 @@ TEST_F(AcquisitionTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhole) {
   ui().viewHost->client = Rect{0, 0, 1350, 640};
   struct Case {
     int code, channels, raises;  // channel code, channels, Up presses
-  } cases[] = {{6, 24, 0}, {4, 12, 0}, {7, 48, 0}, {4, 12, 10}, {6, 24, 10}, {7, 48, 10}};
+  } cases[] = {{6, 24, 0}, {4, 12, 0}, {5, 16, 0}, {4, 12, 10}, {6, 24, 10}, {5, 16, 10}};
+  // Both cables laid from the recorder: every channel on its own row.
+  a().iDirectionSecond = 0;
   // Moves over the spacing of the first 12 channels, pass by pass, at 24
   // channels and the first amplitude (the recorder's noise is the same in
   // every case).
@@ -210,7 +212,8 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   const auto& panes = ui().frameHost->panes;
   ASSERT_EQ(panes.size(), 12u);
   for (const auto& pane : panes) EXPECT_EQ(pane.width, -1) << pane.text;
-  for (int i : {0, 8, 9, 10, 11}) EXPECT_EQ(panes[static_cast<std::size_t>(i)].text, "") << i;
+  EXPECT_EQ(panes[0].text, "SIMULATED");  // the simulated recorder
+  for (int i : {8, 9, 10, 11}) EXPECT_EQ(panes[static_cast<std::size_t>(i)].text, "") << i;
   EXPECT_EQ(panes[1].text, "Next ID=1(-0.5m)");
   EXPECT_EQ(panes[2].text, "SR=1000 micro-sec");
   EXPECT_EQ(panes[3].text, "DL=1024 word");
@@ -237,11 +240,14 @@ TEST_F(AcquisitionTest, ScreenTextsFollowTheLanguageAndTheInstrumentFlag) {
   g_iLanguage = 0;
   calls = monitor_screen_test::DrawScreen(*view, a());
   EXPECT_TRUE(monitor_screen_test::HasText(calls, ""));  // the procedure's key prompt (empty for a general survey)
-  // On a view with room for all 48 channels (a low one brings them closer).
-  a().setPRM.disp_ch = 7;
-  ui().viewHost->client = Rect{0, 0, 1366, 900};
-  monitor_screen_test::DrawScreen(*view, a());
-  EXPECT_FLOAT_EQ(a().fTraceSpacing, 27.5f);
+  // On a view with room for all 24 channels (a low one brings them closer);
+  // a code of 48 channels records the recorder's 24 inputs.
+  for (const std::uint8_t code : {6, 7}) {
+    a().setPRM.disp_ch = code;
+    ui().viewHost->client = Rect{0, 0, 1366, 900};
+    monitor_screen_test::DrawScreen(*view, a());
+    EXPECT_FLOAT_EQ(a().fTraceSpacing, 55.0f) << code;
+  }
 }
 
 TEST_F(AcquisitionTest, PaintDrawsTheScreenWhileMonitoringAndWithoutTraces) {
@@ -421,7 +427,8 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
   EXPECT_GT(tip, 50);  // points to the right
   // The next ID keeps its place on the key help's row where the view has
   // room for it, and else ends the status row, whole and inside the view,
-  // the status text before it.
+  // the status text before it; with no room there either it is left to its
+  // status pane. The status text starts after the second key line.
   g_pSurveyLine->m_iType = 4;  // refraction: a status text of sources finished
   g_pSurveyLine->DeleteProcedure();
   g_pSurveyLine->CreateProcedure();
@@ -434,18 +441,28 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
     const int width = DeviceToLogical(pixels, 96);
     RecordingCanvas places(Rect{0, 0, width, -DeviceToLogical(560, 96)});
     p->DrawStatus(places);
+    // The status text, where the row has room for it, after the second key line.
+    const CanvasCall* stat = places.FindText(statusText);
+    ASSERT_TRUE(stat || pixels < 1000) << pixels;
+    if (stat) {
+      EXPECT_GE(stat->points[0].x, p->KeyLineEnd(places, 1, 120)) << pixels;
+      EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, width) << pixels;
+    }
     const CanvasCall* next = places.FindText(nextId);
-    ASSERT_NE(next, nullptr) << pixels;
-    const int nextWidth = places.GetTextExtent(nextId).cx;
-    EXPECT_LE(next->points[0].x + nextWidth, width) << pixels;
     if (pixels == 1350) {
+      ASSERT_NE(next, nullptr) << pixels;
       EXPECT_EQ(next->points[0], (Point{2500, -8}));
       continue;
     }
+    if (!next) {
+      EXPECT_EQ(ui().frameHost->panes[1].text.rfind("Next ID=", 0), 0u) << pixels;
+      continue;
+    }
+    EXPECT_LE(next->points[0].x + places.GetTextExtent(nextId).cx, width) << pixels;
     EXPECT_EQ(next->points[0].y, -88) << pixels;
-    const CanvasCall* stat = places.FindText(statusText);
-    ASSERT_NE(stat, nullptr) << pixels;
-    EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, next->points[0].x) << pixels;
+    if (stat) {
+      EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, next->points[0].x) << pixels;
+    }
   }
   g_bNetworkedRecorder = 0;
 

@@ -24,6 +24,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "acquisition_fixture.h"
 #include "noise_passes.h"
+#include "saved_records.h"
 #include "app/message_link.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "formats/seg2/seg2_file.h"
@@ -133,7 +134,8 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     g_bControllerGreeted = 0;
     g_csControllerName.clear();
     for (const char* v : {"MARLOCK_FAKE_PELLOW_LOG", "MARLOCK_FAKE_PELLOW_DIE", "MARLOCK_FAKE_PELLOW_SHOTS", "MARLOCK_FAKE_PELLOW_CHANNELS",
-                          "MARLOCK_FAKE_PELLOW_REVERSED", "MARLOCK_FAKE_PELLOW_NOISE_NAN"})
+                          "MARLOCK_FAKE_PELLOW_REVERSED", "MARLOCK_FAKE_PELLOW_NOISE_NAN", "MARLOCK_FAKE_PELLOW_MARKS",
+                          "MARLOCK_FAKE_PELLOW_SAMPLE_WORD", "MARLOCK_FAKE_PELLOW_SHOT_VALUE"})
       unsetenv(v);
     acqtest::AcquisitionTest::TearDown();
     bus.reset();
@@ -213,19 +215,21 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
     ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
     Key(platform::VK_RETURN);  // Enter triggers while armed
   }
+  // Pre-view stacking: the monitor, a shot stacked (Enter) and the recorder
+  // armed again (Enter to continue).
+  void StackFirstShot() {
+    StartNetworked(kStackPreview);
+    ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+    view->StartNoiseMonitor(0);
+    ArmAndTrigger();
+    ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+    Key(platform::VK_RETURN);  // stack
+    Key(platform::VK_RETURN);  // continue: armed again
+    ASSERT_EQ(a().nStackCount, 1);
+  }
   // The traces of a saved record (none when there is none).
   std::vector<std::vector<float>> SavedTraces(const std::string& name) const {
-    const int capacity = 64, samples = 16400;
-    std::vector<std::vector<float>> storage(capacity, std::vector<float>(samples + 1, 0.0f));
-    std::vector<float*> rows;
-    for (auto& row : storage) rows.push_back(row.data());
-    std::vector<CHeader> headers(capacity);
-    CSeg2File file;
-    const int count = file.OpenSeg2File(DataFile(name), rows.data(), headers.data(), 0, 1);
-    std::vector<std::vector<float>> traces;
-    for (int i = 0; i < count; ++i)
-      traces.emplace_back(storage[i].begin(), storage[i].begin() + headers[i].i_samples);
-    return traces;
+    return acqtest::ReadSaved(DataFile(name)).rows;
   }
   std::vector<float> SavedFirstTrace(const std::string& name) const {
     const auto traces = SavedTraces(name);
@@ -425,9 +429,9 @@ TEST_F(NetworkedRecorderTest, AfterTheControllerEndedF1StartsANewOne) {
   Key(platform::VK_RETURN);
   EXPECT_TRUE(platform::FileExists(DataFile("rlaa0001.sg2")));
 
-  // This controller ends too, and no program can be started in its place.
+  // This controller ends too (the program has seen it end), and no program
+  // can be started in its place.
   kill(second, SIGKILL);
-  Key(platform::VK_F1);
   ASSERT_TRUE(Serve([this] { return !Pellow()->Session()->ControllerAlive(); }));
   CSettingsSection().PutString("PellowControllerPath", home.Path("no-such-controller"));
   Pellow()->m_csControllerPath = home.Path("no-such-controller");
@@ -472,14 +476,7 @@ TEST_F(NetworkedRecorderTest, ShotsArrivingDuringAQuestionAreAllSaved) {
 // monitoring and keeps the stack it has.
 TEST_F(NetworkedRecorderTest, ControllerDyingMidShotKeepsTheStack) {
   setenv("MARLOCK_FAKE_PELLOW_DIE", "2", 1);
-  StartNetworked(kStackPreview);
-  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
-  view->StartNoiseMonitor(0);
-  ArmAndTrigger();
-  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
-  Key(platform::VK_RETURN);  // stack
-  Key(platform::VK_RETURN);  // continue: armed again
-  ASSERT_EQ(a().nStackCount, 1);
+  StackFirstShot();
   const float stacked = g_TraceStore.ppDataStack[3][300];
   ArmAndTrigger();
   ASSERT_TRUE(Serve([this] { return MessageShown("controller program has ended"); })) << Log();
@@ -569,7 +566,8 @@ TEST_F(NetworkedRecorderTest, RecordsFromAReversedCableComeInReceiverOrderWithAH
 
 // Garbage from the controller is refused with a message and nothing is
 // saved: a record whose interval is zero, negative or absurd or whose
-// samples are not finite numbers.
+// samples are not finite numbers. The first refusal is told in a box, the
+// ones after it on the prompt line, counted.
 TEST_F(NetworkedRecorderTest, GarbageRecordsAreRefusedWithAMessage) {
   StartNetworked(kStackNo);
   ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
@@ -598,15 +596,129 @@ TEST_F(NetworkedRecorderTest, GarbageRecordsAreRefusedWithAMessage) {
     m.senderUid = static_cast<std::uint32_t>(getuid());
     m.senderPid = Pellow()->Session()->ControllerPid();
     const std::size_t before = ui().messages.size();
+    ui().viewHost->clientCalls.clear();
     EXPECT_EQ(view->OnControllerCopyData(m), 1) << c.kind;
-    ASSERT_EQ(ui().messages.size(), before + 1) << c.kind;
-    EXPECT_NE(ui().messages.back().text.find(c.says), std::string::npos) << c.kind << ": " << ui().messages.back().text;
-    EXPECT_NE(ui().messages.back().text.find("Nothing was taken or saved"), std::string::npos) << c.kind;
+    if (&c == &cases[0]) {
+      ASSERT_EQ(ui().messages.size(), before + 1) << c.kind;
+      EXPECT_NE(ui().messages.back().text.find(c.says), std::string::npos) << c.kind << ": " << ui().messages.back().text;
+      EXPECT_NE(ui().messages.back().text.find("Nothing was taken or saved"), std::string::npos) << c.kind;
+    } else {
+      EXPECT_EQ(ui().messages.size(), before) << c.kind;
+    }
+    const std::string prompt = platform::Format("Records refused: %d (", static_cast<int>(&c - cases) + 1);
+    bool said = false;
+    for (const auto& call : ui().viewHost->clientCalls)
+      said = said || (call.text.rfind(prompt, 0) == 0 && call.text.find(c.says) != std::string::npos);
+    EXPECT_TRUE(said) << c.kind;
     EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u) << c.kind;
     EXPECT_FALSE(view->RecordQuestionOpen()) << c.kind;
     EXPECT_EQ(parameter.i_number_of_traces, 0) << c.kind;
   }
   EXPECT_FALSE(platform::FileExists(DataFile("rlaa0001.sg2")));
+}
+
+// A controller of 48 channels, each channel count it offers and each
+// direction of the cables and modules the count reaches (its slabs marked
+// with their numbers): the saved file holds one trace per recorded slab, at
+// the slab's receiver, in receiver order, and the noise monitor shows each
+// slab on its receiver's row, the rows of unrecorded receivers empty.
+// (A suite of its own: its many shots run beside the other suites.)
+class NetworkedRecordedChannels : public NetworkedRecorderTest {};
+
+TEST_F(NetworkedRecordedChannels, EveryRecordedSlabIsSavedAtItsReceiver) {
+  setenv("MARLOCK_FAKE_PELLOW_CHANNELS", "48", 1);
+  setenv("MARLOCK_FAKE_PELLOW_MARKS", "1", 1);
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_EQ(Pellow()->nPellowChanneles, 48);
+  for (int code = 0; code <= 7; ++code) {
+    const int channels = kChannelCountOfCode[code];
+    for (const CSpreadSettings& spread : acqtest::SpreadsOf(channels)) {
+      const std::string name = acqtest::SpreadName(channels, spread);
+      a().setPRM.disp_ch = static_cast<std::uint8_t>(code);
+      a().SetSpread(spread);
+      const int id = a().NextID;
+      ArmAndTrigger();
+      ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << name << "\n" << Log();
+      const pellow::NoiseCopy& noise = *Pellow()->NoiseRows();
+      std::vector<bool> recorded(pellow::kNoiseRows, false);
+      for (int input = 0; input < channels; ++input) {
+        const int receiver = acqtest::ReceiverOfInput(input, spread);
+        recorded[static_cast<std::size_t>(receiver)] = true;
+        EXPECT_EQ(noise.data[receiver][0], 1000.0f * static_cast<float>(input + 1)) << name << " row " << receiver;
+      }
+      for (int row = 0; row < pellow::kNoiseRows; ++row)
+        if (!recorded[static_cast<std::size_t>(row)]) {
+          EXPECT_EQ(noise.data[row][0], 0.0f) << name << " row " << row;
+        }
+      Key(platform::VK_RETURN);  // Save to HDD? Enter
+      const acqtest::SavedRecord saved = acqtest::ReadSaved(DataFile(platform::Format("rlaa%04d.sg2", id)));
+      ASSERT_EQ(saved.count, channels) << name << ": " << ui().LastMessage();
+      std::vector<bool> seen(static_cast<std::size_t>(channels), false);
+      int lastReceiver = -1;
+      for (int t = 0; t < channels; ++t) {
+        const int input = static_cast<int>(std::lround(saved.rows[static_cast<std::size_t>(t)][7])) - 1;
+        ASSERT_TRUE(input >= 0 && input < channels) << name << " trace " << t << " holds " << input;
+        EXPECT_FALSE(seen[static_cast<std::size_t>(input)]) << name << ": slab " << input << " twice";
+        seen[static_cast<std::size_t>(input)] = true;
+        const int receiver = acqtest::ReceiverOfInput(input, spread);
+        EXPECT_EQ(saved.headers[static_cast<std::size_t>(t)].i_receiver, 100 * receiver) << name << " trace " << t;
+        EXPECT_GT(receiver, lastReceiver) << name << " trace " << t;
+        lastReceiver = receiver;
+      }
+    }
+  }
+}
+
+// A controller that claims more samples than a channel holds (its later
+// ones would be an earlier shot's) is refused, shot after shot; the box
+// tells it once, the prompt line counts the refusals, and the recorder
+// records on.
+TEST_F(NetworkedRecorderTest, ARecordClaimingTooManySamplesIsRefusedAndToldOnce) {
+  setenv("MARLOCK_FAKE_PELLOW_SAMPLE_WORD", "2147483647", 1);
+  setenv("MARLOCK_FAKE_PELLOW_SHOTS", "3", 1);
+  StartNetworked(kStackNo);
+  ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
+  const std::size_t before = ui().messages.size();
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] {
+    return Log().find("sent CopiedToSharedMemory 1\nsent CopiedToSharedMemory 1\nsent CopiedToSharedMemory 1") !=
+           std::string::npos;
+  })) << Log();
+  ASSERT_EQ(ui().messages.size(), before + 1);
+  EXPECT_NE(ui().messages.back().text.find("claims 2147483647 samples per channel"), std::string::npos)
+      << ui().messages.back().text;
+  bool counted = false;
+  for (const auto& call : ui().viewHost->clientCalls)
+    counted = counted || call.text.rfind("Records refused: 3 ", 0) == 0;
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u);
+  EXPECT_FALSE(view->RecordQuestionOpen());
+  EXPECT_FALSE(platform::FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_EQ(a().bMonitoring, 1);
+  const int passes = Pellow()->m_nNoisePass;
+  EXPECT_TRUE(Serve([&] { return Pellow()->m_nNoisePass > passes || Pellow()->m_nNoisePass < passes; })) << Log();
+}
+
+// Two shots of 3e38 would stack to more than a sample can hold: the second
+// is refused with the reason before it is added, the stack stays as it was
+// and is offered for saving, and the program reads the saved file back.
+TEST_F(NetworkedRecorderTest, AStackLeavingTheRangeOfNumbersIsRefused) {
+  setenv("MARLOCK_FAKE_PELLOW_SHOT_VALUE", "3e38", 1);
+  StackFirstShot();
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  const std::size_t before = ui().messages.size();
+  Key(platform::VK_RETURN);  // stack: refused
+  ASSERT_EQ(ui().messages.size(), before + 1);
+  EXPECT_NE(ui().messages.back().text.find("infinite (3e+38 + 3e+38), beyond the range of numbers"), std::string::npos)
+      << ui().messages.back().text;
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_FLOAT_EQ(g_TraceStore.ppDataStack[0][10], 3e38f);
+  Key(platform::VK_ESCAPE);  // Continue(Enter) or Save(Esc): save
+  const acqtest::SavedRecord saved = acqtest::ReadSaved(DataFile("rlaa0001.sg2"));
+  ASSERT_EQ(saved.count, 24) << ui().LastMessage();
+  EXPECT_FLOAT_EQ(saved.rows[0][10], 3e38f);
 }
 
 // Noise samples that are not numbers are neither drawn nor logged: the
@@ -701,6 +813,15 @@ TEST_F(NetworkedRecorderTest, ArmingWaitsForTheControllerThenGivesUp) {
   EXPECT_FALSE(ui().TimerActive(view.get(), kArmWaitTimerId));
   EXPECT_EQ(a().bArmed, 1);
   ASSERT_TRUE(Serve([this] { return Log().find("got Arm") != std::string::npos; })) << Log();
+  // While armed the view's timer runs and the window's icon flashes.
+  ASSERT_TRUE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+  std::vector<int> icons;
+  for (int tick = 0; tick < 20; ++tick) {
+    ASSERT_TRUE(Tick());
+    icons.push_back(ui().frameHost->icon);
+  }
+  EXPECT_NE(std::find(icons.begin(), icons.end(), 1), icons.end());
+  EXPECT_NE(std::find(icons.begin(), icons.end(), 0), icons.end());
 }
 
 // The networked recorder's monitor log: one line per noise block drawn,

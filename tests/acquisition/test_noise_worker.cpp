@@ -47,8 +47,9 @@ TEST(NoiseBlock, CopiesOnlyTheRowsKept) {
   block.Unlink();
 }
 
-// A received record: the block's sample word kept within the slab and the
-// rows, the channels within the block, each row taken from its own slab.
+// A received record: the block's sample word within the slab (refused
+// beyond it) and kept within the rows, the channels within the block, each
+// row taken from its own slab.
 TEST(WaveformBlock, RecordCopiedOutSlabBySlab) {
   platform::SharedMemory block;
   ASSERT_TRUE(block.Create("RecordTest", pellow::kWaveformBlockSize));
@@ -60,9 +61,11 @@ TEST(WaveformBlock, RecordCopiedOutSlabBySlab) {
     bool ok;
     int samples, copiedChannels;
   } cases[] = {
-      {16384, 48, 16400, true, 16384, 48},  {1000, 24, 16400, true, 1000, 24}, {20000, 200, 16400, true, 16384, 128},
+      {16384, 48, 16400, true, 16384, 48},  {1000, 24, 16400, true, 1000, 24}, {1000, 200, 16400, true, 1000, 128},
       {16384, 12, 5000, true, 5000, 12},    {0, 24, 16400, false, 0, 0},       {-5, 24, 16400, false, 0, 0},
       {1000, 0, 16400, false, 0, 0},
+      // More than a slab holds: the samples past the controller's would be stale.
+      {16385, 24, 16400, false, 0, 0},      {20000, 200, 16400, false, 0, 0},  {0x7fffffff, 24, 16400, false, 0, 0},
   };
   for (const Case& c : cases) {
     const std::int32_t words[3] = {125000, 0, c.samplesWord};

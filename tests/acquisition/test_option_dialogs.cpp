@@ -362,16 +362,20 @@ TEST_F(OptionDialogsTest, NetworkedSignalTriggerSetupStepsAndStores) {
     EXPECT_EQ(a.bSignalTriggerActive[3], 1);
     CSettingsSection s;
     float storedLevel = -1.0f;
-    int storedPre = -1, savedPre = -1, active = -1;
+    int active = -1;
     s.GetFloat("SignalTriggerLevel", storedLevel);
-    s.GetInt("n_pre_trigger", storedPre);
-    s.GetInt("nPreTrigger", savedPre);
     s.GetInt("bSignalTriggerActive-2", active);
     EXPECT_FLOAT_EQ(storedLevel, 9.0f);
-    EXPECT_EQ(storedPre, 500);
-    EXPECT_EQ(savedPre, 500);
     EXPECT_EQ(active, 0);
   }
+  // The pre-trigger is there at the next start, however it was stored.
+  EXPECT_EQ(CAcquisitionPellow().n_pre_trigger, 500);
+  {
+    CAcquisitionPellow a;
+    a.n_pre_trigger = 1300;
+    a.SaveSettings();
+  }
+  EXPECT_EQ(CAcquisitionPellow().n_pre_trigger, 1300);
   // The boxes follow the drawn channels; Cancel takes nothing over.
   CAcquisitionPellow a;
   a.nDrawChannels = 12;
@@ -456,6 +460,8 @@ TEST(NoiseRowOrder, SectionsAndModulesReversedByTheirFlags) {
   };
   for (const Case& c : cases) {
     CAcquisitionPellow a;
+    a.nPellowChanneles = 48;
+    a.setPRM.disp_ch = 7;  // every channel of the recorder recorded
     a.iCableChannel = c.cable;
     a.iDirectionFirst = c.sections[0];
     a.iDirectionSecond = c.sections[1];

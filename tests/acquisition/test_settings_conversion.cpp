@@ -183,20 +183,27 @@ TEST_F(AcquisitionTest, ConversionTakesTheGainOutAndAddsTheAuxiliaryTrace) {
   EXPECT_EQ(a.ConvertRecord(r.rows(), r.headers.data()), 12);
 }
 
+// With 16 channels and the second cable reversed, inputs 12-15 lie at
+// receivers 23-20: traces 12-15 are raw rows 15-12 at receivers 20-23 (the
+// unrecorded receivers 12-19 get no trace), the auxiliary trace after them.
 TEST_F(AcquisitionTest, ConversionFollowsTheCableDirections) {
   CAcquisition a;
   settings_conversion_test::FillRaw(a);
   a.iDirectionFirst = 1;
   a.iDirectionSecond = 1;
   a.gain_bf[0] = 3;  // channel 0: 1024, recorded on raw row 11
-  a.BuildGainMap();
   a.setPRM.disp_ch = 5;  // 16 channels
+  a.BuildGainMap();
   settings_conversion_test::Rows r;
   const float f = 1.6f / 32768.0f;
   ASSERT_EQ(a.ConvertRecord(r.rows(), r.headers.data()), 17);
   EXPECT_FLOAT_EQ(r.data[0][0], 11000.0f / 1024.0f * f);
   EXPECT_EQ(r.headers[0].i_gain, 1024);
-  for (int i = 12; i < 16; ++i) EXPECT_FLOAT_EQ(r.data[i][0], (35 - i) * 1000.0f / 64.0f * f) << i;
+  for (int i = 12; i < 16; ++i) {
+    EXPECT_FLOAT_EQ(r.data[i][0], (27 - i) * 1000.0f / 64.0f * f) << i;
+    EXPECT_EQ(r.headers[i].i_receiver, 100 * (i + 8)) << i;
+  }
+  EXPECT_EQ(r.headers[16].i_receiver, 2400);
 }
 
 TEST_F(AcquisitionTest, HeldChannelsKeepTheirRowAndStartAsZeros) {

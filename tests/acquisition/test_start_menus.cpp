@@ -130,6 +130,16 @@ TEST(StartMenus, TheStartOfAnInstrumentModeTakesTheMenusChoice) {
   EXPECT_EQ(scoped.ui.shownDialogs.front(), CDlgKVDMenu::IDD);
   ASSERT_NE(g_pSurveyLine, nullptr);
   EXPECT_EQ(g_pSurveyLine->m_iType, 5);
+  // No measurement library is named: the start says that the simulated
+  // recorder drives the recorder, with its library, and the window's title
+  // says so from then on, whatever it shows.
+  ASSERT_FALSE(scoped.ui.messages.empty());
+  const std::string told = scoped.ui.messages.back().text;
+  EXPECT_EQ(told.rfind("The recorder is simulated: simulated 16-bit recorder\n(", 0), 0u) << told;
+  EXPECT_NE(told.find("libmarlock_simrec_kvd.so)"), std::string::npos) << told;
+  EXPECT_EQ(scoped.ui.frameHost->title, "Marlock - SIMULATED RECORDER (no seismograph)");
+  app->View()->SetWindowTitleFromPath("/data/rlaa0001.sg2");
+  EXPECT_EQ(scoped.ui.frameHost->title, "rlaa0001.sg2 - Marlock - SIMULATED RECORDER (no seismograph)");
   app.reset();
   ResetModes();
 }

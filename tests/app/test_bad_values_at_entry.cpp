@@ -84,18 +84,21 @@ class BadValuesTest : public ViewTest {
     EXPECT_EQ(seg2.Write8hdFile(File("made.8hd"), p.data(), headers.data(), 2), 1);
     return testsupport::ReadFileBytes(File("made.8hd"));
   }
-  // A float SEG-2 shot whose third trace holds a NaN at sample 6.
+  // A float SEG-2 shot whose third trace holds a NaN at sample 6 (the
+  // program writes numbers only: a mark is written and made a NaN).
   std::string Seg2WithNaN() {
     Shot shot;
     shot.traces = 4;
     auto headers = shot.Headers();
     auto rows = shot.Rows();
-    rows[2][5] = std::numeric_limits<float>::quiet_NaN();
+    const float mark = 12345.678f;
+    rows[2][5] = mark;
     std::vector<float*> p;
     for (auto& r : rows) p.push_back(r.data());
     CSeg2File seg2;
     EXPECT_EQ(seg2.WriteFloatSeg2File(File("made.sg2"), p.data(), headers.data(), shot.traces), 1);
-    return testsupport::ReadFileBytes(File("made.sg2"));
+    return testsupport::ReplaceFloat(testsupport::ReadFileBytes(File("made.sg2")), mark,
+                                     std::numeric_limits<float>::quiet_NaN());
   }
   // The seed of the SEG-2 fuzz target with double samples, its first sample
   // 1.5 turned into -1.5 x 2^288 (byte 339 from 0x3F to 0xD1): no float.

@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,10 @@ class RecordInstallTest : public apptest::AppHarness {
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
     view->m_bTracesDeleted = 1;
+    PickTheShot();
+  }
+  // The pick data set holds the shot at 0 m.
+  void PickTheShot() {
     g_PickDataSet.Clear();
     CShotPicks shot;
     shot.fSource = kShotPicked;
@@ -174,7 +180,12 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
   WriteEightHeader(File("oldest.8hd"), true);
   testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
   testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
-  const std::string segy = (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+  // The SEG-Y and SU readers write their logs beside the file: copies in the home.
+  const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
+  const std::string segy = home.Path("segy");
+  platform::MakeFolders(segy);
+  for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
+    std::filesystem::copy_file(fixtures / name, std::filesystem::path(segy) / name);
   const auto status = [this] { AnswerNewFile(); };
   const auto skip = [this] { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); };
   struct Case {
@@ -246,11 +257,14 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
   ASSERT_EQ(Count(), 4);
   {
+    // A new list: the picks of the job before went with it.
     SCOPED_TRACE("Make file list");
-    ExpectFreshRecord(Picks::kOfTheShot);
+    EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+    ExpectFreshRecord(Picks::kNone);
   }
   // Picks shown with picking off are not the next file's: Next shows the
   // next shot's picks (none) and files them under its own shot.
+  PickTheShot();
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   g_nMouseMode = 0;
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
@@ -259,7 +273,8 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
     EXPECT_FLOAT_EQ(g_fSourcePosition, 10.0f);
     ExpectFreshRecord(Picks::kOfTheShot);
   }
-  WorkOnARecord();
+  // Back at the first file, picking still off: the shot's picks.
+  for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   ASSERT_TRUE(Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Previous");
@@ -312,4 +327,48 @@ TEST_F(RecordInstallTest, AGeneratedRecordIsDrawnAtTheScalesOfItsSize) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
+}
+
+// A new path cannot set the count of a record past the installation: the
+// files that set a trace count are these, each for its reason; a file that
+// starts setting one fails here until it installs its record instead.
+TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
+  const std::set<std::string> allowed = {
+      // The store keeps the counts of its levels; the installation sets the
+      // count of every new record.
+      "core/trace_params.h", "core/trace_params.cpp", "core/trace_store.cpp", "assembly/record_install.cpp",
+      // A store made for a capacity holds no traces.
+      "assembly/view_settings.cpp", "assembly/option_commands.cpp",
+      // The recorder's channel table, and the record dropped before a measurement.
+      "acquisition/commands/acquisition_commands.cpp", "acquisition/commands/shot_receiving.cpp",
+      "acquisition/procedures/rk9000_procedures.cpp",
+      // Commands that keep, drop or reorder the traces in memory (they move whole).
+      "picking/editing/trace_editing.cpp", "picking/common/trace_set.cpp", "downhole/polarization.cpp",
+      "formats/text/import_export_commands.cpp",
+      // A count lent to a writer and given back.
+      "batch/exports/batch_exports.cpp",
+      // The count of a set while a command builds it, installed when it ends.
+      "modelling/synthetics/domains/spectral_generators.cpp", "modelling/synthetics/domains/time_domain_generator.cpp",
+      "modelling/synthetics/noise/correlated_noise.cpp", "modelling/finite_difference/acoustic_modelling_commands.cpp",
+      "processing/transforms/fk_commands.cpp", "surfacewave/active/masw_2d.cpp", "surfacewave/gathers/scc_gathers.cpp"};
+  const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  std::set<std::string> setting;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t at = line.find("i_number_of_traces");
+      if (at == std::string::npos || line.find("//") < at) continue;
+      std::size_t k = at + std::string("i_number_of_traces").size();
+      while (k < line.size() && line[k] == ' ') ++k;
+      const bool assigns = k < line.size() && (line.compare(k, 2, "+=") == 0 || line.compare(k, 2, "-=") == 0 ||
+                                               (line[k] == '=' && (k + 1 >= line.size() || line[k + 1] != '=')));
+      if (assigns) setting.insert(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const std::string& file : setting) EXPECT_TRUE(allowed.count(file)) << file << " sets the trace count";
+  for (const std::string& file : allowed) EXPECT_TRUE(setting.count(file)) << file << " no longer sets it";
 }

@@ -95,7 +95,8 @@ class RefusedOpenTest : public testsupport::WithFrame<exchtest::ExchangeViewTest
     damage(r[1]);
     return exchtest::EightHeaderBytes(r);
   }
-  // A float SEG-2 file of four traces whose third holds a NaN at sample 6.
+  // A float SEG-2 file of four traces whose third holds a NaN at sample 6
+  // (the program writes numbers only: a mark written is made a NaN).
   std::string Seg2WithNaN() {
     std::vector<CHeader> headers(4);
     std::vector<std::vector<float>> rows(4, std::vector<float>(30, 1.0f));
@@ -107,10 +108,11 @@ class RefusedOpenTest : public testsupport::WithFrame<exchtest::ExchangeViewTest
       headers[i].i_samples = 30;
       p.push_back(rows[i].data());
     }
-    rows[2][5] = std::numeric_limits<float>::quiet_NaN();
+    rows[2][5] = 12345.678f;
     CSeg2File seg2;
     EXPECT_EQ(seg2.WriteFloatSeg2File(File("made.sg2"), p.data(), headers.data(), 4), 1);
-    return testsupport::ReadFileBytes(File("made.sg2"));
+    return testsupport::ReplaceFloat(testsupport::ReadFileBytes(File("made.sg2")), 12345.678f,
+                                     std::numeric_limits<float>::quiet_NaN());
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
@@ -227,10 +228,31 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   std::vector<float*> manyRows(many.size(), nullptr);
   EXPECT_EQ(writer.WriteSeg2File(File("many.sg2"), manyRows.data(), many.data(), int(many.size()), 4, 1.0f), 0);
   EXPECT_FALSE(std::filesystem::exists(File("many.sg2")));
-  // A folder that does not exist: a message, nothing written.
+  // A sample that is not a finite number, in either format and either
+  // writer: refused naming it, the file as it was.
   t.headers[1].i_samples = 3;
+  for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    const float kept = t.rows[1][2];
+    t.rows[1][2] = bad;
+    for (const int format : {2, 4}) {
+      const std::size_t before = ui.messages.size();
+      EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, format, 1.0f), 0) << bad;
+      ASSERT_EQ(ui.messages.size(), before + 1) << bad;
+      EXPECT_NE(ui.messages.back().find(std::string("Sample 3 of trace 2 is ") +
+                                             (std::isnan(bad) ? "not a number" : "infinite")),
+                std::string::npos)
+          << ui.messages.back();
+      EXPECT_EQ(ReadBytes(File("keep.sg2")), (std::vector<unsigned char>{'o', 'l', 'd'})) << bad;
+    }
+    EXPECT_EQ(writer.SaveRobustSeg2(File("robust.sg2"), t.rows.data(), t.headers.data(), 2), 0) << bad;
+    EXPECT_NE(ui.messages.back().find("Sample 3 of trace 2 is "), std::string::npos) << ui.messages.back();
+    ui.messages.clear();
+    t.rows[1][2] = kept;
+  }
+  const std::size_t messagesBefore = ui.messages.size();
+  // A folder that does not exist: a message, nothing written.
   EXPECT_EQ(writer.WriteSeg2File(File("no/such/x.sg2"), t.rows.data(), t.headers.data(), 2, 4, 1.0f), 0);
-  EXPECT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages.size(), messagesBefore + 1);
   // A good save replaces the file and leaves no temporary file behind.
   ::chmod(File("keep.sg2").c_str(), 0640);
   EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, 4, 1.0f), 1);

@@ -73,6 +73,13 @@ std::string ReadFileBytes(const std::string& path) {
   return s.str();
 }
 
+std::string ReplaceFloat(std::string bytes, float mark, float value) {
+  const std::string markBytes(reinterpret_cast<const char*>(&mark), sizeof mark);
+  const std::size_t at = bytes.find(markBytes);
+  if (at != std::string::npos) bytes.replace(at, sizeof value, reinterpret_cast<const char*>(&value), sizeof value);
+  return bytes;
+}
+
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out.push_back(static_cast<char>(v & 0xFF));

@@ -46,5 +46,9 @@ std::string ReadFileBytes(const std::string& path);
 std::string Bytes(std::initializer_list<int> values);
 // Hex dump "41 ff ..." for readable failures.
 std::string Hex(const std::string& bytes);
+// The bytes with the first float of value `mark` (host order) made
+// `value`: a file the program writes (numbers only) given a value no
+// writer of it would write. Unchanged when the mark is not there.
+std::string ReplaceFloat(std::string bytes, float mark, float value);
 
 }  // namespace testsupport

@@ -23,8 +23,13 @@
 // records are complete after record_polls polls, and shots come only from
 // SimRec_Hit or the software trigger.
 //
+// Marks (SimRec_Set "input_marks" 1, for tests): every input then carries
+// 100 x (input + 1) counts, in its record row and its monitor values, so
+// that the row a trace came from can be read off the saved file.
+//
 // SimRec_Set / SimRec_Get / SimRec_Hit are extra calls of this library only;
-// the program never needs them.
+// the program never needs them. Marlock_SimulatedRecorder names the
+// recorder: by it the program knows that its recorder is simulated.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -61,6 +66,8 @@ constexpr RecorderKind kKinds[3] = {
     {true, 2.5, 8388608.0, 3, {4, 32, 256, 1024}, {33.333, 50, 100, 200, 500, 1000, 2000}, kFlagRecordDoneAlt},
 };
 constexpr const RecorderKind& kKind = kKinds[SIMREC_MODEL];
+constexpr const char* kNames[3] = {"simulated 16-bit recorder", "simulated 16-bit XP recorder",
+                                   "simulated 24-bit XP24 recorder"};
 
 constexpr int kChannelCounts[8] = {1, 3, 6, 8, 12, 16, 24, 48};
 constexpr double kFrameMs = 24.0;
@@ -222,6 +229,7 @@ class SimulatedRecorder {
     else if (name == "seed") m_seed = static_cast<unsigned>(value);
     else if (name == "shot_delay_ms") m_shotDelayMs = value;
     else if (name == "done_status") m_doneStatus = static_cast<int>(value);
+    else if (name == "input_marks") m_marks = value != 0.0;
     else if (name == "reset") Reset();
     else return 0;
     return 1;
@@ -256,6 +264,7 @@ class SimulatedRecorder {
     m_monitorNoise.clear();
     m_shotDelayMs = 0.0;
     m_doneStatus = -1;
+    m_marks = false;
     std::fill(m_record.begin(), m_record.end(), 0);
   }
 
@@ -333,16 +342,25 @@ class SimulatedRecorder {
         }
         if (std::fabs(v) > std::fabs(peak)) peak = v;
       }
-      const std::int32_t counts = Counts(peak, c);
+      const std::int32_t counts = m_marks ? Mark(c) : Counts(peak, c);
       // The recorder delivers the converter's word: 16 or 24 bits.
       const std::uint32_t mask = kKind.bits24 ? 0xFFFFFFu : 0xFFFFu;
       monitor[c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(counts) & mask);
     }
   }
 
+  static std::int32_t Mark(int input) { return 100 * (input + 1); }
+
   void MakeRecord() {
     m_record.assign(static_cast<std::size_t>(kRawRowCount) * kRawRowSamples, 0);
     const int n = ChannelCount();
+    if (m_marks) {
+      // Each recorded input and the auxiliary one carry their mark.
+      for (int c = 0; c < kRawRowCount; ++c)
+        if (c < n || c == AuxRow())
+          std::fill_n(&m_record[static_cast<std::size_t>(c) * kRawRowSamples], Samples(), Mark(c));
+      return;
+    }
     const int ns = Samples();
     const double dt = IntervalUs() * 1e-6;
     // The shot lies t0 after the record's start: the pre-trigger part, and
@@ -389,6 +407,7 @@ class SimulatedRecorder {
   double m_shotVolts = 0.03;
   double m_shotDelayMs = 0.0;
   int m_doneStatus = -1;
+  bool m_marks = false;
   int m_initAnswer = 0;
   int m_batteryTenths = 124;
   int m_recordPolls = 1;
@@ -430,3 +449,5 @@ SIMREC_EXPORT int SimRec_Set(const char* name, double value) { return name ? Rec
 SIMREC_EXPORT int SimRec_Get(const char* name, double* value) { return name ? Recorder().Get(name, value) : 0; }
 
 SIMREC_EXPORT void SimRec_Hit() { Recorder().Hit(); }
+
+SIMREC_EXPORT const char* Marlock_SimulatedRecorder() { return kNames[SIMREC_MODEL]; }

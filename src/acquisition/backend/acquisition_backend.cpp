@@ -12,7 +12,10 @@
 #include "acquisition/library/measurement_library.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "app/main_frame.h"
+#include "app/view.h"
 #include "app/view_state.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -68,7 +71,7 @@ CAcquisitionXP24::CAcquisitionXP24() {
 void CAcquisition::GetReceiverRange(float& first, float& last, int n) {
   const float interval = AcquisitionReceiverInterval();
   first = fFirstReceiver;
-  last = first + interval * static_cast<float>(std::min(n, ChannelCount()) - 1);
+  last = first + interval * static_cast<float>(std::min(n, std::max(ChannelCount(), ScreenRows())) - 1);
 }
 
 void CAcquisitionXP::GetReceiverRangeExtended(float& first, float& last) {
@@ -104,12 +107,29 @@ float CAcquisition::SampleIntervalUs() const {
 float CAcquisition::GainOfCode(int code) const { return fGainList[std::clamp(code, 0, nGainCount - 1)]; }
 
 void CAcquisition::BuildGainMap() {
-  const int directions[4] = {iDirectionFirst, iDirectionSecond, iDirectionThird, iDirectionFourth};
-  for (int k = 0; k < 4; ++k)
-    for (int i = 0; i < 12; ++i)
-      gain_map[12 * k + i] = directions[k] == 1 ? gain_bf[12 * k + 11 - i] : gain_bf[12 * k + i];
-  gain_map[48] = gain_bf[48];
-  gain_map[49] = gain_bf[49];
+  std::copy(std::begin(gain_bf), std::end(gain_bf), std::begin(gain_map));
+  const CChannelLayout layout = Layout();
+  for (int t = 0; t < layout.Count() && t < 50; ++t) {
+    const int input = layout.Channels()[static_cast<std::size_t>(t)].input;
+    if (input < 50) gain_map[input] = gain_bf[t];
+  }
+}
+
+int CAcquisition::RecordedChannels() const { return std::min(ChannelCount(), kLibraryChannels); }
+
+CSpreadSettings CAcquisition::Spread() const {
+  return {iCableChannel,     iDirectionFirst,   iDirectionSecond,  iDirectionThird,
+          iDirectionFourth,  iDirectionFirst24, iDirectionSecond24};
+}
+
+void CAcquisition::SetSpread(const CSpreadSettings& s) {
+  iCableChannel = s.iCableChannel;
+  iDirectionFirst = s.iDirectionFirst;
+  iDirectionSecond = s.iDirectionSecond;
+  iDirectionThird = s.iDirectionThird;
+  iDirectionFourth = s.iDirectionFourth;
+  iDirectionFirst24 = s.iDirectionFirst24;
+  iDirectionSecond24 = s.iDirectionSecond24;
 }
 
 // Positions to the nearest centimetre: a place the procedure computed as
@@ -130,8 +150,10 @@ std::int32_t CAcquisition::MonitorCount(int channel) const {
   return static_cast<std::int32_t>(word << shift) >> shift;
 }
 
+int CAcquisition::ScreenRows() const { return std::max(1, Layout().ReceiverRows()); }
+
 void CAcquisition::SetTraceSpacing(int n) {
-  const int m = std::max(1, std::min(n, ChannelCount()));
+  const int m = std::max(1, std::min(n, std::max(ChannelCount(), ScreenRows())));
   fTraceSpacing = fTraceSpacingBase * 24.0f / static_cast<float>(m);
   if (m_fSpacingLimit > 0.0f) fTraceSpacing = std::min(fTraceSpacing, m_fSpacingLimit);
 }
@@ -161,9 +183,42 @@ bool CAcquisition::EnsureLibrary(bool showMessage) {
   return false;
 }
 
+std::string CAcquisition::SimulatedRecorderText() const {
+  if (!MeasurementLibrary().IsLoaded()) return std::string();
+  const std::string simulated = MeasurementLibrary().SimulatedRecorder();
+  if (simulated.empty()) return std::string();
+  return platform::Format(Tr("SIMULATED RECORDER (%s, %s): no seismograph, synthetic shots",
+                             "模擬収録装置 (%s, %s): 地震計なし、合成した記録"),
+                          simulated.c_str(), platform::FileNameOf(MeasurementLibrary().Path()).c_str());
+}
+
+std::string CAcquisition::SimulatedTitleMark() const {
+  return SimulatedRecorderText().empty() ? std::string()
+                                         : std::string(Tr("SIMULATED RECORDER (no seismograph)", "模擬収録装置（地震計なし）"));
+}
+
+void CAcquisition::MarkTitle() {
+  if (m_pView && m_pView->GetFrame()) m_pView->GetFrame()->SetTitleMark(SimulatedTitleMark());
+}
+
+void CAcquisition::AnnounceRecorder() {
+  if (!EnsureLibrary(true)) return;
+  MarkTitle();
+  const std::string simulated = MeasurementLibrary().SimulatedRecorder();
+  if (simulated.empty()) return;
+  platform::AfxMessageBox(platform::Format(
+      Tr("The recorder is simulated: %s\n(%s).\nNo seismograph is recorded: its shots are synthetic, and every "
+         "record it saves says so. Name the seismograph's library as MeasurementLibrary in the settings to record in "
+         "the field.",
+         "収録装置は模擬です: %s\n(%s)。\n地震計は収録されません。記録は合成したもので、保存する記録にはその旨が書かれます。"
+         "現場で収録するには、設定の MeasurementLibrary に地震計のライブラリを指定してください。"),
+      simulated.c_str(), MeasurementLibrary().Path().c_str()));
+}
+
 void CAcquisition::InitDevice(platform::Canvas*) {
   bDeviceActive = 1;
   if (!EnsureLibrary(true)) return;
+  MarkTitle();
   m_bDeviceInitialised = 1;
   const unsigned short answer = MeasurementLibrary().Init_DSP();
   if (answer == 1) {

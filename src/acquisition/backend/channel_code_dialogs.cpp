@@ -86,10 +86,19 @@ void CChannelCodeDialog::StepAll(int delta) {
   for (int i = 0; i < Rows(); ++i) m_iCode[i] = std::clamp(m_iCode[i] + delta, 0, m_iMaxCode);
 }
 
+int CChannelCodeDialog::RowOfControl(int id) const {
+  for (int first : m_columnIds)
+    if (id >= first && id < first + Rows()) return id - first;
+  if (m_markerId && id >= m_markerId && id < m_markerId + Rows()) return id - m_markerId;
+  return -1;
+}
+
 bool CChannelCodeDialog::OnKeyDown(int vk) {
   if (vk != platform::VK_UP && vk != platform::VK_DOWN && vk != platform::VK_LEFT && vk != platform::VK_RIGHT)
     return false;
   TakeControls();
+  // The keys act on the channel whose control has the focus (a click, Tab).
+  if (const int row = RowOfControl(FocusItem()); row >= 0) m_iRow = row;
   if (vk == platform::VK_UP) m_iRow = std::max(m_iRow - 1, 0);
   else if (vk == platform::VK_DOWN) m_iRow = std::min(m_iRow + 1, std::max(Rows() - 1, 0));
   else StepRow(vk == platform::VK_LEFT ? -1 : 1);
@@ -100,7 +109,14 @@ bool CChannelCodeDialog::OnKeyDown(int vk) {
   return true;
 }
 
-void CChannelCodeDialog::OnControlChanged(int) { TakeControls(); }
+void CChannelCodeDialog::OnControlChanged(int id) {
+  TakeControls();
+  // A code clicked in a row marks that channel.
+  const int row = RowOfControl(id);
+  if (row < 0 || row == m_iRow) return;
+  m_iRow = row;
+  UpdateData(false);
+}
 
 void CChannelCodeDialog::OnOK() {
   if (!UpdateData(true)) return;

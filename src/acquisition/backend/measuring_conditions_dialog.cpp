@@ -86,6 +86,7 @@ CDlgDataAcquisition::CDlgDataAcquisition(CAcquisitionOptionDialogs optionDialogs
   AddControl(IDC_HOLD, ControlKind::Button, "Hold");
   row(kRowSpread);
   AddControl(IDC_SPREAD, ControlKind::Button, "Spread");
+  AddControl(IDC_SPREAD_NOTE, ControlKind::Static, "");
   row(kRowSource);
   AddControl(IDC_SOURCE_LABEL, ControlKind::Static, m_csPositionLabel);
   AddControl(IDC_SOURCE, ControlKind::Edit, "(m)");
@@ -134,6 +135,20 @@ int CDlgDataAcquisition::RowButton(int row) {
     case kRowAutomaticShift: return IDC_AUTOMATIC_SHIFT;
     default: return 0;
   }
+}
+
+int CDlgDataAcquisition::RowOfControl(int id) const {
+  using measuring_conditions_detail::kRowFrameFirst;
+  if (id == 0) return -1;
+  // Each row's controls follow its frame.
+  int row = -1;
+  for (const platform::Control& c : Controls()) {
+    if (c.kind == ControlKind::Group && c.id >= kRowFrameFirst && c.id <= kRowFrameFirst + kRowCount)
+      row = c.id < kRowFrameFirst + kRowCount ? c.id - kRowFrameFirst : -1;
+    else if (c.id == id)
+      return row;
+  }
+  return -1;
 }
 
 int CDlgDataAcquisition::RowEdit(int row) {
@@ -224,6 +239,14 @@ void CDlgDataAcquisition::CodesChanged() {
     ShowItem(IDC_LENGTH_16384, m_iRateCode != 0);
   }
   SetDlgItemText(IDC_RECORD_LENGTH, RecordLengthText());
+  ShowSpreadNote();
+}
+
+void CDlgDataAcquisition::ShowSpreadNote() {
+  const CSpreadSettings spread = m_pAcquisition ? m_pAcquisition->Spread() : CSpreadSettings{};
+  const std::string note = CChannelLayout(RecordedChannels(), spread).UnrecordedNote();
+  Item(IDC_SPREAD_NOTE).label = note;
+  ShowItem(IDC_SPREAD_NOTE, !note.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -275,6 +298,7 @@ bool CDlgDataAcquisition::OnInitDialog() {
   m_initialState = TakeBackEndState();
   const bool ok = CDialog::OnInitDialog();
   SetDlgItemText(IDC_RECORD_LENGTH, RecordLengthText());
+  ShowSpreadNote();
   SetFocusItem(platform::IDOK);
   return ok;
 }
@@ -289,10 +313,12 @@ void CDlgDataAcquisition::OnControlChanged(int id) {
   using namespace measuring_conditions_detail;
   const bool rate = id >= IDC_RATE_FIRST && id < IDC_RATE_FIRST + 11;
   const bool length = std::find(std::begin(kLengthIds), std::end(kLengthIds), id) != std::end(kLengthIds);
-  if (!rate && !length) return;
+  const bool channels = id >= IDC_CHANNELS_FIRST && id < IDC_CHANNELS_FIRST + 8;
+  if (!rate && !length && !channels) return;
   platform::CDataExchange dx(this, true);
   platform::DDX_Radio(&dx, IDC_RATE_FIRST, m_iRateCode);
   platform::DDX_Radio(&dx, kLengthIds[0], m_iLengthCode);
+  platform::DDX_Radio(&dx, IDC_CHANNELS_FIRST, m_iChannelCode);
   CodesChanged();
   platform::CDataExchange show(this, false);
   platform::DDX_Radio(&show, kLengthIds[0], m_iLengthCode);
@@ -317,6 +343,9 @@ bool CDlgDataAcquisition::OnKeyDown(int vk) {
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
       if (!UpdateData(true)) return true;  // the box's fault is shown; nothing moves
+      // The keys act on the row whose control has the focus, wherever the
+      // user put it (a click, Tab); OK and Cancel belong to no row.
+      if (const int row = RowOfControl(FocusItem()); row >= 0) m_iRow = row;
       if (vk == platform::VK_UP || vk == platform::VK_DOWN) MoveRow(vk == platform::VK_UP ? -1 : 1);
       else ChangeRow(vk == platform::VK_LEFT ? -1 : 1);
       Refresh();
@@ -406,6 +435,7 @@ void CDlgDataAcquisition::SetupSpread() {
   CBackEndState state = TakeBackEndState();
   state.spread = spread;
   GiveBackEndState(state);
+  ShowSpreadNote();
 }
 
 void CDlgDataAcquisition::SetupPosition(int button) {
@@ -507,8 +537,7 @@ CDlgDataAcquisition::CBackEndState CDlgDataAcquisition::TakeBackEndState() const
   if (!a) return s;
   s.gains.assign(std::begin(a->gain_bf), std::end(a->gain_bf));
   s.holds.assign(std::begin(a->hold_bf), std::end(a->hold_bf));
-  s.spread = {a->iCableChannel,     a->iDirectionFirst,   a->iDirectionSecond, a->iDirectionThird,
-              a->iDirectionFourth,  a->iDirectionFirst24, a->iDirectionSecond24};
+  s.spread = a->Spread();
   s.automaticShift = a->bAutomaticShift;
   s.referenceChannel = a->iReferenceChannel;
   s.signalTriggerLevel = a->SignalTriggerLevel;
@@ -525,13 +554,7 @@ void CDlgDataAcquisition::GiveBackEndState(const CBackEndState& s) {
                                           std::begin(a->bSignalTriggerActive));
   std::copy(s.gains.begin(), s.gains.end(), std::begin(a->gain_bf));
   std::copy(s.holds.begin(), s.holds.end(), std::begin(a->hold_bf));
-  a->iCableChannel = s.spread.iCableChannel;
-  a->iDirectionFirst = s.spread.iDirectionFirst;
-  a->iDirectionSecond = s.spread.iDirectionSecond;
-  a->iDirectionThird = s.spread.iDirectionThird;
-  a->iDirectionFourth = s.spread.iDirectionFourth;
-  a->iDirectionFirst24 = s.spread.iDirectionFirst24;
-  a->iDirectionSecond24 = s.spread.iDirectionSecond24;
+  a->SetSpread(s.spread);
   a->bAutomaticShift = s.automaticShift;
   a->iReferenceChannel = s.referenceChannel;
   a->SignalTriggerLevel = s.signalTriggerLevel;

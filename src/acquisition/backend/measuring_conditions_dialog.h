@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/backend/channel_layout.h"
 #include "platform/dialog.h"
 
 class CAcquisition;
 class CMarlock95View;
-
-// The cable layout of a spread: the cable type and the direction of each
-// 12-channel section and each 24-channel module (0 normal, 1 reversed).
-struct CSpreadSettings {
-  int iCableChannel = 0;
-  int iDirectionFirst = 0, iDirectionSecond = 1, iDirectionThird = 0, iDirectionFourth = 1;
-  int iDirectionFirst24 = 0, iDirectionSecond24 = 0;
-  bool operator==(const CSpreadSettings&) const = default;
-};
 
 // The option dialogs the rows open, each for the channel count: the
 // back-end's own (BackEndOptionDialogs) or, in tests, others put in their
@@ -80,6 +72,7 @@ class CDlgDataAcquisition : public platform::CDialog {
     IDC_GAIN2 = 1265,
     IDC_HOLD = 1266,
     IDC_SPREAD = 1267,
+    IDC_SPREAD_NOTE = 1376,      // receivers the channel count and the cables leave unrecorded
     IDC_AUTOMATIC_SHIFT = 1271,
     IDC_ROW_FIRST = 1375,        // the marker of row 0; rows 1-17: 2202-2218
     IDC_ROW_SECOND = 2202,
@@ -160,6 +153,9 @@ class CDlgDataAcquisition : public platform::CDialog {
   static int RowButton(int row);
   // The edit box of a row; 0 when it has none.
   static int RowEdit(int row);
+  // The row a control belongs to (its marker, values, box and buttons); -1
+  // for OK, Cancel and controls of no row.
+  int RowOfControl(int id) const;
   // Record length shown: samples of the length code x interval of the rate
   // code / 10^6 seconds.
   std::string RecordLengthText() const;
@@ -188,8 +184,12 @@ class CDlgDataAcquisition : public platform::CDialog {
   void SetupLineID();
   void SetupSignalTriggerLevel();
   void SetupAutomaticShift();
-  // After a code changed: the 24-bit recorder's length rule and the record length.
+  // After a code changed: the 24-bit recorder's length rule, the record
+  // length and the spread's note.
   void CodesChanged();
+  // The note under "Spread" when the channel count and the cable directions
+  // leave receivers unrecorded (hidden when they do not).
+  void ShowSpreadNote();
   void ApplyRecorderLayout();
   void Refresh();
   // The back-end's values the row dialogs may change, kept at the start and

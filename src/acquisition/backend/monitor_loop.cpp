@@ -51,7 +51,7 @@ void CMonitorLoop::RedrawScreen() {
 
 void CMonitorLoop::Prepare() {
   CAcquisition& a = m_owner;
-  a.SetTraceSpacing(std::min(a.ChannelCount(), 48));
+  a.SetTraceSpacing(std::min(a.ScreenRows(), 48));
   a.LayoutScreen();
   ResetPens();
   std::fill(std::begin(a.monitor_data), std::end(a.monitor_data), 0);
@@ -119,18 +119,21 @@ void CMonitorLoop::ShowPrompt(const char* english, const char* japanese) {
 
 void CMonitorLoop::TakeValues() {
   CAcquisition& a = m_owner;
-  for (int i = 0; i < kMonitorValueCount; ++i) {
-    m_values[i] = a.MonitorCount(i);
-    m_fGainFactor[i] = a.GainOfCode(a.gain_map[i]);
+  // The layout the record is converted by: each recorded input on the row
+  // of its receiver, the auxiliary input below the last row; rows no input
+  // records hold nothing.
+  std::fill(std::begin(m_values), std::end(m_values), 0);
+  std::fill(std::begin(m_fGainFactor), std::end(m_fGainFactor), 1.0f);
+  m_layout = a.Layout();
+  m_nRows = std::min(a.ScreenRows(), 48);
+  for (const CChannelLayout::Channel& c : m_layout.Channels()) {
+    if (c.receiver >= m_nRows) continue;
+    m_values[c.receiver] = a.MonitorCount(c.input);
+    m_fGainFactor[c.receiver] = a.GainOfCode(a.gain_map[c.input]);
   }
-  if (a.iDirectionFirst == 1) {
-    std::reverse(m_values, m_values + 12);
-    std::reverse(m_fGainFactor, m_fGainFactor + 12);
-  }
-  if (a.iDirectionSecond == 1) {
-    std::reverse(m_values + 12, m_values + 24);
-    std::reverse(m_fGainFactor + 12, m_fGainFactor + 24);
-  }
+  const int aux = std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1);
+  m_values[m_nRows] = a.MonitorCount(aux);
+  m_fGainFactor[m_nRows] = a.GainOfCode(a.gain_map[aux]);
 }
 
 int CMonitorLoop::PollStep() {
@@ -163,11 +166,12 @@ int CMonitorLoop::PollStep() {
       // the level triggers the recorder (once per set of values).
       if (a.TriggerMode == kSignalTriggerMode) {
         const double threshold = SignalTriggerThreshold(a.nFullScaleCounts, a.SignalTriggerLevel);
-        const int drawn = std::min(a.ChannelCount(), 48);
-        for (int g = 0; g <= drawn; ++g) {
-          const int index = g == drawn ? std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1) : g;
-          if (a.bSignalTriggerActive[std::min(g, 49)] != 1) continue;
-          if (std::fabs(static_cast<double>(m_values[index])) >= threshold) {
+        // Each recorded channel that takes part, then the auxiliary one.
+        const int traces = m_layout.Count();
+        for (int t = 0; t <= traces; ++t) {
+          const int row = t == traces ? m_nRows : m_layout.Channels()[static_cast<std::size_t>(t)].receiver;
+          if (row > m_nRows || a.bSignalTriggerActive[std::min(t, 49)] != 1) continue;
+          if (std::fabs(static_cast<double>(m_values[row])) >= threshold) {
             a.Trigger();
             break;
           }
@@ -243,14 +247,14 @@ void CMonitorLoop::DrawNewValues(Canvas& dc) {
 
   const float display = static_cast<float>(a.nDisplayFullScale) / static_cast<float>(a.nFullScaleCounts);
   const int x = left + static_cast<int>(static_cast<float>(m_nPasses) * step);
-  const int drawn = std::min(a.ChannelCount(), 48);
-  const int aux = std::clamp(a.iAuxChannel, 0, kMonitorValueCount - 1);
   const platform::Pen oldPen = dc.GetPen();
-  for (int g = 0; g <= drawn; ++g) {
-    const int index = g == drawn ? aux : g;
-    const float factor = m_fGainFactor[index] > 0.0f ? m_fGainFactor[index] : 1.0f;
-    const float value =
-        (g < drawn && a.hold_bf[g] == 1) ? 0.0f : static_cast<float>(m_values[index]) / factor * display;
+  // The recorded channels on their receivers' rows, then the auxiliary one.
+  const int traces = m_layout.Count();
+  for (int t = 0; t <= traces; ++t) {
+    const int g = t == traces ? m_nRows : m_layout.Channels()[static_cast<std::size_t>(t)].receiver;
+    if (g > m_nRows) continue;
+    const float factor = m_fGainFactor[g] > 0.0f ? m_fGainFactor[g] : 1.0f;
+    const float value = (t < traces && a.hold_bf[t] == 1) ? 0.0f : static_cast<float>(m_values[g]) / factor * display;
     const double y = a.MonitorTraceHeight(g, a.MonitorDeflection(value));
     const platform::Color colour = g % 5 == 4 ? kBlue : (armed ? kGreen : kBlack);
     dc.SelectPen(platform::Pen{platform::PS_SOLID, armed ? 4 : 2, colour});

@@ -10,6 +10,7 @@
 // event loop between the passes; nothing pumps messages re-entrantly.
 #include <cstdint>
 
+#include "acquisition/backend/channel_layout.h"
 #include "acquisition/library/measurement_library_abi.h"
 #include "platform/types.h"
 
@@ -48,8 +49,12 @@ class CMonitorLoop {
   // Draws the monitor values of the last poll one step further (the work of
   // a frame with new values); also clears the band ahead of the pens.
   void DrawNewValues(platform::Canvas& dc);
-  // Monitor values of the last poll in receiver order, sign-extended.
+  // Monitor values of the last poll, sign-extended, by row of the screen:
+  // each recorded channel on its receiver's row (the channel layout the
+  // record is converted by), the auxiliary channel on the row after the
+  // last; rows of receivers nobody records hold 0.
   const std::int32_t* Values() const { return m_values; }
+  int Rows() const { return m_nRows; }
   int PassesDrawn() const { return m_nPasses; }
   // Counts a monitor value must reach to fire the software signal trigger:
   // the level (percent) of the full scale, at most the full scale.
@@ -79,4 +84,7 @@ class CMonitorLoop {
   platform::Point m_pens[kMonitorValueCount];
   std::int32_t m_values[kMonitorValueCount] = {};
   float m_fGainFactor[kMonitorValueCount] = {};
+  // The layout of the last values and the rows of the screen.
+  CChannelLayout m_layout{0, CSpreadSettings{}};
+  int m_nRows = 0;
 };

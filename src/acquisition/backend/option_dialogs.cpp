@@ -97,6 +97,10 @@ bool CDlgSpread::OnKeyDown(int vk) {
   if (vk != platform::VK_TAB && !option_dialogs_detail::IsArrowKey(vk)) return false;
   UpdateData(true);
   const int rows = m_iCableChannel == 0 ? SectionRows(m_nChannels) : ModuleRows(m_nChannels);
+  // The keys act on the row whose order has the focus (a click, Tab).
+  const int focus = FocusItem();
+  const int first = m_iCableChannel == 0 ? IDC_SECTION_FIRST : IDC_MODULE_FIRST;
+  if (focus >= first && focus < first + 2 * rows) m_iRow = (focus - first) / 2;
   if (vk == platform::VK_TAB) {
     if (m_nChannels > 23) {
       m_iCableChannel = 1 - m_iCableChannel;
@@ -144,6 +148,9 @@ void CDlgAutomaticShiftStack::DoDataExchange(CDataExchange* pDX) {
 bool CDlgAutomaticShiftStack::OnKeyDown(int vk) {
   if (!option_dialogs_detail::IsArrowKey(vk)) return false;
   if (!UpdateData(true)) return true;
+  // The row of the focused control (a click, Tab) is the one the keys change.
+  if (FocusItem() == IDC_OFF || FocusItem() == IDC_ON) m_iRow = 0;
+  else if (FocusItem() == IDC_CHANNEL) m_iRow = 1;
   const int step = vk == platform::VK_LEFT ? -1 : 1;
   if (vk == platform::VK_UP) m_iRow = 0;
   else if (vk == platform::VK_DOWN) m_iRow = 1;
@@ -188,6 +195,9 @@ void CDlgSignalTriggerLevelPellow::DoDataExchange(CDataExchange* pDX) {
 bool CDlgSignalTriggerLevelPellow::OnKeyDown(int vk) {
   if (!option_dialogs_detail::IsArrowKey(vk)) return false;
   if (!UpdateData(true)) return true;
+  // The row of the focused box (a click, Tab) is the one the keys change.
+  if (FocusItem() == IDC_LEVEL) m_iRow = 0;
+  else if (FocusItem() == IDC_PRE_TRIGGER) m_iRow = 1;
   const bool up = vk == platform::VK_RIGHT;
   if (vk == platform::VK_UP) m_iRow = 0;
   else if (vk == platform::VK_DOWN) m_iRow = 1;
@@ -235,6 +245,10 @@ void CDlgDisplay::DoDataExchange(CDataExchange* pDX) {
 bool CDlgDisplay::OnKeyDown(int vk) {
   if (!option_dialogs_detail::IsArrowKey(vk)) return false;
   UpdateData(true);
+  // The row of the focused choice (a click, Tab) is the one the keys change.
+  const int focus = FocusItem();
+  if (focus == IDC_NORMALIZE_ON || focus == IDC_NORMALIZE_OFF) m_iRow = 0;
+  else if (focus >= IDC_WIGGLE && focus <= IDC_MINUS) m_iRow = 1;
   const int step = vk == platform::VK_LEFT ? -1 : 1;
   if (vk == platform::VK_UP) m_iRow = 0;
   else if (vk == platform::VK_DOWN) m_iRow = 1;

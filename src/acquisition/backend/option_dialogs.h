@@ -43,6 +43,8 @@ class CChannelCodeDialog : public platform::CDialog {
   void OnControlChanged(int id) override;
   void OnOK() override;
   void OnCancel() override;
+  // The channel of a code radio or a row marker; -1 for other controls.
+  int RowOfControl(int id) const;
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;

@@ -1,12 +1,15 @@
 // A received record's raw counts into trace rows and headers, the headers of
 // an empty screen, and the stacking accumulator.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "core/header.h"
+#include "core/globals.h"
 #include "core/trace_store.h"
+#include "platform/text.h"
 
 namespace record_conversion_detail {
 
@@ -35,8 +38,10 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
   SubtractChannelOffsets();
 
   const int withAux = SaveAux != 0 ? 1 : 0;
-  // The recorder's inputs are rows 0-23; its auxiliary input is row 24.
-  int n = std::min(ChannelCount(), kLibraryChannels);
+  // One trace per recorded input, at its receiver, in receiver order (the
+  // inputs are rows 0-23; the auxiliary input is row 24).
+  const CChannelLayout layout = Layout();
+  int n = layout.Count();
   if (g_TraceStore.nMaxTraces > 0) n = std::min(n, g_TraceStore.nMaxTraces - withAux);
   n = std::max(n, 0);
   int ns = RecordSamples();
@@ -44,25 +49,24 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
   const float interval = SampleIntervalUs();
   const int source = SourcePositionCm();
 
-  for (int i = 0; i < n; ++i) FillHeader(headers[i], i, ReceiverPositionCm(i), source, 0, interval, ns);
-
   for (int i = 0; i < n; ++i) {
+    const CChannelLayout::Channel& channel = layout.Channels()[static_cast<std::size_t>(i)];
+    FillHeader(headers[i], i, ReceiverPositionCm(channel.receiver), source, 0, interval, ns);
     float* row = rows[i];
+    const float g = GainOfCode(gain_map[channel.input]);
+    headers[i].i_gain = static_cast<int>(g);
     if (hold_bf[i] == 1) {
       if (nStackCount == 0) std::fill(row, row + ns, 0.0f);
-      headers[i].i_gain = static_cast<int>(GainOfCode(gain_map[i]));
       continue;
     }
-    const int source_row = CableRowOfChannel(i, 0);
-    const float g = GainOfCode(gain_map[source_row]);
-    const std::int32_t* raw = RawRow(source_row);
+    const std::int32_t* raw = RawRow(channel.input);
     const float scale = f / g;
     for (int j = 0; j < ns; ++j) row[j] = static_cast<float>(raw[j]) * scale;
-    headers[i].i_gain = static_cast<int>(g);
   }
 
   if (!withAux) return n;
-  FillHeader(headers[n], n, ReceiverPositionCm(n), source, 0, interval, ns);
+  // The auxiliary trace follows the last receiver of the spread.
+  FillHeader(headers[n], n, ReceiverPositionCm(layout.ReceiverRows()), source, 0, interval, ns);
   const int aux = std::clamp(iAuxChannel, 0, kRawRowCount - 1);
   const float g = GainOfCode(gain_map[aux]);
   const std::int32_t* raw = RawRow(aux);
@@ -71,37 +75,65 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
   return n + 1;
 }
 
-int CAcquisition::FillChannelTable(CHeader* headers) {
-  const int n = ChannelCount() + 1;
+namespace record_conversion_detail {
+
+// The headers of the recorded channels (and the auxiliary one) with the
+// empty screen's values: receivers from the first one at the interval
+// (no first-receiver offset), source 0, gain 10.
+int FillEmptyChannels(const CAcquisition& a, CHeader* headers, bool withAux) {
+  const CChannelLayout layout = a.Layout();
+  const int n = layout.Count() + (withAux ? 1 : 0);
   const int count = g_TraceStore.nMaxTraces > 0 ? std::min(n, g_TraceStore.nMaxTraces) : n;
   const float interval = AcquisitionReceiverInterval();
-  for (int i = 0; i < count; ++i)
-    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(MetresToCm(static_cast<float>(i) * interval)),
-                                         0, 10, SampleIntervalUs(), RecordSamples());
+  for (int i = 0; i < count; ++i) {
+    const int receiver = i < layout.Count() ? layout.Channels()[static_cast<std::size_t>(i)].receiver : layout.ReceiverRows();
+    FillHeader(headers[i], i, static_cast<int>(MetresToCm(static_cast<float>(receiver) * interval)), 0, 10,
+               a.SampleIntervalUs(), a.RecordSamples());
+  }
   return count;
 }
 
-int CAcquisitionPellow::FillChannelTable(CHeader* headers) {
-  const int n = g_TraceStore.nMaxTraces > 0 ? std::min(nPellowChanneles, g_TraceStore.nMaxTraces) : nPellowChanneles;
-  const float interval = AcquisitionReceiverInterval();
-  for (int i = 0; i < n; ++i)
-    record_conversion_detail::FillHeader(headers[i], i, static_cast<int>(MetresToCm(static_cast<float>(i) * interval)),
-                                         0, 10, SampleIntervalUs(), RecordSamples());
-  return n;
+}  // namespace record_conversion_detail
+
+int CAcquisition::FillChannelTable(CHeader* headers) {
+  return record_conversion_detail::FillEmptyChannels(*this, headers, true);
 }
 
-void CAcquisition::StackRecord(int n, float** accumulator, CHeader* accumulatorHeaders, float** rows,
-                               const CHeader* headers, int capacity) {
-  if (nStackCount == 0) {
+int CAcquisitionPellow::FillChannelTable(CHeader* headers) {
+  return record_conversion_detail::FillEmptyChannels(*this, headers, false);
+}
+
+bool CAcquisition::StackRecord(int n, float** accumulator, CHeader* accumulatorHeaders, float** rows,
+                               const CHeader* headers, int capacity, std::string* refusal) {
+  if (nStackCount > 0) {
+    // Later records add onto the traces the stack has, and only when every
+    // sum stays a finite number: a stack is never kept with a sample the
+    // program could not save or read back.
+    n = std::min(n, m_nStackTraces);
+    for (int i = 0; i < n; ++i) {
+      const int ns = std::min(headers[i].i_samples, capacity);
+      for (int j = 0; j < ns; ++j) {
+        const float sum = accumulator[i][j] + rows[i][j];
+        if (std::isfinite(sum)) continue;
+        if (refusal)
+          *refusal = platform::Format(
+              Tr("Adding this record to the stack makes sample %d of trace %d %s (%g + %g), beyond the range of "
+                 "numbers.\nThe record was not stacked; the stack stays as it was.",
+                 "この記録をスタックするとサンプル %d（トレース %d）が%s（%g + %g）になり、数値の範囲を超えます。"
+                 "\n記録はスタックしませんでした。スタックは元のままです。"),
+              j + 1, i + 1, std::isnan(sum) ? Tr("not a number", "数値でない値") : Tr("infinite", "無限大"),
+              static_cast<double>(accumulator[i][j]),
+              static_cast<double>(rows[i][j]));
+        return false;
+      }
+    }
+  } else {
     // A new stack: nothing of an earlier one may show through, neither
     // beyond this record's samples nor in rows it does not have.
     for (int i = 0; i < std::max(n, m_nStackTraces); ++i) std::fill(accumulator[i], accumulator[i] + capacity, 0.0f);
     m_nStackTraces = n;
     if (accumulatorHeaders)
       for (int i = 0; i < n; ++i) accumulatorHeaders[i] = headers[i];
-  } else {
-    // Later records add onto the traces the stack has.
-    n = std::min(n, m_nStackTraces);
   }
   for (int i = 0; i < n; ++i) {
     const int ns = std::min(headers[i].i_samples, capacity);
@@ -113,6 +145,7 @@ void CAcquisition::StackRecord(int n, float** accumulator, CHeader* accumulatorH
       for (int j = 0; j < ns; ++j) acc[j] += in[j];
   }
   ++nStackCount;
+  return true;
 }
 
 int CAcquisition::ShowStack(float** accumulator, const CHeader* accumulatorHeaders, float** rows, CHeader* headers,

@@ -178,6 +178,13 @@ void CMarlock95View::RegisterAcquisitionCommands() {
     CAcquisition::DrawLineId(dc, x, y);
   };
   g_DisplayHooks.startGpsStatusTimer = [](CMarlock95View& view) { view.StartGpsStatusTimer(); };
+  // A paint (a record shown, a list written) keeps what the prompt line says.
+  g_DisplayHooks.drawAcquisitionPrompt = [](CMarlock95View& view, platform::Canvas& dc) {
+    if (g_pAcquisition && !g_pAcquisition->m_csPrompt.empty()) {
+      g_pAcquisition->m_pView = &view;
+      g_pAcquisition->DrawPromptLine(dc, g_pAcquisition->m_csPrompt);
+    }
+  };
   g_DisplayHooks.drawControllerWaitingText = [](CMarlock95View&, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawWaitMessage(dc, 1);
   };
@@ -187,6 +194,16 @@ void CMarlock95View::KillAcquisitionTimer() {
   GetUi().KillTimer(this, kAcquisitionTimerId);
   m_bAcqTimerRunning = 0;
   if (m_pFrame && m_pFrame->Host()) m_pFrame->Host()->SetIcon(0);
+  // The view's timer is the one automatic processing ticks on: it ends too.
+  StopAutomaticProcessing();
+}
+
+void CMarlock95View::StartAcquisitionTimer() {
+  MeasurementLibrary().Timer_Count();
+  m_nAcqTimerTicks = 0;
+  m_bAcqTimerRunning = 1;
+  GetUi().SetTimer(this, kAcquisitionTimerId, 50, [this] { OnTimer(kAcquisitionTimerId); });
+  m_dwAcqStartTick = GetUi().TickCount();
 }
 
 void CMarlock95View::StartNoiseMonitor(int passes) {
@@ -195,13 +212,18 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   a->m_pView = this;
   if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
   g_nMouseMode = 0;
+  // The view's timer becomes the acquisition's: automatic processing ends.
+  StopAutomaticProcessing();
   if (parameter.i_number_of_traces > 0) {
     parameter.i_number_of_traces = 0;
     Invalidate();
   }
   if (g_bNetworkedRecorder) {
-    // The controller's noise comes through the back-end's own worker and poll.
+    // The controller's noise comes through the back-end's own worker and
+    // poll; the view's timer runs beside them (the armed recorder's sign of
+    // life in the window's icon).
     a->RunMonitorLoop(nullptr, this, passes);
+    if (a->bMonitoring) StartAcquisitionTimer();
     return;
   }
   if (a->bMonitoring) {
@@ -217,11 +239,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
     }
   }
   a->bMonitoring = 1;
-  MeasurementLibrary().Timer_Count();
-  m_nAcqTimerTicks = 0;
-  m_bAcqTimerRunning = 1;
-  GetUi().SetTimer(this, kAcquisitionTimerId, 50, [this] { OnTimer(kAcquisitionTimerId); });
-  m_dwAcqStartTick = GetUi().TickCount();
+  StartAcquisitionTimer();
   a->RunMonitorLoop(nullptr, this, passes);
 }
 

@@ -148,7 +148,9 @@ void CMarlock95View::OnTimer(int id) {
   if (id != kAcquisitionTimerId || !a) return;
   a->m_pView = this;
   ++m_nAcqTimerTicks;
-  if (a->bArmed && a->bTriggerReceived) {
+  // The networked recorder's records come with the controller's word, not
+  // from this timer.
+  if (a->bArmed && a->bTriggerReceived && !g_bNetworkedRecorder) {
     // A record that comes while the previous one waits for its answer is
     // taken once that question is answered.
     if (RecordQuestionOpen()) return;

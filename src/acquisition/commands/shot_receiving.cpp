@@ -80,6 +80,15 @@ void AlignRecordToStack(const CAcquisition& a, CTraceStore& s, int n) {
                                                  s.ppData);
 }
 
+// Adds the shown record (n traces) to the stack; a record the stack cannot
+// take is refused with its reason. True when it was added.
+bool StackOrSayWhy(CAcquisition& a, CTraceStore& s, int n) {
+  std::string refusal;
+  if (a.StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples, &refusal)) return true;
+  AfxMessageBox(refusal, platform::MB_OK | platform::MB_ICONERROR);
+  return false;
+}
+
 // A modal OK/Cancel box about the shown record; true for OK.
 bool AskAboutRecord(int& questionOpen, const std::string& text) {
   QuestionScope question(questionOpen);
@@ -159,9 +168,9 @@ void CMarlock95View::DropShownRecord() {
 bool CMarlock95View::StackAndShowRecord(bool stack) {
   CAcquisition* a = g_pAcquisition;
   CTraceStore& s = g_TraceStore;
-  if (stack)
-    a->StackRecord(parameter.i_number_of_traces - m_nOppositeMonitorTraces, s.ppDataStack, s.pHeadersStack, s.ppData,
-                   s.pHeaders, s.nMaxSamples);
+  // A record the stack cannot take (its sums would leave the numbers) is
+  // declined with the reason: the stack stays as it was.
+  if (stack) shot_receiving_detail::StackOrSayWhy(*a, s, parameter.i_number_of_traces - m_nOppositeMonitorTraces);
   if (a->nStackCount == 0) {
     // Nothing is stacked: the declined record is dropped, no old stack is shown or saved again.
     DropShownRecord();
@@ -313,7 +322,7 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
         a->iStackDialogStage = 3;
         return;
       case kStackAuto:
-        a->StackRecord(n, s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
+        StackOrSayWhy(*a, s, n);
         a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples);
         a->Redraw(this, 0);
         a->setFLG.trigger = 0;

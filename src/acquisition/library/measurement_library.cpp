@@ -76,6 +76,13 @@ bool CMeasurementLibrary::Load(const std::string& name, std::string* error) {
 
 void* CMeasurementLibrary::Symbol(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
 
+std::string CMeasurementLibrary::SimulatedRecorder() const {
+  auto name = reinterpret_cast<const char* (*)()>(Symbol("Marlock_SimulatedRecorder"));
+  if (!name) return std::string();
+  const char* text = name();
+  return text && *text ? std::string(text) : std::string("simulated recorder");
+}
+
 unsigned short CMeasurementLibrary::Init_DSP() { return m_pfnInitDsp ? m_pfnInitDsp() : 1; }
 
 void CMeasurementLibrary::Clear_ADC_Buf(unsigned char* gains, std::int32_t* rows, PARM* parm) {

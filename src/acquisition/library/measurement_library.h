@@ -42,6 +42,10 @@ class CMeasurementLibrary {
   // An extra call of this library, or nullptr (used by tools that know the
   // library they drive).
   void* Symbol(const char* name) const;
+  // The name of a simulated recorder (the project's own libraries say what
+  // they simulate by the call Marlock_SimulatedRecorder); empty for a
+  // library that drives a seismograph, or none.
+  std::string SimulatedRecorder() const;
 
  private:
   void* m_handle = nullptr;

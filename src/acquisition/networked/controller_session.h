@@ -78,6 +78,8 @@ class ControllerSession {
   int m_bResumed = 0;
   int m_bSetupSent = 0;
   int m_bControllerLost = 0;
+  // Announced records refused one after the other (0 after one is taken).
+  int m_nRefusedRecords = 0;
 
   // The lock by which one program of the user holds the recorder session
   // (released by the system when that program ends, even by a crash). The

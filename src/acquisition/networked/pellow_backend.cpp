@@ -44,7 +44,10 @@ CAcquisitionPellow::CAcquisitionPellow()
   nPellowChanneles = 0;
   m_csDefaultLibrary.clear();
   CSettingsSection s;
-  s.GetInt("n_pre_trigger", n_pre_trigger);
+  // The pre-trigger is kept as "n_pre_trigger"; a profile of an earlier
+  // version may have it only as "nPreTrigger".
+  s.GetInt("nPreTrigger", n_pre_trigger, 0, CDlgSignalTriggerLevelPellow::kPreTriggerMax);
+  s.GetInt("n_pre_trigger", n_pre_trigger, 0, CDlgSignalTriggerLevelPellow::kPreTriggerMax);
   s.GetString("PellowControllerPath", m_csControllerPath);
   // The records go to the data folder, made here when it is missing.
   platform::MakeFolders(platform::MapWindowsPath("c:\\Data"));
@@ -67,7 +70,7 @@ void CAcquisitionPellow::LoadSettings() {
 }
 
 void CAcquisitionPellow::SaveSettings() {
-  CSettingsSection().PutInt("nPreTrigger", n_pre_trigger);
+  CSettingsSection().PutInt("n_pre_trigger", n_pre_trigger);
   CAcquisition::SaveSettings();
 }
 
@@ -268,7 +271,7 @@ void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view,
   BuildGainMap();
   m_nNoisePass = 0;
   nRedrawCount = 0;
-  SetTraceSpacing(std::max(1, std::min(nPellowChanneles, pellow::kNoiseRows)));
+  SetTraceSpacing(std::min(ScreenRows(), pellow::kNoiseRows));
   bMonitoring = 1;
   // The screen of the recorder's channels first; the noise comes over it.
   if (m_pView) Redraw(m_pView, 0);
@@ -354,7 +357,11 @@ void CAcquisitionPellow::OnControllerLost(CMarlock95View* view) {
 void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
   static_assert(kNoiseRowCount == pellow::kNoiseRows, "the noise copy holds the rows the reordering works on");
   float* rows[pellow::kNoiseRows];
-  for (int i = 0; i < pellow::kNoiseRows; ++i) rows[i] = noise.data[i];
+  for (int i = 0; i < pellow::kNoiseRows; ++i) {
+    rows[i] = noise.data[i];
+    // Rows the block did not bring hold nothing.
+    if (i >= noise.rows) std::fill(std::begin(noise.data[i]), std::end(noise.data[i]), 0.0f);
+  }
   if (iCableChannel == 1) ReorderChannels24(noise.samples, rows);
   else ReorderChannels12(noise.samples, rows);
 }
@@ -366,10 +373,14 @@ void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::Noise
   ClearMonitorBand(dc, x0, x0 + static_cast<int>(band));
   const double ratio = static_cast<double>(nDisplayFullScale) / static_cast<double>(nFullScaleCounts);
   std::vector<platform::Point> points(static_cast<std::size_t>(noise.samples));
-  const int channels = std::clamp(nDrawChannels, 0, noise.rows);
-  for (int i = 0; i < channels; ++i) {
+  // Each recorded channel on the row of its receiver (the noise rows are in
+  // receiver order); a receiver nobody records stays empty.
+  const CChannelLayout layout = Layout();
+  for (int t = 0; t < layout.Count(); ++t) {
+    const int i = layout.Channels()[static_cast<std::size_t>(t)].receiver;
+    if (i >= pellow::kNoiseRows) continue;
     for (int k = 0; k < noise.samples; ++k) {
-      const double value = hold_bf[i] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
+      const double value = hold_bf[t] == 1 ? 0.0 : noise.data[i][k] / 1000.0 / ratio;
       const int x = left + static_cast<int>(band * (static_cast<double>(k) / noise.samples + m_nNoisePass - 1));
       const int y = -static_cast<int>(MonitorTraceHeight(i, std::trunc(MonitorDeflection(value))));
       points[static_cast<std::size_t>(k)] = {x, y};
@@ -413,7 +424,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   ArrangeNoiseRows(noise);
   const int expected = bArmed ? 15 : kFlagMonitoring;
   ApplyNoiseState(noise.state);
-  nDrawChannels = std::min(noise.rows, ChannelCount());
+  nDrawChannels = std::min(noise.rows, RecordedChannels());
   ShowNoiseBattery();
   if (setFLG.status == expected && setFLG.newValues >= 1) {
     ++m_nNoisePass;
@@ -421,10 +432,13 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
                          : !bArmed  ? "Press F3 to trigger"
                                     : "Ready for trigger:No(Cancel) Yes(Enter)";
     if (bMonitorLog) WriteMonitorLogLineNow();
-    for (int i = 0; i < nDrawChannels; ++i)
-      if (!bRecording && bArmed && TriggerMode == kSignalTriggerMode && bSignalTriggerActive[i] == 1 &&
-          CheckSignalTriggerRow(noise.data[i], noise.samples))
+    const CChannelLayout layout = Layout();
+    for (int t = 0; t < layout.Count() && t < 50; ++t) {
+      const int row = layout.Channels()[static_cast<std::size_t>(t)].receiver;
+      if (row < pellow::kNoiseRows && !bRecording && bArmed && TriggerMode == kSignalTriggerMode &&
+          bSignalTriggerActive[t] == 1 && CheckSignalTriggerRow(noise.data[row], noise.samples))
         break;
+    }
     pellow_backend_detail::WithViewCanvas(view, [&](platform::Canvas& dc) { DrawNoisePass(dc, noise, prompt); });
     if (m_nNoisePass > 24) {
       m_nNoisePass = 0;
@@ -448,23 +462,25 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
 // The record
 // ---------------------------------------------------------------------------
 
-int CAcquisitionPellow::RecordSlabs() const {
-  int slabs = 0;
-  for (int i = 0; i < nPellowChanneles; ++i) slabs = std::max(slabs, CableRowOfChannel(i, iCableChannel) + 1);
-  return slabs;
+int CAcquisitionPellow::RecordedChannels() const {
+  // Before the recorder reports its channels, those of the screen.
+  return std::min(ChannelCount(), nPellowChanneles > 0 ? nPellowChanneles : ScreenChannels());
 }
 
 int CAcquisitionPellow::ConvertRecord(float** rows, CHeader* headers) {
   const pellow::RecordCopy& r = m_pSession->Current();
-  int n = std::min(nPellowChanneles, r.channels);
+  // One trace per recorded slab, at its receiver, in receiver order.
+  const CChannelLayout layout = Layout();
+  int n = layout.Count();
   if (g_TraceStore.nMaxTraces > 0) n = std::min(n, g_TraceStore.nMaxTraces);
   int ns = r.samples;
   if (g_TraceStore.nMaxSamples > 0) ns = std::min(ns, g_TraceStore.nMaxSamples);
   const int source = SourcePositionCm();
   for (int i = 0; i < n; ++i) {
+    const CChannelLayout::Channel& channel = layout.Channels()[static_cast<std::size_t>(i)];
     CHeader& h = headers[i];
     h.i_channel = i;
-    h.i_receiver = ReceiverPositionCm(i);
+    h.i_receiver = ReceiverPositionCm(channel.receiver);
     h.i_source = source;
     h.i_component = 1;
     h.f_delay = 0.0f;
@@ -478,9 +494,7 @@ int CAcquisitionPellow::ConvertRecord(float** rows, CHeader* headers) {
       if (nStackCount == 0) std::fill(rows[i], rows[i] + ns, 0.0f);
       continue;
     }
-    // Channel i (receiver order) is the slab of its place on the cables.
-    const int slab = CableRowOfChannel(i, iCableChannel);
-    if (slab < r.channels) std::memcpy(rows[i], r.Row(slab), sizeof(float) * static_cast<std::size_t>(ns));
+    if (channel.input < r.channels) std::memcpy(rows[i], r.Row(channel.input), sizeof(float) * static_cast<std::size_t>(ns));
     else std::fill(rows[i], rows[i] + ns, 0.0f);
   }
   return n;

@@ -113,7 +113,14 @@ bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSample
     return false;
   }
   const int intervalNs = words[0];
-  const int samples = std::min({words[2], kWaveSlabSamples, maxSamples});
+  if (words[2] > kWaveSlabSamples) {
+    // More than a slab holds: the samples past the controller's writing
+    // would be an earlier record's.
+    Say(problem, "the record claims " + std::to_string(words[2]) + " samples per channel; a channel holds at most " +
+                     std::to_string(kWaveSlabSamples));
+    return false;
+  }
+  const int samples = std::min(words[2], maxSamples);
   channels = std::clamp(channels, 0, kWaveChannels);
   if (samples <= 0 || channels <= 0) {
     Say(problem, "the record holds no samples (" + std::to_string(words[2]) + ")");

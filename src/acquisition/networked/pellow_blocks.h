@@ -99,10 +99,11 @@ struct RecordCopy {
   const float* Row(int c) const { return data.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(samples); }
 };
 // Copies `channels` slabs (at most 128) of the record the block holds; the
-// sample count is the block's, at most 16,384 and at most `maxSamples`.
-// False, with the reason in *problem, when the block cannot be read, holds
-// no samples, gives a sample interval outside the recorder's (zero,
-// negative or absurd) or a sample that is not a finite number.
+// sample count is the block's, at most `maxSamples`. False, with the reason
+// in *problem, when the block cannot be read, holds no samples or claims
+// more than a slab holds (16,384), gives a sample interval outside the
+// recorder's (zero, negative or absurd) or a sample that is not a finite
+// number.
 bool ReadRecord(const platform::SharedMemory& block, int channels, int maxSamples, RecordCopy& out,
                 std::string* problem = nullptr);
 // The sample intervals a record may have, nanoseconds: those of the

@@ -37,12 +37,21 @@ std::int64_t CMarlock95View::OnControllerCopyData(const platform::BusMessage& ms
     // Copied out at once: the controller may write the next shot over it
     // while this one waits for its question.
     std::string problem;
-    if (!session.QueueRecord(a->RecordSlabs(), g_TraceStore.nMaxSamples > 0 ? g_TraceStore.nMaxSamples : 16384,
-                             &problem))
-      platform::AfxMessageBox(platform::Format(Tr("The record from the recorder was refused: %s.\nNothing was taken "
-                                                  "or saved.",
-                                                  "収録装置の記録を受け付けませんでした: %s。\n何も保存していません。"),
-                                               problem.c_str()));
+    if (session.QueueRecord(a->RecordedChannels(), g_TraceStore.nMaxSamples > 0 ? g_TraceStore.nMaxSamples : 16384,
+                            &problem)) {
+      session.m_nRefusedRecords = 0;
+    } else {
+      // Told in a box once; a controller that goes on announcing records
+      // it does not have is counted on the prompt line, and recording goes on.
+      ++session.m_nRefusedRecords;
+      const std::string text = platform::Format(
+          Tr("The record from the recorder was refused: %s.\nNothing was taken or saved.",
+             "収録装置の記録を受け付けませんでした: %s。\n何も保存していません。"),
+          problem.c_str());
+      a->ShowPromptLine(this, platform::Format(Tr("Records refused: %d (%s)", "受け付けなかった記録: %d (%s)"),
+                                               session.m_nRefusedRecords, problem.c_str()));
+      if (session.m_nRefusedRecords == 1) platform::AfxMessageBox(text);
+    }
     TakeWaitingControllerRecords();
   }
   if (words.resume) OnControllerResumed();

@@ -60,8 +60,44 @@ void CDlgDisk::DoDataExchange(platform::CDataExchange* pDX) {
 bool CDlgDisk::OnInitDialog() {
   UpdateData(false);
   m_iAction = kCopyTodayRecords;
-  SetFocusItem(IDC_ACTION_FIRST + kCopyTodayRecords);
+  m_focus.Set(*this, IDC_ACTION_FIRST + kCopyTodayRecords);
+  m_nNextIdAtStart = g_pAcquisition ? g_pAcquisition->NextID : 0;
+  m_iLineAtStart = g_pSurveyLine ? g_pSurveyLine->m_iLine : 0;
   return false;
+}
+
+int CDlgDisk::RowOfControl(int id) {
+  if (id >= IDC_ROW_FIRST && id < IDC_ROW_FIRST + kRows) return id - IDC_ROW_FIRST;
+  if (id >= IDC_ACTION_FIRST && id < IDC_ACTION_FIRST + kRows) return id - IDC_ACTION_FIRST;
+  if (id == IDC_ID) return kSetID;
+  if (id == IDC_LINE_ID) return kSetLineID;
+  return -1;
+}
+
+void CDlgDisk::FollowUserFocus() {
+  const int focus = m_focus.TakeUserMove(*this);
+  if (focus == 0) return;
+  const int row = RowOfControl(focus);
+  if (row >= 0) {
+    const platform::Control* button = FindControl(IDC_ACTION_FIRST + row);
+    m_iRow = row;
+    m_iAction = button && button->enabled ? row : -1;
+  } else if (focus == platform::IDOK || focus == platform::IDCANCEL) {
+    m_iAction = -1;
+  }
+}
+
+void CDlgDisk::OnControlChanged(int id) {
+  if (id < IDC_ROW_FIRST || id >= IDC_ROW_FIRST + kRows || !UpdateData(true)) return;
+  const platform::Control* button = FindControl(IDC_ACTION_FIRST + m_iRow);
+  m_iAction = button && button->enabled ? m_iRow : -1;
+  m_focus.TakeUserMove(*this);
+}
+
+void CDlgDisk::OnCancel() {
+  if (g_pAcquisition) g_pAcquisition->NextID = m_nNextIdAtStart;
+  if (g_pSurveyLine) g_pSurveyLine->m_iLine = m_iLineAtStart;
+  CDialog::OnCancel();
 }
 
 bool CDlgDisk::RunAction(int row) {
@@ -145,6 +181,7 @@ bool CDlgDisk::OnCommand(int id) {
 
 bool CDlgDisk::OnKeyDown(int vk) {
   if (!UpdateData(true)) return true;
+  FollowUserFocus();
   switch (vk) {
     case platform::VK_UP:
     case platform::VK_DOWN: {
@@ -153,13 +190,13 @@ bool CDlgDisk::OnKeyDown(int vk) {
       if (row == kCopyListToFloppy) row += vk == platform::VK_UP ? -1 : 1;
       m_iRow = std::clamp(row, 0, static_cast<int>(kCopyRecords));
       m_iAction = m_iRow;
-      SetFocusItem(IDC_ACTION_FIRST + m_iRow);
+      m_focus.Set(*this, IDC_ACTION_FIRST + m_iRow);
       break;
     }
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
       m_iAction = -1;
-      SetFocusItem(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_RETURN:
       if (m_iAction < 0) {
@@ -168,7 +205,7 @@ bool CDlgDisk::OnKeyDown(int vk) {
       }
       if (RunAction(m_iAction)) return true;
       m_iAction = -1;
-      SetFocusItem(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_ESCAPE:
       OnCancel();

@@ -4,6 +4,7 @@
 // memory, and set the next record ID and the line ID.
 #include <string>
 
+#include "acquisition/procedures/key_focus.h"
 #include "platform/dialog.h"
 
 class CMarlock95View;
@@ -31,6 +32,12 @@ class CDlgDisk : public platform::CDialog {
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
   bool OnKeyDown(int vk) override;
+  // A row chosen with the mouse (its radio) becomes the active action.
+  void OnControlChanged(int id) override;
+  // Cancel gives back the record ID and the line that the rows changed.
+  void OnCancel() override;
+  // The row a control belongs to (its radio, button or field); -1 none.
+  static int RowOfControl(int id);
   // Runs the action of a row; false when the dialog stays open.
   bool RunAction(int row);
 
@@ -42,4 +49,11 @@ class CDlgDisk : public platform::CDialog {
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ private:
+  // A focus the user moved (a click, Tab) chooses the action Enter runs.
+  void FollowUserFocus();
+  CKeyFocus m_focus;
+  int m_nNextIdAtStart = 0;
+  int m_iLineAtStart = 0;
 };

@@ -100,6 +100,10 @@ bool CFieldEntryDialog::OnInitDialog() {
 
 bool CFieldEntryDialog::OnKeyDown(int vk) {
   const int last = static_cast<int>(m_kinds.size()) - 1;
+  // The keys act on the field that has the focus, wherever the user put it
+  // (a click, Tab), not only where Left and Right moved it.
+  const int focused = FocusItem() - IDC_FIELD_FIRST;
+  if (focused >= 0 && focused <= last) m_iFocus = focused;
   switch (vk) {
     case platform::VK_RETURN:
       OnOK();

@@ -91,12 +91,56 @@ void CDlgEditStep::DoDataExchange(platform::CDataExchange* pDX) {
   platform::DDX_Radio(pDX, IDC_MOVE_FIRST, m_iMove);
 }
 
+namespace step_dialogs_detail {
+
+constexpr int kRowButtons[] = {CDlgEditStep::IDC_BACK, CDlgEditStep::IDC_SET_ID, CDlgEditStep::IDC_SET_SOURCE,
+                               CDlgEditStep::IDC_SET_INTERVAL, CDlgEditStep::IDC_SET_RECEIVER};
+constexpr int kRowValues[] = {0, CDlgEditStep::IDC_ID, CDlgEditStep::IDC_SOURCE, CDlgEditStep::IDC_INTERVAL,
+                              CDlgEditStep::IDC_RECEIVER};
+
+}  // namespace step_dialogs_detail
+
 bool CDlgEditStep::OnInitDialog() {
   m_iRow = 0;
   m_iActive = 0;
+  m_nFilesAtStart = g_FileGroup.nFiles;
   UpdateData(false);
-  SetFocusItem(IDC_BACK);
+  m_focus.Set(*this, IDC_BACK);
   return false;
+}
+
+int CDlgEditStep::RowOfControl(int id) {
+  using namespace step_dialogs_detail;
+  if (id >= IDC_ROW_FIRST && id < IDC_ROW_FIRST + 6) return id - IDC_ROW_FIRST;
+  if (id > IDC_ROW_NAME_FIRST && id < IDC_ROW_NAME_FIRST + 6) return id - IDC_ROW_NAME_FIRST;
+  if (id == IDC_MOVE_FIRST || id == IDC_MOVE_FIRST + 1) return 5;
+  for (int row = 0; row < 5; ++row)
+    if (id == kRowButtons[row] || (id != 0 && id == kRowValues[row])) return row;
+  return -1;
+}
+
+void CDlgEditStep::FollowUserFocus() {
+  const int focus = m_focus.TakeUserMove(*this);
+  if (focus == 0) return;
+  const int row = RowOfControl(focus);
+  if (row >= 0) {
+    m_iRow = row;
+    m_iActive = row;
+  } else if (focus == platform::IDOK || focus == platform::IDCANCEL) {
+    m_iActive = -1;
+  }
+}
+
+void CDlgEditStep::OnControlChanged(int id) {
+  if (id < IDC_ROW_FIRST || id >= IDC_ROW_FIRST + 6 || !UpdateData(true)) return;
+  m_iActive = m_iRow;
+  m_focus.TakeUserMove(*this);
+}
+
+void CDlgEditStep::OnCancel() {
+  // The back action took the file group's last file away at once: it comes back.
+  if (g_FileGroup.nFiles < m_nFilesAtStart) g_FileGroup.nFiles = m_nFilesAtStart;
+  CDialog::OnCancel();
 }
 
 void CDlgEditStep::StepBack() {
@@ -131,9 +175,9 @@ void CDlgEditStep::RunRow(int row) {
 }
 
 bool CDlgEditStep::OnCommand(int id) {
-  static constexpr int kButtons[] = {IDC_BACK, IDC_SET_ID, IDC_SET_SOURCE, IDC_SET_INTERVAL, IDC_SET_RECEIVER};
+  using namespace step_dialogs_detail;
   for (int row = 0; row < 5; ++row)
-    if (id == kButtons[row]) {
+    if (id == kRowButtons[row]) {
       if (!UpdateData(true)) return true;
       RunRow(row);
       UpdateData(false);
@@ -143,14 +187,15 @@ bool CDlgEditStep::OnCommand(int id) {
 }
 
 bool CDlgEditStep::OnKeyDown(int vk) {
-  static constexpr int kButtons[] = {IDC_BACK, IDC_SET_ID, IDC_SET_SOURCE, IDC_SET_INTERVAL, IDC_SET_RECEIVER};
+  using namespace step_dialogs_detail;
   if (!UpdateData(true)) return true;
+  FollowUserFocus();
   switch (vk) {
     case platform::VK_UP:
     case platform::VK_DOWN:
       m_iRow = std::clamp(m_iRow + (vk == platform::VK_UP ? -1 : 1), 0, 5);
       m_iActive = m_iRow;
-      if (m_iRow < 5) SetFocusItem(kButtons[m_iRow]);
+      if (m_iRow < 5) m_focus.Set(*this, kRowButtons[m_iRow]);
       break;
     case platform::VK_LEFT:
     case platform::VK_RIGHT:
@@ -163,7 +208,7 @@ bool CDlgEditStep::OnKeyDown(int vk) {
       }
       if (m_iActive < 5) RunRow(m_iActive);
       m_iActive = -1;
-      SetFocusItem(platform::IDOK);
+      m_focus.Set(*this, platform::IDOK);
       break;
     case platform::VK_ESCAPE:
       OnCancel();

@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs of the step machine: the step confirmation before every step
 // after the first, and the geometry edit of the current record counters.
+#include "acquisition/procedures/key_focus.h"
 #include "platform/dialog.h"
 
 // "Ready to proceed?": Yes (1, default), Back (-1), Cancel (0, also Esc).
@@ -42,11 +43,17 @@ class CDlgEditStep : public platform::CDialog {
   bool OnInitDialog() override;
   bool OnCommand(int id) override;
   bool OnKeyDown(int vk) override;
+  // A row chosen with the mouse (its radio) becomes the active row.
+  void OnControlChanged(int id) override;
+  // Cancel gives the file group back the files the back action took away.
+  void OnCancel() override;
   // The back action: the file group's count - 1 (not below 0), ID - 1 (not
   // below 0), source - interval, first receiver - interval when moving.
   void StepBack();
   // Runs the action of a row (1 to 4).
   void RunRow(int row);
+  // The row a control belongs to (its radio, name, value or button); -1 none.
+  static int RowOfControl(int id);
 
   int m_iRow = 0;
   int m_iActive = 0;  // the active row, -1 none
@@ -58,6 +65,12 @@ class CDlgEditStep : public platform::CDialog {
 
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ private:
+  // A focus the user moved (a click, Tab) chooses the row the keys act on.
+  void FollowUserFocus();
+  CKeyFocus m_focus;
+  int m_nFilesAtStart = 0;
 };
 
 // "Show analysis result" of a line resumed from its file list: show the

@@ -101,6 +101,8 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     c.f_longitude = position.f_longitude;
   }
   CSeg2File writer;
+  // A record of a simulated recorder says so in its notes.
+  writer.cs_note = SimulatedRecorderText();
   if (writer.WriteSeg2FileWithCoordinates(path, rows, headers, n, 4, 2048.0f, coordinates.data()) != 1) {
     platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "
                                       "unchanged and nothing was listed.",

@@ -160,7 +160,8 @@ class FrameParameters {
 };
 
 void StatusTexts(const CAcquisition& a, float batteryVolts, std::string texts[8]) {
-  texts[0].clear();
+  // The first pane says while the recorder is simulated.
+  texts[0] = a.SimulatedRecorderText().empty() ? std::string() : std::string(Tr("SIMULATED", "模擬"));
   texts[1] = Format("Next ID=%d(%.1fm)", a.NextID, static_cast<double>(a.fSourcePosition));
   texts[2] = Format("SR=%d micro-sec", static_cast<int>(a.SampleIntervalUs()));
   texts[3] = Format("DL=%d word", a.RecordSamples());
@@ -202,28 +203,53 @@ void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
   frame->SetStatusPanes(panes);
 }
 
+int CAcquisition::KeyLineEnd(Canvas& dc, int row, int moreKeysX) const {
+  using namespace acquisition_screen_detail;
+  const platform::Font old = dc.SelectFont(ScreenFont(350));
+  int end = 0;
+  if (row == 0) {
+    const std::string keys = KeyHelpText();
+    end = keys.empty() ? 0 : kStatusTextOrigin.x + dc.GetTextExtent(keys).cx;
+  } else if (MoreKeysShown()) {
+    end = moreKeysX + dc.GetTextExtent(MoreKeysText()).cx;
+  }
+  dc.SelectFont(old);
+  return end;
+}
+
 void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point next, platform::Point status,
                                        bool moveNext, int rowLeft) {
   if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return;
   using namespace acquisition_screen_detail;
+  constexpr int kGap = 40;
+  // Each text starts where the key lines of its row end, by their measured
+  // widths (a key help in Japanese reaches further than in English).
+  const int firstRowLeft = KeyLineEnd(dc, 0, rowLeft) + kGap;
+  const int secondRowLeft = std::max(rowLeft, KeyLineEnd(dc, 1, rowLeft > 0 ? rowLeft : 10) + kGap);
   const platform::Font old = dc.SelectFont(ScreenFont(size));
   // The next ID shares its row with the key help, the status with the keys below it.
   const std::string nextText = g_pSurveyLine->m_pProcedure->GetNextIdText();
   const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
-  platform::Point nextAt = next;
-  int statusX = KeptInside(dc, m_pView, status.x, statusText, kKeyHelpRight);
   const int width = VisibleArea(m_pView).cx;
-  if (moveNext) {
-    nextAt.x = KeptInside(dc, m_pView, next.x, nextText, kKeyHelpRight);
-  } else if (width > 0 && !nextText.empty() && next.x + dc.GetTextExtent(nextText).cx > width - 10) {
-    // No room at its place beside the line ID: the next ID ends the status
-    // row, the status text before it.
-    nextAt = {KeptInside(dc, m_pView, next.x, nextText, rowLeft), status.y};
+  const int nextWidth = dc.GetTextExtent(nextText).cx;
+  auto fits = [width](int x, int w) { return width <= 0 || x + w <= width - 10; };
+  int statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
+  platform::Point nextAt{moveNext ? std::max(next.x, firstRowLeft) : next.x, next.y};
+  if (moveNext && !fits(nextAt.x, nextWidth)) nextAt.x = KeptInside(dc, m_pView, nextAt.x, nextText, firstRowLeft);
+  bool showNext = !nextText.empty();
+  if (showNext && !fits(nextAt.x, nextWidth)) {
+    // No room on the key help's row: the next ID ends the status text's
+    // row, the status text before it; with no room there either it is left
+    // to its status pane.
+    nextAt = {KeptInside(dc, m_pView, next.x, nextText, secondRowLeft), status.y};
     if (!statusText.empty())
-      statusX = std::max(rowLeft, std::min(statusX, nextAt.x - 30 - dc.GetTextExtent(statusText).cx));
+      statusX = std::max(secondRowLeft, std::min(statusX, nextAt.x - 30 - dc.GetTextExtent(statusText).cx));
+    showNext = fits(nextAt.x, nextWidth) &&
+               (statusText.empty() || statusX + dc.GetTextExtent(statusText).cx + 30 <= nextAt.x);
+    if (!showNext) statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
   }
-  dc.TextOut(nextAt.x, nextAt.y, nextText);
-  dc.TextOut(statusX, status.y, statusText);
+  if (showNext) dc.TextOut(nextAt.x, nextAt.y, nextText);
+  if (fits(statusX, dc.GetTextExtent(statusText).cx)) dc.TextOut(statusX, status.y, statusText);
   dc.SelectFont(old);
 }
 
@@ -268,11 +294,23 @@ platform::Font CAcquisition::ScreenFont(int size) {
   return font;
 }
 
+bool CAcquisition::RecordRoom(int* right, int* bottom) const {
+  using namespace acquisition_screen_detail;
+  const platform::Size visible = VisibleArea(m_pView);
+  if (visible.cx <= 0 || visible.cy <= 0) return false;
+  *right = visible.cx - kRightRoom;
+  // The prompt line's band reaches 5 units above its row.
+  const int promptY = std::min(nPromptLineY, visible.cy - kPromptRoom);
+  *bottom = promptY - 20;
+  return true;
+}
+
 void CAcquisition::LayoutScreen() {
-  SetTraceSpacing(std::min(ChannelCount(), 48));
+  const int rows = std::min(ScreenRows(), 48);
+  SetTraceSpacing(rows);
   nMonitorTop = YORG_0;
   m_nMonitorLeft = XORG_0;
-  PlaceScreenRows(0, std::min(ChannelCount(), 48));
+  PlaceScreenRows(0, rows);
 }
 
 void CAcquisition::PlaceScreenRows(int frameBottom, int n) {
@@ -338,12 +376,13 @@ int CAcquisition::DrawScreenFrame(CMarlock95View* view, Canvas& dc, int n, float
 void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   if (!view) return;
   m_pView = view;
-  DrawScreenFrame(view, dc, std::min(ChannelCount(), 48), 2000.0f);
-  DrawChannelLabels(dc, XORG_0, YORG_0, true, 48);
+  const int rows = std::min(ScreenRows(), 48);
+  DrawScreenFrame(view, dc, rows, 2000.0f);
+  DrawChannelLabels(dc, XORG_0, YORG_0, true, rows);
   DrawLineIdBox(dc);
   DrawStatus(dc);
   DrawKeyHelp(dc);
-  DrawChannelBoxes(dc, 48);
+  DrawChannelBoxes(dc, rows);
   if (bMonitoring) DrawAmplitudeText(dc);
 }
 
@@ -354,33 +393,45 @@ void CAcquisition::Redraw(CMarlock95View* view, int flag) {
 void CAcquisition::DrawChannelLabels(Canvas& dc, int x, int y0, bool withAux, int n) {
   const platform::Font font = ScreenFont(200);
   const platform::Font old = dc.SelectFont(font);
-  const int m = std::min(n, ChannelCount());
-  SetTraceSpacing(m);
-  nDrawChannels = withAux ? m + 1 : m;
+  const int rows = std::max(1, std::min(n, std::max(ChannelCount(), ScreenRows())));
+  SetTraceSpacing(rows);
+  const CChannelLayout layout = Layout();
+  nDrawChannels = layout.Count() + (withAux ? 1 : 0);
   // Traces closer than the numbers are high are numbered every second (or
-  // third...) channel, so that no two numbers overlap.
+  // third...) receiver, so that no two numbers overlap. Each recorded
+  // channel is numbered by its receiver; a receiver no channel records
+  // stays blank.
   const int every = fTraceSpacing > 0.0f ? std::max(1, static_cast<int>(std::ceil(std::abs(font.height) / fTraceSpacing))) : 1;
-  for (int f = 0; f < nDrawChannels; ++f) {
-    const int y = 15 - static_cast<int>((static_cast<float>(f) + fTraceOffset) * fTraceSpacing + static_cast<float>(y0));
-    if (withAux && f == nDrawChannels - 1) dc.TextOut(x - 50, y, "AUX");
-    else if (f % every == 0 && (!withAux || f + every < nDrawChannels || every == 1)) dc.TextOut(x - 40, y, Format("%d", f + 1));
+  auto rowY = [&](int row) {
+    return 15 - static_cast<int>((static_cast<float>(row) + fTraceOffset) * fTraceSpacing + static_cast<float>(y0));
+  };
+  for (const CChannelLayout::Channel& c : layout.Channels()) {
+    const int row = c.receiver;
+    if (row >= rows || row % every != 0 || (withAux && every > 1 && row + every >= rows + 1)) continue;
+    dc.TextOut(x - 40, rowY(row), Format("%d", row + 1));
   }
+  if (withAux) dc.TextOut(x - 50, rowY(rows), "AUX");
   dc.SelectFont(old);
 }
 
 void CAcquisition::DrawChannelBoxes(Canvas& dc, int n) {
   using namespace acquisition_screen_detail;
-  const int m = std::min(n, ChannelCount());
+  const int rows = std::min(n, std::max(ChannelCount(), ScreenRows()));
   const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, kBlue});
   // The boxes' column is theirs alone (the frame's distance title reaches into it).
   dc.FillSolidRect(platform::Rect{kBoxesLeft, -nMonitorTop, kBoxesRight, -nMonitorBottom}, kWhite);
-  for (int i = 0; i < m; ++i) {
-    const int y = -static_cast<int>((static_cast<float>(i) + fTraceOffset) * fTraceSpacing + static_cast<float>(nMonitorTop));
-    if (hold_bf[i] == 1) {
+  // The boxes of each recorded channel (gain and hold are the channel's,
+  // in receiver order) beside its receiver's row.
+  const CChannelLayout layout = Layout();
+  for (int t = 0; t < layout.Count() && t < 50; ++t) {
+    const int row = layout.Channels()[static_cast<std::size_t>(t)].receiver;
+    if (row >= rows) continue;
+    const int y = -static_cast<int>((static_cast<float>(row) + fTraceOffset) * fTraceSpacing + static_cast<float>(nMonitorTop));
+    if (hold_bf[t] == 1) {
       dc.FillSolidRect(platform::Rect{15, y + 10, 67, y - 10}, kBlue);
       continue;
     }
-    const int code = gain_bf[i];
+    const int code = gain_bf[t];
     for (int k = 0; k <= code && k < 4; ++k) dc.FillSolidRect(platform::Rect{15 + 14 * k, y + 5, 25 + 14 * k, y - 5}, kRed);
   }
   dc.SelectPen(oldPen);
@@ -401,6 +452,7 @@ void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
 }
 
 void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
+  m_csPrompt = text;
   const platform::Font old = dc.SelectFont(ScreenFont(350));
   // The previous prompt goes first, up to the line ID after it.
   const int left = m_nMonitorLeft;
@@ -503,11 +555,17 @@ void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text, int moreKey
   dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
   // Where the menu bar has no Data acquisition menu, the keys are the only
   // way to its commands: the ones the line above leaves out are named below.
-  if (g_bKVDInstrument && !AcquisitionMenuShown(m_pView))
-    dc.TextOut(moreKeysX, -kMoreKeysY,
-               Tr("Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel",
-                  "Shift+F1:測定メニュー Shift+F2:ジオメトリー F6:連続測定 F9:タッチパネル"));
+  if (MoreKeysShown()) dc.TextOut(moreKeysX, -kMoreKeysY, MoreKeysText());
   dc.SelectFont(old);
+}
+
+bool CAcquisition::MoreKeysShown() const {
+  return g_bKVDInstrument && !acquisition_screen_detail::AcquisitionMenuShown(m_pView);
+}
+
+std::string CAcquisition::MoreKeysText() {
+  return Tr("Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel",
+            "Shift+F1:測定メニュー Shift+F2:ジオメトリー F6:連続測定 F9:タッチパネル");
 }
 
 void CAcquisition::RedrawBottomLine(CMarlock95View* view) {

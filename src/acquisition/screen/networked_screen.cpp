@@ -97,7 +97,7 @@ int CAcquisitionPellow::ScreenChannels() const {
 void CAcquisitionPellow::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   if (!view) return;
   m_pView = view;
-  const int n = ScreenChannels();
+  const int n = ScreenRows();
   DrawScreenFrame(view, dc, n, 5000.0f);
   if (g_bNotReadyForAcquisition) DrawWaitMessage(dc, 1);
   DrawChannelLabels(dc, XORG_0, YORG_0, false, n);

@@ -122,6 +122,27 @@ void CMarlock95View::FitScalesAutomatically() {
     parameter.hscale /= kFitStepFactor;
 }
 
+void CMarlock95View::FitAcquisitionRecord(int T, int Z, float* scale, float* D0, float* D1, int* N) {
+  int right = 0, bottom = 0;
+  if (!AcquisitionRecordRoom(&right, &bottom) || right - T < 100 || bottom - Z < 100) return;
+  // The steps of the axes follow the scales: a few rounds settle them.
+  for (int round = 0; round < 3; ++round) {
+    const float width = parameter.hscale * (g_fTimeAxisEnd - parameter.f_time_offset);
+    const float height = parameter.plotscale * (*D1 - *D0);
+    bool changed = false;
+    if (width > 0.0f && static_cast<float>(T) + width > static_cast<float>(right)) {
+      parameter.hscale *= static_cast<float>(right - T) / width;
+      changed = true;
+    }
+    if (height > 0.0f && static_cast<float>(Z) + height > static_cast<float>(bottom)) {
+      parameter.plotscale *= static_cast<float>(bottom - Z) / height;
+      changed = true;
+    }
+    if (!changed) return;
+    ComputeTickIntervals(scale, D0, D1, N, 0);
+  }
+}
+
 int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   m_nMinComponent = kMaxComponentCode;
   m_nMaxComponent = 0;
@@ -149,6 +170,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;
   ComputeTickIntervals(&scale, &D0, &D1, &N, 0);
+  if (parameter.i_data_kind == 0 && g_bAcquisitionMode) FitAcquisitionRecord(T, Z, &scale, &D0, &D1, &N);
   int R = DrawTraceAxes(dc, T, Z, D0, N, D1, 0);
   g_fDistanceAxisStart = D0;
 

@@ -168,6 +168,9 @@ class CSeg2File {
                        const CRecordInfo& info);
   // True when the traces can be written as SEG-2; otherwise the reason.
   static bool CheckSeg2Write(float** rows, const CHeader* headers, int count, std::string* reason);
+  // The first sample of the traces that is not a finite number, said as
+  // the reason a file cannot hold it; empty when every sample is one.
+  static std::string NonFiniteSample(float* const* rows, const CHeader* headers, int count);
 
   // Building blocks of a write.
   // Fills the 32-byte fixed part and the file descriptor string block

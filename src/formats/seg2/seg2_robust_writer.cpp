@@ -58,6 +58,7 @@ int CSeg2File::SaveRobustSeg2(const std::string& path, float** rows, const CHead
   if (count <= 0 || !rows || !headers) return failed(Tr("There are no traces to save.", "保存するトレースがありません。"));
   if (count > seg2::kMaxTraces)
     return failed(platform::Format("%d traces are more than one SEG-2 file can hold (%d).", count, seg2::kMaxTraces));
+  if (const std::string nonFinite = NonFiniteSample(rows, headers, count); !nonFinite.empty()) return failed(nonFinite);
 
   i_channel_samples = std::max(headers[0].i_samples, 0);
   i_channels = count;

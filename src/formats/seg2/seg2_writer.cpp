@@ -87,7 +87,23 @@ bool CSeg2File::CheckSeg2Write(float** rows, const CHeader* headers, int count, 
     total += seg2::kMaxDescriptorSize + 4 * std::uint64_t(headers[i].i_samples);
   }
   if (total > 0xFFFFFFFFull) return fail("The traces are too large for one SEG-2 file (4 GB).");
+  // A file holds numbers only: a sample that is not a finite number would
+  // make a file no reader (this program's included) can take.
+  const std::string nonFinite = NonFiniteSample(rows, headers, count);
+  if (!nonFinite.empty()) return fail(nonFinite);
   return true;
+}
+
+std::string CSeg2File::NonFiniteSample(float* const* rows, const CHeader* headers, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!rows[i]) continue;
+    for (int k = 0; k < headers[i].i_samples; ++k)
+      if (!std::isfinite(rows[i][k]))
+        return Format(Tr("Sample %d of trace %d is %s; a SEG-2 file holds finite numbers only.",
+                         "サンプル %d（トレース %d）が%sです。SEG-2ファイルには有限の数値しか保存できません。"),
+                      k + 1, i + 1, std::isnan(rows[i][k]) ? Tr("not a number", "数値でない値") : Tr("infinite", "無限大"));
+  }
+  return std::string();
 }
 
 void CSeg2File::WriteSeg2Stream(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,

@@ -131,6 +131,8 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   select.m_iChoice = std::clamp(preset, 0, 3);
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
+  // The dialog offers the component chosen last.
+  CSettingsSection().PutInt("INTER_PACIFIC_COMPONENT", choice);
 
   std::FILE* log = std::fopen(JoinPath(CurrentFolder(), "OpenInterPacific.txt").c_str(), "a");
   const std::vector<std::string> paths =

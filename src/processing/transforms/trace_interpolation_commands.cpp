@@ -128,15 +128,11 @@ void InstallResult(CMarlock95View* view, int count, int N, const std::vector<con
   }
   // A new set: its traces keep only the picks given them, nothing else of
   // the traces before (gains, readings, shifts, coordinates, selection).
-  if (view) {
-    CNewRecord record;
-    record.origin = RecordOrigin::kMade;
-    record.count = count;
-    record.picksGiven = true;
-    view->InstallRecord(record);
-  } else {
-    parameter.i_number_of_traces = count;
-  }
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = count;
+  record.picksGiven = true;
+  InstallNewRecord(view, record);
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);
