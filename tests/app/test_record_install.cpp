@@ -30,10 +30,12 @@
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/text/text_imports_menus.h"
 #include "formats/segy/su_dialogs.h"
 #include "formats/test_eight_header_env.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/processing_command_ids.h"
@@ -66,6 +68,11 @@ class RecordInstallTest : public apptest::AppHarness {
     view = app->View();
   }
   bool Run(int id) { return app->OnCommand(id); }
+  bool Enabled(int id) {
+    platform::CCmdUI cmd(id);
+    view->m_commands.UpdateUi(cmd);
+    return cmd.m_enabled;
+  }
   int Count() const { return parameter.i_number_of_traces; }
   const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
   std::string File(const std::string& name) const { return home.Path(name); }
@@ -117,6 +124,8 @@ class RecordInstallTest : public apptest::AppHarness {
       parameter.pi_pick_flag[i] = 2;
     }
     view->m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 5.0f);
+    view->m_AmplitudeReadings->time.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 40.0f);
+    for (int i = 0; i < g_TraceStore.nMaxTraces; ++i) g_TraceStore.pHeadersXY[i].f_latitude = 35.5f;
     parameter.i_data_kind = 1;
     parameter.i_data_domain = 1;
     parameter.i_display_variant = 2;
@@ -147,6 +156,8 @@ class RecordInstallTest : public apptest::AppHarness {
     for (int i = 0; i < Count(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(view->m_pfTraceGain[static_cast<std::size_t>(i)], 0.0f);
+      EXPECT_EQ(view->m_AmplitudeReadings->time[static_cast<std::size_t>(i)], 0.0f) << "a reading of the record before";
+      EXPECT_EQ(g_TraceStore.pHeadersXY[i].f_latitude, CHeaderXY().f_latitude) << "a latitude of the record before";
       const float receiver = CmToMetres(H(i).i_receiver);
       const bool picked = picks == Picks::kOfTheShot && std::fabs(g_fSourcePosition - kShotPicked) < 0.01f &&
                           std::fabs(receiver - std::round(receiver)) < 1e-4f && receiver >= 0.0f && receiver <= 40.0f;
@@ -180,6 +191,10 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
   WriteEightHeader(File("oldest.8hd"), true);
   testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
   testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
+  testsupport::WriteFileBytes(File("pairs.txt"), "0.000 1.5\n0.002 -2\n0.004 3\n0.006 4\n");
+  std::string voltages = "title\nData file\nx\ny\nz\nTime V1 V2 V3\n";
+  for (int r = 0; r < 5; ++r) voltages += std::to_string(0.5 + r * 0.001) + " 1 " + std::to_string(r) + " -3\n";
+  testsupport::WriteFileBytes(File("voltages.txt"), voltages);
   // The SEG-Y and SU readers write their logs beside the file: copies in the home.
   const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
   const std::string segy = home.Path("segy");
@@ -221,6 +236,8 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
       {"oldest 8-header", ID_FILE_OPEN_OLDEST_8HD, [&] { ui().QueueFile(File("oldest.8hd")); }},
       {"old 8-header", ID_FILE_OPEN_OLD_8HD_CONVERTER, [&] { ui().QueueFile(File("shot.8hd")); }},
       {"text columns", ID_FILE_OPEN_TEXT_COLUMNS, [&] { ui().QueueFile(File("columns.txt")); }},
+      {"time and value text", ID_READ_ARLO_VENN_FILE, [&] { ui().QueueFile(File("pairs.txt")); }},
+      {"three voltage columns", ID_READ_OSTBY_FENNICK_FILE, [&] { ui().QueueFile(File("voltages.txt")); }},
       {"SEG-Y", ID_OPEN_SEGY_FILE,
        [&] {
          ui().QueueFile(segy + "/segy_ieee_le.sgy");
@@ -303,6 +320,10 @@ TEST_F(RecordInstallTest, EveryCommandThatBuildsANewTraceSetLeavesNothingOfTheTr
       {"synthetic shot gather", ID_SYNTHETIC_DIFFRACTION},
       {"zero-offset section", ID_ZERO_OFFSET_DIFFRACTORS},
       {"record made in the frequency domain", ID_GENERATE_FREQUENCY_DOMAIN},
+      {"record made in the time domain", ID_GENERATE_TIME_DOMAIN},
+      {"synthetic reflection record", ID_SYNTHETIC_REFLECTION},
+      {"synthetic two-layer record", ID_SYNTHETIC_TWO_LAYER},
+      {"subtract repeats", ID_SUBTRACT_REPEATS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -327,6 +348,53 @@ TEST_F(RecordInstallTest, AGeneratedRecordIsDrawnAtTheScalesOfItsSize) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
+}
+
+// The shot picks are filed under belongs to the record shown: the first
+// record after the start, and the record Undo and Redo bring back.
+TEST_F(RecordInstallTest, TheShotOfThePicksFollowsTheRecordThroughUndoAndRedo) {
+  WriteSeg2(File("first.sg2"), 3, 7.0f);
+  ui().QueueFile(File("first.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "the first record after the start";
+  WriteSeg2(File("second.sg2"), 3, 12.0f);
+  ui().QueueFile(File("second.sg2"));
+  AnswerNewFile();
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f);
+  ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "undone";
+  ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES));
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f) << "redone";
+}
+
+// A trace at the receiver position of the trace before it repeats it: the
+// display draws no pick for it, and registering stores none either (its
+// pick becomes none, flag 3), so the pick set holds the first trace's.
+TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
+  WriteSeg2(File("repeat.sg2"), 4, 0.0f);
+  ui().QueueFile(File("repeat.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  ASSERT_EQ(Count(), 4);
+  g_TraceStore.pHeaders[2].i_receiver = g_TraceStore.pHeaders[1].i_receiver;
+  g_PickDataSet.Clear();
+  g_nMouseMode = 1;
+  for (int i = 0; i < Count(); ++i) {
+    parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
+    parameter.pi_pick_flag[i] = 1;
+  }
+  ASSERT_TRUE(Enabled(ID_REGISTER_FIRST_BREAK_PICKS));
+  ASSERT_TRUE(Run(ID_REGISTER_FIRST_BREAK_PICKS));
+  EXPECT_EQ(parameter.pf_pick[2], -1.0f);
+  EXPECT_EQ(parameter.pi_pick_flag[2], 3);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  ASSERT_EQ(shot.fTime.size(), 3u);
+  EXPECT_FLOAT_EQ(shot.fReceiver[1], 1.0f);
+  EXPECT_FLOAT_EQ(shot.fTime[1], 21.0f) << "the first trace's pick of the position";
+  g_nMouseMode = 0;
 }
 
 // A new path cannot set the count of a record past the installation: the

@@ -380,14 +380,15 @@ struct ListState {
   int files = 0, current = 0, browsing = 0, processing = 0, kind = 0, domain = 0, traces = 0;
   std::vector<std::string> names;
   std::string folder, title, naming, working;
-  std::optional<std::string> family, extension;
+  std::optional<std::string> family, extension, maxSamples;
   bool operator==(const ListState&) const = default;
 };
 void PrintTo(const ListState& s, std::ostream* os) {
   *os << s.files << " files, current " << s.current << ", browsing " << s.browsing << ", mode " << s.processing
       << ", kind " << s.kind << "/" << s.domain << ", traces " << s.traces << ", folder " << s.folder << ", title "
       << s.title << ", naming " << s.naming << ", working folder " << s.working << ", family folder "
-      << s.family.value_or("(none)") << ", extension " << s.extension.value_or("(none)") << ", names";
+      << s.family.value_or("(none)") << ", extension " << s.extension.value_or("(none)")
+      << ", Merrow maximum " << s.maxSamples.value_or("(none)") << ", names";
   for (const std::string& n : s.names) *os << " " << n;
 }
 
@@ -412,6 +413,7 @@ ListState TakeListState() {
   s.working = platform::CurrentFolder();
   s.family = ReadFamilyValue("CurrentFolderPath");
   s.extension = ReadProfileValue("General", "bExtensionSeg2");
+  s.maxSamples = ReadProfileValue("General", "nMaxSample");
   return s;
 }
 
@@ -462,6 +464,9 @@ TEST_F(ImportCommandTest, CancelAtAnyDialogOfEveryListMakerPutsEverythingBack) {
     std::function<void()> inputs, dialogs;
   };
   const auto none = [] {};
+  const auto newMaximum = [this] {
+    ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "1000"}}, {}, nullptr, platform::IDOK});
+  };
   const std::vector<Case> cases = {
       {"Make file list, Use information in file", ID_MAKE_FILE_LIST, pickTwo, cancelInformation},
       {"Make file list, File list", ID_MAKE_FILE_LIST, pickTwo, cancelList},
@@ -498,6 +503,14 @@ TEST_F(ImportCommandTest, CancelAtAnyDialogOfEveryListMakerPutsEverythingBack) {
          QueueBlockLength(6);
        },
        cancelList},
+      {"Merrow loggers, folder chooser", ID_MAKE_MERROW_FILE_LIST, newMaximum, none},
+      {"Merrow loggers, a folder without their files", ID_MAKE_MERROW_FILE_LIST,
+       [&] {
+         newMaximum();
+         ui().QueueFolder(noDigits);
+       },
+       none},
+      {"array folders, folder chooser", ID_MAKE_ARRAY_FILE_LIST, none, none},
       {"recorder folder, Use information in file", ID_OPEN_OSKA_FILES_MAKE_LIST, recorderImport, cancelInformation},
       {"recorder folder, File list", ID_OPEN_OSKA_FILES_MAKE_LIST, recorderImport, cancelList},
       {"block dividing, Use information in file", ID_GROUP_BLOCK_DIVIDING, blocks, cancelInformation},

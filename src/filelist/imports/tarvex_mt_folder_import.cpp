@@ -232,15 +232,16 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     prompt.m_nValue = maxSamples;
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
-    settings.PutInt("nMaxSample", maxSamples);
-    log.Open(platform::JoinPath(platform::CurrentFolder(), "Merrow_files.txt"));
   }
   CFolderChooser chooser;
-  chooser.SetPath(platform::CurrentFolder());
+  const std::string folderBefore = platform::CurrentFolder();
+  chooser.SetPath(folderBefore);
   if (chooser.Browse() != 1) return 0;
   const std::string folder = chooser.GetPath();
+  // Only a folder chosen writes the log (a Cancel changes no file).
   platform::SetCurrentFolder(folder);
-  if (!merrow) log.Open(platform::JoinPath(folder, "Tarvex-MT_files.txt"));
+  log.Open(merrow ? platform::JoinPath(folderBefore, "Merrow_files.txt")
+                  : platform::JoinPath(folder, "Tarvex-MT_files.txt"));
 
   std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log.get());
   if (kept.empty()) {
@@ -248,6 +249,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
                             (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
+  // The maximum is kept once there are files to import.
+  if (merrow) settings.PutInt("nMaxSample", maxSamples);
   std::vector<int> units, records;
   NumberUnitsAndRecords(kept, units, records, log.get());
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)
