@@ -6,6 +6,7 @@
 // and prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include "bench_plans.h"
 #include "bench_processing_record.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -19,6 +20,11 @@ using bench_record::Setup;
 void BM_BandPassCommand(benchmark::State& state) {
   Setup();
   CMarlock95Functions functions;
+  bench_plans::WarmUp([&] {
+    LoadRecord();
+    functions.BandPassTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, 0, 0, 20.0f, 20.0f, 0, nullptr, 0, 10.0f,
+                             100.0f);
+  });
   for (auto _ : state) {
     state.PauseTiming();
     LoadRecord();
@@ -67,6 +73,11 @@ BENCHMARK(BM_BandPassTransforms)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_AmplitudeSpectraCommand(benchmark::State& state) {
   Setup();
   CMarlock95Functions functions;
+  bench_plans::WarmUp([&] {
+    LoadRecord();
+    functions.BandPassTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, 0, 0, 20.0f, 20.0f, 0, nullptr, 0, 10.0f,
+                             100.0f);
+  });
   for (auto _ : state) {
     state.PauseTiming();
     LoadRecord();

@@ -5,6 +5,7 @@
 // of the same record and prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include "bench_plans.h"
 #include "bench_processing_record.h"
 #include "processing/correlation/correlation_routines.h"
 
@@ -19,6 +20,10 @@ constexpr int kPilot = 40;
 // refreshed.
 void BM_PilotCorrelationCommand(benchmark::State& state) {
   Setup();
+  bench_plans::WarmUp([&] {
+    LoadRecord();
+    CrossCorrelateWithPilot(nullptr, kPilot, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  });
   for (auto _ : state) {
     state.PauseTiming();
     LoadRecord();

@@ -10,7 +10,12 @@
 // median of nine, each on the record opened again). bench_first_command.py
 // runs it in fresh processes.
 //
-//   bench_first_command fk|bandpass [traces samples]
+//   bench_first_command fk|bandpass [traces samples [pause ms]]
+//
+// The pause before the first command (300 ms unless given; 300 ms before
+// each later one) is the time between the open and the command, as a user
+// leaves between them: the rows the command writes besides the traces are
+// readied in the background meanwhile.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,8 +45,6 @@
 
 namespace {
 
-constexpr auto kPause = std::chrono::milliseconds(300);
-
 long MinorFaults() {
   struct rusage usage;
   ::getrusage(RUSAGE_SELF, &usage);
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   const bool fk = argc > 1 && std::strcmp(argv[1], "fk") == 0;
   const int traces = argc > 3 ? std::atoi(argv[2]) : 96;
   const int samples = argc > 3 ? std::atoi(argv[3]) : fk ? 4096 : 10000;
+  const auto firstPause = std::chrono::milliseconds(argc > 4 ? std::atoi(argv[4]) : 300);
   // As the program does at its start.
   platform::CHeapReserve reserve(16 << 20);
   PrepareParallelPool();
@@ -86,14 +90,14 @@ int main(int argc, char** argv) {
   auto doc = std::make_unique<CMarlock95Doc>();
   auto view = std::make_unique<CMarlock95View>(doc.get());
   doc->SetView(view.get());
-  std::this_thread::sleep_for(kPause);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  const auto once = [&](long* faults) {
+  const auto once = [&](long* faults, std::chrono::milliseconds pause) {
     doc->OnOpenDocument(path);
     scripted.ui.messages.clear();
     // The user looks at what was opened: the interface waits for input.
     InterfaceWaitsForInput(true);
-    std::this_thread::sleep_for(kPause);
+    std::this_thread::sleep_for(pause);
     InterfaceWaitsForInput(false);
     const long before = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
@@ -104,9 +108,9 @@ int main(int argc, char** argv) {
     return ms;
   };
   long firstFaults = 0, laterFaults = 0;
-  const double first = once(&firstFaults);
+  const double first = once(&firstFaults, firstPause);
   std::vector<double> later;
-  for (int i = 0; i < 9; ++i) later.push_back(once(&laterFaults));
+  for (int i = 0; i < 9; ++i) later.push_back(once(&laterFaults, std::chrono::milliseconds(300)));
   std::nth_element(later.begin(), later.begin() + 4, later.end());
   std::printf("first %.2f later %.2f faults %ld %ld\n", first, later[4], firstFaults, laterFaults);
   view.reset();

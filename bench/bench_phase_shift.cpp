@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/parallel_for.h"
+#include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"
 
@@ -94,6 +95,7 @@ void CheckSameResults() {
 
 void BM_PhaseShiftImage(benchmark::State& state) {
   CheckSameResults();
+  fft_wisdom::MeasureWaitingProblems();  // the plans the checks made, as the program measures them once idle
   SetParallelThreads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto image = Image();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_plans.h"
 #include "core/parallel_for.h"
 #include "modelling/migration/phase_shift_migration.h"
 
@@ -32,7 +33,8 @@ void BM_PhaseShiftMigration(benchmark::State& state) {
     outRows.push_back(out[k].data());
   }
   // The first run makes the plans; not part of the figures.
-  PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data());
+  bench_plans::WarmUp(
+      [&] { PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data()); });
   for (auto _ : state) {
     PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data());
     benchmark::ClobberMemory();

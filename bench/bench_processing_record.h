@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/fft_wisdom.h"
 
 namespace bench_record {
 
@@ -51,6 +52,7 @@ inline void Setup() {
   std::fill(warmSingle.in(), warmSingle.in() + kSamples, 0.0f);
   warmSingle.Forward();
   warmSingle.Inverse();
+  fft_wisdom::MeasureWaitingProblems();
 }
 
 // Puts the record back into the current set (time domain).

@@ -16,6 +16,7 @@
 
 #include "core/header.h"
 #include "core/parallel_for.h"
+#include "processing/spectral/fft_wisdom.h"
 #include "platform/paths.h"
 #include "surfacewave/array/mam_array.h"
 
@@ -101,6 +102,7 @@ void CheckSameResults() {
 
 void BM_Spac2D(benchmark::State& state) {
   CheckSameResults();
+  fft_wisdom::MeasureWaitingProblems();  // the plans the checks made, as the program measures them once idle
   Record& r = TheRecord();
   SetParallelThreads(static_cast<int>(state.range(0)));
   for (auto _ : state) {

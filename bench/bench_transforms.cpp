@@ -57,9 +57,11 @@ void BM_FkVelocityFilter(benchmark::State& state) {
     fk.ApplyVelocityFan(f0, count, block, 1600.0f, 1500.0f, 300.0f, 200.0f, 0.0f, 1.0f, 0.0f, df, dk);
   };
   // The plans are made (once per size and program) before the timing.
-  fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
-  fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
+  bench_plans::WarmUp([&] {
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
+  });
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
@@ -100,11 +102,18 @@ void LoadShotRecord() {
 // Fan-pass 1.6, 1.5, 0.3, 0.2 km/s, one core.
 void BM_FkVelocityFilterCommand(benchmark::State& state) {
   CFkTransform fk;
+  const auto filter = [&] {
+    fk.VelocityFilter(nullptr, parameter, g_TraceStore.pHeaders, g_TraceStore.ppData, 1.6f, 1.5f, 0.3f, 0.2f, 0);
+  };
+  bench_plans::WarmUp([&] {
+    LoadShotRecord();
+    filter();
+  });
   for (auto _ : state) {
     state.PauseTiming();
     LoadShotRecord();
     state.ResumeTiming();
-    fk.VelocityFilter(nullptr, parameter, g_TraceStore.pHeaders, g_TraceStore.ppData, 1.6f, 1.5f, 0.3f, 0.2f, 0);
+    filter();
     benchmark::DoNotOptimize(g_TraceStore.ppData[kShotTraces / 2][kFkSamples / 2]);
   }
 }
@@ -146,9 +155,11 @@ void BM_FkTransformsOnly(benchmark::State& state) {
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
   auto none = [](int, int, std::complex<float>*) {};
-  fk.AllocateWorkArrays(kFkSamples, kFkTraces);
-  fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
-  fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
+  bench_plans::WarmUp([&] {
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
+    fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
+  });
   for (auto _ : state) {
     fk.AllocateWorkArrays(kFkSamples, kFkTraces);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);

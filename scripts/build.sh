@@ -20,8 +20,10 @@ case "$kind" in
   # fast as g++, and unity builds parse the shared headers once per batch.
   asan)    dir=build-asan; cxx=clang++; cc=clang
            # A warning fails this build, so a new one never lands.
+           # Its thirty-odd programs link one shared library of the subsystems.
            flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only" -DMARLOCK_SANITIZE=ON
-                  -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON) ;;
+                  -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON
+                  -DMARLOCK_SHARED_SYSTEM=ON) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
 # A build folder configured with another compiler is made again.

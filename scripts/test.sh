@@ -24,4 +24,7 @@ scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch/tmp"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; chmod 700 "$XDG_RUNTIME_DIR"
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 1200
+# Two tests a core: many wait for a simulated recorder, a controller program
+# or a timer for much of their time, and another test uses the core
+# meanwhile.
+ctest --test-dir build-asan --output-on-failure -j "$((2 * $(nproc)))" --timeout 1200

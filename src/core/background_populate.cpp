@@ -25,6 +25,23 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 // for one piece at most (some hundred microseconds).
 constexpr std::size_t kPiece = std::size_t{64} << 10;
 
+// A large page.
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// The whole 2 MB pieces of a stretch are asked for as large pages (where the
+// system gives them on request): every byte of them is the program's to
+// write, so they cost no memory the program would not use, and a virtual
+// machine maps one entry per 2 MB instead of one per page (on the machine
+// of the README's figures 256 MB are readied in 0.7-0.9 s so, in 2.2 s in
+// small pages). The advice itself touches no page.
+void AdviseLargePages(const CMemoryStretch& s) {
+#if defined(MADV_HUGEPAGE)
+  const std::uintptr_t from = (s.begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = (s.begin + s.bytes) & ~(kLargePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 class CPopulator;
 
 // The populator while it lives (it is made at the first request and ends
@@ -52,7 +69,10 @@ class CPopulator {
   void Add(std::vector<CMemoryStretch> stretches) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
-    for (const CMemoryStretch& s : stretches) m_waiting.push_back(s);
+    for (const CMemoryStretch& s : stretches) {
+      AdviseLargePages(s);
+      m_waiting.push_back(s);
+    }
     if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_wake.notify_all();
   }

@@ -247,6 +247,29 @@ TEST_F(MenusInEveryModeTest, EveryMenuReachesTheCommandsOfTheCompleteMenu) {
     }
 }
 
+// Entries where the user looks for them: "Use min. and max. phase
+// velocity" directly under Surface wave analysis, Connect also under
+// Processing, the traveltime curve with the program it starts, Input source
+// location under Edit > Option.
+TEST_F(MenusInEveryModeTest, EntriesStandInTheirPlaces) {
+  struct Place {
+    int id;
+    const char* path;  // in the complete English menu
+  } places[] = {
+      {ID_USE_MIN_MAX_PHASE_VELOCITY, " > Option (&O) > Surface wave analysis > Use min. and max. phase velocity"},
+      {ID_CONNECT_TRACES, " > Option (&O) > Processing > Connect(concatenate)"},
+      {ID_CONNECT_TRACES, " > Option (&O) > Processing > Option > Connect (concatenate)"},
+      {ID_SHOW_TRAVELTIME_CURVE, " > Pick first arrivals (&P) > Show traveltime curve <launches Dremlin>"},
+      {ID_INPUT_SOURCE_LOCATION_ETC, " > Edit (&E) > Option > Input source location etc."},
+  };
+  const ShownMenu complete = Show(kModes[1], 0);
+  for (const Place& p : places) {
+    bool found = false;
+    for (const ShownEntry& e : complete.entries) found = found || (e.id == p.id && e.path == p.path);
+    EXPECT_TRUE(found) << p.path;
+  }
+}
+
 // Help > Help hands the README to the viewer as one argument, or says where
 // the help is when it is not installed or cannot be opened.
 TEST_F(MenusInEveryModeTest, HelpOpensTheReadmeOrSaysWhereItIs) {

@@ -127,11 +127,15 @@ TEST(ProfileKeys, EveryValueWrittenIsReadUnderItsNameAndEveryValueReadIsWritten)
       EXPECT_TRUE(calls.read.count(name)) << name << " is written in " << file;
     }
   }
+  // Names an earlier version wrote a value under: read so that its profile
+  // keeps the value, never written again.
+  const std::set<std::string> earlierNames = {"npretrigger"};
   for (const auto& [name, file] : calls.read) {
-    if (!setByHand.count(name)) {
+    if (!setByHand.count(name) && !earlierNames.count(name)) {
       EXPECT_TRUE(calls.written.count(name)) << name << " is read in " << file;
     }
   }
   for (const std::string& name : writtenForOthers) EXPECT_TRUE(calls.written.count(name)) << name;
   for (const std::string& name : setByHand) EXPECT_TRUE(calls.read.count(name)) << name;
+  for (const std::string& name : earlierNames) EXPECT_TRUE(calls.read.count(name)) << name;
 }

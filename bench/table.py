@@ -1,0 +1,500 @@
+#!/usr/bin/env python3
+"""The README's performance table, measured in one go: every figure comes
+from a benchmark program of bench/, and its peer (numpy, scipy, segyio,
+PROJ's cs2cs, a later run of the same command, or a plain copy of the same
+bytes in the same program) is measured in the same round. Each round runs
+every benchmark program once and every peer once; the table gives the
+smallest and the median figure of the rounds and of the ratios Marlock /
+peer taken round by round.
+
+scripts/bench.sh builds the benchmarks and runs this on one core:
+
+    bash scripts/bench.sh [--rounds 5] [--core 3] [--only WORD]
+
+    bench/table.py BENCH_FOLDER [--rounds N] [--only WORD]
+
+The rows marked "every core" run on all the machine's cores whatever this
+script's own affinity; all others on the core(s) this script may use.
+--only keeps the rows whose operation or program contains WORD.
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+
+class Row:
+    """One line of the table. kind: "peer" (a Python peer named by `peer`),
+    "ref" (a benchmark of the same program named by `peer`), "alone", or
+    "first" (the program run in fresh processes: its first command against
+    its later ones)."""
+
+    def __init__(self, op, size, program, bench, peer=None, kind=None, goal="", every_core=False, args=()):
+        self.op, self.size, self.program, self.bench = op, size, program, bench
+        self.peer, self.goal, self.every_core, self.args = peer, goal, every_core, args
+        self.kind = kind or ("alone" if peer is None else "peer")
+
+
+R = Row
+ROWS = [
+    # The trace store.
+    R("undo snapshot", "1,000 × 16,384, per-trace values filled", "bench_trace_store", "BM_SaveUndoSnapshot",
+      "BM_MemcpyLevels/2", "ref", "≤ 2× memcpy"),
+    R("Undo", "1,000 × 16,384", "bench_trace_store", "BM_Undo", "BM_MemcpyLevels/3", "ref", "≤ 2× memcpy"),
+    R("Redo", "1,000 × 16,384", "bench_trace_store", "BM_Redo", "BM_MemcpyLevels/3", "ref", "≤ 2× memcpy"),
+    # Reading and opening records.
+    R("SEG-2 read into rows in memory", "96 × 16,384 float", "bench_seg2", "BM_ReadSeg2", "BM_CopyFileBytes", "ref",
+      "≤ 2× a copy of the file's bytes"),
+    R("first open through the document (new trace store)", "96 × 16,384", "bench_view_open",
+      "BM_FirstOpenThroughTheDocument/96/16384/0", "BM_ReadIntoNewMemory/96/16384", "ref",
+      "≤ 1.3× read() into new memory"),
+    R("first open, small pages only", "96 × 16,384", "bench_view_open", "BM_FirstOpenThroughTheDocument/96/16384/1",
+      "BM_ReadIntoNewMemory/96/16384", "ref", "≤ 1.3× read() into new memory"),
+    R("first open through the document (new trace store)", "1,000 × 16,384", "bench_view_open",
+      "BM_FirstOpenThroughTheDocument/1000/16384/0", "BM_ReadIntoNewMemory/1000/16384", "ref",
+      "≤ 1.3× read() into new memory"),
+    R("entry check of a record's values", "96 × 16,384", "bench_view_open", "BM_EntryCheck/96/16384"),
+    R("SEG-Y open (33066)", "96 × 16,384 big-endian IEEE", "bench_open_formats", "BM_OpenSegyCommand", "segyio",
+      goal="≤ segyio"),
+    R("SEG-Y open (33066) against the SEG-2 open", "96 × 16,384", "bench_open_formats", "BM_OpenSegyCommand",
+      "BM_OpenSeg2", "ref", "≤ the SEG-2 open"),
+    R("SEG-Y read, IEEE big-endian", "96 × 16,384", "bench_segy_text", "BM_ReadSegyIeeeBigEndian", "BM_ReadSeg2",
+      "ref", "≤ 2× SEG-2"),
+    R("SEG-Y read, IBM floats", "96 × 16,384", "bench_segy_text", "BM_ReadSegyIbm", "BM_ReadSeg2", "ref",
+      "≤ 2× SEG-2"),
+    R("8-header read", "96 × 16,384", "bench_segy_text", "BM_Read8hd", "BM_ReadSeg2", "ref"),
+    R("text-column read", "96 × 16,384 (23 MB of text)", "bench_segy_text", "BM_ReadTextColumns/1"),
+    R("SEG-2 write to an open file", "96 × 16,384 float", "bench_seg2", "BM_WriteSeg2Stream"),
+    R("CSV logger read", "200,000 rows × 3 channels", "bench_logger_files", "BM_ReadCsvFile"),
+    R("recorder folder scan and time table", "1,000 recorder files of 10 recorders", "bench_recorder_folders",
+      "BM_ScanFolderAndBuildTimeTable", goal="< 1 s"),
+    R("recorder file read", "1,048,576 records × 3 channels", "bench_recorder_folders", "BM_ReadLongRecorderFile",
+      "BM_CopyLongRecorderFileBytes", "ref", "≤ 2× a copy of the bytes"),
+    R("WIN decoding", "one hour, 3 channels, 100 Hz", "bench_win", "BM_WinDecodeHour/1"),
+    R("XML file-list read", "2,000 files", "bench_file_list", "BM_ReadXmlList", goal="< 100 ms"),
+    R("CMP gather from the trace table", "12 traces of a line of 2,000 files", "bench_file_list", "BM_CmpGather/2000"),
+    # Painting.
+    R("paint, plotters only (null canvas), wiggle", "96 × 16,384 into 1600 × 1000", "bench_paint",
+      "BM_PaintPlotters/0"),
+    R("paint, plotters only (null canvas), shaded", "96 × 16,384 into 1600 × 1000", "bench_paint",
+      "BM_PaintPlotters/1"),
+    R("paint through the Qt canvas, wiggle", "96 × 16,384 into 1600 × 1000", "bench_paint", "BM_PaintQtImage/0/1",
+      goal="< 16 ms"),
+    R("paint through the Qt canvas, shaded", "96 × 16,384 into 1600 × 1000", "bench_paint", "BM_PaintQtImage/1/1",
+      goal="< 16 ms"),
+    R("variable-density paint", "96 × 16,384 into 1600 × 1000", "bench_density_image", "BM_DensityPaintQtImage",
+      goal="< 30 ms"),
+    R("fine colour contour paint", "64 × 1,024 into 1,024 × 700", "bench_contour_paint",
+      "BM_ContourPaintQtImage/33051", "BM_ContourPaintQtImage/33050", "ref", "≤ 2× Color contour"),
+    R("noise-monitor frame", "49 channels, 1030 × 744", "bench_monitor_paint", "BM_MonitorFrame48/0", goal="< 5 ms"),
+    # Processing, one core.
+    R("band-pass, standard method (command)", "96 × 16,384 float, 10–100 Hz", "bench_bandpass", "BM_BandPassCommand",
+      "scipy_bandpass32", goal="≤ scipy float32"),
+    R("toolbox band-pass (BandPassTrace)", "96 × 16,384 float", "bench_bandpass", "BM_ToolboxBandPass",
+      "scipy_bandpass32", goal="≤ scipy float32"),
+    R("amplitude spectra (Power spectrum command)", "96 × 16,384 float", "bench_bandpass",
+      "BM_AmplitudeSpectraCommand", "numpy_spectra", goal="≤ 0.5× numpy"),
+    R("correlation with a pilot trace", "96 × 16,384 float", "bench_correlation", "BM_PilotCorrelationCommand",
+      "scipy_fftconvolve", goal="≤ 0.5× scipy"),
+    R("spiking deconvolution (Levinson)", "96 × 16,384 float, 100-sample operators", "bench_agc_deconvolution",
+      "BM_DeconvolutionLevinson", "scipy_deconvolution", goal="≤ 0.5× scipy + numpy"),
+    R("instantaneous AGC, 20-sample window", "96 × 16,384 float", "bench_agc_deconvolution",
+      "BM_InstantaneousAgc/20", "BM_Memcpy", "ref"),
+    R("QEL AGC", "96 × 16,384 float", "bench_agc_deconvolution", "BM_QelAgc"),
+    R("automatic first-break picking, band-passed", "96 × 16,384 float", "bench_automatic_picking",
+      "BM_AutomaticPickingBandPassed", goal="< 20 ms"),
+    R("Transform to F-K domain (command)", "96 × 4,096 float, 256 wavenumbers", "bench_transforms",
+      "BM_FkDomainCommand/0", "scipy_fk_domain", goal="≤ scipy float32 rfft + fft"),
+    R("Inverse transform from F-K domain (command)", "256 × 4,096 to 96 traces", "bench_transforms",
+      "BM_FkDomainCommand/1", "scipy_fk_domain_inverse", goal="≤ scipy float32 ifft + irfft"),
+    R("F-K velocity filter (command)", "96 × 4,096 float, 512 wavenumbers", "bench_transforms",
+      "BM_FkVelocityFilterCommand", "scipy_fk_fan", goal="≤ scipy float32"),
+    R("F-K fan filter (2-D transform, fan, inverse)", "1,024 × 4,096 float", "bench_transforms",
+      "BM_FkVelocityFilter", "numpy_fk_fan", goal="≤ 0.5× numpy"),
+    R("tau-p transform (forward slant stack)", "96 × 16,384 onto 200 p", "bench_transforms", "BM_TaupForward/1",
+      "numpy_taup", goal="≤ 0.5× numpy"),
+    R("phase velocity-frequency image (phase shift)", "48 × 4,096 onto 191 f × 901 v", "bench_phase_shift",
+      "BM_PhaseShiftImage/1", "numpy_phase_shift", goal="≤ 0.25× numpy"),
+    R("Stolt migration", "201 × 2,048", "bench_stolt", "BM_StoltMigration/201/1", "numpy_stolt_201",
+      goal="≤ 0.25× numpy"),
+    R("Stolt migration", "1,024 × 2,048", "bench_stolt", "BM_StoltMigration/1024/1", "numpy_stolt_1024",
+      goal="≤ 0.25× numpy"),
+    R("phase-shift (Gazdag) migration", "201 × 2,048, 2,048 depths", "bench_phase_shift_migration",
+      "BM_PhaseShiftMigration/1", "numpy_gazdag", goal="≤ 0.3× numpy"),
+    R("2-D SPAC", "10 × 360,000, 54 pairs", "bench_spac2d", "BM_Spac2D/1", "numpy_spac2d", goal="≤ 0.5× numpy"),
+    R("polarization of a downhole group", "100 depths × 3 × 4,096", "bench_polarization", "BM_PolarizeGather",
+      "numpy_polarization", goal="< 50 ms"),
+    R("CMP cross-correlation gathers, phase difference", "12 shots × 48 × 2,048", "bench_cmp_gathers",
+      "BM_CmpGathersOfALine/0"),
+    R("synthetic shot gather", "96 × 16,384 float", "bench_synthetic_shot_gather", "BM_SyntheticShotGather"),
+    R("latitude and longitude to UTM", "100,000 points", "bench_utm", "BM_LatLongToUtm", "cs2cs",
+      goal="≤ cs2cs"),
+    R("trigger to saved file", "49 channels × 4,096", "bench_shot_record", "BM_TriggerToSavedFile",
+      "BM_Seg2WriteOfTheRecord", "ref", "≤ 3× the SEG-2 write"),
+    R("settings written back at the first exit", "about 300 values", "bench_settings_exit",
+      "BM_FirstExitOnAFreshProfile", goal="< 0.2 s"),
+    # First command of a run of the program, fresh processes, empty cache folder.
+    R("first F-K transform of a run", "96 × 4,096", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", args=("fk", "96", "4096")),
+    R("first F-K transform of a run", "96 × 6,000", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", args=("fk", "96", "6000")),
+    R("first F-K transform of a run", "480 × 16,384", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", args=("fk", "480", "16384")),
+    R("first F-K transform of a run", "1,000 × 65,536", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", args=("fk", "1000", "65536")),
+    R("first F-K transform of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "fk",
+      kind="first", goal="≤ 1.5× a later run", args=("fk", "1000", "65536", "5000")),
+    R("first band-pass of a run", "96 × 10,000", "bench_first_command", "bandpass", kind="first",
+      goal="≤ 1.5× a later run", args=("bandpass", "96", "10000")),
+    R("first band-pass of a run", "1,000 × 65,536", "bench_first_command", "bandpass", kind="first",
+      goal="≤ 1.5× a later run", args=("bandpass", "1000", "65536")),
+    R("first band-pass of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "bandpass",
+      kind="first", goal="≤ 1.5× a later run", args=("bandpass", "1000", "65536", "5000")),
+    R("first phase velocity-frequency transformation (Ctrl+D)", "48 × 2,048", "bench_first_transform", "ctrl-d",
+      kind="first", goal="≤ 1.5× a later run"),
+    # Every core.
+    R("tau-p transform, every core", "96 × 16,384 onto 200 p", "bench_transforms", "BM_TaupForward/0",
+      "BM_TaupForward/1", "ref", "≤ 0.25× one core", every_core=True),
+    R("phase velocity-frequency image, every core", "48 × 4,096", "bench_phase_shift", "BM_PhaseShiftImage/0",
+      "numpy_phase_shift", goal="≤ 0.2× numpy", every_core=True),
+    R("2-D SPAC, every core", "10 × 360,000", "bench_spac2d", "BM_Spac2D/0", "numpy_spac2d", goal="≤ 0.2× numpy",
+      every_core=True),
+    R("acoustic finite differences, 2nd order, every core", "1,000 × 1,000 cells, 1,000 steps", "bench_acoustic_fd",
+      "BM_AcousticFiniteDifference/0/0", "BM_AcousticFiniteDifference/0/1", "ref", "≤ 0.2× one core",
+      every_core=True),
+    R("Kirchhoff migration, every core", "500 × 2,000", "bench_batch", "BM_KirchhoffMigration/0",
+      "BM_KirchhoffMigration/1", "ref", "≤ 0.25× one core", every_core=True),
+]
+
+
+# ---------------------------------------------------------------- peers
+
+
+def timed(fn):
+    """The mean time of fn in ms over at least 0.5 s and 2 calls."""
+    calls, start = 0, time.perf_counter()
+    while True:
+        fn()
+        calls += 1
+        spent = time.perf_counter() - start
+        if calls >= 2 and spent >= 0.5:
+            return spent / calls * 1000.0
+
+
+def peer_scipy_bandpass32(_):
+    import numpy as np
+    import scipy.fft
+    import bench_bandpass as b
+    x, r = b.record(), b.response(b.SAMPLES // 2 + 1).astype(np.float32)
+    return lambda: scipy.fft.irfft(scipy.fft.rfft(x, axis=1, workers=1) * r, n=b.SAMPLES, axis=1, workers=1)
+
+
+def peer_numpy_spectra(_):
+    import numpy as np
+    import bench_bandpass as b
+    x = b.record()
+    return lambda: (np.abs(np.fft.rfft(x, axis=1)) / b.SAMPLES).astype(np.float32)
+
+
+def peer_scipy_fftconvolve(_):
+    import scipy.signal
+    import bench_bandpass as b
+    import bench_correlation as c
+    x = b.record()
+    pilot = x[c.PILOT][::-1][None, :].copy()
+    return lambda: scipy.signal.fftconvolve(x, pilot, mode="full", axes=1)
+
+
+def peer_scipy_deconvolution(_):
+    import bench_agc_deconvolution as d
+    x = d.record()
+    return lambda: d.deconvolve(x)
+
+
+def fk_shot_record():
+    import bench_transforms as t
+    return t.record(t.SHOT_TRACES, t.FK_SAMPLES)
+
+
+def peer_scipy_fk_domain(_):
+    import scipy.fft
+    x = fk_shot_record()
+    return lambda: scipy.fft.fft(scipy.fft.rfft(x, axis=1, workers=1), n=256, axis=0, workers=1)
+
+
+def peer_scipy_fk_domain_inverse(_):
+    import numpy as np
+    import scipy.fft
+    x = fk_shot_record()
+    s = (scipy.fft.fft(scipy.fft.rfft(x, axis=1, workers=1), n=256, axis=0, workers=1)).astype(np.complex64)
+    traces, n = x.shape
+    return lambda: scipy.fft.irfft(scipy.fft.ifft(s, axis=0, workers=1)[:traces], n=n, axis=1, workers=1)
+
+
+def peer_scipy_fk_fan(_):
+    import numpy as np
+    import bench_transforms as t
+    x = fk_shot_record()
+    fan = t.fan_of(t.SHOT_WAVENUMBERS, t.FK_SAMPLES // 2 + 1, (1.0 / t.SHOT_WAVENUMBERS) / 2.0, np.float32)
+    return lambda: t.shot_filter_scipy(x, fan)
+
+
+def peer_numpy_fk_fan(_):
+    import bench_transforms as t
+    x = t.record(t.FK_TRACES, t.FK_SAMPLES)
+    return lambda: t.fk_filter(x)
+
+
+def peer_numpy_taup(_):
+    import bench_transforms as t
+    x = t.record(t.TAUP_TRACES, t.TAUP_SAMPLES)
+    return lambda: t.taup_forward(x)
+
+
+def peer_numpy_phase_shift(_):
+    import bench_phase_shift as p
+    x = p.record()
+    return lambda: p.image(x)
+
+
+def peer_numpy_stolt(traces):
+    import bench_stolt as s
+    x = s.section(traces)
+    return lambda: s.stolt(x)
+
+
+def peer_numpy_gazdag(_):
+    import bench_phase_shift_migration as g
+    x = g.section()
+    return lambda: g.migrate(x)
+
+
+def peer_numpy_spac2d(_):
+    import bench_spac2d as s
+    x = s.record()
+    classes, pairs = s.pair_classes(s.triangle10())
+    return lambda: s.spac2d(x, classes, pairs)
+
+
+def peer_numpy_polarization(_):
+    import bench_polarization as p
+    x, y, picks = p.gather()
+    return lambda: p.polarize(x, y, picks)
+
+
+class PeerCs2cs:
+    """cs2cs on the points, its start-up (one point) taken off."""
+
+    def __init__(self):
+        import bench_utm as u
+        self.u, self.text, self.one = u, u.points_text(u.POINTS), u.points_text(1)
+
+    def __call__(self):
+        return timed(lambda: self.u.run_cs2cs(self.text)) - timed(lambda: self.u.run_cs2cs(self.one))
+
+
+class PeerSegyio:
+    """segyio's read of the SEG-Y file the benchmark program writes."""
+
+    def __init__(self, program):
+        import numpy as np
+        import segyio
+        import bench_open_formats as o
+        self.path = o.segy_path(program)
+
+        def read():
+            with segyio.open(self.path, ignore_geometry=True) as f:
+                return np.asarray(f.trace.raw[:])
+        self.read = read
+
+    def __call__(self):
+        return timed(self.read)
+
+    def close(self):
+        shutil.rmtree(os.path.dirname(self.path), ignore_errors=True)
+
+
+PEERS = {
+    "scipy_bandpass32": ("scipy.fft float32 rfft · response · irfft", peer_scipy_bandpass32),
+    "numpy_spectra": ("numpy abs(rfft)", peer_numpy_spectra),
+    "scipy_fftconvolve": ("scipy fftconvolve of the reversed pilot", peer_scipy_fftconvolve),
+    "scipy_deconvolution": ("scipy solve_toeplitz + numpy correlate, convolve", peer_scipy_deconvolution),
+    "scipy_fk_domain": ("scipy.fft float32 rfft + fft (256)", peer_scipy_fk_domain),
+    "scipy_fk_domain_inverse": ("scipy.fft float32 ifft + irfft", peer_scipy_fk_domain_inverse),
+    "scipy_fk_fan": ("scipy.fft float32 rfft2 · fan · irfft2", peer_scipy_fk_fan),
+    "numpy_fk_fan": ("numpy rfft2 · fan · irfft2", peer_numpy_fk_fan),
+    "numpy_taup": ("numpy slant stack by slices", peer_numpy_taup),
+    "numpy_phase_shift": ("numpy vectorised image", peer_numpy_phase_shift),
+    "numpy_stolt_201": ("numpy + scipy.fft float32", lambda _: peer_numpy_stolt(201)),
+    "numpy_stolt_1024": ("numpy + scipy.fft float32", lambda _: peer_numpy_stolt(1024)),
+    "numpy_gazdag": ("numpy + scipy.fft float32", peer_numpy_gazdag),
+    "numpy_spac2d": ("numpy rfft, unit spectra, pair sums", peer_numpy_spac2d),
+    "numpy_polarization": ("numpy window sums and rotation", peer_numpy_polarization),
+    "cs2cs": ("PROJ cs2cs (start-up taken off)", None),
+    "segyio": ("segyio read", None),
+}
+
+
+# ---------------------------------------------------------------- programs
+
+
+def canonical(run_name):
+    """A benchmark's name with its arguments, without the timing options."""
+    return "/".join(p for p in run_name.split("/") if p != "real_time" and ":" not in p)
+
+
+def all_cores():
+    return set(range(os.cpu_count() or 1))
+
+
+def run_benchmarks(folder, program, names, every_core):
+    """Times (ms) of the named benchmarks of one run of the program."""
+    pattern = "^(" + "|".join(n.replace("/", "/") for n in names) + ")(/|$)"
+    command = [os.path.join(folder, program), "--benchmark_format=json", f"--benchmark_filter={pattern}"]
+    pre = (lambda: os.sched_setaffinity(0, all_cores())) if every_core else None
+    out = subprocess.run(command, check=True, capture_output=True, text=True, preexec_fn=pre).stdout
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
+    times = {}
+    for b in json.loads(out)["benchmarks"]:
+        name = canonical(b["run_name"])
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if b.get("run_type") == "iteration" and name in times and "aggregate_name" not in b:
+            continue  # repetitions: the median aggregate follows
+        times[name] = b["real_time"] * scale[b["time_unit"]]
+    return times
+
+
+def run_first(folder, row):
+    """First and later time (ms) of one fresh process with an empty cache folder."""
+    with tempfile.TemporaryDirectory() as cache:
+        env = dict(os.environ, XDG_CACHE_HOME=cache)
+        out = subprocess.run([os.path.join(folder, row.program), *row.args], check=True, capture_output=True,
+                             text=True, env=env).stdout.split()
+    return float(out[1]), float(out[3])
+
+
+# ---------------------------------------------------------------- the table
+
+
+def spread(values):
+    return min(values), statistics.median(values)
+
+
+def figure(values, digits=None):
+    lo, mid = spread(values)
+    if digits is None:
+        digits = 2 if mid < 10 else 1 if mid < 100 else 0
+    return f"{lo:.{digits}f} / {mid:.{digits}f}"
+
+
+def load():
+    return " ".join(f"{x:.1f}" for x in os.getloadavg())
+
+
+def measure(folder, rows, rounds):
+    peers = {}
+    for row in rows:
+        if row.kind != "peer" or row.peer in peers:
+            continue
+        label, make = PEERS[row.peer]
+        if row.peer == "cs2cs":
+            peers[row.peer] = PeerCs2cs()
+        elif row.peer == "segyio":
+            peers[row.peer] = PeerSegyio(os.path.join(folder, row.program))
+        else:
+            fn = make(None)
+            fn()
+            peers[row.peer] = lambda fn=fn: timed(fn)
+    results = {id(r): ([], []) for r in rows}
+    groups = {}
+    for row in rows:
+        if row.kind in ("alone", "peer", "ref"):
+            names = groups.setdefault((row.program, row.every_core), [])
+            names.append(row.bench)
+            if row.kind == "ref":
+                names.append(row.peer)
+    for r in range(rounds):
+        print(f"round {r + 1} of {rounds} (load {load()})", file=sys.stderr)
+        times = {}
+        for (program, every), names in groups.items():
+            times[(program, every)] = run_benchmarks(folder, program, sorted(set(names)), every)
+        done = {}
+        for row in rows:
+            ours, theirs = results[id(row)]
+            if row.kind == "first":
+                first, later = run_first(folder, row)
+                ours.append(first)
+                theirs.append(later)
+                continue
+            t = times[(row.program, row.every_core)]
+            ours.append(t[row.bench])
+            if row.kind == "ref":
+                theirs.append(t[row.peer])
+            elif row.kind == "peer":
+                if row.peer not in done:
+                    done[row.peer] = peers[row.peer]()
+                theirs.append(done[row.peer])
+    for p in peers.values():
+        if hasattr(p, "close"):
+            p.close()
+    return results
+
+
+def peer_label(row):
+    if row.kind == "ref":
+        return f"`{row.peer}`, same program"
+    if row.kind == "first":
+        return "a later run (median of 9), same process"
+    if row.kind == "peer":
+        return PEERS[row.peer][0]
+    return ""
+
+
+def print_table(rows, results, rounds, core):
+    print(f"Measured {datetime.date.today().isoformat()} by scripts/bench.sh: {rounds} rounds, "
+          f"{platform.processor() or platform.machine()}, {os.cpu_count()} cores, "
+          f"one-core rows on core {core}; load average {load()} at the end.")
+    print()
+    print("| operation | size | Marlock ms (min / median) | peer | peer ms (min / median) "
+          "| Marlock / peer (min / median) | goal |")
+    print("|---|---|---|---|---|---|---|")
+    for row in rows:
+        ours, theirs = results[id(row)]
+        bench = f"`{row.program}` {row.bench}" if row.kind != "first" else f"`{row.program} {' '.join(row.args)}`"
+        line = [f"{row.op} ({bench})", row.size, figure(ours), peer_label(row)]
+        if theirs:
+            ratios = [a / b for a, b in zip(ours, theirs)]
+            line += [figure(theirs), figure(ratios, 2)]
+        else:
+            line += ["", ""]
+        line.append(row.goal)
+        print("| " + " | ".join(line) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("folder", help="the folder of the benchmark programs (build/bench)")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--only", default="", help="rows whose operation or program contains this")
+    parser.add_argument("--core", default="", help="the core the script was pinned to (for the table's note)")
+    a = parser.parse_args()
+    rows = [r for r in ROWS if a.only.lower() in (r.op + " " + r.program).lower()]
+    if not rows:
+        sys.exit(f"no row matches {a.only!r}")
+    results = measure(a.folder, rows, a.rounds)
+    print_table(rows, results, a.rounds, a.core or ",".join(map(str, sorted(os.sched_getaffinity(0)))))
+
+
+if __name__ == "__main__":
+    main()

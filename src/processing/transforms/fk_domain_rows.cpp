@@ -1,0 +1,275 @@
+#include "processing/transforms/fk_domain_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/parallel_for.h"
+#include "processing/spectral/fft_engine.h"
+
+namespace fk_domain_rows_detail {
+
+using Cx = std::complex<float>;
+constexpr int kBlock = 128;  // frequencies transformed across the wavenumbers together
+
+inline bool HasImaginaryPart(int f, int nh) { return f > 0 && 2 * f < nh; }
+
+// Rows transformed in time together.
+constexpr int kRows = 4;
+
+// Bins f0 .. f0 + count - 1 (none above nh/2) of a row in halfcomplex
+// order -> out[0 .. 2 count - 1], interleaved complex.
+void FromHalfComplex(const float* __restrict row, int nh, int f0, int count, float* __restrict out) {
+  int j = 0;
+  if (f0 == 0 && count > 0) {
+    out[0] = row[0];
+    out[1] = 0.0f;
+    j = 1;
+  }
+#if defined(__SSE2__)
+  for (; j + 4 <= count && 2 * (f0 + j + 3) < nh; j += 4) {
+    const __m128 re = _mm_loadu_ps(row + f0 + j);
+    const __m128 backwards = _mm_loadu_ps(row + nh - f0 - j - 3);
+    const __m128 im = _mm_shuffle_ps(backwards, backwards, _MM_SHUFFLE(0, 1, 2, 3));
+    _mm_storeu_ps(out + 2 * j, _mm_unpacklo_ps(re, im));
+    _mm_storeu_ps(out + 2 * j + 4, _mm_unpackhi_ps(re, im));
+  }
+#endif
+  for (; j < count; ++j) {
+    const int f = f0 + j;
+    out[2 * j] = row[f];
+    out[2 * j + 1] = HasImaginaryPart(f, nh) ? row[nh - f] : 0.0f;
+  }
+}
+
+// The reverse: in[0 .. 2 count - 1], interleaved complex -> bins f0 .. f0 +
+// count - 1 (none above nh/2) of a row in halfcomplex order.
+void ToHalfComplex(const float* __restrict in, int nh, int f0, int count, float* __restrict row) {
+  int j = 0;
+  if (f0 == 0 && count > 0) {
+    row[0] = in[0];
+    j = 1;
+  }
+#if defined(__SSE2__)
+  for (; j + 4 <= count && 2 * (f0 + j + 3) < nh; j += 4) {
+    const __m128 a = _mm_loadu_ps(in + 2 * j), b = _mm_loadu_ps(in + 2 * j + 4);  // r0 i0 r1 i1, r2 i2 r3 i3
+    _mm_storeu_ps(row + f0 + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(row + nh - f0 - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3)));  // i3 i2 i1 i0
+  }
+#endif
+  for (; j < count; ++j) {
+    const int f = f0 + j;
+    row[f] = in[2 * j];
+    if (HasImaginaryPart(f, nh)) row[nh - f] = in[2 * j + 1];
+  }
+}
+
+// The Hermitian part (S(k, f) + conj S(-k, -f)) / 2 of bins f0 .. f0 +
+// count - 1 (none above nh/2) of the row of wavenumber k (re, im) and of
+// its opposite's (reOpposite, imOpposite), interleaved complex into out.
+void HermitianPart(const float* re, const float* im, const float* reOpposite, const float* imOpposite, int nh,
+                   int f0, int count, float* __restrict out) {
+  int j = 0;
+  if (f0 == 0 && count > 0) {
+    out[0] = 0.5f * (re[0] + reOpposite[0]);
+    out[1] = 0.5f * (im[0] - imOpposite[0]);
+    j = 1;
+  }
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f);
+  for (; j + 4 <= count; j += 4) {
+    const int f = f0 + j, g = nh - f - 3;
+    __m128 ro = _mm_loadu_ps(reOpposite + g), io = _mm_loadu_ps(imOpposite + g);
+    ro = _mm_shuffle_ps(ro, ro, _MM_SHUFFLE(0, 1, 2, 3));
+    io = _mm_shuffle_ps(io, io, _MM_SHUFFLE(0, 1, 2, 3));
+    const __m128 r = _mm_mul_ps(half, _mm_add_ps(_mm_loadu_ps(re + f), ro));
+    const __m128 i = _mm_mul_ps(half, _mm_sub_ps(_mm_loadu_ps(im + f), io));
+    _mm_storeu_ps(out + 2 * j, _mm_unpacklo_ps(r, i));
+    _mm_storeu_ps(out + 2 * j + 4, _mm_unpackhi_ps(r, i));
+  }
+#endif
+  for (; j < count; ++j) {
+    const int f = f0 + j, g = nh - f;
+    out[2 * j] = 0.5f * (re[f] + reOpposite[g]);
+    out[2 * j + 1] = 0.5f * (im[f] - imOpposite[g]);
+  }
+}
+
+// Rows 0..ntr-1: their first nh samples (the trace's own, zeros after
+// them) -> their half spectra in halfcomplex order, unscaled.
+void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh) {
+  const int half = nh / 2 + 1;
+  ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
+    float* in = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
+    Cx* out = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
+    for (int b = begin; b < end; ++b) {
+      const int first = b * kRows, count = std::min(kRows, ntr - first);
+      for (int k = 0; k < kRows; ++k) {
+        float* to = in + static_cast<std::size_t>(k) * nh;
+        const int m = k < count ? std::clamp(headers[first + k].i_samples, 0, nh) : 0;
+        if (m > 0) std::copy(data[first + k], data[first + k] + m, to);
+        std::fill(to + m, to + nh, 0.0f);
+      }
+      fft_engine::RealRowsForward(in, out, kRows, nh);
+      for (int k = 0; k < count; ++k)
+        ToHalfComplex(reinterpret_cast<const float*>(out + static_cast<std::size_t>(k) * half), nh, 0, half,
+                      data[first + k]);
+    }
+  });
+}
+
+// The inverse: rows 0..ntr-1 in halfcomplex order -> nh real samples each.
+void HalfComplexToRows(float** data, int ntr, int nh) {
+  const int half = nh / 2 + 1;
+  ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
+    float* out = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
+    Cx* in = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(kRows) * half, 1);
+    for (int b = begin; b < end; ++b) {
+      const int first = b * kRows, count = std::min(kRows, ntr - first);
+      for (int k = 0; k < kRows; ++k) {
+        Cx* to = in + static_cast<std::size_t>(k) * half;
+        if (k >= count) {
+          std::fill(to, to + half, Cx());
+          continue;
+        }
+        FromHalfComplex(data[first + k], nh, 0, half, reinterpret_cast<float*>(to));
+      }
+      fft_engine::RealRowsInverse(in, out, kRows, nh);
+      for (int k = 0; k < count; ++k)
+        std::copy_n(out + static_cast<std::size_t>(k) * nh, nh, data[first + k]);
+    }
+  });
+}
+
+// The sorted row of FFT wavenumber index c.
+inline int SortedRow(int c, int nk) { return (c + nk / 2) % nk; }
+
+// count values of a block's column (interleaved complex) times scale into
+// re[0..count-1] and im[0..count-1] (conjugated, and stored backwards from
+// re[0] and im[0], with backwards); peaks[0] and peaks[1] are raised to the
+// largest magnitude of the real and the imaginary parts stored (NaN values
+// passed over, as PeakAbsolute does).
+void ScatterColumn(const float* __restrict from, int count, float scale, float* __restrict re, float* __restrict im,
+                   bool backwards, float* peaks) {
+  int j = 0;
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 factor = backwards ? _mm_setr_ps(scale, -scale, scale, -scale) : _mm_set1_ps(scale);
+  __m128 peak = _mm_setzero_ps();  // lanes: real, imaginary, real, imaginary
+  for (; j + 4 <= count; j += 4) {
+    const __m128 a = _mm_mul_ps(_mm_loadu_ps(from + 2 * j), factor);      // r0 i0 r1 i1
+    const __m128 b = _mm_mul_ps(_mm_loadu_ps(from + 2 * j + 4), factor);  // r2 i2 r3 i3
+    peak = _mm_max_ps(_mm_and_ps(a, magnitude), peak);
+    peak = _mm_max_ps(_mm_and_ps(b, magnitude), peak);
+    if (backwards) {
+      _mm_storeu_ps(re - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(0, 2, 0, 2)));  // r3 r2 r1 r0
+      _mm_storeu_ps(im - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3)));
+    } else {
+      _mm_storeu_ps(re + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));  // r0 r1 r2 r3
+      _mm_storeu_ps(im + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, peak);
+  peaks[0] = std::max({peaks[0], lanes[0], lanes[2]});
+  peaks[1] = std::max({peaks[1], lanes[1], lanes[3]});
+#endif
+  const int step = backwards ? -1 : 1;
+  const float sign = backwards ? -1.0f : 1.0f;
+  for (; j < count; ++j) {
+    const float r = from[2 * j] * scale, i = sign * from[2 * j + 1] * scale;
+    re[step * j] = r;
+    im[step * j] = i;
+    if (std::fabs(r) > peaks[0]) peaks[0] = std::fabs(r);
+    if (std::fabs(i) > peaks[1]) peaks[1] = std::fabs(i);
+  }
+}
+
+// Across the wavenumbers: the half spectra of rows 0..ntr-1 (the nk - ntr
+// zero traces after them) -> the F-K domain times scale, every bin f < nh
+// of the row sorted by wavenumber (real parts in data, imaginary parts in
+// stack), and the peaks of both parts of every sorted row. The bins above
+// nh/2 are the conjugates of the opposite wavenumber's.
+void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, float scale, float* peaks,
+                        float* peaksIm) {
+  const int half = nh / 2 + 1;
+  std::fill(peaks, peaks + nk, 0.0f);
+  std::fill(peaksIm, peaksIm + nk, 0.0f);
+  std::mutex merging;
+  ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
+    std::vector<float> mine(static_cast<std::size_t>(2 * nk), 0.0f);  // peaks of the sorted rows, both parts
+    for (int b = begin; b < end; ++b) {
+      const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
+      for (int c = 0; c < ntr; ++c) {
+        Cx* to = block + static_cast<long>(c) * kBlock;
+        FromHalfComplex(data[c], nh, f0, count, reinterpret_cast<float*>(to));
+        std::fill(to + count, to + kBlock, Cx());
+      }
+      std::fill(block + static_cast<long>(ntr) * kBlock, block + static_cast<long>(nk) * kBlock, Cx());
+      fft_engine::ComplexColumns(block, nk, kBlock, -1);
+      // The bins f0 + j with j in [low, high) have their conjugates at nh - f0 - j.
+      const int low = f0 == 0 ? 1 : 0, high = std::min(count, nh - half - f0 + 1);
+      for (int c = 0; c < nk; ++c) {
+        const float* from = reinterpret_cast<const float*>(block + static_cast<long>(c) * kBlock);
+        const int r = SortedRow(c, nk), mirror = SortedRow((nk - c) % nk, nk);
+        ScatterColumn(from, count, scale, data[r] + f0, stack[r] + f0, false, &mine[2 * r]);
+        if (high <= low) continue;
+        const int last = nh - f0 - low;
+        ScatterColumn(from + 2 * low, high - low, scale, data[mirror] + last, stack[mirror] + last, true,
+                      &mine[2 * mirror]);
+      }
+    }
+    std::lock_guard<std::mutex> lock(merging);
+    for (int r = 0; r < nk; ++r) {
+      peaks[r] = std::max(peaks[r], mine[2 * r]);
+      peaksIm[r] = std::max(peaksIm[r], mine[2 * r + 1]);
+    }
+  });
+}
+
+// The inverse across the wavenumbers: the F-K domain in the sorted rows ->
+// the half spectra of rows 0..ntr-1 in halfcomplex order, unscaled. The
+// real part of the whole 2-D inverse is the inverse of the domain's
+// Hermitian part, (S(k, f) + conj S(-k, -f)) / 2, which has a half
+// spectrum.
+void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh) {
+  const int half = nh / 2 + 1;
+  ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
+    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
+    for (int b = begin; b < end; ++b) {
+      const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
+      for (int c = 0; c < nk; ++c) {
+        const int r = SortedRow(c, nk), mirror = SortedRow((nk - c) % nk, nk);
+        Cx* to = block + static_cast<long>(c) * kBlock;
+        HermitianPart(data[r], stack[r], data[mirror], stack[mirror], nh, f0, count, reinterpret_cast<float*>(to));
+        std::fill(to + count, to + kBlock, Cx());
+      }
+      fft_engine::ComplexColumns(block, nk, kBlock, 1);
+      for (int c = 0; c < ntr; ++c)
+        ToHalfComplex(reinterpret_cast<const float*>(block + static_cast<long>(c) * kBlock), nh, f0, count, data[c]);
+    }
+  });
+}
+
+}  // namespace fk_domain_rows_detail
+
+void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
+                           float* peaks, float* peaksIm) {
+  using namespace fk_domain_rows_detail;
+  RowsToHalfComplex(data, headers, ntr, nh);
+  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), peaks,
+                     peaksIm);
+}
+
+void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh) {
+  using namespace fk_domain_rows_detail;
+  WavenumbersInverse(data, stack, ntr, nk, nh);
+  HalfComplexToRows(data, ntr, nh);
+}
