@@ -1,12 +1,14 @@
 // A record is put in memory one way, whatever opened it: every open path
 // and every command that builds a new trace set leaves nothing of the
 // record before on the new one. Each case below starts from a record the
-// user has worked on (traces selected, picks, display gains, a phase-velocity
-// image shown, radar time axes, arrival times loaded for the amplitude
-// reading, the shot of another record) and checks the state that belongs to
-// one record after the command: the selection, the picks (the shot's from
-// the pick data set, or none), the gains, the data kind and domain, the shot
-// the picks are filed under, the radar flag and the arrival times.
+// user has worked on (traces selected, picks, display gains, readings,
+// latitudes, a phase-velocity image shown, radar time axes, arrival times
+// loaded for the amplitude reading, a reflector's traveltime curves, the
+// shot of another record) and checks the state that belongs to one record
+// after the command: the selection, the picks (the shot's from the pick
+// data set, or none), the gains, readings and latitudes, the data kind and
+// domain, the shot the picks are filed under, the radar flag, the arrival
+// times and the curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +38,7 @@
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/processing_command_ids.h"
@@ -132,6 +135,9 @@ class RecordInstallTest : public apptest::AppHarness {
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
     view->m_bTracesDeleted = 1;
+    // The VSP reflector's curves, fitted to this record, are drawn.
+    view->m_pTheoreticalTraveltime->nCurves = 2;
+    view->m_pTheoreticalTraveltime->computed = 1;
     PickTheShot();
   }
   // The pick data set holds the shot at 0 m.
@@ -175,6 +181,7 @@ class RecordInstallTest : public apptest::AppHarness {
     EXPECT_EQ(g_bNanoseconds, 0);
     EXPECT_EQ(view->m_AmplitudeReadings->bArrivalsLoaded, 0);
     EXPECT_EQ(view->m_bTracesDeleted, 0);
+    EXPECT_EQ(view->m_pTheoreticalTraveltime->computed, 0) << "the curves of the record before";
   }
 
   CMarlock95View* view = nullptr;
