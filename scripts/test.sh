@@ -13,6 +13,9 @@ bash scripts/check-function-length.sh
 bash scripts/check-test-braces.sh
 # Every value kept per trace is a column of the trace store.
 bash scripts/check-trace-columns.sh
+# No code writes, renames or removes a file but through the output gate and
+# the platform's writers.
+bash scripts/check-file-writes.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -267,6 +267,8 @@ void GetCurrentHeaders(int& n, CHeader* target) {
 }
 
 CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_snapshotWhenEmpty(snapshotWhenEmpty) {
+  m_outer = Current();
+  CurrentLoad() = this;
   CTraceStore& s = g_TraceStore;
   if (!Allocated()) return;
   m_open = true;
@@ -297,9 +299,14 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   ClearCurrentFrom(keepTraces ? m_countBefore : 0);
 }
 
-CTraceStoreLoad::~CTraceStoreLoad() { Abandon(); }
+CTraceStoreLoad::~CTraceStoreLoad() {
+  Abandon();
+  AbandonOutputs();
+  CurrentLoad() = m_outer;
+}
 
 void CTraceStoreLoad::Commit() {
+  CommitOutputs();
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;
@@ -332,6 +339,7 @@ void CTraceStoreLoad::Commit() {
 }
 
 void CTraceStoreLoad::Abandon() {
+  AbandonOutputs();
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;

@@ -610,15 +610,19 @@ TEST_F(ProcessingTest, DomainSwitchesAndTimeShift) {
   EXPECT_EQ(parameter.i_data_domain, 3);
   Run(ID_SHOW_REAL_PART);
   EXPECT_EQ(parameter.i_data_domain, 2);
-  // The shift comes from the "Shift all traces" dialog of the time-shift commands.
+  // The shift comes from the "Shift all traces" dialog of the time-shift
+  // commands; its "Change data length" box is the view's, kept for the time
+  // shifts of the traces.
   platform::DialogResponse shift;
   shift.templateId = 144;
   shift.texts = {{1001, "4"}};
+  shift.values = {{1327, 1}};
   ui().QueueDialog(shift);
   const int snapshots = g_TraceStore.nUndoSnapshots;
   Run(ID_SPECTRUM_TIME_SHIFT);
   EXPECT_EQ(ui().PendingDialogs(), 0u);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots + 1);  // the shift takes its own undo level
+  EXPECT_EQ(view->bChangeDataLength, 1) << "the box is kept";
   Run(ID_INVERSE_FFT);
   for (int j = 10; j < 100; j += 9) EXPECT_NEAR(S(0, j), TestSignal(j + 4, 1.0), 0.02f) << j;
 }
