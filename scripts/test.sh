@@ -13,6 +13,9 @@ bash scripts/check-function-length.sh
 bash scripts/check-test-braces.sh
 # Every value kept per trace is a column of the trace store.
 bash scripts/check-trace-columns.sh
+# Each section of the view's member fragments names the files that define
+# its member functions.
+bash scripts/check-member-sections.sh
 # No code writes, renames or removes a file but through the output gate and
 # the platform's writers.
 bash scripts/check-file-writes.sh
