@@ -15,6 +15,8 @@
 #include "acquisition/view_acquisition_types.h"
 #include "app/view_core_types.h"
 #include "core/header.h"
+#include "core/trace_columns.h"
+#include "core/trace_params.h"
 #include "links/view_links_types.h"
 #include "modelling/view_modelling_types.h"
 #include "picking/view_picking_types.h"

@@ -165,8 +165,13 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (r.origin == RecordOrigin::kFile) g_FileGroup.bGatherBrowsing = 0;
 }
 
+void InstallNewRecord(CMarlock95View* view, const CNewRecord& record) {
+  if (view) view->InstallRecord(record);
+  else parameter.i_number_of_traces = record.count;
+}
+
 void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind) {
-  if (!view || &p != &parameter) {
+  if (&p != &parameter) {
     p.i_number_of_traces = count;
     return;
   }
@@ -174,7 +179,7 @@ void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optio
   record.origin = RecordOrigin::kMade;
   record.count = count;
   record.kind = kind;
-  view->InstallRecord(record);
+  InstallNewRecord(view, record);
 }
 
 void CMarlock95View::FinishAppendedRecord(int count) {

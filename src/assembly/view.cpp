@@ -68,16 +68,12 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
     g_bProgramStateReady = true;
   }
   RegisterCommands();
-  // The view's per-trace members follow the rows of the trace store.
-  m_iTraceRowMover =
-      AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
-                        [this](int first, int last) { ClearViewTraceValues(first, last); },
-                        [this] { return SaveViewTraceValues(); },
-                        [this](const std::any& values) { RestoreViewTraceValues(values); }});
+  // A list begun by a maker below the view ends the job of the list before.
+  g_FileGroup.beginNewFileList = [this] { BeginNewFileList(); };
 }
 
 CMarlock95View::~CMarlock95View() {
-  RemoveTraceRowMover(m_iTraceRowMover);
+  g_FileGroup.beginNewFileList = nullptr;
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

@@ -23,6 +23,7 @@
 #include "downhole/downhole_table.h"
 #include "downhole/particle_motion.h"
 #include "downhole/polarization.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/geometry/downhole_geometry.h"
@@ -133,14 +134,9 @@ void CMarlock95View::RegisterDownholeCommands() {
   c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
   c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
-  // A group that was not made (Cancel in the chooser, no waveform file
-  // chosen) leaves the processing mode as it was.
   for (const int folder : {0, 1})
-    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP, [this, folder] {
-      const int mode = g_FileGroup.processing_mode;
-      g_FileGroup.processing_mode = 1;
-      if (MakeDownholeGroup(1, folder) < 1) g_FileGroup.processing_mode = mode;
-    });
+    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP,
+         [this, folder] { MakeDownholeGroup(1, folder); });
   c.On(ID_SETUP_CHANNEL_COMPONENTS, [this] {
     if (SetUpChannelComponents(2) == 1) Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g_FileGroup.i_downhole_mode != 0); });
@@ -256,18 +252,16 @@ void CMarlock95View::FetchDownholeDepthPicks(int withPicks) {
 
 int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
   CFileList& g = g_FileList;
-  // The chosen files replace the list. Cancel in the chooser, and a choice
-  // without waveform files, leave the list and its folder as they were: the
-  // count starts at 0 so that they are told apart from a new list.
-  const int before = g.nFiles;
-  const std::string folder = g.CurrentFolder();
+  // The chosen files replace the list, in the Downhole processing mode.
+  // Cancel in any dialog, and a choice without waveform files, leave the
+  // list, its folder and settings and the processing mode as they were
+  // (the transaction): the count starts at 0 so that they are told apart
+  // from a new list.
+  CListTransaction transaction(*this);
+  g.processing_mode = 1;
   g.nFiles = 0;
   const int added = fromFolder ? g.AddFolderFiles() : g.AddFilesByDialog();
-  if (added < 1 || g.nFiles < 1) {
-    g.nFiles = before;
-    if (g.CurrentFolder() != folder) g.SetCurrentFolder(folder);
-    return 0;
-  }
+  if (added < 1 || g.nFiles < 1) return 0;
   if (withDialog) {
     const int geometry = g.SetupDownholeGeometry([](CDownholeGeometryChoice& choice) {
       CDlgDownholeGeometry dlg;
@@ -300,10 +294,11 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
       m_iDownholeGatherKind = 2;
       CDlgFileList dlg;
       dlg.LoadFromGroup(g, g_csUnit);
-      if (dlg.DoModal() != platform::IDOK) return g.nFiles;
+      if (dlg.DoModal() != platform::IDOK) return 0;
       g.nFiles = dlg.SaveToGroup(g);
     }
   }
+  transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   BuildGroupGeometry();

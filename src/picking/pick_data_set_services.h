@@ -21,9 +21,10 @@ struct CShotPicks {
 };
 
 // CPickDataSet::MergePicks on the one pick data set: the positive picks of
-// count traces go into the shot of the record at recordSource (metres).
-void MergePicksIntoPickDataSet(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
-                               int dataKind, float recordSource);
+// count traces go into the shot of the record at recordSource (metres); a
+// trace repeating its predecessor's position gets no pick (-1, flag 3).
+void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
+                               float recordSource);
 
 // The position (m) of the shot the picks of the traces in memory belong
 // to: the source position, and for a phase-velocity image (data kind 1)

@@ -16,6 +16,7 @@
 #include "acquisition/procedures/surface_wave_procedures.h"
 #include "field_procedures_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/trace_params.h"
 #include "filelist/group/file_list.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
@@ -266,9 +267,22 @@ TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ad");
 }
 
+// Nothing of the line before goes on into the new one: its list, the picks
+// of its shots (which the refraction line's pick file and its hand-over to
+// the traveltime program are made of), its trace table and the downhole
+// processing mode of a downhole line.
 TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheType) {
   StartLine(2);
   g_FileList.nFiles = 3;
+  g_FileList.processing_mode = 1;
+  g_FileList.bTracesLoaded = 1;
+  CShotPicks shot;
+  shot.fSource = 4.0f;
+  shot.fReceiver = {1.0f};
+  shot.fTime = {3.0f};
+  shot.iFlag = {1};
+  g_PickDataSet.shots = {shot};
+  g_PickDataSet.bHasData = 1;
   ui().QueueAnswer(IDOK);
   DialogResponse refraction;
   refraction.templateId = CDlgKVDMenu::IDD;
@@ -279,6 +293,10 @@ TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheT
   EXPECT_EQ(procedure().GetName(), "Refraction method");
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ac");
   EXPECT_EQ(g_FileList.nFiles, 0);
+  EXPECT_EQ(g_FileList.processing_mode, 0);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
   EXPECT_TRUE(MessageShown("Welcome to seismic refraction survey !"));
   ui().QueueAnswer(IDOK);
   ui().QueueDialog(CDlgKVDMenu::IDD, IDCANCEL);

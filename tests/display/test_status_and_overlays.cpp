@@ -167,7 +167,8 @@ TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
     EXPECT_EQ(marks[t].points[1], (Point{x, a - y})) << t;
   }
   for (int t = 0; t < 3; ++t) EXPECT_EQ(parameter.pf_pick[t], -1.0f) << "the first-arrival picks stay";
-  view->m_SecondPicks = {};
+  view->m_SecondPicks.show = 0;
+  view->m_SecondPicks.time.clear();
 }
 
 TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {

@@ -19,6 +19,7 @@
 #include "filelist/lists/xml_mam_geometry.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
+#include "picking/pick_data_set.h"
 #include "processing/processing_command_ids.h"
 #include "support/framed_view.h"
 #include "support/view_harness.h"
@@ -216,6 +217,21 @@ TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   ASSERT_EQ(Open(platform::JoinPath(folder, "list.txt")), 1);
   EXPECT_EQ(g_FileList.nFiles, 2);
   EXPECT_EQ(ShotShown(), 3);
+
+  // The naming entered is the file list's, kept for the next run.
+  DestroyView();
+  ResetGroup(g_FileGroup);
+  g_FileGroup.csPrefix[0] = "file";
+  g_FileGroup.csExtension[0] = ".dat";
+  g_FileGroup.nDigits[0] = 4;
+  BuildView();
+  EXPECT_EQ(g_FileGroup.csPrefix[0], "shot");
+  EXPECT_EQ(g_FileGroup.csExtension[0], ".sg2");
+  EXPECT_EQ(g_FileGroup.nDigits[0], 3);
+  EXPECT_EQ(g_FileGroup.iCurrentFileType, 0);
+  g_FileGroup.csPrefix[0] = "file";
+  g_FileGroup.csExtension[0] = ".dat";
+  g_FileGroup.nDigits[0] = 4;
 }
 
 TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNext) {
@@ -347,6 +363,58 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(cmp(), before);
+}
+
+// A list made in place of another ends the job of the one before: its trace
+// table (so the buttons step through the new list's files, not the old
+// list's gathers), the gather browsed, the path of its file read last and
+// the picks of its shots go. Start new processing ends the whole job: the
+// record, the list, the table and the picks; Cancel changes nothing.
+TEST_F(ListCommandTest, ANewListAndStartNewProcessingEndTheJobBefore) {
+  ASSERT_EQ(Open(List()), 1);
+  ui().QueueAnswer(platform::IDOK);
+  Run(ID_SET_UP_GEOMETRY);
+  ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+  const auto pickAShot = [] {
+    CShotPicks shot;
+    shot.fSource = 2.0f;
+    shot.fReceiver = {3.0f};
+    shot.fTime = {12.0f};
+    shot.iFlag = {1};
+    g_PickDataSet.shots.push_back(shot);
+    g_PickDataSet.bHasData = 1;
+  };
+  pickAShot();
+
+  const std::string other = File("other");
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "b 21.sg2"), 700, {0, 100}, {5, 6}));
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "b 22.sg2"), 800, {0, 100}, {7, 8}));
+  ui().QueueFiles({platform::JoinPath(other, "b 21.sg2"), platform::JoinPath(other, "b 22.sg2")});
+  Run(ID_MAKE_FILE_LIST);
+  ASSERT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_FileGroup.bTracesLoaded, 0);
+  EXPECT_EQ(g_FileGroup.nTableTraces, 0);
+  EXPECT_EQ(g_FileGroup.bTableAllocated, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_EQ(g_FileGroup.csLastReadPath, platform::JoinPath(other, "b 21.sg2"));
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_FLOAT_EQ(S(0, 0), 7.0f) << "the new list's second file, not a gather of the old table";
+
+  pickAShot();
+  ui().QueueAnswer(platform::IDCANCEL);
+  Run(ID_START_NEW_PROCESSING);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 1);
+  ui().QueueAnswer(platform::IDOK);
+  Run(ID_START_NEW_PROCESSING);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(g_FileGroup.nFiles, 0);
+  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_TRUE(g_FileGroup.csLastReadPath.empty());
+  EXPECT_FALSE(Enabled(ID_SHOW_FILE_LIST));
 }
 
 // The next file after a phase-velocity image of a file shows the next

@@ -19,6 +19,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_list_hooks.h"
@@ -338,18 +339,17 @@ void CMarlock95View::OnMovingReceiverCrossCorrelation() {
 int CMarlock95View::MakeFolderFileList(int showDialogs) {
   CFileList& g = g_FileList;
   // The folder scan replaces the list. Cancel in its folder chooser, and a
-  // folder without waveform files, leave the list as it was: the count
-  // starts at 0 so that they are told apart from a new list.
-  const int before = g.nFiles;
+  // folder without waveform files, leave the list, its folder and the
+  // family's current folder as they were: the count starts at 0 so that
+  // they are told apart from a new list.
+  CListTransaction transaction(*this);
   g.nFiles = 0;
   const int made = g.AddFolderFiles();
-  if (made < 1) {
-    g.nFiles = before;
-    return 0;
-  }
-  return ShowImportedFileList(made, showDialogs);
+  if (made < 1) return 0;
+  return ShowImportedFileList(transaction, made, showDialogs);
 }
 
 int CMarlock95View::MakeBlockFileList(int showDialogs) {
-  return ShowImportedFileList(DivideIntoBlocks(g_FileGroup), showDialogs);
+  CListTransaction transaction(*this);
+  return ShowImportedFileList(transaction, DivideIntoBlocks(g_FileGroup), showDialogs);
 }

@@ -73,6 +73,7 @@ class CFileGroup {
   static constexpr int kMaxReceivers = 4000;
   static constexpr int kMaxCdps = 8000;
   static constexpr int kFileTypes = 21;  // naming rows, one per file type code 0 to 20
+  static constexpr int kNamedRows = 4;   // rows whose naming the profile keeps
   static constexpr int kMaxPickedPoints = 1000;
   static constexpr int kTraceSetLabels = 100;
 
@@ -81,11 +82,23 @@ class CFileGroup {
   CFileGroup(const CFileGroup&) = delete;
   CFileGroup& operator=(const CFileGroup&) = delete;
 
+  // Ends the job of the list before when a new list is started here (the
+  // view's BeginNewFileList, set by the view while it lives).
+  std::function<void()> beginNewFileList;
+
   // ---- Settings (group/file_group.cpp)
   // Reads "Group_bRemoveDC" and "Group_bRemoveTrend" (after the profile key is set).
   void LoadSettings();
   // Writes them (at exit).
   void SaveSettings();
+  // The naming table as the profile keeps it: the naming choice (the
+  // current file type, "I_FILE") and the prefixes, extensions and digits of
+  // rows 0 to 3 ("PREFIX0".."PREFIX3", "EXTENTION0".."EXTENTION3",
+  // "NDIGITS0".."NDIGITS3"); the view reads them at start and writes them
+  // at exit. A stored choice outside the rows and a negative digit count
+  // are left out.
+  void LoadNamingSettings();
+  void SaveNamingSettings() const;
   // In Japanese mode the monitor channels left, right and P-wave become 3, 3 and 4.
   void SetJapaneseMonitorDefaults();
   // The monitor channels left, right and P-wave (geometry/downhole_geometry.cpp).
@@ -232,6 +245,10 @@ class CFileGroup {
   // The table an opened document replaced, held until the document's open
   // is kept (Forget) or taken back (Restore puts it back in place).
   void HoldTableBeforeOpen(CTraceTableState previous);
+  // The trace table goes with everything of it: its geometry and counts,
+  // the traces read into it (loaded flags), the gather browsed and a table
+  // held for an open. The list and its browsing stay.
+  void ForgetTraceTable();
   void ForgetTableBeforeOpen() { m_pTableBeforeOpen.reset(); }
   void RestoreTableBeforeOpen();
 

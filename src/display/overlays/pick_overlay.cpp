@@ -42,12 +42,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   const Brush oldBrush = dc.GetBrush();
 
   if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != 0 ? 1 : -1;
-  if (parameter.i_data_kind == 1) {
-    iTraveltimeSymbol = 1;
-    m_fSamePositionTolerance = 0.0001f;
-  } else {
-    m_fSamePositionTolerance = 0.01f;
-  }
+  if (parameter.i_data_kind == 1) iTraveltimeSymbol = 1;
+  m_fSamePositionTolerance = SamePositionTolerance(parameter.i_data_kind);
 
   // Curves of the pick data set.
   const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
@@ -92,7 +88,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   }
 
   // Picks of the traces; a trace at the position of its predecessor repeats
-  // it and is not drawn.
+  // it and is not drawn (registering makes its pick none, CPickDataSet).
   const bool picking = g_nMouseMode == 1 || g_nMouseMode == 4;
   for (int i = 0; i < n; ++i) {
     float time = 0.0f;
@@ -106,9 +102,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
       time = ampTime - parameter.f_time_offset;
       g = TraceDisplayGain(i);
     }
+    if (RepeatsPreviousPosition(headers, i, parameter.i_data_kind)) continue;
     const float d = TracePositionMetres(headers[i], parameter.i_data_kind);
-    if (i > 0 && std::fabs(d - TracePositionMetres(headers[i - 1], parameter.i_data_kind)) < m_fSamePositionTolerance)
-      continue;
     if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
 
     const int flag = parameter.pi_pick_flag ? parameter.pi_pick_flag[i] : 0;

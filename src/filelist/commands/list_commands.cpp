@@ -11,7 +11,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/commands/list_before_open.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
@@ -43,20 +43,22 @@ int CMarlock95View::MakeFileList(int withDialogs) {
   // The files picked make the list only on OK: Cancel in "Use information
   // in file" or in the "File list" dialog leaves the list in memory as it
   // was.
-  const CListBeforeOpen before;
-  if (g.AddFilesByDialog() < 1) return g.nFiles;
+  CListTransaction transaction(*this);
+  auto cancelled = [&] {
+    transaction.Restore();
+    return g.nFiles;
+  };
+  // Nothing picked, or no file with a number in its name: the list stays.
+  if (g.AddFilesByDialog() < 1 || g.nFiles < 1) return cancelled();
   g.DetectPositionsInFiles();
   if (withDialogs == 1) {
-    auto cancelled = [&] {
-      before.Restore();
-      return g.nFiles;
-    };
     if (g.ChooseFileTypeAndName(0) != 1) return cancelled();
     CDlgFileList dlg;
     dlg.LoadFromGroup(g, g_csUnit);
     if (dlg.DoModal() != platform::IDOK) return cancelled();
     g.nFiles = dlg.SaveToGroup(g);
   }
+  transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();

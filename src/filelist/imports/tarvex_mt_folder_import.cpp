@@ -235,7 +235,6 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     prompt.m_nValue = maxSamples;
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
-    settings.PutInt("nMaxSample", maxSamples);
     log = files.OpenLog(platform::CurrentFolder(), "Merrow_files.txt");
   }
   CFolderChooser chooser;
@@ -251,6 +250,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
                             (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
+  // The maximum is kept once there are files to import.
+  if (merrow) settings.PutInt("nMaxSample", maxSamples);
   std::vector<int> units, records;
   NumberUnitsAndRecords(kept, units, records, log);
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)

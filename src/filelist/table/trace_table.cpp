@@ -157,6 +157,18 @@ void CFileGroup::ExchangeTable(CTraceTableState& other) {
   InvalidateCdpIndex();
 }
 
+void CFileGroup::ForgetTraceTable() {
+  CTraceTableState none;
+  none.bGroupBrowsing = bGroupBrowsing;
+  none.iCurrentFile = iCurrentFile;
+  ExchangeTable(none);
+  nLoadedTraces = 0;
+  bGeometryBuilt = 0;
+  bGeometryReady = 0;
+  bGatherBrowsing = 0;
+  m_pTableBeforeOpen.reset();
+}
+
 void CFileGroup::HoldTableBeforeOpen(CTraceTableState previous) {
   m_pTableBeforeOpen = std::make_unique<CTraceTableState>(std::move(previous));
 }

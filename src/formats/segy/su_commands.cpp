@@ -134,6 +134,8 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   select.m_iChoice = std::clamp(preset, 0, 3);
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
+  // The dialog offers the component chosen last.
+  CSettingsSection().PutInt("INTER_PACIFIC_COMPONENT", choice);
 
   // The names read, appended to the log once the files are read.
   std::string log;

@@ -132,6 +132,5 @@ void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float 
   record.count = traces;
   record.kind = kind;
   record.scales = scales ? *scales : CRecordScales{50.0f, samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f};
-  if (view) view->InstallRecord(record);
-  else parameter.i_number_of_traces = traces;
+  InstallNewRecord(view, record);
 }

@@ -120,6 +120,8 @@ void InsertZeroTrace(int receiverCm) {
   CTraceStore& s = g_TraceStore;
   const int c = picking_traces::Count();
   if (c < 1 || c >= s.nMaxTraces || c >= parameter.i_capacity) return;
+  // A new trace: nothing of a trace that was in this row before stays.
+  ClearTraceRowValues(c, c + 1);
   const CHeader& t = s.pHeaders[c - 1];
   CHeader h;
   h.i_channel = c + 1;
@@ -132,15 +134,10 @@ void InsertZeroTrace(int receiverCm) {
   h.i_receiver = receiverCm;
   h.f_receiver = static_cast<float>(receiverCm);
   s.pHeaders[c] = h;
-  if (s.pHeadersXY) s.pHeadersXY[c] = CHeaderXY();
   std::fill_n(s.ppData[c], std::clamp(std::max(h.i_samples, picking_traces::Samples()), 0, s.nMaxSamples), 0.0f);
-  // A new trace: nothing of a trace that was in this row before stays.
-  ClearTraceRowValues(c, c + 1);
-  parameter.pf_max_amplitude[c] = 0.0f;
-  parameter.pf_trace_scale[c] = 1.0f;
+  // The inserted trace's pick is 0 with flag 3.
   parameter.pf_pick[c] = 0.0f;
   parameter.pi_pick_flag[c] = 3;
-  parameter.pi_selected[c] = 0;
   parameter.i_number_of_traces = c + 1;
   picking_traces::SortByReceiver(c + 1);
   parameter.i_traces_shown = c + 1;

@@ -143,7 +143,6 @@ CHeader WavenumberHeader(const CHeader* old, int ntr, int c, int m, double dk, f
 }
 
 void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int samples, float df) {
-  p.i_number_of_traces = nk;
   p.i_max_samples = samples;
   p.f_sampling_ms = df;
   p.i_samples_shown = samples;
