@@ -42,11 +42,10 @@ float MaxAbsAmplitudes(int count, float* maxima, const float* const* rows, int s
 }
 
 float MaxAbsAmplitudes(int count, float* maxima, const float* const* rows, const CHeader* headers) {
-  using namespace trace_maxima_detail;
   float overall = 0.0f;
   if (!rows || !headers) return overall;
   for (int i = 0; i < count; ++i) {
-    const float m = PeakAbsolute(rows[i], StoreSamples(headers[i].i_samples));
+    const float m = PeakAbsolute(rows[i], std::max(headers[i].i_samples, 0));
     if (maxima) maxima[i] = m;
     overall = std::max(overall, m);
   }
@@ -58,7 +57,14 @@ void RefreshMaxAmplitudes(int count) {
   const CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = 0.0f;
   if (!s.ppData || !s.pHeaders || !parameter.pf_max_amplitude) return;
-  parameter.f_max_amplitude = MaxAbsAmplitudes(StoreCount(count), parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  // The store's rows hold at most its sample capacity, whatever a header says.
+  float overall = 0.0f;
+  for (int i = 0; i < StoreCount(count); ++i) {
+    const float m = PeakAbsolute(s.ppData[i], StoreSamples(s.pHeaders[i].i_samples));
+    parameter.pf_max_amplitude[i] = m;
+    overall = std::max(overall, m);
+  }
+  parameter.f_max_amplitude = overall;
 }
 
 void RefreshMaxAmplitudes(int count, int samples) {

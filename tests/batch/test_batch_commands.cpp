@@ -219,7 +219,7 @@ TEST_F(BatchCommandTest, ExportsLeaveTheTracesInMemory) {
   Run(ID_BATCH_SAVE_MERROW_FILES);
   std::vector<std::string> expected;
   for (int c : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) expected.push_back(platform::Format("shot-%02d.cdm", c));
-  expected.push_back("SaveMerrowDataFiles.txt");
+  // The export's log goes among the program's logs, not into the folder.
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(batchtest::FolderNames(loggers), expected);
   EXPECT_EQ(Count(), 4);
