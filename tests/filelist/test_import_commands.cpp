@@ -393,7 +393,7 @@ void PrintTo(const ListState& s, std::ostream* os) {
 }
 
 ListState TakeListState() {
-  const CFileGroup& g = g_FileGroup;
+  const CFileGroup& g = g_FileList;
   ListState s;
   s.files = g.nFiles;
   s.current = g.iCurrentFile;
@@ -524,9 +524,9 @@ TEST_F(ImportCommandTest, CancelAtAnyDialogOfEveryListMakerPutsEverythingBack) {
   for (const bool stored : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << (stored ? "" : ", no current folder stored"));
-      filelist_test::ListLine(g_FileGroup, names, line);
-      g_FileGroup.bGroupBrowsing = 1;
-      g_FileGroup.iCurrentFile = 2;
+      filelist_test::ListLine(g_FileList, names, line);
+      g_FileList.bGroupBrowsing = 1;
+      g_FileList.iCurrentFile = 2;
       g_csDataTitle = "line title";
       platform::SetCurrentFolder(home.Path("work"));
       RestoreFamilyValue("CurrentFolderPath", stored ? std::optional<std::string>(line) : std::nullopt);

@@ -220,18 +220,18 @@ TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
 
   // The naming entered is the file list's, kept for the next run.
   DestroyView();
-  ResetGroup(g_FileGroup);
-  g_FileGroup.csPrefix[0] = "file";
-  g_FileGroup.csExtension[0] = ".dat";
-  g_FileGroup.nDigits[0] = 4;
+  ResetGroup(g_FileList);
+  g_FileList.csPrefix[0] = "file";
+  g_FileList.csExtension[0] = ".dat";
+  g_FileList.nDigits[0] = 4;
   BuildView();
-  EXPECT_EQ(g_FileGroup.csPrefix[0], "shot");
-  EXPECT_EQ(g_FileGroup.csExtension[0], ".sg2");
-  EXPECT_EQ(g_FileGroup.nDigits[0], 3);
-  EXPECT_EQ(g_FileGroup.iCurrentFileType, 0);
-  g_FileGroup.csPrefix[0] = "file";
-  g_FileGroup.csExtension[0] = ".dat";
-  g_FileGroup.nDigits[0] = 4;
+  EXPECT_EQ(g_FileList.csPrefix[0], "shot");
+  EXPECT_EQ(g_FileList.csExtension[0], ".sg2");
+  EXPECT_EQ(g_FileList.nDigits[0], 3);
+  EXPECT_EQ(g_FileList.iCurrentFileType, 0);
+  g_FileList.csPrefix[0] = "file";
+  g_FileList.csExtension[0] = ".dat";
+  g_FileList.nDigits[0] = 4;
 }
 
 TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNext) {
@@ -374,7 +374,7 @@ TEST_F(ListCommandTest, ANewListAndStartNewProcessingEndTheJobBefore) {
   ASSERT_EQ(Open(List()), 1);
   ui().QueueAnswer(platform::IDOK);
   Run(ID_SET_UP_GEOMETRY);
-  ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+  ASSERT_EQ(g_FileList.bTracesLoaded, 1);
   const auto pickAShot = [] {
     CShotPicks shot;
     shot.fSource = 2.0f;
@@ -391,12 +391,12 @@ TEST_F(ListCommandTest, ANewListAndStartNewProcessingEndTheJobBefore) {
   ASSERT_TRUE(WriteShot(platform::JoinPath(other, "b 22.sg2"), 800, {0, 100}, {7, 8}));
   ui().QueueFiles({platform::JoinPath(other, "b 21.sg2"), platform::JoinPath(other, "b 22.sg2")});
   Run(ID_MAKE_FILE_LIST);
-  ASSERT_EQ(g_FileGroup.nFiles, 2);
-  EXPECT_EQ(g_FileGroup.bTracesLoaded, 0);
-  EXPECT_EQ(g_FileGroup.nTableTraces, 0);
-  EXPECT_EQ(g_FileGroup.bTableAllocated, 0);
+  ASSERT_EQ(g_FileList.nFiles, 2);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 0);
+  EXPECT_EQ(g_FileList.nTableTraces, 0);
+  EXPECT_EQ(g_FileList.bTableAllocated, 0);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
-  EXPECT_EQ(g_FileGroup.csLastReadPath, platform::JoinPath(other, "b 21.sg2"));
+  EXPECT_EQ(g_FileList.csLastReadPath, platform::JoinPath(other, "b 21.sg2"));
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   ASSERT_EQ(Count(), 2);
   EXPECT_FLOAT_EQ(S(0, 0), 7.0f) << "the new list's second file, not a gather of the old table";
@@ -405,15 +405,15 @@ TEST_F(ListCommandTest, ANewListAndStartNewProcessingEndTheJobBefore) {
   ui().QueueAnswer(platform::IDCANCEL);
   Run(ID_START_NEW_PROCESSING);
   EXPECT_EQ(Count(), 2);
-  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_FileList.nFiles, 2);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 1);
   ui().QueueAnswer(platform::IDOK);
   Run(ID_START_NEW_PROCESSING);
   EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(g_FileGroup.nFiles, 0);
-  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 0);
+  EXPECT_EQ(g_FileList.nFiles, 0);
+  EXPECT_EQ(g_FileList.bGroupBrowsing, 0);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
-  EXPECT_TRUE(g_FileGroup.csLastReadPath.empty());
+  EXPECT_TRUE(g_FileList.csLastReadPath.empty());
   EXPECT_FALSE(Enabled(ID_SHOW_FILE_LIST));
 }
 

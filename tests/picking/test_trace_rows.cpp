@@ -55,7 +55,6 @@ class TraceRowsTest : public pickingtest::PickingTest {
   using PickingTest::WriteText;
 
   void SetUp() override {
-    g_iEditedComponent = -1;
     OpenView(kCapacity, 256);
   }
   void TearDown() override {
