@@ -276,7 +276,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   g_csDataFolder = GetFolderPart(path);
   // The picks of the traces in memory go to the pick data set before the
   // read sets those traces aside.
-  if (count > 0 && g_nMouseMode == 1 && m_pView) m_pView->MergeCurrentPicks();
+  if (count > 0 && g_nMouseMode == kMouseFirstArrivalPicking && m_pView) m_pView->MergeCurrentPicks();
   // The traces in memory become undo level 1 only when the file is kept.
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {

@@ -108,7 +108,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       }
 
       if (loaded) {
-        if ((g_nMouseMode == 1 || g_nMouseMode == 3 || g_nMouseMode == 4) && m_bShowPicks == 1) {
+        if ((g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseAmplitudeReading || g_nMouseMode == kMouseVelocityLine) && m_bShowPicks == 1) {
           if (m_iPickDomain == parameter.i_data_domain) DrawPickOverlay(dc, X, Y);
           else if (parameter.i_data_domain == 1 && (m_iPickDomain == 2 || m_iPickDomain == 3))
             DrawPickOverlay(dc, XORG_0, YORG_0);
@@ -117,9 +117,9 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       }
       if (parameter.i_data_kind == 1 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
         g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
-      if (g_nMouseMode == 7 && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
+      if (g_nMouseMode == kMouseTwoLayerModel && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
       // The filter test is a tool on the screen: printouts and images leave it out.
-      if (g_nMouseMode == 8 && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
+      if (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
         g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
       break;
     }

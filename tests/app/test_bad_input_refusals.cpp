@@ -117,7 +117,7 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
   OpenNew(File("shot.sg2"));
   ASSERT_EQ(Count(), 12);
   GiveUndoLevelsAndPicks();
-  g_nMouseMode = 2;
+  g_nMouseMode = kMouseShotMark;
   const Memory waveforms = Memory::Take();
 
   enum class Kind { Fifo, Folder, Bytes };

@@ -134,7 +134,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
   ASSERT_TRUE(doc->OnOpenDocument(File("shot.sg2")));
   ASSERT_EQ(Count(), 12);
   GiveUndoLevelsAndPicks();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   const std::string recorder = RecorderFile();
   std::string wrongMagic = recorder;
   wrongMagic[0] = 'X';

@@ -252,7 +252,7 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   // Picks shown with picking off are not the next file's: Next shows the
   // next shot's picks (none) and files them under its own shot.
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Next with picking off");

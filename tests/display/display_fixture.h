@@ -43,7 +43,7 @@ class DisplayTest : public ::testing::Test {
     g_iFirstTrace = 0;
     g_iFirstSample = 0;
     g_iClip = 1;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     g_nDisplayMode = 0;
     g_bLongUnits = 0;
     g_bNanoseconds = 0;

@@ -302,7 +302,7 @@ class GpsCommandTest : public testsupport::ViewHarness {
     ResetGroup(g_FileGroup);
     OpenView(16, 64);
     g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     folder = File("gps line");
   }
   void TearDown() override {
@@ -312,7 +312,7 @@ class GpsCommandTest : public testsupport::ViewHarness {
     g_FileGroup.bGpsBoundsValid = 0;
     g_FileGroup.nPickedPoints = 0;
     g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
   }
   void List(int files) {
     CFileGroup& g = g_FileGroup;
@@ -345,7 +345,7 @@ TEST_F(GpsCommandTest, OnePositionWritesTheFilesButShowsNoMap) {
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.txt")));
   EXPECT_EQ(g_nDisplayMode, 0);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
 }
 
 TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowThePolyline) {
@@ -353,7 +353,7 @@ TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowT
   ui().QueueAnswer(platform::IDNO);
   ASSERT_TRUE(Run(ID_GET_GPS_DATA_SAVE_KML));
   EXPECT_EQ(g_nDisplayMode, 5);
-  EXPECT_EQ(g_nMouseMode, 10);
+  EXPECT_EQ(g_nMouseMode, kMouseSurveyLine);
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_FALSE(Enabled(ID_GPS_SET_DISTANCE));
   EXPECT_FALSE(Enabled(ID_GPS_CLEAR_ALL_FLAGS));
@@ -375,7 +375,7 @@ TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowT
   EXPECT_FALSE(Enabled(ID_GPS_CLEAR_ALL_FLAGS));
 
   // Outside the map's mouse mode a click is not taken.
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   EXPECT_EQ(view->AddGpsMapPoint(500, -500), 0);
   EXPECT_EQ(g_FileGroup.nPickedPoints, 0);
   view->AttachHost(nullptr);

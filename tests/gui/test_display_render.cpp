@@ -47,7 +47,7 @@ TEST(DisplayRender, TracesAndAxisFrameLandOnTheirPixels) {
   XORG_0 = YORG_0 = 300;
   g_iFirstTrace = g_iFirstSample = 0;
   g_nDisplayMode = 0;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   contour.i_plot_kind = -3;
 
   // Three traces 10 m apart, 100 samples of 1 ms: silent, with one spike of

@@ -54,7 +54,7 @@ struct ShadedTrace {
     XORG_0 = YORG_0 = 300;
     g_iFirstTrace = g_iFirstSample = 0;
     g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     g_iClip = 1;
     contour.i_plot_kind = -3;
     CHeader& h = g_TraceStore.pHeaders[0];

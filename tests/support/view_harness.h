@@ -33,7 +33,7 @@ class ViewHarness : public ::testing::Test {
     settings.PutInt("MAXTRACES", maxTraces);
     settings.PutInt("MAX_SAMPLE", maxSamples);
     g_nLoadCount = 0;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     g_PickDataSet.Clear();
     g_csDataFolder.clear();
     BuildView();

@@ -537,7 +537,8 @@ TEST_F(ActiveSurfaceWaveTest, AResultFileGivesItsPicksTheCurrentQuality) {
     int mouseMode;
   };
   // Trace 10 is 9.765625 Hz: 9.83 Hz is only near it, 9.7656 Hz matches.
-  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, 3}, {"1\n260 0 9.7656 0.5\n", 260.0f, 1}};
+  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, kMouseAmplitudeReading},
+                         {"1\n260 0 9.7656 0.5\n", 260.0f, kMouseFirstArrivalPicking}};
   LoadRecord(1.0f);
   Answer(CPhaseVelocity::IDD);
   ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
@@ -812,7 +813,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
   Answer(CDlgPhaseVelocity::IDD);
   ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
   Run(ID_PHASE_DIFFERENCE_AVERAGE);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   Answer(CPhaseVelocity::IDD);
   ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
   ASSERT_EQ(parameter.i_data_kind, 1);
@@ -821,7 +822,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
   ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
   Run(ID_PHASE_DIFFERENCE_AVERAGE);
   EXPECT_TRUE(ui().dialogErrors.empty());
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   EXPECT_EQ(view->m_iPickDomain, 1) << "the picks are phase velocities";
   EXPECT_EQ(view->m_bShowPicks, 1);
   EXPECT_EQ(parameter.i_data_kind, 1) << "the image stays";
@@ -840,7 +841,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
     }
   }
   EXPECT_GT(picked, 5);
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnFrequencies) {
@@ -1088,7 +1089,7 @@ TEST_F(ActiveSurfaceWaveTest, F7StepsThroughTransformationPickingAndHandOver) {
   Answer(CDlgMinMaxFrequency::IDD);
   view->OnQuickMaswKey();
   EXPECT_EQ(g_MaswKeySteps.m_iState, 3);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   EXPECT_TRUE(DialogErrors().empty());
   g_MaswKeySteps.m_iState = 0;
 }

@@ -210,7 +210,7 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   InstallGroupGather(g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile));
   g_nDisplayMode = 0;
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   Invalidate();

@@ -90,7 +90,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
 
   // Picks of the traces; a trace at the position of its predecessor repeats
   // it and is not drawn.
-  const bool picking = g_nMouseMode == 1 || g_nMouseMode == 4;
+  const bool picking = g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseVelocityLine;
   for (int i = 0; i < n; ++i) {
     float time = 0.0f;
     float ampTime = 0.0f, ampValue = 0.0f;
@@ -113,14 +113,14 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     else if (flag == 2) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(175, 175, 0)});
     else if (flag == 3) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
     const Point p = OverlayPoint(X, Y, time, d);
-    if (iTraveltimeSymbol == -1 || g_nMouseMode == 3) {
+    if (iTraveltimeSymbol == -1 || g_nMouseMode == kMouseAmplitudeReading) {
       DrawPickMark(dc, p.x, p.y);
     } else {
       dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
       FilledCircle(dc, p, 8);
     }
 
-    if (g_nMouseMode == 3 && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
+    if (g_nMouseMode == kMouseAmplitudeReading && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
       const int s = PlotCoordinate(ampTime / parameter.f_sampling_ms);
       if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
         const int shift = PlotCoordinate(g_TraceStore.ppData[i][s] * g * parameter.vscale);

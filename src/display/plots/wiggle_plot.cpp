@@ -196,7 +196,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
 
   if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == 0) DrawTriggerLine(dc, T, Z);
   DrawVelocityLines(dc, T, Z);
-  if (g_nMouseMode == 9 && parameter.i_data_domain == 0 && g_DisplayHooks.muteClicks &&
+  if (g_nMouseMode == kMouseManualMute && parameter.i_data_domain == 0 && g_DisplayHooks.muteClicks &&
       g_DisplayHooks.muteClicks(*this).count >= 1)
     DrawMuteLines(dc, T, Z);
 

@@ -112,7 +112,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     view.Invalidate();
     return;
   }
-  const bool picking = g_nMouseMode == 1;
+  const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
   const int n = parameter.i_number_of_traces;
   if (keepPicks && n > 0 && picking) {
     if (view.IsDownholeComponentMode() == 1) {
@@ -145,7 +145,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
-    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = 0;
+    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = kMouseNone;
   } else {
     view.AskOverwriteModifiedFile();
     if (s.bDataModified == 1) {

@@ -39,7 +39,7 @@ float PickDisplayTimeShift(int triggerPlot) {
 void CMarlock95View::RegisterPickCommands() {
   auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
   m_commands.On(ID_PICK_FIRST_BREAKS_MANUALLY, [this] { OnPickFirstBreaksManually(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 1); });
+                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseFirstArrivalPicking); });
   const int qualities[3] = {ID_TRAVELTIME_QUALITY_1, ID_TRAVELTIME_QUALITY_2, ID_TRAVELTIME_QUALITY_3};
   for (int q = 0; q < 3; ++q)
     m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
@@ -47,15 +47,15 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
     m_PickMouse->velocityLineStarted = 0;
     m_PickMouse->rubberShown = 0;
-    g_nMouseMode = 4;
+    g_nMouseMode = kMouseVelocityLine;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 4); });
+  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseVelocityLine); });
   m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
     m_PickMouse->ClearVelocityLines();
     Invalidate();
   });
   m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
-                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == 1); });
+                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == kMouseFirstArrivalPicking); });
   m_commands.On(ID_REGISTER_FIRST_BREAK_PICKS, [this] { OnRegisterFirstBreakPicks(); }, [this](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickDomain);
   });
@@ -73,10 +73,10 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
   m_commands.On(ID_OUTLINE_RECTANGLE, [this] {
     m_PickMouse->outlineStarted = 0;
-    g_nMouseMode = 6;
+    g_nMouseMode = kMouseOutlineRectangle;
   });
 
-  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 3); });
+  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseAmplitudeReading); });
   m_commands.On(ID_READ_MAXIMUM_AMPLITUDE, [this] { OnReadMaximumAmplitude(); }, shown);
   m_commands.On(ID_AMPLITUDE_USE_FILE, [this] { OnAmplitudeUseFile(); }, shown);
 
@@ -86,7 +86,7 @@ void CMarlock95View::RegisterPickCommands() {
                 [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
   m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0);
-    ui.SetCheck(g_nMouseMode == 9);
+    ui.SetCheck(g_nMouseMode == kMouseManualMute);
   });
 
   g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
@@ -118,7 +118,7 @@ void CMarlock95View::OnPickFirstBreaksManually() {
 }
 
 void CMarlock95View::StartManualPicking() {
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   // The picks now made are of the data shown: first arrivals on waveforms
@@ -160,7 +160,7 @@ void CMarlock95View::PickFirstBreaksAutomatically(int debug) {
     for (int i = 0; i < n; ++i)
       if (parameter.pf_pick[i] >= 0.0f) parameter.pf_pick[i] += shift;
   }
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
 }

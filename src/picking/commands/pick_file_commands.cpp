@@ -167,7 +167,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
       }
   }
   m_bShowPicks = 1;
-  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   AfxMessageBox("File has been read !");
   Invalidate();
   return 1;
@@ -191,7 +191,7 @@ int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
   }
   const int n = picking_traces::Count();
   const CHeader* headers = g_TraceStore.pHeaders;
-  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   if (n > 0 && headers && parameter.pf_pick) {
     for (std::size_t l = 0; l < lines.size(); ++l) {

@@ -74,7 +74,7 @@ void CMarlock95View::RegisterTraveltimeCommands() {
   m_commands.On(ID_TWO_LAYER_MODEL_DIALOG, [this] { OnTwoLayerModelDialog(); });
   m_commands.On(ID_VSP_MODEL_DIALOG, [this] { OnVspModelDialog(); });
   m_commands.On(ID_TWO_LAYER_MODEL_MOUSE, [this] { DrawTwoLayerTraveltime(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 7); });
+                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTwoLayerModel); });
   m_commands.On(ID_MODEL_TWO_LAYER, [this, &m] {
     m.mode = 0;
     m.nCurves = 3;
@@ -212,7 +212,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
 }
 
 void CMarlock95View::DrawTwoLayerTraveltime() {
-  g_nMouseMode = 7;
+  g_nMouseMode = kMouseTwoLayerModel;
   m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   m_pTheoreticalTraveltime->bDrawn = 0;
   // The display is drawn anew with the model over it (what the mode before
@@ -221,7 +221,7 @@ void CMarlock95View::DrawTwoLayerTraveltime() {
 }
 
 void CMarlock95View::RedrawTheoreticalTraveltime() {
-  g_nMouseMode = 7;
+  g_nMouseMode = kMouseTwoLayerModel;
   m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   if (m_pViewHost)
     if (auto dc = m_pViewHost->GetClientCanvas()) DrawTheoreticalModelCurves(*dc, true);

@@ -130,7 +130,7 @@ void CMarlock95View::OnTwoWayTimeTransform() {
     for (int j = 0; j < n; ++j) x[j] = j < k || j - k >= n ? 0.0f : r[j - k];
     parameter.pf_pick[i] *= 2.0f;
   }
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   Invalidate();
 }
 
@@ -162,7 +162,7 @@ void CMarlock95View::OnVerticalSummation() {
   parameter.i_traces_shown = 3;
   parameter.i_samples_shown = n;
   parameter.i_data_domain = 0;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(n) * parameter.f_sampling_ms;
   Invalidate();

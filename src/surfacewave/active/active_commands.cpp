@@ -217,7 +217,7 @@ int CMarlock95View::PickPhaseVelocities() {
     active_commands_detail::MaxAbsAmplitudeTimes(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick,
                                                  parameter.pi_pick_flag);
   }
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   // Picks of the data shown are made (phase velocities on an image, times
   // on waveforms): Register takes them as such.
   if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickDomain = parameter.i_data_kind;

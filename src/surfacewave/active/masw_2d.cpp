@@ -128,7 +128,7 @@ int CMarlock95View::TransformAndPickPhaseVelocity2D(int showDialog) {
   m_bPhaseVelocityCurvePicked = 1;
   LoadShotPicksIntoTraces();
   g_PickDataSet.NormalizeExtraValues();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   Invalidate();
   return 1;
 }
