@@ -11,6 +11,9 @@ bash scripts/check-layers.sh
 bash scripts/check-function-length.sh
 # No test assertion is the whole body of an if without braces (g++ warns).
 bash scripts/check-test-braces.sh
+# No code writes, renames or removes a file but through the output gate and
+# the platform's writers.
+bash scripts/check-file-writes.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -97,6 +97,12 @@ struct CNewRecord {
   std::optional<float> sourcePosition;
   // Absent: the scales of the record's display set stand.
   std::optional<CRecordScales> scales;
+  // The file the traces were read from as they are (a file opened, a file
+  // of the list shown) and its document file-type code: the record shown,
+  // which "Overwrite current file" rewrites (parameter.cs_record_path).
+  // Empty: the record is no one file's (appended, gathered, made).
+  std::string path;
+  int fileType = 0;
 };
 
 class CMarlock95View;

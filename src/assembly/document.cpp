@@ -362,7 +362,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   } else if (m_pView) {
     std::vector<float> peaks(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = scans[static_cast<std::size_t>(i)].peak;
-    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == 0 && s.pHeadersXY);
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == 0 && s.pHeadersXY, path, type);
   }
   if (!installed) {
     m_bOskaRecord = oldOskaRecord;

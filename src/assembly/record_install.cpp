@@ -107,6 +107,12 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (r.kind) d::SetKind(*r.kind);
   else if (fromFile) d::SetKind(CRecordKind{});
 
+  // The file of the record shown: only a file opened or shown from the
+  // list, as it was read, is one file's record.
+  const bool ownFile = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
+  parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
+  parameter.i_record_type = ownFile ? r.fileType : 0;
+
   // Per-trace values of the new rows (selection, picks, flags, display
   // factors, gains, readings, shifts, coordinates) and the maxima.
   d::ClearNewRows(r, first, count);

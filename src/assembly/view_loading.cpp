@@ -45,7 +45,8 @@ void ShowLoadInformation(int traces, float samplingMs, int samples) {
                        samples));
 }
 
-bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const float* peaks, bool coordinatesRead) {
+bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const float* peaks, bool coordinatesRead,
+                                       const std::string& path, int fileType) {
   CTraceStore& s = g_TraceStore;
   if (!s.pHeaders || !headers) return false;
   n = std::clamp(n, 0, s.nMaxTraces);
@@ -111,6 +112,8 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
   record.peaks = peaks ? sortedPeaks.data() : nullptr;
   record.coordinatesGiven = coordinatesRead;
   record.kind = CRecordKind{parameter.i_data_kind, parameter.i_data_domain, parameter.i_display_variant};
+  record.path = path;
+  record.fileType = fileType;
   if (bApplyCurrentConfiguration != 1) {
     parameter.SelectDisplaySet(parameter.DisplaySetForData());
     CRecordScales scales{parameter.plotscale, parameter.hscale};

@@ -122,6 +122,8 @@ int CTraceParams::CopyTo(CTraceParams& target) const {
   target.f_time_offset = f_time_offset;
   target.cs_amplitude_unit = cs_amplitude_unit;
   target.f_max_hpv_frequency = f_max_hpv_frequency;
+  target.cs_record_path = cs_record_path;
+  target.i_record_type = i_record_type;
 
   // Only slots that both objects have: a count beyond either capacity never
   // reads or writes past an array.

@@ -118,6 +118,15 @@ class CTraceParams {
   float f_correlation_lag_time = 0.0f;
   float f_max_hpv_frequency = 0.0f;
   std::string cs_amplitude_unit;
+  // The file the traces were read from as one record (the record shown),
+  // and the document file-type code of its reader: what "Overwrite current
+  // file" rewrites. Set where a record is read into memory (a file opened as
+  // new data, a file of the list shown); empty when the traces are not one
+  // file's record as read (appended, gathered, read from the list by a
+  // command that works on every file). It moves with the traces through the
+  // undo levels.
+  std::string cs_record_path;
+  std::int32_t i_record_type = 0;
   CDisplaySet display_set[kDisplaySets];
 };
 

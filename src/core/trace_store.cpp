@@ -309,6 +309,8 @@ void FreeRows(float** rows) {
 }  // namespace
 
 CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_snapshotWhenEmpty(snapshotWhenEmpty) {
+  m_outer = Current();
+  CurrentLoad() = this;
   CTraceStore& s = g_TraceStore;
   if (!Allocated() || !s.pParamsBeforeLoad) return;
   m_open = true;
@@ -339,9 +341,14 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   m_aside = true;
 }
 
-CTraceStoreLoad::~CTraceStoreLoad() { Abandon(); }
+CTraceStoreLoad::~CTraceStoreLoad() {
+  Abandon();
+  AbandonOutputs();
+  CurrentLoad() = m_outer;
+}
 
 void CTraceStoreLoad::Commit() {
+  CommitOutputs();
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;
@@ -397,6 +404,7 @@ void CTraceStoreLoad::Commit() {
 }
 
 void CTraceStoreLoad::Abandon() {
+  AbandonOutputs();
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;

@@ -6,8 +6,10 @@
 // number of traces of a level is the i_number_of_traces of its CTraceParams
 // (`parameter`, `parameterUndo1`, `parameterUndo2`).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -100,6 +102,9 @@ void CopyCurrentHeaders(CHeader* target);
 void GetCurrentHeaders(int& n, CHeader* target);
 
 struct CTraceRowValues;
+namespace platform {
+class OutputRun;
+}
 
 // Reading a file into memory as one step that is kept whole or taken back
 // whole. While it runs, the reader writes into a current set of its own:
@@ -129,7 +134,28 @@ class CTraceStoreLoad {
   void Commit();
   void Abandon();
 
+  // Files the reader writes besides the traces (the SEG-Y and SU gather
+  // files) go through this run of the output gate, and what they change in
+  // the program (the list they make) through AfterOutputs: both happen only
+  // when the read is kept (CommitOutputs, or Commit); an abandoned read
+  // writes nothing and changes no list (trace_store_load_outputs.cpp).
+  platform::OutputRun& Outputs();
+  void AfterOutputs(std::function<void()> action);
+  // Puts the reader's files in place and runs the actions (once; a second
+  // call gives the first one's result). False, after a message, when they
+  // could not be put in place: then nothing of them was written.
+  bool CommitOutputs();
+  // The innermost read in progress, or null.
+  static CTraceStoreLoad* Current();
+
  private:
+  void AbandonOutputs();
+  static CTraceStoreLoad*& CurrentLoad();
+  CTraceStoreLoad* m_outer = nullptr;  // the read in progress when this one began
+  std::unique_ptr<platform::OutputRun> m_outputs;
+  std::vector<std::function<void()>> m_afterOutputs;
+  int m_outputsCommitted = -1;  // -1 not yet, 0 failed, 1 put in place
+
   bool m_open = false;
   bool m_aside = false;      // the current set was set aside (traces were in memory)
   bool m_snapshot = false;   // no room for a set of its own: a plain snapshot was taken

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/output_gate.h"
+
 namespace platform {
 
 namespace safe_file_detail {
@@ -60,9 +62,24 @@ bool SafeFile::Begin(const std::string& path, std::string* error, bool durable) 
   using namespace safe_file_detail;
   Abandon();
   if (!FollowLinks(path, m_target, error)) return false;
+  // A temporary file of a run of the output gate is written directly: the
+  // run puts it in place.
+  if (OutputRun::IsRunTemporary(m_target)) {
+    std::string openError;
+    if (!m_file.Open(m_target, CFile::modeWrite | CFile::modeCreate, &openError)) {
+      if (error) *error = openError;
+      return false;
+    }
+    m_direct = true;
+    return true;
+  }
   int mode = -1;  // permissions of the file being replaced
   struct stat st {};
   if (::stat(m_target.c_str(), &st) == 0) {
+    if (OutputRun::IsProtectedByRun(m_target)) {
+      if (error) *error = "the file is one the running command keeps (listed or read); it is not replaced";
+      return false;
+    }
     if (!S_ISREG(st.st_mode)) {
       if (error) *error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
       return false;
@@ -109,7 +126,7 @@ bool SafeFile::Begin(const std::string& path, std::string* error, bool durable) 
 }
 
 bool SafeFile::Commit(std::string* error) {
-  if (m_temporary.empty()) return false;
+  if (m_temporary.empty() && !m_direct) return false;
   try {
     // Text written straight into the stream (fprintf) leaves its failures
     // in the stream's error flag.
@@ -124,6 +141,10 @@ bool SafeFile::Commit(std::string* error) {
     if (error) *error = e.m_strReason;
     Abandon();
     return false;
+  }
+  if (m_direct) {
+    m_direct = false;
+    return true;
   }
   if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
     if (error) *error = std::strerror(errno);
@@ -141,6 +162,7 @@ void SafeFile::Abandon() {
     } catch (...) {
     }
   }
+  m_direct = false;
   if (!m_temporary.empty()) {
     ::unlink(m_temporary.c_str());
     m_temporary.clear();
@@ -157,6 +179,20 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     return false;
   }
   return out.Commit(error);
+}
+
+bool AppendToFile(const std::string& path, const std::string& text) {
+  if (OutputRun::IsProtectedByRun(path)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0 && done == text.size();
 }
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 // final permissions (those of the file it replaces, or those the user's
 // umask gives a new file), so a private file is never readable by others.
 // A symbolic link is followed: the file it points to is replaced (or
-// created), the link stays. A file nobody may write is refused.
+// created), the link stays. A file nobody may write is refused, and so is
+// a file that a run of the output gate protects (platform/output_gate.h);
+// a temporary file of such a run is written in place.
 #include <string>
 
 #include "platform/file.h"
@@ -39,13 +41,14 @@ class SafeFile {
   // The file that will be replaced (the target of a link) and the
   // temporary file being written (empty when none).
   const std::string& Target() const { return m_target; }
-  const std::string& TemporaryPath() const { return m_temporary; }
+  const std::string& TemporaryPath() const { return m_direct ? m_target : m_temporary; }
 
  private:
   CFile m_file;
   std::string m_target;
   std::string m_temporary;
   bool m_durable = true;
+  bool m_direct = false;  // writing a temporary file of an output run in place
 };
 
 // A SafeFile for the writers that print into a C stream until the end of a
@@ -84,5 +87,10 @@ class SafeStream {
 
 // Replaces the file at path with `contents` through a SafeFile.
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error);
+
+// Appends `text` to the log at path (made when missing), in one write:
+// false when it cannot be written. A file that a run of the output gate
+// protects is not written to.
+bool AppendToFile(const std::string& path, const std::string& text);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/output_gate.h"
 #include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "display/commands/display_commands_ids.h"
@@ -175,7 +176,9 @@ TEST_F(BatchCommandTest, AppendedLoggerFilesLieOneMetreApartAndAFolderCountsItsF
     platform::MakeFolders(folder);
     platform::SetCurrentFolder(folder);
     parameter.i_number_of_traces = 1;
-    CSeg2File().WriteCdmFiles(platform::Format("xx%d.sg2", k), r.headers.data(), rows.data());
+    platform::OutputRun run;
+    CSeg2File().WriteCdmFiles(run, folder, platform::Format("xx%d.sg2", k), r.headers.data(), rows.data());
+    ASSERT_TRUE(run.Commit());
   }
   parameter.i_number_of_traces = 0;
   const std::vector<std::string> names = batchtest::FolderNames(folder);
@@ -321,7 +324,7 @@ TEST_F(BatchCommandTest, MovingReceiverCorrelationSpacesTheTraces) {
   EXPECT_FLOAT_EQ(spacing, 2.5f);
 }
 
-TEST_F(BatchCommandTest, CancelInTheProgressWindowKeepsTheFilesWrittenAndChangesNoTraces) {
+TEST_F(BatchCommandTest, CancelInTheProgressWindowWritesNothingAndChangesNoTraces) {
   ListFiles(3, 4, 64);
   Load(5);
   SaveUndoSnapshot();
@@ -329,7 +332,8 @@ TEST_F(BatchCommandTest, CancelInTheProgressWindowKeepsTheFilesWrittenAndChanges
   SaveUndoSnapshot();
   g_TraceStore.ppData[0][0] = 77.0f;
   const testsupport::StoreState before = testsupport::StoreState::Take();
-  // Cancel is pressed as the second file starts: the first is written.
+  // Cancel is pressed as the second file starts: the first was done, and
+  // is not written either.
   testsupport::CancellingUi cancelling;
   platform::Ui* previous = platform::SetUi(&cancelling);
   struct Case {
@@ -352,15 +356,12 @@ TEST_F(BatchCommandTest, CancelInTheProgressWindowKeepsTheFilesWrittenAndChanges
     view->m_commands.Execute(c.id);
     EXPECT_TRUE(testsupport::StoreState::Take() == before) << c.id;
     EXPECT_EQ(g_TraceStore.bRedoAvailable, 0) << c.id;
-    EXPECT_NE(cancelling.LastMessage().find("Stopped by Cancel after 1 of 3 files."), std::string::npos)
+    EXPECT_NE(cancelling.LastMessage().find("Stopped by Cancel after 1 of 3 files"), std::string::npos)
         << c.id << ": " << cancelling.LastMessage();
     if (!c.tag) continue;
-    const std::string written = c.tag + first;
-    EXPECT_EQ(g_FileGroup.Record(0).file_name, written) << c.id;
-    EXPECT_EQ(g_FileGroup.Record(1).file_name, "s02.sg2") << c.id;
-    EXPECT_TRUE(platform::FileExists(File("d/" + written))) << c.id;
-    EXPECT_NE(cancelling.LastMessage().find("1 files were written and are kept:\n  " + written), std::string::npos)
-        << c.id << ": " << cancelling.LastMessage();
+    EXPECT_NE(cancelling.LastMessage().find("nothing was written"), std::string::npos) << c.id;
+    EXPECT_EQ(g_FileGroup.Record(0).file_name, first) << c.id;
+    EXPECT_FALSE(platform::FileExists(File(std::string("d/") + c.tag + first))) << c.id;
   }
   platform::SetUi(previous);
 }

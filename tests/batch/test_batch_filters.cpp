@@ -216,7 +216,7 @@ TEST_F(BatchFilterTest, InstantaneousAgcTakesTheWindowFromEachFile) {
   EXPECT_TRUE(MessageShown("Instantaneous AGC has been finished !"));
 }
 
-TEST_F(BatchFilterTest, CancelStopsAfterTheCurrentFile) {
+TEST_F(BatchFilterTest, CancelStopsAfterTheCurrentFileAndWritesNothing) {
   std::vector<std::string> paths;
   for (int k = 0; k < 3; ++k) {
     paths.push_back(File(platform::Format("c%d.sg2", k)));
@@ -227,9 +227,8 @@ TEST_F(BatchFilterTest, CancelStopsAfterTheCurrentFile) {
   cancelling.QueueFiles(paths);
   CBatchProcessing().BatchAutoCorrelateFiles(0, 0, nullptr);
   platform::SetUi(previous);
-  EXPECT_TRUE(platform::FileExists(File("c0_AC.sg2")));
-  EXPECT_FALSE(platform::FileExists(File("c1_AC.sg2")));
-  EXPECT_FALSE(platform::FileExists(File("c2_AC.sg2")));
+  EXPECT_EQ(batchtest::FolderNames(home.Home()), (std::vector<std::string>{"c0.sg2", "c1.sg2", "c2.sg2"}));
   ASSERT_FALSE(cancelling.messages.empty());
-  EXPECT_NE(cancelling.LastMessage().find("Stopped by Cancel after 1 of 3 files."), std::string::npos);
+  EXPECT_NE(cancelling.LastMessage().find("Stopped by Cancel after 1 of 3 files: nothing was written."),
+            std::string::npos);
 }

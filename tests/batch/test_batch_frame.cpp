@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/output_gate.h"
 #include "batch/blocks/block_dividing.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
@@ -91,46 +92,65 @@ TEST_F(BatchTest, BatchInputsAreReadByTheirType) {
   EXPECT_EQ(b.data[3][39], 69.0f);
 }
 
-TEST_F(BatchTest, OutputsReplaceTheirTargetWholeOrNotAtAll) {
+TEST_F(BatchTest, OutputsTakeFreeNamesAndAppearTogetherOnlyWhenTheRunCommits) {
   const std::string folder = File("out");
   platform::MakeFolders(folder);
   testsupport::WriteFileBytes(folder + "/old.txt", "old");
   testsupport::WriteFileBytes(folder + "/in.txt", "input");
-  CBatchRun run(nullptr, 3);
-  EXPECT_TRUE(run.WriteOutput(folder + "/in.txt", folder + "/new.txt", [](const std::string& temporary) {
-    testsupport::WriteFileBytes(temporary, "new");
-    return true;
-  }));
-  EXPECT_FALSE(run.WriteOutput(folder + "/in.txt", folder + "/old.txt", [](const std::string& temporary) {
-    testsupport::WriteFileBytes(temporary, "half");
-    return false;
-  }));
-  bool called = false;
-  EXPECT_FALSE(run.WriteOutput(folder + "/in.txt", folder + "/./in.txt", [&](const std::string&) {
-    called = true;
-    return true;
-  }));
-  EXPECT_FALSE(called) << "an output that is its input is not even begun";
-  EXPECT_EQ(testsupport::ReadFileBytes(folder + "/new.txt"), "new");
+  const auto text = [](const char* bytes) {
+    return [bytes](const std::string& temporary) {
+      testsupport::WriteFileBytes(temporary, bytes);
+      return true;
+    };
+  };
+  {
+    CBatchRun run(nullptr, 3);
+    run.ProtectInputs({folder + "/in.txt"});
+    const CBatchRun::Output* fresh = run.WriteOutput(folder + "/in.txt", folder + "/new.txt", text("new"));
+    const CBatchRun::Output* clash = run.WriteOutput(folder + "/in.txt", folder + "/old.txt", text("clash"));
+    const CBatchRun::Output* input = run.WriteOutput(folder + "/in.txt", folder + "/./in.txt", text("over input"));
+    ASSERT_TRUE(fresh && clash && input);
+    EXPECT_EQ(clash->name, "old_1.txt");
+    EXPECT_EQ(input->name, "in_1.txt");
+    // Nothing under a final name before the commit.
+    for (const std::string& name : batchtest::FolderNames(folder))
+      EXPECT_TRUE(name == "old.txt" || name == "in.txt" || name[0] == '.') << name;
+    run.Finish("Done !");
+    EXPECT_TRUE(run.Committed());
+  }
+  EXPECT_EQ(batchtest::FolderNames(folder),
+            (std::vector<std::string>{"in.txt", "in_1.txt", "new.txt", "old.txt", "old_1.txt"}));
   EXPECT_EQ(testsupport::ReadFileBytes(folder + "/old.txt"), "old");
   EXPECT_EQ(testsupport::ReadFileBytes(folder + "/in.txt"), "input");
-  EXPECT_EQ(batchtest::FolderNames(folder), (std::vector<std::string>{"in.txt", "new.txt", "old.txt"}))
-      << "no temporary file stays";
-  EXPECT_EQ(run.SkippedCount(), 2);
-  run.Finish("Done !");
-  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(testsupport::ReadFileBytes(folder + "/old_1.txt"), "clash");
   EXPECT_NE(ui().LastMessage().find("Done !"), std::string::npos);
-  EXPECT_NE(ui().LastMessage().find("old.txt could not be written"), std::string::npos);
-  EXPECT_NE(ui().LastMessage().find("the output would replace the input"), std::string::npos);
+  EXPECT_NE(ui().LastMessage().find("old.txt -> old_1.txt"), std::string::npos);
+  // A write that fails: nothing of the run is written, the ones before it neither.
+  const std::vector<std::string> before = batchtest::FolderNames(folder);
+  {
+    CBatchRun run(nullptr, 2);
+    EXPECT_TRUE(run.WriteOutput(folder + "/in.txt", folder + "/more.txt", text("more")));
+    EXPECT_FALSE(run.WriteOutput(folder + "/in.txt", folder + "/half.txt", [](const std::string& temporary) {
+      testsupport::WriteFileBytes(temporary, "half");
+      return false;
+    }));
+    EXPECT_FALSE(run.NextFile(folder + "/in.txt")) << "the run stops";
+    run.Finish(std::string());
+    EXPECT_FALSE(run.Committed());
+  }
+  EXPECT_EQ(batchtest::FolderNames(folder), before) << "no output and no temporary file stays";
+  EXPECT_NE(ui().LastMessage().find("nothing was written"), std::string::npos);
 }
 
 TEST_F(BatchTest, TemporaryNamesAreNeverTakenForWaveformFiles) {
-  const std::string path = BatchTemporaryPath(File("BPF_s01.8hd"));
-  const std::string name = platform::FileNameOf(path);
-  EXPECT_EQ(platform::FolderOf(path), home.Home());
+  platform::OutputRun run;
+  const platform::OutputRun::Output* out = run.Add(home.Home(), "BPF_s01.8hd");
+  ASSERT_TRUE(out);
+  const std::string name = platform::FileNameOf(out->temporary);
+  EXPECT_EQ(platform::FolderOf(out->temporary), home.Home());
   EXPECT_EQ(name[0], '.');
   EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos);
-  EXPECT_EQ(CSeg2File::ListFileTypeFromName(path, 0), -1);
+  EXPECT_EQ(CSeg2File::ListFileTypeFromName(out->temporary, 0), -1);
 }
 
 TEST_F(BatchTest, BlocksAdvanceByHalfABlockAndTheLastEndsTheRecord) {

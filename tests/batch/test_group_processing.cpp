@@ -83,7 +83,8 @@ TEST_F(GroupProcessingTest, RecordsKeepTheirFolderAndTakeTheSeg2Type) {
   g_FileGroup.apply_source_position[2] = g_FileGroup.apply_receiver_position[2] = 1;
   ASSERT_EQ(CMarlock95Functions().DifferentiateGroupFiles(nullptr, g_FileGroup), 2);
   EXPECT_EQ(Name(0), "sub/Diff_a1.sg2");
-  EXPECT_EQ(Name(1), File("d/sub/Diff_a1.sg2"));
+  // The second record names the same file: its output takes the next free name.
+  EXPECT_EQ(Name(1), File("d/sub/Diff_a1_1.sg2"));
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(g_FileGroup.Record(i).file_type, 0);
     filelist_test::Buffers b(64, 4097);

@@ -445,7 +445,7 @@ TEST_F(ListCommandTest, AnOverwriteThatFailsKeepsTheProcessedFileShown) {
   ui().messages.clear();
   ui().QueueAnswer(platform::IDYES);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-  EXPECT_TRUE(MessageShown("Failed to save the file.")) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("A file could not be written")) << ui().LastMessage();
   EXPECT_EQ(g_FileGroup.iCurrentFile, 0);
   EXPECT_NEAR(S(0, kSamples - 1), 0.0f, 1e-3f) << "the processed traces are still shown";
   EXPECT_EQ(g_TraceStore.bDataModified, 1);

@@ -2,6 +2,7 @@
 // and their names.
 #include <cmath>
 
+#include "platform/output_gate.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -75,7 +76,11 @@ TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackAsWritten) {
   for (float interval : {2000.0f, 250.0f, 31.25f}) {
     for (int i = 0; i < 12; ++i) g_TraceStore.pHeaders[i].f_sampling = interval;
     g_TraceStore.ppData[2][5] = 1.0e-7f;  // a value "%10.6f" cannot carry
-    EXPECT_EQ(seg2.WriteCdmFiles("rlxy1234.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData), 12);
+    for (const auto& e : std::filesystem::directory_iterator(home.Home()))
+      if (e.path().extension() == ".cdm") std::filesystem::remove(e.path());
+    platform::OutputRun run;
+    EXPECT_EQ(seg2.WriteCdmFiles(run, home.Home(), "rlxy1234.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData), 12);
+    ASSERT_TRUE(run.Commit()) << run.Error();
     EXPECT_TRUE(platform::FileExists(File("xy123401.cdm")));
     EXPECT_TRUE(platform::FileExists(File("xy123412.cdm")));
     const std::string text = testsupport::ReadFileBytes(File("xy123401.cdm"));
@@ -92,7 +97,11 @@ TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackAsWritten) {
 
   std::vector<std::int32_t> flags(viewtest::kTestMaxTraces, 0);
   flags[0] = flags[4] = 1;
-  EXPECT_EQ(seg2.WriteSelectedCdmFiles("data.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData, flags.data()), 2);
+  platform::OutputRun run;
+  EXPECT_EQ(seg2.WriteSelectedCdmFiles(run, home.Home(), "data.sg2", g_TraceStore.pHeaders, g_TraceStore.ppData,
+                                       flags.data()),
+            2);
+  ASSERT_TRUE(run.Commit()) << run.Error();
   EXPECT_TRUE(platform::FileExists(File("data-01.cdm")));
   EXPECT_TRUE(platform::FileExists(File("data-05.cdm")));
   EXPECT_FALSE(platform::FileExists(File("data-02.cdm")));

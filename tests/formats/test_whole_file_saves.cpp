@@ -40,15 +40,19 @@ class WholeFileSaveTest : public testsupport::ViewHarness {
 }  // namespace
 
 TEST_F(WholeFileSaveTest, AFullDiskLeavesTheFileSavedBeforeAsItWas) {
+  // The file named in a save dialog is replaced once there is room; the
+  // logger files, which the program names, never replace one: the output
+  // then takes the next free name.
   struct Case {
     int command;
     const char* target;
     std::function<void(platform::ScriptedUi&, const std::string&)> answer;
+    const char* written = nullptr;  // where the output goes when not the target
   } cases[] = {
       {ID_FILE_SAVE_TEXT_DATA, "dump.txt", [](platform::ScriptedUi& ui, const std::string& path) { ui.QueueFile(path); }},
       {ID_FILE_SAVE_TEXT_DATA_COLUMN, "column.txt",
        [](platform::ScriptedUi& ui, const std::string& path) { ui.QueueFile(path); }},
-      {ID_EXPORT_CDM_FILES, "ab123401.cdm", [](platform::ScriptedUi&, const std::string&) {}},
+      {ID_EXPORT_CDM_FILES, "ab123401.cdm", [](platform::ScriptedUi&, const std::string&) {}, "ab123401_1.cdm"},
       {ID_EARTHQUAKE_SAVE_SIMULATION, "A_FD3D.ns",
        [this](platform::ScriptedUi& ui, const std::string&) {
          ui.QueueFile(File("stations.txt"));
@@ -67,10 +71,13 @@ TEST_F(WholeFileSaveTest, AFullDiskLeavesTheFileSavedBeforeAsItWas) {
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.target;
     EXPECT_EQ(testsupport::ReadFileBytes(path), "saved before\n") << c.target;
     EXPECT_TRUE(Leftovers().empty()) << c.target << ": " << Leftovers().front();
-    // With room on the disk the file is replaced.
+    // With room on the disk the file is replaced (or the next free name taken).
     c.answer(ui(), path);
     Run(c.command);
-    EXPECT_GT(testsupport::ReadFileBytes(path).size(), 64u) << c.target;
+    EXPECT_GT(testsupport::ReadFileBytes(c.written ? File(c.written) : path).size(), 64u) << c.target;
+    if (c.written) {
+      EXPECT_EQ(testsupport::ReadFileBytes(path), "saved before\n") << c.target;
+    }
     EXPECT_TRUE(Leftovers().empty()) << c.target;
   }
 }

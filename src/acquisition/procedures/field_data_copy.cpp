@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -19,49 +20,49 @@
 
 namespace fs = std::filesystem;
 
-bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error) {
+bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error, std::string* copied) {
   platform::CFile in;
   if (!in.Open(source, platform::CFile::modeRead, error)) return false;
   const std::int64_t size = in.GetLength();
-  const std::string target = platform::JoinPath(folder, platform::FileNameOf(source));
-  // Written beside the target and renamed into place once complete.
-  platform::SafeFile out;
+  // Through the output gate: written beside its place, checked, and put in
+  // place by a rename that never replaces a file (the next free name).
+  platform::OutputRun copy;
   std::string why;
-  if (!out.Begin(target, &why)) {
-    if (error) *error = target + ": " + why;
-    return false;
+  const bool written = copy.Write(copy.Add(folder, platform::FileNameOf(source)), [&](const std::string& temporary) {
+    platform::SafeFile out;
+    if (!out.Begin(temporary, &why)) return false;
+    std::vector<char> buffer(1 << 16);
+    std::int64_t bytes = 0;
+    try {
+      for (std::size_t n; (n = in.Read(buffer.data(), buffer.size())) > 0; bytes += static_cast<std::int64_t>(n))
+        out.File().Write(buffer.data(), n);
+    } catch (const platform::CFileException& e) {
+      why = std::string(e.what()) + " (disk full?)";
+      return false;
+    }
+    if (bytes != size) {
+      why = "the copy of " + source + " is incomplete";
+      return false;
+    }
+    return out.Commit(&why);
+  });
+  if (written && copy.Commit()) {
+    if (copied) *copied = copy.Outputs().front()->Path();
+    return true;
   }
-  std::vector<char> buffer(1 << 16);
-  std::int64_t copied = 0;
-  try {
-    for (std::size_t n; (n = in.Read(buffer.data(), buffer.size())) > 0; copied += static_cast<std::int64_t>(n))
-      out.File().Write(buffer.data(), n);
-  } catch (const platform::CFileException& e) {
-    if (error) *error = std::string(e.what()) + " (disk full?)";
-    return false;
-  }
-  if (copied != size) {
-    if (error) *error = "the copy of " + source + " is incomplete";
-    return false;
-  }
-  if (!out.Commit(&why)) {
-    if (error) *error = target + ": " + why;
-    return false;
-  }
-  return true;
+  if (error) *error = why.empty() ? copy.Error() : why;
+  return false;
 }
 
 bool MoveFieldFile(const std::string& source, const std::string& folder, std::string* error, bool allowRename) {
-  std::error_code ec;
-  const fs::path target = fs::path(folder) / fs::path(source).filename();
-  if (allowRename) {
-    fs::rename(source, target, ec);
-    if (!ec) return true;
-  }
-  if (!CopyFieldFile(source, folder, error)) return false;
-  fs::remove(source, ec);
-  if (ec && error) *error = source + " was copied but not removed: " + ec.message();
-  return !ec;
+  // A rename that never replaces a file, when both are on one file system.
+  if (allowRename && platform::RenameWithoutReplacing(source, platform::JoinPath(folder, platform::FileNameOf(source))) == 0)
+    return true;
+  std::string copy;
+  if (!CopyFieldFile(source, folder, error, &copy)) return false;
+  if (platform::RemoveMovedSource(source, copy)) return true;
+  if (error) *error = source + " was copied but not removed";
+  return false;
 }
 
 bool IsFileOfDay(const std::string& path, std::time_t now) {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-// Copies source into folder under its own name (an existing file there is
-// replaced only by the complete copy). False with the reason otherwise;
-// no partial file is left.
-bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error);
-// Moves source into folder: a rename when allowed and possible, else a
-// checked copy and then the source is removed. False with the reason when
+// Copies source into folder under its own name through the output gate
+// (never over a file that is there: the next free name; copied gets the
+// copy's path). False with the reason otherwise; no partial file is left.
+bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error,
+                   std::string* copied = nullptr);
+// Moves source into folder: a rename that never replaces a file when
+// allowed and possible, else a checked copy and then the source is removed. False with the reason when
 // the source could not be moved (it is then where it was).
 bool MoveFieldFile(const std::string& source, const std::string& folder, std::string* error,
                    bool allowRename = true);

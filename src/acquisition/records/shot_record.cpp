@@ -19,6 +19,7 @@
 #include "filelist/lists/line_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -68,18 +69,14 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
 
   // The first free record number from NextID on: a record file already on
   // disk (an earlier line with the same ID, a number that wrapped) is kept.
-  std::string path;
-  bool numbered = true;
+  bool numbered = false;
   int id = std::clamp(NextID, 0, kRecordNumbers - 1);
-  for (int tries = 0; tries < kRecordNumbers; ++tries) {
-    const std::string candidate = RecordFilePath(folder, lineId, id);
-    if (!platform::FileExists(candidate)) {
-      path = candidate;
-      break;
-    }
-    id = NextRecordNumber(id);
+  for (int tries = 0; tries < kRecordNumbers && !numbered; ++tries) {
+    numbered = !platform::FileExists(RecordFilePath(folder, lineId, id));
+    if (!numbered) id = NextRecordNumber(id);
   }
-  if (path.empty()) {
+  std::string chosen;
+  if (!numbered) {
     // Every number of the line is taken: the user names the file.
     platform::FileDialogSpec spec;
     spec.title = Tr("Save record", "記録の保存");
@@ -87,10 +84,9 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     spec.initialFolder = folder;
     spec.initialName = "*.*";
     spec.overwritePrompt = true;
-    const auto chosen = platform::GetUi().GetSaveFileName(spec);
-    if (!chosen || chosen->empty()) return std::string();
-    path = *chosen;
-    numbered = false;
+    const auto answer = platform::GetUi().GetSaveFileName(spec);
+    if (!answer || answer->empty()) return std::string();
+    chosen = *answer;
   }
 
   std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(n));
@@ -100,17 +96,36 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     c.f_latitude = position.f_latitude;
     c.f_longitude = position.f_longitude;
   }
+  // The record goes through the output gate: written beside its place and
+  // put in place by a rename that never replaces a file, so a record
+  // another program saved under the number meanwhile is kept and this one
+  // takes the next free number.
+  platform::OutputRun save;
+  const int first = id;
+  const platform::OutputRun::Output* out =
+      numbered ? save.AddNumbered(folder,
+                                  [&](int k) {
+                                    if (k >= kRecordNumbers) return std::string();
+                                    const int number = (first + k) % kRecordNumbers;
+                                    return platform::FileNameOf(RecordFilePath(folder, lineId, number));
+                                  })
+               : save.Replace(chosen);
   CSeg2File writer;
   // A record of a simulated recorder says so in its notes.
   writer.cs_note = SimulatedRecorderText();
-  if (writer.WriteSeg2FileWithCoordinates(path, rows, headers, n, 4, 2048.0f, coordinates.data()) != 1) {
+  const bool saved = save.Write(out, [&](const std::string& temporary) {
+    return writer.WriteSeg2FileWithCoordinates(temporary, rows, headers, n, 4, 2048.0f, coordinates.data()) == 1;
+  }) && save.Commit();
+  if (!saved) {
     platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "
                                       "unchanged and nothing was listed.",
                                       "記録を %s に保存できませんでした。\nメモリに残っています。記録番号とリストは"
                                       "変わっていません。"),
-                                   path.c_str()));
+                                   numbered ? RecordFilePath(folder, lineId, id).c_str() : chosen.c_str()));
     return std::string();
   }
+  const std::string path = out->Path();
+  if (numbered) id = (first + out->number) % kRecordNumbers;
 
   ::AddToRecentFileList(path);
   const int files =

@@ -11,19 +11,15 @@
 
 #include "core/settings_section.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/serial_port.h"
-#include "platform/stdio_file.h"
 
 namespace serial_port_reader_detail {
 
 // Appends the line and a newline to the log and closes it again, so that a
 // crash loses at most the line being written.
 void AppendLogLine(const std::string& path, const std::string& line) {
-  if (path.empty()) return;
-  platform::StdioFile f(std::fopen(path.c_str(), "a"));
-  if (!f) return;
-  std::fputs(line.c_str(), f.get());
-  std::fputc('\n', f.get());
+  if (!path.empty()) platform::AppendToFile(path, line + "\n");
 }
 
 int HexDigit(char c) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,19 @@ namespace block_dividing_detail {
 
 constexpr int kMaxBlocks = CFileGroup::kMaxFiles;
 
-// The blocks written so far, as the records of the new list.
+// The blocks written so far (outputs of the run, with their ids), which
+// become the records of the new list once the run has put them in place.
 struct CBlockList {
-  std::vector<CGroupFileRecord> records;
-  void Add(const std::string& name, int id) { records.push_back(MakeImportedRecord(name, id)); }
-  // The blocks become the group's list, sorted by id.
-  int Install(CFileGroup& group) {
+  std::vector<std::pair<const CBatchRun::Output*, int>> blocks;
+  void Add(const CBatchRun::Output* block, int id) {
+    if (block) blocks.emplace_back(block, id);
+  }
+  int Count() const { return static_cast<int>(blocks.size()); }
+  // The blocks, under the names they were put in place with, become the
+  // group's list, sorted by id.
+  int Install(CFileGroup& group) const {
+    std::vector<CGroupFileRecord> records;
+    for (const auto& [block, id] : blocks) records.push_back(MakeImportedRecord(block->name, id));
     CFileGroup::SortFilesById(static_cast<int>(records.size()), records.data());
     for (std::size_t k = 0; k < records.size(); ++k) group.Record(static_cast<int>(k)) = records[k];
     group.nFiles = static_cast<int>(records.size());
@@ -39,27 +45,25 @@ struct CBlockList {
   }
 };
 
-// The paths of the list's files: no block may be written over one of them.
-std::set<std::string> InputPaths(CFileGroup& group) {
-  std::set<std::string> paths;
-  for (int i = 0; i < group.nFiles; ++i) paths.insert(group.ResolveFilePath(i));
-  return paths;
-}
-
-bool IsInput(const std::set<std::string>& inputs, const std::string& path) {
-  for (const std::string& input : inputs)
-    if (BatchIsSameFile(input, path)) return true;
-  return false;
-}
-
 // Writes one block (traces of L samples with the headers and coordinates of
-// the traces they come from) as SEG-2 through a temporary file.
-bool WriteBlock(CBatchRun& run, const std::string& input, const std::string& target, std::vector<float*>& rows,
-                std::vector<CHeader>& headers, const CHeaderXY* coordinates) {
+// the traces they come from) as SEG-2 through the run: a name that is
+// taken (by a file of the list or any other) gives the next free one.
+const CBatchRun::Output* WriteBlock(CBatchRun& run, const std::string& input, const std::string& target,
+                                    std::vector<float*>& rows, std::vector<CHeader>& headers,
+                                    const CHeaderXY* coordinates) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
     return CSeg2File().WriteFloatSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
                                           coordinates) == 1;
   });
+}
+
+// Puts the blocks in place and makes them the list; 0 (files and list as
+// they were) after a Cancel, a failure or when no block was made.
+int CommitBlocks(CBatchRun& run, CFileGroup& group, const CBlockList& list) {
+  int files = 0;
+  if (list.Count() > 0) run.AfterCommit([&] { files = list.Install(group); });
+  run.Finish(std::string());
+  return files;
 }
 
 // The shape of the list's first file: its traces, the first trace's
@@ -163,7 +167,6 @@ int ConnectAndDivide(CFileGroup& group) {
                                 length));
     return 0;
   }
-  const std::set<std::string> inputs = d::InputPaths(group);
   const std::string folder = group.FolderForNames();
   std::vector<std::vector<float>> block(static_cast<std::size_t>(T), std::vector<float>(static_cast<std::size_t>(L)));
   std::vector<float*> rows;
@@ -181,17 +184,11 @@ int ConnectAndDivide(CFileGroup& group) {
         CSeg2File::RemoveLinearTrend(rows[static_cast<std::size_t>(t)], L);
       }
     }
-    const std::string name = platform::Format("divided_%03d.sg2", b);
-    const std::string target = platform::JoinPath(folder, name);
-    if (d::IsInput(inputs, target)) {
-      run.Skip(target, Tr("it is a file of the list", "リストのファイルです"));
-      continue;
-    }
-    if (d::WriteBlock(run, std::string(), target, rows, blockHeaders, coordinates.data())) list.Add(name, b);
+    const std::string target = platform::JoinPath(folder, platform::Format("divided_%03d.sg2", b));
+    list.Add(d::WriteBlock(run, std::string(), target, rows, blockHeaders, coordinates.data()), b);
+    if (run.Failed()) break;
   }
-  run.Finish(std::string());
-  if (list.records.empty()) return 0;
-  return list.Install(group);
+  return d::CommitBlocks(run, group, list);
 }
 
 int DivideEachFile(CFileGroup& group) {
@@ -210,7 +207,6 @@ int DivideEachFile(CFileGroup& group) {
   const int blocksPerFile = (n / L) * 2 - 1;
   std::vector<int> ids;
   for (int i = 0; i < group.nFiles; ++i) ids.push_back(group.Record(i).id);
-  const std::set<std::string> inputs = d::InputPaths(group);
   const std::string folder = group.FolderForNames();
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return 0;
@@ -233,7 +229,7 @@ int DivideEachFile(CFileGroup& group) {
     for (CHeader& h : headers) h.i_samples = L;
     bool last = false;
     for (int k = 0; k < blocksPerFile && !last; ++k) {
-      if (static_cast<int>(list.records.size()) >= d::kMaxBlocks) {
+      if (list.Count() >= d::kMaxBlocks) {
         run.Skip(group.csLastReadPath, Tr("the list holds 2000 files: the blocks after it are not made",
                                           "リストは2000ファイルまでです: これ以降のブロックは作りません"));
         full = true;
@@ -245,17 +241,10 @@ int DivideEachFile(CFileGroup& group) {
         for (int j = 0; j < L; ++j)
           block[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)] = start + j < own ? buffers.Rows()[t][start + j] : 0.0f;
       }
-      const std::string name = platform::Format("%s_%03d.sg2", base.c_str(), k);
-      const std::string target = platform::JoinPath(folder, name);
-      if (d::IsInput(inputs, target)) {
-        run.Skip(target, Tr("it is a file of the list", "リストのファイルです"));
-        continue;
-      }
-      if (d::WriteBlock(run, group.csLastReadPath, target, rows, headers, buffers.Coordinates()))
-        list.Add(name, ids[static_cast<std::size_t>(f)] * 1000 + k);
+      const std::string target = platform::JoinPath(folder, platform::Format("%s_%03d.sg2", base.c_str(), k));
+      list.Add(d::WriteBlock(run, group.csLastReadPath, target, rows, headers, buffers.Coordinates()),
+               ids[static_cast<std::size_t>(f)] * 1000 + k);
     }
   }
-  run.Finish(std::string());
-  if (list.records.empty()) return 0;
-  return list.Install(group);
+  return d::CommitBlocks(run, group, list);
 }

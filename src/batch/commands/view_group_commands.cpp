@@ -280,8 +280,8 @@ void CMarlock95View::OnEachFileProcessing(int operation) {
     default:
       return;
   }
-  // The files written stay; after a Cancel the traces in memory and the
-  // undo levels stay as they were before the command.
+  // After a Cancel (or a file that could not be written) nothing was
+  // written, and the traces in memory and the undo levels stay as they were.
   if (processed > 0 && functions.m_bEachFileCancelled != 1) {
     SaveUndoSnapshot();
     ShowProcessedGroupFile();

@@ -5,7 +5,6 @@
 // are not touched.
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,12 +61,13 @@ int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
           const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
           const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
             return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), csv ? 1 : 0) == n;
-          });
+          }) != nullptr;
           if (!written) return;
           ++converted;
           run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
         });
         run.Finish(std::string());
+        if (!run.Committed()) converted = 0;
       }
     }
     platform::AfxMessageBox("Conversion has been finished !");
@@ -80,16 +80,17 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
   namespace d = batch_exports_detail;
   static const char* const kComponents[3] = {"ns", "ew", "ud"};
   static const char* const kLabels[3] = {"NS", "EW", "UD"};
-  std::string componentFolders[3];
-  for (int k = 0; k < 3; ++k) {
-    componentFolders[k] = platform::JoinPath(folder, kComponents[k]);
-    platform::MakeFolders(componentFolders[k]);
-  }
   platform::SetCurrentFolder(folder);
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return;
   const std::vector<std::string> entries = BatchFolderFiles(folder);
   CBatchRun run(dc, static_cast<int>(entries.size()));
+  run.ProtectInputs(entries);
+  std::string componentFolders[3];
+  for (int k = 0; k < 3; ++k) {
+    componentFolders[k] = platform::JoinPath(folder, kComponents[k]);
+    run.MakeFolder(componentFolders[k]);
+  }
   int converted = 0;
   for (const std::string& path : entries) {
     if (!run.NextFile(path)) break;
@@ -150,32 +151,18 @@ int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
       if (n < 1) continue;
       flags.assign(static_cast<std::size_t>(buffers.Traces()), 1);
       ParseExcludedChannels(prompt.m_csAnswer, n, flags.data());
-      // The logger files are written under their names into a private folder
-      // first and moved beside the others once each is whole.
-      const std::string folder = platform::CurrentFolder();
-      const std::string staging = BatchTemporaryPath(platform::JoinPath(folder, "x"));
-      if (!platform::MakeFolders(staging)) {
-        run.Skip(path, Tr("no folder for the logger files could be made", "ロガーファイル用のフォルダを作れません"));
-        continue;
-      }
-      platform::SetCurrentFolder(staging);
+      // The logger files go beside the others through the run: put in place
+      // together at the end, never over a file that is there.
       {
         d::CScopedTraceCount count(n);
-        CSeg2File().WriteSelectedCdmFiles(platform::FileNameOf(path), buffers.Headers(), buffers.Rows(), flags.data());
+        CSeg2File().WriteSelectedCdmFiles(run.Outputs(), platform::CurrentFolder(), platform::FileNameOf(path),
+                                          buffers.Headers(), buffers.Rows(), flags.data());
       }
-      platform::SetCurrentFolder(folder);
-      std::error_code ec;
-      for (const std::string& written : BatchFolderFiles(staging)) {
-        const std::string target = platform::JoinPath(folder, platform::FileNameOf(written));
-        std::filesystem::rename(written, target, ec);
-        if (ec) run.Skip(path, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
-                                                platform::FileNameOf(target).c_str()));
-      }
-      std::filesystem::remove_all(staging, ec);
       ++converted;
       run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
     }
     run.Finish(std::string());
+    if (!run.Committed()) converted = 0;
   }
   if (logOpen) {
     log.File().Write(logText.data(), logText.size());

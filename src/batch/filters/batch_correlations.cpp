@@ -81,7 +81,7 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
     }
   });
   run.Finish(files > 0 ? "Cross-correlation has been finished !" : "");
-  return last;
+  return run.Committed() ? last : 0;
 }
 
 void CBatchProcessing::BatchAutoCorrelateFiles(int maxTraces, int maxSamples, platform::Canvas* dc) {

@@ -88,7 +88,7 @@ int CBatchProcessing::BatchBandPassFiles(int maxTraces, int maxSamples, platform
     }
   });
   run.Finish("BPF has been finished !");
-  return last;
+  return run.Committed() ? last : 0;
 }
 
 int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, platform::Canvas* dc, float windowMs,
@@ -137,7 +137,7 @@ int CBatchProcessing::BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, 
     }
   });
   run.Finish("Instantaneous AGC has been finished !");
-  return last;
+  return run.Committed() ? last : 0;
 }
 
 int BatchBandPassChosenFiles(int maxTraces, int maxSamples, platform::Canvas* dc) {

@@ -1,14 +1,12 @@
 #include "batch/frame/batch_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "batch/frame/batch_processing.h"
 #include "core/arrays.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -50,7 +48,7 @@ bool CBatchRun::NextFile(const std::string& path) {
     if (m_nStarted > 0) m_pWindow->StepIt();  // pumps messages: Cancel can be pressed
     if (m_pWindow->m_bCancelPressed) m_bCancelled = true;
   }
-  if (m_bCancelled) return false;
+  if (m_bCancelled || Failed()) return false;
   ++m_nStarted;
   if (m_pWindow)
     m_pWindow->SetText(platform::Format("%d / %d : %s", m_nStarted, m_nFiles, platform::FileNameOf(path).c_str()));
@@ -72,64 +70,26 @@ void CBatchRun::Skip(const std::string& path, const std::string& reason) {
   m_skipped.push_back(platform::FileNameOf(path) + ": " + reason);
 }
 
-std::string BatchTemporaryPath(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = platform::FolderOf(target);
-  // Letters only: a name without digits is never taken for a numbered
-  // waveform file by the folder scans.
-  auto letters = [](unsigned long value) {
-    std::string text;
-    do {
-      text += static_cast<char>('a' + value % 26);
-      value /= 26;
-    } while (value > 0);
-    return text;
-  };
-  for (;;) {
-    const std::string name = ".marlock-batch-" + letters(static_cast<unsigned long>(::getpid())) + "-" +
-                             letters(counter++) + ".part";
-    const std::string path = folder.empty() ? name : platform::JoinPath(folder, name);
-    if (!platform::FileExists(path)) return path;
-  }
-}
-
-bool BatchIsSameFile(const std::string& a, const std::string& b) {
-  std::error_code e1, e2;
-  const auto ca = std::filesystem::weakly_canonical(a, e1);
-  const auto cb = std::filesystem::weakly_canonical(b, e2);
-  if (e1 || e2) return a == b;
-  return ca == cb;
-}
-
-bool CBatchRun::WriteOutput(const std::string& input, const std::string& target,
-                            const std::function<bool(const std::string&)>& write) {
+const CBatchRun::Output* CBatchRun::WriteOutput(const std::string& input, const std::string& target,
+                                                const std::function<bool(const std::string&)>& write) {
   if (target.empty()) {
     Skip(input, Tr("no output name can be made from this name", "この名前から出力ファイル名を作れません"));
+    return nullptr;
+  }
+  const Output* out = m_outputs.AddPath(target);
+  return m_outputs.Write(out, write) ? out : nullptr;
+}
+
+bool CBatchRun::Commit() {
+  if (m_bCommitTried) return Committed();
+  m_bCommitTried = true;
+  if (m_bCancelled) {
+    m_outputs.Abandon();
     return false;
   }
-  if (!input.empty() && BatchIsSameFile(input, target)) {
-    Skip(input, Tr("the output would replace the input", "出力が入力ファイルを上書きします"));
-    return false;
-  }
-  const std::string temporary = BatchTemporaryPath(target);
-  bool written = false;
-  try {
-    written = write(temporary) && platform::FileExists(temporary);
-  } catch (const std::exception&) {
-    written = false;
-  }
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(temporary, target, ec);
-    if (!ec) {
-      m_written.push_back(platform::FileNameOf(target));
-      return true;
-    }
-  }
-  std::filesystem::remove(temporary, ec);
-  Skip(input.empty() ? target : input, platform::Format(Tr("%s could not be written", "%s を書けませんでした"),
-                               platform::FileNameOf(target).c_str()));
-  return false;
+  if (!m_outputs.Commit()) return false;
+  for (const auto& action : m_afterCommit) action();
+  return true;
 }
 
 namespace batch_run_detail {
@@ -148,12 +108,11 @@ std::string CBatchRun::Summary() const {
   namespace d = batch_run_detail;
   std::string text;
   if (m_bCancelled) {
-    text += platform::Format(Tr("Stopped by Cancel after %d of %d files.", "キャンセルにより %d / %d ファイルで中止しました。"),
+    text += platform::Format(Tr("Stopped by Cancel after %d of %d files: nothing was written.",
+                                "キャンセルにより %d / %d ファイルで中止しました。何も書き込んでいません。"),
                              m_nStarted, m_nFiles);
-    // What was written before the Cancel stays on disk.
-    if (!m_written.empty())
-      d::AppendNames(text, Tr("\n%d files were written and are kept:", "\n書き込んだファイル（%d）はそのまま残ります:"),
-                     m_written);
+  } else {
+    text += OutputRunReport(m_outputs);
   }
   if (!m_skipped.empty()) {
     if (!text.empty()) text += "\n";
@@ -163,6 +122,7 @@ std::string CBatchRun::Summary() const {
 }
 
 void CBatchRun::Finish(const std::string& closing) {
+  Commit();
   if (m_pWindow && m_pWindow->HasWindow()) m_pWindow->DestroyWindow();
   const std::string summary = Summary();
   std::string text = closing;
@@ -230,15 +190,15 @@ int ReadBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::string& pa
   return 0;
 }
 
-bool WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target, float** rows,
-                    const CHeader* headers, int count) {
+const CBatchRun::Output* WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target,
+                                        float** rows, const CHeader* headers, int count) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
     return CSeg2File().WriteFloatSeg2File(temporary, rows, headers, count) == 1;
   });
 }
 
-bool WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& target, float** rows,
-                   const CHeader* headers, int count) {
+const CBatchRun::Output* WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& target,
+                                       float** rows, const CHeader* headers, int count) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
     return CSeg2File().Write8hdFile(temporary, rows, headers, count) == 1;
   });

@@ -2,14 +2,23 @@
 // One run of a batch operation over many files: the progress window that
 // names the file being worked on (with Cancel, which stops the run after
 // that file), the progress texts drawn into the view, the outputs written
-// through temporary files, and the summary of the files that could not be
-// read or written, shown with the operation's closing message.
+// through the output gate, and the summary of the files that could not be
+// read, shown with the operation's closing message.
+//
+// The outputs go to temporary files and are put in place together when the
+// run commits: a Cancel, or an output that cannot be written, leaves every
+// file (and what the caller changes after the commit, such as the list's
+// records) as it was. No output replaces a file: the open list's files, the
+// inputs the run protects and every file already in the folder are kept,
+// and an output whose name is taken gets the next free one (named in the
+// summary).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/header.h"
+#include "platform/output_gate.h"
 
 namespace platform {
 class Canvas;
@@ -18,6 +27,8 @@ class CBatchProgressWindow;
 
 class CBatchRun {
  public:
+  using Output = platform::OutputRun::Output;
+
   // dc: the view's canvas for the progress texts (may be null); files: the
   // number of files of the run.
   CBatchRun(platform::Canvas* dc, int files);
@@ -25,13 +36,17 @@ class CBatchRun {
   CBatchRun(const CBatchRun&) = delete;
   CBatchRun& operator=(const CBatchRun&) = delete;
 
+  // Files the run must not replace: the inputs the user chose.
+  void ProtectInputs(const std::vector<std::string>& paths) { m_outputs.Protect(paths); }
+
   // Before each file: names it in the progress window and lets the window
-  // be painted. False once the user has pressed Cancel: the run stops, the
-  // files done so far stay written.
+  // be painted. False once the user has pressed Cancel or an output could
+  // not be written: the run stops and will write nothing.
   bool NextFile(const std::string& path);
   // While a file is worked on (long files): keeps the window painted.
   void Pump();
   bool Cancelled() const { return m_bCancelled; }
+  bool Failed() const { return m_outputs.Failed(); }
 
   // A progress text at a logical position of the view, over the one before
   // (the window is kept painted meanwhile).
@@ -41,20 +56,31 @@ class CBatchRun {
   void Skip(const std::string& path, const std::string& reason);
   int SkippedCount() const { return static_cast<int>(m_skipped.size()); }
 
-  // Writes the output `target` of `input`: write(temporaryPath) writes the
-  // whole output to a temporary file in the target's folder and returns
-  // true when it did; the file is then renamed over the target. A target
-  // that is the input itself, an empty target, a failed write and a failed
-  // rename leave the target as it was, and the input is listed (the target
-  // when there is no input: an empty input). Returns true when the target
-  // was written.
-  bool WriteOutput(const std::string& input, const std::string& target,
-                   const std::function<bool(const std::string& temporaryPath)>& write);
+  // Writes the output `target` (of `input`): write(temporaryPath) writes the
+  // whole output and returns true when it did. Returns the output, whose
+  // name is the one it will have; null when there is no target (the input
+  // is listed) or the write failed (the run fails: nothing will be written).
+  const Output* WriteOutput(const std::string& input, const std::string& target,
+                            const std::function<bool(const std::string& temporaryPath)>& write);
+  // Creates a folder for outputs (removed again when nothing is written).
+  bool MakeFolder(const std::string& folder) { return m_outputs.MakeFolder(folder); }
+  // The gate run, for writers that make several outputs of one input.
+  platform::OutputRun& Outputs() { return m_outputs; }
 
-  // The closing message: the text (when not empty), "Stopped after ..."
-  // with the outputs written before it after a Cancel, and the files that
-  // were passed over, in one message box. Nothing is shown when all three
-  // are empty.
+  // Runs `action` once the outputs are in place (a record of the list
+  // switched to its output): nothing of it happens after a Cancel or a
+  // failure.
+  void AfterCommit(std::function<void()> action) { m_afterCommit.push_back(std::move(action)); }
+  // Puts the outputs in place and runs the after-commit actions. False
+  // after a Cancel or a failure: nothing was written (also when no file
+  // could be put in place). A second call gives the first one's result.
+  bool Commit();
+  bool Committed() const { return m_outputs.Committed(); }
+
+  // Commit (unless done), then the closing message: the text (when not
+  // empty), "Stopped by Cancel ..." or the failure, the outputs that took
+  // another name, and the files that were passed over, in one message box.
+  // Nothing is shown when all are empty.
   void Finish(const std::string& closing);
   // The lines Finish adds to the closing text.
   std::string Summary() const;
@@ -64,18 +90,12 @@ class CBatchRun {
   int m_nFiles;
   int m_nStarted = 0;
   bool m_bCancelled = false;
+  bool m_bCommitTried = false;
   std::vector<std::string> m_skipped;
-  std::vector<std::string> m_written;  // the names of the outputs written
+  std::vector<std::function<void()>> m_afterCommit;
+  platform::OutputRun m_outputs;
   std::unique_ptr<CBatchProgressWindow> m_pWindow;
 };
-
-// A temporary name in the folder of `target` that no file has now; the
-// name holds no extension by which a folder listing would take it for a
-// waveform file.
-std::string BatchTemporaryPath(const std::string& target);
-
-// Same file (after resolving links and relative parts)?
-bool BatchIsSameFile(const std::string& a, const std::string& b);
 
 // Scratch buffers of a batch operation: rows of at least the trace store's
 // capacity (the readers fill up to it) and of the requested size, one
@@ -123,9 +143,10 @@ int ReadBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::string& pa
 
 // Runs body(path, n) for each path in turn whose file gives traces (n of
 // them, read into the buffers; a file that gives none is listed), until the
-// user presses Cancel.
+// user presses Cancel. The paths are inputs the run protects.
 template <typename Body>
 void ForEachBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::vector<std::string>& paths, Body body) {
+  run.ProtectInputs(paths);
   for (const std::string& path : paths) {
     if (!run.NextFile(path)) break;
     const int n = ReadBatchInput(run, buffers, path);
@@ -138,7 +159,7 @@ std::vector<std::string> BatchFolderFiles(const std::string& folder);
 
 // The traces written as SEG-2 (32-bit floats, full scale 1.0) or as an
 // 8-header file under target, through CBatchRun::WriteOutput.
-bool WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target, float** rows,
-                    const CHeader* headers, int count);
-bool WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& target, float** rows,
-                   const CHeader* headers, int count);
+const CBatchRun::Output* WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target,
+                                        float** rows, const CHeader* headers, int count);
+const CBatchRun::Output* WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& target,
+                                       float** rows, const CHeader* headers, int count);

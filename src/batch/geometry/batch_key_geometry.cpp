@@ -50,6 +50,8 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
   CHeader* headers = buffers.Headers();
   float source = 0.0f, firstReceiver = 0.0f, interval = 5.0f;
   CBatchRun run(nullptr, static_cast<int>(paths.size()));
+  run.ProtectInputs(paths);
+  if (!keyFile.empty()) run.ProtectInputs({keyFile});
   int files = 0;
   for (const std::string& path : paths) {
     if (keySource != 0 && keySource != 1) break;
@@ -114,10 +116,11 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
       continue;
     }
     CSeg2File::SortTracesByReceiverWithScratch(rows, scratch.Rows(), headers, n);
-    // (A name the user typed may name the input: it has been read whole.)
-    if (outputFormat == 1) WriteBatch8hd(run, output == proposed ? path : std::string(), output, rows, headers, n);
+    // A name the user typed that names a file there (the input too) gives
+    // the next free name: the output gate replaces nothing.
+    if (outputFormat == 1) WriteBatch8hd(run, path, output, rows, headers, n);
     platform::AfxMessageBox(platform::Format(" %d %d %s", files, n, output.c_str()));
   }
   run.Finish(std::string());
-  return files;
+  return run.Committed() ? files : 0;
 }

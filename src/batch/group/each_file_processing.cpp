@@ -1,8 +1,12 @@
 // Each-file processing of the file group: every file of the list is read,
 // processed, written beside it as SEG-2 under a tagged name, and its record
 // is switched to the new file, so that the list names the processed files.
-// A file that cannot be read or written keeps its record (the list never
-// points at a file that was not written) and is listed at the end.
+// The outputs go through the output gate: none replaces a file (a name that
+// is taken, by a file of the list or any other, gives the next free one),
+// and they are put in place, and the records switched, only when every file
+// was done: a Cancel or a file that cannot be written leaves the files and
+// the list as they were. A file that cannot be read keeps its record and is
+// listed at the end.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,13 +84,14 @@ int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, in
     const std::string& path = group.csLastReadPath;
     if (!process(buffers.Rows(), buffers.Headers(), n, i, path, run)) continue;
     const std::string target = CBatchProcessing::MakeProcessedFileName(path, tag, 1);
-    if (!WriteBatchSeg2(run, path, target, buffers.Rows(), buffers.Headers(), n)) continue;
-    SwitchRecordToFile(group, i, target);
+    const CBatchRun::Output* out = WriteBatchSeg2(run, path, target, buffers.Rows(), buffers.Headers(), n);
+    if (!out) continue;
+    run.AfterCommit([&group, i, out] { SwitchRecordToFile(group, i, out->Path()); });
     ++processed;
   }
-  cancelled = run.Cancelled() ? 1 : 0;
   run.Finish(std::string());
-  return processed;
+  cancelled = run.Committed() ? 0 : 1;
+  return run.Committed() ? processed : 0;
 }
 
 }  // namespace each_file_processing_detail
@@ -121,11 +126,9 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
   namespace d = each_file_processing_detail;
   if (pilot < 0) return 0;
   // "SampleShift.txt" in the group's folder: per file its id and the lag of
-  // each trace's correlation peak. Written whole at the end; without it the
-  // correlation goes on.
+  // each trace's correlation peak. Written whole once the correlated files
+  // are in place; without it the correlation goes on.
   const std::string folder = group.CurrentFolder().empty() ? platform::CurrentFolder() : group.CurrentFolder();
-  platform::SafeFile shifts;
-  const bool shiftsOpen = shifts.Begin(platform::JoinPath(folder, "SampleShift.txt"), nullptr);
   std::string text;
   const int processed = d::ProcessEachFile(
       view, group, "CC_", m_bEachFileCancelled,
@@ -145,14 +148,7 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
         text += platform::Format("%d :", group.Record(i).id) + d::LagsOfLargestSamples(rows, headers, n);
         return true;
       });
-  if (shiftsOpen) {
-    try {
-      shifts.File().Write(text.data(), text.size());
-      shifts.Commit(nullptr);
-    } catch (const std::exception&) {
-      shifts.Abandon();
-    }
-  }
+  if (processed > 0) platform::WriteFileAtomically(platform::JoinPath(folder, "SampleShift.txt"), text, nullptr);
   return processed;
 }
 

@@ -32,11 +32,11 @@ int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
     const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
     const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
       return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), 0) == n;
-    });
+    }) != nullptr;
     if (written) ++converted;
   }
   run.Finish(std::string());
-  return converted;
+  return run.Committed() ? converted : 0;
 }
 
 int CMarlock95Functions::ReverseSpread24InGroup(CFileGroup& group) {

@@ -192,11 +192,13 @@ class CMarlock95Functions {
   // ---- Each-file processing of the file group (batch/group/)
   // Every file of the group read, processed, written beside it as SEG-2
   // under the operation's tag ("Diff_", "Trun_", "CC_", "GPS_" before the
-  // name) and its record switched to the new file; a file that cannot be
-  // read or written keeps its record and is listed at the end. Each
-  // returns the number of files processed (0 after Cancel of a question);
-  // a Cancel in the progress window keeps the files written before it and
-  // sets m_bEachFileCancelled. The traces in memory are not touched.
+  // name, the next free name when that one is taken) and its record
+  // switched to the new file, all at the end through the output gate; a
+  // file that cannot be read keeps its record and is listed at the end.
+  // Each returns the number of files processed (0 after Cancel of a
+  // question); a Cancel in the progress window, or a file that cannot be
+  // written, writes nothing, changes no record and sets
+  // m_bEachFileCancelled. The traces in memory are not touched.
   int DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group);
   int TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode);
   int CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot);

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "core/geo/geo_tools.h"
-#include "platform/stdio_file.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 
 CGpsPoint::CGpsPoint(double lat, double lon, double alt) : latitude(lat), longitude(lon), altitude(alt) {
@@ -43,11 +43,7 @@ std::string CGpsPoint::LogLine() const {
 }
 
 int CGpsPoint::AppendLogLine(const std::string& path) const {
-  platform::StdioFile f(std::fopen(path.c_str(), "a"));
-  if (!f) return 0;
-  const std::string line = LogLine();
-  std::fputs(line.c_str(), f.get());
-  return 1;
+  return platform::AppendToFile(path, LogLine()) ? 1 : 0;
 }
 
 int CGpsPointList::AddPoint(const CGpsPoint& point) {

@@ -7,6 +7,7 @@
 #include "app/document.h"
 #include "app/record_install.h"
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -23,6 +24,7 @@
 #include "filelist/lists/xml_mam_geometry.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -179,25 +181,31 @@ void CMarlock95View::OnSaveFileListXml() {
 void CMarlock95View::OnSaveGeometryToFiles() {
   CFileGroup& g = g_FileGroup;
   // Each file is read into rows of its own, so that the traces in memory
-  // and both undo levels stay as they are.
-  // A file the list names is never written over: its "_MOD" file then
-  // takes a free variant of the name.
-  std::set<std::string> taken = g.ListedPaths();
+  // and both undo levels stay as they are. The "_MOD" files go through the
+  // output gate: none replaces a file (a file the list names, also through
+  // a link, or any other: the next free name), and they are put in place
+  // together at the end; a file that cannot be written leaves every file
+  // as it was.
+  platform::OutputRun outputs;
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   int written = 0;
-  for (int i = 0; i < g.nFiles; ++i) {
+  for (int i = 0; i < g.nFiles && !outputs.Failed(); ++i) {
     const CGroupFileRecord* r = g.FindRecord(i);
     const int expected = g.ReadGroupFileHeaders(headers.data(), i) + (r ? r->number_of_auxiliary : 0);
     CGroupReadRows rows(expected);
     std::string path;
     const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
     if (n < 1 || path.empty()) continue;
-    const std::string wanted = MakeSuffixedFileName(path, "_MOD");
-    const std::string folder = platform::FolderOf(wanted);
-    const std::string out = platform::JoinPath(folder, FreeFileName(folder, platform::FileNameOf(wanted), taken));
-    if (CSeg2File().WriteFloatSeg2File(out, rows.Rows(), headers.data(), n) != 1) continue;
-    taken.insert(NormalizedAbsolutePath(out));
-    ++written;
+    const bool done = outputs.Write(outputs.AddPath(MakeSuffixedFileName(path, "_MOD")), [&](const std::string& temporary) {
+      return CSeg2File().WriteFloatSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
+    });
+    if (done) ++written;
   }
-  platform::AfxMessageBox(platform::Format("Source-receiver geometry in %d files are modified.", written));
+  if (!outputs.Commit()) {
+    platform::AfxMessageBox(OutputRunReport(outputs));
+    return;
+  }
+  std::string report = platform::Format("Source-receiver geometry in %d files are modified.", written);
+  if (const std::string renamed = OutputRunReport(outputs); !renamed.empty()) report += "\n\n" + renamed;
+  platform::AfxMessageBox(report);
 }

@@ -6,6 +6,7 @@
 #include "app/document.h"
 #include "app/record_install.h"
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
@@ -16,6 +17,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -32,6 +34,8 @@ int CMarlock95View::ShowGroupFile(int i) {
   record.count = n;
   record.coordinatesGiven = true;
   record.kind = KindOf(parameter);
+  record.path = n > 0 ? g.csLastReadPath : std::string();
+  record.fileType = g.iCurrentFileType;
   InstallRecord(record);
   if (n > 1) SortTraceRowsByReceiver(n);
   if (n > 0) {
@@ -74,11 +78,36 @@ void CMarlock95View::AskOverwriteModifiedFile() {
   if (s.bDataModified != 1) return;
   const int answer = platform::AfxMessageBox("Waveform data was modified ! \n\n Overwrite current file ?",
                                              platform::MB_YESNO);
-  const std::string& path = g_FileGroup.csLastReadPath;
-  if (answer == platform::IDYES && !path.empty() &&
-      CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, parameter.i_number_of_traces) != 1)
-    return;  // the writer said why; the traces stay marked as not saved
+  if (answer == platform::IDYES && !OverwriteShownRecord()) return;  // said why; the traces stay marked as not saved
   s.bDataModified = 0;
+}
+
+bool CMarlock95View::OverwriteShownRecord() {
+  CTraceStore& s = g_TraceStore;
+  // The file of the record shown, carried with the traces (through Undo
+  // too): never the file some command read last.
+  const std::string path = parameter.cs_record_path;
+  const int type = parameter.i_record_type;
+  if (path.empty() || !CSeg2File::CanRewriteInOwnFormat(type)) {
+    platform::AfxMessageBox(path.empty()
+                                ? Tr("The traces shown are not one file as it was read: no file was overwritten.",
+                                     "表示中の波形は読み込んだ1つのファイルではないため、上書きしていません。")
+                                : platform::Format(Tr("%s cannot be written back in its own format: it was not "
+                                                      "overwritten.",
+                                                      "%s は元の形式で書き戻せないため、上書きしていません。"),
+                                                   platform::FileNameOf(path).c_str()));
+    return false;
+  }
+  // Written beside the file and put in its place only when whole, keeping
+  // what the traces do not carry (acquisition time, note).
+  platform::OutputRun run;
+  const bool written = run.Write(run.Rewrite(path), [&](const std::string& temporary) {
+    return CSeg2File().RewriteWaveformFile(type, path, temporary, s.ppData, s.pHeaders, parameter.i_number_of_traces,
+                                           type == 0 ? s.pHeadersXY : nullptr) == 1;
+  });
+  if (written && run.Commit()) return true;
+  platform::AfxMessageBox(OutputRunReport(run));
+  return false;
 }
 
 namespace group_browsing_detail {

@@ -3,8 +3,22 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
+#include "platform/output_gate.h"
 
 CFileGroup g_FileGroup;
+
+namespace file_group_detail {
+
+// Every run of the output gate keeps the files of the open list.
+const bool kListedFilesProtected = [] {
+  platform::SetListedFilesSource([] {
+    const std::set<std::string> listed = g_FileGroup.ListedPaths();
+    return std::vector<std::string>(listed.begin(), listed.end());
+  });
+  return true;
+}();
+
+}  // namespace file_group_detail
 
 CFileGroup::CFileGroup()
     : pickedPolyline(static_cast<std::size_t>(kMaxPickedPoints)),

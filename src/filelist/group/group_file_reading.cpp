@@ -155,6 +155,9 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
     coordinates = scratch.data();
   }
   if (!traces) return 0;
+  // Rows of memory that take another file no longer hold the record shown
+  // (the install that shows a file names it again).
+  if (traces == g_TraceStore.ppData) parameter.cs_record_path.clear();
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
                              return d::ReadByType(type, p, traces, headers, coordinates, this, option);

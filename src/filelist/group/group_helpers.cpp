@@ -134,17 +134,3 @@ std::string NormalizedAbsolutePath(const std::string& path) {
   return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
 }
 
-std::string FreeFileName(const std::string& folder, const std::string& wanted, const std::set<std::string>& taken) {
-  const auto isTaken = [&](const std::string& name) {
-    return taken.count(NormalizedAbsolutePath(platform::JoinPath(folder, name))) > 0;
-  };
-  if (!isTaken(wanted)) return wanted;
-  const std::size_t dot = wanted.rfind('.');
-  const bool hasExtension = dot != std::string::npos && dot > 0;
-  const std::string stem = hasExtension ? wanted.substr(0, dot) : wanted;
-  const std::string extension = hasExtension ? wanted.substr(dot) : std::string();
-  for (int k = 1;; ++k) {
-    const std::string name = stem + "_" + std::to_string(k) + extension;
-    if (!isTaken(name)) return name;
-  }
-}

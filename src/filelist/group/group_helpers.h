@@ -49,7 +49,3 @@ std::string RelativeToFolder(const std::string& target, const std::string& folde
 // A path made absolute and without "." and ".." steps, so that two names of
 // one file compare equal.
 std::string NormalizedAbsolutePath(const std::string& path);
-// A name for a new file in folder whose path is none of `taken` (paths as
-// NormalizedAbsolutePath gives them): wanted itself, else wanted with "_1",
-// "_2", ... before its extension.
-std::string FreeFileName(const std::string& folder, const std::string& wanted, const std::set<std::string>& taken);

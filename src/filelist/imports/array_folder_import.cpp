@@ -130,10 +130,11 @@ void FindSiteFiles(Site& site, int i, std::FILE* log) {
 }
 
 // The row of each site's trace in the records: the centre last, the others
-// in their order; each shown and listed in the folder's channel file.
-void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& folder) {
+// in their order; each shown and listed in the channel file (a temporary
+// file of the import's, when it can be made).
+void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& channelFile) {
   const int nSites = static_cast<int>(sites.size());
-  platform::SafeStream channels(platform::JoinPath(folder, "WinFormat_reading_site-channel.txt.txt"));
+  platform::SafeStream channels(channelFile);
   int next = 0;
   for (int i = 0; i < nSites; ++i) {
     Site& site = sites[static_cast<std::size_t>(i)];
@@ -229,7 +230,10 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
     }
     sites.push_back({name, platform::JoinPath(folder, name), {}, 0});
   }
-  platform::SafeStream log(platform::JoinPath(folder, "Win_files.txt"));
+  // The files and the logs are put in place together when the import is
+  // made (CImportedFiles).
+  CImportedFiles files(*this);
+  std::FILE* log = files.OpenLog(folder, "Win_files.txt");
   const int nSites = static_cast<int>(sites.size());
   if (center < 0) {
     platform::AfxMessageBox("Warning! cannot find center folder.");
@@ -240,8 +244,8 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
         platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
   if (nSites == 0) return 0;
 
-  for (int i = 0; i < nSites; ++i) d::FindSiteFiles(sites[static_cast<std::size_t>(i)], i, log.get());
-  d::AssignSiteRows(sites, center, folder);
+  for (int i = 0; i < nSites; ++i) d::FindSiteFiles(sites[static_cast<std::size_t>(i)], i, log);
+  d::AssignSiteRows(sites, center, files.ResultPath(folder, "WinFormat_reading_site-channel.txt.txt"));
   const bool removeTrend = platform::AfxMessageBox("Remove DC and trend?", platform::MB_YESNO) == platform::IDYES;
 
   // Scratch rows of the readers and the output rows, one per site.
@@ -255,7 +259,6 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
   for (auto& r : outData) out.push_back(r.data());
   std::vector<CHeader> outHeaders(static_cast<std::size_t>(nSites));
 
-  CImportedFiles files(*this);
   CSeg2File writer;
   int channel = 2;
   const d::Site& site0 = sites[0];
@@ -265,25 +268,25 @@ int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
     const int key = site0.files[static_cast<std::size_t>(f)].key;
     std::vector<int> chosen;
     const int found = d::FilesOfTime(sites, f, chosen);
-    ImportLog(log.get(), " %s ", platform::Format("iTime=%d %d ", key, found).c_str());
+    ImportLog(log, " %s ", platform::Format("iTime=%d %d ", key, found).c_str());
     if (found < nSites - 1) {
-      ImportLog(log.get(), "\n");
+      ImportLog(log, "\n");
       continue;
     }
-    ImportLog(log.get(), " Hit!\n");
+    ImportLog(log, " Hit!\n");
     bool complete = true;
     for (int i = 0; i < nSites && complete; ++i) {
       const d::Site& site = sites[static_cast<std::size_t>(i)];
       const d::DataFile& file = site.files[static_cast<std::size_t>(chosen[static_cast<std::size_t>(i)])];
-      ImportLog(log.get(), "%d %s\n", site.row, file.path.c_str());
+      ImportLog(log, "%d %s\n", site.row, file.path.c_str());
       const int traces = d::ReadSiteFile(file, winMode, writer, in, inHeaders.data(), scratchSamples, csGainTableFolder,
-                                          log.get(), channel);
+                                          log, channel);
       if (channelToUse != -1 && channel >= channelToUse) channel = channelToUse;
       const int samples = traces > channel && channel >= 0 ? inHeaders[static_cast<std::size_t>(channel)].i_samples : 0;
-      ImportLog(log.get(), "Channel number to be used = %d\n", channel);
-      ImportLog(log.get(), "%d %d %d\n", f, i, samples);
+      ImportLog(log, "Channel number to be used = %d\n", channel);
+      ImportLog(log, "%d %d %d\n", f, i, samples);
       if (samples != 6000 && samples != 12000) {
-        ImportLog(log.get(), "Number of samples not equal to 6000 and 12000. File=%s\n", file.path.c_str());
+        ImportLog(log, "Number of samples not equal to 6000 and 12000. File=%s\n", file.path.c_str());
         complete = false;
         break;
       }

@@ -1,14 +1,8 @@
 #include "filelist/imports/import_records.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <random>
 
 #include "core/globals.h"
 #include "core/trace_params.h"
@@ -18,30 +12,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-
-namespace import_records_detail {
-
-// Creates an empty file of a name of its own beside target (hidden, with
-// the target's name in it); empty when none can be made.
-std::string ReserveTemporary(const std::string& target) {
-  const std::string folder = platform::FolderOf(target);
-  std::string name = platform::FileNameOf(target);
-  if (name.size() > 200) name.resize(200);
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string path =
-        platform::JoinPath(folder, platform::Format(".%s.%08x.part", name.c_str(), static_cast<unsigned>(rd())));
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) break;
-  }
-  return std::string();
-}
-
-}  // namespace import_records_detail
 
 void ImportLog(std::FILE* log, const char* format, ...) {
   if (!log) return;
@@ -65,47 +35,51 @@ CGroupFileRecord MakeImportedRecord(const std::string& name, int id) {
   return r;
 }
 
-CImportedFiles::CImportedFiles(const CFileGroup& group) : m_taken(group.ListedPaths()) {}
+CImportedFiles::CImportedFiles(const CFileGroup&) {}
 
-CImportedFiles::~CImportedFiles() {
-  for (const Staged& s : m_staged) ::unlink(s.temporary.c_str());
-}
+CImportedFiles::~CImportedFiles() = default;
 
 std::string CImportedFiles::Write(const std::string& folder, const std::string& wanted,
                                   const std::function<int(const std::string&)>& write) {
-  const std::string name = FreeFileName(folder, wanted, m_taken);
-  const std::string target = platform::JoinPath(folder, name);
-  const std::string temporary = import_records_detail::ReserveTemporary(target);
-  if (temporary.empty()) {
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", target.c_str(),
-                                             Tr("The file cannot be written.", "ファイルを書き込めません。")));
+  const platform::OutputRun::Output* out = m_run.Add(folder, wanted);
+  if (!out) {
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be written.", "ファイルを書き込めません。"),
+                                             m_run.Error().c_str()));
     return std::string();
   }
-  m_staged.push_back({temporary, target});
-  m_taken.insert(NormalizedAbsolutePath(target));
-  if (write(temporary) != 1) return std::string();
-  return name;
+  // A writer that refuses has said why.
+  if (!m_run.Write(out, [&](const std::string& path) { return write(path) == 1; })) return std::string();
+  m_staged[out->name] = out;
+  return out->name;
+}
+
+std::string CImportedFiles::WriteInFolder(const std::string& folder, const std::string& wanted,
+                                          const std::function<int(const std::string&)>& write) {
+  if (!m_run.MakeFolder(folder)) {
+    platform::AfxMessageBox(folder + "\n\nThe folder cannot be made.");
+    return std::string();
+  }
+  return Write(folder, wanted, write);
+}
+
+std::string CImportedFiles::ResultPath(const std::string& folder, const std::string& name) {
+  const platform::OutputRun::Output* out = m_run.ReplaceLog(platform::JoinPath(folder, name));
+  return out ? out->temporary : std::string();
+}
+
+std::FILE* CImportedFiles::OpenLog(const std::string& folder, const std::string& name) {
+  const platform::OutputRun::Output* out = m_run.ReplaceLog(platform::JoinPath(folder, name));
+  return out && m_log.Open(out->temporary) ? m_log.get() : nullptr;
 }
 
 bool CImportedFiles::PutInPlace() {
-  std::vector<std::string> made;  // targets that were not there before
-  for (std::size_t k = 0; k < m_staged.size(); ++k) {
-    const Staged& s = m_staged[k];
-    const bool existed = platform::FileExists(s.target);
-    if (::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
-      const std::string reason = std::strerror(errno);
-      for (const std::string& path : made) ::unlink(path.c_str());
-      m_staged.erase(m_staged.begin(), m_staged.begin() + static_cast<std::ptrdiff_t>(k));
-      platform::AfxMessageBox(platform::Format("%s\n\n%s\n%s", s.target.c_str(),
-                                               Tr("The file cannot be written: the import was not made.",
-                                                  "ファイルを書き込めないため、取り込みを中止しました。"),
-                                               reason.c_str()));
-      return false;
-    }
-    if (!existed) made.push_back(s.target);
-  }
-  m_staged.clear();
-  return true;
+  m_log.Commit();
+  if (m_run.Commit()) return true;
+  platform::AfxMessageBox(platform::Format("%s\n%s",
+                                           Tr("The file cannot be written: the import was not made.",
+                                              "ファイルを書き込めないため、取り込みを中止しました。"),
+                                           m_run.Error().c_str()));
+  return false;
 }
 
 int CImportedFiles::Commit(CFileGroup& group, const std::string& folder, bool replace) {
@@ -113,6 +87,9 @@ int CImportedFiles::Commit(CFileGroup& group, const std::string& folder, bool re
     m_records.clear();
     return 0;
   }
+  // A file that took another name when it was put in place: its record follows it.
+  for (CGroupFileRecord& record : m_records)
+    if (const auto it = m_staged.find(record.file_name); it != m_staged.end()) record.file_name = it->second->name;
   if (!m_records.empty()) {
     const int start = replace ? 0 : std::clamp(group.nFiles, 0, CFileGroup::kMaxFiles);
     m_leftOut += Count() - group.StoreRecordsFromFolder(m_records, folder, start);

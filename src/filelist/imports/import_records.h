@@ -1,20 +1,23 @@
 #pragma once
 // What the recorder imports share when they turn the files they write into
 // the file group's list: the record of a written file, and a transaction
-// over the files and records of one import. Each file is written beside its
-// place under a temporary name and takes its place only when the whole
-// import succeeded; the records then go to the group. A cancelled or failed
-// import removes only its temporary files: no file that was there before
-// is replaced or removed, and the list stays as it was. A file is never
-// written over a file the open list names: it takes a free variant of its
-// name ("divided_000_1.sg2").
+// over the files and records of one import, a run of the output gate. Each
+// file is written beside its place under a temporary name and takes its
+// place only when the whole import succeeded; the records then go to the
+// group. A cancelled or failed import removes only its temporary files: no
+// file that was there before is replaced or removed, and the list stays as
+// it was. A file is never written over a file that is there (one the open
+// list names or any other, also one that appears while the import works):
+// it takes a free variant of its name ("divided_000_1.sg2").
 #include <cstdio>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "filelist/group/group_file_record.h"
+#include "platform/output_gate.h"
+#include "platform/safe_file.h"
 
 class CFileGroup;
 
@@ -27,7 +30,8 @@ CGroupFileRecord MakeImportedRecord(const std::string& name, int id);
 
 class CImportedFiles {
  public:
-  // The group whose open list the import must not write over.
+  // The group whose open list the import must not write over (the output
+  // gate protects the open list's files).
   explicit CImportedFiles(const CFileGroup& group);
   // Removes the temporary files unless Commit put them in place.
   ~CImportedFiles();
@@ -36,12 +40,24 @@ class CImportedFiles {
 
   // Writes one file of the import into folder: `write` writes it to the
   // path it is given and returns 1 (anything else after its own message).
-  // Returns the name the file will have (wanted, or a free variant when
-  // the open list names a file of that name or the import made one
-  // already); empty when the file could not be written.
+  // Returns the name the file will have (wanted, or a free variant when a
+  // file of that name is there or the import made one already; a record
+  // of that name follows the file if it must take another name when it is
+  // put in place); empty when the file could not be written.
   std::string Write(const std::string& folder, const std::string& wanted,
                     const std::function<int(const std::string&)>& write);
+  // Write into a folder that is made when missing (and removed again when
+  // the import is not made).
+  std::string WriteInFolder(const std::string& folder, const std::string& wanted,
+                            const std::function<int(const std::string&)>& write);
   void Add(const CGroupFileRecord& record) { m_records.push_back(record); }
+  // The import's log `name` in folder as a C stream (null when it cannot be
+  // made): it replaces the log of an earlier import only when this one
+  // commits (a file the open list names is never replaced).
+  std::FILE* OpenLog(const std::string& folder, const std::string& name);
+  // A result file of the import the same way: the temporary path its
+  // writer writes (empty when none can be made).
+  std::string ResultPath(const std::string& folder, const std::string& name);
   int Count() const { return static_cast<int>(m_records.size()); }
   // Blocks the import did not make because the list was full.
   void LeftOut(int blocks) { m_leftOut += blocks; }
@@ -54,16 +70,14 @@ class CImportedFiles {
   // was no record or a file could not be put in place (after a message; the
   // list is then as it was and the files the import made are removed).
   int Commit(CFileGroup& group, const std::string& folder, bool replace);
-
- private:
-  struct Staged {
-    std::string temporary;  // where the file was written
-    std::string target;     // where it goes when the import commits
-  };
+  // Puts the files (and the log) in place without a list; false, after a
+  // message, when they could not be (nothing of them is there then).
   bool PutInPlace();
 
-  std::set<std::string> m_taken;  // paths of the open list and of the files staged
-  std::vector<Staged> m_staged;
+ private:
+  platform::OutputRun m_run;
+  std::map<std::string, const platform::OutputRun::Output*> m_staged;  // by the name Write returned
+  platform::SafeStream m_log;  // on a temporary file of the run
   std::vector<CGroupFileRecord> m_records;
   int m_leftOut = 0;
 };

@@ -212,11 +212,11 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
     return 0;
   }
   const std::string folder = platform::CurrentFolder();
-  platform::SafeStream list(platform::JoinPath(folder, "OpenOmbrelFile.txt"));
   // Every block of the recording, of which the list takes what it has room for.
   std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
   const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
   CImportedFiles files(*this);
+  std::FILE* list = files.OpenLog(folder, "OpenOmbrelFile.txt");
   if (static_cast<int>(starts.size()) > capacity) {
     files.LeftOut(static_cast<int>(starts.size()) - capacity);
     starts.resize(static_cast<std::size_t>(capacity));
@@ -233,7 +233,7 @@ int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
         files.Write(folder, platform::Format("divided_%03d.sg2", static_cast<int>(j)),
                     [&](const std::string& file) { return writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3); });
     if (name.empty()) return 0;
-    ImportLog(list.get(), "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
+    ImportLog(list, "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
     if (!progress.Step()) return 0;
   }
@@ -259,14 +259,18 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
                                            rec.intervalMs, rec.intervalMs * 1000.0f));
   if (n < 1 || rec.intervalMs < 1) return 0;
 
+  // The minute files, their hour folders and the log go through the output
+  // gate: put in place together, none over a file that is there (a taken
+  // name gives the next free one); a file that cannot be written leaves
+  // the folder as it was.
   const std::string folder = platform::CurrentFolder();
-  platform::SafeStream list(platform::JoinPath(folder, "OpenOmbrelFile.txt"));
+  CImportedFiles written(g_FileGroup);
+  std::FILE* list = written.OpenLog(folder, "OpenOmbrelFile.txt");
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
   CHeader headers[3];
   d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);
   CTraceBlock cut;
   CSeg2File writer;
-  const std::set<std::string> listed = g_FileGroup.ListedPaths();
   int files = 0;
   int first = 0;
   int length = (60000 - (start.second * 1000 + start.millisecond)) / rec.intervalMs;
@@ -277,24 +281,18 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     const d::StartTime m = d::FromMilliseconds(minuteMs);
     const std::string hourFolder =
         platform::JoinPath(folder, platform::Format("%02d%02d%02d%02d", m.year, m.month, m.day, m.hour));
-    if (!platform::MakeFolders(hourFolder)) {
-      platform::AfxMessageBox(hourFolder + "\n\nThe folder cannot be made.");
-      break;
-    }
-    // A file the open list names is not written over: the minute takes a
-    // free variant of its name.
-    const std::string file = platform::JoinPath(
-        hourFolder, FreeFileName(hourFolder,
-                                 platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
-                                 listed));
     cut.Cut(rows, headers, 3, first, length);
-    if (writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3) != 1) break;
-    ImportLog(list.get(), "%d %s\n", length, file.c_str());
+    const std::string name = written.WriteInFolder(
+        hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
+        [&](const std::string& file) { return writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+    if (name.empty()) return 0;
+    ImportLog(list, "%d %s\n", length, platform::JoinPath(hourFolder, name).c_str());
     ++files;
     first += length;
     length = 60000 / rec.intervalMs;
     minuteMs += 60000;
   }
+  if (!written.PutInPlace()) return 0;
   platform::AfxMessageBox(platform::Format("%d files have been created !", files));
   return files;
 }

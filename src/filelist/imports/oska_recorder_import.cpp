@@ -81,14 +81,17 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
   // The blocks are written in the recorder folder and named from there;
   // the list's own folder stays for the records it holds.
   platform::SetCurrentFolder(folder);
+  // The blocks, the geometry and the log are put in place together when the
+  // import is made (CImportedFiles).
+  CImportedFiles files(*this);
   const int recorders = std::max(set.nRecorders, 1);
-  WriteRecorderGeometry(platform::JoinPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
+  WriteRecorderGeometry(files.ResultPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
                         set.pLongitude.data());
 
   if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
     CMarlock95Functions().BandPassCosineTaper(n, rows.data(), headers, 0.1f, 1000.0f);
 
-  platform::SafeStream log(platform::JoinPath(folder, "OpenTarvexmtOskaFiles.txt"));
+  std::FILE* log = files.OpenLog(folder, "OpenTarvexmtOskaFiles.txt");
   int length = 0;
   for (int t = 0; t < n; ++t) length = std::max(length, headers[t].i_samples);
   const float interval = headers[0].f_sampling;
@@ -116,7 +119,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
   if (set.nRecorders == 1)
     summary = platform::Format(" Latitude=%f Lngotude=%f \n\n", set.pLatitude[0], set.pLongitude[0]) + summary;
   platform::AfxMessageBox(summary);
-  ImportLog(log.get(), "%s", summary.c_str());
+  ImportLog(log, "%s", summary.c_str());
   if (kind) *kind = set.nRecorders > 1 ? 3 : 1;
 
   // Trace k: receiver k x 100 cm and its recorder's coordinates.
@@ -132,7 +135,6 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
   }
 
   const std::string stamp = d::StartStamp(start);
-  CImportedFiles files(*this);
   CTraceBlock cut;
   CSeg2File writer;
   const auto write = [&](const std::string& path) {
@@ -151,7 +153,7 @@ int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int re
   for (int l = 0; l < std::min(count, capacity); ++l) {
     int s = l * (block / 2);
     if (s + block > length) s = std::max(length - block, 0);
-    ImportLog(log.get(), "l=%d all samples=%d ns=%d : %d to %d ", l, length, block, s, s + block);
+    ImportLog(log, "l=%d all samples=%d ns=%d : %d to %d ", l, length, block, s, s + block);
     cut.Cut(rows.data(), headers, n, s, block);
     const std::string name = files.Write(folder, platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l), write);
     if (name.empty()) return 0;  // after the writer's message; the blocks written so far are removed

@@ -224,7 +224,10 @@ std::vector<int> BlockStarts(bool merrow, int samples0, int block, int maxBlocks
 int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
-  platform::SafeStream log;
+  // The blocks and the log are put in place together when the import is
+  // made (CImportedFiles).
+  CImportedFiles files(group);
+  std::FILE* log = nullptr;
   if (merrow) {
     settings.GetInt("nMaxSample", maxSamples);
     CDlgIntegerInput prompt;
@@ -233,31 +236,31 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
     settings.PutInt("nMaxSample", maxSamples);
-    log.Open(platform::JoinPath(platform::CurrentFolder(), "Merrow_files.txt"));
+    log = files.OpenLog(platform::CurrentFolder(), "Merrow_files.txt");
   }
   CFolderChooser chooser;
   chooser.SetPath(platform::CurrentFolder());
   if (chooser.Browse() != 1) return 0;
   const std::string folder = chooser.GetPath();
   platform::SetCurrentFolder(folder);
-  if (!merrow) log.Open(platform::JoinPath(folder, "Tarvex-MT_files.txt"));
+  if (!merrow) log = files.OpenLog(folder, "Tarvex-MT_files.txt");
 
-  std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log.get());
+  std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log);
   if (kept.empty()) {
     platform::AfxMessageBox(folder +
                             (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
   std::vector<int> units, records;
-  NumberUnitsAndRecords(kept, units, records, log.get());
+  NumberUnitsAndRecords(kept, units, records, log);
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)
   for (const Kept& k : kept) table.emplace(std::make_pair(k.record, k.unit), &k);
   for (int r : records) {
     for (int u : units) {
       auto it = table.find({r, u});
-      ImportLog(log.get(), " %s ", it == table.end() ? "" : it->second->name.c_str());
+      ImportLog(log, " %s ", it == table.end() ? "" : it->second->name.c_str());
     }
-    ImportLog(log.get(), "\n");
+    ImportLog(log, "\n");
   }
   // Every unit must have exactly one file of every record number.
   if (table.size() != kept.size() || table.size() != units.size() * records.size() ||
@@ -265,9 +268,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     platform::AfxMessageBox(merrow ? "Data error ! Check Merrow files." : "Data error ! Check Tarvex-MT files.");
     return 0;
   }
-  ImportLog(log.get(), "nID=%d nMT=%d \n", static_cast<int>(records.size()), static_cast<int>(units.size()));
+  ImportLog(log, "nID=%d nMT=%d \n", static_cast<int>(records.size()), static_cast<int>(units.size()));
 
-  CImportedFiles files(group);
   CTraceBlock cut;
   CSeg2File writer;
   int block = 0;
@@ -287,7 +289,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
       const int before = traces.count;
       const int got =
           ReadUnitFile(platform::JoinPath(folder, k->name), k->kind, static_cast<int>(ui), maxSamples, traces);
-      ImportLog(log.get(), "n0=%d %s %d\n", before, k->name.c_str(), got);
+      ImportLog(log, "n0=%d %s %d\n", before, k->name.c_str(), got);
       textFiles = textFiles || k->kind == UnitFile::Csv || k->kind == UnitFile::LoggerText;
     }
     if (traces.count < 1) {
@@ -313,7 +315,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
       block = dividing == 1 ? std::min(block, n) : n;
     }
     const int maxBlocks = (n / block) * 2 - 1;
-    ImportLog(log.get(), "Datalength=%d nfft=%d ns=%d nSeparation=%d # of traces=%d \n", samples0, block, maxBlocks,
+    ImportLog(log, "Datalength=%d nfft=%d ns=%d nSeparation=%d # of traces=%d \n", samples0, block, maxBlocks,
               block / 2, traces.count);
     const std::vector<int> starts = BlockStarts(merrow, samples0, block, maxBlocks);
     if (!merrow)
@@ -321,7 +323,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
         headers[t].i_receiver = 100 * t;
         headers[t].f_receiver = static_cast<float>(headers[t].i_receiver);
         headers[t].i_component = 1;
-        ImportLog(log.get(), "%d %d %d %d\n", t, headers[t].i_receiver, headers[t].i_component, headers[t].i_samples);
+        ImportLog(log, "%d %d %d %d\n", t, headers[t].i_receiver, headers[t].i_component, headers[t].i_samples);
       }
     for (std::size_t k = 0; k < starts.size(); ++k) {
       // The blocks replace the list: what the list held before takes no room.
@@ -330,7 +332,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
         break;
       }
       cut.Cut(rows, headers, traces.count, starts[k], block);
-      if (!merrow) ImportLog(log.get(), "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
+      if (!merrow) ImportLog(log, "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
       const std::string name = files.Write(
           folder,
           merrow ? platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k))

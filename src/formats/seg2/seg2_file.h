@@ -20,6 +20,7 @@
 
 namespace platform {
 class CFile;
+class OutputRun;
 }
 class CHeader;
 class CHeaderXY;
@@ -282,9 +283,20 @@ class CSeg2File {
   // Reads only the file and trace descriptors: the headers and coordinates
   // from position first on exactly as ReadSeg2 gives them (without the
   // samples), the acquisition time and the first trace's position into
-  // info. Returns the number of traces described; 0, without a message, for
-  // a file that ReadSeg2 refuses.
-  int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info);
+  // info (and the note as ReadSeg2 gives it, when asked). Returns the
+  // number of traces described; 0, without a message, for a file that
+  // ReadSeg2 refuses.
+  int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info,
+                      std::string* note = nullptr);
+  // Writing a file back in its own format (seg2_rewrite.cpp): the traces
+  // given are written to `output` in the format of `type` (0 SEG-2, 2
+  // 8-header; 1 when written, 0 for another format or after the writer's
+  // message). What the traces do not carry is kept from `original`: a
+  // SEG-2 file keeps its acquisition time, its note and, when no
+  // coordinates are given, the coordinates of its traces.
+  static bool CanRewriteInOwnFormat(int type) { return type == 0 || type == 2; }
+  int RewriteWaveformFile(int type, const std::string& original, const std::string& output, float** rows,
+                          const CHeader* headers, int count, const CHeaderXY* coordinates);
   // Identifiers cut out of waveform file names for the file list.
   static int IsMinuteSeg2FileName(const std::string& name);
   static int IsOskaFileName(const std::string& name);

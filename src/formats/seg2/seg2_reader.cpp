@@ -663,7 +663,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
 }
 
 int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates,
-                               CRecordInfo& info) {
+                               CRecordInfo& info, std::string* note) {
   using namespace seg2_reader_detail;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
@@ -689,6 +689,7 @@ int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int firs
   if (plan.count > 0) {
     info.d_latitude = coordinates[first].f_latitude;
     info.d_longitude = coordinates[first].f_longitude;
+    if (note) *note = plan.note;
   }
   return plan.count;
 }

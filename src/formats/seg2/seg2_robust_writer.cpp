@@ -17,6 +17,7 @@
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -123,23 +124,21 @@ int CSeg2File::WriteRobustSeg2File(const std::string& folder, int number, std::i
     return kBufferAllocationFailed;
   }
 
-  // A new file: <number>.dat, else <number>a.dat ... <number>x.dat.
-  std::string base = folder;
-  if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
-  std::string name;
-  int fd = -1;
-  for (int letter = 0; letter <= 'x' - 'a' + 1; ++letter) {
-    name = letter == 0 ? platform::Format("%s%d.dat", base.c_str(), number)
-                       : platform::Format("%s%d%c.dat", base.c_str(), number, 'a' + letter - 1);
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) break;
-    if (errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  // A new file: <number>.dat, else <number>a.dat ... <number>x.dat, through
+  // the output gate: written beside its place and put in place by a rename
+  // that never replaces a file.
+  platform::OutputRun run;
+  const platform::OutputRun::Output* out = run.AddNumbered(folder, [number](int k) {
+    if (k > 'x' - 'a' + 1) return std::string();
+    return k == 0 ? platform::Format("%d.dat", number) : platform::Format("%d%c.dat", number, 'a' + k - 1);
+  });
+  if (!out) return EEXIST;
+  const std::string name = out->Path();
+  const int fd = platform::OutputRun::OpenForWriting(out);
+  if (fd < 0) return errno;
 
   auto fail = [&](int error) {
     ::close(fd);
-    ::unlink(name.c_str());
     return error;
   };
 
@@ -164,13 +163,10 @@ int CSeg2File::WriteRobustSeg2File(const std::string& folder, int number, std::i
   if (::lseek(fd, seg2::kFixedPartSize, SEEK_SET) < 0) return fail(errno);
   if (int e = WriteAll(fd, pointers.data(), pointers.size())) return fail(e);
   if (::fsync(fd) != 0 && errno != EINVAL) return fail(errno);
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(name.c_str());
-    return e;
-  }
+  if (::close(fd) != 0) return errno;
+  if (!run.Commit()) return EEXIST;
   size = position;
-  cs_robust_path = name;
+  cs_robust_path = out->Path();
   return 0;
 }
 

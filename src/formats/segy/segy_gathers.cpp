@@ -1,7 +1,7 @@
 // Gather-by-gather reading of SEG-Y and SU files: the traces go into the
 // trace store from the first index on, and on request every gather is also
 // saved as a SEG-2 file of its own in the data folder and entered into the
-// file group.
+// file group (segy_gather_files.h: only once the file read is accepted).
 #include <algorithm>
 
 #include "core/globals.h"
@@ -10,6 +10,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_layout.h"
+#include "formats/segy/segy_gather_files.h"
 #include "formats/segy/segy_layout.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/paths.h"
@@ -70,9 +71,8 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   if (save) {
     matrix.assign(static_cast<std::size_t>(gatherRows) * static_cast<std::size_t>(layout.i_samples), 0.0f);
     for (int i = 0; i < gatherRows; ++i) matrixRows.push_back(matrix.data() + std::size_t(i) * layout.i_samples);
-    if (fileList && !job.suHeaders) FileGroupApplyHeaderPositions(0);
-    if (fileList && job.newList) FileGroupStartNewList(DataFolder());
   }
+  CGatherFiles files({DataFolder(), fileList != 0, job.newList, !job.suHeaders});
 
   // The pages the samples go to are put into memory at once, as the SEG-2
   // reader puts them, instead of one page fault each.
@@ -83,7 +83,6 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
     PrepareRowsForFilling(rows, first, filledRows, s.nMaxSamples, filled.data());
   }
 
-  bool listMissing = false;
   int running = 0;
   const std::int64_t gathers = (layout.i_trace_count + n - 1) / n;
   for (std::int64_t g = 0; g < gathers && g <= 0x7FFFFFFF; ++g) {
@@ -106,27 +105,18 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
       }
       h.f_receiver = static_cast<float>(h.i_receiver);
     }
-    const std::string name = Format(job.filePattern, static_cast<int>(g));
-    // A gather that cannot be written has been reported by the writer; the
-    // others are not tried.
-    if (reader.WriteFloatSeg2File(platform::JoinPath(DataFolder(), name), matrixRows.data(), gatherHeaders.data(),
-                                  k) != 1) {
+    // A gather that cannot be written has been reported; the others are
+    // not tried, and none is written.
+    if (!files.Write(reader, Format(job.filePattern, static_cast<int>(g)), static_cast<int>(g), matrixRows.data(),
+                     gatherHeaders.data(), k)) {
       save = false;
       continue;
     }
-    if (job.newList && (!fileList || FileGroupAddDownholeDepthFile(name, static_cast<float>(g), 0.0f, 1.0f, 0) < 0))
-      listMissing = true;
-    else if (job.newList)
-      reader.b_new_list_made = 1;
     platform::GetUi().PumpMessages();
   }
-  if (listMissing)
-    AfxMessageBox(Format("%s\n%s",
-                         fileList ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 "
-                                    "files.",
-                                    "ファイルリストは2000ファイルまでのため、一部のファイルはリストに入っていません。")
-                               : Tr("No file list was made.", "ファイルリストは作成されませんでした。"),
-                         DataFolder().c_str()));
+  // The gathers make a new list when the read is kept.
+  if (files.MakesList()) reader.b_new_list_made = 1;
+  files.Finish();
 
   const int count = static_cast<int>(std::min<std::int64_t>(running, room));
   if (layout.i_trace_count > room) AfxMessageBox("Caution : Could not read all traces into Marlock.");

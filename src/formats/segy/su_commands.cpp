@@ -20,6 +20,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -108,9 +109,11 @@ void CMarlock95View::OnOpenSuFile() {
   // The samples must be numbers the program can compute and draw with; the
   // interval is asked for when the file gives none.
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
-  // A file with a file header whose gathers became a new file list: the
-  // list is browsed from its first file on.
-  if (reader.b_new_list_made == 1 && FileGroupBrowseFromFirstFile()) {
+  // The file is accepted: the gather files it saved are put in place (and
+  // their list made) now. A file with a file header whose gathers became a
+  // new file list: the list is browsed from its first file on.
+  const bool listMade = load.CommitOutputs() && reader.b_new_list_made == 1;
+  if (listMade && FileGroupBrowseFromFirstFile()) {
     if (ShowGroupFile(0) > 0) {
       load.Commit();
       UpdateDataExtents(0);
@@ -132,7 +135,8 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
 
-  std::FILE* log = std::fopen(JoinPath(CurrentFolder(), "OpenInterPacific.txt").c_str(), "a");
+  // The names read, appended to the log once the files are read.
+  std::string log;
   const std::vector<std::string> paths =
       AskExchangeOpenPaths("InterPacific ASCII files(*.dat)|*.dat|All files(*.*)|*.*||", "*.dat");
   // The files are read into a set of their own: when none is read, or the
@@ -161,7 +165,7 @@ void CMarlock95View::OnOpenInterPacificFiles() {
       full = true;
       break;
     }
-    if (log) std::fprintf(log, "%s\n", name.c_str());
+    log += name + "\n";
     CHeader h;
     h.i_channel = i + 1;
     h.i_receiver = i * 100;
@@ -190,9 +194,9 @@ void CMarlock95View::OnOpenInterPacificFiles() {
     InstallRecord(record);
     SortTraceRowsByReceiver(i);
     UpdateDataExtents(1);
-    for (int k = 0; k < i && log; ++k) std::fprintf(log, "%d %d\n", k, s.pHeaders[k].i_receiver);
+    for (int k = 0; k < i; ++k) log += Format("%d %d\n", k, s.pHeaders[k].i_receiver);
     AfxMessageBox(Format("%d files were opened", i));
   }
-  if (log) std::fclose(log);
+  if (!log.empty()) AppendToFile(JoinPath(CurrentFolder(), "OpenInterPacific.txt"), log);
   if (i > 0) Invalidate();
 }

@@ -18,6 +18,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_input.h"
+#include "formats/segy/segy_gather_files.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -40,10 +41,12 @@ void RefuseSu(const std::string& reason) {
 
 bool Yes(const char* question, unsigned extra = 0) { return AfxMessageBox(question, MB_YESNO | extra) == IDYES; }
 
-// Writes the traces in memory in groups of P as "SU_WaveformData_Shot_%d.sg2".
+// Writes the traces in memory in groups of P as "SU_WaveformData_Shot_%d.sg2"
+// (segy_gather_files.h: only once the file read is accepted).
 void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers, int first, int count, int p) {
   if (p < 1 || count < 1) return;
   const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
+  segy::CGatherFiles files({folder, false, false, false});
   const int groupRows = std::min(p, count);
   std::vector<CHeader> gather(static_cast<std::size_t>(groupRows));
   std::vector<float*> gatherRows(static_cast<std::size_t>(groupRows));
@@ -58,9 +61,9 @@ void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers,
       gatherRows[static_cast<std::size_t>(c)] = rows[k];
     }
     if (c == 0) continue;
-    const std::string path = platform::JoinPath(folder, Format("SU_WaveformData_Shot_%d.sg2", h));
-    if (reader.WriteFloatSeg2File(path, gatherRows.data(), gather.data(), c) != 1) return;
+    if (!files.Write(reader, Format("SU_WaveformData_Shot_%d.sg2", h), h, gatherRows.data(), gather.data(), c)) break;
   }
+  files.Finish();
 }
 
 int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, int fileList, int first,

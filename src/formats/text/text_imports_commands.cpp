@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -16,6 +17,7 @@
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/text/text_imports.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -108,6 +110,10 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
   CScratchTraces traces;
   float interval = 0.0f;
   bool more = false;
+  // The single-trace files go through the output gate: none replaces a
+  // file (the next free name), and they are written only when the file
+  // is read.
+  platform::OutputRun files;
   for (int t = 0; t < imports::MaxTraces(); ++t) {
     std::vector<float> values;
     double t0 = 0.0, t1 = 0.0;
@@ -124,8 +130,9 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
     h.f_sampling = interval * 1000.0f;
     h.i_samples = m;
     float* row = values.data();
-    CSeg2File eight;
-    eight.Write8hdFile(JoinPath(CurrentFolder(), Format("mam%d_%s.8hd", t, name.c_str())), &row, &h, 1);
+    files.WriteNew(CurrentFolder(), Format("mam%d_%s.8hd", t, name.c_str()), [&](const std::string& temporary) {
+      return CSeg2File().Write8hdFile(temporary, &row, &h, 1) == 1;
+    });
     traces.rows.push_back(std::move(values));
     if (!more) break;
   }
@@ -134,6 +141,8 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
     return;
   }
   if (traces.Count() == imports::MaxTraces() && more) ShowMoreTraces(traces.Count());
+  files.Commit();
+  if (const std::string report = OutputRunReport(files); !report.empty()) AfxMessageBox(report);
   InstallTextTraces(view, traces, m, interval);
 }
 

@@ -1,11 +1,15 @@
 // Edit > Selected traces > Reverse(group files): the polarity of the
 // selected trace positions is reversed in every file of the file group.
 // Over the files themselves each file is written back in its own format
-// (SEG-2 or 8-header), through a temporary file renamed over it; a file of
-// a format that cannot be written back is left as it is and named in the
+// (SEG-2 or 8-header) from its own traces and headers, keeping what the
+// command does not change (positions, acquisition time, note); a file of a
+// format that cannot be written back is left as it is and named in the
 // report. Otherwise a "Reverse_" SEG-2 copy is written beside each file
-// and the file's record in the list names the copy from then on.
-// The traces shown are not changed.
+// (the next free name when one is taken) and the file's record in the list
+// names the copy from then on. Everything goes through the output gate and
+// is put in place at the end: a Cancel, or a file that cannot be written,
+// leaves every file and the list as they were. The traces shown are not
+// changed.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,10 +25,12 @@
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/editing/trace_editing.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
+#include "core/output_report.h"
 
 namespace group_polarity_detail {
 
@@ -44,13 +50,28 @@ class CFileRows {
   CFileRows& operator=(const CFileRows&) = delete;
   float** Rows() { return m_rows; }
   CHeader* Headers() { return m_headers.data(); }
+  CHeaderXY* Coordinates() { return m_coordinates.data(); }
   int Capacity() const { return m_traces; }
 
  private:
   int m_traces, m_samples;
   float** m_rows = nullptr;
   std::vector<CHeader> m_headers;
+  std::vector<CHeaderXY> m_coordinates = std::vector<CHeaderXY>(static_cast<std::size_t>(m_traces));
 };
+
+// Reads the file at path itself (its own headers and coordinates, all its
+// channels) in the format of type; the traces read.
+int ReadOwnTraces(int type, const std::string& path, CFileRows& file) {
+  CSeg2File reader;
+  try {
+    if (type == kSeg2Type)
+      return reader.OpenSeg2FileWithCoordinates(path, file.Rows(), file.Headers(), 0, 1, file.Coordinates());
+    if (type == kEightHeaderType) return reader.Open8hdFile(path, file.Rows(), file.Headers(), 0, 1);
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
 
 }  // namespace group_polarity_detail
 
@@ -70,41 +91,60 @@ void CMarlock95View::OnReverseGroupFiles() {
   std::vector<std::int32_t> flags(static_cast<std::size_t>(file.Capacity()), 0);
   std::copy(selection.begin(), selection.end(), flags.begin());
   CSeg2File writer;
+  platform::OutputRun outputs;
+  std::vector<std::pair<int, const platform::OutputRun::Output*>> copies;
   int written = 0;
   std::vector<std::string> skipped;
   const int files = FileGroupFileCount();
   CCommandProgress progress(this, files);
-  for (int k = 0; k < files; ++k) {
+  bool cancelled = false;
+  for (int k = 0; k < files && !outputs.Failed(); ++k) {
     std::string path;
     const int n = FileGroupReadFileWithPath(file.Rows(), file.Headers(), k, path);
     // The auxiliary channels at the end of the file are written back too.
-    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, file.Capacity());
+    int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, file.Capacity());
+    const int type = FileGroupCurrentFileType();
     bool done = false;
-    if (n > 0) {
+    if (n > 0 && (!overwrite || CSeg2File::CanRewriteInOwnFormat(type))) {
       progress.DrawText(platform::Format(" Reverse polarity : file = %d ", k + 1));
+      if (overwrite) traces = std::clamp(ReadOwnTraces(type, path, file), 0, file.Capacity());
       ReverseSelectedTraces(traces, flags.data(), file.Headers(), file.Rows());
       if (!overwrite) {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
-        done = !target.empty() && writer.WriteFloatSeg2File(target, file.Rows(), file.Headers(), traces) == 1;
+        const platform::OutputRun::Output* copy = target.empty() ? nullptr : outputs.AddPath(target);
+        done = copy && outputs.Write(copy, [&](const std::string& temporary) {
+          return writer.WriteFloatSeg2File(temporary, file.Rows(), file.Headers(), traces) == 1;
+        });
         // The list goes on with the reversed copy.
-        if (done) FileGroupSwitchRecordToFile(k, target);
-      } else if (FileGroupCurrentFileType() == kSeg2Type) {
-        done = writer.WriteFloatSeg2File(path, file.Rows(), file.Headers(), traces) == 1;
-      } else if (FileGroupCurrentFileType() == kEightHeaderType) {
-        done = writer.Write8hdFile(path, file.Rows(), file.Headers(), traces) == 1;
+        if (done) copies.emplace_back(k, copy);
+      } else if (traces > 0) {
+        done = outputs.Write(outputs.Rewrite(path), [&](const std::string& temporary) {
+          return writer.RewriteWaveformFile(type, path, temporary, file.Rows(), file.Headers(), traces,
+                                            type == kSeg2Type ? file.Coordinates() : nullptr) == 1;
+        });
       }
     }
     if (done)
       ++written;
-    else
+    else if (!outputs.Failed())
       skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));
-    if (!progress.Step()) break;
+    if (!progress.Step()) {
+      cancelled = true;
+      break;
+    }
   }
+  if (cancelled) return;  // the run is abandoned: nothing was written
+  if (!outputs.Commit()) {
+    platform::AfxMessageBox(OutputRunReport(outputs));
+    return;
+  }
+  for (const auto& [k, copy] : copies) FileGroupSwitchRecordToFile(k, copy->Path());
   std::string report = platform::Format(Tr("%d files were processed", "%d ファイルを処理しました"), written);
   if (!skipped.empty()) {
     report += Tr("\n\nNot processed (not read, or a format that cannot be written back):",
                  "\n\n処理しなかったファイル(読めない、または書き戻せない形式):");
     for (const std::string& name : skipped) report += "\n" + name;
   }
+  if (const std::string renamed = OutputRunReport(outputs); !renamed.empty()) report += "\n\n" + renamed;
   platform::AfxMessageBox(report);
 }

@@ -1,12 +1,14 @@
 // Group (File list) > Option > Processing > Mute(apparent velocity): every
 // file of the group is read into the current rows, muted between the
 // arrivals of the two apparent velocities, and written beside itself as a
-// float SEG-2 "MUTE_" copy, which takes the file's place in the list. At the
-// end the group's current file is read again and shown. Cancel in the
-// progress window changes nothing: the list, the traces shown and the undo
-// levels stay as they were, and the copies this run made are removed.
+// float SEG-2 "MUTE_" copy, which takes the file's place in the list. The
+// copies go through the output gate: none replaces a file (a name that is
+// taken gives the next free one), and they are put in place, and the
+// records switched, only at the end. At the end the group's current file is
+// read again and shown. Cancel in the progress window, or a copy that
+// cannot be written, changes nothing: the files, the list, the traces shown
+// and the undo levels stay as they were.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,32 +20,23 @@
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/mute/dlg_mute.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
-
-namespace group_mute_detail {
-
-// A muted copy written for file `file` of the group.
-struct CMutedFile {
-  int file = 0;
-  std::string path;
-  bool created = false;  // no file of that name was there before
-};
-
-}  // namespace group_mute_detail
+#include "core/output_report.h"
 
 void CMarlock95View::OnGroupMuteApparentVelocity() {
-  using namespace group_mute_detail;
   CTraceStore& s = g_TraceStore;
   if (FileGroupFileCount() <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
   const CFileGroupReadingState state = FileGroupReadingState();
   CCommandTransaction transaction;
   transaction.Begin();
-  std::vector<CMutedFile> muted;
+  platform::OutputRun copies;
+  std::vector<std::pair<int, const platform::OutputRun::Output*>> muted;
   std::vector<std::string> skipped;
   CSeg2File writer;
   const int files = FileGroupFileCount();
@@ -59,23 +52,25 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     if (!target.empty()) {
       progress.DrawText(platform::Format(" Mute : file = %d ", k + 1));
       MuteTracesApparentVelocity(s.ppData, s.pHeaders, n, CmpGatherZeroSource(path));
-      const bool existed = platform::FileExists(target);
-      written = writer.WriteFloatSeg2File(target, s.ppData, s.pHeaders, traces) == 1;
-      if (written) muted.push_back({k, target, !existed});
+      const platform::OutputRun::Output* copy = copies.AddPath(target);
+      written = copies.Write(copy, [&](const std::string& temporary) {
+        return writer.WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, traces) == 1;
+      });
+      if (written) muted.emplace_back(k, copy);
     }
+    if (copies.Failed()) break;
     if (!written) skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));
     cancelled = !progress.Step();
   }
   RestoreFileGroupReadingState(state);
-  if (cancelled) {
-    for (const CMutedFile& m : muted)
-      if (m.created) std::remove(m.path.c_str());
+  if (cancelled || !copies.Commit()) {
     transaction.Rollback();
+    if (!cancelled) platform::AfxMessageBox(OutputRunReport(copies));
     Invalidate();
     return;
   }
   // The copies are SEG-2 whatever the list's own type.
-  for (const CMutedFile& m : muted) FileGroupSwitchRecordToFile(m.file, m.path);
+  for (const auto& [file, copy] : muted) FileGroupSwitchRecordToFile(file, copy->Path());
   if (ShowGroupFile(std::clamp(FileGroupCurrentFile(), 0, FileGroupFileCount() - 1)) > 0) {
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     UpdateDataExtents(0);
@@ -84,10 +79,12 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     transaction.Rollback();
     RestoreFileGroupReadingState(state);
   }
+  std::string report = OutputRunReport(copies);
   if (!skipped.empty()) {
-    std::string report = Tr("Not muted (not read, or no name for the copy):", "ミュートしなかったファイル:");
+    report += std::string(report.empty() ? "" : "\n\n") +
+              Tr("Not muted (not read, or no name for the copy):", "ミュートしなかったファイル:");
     for (const std::string& name : skipped) report += "\n" + name;
-    platform::AfxMessageBox(report);
   }
+  if (!report.empty()) platform::AfxMessageBox(report);
   Invalidate();
 }

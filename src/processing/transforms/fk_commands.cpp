@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -14,6 +15,7 @@
 #include "display/display_state.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -96,10 +98,15 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   // What is in memory now comes back with Undo (or after Cancel).
   CCommandTransaction transaction;
   transaction.Begin();
+  // The "FK_" copies go through the output gate: none replaces a file (the
+  // next free name), and they are put in place together at the end; Cancel,
+  // or a copy that cannot be written, writes none and leaves the traces in
+  // memory as they were.
+  platform::OutputRun copies;
   CCommandProgress progress(this, FileGroupFileCount());
   int written = 0, skipped = 0;
   bool loaded = false;
-  for (int i = 0; i < FileGroupFileCount(); ++i) {
+  for (int i = 0; i < FileGroupFileCount() && !copies.Failed(); ++i) {
     progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, FileGroupFileCount()));
     std::string path;
     const int n = std::clamp(FileGroupReadFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
@@ -114,20 +121,24 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
       CFkTransform fk;
       if (fk.VelocityFilter(nullptr, parameter, s.pHeaders, s.ppData, settings.vf1, settings.vf2, settings.vf3,
                             settings.vf4, settings.method) == 1 &&
-          CSeg2File().WriteFloatSeg2File(out, s.ppData, s.pHeaders, n) == 1)
+          copies.Write(copies.AddPath(out), [&](const std::string& temporary) {
+            return CSeg2File().WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, n) == 1;
+          }))
         ++written;
       else
         ++skipped;
     }
     if (!progress.Step()) {
       transaction.Rollback();
-      platform::AfxMessageBox(platform::Format(
-          Tr("Cancelled: %d files have been filtered by the F-K filter !",
-             "中止しました：%d ファイルにF-Kフィルタをかけました！"),
-          written));
       Invalidate();
       return;
     }
+  }
+  if (!copies.Commit()) {
+    transaction.Rollback();
+    platform::AfxMessageBox(OutputRunReport(copies));
+    Invalidate();
+    return;
   }
   if (!loaded) {
     transaction.Rollback();
@@ -138,14 +149,16 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
     parameter.i_normalize = 0;
     g_TraceStore.bDataModified = 1;
   }
-  platform::AfxMessageBox(
+  std::string report =
       skipped == 0
           ? platform::Format(Tr("%d files have been filtered by the F-K filter !",
                                 "%d ファイルにF-Kフィルタをかけました！"),
                              written)
           : platform::Format(Tr("%d files have been filtered by the F-K filter; %d files could not be filtered !",
                                 "%d ファイルにF-Kフィルタをかけました(%d ファイルは処理できませんでした)！"),
-                             written, skipped));
+                             written, skipped);
+  if (const std::string renamed = OutputRunReport(copies); !renamed.empty()) report += "\n\n" + renamed;
+  platform::AfxMessageBox(report);
   Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -16,6 +17,7 @@
 #include "display/display_state.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -136,38 +138,54 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     progress.DrawText("Forward Fourier transform was completed.");
   }
   CCmpCorrelator correlator(sources, settings);
-  std::vector<std::string> written;
+  // The gathers go through the output gate: none replaces a file (a gather
+  // of an earlier run, a file of the list: the next free name), and they
+  // are put in place, and listed, only at the end. Cancel, or a gather
+  // that cannot be written, writes none: the folder and the list stay as
+  // they were.
+  platform::OutputRun gathers;
+  std::vector<const platform::OutputRun::Output*> written;
   std::vector<float> positions;
   int lastTraces = 0;
   CCmpGather gather;
   CSeg2File writer;
   bool cancelled = false;
-  for (int c = 0; c < count && !cancelled; ++c) {
+  for (int c = 0; c < count && !cancelled && !gathers.Failed(); ++c) {
     const float cmp = cmpFirst + c * bin;
     p.fCmpPosition = cmp;
     progress.DrawText(platform::Format("CMP=%f", cmp));
     if (correlator.Build(cmp, gather) > 0) {
       std::vector<float*> rows;
       for (auto& r : gather.rows) rows.push_back(r.data());
-      const std::string path = platform::JoinPath(folder, CmpGatherFileName(cmp));
-      if (writer.WriteFloatSeg2File(path, rows.data(), gather.headers.data(), static_cast<int>(rows.size())) == 1) {
-        written.push_back(path);
+      const platform::OutputRun::Output* out =
+          gathers.WriteNew(folder, CmpGatherFileName(cmp), [&](const std::string& temporary) {
+            return writer.WriteFloatSeg2File(temporary, rows.data(), gather.headers.data(),
+                                             static_cast<int>(rows.size())) == 1;
+          });
+      if (out) {
+        written.push_back(out);
         positions.push_back(cmp);
         lastTraces = static_cast<int>(rows.size());
       }
     }
     cancelled = !progress.Step();
   }
-  // After Cancel the gathers written so far stay on disk; the list is kept.
   if (cancelled) return -1;
+  if (!gathers.Commit()) {
+    platform::AfxMessageBox(OutputRunReport(gathers));
+    return -1;
+  }
   if (newFileList == 1 && !written.empty()) {
+    std::vector<std::string> paths;
+    for (const platform::OutputRun::Output* out : written) paths.push_back(out->Path());
     int fileType = 0;
     // The gathers carry their own geometry (the CMP bin as source, the
     // separations as receivers): the list takes it from their headers.
-    if (FileGroupListWrittenFiles(written, positions, &fileType) > 0)
+    if (FileGroupListWrittenFiles(paths, positions, &fileType) > 0)
       FileGroupUseFileTypeWithHeaderPositions(fileType);
     FileGroupSetCmpCrossCorrelation();
   }
+  if (const std::string renamed = OutputRunReport(gathers); !renamed.empty()) platform::AfxMessageBox(renamed);
   if (message == 1)
     platform::AfxMessageBox(written.empty() ? "No CMP gather was calculated." : "CMP files have been calculated !");
   return lastTraces;

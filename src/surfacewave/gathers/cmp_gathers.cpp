@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <fstream>
 
 #include "core/header.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -216,9 +217,10 @@ void CCmpCorrelator::WritePairFile(float cmp, int cls, const std::vector<std::ve
     headers.push_back(h);
   }
   const char* form = m_settings.method == 2 ? "cmp%f_separation%d.coh" : "cmp%f_separation%d.8hd";
-  CSeg2File writer;
-  writer.Write8hdFile(platform::JoinPath(m_settings.pairFolder, platform::Format(form, cmp, cls)), rows.data(),
-                      headers.data(), static_cast<int>(rows.size()));
+  if (!m_settings.pairFiles) return;
+  m_settings.pairFiles->WriteNew(m_settings.pairFolder, platform::Format(form, cmp, cls), [&](const std::string& temporary) {
+    return CSeg2File().Write8hdFile(temporary, rows.data(), headers.data(), static_cast<int>(rows.size())) == 1;
+  });
 }
 
 int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
@@ -234,11 +236,9 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
   const int lastClass = c.lastClass > 0 ? std::min(c.lastClass, classes) : classes;
   std::vector<double> sum(static_cast<std::size_t>(length)), work(sum.size());
   std::vector<std::vector<float>> pairRows;
-  std::ofstream pairLog, classLog;
-  if (variable && !c.logFolder.empty()) {
-    pairLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalVariableSpacing.txt"), std::ios::app);
-    classLog.open(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalMultiSeparationVariableSpacing"), std::ios::app);
-  }
+  // The logs of a variable spacing, appended once the gather is built.
+  const bool logging = variable && !c.logFolder.empty();
+  std::string pairLog, classLog;
   for (int cls = firstClass; cls <= lastClass; ++cls) {
     std::fill(sum.begin(), sum.end(), 0.0);
     pairRows.clear();
@@ -246,7 +246,7 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
     float separation = 0.0f, sampling = 0.0f;
     const float low = variable ? c.classes[static_cast<std::size_t>(cls - 1)] : 0.0f;
     const float high = variable && cls < classes ? c.classes[static_cast<std::size_t>(cls)] : 1e8f;
-    if (pairLog.is_open()) pairLog << platform::Format("%f - %f %f - %f \n", centre, centre + c.binSize, low, high);
+    if (logging) pairLog += platform::Format("%f - %f %f - %f \n", centre, centre + c.binSize, low, high);
     for (int s = 0; s < static_cast<int>(m_sources.size()); ++s) {
       const auto& traces = m_sources[static_cast<std::size_t>(s)].traces;
       const int n = static_cast<int>(traces.size());
@@ -260,8 +260,8 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
                             0.5f * (traces[j].receiver + traces[k].receiver) <= cmp + c.binSize))
             continue;
           if (!PairTrace(s, j, k, centre, work)) continue;
-          if (pairLog.is_open())
-            pairLog << platform::Format("CMP=%f Separation=%d distance=%f offset=%f \n", centre, cls, d,
+          if (logging)
+            pairLog += platform::Format("CMP=%f Separation=%d distance=%f offset=%f \n", centre, cls, d,
                                         std::fabs(traces[static_cast<std::size_t>(j)].receiver -
                                                   traces[static_cast<std::size_t>(j)].source));
           for (int i = 0; i < length; ++i) sum[static_cast<std::size_t>(i)] += work[static_cast<std::size_t>(i)];
@@ -272,7 +272,7 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
         }
       }
     }
-    if (classLog.is_open()) classLog << platform::Format("%f %d\n", centre, cls);
+    if (logging) classLog += platform::Format("%f %d\n", centre, cls);
     if (pairs == 0) continue;
     std::vector<float> row(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) row[static_cast<std::size_t>(i)] = static_cast<float>(sum[static_cast<std::size_t>(i)] / pairs);
@@ -297,5 +297,9 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
     out.pairs += pairs;
   }
   if (c.phaseLists) CmpPhaseVelocityEstimate(out.phases, out.frequency, out.velocity);
+  if (logging) {
+    platform::AppendToFile(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalVariableSpacing.txt"), pairLog);
+    platform::AppendToFile(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalMultiSeparationVariableSpacing"), classLog);
+  }
   return static_cast<int>(out.rows.size());
 }

@@ -9,6 +9,9 @@
 
 #include "core/header.h"
 
+namespace platform {
+class OutputRun;
+}
 
 struct CCmpTrace {
   float receiver = 0.0f;  // m
@@ -47,8 +50,10 @@ struct CCmpSettings {
   // of the gather (phase-difference and cross-correlation methods).
   bool phaseLists = false;
   // When not empty, the pair traces of every class are also written into
-  // this folder as "cmp%f_separation%d.8hd" (".coh" for coherences).
+  // this folder as "cmp%f_separation%d.8hd" (".coh" for coherences), as
+  // outputs of `pairFiles` (a run of the output gate the caller commits).
   std::string pairFolder;
+  platform::OutputRun* pairFiles = nullptr;
   // When not empty (variable spacing only), the classes and pairs taken are
   // appended to "PhaseVelocityCMPCalVariableSpacing.txt" and the classes to
   // "PhaseVelocityCMPCalMultiSeparationVariableSpacing" in this folder.

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "picking/pick_data_set.h"
+#include "platform/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -120,9 +122,15 @@ int CPhaseVelocity::OneCmpGather(CMarlock95View*, const std::string& folder, CCm
   settings.maxPairStep = maxTraces;
   settings.firstClass = curve.m_nMinSeparation;
   settings.lastClass = std::max(curve.m_nMaxSeparation, curve.m_nMinSeparation);
+  // The pair traces go beside the data through the output gate, put in
+  // place together once the gather is built.
+  platform::OutputRun pairFiles;
   settings.pairFolder = folder;
+  settings.pairFiles = &pairFiles;
   CCmpCorrelator correlator(sources, settings);
   const int traces = correlator.Build(cmp.m_fValue2, gather);
+  pairFiles.Commit();
+  if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);
   if (traces == 0)
     platform::AfxMessageBox(platform::Format("No receiver pair lies in the CMP bin at %f.", cmp.m_fValue2));
   return traces;

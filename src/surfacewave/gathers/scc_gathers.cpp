@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "core/arrays.h"
+#include "core/output_report.h"
 #include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/fft_engine.h"
@@ -147,19 +150,39 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
   if (FileGroupFileCount() < 1) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
+  // The "_ccg" gathers go through the output gate: none replaces a file (a
+  // file of the list, a gather kept from an earlier run: the next free
+  // name), and they are put in place together at the end. Cancel, or a
+  // gather that cannot be written, writes none and leaves the traces in
+  // memory as they were.
+  platform::OutputRun gathers;
+  CCommandProgress progress(m_pView, FileGroupFileCount());
+  for (int f = 0; f < FileGroupFileCount() && !gathers.Failed(); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
     std::string path;
     const int n = FileGroupReadFileWithPath(store.ppData, store.pHeaders, f, path);
-    if (n < 2) continue;
-    parameter.i_number_of_traces = n;
-    scc_gathers_detail::CSccGather gather;
-    if (!gather.Make(n, store.ppData, store.pHeaders)) continue;
-    gather.Install();
-    parameter.i_number_of_traces = gather.count;
-    // A gather that cannot be written is said by the writer; the next file follows.
-    CSeg2File().WriteFloatSeg2File(MakeSuffixedFileName(path, "_ccg"), store.ppData, store.pHeaders, gather.count);
+    if (n >= 2) {
+      parameter.i_number_of_traces = n;
+      scc_gathers_detail::CSccGather gather;
+      if (gather.Make(n, store.ppData, store.pHeaders)) {
+        gather.Install();
+        parameter.i_number_of_traces = gather.count;
+        gathers.Write(gathers.AddPath(MakeSuffixedFileName(path, "_ccg")), [&](const std::string& temporary) {
+          return CSeg2File().WriteFloatSeg2File(temporary, store.ppData, store.pHeaders, gather.count) == 1;
+        });
+      }
+    }
+    if (!progress.Step()) {
+      transaction.Rollback();
+      return 0;
+    }
   }
+  if (!gathers.Commit()) {
+    transaction.Rollback();
+    platform::AfxMessageBox(OutputRunReport(gathers));
+    return 0;
+  }
+  if (const std::string renamed = OutputRunReport(gathers); !renamed.empty()) platform::AfxMessageBox(renamed);
   // The last gather made stays in memory as a record of its own.
   InstallMadeSet(m_pView, parameter, parameter.i_number_of_traces);
   parameter.i_traces_shown = parameter.i_number_of_traces;

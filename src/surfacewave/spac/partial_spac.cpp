@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -13,6 +14,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -104,7 +106,11 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   const int N0 = NextPowerOfTwo(parameter.i_max_samples, 1);
   const float dt0 = parameter.f_sampling_ms;
   const int windows = traces / step;
-  std::vector<std::string> names;
+  // The window files go through the output gate: none replaces a file (the
+  // next free name), and they are put in place, and listed, only when every
+  // window was made; a stop, or a file that cannot be written, writes none.
+  platform::OutputRun files;
+  std::vector<const platform::OutputRun::Output*> names;
   std::vector<float> centres;
   CDlgProgress progress;
   progress.m_csText = Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています");
@@ -148,21 +154,36 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
         s.pHeaders[i].f_sampling = df * 1000.0f;
       }
     }
-    const std::string path = platform::JoinPath(folder, PartialSpacFileName(x));
-    CSeg2File().WriteFloatSeg2File(path, s.ppData, s.pHeaders, count);
-    names.push_back(path);
+    const platform::OutputRun::Output* file =
+        files.WriteNew(folder, PartialSpacFileName(x), [&](const std::string& temporary) {
+          return CSeg2File().WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, count) == 1;
+        });
+    if (!file) {
+      m_bPartialSpacStopped = true;
+      break;
+    }
+    names.push_back(file);
     centres.push_back(x);
     written = true;
     previous = centre;
     progress.StepIt();
   }
   progress.DestroyWindow();
+  if (files.Failed()) platform::AfxMessageBox(OutputRunReport(files));
   if (m_bPartialSpacStopped) return static_cast<int>(names.size());
+  if (!files.Commit()) {
+    platform::AfxMessageBox(OutputRunReport(files));
+    m_bPartialSpacStopped = true;
+    return static_cast<int>(names.size());
+  }
   // The list is replaced only by files that were written.
   if (replaceList == 1 && !names.empty()) {
-    FileGroupListWrittenFiles(names, centres);
+    std::vector<std::string> paths;
+    for (const platform::OutputRun::Output* file : names) paths.push_back(file->Path());
+    FileGroupListWrittenFiles(paths, centres);
     FileGroupUseFileTypeWithHeaderPositions(0);
   }
+  if (const std::string renamed = OutputRunReport(files); !renamed.empty()) platform::AfxMessageBox(renamed);
   if (showMessage == 1) platform::AfxMessageBox("CMP files have been calculated !");
   return static_cast<int>(names.size());
 }

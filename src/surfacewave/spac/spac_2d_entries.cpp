@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -13,6 +14,7 @@
 #include "display/display_state.h"
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -218,11 +220,19 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
       h.f_sampling = df * 1000.0f;
       h.i_samples = n;
     }
+    // Both pair files go beside the data through the output gate: never
+    // over a file that is there (the next free name), both or neither.
     CSeg2File seg2;
     const std::string folder = SurfaceWaveDataFolder();
-    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D.coh"), pairRe.Rows(), pairHeaders.data(), pairs);
-    seg2.WriteFloatSeg2File(platform::JoinPath(folder, "SPAC2D_imaginary.coh"), pairIm.Rows(), pairHeaders.data(),
-                            pairs);
+    platform::OutputRun pairFiles;
+    pairFiles.WriteNew(folder, "SPAC2D.coh", [&](const std::string& temporary) {
+      return seg2.WriteFloatSeg2File(temporary, pairRe.Rows(), pairHeaders.data(), pairs) == 1;
+    });
+    pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", [&](const std::string& temporary) {
+      return seg2.WriteFloatSeg2File(temporary, pairIm.Rows(), pairHeaders.data(), pairs) == 1;
+    });
+    pairFiles.Commit();
+    if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);
   }
   if (leftOut > 0)
     platform::AfxMessageBox(platform::Format(

@@ -9,6 +9,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/header.h"
@@ -19,6 +20,7 @@
 #include "filelist/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/stdio_file.h"
@@ -126,7 +128,12 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
 }
 
 int CMarlock95Functions::ExportCdmFiles() {
-  CSeg2File().WriteCdmFiles(g_csDataTitle, g_TraceStore.pHeaders, g_TraceStore.ppData);
+  // One logger file per trace in the current folder, through the output
+  // gate: none replaces a file there, and none is written when one fails.
+  platform::OutputRun run;
+  CSeg2File().WriteCdmFiles(run, platform::CurrentFolder(), g_csDataTitle, g_TraceStore.pHeaders, g_TraceStore.ppData);
+  run.Commit();
+  if (const std::string report = OutputRunReport(run); !report.empty()) platform::AfxMessageBox(report);
   return 1;
 }
 

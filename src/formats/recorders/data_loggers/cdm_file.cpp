@@ -19,6 +19,7 @@
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/stdio_file.h"
@@ -94,9 +95,8 @@ std::string ValueText(float value) {
 // values are those of the trace, in the unit the data logger's own files
 // hold (what the reader puts into memory), so a file written here reads
 // back as it was written.
-bool WriteCdm(const std::string& name, const std::string& base, int channel, const CHeader& header,
+bool WriteCdm(const std::string& path, const std::string& name, int channel, const CHeader& header,
               const float* row) {
-  const std::string path = platform::JoinPath(platform::CurrentFolder(), platform::Format("%s%02d.cdm", base.c_str(), channel));
   platform::SafeFile file;
   if (!file.Begin(path, nullptr)) return false;
   std::FILE* fp = file.Stream();
@@ -122,20 +122,17 @@ std::string Characters2To7(const std::string& name) {
   return file.size() > 2 ? file.substr(2, 6) : std::string();
 }
 
-int WriteTraces(const std::string& name, const std::string& base, const CHeader* headers, float** rows,
-                const std::int32_t* flags) {
+int WriteTraces(platform::OutputRun& run, const std::string& folder, const std::string& name, const std::string& base,
+                const CHeader* headers, float** rows, const std::int32_t* flags) {
   if (!headers || !rows) return 0;
   const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
   int written = 0;
-  std::string failed;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !run.Failed(); ++i) {
     if (flags && flags[i] == 0) continue;
-    if (WriteCdm(name, SafeBase(base), i + 1, headers[i], rows[i]))
+    const std::string file = platform::Format("%s%02d.cdm", SafeBase(base).c_str(), i + 1);
+    if (run.WriteNew(folder, file, [&](const std::string& path) { return WriteCdm(path, name, i + 1, headers[i], rows[i]); }))
       ++written;
-    else if (failed.empty())
-      failed = platform::Format("%s%02d.cdm", base.c_str(), i + 1);
   }
-  if (!failed.empty()) platform::AfxMessageBox(platform::Format("Cannot create the file %s", failed.c_str()));
   return written;
 }
 
@@ -189,12 +186,13 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
   return 1;
 }
 
-int CSeg2File::WriteCdmFiles(const std::string& name, const CHeader* headers, float** rows) {
-  return WriteTraces(name, Characters2To7(name), headers, rows, nullptr);
+int CSeg2File::WriteCdmFiles(platform::OutputRun& run, const std::string& folder, const std::string& name,
+                             const CHeader* headers, float** rows) {
+  return WriteTraces(run, folder, name, Characters2To7(name), headers, rows, nullptr);
 }
 
-int CSeg2File::WriteSelectedCdmFiles(const std::string& name, const CHeader* headers, float** rows,
-                                     const std::int32_t* flags) {
+int CSeg2File::WriteSelectedCdmFiles(platform::OutputRun& run, const std::string& folder, const std::string& name,
+                                     const CHeader* headers, float** rows, const std::int32_t* flags) {
   std::string base;
   const std::string file = platform::FileNameOf(name);
   if (file.find("rl") != std::string::npos || file.find("RL") != std::string::npos) {
@@ -202,5 +200,5 @@ int CSeg2File::WriteSelectedCdmFiles(const std::string& name, const CHeader* hea
   } else {
     base = file.substr(0, std::min<std::size_t>(file.find('.'), 20)) + "-";
   }
-  return WriteTraces(name, base, headers, rows, flags);
+  return WriteTraces(run, folder, name, base, headers, rows, flags);
 }

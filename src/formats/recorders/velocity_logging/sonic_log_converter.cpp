@@ -11,6 +11,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -113,13 +115,21 @@ int CSonicLogConverter::Convert() {
       for (int j = 0; j < kSamples; ++j) row[j] = recorder::LoadI16(p + 2 * j);
     }
   }
-  const std::string* paths[3] = {&cs_near_path, &cs_middle_path, &cs_far_path};
+  // The three files go through the output gate: never over a file that is
+  // there (the next free name, which the path then names), all or none.
+  std::string* paths[3] = {&cs_near_path, &cs_middle_path, &cs_far_path};
+  platform::OutputRun run;
+  const platform::OutputRun::Output* files[3] = {};
   for (int u = 0; u < 3; ++u) {
     std::vector<float*> rows(static_cast<std::size_t>(levels));
     for (int c = 0; c < levels; ++c) rows[c] = samples[u].data() + static_cast<std::size_t>(c) * kSamples;
-    CSeg2File seg2;
-    if (seg2.WriteFloatSeg2File(*paths[u], rows.data(), headers[u].data(), levels) != 1) return 0;
+    files[u] = run.WriteNew(platform::FolderOf(*paths[u]), platform::FileNameOf(*paths[u]), [&](const std::string& temporary) {
+      return CSeg2File().WriteFloatSeg2File(temporary, rows.data(), headers[u].data(), levels) == 1;
+    });
+    if (!files[u]) return 0;
   }
+  if (!run.Commit()) return 0;
+  for (int u = 0; u < 3; ++u) *paths[u] = files[u]->Path();
   i_levels = levels;
   i_records = 3 * levels;
   return i_records;

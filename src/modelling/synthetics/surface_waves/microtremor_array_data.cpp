@@ -2,15 +2,16 @@
 // (confirmed in the "2D SPAC" dialog), each the sum of plane waves from a
 // fan of directions, saved as
 // "MicrotremorArrayData_%02d.sg2" in the current folder; the last record
-// stays in memory. The files are written under temporary names and take
-// their own names only when every record is made, so Cancel (and a failed
-// write) leaves the folder as it was.
+// stays in memory. The files go through the output gate: written under
+// temporary names, they take their own names only when every record is
+// made (never over a file that is there: the next free name), so Cancel
+// (and a failed write) leaves the folder as it was.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -19,7 +20,9 @@
 #include "modelling/synthetics/surface_waves/microtremor_synthesizer.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetic_record.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
+#include "platform/ui.h"
 #include "platform/text.h"
 #include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
@@ -31,36 +34,25 @@ constexpr std::uint32_t kDirectionSeedStream = 131;
 
 std::string RecordName(int file) { return platform::Format("MicrotremorArrayData_%02d.sg2", file); }
 
-// The files written so far under their temporary names.
+// The records written so far, through a run of the output gate.
 class CPendingRecords {
  public:
   explicit CPendingRecords(std::string folder) : m_folder(std::move(folder)) {}
-  ~CPendingRecords() { Discard(); }
-  CPendingRecords(const CPendingRecords&) = delete;
-  CPendingRecords& operator=(const CPendingRecords&) = delete;
 
   // Writes the traces as record `file`; false when it cannot be written.
   bool Write(int file, int count) {
-    const std::string temporary = platform::JoinPath(m_folder, "." + RecordName(file) + ".part");
-    CSeg2File seg2;
-    m_written.push_back({temporary, platform::JoinPath(m_folder, RecordName(file))});
-    return seg2.WriteFloatSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
+    return m_run.WriteNew(m_folder, RecordName(file), [&](const std::string& temporary) {
+      return CSeg2File().WriteFloatSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
+    }) != nullptr;
   }
-  // Gives every file its own name; false when one cannot be renamed.
-  bool Keep() {
-    bool ok = true;
-    for (const auto& [temporary, final] : m_written) ok = std::rename(temporary.c_str(), final.c_str()) == 0 && ok;
-    m_written.clear();
-    return ok;
-  }
-  void Discard() {
-    for (const auto& entry : m_written) std::remove(entry.first.c_str());
-    m_written.clear();
-  }
+  // Puts every record in place; false when they cannot be (none is then).
+  bool Keep() { return m_run.Commit(); }
+  void Discard() { m_run.Abandon(); }
+  const platform::OutputRun& Run() const { return m_run; }
 
  private:
   std::string m_folder;
-  std::vector<std::pair<std::string, std::string>> m_written;
+  platform::OutputRun m_run;
 };
 
 }  // namespace microtremor_array_data_detail
@@ -126,6 +118,7 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
                                           : failure);
     return 0;
   }
+  if (const std::string renamed = OutputRunReport(pending.Run()); !renamed.empty()) platform::AfxMessageBox(renamed);
   FinishSyntheticRecord(m_pView, count, samples, synthesizer.fSamplingTime, 0.0f, static_cast<float>(count - 1));
   parameter.hscale = 25.0f;
   return 1;

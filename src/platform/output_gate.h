@@ -1,0 +1,182 @@
+#pragma once
+// The output gate: every file a command writes into a user's folders goes
+// through one run of it, so that nothing a command writes replaces what
+// the user has.
+//
+// A run protects the files it must not replace: every file of the open
+// file list (from the source the file lists set), every file the user
+// chose as input, and every file that is in a folder the run writes into,
+// all compared by identity (device and inode; the canonical path for a
+// protected file that does not exist), never by the text of a name. A new
+// output whose name would replace such a file, or an output of the same
+// run, takes the next free name ("Diff_s01.sg2" becomes "Diff_s01_1.sg2").
+// Outputs are written to temporary files beside their places and are put
+// in place only when the run commits; Abandon (and the destructor of a run
+// that did not commit) removes only the run's own temporary files and the
+// folders it made, so a Cancel or a failure at any point leaves every file
+// as it was. Putting a file in place never replaces a file that appeared
+// meanwhile: the rename refuses to replace, and the output takes the next
+// free name then.
+//
+// Two kinds of outputs replace a file on purpose: a rewrite of a file the
+// user asked to have rewritten ("Overwrite current file"), put in place
+// only when the file is still the one that was read, and a file the user
+// named in a save dialog and agreed to replace. When a commit fails part
+// way, the files already put in place are taken back and the replaced ones
+// restored.
+//
+// While a run lives, platform::SafeFile refuses to replace a file the run
+// protects (a log or result of the same name as a listed file), and writes
+// the run's temporary files directly.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Device and inode of a file (symbolic links followed).
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// False when nothing (or a dangling link) is at path.
+bool IdentityOf(const std::string& path, FileIdentity& identity);
+// Whether both paths name one existing file (links and relative parts do
+// not matter); two paths of which one does not exist are compared by their
+// canonical forms.
+bool SameFile(const std::string& a, const std::string& b);
+// The path with symbolic links, "." and ".." resolved as far as it exists,
+// the rest appended.
+std::string CanonicalPath(const std::string& path);
+
+// Renames from to `to` unless something is at `to` (also when it appears
+// meanwhile): 0, or the errno (EEXIST when the name is taken, EXDEV
+// across file systems).
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Ends a move made as a copy: removes source once `copy` is another file of
+// the same size. False when it was not removed.
+bool RemoveMovedSource(const std::string& source, const std::string& copy);
+
+// The files of the open list, which every run protects. Set once by the
+// file lists at start-up (called on the thread that makes runs).
+void SetListedFilesSource(std::function<std::vector<std::string>()> source);
+
+class OutputRun {
+ public:
+  enum class Kind {
+    New,      // a file of a name of the run's own: never replaces a file
+    Rewrite,  // the file the user asked to have rewritten
+    Replace,  // a file the user named in a save dialog
+  };
+  struct Output {
+    Kind kind = Kind::New;
+    std::string folder;     // where it goes (as given)
+    std::string wanted;     // the name asked for
+    std::string name;       // the name it has (after Commit: the one it was put in place under)
+    std::string temporary;  // where its writer writes it
+    std::string Path() const;
+    // Where it is put in place: the folder with its links resolved; for a
+    // Rewrite or Replace the file it replaces, and for a Rewrite that
+    // file's identity when it was read.
+    std::string placeFolder;
+    std::string replaced;
+    FileIdentity rewritten;
+    // A numbered output: its names, and the k of the one it has.
+    std::function<std::string(int)> names;
+    int number = 0;
+    bool Renamed() const { return name != wanted; }
+  };
+
+  OutputRun();
+  // Abandons the run unless it committed.
+  ~OutputRun();
+  OutputRun(const OutputRun&) = delete;
+  OutputRun& operator=(const OutputRun&) = delete;
+
+  // A file the run must not replace (an input the user chose).
+  void Protect(const std::string& path);
+  void Protect(const std::vector<std::string>& paths);
+
+  // A new file named `name` in folder; the output (with the name it will
+  // have) or null after a failure (Error() says why; the run fails).
+  const Output* Add(const std::string& folder, const std::string& name);
+  const Output* AddPath(const std::string& path);
+  // A new file named from a sequence of the caller's (record numbers):
+  // names(k) for k = 0, 1, ... until a free one, also when it is put in
+  // place (Output::number tells which); names(k) empty: none is left (the
+  // run fails).
+  const Output* AddNumbered(const std::string& folder, const std::function<std::string(int)>& names);
+  // The existing file at path, rewritten as the user asked (a link is
+  // followed: the file it names is rewritten and the link stays).
+  const Output* Rewrite(const std::string& path);
+  // The file the user named in a save dialog (and agreed to replace).
+  const Output* Replace(const std::string& path);
+  // A log or result of the run with a name of the program's own
+  // ("OpenOmbrelFile.txt"): it replaces the one an earlier run left, but
+  // never a file the run protects (that one keeps, and the log takes the
+  // next free name). A stream opened on its temporary file
+  // (platform::SafeStream) writes it directly.
+  const Output* ReplaceLog(const std::string& path);
+  // Writes an output: write(temporaryPath) writes it whole and returns true
+  // when it did. False, and the run fails, when it did not (also when it
+  // threw or the output is null).
+  bool Write(const Output* output, const std::function<bool(const std::string& temporaryPath)>& write);
+  // The output's temporary file opened for writing as a file descriptor
+  // (the caller writes and closes it), for writers that write through one;
+  // -1 with errno set.
+  static int OpenForWriting(const Output* output);
+  // Add and Write in one step: the output, or null.
+  const Output* WriteNew(const std::string& folder, const std::string& name,
+                         const std::function<bool(const std::string& temporaryPath)>& write);
+
+  // Creates the folder (and the folders above it) when missing; the ones
+  // the run made are removed again when it is abandoned (when empty).
+  bool MakeFolder(const std::string& folder);
+
+  // Marks the run failed: it will not commit.
+  void Fail(const std::string& reason);
+  bool Failed() const { return m_failed; }
+  const std::string& Error() const { return m_error; }
+
+  // Puts every output in place in the order added. False (everything as it
+  // was before, Error() says why) when the run failed or an output cannot
+  // be put in place.
+  bool Commit();
+  bool Committed() const { return m_committed; }
+  // Removes the temporary files and the folders the run made.
+  void Abandon();
+
+  const std::vector<std::unique_ptr<Output>>& Outputs() const { return m_outputs; }
+  int Count() const { return static_cast<int>(m_outputs.size()); }
+  // "wanted -> name" for every output that took another name.
+  std::vector<std::string> RenamedOutputs() const;
+
+  // Whether path is a temporary file of a live run (for SafeFile), and
+  // whether a live run protects the file at path.
+  static bool IsRunTemporary(const std::string& path);
+  static bool IsProtectedByRun(const std::string& path);
+
+ private:
+  struct Placed;
+  bool NameIsFree(const std::string& canonicalFolder, const std::string& name) const;
+  std::string FreeName(const std::string& canonicalFolder, const std::string& wanted) const;
+  bool NextFreeName(Output& output) const;
+  const Output* Stage(Kind kind, const std::string& folder, const std::string& name, int mode);
+  bool PutInPlace(Output& output, std::vector<Placed>& placed);
+  void TakeBack(std::vector<Placed>& placed);
+
+  std::vector<std::unique_ptr<Output>> m_outputs;
+  std::vector<std::string> m_reserved;          // canonical paths the outputs will take
+  std::vector<FileIdentity> m_protected;        // protected files that exist
+  std::vector<std::string> m_protectedMissing;  // canonical paths of protected files that do not
+  std::vector<std::string> m_madeFolders;
+  bool m_failed = false;
+  bool m_committed = false;
+  std::string m_error;
+};
+
+}  // namespace platform

@@ -1,0 +1,375 @@
+// Every command that writes files into a user's folder, driven as the user
+// drives it, over one table: its outputs never replace a file that is there
+// (a listed file or a chosen input under each output name, also when the
+// list names the files through a symbolic link to their folder), and a
+// Cancel at any step of its progress, or a write that fails half-way,
+// leaves every file and the list exactly as they were.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "batch/commands/batch_command_ids.h"
+#include "batch_fixture.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/group/file_group.h"
+#include "filelist/imports/fft_samples_dialog.h"
+#include "picking/mute/dlg_mute.h"
+#include "picking/picking_command_ids.h"
+#include "platform/output_gate.h"
+#include "processing/processing_command_ids.h"
+#include "support/full_disk.h"
+#include "support/view_harness.h"
+#include "surfacewave/surfacewave_command_ids.h"
+
+namespace output_gate_writers {
+
+using batchtest::MakeRecord;
+using batchtest::WriteRecord;
+namespace fs = std::filesystem;
+
+// Every entry under a folder (hidden ones too) with its bytes; a link as
+// its target.
+using Files = std::map<std::string, std::string>;
+
+// The inputs: s01 (3 traces of 256 samples) and s02 (3 traces of 1024
+// samples, so that its outputs are the larger ones), 1 ms, receivers 1 m
+// apart from 0, the source 1 m before the first.
+constexpr int kInputSamples[2] = {256, 1024};
+
+// The user of these runs: answers message boxes by their text (the first
+// button for others), and, when asked to, presses Cancel in the progress
+// window at its `cancelAt`-th pump (and says whether it did).
+class WriterUi : public platform::ScriptedUi {
+ public:
+  explicit WriterUi(int cancelAt = 0) : m_left(cancelAt) {}
+  void Answer(const std::string& text, int answer) { m_byText.emplace_back(text, answer); }
+  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+    for (const auto& [part, answer] : m_byText)
+      if (text.find(part) != std::string::npos) {
+        messages.push_back({text, caption, style, answer});
+        return answer;
+      }
+    return platform::ScriptedUi::MessageBox(text, caption, style);
+  }
+  std::uint32_t TickCount() override { return m_now += 1000; }
+  void PumpMessages() override {
+    platform::ScriptedUi::PumpMessages();
+    for (platform::CDialog* d : std::vector<platform::CDialog*>(modeless))
+      if (d->TemplateId() == 267 && d->HasWindow() && m_left > 0 && --m_left == 0) {
+        d->PressButton(platform::IDCANCEL);
+        pressed = true;
+      }
+  }
+  bool Shown(const std::string& part) const {
+    for (const auto& m : messages)
+      if (m.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  bool pressed = false;
+
+ private:
+  int m_left;
+  std::uint32_t m_now = 0;
+  std::vector<std::pair<std::string, int>> m_byText;
+};
+
+enum class Inputs {
+  kList,    // the files of the open list
+  kChosen,  // files chosen in the open dialog
+  kSegy,    // a SEG-Y file opened (File > Open) with its gathers saved as a new list
+};
+
+struct Writer {
+  const char* name;
+  int command;
+  Inputs inputs;
+  // The names the command writes for s01 and s02 (or for the SEG-Y file's
+  // two gathers).
+  std::vector<std::string> outputs;
+  // The user's answers, queued before the command runs.
+  std::function<void(WriterUi&)> answers;
+  bool cancellable = true;      // the command shows progress with Cancel
+  rlim_t fullDiskBytes = 8000;  // a file size between s01's and s02's outputs (or below every output)
+};
+
+void AnswerDialog(platform::ScriptedUi& ui, int templateId, std::map<int, std::string> texts,
+                  std::map<int, int> values = {}) {
+  platform::DialogResponse r;
+  r.templateId = templateId;
+  r.texts = std::move(texts);
+  r.values = std::move(values);
+  ui.QueueDialog(r);
+}
+
+// A big-endian SEG-Y file of IEEE floats: two gathers of three traces of 256 samples.
+std::string SegyFile(float bad = 0.0f) {
+  auto put = [](std::string& b, std::size_t at, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) b[at + k] = static_cast<char>((v >> (8 * (bytes - 1 - k))) & 0xFF);
+  };
+  std::string b(3600, '\0');
+  put(b, 3212, 3, 2);
+  put(b, 3216, 1000, 2);
+  put(b, 3220, 256, 2);
+  put(b, 3224, 5, 2);
+  for (int t = 0; t < 6; ++t) {
+    std::string r(240 + 4 * 256, '\0');
+    put(r, 72, 0, 4);
+    put(r, 80, static_cast<std::uint32_t>(100 * (t % 3) + 100), 4);
+    put(r, 114, 256, 2);
+    put(r, 116, 1000, 2);
+    for (int k = 0; k < 256; ++k) {
+      const float v = t == 4 && k == 7 && bad != 0.0f ? bad : static_cast<float>(t + k % 9);
+      std::uint32_t w;
+      std::memcpy(&w, &v, 4);
+      put(r, 240 + 4 * static_cast<std::size_t>(k), w, 4);
+    }
+    b += r;
+  }
+  return b;
+}
+
+const std::vector<Writer>& Writers() {
+  static const std::vector<Writer> writers = {
+      {"Differential (each file)", ID_GROUP_DIFFERENTIAL_EACH_FILE, Inputs::kList, {"Diff_s01.sg2", "Diff_s02.sg2"},
+       [](WriterUi& ui) { ui.Answer("Apply differential to only selected traces", platform::IDNO); }},
+      {"Truncation (each file)", ID_GROUP_TRUNCATION_EACH_FILE, Inputs::kList, {"Trun_s01.sg2", "Trun_s02.sg2"},
+       [](WriterUi& ui) {
+         ui.Answer("Truncate(Yes) or remove(No)", platform::IDYES);
+         AnswerDialog(ui, 329, {{1380, "50"}});
+         ui.Answer("Apply truncation to only selected traces", platform::IDNO);
+       }},
+      {"Cross correlation (each file)", ID_GROUP_CROSS_CORRELATION_EACH_FILE, Inputs::kList,
+       {"CC_s01.sg2", "CC_s02.sg2"}, [](WriterUi&) {}},
+      {"Convert all files to text data file", ID_GROUP_CONVERT_FILES_TO_TEXT, Inputs::kList, {"s01.asc", "s02.asc"},
+       [](WriterUi&) {}, true, 30000},
+      {"Mute (apparent velocity) of the file list", ID_GROUP_MUTE_APPARENT_VELOCITY, Inputs::kList,
+       {"MUTE_s01.sg2", "MUTE_s02.sg2"},
+       [](WriterUi& ui) {
+         AnswerDialog(ui, CDlgMuteApparentVelocity::IDD,
+                      {{CDlgMuteApparentVelocity::IDC_MIN_VELOCITY, "0.125"},
+                       {CDlgMuteApparentVelocity::IDC_MAX_VELOCITY, "0.25"}});
+       }},
+      {"Velocity filter (FK) of the file list", ID_VELOCITY_FILTER_FK_FILE_LIST, Inputs::kList,
+       {"FK_s01.sg2", "FK_s02.sg2"}, [](WriterUi& ui) { AnswerDialog(ui, 173, {}); }},
+      {"Reverse(group files) as copies", ID_REVERSE_GROUP_FILES, Inputs::kList, {"Reverse_s01.sg2", "Reverse_s02.sg2"},
+       [](WriterUi& ui) { ui.Answer("Overwrite current files?", platform::IDNO); }},
+      {"Shot cross-correlation gathers (all files)", ID_SCC_GATHERS_FILE_LIST, Inputs::kList,
+       {"s01_ccg.sg2", "s02_ccg.sg2"}, [](WriterUi&) {}},
+      {"Save source and receiver position to files", ID_SAVE_GEOMETRY_TO_FILES, Inputs::kList,
+       {"s01_MOD.sg2", "s02_MOD.sg2"}, [](WriterUi&) {}, false},
+      {"Block dividing", ID_GROUP_BLOCK_DIVIDING, Inputs::kList, {"s01_000.sg2", "s02_000.sg2"},
+       [](WriterUi& ui) {
+         ui.Answer("Connect all files before dividing", platform::IDNO);
+         AnswerDialog(ui, CDlgNumberOfFFTSample::IDD, {},
+                      {{CDlgNumberOfFFTSample::kChoiceIds[5], 1}, {CDlgNumberOfFFTSample::IDC_DIVIDING, 1}});
+       },
+       true, 600},  // blocks of 64 samples: the first does not fit
+      {"Batch auto-correlation", ID_BATCH_AUTO_CORRELATION, Inputs::kChosen, {"s01_AC.sg2", "s02_AC.sg2"},
+       [](WriterUi&) {}},
+      {"Batch cross-correlation", ID_BATCH_CROSS_CORRELATION, Inputs::kChosen, {"CC_s01.sg2", "CC_s02.sg2"},
+       [](WriterUi& ui) { AnswerDialog(ui, 296, {{1326, "0"}}); }},
+      {"Batch conversion to text", ID_BATCH_CONVERT_TO_ASCII, Inputs::kChosen, {"s01.txt", "s02.txt"},
+       [](WriterUi& ui) {
+         ui.Answer("Save CSV file?", platform::IDNO);
+         ui.Answer("Continue ?", platform::IDNO);
+       },
+       true, 30000},
+      {"SEG-Y shot gathers saved as SEG-2 files", 0, Inputs::kSegy,
+       {"WaveformData_Shot_0.sg2", "WaveformData_Shot_1.sg2"}, [](WriterUi&) {}, false, 2000},
+  };
+  return writers;
+}
+
+class OutputGateWriterTest : public testsupport::ViewHarness {
+ protected:
+  void SetUp() override { OpenView(64, 4096); }
+  void TearDown() override {
+    filelist_test::ResetGroup(g_FileGroup);
+    DestroyView();
+  }
+
+  std::string Folder() const { return File("d"); }
+  std::string Input(int k) const { return platform::Format("s%02d.sg2", k + 1); }
+
+  // A fresh folder d with the inputs and, when `taken`, a file (a copy of
+  // s01) under every output name; the list (or the chosen files) names
+  // them all, through the link "l" to d when `linked`. The record shown
+  // has trace 0 selected.
+  void Prepare(const Writer& w, bool taken, bool linked) {
+    filelist_test::ResetGroup(g_FileGroup);
+    fs::remove_all(Folder());
+    fs::remove_all(File("l"));
+    platform::MakeFolders(Folder());
+    std::vector<std::string> names;
+    for (int k = 0; k < 2; ++k) {
+      const int samples = kInputSamples[k];
+      ASSERT_TRUE(WriteRecord(Folder() + "/" + Input(k), MakeRecord(3, samples, 1000.0f, [k](int t, int j) {
+                                return static_cast<float>((k + 1) * std::sin(0.05 * j * (t + 1)) + t);
+                              }, 0, -100)));
+      if (w.inputs != Inputs::kSegy) names.push_back(Input(k));
+    }
+    if (w.inputs == Inputs::kSegy) testsupport::WriteFileBytes(Folder() + "/line.sgy", SegyFile());
+    if (taken)
+      for (const std::string& out : w.outputs) {
+        fs::copy_file(Folder() + "/" + Input(0), Folder() + "/" + out);
+        names.push_back(out);
+      }
+    std::string listFolder = Folder();
+    if (linked) {
+      ASSERT_EQ(::symlink(Folder().c_str(), File("l").c_str()), 0);
+      listFolder = File("l");
+    }
+    m_chosen.clear();
+    if (w.inputs == Inputs::kChosen)
+      for (const std::string& n : names) m_chosen.push_back(listFolder + "/" + n);
+    else
+      filelist_test::ListLine(g_FileGroup, names, listFolder);
+    Load(3, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
+    parameter.pi_selected[0] = 1;
+  }
+
+  void RunWriter(const Writer& w, WriterUi& answering) {
+    if (w.inputs == Inputs::kChosen) answering.QueueFiles(m_chosen);
+    w.answers(answering);
+    platform::Ui* previous = platform::SetUi(&answering);
+    if (w.inputs == Inputs::kSegy)
+      doc->OnOpenDocument(Folder() + "/line.sgy");
+    else
+      Run(w.command);
+    platform::SetUi(previous);
+  }
+
+  static Files Take(const std::string& folder) {
+    Files files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      const std::string name = e.path().lexically_relative(folder).string();
+      files[name] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+                    : e.is_regular_file() ? testsupport::ReadFileBytes(e.path().string())
+                                          : std::string("<folder>");
+    }
+    return files;
+  }
+  // The names of the files that differ from `before` (for a failure's text).
+  std::string Changes(const Files& before) const {
+    const Files now = Take(Folder());
+    std::string text;
+    for (const auto& [name, bytes] : now)
+      if (!before.count(name) || before.at(name) != bytes) text += "\n  changed or new: " + name;
+    for (const auto& [name, bytes] : before)
+      if (!now.count(name)) text += "\n  gone: " + name;
+    return text;
+  }
+  static std::vector<std::string> List() {
+    std::vector<std::string> names;
+    for (int i = 0; i < g_FileGroup.nFiles; ++i) names.push_back(g_FileGroup.ResolveFilePath(i));
+    return names;
+  }
+
+  std::vector<std::string> m_chosen;
+};
+
+// A file under every output name (listed, or chosen as an input), through
+// the folder's own path or a link to it: every file keeps its bytes, the
+// outputs go to other names, and the list names every file once.
+TEST_F(OutputGateWriterTest, NoOutputReplacesAListedOrChosenFileEvenThroughALink) {
+  for (const Writer& w : Writers()) {
+    for (bool linked : {false, true}) {
+      const std::string label = std::string(w.name) + (linked ? " (list through a link)" : "");
+      Prepare(w, true, linked);
+      const Files before = Take(Folder());
+      WriterUi user;
+      RunWriter(w, user);
+      EXPECT_EQ(user.PendingDialogs(), 0u) << label;
+      const Files after = Take(Folder());
+      for (const auto& [name, bytes] : before) {
+        const auto it = after.find(name);
+        ASSERT_NE(it, after.end()) << label << ": " << name << " is gone";
+        EXPECT_TRUE(it->second == bytes) << label << ": " << name << " was replaced";
+      }
+      int written = 0;
+      for (const auto& [name, bytes] : after) {
+        EXPECT_NE(name.rfind(".marlock-", 0), 0u) << label << ": a temporary file stays: " << name;
+        if (!before.count(name)) ++written;
+      }
+      EXPECT_GE(written, 2) << label << ": " << (user.messages.empty() ? "" : user.LastMessage());
+      std::set<platform::FileIdentity> listed;
+      for (const std::string& path : List()) {
+        platform::FileIdentity id;
+        EXPECT_TRUE(platform::IdentityOf(path, id)) << label << ": the list names a missing file " << path;
+        EXPECT_TRUE(listed.insert(id).second) << label << ": the list names " << path << " twice";
+      }
+    }
+  }
+}
+
+// Cancel at each step of the progress, and a write that fails half-way
+// (the larger file's output does not fit): every file and the list stay as
+// they were, and no temporary file is left.
+TEST_F(OutputGateWriterTest, CancelAtAnyStepOrAFailedWriteLeavesTheFilesAndTheListAsTheyWere) {
+  for (const Writer& w : Writers()) {
+    int cancelled = 0;
+    for (int at = 1; at < 200 && w.cancellable; ++at) {
+      Prepare(w, false, false);
+      const Files before = Take(Folder());
+      const std::vector<std::string> list = List();
+      WriterUi cancelling(at);
+      RunWriter(w, cancelling);
+      if (!cancelling.pressed) break;  // the command ran to its end before this step
+      ++cancelled;
+      EXPECT_TRUE(Take(Folder()) == before) << w.name << ": Cancel at step " << at << Changes(before);
+      EXPECT_EQ(List(), list) << w.name << ": Cancel at step " << at;
+    }
+    if (w.cancellable) {
+      EXPECT_GE(cancelled, 1) << w.name << ": Cancel was never offered";
+    }
+
+    Prepare(w, false, false);
+    const Files before = Take(Folder());
+    const std::vector<std::string> list = List();
+    WriterUi user;
+    {
+      testsupport::FullDisk full(w.fullDiskBytes);
+      RunWriter(w, user);
+    }
+    EXPECT_TRUE(Take(Folder()) == before) << w.name << ": a write that failed" << Changes(before);
+    if (w.inputs != Inputs::kSegy) {
+      EXPECT_EQ(List(), list) << w.name << ": a write that failed";
+    }
+    EXPECT_TRUE(user.Shown("could not be written") || user.Shown("cannot be written")) << w.name;
+  }
+}
+
+}  // namespace output_gate_writers
+
+namespace output_gate_writers {
+
+// A SEG-Y file refused for a sample that is not a number writes none of its
+// gathers and leaves the list as it was, even when the gathers before the
+// bad one could be written.
+TEST_F(OutputGateWriterTest, ARefusedSegyFileWritesNoGatherAndKeepsTheList) {
+  const Writer& segy = Writers().back();
+  ASSERT_EQ(segy.inputs, Inputs::kSegy);
+  Prepare(segy, true, false);
+  testsupport::WriteFileBytes(Folder() + "/line.sgy", SegyFile(std::nanf("")));
+  const Files before = Take(Folder());
+  const std::vector<std::string> list = List();
+  WriterUi user;
+  RunWriter(segy, user);
+  // The reader's log tells what was read, whatever came of it.
+  Files after = Take(Folder());
+  after.erase("segy_read.txt");
+  EXPECT_TRUE(after == before) << Changes(before);
+  EXPECT_EQ(List(), list);
+  EXPECT_EQ(Count(), 3) << "the traces in memory stay";
+}
+
+}  // namespace output_gate_writers

@@ -1,0 +1,170 @@
+// The output gate on its own: outputs never replace a file that is there
+// (also one that appears while the run works, or one reached through a
+// link), take the next free name instead, are put in place only at commit,
+// and a run that is abandoned or fails part way leaves the folder exactly
+// as it was. Rewrites replace just the file asked for.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/output_gate.h"
+#include "platform/safe_file.h"
+#include "platform/text.h"
+#include "support/temp_home.h"
+
+using platform::OutputRun;
+
+namespace {
+
+class OutputGateTest : public testsupport::TempHomeTest {
+ protected:
+  std::string P(const std::string& name) const { return home.Path(name); }
+  // Every entry of the folder (hidden ones too) with its bytes.
+  std::map<std::string, std::string> Folder(const std::string& folder = std::string()) const {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? home.Home() : folder))
+      entries[e.path().filename().string()] =
+          e.is_regular_file() ? testsupport::ReadFileBytes(e.path().string()) : std::string("<other>");
+    return entries;
+  }
+  static auto Text(const std::string& text) {
+    return [text](const std::string& path) { return platform::WriteFileAtomically(path, text, nullptr); };
+  }
+};
+
+TEST_F(OutputGateTest, NewOutputsTakeTheNextFreeNameAndAppearOnlyAtCommit) {
+  testsupport::WriteFileBytes(P("Diff_s01.sg2"), "user");
+  testsupport::WriteFileBytes(P("Diff_s01_1.sg2"), "user too");
+  ASSERT_EQ(::symlink(P("absent.sg2").c_str(), P("dangling.sg2").c_str()), 0);
+  const auto before = Folder();
+  OutputRun run;
+  const auto* a = run.WriteNew(home.Home(), "Diff_s01.sg2", Text("a"));
+  const auto* b = run.WriteNew(home.Home(), "Diff_s02.sg2", Text("b"));
+  const auto* c = run.WriteNew(home.Home(), "Diff_s02.sg2", Text("c"));  // the run's own name again
+  const auto* d = run.WriteNew(home.Home(), "dangling.sg2", Text("d"));
+  ASSERT_TRUE(a && b && c && d) << run.Error();
+  EXPECT_EQ(a->name, "Diff_s01_2.sg2");
+  EXPECT_EQ(b->name, "Diff_s02.sg2");
+  EXPECT_EQ(c->name, "Diff_s02_1.sg2");
+  EXPECT_EQ(d->name, "dangling_1.sg2");
+  // Nothing of the run is visible under a final name before the commit.
+  for (const auto& [name, bytes] : Folder()) {
+    if (!before.count(name)) {
+      EXPECT_EQ(name.rfind(".marlock-", 0), 0u) << name;
+    }
+  }
+  // A file that appears meanwhile under a name the run chose is kept.
+  testsupport::WriteFileBytes(P("Diff_s02.sg2"), "other program");
+  ASSERT_TRUE(run.Commit()) << run.Error();
+  auto after = Folder();
+  EXPECT_EQ(after["Diff_s01.sg2"], "user");
+  EXPECT_EQ(after["Diff_s01_1.sg2"], "user too");
+  EXPECT_EQ(after["Diff_s01_2.sg2"], "a");
+  EXPECT_EQ(after["Diff_s02.sg2"], "other program");
+  EXPECT_EQ(b->name, "Diff_s02_2.sg2");
+  EXPECT_EQ(after["Diff_s02_2.sg2"], "b");
+  EXPECT_EQ(after["Diff_s02_1.sg2"], "c");
+  EXPECT_TRUE(std::filesystem::is_symlink(P("dangling.sg2")));
+  EXPECT_EQ(after.size(), before.size() + 5);  // the four outputs and the other file; no temporary
+  EXPECT_EQ(run.RenamedOutputs().size(), 4u);
+}
+
+// Two programs saving numbered records into one folder: the record saved by
+// the other meanwhile is kept, and this one takes the next free number.
+TEST_F(OutputGateTest, ANumberedOutputTakesTheNextNumberWhenItsNameIsTakenMeanwhile) {
+  testsupport::WriteFileBytes(P("rlaa0001.sg2"), "earlier line");
+  const auto names = [](int k) { return k < 9999 ? platform::Format("rlaa%04d.sg2", 1 + k) : std::string(); };
+  OutputRun run;
+  const auto* out = run.AddNumbered(home.Home(), names);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->name, "rlaa0002.sg2");
+  ASSERT_TRUE(run.Write(out, Text("this record")));
+  testsupport::WriteFileBytes(P("rlaa0002.sg2"), "the other program's record");
+  ASSERT_TRUE(run.Commit()) << run.Error();
+  EXPECT_EQ(out->name, "rlaa0003.sg2");
+  EXPECT_EQ(out->number, 2);
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0002.sg2")), "the other program's record");
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0003.sg2")), "this record");
+  EXPECT_EQ(testsupport::ReadFileBytes(P("rlaa0001.sg2")), "earlier line");
+}
+
+TEST_F(OutputGateTest, AbandonFailureAndAFailedCommitLeaveTheFolderAsItWas) {
+  testsupport::WriteFileBytes(P("listed.sg2"), "listed");
+  testsupport::WriteFileBytes(P("shown.sg2"), "shown");
+  const auto before = Folder();
+  {  // abandoned by its destructor, with a folder it made
+    OutputRun run;
+    ASSERT_TRUE(run.MakeFolder(P("made/deeper")));
+    ASSERT_TRUE(run.WriteNew(P("made/deeper"), "x.sg2", Text("x")));
+    ASSERT_TRUE(run.WriteNew(home.Home(), "y.sg2", Text("y")));
+  }
+  EXPECT_EQ(Folder(), before);
+  {  // a writer that fails: nothing commits
+    OutputRun run;
+    ASSERT_TRUE(run.WriteNew(home.Home(), "y.sg2", Text("y")));
+    EXPECT_FALSE(run.WriteNew(home.Home(), "z.sg2", [](const std::string&) -> bool { throw std::runtime_error("full"); }));
+    EXPECT_NE(run.Error().find("full"), std::string::npos);
+    EXPECT_FALSE(run.Commit());
+  }
+  EXPECT_EQ(Folder(), before);
+  {  // the last output cannot be put in place: the earlier ones are taken back, the rewrite undone
+    OutputRun run;
+    const auto* rewrite = run.Rewrite(P("shown.sg2"));
+    ASSERT_TRUE(run.Write(rewrite, Text("rewritten")));
+    ASSERT_TRUE(run.WriteNew(home.Home(), "n.sg2", Text("n")));
+    const auto* last = run.Rewrite(P("listed.sg2"));
+    ASSERT_TRUE(run.Write(last, Text("l")));
+    // The file is replaced by another one before the commit: not rewritten.
+    ASSERT_EQ(::unlink(P("listed.sg2").c_str()), 0);
+    testsupport::WriteFileBytes(P("listed.sg2"), "listed");
+    EXPECT_FALSE(run.Commit());
+    EXPECT_NE(run.Error().find("changed or replaced"), std::string::npos);
+  }
+  EXPECT_EQ(Folder(), before);
+}
+
+TEST_F(OutputGateTest, ARewriteReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+  std::filesystem::create_directories(P("data"));
+  testsupport::WriteFileBytes(P("data/s01.sg2"), "old");
+  ASSERT_EQ(::chmod(P("data/s01.sg2").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(P("data").c_str(), P("link").c_str()), 0);
+  OutputRun run;
+  const auto* out = run.Rewrite(P("link/s01.sg2"));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->Path(), P("link/s01.sg2"));
+  ASSERT_TRUE(run.Write(out, Text("new")));
+  ASSERT_TRUE(run.Commit()) << run.Error();
+  EXPECT_EQ(testsupport::ReadFileBytes(P("data/s01.sg2")), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(P("data/s01.sg2").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Folder(P("data")).size(), 1u);
+}
+
+TEST_F(OutputGateTest, WhileARunLivesAFileItProtectsIsNotReplacedByAnyWriter) {
+  std::filesystem::create_directories(P("data"));
+  testsupport::WriteFileBytes(P("data/energy.txt"), "input");
+  ASSERT_EQ(::symlink(P("data").c_str(), P("link").c_str()), 0);
+  {
+    OutputRun run;
+    run.Protect(P("link/energy.txt"));  // named through a link
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(P("data/energy.txt"), "log", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(platform::SameFile(P("link/energy.txt"), P("data/energy.txt")));
+    // The run's own outputs name it neither.
+    const auto* out = run.Add(P("link"), "energy.txt");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->name, "energy_1.txt");
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "input");
+  // Without a run, a log replaces its own file as before.
+  EXPECT_TRUE(platform::WriteFileAtomically(P("data/energy.txt"), "log", nullptr));
+  EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "log");
+}
+
+}  // namespace
