@@ -81,7 +81,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   const bool loaded = parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr;
   int B = 0;
   switch (g_nDisplayMode) {
-    case 0: {
+    case kDisplayTraces: {
       if (parameter.i_data_domain == 0 && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
         g_DisplayHooks.resetQuickMaswKeys();
       contour.i_reverse = bColoring == 1 ? 1 : -1;
@@ -123,15 +123,15 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
         g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
       break;
     }
-    case 1:
+    case kDisplayVelocityModel:
       BuildColourTables();
       B = DrawVelocityModel(dc, 0, YORG_0, 0);
       break;
-    case 3:
-    case 4:
+    case kDisplayGeometry:
+    case kDisplayArrayGeometry:
       DrawGeometryDisplay(dc, g_nDisplayMode);
       break;
-    case 5:
+    case kDisplayGpsMap:
       if (g_DisplayHooks.drawGpsMap) {
         const bool giveRect = g_bExporting == 0 && m_bGpsMapRectGiven == 0;
         g_DisplayHooks.drawGpsMap(*this, dc, giveRect);
@@ -144,7 +144,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   }
 
   // Data title below the plot.
-  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == 0 || g_nDisplayMode == 1)) {
+  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == kDisplayTraces || g_nDisplayMode == kDisplayVelocityModel)) {
     CPlotFont plotFont;
     Font font;
     plotFont.CreateNormalFont(font, g_iLanguage);

@@ -117,7 +117,7 @@ class WizardProcedures : public FieldProcedures {
   }
   void TearDown() override {
     g_PickDataSet.Clear();
-    g_nDisplayMode = 0;  // the 2-D analysis leaves the gathers shown
+    g_nDisplayMode = kDisplayTraces;  // the 2-D analysis leaves the gathers shown
     g_FileGroup.bGroupBrowsing = 0;
     FieldProcedures::TearDown();
   }

@@ -44,7 +44,7 @@ class DisplayTest : public ::testing::Test {
     g_iFirstSample = 0;
     g_iClip = 1;
     g_nMouseMode = kMouseNone;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     g_bLongUnits = 0;
     g_bNanoseconds = 0;
     g_bInverseTimeLabels = 0;

@@ -13,7 +13,7 @@ class ModelPlotTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     contour = CColorContour();
-    g_nDisplayMode = 1;
+    g_nDisplayMode = kDisplayVelocityModel;
     g_nContourSource = 1;
     g_fDistanceStep = 10.0f;
     g_fTimeStep = 5.0f;

@@ -83,7 +83,7 @@ TEST_F(StatusLineTest, TheMouseReadOutAndTheAxisTitleFollowTheDataInMemory) {
     LoadRecord(4, 200, 100, 1000.0f, [](int t, int j) { return std::sin(0.2f * j + t); });
     parameter.i_data_kind = c.kind;
     SetDomain(c.domain);
-    g_nDisplayMode = 3;  // the geometry of the group is shown
+    g_nDisplayMode = kDisplayGeometry;  // the geometry of the group is shown
     ASSERT_TRUE(view->m_commands.Execute(ID_DISPLAY_WAVEFORM_DATA));
     const auto dc = Paint();
     EXPECT_NE(dc.FindText(c.title), nullptr);

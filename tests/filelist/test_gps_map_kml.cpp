@@ -301,7 +301,7 @@ class GpsCommandTest : public testsupport::ViewHarness {
   void SetUp() override {
     ResetGroup(g_FileGroup);
     OpenView(16, 64);
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     g_nMouseMode = kMouseNone;
     folder = File("gps line");
   }
@@ -311,7 +311,7 @@ class GpsCommandTest : public testsupport::ViewHarness {
     g_FileGroup.gpsPoints.clear();
     g_FileGroup.bGpsBoundsValid = 0;
     g_FileGroup.nPickedPoints = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     g_nMouseMode = kMouseNone;
   }
   void List(int files) {
@@ -335,7 +335,7 @@ TEST_F(GpsCommandTest, WithoutFilesTheCommandDoesNothing) {
   view->OnGetGpsDataSaveKml();
   EXPECT_TRUE(ui().messages.empty());
   EXPECT_FALSE(platform::FolderExists(folder));
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
 }
 
 TEST_F(GpsCommandTest, OnePositionWritesTheFilesButShowsNoMap) {
@@ -344,7 +344,7 @@ TEST_F(GpsCommandTest, OnePositionWritesTheFilesButShowsNoMap) {
   EXPECT_TRUE(Run(ID_GET_GPS_DATA_SAVE_KML));
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.txt")));
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
   EXPECT_EQ(g_nMouseMode, kMouseNone);
 }
 
@@ -352,7 +352,7 @@ TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowT
   List(3);
   ui().QueueAnswer(platform::IDNO);
   ASSERT_TRUE(Run(ID_GET_GPS_DATA_SAVE_KML));
-  EXPECT_EQ(g_nDisplayMode, 5);
+  EXPECT_EQ(g_nDisplayMode, kDisplayGpsMap);
   EXPECT_EQ(g_nMouseMode, kMouseSurveyLine);
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_FALSE(Enabled(ID_GPS_SET_DISTANCE));

@@ -36,7 +36,7 @@ class ListCommandTest : public testsupport::ViewHarness {
     ResetGroup(g_FileGroup);
     OpenView(128, 256);
     g_iFirstTrace = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     folder = File("測線 1");
     names = WriteLine(folder);
     CFileGroup g;
@@ -290,7 +290,7 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   ASSERT_EQ(Open(List()), 1);
   ui().QueueAnswer(platform::IDOK);
   Run(ID_SET_UP_GEOMETRY);
-  EXPECT_EQ(g_nDisplayMode, 3);
+  EXPECT_EQ(g_nDisplayMode, kDisplayGeometry);
   EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
   EXPECT_TRUE(MessageShown("No. of sources = 10"));
   EXPECT_TRUE(MessageShown("240 of 240 shot gather traces input"));

@@ -71,7 +71,7 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
   view->m_bFitRequest = 0;
   XORG_0 = YORG_0 = 300;
   g_iFirstTrace = g_iFirstSample = 0;
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   g_nMouseMode = kMouseNone;
   // 24 traces 2 m apart, 160 samples of 1 ms: a smooth field that crosses
   // many bands both ways.

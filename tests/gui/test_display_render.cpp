@@ -46,7 +46,7 @@ TEST(DisplayRender, TracesAndAxisFrameLandOnTheirPixels) {
   view->m_bFitRequest = 0;
   XORG_0 = YORG_0 = 300;
   g_iFirstTrace = g_iFirstSample = 0;
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   g_nMouseMode = kMouseNone;
   contour.i_plot_kind = -3;
 

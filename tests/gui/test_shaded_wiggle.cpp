@@ -53,7 +53,7 @@ struct ShadedTrace {
     view->ITriggerPlot = -1;
     XORG_0 = YORG_0 = 300;
     g_iFirstTrace = g_iFirstSample = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     g_nMouseMode = kMouseNone;
     g_iClip = 1;
     contour.i_plot_kind = -3;

@@ -54,7 +54,7 @@ class ImagingTest : public modellingtest::ModellingTest {
     g_ReverseTimeMigrationDefaults = CReverseTimeMigrationDefaults{};
     g_ModelGrids.wavefield = CModelGrid{};
     g_nContourSource = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
   }
 
   // Installs `traces` traces of `samples` samples every dtMs, receivers

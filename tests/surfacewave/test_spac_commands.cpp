@@ -133,7 +133,7 @@ TEST_F(SpacCommandTest, ACancelledOrImpossibleArrayChangesNothing) {
   EXPECT_EQ(Row(5), before);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
   EXPECT_EQ(parameter.i_data_kind, 0);
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
 }
 
 TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) {

@@ -169,7 +169,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   ResetDataExtents();
   g.iGatherKind = 3;
   g.bGatherBrowsing = 0;
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   Invalidate();
 }
 
@@ -209,7 +209,7 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   InstallGroupGather(g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile));
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
