@@ -64,13 +64,13 @@ void ClearNewRows(const CNewRecord& r, int first, int count) {
   for (int i = first; i < count; ++i) {
     const int samples = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
     parameter.pf_max_amplitude[i] = r.peaks ? r.peaks[i - first] : PeakAbsolute(s.ppData[i], samples);
-    if (parameter.i_data_domain >= 2 && s.ppDataStack && parameter.pf_max_amplitude_im)
+    if (parameter.i_data_domain >= kDomainFk && s.ppDataStack && parameter.pf_max_amplitude_im)
       parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], samples);
   }
   parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < count; ++i) {
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
-    if (parameter.i_data_domain >= 2 && parameter.pf_max_amplitude_im)
+    if (parameter.i_data_domain >= kDomainFk && parameter.pf_max_amplitude_im)
       parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude_im[i]);
   }
 }
@@ -85,9 +85,9 @@ void SetKind(const CRecordKind& kind) {
 
 CRecordKind KindOfTag(const std::string& note) {
   CRecordKind kind;
-  if (note.find("PHASEVELOCITY") != std::string::npos) kind = {1, 1, 2};
-  else if (note.find("COHERENCE") != std::string::npos) kind = {2, 2, 0};
-  else if (note.find("SPECTRUM") != std::string::npos) kind = {3, 1, 0};
+  if (note.find("PHASEVELOCITY") != std::string::npos) kind = {kDataPhaseVelocity, kDomainFrequency, 2};
+  else if (note.find("COHERENCE") != std::string::npos) kind = {kDataCoherence, kDomainFk, 0};
+  else if (note.find("SPECTRUM") != std::string::npos) kind = {kDataSpectrum, kDomainFrequency, 0};
   return kind;
 }
 
@@ -152,8 +152,8 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   else g_nTracesBeforeFk = 0;
   if (fromFile) {
     // Waveforms are drawn as waveforms are; phase-velocity images normalised.
-    if (parameter.i_data_kind == 0) parameter.i_normalize = g_iWaveformNormalize;
-    if (parameter.i_data_kind == 1) parameter.i_normalize = 1;
+    if (parameter.i_data_kind == kDataWaveform) parameter.i_normalize = g_iWaveformNormalize;
+    if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_normalize = 1;
     if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
     g_interactiveBpf.ResetForNewData();
     s.bDataModified = 0;
@@ -190,7 +190,7 @@ void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
   // data (and the VSP reflector, fitted to one record) drop them.
   CTheoreticalTraveltime* model = m_pTheoreticalTraveltime.get();
   if (!model || model->computed != 1) return;
-  const bool waveforms = parameter.i_data_kind == 0 && parameter.i_data_domain == 0;
+  const bool waveforms = parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime;
   if (waveforms && (model->nCurves == 3 || model->mode == 1)) model->ComputeAll(count);
   else model->computed = 0;
 }

@@ -126,7 +126,7 @@ bool MoveTraceRows(const std::vector<int>& from, int count) {
       std::vector<int> length(static_cast<std::size_t>(count));
       for (int i = 0; i < count; ++i) length[static_cast<std::size_t>(i)] = TraceRowLength(i);
       PermuteRows(s.ppData, order, length);
-      if (parameter.i_data_domain >= 2 && s.ppDataStack) PermuteRows(s.ppDataStack, order, length);
+      if (parameter.i_data_domain >= kDomainFk && s.ppDataStack) PermuteRows(s.ppDataStack, order, length);
     }
     PermuteValues(s.pHeaders, order);
     PermuteValues(s.pHeadersXY, order);

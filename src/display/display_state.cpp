@@ -19,5 +19,5 @@ float g_fCustomGain = -1.0f;
 
 void SetNormalizationChosen(int normalize) {
   parameter.i_normalize = normalize;
-  if (parameter.i_data_kind == 0 && parameter.i_data_domain == 0) g_iWaveformNormalize = normalize;
+  if (parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime) g_iWaveformNormalize = normalize;
 }

@@ -82,10 +82,10 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   int B = 0;
   switch (g_nDisplayMode) {
     case kDisplayTraces: {
-      if (parameter.i_data_domain == 0 && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
+      if (parameter.i_data_domain == kDomainTime && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
         g_DisplayHooks.resetQuickMaswKeys();
       contour.i_reverse = bColoring == 1 ? 1 : -1;
-      if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+      if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_data_domain = kDomainFrequency;
       g_fTriggerOffset = ITriggerPlot == 1 && loaded ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
       parameter.i_traces_shown = std::min(parameter.i_traces_shown, parameter.i_number_of_traces);
       // Readers and commands that set a new window set its start; the first
@@ -110,12 +110,12 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       if (loaded) {
         if ((g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseAmplitudeReading || g_nMouseMode == kMouseVelocityLine) && m_bShowPicks == 1) {
           if (m_iPickDomain == parameter.i_data_domain) DrawPickOverlay(dc, X, Y);
-          else if (parameter.i_data_domain == 1 && (m_iPickDomain == 2 || m_iPickDomain == 3))
+          else if (parameter.i_data_domain == kDomainFrequency && (m_iPickDomain == 2 || m_iPickDomain == 3))
             DrawPickOverlay(dc, XORG_0, YORG_0);
         }
         DrawTheoreticalTraveltimes(dc, X, Y);
       }
-      if (parameter.i_data_kind == 1 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
+      if (parameter.i_data_kind == kDataPhaseVelocity && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
         g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
       if (g_nMouseMode == kMouseTwoLayerModel && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
       // The filter test is a tool on the screen: printouts and images leave it out.
@@ -153,13 +153,13 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
     char line[1024];
     std::string second;
     if (g_iLanguage == 1) {
-      if (kind == 1) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
-      else if (kind == 2) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
+      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
+      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
       else std::snprintf(line, sizeof line, "%s", (g_csDataTitle2.empty() ? g_csDataTitle : g_csDataTitle2).c_str());
     } else {
       const std::string& title = m_bUseSecondTitle == 1 ? g_csDataTitle2 : g_csDataTitle;
-      if (kind == 1) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
-      else if (kind == 2) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
+      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
+      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
       else {
         std::snprintf(line, sizeof line, "%s", g_csDataTitle.c_str());
         second = g_csDataTitle2;

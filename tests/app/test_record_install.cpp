@@ -115,8 +115,8 @@ class RecordInstallTest : public apptest::AppHarness {
       parameter.pi_pick_flag[i] = 2;
     }
     view->m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 5.0f);
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
+    parameter.i_data_kind = kDataPhaseVelocity;
+    parameter.i_data_domain = kDomainFrequency;
     parameter.i_display_variant = 2;
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
@@ -152,8 +152,8 @@ class RecordInstallTest : public apptest::AppHarness {
         EXPECT_LT(parameter.pf_pick[i], 0.0f) << "a pick of the record before";
     }
     if (fromFile) {
-      EXPECT_EQ(parameter.i_data_kind, 0);
-      EXPECT_EQ(parameter.i_data_domain, 0);
+      EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
+      EXPECT_EQ(parameter.i_data_domain, kDomainTime);
     }
     EXPECT_EQ(g_bNanoseconds, 0);
     EXPECT_EQ(view->m_AmplitudeReadings->bArrivalsLoaded, 0);

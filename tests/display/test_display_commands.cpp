@@ -53,10 +53,10 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
          EXPECT_FLOAT_EQ(g_fModelAmplitude, 75.0f);
          EXPECT_FLOAT_EQ(parameter.display_set[0].vscale, 0.015f);
        }},
-      {"enlarge phase velocity", ID_ENLARGE_AMPLITUDE, [] { parameter.i_data_kind = 1; },
+      {"enlarge phase velocity", ID_ENLARGE_AMPLITUDE, [] { parameter.i_data_kind = kDataPhaseVelocity; },
        [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.0105f); }},
       {"reduce", ID_REDUCE_AMPLITUDE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.01f / 1.5f); }},
-      {"enlarge fast", ID_ENLARGE_AMPLITUDE_FAST, [] { parameter.i_data_kind = 1; },
+      {"enlarge fast", ID_ENLARGE_AMPLITUDE_FAST, [] { parameter.i_data_kind = kDataPhaseVelocity; },
        [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.050625f); }},
       {"reduce fast", ID_REDUCE_AMPLITUDE_FAST, [] {}, [] { EXPECT_FLOAT_EQ(g_fModelAmplitude, 50.0f / 5.0625f); }},
       {"horizontal", ID_ENLARGE_HORIZONTAL_SCALE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.hscale, 3.0f); }},
@@ -147,20 +147,20 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
       // A phase-velocity image keeps its own axes.
       {"waveform data", ID_DISPLAY_WAVEFORM_DATA, [] {
          g_nDisplayMode = kDisplayGeometry;
-         parameter.i_data_kind = 1;
-         parameter.i_data_domain = 1;
+         parameter.i_data_kind = kDataPhaseVelocity;
+         parameter.i_data_domain = kDomainFrequency;
          g_bInverseTimeLabels = 1;
        },
        [] {
          EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
-         EXPECT_EQ(parameter.i_data_kind, 1);
-         EXPECT_EQ(parameter.i_data_domain, 1);
+         EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
+         EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
          EXPECT_EQ(g_bInverseTimeLabels, 0);
        }},
       {"coherence data", ID_DISPLAY_WAVEFORM_DATA, [] { g_DisplayCommandHooks.groupCoherence = [] { return 1; }; },
        [] {
-         EXPECT_EQ(parameter.i_data_kind, 2);
-         EXPECT_EQ(parameter.i_data_domain, 2);
+         EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
+         EXPECT_EQ(parameter.i_data_domain, kDomainFk);
        }},
       {"geometry", ID_DISPLAY_GEOMETRY, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGeometry); }},
       {"array geometry", ID_DISPLAY_GEOMETRY, [] { g_DisplayCommandHooks.holdsArrayGeometry = [] { return true; }; },
@@ -234,7 +234,7 @@ TEST_F(DisplayCommandsTest, EnableAndCheckRules) {
       {"plot kind lines differ", ID_PLOT_FINE_COLOR_CONTOUR, [] { contour.i_plot_kind = 1, contour.i_contour_lines = 1; },
        true, 0},
       {"wiggle", ID_PLOT_WIGGLE, [] {}, true, 1},
-      {"windows of frequency data", ID_SHOW_RIGHT_WAVEFORMS, [] { parameter.i_data_domain = 1; }, false, 0},
+      {"windows of frequency data", ID_SHOW_RIGHT_WAVEFORMS, [] { parameter.i_data_domain = kDomainFrequency; }, false, 0},
       {"geometry without group", ID_DISPLAY_GEOMETRY, [] {}, false, 0},
       {"geometry with group", ID_DISPLAY_GEOMETRY, [] {
          g_DisplayCommandHooks.groupNotEmpty = [] { return true; };

@@ -29,7 +29,7 @@ class LookCommandsTest : public DisplayTest {
 TEST_F(LookCommandsTest, ShadeSpectrumSwitchesSpectraBetweenFilledAndLines) {
   LoadShot(6);
   ASSERT_TRUE(Run(ID_SPECTRUM_DFT));
-  ASSERT_EQ(parameter.i_data_domain, 1);
+  ASSERT_EQ(parameter.i_data_domain, kDomainFrequency);
   int shaded = Check(ID_SHADE_SPECTRUM);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(shaded);

@@ -357,10 +357,10 @@ TEST_F(ListCommandTest, TheNextFileAfterAPhaseVelocityImageShowsTheNextRecord) {
   const int samples = parameter.i_samples_shown;
   ASSERT_GT(samples, 0);
   Run(ID_PHASE_VELOCITY_TRANSFORMATION);
-  ASSERT_EQ(parameter.i_data_kind, 1);
+  ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-  EXPECT_EQ(parameter.i_data_kind, 0);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   ASSERT_EQ(Count(), kChannels);
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(parameter.i_traces_shown, 12);

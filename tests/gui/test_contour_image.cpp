@@ -94,7 +94,7 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(ns);
   parameter.b_fixed_range = 0;
-  parameter.i_data_kind = parameter.i_data_domain = 0;
+  parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
   parameter.i_normalize = 1;
   parameter.f_max_amplitude = 1.0f;
   parameter.hscale = 5.0f;      // 800 units for 160 ms

@@ -88,7 +88,7 @@ TEST_F(GroupPolarityTest, OfferedOnlyForSelectedWaveformsAndAList) {
   parameter.ClearSelection();
   EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
   Select({0});
-  parameter.i_data_kind = 1;
+  parameter.i_data_kind = kDataPhaseVelocity;
   EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
 }
 

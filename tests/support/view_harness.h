@@ -64,8 +64,8 @@ class ViewHarness : public ::testing::Test {
     }
     view->InstallReadTraces(traces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
   }
 
   bool Run(int id) { return view->m_commands.Execute(id); }

@@ -131,7 +131,7 @@ void CMarlock95View::BrowseGroupGather(int step) {
   }
   // A spectrum shown before: the gather comes back at the display window of
   // the waveforms.
-  const bool spectrumShown = parameter.i_data_domain == 1;
+  const bool spectrumShown = parameter.i_data_domain == kDomainFrequency;
   // The gather with its picks, picking on or off.
   InstallGroupGather(n, position);
   ResetDataExtents();
@@ -146,7 +146,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   namespace d = view_group_commands_detail;
   CFileGroup& g = g_FileGroup;
   CTraceStore& s = g_TraceStore;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::GetUi().MessageBox("Data is not time domain ! ", "", platform::MB_OK);
     return;
   }

@@ -87,12 +87,12 @@ void CMarlock95View::ScaleAmplitude(float factor) {
 }
 
 void CMarlock95View::EnlargeAmplitude() {
-  ScaleAmplitude(parameter.i_data_kind == 1 ? 1.05f : 1.5f);
+  ScaleAmplitude(parameter.i_data_kind == kDataPhaseVelocity ? 1.05f : 1.5f);
   RepaintUnlessMonitoring();
 }
 
 void CMarlock95View::ReduceAmplitude() {
-  ScaleAmplitude(1.0f / (parameter.i_data_kind == 1 ? 1.05f : 1.5f));
+  ScaleAmplitude(1.0f / (parameter.i_data_kind == kDataPhaseVelocity ? 1.05f : 1.5f));
   RepaintUnlessMonitoring();
 }
 
@@ -284,7 +284,7 @@ void CMarlock95View::RegisterWindowCommands() {
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
   auto windowRule = [](CCmdUI& ui) {
-    ui.Enable(parameter.i_data_domain != 1 || display_commands_detail::GatherBrowsing());
+    ui.Enable(parameter.i_data_domain != kDomainFrequency || display_commands_detail::GatherBrowsing());
   };
   c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
   c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
@@ -316,7 +316,7 @@ void CMarlock95View::RegisterDisplayModeCommands() {
          // coherence list are coherence; a phase-velocity image, coherences
          // or spectra in memory stay what they are.
          const int coherence = g_DisplayCommandHooks.groupCoherence ? g_DisplayCommandHooks.groupCoherence() : 0;
-         if (coherence) parameter.i_data_kind = parameter.i_data_domain = 2;
+         if (coherence) parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
          g_nDisplayMode = kDisplayTraces;
          g_bInverseTimeLabels = 0;
        }),

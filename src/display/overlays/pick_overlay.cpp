@@ -31,7 +31,7 @@ void FilledCircle(Canvas& dc, Point p, int radius) {
   dc.Ellipse(p.x - radius, -p.y + radius, p.x + radius, -p.y - radius);
 }
 
-float TriggerShift() { return parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f; }
+float TriggerShift() { return parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f; }
 
 }  // namespace
 
@@ -42,8 +42,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   const Pen oldPen = dc.GetPen();
   const Brush oldBrush = dc.GetBrush();
 
-  if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != 0 ? 1 : -1;
-  if (parameter.i_data_kind == 1) {
+  if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != kDataWaveform ? 1 : -1;
+  if (parameter.i_data_kind == kDataPhaseVelocity) {
     iTraveltimeSymbol = 1;
     m_fSamePositionTolerance = 0.0001f;
   } else {

@@ -18,7 +18,7 @@ CShownTraces ShownTraces();
 
 // Receiver position of a trace in metres (unrounded for phase-velocity data).
 inline float TracePositionMetres(const CHeader& h, int dataKind) {
-  return dataKind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
+  return dataKind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Plot coordinates are kept within this many logical units of 0 (50 km of

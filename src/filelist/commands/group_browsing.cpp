@@ -26,7 +26,9 @@ int CMarlock95View::ShowGroupFile(int i) {
   CFileGroup& g = g_FileGroup;
   // Waveforms in the time domain unless the file's name says it holds
   // coherences or a phase-velocity image.
-  parameter.i_data_kind = parameter.i_data_domain = parameter.i_display_variant = 0;
+  parameter.i_data_kind = kDataWaveform;
+  parameter.i_data_domain = kDomainTime;
+  parameter.i_display_variant = 0;
   const int n = g.ReadGroupFile(i, GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1);
   // The file is the record shown (none when it could not be read).
   CNewRecord record;
@@ -150,7 +152,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.MergeCurrentPicks();
     }
   }
-  const bool phaseVelocity = parameter.i_data_kind == 1;
+  const bool phaseVelocity = parameter.i_data_kind == kDataPhaseVelocity;
   if (g.bCoherenceData != 1) {
     if (phaseVelocity) view.RestoreUndoSnapshot();
     if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
@@ -194,10 +196,10 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       g_FileListHooks.restoreDownholeFilePicks)
     g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
   if (g.bCoherenceData == 1) {
-    parameter.i_data_kind = parameter.i_data_domain = 2;
+    parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
   } else {
     if (phaseVelocity) view.RestoreDisplayWindow();
-    parameter.i_data_domain = 0;
+    parameter.i_data_domain = kDomainTime;
   }
   view.Invalidate();
 }

@@ -107,9 +107,9 @@ int CFileGroup::AddFilesByDialog() {
   for (const std::string& path : paths) {
     if (path.find(".coh") != std::string::npos || path.find(".COH") != std::string::npos) {
       bCoherenceData = 1;
-      parameter.i_data_kind = parameter.i_data_domain = 2;
+      parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
     } else if (path.find(".pvi") != std::string::npos || path.find(".PVI") != std::string::npos) {
-      parameter.i_data_kind = parameter.i_data_domain = 1;
+      parameter.i_data_kind = parameter.i_data_domain = kDomainFrequency;
     }
     CGroupFileRecord r;
     if (!d::MakeFoundRecord(platform::FolderOf(path), platform::FileNameOf(path), r)) continue;

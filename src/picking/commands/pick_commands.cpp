@@ -32,7 +32,7 @@ int g_bPickTimesInSeconds = 0;
 
 float PickDisplayTimeShift(int triggerPlot) {
   const CTraceStore& s = g_TraceStore;
-  if (parameter.i_data_domain != 0 || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;
+  if (parameter.i_data_domain != kDomainTime || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;
   return triggerPlot == 1 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
 }
 
@@ -61,7 +61,7 @@ void CMarlock95View::RegisterPickCommands() {
   });
   m_commands.On(ID_SAVE_PICK_FILE, [this] { OnSavePickFile(); });
   m_commands.On(ID_OPEN_PICK_FILE, [this] { OnOpenPickFile(); }, [](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == 0 || parameter.i_data_kind == 2));
+    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == kDataWaveform || parameter.i_data_kind == kDataCoherence));
   });
   m_commands.On(ID_OPEN_FIRST_ARRIVAL_FILE, [this] { OnOpenFirstArrivalFile(); });
   m_commands.On(ID_SAVE_FIRST_ARRIVAL_FILE, [this] { OnSaveFirstArrivalFile(); });

@@ -42,7 +42,7 @@ CPickDataSet::CPickTimeRange PickTimeRange(int n) {
   const CHeader* h = g_TraceStore.pHeaders;
   double length = 0.0;
   for (int i = 0; i < n; ++i) length = std::max(length, static_cast<double>(SampleCount(h[i])) * SamplingMs(h[i]));
-  const double start = parameter.i_data_domain == 0 && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
+  const double start = parameter.i_data_domain == kDomainTime && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
   const double unit = g_bPickTimesInSeconds == 1 ? 0.001 : 1.0;
   CPickDataSet::CPickTimeRange range;
   range.low = static_cast<float>((start - length) * unit);
@@ -64,7 +64,7 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
   // downhole table: by file while the components of one depth are browsed.
   if (!StoreRegisteredPicksInDownholeTable(*this)) MergeCurrentPicks();
   if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
-  m_iPickDomain = parameter.i_data_kind == 1 ? 1 : 0;
+  m_iPickDomain = parameter.i_data_kind == kDataPhaseVelocity ? 1 : 0;
   // The logging program started by Downhole seismic analysis gets the
   // picks at once.
   SendRegisteredPicksToLoggingProgram(*this);
@@ -75,7 +75,7 @@ int CMarlock95View::SavePickFile(const std::string& path) {
   // Every save, the first one after start too, writes the picks shown.
   MergeCurrentPicks();
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
-  if (parameter.i_data_kind == 1 || m_iPickDomain == 1) g_PickDataSet.iKind = 20;
+  if (parameter.i_data_kind == kDataPhaseVelocity || m_iPickDomain == 1) g_PickDataSet.iKind = 20;
   std::string error;
   if (!g_PickDataSet.WritePickFile(path, g_bPickTimesInSeconds, m_iPickDomain == 1 ? 1 : 0, &error)) {
     AfxMessageBox("Cannot open a file !");

@@ -49,7 +49,7 @@ bool TracesShown() { return picking_traces::Count() > 0 && g_TraceStore.pHeaders
 
 float PickDistance(int i) {
   const CHeader& h = g_TraceStore.pHeaders[i];
-  return parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
+  return parameter.i_data_kind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Slope (m per ms) of the line through two points; 100000 for equal times.
@@ -357,7 +357,7 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
       SetStatusPane(2, platform::Format("freq.=%4.1fHz", at.shiftedTime));
     else
       SetStatusPane(2, platform::Format("time=%4.1fmsec", at.shiftedTime));
-    if (kind == 1) SetStatusPane(3, platform::Format("freq.=%4.2fHz", at.distance));
+    if (kind == kDataPhaseVelocity) SetStatusPane(3, platform::Format("freq.=%4.2fHz", at.distance));
     else SetStatusPane(3, platform::Format(feet ? "dist.=%4.3fft" : "dist.=%4.2fm", at.distance));
     if (g_nMouseMode != kMouseVelocityLine) {
       float value = 0.0f;

@@ -193,7 +193,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
     for (int i = 0; i < n; ++i) {
       const float x = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
       if (x < lo || x > hi) continue;
-      platform::Point p = PlotPointOf(m.times[k][i] + (parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f), x);
+      platform::Point p = PlotPointOf(m.times[k][i] + (parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f), x);
       if (k == 1) (transposed ? p.y : p.x) += transposed ? 2 : -2;
       m.points[k][count++] = p;
     }

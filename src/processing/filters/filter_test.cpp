@@ -57,7 +57,7 @@ void DrawFilteredWaveform(CMarlock95View& view, platform::Canvas& dc, int T, int
   const int firstSample = std::max(g_iFirstSample, 0);
   const int count = std::min(parameter.i_samples_shown, s.samples - firstSample);
   if (count <= 0) return;
-  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
   const float deflection = 0.45f * parameter.plotscale * AverageReceiverSpacing();
   const float factor = TraceDisplayGain(s.trace) * parameter.vscale * static_cast<float>(view.I_SENSE);
   const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T, h.f_sampling, parameter.hscale);

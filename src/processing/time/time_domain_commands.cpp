@@ -151,7 +151,7 @@ void CMarlock95View::OnVerticalSummation() {
   // Fewer than three traces: the rows that were empty take the first header.
   for (int r = count; r < 3; ++r) s.pHeaders[r] = s.pHeaders[0];
   for (int r = 0; r < 3; ++r) std::copy(sum.begin(), sum.end(), s.ppData[r]);
-  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, 0, parameter.i_display_variant});
+  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, kDomainTime, parameter.i_display_variant});
   parameter.f_max_amplitude = 0.0f;
   for (int r = 0; r < 3; ++r) {
     parameter.pf_max_amplitude[r] = PeakAbsolute(sum.data(), n);
@@ -161,7 +161,7 @@ void CMarlock95View::OnVerticalSummation() {
   parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);
   parameter.i_traces_shown = 3;
   parameter.i_samples_shown = n;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   g_nMouseMode = kMouseNone;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(n) * parameter.f_sampling_ms;

@@ -88,14 +88,14 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
     parameter.pf_trace_scale[t] = 1.0f;
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, 1, parameter.i_display_variant});
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, kDomainFrequency, parameter.i_display_variant});
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = bins;
   parameter.i_samples_shown = bins / 4;
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = df * static_cast<float>(bins / 4);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_source);
   return used;
 }

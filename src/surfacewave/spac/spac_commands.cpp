@@ -258,8 +258,8 @@ int CMarlock95View::RunPartialSpac(int showDialogs) {
   if (written <= 0) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
-  parameter.i_data_kind = 2;
-  parameter.i_data_domain = 2;
+  parameter.i_data_kind = kDataCoherence;
+  parameter.i_data_domain = kDomainFk;
   if (newList && !body.m_bPartialSpacStopped) {
     BuildGroupGeometry();
     LoadGroupGathers(1);
