@@ -28,6 +28,7 @@
 #include "processing/processing_command_ids.h"
 #include "support/full_disk.h"
 #include "support/view_harness.h"
+#include "surfacewave/gathers/cmp_dialog.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
 namespace output_gate_writers {
@@ -93,12 +94,14 @@ struct Writer {
   int command;
   Inputs inputs;
   // The names the command writes for s01 and s02 (or for the SEG-Y file's
-  // two gathers).
+  // two gathers; the one CMP gather of the line).
   std::vector<std::string> outputs;
   // The user's answers, queued before the command runs.
   std::function<void(WriterUi&)> answers;
   bool cancellable = true;      // the command shows progress with Cancel
   rlim_t fullDiskBytes = 8000;  // a file size between s01's and s02's outputs (or below every output)
+  // A command the user runs first (the geometry set-up a gather needs).
+  int firstCommand = 0;
 };
 
 void AnswerDialog(platform::ScriptedUi& ui, int templateId, std::map<int, std::string> texts,
@@ -183,6 +186,13 @@ const std::vector<Writer>& Writers() {
          ui.Answer("Continue ?", platform::IDNO);
        },
        true, 30000},
+      {"CMPCC gathers as a new list", ID_CALCULATE_CMPCC_GATHERS, Inputs::kList, {"cmp_000000.sg2"},
+       [](WriterUi& ui) {
+         ui.Answer("Input waveform data", platform::IDOK);
+         ui.Answer("Make new file list", platform::IDYES);
+         AnswerDialog(ui, CDlgPhaseVelocityCMP::IDD, {{CDlgPhaseVelocityCMP::IDC_VALUE1, "1"}});  // a bin of 1 m
+       },
+       true, 100, ID_SET_UP_GEOMETRY},
       {"SEG-Y shot gathers saved as SEG-2 files", 0, Inputs::kSegy,
        {"WaveformData_Shot_0.sg2", "WaveformData_Shot_1.sg2"}, [](WriterUi&) {}, false, 2000},
   };
@@ -194,6 +204,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
   void SetUp() override { OpenView(64, 4096); }
   void TearDown() override {
     filelist_test::ResetGroup(g_FileGroup);
+    g_csDataFolder.clear();
     DestroyView();
   }
 
@@ -241,6 +252,9 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
     if (w.inputs == Inputs::kChosen) answering.QueueFiles(m_chosen);
     w.answers(answering);
     platform::Ui* previous = platform::SetUi(&answering);
+    // The gathers go into the data folder, the list's.
+    g_csDataFolder = Folder();
+    if (w.firstCommand != 0) Run(w.firstCommand);
     if (w.inputs == Inputs::kSegy)
       doc->OnOpenDocument(Folder() + "/line.sgy");
     else
@@ -300,7 +314,7 @@ TEST_F(OutputGateWriterTest, NoOutputReplacesAListedOrChosenFileEvenThroughALink
         EXPECT_NE(name.rfind(".marlock-", 0), 0u) << label << ": a temporary file stays: " << name;
         if (!before.count(name)) ++written;
       }
-      EXPECT_GE(written, 2) << label << ": " << (user.messages.empty() ? "" : user.LastMessage());
+      EXPECT_GE(written, static_cast<int>(w.outputs.size())) << label << ": " << (user.messages.empty() ? "" : user.LastMessage());
       std::set<platform::FileIdentity> listed;
       for (const std::string& path : List()) {
         platform::FileIdentity id;
