@@ -60,6 +60,14 @@ bool StartsLikeSeg2(CFile& file) {
   return ok;
 }
 
+// A SEG-2 record whose last trace carries a position gives the receiver's location.
+void TakeReceiverLocation(const CHeaderXY* coordinates, int last) {
+  if (!coordinates || !(coordinates[last].f_latitude > -1000.0f)) return;
+  g_bReceiverLocationKnown = 1;
+  g_dReceiverLatitude = coordinates[last].f_latitude;
+  g_dReceiverLongitude = coordinates[last].f_longitude;
+}
+
 }  // namespace
 
 CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) {
@@ -204,14 +212,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   read.winMode = iWinFormatMode;
   read.removeTrend = bMtoskaRemoveDcAndTrend;
   n = row->open(read);
-  if (type == kFileSeg2 && n > 0 && s.pHeadersXY) {
-    const CHeaderXY& last = s.pHeadersXY[index + n - 1];
-    if (last.f_latitude > -1000.0f) {
-      g_bReceiverLocationKnown = 1;
-      g_dReceiverLatitude = last.f_latitude;
-      g_dReceiverLongitude = last.f_longitude;
-    }
-  }
+  if (type == kFileSeg2 && n > 0) TakeReceiverLocation(s.pHeadersXY, index + n - 1);
 
   // A read that failed, or a trace with a value the program cannot compute
   // or draw with (an interval of nothing or of infinity, a sample that is

@@ -22,6 +22,7 @@
 
 #include "core/geo/gps_point.h"
 #include "core/header.h"
+#include "formats/common/file_type.h"
 #include "filelist/file_group_services.h"
 #include "filelist/group/group_file_record.h"
 #include "filelist/table/group_trace.h"
@@ -71,7 +72,7 @@ class CFileGroup {
   static constexpr int kMaxSources = 2000;
   static constexpr int kMaxReceivers = 4000;
   static constexpr int kMaxCdps = 8000;
-  static constexpr int kFileTypes = 21;  // naming rows, one per file type code 0 to 20
+  static constexpr int kFileTypes = kFileTypeCount;  // naming rows, one per file type (FileType)
   static constexpr int kMaxPickedPoints = 1000;
   static constexpr int kTraceSetLabels = 100;
 
