@@ -11,17 +11,19 @@ scripts/bench.sh builds the benchmarks and runs this on one core:
 
     bash scripts/bench.sh [--rounds 5] [--core 3] [--only WORD]
 
-    bench/table.py BENCH_FOLDER [--rounds N] [--only WORD]
+    bench/table.py BENCH_FOLDER [--rounds N] [--only WORD] [--skip WORD]
 
 The rows marked "every core" run on all the machine's cores whatever this
 script's own affinity; all others on the core(s) this script may use.
---only keeps the rows whose operation or program contains WORD.
+--only keeps the rows whose operation or program contains WORD, --skip
+leaves them out.
 """
 import argparse
 import datetime
 import json
 import os
 import platform
+import random
 import shutil
 import statistics
 import subprocess
@@ -31,6 +33,14 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+
+# The benchmark programs run in the environment this script was given; the
+# peers run numpy and scipy with one thread of their linear algebra library:
+# its threads, one per core of the machine, all on the one core of a
+# one-core row, made numpy three to four times slower than one thread.
+PROGRAM_ENV = dict(os.environ)
+for _name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ[_name] = "1"
 
 
 class Row:
@@ -154,6 +164,12 @@ ROWS = [
       goal="≤ 1.5× a later run", args=("fk", "1000", "65536")),
     R("first F-K transform of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "fk",
       kind="first", goal="≤ 1.5× a later run", args=("fk", "1000", "65536", "5000")),
+    # A new size each round, drawn at random (listed under the table): the
+    # first command keeps its goal at sizes nobody chose.
+    R("first F-K transform of a run, a size drawn each round", "up to 1,000 × 65,536", "bench_first_command", "fk",
+      kind="first", goal="≤ 1.5× a later run", args=("fk", "any")),
+    R("first band-pass of a run, a size drawn each round", "up to 1,000 × 65,536", "bench_first_command",
+      "bandpass", kind="first", goal="≤ 1.5× a later run", args=("bandpass", "any")),
     R("first band-pass of a run", "96 × 10,000", "bench_first_command", "bandpass", kind="first",
       goal="≤ 1.5× a later run", args=("bandpass", "96", "10000")),
     R("first band-pass of a run", "1,000 × 65,536", "bench_first_command", "bandpass", kind="first",
@@ -362,7 +378,8 @@ def run_benchmarks(folder, program, names, every_core):
     pattern = "^(" + "|".join(n.replace("/", "/") for n in names) + ")(/|$)"
     command = [os.path.join(folder, program), "--benchmark_format=json", f"--benchmark_filter={pattern}"]
     pre = (lambda: os.sched_setaffinity(0, all_cores())) if every_core else None
-    out = subprocess.run(command, check=True, capture_output=True, text=True, preexec_fn=pre).stdout
+    out = subprocess.run(command, check=True, capture_output=True, text=True, preexec_fn=pre,
+                         env=PROGRAM_ENV).stdout
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
     times = {}
     for b in json.loads(out)["benchmarks"]:
@@ -375,13 +392,23 @@ def run_benchmarks(folder, program, names, every_core):
     return times
 
 
+DRAWN = []  # (operation, traces, samples, first / later) of the rows of a size drawn each round
+
+
 def run_first(folder, row):
     """First and later time (ms) of one fresh process with an empty cache folder."""
+    args = list(row.args)
+    if args[1:] == ["any"]:
+        traces, samples = random.randint(2, 1000), random.randint(64, 65536)
+        args[1:] = [str(traces), str(samples)]
     with tempfile.TemporaryDirectory() as cache:
-        env = dict(os.environ, XDG_CACHE_HOME=cache)
-        out = subprocess.run([os.path.join(folder, row.program), *row.args], check=True, capture_output=True,
+        env = dict(PROGRAM_ENV, XDG_CACHE_HOME=cache)
+        out = subprocess.run([os.path.join(folder, row.program), *args], check=True, capture_output=True,
                              text=True, env=env).stdout.split()
-    return float(out[1]), float(out[3])
+    first, later = float(out[1]), float(out[3])
+    if row.args[1:] == ("any",):
+        DRAWN.append((row.args[0], traces, samples, first / later))
+    return first, later
 
 
 # ---------------------------------------------------------------- the table
@@ -480,6 +507,10 @@ def print_table(rows, results, rounds, core):
             line += ["", ""]
         line.append(row.goal)
         print("| " + " | ".join(line) + " |")
+    if DRAWN:
+        print()
+        print("Sizes drawn for the first commands: " + "; ".join(
+            f"{op} {traces:,} × {samples:,} {ratio:.2f}×" for op, traces, samples, ratio in DRAWN) + ".")
 
 
 def main():
@@ -487,9 +518,11 @@ def main():
     parser.add_argument("folder", help="the folder of the benchmark programs (build/bench)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--only", default="", help="rows whose operation or program contains this")
+    parser.add_argument("--skip", default="", help="leave out the rows whose operation or program contains this")
     parser.add_argument("--core", default="", help="the core the script was pinned to (for the table's note)")
     a = parser.parse_args()
-    rows = [r for r in ROWS if a.only.lower() in (r.op + " " + r.program).lower()]
+    rows = [r for r in ROWS if a.only.lower() in (r.op + " " + r.program).lower()
+            and not (a.skip and a.skip.lower() in (r.op + " " + r.program).lower())]
     if not rows:
         sys.exit(f"no row matches {a.only!r}")
     results = measure(a.folder, rows, a.rounds)

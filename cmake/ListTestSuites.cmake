@@ -25,3 +25,14 @@ if(NOT EXISTS "${MARLOCK_SUITES_LIST}" OR "${MARLOCK_SUITES_EXE}" IS_NEWER_THAN 
   file(WRITE "${MARLOCK_SUITES_LIST}" "${_text}")
 endif()
 include("${MARLOCK_SUITES_LIST}")
+# The seconds each suite took in a run of the whole suite (tests/suite_costs.txt):
+# CTest starts the long ones first where it has no times of its own yet (a
+# fresh clone, as CI has), so no long suite starts last and runs alone.
+if(EXISTS "${MARLOCK_SUITES_COSTS}")
+  file(STRINGS "${MARLOCK_SUITES_COSTS}" _costs REGEX "^${MARLOCK_SUITES_TARGET}\\.")
+  foreach(_cost IN LISTS _costs)
+    if(_cost MATCHES "^([^ ]+) ([0-9.]+)$")
+      set_tests_properties("${CMAKE_MATCH_1}" PROPERTIES COST "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+endif()

@@ -4,7 +4,7 @@
 # segyio, cs2cs, a later run, or a plain copy in the same program), round
 # after round on one core, and prints the table with min / median of the
 # rounds (bench/table.py). The rows marked "every core" use all cores.
-#   scripts/bench.sh [--rounds N] [--core C] [--only WORD]
+#   scripts/bench.sh [--rounds N] [--core C] [--only WORD] [--skip WORD]
 # The machine should be quiet: the table's first line gives the load.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -21,11 +21,15 @@ if [ "${1:-}" = "--desktop" ]; then
   PACKAGES+=(openbox xdotool imagemagick x11-utils)
 fi
 
+# One query for every package, no program started per package (each took a
+# noticeable part of a second on a busy machine).
+declare -A installed=()
+while read -r name state; do
+  if [ "$state" = "install ok installed" ]; then installed["$name"]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ "${#missing[@]}" -eq 0 ]; then

@@ -11,6 +11,9 @@ bash scripts/check-layers.sh
 bash scripts/check-function-length.sh
 # No test assertion is the whole body of an if without braces (g++ warns).
 bash scripts/check-test-braces.sh
+# Each section of the view's member fragments names the files that define
+# its member functions.
+bash scripts/check-member-sections.sh
 # No code writes, renames or removes a file but through the output gate and
 # the platform's writers.
 bash scripts/check-file-writes.sh

@@ -94,8 +94,6 @@ TEST_F(FileGroupTest, HelpersOfTheGroupTools) {
   EXPECT_FALSE(FirstNumberInText("a-b", v));
   EXPECT_TRUE(FirstNumberInText("rl-12x3", v));
   EXPECT_EQ(v, -12);
-  EXPECT_EQ(StripExtension("a.b/c.sg2"), "a.b/c");
-  EXPECT_EQ(StripExtension("abc"), "");
   EXPECT_EQ(GetFileNamePart("c:\\x\\y.dat"), "y.dat");
   EXPECT_EQ(GetFileNamePart("y.dat"), "y.dat");
   float list[4] = {2.0f};

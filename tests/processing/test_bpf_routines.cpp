@@ -61,11 +61,6 @@ TEST(BpfRoutines, EveryFilterRoutineGivesEachBinItsResponse) {
   };
   std::vector<std::pair<const char*, std::vector<double>>> outputs;
   {
-    std::vector<double> x = impulse();
-    CBpf::FilterByResponse(n, n, x.data(), response.data());
-    outputs.emplace_back("CBpf::FilterByResponse", std::vector<double>(x.begin(), x.begin() + n));
-  }
-  {
     CResponseFilter filter;
     filter.SetResponse(response.data(), n);
     std::vector<float> x(n, 0.0f);
@@ -129,27 +124,26 @@ TEST(BpfRoutines, TheSinglePrecisionFilterLosesNothingToALargeOffset) {
   for (int j = 0; j < 600; ++j) ASSERT_TRUE(near(twice[j], shorter[j])) << j;
 }
 
-TEST(BpfRoutines, OneBasedTransformsAgreeWithTheZeroBasedOne) {
+TEST(BpfRoutines, OneBasedTransformAgreesWithTheZeroBasedOne) {
   const int n = 32;
-  std::vector<double> re(n), im(n), re1(n + 1, 99.0), im1(n + 1, 99.0), re2(n + 1, 99.0), im2(n + 1, 99.0);
+  std::vector<double> re(n), im(n), re1(n + 1, 99.0), im1(n + 1, 99.0);
   for (int j = 0; j < n; ++j) {
-    re[j] = re1[j + 1] = re2[j + 1] = std::sin(j * 0.7);
-    im[j] = im1[j + 1] = im2[j + 1] = std::cos(j * 0.3);
+    re[j] = re1[j + 1] = std::sin(j * 0.7);
+    im[j] = im1[j + 1] = std::cos(j * 0.3);
   }
   CBpf::Fft(re.data(), im.data(), n, 0, 0);  // scaled by 1/n
-  CBpf::FftOneBased(re1.data(), im1.data(), n, 0, 0);  // unscaled
   std::vector<double> table(n / 4 + 2);
   CBpf::MakeCosTable(5, table.data());
   EXPECT_NEAR(table[1], 1.0, 1e-7);
-  CBpf::FftCosTable(re2.data(), im2.data(), table.data(), 5, 5, -1);  // unscaled
+  CBpf::FftCosTable(re1.data(), im1.data(), table.data(), 5, 5, -1);  // unscaled
   for (int k = 0; k < n; ++k) {
     EXPECT_NEAR(re1[k + 1] / n, re[k], 1e-13);
-    EXPECT_NEAR(im2[k + 1] / n, im[k], 1e-13);
+    EXPECT_NEAR(im1[k + 1] / n, im[k], 1e-13);
   }
   EXPECT_EQ(re1[0], 99.0);
-  EXPECT_EQ(im2[0], 99.0);
-  // The inverses scale by 1/n and bring the sequences back; 4096 points too.
-  CBpf::FftOneBased(re1.data(), im1.data(), n, 0, 1);
+  EXPECT_EQ(im1[0], 99.0);
+  // The inverse scales by 1/n and brings the sequences back; 4096 points too.
+  CBpf::FftCosTable(re1.data(), im1.data(), table.data(), 5, 5, 1);
   for (int j = 0; j < n; ++j) EXPECT_NEAR(re1[j + 1], std::sin(j * 0.7), 1e-13);
   std::vector<double> big(4097, 0.0), bigIm(4097, 0.0);
   big[2] = 1.0;

@@ -319,7 +319,7 @@ TEST(CorrelationRoutines, FftFamilyConventions) {
   // Constant traces 1 and -1: -1 at every lag.
   std::vector<float> ones(512, 1.0f), minus(512, -1.0f), result(512);
   float* pairRows[3] = {result.data(), ones.data(), minus.data()};
-  EXPECT_EQ(CrossCorrelatePair(512, pairRows, 1, 2, 512), 512);
+  CrossCorrelateTraces(512, 1, 2, 0, pairRows, pairRows);
   for (int m = 0; m < 512; m += 51) EXPECT_NEAR(result[m], -1.0f, 1e-5f);
   // Circular sums of the time-domain routines.
   const std::vector<double> x = {1, 2, 3, 4}, y = {0, 1, 0, 0};

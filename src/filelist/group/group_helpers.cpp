@@ -31,11 +31,6 @@ bool FileNumberOf(const std::string& path, int& value) {
   return FirstNumberInText(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot), value);
 }
 
-std::string StripExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(0, dot);
-}
-
 std::string GetFileNamePart(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);

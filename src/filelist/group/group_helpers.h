@@ -14,8 +14,6 @@ bool FirstNumberInText(const std::string& text, int& value);
 // folder and extension ("shot.sg2" has none). False when there is none.
 bool FileNumberOf(const std::string& path, int& value);
 
-// The text before the last ".", empty when there is none.
-std::string StripExtension(const std::string& path);
 // The text after the last folder separator ('\' or '/'), the whole text when there is none.
 std::string GetFileNamePart(const std::string& path);
 

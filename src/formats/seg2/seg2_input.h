@@ -1,7 +1,7 @@
 #pragma once
-// Where the SEG-2 reader takes its bytes from: an open file or a block of
-// memory. Every read names its offset and is either complete or refused, so
-// the reader never works on a short read.
+// Where the SEG-2 reader and the .mtd reader take their bytes from: an open
+// file or a block of memory. Every read names its offset and is either
+// complete or refused, so a reader never works on a short read.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

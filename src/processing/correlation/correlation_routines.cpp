@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "processing/spectral/complex.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace correlation_routines_detail {
@@ -16,23 +15,6 @@ void ForwardPadded(fft_engine::RealBuffer<double>& work, const float* samples, i
   for (int j = 0; j < m; ++j) in[j] = samples[j];
   std::fill(in + m, in + n, 0.0);
   work.Forward();
-}
-
-// FFT correlation of float samples a and b (count each, zero-padded to
-// nfft): out[m] = (1/nfft) sum_j a(j) b((j + m) mod nfft), m < nfft.
-void CorrelateFloatRows(const float* a, const float* b, int count, int nfft, std::vector<double>& out) {
-  fft_engine::RealBuffer<double> wa(nfft), wb(nfft);
-  ForwardPadded(wa, a, count);
-  ForwardPadded(wb, b, count);
-  const double scale = 1.0 / (static_cast<double>(nfft) * nfft);
-  for (int k = 0; k <= nfft / 2; ++k) {
-    const double re = wa.re()[k] * wb.re()[k] + wa.im()[k] * wb.im()[k];
-    const double im = wa.re()[k] * wb.im()[k] - wa.im()[k] * wb.re()[k];
-    wb.re()[k] = re * scale;
-    wb.im()[k] = im * scale;
-  }
-  wb.Inverse();
-  out.assign(wb.in(), wb.in() + nfft);
 }
 
 }  // namespace correlation_routines_detail
@@ -79,68 +61,6 @@ void CorrelateCircularFft(const double* a, const double* b, double* out, int n) 
   std::copy_n(wb.in(), n, out);
 }
 
-void CrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB, double* ampOut,
-                        double* phOut, int n) {
-  for (int i = 0; i < n; ++i) {
-    ampOut[i] = ampA[i] * ampB[i];
-    phOut[i] = phA[i] - phB[i];
-  }
-}
-
-void RootCrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                            double* ampOut, double* phOut, int n) {
-  for (int i = 0; i < n; ++i) {
-    ampOut[i] = std::sqrt(ampA[i] * ampB[i]);
-    phOut[i] = phA[i] - phB[i];
-  }
-}
-
-void ProductSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                          double* ampOut, double* phOut, int n) {
-  for (int i = 0; i < n; ++i) {
-    ampOut[i] = ampA[i] * ampB[i];
-    phOut[i] = phA[i] + phB[i];
-  }
-}
-
-void ProductSpectrumPolarOneBased(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                                  double* ampOut, double* phOut, int n) {
-  ProductSpectrumPolar(ampA + 1, phA + 1, ampB + 1, phB + 1, ampOut + 1, phOut + 1, n);
-}
-
-void MultiplyConjugate(const double* reA, const double* imA, const double* reB, const double* imB, double* reOut,
-                       double* imOut, int n) {
-  const CComplex c;
-  for (int i = 0; i < n; ++i) {
-    const CComplex::Pair conj = c.Conjugate(static_cast<float>(reB[i]), static_cast<float>(imB[i]));
-    const CComplex::Pair z = c.Multiply(static_cast<float>(reA[i]), static_cast<float>(imA[i]), conj.re, conj.im);
-    reOut[i] = z.re;
-    imOut[i] = z.im;
-  }
-}
-
-void MultiplyConjugateFloat(const float* reA, const float* imA, const float* reB, const float* imB, float* reOut,
-                            float* imOut, int n) {
-  const CComplex c;
-  for (int i = 0; i < n; ++i) {
-    const CComplex::Pair z = c.Multiply(reA[i], imA[i], reB[i], -imB[i]);
-    reOut[i] = z.re;
-    imOut[i] = z.im;
-  }
-}
-
-void CrossSpectrumToPolar(const double* reA, const double* imA, const double* reB, const double* imB, double* ampOut,
-                          double* phOut, int n) {
-  const CComplex c;
-  for (int i = 0; i < n; ++i) {
-    const CComplex::Pair z = c.Multiply(static_cast<float>(reA[i]), static_cast<float>(imA[i]),
-                                        static_cast<float>(reB[i]), -static_cast<float>(imB[i]));
-    const CComplex::Pair p = c.ToPolar(z.re, z.im);
-    ampOut[i] = p.re;
-    phOut[i] = p.im;
-  }
-}
-
 int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
                            float* outRe, float* outIm) {
   for (int i = 0; i < n; ++i) {
@@ -157,30 +77,9 @@ int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const do
 
 void CrossCorrelateTraces(int n, int i, int j, int k, float** out, float** in) {
   if (n < 1) return;
-  const int nfft = NextPowerOfTwo(n, 1);
-  std::vector<double> c;
-  correlation_routines_detail::CorrelateFloatRows(in[i], in[j], n, nfft, c);
-  for (int m = 0; m < n; ++m) out[k][m] = static_cast<float>(c[m]);
-}
-
-int CrossCorrelatePair(int n, float** traces, int i, int j, int rowLength) {
-  if (n < 1) return 0;
-  const int nfft = NextPowerOfTwo(n, 1);
-  std::vector<double> c;
-  correlation_routines_detail::CorrelateFloatRows(traces[i], traces[j], n, nfft, c);
-  const int m = std::min(nfft, rowLength);
-  for (int t = 0; t < m; ++t) traces[0][t] = static_cast<float>(c[t]);
-  return nfft;
-}
-
-void CrossCorrelateSpectra(int n, float** out, float** re, float** im, int i, int j) {
-  if (n < 2) return;
-  std::vector<float> zr(static_cast<std::size_t>(n)), zi(zr.size());
-  MultiplyConjugateFloat(re[i], im[i], re[j], im[j], zr.data(), zi.data(), n);
-  // The exchanged inverse: Re sum_k Z_k e^{-i 2 pi k m / n}.
-  // The array passed as the imaginary part holds the result.
-  fft_engine::ComplexSplit(zi.data(), zr.data(), n, +1);
-  for (int m = 0; m < n; ++m) out[0][m] = zr[m];
+  CPilotCorrelator correlator(NextPowerOfTwo(n, 1));
+  correlator.SetPilot(in[i], n);
+  correlator.Correlate(in[j], n, out[k], n);
 }
 
 void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut) {
@@ -216,15 +115,11 @@ void CPilotCorrelator::SetLag(float lagMs, float dtMs) {
   m_lagRe.clear();
   m_lagIm.clear();
   if (lagMs == 0.0f || !(dtMs > 0.0f)) return;
+  // The phase shift of a negative time shift (a delay) applied to a flat spectrum.
   const int bins = m_n / 2 + 1;
-  const double shift = static_cast<double>(lagMs) / dtMs;  // samples
-  m_lagRe.resize(static_cast<std::size_t>(bins));
-  m_lagIm.resize(static_cast<std::size_t>(bins));
-  for (int k = 0; k < bins; ++k) {
-    const double phi = -2.0 * 3.141592653589793 * k * shift / m_n;
-    m_lagRe[k] = std::cos(phi);
-    m_lagIm[k] = std::sin(phi);
-  }
+  m_lagRe.assign(static_cast<std::size_t>(bins), 1.0);
+  m_lagIm.assign(static_cast<std::size_t>(bins), 0.0);
+  ShiftSpectrumPhase(bins, m_lagRe.data(), m_lagIm.data(), FrequencyStepMs(m_n, dtMs), -lagMs);
 }
 
 void CPilotCorrelator::Correlate(const float* x, int count, float* out, int outCount) {

@@ -20,39 +20,15 @@ void ConvolveCircular(const double* a, const double* b, double* out, int n);
 // (double precision): the same values to rounding, in n log n time.
 void CorrelateCircularFft(const double* a, const double* b, double* out, int n);
 
-// Polar cross spectra on elements 0..n-1: A conj(B) (amplitudes multiplied,
-// phases subtracted), its root (square root of the amplitude product), and
-// the product A B (phases added); the last also one-based on 1..n.
-void CrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB, double* ampOut,
-                        double* phOut, int n);
-void RootCrossSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                            double* ampOut, double* phOut, int n);
-void ProductSpectrumPolar(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                          double* ampOut, double* phOut, int n);
-void ProductSpectrumPolarOneBased(const double* ampA, const double* phA, const double* ampB, const double* phB,
-                                  double* ampOut, double* phOut, int n);
-// A conj(B) per element in rectangular form, single-precision arithmetic.
-void MultiplyConjugate(const double* reA, const double* imA, const double* reB, const double* imB, double* reOut,
-                       double* imOut, int n);
-void MultiplyConjugateFloat(const float* reA, const float* imA, const float* reB, const float* imB, float* reOut,
-                            float* imOut, int n);
-// A conj(B) per element (single precision), then amplitude and phase.
-void CrossSpectrumToPolar(const double* reA, const double* imA, const double* reB, const double* imB, double* ampOut,
-                          double* phOut, int n);
 // z1 conj(z2) / (|z1| |z2|) per element i < n, in double precision, stored
 // as float; both outputs 1.0 where |z1| |z2| = 0. Returns n.
 int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
                            float* outRe, float* outIm);
 
 // The FFT correlation of traces i and j of `in` (N = NextPowerOfTwo(n, 1)
-// points, zero-padded): the first n values into trace k of `out`.
+// points, zero-padded; trace i the pilot of a CPilotCorrelator): the first n
+// values into trace k of `out`.
 void CrossCorrelateTraces(int n, int i, int j, int k, float** out, float** in);
-// The same with all N values into trace 0 of `traces` (at most `rowLength`
-// values are written). Returns N.
-int CrossCorrelatePair(int n, float** traces, int i, int j, int rowLength);
-// The correlation of two traces given by their float spectra of n points
-// (rows i and j of re and im) into out[0][0..n-1], in single precision.
-void CrossCorrelateSpectra(int n, float** out, float** re, float** im, int i, int j);
 // phaseOut[0..N-1] <- the phase of A conj(B) of traces i and j.
 void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut);
 
@@ -78,7 +54,7 @@ class CPilotCorrelator {
   int m_n;
   fft_engine::RealBuffer<double> m_work;
   std::vector<double> m_pilotRe, m_pilotIm;  // conj of the pilot's spectrum, scaled by 1/N^2
-  std::vector<double> m_lagRe, m_lagIm;      // e^{-i 2 pi k s / N}; empty without a lag
+  std::vector<double> m_lagRe, m_lagIm;      // e^{-i 2 pi k s / N} (ShiftSpectrumPhase); empty without a lag
 };
 
 class CHeader;

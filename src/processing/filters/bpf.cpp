@@ -6,7 +6,6 @@
 
 #include "platform/text.h"
 #include "processing/spectral/fft_engine.h"
-#include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using platform::ControlKind;
@@ -42,31 +41,6 @@ void CBpf::OnCancel() {
 
 int CBpf::DialogResult() { return g_bpfDialogResult; }
 
-void CBpf::ZeroOneBased(double* a, int n) { std::fill(a + 1, a + 1 + std::max(n, 0), 0.0); }
-
-void CBpf::RectToPolar(int n, double* re, double* im) { ::RectToPolar(n, re, im); }
-
-void CBpf::RectToPolarOneBased(int n, double* re, double* im) { ::RectToPolar(n, re + 1, im + 1); }
-
-void CBpf::PolarToRect(int n, double* amp, double* phase) {
-  for (int k = 0; k < n; ++k) {
-    const double a = amp[k];
-    const double p = phase[k];
-    amp[k] = a * std::cos(p);
-    phase[k] = a * std::sin(p);
-  }
-}
-
-void CBpf::PolarToRectOneBased(int n, double* amp, double* phase) { ::PolarToRectOneBased(n, amp, phase); }
-
-void CBpf::CrossSpectrumPolarOneBased(const double* amp1, const double* ph1, const double* amp2, const double* ph2,
-                                      double* ampOut, double* phOut, int n) {
-  for (int i = 1; i <= n; ++i) {
-    ampOut[i] = amp1[i] * amp2[i];
-    phOut[i] = ph1[i] - ph2[i];
-  }
-}
-
 void CBpf::ApplyResponse(const double* response, double* re, double* im, int n, int half) {
   for (int k = 0; k <= half && k < n; ++k) {
     const double g = static_cast<float>(response[k]);
@@ -92,20 +66,6 @@ void CBpf::ApplyResponseOneBased(const double* response, double* re, double* im,
 }
 
 void CBpf::Fft(double* re, double* im, int n, int log2n, int dir) { ::Fft(re, im, n, log2n, dir); }
-
-void CBpf::FftOneBased(double* re, double* im, int n, int log2n, int flag) {
-  if (n < 2) return;
-  if (log2n <= 0)
-    for (int m = n / 2; m > 0; m /= 2) ++log2n;
-  if (log2n >= 31 || n != (1 << log2n)) return;
-  fft_engine::ComplexSplit(re + 1, im + 1, n, flag != 0 ? 1 : -1);
-  if (flag == 0) return;
-  const double scale = 1.0 / n;
-  for (int k = 1; k <= n; ++k) {
-    re[k] *= scale;
-    im[k] *= scale;
-  }
-}
 
 int CBpf::MakeCosineTaperResponse(int bins, float dtMs, float lowCut, float highCut, double* out) {
   const float l0 = 0.6f * lowCut, l1 = 1.4f * lowCut;
@@ -152,18 +112,6 @@ void CBpf::UpsampleByTwo(int n, double* values) {
   }
   Fft(yRe.data(), yIm.data(), n, 0, 1);
   std::copy(yRe.begin(), yRe.end(), values);
-}
-
-int CBpf::NextPowerOfTwo(int n, int k) { return ::NextPowerOfTwo(n, k); }
-
-void CBpf::CopyToTrace(int index, int count, float** traces, const double* re, const double*) {
-  ComplexRealToSamples(count, traces[index], re);
-}
-
-void CBpf::FilterByResponse(int count, int nfft, double* samples, const double* response) {
-  CResponseFilter filter;
-  filter.SetResponse(response, nfft);
-  filter.Filter(samples, count);
 }
 
 void CBpf::FftCosTable(double* re, double* im, const double*, int log2n, int, int sign) {

@@ -2,7 +2,9 @@
 // The "Band-pass filter" dialog and the carrier of the older spectral
 // routines that many processing commands reach through it. The routines
 // hold no state: they are static members, callable with or without an
-// object. Zero-based routines use elements 0..n-1; one-based routines use
+// object. The conversions, FFT-length rule and trace copies every command
+// shares are the spectral toolbox's (spectral_toolbox.h), and a band-pass by
+// a response is CResponseFilter's (response_filter.h): one copy each. Zero-based routines use elements 0..n-1; one-based routines use
 // elements 1..n of arrays with n + 1 elements and never touch element 0.
 // Every transform is computed by FFTW with the true value of pi.
 #include "platform/dialog.h"
@@ -31,14 +33,6 @@ class CBpf : public platform::CDialog {
   // The result of the last band-pass dialog (g_bpfDialogResult).
   static int DialogResult();
 
-  static void ZeroOneBased(double* a, int n);
-  static void RectToPolar(int n, double* re, double* im);
-  static void RectToPolarOneBased(int n, double* re, double* im);
-  static void PolarToRect(int n, double* amp, double* phase);
-  static void PolarToRectOneBased(int n, double* amp, double* phase);
-  // ampOut = amp1 amp2, phOut = ph1 - ph2 on 1..n (the polar form of X1 conj(X2)).
-  static void CrossSpectrumPolarOneBased(const double* amp1, const double* ph1, const double* amp2,
-                                         const double* ph2, double* ampOut, double* phOut, int n);
   // For k = 0..half: frequency bin k (element k) and its negative frequency
   // n-k (element n-k, once for k = 0 and k = n/2) of re and im times
   // (float)response[k]; response holds half + 1 values. Real gains on both
@@ -49,9 +43,6 @@ class CBpf : public platform::CDialog {
   static void ApplyResponseOneBased(const double* response, double* re, double* im, int n, int half);
   // Zero-based FFT with the conventions of Fft of the spectral toolbox.
   static void Fft(double* re, double* im, int n, int log2n, int dir);
-  // One-based FFT on 1..n: flag 0 forward (e^{-i}) unscaled, flag != 0
-  // inverse (e^{+i}) scaled by 1/n.
-  static void FftOneBased(double* re, double* im, int n, int log2n, int flag);
   // Cosine-taper band-pass over bins 0..bins-1: tapers from 0.6 to 1.4 times
   // each cut. Returns 0 without writing when 0.6 highCut < 1.4 lowCut.
   static int MakeCosineTaperResponse(int bins, float dtMs, float lowCut, float highCut, double* out);
@@ -59,13 +50,6 @@ class CBpf : public platform::CDialog {
   // even): twice the interleaving of the samples and their midpoints, without
   // the Nyquist component.
   static void UpsampleByTwo(int n, double* values);
-  static int NextPowerOfTwo(int n, int k);
-  // traces[index][j] = (float)re[j] for j < count (the last array is not read).
-  static void CopyToTrace(int index, int count, float** traces, const double* re, const double* im);
-  // Band-pass of samples[0..count-1] through a transform of nfft points
-  // (response over the nfft/2 + 1 bins from DC to Nyquist, applied as
-  // ApplyResponse applies it).
-  static void FilterByResponse(int count, int nfft, double* samples, const double* response);
   // One-based FFT of n = 2^log2n points: sign -1 forward unscaled, +1
   // inverse scaled by 1/n. Only the first 2^log2data inputs may be non-zero;
   // the table of MakeCosTable is not needed by this implementation.

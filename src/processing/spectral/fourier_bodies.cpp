@@ -18,7 +18,6 @@
 #include "core/commands/trace_steps.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
-#include "processing/spectral/complex.h"
 #include "processing/spectral/dft.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/frequency_dialog.h"
@@ -373,17 +372,10 @@ int CMarlock95Functions::TimeShiftSpectra(float shiftMs) {
   const float df = parameter.f_sampling_ms;
   if (count <= 0 || n < 2 || !std::isfinite(shiftMs) || !(df > 0.0f)) return 0;
   SaveUndoSnapshot();
-  CComplex c;
   for (int i = 0; i < count; ++i) {
     float* re = g_TraceStore.ppData[i];
     float* im = g_TraceStore.ppDataStack[i];
-    for (int j = 0; j <= n / 2; ++j) {
-      const float phi = static_cast<float>(j) * df * 3.1415927f * 2.0f * shiftMs / 1000.0f;
-      const CComplex::Pair e = c.Exp(0.0f, phi);
-      const CComplex::Pair r = c.Multiply(re[j], im[j], e.re, e.im);
-      re[j] = r.re;
-      im[j] = r.im;
-    }
+    ShiftSpectrumPhase(n / 2 + 1, re, im, df, shiftMs);
     for (int j = 1; j < n / 2; ++j) {
       re[n - j] = re[j];
       im[n - j] = -im[j];

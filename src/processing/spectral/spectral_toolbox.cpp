@@ -196,7 +196,10 @@ void MakeBandPassResponse(int bins, float dtMs, float lowCut, float highCut, flo
   }
 }
 
-void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs) {
+namespace spectral_toolbox_detail {
+
+template <typename T>
+void ShiftPhase(int n, T* re, T* im, float df, float shiftMs) {
   CComplex c;
   for (int i = 0; i < n; ++i) {
     const float phi = shiftMs * (df * static_cast<float>(i) * 2.0f * 3.1415927f) / 1000.0f;
@@ -205,6 +208,16 @@ void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs) 
     re[i] = r.re;
     im[i] = r.im;
   }
+}
+
+}  // namespace spectral_toolbox_detail
+
+void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs) {
+  spectral_toolbox_detail::ShiftPhase(n, re, im, df, shiftMs);
+}
+
+void ShiftSpectrumPhase(int n, float* re, float* im, float df, float shiftMs) {
+  spectral_toolbox_detail::ShiftPhase(n, re, im, df, shiftMs);
 }
 
 int BandPassTrace(float* samples, CHeader header, float, float, float lowSlopeDb, float highSlopeDb, float lowCut,

@@ -61,6 +61,8 @@ void MakeBandPassResponse(int bins, float dtMs, float lowCut, float highCut, flo
 // Multiplies element i (0 <= i < n) by e^{i phi_i}, phi_i = shiftMs * 2 pi i df / 1000:
 // with the forward kernel e^{-i}, a positive shift moves the signal earlier.
 void ShiftSpectrumPhase(int n, double* re, double* im, float df, float shiftMs);
+// The same on float arrays (the spectra the trace store holds).
+void ShiftSpectrumPhase(int n, float* re, float* im, float df, float shiftMs);
 
 // Band-pass of one trace in place (the header's sample count and sampling
 // interval; transform length NextPowerOfTwo(count, 1)); the two floats

@@ -9,6 +9,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "formats/seg2/seg2_input.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/file.h"
 #include "platform/ui.h"
@@ -20,61 +21,6 @@ namespace {
 constexpr std::int64_t kBlockBytes = 512;
 // Bytes read at a time: whole block groups, about 4 MiB.
 constexpr std::int64_t kChunkBytes = 4 << 20;
-
-// Where the bytes come from: an open file or memory.
-class CMtdSource {
- public:
-  virtual ~CMtdSource() = default;
-  virtual bool Seek(std::int64_t offset) = 0;
-  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-  virtual std::int64_t Length() = 0;
-};
-
-class CFileSource : public CMtdSource {
- public:
-  explicit CFileSource(CFile& file) : m_file(file) {}
-  bool Seek(std::int64_t offset) override {
-    try {
-      m_file.Seek(offset, CFile::begin);
-      return true;
-    } catch (const CFileException&) {
-      return false;
-    }
-  }
-  std::size_t Read(void* buffer, std::size_t count) override { return m_file.Read(buffer, count); }
-  std::int64_t Length() override {
-    try {
-      return m_file.GetLength();
-    } catch (const CFileException&) {
-      return 0;
-    }
-  }
-
- private:
-  CFile& m_file;
-};
-
-class CMemorySource : public CMtdSource {
- public:
-  CMemorySource(const void* data, std::size_t size) : m_data(static_cast<const unsigned char*>(data)), m_size(size) {}
-  bool Seek(std::int64_t offset) override {
-    if (offset < 0 || static_cast<std::uint64_t>(offset) > m_size) return false;
-    m_pos = static_cast<std::size_t>(offset);
-    return true;
-  }
-  std::size_t Read(void* buffer, std::size_t count) override {
-    const std::size_t n = std::min(count, m_size - m_pos);
-    if (n) std::memcpy(buffer, m_data + m_pos, n);
-    m_pos += n;
-    return n;
-  }
-  std::int64_t Length() override { return static_cast<std::int64_t>(m_size); }
-
- private:
-  const unsigned char* m_data;
-  std::size_t m_size;
-  std::size_t m_pos = 0;
-};
 
 // count little-endian 32-bit integers / 1000.
 void ConvertBlock(const unsigned char* src, float* dst, int count) {
@@ -94,8 +40,8 @@ std::int64_t ValuesOfPartialGroup(std::int64_t bytes, int channels) {
   return std::min<std::int64_t>(kMtdBlockSamples, (bytes - lastBlock) / 4);
 }
 
-bool ReadHeaderBlock(CMtdSource& source, unsigned char* header) {
-  if (!source.Seek(0) || source.Read(header, kMtdHeaderSize) != static_cast<std::size_t>(kMtdHeaderSize)) {
+bool ReadHeaderBlock(CSeg2Input& source, unsigned char* header) {
+  if (!source.ReadAt(0, header, kMtdHeaderSize)) {
     AfxMessageBox("The file is too short to hold the 512-byte header of a .mtd file.");
     return false;
   }
@@ -115,7 +61,7 @@ void FillHeaders(CHeader* headers, int count, const CMtdHeader& h, int samples) 
   }
 }
 
-int ReadMtd(CMtdSource& source, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
   if (!rows || !headers || maxTraces < 1 || maxSamples < 1) return 0;
   unsigned char head[kMtdHeaderSize];
   if (!ReadHeaderBlock(source, head)) return 0;
@@ -131,7 +77,7 @@ int ReadMtd(CMtdSource& source, float** rows, CHeader* headers, int maxTraces, i
 
   // The samples per channel the file holds, from its length: complete
   // groups, then the words of the last block of a partial group.
-  const std::int64_t dataBytes = std::max<std::int64_t>(0, source.Length() - kMtdHeaderSize);
+  const std::int64_t dataBytes = std::max<std::int64_t>(0, static_cast<std::int64_t>(source.Size()) - kMtdHeaderSize);
   const std::int64_t fullGroups = std::min(groups, dataBytes / groupBytes);
   std::int64_t present = fullGroups * kMtdBlockSamples;
   if (fullGroups < groups) present += ValuesOfPartialGroup(dataBytes - fullGroups * groupBytes, n);
@@ -146,17 +92,15 @@ int ReadMtd(CMtdSource& source, float** rows, CHeader* headers, int maxTraces, i
   const std::int64_t groupsToRead = (stored + kMtdBlockSamples - 1) / kMtdBlockSamples;
   const std::int64_t groupsPerChunk = std::max<std::int64_t>(1, kChunkBytes / groupBytes);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(groupsToRead, groupsPerChunk) * groupBytes));
-  if (!source.Seek(kMtdHeaderSize)) return 0;
   for (std::int64_t g0 = 0; g0 < groupsToRead; g0 += groupsPerChunk) {
     const std::int64_t count = std::min(groupsPerChunk, groupsToRead - g0);
-    const std::size_t want = static_cast<std::size_t>(count * groupBytes);
-    const std::size_t got = source.Read(buffer.data(), want);
-    if (got < want) {
-      // The file ended before its length said: keep what arrived.
-      const std::int64_t whole = static_cast<std::int64_t>(got) / groupBytes;
-      std::int64_t end = (g0 + whole) * kMtdBlockSamples;
-      if (whole < count) end += ValuesOfPartialGroup(static_cast<std::int64_t>(got) - whole * groupBytes, n);
-      stored = std::min(stored, end);
+    // The last chunk may end inside a group, where the file ends.
+    const std::int64_t offset = kMtdHeaderSize + g0 * groupBytes;
+    const std::size_t want = static_cast<std::size_t>(std::min(count * groupBytes, dataBytes - g0 * groupBytes));
+    if (!source.ReadAt(static_cast<std::uint64_t>(offset), buffer.data(), want)) {
+      // The file became shorter than its length said: keep the chunks read.
+      stored = std::min(stored, g0 * kMtdBlockSamples);
+      break;
     }
     for (std::int64_t g = 0; g < count; ++g) {
       const std::int64_t base = (g0 + g) * kMtdBlockSamples;
@@ -165,14 +109,13 @@ int ReadMtd(CMtdSource& source, float** rows, CHeader* headers, int maxTraces, i
       const unsigned char* group = buffer.data() + g * groupBytes;
       for (int c = 0; c < nStore; ++c) ConvertBlock(group + c * kBlockBytes, rows[c] + base, take);
     }
-    if (got < want) break;
   }
   if (stored < 1) return 0;
   FillHeaders(headers, nStore, h, static_cast<int>(stored));
   return nStore;
 }
 
-int ReadMtdHeaderOnly(CMtdSource& source, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int maxSamples) {
   if (!headers || maxTraces < 1) return 0;
   unsigned char head[kMtdHeaderSize];
   if (!ReadHeaderBlock(source, head)) return 0;
@@ -209,13 +152,13 @@ int ReadMtdFile(CFile& file, float** rows, CHeader* headers) {
 }
 
 int ReadMtdFile(CFile& file, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
-  CFileSource source(file);
+  CSeg2FileInput source(file);
   return ReadMtd(source, rows, headers, maxTraces, maxSamples);
 }
 
 int ReadMtdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int maxTraces,
                       int maxSamples) {
-  CMemorySource source(data, data ? size : 0);
+  CSeg2MemoryInput source(data, data ? size : 0);
   return ReadMtd(source, rows, headers, maxTraces, maxSamples);
 }
 
@@ -224,7 +167,7 @@ int ReadMtdHeaders(CFile& file, CHeader* headers) {
 }
 
 int ReadMtdHeaders(CFile& file, CHeader* headers, int maxTraces, int maxSamples) {
-  CFileSource source(file);
+  CSeg2FileInput source(file);
   return ReadMtdHeaderOnly(source, headers, maxTraces, maxSamples);
 }
 

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The member fragments (view_*_members.inc, seg2_file_*_members.inc,
+# marlock95_functions_*.inc) are read by section: "// ---- Title (file.cpp,
+# folder/)" names where the section's member functions are defined. Lists each
+# member function whose section names files that do not define it (and each
+# named file that does not exist) and fails (exit 1) when there is one, so a
+# reader who follows a section comment finds the body there.
+#   scripts/check-member-sections.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+python3 - <<'PY'
+import pathlib, re, sys
+
+src = pathlib.Path('src')
+fragments = sorted(p for p in src.rglob('*.inc')
+                   if re.match(r'(view_\w+_members|seg2_file_\w+_members|marlock95_functions_\w+)\.inc$', p.name))
+
+def owner(path):
+    if path.name.startswith('seg2_file_'):
+        return 'CSeg2File'
+    if path.name.startswith('marlock95_functions_'):
+        return 'CMarlock95Functions'
+    return 'CMarlock95View'
+
+# Where each member Class::Name is defined in src/.
+definitions = {}
+for path in src.rglob('*'):
+    if path.suffix not in ('.cpp', '.h', '.inc'):
+        continue
+    text = path.read_text(encoding='utf-8', errors='replace')
+    # A definition starts at the left margin (a call is indented or follows = or return).
+    for m in re.finditer(r'^(?![\s#/])([^=(;{}]*?)\b(CMarlock95View|CSeg2File|CMarlock95Functions)::(~?\w+)\s*\(',
+                         text, re.M):
+        if not re.search(r'\breturn\b', m.group(1)):
+            definitions.setdefault((m.group(2), m.group(3)), set()).add(path)
+
+section_start = re.compile(r'^\s*//\s*(?:-{3,}|={3,})\s*(\S.*)$')
+path_token = re.compile(r'[\w.*/-]+(?:\.(?:cpp|h|inc)\b|/(?![\w/]))')
+
+def resolve(token, fragment):
+    """The files a named path stands for: relative to the fragment's folder,
+    to its subsystem's folder or to src/; a folder stands for every file in
+    it, a * for any text."""
+    parts = fragment.relative_to(src).parts
+    bases = [fragment.parent, src / parts[0], src]
+    for base in bases:
+        if token.endswith('/'):
+            folder = base / token
+            if folder.is_dir():
+                return {p for p in folder.rglob('*') if p.is_file()}
+        else:
+            found = set(base.glob(token))
+            if found:
+                return found
+    return set()
+
+def members(code):
+    """Names of the member functions declared (not defined) in code."""
+    names = []
+    depth = 0
+    statement = ''
+    for ch in code:
+        if depth == 0 and ch == ';':
+            names.append(statement)
+            statement = ''
+        elif ch == '{':
+            if depth == 0:
+                names.append(None)  # a body in the fragment: defined here
+                statement = ''
+            depth += 1
+        elif ch == '}':
+            depth -= 1
+        elif depth == 0:
+            statement += ch
+    result = []
+    for s in names:
+        if s is None:
+            continue
+        s = re.sub(r'\b(public|private|protected)\s*:', ' ', s).strip()
+        if not s or s.startswith(('using ', 'friend ', 'typedef ')) or re.search(r'=\s*(0|default|delete)\s*$', s):
+            continue
+        # The name before the first ( outside template arguments and before any =.
+        angle = 0
+        for k, ch in enumerate(s):
+            if ch == '<':
+                angle += 1
+            elif ch == '>':
+                angle -= 1
+            elif ch == '=' and angle == 0:
+                break
+            elif ch == '(' and angle == 0:
+                m = re.search(r'(~?\w+)\s*$', s[:k])
+                if m and m.group(1) != 'operator' and not re.search(r'operator\s*\S*\s*$', s[:k]):
+                    result.append(m.group(1))
+                break
+    return result
+
+faults = []
+for fragment in fragments:
+    cls = owner(fragment)
+    lines = fragment.read_text(encoding='utf-8').split('\n')
+    sections = []  # [line number, named files, code]
+    k = 0
+    while k < len(lines):
+        m = section_start.match(lines[k])
+        if m and re.search(r'\w', m.group(1)):
+            # The title runs on over further comment lines while a parenthesis
+            # is open, and over a comment line that opens one.
+            title = m.group(1)
+            start = k
+            while k + 1 < len(lines) and lines[k + 1].strip().startswith('//') and (
+                    title.count('(') > title.count(')') or lines[k + 1].strip()[2:].lstrip().startswith('(')):
+                k += 1
+                title += ' ' + lines[k].strip()[2:]
+            named = {}
+            for token in path_token.findall(title):
+                files = resolve(token, fragment)
+                if not files:
+                    faults.append(f'{fragment}:{start + 1}: names {token}, which is no file or folder')
+                named[token] = files
+            sections.append([start + 1, named, ''])
+        elif m:
+            sections.append([k + 1, {}, ''])  # a rule line ends the section
+        elif sections and not lines[k].lstrip().startswith(('//', '#')):
+            sections[-1][2] += lines[k] + '\n'
+        k += 1
+    for line, named, code in sections:
+        if not named:
+            continue
+        files = set().union(*named.values())
+        for name in dict.fromkeys(members(code)):
+            where = definitions.get((cls, name), set())
+            if where and not (where & files):
+                shown = ', '.join(sorted(str(p.relative_to(src)) for p in where))
+                faults.append(f'{fragment}:{line}: {cls}::{name} is defined in {shown}, '
+                              f'not in {", ".join(named)}')
+for f in faults:
+    print(f)
+if faults:
+    print(f'check-member-sections: {len(faults)} section comment(s) name a file that does not define '
+          'the member: name the file that does', file=sys.stderr)
+    sys.exit(1)
+PY
