@@ -18,7 +18,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/headless_ui.h"
@@ -49,7 +49,7 @@ struct Line {
     std::vector<float*> rows;
     for (auto& d : data) rows.push_back(d.data());
     std::vector<CHeader> headers(kChannels);
-    CFileGroup g;
+    CFileList g;
     g.csCurrentFolder = folder.string();
     g.apply_source_position[0] = g.apply_receiver_position[0] = 1;
     for (int k = 0; k < kFiles; ++k) {
@@ -85,11 +85,11 @@ Line& TheLine() {
 }
 
 // A group of the first `files` files of the line with its table read.
-CFileGroup& LoadedGroup(int files) {
-  static std::vector<std::pair<int, std::unique_ptr<CFileGroup>>> loaded;
+CFileList& LoadedGroup(int files) {
+  static std::vector<std::pair<int, std::unique_ptr<CFileList>>> loaded;
   for (auto& [n, g] : loaded)
     if (n == files) return *g;
-  auto g = std::make_unique<CFileGroup>();
+  auto g = std::make_unique<CFileList>();
   CXmlFileList().ReadGroup(g.get(), TheLine().list);
   g->nFiles = files;
   g->BuildGeometry(nullptr, 0);
@@ -101,7 +101,7 @@ CFileGroup& LoadedGroup(int files) {
 void BM_ReadXmlList(benchmark::State& state) {
   Line& line = TheLine();
   for (auto _ : state) {
-    CFileGroup g;
+    CFileList g;
     benchmark::DoNotOptimize(CXmlFileList().ReadGroup(&g, line.list));
   }
   state.counters["files"] = kFiles;
@@ -110,7 +110,7 @@ BENCHMARK(BM_ReadXmlList)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndLoadTable(benchmark::State& state) {
   Line& line = TheLine();
-  CFileGroup g;
+  CFileList g;
   CXmlFileList().ReadGroup(&g, line.list);
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.BuildGeometry(nullptr, 0));
@@ -121,7 +121,7 @@ void BM_BuildAndLoadTable(benchmark::State& state) {
 BENCHMARK(BM_BuildAndLoadTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CmpGather(benchmark::State& state) {
-  CFileGroup& g = LoadedGroup(static_cast<int>(state.range(0)));
+  CFileList& g = LoadedGroup(static_cast<int>(state.range(0)));
   std::vector<std::vector<float>> data(256, std::vector<float>(kSamples));
   std::vector<float*> rows;
   for (auto& d : data) rows.push_back(d.data());

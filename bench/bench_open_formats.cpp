@@ -77,8 +77,12 @@ struct Program {
       }
       b += r;
     }
+    // Written to disk as the SEG-2 writer writes its file: both files'
+    // pages are then alike in the system's cache.
     std::FILE* f = std::fopen(Path("shot.sgy").c_str(), "wb");
     std::fwrite(b.data(), 1, b.size(), f);
+    std::fflush(f);
+    ::fsync(::fileno(f));
     std::fclose(f);
     std::fprintf(stderr, "segy %s\n", Path("shot.sgy").c_str());
     doc = std::make_unique<CMarlock95Doc>();

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/table/trace_table_document.h"
 #include "platform/file.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!document.Fill(bytes, size)) return 0;
   platform::CFile file;
   if (!file.Open(document.path(), platform::CFile::modeRead)) return 0;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   store.Paint(OpenTraceTableDocument(file, store.rows.data(), store.headers.data(), kTraces));
   if (g.bTracesLoaded == 1) {
     if (g.nCdp > 0) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [release|asan] [target...]   (default: release, every target)
+#   scripts/build.sh [release|asan|tsan] [target...]   (default: release, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -24,6 +24,11 @@ case "$kind" in
            flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only" -DMARLOCK_SANITIZE=ON
                   -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON
                   -DMARLOCK_SHARED_SYSTEM=ON) ;;
+  # ThreadSanitizer: the whole suite in a build folder of its own
+  # (scripts/tsan-monitor.sh runs it).
+  tsan)    dir=build-tsan; cxx=clang++; cc=clang
+           flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DMARLOCK_TSAN=ON
+                  -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON) ;;
   *) echo "unknown build kind $kind" >&2; exit 2 ;;
 esac
 # A build folder configured with another compiler is made again.

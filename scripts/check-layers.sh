@@ -7,7 +7,10 @@
 # include a higher folder's declared interface only: headers named
 # *_services.h, *_hooks.h, *command_ids.h / *_ids.h, view_*_types.h, and the
 # member fragments view_*_members.inc and marlock95_functions_*.inc (the view
-# and the command-body class are assembled from them). Nothing but main.cpp
+# and the command-body class are assembled from them). The display includes
+# no header of a later subsystem at all: what it draws of them comes through
+# its hooks (display/display_hooks.h), which they fill. The file group's model
+# (core/group/) lies below every subsystem that reads it. Nothing but main.cpp
 # and src/gui includes src/assembly. A declared header never passes its
 # folder's implementation through: it includes no header of its own folder
 # but declared ones (a *_types.h holds forward declarations and small value
@@ -75,6 +78,14 @@ printf '%s\n' "$found" | awk -v mode="$mode" -v order="${order[*]}" -v exception
     }
     if (rank[to] <= rank[from]) next
     if (to == "assembly" && from == "gui") next
+    if (from == "display") {
+      key = file " -> " inc
+      if (mode == "--list") { print key; next }
+      if (key in allowed) { used[key] = 1; next }
+      printf "%s:%s: includes %s: the display reaches the later subsystems only through its hooks (display/display_hooks.h), which they fill\n", file, line, inc
+      bad++
+      next
+    }
     if (to != "assembly" && declared(inc)) next
     key = file " -> " inc
     if (mode == "--list") { print key; next }

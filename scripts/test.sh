@@ -11,6 +11,8 @@ bash scripts/check-layers.sh
 bash scripts/check-function-length.sh
 # No test assertion is the whole body of an if without braces (g++ warns).
 bash scripts/check-test-braces.sh
+# Every value kept per trace is a column of the trace store.
+bash scripts/check-trace-columns.sh
 # Each section of the view's member fragments names the files that define
 # its member functions.
 bash scripts/check-member-sections.sh

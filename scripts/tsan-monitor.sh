@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Builds the networked recorder's noise-worker tests (and only the code they
-# use) with ThreadSanitizer and runs them; any data race fails the run.
-#   scripts/tsan-monitor.sh
+# Builds the whole test suite with ThreadSanitizer (build-tsan) and runs
+# every test offscreen, each with its own home; any data race outside Qt's
+# own threads fails the run (Qt's libraries are not instrumented: what
+# they do is left to their own tests, scripts/tsan.supp).
+#   scripts/tsan-monitor.sh [ctest arguments, e.g. -R 'test_core\.']
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=build-tsan
-mkdir -p "$out"
-cxx="${CXX:-clang++}"
-"$cxx" -std=c++20 -g -O1 -fsanitize=thread -fno-omit-frame-pointer -Isrc \
-  tests/acquisition/test_noise_worker.cpp \
-  src/acquisition/networked/noise_worker.cpp src/acquisition/networked/pellow_blocks.cpp \
-  src/platform/shared_memory.cpp src/platform/text.cpp \
-  -lgtest -lgtest_main -lpthread -o "$out/test_noise_worker_tsan"
-runtime="$(mktemp -d)"
-chmod 700 "$runtime"
-trap 'rm -rf "$runtime"' EXIT
-XDG_RUNTIME_DIR="$runtime" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$out/test_noise_worker_tsan"
+MARLOCK_JOBS="${MARLOCK_JOBS:-3}" bash scripts/build.sh tsan
+export QT_QPA_PLATFORM=offscreen
+reports="$(mktemp -d)"
+scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
+trap 'rm -rf "$scratch" "$reports"' EXIT
+# The program catches the bus fault of a shared block another program
+# shrinks (platform/shared_memory.cpp): the sanitizer leaves that signal to it.
+export TSAN_OPTIONS="suppressions=$(pwd)/scripts/tsan.supp second_deadlock_stack=1 halt_on_error=0 exitcode=66 handle_sigbus=0 log_path=$reports/tsan"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch/tmp"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; chmod 700 "$XDG_RUNTIME_DIR"
+status=0
+ctest --test-dir build-tsan --output-on-failure -j "${MARLOCK_JOBS:-3}" --timeout 3600 "$@" || status=$?
+if compgen -G "$reports/tsan*" >/dev/null; then
+  cat "$reports"/tsan* >&2
+  echo "tsan-monitor: ThreadSanitizer reported the races above" >&2
+  exit 1
+fi
+exit "$status"

@@ -10,8 +10,6 @@
 #include "processing/spectral/fft_engine.h"
 
 int main(int argc, char** argv) {
-  // Shift+F5 on the acquisition screen may power the computer off.
-  SetSystemShutdownRunner(RunSystemctlPowerOff);
   // While the window comes up, the first commands' memory, threads and
   // transform plans get ready, so the first run of a command takes as long
   // as a later one.
@@ -20,7 +18,8 @@ int main(int argc, char** argv) {
   fft_engine::PrepareInBackground();
   return gui::RunProgram(argc, argv, [&]() {
     std::vector<std::string> args(argv + 1, argv + argc);
-    CMarlock95App app;
+    // Shift+F5 on the acquisition screen may power the computer off.
+    CMarlock95App app(RunSystemctlPowerOff);
     return app.Run(args);
   });
 }

@@ -230,12 +230,16 @@ int main(int argc, char** argv) {
     return ok;
   };
 
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  // Left behind by a program that neither closes it nor ends (a test that
+  // hangs), it ends after two minutes without a message; a busy session
+  // (a long table of shots on a loaded machine) keeps it alive.
+  constexpr auto kIdleLimit = std::chrono::seconds(120);
+  auto end = std::chrono::steady_clock::now() + kIdleLimit;
   auto lastHello = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   bool resumed = false;
   int shot = 0;
   while (!closed && std::chrono::steady_clock::now() < end) {
-    bus->Poll(50);
+    if (bus->Poll(50) > 0) end = std::chrono::steady_clock::now() + kIdleLimit;
     if (!greeted) {
       // The handshake: "COMUNICATION" to everyone until the program greets.
       if (std::chrono::steady_clock::now() - lastHello > std::chrono::milliseconds(500)) {

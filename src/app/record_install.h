@@ -107,6 +107,10 @@ struct CNewRecord {
 
 class CMarlock95View;
 
+// CMarlock95View::InstallRecord of the view given; without a view (a
+// command run on its own) only the count is set.
+void InstallNewRecord(CMarlock95View* view, const CNewRecord& record);
+
 // The `count` traces a command made into the set that `p` describes,
 // installed as a record it made (of the kind given, else as the command set
 // it) when `p` is `parameter` and the view is known; otherwise only the

@@ -12,9 +12,13 @@
 #include <any>
 #include <string>
 
+#include "acquisition/view_acquisition_types.h"
 #include "app/view_core_types.h"
 #include "core/header.h"
+#include "core/trace_columns.h"
+#include "core/trace_params.h"
 #include "links/view_links_types.h"
+#include "modelling/view_modelling_types.h"
 #include "picking/view_picking_types.h"
 #include "processing/view_processing_types.h"
 #include "platform/command.h"
@@ -25,7 +29,9 @@ class CMainFrame;
 
 class CMarlock95View : public platform::ViewClient {
  public:
-  explicit CMarlock95View(CMarlock95Doc* doc);
+  // shutdown: how Shift+F5 of the acquisition screen powers the computer
+  // off (none: it does not).
+  explicit CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown = {});
   ~CMarlock95View() override;
   CMarlock95View(const CMarlock95View&) = delete;
   CMarlock95View& operator=(const CMarlock95View&) = delete;

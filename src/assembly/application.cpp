@@ -17,7 +17,7 @@
 #include "app/recent_file_list.h"
 #include "core/settings_section.h"
 #include "app/view.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/family_message.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -52,7 +52,7 @@ std::string SwitchWord(const std::string& word) {
 
 }  // namespace
 
-CMarlock95App::CMarlock95App() {
+CMarlock95App::CMarlock95App(SystemShutdownRunner shutdown) : m_systemShutdown(std::move(shutdown)) {
   g_bHalbrookMode = 0;
   g_pTheApp = this;
 }
@@ -287,7 +287,7 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
 
 bool CMarlock95App::ProcessShellCommand() {
   m_pDoc = std::make_unique<CMarlock95Doc>();
-  m_pView = std::make_unique<CMarlock95View>(m_pDoc.get());
+  m_pView = std::make_unique<CMarlock95View>(m_pDoc.get(), m_systemShutdown);
   m_pDoc->SetView(m_pView.get());
   m_pFrame = std::make_unique<CMainFrame>(this);
   m_pView->SetFrame(m_pFrame.get());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/view_acquisition_types.h"
 #include "app/title_dialogs.h"
 #include "platform/command.h"
 #include "platform/message_bus.h"
@@ -16,7 +17,8 @@ class CMainFrame;
 
 class CMarlock95App {
  public:
-  CMarlock95App();
+  // shutdown: how the view powers the computer off (none: it does not).
+  explicit CMarlock95App(SystemShutdownRunner shutdown = {});
   ~CMarlock95App();
   CMarlock95App(const CMarlock95App&) = delete;
   CMarlock95App& operator=(const CMarlock95App&) = delete;
@@ -77,6 +79,7 @@ class CMarlock95App {
   bool ProcessShellCommand();
   platform::CDialog& WatchedTitleDialog();
 
+  SystemShutdownRunner m_systemShutdown;
   std::unique_ptr<CMarlock95Doc> m_pDoc;
   std::unique_ptr<CMarlock95View> m_pView;
   std::unique_ptr<CMainFrame> m_pFrame;

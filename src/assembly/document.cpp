@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/file_type_table.h"
 #include "filelist/table/trace_table_document.h"
 #include "filelist/recorders/waveform_set.h"

@@ -18,7 +18,7 @@
 #include "display/display_state.h"
 #include "downhole/dlg_polarization_setup.h"
 #include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/links_command_ids.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -15,9 +15,10 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set_services.h"
 #include "picking/traveltime/theoretical_traveltime.h"
@@ -61,18 +62,17 @@ void ClearNewRows(const CNewRecord& r, int first, int count) {
   Put(parameter.pf_max_amplitude, first, maxima);
   Put(parameter.pf_max_amplitude_im, first, maximaIm);
   if (made || !parameter.pf_max_amplitude || !s.ppData || !s.pHeaders) return;
-  for (int i = first; i < count; ++i) {
-    const int samples = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
-    parameter.pf_max_amplitude[i] = r.peaks ? r.peaks[i - first] : PeakAbsolute(s.ppData[i], samples);
-    if (parameter.i_data_domain >= kDomainFk && s.ppDataStack && parameter.pf_max_amplitude_im)
-      parameter.pf_max_amplitude_im[i] = PeakAbsolute(s.ppDataStack[i], samples);
-  }
-  parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
-    if (parameter.i_data_domain >= kDomainFk && parameter.pf_max_amplitude_im)
-      parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude_im[i]);
-  }
+  const int added = std::max(count - first, 0);
+  if (r.peaks)
+    std::copy_n(r.peaks, added, parameter.pf_max_amplitude + first);
+  else
+    MaxAbsAmplitudes(added, parameter.pf_max_amplitude + first, s.ppData + first, s.pHeaders + first);
+  const bool imaginary = parameter.i_data_domain >= kDomainFk && parameter.pf_max_amplitude_im;
+  if (imaginary && s.ppDataStack)
+    MaxAbsAmplitudes(added, parameter.pf_max_amplitude_im + first, s.ppDataStack + first, s.pHeaders + first);
+  parameter.f_max_amplitude = LargestOf(parameter.pf_max_amplitude, count);
+  if (imaginary)
+    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, LargestOf(parameter.pf_max_amplitude_im, count));
 }
 
 void SetKind(const CRecordKind& kind) {
@@ -152,7 +152,7 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   else g_nTracesBeforeFk = 0;
   if (fromFile) {
     // Waveforms are drawn as waveforms are; phase-velocity images normalised.
-    if (parameter.i_data_kind == kDataWaveform) parameter.i_normalize = g_iWaveformNormalize;
+    if (parameter.i_data_kind == kDataWaveform) parameter.i_normalize = m_iWaveformNormalize;
     if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_normalize = 1;
     if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
     g_interactiveBpf.ResetForNewData();
@@ -165,8 +165,13 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (r.origin == RecordOrigin::kFile) g_FileGroup.bGatherBrowsing = 0;
 }
 
+void InstallNewRecord(CMarlock95View* view, const CNewRecord& record) {
+  if (view) view->InstallRecord(record);
+  else parameter.i_number_of_traces = record.count;
+}
+
 void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind) {
-  if (!view || &p != &parameter) {
+  if (&p != &parameter) {
     p.i_number_of_traces = count;
     return;
   }
@@ -174,7 +179,7 @@ void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optio
   record.origin = RecordOrigin::kMade;
   record.count = count;
   record.kind = kind;
-  view->InstallRecord(record);
+  InstallNewRecord(view, record);
 }
 
 void CMarlock95View::FinishAppendedRecord(int count) {

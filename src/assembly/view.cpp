@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
@@ -38,7 +38,7 @@ bool g_bProgramStateReady = false;
 }  // namespace
 
 // The objects the view owns are made here, in the order of their members.
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown)
     : m_AutoPickParams(std::make_unique<CAutoPickParams>()),
       m_AmplitudeReadings(std::make_unique<CAmplitudeReadings>()),
       m_PickMouse(std::make_unique<CPickMouseState>()),
@@ -48,6 +48,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
       m_LumiskLinkHolder(std::make_unique<CLumiskLinkHolder>()),
       m_QuintarBlock(std::make_unique<CSharedBlock>()),
       m_pDocument(doc) {
+  m_systemShutdown = std::move(shutdown);
   // Per-view layer.
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();
@@ -55,7 +56,6 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
   // Waveforms are drawn each trace by its own maximum until the user
   // chooses otherwise.
   parameter.i_normalize = 0;
-  g_iWaveformNormalize = 0;
   m_bFitRequest = 1;
   g_TraceStore.bRedoAvailable = 0;
   CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);
@@ -68,16 +68,12 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc)
     g_bProgramStateReady = true;
   }
   RegisterCommands();
-  // The view's per-trace members follow the rows of the trace store.
-  m_iTraceRowMover =
-      AddTraceRowMover({[this](const std::vector<int>& order, int kept) { MoveViewTraceValues(order, kept); },
-                        [this](int first, int last) { ClearViewTraceValues(first, last); },
-                        [this] { return SaveViewTraceValues(); },
-                        [this](const std::any& values) { RestoreViewTraceValues(values); }});
+  // A list begun by a maker below the view ends the job of the list before.
+  g_FileGroup.beginNewFileList = [this] { BeginNewFileList(); };
 }
 
 CMarlock95View::~CMarlock95View() {
-  RemoveTraceRowMover(m_iTraceRowMover);
+  g_FileGroup.beginNewFileList = nullptr;
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

@@ -26,7 +26,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
 #include "formats/seg2/seg2_file.h"
@@ -152,6 +152,9 @@ int CMarlock95View::AppendLoadedTraces(int n, const CHeader* headers) {
   record.origin = RecordOrigin::kAppended;
   record.first = c;
   record.count = total;
+  // The read began with new rows (CTraceStoreLoad): what coordinates they
+  // hold, the reader gave them.
+  record.coordinatesGiven = true;
   InstallRecord(record);
   SetReceiverExtent(total, s.pHeaders);
   parameter.i_max_samples = CSeg2File::MaxSampleCount(total, s.pHeaders);
@@ -205,17 +208,6 @@ void CMarlock95View::ResetDataExtents() {
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   SyncFirstShownSample();
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-}
-
-void CMarlock95View::OnStartNewProcessing() {
-  if (AfxMessageBox(Tr("Are you sure you want to clear current all data?",
-                       "現在作業中のデータは全て消去されますが、続けますか?"),
-                    MB_OKCANCEL) != IDOK)
-    return;
-  g_FileGroup.bTracesLoaded = 0;
-  g_FileGroup.nFiles = 0;
-  parameter.i_number_of_traces = 0;
-  Invalidate();
 }
 
 void CMarlock95View::OnBeginPrinting() {

@@ -13,7 +13,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -206,12 +206,8 @@ void CMarlock95View::ReadProgramPathSettings(const std::string& programFolder) {
   settings.GetString("Sulvat", m_csSulvatPath);
   settings.GetString("QuintarString", m_csQuintarPath);
   settings.GetString("DremlinLocation", m_csDremlinPath);
-  settings.GetInt("I_FILE", I_FILE);
-  for (int i = 0; i < 4; ++i) {
-    settings.GetString(Format("PREFIX%d", i), PREFIX[i]);
-    settings.GetString(Format("EXTENTION%d", i), EXTENTION[i]);
-    settings.GetInt(Format("NDIGITS%d", i), NDIGITS[i]);
-  }
+  // The file list's naming table.
+  g_FileGroup.LoadNamingSettings();
 }
 
 void CMarlock95View::SaveSettings() {
@@ -266,10 +262,7 @@ void CMarlock95View::SaveSettings() {
     const std::string key = Format("Module%d", i);
     settings.PutString(key, GetProfileString("general", key, ""));
   }
-  settings.PutInt("I_FILE", I_FILE);
-  for (int i = 0; i < 4; ++i) settings.PutString(Format("PREFIX%d", i), PREFIX[i]);
-  for (int i = 0; i < 4; ++i) settings.PutString(Format("EXTENTION%d", i), EXTENTION[i]);
-  for (int i = 0; i < 4; ++i) settings.PutInt(Format("NDIGITS%d", i), NDIGITS[i]);
+  g_FileGroup.SaveNamingSettings();
   settings.PutString("UNIT", g_csUnit);
   settings.PutInt("NSkip", NSkip);
   settings.PutInt("ITriggerPlot", ITriggerPlot);

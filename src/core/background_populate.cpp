@@ -1,7 +1,6 @@
 #include "core/background_populate.h"
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,9 +104,11 @@ class CPopulator {
   }
 
   void Work() {
-    // The worker runs at the lowest priority: a program busy with its own
-    // work is hardly slowed by it.
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+    // The worker keeps the program's own priority: it runs only while the
+    // interface thread waits for input, so it never takes time from a
+    // command, and on a busy machine a lower priority left it so little of
+    // that wait that the first command after an open still found its rows
+    // untouched.
     std::vector<unsigned char> residency((kPiece + m_page - 1) / m_page);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {

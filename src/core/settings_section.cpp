@@ -224,6 +224,33 @@ void SetFamilyString(const std::string& name, const std::string& value) {
   WriteSettingText(Hive::CurrentUser, kFamilyKey, name, value);
 }
 
+namespace settings_section_detail {
+
+void PutBack(Hive hive, const std::string& key, const std::string& name, const std::optional<std::string>& value) {
+  std::string error;
+  const bool ok = value ? platform::RegWriteString(hive, key, name, *value, &error)
+                        : platform::RegDeleteValue(hive, key, name, &error);
+  AfterSettingsWrite(ok, error);
+}
+
+}  // namespace settings_section_detail
+
+std::optional<std::string> ReadFamilyValue(const std::string& name) {
+  return platform::RegReadString(Hive::CurrentUser, kFamilyKey, name);
+}
+
+void RestoreFamilyValue(const std::string& name, const std::optional<std::string>& value) {
+  settings_section_detail::PutBack(Hive::CurrentUser, kFamilyKey, name, value);
+}
+
+std::optional<std::string> ReadProfileValue(const std::string& section, const std::string& name) {
+  return platform::RegReadString(Hive::CurrentUser, ProfileKey(section), name);
+}
+
+void RestoreProfileValue(const std::string& section, const std::string& name, const std::optional<std::string>& value) {
+  settings_section_detail::PutBack(Hive::CurrentUser, ProfileKey(section), name, value);
+}
+
 bool GetVoskSettingInt(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::LocalMachine, kVoskSettingKey, name);
   if (!text) { value = 0; return false; }

@@ -3,6 +3,7 @@
 // profile "Korvane Applications"/"Marlock", and the family values that the
 // sibling programs share under the family key.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Registry key paths of the program.
@@ -82,6 +83,12 @@ bool GetFamilyString(const std::string& name, std::string& value);
 void SetFamilyInt(const std::string& name, const int& value);
 void SetFamilyFloat(const std::string& name, const float& value);
 void SetFamilyString(const std::string& name, const std::string& value);
+// A value as stored (nothing when it is missing), and such a value put back:
+// written as it was, or removed again when it did not exist.
+std::optional<std::string> ReadFamilyValue(const std::string& name);
+void RestoreFamilyValue(const std::string& name, const std::optional<std::string>& value);
+std::optional<std::string> ReadProfileValue(const std::string& section, const std::string& name);
+void RestoreProfileValue(const std::string& section, const std::string& name, const std::optional<std::string>& value);
 // The language under HKLM "SOFTWARE\Vosk\Setting".
 bool GetVoskSettingInt(const std::string& name, int& value);
 bool SetVoskSettingInt(const std::string& name, const int& value);

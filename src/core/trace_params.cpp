@@ -92,12 +92,8 @@ bool CTraceParams::AllocateArrays(int capacity) {
   return true;
 }
 
-int CTraceParams::CopyTo(CTraceParams& target) const {
-  if (i_arrays_allocated != 1) {
-    platform::AfxMessageBox("Cannot copy parameter object !");
-    return 0;
-  }
-  if (&target == this) return 1;
+void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
+  if (&target == this) return;
   target.i_number_of_traces = i_number_of_traces;
   target.i_traces_shown = i_traces_shown;
   target.i_max_samples = i_max_samples;
@@ -124,7 +120,15 @@ int CTraceParams::CopyTo(CTraceParams& target) const {
   target.f_max_hpv_frequency = f_max_hpv_frequency;
   target.cs_record_path = cs_record_path;
   target.i_record_type = i_record_type;
+}
 
+int CTraceParams::CopyTo(CTraceParams& target) const {
+  if (i_arrays_allocated != 1) {
+    platform::AfxMessageBox("Cannot copy parameter object !");
+    return 0;
+  }
+  if (&target == this) return 1;
+  CopyDescriptionTo(target);
   // Only slots that both objects have: a count beyond either capacity never
   // reads or writes past an array.
   const int n = std::clamp(i_number_of_traces, 0, std::min(i_capacity, target.i_arrays_allocated == 1 ? target.i_capacity : 0));

@@ -4,6 +4,8 @@
 // and the per-trace arrays (amplitudes, display factors, picks, pick flags,
 // selection flags). `parameter` describes the traces in memory;
 // `parameterUndo1` and `parameterUndo2` the two undo levels of the store.
+// The per-trace arrays are columns of the trace store (core/trace_columns.h):
+// they move with their traces and travel with the undo levels.
 #include <cstdint>
 #include <string>
 
@@ -66,6 +68,10 @@ class CTraceParams {
   bool AllocateArrays(int capacity);
   // Releases the per-trace arrays (i_capacity becomes 0).
   void FreeArrays();
+  // Copies the description of the set (count, extents, scales, axes,
+  // maximum, kind, domain, variant, time offset, unit, H/V frequency; see
+  // the .cpp), no per-trace value.
+  void CopyDescriptionTo(CTraceParams& target) const;
   // Copies the set description and, for the traces of the set, every
   // per-trace value (amplitudes, display scales, picks, pick flags,
   // selection flags) into `target`, so that an undo level gives its traces

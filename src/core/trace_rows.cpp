@@ -2,32 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <numeric>
 
 #include "core/header.h"
+#include "core/trace_columns.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 
 namespace trace_rows_detail {
-
-std::map<int, CTraceRowMover>& Movers() {
-  static std::map<int, CTraceRowMover> movers;
-  return movers;
-}
-int g_nextMoverId = 1;
-
-// The movers' values of undo levels 1 and 2.
-CTraceRowValues& Level(int level) {
-  static CTraceRowValues levels[2];
-  return levels[level == 2 ? 1 : 0];
-}
 
 // Traces the per-trace arrays of the current set hold.
 int SetCapacity() {
   int n = g_TraceStore.nMaxTraces;
   if (parameter.i_arrays_allocated == 1) n = std::min(n, parameter.i_capacity);
   return std::max(n, 0);
+}
+
+// Every column follows the permutation `order` of the current rows.
+void MoveColumns(const std::vector<int>& order, int kept) {
+  for (CTraceColumn* column : TraceColumns()) column->Move(order, kept);
 }
 
 }  // namespace trace_rows_detail
@@ -57,36 +50,6 @@ void PermuteRows(float** rows, const std::vector<int>& order, const std::vector<
   }
 }
 
-int AddTraceRowMover(CTraceRowMover mover) {
-  const int id = trace_rows_detail::g_nextMoverId++;
-  trace_rows_detail::Movers()[id] = std::move(mover);
-  return id;
-}
-
-void RemoveTraceRowMover(int id) {
-  using namespace trace_rows_detail;
-  Movers().erase(id);
-  Level(1).byMover.erase(id);
-  Level(2).byMover.erase(id);
-}
-
-CTraceRowValues SaveTraceRowValues() {
-  CTraceRowValues values;
-  for (auto& [id, mover] : trace_rows_detail::Movers())
-    if (mover.save && mover.restore) values.byMover.emplace(id, mover.save());
-  return values;
-}
-
-void RestoreTraceRowValues(const CTraceRowValues& values) {
-  for (auto& [id, mover] : trace_rows_detail::Movers()) {
-    if (!mover.restore) continue;
-    const auto kept = values.byMover.find(id);
-    if (kept != values.byMover.end()) mover.restore(kept->second);
-  }
-}
-
-CTraceRowValues& UndoLevelTraceRowValues(int level) { return trace_rows_detail::Level(level); }
-
 std::vector<int> ReceiverOrder(int count, const CHeader* headers) {
   std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
   std::iota(order.begin(), order.end(), 0);
@@ -103,10 +66,8 @@ int TraceRowLength(int i) {
 }
 
 bool MoveTraceRows(const std::vector<int>& from, int count) {
-  using namespace trace_rows_detail;
-  CTraceStore& s = g_TraceStore;
   const int kept = static_cast<int>(from.size());
-  if (count < 0 || count > SetCapacity() || kept > count) return false;
+  if (count < 0 || count > trace_rows_detail::SetCapacity() || kept > count) return false;
   // The full permutation: the named traces first, the others behind them.
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(count));
@@ -118,28 +79,45 @@ bool MoveTraceRows(const std::vector<int>& from, int count) {
   }
   for (int k = 0; k < count; ++k)
     if (!named[static_cast<std::size_t>(k)]) order.push_back(k);
+  trace_rows_detail::MoveColumns(order, kept);
+  return true;
+}
 
-  bool identity = true;
-  for (int j = 0; j < count && identity; ++j) identity = order[static_cast<std::size_t>(j)] == j;
-  if (!identity) {
-    if (s.ppData && s.pHeaders) {
-      std::vector<int> length(static_cast<std::size_t>(count));
-      for (int i = 0; i < count; ++i) length[static_cast<std::size_t>(i)] = TraceRowLength(i);
-      PermuteRows(s.ppData, order, length);
-      if (parameter.i_data_domain >= kDomainFk && s.ppDataStack) PermuteRows(s.ppDataStack, order, length);
+bool RearrangeTraceRows(const std::vector<int>& from, int count) {
+  const int capacity = trace_rows_detail::SetCapacity();
+  const int rows = static_cast<int>(from.size());
+  if (count < 0 || count > capacity || rows > capacity) return false;
+  std::vector<char> named(static_cast<std::size_t>(count), 0);
+  int added = 0;
+  for (int k : from) {
+    if (k == -1) {
+      ++added;
+      continue;
     }
-    PermuteValues(s.pHeaders, order);
-    PermuteValues(s.pHeadersXY, order);
-    PermuteValues(parameter.pf_max_amplitude, order);
-    PermuteValues(parameter.pf_max_amplitude_im, order);
-    PermuteValues(parameter.pf_trace_scale, order);
-    PermuteValues(parameter.pf_pick, order);
-    PermuteValues(parameter.pi_pick_flag, order);
-    PermuteValues(parameter.pi_selected, order);
+    if (k < 0 || k >= count || named[static_cast<std::size_t>(k)]) return false;
+    named[static_cast<std::size_t>(k)] = 1;
   }
-  // A mover may also need to know that fewer traces are kept.
-  for (auto& [id, mover] : Movers())
-    if (mover.move) mover.move(order, kept);
+  // New traces take the free slots behind the set, then those of the
+  // traces the new set drops; each is cleared before it moves into place.
+  std::vector<int> slots;
+  for (int k = count; k < capacity && static_cast<int>(slots.size()) < added; ++k) slots.push_back(k);
+  for (int k = 0; k < count && static_cast<int>(slots.size()) < added; ++k)
+    if (!named[static_cast<std::size_t>(k)]) slots.push_back(k);
+  if (static_cast<int>(slots.size()) < added) return false;
+  for (int slot : slots) ClearTraceRowValues(slot, slot + 1);
+  const int span = std::max(count, slots.empty() ? 0 : *std::max_element(slots.begin(), slots.end()) + 1);
+  std::vector<char> used(static_cast<std::size_t>(span), 0);
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(span));
+  std::size_t next = 0;
+  for (int k : from) {
+    const int source = k >= 0 ? k : slots[next++];
+    used[static_cast<std::size_t>(source)] = 1;
+    order.push_back(source);
+  }
+  for (int k = 0; k < span; ++k)
+    if (!used[static_cast<std::size_t>(k)]) order.push_back(k);
+  trace_rows_detail::MoveColumns(order, rows);
   return true;
 }
 
@@ -153,16 +131,5 @@ void ClearTraceRowValues(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, trace_rows_detail::SetCapacity());
   if (first >= last) return;
-  if (parameter.i_arrays_allocated == 1) {
-    for (int i = first; i < last; ++i) {
-      parameter.pf_max_amplitude[i] = 0.0f;
-      parameter.pf_max_amplitude_im[i] = 0.0f;
-      parameter.pf_trace_scale[i] = 1.0f;
-      parameter.pf_pick[i] = kNoPick;
-      parameter.pi_pick_flag[i] = 0;
-      parameter.pi_selected[i] = 0;
-    }
-  }
-  for (auto& [id, mover] : trace_rows_detail::Movers())
-    if (mover.clear) mover.clear(first, last);
+  for (CTraceColumn* column : TraceColumns()) column->Clear(first, last);
 }

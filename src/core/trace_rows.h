@@ -1,56 +1,15 @@
 #pragma once
 // Whole trace rows of the current set. A trace is more than its header and
-// its samples: its coordinates, its maximum amplitudes, its display scale,
-// its pick with the pick's flag and its selection flag go with it, and so do
-// the values the later subsystems keep per trace (the view's amplitude
-// readings, event marks and image values at the picks, the strong-motion
-// records shown as traces). Every command that reorders traces, drops some
-// of them or keeps a subset moves them with MoveTraceRows, so that nothing
-// of a trace stays behind at its old place.
-#include <any>
+// its samples: every value kept per trace is a column of the trace store
+// (core/trace_columns.h) and goes with it. Every command that reorders
+// traces, drops some of them, keeps a subset or puts new traces among them
+// moves them with MoveTraceRows (or RearrangeTraceRows), so that nothing of
+// a trace stays behind at its old place; new traces start from
+// ClearTraceRowValues.
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <vector>
 
 class CHeader;
-
-// What a subsystem keeps per trace outside the trace store and `parameter`.
-struct CTraceRowMover {
-  // Entry j takes what entry order[j] held (order is a permutation of
-  // 0 .. order.size() - 1); the first `kept` entries belong to the traces of
-  // the set from now on.
-  std::function<void(const std::vector<int>& order, int kept)> move;
-  // Entries first .. last - 1 become those of new traces: nothing is kept.
-  std::function<void(int first, int last)> clear;
-  // Everything the mover keeps for the traces of the current set as one
-  // value (a copy), and such a value given back. The undo levels keep it
-  // with their traces, so that Undo and Redo give every trace its values
-  // back together with its samples. A mover without them keeps its values
-  // where they are through Undo and Redo.
-  std::function<std::any()> save;
-  std::function<void(const std::any&)> restore;
-};
-
-// Registers a mover; the id removes it again (with what the undo levels
-// keep of it). Movers run in the order they were added, after the store's
-// rows moved.
-int AddTraceRowMover(CTraceRowMover mover);
-void RemoveTraceRowMover(int id);
-
-// What the movers keep for one set of traces, by mover.
-struct CTraceRowValues {
-  std::map<int, std::any> byMover;
-};
-// The values of the current set, copied from every mover that saves.
-CTraceRowValues SaveTraceRowValues();
-// Gives every mover its values of a set back; a mover the set holds
-// nothing of keeps its own.
-void RestoreTraceRowValues(const CTraceRowValues& values);
-// The values kept with undo level 1 or 2: the trace store moves them
-// exactly as it moves the traces of its levels (snapshot, Undo, Redo, a
-// load kept, a transaction rolled back).
-CTraceRowValues& UndoLevelTraceRowValues(int level);
 
 // The stable ascending order of count headers by receiver position: order[j]
 // is the trace that goes to position j.
@@ -73,18 +32,25 @@ void PermuteRows(float** rows, const std::vector<int>& order, const std::vector<
 int TraceRowLength(int i);
 
 // Row j (j < from.size()) of the current set takes trace from[j] of its
-// `count` traces (distinct indices below count) with everything of it: the
+// `count` traces (distinct indices below count) with every column: the
 // header, the samples of TraceRowLength (with complex data, data domain 2
 // or 3, the imaginary parts in the stack rows too), the coordinates, the
-// per-trace values of `parameter` (maxima, imaginary maxima, display scale,
-// pick, pick flag, selection flag) and what the registered movers keep.
+// per-trace values of `parameter` and every column a subsystem keeps.
 // Traces that `from` does not name go behind the kept ones. The trace count
 // is the caller's to set. False, with nothing moved, when `from` is not
 // such a list.
 bool MoveTraceRows(const std::vector<int>& from, int count);
+// The same where the new set may hold new traces and be larger: row j takes
+// trace from[j] of the `count` traces, or is a new trace where from[j] is
+// -1 (every column of it as ClearTraceRowValues leaves it; its samples and
+// header are the caller's to write). The trace count is the caller's to
+// set. False, with nothing moved, when `from` names a trace twice, one at
+// or beyond count, or more rows than the capacity.
+bool RearrangeTraceRows(const std::vector<int>& from, int count);
 // Stable sort of the first `count` traces of the current set by receiver
 // position, every trace moved whole.
 void SortTraceRowsByReceiver(int count);
 // Rows first .. last - 1 of the current set are new traces: no pick (flag 0),
-// not selected, display scale 1, maxima 0, and nothing the movers keep.
+// not selected, display scale 1, maxima 0, no coordinates, and nothing any
+// other column keeps. Call it before the new traces' data are written.
 void ClearTraceRowValues(int first, int last);

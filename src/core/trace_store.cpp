@@ -1,4 +1,7 @@
-// The trace store: allocation, undo snapshots, Undo and Redo.
+// The trace store: allocation, undo snapshots, Undo and Redo, and reading a
+// file as one step. Every level operation works on every column of the
+// store (core/trace_columns.h) and on the description of the set that the
+// level's parameters hold.
 #include "core/trace_store.h"
 
 #include <algorithm>
@@ -8,7 +11,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
-#include "core/trace_rows.h"
+#include "core/trace_columns.h"
 #include "core/background_populate.h"
 
 CTraceStore g_TraceStore;
@@ -20,84 +23,27 @@ int LevelCount(const CTraceParams& params) {
   return std::clamp(params.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
 }
 
-// Copies one trace: the ten header members, then the header's valid samples
-// (none when i_samples <= 0, so the target row keeps its content).
-inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& toHeader, float* toRow) {
-  toHeader = fromHeader;
-  const int samples = std::min(fromHeader.i_samples, g_TraceStore.nMaxSamples);
-  if (samples > 0) std::memcpy(toRow, fromRow, static_cast<std::size_t>(samples) * sizeof(float));
+// The description of a set that goes with its traces: the parameters'
+// set description and the largest imaginary amplitude.
+void CopyDescription(const CTraceParams& from, CTraceParams& to) {
+  if (&from == &to) return;
+  from.CopyDescriptionTo(to);
+  to.f_max_amplitude_im = from.f_max_amplitude_im;
 }
 
-void CopyLevel(const CHeader* fromHeaders, float* const* fromRows, CHeader* toHeaders, float* const* toRows, int n) {
-  if (n > 0) {
-    std::vector<int> filled(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-      filled[static_cast<std::size_t>(i)] = std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
-    PrepareRowsForFilling(toRows, 0, n, g_TraceStore.nMaxSamples, filled.data());
-  }
-  for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
+// Levels a, b, c rotate: a takes b, b takes c (only with moveC), c takes a.
+void RotateTraceLevels(int a, int b, int c, bool moveC) {
+  for (CTraceColumn* column : TraceColumns()) column->RotateLevels(a, b, c, moveC);
+  CTraceParams held;
+  CopyDescription(TraceLevelParams(a), held);
+  CopyDescription(TraceLevelParams(b), TraceLevelParams(a));
+  if (moveC) CopyDescription(TraceLevelParams(c), TraceLevelParams(b));
+  CopyDescription(held, TraceLevelParams(c));
 }
 
-// One level of the store: its headers, rows and parameters.
-struct Level {
-  CHeader* headers;
-  float** rows;
-  CTraceParams& params;
-};
-
-// Rotates three levels so that `a` takes the content of `b`, `b` that of `c`
-// (only when moveC) and `c` that of `a`, trace by trace through one row of
-// work space. Counts travel with the parameters; slots beyond a level's
-// count are not copied, exactly as a whole-level copy through a temporary
-// level would do.
-void RotateLevels(Level a, Level b, Level c, bool moveC) {
-  CTraceStore& s = g_TraceStore;
-  CTraceParams& scratch = *s.pParamsScratch;
-  const int na = LevelCount(a.params);
-  const int nb = LevelCount(b.params);
-  const int nc = moveC ? LevelCount(c.params) : 0;
-  const int n = std::max({na, nb, nc});
-
-  CHeader held;
-  for (int i = 0; i < n; ++i) {
-    if (i < na) CopyTrace(a.headers[i], a.rows[i], held, s.pRowScratch);
-    if (i < nb) CopyTrace(b.headers[i], b.rows[i], a.headers[i], a.rows[i]);
-    if (i < nc) CopyTrace(c.headers[i], c.rows[i], b.headers[i], b.rows[i]);
-    if (i < na) CopyTrace(held, s.pRowScratch, c.headers[i], c.rows[i]);
-  }
-
-  a.params.CopyTo(scratch);
-  b.params.CopyTo(a.params);
-  if (moveC) c.params.CopyTo(b.params);
-  scratch.CopyTo(c.params);
-}
-
-// What the movers keep per trace follows RotateLevels(current, b, c,
-// moveC): the current values take those of b, b those of c (moveC), c
-// the current ones.
-void RotateRowValues(CTraceRowValues& b, CTraceRowValues& c, bool moveC) {
-  CTraceRowValues held = SaveTraceRowValues();
-  RestoreTraceRowValues(b);
-  if (moveC) b = std::move(c);
-  c = std::move(held);
-}
-
-// What the movers keep per trace follows a snapshot: undo level 2 takes the
-// values of undo level 1 (at the first snapshot, `before` as well), undo
-// level 1 takes `before`, the values of the set the snapshot keeps.
-void PushRowValues(CTraceRowValues before) {
-  CTraceRowValues& level1 = UndoLevelTraceRowValues(1);
-  CTraceRowValues& level2 = UndoLevelTraceRowValues(2);
-  if (g_TraceStore.nUndoSnapshots > 0)
-    level2 = std::move(level1);
-  else
-    level2 = before;
-  level1 = std::move(before);
-}
-
-void ForgetRowValues() {
-  UndoLevelTraceRowValues(1).byMover.clear();
-  UndoLevelTraceRowValues(2).byMover.clear();
+// Every column of the current set from `first` on belongs to new traces.
+void ClearCurrentFrom(int first) {
+  for (CTraceColumn* column : TraceColumns()) column->Clear(first, g_TraceStore.nMaxTraces);
 }
 
 // After a read: the rows the first command writes besides the traces (its
@@ -129,13 +75,41 @@ void ReadyUndoRowsInBackground() {
   PopulateInBackground(std::move(stretches));
 }
 
-Level Current() { return {g_TraceStore.pHeaders, g_TraceStore.ppData, parameter}; }
-Level Undo1() { return {g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1}; }
-Level Undo2() { return {g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2}; }
+bool Allocated() { return g_TraceStore.ppData != nullptr && g_TraceStore.pRowScratch != nullptr; }
 
-bool Allocated() { return g_TraceStore.ppData != nullptr && g_TraceStore.pParamsScratch != nullptr; }
+void FreeRows(float**& rows) {
+  if (rows) CancelBackgroundPopulate();
+  FreeFloatMatrix(rows, 0, g_TraceStore.nMaxTraces - 1, 0, g_TraceStore.nMaxSamples - 1);
+  rows = nullptr;
+}
 
 }  // namespace
+
+void CopyTraceLevel(int from, int to) {
+  if (from == to) return;
+  for (CTraceColumn* column : TraceColumns()) column->CopyLevel(from, to);
+  CopyDescription(TraceLevelParams(from), TraceLevelParams(to));
+}
+
+void SwapTraceLevels(int a, int b) {
+  if (a == b) return;
+  for (CTraceColumn* column : TraceColumns()) column->SwapLevels(a, b);
+  CTraceParams held;
+  CopyDescription(TraceLevelParams(a), held);
+  CopyDescription(TraceLevelParams(b), TraceLevelParams(a));
+  CopyDescription(held, TraceLevelParams(b));
+}
+
+bool TakeSpareLevel() {
+  CTraceStore& s = g_TraceStore;
+  if (!Allocated() || s.bSpareInUse) return false;
+  if (!s.ppDataSpare) s.ppDataSpare = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  if (!s.ppDataSpare) return false;
+  s.bSpareInUse = true;
+  return true;
+}
+
+void ReleaseSpareLevel() { g_TraceStore.bSpareInUse = false; }
 
 bool CheckTraceStoreCapacity(int nTraces, int nSamples, std::string* error) {
   auto refuse = [&](const std::string& why) {
@@ -164,26 +138,24 @@ bool AllocateTraceStore(int nTraces, int nSamples, std::string* error) {
   s.ppDataUndo1 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
   s.ppDataUndo2 = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
   s.ppDataStack = AllocFloatMatrix(0, nTraces - 1, 0, nSamples - 1);
-  s.pHeaders = NewArrayOrExit<CHeader>(nTraces, "trace headers");
-  s.pHeadersUndo1 = NewArrayOrExit<CHeader>(nTraces, "trace headers");
-  s.pHeadersUndo2 = NewArrayOrExit<CHeader>(nTraces, "trace headers");
-  s.pHeadersStack = NewArrayOrExit<CHeader>(nTraces, "trace headers");
+  for (CHeader** headers : {&s.pHeaders, &s.pHeadersUndo1, &s.pHeadersUndo2, &s.pHeadersStack, &s.pHeadersSpare,
+                            &s.pHeadersHeld})
+    *headers = NewArrayOrExit<CHeader>(nTraces, "trace headers");
   s.pHeadersXY = NewArrayOrExit<CHeaderXY>(nTraces, "trace coordinates");
+  for (CHeaderXY*& coordinates : s.pHeadersXYLevels)
+    coordinates = NewArrayOrExit<CHeaderXY>(nTraces, "trace coordinates");
   s.pRowScratch = NewArrayOrExit<float>(nSamples, "undo work space");
-  s.pParamsScratch = new (std::nothrow) CTraceParams;
-  if (!s.pParamsScratch) ExitOutOfMemory("undo work space");
-  s.pParamsScratch->AllocateArrays(nTraces);
-  s.pParamsBeforeLoad = new (std::nothrow) CTraceParams;
-  if (!s.pParamsBeforeLoad) ExitOutOfMemory("load work space");
-  s.pParamsBeforeLoad->AllocateArrays(nTraces);
+  for (CTraceParams** params : {&s.pParamsSpare, &s.pParamsHeld}) {
+    *params = new (std::nothrow) CTraceParams;
+    if (!*params) ExitOutOfMemory("undo work space");
+  }
   // Every array sized by the capacity follows it.
-  for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
+  for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2, s.pParamsSpare, s.pParamsHeld}) {
     p->AllocateArrays(nTraces);
     p->i_number_of_traces = 0;
   }
   s.nUndoSnapshots = 0;
   s.bRedoAvailable = 0;
-  ForgetRowValues();
   return true;
 }
 
@@ -194,27 +166,27 @@ void ReleaseBlocks(CTraceStore& s) {
   CancelBackgroundPopulate();
   const int last = s.nMaxTraces - 1;
   const int lastSample = s.nMaxSamples - 1;
-  FreeFloatMatrix(s.ppData, 0, last, 0, lastSample);
-  FreeFloatMatrix(s.ppDataUndo1, 0, last, 0, lastSample);
-  FreeFloatMatrix(s.ppDataUndo2, 0, last, 0, lastSample);
-  FreeFloatMatrix(s.ppDataStack, 0, last, 0, lastSample);
-  if (s.ppDataSpare) FreeFloatMatrix(s.ppDataSpare, 0, last, 0, lastSample);
-  delete[] s.pHeaders;
-  delete[] s.pHeadersUndo1;
-  delete[] s.pHeadersUndo2;
-  delete[] s.pHeadersStack;
+  for (float** rows : {s.ppData, s.ppDataUndo1, s.ppDataUndo2, s.ppDataStack, s.ppDataSpare, s.ppDataHeld})
+    if (rows) FreeFloatMatrix(rows, 0, last, 0, lastSample);
+  for (CHeader* headers : {s.pHeaders, s.pHeadersUndo1, s.pHeadersUndo2, s.pHeadersStack, s.pHeadersSpare,
+                           s.pHeadersHeld})
+    delete[] headers;
   delete[] s.pHeadersXY;
+  for (CHeaderXY*& coordinates : s.pHeadersXYLevels) {
+    delete[] coordinates;
+    coordinates = nullptr;
+  }
   delete[] s.pRowScratch;
-  delete s.pParamsScratch;
-  delete s.pParamsBeforeLoad;
   delete s.pParamsSpare;
-  s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = s.ppDataSpare = nullptr;
-  s.pHeaders = s.pHeadersUndo1 = s.pHeadersUndo2 = s.pHeadersStack = nullptr;
+  delete s.pParamsHeld;
+  s.ppData = s.ppDataUndo1 = s.ppDataUndo2 = s.ppDataStack = s.ppDataSpare = s.ppDataHeld = nullptr;
+  s.pHeaders = s.pHeadersUndo1 = s.pHeadersUndo2 = s.pHeadersStack = s.pHeadersSpare = s.pHeadersHeld = nullptr;
   s.pHeadersXY = nullptr;
   s.pRowScratch = nullptr;
-  s.pParamsScratch = nullptr;
-  s.pParamsBeforeLoad = nullptr;
   s.pParamsSpare = nullptr;
+  s.pParamsHeld = nullptr;
+  s.bSpareInUse = false;
+  s.bHeldInUse = false;
   s.nMaxTraces = 0;
   s.nMaxSamples = 0;
   s.nUndoSnapshots = 0;
@@ -230,7 +202,6 @@ void FreeTraceStore() {
   // No traces remain; the parameter arrays keep their size until the next
   // allocation replaces them.
   for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) p->i_number_of_traces = 0;
-  ForgetRowValues();
 }
 
 void SaveUndoSnapshot() {
@@ -239,16 +210,14 @@ void SaveUndoSnapshot() {
   // A new command makes the undone state unreachable.
   s.bRedoAvailable = 0;
   if (s.nUndoSnapshots > 0) {
-    CopyLevel(s.pHeadersUndo1, s.ppDataUndo1, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameterUndo1));
-    parameterUndo1.CopyTo(parameterUndo2);
+    // undo 2 <- undo 1 <- current
+    for (CTraceColumn* column : TraceColumns()) column->PushLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2);
+    CopyDescription(parameterUndo1, parameterUndo2);
+    CopyDescription(parameter, parameterUndo1);
+  } else {
+    CopyTraceLevel(kCurrentLevel, kUndoLevel1);
+    CopyTraceLevel(kCurrentLevel, kUndoLevel2);
   }
-  CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo1, s.ppDataUndo1, LevelCount(parameter));
-  parameter.CopyTo(parameterUndo1);
-  if (s.nUndoSnapshots == 0) {
-    CopyLevel(s.pHeaders, s.ppData, s.pHeadersUndo2, s.ppDataUndo2, LevelCount(parameter));
-    parameter.CopyTo(parameterUndo2);
-  }
-  PushRowValues(SaveTraceRowValues());
   // Two levels hold data: more snapshots cannot be undone.
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
 }
@@ -257,8 +226,7 @@ bool RestoreUndoSnapshot() {
   CTraceStore& s = g_TraceStore;
   if (!Allocated() || s.nUndoSnapshots <= 0) return false;
   // current <- undo 1 <- undo 2 (with two or more snapshots), undo 2 <- current
-  RotateLevels(Current(), Undo1(), Undo2(), s.nUndoSnapshots > 1);
-  RotateRowValues(UndoLevelTraceRowValues(1), UndoLevelTraceRowValues(2), s.nUndoSnapshots > 1);
+  RotateTraceLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2, s.nUndoSnapshots > 1);
   --s.nUndoSnapshots;
   s.bRedoAvailable = 1;
   return true;
@@ -269,8 +237,7 @@ bool RedoUndoneCommand() {
   if (!Allocated() || s.bRedoAvailable != 1) return false;
   // current <- undo 2 <- undo 1, undo 1 <- current: the state that Redo
   // replaces is the one a following Undo must bring back.
-  RotateLevels(Current(), Undo2(), Undo1(), true);
-  RotateRowValues(UndoLevelTraceRowValues(2), UndoLevelTraceRowValues(1), true);
+  RotateTraceLevels(kCurrentLevel, kUndoLevel2, kUndoLevel1, true);
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   s.bRedoAvailable = 0;
   return true;
@@ -299,46 +266,37 @@ void GetCurrentHeaders(int& n, CHeader* target) {
   for (int i = 0; i < n; ++i) target[i] = g_TraceStore.pHeaders[i];
 }
 
-namespace {
-
-void FreeRows(float** rows) {
-  if (rows) CancelBackgroundPopulate();
-  FreeFloatMatrix(rows, 0, g_TraceStore.nMaxTraces - 1, 0, g_TraceStore.nMaxSamples - 1);
-}
-
-}  // namespace
-
 CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_snapshotWhenEmpty(snapshotWhenEmpty) {
   m_outer = Current();
   CurrentLoad() = this;
   CTraceStore& s = g_TraceStore;
-  if (!Allocated() || !s.pParamsBeforeLoad) return;
+  if (!Allocated()) return;
   m_open = true;
   m_countBefore = LevelCount(parameter);
-  parameter.CopyTo(*s.pParamsBeforeLoad);
-  m_rowValues = std::make_unique<CTraceRowValues>(SaveTraceRowValues());
   m_dataTitle = g_csDataTitle;
   m_dataFolder = g_csDataFolder;
-  if (s.pHeadersXY) {
-    m_coordinates = NewArrayOrExit<CHeaderXY>(s.nMaxTraces, "trace coordinates");
-    std::copy(s.pHeadersXY, s.pHeadersXY + s.nMaxTraces, m_coordinates);
-  }
-  if (m_countBefore == 0) return;  // nothing in memory: nothing to keep, no snapshot
-  float** rows = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
-  CHeader* headers = rows ? new (std::nothrow) CHeader[static_cast<std::size_t>(s.nMaxTraces)] : nullptr;
-  if (!headers) {
-    // No room for a second set: the snapshot is taken as every command takes it.
-    FreeRows(rows);
+  if (!s.bHeldInUse && m_countBefore > 0 && !s.ppDataHeld)
+    s.ppDataHeld = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  if (s.bHeldInUse || (m_countBefore > 0 && !s.ppDataHeld)) {
+    // No room for rows of its own (or a read within a read): the snapshot
+    // is taken as every command takes it.
     SaveUndoSnapshot();
     m_snapshot = true;
-    return;
+  } else if (m_countBefore > 0) {
+    // The set in memory goes to the held level whole; the reader gets its
+    // rows, and the description of the set in memory.
+    SwapTraceLevels(kCurrentLevel, kHeldLevel);
+    CopyDescription(*s.pParamsHeld, parameter);
+    if (keepTraces) CopyTraceLevel(kHeldLevel, kCurrentLevel);
+    m_aside = true;
+    s.bHeldInUse = true;
+  } else {
+    // Nothing in memory: what the columns hold is kept in the held level.
+    CopyTraceLevel(kCurrentLevel, kHeldLevel);
+    s.bHeldInUse = true;
   }
-  if (keepTraces) CopyLevel(s.pHeaders, s.ppData, headers, rows, m_countBefore);
-  m_rows = s.ppData;
-  m_headers = s.pHeaders;
-  s.ppData = rows;
-  s.pHeaders = headers;
-  m_aside = true;
+  // The slots the reader fills belong to new traces.
+  ClearCurrentFrom(keepTraces ? m_countBefore : 0);
 }
 
 CTraceStoreLoad::~CTraceStoreLoad() {
@@ -352,52 +310,29 @@ void CTraceStoreLoad::Commit() {
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;
-  delete[] m_coordinates;
-  m_coordinates = nullptr;
-  const CTraceParams& before = *s.pParamsBeforeLoad;
-  if (!m_aside && !m_snapshot && m_snapshotWhenEmpty) {
-    // The snapshot of an empty memory: no rows to copy. Undo level 2 takes
-    // the blocks of undo level 1 (or, at the first snapshot, holds no traces
-    // either); undo level 1 holds no traces.
-    if (s.nUndoSnapshots > 0) {
-      std::swap(s.ppDataUndo1, s.ppDataUndo2);
-      std::swap(s.pHeadersUndo1, s.pHeadersUndo2);
-      parameterUndo1.CopyTo(parameterUndo2);
-    } else {
-      before.CopyTo(parameterUndo2);
-    }
-    before.CopyTo(parameterUndo1);
-    PushRowValues(std::move(*m_rowValues));
-    s.bRedoAvailable = 0;
-    s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+  if (m_snapshot) {
     ReadyUndoRowsInBackground();
     return;
   }
-  if (!m_aside) {
+  s.bHeldInUse = false;
+  if (!m_aside && !m_snapshotWhenEmpty) {
+    FreeRows(s.ppDataHeld);
     ReadyUndoRowsInBackground();
     return;
   }
-  // The set aside becomes undo level 1; undo level 2 gets what undo level 1
-  // held (or, at the first snapshot, the set aside too), as SaveUndoSnapshot
-  // gives it.
-  if (s.nUndoSnapshots > 0) {
-    FreeRows(s.ppDataUndo2);
-    delete[] s.pHeadersUndo2;
-    s.ppDataUndo2 = s.ppDataUndo1;
-    s.pHeadersUndo2 = s.pHeadersUndo1;
-    parameterUndo1.CopyTo(parameterUndo2);
-  } else {
-    CopyLevel(m_headers, m_rows, s.pHeadersUndo2, s.ppDataUndo2, m_countBefore);
-    before.CopyTo(parameterUndo2);
-    FreeRows(s.ppDataUndo1);
-    delete[] s.pHeadersUndo1;
-  }
-  s.ppDataUndo1 = m_rows;
-  s.pHeadersUndo1 = m_headers;
-  before.CopyTo(parameterUndo1);
-  PushRowValues(std::move(*m_rowValues));
-  m_rows = nullptr;
-  m_headers = nullptr;
+  // The set before the read becomes undo level 1; undo level 2 gets what
+  // undo level 1 held (or, at the first snapshot, the set before the read
+  // too), as SaveUndoSnapshot gives it. The held level's rows change places
+  // with the undo levels' and the ones let go are released.
+  if (s.nUndoSnapshots > 0)
+    SwapTraceLevels(kUndoLevel1, kUndoLevel2);
+  else
+    CopyTraceLevel(kHeldLevel, kUndoLevel2);
+  if (m_aside)
+    SwapTraceLevels(kHeldLevel, kUndoLevel1);
+  else
+    CopyTraceLevel(kHeldLevel, kUndoLevel1);  // no traces: no rows to copy
+  FreeRows(s.ppDataHeld);
   s.bRedoAvailable = 0;
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   ReadyUndoRowsInBackground();
@@ -408,22 +343,17 @@ void CTraceStoreLoad::Abandon() {
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;
-  if (m_aside) {
-    FreeRows(s.ppData);
-    delete[] s.pHeaders;
-    s.ppData = m_rows;
-    s.pHeaders = m_headers;
-    m_rows = nullptr;
-    m_headers = nullptr;
-  } else if (m_snapshot) {
+  if (m_snapshot) {
     RestoreUndoSnapshot();
     s.bRedoAvailable = 0;
+  } else {
+    if (m_aside)
+      SwapTraceLevels(kCurrentLevel, kHeldLevel);
+    else
+      CopyTraceLevel(kHeldLevel, kCurrentLevel);
+    FreeRows(s.ppDataHeld);
+    s.bHeldInUse = false;
   }
-  s.pParamsBeforeLoad->CopyTo(parameter);
-  if (m_rowValues) RestoreTraceRowValues(*m_rowValues);
   g_csDataTitle = m_dataTitle;
   g_csDataFolder = m_dataFolder;
-  if (m_coordinates && s.pHeadersXY) std::copy(m_coordinates, m_coordinates + s.nMaxTraces, s.pHeadersXY);
-  delete[] m_coordinates;
-  m_coordinates = nullptr;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // All traces in memory: the current set, two undo levels, a stacking
-// accumulator and one coordinate header array, each sized by the capacity
+// accumulator and the coordinates, each sized by the capacity
 // nMaxTraces x nMaxSamples. Every command that changes traces calls
 // SaveUndoSnapshot first and then works on the current set in place. The
 // number of traces of a level is the i_number_of_traces of its CTraceParams
-// (`parameter`, `parameterUndo1`, `parameterUndo2`).
+// (`parameter`, `parameterUndo1`, `parameterUndo2`). Everything kept per
+// trace is a column (core/trace_columns.h): the store's own (samples and
+// headers, imaginary parts, coordinates, the parameters' per-trace arrays)
+// and those of the subsystems; every level operation moves all of them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,19 +50,31 @@ struct CTraceStore {
   // 1 while the complex spectrum in memory was made by the DFT command (its
   // inverse must be the inverse DFT), 0 after the FFT and other transforms.
   std::int32_t bTransformedByDft = 0;
+  // 1: the times of pick files are in seconds (written and read); 0: ms.
+  std::int32_t bPickTimesInSeconds = 0;
 
-  // One row and one header of work space for the undo/redo rotation, and a
-  // parameter object of full capacity: nothing is allocated per command.
-  float* pRowScratch = nullptr;
-  CTraceParams* pParamsScratch = nullptr;
-  // Rows of the store's shape and a parameter object that stand in for
-  // undo level 2 while a command transaction runs (CCommandTransaction);
-  // made on the first transaction, kept with the store.
+  // The levels besides the current set and the undo levels
+  // (core/trace_columns.h): the spare level keeps undo level 2 while a
+  // command transaction runs (CCommandTransaction), the held level the set
+  // in memory while a file is read (CTraceStoreLoad). Their rows are made
+  // when first needed (the spare's are kept, the held level's go with the
+  // read); headers, coordinates and parameters of every level are made
+  // with the store.
   float** ppDataSpare = nullptr;
+  float** ppDataHeld = nullptr;
+  CHeader* pHeadersSpare = nullptr;
+  CHeader* pHeadersHeld = nullptr;
   CTraceParams* pParamsSpare = nullptr;
-  // The parameters and coordinates as they were when a file began to be
-  // read into memory (see CTraceStoreLoad).
-  CTraceParams* pParamsBeforeLoad = nullptr;
+  CTraceParams* pParamsHeld = nullptr;
+  // Coordinates of undo level 1, undo level 2, the spare and the held level.
+  CHeaderXY* pHeadersXYLevels[4] = {};
+  // One row of work space for the undo/redo rotation: nothing is allocated
+  // per command.
+  float* pRowScratch = nullptr;
+  // True while a command transaction keeps undo level 2 in the spare
+  // level, and while a read keeps the set in memory in the held level.
+  bool bSpareInUse = false;
+  bool bHeldInUse = false;
 };
 
 extern CTraceStore g_TraceStore;
@@ -81,7 +96,8 @@ void FreeTraceStore();
 // Largest value of nUndoSnapshots: only two levels of data exist.
 inline constexpr int kUndoLevels = 2;
 
-// Pushes the current set into the undo levels; clears bRedoAvailable.
+// Pushes the current set into the undo levels (every column of the store,
+// core/trace_columns.h, with its traces); clears bRedoAvailable.
 void SaveUndoSnapshot();
 // The Undo body: the current set goes back to undo level 1, the state before
 // the Undo is kept in undo level 2 for Redo. Returns false (and changes
@@ -93,6 +109,21 @@ bool RestoreUndoSnapshot();
 // Returns false (and changes nothing) when no Redo is available.
 bool RedoUndoneCommand();
 
+// The parameters of a level (core/trace_columns.h): `parameter`,
+// `parameterUndo1`, `parameterUndo2`, the spare's and the held level's.
+CTraceParams& TraceLevelParams(int level);
+// Level `to` takes level `from` whole: every column and the description of
+// the set (count, extents, kind, domain, scales) of its parameters.
+void CopyTraceLevel(int from, int to);
+// Levels a and b change places whole (their rows change places without a
+// copy). The spare and held levels' rows must exist (ReadySpareLevel).
+void SwapTraceLevels(int a, int b);
+// Makes the spare level's rows when they do not exist yet (false when
+// there is no room for them) and marks the level in use; ReleaseSpareLevel
+// gives it back.
+bool TakeSpareLevel();
+void ReleaseSpareLevel();
+
 // Copies i_channel .. i_samples of the current headers of the traces in
 // memory into target[0 .. n-1]; f_receiver and i_recorded_channel of the
 // target stay as they were.
@@ -101,25 +132,25 @@ void CopyCurrentHeaders(CHeader* target);
 // their current headers into target[0 .. n-1].
 void GetCurrentHeaders(int& n, CHeader* target);
 
-struct CTraceRowValues;
 namespace platform {
 class OutputRun;
 }
 
 // Reading a file into memory as one step that is kept whole or taken back
 // whole. While it runs, the reader writes into a current set of its own:
-// when traces are in memory, the current rows and headers are set aside
-// (with `keepTraces`, for an append, the traces in memory are copied into
-// the new set first). Commit makes the state before the read undo level 1,
-// exactly as SaveUndoSnapshot before the read would have done, without
-// copying the set aside; with no traces in memory it takes no snapshot,
-// unless `snapshotWhenEmpty` (the commands that always take one); then it
-// has the rows the first command writes besides the traces (undo snapshot,
-// stacking rows) put into memory off the interface thread
-// (core/background_populate.h). Abandon
-// (also by the destructor when neither was called) brings back the current
-// set, both undo levels, the snapshot count, Redo, `parameter`, the
-// coordinates, what the trace-row movers keep per trace, and the data's
+// the set in memory goes to the held level, and the current set's columns
+// belong to new traces (with `keepTraces`, for an append, the traces in
+// memory are copied into it first and only the slots behind them are new).
+// Write a new trace's data (samples, header, coordinates) after this, so
+// nothing of what its slot held before stays. Commit makes the state
+// before the read undo level 1, exactly as SaveUndoSnapshot before the read
+// would have done, without copying the set; with no traces in memory it
+// takes no snapshot, unless `snapshotWhenEmpty` (the commands that always
+// take one); then it has the rows the first command writes besides the
+// traces (undo snapshot, stacking rows) put into memory off the interface
+// thread (core/background_populate.h). Abandon (also by the destructor
+// when neither was called) brings back the current set with every column,
+// both undo levels, the snapshot count, Redo, `parameter`, and the data's
 // title and folder (g_csDataTitle, g_csDataFolder: an open may name the
 // data while it reads) exactly as they were.
 class CTraceStoreLoad {
@@ -157,13 +188,9 @@ class CTraceStoreLoad {
   int m_outputsCommitted = -1;  // -1 not yet, 0 failed, 1 put in place
 
   bool m_open = false;
-  bool m_aside = false;      // the current set was set aside (traces were in memory)
-  bool m_snapshot = false;   // no room for a set of its own: a plain snapshot was taken
+  bool m_aside = false;     // the set in memory went to the held level with its rows
+  bool m_snapshot = false;  // no room for rows of its own: a plain snapshot was taken
   bool m_snapshotWhenEmpty = false;
   int m_countBefore = 0;
-  float** m_rows = nullptr;  // the current set before the read
-  CHeader* m_headers = nullptr;
-  CHeaderXY* m_coordinates = nullptr;
-  std::unique_ptr<CTraceRowValues> m_rowValues;  // the movers' values before the read
   std::string m_dataTitle, m_dataFolder;
 };

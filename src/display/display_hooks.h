@@ -6,7 +6,9 @@
 // at each group); an empty entry means "nothing to draw" or the neutral
 // answer, so the display works on its own.
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 class CMarlock95View;
 namespace platform {
@@ -20,6 +22,14 @@ struct CVelocityLineSet {
   const float* x1 = nullptr;  // m
   const float* t2 = nullptr;
   const float* x2 = nullptr;
+};
+
+// One shot's curve of the pick data set: its source, receivers (m) and
+// times (ms, or amplitudes with amplitude picks; -1000 or less: deleted).
+struct CShotCurve {
+  float source = 0.0f;  // m
+  std::span<const float> receivers;
+  std::span<const float> times;
 };
 
 struct CMuteClicks {
@@ -47,6 +57,19 @@ struct CDisplayHooks {
   // a record is shown.
   std::function<void(CMarlock95View&)> showAcquisitionStatus;
   std::function<bool()> usesMeasurementLibrary;
+  // The back-end's state the paint reads: its noise monitor runs (the
+  // acquisition screen is drawn instead of the traces, and nothing but it
+  // repaints); the networked recorder's controller is not ready yet.
+  std::function<bool()> acquisitionMonitoring;
+  std::function<bool()> acquisitionControllerNotReady;
+  // When the back-end asks for its record's time scale: sets *hscale to it,
+  // clears the request and returns true; false, *hscale unchanged, otherwise.
+  std::function<bool(float* hscale)> takeRequestedTimeScale;
+  // The room a record shown in acquisition mode has in the view (logical
+  // units, x to the right and y down from the top): its time axis ends left
+  // of *right and its distance axis above *bottom, clear of the prompt line.
+  // False, nothing set, without a back-end or a view of known size.
+  std::function<bool(int* right, int* bottom)> acquisitionRecordRoom;
 
   // Picking and editing. Filled by picking: mouse/mouse_modes.cpp (velocity
   // lines, manual mute), commands/pick_commands.cpp (amplitude picks),
@@ -60,6 +83,11 @@ struct CDisplayHooks {
   std::function<int(const CMarlock95View&)> theoreticalCurveCount;  // 0 while the model is hidden
   std::function<float(const CMarlock95View&, int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;
+  // The curves of the pick data set's shots (empty while it holds no picks;
+  // the arrays stay valid during one paint), and the position (m) of the
+  // shot the traces in memory belong to (data kind, their source position).
+  std::function<std::vector<CShotCurve>()> pickCurves;
+  std::function<float(int dataKind, float sourcePosition)> shotPositionInMemory;
 
   // Processing. Filled by processing: view_processing_commands.cpp (the
   // filter test's status), filters/filter_test.cpp (its overlay, when the
@@ -71,6 +99,11 @@ struct CDisplayHooks {
   std::function<bool(int index, float& seconds)> commonEventTime;
 
   // Surface waves. Filled by surfacewave/active/active_commands.cpp.
+  // The phase-velocity image shown: its mode (1 or 2 while a phase-velocity
+  // or coherence image is shown, else 0) and kind (0 plain, 1 SPAC coherence
+  // colouring, 2 a depth image after the velocity-depth transformation).
+  std::function<int()> phaseVelocityImageMode;
+  std::function<int()> phaseVelocityImageKind;
   std::function<void()> resetQuickMaswKeys;
   std::function<std::string()> quickMaswStepName;
   DrawAt drawWavelengthLines;

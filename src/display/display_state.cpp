@@ -13,11 +13,5 @@ float g_fModelAmplitude = 50.0f;
 int g_bDistanceDecimals = 0;
 int g_bTimeDecimals = 0;
 int g_iShowCurves = 1;
-int g_iWaveformNormalize = 0;
 int g_bCustomGain = 0;
 float g_fCustomGain = -1.0f;
-
-void SetNormalizationChosen(int normalize) {
-  parameter.i_normalize = normalize;
-  if (parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime) g_iWaveformNormalize = normalize;
-}

@@ -36,13 +36,6 @@ extern int g_bDistanceDecimals;
 extern int g_bTimeDecimals;
 // 1 shows the traveltime curves of the pick data set, -1 not.
 extern int g_iShowCurves;
-// The normalisation the user chose for waveforms (0 each trace by its own
-// maximum, 1 all by the file's): transforms set their own, and a waveform
-// record read later is drawn with this one again.
-extern int g_iWaveformNormalize;
-// Sets the normalisation as the user chose it, remembered for waveforms
-// when waveforms are shown.
-void SetNormalizationChosen(int normalize);
 // Common gain of all traces set by the axis configuration (used while
 // g_bCustomGain is 1 and the traces are normalised by the file maximum).
 extern int g_bCustomGain;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/acquisition_services.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/time_window.h"
@@ -40,7 +39,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
       g_DisplayHooks.initAcquisitionOnFirstPaint)
     g_DisplayHooks.initAcquisitionOnFirstPaint(*this, clientCanvas());
 
-  if (AcquisitionMonitoring()) {
+  if (g_DisplayHooks.acquisitionMonitoring && g_DisplayHooks.acquisitionMonitoring()) {
     if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
   } else {
     DrawCurrentDisplay(canvas);
@@ -56,7 +55,8 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
     if (m_bFirstPaintDone == 0 && g_DisplayHooks.startGpsStatusTimer) g_DisplayHooks.startGpsStatusTimer(*this);
     if (g_DisplayHooks.drawAcquisitionPrompt) g_DisplayHooks.drawAcquisitionPrompt(*this, clientCanvas());
   }
-  if (g_bNetworkedRecorder && AcquisitionControllerNotReady() && g_DisplayHooks.drawControllerWaitingText)
+  if (g_bNetworkedRecorder && g_DisplayHooks.acquisitionControllerNotReady &&
+      g_DisplayHooks.acquisitionControllerNotReady() && g_DisplayHooks.drawControllerWaitingText)
     g_DisplayHooks.drawControllerWaitingText(*this, clientCanvas());
 
   // The title pane follows the data: empty for data that no file holds.

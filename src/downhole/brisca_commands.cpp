@@ -4,7 +4,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 
 #include "core/settings_section.h"
 #include "downhole/downhole_table.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/ui.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_table.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "picking/common/trace_set.h"
 

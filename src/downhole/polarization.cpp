@@ -6,6 +6,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "downhole/rotation.h"
@@ -49,50 +50,31 @@ float LaterPick(int a, int b) {
   return std::max(p[a], p[b]);
 }
 
-// Row length of the trace store (samples plus one).
-std::size_t RowLength() { return static_cast<std::size_t>(std::max(g_TraceStore.nMaxSamples + 1, 1)); }
-
-// Row `from` of the trace store into row `to` (samples and header).
-void MoveTrace(int from, int to, std::size_t rowLength) {
-  CTraceStore& s = g_TraceStore;
-  if (from == to) return;
-  std::copy_n(s.ppData[from], rowLength, s.ppData[to]);
-  s.pHeaders[to] = s.pHeaders[from];
-}
-
 }  // namespace polarization_detail
 
 
 int SortComponentsPerReceiver(float** traces, CHeader* headers, int count, int maxTraces, int maxSamples) {
   if (!traces || !headers || count <= 0) return 0;
   count = std::min(count, maxTraces);
-  const auto rowLength = static_cast<std::size_t>(std::max(maxSamples + 1, 1));
-  std::vector<float> rows;
-  std::vector<CHeader> saved;
+  std::vector<int> order(static_cast<std::size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
   int groups = 0;
   for (int first = 0; first < count;) {
     int end = first + 1;
     while (end < count && headers[end].i_receiver == headers[first].i_receiver) ++end;
     ++groups;
-    const int n = end - first;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return headers[first + a].i_component < headers[first + b].i_component;
-    });
-    if (!std::is_sorted(order.begin(), order.end())) {
-      rows.assign(static_cast<std::size_t>(n) * rowLength, 0.0f);
-      saved.assign(headers + first, headers + end);
-      for (int k = 0; k < n; ++k)
-        std::copy_n(traces[first + k], rowLength, rows.begin() + static_cast<std::ptrdiff_t>(k * rowLength));
-      for (int k = 0; k < n; ++k) {
-        const int from = order[static_cast<std::size_t>(k)];
-        headers[first + k] = saved[static_cast<std::size_t>(from)];
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(from * rowLength), rowLength, traces[first + k]);
-      }
-    }
+    std::stable_sort(order.begin() + first, order.begin() + end,
+                     [&](int a, int b) { return headers[a].i_component < headers[b].i_component; });
     first = end;
   }
+  if (std::is_sorted(order.begin(), order.end())) return groups;
+  // The traces in memory move whole, with every value of them.
+  if (traces == g_TraceStore.ppData && headers == g_TraceStore.pHeaders) {
+    MoveTraceRows(order, count);
+    return groups;
+  }
+  PermuteRows(traces, order, std::vector<int>(order.size(), std::max(maxSamples + 1, 1)));
+  PermuteValues(headers, order);
   return groups;
 }
 
@@ -123,13 +105,10 @@ int RotateTracePairs(int interactive, CDownholeTable& table) {
                                           "maximum and minimum waveform data will be shown.",
                                           platform::MB_YESNO) == platform::IDYES;
   if (keepMaximum) {
-    // Pair k starts at or after trace k: moving them down in order
-    // overwrites only what was already taken.
+    // The first trace of each pair (its maximum component) is kept, whole.
     const int k = static_cast<int>(firsts.size());
-    for (int j = 0; j < k; ++j) {
-      d::MoveTrace(firsts[static_cast<std::size_t>(j)], j, d::RowLength());
-      s.pHeaders[j].i_component = 1;
-    }
+    MoveTraceRows(firsts, count);
+    for (int j = 0; j < k; ++j) s.pHeaders[j].i_component = 1;
     parameter.i_number_of_traces = k;
   }
   return 1;
@@ -169,11 +148,15 @@ int PolarizeDownhole4(int interactive, CDownholeTable& table) {
   }
   if (groups == 0) return 0;
   // Group k's maximum components (traces 4k and 4k + 2) become traces 2k and
-  // 2k + 1; later groups lie beyond what is overwritten.
+  // 2k + 1, whole.
+  std::vector<int> kept;
   for (int k = 0; k < groups; ++k) {
-    d::MoveTrace(4 * k, 2 * k, d::RowLength());
+    kept.push_back(4 * k);
+    kept.push_back(4 * k + 2);
+  }
+  MoveTraceRows(kept, count);
+  for (int k = 0; k < groups; ++k) {
     s.pHeaders[2 * k].i_component = 1;
-    d::MoveTrace(4 * k + 2, 2 * k + 1, d::RowLength());
     s.pHeaders[2 * k + 1].i_component = 2;
   }
   parameter.i_number_of_traces = 2 * groups;

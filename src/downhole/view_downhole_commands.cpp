@@ -23,10 +23,11 @@
 #include "downhole/downhole_table.h"
 #include "downhole/particle_motion.h"
 #include "downhole/polarization.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/geometry/downhole_geometry.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
@@ -133,14 +134,9 @@ void CMarlock95View::RegisterDownholeCommands() {
   c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
   c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
 
-  // A group that was not made (Cancel in the chooser, no waveform file
-  // chosen) leaves the processing mode as it was.
   for (const int folder : {0, 1})
-    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP, [this, folder] {
-      const int mode = g_FileGroup.processing_mode;
-      g_FileGroup.processing_mode = 1;
-      if (MakeDownholeGroup(1, folder) < 1) g_FileGroup.processing_mode = mode;
-    });
+    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP,
+         [this, folder] { MakeDownholeGroup(1, folder); });
   c.On(ID_SETUP_CHANNEL_COMPONENTS, [this] {
     if (SetUpChannelComponents(2) == 1) Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g_FileGroup.i_downhole_mode != 0); });
@@ -157,7 +153,7 @@ void CMarlock95View::RegisterDownholeCommands() {
                    Gather{ID_DOWNHOLE_SHOW_MONITOR_PWAVE, 6}}) {
     const int mode = v.mode;
     c.On(v.id, [this, mode] {
-      CFileGroup& group = g_FileGroup;
+      CFileList& group = g_FileList;
       CDownholeTable& t = d::Table();
       const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
       if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
@@ -173,7 +169,7 @@ void CMarlock95View::RegisterDownholeCommands() {
       }
       Invalidate();
     }, [mode](CCmdUI& ui) {
-      const CFileGroup& g = g_FileGroup;
+      const CFileList& g = g_FileList;
       const CDownholeTable& t = d::Table();
       bool on = d::DownholeMode() && t.m_iMode != mode;
       switch (mode) {
@@ -255,19 +251,17 @@ void CMarlock95View::FetchDownholeDepthPicks(int withPicks) {
 }
 
 int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
-  CFileGroup& g = g_FileGroup;
-  // The chosen files replace the list. Cancel in the chooser, and a choice
-  // without waveform files, leave the list and its folder as they were: the
-  // count starts at 0 so that they are told apart from a new list.
-  const int before = g.nFiles;
-  const std::string folder = g.CurrentFolder();
+  CFileList& g = g_FileList;
+  // The chosen files replace the list, in the Downhole processing mode.
+  // Cancel in any dialog, and a choice without waveform files, leave the
+  // list, its folder and settings and the processing mode as they were
+  // (the transaction): the count starts at 0 so that they are told apart
+  // from a new list.
+  CListTransaction transaction(*this);
+  g.processing_mode = 1;
   g.nFiles = 0;
   const int added = fromFolder ? g.AddFolderFiles() : g.AddFilesByDialog();
-  if (added < 1 || g.nFiles < 1) {
-    g.nFiles = before;
-    if (g.CurrentFolder() != folder) g.SetCurrentFolder(folder);
-    return 0;
-  }
+  if (added < 1 || g.nFiles < 1) return 0;
   if (withDialog) {
     const int geometry = g.SetupDownholeGeometry([](CDownholeGeometryChoice& choice) {
       CDlgDownholeGeometry dlg;
@@ -300,10 +294,11 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
       m_iDownholeGatherKind = 2;
       CDlgFileList dlg;
       dlg.LoadFromGroup(g, g_csUnit);
-      if (dlg.DoModal() != platform::IDOK) return g.nFiles;
+      if (dlg.DoModal() != platform::IDOK) return 0;
       g.nFiles = dlg.SaveToGroup(g);
     }
   }
+  transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   BuildGroupGeometry();
@@ -336,7 +331,7 @@ bool CMarlock95View::DownholeModeOn() const { return g_FileGroup.processing_mode
 
 void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int mode = t.m_iMode;
@@ -404,7 +399,7 @@ void CMarlock95View::InstallDownholeGather(int n, bool picksFetched) {
 
 int CMarlock95View::LoadComponentGather() {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   const int n = g.GetMonitorTracesOfSource(s.ppData, s.pHeaders, g.iCurrentFile);
   m_iDownholeGatherKind = 3;
@@ -418,7 +413,7 @@ int CMarlock95View::LoadComponentGather() {
 
 int CMarlock95View::Polarize(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int n = parameter.i_number_of_traces;
@@ -446,7 +441,7 @@ int CMarlock95View::SendDownholeDataToBrisca() { return SendDownholeDataToBrisca
 
 int CMarlock95View::SendDownholeDataToBrisca(int withPicks) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDownholeTable& t = d::Table();
   const int remembered = t.m_iMode;
@@ -481,7 +476,7 @@ void CMarlock95View::ShowPreprocessedDownholeFiles() {
 
 int CMarlock95View::SetUpChannelComponents(int mode) {
   namespace d = view_downhole_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CDownholeTable& t = d::Table();
   CDlgSetupComponentInWorkgroup dlg;
   dlg.LoadFromGroup(g, t);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/plots/plot_geometry.h"
 #include "surfacewave/surface_wave_params_services.h"
 
 CPickDataSet g_PickDataSet;
@@ -49,9 +51,18 @@ int CPickDataSet::FindShot(float sourcePosition, float tolerance) const {
   return -1;
 }
 
-void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
-                              int dataKind, float recordSource, int* merged) {
+void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
+                              float recordSource, int* merged) {
   if (!headers || !picks || count < 0) return;
+  // A trace at the position of the trace before it repeats it: its pick
+  // becomes none (-1, flag 3) and is neither stored nor taken as a deletion.
+  std::vector<char> repeats(static_cast<std::size_t>(count), 0);
+  for (int i = 1; i < count; ++i) {
+    if (!RepeatsPreviousPosition(headers, i, dataKind)) continue;
+    repeats[static_cast<std::size_t>(i)] = 1;
+    picks[i] = -1.0f;
+    if (flags) flags[i] = 3;
+  }
   const float sourcePosition = ShotPositionInMemory(dataKind, recordSource);
   if (!bHasData) {
     iKind = 0;
@@ -71,6 +82,7 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, const float* pi
     CShotPicks& shot = shots[found];
     shot.EvenColumns();
     for (int i = 0; i < count; ++i) {
+      if (repeats[static_cast<std::size_t>(i)]) continue;
       const float receiver = CmToMetres(headers[i].i_receiver);
       auto it = std::find_if(shot.fReceiver.begin(), shot.fReceiver.end(),
                              [&](float r) { return std::fabs(r - receiver) < 0.01f; });
@@ -126,9 +138,16 @@ void CPickDataSet::NormalizeExtraValues() {
     for (float& v : shot.fExtra) v /= largest;
 }
 
-const std::vector<CShotPicks>* PickDataSetShots() { return g_PickDataSet.bHasData ? &g_PickDataSet.shots : nullptr; }
+void CPickDataSet::Reset() {
+  Clear();
+  blocks = CPickCarriedBlocks{};
+  iKind = 0;
+  iFormatLevel = 0;
+  fSpacing = 0.0f;
+  if (IsSharedBlockMapped()) RefreshSharedBlock();
+}
 
-void MergePicksIntoPickDataSet(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
+void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags,
                                int dataKind, float recordSource) {
   g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, recordSource);
 }

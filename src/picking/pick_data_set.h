@@ -67,6 +67,9 @@ class CPickDataSet {
   CPickCarriedBlocks blocks;
   int ShotCount() const { return static_cast<int>(shots.size()); }
   void Clear() { shots.clear(); bHasData = 0; }
+  // Nothing of the job before: no shots, no carried blocks, the kind and
+  // spacing of a new set (the program's shared block, when mapped, follows).
+  void Reset();
 
   // The pick text file (".vs" version 1996, ".pvs" version 2000 with
   // phaseVelocity 1, which also sets the kind to 20). With seconds 1 times
@@ -107,7 +110,10 @@ class CPickDataSet {
   // is placed by ShotPositionInMemory from the record's source position
   // (metres). Shots beyond kMaxShots and picks beyond kMaxPicksPerShot are
   // not added.
-  void MergePicks(const CHeader* headers, int count, const float* picks, const std::int32_t* flags, int dataKind,
+  // A trace at the receiver position of the trace before it (within
+  // SamePositionTolerance) repeats it: its pick becomes none (-1, flag 3)
+  // and is not merged.
+  void MergePicks(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
                   float recordSource, int* merged = nullptr);
   // Keeps the picks above -1000 and sorts the shots by source position and
   // each shot's picks by receiver position (stable).

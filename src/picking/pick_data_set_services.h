@@ -1,8 +1,7 @@
 #pragma once
 // The pick data set as the subsystems before picking use it: the open
 // commands merge the picks of the traces in memory into it before new data
-// replace or extend them and load the shown shot's picks after; the trace
-// display draws the curves of its shots.
+// replace or extend them and load the shown shot's picks after.
 #include <cstdint>
 #include <vector>
 
@@ -21,13 +20,11 @@ struct CShotPicks {
   void EvenColumns();
 };
 
-// The shots of the pick data set; null while it holds no picks.
-const std::vector<CShotPicks>* PickDataSetShots();
-
 // CPickDataSet::MergePicks on the one pick data set: the positive picks of
-// count traces go into the shot of the record at recordSource (metres).
-void MergePicksIntoPickDataSet(const CHeader* headers, int count, const float* picks, const std::int32_t* flags,
-                               int dataKind, float recordSource);
+// count traces go into the shot of the record at recordSource (metres); a
+// trace repeating its predecessor's position gets no pick (-1, flag 3).
+void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
+                               float recordSource);
 
 // The position (m) of the shot the picks of the traces in memory belong
 // to: the source position, and for a phase-velocity image (data kind 1)

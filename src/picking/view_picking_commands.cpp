@@ -43,11 +43,11 @@ void CMarlock95View::RegisterPickingCommands() {
   // Trace editing.
   m_commands.On(ID_SELECT_TRACE, [this] { OnSelectTrace(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTraceSelection); });
   m_commands.On(ID_SELECT_ALL_TRACES, [this] { SelectAllTraces(); }, loaded);
-  m_commands.On(ID_EDIT_ALL_COMPONENTS, [] { g_iEditedComponent = -1; },
-                [](CCmdUI& ui) { ui.SetCheck(g_iEditedComponent == -1); });
+  m_commands.On(ID_EDIT_ALL_COMPONENTS, [this] { m_iEditedComponent = -1; },
+                [this](CCmdUI& ui) { ui.SetCheck(m_iEditedComponent == -1); });
   for (int c = 0; c < 6; ++c)
-    m_commands.On(kEditComponentIds[c], [c] { g_iEditedComponent = c + 1; },
-                  [c](CCmdUI& ui) { ui.SetCheck(g_iEditedComponent == c + 1); });
+    m_commands.On(kEditComponentIds[c], [this, c] { m_iEditedComponent = c + 1; },
+                  [this, c](CCmdUI& ui) { ui.SetCheck(m_iEditedComponent == c + 1); });
   m_commands.On(ID_REVERSE_POLARITY, [this] { OnReversePolarity(); }, loaded);
   m_commands.On(ID_KILL_TRACES, [this] { OnKillTraces(); }, loaded);
   m_commands.On(ID_DELETE_TRACES, [this] { OnDeleteTraces(); }, loaded);

@@ -48,6 +48,21 @@ std::string CacheFolder() {
   return JoinPath(HomeFolder(), ".cache");
 }
 
+std::string LogFolder() {
+  std::string state;
+  if (const char* v = std::getenv("XDG_STATE_HOME"); v && v[0] == '/')
+    state = v;
+  else
+    state = JoinPath(HomeFolder(), ".local/state");
+  return JoinPath(state, "Korvane Applications/Marlock");
+}
+
+std::string LogPath(const std::string& name) {
+  const std::string folder = LogFolder();
+  MakeFolders(folder);
+  return JoinPath(folder, name);
+}
+
 std::string MapWindowsPath(const std::string& path) {
   bool drive = path.size() >= 2 && path[1] == ':' &&
                ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));

@@ -12,6 +12,13 @@ std::string HomeFolder();
 // program keeps there can be made again when it is lost.
 std::string CacheFolder();
 
+// The folder of the program's own logs (what a reader or an import noted
+// while it read): $XDG_STATE_HOME, else <home>/.local/state, then
+// "Korvane Applications/Marlock". A log never goes beside the file read,
+// into the user's folders. LogPath makes the folder and joins `name`.
+std::string LogFolder();
+std::string LogPath(const std::string& name);
+
 // "c:\Data" -> "<home>/Data"; "c:\a\b" -> "<home>/a/b"; backslashes in
 // relative paths become '/'. Paths that are already POSIX stay as they are.
 std::string MapWindowsPath(const std::string& path);

@@ -142,7 +142,8 @@ class FileWriteLock {
 // longer (its values are held and written at a later try).
 constexpr int kLockWaitMs = 100;
 
-using ValueList = std::vector<std::pair<std::string, std::string>>;
+// Values to write, by name; a value of nothing removes the name.
+using ValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 enum class Outcome { kWritten, kLocked, kFailed };
 
@@ -174,7 +175,7 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
     }
   }
   std::string after = before;
-  for (const auto& [name, value] : values) after = IniWithValue(after, name, &value);
+  for (const auto& [name, value] : values) after = IniWithValue(after, name, value ? &*value : nullptr);
   if (after == before && existed) return Outcome::kWritten;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) {
@@ -251,7 +252,7 @@ PendingValues& Pending() {
   return pending;
 }
 
-void Remember(const std::string& file, const std::string& name, const std::string& value) {
+void Remember(const std::string& file, const std::string& name, const std::optional<std::string>& value) {
   PendingValues& pending = Pending();
   auto it = std::find_if(pending.files.begin(), pending.files.end(), [&](const auto& f) { return f.first == file; });
   if (it == pending.files.end()) {
@@ -266,8 +267,10 @@ void Remember(const std::string& file, const std::string& name, const std::strin
   it->second.emplace_back(name, value);
 }
 
-std::optional<std::string> PendingValue(const std::string& file, const std::string& name) {
-  const auto find = [&](const ValueList& values) -> std::optional<std::string> {
+// A value written (or removed: nothing) that is not in its file yet (in the
+// open batch, or held); nullopt when none of the name waits.
+std::optional<std::optional<std::string>> PendingValue(const std::string& file, const std::string& name) {
+  const auto find = [&](const ValueList& values) -> std::optional<std::optional<std::string>> {
     for (auto it = values.rbegin(); it != values.rend(); ++it)
       if (SameNameNoCase(it->first, name)) return it->second;
     return std::nullopt;
@@ -279,7 +282,7 @@ std::optional<std::string> PendingValue(const std::string& file, const std::stri
   return std::nullopt;
 }
 
-bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::string& value,
+bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::optional<std::string>& value,
                 std::string* error) {
   std::lock_guard<std::mutex> lock(StoreMutex());
   const std::string file = FileOf(hive, key);
@@ -325,7 +328,7 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
   // Only a regular file is read (a pipe put in its place would never end).
   struct stat st {};
   std::string contents;
-  if (auto pending = settings_store_detail::PendingValue(file, name)) return pending;
+  if (auto pending = settings_store_detail::PendingValue(file, name)) return *pending;
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
   return IniReadValue(contents, name);
 }
@@ -333,6 +336,10 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error) {
   return settings_store_detail::WriteValue(hive, key, name, value, error);
+}
+
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error) {
+  return settings_store_detail::WriteValue(hive, key, name, std::nullopt, error);
 }
 
 void BeginSettingsBatch() { ++settings_store_detail::Pending().depth; }

@@ -35,6 +35,8 @@ std::optional<std::string> RegReadString(Hive hive, const std::string& key, cons
 // be created or written (the value is held then too).
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
                     std::string* error = nullptr);
+// Removes the value (nothing when it is missing); fails as a write does.
+bool RegDeleteValue(Hive hive, const std::string& key, const std::string& name, std::string* error = nullptr);
 
 // Values written together: between Begin and the matching End, the writes of
 // this thread are kept and written when the outermost batch ends, each file

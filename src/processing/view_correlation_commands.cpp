@@ -2,7 +2,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "platform/command.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/processing_command_ids.h"

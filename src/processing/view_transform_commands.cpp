@@ -4,7 +4,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "processing/transforms/fk_domain.h"

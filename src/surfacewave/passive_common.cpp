@@ -8,7 +8,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
 #include "platform/text.h"

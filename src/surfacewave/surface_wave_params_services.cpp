@@ -2,10 +2,6 @@
 
 #include "surfacewave/surface_wave_params.h"
 
-int PhaseVelocityImageMode() { return g_SurfaceWaveParams.iImageMode; }
-
-int PhaseVelocityImageKind() { return g_SurfaceWaveParams.iImageKind; }
-
 CPhaseVelocityImageRecord PhaseVelocityImageRecord() {
   CPhaseVelocityImageRecord record;
   record.sourceOffset = g_fPhaseVelocitySourceOffset;

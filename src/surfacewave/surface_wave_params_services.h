@@ -1,15 +1,9 @@
 #pragma once
 // The surface-wave parameters (the one g_SurfaceWaveParams and the record
-// the phase-velocity image in memory was computed from) as the display and
-// picking read and set them.
+// the phase-velocity image in memory was computed from) as picking reads and
+// sets them.
 
 class CHeader;
-
-// 1 or 2 while a phase-velocity or coherence image is shown, else 0.
-int PhaseVelocityImageMode();
-// What the shown image is: 0 plain, 1 SPAC coherence colouring, 2 a depth
-// image after the velocity-depth transformation.
-int PhaseVelocityImageKind();
 
 // The record the phase-velocity image in memory was computed from: its
 // first receiver position (m), its headers (valid until the next

@@ -142,7 +142,7 @@ class AcquisitionTest : public ::testing::Test {
     g_pSurveyLine->CreateProcedure();  // loads the settings; line "aa"
     frame = std::make_unique<CMainFrame>(nullptr);
     doc = std::make_unique<CMarlock95Doc>();
-    view = std::make_unique<CMarlock95View>(doc.get());
+    view = std::make_unique<CMarlock95View>(doc.get(), shutdown);
     doc->SetView(view.get());
     view->SetFrame(frame.get());
     ASSERT_TRUE(ui().CreateMainWindow(*frame, *view));
@@ -209,6 +209,8 @@ class AcquisitionTest : public ::testing::Test {
   std::unique_ptr<CMainFrame> frame;
   std::unique_ptr<CMarlock95Doc> doc;
   std::unique_ptr<CMarlock95View> view;
+  // What the view built by StartAcquisition powers the computer off with.
+  SystemShutdownRunner shutdown;
   SimulatedRecorder sim;
 };
 

@@ -12,7 +12,7 @@
 #include "acquisition_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "links/links_test_env.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
 
@@ -51,7 +51,7 @@ class FieldProcedures : public AcquisitionTest {
   }
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_LOG");
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     g_PickDataSet.Clear();
     AcquisitionTest::TearDown();
   }
@@ -81,7 +81,7 @@ class FieldProcedures : public AcquisitionTest {
       return real(v);
     };
     a.pickFirstBreaksOfFileGroup = [this, real = a.pickFirstBreaksOfFileGroup](CMarlock95View& v) {
-      calls.push_back("first breaks of " + std::to_string(g_FileGroup.nFiles));
+      calls.push_back("first breaks of " + std::to_string(g_FileList.nFiles));
       return real(v);
     };
     a.launchTraveltime = [this, real = a.launchTraveltime](CMarlock95View& v, const std::string& mode) {
@@ -99,7 +99,7 @@ class FieldProcedures : public AcquisitionTest {
     WatchAnalysis(analysis());
     view->m_csSulvatPath = view->m_csDremlinPath = view->m_csQuintarPath = linkstest::Tool("fake_sibling");
     a().bUseModelessDialog = 0;
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     g_pSurveyLine->m_iType = type;
     g_pSurveyLine->CreateProcedure();
     a().setPRM.stk_flg = kStackNo;

@@ -18,7 +18,7 @@
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/file.h"
 #include "formats/seg2/seg2_file.h"
@@ -347,7 +347,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   a().setPRM.stk_flg = kStackNo;
   ShootByEnter();
   const auto record = Shown();
-  const int filesBefore = g_FileGroup.nFiles;
+  const int filesBefore = g_FileList.nFiles;
   {
     FullDisk full(4096);
     Key(VK_RETURN);  // Save
@@ -356,7 +356,7 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
   EXPECT_EQ(Shown(), record);
   EXPECT_EQ(a().NextID, 1);
-  EXPECT_EQ(g_FileGroup.nFiles, filesBefore);
+  EXPECT_EQ(g_FileList.nFiles, filesBefore);
   // F1 and F3 ask before the unsaved shot goes: Cancel keeps it; Yes on a
   // disk still full keeps it too and arms nothing.
   ui().QueueAnswer(IDCANCEL);

@@ -50,7 +50,7 @@ using namespace dialog_focus_test;
 TEST_F(FieldProcedures, GeometrySetupRunsTheChosenRowAndCancelGivesBackTheBackAction) {
   using namespace field_procedures_test;
   StartLine(1);
-  g_FileGroup.nFiles = 3;
+  g_FileList.nFiles = 3;
   a().NextID = 5;
   a().fSourcePosition = 10.0f;
   g_SurfaceWaveParams.SourceInterval = 2.0f;
@@ -64,7 +64,7 @@ TEST_F(FieldProcedures, GeometrySetupRunsTheChosenRowAndCancelGivesBackTheBackAc
   Key(VK_F2);
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
   EXPECT_FLOAT_EQ(a().fSourcePosition, 20.0f);
-  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(g_FileList.nFiles, 3);
   EXPECT_EQ(a().NextID, 5);
 
   // Tab to the ID row's button: Enter runs it.
@@ -85,7 +85,7 @@ TEST_F(FieldProcedures, GeometrySetupRunsTheChosenRowAndCancelGivesBackTheBackAc
       CDlgEditStep::IDD, [](CDialog& d) { d.PressKey(VK_RETURN); }, IDCANCEL));
   Key(VK_SHIFT);
   Key(VK_F2);
-  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(g_FileList.nFiles, 3);
   EXPECT_EQ(a().NextID, 9);
   EXPECT_FLOAT_EQ(a().fSourcePosition, 20.0f);
 }

@@ -15,9 +15,9 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
@@ -59,7 +59,7 @@ class DownholeProcedures : public AcquisitionTest {
     linkstest::RemoveBlocks(kBlocks);
   }
   static void ResetGroup() {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     g.nFiles = 0;
     g.processing_mode = 0;
     g.i_downhole_mode = 1;
@@ -128,7 +128,7 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
   EXPECT_EQ(downhole().m_bFirstUse, 0);
   EXPECT_EQ(analysed, 3);
   EXPECT_EQ(acquisition, 1);
-  const CFileGroup& g = g_FileGroup;
+  const CFileList& g = g_FileList;
   EXPECT_EQ(g.processing_mode, 1);
   EXPECT_EQ(g.n_source_component, 2);
   EXPECT_EQ(g.bAnalyzePWaveTogether, 1);
@@ -305,11 +305,11 @@ TEST_F(DownholeProcedures, CancelledSettingsAskAgainOnTheNextEnter) {
   EXPECT_EQ(downhole().m_iStep, 1);  // the components are asked on the next Enter
   EXPECT_EQ(analysed, 2);
   EXPECT_EQ(downhole().GetName(), "Downhole seismic (S)");
-  EXPECT_EQ(g_FileGroup.n_source_component, 2);
+  EXPECT_EQ(g_FileList.n_source_component, 2);
   ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
   Key(VK_RETURN);
   EXPECT_EQ(downhole().m_iStep, 2);
-  EXPECT_EQ(g_FileGroup.b_particle_motion_data, 1);
+  EXPECT_EQ(g_FileList.b_particle_motion_data, 1);
 }
 
 // Beside a right shot the left shot of its depth is shown by its monitor
@@ -323,7 +323,7 @@ TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNot
   ui().QueueAnswer(IDOK);  // the default recording settings
   Key(VK_RETURN);
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-  g_FileGroup.i_monitor_channel_left = g_FileGroup.i_monitor_channel_Right = 3;
+  g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
   Shoot();  // left at 10 m
   const int channels = parameter.i_number_of_traces;
   ASSERT_GT(channels, 3);
@@ -404,7 +404,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   Key(VK_RETURN);
   ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
   ASSERT_GT(parameter.i_number_of_traces, 0);
-  const int files = g_FileGroup.nFiles;
+  const int files = g_FileList.nFiles;
 
   ui().QueueAnswer(IDNO);
   Key(VK_RETURN);
@@ -414,7 +414,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   Key(VK_RETURN);
   EXPECT_EQ(p.m_iStep, 0);
   EXPECT_EQ(released(), (std::vector<int>{1, 3, 10}));
-  EXPECT_EQ(g_FileGroup.nFiles, files);
+  EXPECT_EQ(g_FileList.nFiles, files);
 
   for (int k = 0; k < 2; ++k) Key(VK_RETURN);
   ui().QueueAnswer(IDYES);
@@ -422,7 +422,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(p.m_iStep, 0);
   EXPECT_EQ(released(), (std::vector<int>{1, 3, 10}));
   EXPECT_EQ(a().nStackCount, 0);
-  EXPECT_EQ(g_FileGroup.nFiles, files + 1);
+  EXPECT_EQ(g_FileList.nFiles, files + 1);
   EXPECT_TRUE(FileExists(DataFile(platform::Format("rl%s0001.sg2", g_pSurveyLine->LineIdText().c_str()))));
 }
 
@@ -447,7 +447,7 @@ TEST_F(DownholeProcedures, AnOpenedLineListRestoresTheProcedureTheFolderAndThePi
   ui().QueueAnswer(IDYES);
   Shoot();
   Shoot();
-  ASSERT_EQ(g_FileGroup.nFiles, 4);
+  ASSERT_EQ(g_FileList.nFiles, 4);
   // The picks of the depths, kept in the line's list with its line record.
   EXPECT_TRUE(Run(ID_DOWNHOLE_ACQ_GEOMETRY));
   ASSERT_GT(parameter.i_number_of_traces, 0);
@@ -460,7 +460,7 @@ TEST_F(DownholeProcedures, AnOpenedLineListRestoresTheProcedureTheFolderAndThePi
   const std::string listPath = DataFile("rlab.xml");
   {
     CXmlFileList line("Tarvex-KVD", 1, 6, downhole().GetName().c_str(), downhole().GetRecordCount());
-    ASSERT_EQ(line.Write(&g_FileGroup, listPath, doc.get(), g_FileListHooks.downholeItems()), 1);
+    ASSERT_EQ(line.Write(&g_FileList, listPath, doc.get(), g_FileListHooks.downholeItems()), 1);
   }
   const int shown = parameter.i_number_of_traces;
 
@@ -483,7 +483,7 @@ TEST_F(DownholeProcedures, AnOpenedLineListRestoresTheProcedureTheFolderAndThePi
   ASSERT_NE(dynamic_cast<CKVDProcedureDownhole*>(g_pSurveyLine->m_pProcedure.get()), nullptr);
   EXPECT_EQ(g_pSurveyLine->m_pProcedure->m_iStep, 2);
   EXPECT_EQ(g_bAcquisitionMode, 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 4);
+  EXPECT_EQ(g_FileList.nFiles, 4);
   ASSERT_EQ(parameter.i_number_of_traces, shown);
   for (int i = 0; i < shown; ++i) EXPECT_FLOAT_EQ(parameter.pf_pick[i], picks[static_cast<std::size_t>(i)]) << i;
 }

@@ -9,7 +9,7 @@
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 
 namespace acqtest {
@@ -97,6 +97,40 @@ TEST_F(FieldDataCopy, AMoveThatCannotCopyKeepsItsSource) {
   EXPECT_EQ(std::filesystem::file_size(target + "/rlaa0001.sg2"), 300u);
 }
 
+// A folder that holds the record under its name with the same bytes has it
+// copied already (no second copy); a different file of that name keeps its
+// bytes and the copy takes the next free name. A move into such a folder
+// removes its source only when the bytes there are the record's.
+TEST_F(FieldDataCopy, AnIdenticalFileCountsAsCopiedAndADifferentOneKeepsItsName) {
+  using namespace field_data_copy_test;
+  namespace fs = std::filesystem;
+  const std::string usb = home.Path("usb/earlier");
+  fs::create_directories(usb);
+  fs::copy_file(data + "/rlaa0001.sg2", usb + "/rlaa0001.sg2");
+  WriteBytes(usb + "/rlaa0003.sg2", 499);
+  std::string error, copied;
+  EXPECT_TRUE(CopyFieldFile(data + "/rlaa0001.sg2", usb, &error, &copied));
+  EXPECT_EQ(copied, usb + "/rlaa0001.sg2");
+  EXPECT_TRUE(CopyFieldFile(data + "/rlaa0003.sg2", usb, &error, &copied));
+  EXPECT_EQ(copied, usb + "/rlaa0003_1.sg2");
+  EXPECT_EQ(Names(usb), (std::vector<std::string>{"rlaa0001.sg2", "rlaa0003.sg2", "rlaa0003_1.sg2"}));
+  EXPECT_EQ(fs::file_size(usb + "/rlaa0003.sg2"), 499u);
+  EXPECT_EQ(fs::file_size(usb + "/rlaa0003_1.sg2"), 500u);
+  // The same file reached as its own folder is there already: kept.
+  EXPECT_TRUE(MoveFieldFile(data + "/rlaa0001.sg2", data, &error, false));
+  EXPECT_EQ(fs::file_size(data + "/rlaa0001.sg2"), 300u);
+  for (bool rename : {false, true}) {
+    const std::string archive = home.Path(rename ? "archive2" : "archive1");
+    fs::create_directories(archive);
+    fs::copy_file(data + "/rlaa0001.sg2", archive + "/rlaa0001.sg2");
+    fs::copy_file(data + "/rlaa0001.sg2", home.Path("keep.sg2"), fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(MoveFieldFile(data + "/rlaa0001.sg2", archive, &error, rename));
+    EXPECT_EQ(Names(archive), std::vector<std::string>{"rlaa0001.sg2"});
+    EXPECT_FALSE(fs::exists(data + "/rlaa0001.sg2"));
+    fs::copy_file(home.Path("keep.sg2"), data + "/rlaa0001.sg2");
+  }
+}
+
 TEST_F(FieldDataCopy, NoCopyIsMadeWhenDeclinedOrIntoAnEarlierCopy) {
   scripted.ui.QueueAnswer(IDNO);
   EXPECT_EQ(copy.CopyTodayRecords(), 0);
@@ -142,7 +176,7 @@ TEST_F(AcquisitionTest, TodaysCopiesShowProgressAndCancelLeavesTheRestWhereItWas
       std::ofstream(data + "/" + name) << std::string(500, 'r');
     if (c.lists) {
       for (const char* line : {"aa", "ab"}) {
-        CFileGroup g;
+        CFileList g;
         g.csCurrentFolder = data;
         const std::string prefix = std::string("rl") + line;
         g.AddNumberedFile(prefix + "0001.sg2", 0.0f, 0.0f, 1.0f);

@@ -16,7 +16,8 @@
 #include "acquisition/procedures/surface_wave_procedures.h"
 #include "field_procedures_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "filelist/file_group.h"
+#include "core/trace_params.h"
+#include "filelist/group/file_list.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
@@ -65,9 +66,9 @@ TEST_F(FieldProcedures, RefractionPlansTheShotsRecordsEachAtItsPlaceAndHandsTheP
     Shoot();
     const std::string path = DataFile(platform::Format("rlab%04d.sg2", shot + 1));
     ASSERT_TRUE(FileExists(path)) << ui().LastMessage();
-    EXPECT_FLOAT_EQ(g_FileGroup.Record(shot).shot_distance, expected[shot]) << shot;
+    EXPECT_FLOAT_EQ(g_FileList.Record(shot).shot_distance, expected[shot]) << shot;
   }
-  EXPECT_EQ(g_FileGroup.nFiles, 4);
+  EXPECT_EQ(g_FileList.nFiles, 4);
   EXPECT_TRUE(MessageShown("Next shot location is 21.000000m"));
   EXPECT_TRUE(MessageShown("Data acquisition has been completed !"));
   // The last record does not move the source; the geometry step is next.
@@ -196,7 +197,7 @@ TEST_F(FieldProcedures, MicrotremorArrayCountsItsTwentyRecordsAndAnalysesTheList
   EXPECT_TRUE(MessageShown("Number of data = 1 / 20 !"));
   EXPECT_EQ(procedure().m_iStep, 1);
   for (int i = 1; i < 20; ++i) Shoot();
-  EXPECT_EQ(g_FileGroup.nFiles, 20);
+  EXPECT_EQ(g_FileList.nFiles, 20);
   Key(VK_RETURN);  // completed
   EXPECT_EQ(procedure().m_iStep, 2);
   EXPECT_TRUE(MessageShown("Data acquisition has been completed !"));
@@ -229,7 +230,7 @@ TEST_F(FieldProcedures, TwoDimensionalMaswWritesTheLineListWithNamesInTheLineFol
   const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(xml.find("rlab0001.sg2"), std::string::npos);
   EXPECT_EQ(xml.find(home.Path("Data")), std::string::npos) << "names are relative to the line's folder";
-  EXPECT_EQ(g_FileGroup.Record(1).id, 2);
+  EXPECT_EQ(g_FileList.Record(1).id, 2);
   // No temporary file is left beside the list.
   for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
     EXPECT_TRUE(entry.path().extension() == ".sg2" || entry.path().extension() == ".xml") << entry.path();
@@ -266,9 +267,22 @@ TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ad");
 }
 
+// Nothing of the line before goes on into the new one: its list, the picks
+// of its shots (which the refraction line's pick file and its hand-over to
+// the traveltime program are made of), its trace table and the downhole
+// processing mode of a downhole line.
 TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheType) {
   StartLine(2);
-  g_FileGroup.nFiles = 3;
+  g_FileList.nFiles = 3;
+  g_FileList.processing_mode = 1;
+  g_FileList.bTracesLoaded = 1;
+  CShotPicks shot;
+  shot.fSource = 4.0f;
+  shot.fReceiver = {1.0f};
+  shot.fTime = {3.0f};
+  shot.iFlag = {1};
+  g_PickDataSet.shots = {shot};
+  g_PickDataSet.bHasData = 1;
   ui().QueueAnswer(IDOK);
   DialogResponse refraction;
   refraction.templateId = CDlgKVDMenu::IDD;
@@ -278,7 +292,11 @@ TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheT
   EXPECT_EQ(g_pSurveyLine->m_iType, 4);
   EXPECT_EQ(procedure().GetName(), "Refraction method");
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ac");
-  EXPECT_EQ(g_FileGroup.nFiles, 0);
+  EXPECT_EQ(g_FileList.nFiles, 0);
+  EXPECT_EQ(g_FileList.processing_mode, 0);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
   EXPECT_TRUE(MessageShown("Welcome to seismic refraction survey !"));
   ui().QueueAnswer(IDOK);
   ui().QueueDialog(CDlgKVDMenu::IDD, IDCANCEL);

@@ -12,8 +12,8 @@
 #include "acquisition/backend/option_dialogs.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition_fixture.h"
-#include "filelist/file_group.h"
-#include "filelist/file_group_services.h"
+#include "filelist/group/file_list.h"
+#include "core/group/file_group_services.h"
 #include "filelist/lists/line_list.h"
 #include "picking/geometry/dlg_header_read.h"
 
@@ -383,7 +383,7 @@ TEST_F(MeasuringConditionsTest, NewLineIdTakesEffectOnOk) {
   ASSERT_EQ(FileGroupAddDownholeDepthFile("rlcd0002.sg2", 1.0f, 0.0f, 1.0f, 0), 2);
   CLineListRecord line;
   line.lineIndex = 2 * 26 + 3;
-  ASSERT_EQ(FileGroupWriteLineList(g_FileGroup, platform::JoinPath(folder, "rlcd.xml"), line, nullptr), 1);
+  ASSERT_EQ(FileGroupWriteLineList(g_FileList, platform::JoinPath(folder, "rlcd.xml"), line, nullptr), 1);
   FileGroupStartNewList(folder);
   ASSERT_EQ(FileGroupAddDownholeDepthFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
 
@@ -413,10 +413,10 @@ TEST_F(MeasuringConditionsTest, NewLineIdTakesEffectOnOk) {
               "rlcd.xml already exists. Append to this file ? \n\n(If no, the file will be overwritten.)");
     if (button == IDCANCEL) {
       EXPECT_EQ(g_pSurveyLine->LineIdText(), "aa");
-      ASSERT_EQ(g_FileGroup.nFiles, 1);
+      ASSERT_EQ(g_FileList.nFiles, 1);
     } else {
       EXPECT_EQ(g_pSurveyLine->LineIdText(), "cd");
-      EXPECT_EQ(g_FileGroup.nFiles, 2);
+      EXPECT_EQ(g_FileList.nFiles, 2);
     }
   }
 }

@@ -16,7 +16,7 @@
 #include "acquisition/oska_link/oska_share_memory.h"
 #include "app/message_link.h"
 #include "filelist/filelist_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/recorder_fixture.h"
 #include "filelist/recorders/recorder_geometry_dialog.h"
@@ -72,12 +72,12 @@ class OskaLinkTest : public testsupport::ViewHarness {
     (void)cleanup;
     linkstest::UsePrivateBlockNames();
     CSharedBlock::Remove(kOskaShareName);
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     OpenView(16, 16384);
   }
   void TearDown() override {
     g_pMessageBus = nullptr;
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     DestroyView();
   }
   // The sample recorder folder copied into the home.
@@ -172,7 +172,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
   // Agree, the two counts, no low-cut filter; the list dialogs take OK.
   for (int answer : {platform::IDYES, platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
   EXPECT_EQ(view->OnOskaFolderReady(), 15);
-  EXPECT_EQ(g_FileGroup.nFiles, 15);
+  EXPECT_EQ(g_FileList.nFiles, 15);
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(view->m_iDataKindValue, 3);
   EXPECT_TRUE(fs::exists(fs::path(folder) / "TarvexMT_OSK_0501100010_0000.sg2"));

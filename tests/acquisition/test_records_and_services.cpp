@@ -172,14 +172,14 @@ TEST_F(AcquisitionTest, MonitorLogCommandOnlyWhileMonitoringAndNotArmed) {
 }
 
 TEST_F(AcquisitionTest, ShutdownAsksFirstAndReportsARefusal) {
-  StartAcquisition();
   int calls = 0;
   int answer = 0;
-  SetSystemShutdownRunner([&](std::string* why) {
+  shutdown = [&](std::string* why) {
     ++calls;
     if (answer != 0 && why) *why = "not allowed";
     return answer;
-  });
+  };
+  StartAcquisition();
   ui().QueueAnswer(IDCANCEL);
   g_bShiftDown = 1;
   Key(VK_F5);
@@ -194,9 +194,12 @@ TEST_F(AcquisitionTest, ShutdownAsksFirstAndReportsARefusal) {
   EXPECT_EQ(calls, 2);
   EXPECT_NE(ui().LastMessage().find("can't shutdown your system!"), std::string::npos);
   EXPECT_NE(ui().LastMessage().find("not allowed"), std::string::npos);
-  // Without a runner nothing is shut down.
-  SetSystemShutdownRunner(nullptr);
+}
+
+TEST_F(AcquisitionTest, AViewWithoutAShutdownRunnerShutsNothingDown) {
+  StartAcquisition();
   ui().QueueAnswer(IDOK);
+  g_bShiftDown = 1;
   Key(VK_F5);
   EXPECT_TRUE(MessageShown("not available here"));
 }

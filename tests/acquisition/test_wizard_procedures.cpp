@@ -78,7 +78,7 @@ class WizardProcedures : public FieldProcedures {
     const CProcedureAnalysis program = a;
     FieldProcedures::WatchAnalysis(a);
     a.calculate2DSpac = [this, real = program.calculate2DSpac](CMarlock95View& v) {
-      calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
+      calls.push_back("spac of " + std::to_string(g_FileList.nFiles));
       return spacWorks ? real(v) : 0;
     };
     a.launchWithPicks = [this, real = program.launchWithPicks](CMarlock95View& v, const std::string& mode) {
@@ -118,7 +118,7 @@ class WizardProcedures : public FieldProcedures {
   void TearDown() override {
     g_PickDataSet.Clear();
     g_nDisplayMode = kDisplayTraces;  // the 2-D analysis leaves the gathers shown
-    g_FileGroup.bGroupBrowsing = 0;
+    g_FileList.bGroupBrowsing = 0;
     FieldProcedures::TearDown();
   }
   // Records taken on a general line with the simulated recorder; their paths.
@@ -130,7 +130,7 @@ class WizardProcedures : public FieldProcedures {
       paths.push_back(DataFile(platform::Format("rlab%04d.sg2", i + 1)));
       EXPECT_TRUE(FileExists(paths.back()));
     }
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     return paths;
   }
   // The line goes on with a procedure of the wizard.
@@ -211,7 +211,7 @@ TEST_F(WizardProcedures, MicrotremorArrayOfRecordedFilesStaysAtTheSpacUntilItWor
   Wizard(9);
   ui().QueueFiles(files);
   Key(VK_RETURN);
-  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(g_FileList.nFiles, 3);
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(parameter.i_plot_mode, 0);
   EXPECT_EQ(parameter.i_normalize, 0);
@@ -278,7 +278,7 @@ TEST_F(WizardProcedures, TwoDimensionalMaswOfARecordedLineTakesItsNameAndAnalyse
   ui().QueueDialog(name);
   Key(VK_RETURN);
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_FileList.nFiles, 2);
   EXPECT_EQ(procedure().m_iStep, 1);
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "North bank 2");
   std::string stored;
@@ -374,7 +374,7 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   unsetenv("MARLOCK_FAKE_OSKA_LOG");
   ASSERT_NE(record.find("sent 1 1"), std::string::npos) << record;
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-  EXPECT_EQ(g_FileGroup.nFiles, 15);
+  EXPECT_EQ(g_FileList.nFiles, 15);
   EXPECT_EQ(parameter.i_number_of_traces, 3);
   EXPECT_EQ(procedure().m_iStep, 1);  // the folder shown counts as the first record
 
@@ -382,7 +382,7 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   // sample recorders lie in no array the SPAC takes, "Error in micro-tremor
   // array geometry !": a SPAC that works stands in for the program's).
   analysis().calculate2DSpac = [this](CMarlock95View&) {
-    calls.push_back("spac of " + std::to_string(g_FileGroup.nFiles));
+    calls.push_back("spac of " + std::to_string(g_FileList.nFiles));
     return 1;
   };
   Key(VK_RETURN);
@@ -449,7 +449,7 @@ TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
   EXPECT_STREQ(block.data(), folder.c_str());
 
   // Starting again resumes a line with records at the geometry.
-  g_FileGroup.nFiles = 2;
+  g_FileList.nFiles = 2;
   choose(CDlgStartProcedure::kStartAgain);
   EXPECT_EQ(g_pSurveyLine->RestoreProcedure(state), 3);
   EXPECT_EQ(procedure().m_iStep, 2);
@@ -508,7 +508,7 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   ui().QueueFile(copy);
   ASSERT_TRUE(view->m_commands.Execute(ID_SAVE_FILE_LIST_XML));
   CXmlFileList written;
-  auto group = std::make_unique<CFileGroup>();
+  auto group = std::make_unique<CFileList>();
   ASSERT_EQ(written.Read(group.get(), copy, nullptr, 0, 0, nullptr), 2);
   EXPECT_EQ(written.kvd_menu, 3);
   EXPECT_EQ(written.bHasDatafile, 1);
@@ -594,7 +594,7 @@ TEST_F(WizardProcedures, TodaysFileListsAreCopiedWithTheirRecordsAndWhatFailedIs
   write("rlab.pvs", 100);
   StartAcquisition();
   for (const char* line : {"aa", "ab"}) {
-    CFileGroup g;
+    CFileList g;
     g.csCurrentFolder = data;
     const std::string prefix = std::string("rl") + line;
     g.AddNumberedFile(prefix + "0001.sg2", 0.0f, 0.0f, 1.0f);

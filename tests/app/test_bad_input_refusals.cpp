@@ -74,12 +74,12 @@ class BadInputTest : public ViewTest {
  protected:
   // A trace-table document of the synthetic line, written by the program.
   std::string TableDocument() {
-    ListLine(g_FileGroup, filelist_test::WriteLine(File("line")), File("line"));
-    EXPECT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
-    g_FileGroup.LoadGatherTraces(nullptr, 0);
+    ListLine(g_FileList, filelist_test::WriteLine(File("line")), File("line"));
+    EXPECT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
+    g_FileList.LoadGatherTraces(nullptr, 0);
     EXPECT_TRUE(SaveTraceTableDocument(File("line.m95")));
     const std::string bytes = testsupport::ReadFileBytes(File("line.m95"));
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     return bytes;
   }
   // The offset of the samples flag of the first cell that holds samples.
@@ -97,7 +97,7 @@ class BadInputTest : public ViewTest {
     }
     return 0;
   }
-  static void ListLine(CFileGroup& g, const std::vector<std::string>& names, const std::string& folder) {
+  static void ListLine(CFileList& g, const std::vector<std::string>& names, const std::string& folder) {
     filelist_test::ListLine(g, names, folder);
   }
 };
@@ -188,15 +188,15 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
   for (int k = 0; k < 30; ++k) good.raw.push_back(k);
   ASSERT_TRUE(WriteOskaFile(File("list/rec1.mtn"), good));
   testsupport::WriteFileBytes(File("list/rec2.mtn"), RecorderFile("  0"));
-  filelist_test::ResetGroup(g_FileGroup);
-  g_FileGroup.SetCurrentFolder(File("list"));
-  ASSERT_EQ(g_FileGroup.AddNumberedFile("rec1.mtn", 0.0f, 0.0f, 1.0f), 1);
-  ASSERT_EQ(g_FileGroup.AddNumberedFile("rec2.mtn", 0.0f, 0.0f, 1.0f), 2);
-  g_FileGroup.bGroupBrowsing = 1;
-  g_FileGroup.iCurrentFile = 0;
+  filelist_test::ResetGroup(g_FileList);
+  g_FileList.SetCurrentFolder(File("list"));
+  ASSERT_EQ(g_FileList.AddNumberedFile("rec1.mtn", 0.0f, 0.0f, 1.0f), 1);
+  ASSERT_EQ(g_FileList.AddNumberedFile("rec2.mtn", 0.0f, 0.0f, 1.0f), 2);
+  g_FileList.bGroupBrowsing = 1;
+  g_FileList.iCurrentFile = 0;
   ui().messages.clear();
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_TRUE(MessageShown("rec2.mtn")) << ui().LastMessage();
   EXPECT_TRUE(MessageShown("sample-interval code")) << ui().LastMessage();
-  filelist_test::ResetGroup(g_FileGroup);
+  filelist_test::ResetGroup(g_FileList);
 }

@@ -1,17 +1,21 @@
 // A record is put in memory one way, whatever opened it: every open path
 // and every command that builds a new trace set leaves nothing of the
 // record before on the new one. Each case below starts from a record the
-// user has worked on (traces selected, picks, display gains, a phase-velocity
-// image shown, radar time axes, arrival times loaded for the amplitude
-// reading, the shot of another record) and checks the state that belongs to
-// one record after the command: the selection, the picks (the shot's from
-// the pick data set, or none), the gains, the data kind and domain, the shot
-// the picks are filed under, the radar flag and the arrival times.
+// user has worked on (traces selected, picks, display gains, readings,
+// latitudes, a phase-velocity image shown, radar time axes, arrival times
+// loaded for the amplitude reading, a reflector's traveltime curves, the
+// shot of another record) and checks the state that belongs to one record
+// after the command: the selection, the picks (the shot's from the pick
+// data set, or none), the gains, readings and latitudes, the data kind and
+// domain, the shot the picks are filed under, the radar flag, the arrival
+// times and the curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,10 +32,13 @@
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/text/text_imports_menus.h"
 #include "formats/segy/su_dialogs.h"
 #include "formats/test_eight_header_env.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
+#include "picking/traveltime/theoretical_traveltime.h"
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/processing_command_ids.h"
@@ -64,6 +71,11 @@ class RecordInstallTest : public apptest::AppHarness {
     view = app->View();
   }
   bool Run(int id) { return app->OnCommand(id); }
+  bool Enabled(int id) {
+    platform::CCmdUI cmd(id);
+    view->m_commands.UpdateUi(cmd);
+    return cmd.m_enabled;
+  }
   int Count() const { return parameter.i_number_of_traces; }
   const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
   std::string File(const std::string& name) const { return home.Path(name); }
@@ -115,12 +127,21 @@ class RecordInstallTest : public apptest::AppHarness {
       parameter.pi_pick_flag[i] = 2;
     }
     view->m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 5.0f);
+    view->m_AmplitudeReadings->time.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 40.0f);
+    for (int i = 0; i < g_TraceStore.nMaxTraces; ++i) g_TraceStore.pHeadersXY[i].f_latitude = 35.5f;
     parameter.i_data_kind = kDataPhaseVelocity;
     parameter.i_data_domain = kDomainFrequency;
     parameter.i_display_variant = 2;
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
     view->m_bTracesDeleted = 1;
+    // The VSP reflector's curves, fitted to this record, are drawn.
+    view->m_pTheoreticalTraveltime->nCurves = 2;
+    view->m_pTheoreticalTraveltime->computed = 1;
+    PickTheShot();
+  }
+  // The pick data set holds the shot at 0 m.
+  void PickTheShot() {
     g_PickDataSet.Clear();
     CShotPicks shot;
     shot.fSource = kShotPicked;
@@ -141,6 +162,8 @@ class RecordInstallTest : public apptest::AppHarness {
     for (int i = 0; i < Count(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(view->m_pfTraceGain[static_cast<std::size_t>(i)], 0.0f);
+      EXPECT_EQ(view->m_AmplitudeReadings->time[static_cast<std::size_t>(i)], 0.0f) << "a reading of the record before";
+      EXPECT_EQ(g_TraceStore.pHeadersXY[i].f_latitude, CHeaderXY().f_latitude) << "a latitude of the record before";
       const float receiver = CmToMetres(H(i).i_receiver);
       const bool picked = picks == Picks::kOfTheShot && std::fabs(g_fSourcePosition - kShotPicked) < 0.01f &&
                           std::fabs(receiver - std::round(receiver)) < 1e-4f && receiver >= 0.0f && receiver <= 40.0f;
@@ -158,6 +181,7 @@ class RecordInstallTest : public apptest::AppHarness {
     EXPECT_EQ(g_bNanoseconds, 0);
     EXPECT_EQ(view->m_AmplitudeReadings->bArrivalsLoaded, 0);
     EXPECT_EQ(view->m_bTracesDeleted, 0);
+    EXPECT_EQ(view->m_pTheoreticalTraveltime->computed, 0) << "the curves of the record before";
   }
 
   CMarlock95View* view = nullptr;
@@ -174,7 +198,16 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
   WriteEightHeader(File("oldest.8hd"), true);
   testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
   testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
-  const std::string segy = (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+  testsupport::WriteFileBytes(File("pairs.txt"), "0.000 1.5\n0.002 -2\n0.004 3\n0.006 4\n");
+  std::string voltages = "title\nData file\nx\ny\nz\nTime V1 V2 V3\n";
+  for (int r = 0; r < 5; ++r) voltages += std::to_string(0.5 + r * 0.001) + " 1 " + std::to_string(r) + " -3\n";
+  testsupport::WriteFileBytes(File("voltages.txt"), voltages);
+  // The SEG-Y fixtures are opened from copies here: the readers' logs go
+  // beside the file opened, never into the source tree.
+  const std::filesystem::path segyFixtures =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
+  for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
+    std::filesystem::copy_file(segyFixtures / name, File(name), std::filesystem::copy_options::overwrite_existing);
   const auto status = [this] { AnswerNewFile(); };
   const auto skip = [this] { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); };
   struct Case {
@@ -210,14 +243,16 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
       {"oldest 8-header", ID_FILE_OPEN_OLDEST_8HD, [&] { ui().QueueFile(File("oldest.8hd")); }},
       {"old 8-header", ID_FILE_OPEN_OLD_8HD_CONVERTER, [&] { ui().QueueFile(File("shot.8hd")); }},
       {"text columns", ID_FILE_OPEN_TEXT_COLUMNS, [&] { ui().QueueFile(File("columns.txt")); }},
+      {"time and value text", ID_READ_ARLO_VENN_FILE, [&] { ui().QueueFile(File("pairs.txt")); }},
+      {"three voltage columns", ID_READ_OSTBY_FENNICK_FILE, [&] { ui().QueueFile(File("voltages.txt")); }},
       {"SEG-Y", ID_OPEN_SEGY_FILE,
        [&] {
-         ui().QueueFile(segy + "/segy_ieee_le.sgy");
+         ui().QueueFile(File("segy_ieee_le.sgy"));
          ui().QueueAnswer(IDNO);  // IEEE as stored
        }},
       {"SU", ID_FILE_OPEN_SU,
        [&] {
-         ui().QueueFile(segy + "/su_native_le.su");
+         ui().QueueFile(File("su_native_le.su"));
          ui().QueueDialog({CDlgIntegerInput2::IDD,
                            {{CDlgIntegerInput2::IDC_VALUE1, "24"}, {CDlgIntegerInput2::IDC_VALUE2, "1024"}}, {},
                            nullptr, IDOK});
@@ -246,11 +281,14 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
   ASSERT_EQ(Count(), 4);
   {
+    // A new list: the picks of the job before went with it.
     SCOPED_TRACE("Make file list");
-    ExpectFreshRecord(Picks::kOfTheShot);
+    EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+    ExpectFreshRecord(Picks::kNone);
   }
   // Picks shown with picking off are not the next file's: Next shows the
   // next shot's picks (none) and files them under its own shot.
+  PickTheShot();
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   g_nMouseMode = kMouseNone;
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
@@ -259,7 +297,8 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
     EXPECT_FLOAT_EQ(g_fSourcePosition, 10.0f);
     ExpectFreshRecord(Picks::kOfTheShot);
   }
-  WorkOnARecord();
+  // Back at the first file, picking still off: the shot's picks.
+  for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
   ASSERT_TRUE(Run(ID_SHOW_PREVIOUS_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Previous");
@@ -288,6 +327,10 @@ TEST_F(RecordInstallTest, EveryCommandThatBuildsANewTraceSetLeavesNothingOfTheTr
       {"synthetic shot gather", ID_SYNTHETIC_DIFFRACTION},
       {"zero-offset section", ID_ZERO_OFFSET_DIFFRACTORS},
       {"record made in the frequency domain", ID_GENERATE_FREQUENCY_DOMAIN},
+      {"record made in the time domain", ID_GENERATE_TIME_DOMAIN},
+      {"synthetic reflection record", ID_SYNTHETIC_REFLECTION},
+      {"synthetic two-layer record", ID_SYNTHETIC_TWO_LAYER},
+      {"subtract repeats", ID_SUBTRACT_REPEATS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,4 +355,95 @@ TEST_F(RecordInstallTest, AGeneratedRecordIsDrawnAtTheScalesOfItsSize) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
+}
+
+// The shot picks are filed under belongs to the record shown: the first
+// record after the start, and the record Undo and Redo bring back.
+TEST_F(RecordInstallTest, TheShotOfThePicksFollowsTheRecordThroughUndoAndRedo) {
+  WriteSeg2(File("first.sg2"), 3, 7.0f);
+  ui().QueueFile(File("first.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "the first record after the start";
+  WriteSeg2(File("second.sg2"), 3, 12.0f);
+  ui().QueueFile(File("second.sg2"));
+  AnswerNewFile();
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f);
+  ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "undone";
+  ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES));
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f) << "redone";
+}
+
+// A trace at the receiver position of the trace before it repeats it: the
+// display draws no pick for it, and registering stores none either (its
+// pick becomes none, flag 3), so the pick set holds the first trace's.
+TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
+  WriteSeg2(File("repeat.sg2"), 4, 0.0f);
+  ui().QueueFile(File("repeat.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  ASSERT_EQ(Count(), 4);
+  g_TraceStore.pHeaders[2].i_receiver = g_TraceStore.pHeaders[1].i_receiver;
+  g_PickDataSet.Clear();
+  g_nMouseMode = 1;
+  for (int i = 0; i < Count(); ++i) {
+    parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
+    parameter.pi_pick_flag[i] = 1;
+  }
+  ASSERT_TRUE(Enabled(ID_REGISTER_FIRST_BREAK_PICKS));
+  ASSERT_TRUE(Run(ID_REGISTER_FIRST_BREAK_PICKS));
+  EXPECT_EQ(parameter.pf_pick[2], -1.0f);
+  EXPECT_EQ(parameter.pi_pick_flag[2], 3);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  const CShotPicks& shot = g_PickDataSet.shots[0];
+  ASSERT_EQ(shot.fTime.size(), 3u);
+  EXPECT_FLOAT_EQ(shot.fReceiver[1], 1.0f);
+  EXPECT_FLOAT_EQ(shot.fTime[1], 21.0f) << "the first trace's pick of the position";
+  g_nMouseMode = 0;
+}
+
+// A new path cannot set the count of a record past the installation: the
+// files that set a trace count are these, each for its reason; a file that
+// starts setting one fails here until it installs its record instead.
+TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
+  const std::set<std::string> allowed = {
+      // The store keeps the counts of its levels; the installation sets the
+      // count of every new record.
+      "core/trace_params.h", "core/trace_params.cpp", "core/trace_store.cpp", "assembly/record_install.cpp",
+      // A store made for a capacity holds no traces.
+      "assembly/view_settings.cpp", "assembly/option_commands.cpp",
+      // The recorder's channel table, and the record dropped before a measurement.
+      "acquisition/commands/acquisition_commands.cpp", "acquisition/commands/shot_receiving.cpp",
+      "acquisition/procedures/rk9000_procedures.cpp",
+      // Commands that keep, drop or reorder the traces in memory (they move whole).
+      "picking/editing/trace_editing.cpp", "picking/common/trace_set.cpp", "downhole/polarization.cpp",
+      "formats/text/import_export_commands.cpp",
+      // A count lent to a writer and given back.
+      "batch/exports/batch_exports.cpp",
+      // The count of a set while a command builds it, installed when it ends.
+      "modelling/synthetics/domains/spectral_generators.cpp", "modelling/synthetics/domains/time_domain_generator.cpp",
+      "modelling/synthetics/noise/correlated_noise.cpp", "modelling/finite_difference/acoustic_modelling_commands.cpp",
+      "processing/transforms/fk_commands.cpp", "surfacewave/active/masw_2d.cpp", "surfacewave/gathers/scc_gathers.cpp"};
+  const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  std::set<std::string> setting;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t at = line.find("i_number_of_traces");
+      if (at == std::string::npos || line.find("//") < at) continue;
+      std::size_t k = at + std::string("i_number_of_traces").size();
+      while (k < line.size() && line[k] == ' ') ++k;
+      const bool assigns = k < line.size() && (line.compare(k, 2, "+=") == 0 || line.compare(k, 2, "-=") == 0 ||
+                                               (line[k] == '=' && (k + 1 >= line.size() || line[k + 1] != '=')));
+      if (assigns) setting.insert(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const std::string& file : setting) EXPECT_TRUE(allowed.count(file)) << file << " sets the trace count";
+  for (const std::string& file : allowed) EXPECT_TRUE(setting.count(file)) << file << " no longer sets it";
 }

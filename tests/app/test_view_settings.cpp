@@ -2,6 +2,7 @@
 // its window goes; the capacity comes from the settings.
 #include "app/test_view_env.h"
 #include "app/auto_pick_params.h"
+#include "filelist/group/file_list.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
 
@@ -27,7 +28,7 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   view->bColoring = 1;
   view->NSkip = 4;
   view->MIGRATION_VELOCITY = 2.25f;
-  view->PREFIX[1] = "Shot";
+  g_FileGroup.csPrefix[1] = "Shot";
   g_interactiveBpf.BPFFH = 321.0f;
   g_bLongUnits = 1;
   g_csUnit = "km";
@@ -40,6 +41,7 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   g_interactiveBpf.BPFFH = 0.0f;
   g_bLongUnits = 0;
   contour.i_color_mode = -1;
+  g_FileGroup.csPrefix[1] = "Tx";
   BuildView();
   EXPECT_EQ(XORG_0, 412);
   EXPECT_EQ(YORG_0, 377);
@@ -48,7 +50,8 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   EXPECT_EQ(view->bColoring, 1);
   EXPECT_EQ(view->NSkip, 4);
   EXPECT_FLOAT_EQ(view->MIGRATION_VELOCITY, 2.25f);
-  EXPECT_EQ(view->PREFIX[1], "Shot");
+  EXPECT_EQ(g_FileGroup.csPrefix[1], "Shot") << "the file list's naming table";
+  g_FileGroup.csPrefix[1] = "Tx";
   EXPECT_FLOAT_EQ(g_interactiveBpf.BPFFH, 321.0f);
   EXPECT_EQ(g_bLongUnits, 1);
   EXPECT_EQ(g_csUnit, "km");

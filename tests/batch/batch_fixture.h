@@ -100,7 +100,7 @@ class BatchTest : public filelist_test::StoreFixture {
   void SetUp() override {
     filelist_test::StoreFixture::SetUp();
     ASSERT_TRUE(AllocateTraceStore(64, 4096));
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
   }
 };
 

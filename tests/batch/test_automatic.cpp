@@ -17,7 +17,7 @@
 #include "app/command_ids.h"
 #include "core/settings_section.h"
 #include "batch_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/links_test_env.h"
 #include "picking/pick_data_set.h"
 #include "support/store_state.h"
@@ -147,14 +147,14 @@ TEST_F(BatchTest, TheNewestRecordsAreReadInNameOrder) {
 TEST_F(BatchTest, TheFolderIsStackedAsAFileGroup) {
   const std::string folder = File("line");
   filelist_test::WriteLine(folder);
-  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileGroup.apply_source_position[r] = g_FileGroup.apply_receiver_position[r] = 1;
+  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileList.apply_source_position[r] = g_FileList.apply_receiver_position[r] = 1;
   int count = -1;
   CTraceStore& s = g_TraceStore;
-  ASSERT_EQ(AutoCdpStackFolder(g_FileGroup, folder, 1.0f, nullptr, count, s.ppData, s.pHeaders), 1);
-  EXPECT_EQ(g_FileGroup.nFiles, filelist_test::kShots);
-  EXPECT_EQ(count, std::min(g_FileGroup.nCdp, s.nMaxTraces));
+  ASSERT_EQ(AutoCdpStackFolder(g_FileList, folder, 1.0f, nullptr, count, s.ppData, s.pHeaders), 1);
+  EXPECT_EQ(g_FileList.nFiles, filelist_test::kShots);
+  EXPECT_EQ(count, std::min(g_FileList.nCdp, s.nMaxTraces));
   EXPECT_GT(count, 0);
-  EXPECT_EQ(AutoCdpStackFolder(g_FileGroup, File("empty"), 1.0f, nullptr, count, s.ppData, s.pHeaders), 0);
+  EXPECT_EQ(AutoCdpStackFolder(g_FileList, File("empty"), 1.0f, nullptr, count, s.ppData, s.pHeaders), 0);
 }
 
 namespace {
@@ -237,9 +237,9 @@ void ListRefractionLine(const std::string& folder) {
     names.push_back(platform::Format("shot%d.sg2", k + 1));
     ASSERT_TRUE(WriteRecord(folder + "/" + names.back(), r));
   }
-  filelist_test::ListLine(g_FileGroup, names, folder);
-  ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
-  g_FileGroup.LoadGatherTraces(nullptr, 0);
+  filelist_test::ListLine(g_FileList, names, folder);
+  ASSERT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
+  g_FileList.LoadGatherTraces(nullptr, 0);
 }
 
 }  // namespace
@@ -250,7 +250,7 @@ TEST_F(BatchTest, EverySourceGatherIsPickedIntoThePickDataSet) {
   std::vector<float> times(64);
   std::vector<std::int32_t> flags(64);
   CTraceStore& s = g_TraceStore;
-  EXPECT_EQ(AutoPickAllSources(g_FileGroup, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
+  EXPECT_EQ(AutoPickAllSources(g_FileList, picks, s.ppData, s.pHeaders, 5.0f, times.data(), flags.data(),
                                CAutoPickParams()),
             1);
   ASSERT_EQ(picks.ShotCount(), 3);
@@ -271,10 +271,10 @@ class GroupPickingViewTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     OpenView(64, 4096);
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
   }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     DestroyView();
   }
 };
@@ -289,8 +289,8 @@ TEST_F(GroupPickingViewTest, EverySourceIsPickedWithProgressAndCancelChangesNoth
   // A shot picked before, elsewhere on the line.
   CHeader receiver;
   receiver.i_receiver = 300;
-  const float time = 12.5f;
-  const std::int32_t flag = 2;
+  float time = 12.5f;
+  std::int32_t flag = 2;
   g_PickDataSet.MergePicks(&receiver, 1, &time, &flag, 0, 100.0f);
   const testsupport::StoreState before = testsupport::StoreState::Take();
   const std::vector<float> picksBefore(parameter.pf_pick, parameter.pf_pick + 5);

@@ -17,7 +17,7 @@
 #include "batch/commands/batch_command_ids.h"
 #include "batch/frame/batch_processing.h"
 #include "batch_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "modelling/migration/kirchhoff_migration.h"
 #include "support/store_state.h"
@@ -34,10 +34,10 @@ class BatchCommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     OpenView(64, 4096);
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
   }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     DestroyView();
   }
   // Traces in memory: n traces of 32 samples (value t + j).
@@ -59,7 +59,7 @@ class BatchCommandTest : public testsupport::ViewHarness {
       WriteRecord(folder + "/" + names.back(),
                   MakeRecord(traces, samples, 1000.0f, [k](int t, int j) { return static_cast<float>(100 * k + t + j % 7); }));
     }
-    filelist_test::ListLine(g_FileGroup, names, folder);
+    filelist_test::ListLine(g_FileList, names, folder);
     return names;
   }
   void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
@@ -101,12 +101,12 @@ TEST_F(BatchCommandTest, EveryCommandIsInTheFullMenuAndHandled) {
 TEST_F(BatchCommandTest, EnablingRules) {
   EXPECT_FALSE(Enabled(ID_GROUP_DIFFERENTIAL_EACH_FILE));
   EXPECT_FALSE(Enabled(ID_GROUP_DELETE_POSITIONS_IN_FILES));
-  g_FileGroup.bTracesLoaded = 1;
+  g_FileList.bTracesLoaded = 1;
   Load(23);
   EXPECT_FALSE(Enabled(ID_GROUP_REVERSE_SPREAD_24));
   Load(24);
   EXPECT_TRUE(Enabled(ID_GROUP_REVERSE_SPREAD_24));
-  g_FileGroup.iGatherKind = 2;
+  g_FileList.iGatherKind = 2;
   EXPECT_FALSE(Enabled(ID_GROUP_CDP_GATHER));
   EXPECT_EQ(Query(ID_GROUP_CDP_GATHER).m_check, 1);
   EXPECT_TRUE(Enabled(ID_GROUP_COMMON_SHOT_GATHER));
@@ -125,7 +125,7 @@ TEST_F(BatchCommandTest, MaximumDataLengthSwitchReturnsToTheStoreCapacity) {
   EXPECT_EQ(view->bMaximumDataLength, 1);
   EXPECT_EQ(Query(ID_GROUP_MAXIMUM_DATA_LENGTH_SWITCH).m_check, 1);
   EXPECT_EQ(view->nMaximumDataLength, g_TraceStore.nMaxSamples);
-  EXPECT_EQ(g_FileGroup.nMaximumDataLength, g_TraceStore.nMaxSamples);
+  EXPECT_EQ(g_FileList.nMaximumDataLength, g_TraceStore.nMaxSamples);
 }
 
 TEST_F(BatchCommandTest, CrossCorrelationEachFileNeedsASelectedPilot) {
@@ -136,13 +136,13 @@ TEST_F(BatchCommandTest, CrossCorrelationEachFileNeedsASelectedPilot) {
   EXPECT_EQ(ui().messages.back().caption, "");
   EXPECT_FALSE(platform::FileExists(File("d/CC_s01.sg2")));
   parameter.pi_selected[3] = parameter.pi_selected[7] = 1;
-  g_FileGroup.SetCurrentFolder(File("d"));
+  g_FileList.SetCurrentFolder(File("d"));
   Run(ID_GROUP_CROSS_CORRELATION_EACH_FILE);
   EXPECT_TRUE(platform::FileExists(File("d/CC_s02.sg2")));
   // Trace 7 is the pilot: its own lag is 0; the list shows the processed file.
   const std::string shifts = testsupport::ReadFileBytes(File("d/SampleShift.txt"));
   EXPECT_EQ(shifts.substr(0, 4), "1 : ");
-  EXPECT_EQ(g_FileGroup.Record(0).file_name, "CC_s01.sg2");
+  EXPECT_EQ(g_FileList.Record(0).file_name, "CC_s01.sg2");
   EXPECT_EQ(Count(), 8) << "the current file, processed, is shown";
 }
 
@@ -219,7 +219,7 @@ TEST_F(BatchCommandTest, ExportsLeaveTheTracesInMemory) {
   Run(ID_BATCH_SAVE_MERROW_FILES);
   std::vector<std::string> expected;
   for (int c : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) expected.push_back(platform::Format("shot-%02d.cdm", c));
-  expected.push_back("SaveMerrowDataFiles.txt");
+  // The export's log goes among the program's logs, not into the folder.
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(batchtest::FolderNames(loggers), expected);
   EXPECT_EQ(Count(), 4);
@@ -266,10 +266,10 @@ TEST_F(BatchCommandTest, JoinedRecordsAreDividedIntoHalfOverlappingBlocks) {
   ui().QueueAnswer(platform::IDOK);   // the joined length
   ui().QueueAnswer(platform::IDNO);   // no DC and trend removal
   Run(ID_GROUP_BLOCK_DIVIDING);
-  ASSERT_EQ(g_FileGroup.nFiles, 4);
+  ASSERT_EQ(g_FileList.nFiles, 4);
   const int starts[4] = {0, 2048, 4096, 5904};
   for (int b = 0; b < 4; ++b) {
-    EXPECT_EQ(g_FileGroup.Record(b).file_name, platform::Format("divided_%03d.sg2", b));
+    EXPECT_EQ(g_FileList.Record(b).file_name, platform::Format("divided_%03d.sg2", b));
     const Record block = ReadRecord(File(platform::Format("d/divided_%03d.sg2", b)));
     ASSERT_EQ(block.Count(), 2);
     ASSERT_EQ(block.headers[1].i_samples, 4096);
@@ -288,22 +288,22 @@ TEST_F(BatchCommandTest, FilesThatDoNotFitLeaveTheListAsItWas) {
   AnswerBlockLength(3);
   Run(ID_GROUP_BLOCK_DIVIDING);
   EXPECT_TRUE(MessageShown("Error in number of traces !"));
-  EXPECT_EQ(g_FileGroup.nFiles, 2);
-  EXPECT_EQ(g_FileGroup.Record(1).file_name, "s02.sg2");
+  EXPECT_EQ(g_FileList.nFiles, 2);
+  EXPECT_EQ(g_FileList.Record(1).file_name, "s02.sg2");
 }
 
 TEST_F(BatchCommandTest, EachFileIsDividedIntoBlocksNumberedByItsId) {
   ListFiles(2, 1, 3000);
-  g_FileGroup.Record(0).id = 12;
-  g_FileGroup.Record(1).id = 3;
+  g_FileList.Record(0).id = 12;
+  g_FileList.Record(1).id = 3;
   ui().QueueAnswer(platform::IDNO);  // each file on its own
   ui().QueueAnswer(platform::IDOK);  // the record's size
   AnswerBlockLength(5);              // 4096 / 4 = 1024
   Run(ID_GROUP_BLOCK_DIVIDING);
-  ASSERT_EQ(g_FileGroup.nFiles, 10);
-  EXPECT_EQ(g_FileGroup.Record(0).id, 3000);
-  EXPECT_EQ(g_FileGroup.Record(0).file_name, "s02_000.sg2");
-  EXPECT_EQ(g_FileGroup.Record(5).id, 12000);
+  ASSERT_EQ(g_FileList.nFiles, 10);
+  EXPECT_EQ(g_FileList.Record(0).id, 3000);
+  EXPECT_EQ(g_FileList.Record(0).file_name, "s02_000.sg2");
+  EXPECT_EQ(g_FileList.Record(5).id, 12000);
   const Record last = ReadRecord(File("d/s01_004.sg2"));
   ASSERT_EQ(last.Count(), 1);
   EXPECT_EQ(last.rows[0][1023], static_cast<float>(2999 % 7)) << "the last block ends at the record's end";
@@ -352,7 +352,7 @@ TEST_F(BatchCommandTest, CancelInTheProgressWindowWritesNothingAndChangesNoTrace
       percent.texts = {{1380, "50"}};
       cancelling.QueueDialog(percent);
     }
-    const std::string first = g_FileGroup.Record(0).file_name;
+    const std::string first = g_FileList.Record(0).file_name;
     view->m_commands.Execute(c.id);
     EXPECT_TRUE(testsupport::StoreState::Take() == before) << c.id;
     EXPECT_EQ(g_TraceStore.bRedoAvailable, 0) << c.id;
@@ -360,7 +360,7 @@ TEST_F(BatchCommandTest, CancelInTheProgressWindowWritesNothingAndChangesNoTrace
         << c.id << ": " << cancelling.LastMessage();
     if (!c.tag) continue;
     EXPECT_NE(cancelling.LastMessage().find("nothing was written"), std::string::npos) << c.id;
-    EXPECT_EQ(g_FileGroup.Record(0).file_name, first) << c.id;
+    EXPECT_EQ(g_FileList.Record(0).file_name, first) << c.id;
     EXPECT_FALSE(platform::FileExists(File(std::string("d/") + c.tag + first))) << c.id;
   }
   platform::SetUi(previous);
@@ -368,9 +368,9 @@ TEST_F(BatchCommandTest, CancelInTheProgressWindowWritesNothingAndChangesNoTrace
 
 TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
   const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
-  filelist_test::ListLine(g_FileGroup, names, File("line"));
-  ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
-  g_FileGroup.LoadGatherTraces(nullptr, 0);
+  filelist_test::ListLine(g_FileList, names, File("line"));
+  ASSERT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
+  g_FileList.LoadGatherTraces(nullptr, 0);
   parameter.i_data_domain = kDomainFrequency;
   Run(ID_GROUP_CDP_STACK);
   EXPECT_EQ(ui().LastMessage(), "Data is not time domain ! ");
@@ -379,12 +379,12 @@ TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
   ui().QueueAnswer(platform::IDNO);
   Run(ID_GROUP_CDP_STACK);
   EXPECT_FLOAT_EQ(view->MIGRATION_VELOCITY, 2.5f);
-  EXPECT_EQ(Count(), g_FileGroup.nCdp);
-  EXPECT_EQ(g_FileGroup.iGatherKind, 3);
-  g_FileGroup.iCurrentFile = 500;
+  EXPECT_EQ(Count(), g_FileList.nCdp);
+  EXPECT_EQ(g_FileList.iGatherKind, 3);
+  g_FileList.iCurrentFile = 500;
   Run(ID_GROUP_COMMON_RECEIVER_GATHER);
-  EXPECT_EQ(g_FileGroup.iCurrentFile, g_FileGroup.n_receiver - 1);
-  EXPECT_EQ(g_FileGroup.iGatherKind, 1);
+  EXPECT_EQ(g_FileList.iCurrentFile, g_FileList.n_receiver - 1);
+  EXPECT_EQ(g_FileList.iGatherKind, 1);
 }
 
 // While a receiver or CDP gather of the trace table is shown, "Show right
@@ -394,8 +394,8 @@ TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
 // the two buttons move the time window again.
 TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGathers) {
   const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
-  filelist_test::ListLine(g_FileGroup, names, File("line"));
-  CFileGroup& g = g_FileGroup;
+  filelist_test::ListLine(g_FileList, names, File("line"));
+  CFileList& g = g_FileList;
   Run(ID_SET_UP_GEOMETRY);  // "Input waveform data ?" OK
   ASSERT_EQ(g.bTracesLoaded, 1);
   ASSERT_GT(g.n_receiver, 6);
@@ -466,24 +466,24 @@ TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGat
 
 TEST_F(BatchCommandTest, OffsetGatherShiftAndReceiverSortingKeepTheList) {
   const std::vector<std::string> names = filelist_test::WriteLine(File("line"));
-  filelist_test::ListLine(g_FileGroup, names, File("line"));
+  filelist_test::ListLine(g_FileList, names, File("line"));
   // Shift file list: the positions of the list move; the current file is read again.
-  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileGroup.apply_source_position[r] = g_FileGroup.apply_receiver_position[r] = 0;
-  g_FileGroup.iCurrentFile = 2;
+  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileList.apply_source_position[r] = g_FileList.apply_receiver_position[r] = 0;
+  g_FileList.iCurrentFile = 2;
   Answer(220, {{1195, "1.5"}});
   Run(ID_GROUP_SHIFT_FILE_LIST);
-  EXPECT_FLOAT_EQ(g_FileGroup.Record(2).shot_distance, 1.5f);
+  EXPECT_FLOAT_EQ(g_FileList.Record(2).shot_distance, 1.5f);
   ASSERT_EQ(Count(), filelist_test::kChannels);
   EXPECT_EQ(H(0).i_source, 150);
-  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileGroup.apply_source_position[r] = g_FileGroup.apply_receiver_position[r] = 1;
-  ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
-  g_FileGroup.LoadGatherTraces(nullptr, 0);
-  g_FileGroup.bGroupBrowsing = 1;
+  for (int r = 0; r < CFileGroup::kFileTypes; ++r) g_FileList.apply_source_position[r] = g_FileList.apply_receiver_position[r] = 1;
+  ASSERT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
+  g_FileList.LoadGatherTraces(nullptr, 0);
+  g_FileList.bGroupBrowsing = 1;
   Answer(220, {{1195, "10"}});
   Run(ID_GROUP_COMMON_OFFSET_GATHER);
   EXPECT_EQ(Count(), filelist_test::kShots);
-  EXPECT_EQ(g_FileGroup.nFiles, filelist_test::kShots) << "the list stays";
-  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 0);
+  EXPECT_EQ(g_FileList.nFiles, filelist_test::kShots) << "the list stays";
+  EXPECT_EQ(g_FileList.bGroupBrowsing, 0);
   Run(ID_GROUP_RECEIVER_SORTING);
   ASSERT_EQ(Count(), std::min(filelist_test::kShots * filelist_test::kChannels, 64));
   for (int i = 1; i < Count(); ++i) EXPECT_LE(H(i - 1).i_receiver, H(i).i_receiver);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,15 +20,23 @@
 
 #include "batch/commands/batch_command_ids.h"
 #include "batch_fixture.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "filelist/commands/filelist_command_ids.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/imports/import_command_ids.h"
+#include "formats/common/view_exchange_commands.h"
+#include "formats/segy/su_dialogs.h"
+#include "formats/text/text_imports_menus.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
 #include "platform/output_gate.h"
+#include "platform/paths.h"
 #include "processing/processing_command_ids.h"
 #include "support/full_disk.h"
 #include "support/view_harness.h"
+#include "surfacewave/array/dlg_spac2d.h"
+#include "surfacewave/array/mam_array.h"
 #include "surfacewave/gathers/cmp_dialog.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -87,6 +96,9 @@ enum class Inputs {
   kList,    // the files of the open list
   kChosen,  // files chosen in the open dialog
   kSegy,    // a SEG-Y file opened (File > Open) with its gathers saved as a new list
+  kSu,      // the same traces as an SU file (File > Open SU) split into shot gathers
+  kNagoya,  // a text file of time and value pairs read, each trace kept as an 8-header file
+  kOmbrel,  // an Ombrel recording (.csv) divided into blocks added to the list
 };
 
 struct Writer {
@@ -102,6 +114,8 @@ struct Writer {
   rlim_t fullDiskBytes = 8000;  // a file size between s01's and s02's outputs (or below every output)
   // A command the user runs first (the geometry set-up a gather needs).
   int firstCommand = 0;
+  // The command writes into the program's current folder: the user's folder d.
+  bool inCurrentFolder = false;
 };
 
 void AnswerDialog(platform::ScriptedUi& ui, int templateId, std::map<int, std::string> texts,
@@ -152,6 +166,8 @@ const std::vector<Writer>& Writers() {
        }},
       {"Cross correlation (each file)", ID_GROUP_CROSS_CORRELATION_EACH_FILE, Inputs::kList,
        {"CC_s01.sg2", "CC_s02.sg2"}, [](WriterUi&) {}},
+      {"Band-pass (each file)", ID_GROUP_BPF_EACH_FILE, Inputs::kList, {"GPS_s01.sg2", "GPS_s02.sg2"},
+       [](WriterUi& ui) { ui.Answer("Apply BPF to only selected traces", platform::IDNO); }},
       {"Convert all files to text data file", ID_GROUP_CONVERT_FILES_TO_TEXT, Inputs::kList, {"s01.asc", "s02.asc"},
        [](WriterUi&) {}, true, 30000},
       {"Mute (apparent velocity) of the file list", ID_GROUP_MUTE_APPARENT_VELOCITY, Inputs::kList,
@@ -195,6 +211,41 @@ const std::vector<Writer>& Writers() {
        true, 100, ID_SET_UP_GEOMETRY},
       {"SEG-Y shot gathers saved as SEG-2 files", 0, Inputs::kSegy,
        {"WaveformData_Shot_0.sg2", "WaveformData_Shot_1.sg2"}, [](WriterUi&) {}, false, 2000},
+      {"2D SPAC of the file list (pair files)", ID_SPAC_2D_FILE_LIST, Inputs::kList,
+       {"SPAC2D.coh", "SPAC2D_imaginary.coh"},
+       [](WriterUi& ui) {  // a linear array of the record's three receivers, 1 m apart
+         AnswerDialog(ui, CDlgSpac2D::IDD, {{CDlgSpac2D::IDC_RECEIVERS, "3"}, {CDlgSpac2D::IDC_RECEIVER_SPACING, "1"}},
+                      {{CDlgSpac2D::ShapeButton(CMamArray::kLinearArray), 1}});
+       },
+       true, 100},
+      {"Partial SPAC for linear array", ID_PARTIAL_SPAC_LINEAR_ARRAY, Inputs::kList, {"cmp_001000.coh"},
+       [](WriterUi&) {}, true, 100},
+      {"SU shot gathers saved as SEG-2 files", ID_FILE_OPEN_SU, Inputs::kSu,
+       {"SU_WaveformData_Shot_0.sg2", "SU_WaveformData_Shot_1.sg2"},
+       [](WriterUi& ui) {
+         AnswerDialog(ui, CDlgIntegerInput2::IDD, {{CDlgIntegerInput2::IDC_VALUE1, "6"}, {CDlgIntegerInput2::IDC_VALUE2, "256"}});
+         AnswerDialog(ui, CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "1"}});
+         ui.Answer("Convert to IEEE format ?", platform::IDNO);
+         ui.Answer("Are there many shots in a file?", platform::IDYES);
+         ui.Answer("Save each shot gather to SEG2 file?", platform::IDYES);
+         AnswerDialog(ui, CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "3"}});
+       },
+       false, 2000},
+      {"Nagoya text file's traces as mam files", ID_READ_NAGOYA_TEXT_FILE, Inputs::kNagoya,
+       {"mam0_nag.txt.8hd", "mam1_nag.txt.8hd"}, [](WriterUi&) {}, false, 10000, 0, true},
+      {"Ombrel recording divided into the list", ID_MAKE_OMBREL_FILE_LIST, Inputs::kOmbrel,
+       {"divided_000.sg2", "divided_001.sg2"},
+       [](WriterUi& ui) {
+         AnswerDialog(ui, CDlgNumberOfFFTSample::IDD, {},
+                      {{CDlgNumberOfFFTSample::kChoiceIds[0], 1}, {CDlgNumberOfFFTSample::IDC_DIVIDING, 1}});
+       },
+       true, 600, 0, true},  // blocks of 512 samples: the first does not fit
+      {"Batch band-pass (cosine taper)", ID_BATCH_BPF_COSINE_TAPER, Inputs::kChosen, {"BPF_s01.8hd", "BPF_s02.8hd"},
+       [](WriterUi&) {}},
+      {"Batch instantaneous AGC", ID_BATCH_AGC_INSTANTANEOUS, Inputs::kChosen, {"IAGC_s01.8hd", "IAGC_s02.8hd"},
+       [](WriterUi&) {}},
+      {"Save Merrow data files", ID_BATCH_SAVE_MERROW_FILES, Inputs::kChosen, {"s01-01.cdm", "s02-01.cdm"},
+       [](WriterUi&) {}, true, 8000, 0, true},
   };
   return writers;
 }
@@ -203,7 +254,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override { OpenView(64, 4096); }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     g_csDataFolder.clear();
     DestroyView();
   }
@@ -216,7 +267,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
   // them all, through the link "l" to d when `linked`. The record shown
   // has trace 0 selected.
   void Prepare(const Writer& w, bool taken, bool linked) {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     fs::remove_all(Folder());
     fs::remove_all(File("l"));
     platform::MakeFolders(Folder());
@@ -226,9 +277,25 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
       ASSERT_TRUE(WriteRecord(Folder() + "/" + Input(k), MakeRecord(3, samples, 1000.0f, [k](int t, int j) {
                                 return static_cast<float>((k + 1) * std::sin(0.05 * j * (t + 1)) + t);
                               }, 0, -100)));
-      if (w.inputs != Inputs::kSegy) names.push_back(Input(k));
+      if (!Converts(w)) names.push_back(Input(k));
     }
     if (w.inputs == Inputs::kSegy) testsupport::WriteFileBytes(Folder() + "/line.sgy", SegyFile());
+    if (w.inputs == Inputs::kSu) testsupport::WriteFileBytes(Folder() + "/line.su", SegyFile().substr(3600));
+    if (w.inputs == Inputs::kOmbrel) {
+      // 1100 samples at 10 ms of three components: blocks of 512 overlapping by half.
+      std::string text;
+      for (int i = 0; i < 28; ++i)
+        text += i == 1 ? "StartTime,   24/05/01 12:00:00.050\n" : platform::Format("header line %d\n", i);
+      for (int k = 0; k < 1100; ++k) text += platform::Format("\"%.3f\",%d,%d,%d\n", k * 0.01, k, 100 + k, 200 - k);
+      testsupport::WriteFileBytes(Folder() + "/ombrel.csv", text);
+    }
+    if (w.inputs == Inputs::kNagoya) {
+      // Two traces of as many pairs as the store's rows hold, and a few more.
+      std::string text;
+      for (int k = 0; k < 2 * g_TraceStore.nMaxSamples + 10; ++k)
+        text += platform::Format("%.3f %d\n", 0.001 * k, k % 17);
+      testsupport::WriteFileBytes(Folder() + "/nag.txt", text);
+    }
     if (taken)
       for (const std::string& out : w.outputs) {
         fs::copy_file(Folder() + "/" + Input(0), Folder() + "/" + out);
@@ -243,22 +310,32 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
     if (w.inputs == Inputs::kChosen)
       for (const std::string& n : names) m_chosen.push_back(listFolder + "/" + n);
     else
-      filelist_test::ListLine(g_FileGroup, names, listFolder);
+      filelist_test::ListLine(g_FileList, names, listFolder);
     Load(3, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); });
     parameter.pi_selected[0] = 1;
   }
 
+  static bool Converts(const Writer& w) {
+    return w.inputs == Inputs::kSegy || w.inputs == Inputs::kSu || w.inputs == Inputs::kNagoya;
+  }
+
   void RunWriter(const Writer& w, WriterUi& answering) {
     if (w.inputs == Inputs::kChosen) answering.QueueFiles(m_chosen);
+    if (w.inputs == Inputs::kSu) answering.QueueFile(Folder() + "/line.su");
+    if (w.inputs == Inputs::kNagoya) answering.QueueFile(Folder() + "/nag.txt");
+    if (w.inputs == Inputs::kOmbrel) answering.QueueFile(Folder() + "/ombrel.csv");
     w.answers(answering);
     platform::Ui* previous = platform::SetUi(&answering);
     // The gathers go into the data folder, the list's.
     g_csDataFolder = Folder();
+    const std::string current = platform::CurrentFolder();
+    if (w.inCurrentFolder) platform::SetCurrentFolder(Folder());
     if (w.firstCommand != 0) Run(w.firstCommand);
     if (w.inputs == Inputs::kSegy)
       doc->OnOpenDocument(Folder() + "/line.sgy");
     else
       Run(w.command);
+    platform::SetCurrentFolder(current);
     platform::SetUi(previous);
   }
 
@@ -284,7 +361,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
   }
   static std::vector<std::string> List() {
     std::vector<std::string> names;
-    for (int i = 0; i < g_FileGroup.nFiles; ++i) names.push_back(g_FileGroup.ResolveFilePath(i));
+    for (int i = 0; i < g_FileList.nFiles; ++i) names.push_back(g_FileList.ResolveFilePath(i));
     return names;
   }
 
@@ -355,10 +432,12 @@ TEST_F(OutputGateWriterTest, CancelAtAnyStepOrAFailedWriteLeavesTheFilesAndTheLi
       RunWriter(w, user);
     }
     EXPECT_TRUE(Take(Folder()) == before) << w.name << ": a write that failed" << Changes(before);
-    if (w.inputs != Inputs::kSegy) {
+    if (!Converts(w)) {
       EXPECT_EQ(List(), list) << w.name << ": a write that failed";
     }
-    EXPECT_TRUE(user.Shown("could not be written") || user.Shown("cannot be written")) << w.name;
+    EXPECT_TRUE(user.Shown("could not be written") || user.Shown("cannot be written") ||
+                user.Shown("Failed to save the file"))
+        << w.name;
   }
 }
 
@@ -366,24 +445,27 @@ TEST_F(OutputGateWriterTest, CancelAtAnyStepOrAFailedWriteLeavesTheFilesAndTheLi
 
 namespace output_gate_writers {
 
-// A SEG-Y file refused for a sample that is not a number writes none of its
-// gathers and leaves the list as it was, even when the gathers before the
-// bad one could be written.
-TEST_F(OutputGateWriterTest, ARefusedSegyFileWritesNoGatherAndKeepsTheList) {
-  const Writer& segy = Writers().back();
-  ASSERT_EQ(segy.inputs, Inputs::kSegy);
-  Prepare(segy, true, false);
-  testsupport::WriteFileBytes(Folder() + "/line.sgy", SegyFile(std::nanf("")));
-  const Files before = Take(Folder());
-  const std::vector<std::string> list = List();
-  WriterUi user;
-  RunWriter(segy, user);
-  // The reader's log tells what was read, whatever came of it.
-  Files after = Take(Folder());
-  after.erase("segy_read.txt");
-  EXPECT_TRUE(after == before) << Changes(before);
-  EXPECT_EQ(List(), list);
-  EXPECT_EQ(Count(), 3) << "the traces in memory stay";
+// A SEG-Y or SU file refused for a sample that is not a number writes none
+// of its gathers and leaves the list as it was, even when the gathers before
+// the bad one could be written; the reader's log goes among the program's
+// logs, never beside the file.
+TEST_F(OutputGateWriterTest, ARefusedSegyOrSuFileWritesNoGatherAndKeepsTheList) {
+  for (const Writer& w : Writers()) {
+    if (w.inputs != Inputs::kSegy && w.inputs != Inputs::kSu) continue;
+    Prepare(w, true, false);
+    const std::string bad = SegyFile(std::nanf(""));
+    if (w.inputs == Inputs::kSegy)
+      testsupport::WriteFileBytes(Folder() + "/line.sgy", bad);
+    else
+      testsupport::WriteFileBytes(Folder() + "/line.su", bad.substr(3600));
+    const Files before = Take(Folder());
+    const std::vector<std::string> list = List();
+    WriterUi user;
+    RunWriter(w, user);
+    EXPECT_TRUE(Take(Folder()) == before) << w.name << Changes(before);
+    EXPECT_EQ(List(), list) << w.name;
+    EXPECT_EQ(Count(), 3) << w.name << ": the traces in memory stay";
+  }
 }
 
 }  // namespace output_gate_writers

@@ -5,7 +5,7 @@
 
 #include "batch/reflection/reflection_gathers.h"
 #include "batch_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "core/parallel_for.h"
 #include "modelling/migration/kirchhoff_migration.h"
 
@@ -28,12 +28,12 @@ class ReflectionTest : public BatchTest {
  protected:
   // Lists the files of the folder (positions from the files).
   void List(const std::vector<std::string>& names, const std::string& folder) {
-    filelist_test::ListLine(g_FileGroup, names, folder);
+    filelist_test::ListLine(g_FileList, names, folder);
   }
   void LoadTable() {
-    ASSERT_GE(g_FileGroup.BuildGeometry(nullptr, 0), 1);
-    g_FileGroup.LoadGatherTraces(nullptr, 0);
-    ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+    ASSERT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
+    g_FileList.LoadGatherTraces(nullptr, 0);
+    ASSERT_EQ(g_FileList.bTracesLoaded, 1);
   }
   filelist_test::Buffers out{64, 4097};
 };
@@ -57,14 +57,14 @@ TEST_F(ReflectionTest, CommonOffsetGatherFromFilesAndFromTheTable) {
   // Every receiver at or before the source.
   WriteShot(d + "/s3.sg2", 2000, {500, 1200}, 16, 1000.0f, ramp);
   List({"s1.sg2", "s2.sg2", "s3.sg2"}, d);
-  g_FileGroup.fTargetOffset = 10.0f;
-  ASSERT_EQ(MakeCommonOffsetGatherFromFiles(g_FileGroup, out.rows.data(), out.headers.data(), -1, nullptr), 3);
+  g_FileList.fTargetOffset = 10.0f;
+  ASSERT_EQ(MakeCommonOffsetGatherFromFiles(g_FileList, out.rows.data(), out.headers.data(), -1, nullptr), 3);
   EXPECT_EQ(out.headers[0].i_receiver, -1000) << "the first of two equal deviations";
   EXPECT_EQ(out.headers[1].i_receiver, 1000);
   EXPECT_EQ(out.headers[2].i_receiver, 1200);
   EXPECT_EQ(out.data[2][3], 103.0f);
   LoadTable();
-  ASSERT_EQ(MakeCommonOffsetGather(g_FileGroup, out.rows.data(), out.headers.data(), nullptr), 1);
+  ASSERT_EQ(MakeCommonOffsetGather(g_FileList, out.rows.data(), out.headers.data(), nullptr), 1);
   EXPECT_EQ(out.headers[0].i_receiver, 1000) << "only receivers beyond the source count";
   EXPECT_EQ(out.headers[0].i_source, 0);
 }
@@ -89,24 +89,24 @@ TEST_F(ReflectionTest, CdpStackOfAFlatReflectorIsFlatAtItsZeroOffsetTime) {
   }
   List(names, d);
   LoadTable();
-  const int cdps = StackCdpConstantVelocity(g_FileGroup, out.rows.data(), out.headers.data(), nullptr, 1.5f, 1);
-  ASSERT_EQ(cdps, g_FileGroup.nCdp);
+  const int cdps = StackCdpConstantVelocity(g_FileList, out.rows.data(), out.headers.data(), nullptr, 1.5f, 1);
+  ASSERT_EQ(cdps, g_FileList.nCdp);
   ASSERT_GT(cdps, 10);
   for (int c = 0; c < cdps; ++c) {
     ASSERT_EQ(out.headers[c].i_samples, 256);
     EXPECT_NEAR(PeakIndex(out.rows[c], 256), 99, 1) << "CDP " << c;
-    EXPECT_EQ(out.headers[c].i_receiver, g_FileGroup.cdpPositions[static_cast<std::size_t>(c)]) << "at the midpoint";
+    EXPECT_EQ(out.headers[c].i_receiver, g_FileList.cdpPositions[static_cast<std::size_t>(c)]) << "at the midpoint";
   }
   // A wrong velocity leaves the far traces late: the stack is no longer flat.
-  const int wrong = StackCdpConstantVelocity(g_FileGroup, out.rows.data(), out.headers.data(), nullptr, 0.7f, 1);
+  const int wrong = StackCdpConstantVelocity(g_FileList, out.rows.data(), out.headers.data(), nullptr, 0.7f, 1);
   int spread = 0;
   for (int c = 0; c < wrong; ++c) spread = std::max(spread, std::abs(PeakIndex(out.rows[c], 256) - 99));
   EXPECT_GT(spread, 3);
 }
 
 TEST_F(ReflectionTest, AGroupWithoutCdpsStacksNothing) {
-  g_FileGroup.nCdp = 0;
-  EXPECT_EQ(StackCdpConstantVelocity(g_FileGroup, out.rows.data(), out.headers.data(), nullptr, 1.0f, 1), 0);
+  g_FileList.nCdp = 0;
+  EXPECT_EQ(StackCdpConstantVelocity(g_FileList, out.rows.data(), out.headers.data(), nullptr, 1.0f, 1), 0);
 }
 
 namespace {

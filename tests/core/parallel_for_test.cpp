@@ -1,6 +1,8 @@
 #include "core/parallel_for.h"
 
 #include <atomic>
+#include <chrono>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/arrays.h"
 
 namespace {
 
@@ -88,6 +92,25 @@ TEST(ParallelFor, ThreadsFollowTheSetting) {
   EXPECT_EQ(ParallelThreads(), 3);
   SetParallelThreads(0);
   EXPECT_GE(ParallelThreads(), 1);
+}
+
+// Memory running out inside a loop on a worker thread ends the program at
+// once with its message and code, as it does on the interface thread (the
+// program's objects, which join the loop threads, are not destroyed from
+// that thread: a thread that joins itself aborts the program).
+TEST(ParallelForDeathTest, OutOfMemoryOnAWorkerEndsTheProgramWithItsMessageAndCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetParallelThreads(2);
+        const std::thread::id caller = std::this_thread::get_id();
+        ParallelTogether(2, [caller](int, int) {
+          constexpr int kLast = std::numeric_limits<int>::max() - 1;
+          if (std::this_thread::get_id() != caller) AllocFloatMatrix(0, kLast, 0, kLast);
+          for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+      },
+      ::testing::ExitedWithCode(kOutOfMemoryExitCode), "out of memory");
 }
 
 }  // namespace

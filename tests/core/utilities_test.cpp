@@ -158,7 +158,7 @@ TEST(FloorOfRatio, WholeRatiosStayWholeAndFractionsAreFloored) {
     EXPECT_EQ(FloorOfRatio(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
-TEST(GetFolderPart, Cases) {
+TEST(FolderOfAPath, Cases) {
   struct Case {
     const char* path;
     const char* folder;

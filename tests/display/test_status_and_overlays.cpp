@@ -167,7 +167,8 @@ TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
     EXPECT_EQ(marks[t].points[1], (Point{x, a - y})) << t;
   }
   for (int t = 0; t < 3; ++t) EXPECT_EQ(parameter.pf_pick[t], -1.0f) << "the first-arrival picks stay";
-  view->m_SecondPicks = {};
+  view->m_SecondPicks.show = 0;
+  view->m_SecondPicks.time.clear();
 }
 
 TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
@@ -193,4 +194,28 @@ TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
   EXPECT_EQ(green.size(), 2u);
   EXPECT_EQ(magenta[0].points[0], (Point{301, -(300 + 5 * 20)}));
   EXPECT_EQ(magenta[1].points[1], (Point{303, -(300 + 25 * 20)}));
+}
+
+// The display reads the later subsystems only through its hooks: the view
+// fills each of them when it is built, as the program's does.
+TEST_F(PickOverlayTest, TheViewFillsTheHooksOfTheLaterSubsystems) {
+  const CDisplayHooks& h = g_DisplayHooks;
+  const std::pair<const char*, bool> filled[] = {
+      {"acquisitionMonitoring", static_cast<bool>(h.acquisitionMonitoring)},
+      {"acquisitionControllerNotReady", static_cast<bool>(h.acquisitionControllerNotReady)},
+      {"takeRequestedTimeScale", static_cast<bool>(h.takeRequestedTimeScale)},
+      {"acquisitionRecordRoom", static_cast<bool>(h.acquisitionRecordRoom)},
+      {"pickCurves", static_cast<bool>(h.pickCurves)},
+      {"shotPositionInMemory", static_cast<bool>(h.shotPositionInMemory)},
+      {"phaseVelocityImageMode", static_cast<bool>(h.phaseVelocityImageMode)},
+      {"phaseVelocityImageKind", static_cast<bool>(h.phaseVelocityImageKind)},
+  };
+  for (const auto& [name, set] : filled) EXPECT_TRUE(set) << name;
+  // Without a back-end the acquisition answers are the neutral ones.
+  float hscale = 7.0f;
+  int right = 0, bottom = 0;
+  EXPECT_FALSE(h.acquisitionMonitoring());
+  EXPECT_FALSE(h.takeRequestedTimeScale(&hscale));
+  EXPECT_EQ(hscale, 7.0f);
+  EXPECT_FALSE(h.acquisitionRecordRoom(&right, &bottom));
 }

@@ -14,7 +14,7 @@
 #include "links/links_command_ids.h"
 #include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "downhole_test_env.h"
 #include "links/links_test_env.h"
 #include "platform/message_bus.h"
@@ -243,9 +243,9 @@ class DownholeHandOverFlowTest : public viewtest::ViewTest {
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
     unsetenv("MARLOCK_FAKE_SIBLING_ENDPOINT");
-    g_FileGroup.processing_mode = 0;
-    g_FileGroup.i_downhole_mode = 1;
-    g_FileGroup.bAnalyzePWaveTogether = 0;
+    g_FileList.processing_mode = 0;
+    g_FileList.i_downhole_mode = 1;
+    g_FileList.bAnalyzePWaveTogether = 0;
     g_fTriggerOffset = 0.0f;
     viewtest::ViewTest::TearDown();
     RemoveBlocks(kBlocks);
@@ -272,8 +272,8 @@ TEST_F(DownholeHandOverFlowTest, PickedGatherIsHandedToTheLoggingProgram) {
   g_pDownholeTable->m_csBriscaPath = Tool("fake_sibling");
   // The program is told the group's layout and that the P-wave shots are
   // analysed together.
-  g_FileGroup.i_downhole_mode = 1;
-  g_FileGroup.bAnalyzePWaveTogether = 1;
+  g_FileList.i_downhole_mode = 1;
+  g_FileList.bAnalyzePWaveTogether = 1;
   Run(ID_DOWNHOLE_SEISMIC_ANALYSIS);
   EXPECT_EQ(g_pDownholeTable->m_bLaunched, 1);
   const std::string record = WaitForFile(log);

@@ -33,18 +33,18 @@ class DownholeViewTest : public viewtest::ViewTest {
  protected:
   void SetUp() override {
     viewtest::ViewTest::SetUp();
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     delete g_pDownholeTable;
     g_pDownholeTable = new CDownholeTable();
     g_iDownholeDisplayMode = 0;
   }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
-    g_FileGroup.i_monitor_channel_left = g_FileGroup.i_monitor_channel_Right = g_FileGroup.i_monitor_channel_PWave = -1;
-    g_FileGroup.i_downhole_mode = 1;
-    g_FileGroup.b_file_include_opposite_shots = 0;
-    g_FileGroup.bAnalyzePWaveTogether = 0;
-    g_FileGroup.b_particle_motion_data = 0;
+    filelist_test::ResetGroup(g_FileList);
+    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = g_FileList.i_monitor_channel_PWave = -1;
+    g_FileList.i_downhole_mode = 1;
+    g_FileList.b_file_include_opposite_shots = 0;
+    g_FileList.bAnalyzePWaveTogether = 0;
+    g_FileList.b_particle_motion_data = 0;
     viewtest::ViewTest::TearDown();
   }
   CDownholeTable& T() { return *g_pDownholeTable; }
@@ -66,7 +66,7 @@ class DownholeViewTest : public viewtest::ViewTest {
 
 TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
   viewtest::Shot().Write(File("d1.sg2"));
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.AddNumberedFile(File("d1.sg2"), 0.0f, 0.0f, 1.0f);
   g.processing_mode = 1;
   CDownholeTable& t = T();
@@ -125,7 +125,7 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
 // hand-over to the logging program leaves (four depths here, rows 7 to 9
 // picked), and opening the list brings them back.
 TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   for (int k = 0; k < 10; ++k) {
     viewtest::Shot shot;
     shot.traces = 2;
@@ -201,7 +201,7 @@ TEST(DownholeXml, AnEmptyTableWritesOnlyTheEightScalarsAndIndicesOutsideAreIgnor
 // ---- Channel components
 
 TEST_F(DownholeViewTest, ComponentsComeFromTheGroupOrTheProfile) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.n_receiver = 24;
   g.i_downhole_mode = 2;
   g.SetReceiverComponent(2, 7);
@@ -220,7 +220,7 @@ TEST_F(DownholeViewTest, ComponentsComeFromTheGroupOrTheProfile) {
 }
 
 TEST_F(DownholeViewTest, StoringComponentsWarnsOfTheSameChannelAndKeepsMonitorsOff) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.n_receiver = 24;
   g.i_downhole_mode = 1;
   g.b_file_include_opposite_shots = 1;
@@ -249,7 +249,7 @@ TEST_F(DownholeViewTest, StoringComponentsWarnsOfTheSameChannelAndKeepsMonitorsO
 // records as particle-motion data; one channel, the same channel twice or
 // two receivers of one component each do not.
 TEST_F(DownholeViewTest, ComponentPairsMarkParticleMotionData) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.n_receiver = 24;
   struct Case {
     int analysis, x, y, downholeMode, marked;
@@ -382,7 +382,7 @@ TEST_F(DownholeViewTest, GathersKeepTheirOwnPicks) {
   // Without files the pre-processed gather is what is in memory; its picks
   // and the left monitor's are kept apart by the table.
   LoadDepths(3, 1, 0.0f);
-  g_FileGroup.processing_mode = 1;
+  g_FileList.processing_mode = 1;
   T().SetDisplayMode(2);
   g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < 3; ++i) parameter.pf_pick[i] = 10.0f + i;
@@ -433,8 +433,8 @@ class DownholeGroupTest : public DownholeViewTest {
                       platform::IDOK});
     Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
     EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-    EXPECT_EQ(g_FileGroup.processing_mode, 1);
-    EXPECT_EQ(g_FileGroup.nFiles, 4);
+    EXPECT_EQ(g_FileList.processing_mode, 1);
+    EXPECT_EQ(g_FileList.nFiles, 4);
     EXPECT_EQ(T().m_iMode, 1);
     EXPECT_GT(Count(), 0);
     EXPECT_TRUE(Enabled(ID_SETUP_CHANNEL_COMPONENTS));
@@ -451,15 +451,15 @@ class DownholeGroupTest : public DownholeViewTest {
 
 TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
   WriteBorehole();
-  filelist_test::ListLine(g_FileGroup, {"d01.sg2", "d02.sg2", "d03.sg2"}, folder);
-  ASSERT_EQ(g_FileGroup.nFiles, 3);
-  ASSERT_EQ(g_FileGroup.processing_mode, 0);
+  filelist_test::ListLine(g_FileList, {"d01.sg2", "d02.sg2", "d03.sg2"}, folder);
+  ASSERT_EQ(g_FileList.nFiles, 3);
+  ASSERT_EQ(g_FileList.processing_mode, 0);
   for (int id : {ID_MAKE_DOWNHOLE_GROUP, ID_MAKE_DOWNHOLE_GROUP_FOLDER}) {
     Run(id);  // no file or folder chosen
-    EXPECT_EQ(g_FileGroup.nFiles, 3) << id;
-    EXPECT_EQ(g_FileGroup.Record(2).file_name, "d03.sg2") << id;
-    EXPECT_EQ(g_FileGroup.CurrentFolder(), folder) << id;
-    EXPECT_EQ(g_FileGroup.processing_mode, 0) << id;
+    EXPECT_EQ(g_FileList.nFiles, 3) << id;
+    EXPECT_EQ(g_FileList.Record(2).file_name, "d03.sg2") << id;
+    EXPECT_EQ(g_FileList.CurrentFolder(), folder) << id;
+    EXPECT_EQ(g_FileList.processing_mode, 0) << id;
     EXPECT_TRUE(ui().shownDialogs.empty()) << id;  // the folder variant does not go on with the old list
     EXPECT_EQ(Count(), 0) << id;
   }
@@ -467,8 +467,8 @@ TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
 
 TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   MakeGroupWithXAndY();
-  EXPECT_EQ(g_FileGroup.FindReceiverByComponent(1), 0);
-  EXPECT_EQ(g_FileGroup.FindReceiverByComponent(2), 1);
+  EXPECT_EQ(g_FileList.FindReceiverByComponent(1), 0);
+  EXPECT_EQ(g_FileList.FindReceiverByComponent(2), 1);
   EXPECT_EQ(T().m_iMode, 2);
   EXPECT_TRUE(Enabled(ID_DOWNHOLE_SHOW_INDIVIDUAL));
   EXPECT_FALSE(Enabled(ID_DOWNHOLE_SHOW_PREPROCESSED));
@@ -476,7 +476,7 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   EXPECT_EQ(Count(), 8);
   // X and Y of one receiver: the rebuilt display shows their particle
   // motion by itself, also after it was switched off and the gather changed.
-  EXPECT_EQ(g_FileGroup.b_particle_motion_data, 1);
+  EXPECT_EQ(g_FileList.b_particle_motion_data, 1);
   EXPECT_EQ(view->m_bParticleMotion, 1);
   Run(ID_SHOW_PARTICLE_MOTION);
   EXPECT_EQ(view->m_bParticleMotion, 0);
@@ -499,12 +499,12 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
 // record as on the next.
 TEST_F(DownholeGroupTest, BrowsingTheRecordsShowsTheComponentPairInTheTitle) {
   MakeGroupWithXAndY();
-  ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+  ASSERT_EQ(g_FileList.bTracesLoaded, 1);
   for (int step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);
     if (step == 1) {
       Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-      EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+      EXPECT_EQ(g_FileList.iCurrentFile, 1);
       EXPECT_EQ(view->m_iDownholeGatherKind, 2);
     }
     Run(ID_DISPLAY_WAVEFORM_DATA);  // from the geometry of the group to the traces
@@ -548,7 +548,7 @@ TEST_F(DownholeGroupTest, BrowsingATwoComponentGroupTitlesItsXAndYChannels) {
     EXPECT_NE(dc.FindText(" Y component : channel number = 1"), nullptr);
     EXPECT_EQ(dc.FindText(" Z component : channel number = 2 "), nullptr);
   }
-  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+  EXPECT_EQ(g_FileList.iCurrentFile, 1);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
@@ -84,7 +84,7 @@ inline std::vector<std::string> WriteLine(const std::string& folder,
 
 // Puts a group back to the state of a fresh one (the list and its records,
 // the table and the settings the tests change).
-inline void ResetGroup(CFileGroup& g) {
+inline void ResetGroup(CFileList& g) {
   g.FreeTraceTable();
   g.ForgetTableBeforeOpen();
   // Records at and above nFiles keep what they held for list readers: a
@@ -104,7 +104,7 @@ inline void ResetGroup(CFileGroup& g) {
 }
 
 // Names the records of the line in a group (positions from the files).
-inline void ListLine(CFileGroup& g, const std::vector<std::string>& names, const std::string& folder) {
+inline void ListLine(CFileList& g, const std::vector<std::string>& names, const std::string& folder) {
   ResetGroup(g);
   for (const std::string& n : names) g.AddNumberedFile(n, 0.0f, 0.0f, 1.0f);
   g.apply_source_position[0] = g.apply_receiver_position[0] = 1;
@@ -116,7 +116,7 @@ class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(AllocateTraceStore(256, 256)); }
   void TearDown() override {
-    ResetGroup(g_FileGroup);
+    ResetGroup(g_FileList);
     FreeTraceStore();
   }
   std::string File(const std::string& name) const { return home.Path(name); }

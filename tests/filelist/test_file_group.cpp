@@ -1,7 +1,7 @@
 // The file group's records, names and the reading of one file of the list.
 #include <gtest/gtest.h>
 
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist_fixture.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 class FileGroupTest : public StoreFixture {
  protected:
-  CFileGroup g;
+  CFileList g;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "filelist/gps/gps_map_plot.h"
 #include "core/geo/gps_point.h"
 #include "filelist/gps/kml_track.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
 #include "support/recording_canvas.h"
 #include "support/view_harness.h"
@@ -81,7 +81,7 @@ class GpsMapTest : public StoreFixture {
     const platform::Rect client{0, 0, w, h};
     map.Draw(dc, g, frame, &client);
   }
-  CFileGroup g;
+  CFileList g;
   CPlotFrame frame{0};
   CGpsMapPlot map;
   platform::RecordingCanvas dc;
@@ -212,7 +212,7 @@ TEST_F(StoreFixture, KmlTrackIsAKml22DocumentThatXmllintAccepts) {
 
 TEST_F(StoreFixture, CollectingTheFilesPositionsWritesTheListAndTheTrackOfThoseThatHaveOne) {
   const std::string folder = File("line");
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ResetGroup(g);
   const float lat[] = {35.25f, 35.2505f, -1000.0f, 35.251f};
   const float lon[] = {139.5f, 139.5005f, -1000.0f, 139.501f};
@@ -256,7 +256,7 @@ TEST_F(StoreFixture, CollectingTheFilesPositionsWritesTheListAndTheTrackOfThoseT
 }
 
 TEST_F(StoreFixture, DistancesAlongThePolylineBecomeTheSourcePositions) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ResetGroup(g);
   g.csCurrentFolder = File("line");
   platform::MakeFolders(g.csCurrentFolder);
@@ -299,7 +299,7 @@ namespace gps_map_kml_test {
 class GpsCommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    ResetGroup(g_FileGroup);
+    ResetGroup(g_FileList);
     OpenView(16, 64);
     g_nDisplayMode = kDisplayTraces;
     g_nMouseMode = kMouseNone;
@@ -307,15 +307,15 @@ class GpsCommandTest : public testsupport::ViewHarness {
   }
   void TearDown() override {
     DestroyView();
-    ResetGroup(g_FileGroup);
-    g_FileGroup.gpsPoints.clear();
-    g_FileGroup.bGpsBoundsValid = 0;
-    g_FileGroup.nPickedPoints = 0;
+    ResetGroup(g_FileList);
+    g_FileList.gpsPoints.clear();
+    g_FileList.bGpsBoundsValid = 0;
+    g_FileList.nPickedPoints = 0;
     g_nDisplayMode = kDisplayTraces;
     g_nMouseMode = kMouseNone;
   }
   void List(int files) {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     for (int i = 0; i < files; ++i) {
       const std::string name = platform::Format("p%d.sg2", i + 1);
       ASSERT_TRUE(WriteGpsShot(platform::JoinPath(folder, name), 0, 35.0f + 0.001f * i, 139.0f));
@@ -370,14 +370,14 @@ TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowT
   EXPECT_TRUE(Enabled(ID_GPS_SET_DISTANCE));
 
   ASSERT_TRUE(Run(ID_GPS_CLEAR_ALL_FLAGS));
-  EXPECT_EQ(g_FileGroup.nPickedPoints, 0);
+  EXPECT_EQ(g_FileList.nPickedPoints, 0);
   EXPECT_FALSE(Enabled(ID_GPS_SET_DISTANCE));
   EXPECT_FALSE(Enabled(ID_GPS_CLEAR_ALL_FLAGS));
 
   // Outside the map's mouse mode a click is not taken.
   g_nMouseMode = kMouseNone;
   EXPECT_EQ(view->AddGpsMapPoint(500, -500), 0);
-  EXPECT_EQ(g_FileGroup.nPickedPoints, 0);
+  EXPECT_EQ(g_FileList.nPickedPoints, 0);
   view->AttachHost(nullptr);
 }
 

@@ -7,7 +7,7 @@
 #include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/geometry/downhole_geometry.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
 
 namespace filelist_test {
@@ -38,11 +38,11 @@ class GeometryToolsTest : public StoreFixture {
   void ListNames(int n) {
     for (int i = 0; i < n; ++i) g.AddNumberedFile(platform::Format("d%d.sg2", i + 1), 0.0f, 0.0f, 1.0f);
   }
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
 };
 
 // Runs the downhole geometry with the dialog's values changed by `edit`.
-int RunDownhole(CFileGroup& g, const std::function<void(CDownholeGeometryChoice&)>& edit,
+int RunDownhole(CFileList& g, const std::function<void(CDownholeGeometryChoice&)>& edit,
                 CDownholeGeometryChoice* shown = nullptr) {
   return g.SetupDownholeGeometry([&](CDownholeGeometryChoice& c) {
     if (shown) *shown = c;
@@ -229,7 +229,7 @@ TEST_F(GeometryToolsTest, MonitorChannelsDefaultAndRoundTrip) {
   g.i_monitor_channel_Right = 2;
   g.i_monitor_channel_PWave = 7;
   g.SaveMonitorChannels();
-  CFileGroup other;
+  CFileList other;
   other.LoadMonitorChannels();
   EXPECT_EQ(other.i_monitor_channel_left, 1);
   EXPECT_EQ(other.i_monitor_channel_Right, 2);

@@ -7,19 +7,26 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "batch/commands/batch_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/settings_section.h"
+#include "core/trace_params.h"
+#include "downhole/downhole_command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
-#include "filelist/group/file_group.h"
+#include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/recorders/manual_gain_table.h"
 #include "filelist_fixture.h"
 #include "formats/recorders/recorder_command_ids.h"
+#include "picking/geometry/dlg_downhole_geometry.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "recorder_fixture.h"
@@ -33,21 +40,21 @@ namespace fs = std::filesystem;
 class ImportCommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     OpenView(64, 16384);
     // The gain table is that of a private program folder.
-    g_FileGroup.csGainTableFolder = home.Path("program");
-    platform::MakeFolders(g_FileGroup.csGainTableFolder);
+    g_FileList.csGainTableFolder = home.Path("program");
+    platform::MakeFolders(g_FileList.csGainTableFolder);
   }
   void TearDown() override {
     DestroyView();
-    filelist_test::ResetGroup(g_FileGroup);
-    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
+    filelist_test::ResetGroup(g_FileList);
+    g_FileList.csGainTableFolder = platform::ProgramFolder();
   }
   // An open list of n records "old0100.sg2", "old0101.sg2", ... (ids 100
   // and up) read from folder.
   void OpenList(int n, const std::string& folder) {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     filelist_test::ResetGroup(g);
     for (int k = 0; k < n; ++k) g.AddNumberedFile(platform::Format("old%04d.sg2", 100 + k), 0.0f, 0.0f, 1.0f);
     g.SetCurrentFolder(folder);
@@ -102,7 +109,7 @@ TEST_F(ImportCommandTest, AUnitFolderReplacesTheOpenListWhateverItHeld) {
     ui().QueueFolder(units);
     QueueBlockLength(6);
     Run(ID_MAKE_TARVEX_MT_FILE_LIST);
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     ASSERT_EQ(g.nFiles, 6);
     const int ids[] = {77000, 77001, 77002, 109000, 109001, 109002};
     for (int i = 0; i < 6; ++i) {
@@ -129,12 +136,12 @@ TEST_F(ImportCommandTest, BlocksBeyondTheCapacityAreCountedAndTheListKept) {
     OpenList(c.open, home.Home());
     ui().messages.clear();
     RunOmbrelImport(recording);
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     EXPECT_EQ(g.nFiles, c.files);
     EXPECT_EQ(MessagesWith(c.message), 1);
     EXPECT_EQ(g.Record(1999).file_name, c.open == 2000 ? "old2099.sg2" : "old2097.sg2");
   }
-  EXPECT_EQ(g_FileGroup.Record(0).file_name, "old0100.sg2") << "no block listed when there was no room";
+  EXPECT_EQ(g_FileList.Record(0).file_name, "old0100.sg2") << "no block listed when there was no room";
 }
 
 // Blocks added to a list whose files lie in another folder: the old records
@@ -170,9 +177,9 @@ TEST_F(ImportCommandTest, BlocksFromAnotherFolderKeepEveryRecordReadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    filelist_test::ListLine(g_FileGroup, names, line);
+    filelist_test::ListLine(g_FileList, names, line);
     c.run();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     ASSERT_EQ(g.nFiles, filelist_test::kShots + c.blocks);
     EXPECT_EQ(g.CurrentFolder(), line);
     for (int i = 0; i < g.nFiles; ++i) EXPECT_TRUE(platform::FileExists(g.ResolveFilePath(i))) << g.Record(i).file_name;
@@ -222,7 +229,7 @@ TEST_F(ImportCommandTest, ASecondImportIntoTheSameFolderWritesOverNoListedFile) 
     SCOPED_TRACE(c.what);
     OpenList(0, c.folder);
     c.run();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     const int first = g.nFiles;
     ASSERT_GT(first, 0);
     std::map<std::string, std::string> before;
@@ -257,7 +264,7 @@ TEST_F(ImportCommandTest, MinuteFilesAreNotWrittenOverAListedFile) {
   ASSERT_TRUE(filelist_test::WriteShot(listed, 0, {0, 100}, {7, 8}));
   const std::string bytes = testsupport::ReadFileBytes(listed);
   OpenList(0, work);
-  g_FileGroup.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
+  g_FileList.AddNumberedFile("24050112/24050112.00.sg2", 0.0f, 0.0f, 1.0f);
   platform::SetCurrentFolder(work);
   ui().QueueFile(recording);
   ui().QueueDialog(CDlgMyMessageBox::IDD, platform::IDCANCEL);  // no extra second
@@ -316,7 +323,7 @@ TEST_F(ImportCommandTest, AFailedOrCancelledImportRemovesOnlyWhatItMade) {
     SCOPED_TRACE(c.what);
     OpenList(0, c.folder);
     c.first();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     const int listed = g.nFiles;
     ASSERT_GT(listed, 0);
     std::vector<std::string> names;
@@ -342,17 +349,17 @@ TEST_F(ImportCommandTest, AFifoInPlaceOfARecordingIsRefused) {
   ui().QueueFile(fifo);
   Run(ID_MAKE_OMBREL_FILE_LIST);
   EXPECT_EQ(MessagesWith("The file cannot be opened."), 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 3);
+  EXPECT_EQ(g_FileList.nFiles, 3);
 }
 
 // Showing the recorder files of a list reads them without a message box per
 // file, also when their gains are set by hand.
 TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
   recorder_test::UtcZone zone;
-  testsupport::WriteFileBytes(platform::JoinPath(g_FileGroup.csGainTableFolder, CManualGainTable::kFileName),
+  testsupport::WriteFileBytes(platform::JoinPath(g_FileList.csGainTableFolder, CManualGainTable::kFileName),
                               "1 2.0\n2 2.0\n3 2.0\n");
   const std::string folder = home.Path("mtn");
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   for (int k = 1; k <= 3; ++k) {
     const std::string path = platform::JoinPath(folder, platform::Format("0%d011000.mtn", k));
     ASSERT_TRUE(WriteOskaFile(path, recorder_test::Recording(platform::Format("00000%d", k), 10, 0, 0, 50, 10, 3, 0)));
@@ -364,6 +371,175 @@ TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
   EXPECT_EQ(g.bTracesLoaded, 1);
   EXPECT_EQ(MessagesWith("manualy changed"), 0);
   EXPECT_EQ(MessagesWith("Error in reading file"), 0);
+}
+
+
+
+// What a list maker may change before the user keeps the list.
+struct ListState {
+  int files = 0, current = 0, browsing = 0, processing = 0, kind = 0, domain = 0, traces = 0;
+  std::vector<std::string> names;
+  std::string folder, title, naming, working;
+  std::optional<std::string> family, extension, maxSamples;
+  bool operator==(const ListState&) const = default;
+};
+void PrintTo(const ListState& s, std::ostream* os) {
+  *os << s.files << " files, current " << s.current << ", browsing " << s.browsing << ", mode " << s.processing
+      << ", kind " << s.kind << "/" << s.domain << ", traces " << s.traces << ", folder " << s.folder << ", title "
+      << s.title << ", naming " << s.naming << ", working folder " << s.working << ", family folder "
+      << s.family.value_or("(none)") << ", extension " << s.extension.value_or("(none)")
+      << ", Merrow maximum " << s.maxSamples.value_or("(none)") << ", names";
+  for (const std::string& n : s.names) *os << " " << n;
+}
+
+ListState TakeListState() {
+  const CFileGroup& g = g_FileList;
+  ListState s;
+  s.files = g.nFiles;
+  s.current = g.iCurrentFile;
+  s.browsing = g.bGroupBrowsing;
+  s.processing = g.processing_mode;
+  s.kind = parameter.i_data_kind;
+  s.domain = parameter.i_data_domain;
+  s.traces = parameter.i_number_of_traces;
+  for (int i = 0; i < g.nFiles + 2; ++i) {
+    const CGroupFileRecord* r = g.FindRecord(i);
+    s.names.push_back(r ? r->file_name : std::string());
+  }
+  s.folder = g.CurrentFolder();
+  s.title = g_csDataTitle;
+  s.naming = g.csPrefix[0] + g.csExtension[0] + std::to_string(g.nDigits[0]) +
+             std::to_string(g.apply_source_position[0]);
+  s.working = platform::CurrentFolder();
+  s.family = ReadFamilyValue("CurrentFolderPath");
+  s.extension = ReadProfileValue("General", "bExtensionSeg2");
+  s.maxSamples = ReadProfileValue("General", "nMaxSample");
+  return s;
+}
+
+
+// Every command that makes or imports a list is one step: Cancel at any of
+// its dialogs, or a maker that finds nothing, puts back the list, its
+// folder, naming and settings, the processing mode, the data kind and
+// domain, the title, the working folder and the family's current folder
+// (removed again when there was none) and the profile's SEG-2 extension.
+TEST_F(ImportCommandTest, CancelAtAnyDialogOfEveryListMakerPutsEverythingBack) {
+  const std::string line = home.Path("line");
+  const std::vector<std::string> names = filelist_test::WriteLine(line);
+  const std::string noDigits = home.Path("no digits");
+  ASSERT_TRUE(filelist_test::WriteShot(platform::JoinPath(noDigits, "alpha.sg2"), 0, {0}, {1}));
+  ASSERT_TRUE(filelist_test::WriteShot(platform::JoinPath(noDigits, "beta.sg2"), 0, {0}, {1}));
+  const std::string units = UnitFolder();
+  const std::string recorders = home.Path("recorders");
+  fs::copy(recorder_test::SampleFolder(), recorders, fs::copy_options::recursive);
+  recorder_test::UtcZone zone;
+  const std::string recording = OmbrelRecording();
+  platform::MakeFolders(home.Path("work"));
+
+  using platform::IDCANCEL;
+  const auto cancelInformation = [this] { ui().QueueDialog(CDlgFileInformation::IDD, IDCANCEL); };
+  const auto cancelList = [this] {
+    ui().QueueDialog(CDlgFileInformation::IDD);
+    ui().QueueDialog(CDlgFileList::IDD, IDCANCEL);
+  };
+  const auto pickTwo = [&] { ui().QueueFiles({platform::JoinPath(line, names[0]), platform::JoinPath(line, names[1])}); };
+  const auto recorderImport = [&] {
+    ui().QueueFolder(recorders);
+    recorder_test::QueueTimeTableImport(ui(), CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
+    for (int answer : {platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
+    QueueBlockLength(4);
+  };
+  const auto blocks = [this] {
+    ui().QueueAnswer(platform::IDNO);  // each file on its own
+    ui().QueueAnswer(platform::IDOK);  // the record's size
+    QueueBlockLength(5);
+  };
+  const auto cancelGeometryThenList = [this] {
+    ui().QueueDialog(CDlgDownholeGeometry::IDD, IDCANCEL);
+    ui().QueueDialog(CDlgFileList::IDD, IDCANCEL);
+  };
+  struct Case {
+    const char* what;
+    int command;
+    std::function<void()> inputs, dialogs;
+  };
+  const auto none = [] {};
+  const auto newMaximum = [this] {
+    ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "1000"}}, {}, nullptr, platform::IDOK});
+  };
+  const std::vector<Case> cases = {
+      {"Make file list, Use information in file", ID_MAKE_FILE_LIST, pickTwo, cancelInformation},
+      {"Make file list, File list", ID_MAKE_FILE_LIST, pickTwo, cancelList},
+      {"Make file list of names without digits", ID_MAKE_FILE_LIST,
+       [&] { ui().QueueFiles({platform::JoinPath(noDigits, "alpha.sg2"), platform::JoinPath(noDigits, "beta.sg2")}); },
+       none},
+      {"folder list, folder chooser", ID_MAKE_FOLDER_FILE_LIST, none, none},
+      {"folder list of a folder without numbered files", ID_MAKE_FOLDER_FILE_LIST,
+       [&] { ui().QueueFolder(noDigits); }, none},
+      {"folder list, Use information in file", ID_MAKE_FOLDER_FILE_LIST, [&] { ui().QueueFolder(line); },
+       cancelInformation},
+      {"folder list, File list", ID_MAKE_FOLDER_FILE_LIST, [&] { ui().QueueFolder(line); }, cancelList},
+      {"Ombrel recording, Use information in file", ID_MAKE_OMBREL_FILE_LIST,
+       [&] {
+         ui().QueueFile(recording);
+         QueueBlockLength(3);
+       },
+       cancelInformation},
+      {"Ombrel recording, File list", ID_MAKE_OMBREL_FILE_LIST,
+       [&] {
+         ui().QueueFile(recording);
+         QueueBlockLength(3);
+       },
+       cancelList},
+      {"unit folders, Use information in file", ID_MAKE_TARVEX_MT_FILE_LIST,
+       [&] {
+         ui().QueueFolder(units);
+         QueueBlockLength(6);
+       },
+       cancelInformation},
+      {"unit folders, File list", ID_MAKE_TARVEX_MT_FILE_LIST,
+       [&] {
+         ui().QueueFolder(units);
+         QueueBlockLength(6);
+       },
+       cancelList},
+      {"Merrow loggers, folder chooser", ID_MAKE_MERROW_FILE_LIST, newMaximum, none},
+      {"Merrow loggers, a folder without their files", ID_MAKE_MERROW_FILE_LIST,
+       [&] {
+         newMaximum();
+         ui().QueueFolder(noDigits);
+       },
+       none},
+      {"array folders, folder chooser", ID_MAKE_ARRAY_FILE_LIST, none, none},
+      {"recorder folder, Use information in file", ID_OPEN_OSKA_FILES_MAKE_LIST, recorderImport, cancelInformation},
+      {"recorder folder, File list", ID_OPEN_OSKA_FILES_MAKE_LIST, recorderImport, cancelList},
+      {"block dividing, Use information in file", ID_GROUP_BLOCK_DIVIDING, blocks, cancelInformation},
+      {"block dividing, File list", ID_GROUP_BLOCK_DIVIDING, blocks, cancelList},
+      {"downhole group, geometry then File list", ID_MAKE_DOWNHOLE_GROUP, pickTwo, cancelGeometryThenList},
+      {"downhole group from a folder, geometry then File list", ID_MAKE_DOWNHOLE_GROUP_FOLDER,
+       [&] { ui().QueueFolder(line); }, cancelGeometryThenList},
+  };
+  // With the family's current folder and the extension choice stored, and
+  // with neither.
+  for (const bool stored : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (stored ? "" : ", no current folder stored"));
+      filelist_test::ListLine(g_FileList, names, line);
+      g_FileList.bGroupBrowsing = 1;
+      g_FileList.iCurrentFile = 2;
+      g_csDataTitle = "line title";
+      platform::SetCurrentFolder(home.Path("work"));
+      RestoreFamilyValue("CurrentFolderPath", stored ? std::optional<std::string>(line) : std::nullopt);
+      RestoreProfileValue("General", "bExtensionSeg2", stored ? std::optional<std::string>("0") : std::nullopt);
+      const ListState before = TakeListState();
+      c.inputs();
+      c.dialogs();
+      Run(c.command);
+      EXPECT_EQ(ui().PendingDialogs(), 0u);
+      EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+      EXPECT_EQ(TakeListState(), before);
+    }
+  }
 }
 
 }  // namespace import_commands_test

@@ -14,11 +14,12 @@
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist/lists/xml_mam_geometry.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_commands.h"
+#include "picking/pick_data_set.h"
 #include "processing/processing_command_ids.h"
 #include "support/framed_view.h"
 #include "support/view_harness.h"
@@ -33,19 +34,19 @@ namespace {
 class ListCommandTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    ResetGroup(g_FileGroup);
+    ResetGroup(g_FileList);
     OpenView(128, 256);
     g_iFirstTrace = 0;
     g_nDisplayMode = kDisplayTraces;
     folder = File("測線 1");
     names = WriteLine(folder);
-    CFileGroup g;
+    CFileList g;
     ListLine(g, names, folder);
     ASSERT_EQ(CXmlFileList().Write(&g, List(), nullptr, nullptr), 1);
   }
   void TearDown() override {
     DestroyView();
-    ResetGroup(g_FileGroup);
+    ResetGroup(g_FileList);
   }
   std::string List() const { return platform::JoinPath(folder, "line 1.xml"); }
   // Opens the list, accepting the File list dialog.
@@ -78,7 +79,7 @@ class ListCommandTest : public testsupport::ViewHarness {
 
 TEST_F(ListCommandTest, OpeningAListShowsItsFirstFileAndTheButtonsStepThroughIt) {
   ASSERT_EQ(Open(List()), 1);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   EXPECT_EQ(g.nFiles, kShots);
   EXPECT_EQ(g.bGroupBrowsing, 1);
   ASSERT_EQ(Count(), kChannels);
@@ -102,7 +103,7 @@ TEST_F(ListCommandTest, OpeningAListShowsItsFirstFileAndTheButtonsStepThroughIt)
 
 TEST_F(ListCommandTest, OutsideTheListTheButtonsPageThroughTheShownTraces) {
   ASSERT_EQ(Open(List()), 1);
-  g_FileGroup.bGroupBrowsing = 0;
+  g_FileList.bGroupBrowsing = 0;
   parameter.i_traces_shown = 12;
   for (int expected : {6, 12, 12}) {
     Run(ID_SHOW_NEXT_WAVEFORM_FILE);
@@ -120,8 +121,8 @@ TEST_F(ListCommandTest, ADamagedListLeavesTheListAndTheTracesInMemory) {
   ui().QueueFile(File("bad.xml"));
   EXPECT_EQ(view->OpenFileList(1), 1);
   EXPECT_TRUE(MessageShown("Malformed XML"));
-  EXPECT_EQ(g_FileGroup.nFiles, kShots);
-  EXPECT_EQ(g_FileGroup.CurrentFolder(), folder);
+  EXPECT_EQ(g_FileList.nFiles, kShots);
+  EXPECT_EQ(g_FileList.CurrentFolder(), folder);
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(g_csDataFolder, folder);
 }
@@ -130,15 +131,15 @@ TEST_F(ListCommandTest, AppendingReadsTheNewFilesBehindTheOld) {
   ASSERT_EQ(Open(List()), 1);
   const std::string other = File("other");
   ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 11.sg2"), 0, {0, 100}, {5, 6}));
-  CFileGroup g;
+  CFileList g;
   g.csCurrentFolder = other;
   g.AddNumberedFile("extra 11.sg2", 0, 0, 1);
   ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(other, "more.xml"), nullptr, nullptr), 1);
   ui().QueueDialog({174, {}, {{CDlgOpenStatus::IDC_APPEND, 1}}, nullptr, platform::IDOK});
   ASSERT_EQ(Open(platform::JoinPath(other, "more.xml")), 1);
-  EXPECT_EQ(g_FileGroup.nFiles, kShots + 1);
-  EXPECT_EQ(g_FileGroup.ResolveFilePath(kShots), platform::JoinPath(other, "extra 11.sg2"));
-  EXPECT_EQ(g_FileGroup.ResolveFilePath(0), platform::JoinPath(folder, "shot000.sg2"));
+  EXPECT_EQ(g_FileList.nFiles, kShots + 1);
+  EXPECT_EQ(g_FileList.ResolveFilePath(kShots), platform::JoinPath(other, "extra 11.sg2"));
+  EXPECT_EQ(g_FileList.ResolveFilePath(0), platform::JoinPath(folder, "shot000.sg2"));
 }
 
 // One file of the line deleted: the list opens all the same, the lost
@@ -147,7 +148,7 @@ TEST_F(ListCommandTest, AListNamingAMissingFileOpensAndReportsTheFileWhenItIsSho
   ASSERT_TRUE(std::filesystem::remove(platform::JoinPath(folder, names[1])));
   ui().QueueFile(List());
   Run(ID_OPEN_FILE_LIST);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_EQ(g.nFiles, kShots);
   EXPECT_EQ(ShotShown(), 0);
   EXPECT_FALSE(MessageShown("Error in reading file"));
@@ -166,8 +167,8 @@ TEST_F(ListCommandTest, AListLongerThanTheCapacityIsCutWithAMessage) {
   ui().QueueFile(List());
   Run(ID_OPEN_FILE_LIST);
   EXPECT_TRUE(MessageShown("the last 3 entries of this list were not read"));
-  EXPECT_EQ(g_FileGroup.nFiles, 2000);
-  EXPECT_EQ(g_FileGroup.Record(1999).id, 1999);
+  EXPECT_EQ(g_FileList.nFiles, 2000);
+  EXPECT_EQ(g_FileList.Record(1999).id, 1999);
 }
 
 // An entry without file_name is named from the naming table: it takes
@@ -175,16 +176,16 @@ TEST_F(ListCommandTest, AListLongerThanTheCapacityIsCutWithAMessage) {
 // file at its place.
 TEST_F(ListCommandTest, AnEntryWithoutAFileNameIsNamedByItsId) {
   ASSERT_EQ(Open(List()), 1);
-  ASSERT_EQ(g_FileGroup.Record(1).file_name, names[1]);
+  ASSERT_EQ(g_FileList.Record(1).file_name, names[1]);
   WriteFileBytes(platform::JoinPath(folder, "ids.xml"),
                  "<line><file_type>0</file_type><file_list><file><id>4</id></file><file><id>6</id>"
                  "<file_type>0</file_type></file></file_list></line>");
-  g_FileGroup.csPrefix[0] = "shot";
-  g_FileGroup.csExtension[0] = ".sg2";
-  g_FileGroup.nDigits[0] = 3;
+  g_FileList.csPrefix[0] = "shot";
+  g_FileList.csExtension[0] = ".sg2";
+  g_FileList.nDigits[0] = 3;
   ui().QueueDialog(174);  // a new list
   ASSERT_EQ(Open(platform::JoinPath(folder, "ids.xml")), 1);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_EQ(g.nFiles, 2);
   EXPECT_EQ(g.Record(0).bHasFileName, 0);
   EXPECT_EQ(g.Record(0).bHasFileType, 0);
@@ -201,21 +202,36 @@ TEST_F(ListCommandTest, ATextListLongerThanTheCapacityOpensItsFirst2000Files) {
   QueueShotNaming();
   ASSERT_EQ(Open(platform::JoinPath(folder, "long.txt")), 1);
   EXPECT_TRUE(MessageShown("the last 3 entries of this list were not read")) << ui().LastMessage();
-  EXPECT_EQ(g_FileGroup.nFiles, 2000);
-  EXPECT_EQ(g_FileGroup.Record(1999).id, 1999 % kShots);
+  EXPECT_EQ(g_FileList.nFiles, 2000);
+  EXPECT_EQ(g_FileList.Record(1999).id, 1999 % kShots);
   EXPECT_EQ(ShotShown(), 0);
 }
 
 TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
-  CFileGroup g;
+  CFileList g;
   g.nFiles = 2;
   g.Record(0).id = 3;
   g.Record(1).id = 4;
   ASSERT_EQ(g.WriteTextFileList(platform::JoinPath(folder, "list.txt")), 1);
   QueueShotNaming();
   ASSERT_EQ(Open(platform::JoinPath(folder, "list.txt")), 1);
-  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_FileList.nFiles, 2);
   EXPECT_EQ(ShotShown(), 3);
+
+  // The naming entered is the file list's, kept for the next run.
+  DestroyView();
+  ResetGroup(g_FileList);
+  g_FileList.csPrefix[0] = "file";
+  g_FileList.csExtension[0] = ".dat";
+  g_FileList.nDigits[0] = 4;
+  BuildView();
+  EXPECT_EQ(g_FileList.csPrefix[0], "shot");
+  EXPECT_EQ(g_FileList.csExtension[0], ".sg2");
+  EXPECT_EQ(g_FileList.nDigits[0], 3);
+  EXPECT_EQ(g_FileList.iCurrentFileType, 0);
+  g_FileList.csPrefix[0] = "file";
+  g_FileList.csExtension[0] = ".dat";
+  g_FileList.nDigits[0] = 4;
 }
 
 TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNext) {
@@ -227,22 +243,22 @@ TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNex
   ui().QueueFile(File("saved/list2.XML"));
   Run(ID_SAVE_FILE_LIST_XML);
   EXPECT_TRUE(platform::FileExists(File("saved/list2.XML")));
-  CFileGroup back;
+  CFileList back;
   ASSERT_EQ(CXmlFileList().ReadGroup(&back, File("saved/list1.xml")), kShots);
   EXPECT_EQ(back.Record(4).file_name, platform::JoinPath(folder, "shot004.sg2"));  // outside the list's folder
 
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   ui().QueueAnswer(platform::IDYES);
   Run(ID_DELETE_CURRENT_FILE_FROM_LIST);
-  EXPECT_EQ(g_FileGroup.nFiles, kShots - 1);
+  EXPECT_EQ(g_FileList.nFiles, kShots - 1);
   EXPECT_EQ(ShotShown(), 2);
   ui().QueueAnswer(platform::IDNO);
   Run(ID_DELETE_CURRENT_FILE_FROM_LIST);
-  EXPECT_EQ(g_FileGroup.nFiles, kShots - 1);
+  EXPECT_EQ(g_FileList.nFiles, kShots - 1);
 }
 
 TEST_F(ListCommandTest, TheGeometryRewriteWritesEveryFileWithTheListsPositions) {
-  CFileGroup g;
+  CFileList g;
   ListLine(g, {names[0], names[1], names[2]}, folder);
   g.apply_source_position[0] = g.apply_receiver_position[0] = 0;
   for (int i = 0; i < 3; ++i) {
@@ -272,7 +288,7 @@ TEST_F(ListCommandTest, TheGeometryRewriteCountsWhatItWroteAndKeepsListedFiles) 
   const std::string listed = platform::JoinPath(folder, "shot000_MOD.sg2");
   ASSERT_TRUE(WriteShot(listed, 0, {0, 100}, {7, 8}));
   const std::string bytes = ReadFileBytes(listed);
-  CFileGroup g;
+  CFileList g;
   ListLine(g, {names[0], names[1], "shot000_MOD.sg2"}, folder);
   ASSERT_EQ(CXmlFileList().Write(&g, List(), nullptr, nullptr), 1);
   ASSERT_EQ(Open(List()), 1);
@@ -291,7 +307,7 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   ui().QueueAnswer(platform::IDOK);
   Run(ID_SET_UP_GEOMETRY);
   EXPECT_EQ(g_nDisplayMode, kDisplayGeometry);
-  EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 1);
   EXPECT_TRUE(MessageShown("No. of sources = 10"));
   EXPECT_TRUE(MessageShown("240 of 240 shot gather traces input"));
   EXPECT_TRUE(Enabled(ID_SET_WAVEFORM_DATA));
@@ -304,7 +320,7 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   EXPECT_EQ(geometry.record(3, 10).header.i_receiver, 1100);
   EXPECT_EQ(geometry.record(3, 0).present, 0);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-  EXPECT_EQ(g_FileGroup.iCurrentFile, 1);
+  EXPECT_EQ(g_FileList.iCurrentFile, 1);
   EXPECT_EQ(Count(), kChannels);
   EXPECT_EQ(ShotShown(), 1);
   Run(ID_SET_WAVEFORM_DATA);
@@ -314,8 +330,8 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   auto cmp = [this] {
     std::vector<std::vector<float>> gathers;
     for (int k = 0; k < 3; ++k) {
-      g_FileGroup.iCurrentFile = 10 + k;
-      g_FileGroup.iGatherKind = 0;
+      g_FileList.iCurrentFile = 10 + k;
+      g_FileList.iGatherKind = 0;
       Run(ID_GROUP_CDP_GATHER);
       std::vector<float> firsts;
       for (int i = 0; i < Count(); ++i) firsts.push_back(S(i, 0));
@@ -329,7 +345,7 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
     gathers.push_back(stack);
     return gathers;
   };
-  const int cdps = g_FileGroup.nCdp;
+  const int cdps = g_FileList.nCdp;
   ASSERT_GT(cdps, 0);
   const std::vector<std::vector<float>> before = cmp();
   ASSERT_FALSE(before[0].empty());
@@ -337,16 +353,68 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
 
   // The table as a document, and opened again through the document.
   ASSERT_TRUE(doc->OnSaveDocument(File("line.m95")));
-  ResetGroup(g_FileGroup);
+  ResetGroup(g_FileList);
   parameter.i_number_of_traces = 0;
   ASSERT_TRUE(doc->OnOpenDocument(File("line.m95")));
   EXPECT_EQ(Count(), kChannels);
-  EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
-  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
-  EXPECT_EQ(g_FileGroup.nCdp, cdps);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 1);
+  EXPECT_EQ(g_FileList.bGroupBrowsing, 1);
+  EXPECT_EQ(g_FileList.nCdp, cdps);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(cmp(), before);
+}
+
+// A list made in place of another ends the job of the one before: its trace
+// table (so the buttons step through the new list's files, not the old
+// list's gathers), the gather browsed, the path of its file read last and
+// the picks of its shots go. Start new processing ends the whole job: the
+// record, the list, the table and the picks; Cancel changes nothing.
+TEST_F(ListCommandTest, ANewListAndStartNewProcessingEndTheJobBefore) {
+  ASSERT_EQ(Open(List()), 1);
+  ui().QueueAnswer(platform::IDOK);
+  Run(ID_SET_UP_GEOMETRY);
+  ASSERT_EQ(g_FileList.bTracesLoaded, 1);
+  const auto pickAShot = [] {
+    CShotPicks shot;
+    shot.fSource = 2.0f;
+    shot.fReceiver = {3.0f};
+    shot.fTime = {12.0f};
+    shot.iFlag = {1};
+    g_PickDataSet.shots.push_back(shot);
+    g_PickDataSet.bHasData = 1;
+  };
+  pickAShot();
+
+  const std::string other = File("other");
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "b 21.sg2"), 700, {0, 100}, {5, 6}));
+  ASSERT_TRUE(WriteShot(platform::JoinPath(other, "b 22.sg2"), 800, {0, 100}, {7, 8}));
+  ui().QueueFiles({platform::JoinPath(other, "b 21.sg2"), platform::JoinPath(other, "b 22.sg2")});
+  Run(ID_MAKE_FILE_LIST);
+  ASSERT_EQ(g_FileList.nFiles, 2);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 0);
+  EXPECT_EQ(g_FileList.nTableTraces, 0);
+  EXPECT_EQ(g_FileList.bTableAllocated, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_EQ(g_FileList.csLastReadPath, platform::JoinPath(other, "b 21.sg2"));
+  Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_FLOAT_EQ(S(0, 0), 7.0f) << "the new list's second file, not a gather of the old table";
+
+  pickAShot();
+  ui().QueueAnswer(platform::IDCANCEL);
+  Run(ID_START_NEW_PROCESSING);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(g_FileList.nFiles, 2);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 1);
+  ui().QueueAnswer(platform::IDOK);
+  Run(ID_START_NEW_PROCESSING);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(g_FileList.nFiles, 0);
+  EXPECT_EQ(g_FileList.bGroupBrowsing, 0);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+  EXPECT_TRUE(g_FileList.csLastReadPath.empty());
+  EXPECT_FALSE(Enabled(ID_SHOW_FILE_LIST));
 }
 
 // The next file after a phase-velocity image of a file shows the next
@@ -446,7 +514,7 @@ TEST_F(ListCommandTest, AnOverwriteThatFailsKeepsTheProcessedFileShown) {
   ui().QueueAnswer(platform::IDYES);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
   EXPECT_TRUE(MessageShown("A file could not be written")) << ui().LastMessage();
-  EXPECT_EQ(g_FileGroup.iCurrentFile, 0);
+  EXPECT_EQ(g_FileList.iCurrentFile, 0);
   EXPECT_NEAR(S(0, kSamples - 1), 0.0f, 1e-3f) << "the processed traces are still shown";
   EXPECT_EQ(g_TraceStore.bDataModified, 1);
   // No leaves them.
@@ -461,7 +529,7 @@ TEST_F(ListCommandTest, MakingAListPicksFilesAndShowsTheFirst) {
   ui().QueueDialog(CDlgFileInformation::IDD);
   ui().QueueDialog(CDlgFileList::IDD);
   Run(ID_MAKE_FILE_LIST);
-  EXPECT_EQ(g_FileGroup.nFiles, 2);
+  EXPECT_EQ(g_FileList.nFiles, 2);
   EXPECT_EQ(ShotShown(), 2);
   EXPECT_TRUE(Enabled(ID_SHOW_FILE_LIST));
 }
@@ -505,7 +573,7 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOp
   const std::string other = File("other");
   ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 11.sg2"), 700, {0, 100}, {5, 6}));
   ASSERT_TRUE(WriteShot(platform::JoinPath(other, "extra 12.sg2"), 800, {0, 100}, {5, 6}));
-  CFileGroup g;
+  CFileList g;
   g.csCurrentFolder = other;
   g.apply_source_position[0] = 0;
   g.AddNumberedFile("extra 11.sg2", 7, 0, 1);
@@ -520,7 +588,7 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOp
   ASSERT_EQ(g.WriteTextFileList(text), 1);
 
   const auto take = [this] {
-    const CFileGroup& l = g_FileGroup;
+    const CFileList& l = g_FileList;
     ListMemory m;
     m.files = l.nFiles;
     m.current = l.iCurrentFile;

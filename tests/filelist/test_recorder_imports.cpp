@@ -13,7 +13,7 @@
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/recorder_imports.h"
@@ -42,11 +42,11 @@ class RecorderImportTest : public filelist_test::StoreFixture {
   void SetUp() override {
     ASSERT_TRUE(AllocateTraceStore(64, 16384));
     // The gain table is that of a private program folder.
-    g_FileGroup.csGainTableFolder = GainFolder();
+    g_FileList.csGainTableFolder = GainFolder();
     platform::MakeFolders(GainFolder());
   }
   void TearDown() override {
-    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
+    g_FileList.csGainTableFolder = platform::ProgramFolder();
     filelist_test::StoreFixture::TearDown();
   }
   std::string GainFolder() const { return home.Path("program"); }
@@ -233,7 +233,7 @@ TEST_F(RecorderImportTest, SamplesAsText) {
 // half-overlapping SEG-2 blocks in the folder, listed in the group.
 TEST_F(RecorderImportTest, RecorderFolderAsBlocks) {
   const std::string folder = CopySamples();
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   QueueImport(CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
   // The recorder and table counts, then no low-cut filter.
   for (int answer : {platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
@@ -273,7 +273,7 @@ TEST_F(RecorderImportTest, RecorderFolderAsBlocks) {
 
 TEST_F(RecorderImportTest, RecorderFolderWholeOrCancelled) {
   const std::string folder = CopySamples();
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_EQ(g.AddNumberedFile("old1.sg2", 0, 0, 1), 1);
   QueueImport(CDlgSelectMTOska::IDC_ALL + 1, 0);
   for (int answer : {platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
@@ -295,7 +295,7 @@ TEST_F(RecorderImportTest, RecorderFolderWholeOrCancelled) {
 // the processing's cosine-taper band-pass from 0.1 to 1000 Hz.
 TEST_F(RecorderImportTest, TheLowCutIsTheCosineTaperBandPass) {
   const std::string folder = CopySamples();
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   filelist_test::Buffers plain(8, 8192), filtered(8, 8192);
   for (auto answer : {platform::IDNO, platform::IDYES}) {
     QueueImport(CDlgSelectMTOska::IDC_ALL + 1, 0);
@@ -362,7 +362,7 @@ TEST_F(OmbrelTest, BlocksOfARecording) {
   const std::string path = Csv(10000);
   platform::SetCurrentFolder(home.Home());
   ui().QueueDialog(recorder_test::Response(CDlgNumberOfFFTSample::IDD, {{CDlgNumberOfFFTSample::kChoiceIds[3], 1}}));
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_EQ(g.ImportOmbrelCsvBlocks(path), 10000);
   ASSERT_EQ(g.nFiles, 4);
   std::ifstream list(home.Path("OpenOmbrelFile.txt"));
@@ -405,7 +405,7 @@ TEST_F(RecorderImportTest, UnitFolderBlocks) {
       ASSERT_TRUE(
           filelist_test::WriteShot(platform::JoinPath(folder, platform::Format("%s%02d_0000.dat", letter, unit)), 0,
                                    {100 * unit}, {static_cast<float>(unit)}, 1000));
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // Cancelling the block length of the first record number makes no list and no block file.
   ui().QueueFolder(folder);
   ui().QueueDialog(CDlgNumberOfFFTSample::IDD, platform::IDCANCEL);
@@ -450,7 +450,7 @@ TEST_F(RecorderImportTest, ArrayFolders) {
   // The centre found, the four channel rows, then no trend removal.
   for (int answer : {platform::IDOK, platform::IDOK, platform::IDOK, platform::IDOK, platform::IDOK, platform::IDNO})
     ui().QueueAnswer(answer);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_EQ(g.ImportArrayFolders(0, -1), 1);
   EXPECT_TRUE(MessageShown("Found center !"));
   EXPECT_TRUE(MessageShown("cha=3 center"));

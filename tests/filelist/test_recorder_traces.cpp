@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/recorders/manual_gain_table.h"
 #include "filelist/recorders/oska_import_file.h"
 #include "filelist/recorders/recorder_time_text.h"
@@ -29,11 +29,11 @@ class RecorderTracesTest : public testsupport::ViewHarness {
   void SetUp() override {
     OpenView(16, 2048);
     // The gain table is that of a private program folder.
-    g_FileGroup.csGainTableFolder = GainFolder();
+    g_FileList.csGainTableFolder = GainFolder();
     platform::MakeFolders(GainFolder());
   }
   void TearDown() override {
-    g_FileGroup.csGainTableFolder = platform::ProgramFolder();
+    g_FileList.csGainTableFolder = platform::ProgramFolder();
     DestroyView();
   }
   std::string GainFolder() const { return home.Path("program"); }
@@ -184,7 +184,7 @@ TEST_F(RecorderTracesTest, DocumentOpensRecorderFiles) {
 TEST_F(RecorderTracesTest, FileListReadsRecorderFiles) {
   const std::string path = ThreeChannels(50);
   std::filesystem::rename(path, File("rec1.mtn"));
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   filelist_test::ResetGroup(g);
   g.SetCurrentFolder(platform::FolderOf(path));
   ASSERT_EQ(g.AddNumberedFile("rec1.mtn", 0.0f, 0.0f, 1.0f), 1);

@@ -15,7 +15,7 @@
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
@@ -59,23 +59,23 @@ struct Snapshot {
 class RefusedInputTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     OpenView(128, 256);
     frame.AttachHost(&frameHost);
     view->SetFrame(&frame);
     folder = File("line");
     const std::vector<std::string> names = filelist_test::WriteLine(folder);
-    CFileGroup g;
+    CFileList g;
     filelist_test::ListLine(g, names, folder);
     ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(folder, "line.xml"), nullptr, nullptr), 1);
     // The list open, its table read, saved as a document and browsed.
     ui().QueueFile(platform::JoinPath(folder, "line.xml"));
     ui().QueueDialog(CDlgFileList::IDD);
     Run(ID_OPEN_FILE_LIST);
-    ASSERT_EQ(g_FileGroup.nFiles, kShots);
+    ASSERT_EQ(g_FileList.nFiles, kShots);
     ui().QueueAnswer(platform::IDOK);  // "Input waveform data ?"
     Run(ID_SET_UP_GEOMETRY);
-    ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+    ASSERT_EQ(g_FileList.bTracesLoaded, 1);
     ASSERT_TRUE(doc->OnSaveDocument(File("line.m95")));
     document = ReadFileBytes(File("line.m95"));
     Run(ID_SHOW_NEXT_WAVEFORM_FILE);
@@ -87,11 +87,11 @@ class RefusedInputTest : public testsupport::ViewHarness {
   void TearDown() override {
     view->SetFrame(nullptr);
     DestroyView();
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
   }
   Snapshot Take() {
     Snapshot s;
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     s.store = testsupport::StoreState::Take();
     for (int i = 0; i < g.nFiles; ++i) s.files.push_back(g.ResolveFilePath(i));
     s.folder = g.CurrentFolder();
@@ -247,7 +247,7 @@ TEST_F(RefusedInputTest, CancelInTheAuxiliaryCountAndADocumentWithoutTracesChang
   EXPECT_EQ(ui().PendingDialogs(), 0u);
   EXPECT_TRUE(Take() == before);
 
-  CFileGroup empty;
+  CFileList empty;
   empty.n_souurce = 2;
   empty.n_receiver = 3;
   empty.sourcePositions = {0, 100};
@@ -267,7 +267,7 @@ TEST_F(RefusedInputTest, CancelInTheAuxiliaryCountAndADocumentWithoutTracesChang
 // question cancelled: the table in memory is back in place.
 TEST_F(RefusedInputTest, ACancelledAppendOfADocumentGivesTheTableBack) {
   // Another table: the line without its first shot.
-  CFileGroup other;
+  CFileList other;
   std::vector<std::string> names;
   for (int k = 1; k < kShots; ++k) names.push_back(platform::Format("shot%03d.sg2", k));
   filelist_test::ListLine(other, names, folder);
@@ -287,7 +287,7 @@ TEST_F(RefusedInputTest, ACancelledAppendOfADocumentGivesTheTableBack) {
   // Kept, the open takes the other table.
   ui().QueueDialog(174);
   ASSERT_TRUE(doc->OnOpenDocument(File("other.m95")));
-  EXPECT_EQ(g_FileGroup.n_souurce, kShots - 1);
+  EXPECT_EQ(g_FileList.n_souurce, kShots - 1);
 }
 
 }  // namespace refused_inputs_test

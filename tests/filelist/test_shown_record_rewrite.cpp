@@ -11,7 +11,7 @@
 
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
@@ -39,12 +39,12 @@ class ShownRecordTest : public testsupport::ViewHarness {
   static constexpr int kTraces = 3, kSamples = 64;
 
   void SetUp() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     OpenView(16, 256);
     folder = File("line");
     platform::MakeFolders(folder);
     for (int k = 0; k < 2; ++k) WriteShot(k);
-    CFileGroup g;
+    CFileList g;
     filelist_test::ListLine(g, {"s00.sg2", "s01.sg2"}, folder);
     ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(folder, "line.xml"), nullptr, nullptr), 1);
     ui().QueueFile(platform::JoinPath(folder, "line.xml"));
@@ -54,7 +54,7 @@ class ShownRecordTest : public testsupport::ViewHarness {
   }
   void TearDown() override {
     DestroyView();
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
   }
   static int CDlgFileListDialogId() { return CDlgFileList::IDD; }
   std::string Shot(int k) const { return platform::JoinPath(folder, platform::Format("s%02d.sg2", k)); }
@@ -165,7 +165,7 @@ TEST_F(ShownRecordTest, ReversingTheFilesThemselvesKeepsEverythingButThePolarity
     for (float& v : rows[1]) v = -v;
     ExpectRewritten(before[k], Read(Shot(k)), rows);
   }
-  EXPECT_EQ(g_FileGroup.Record(0).file_name, "s00.sg2") << "the list still names the files";
+  EXPECT_EQ(g_FileList.Record(0).file_name, "s00.sg2") << "the list still names the files";
 }
 
 }  // namespace shown_record_tests

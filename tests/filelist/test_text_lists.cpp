@@ -6,7 +6,7 @@
 #include "filelist/dialogs/file_list_dialog.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
 
 namespace filelist_test {
@@ -17,7 +17,7 @@ namespace {
 
 class TextListTest : public StoreFixture {
  protected:
-  CFileGroup g;
+  CFileList g;
 };
 
 }  // namespace
@@ -79,7 +79,7 @@ TEST_F(TextListTest, ATextListRoundTripsInAJapaneseFolderWithJapaneseSpacedNames
   const std::string list = platform::JoinPath(folder, "一覧 表.txt");
   ASSERT_EQ(g.WriteTextFileList(list), 1);
   EXPECT_EQ(ReadFileBytes(list).substr(0, 36), " 1 0.500000 0.000000 2.000000 0\n 2 1");
-  CFileGroup back;
+  CFileList back;
   back.csPrefix[0] = "測点 ";
   ASSERT_EQ(back.ReadTextFileList(list, 0), 3);
   EXPECT_EQ(back.CurrentFolder(), folder);
@@ -146,7 +146,7 @@ TEST_F(TextListTest, TheFileListDialogPagesSetsUpDeletesAndExchangesText) {
   }
   EXPECT_EQ(dlg.GetDlgItemText(CDlgFileList::IDC_TITLE_SOURCE), "Source (m)");
 
-  CFileGroup three;
+  CFileList three;
   for (int i = 0; i < 3; ++i) three.AddNumberedFile(platform::Format("t%d.sg2", i), 9, 9, 9);
   CDlgFileList small;
   small.LoadFromGroup(three, "m");
@@ -171,7 +171,7 @@ TEST_F(TextListTest, TheFileListDialogPagesSetsUpDeletesAndExchangesText) {
   EXPECT_EQ(small.SaveToGroup(three), 3);
   EXPECT_FLOAT_EQ(three.Record(1).shot_distance, 1.5f);
 
-  CFileGroup six;
+  CFileList six;
   for (int i = 0; i < 6; ++i) six.AddNumberedFile(platform::Format("d%d.sg2", i), 0, 0, 1);
   CDlgFileList del;
   del.LoadFromGroup(six, "m");
@@ -207,7 +207,7 @@ TEST_F(TextListTest, TabularListAndReceiverSpacingsComeFromTheHeaders) {
   for (int k = 0; k < 23; ++k) EXPECT_NEAR(spacings[k], k + 1.0f, 1e-5);
   EXPECT_EQ(ReadFileBytes(File("CheckReceiverSpacing.txt")).substr(0, 14), "23\n0 1.000000\n");
 
-  CFileGroup close;
+  CFileList close;
   ASSERT_TRUE(WriteShot(File("near7.sg2"), 0, {0, 1000, 1050}, {1, 2, 3}));
   ListLine(close, {"near7.sg2"}, home.Home());
   EXPECT_EQ(close.CollectReceiverPairSpacings(spacings, 100, 10.0f), 2);  // 0.5 and 10 (10.5 counts as 10)

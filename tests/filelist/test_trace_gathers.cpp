@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
 
 namespace filelist_test {
@@ -27,7 +27,7 @@ class LineTable : public StoreFixture {
     const int mark = static_cast<int>(b.data[t][0] + 0.5f);
     return {mark / 100, mark % 100};
   }
-  CFileGroup g;
+  CFileList g;
   Buffers out{256, 256};
 };
 
@@ -172,7 +172,7 @@ TEST_F(LineTable, ComponentCodesChooseTheMonitorTraces) {
 }
 
 TEST_F(StoreFixture, MidpointsTruncateTheHalfCentimetreAndZeroOffsetsAreTaken) {
-  CFileGroup g;
+  CFileList g;
   ASSERT_TRUE(WriteShot(File("c1.sg2"), 100, {301, 100}, {1, 2}));
   ListLine(g, {"c1.sg2"}, home.Home());
   ASSERT_EQ(g.BuildGeometry(nullptr, 0), 2);
@@ -184,7 +184,7 @@ TEST_F(StoreFixture, MidpointsTruncateTheHalfCentimetreAndZeroOffsetsAreTaken) {
 }
 
 TEST_F(StoreFixture, ExtrapolationFillsGapsFromTheNearestSourceWithinTheLimit) {
-  CFileGroup g;
+  CFileList g;
   ASSERT_TRUE(WriteShot(File("e1.sg2"), 0, {0, 2000, 4000}, {1, 2, 3}));
   ASSERT_TRUE(WriteShot(File("e2.sg2"), 100, {0, 4000}, {4, 6}));  // no trace at 20 m
   ASSERT_TRUE(WriteShot(File("e3.sg2"), 5000, {0, 2000, 4000}, {7, 8, 9}));
@@ -203,7 +203,7 @@ TEST_F(StoreFixture, ExtrapolationFillsGapsFromTheNearestSourceWithinTheLimit) {
 }
 
 TEST_F(StoreFixture, AGeometryBeyondTheGroupsListsStopsWithAMessage) {
-  CFileGroup g;
+  CFileList g;
   std::vector<std::string> names;
   std::vector<int> receivers(200);
   std::vector<float> marks(200, 0.0f);

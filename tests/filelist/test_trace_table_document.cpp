@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "filelist/table/trace_table_document.h"
-#include "filelist/group/file_group.h"
-#include "filelist/table/group_trace.h"
+#include "filelist/group/file_list.h"
+#include "core/group/group_trace.h"
 #include "filelist_fixture.h"
 #include "platform/file.h"
 
@@ -73,7 +73,7 @@ TEST(GroupTrace, SpectrumIsTheScaledForwardTransformOfThePaddedTrace) {
 }
 
 TEST_F(StoreFixture, AnEmptyTableWritesHeadersAndFlagsAndReadsBackEmpty) {
-  CFileGroup g;
+  CFileList g;
   g.n_souurce = 2;
   g.n_receiver = 3;
   g.sourcePositions = {0, 100};
@@ -85,7 +85,7 @@ TEST_F(StoreFixture, AnEmptyTableWritesHeadersAndFlagsAndReadsBackEmpty) {
     f.Close();
   }
   EXPECT_EQ(testsupport::ReadFileBytes(File("t.m95")).size(), 282u);
-  CFileGroup h;
+  CFileList h;
   platform::CFile f;
   ASSERT_TRUE(f.Open(File("t.m95"), platform::CFile::modeRead));
   EXPECT_EQ(h.ReadTraceTable(f), 0);
@@ -99,14 +99,14 @@ class LineDocument : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    ListLine(g_FileGroup, WriteLine(File("line")), File("line"));
-    ASSERT_EQ(g_FileGroup.BuildGeometry(nullptr, 0), 240);
-    g_FileGroup.LoadGatherTraces(nullptr, 0);
+    ListLine(g_FileList, WriteLine(File("line")), File("line"));
+    ASSERT_EQ(g_FileList.BuildGeometry(nullptr, 0), 240);
+    g_FileList.LoadGatherTraces(nullptr, 0);
     ASSERT_TRUE(SaveTraceTableDocument(File("line.m95")));
     bytes = testsupport::ReadFileBytes(File("line.m95"));
   }
   // Reads a document into a fresh group; returns the cells read.
-  int ReadInto(CFileGroup& g, const std::string& content) {
+  int ReadInto(CFileList& g, const std::string& content) {
     testsupport::WriteFileBytes(File("in.m95"), content);
     platform::CFile f;
     EXPECT_TRUE(f.Open(File("in.m95"), platform::CFile::modeRead));
@@ -119,13 +119,13 @@ class LineDocument : public StoreFixture {
 
 TEST_F(LineDocument, TheTableComesBackWithEveryTrace) {
   EXPECT_EQ(bytes.size(), 22u + 4 * 10 + 4 * 42 + 420 * 40 + 240 * kSamples * 4);
-  CFileGroup g;
+  CFileList g;
   ASSERT_EQ(ReadInto(g, bytes), 240);
-  EXPECT_EQ(g.sourcePositions, g_FileGroup.sourcePositions);
+  EXPECT_EQ(g.sourcePositions, g_FileList.sourcePositions);
   Buffers a(256, 256), b(256, 256);
   for (int k = 0; k < kShots; ++k) {
     ASSERT_EQ(g.GetShotGather(a.rows.data(), a.headers.data(), k), kChannels);
-    g_FileGroup.GetShotGather(b.rows.data(), b.headers.data(), k);
+    g_FileList.GetShotGather(b.rows.data(), b.headers.data(), k);
     for (int j = 0; j < kChannels; ++j) {
       EXPECT_EQ(a.headers[j].i_receiver, b.headers[j].i_receiver);
       EXPECT_EQ(a.data[j], b.data[j]);
@@ -134,7 +134,7 @@ TEST_F(LineDocument, TheTableComesBackWithEveryTrace) {
 }
 
 TEST_F(LineDocument, DamagedDocumentsLeaveTheTableAsItWas) {
-  CFileGroup g;
+  CFileList g;
   ASSERT_EQ(ReadInto(g, bytes), 240);
   std::string tenth = bytes;
   tenth[9] = 'x';
@@ -166,19 +166,19 @@ TEST_F(LineDocument, DamagedDocumentsLeaveTheTableAsItWas) {
 }
 
 TEST_F(LineDocument, SavingWithoutLoadedTracesLeavesTheFileAsItWas) {
-  g_FileGroup.bTracesLoaded = 0;
+  g_FileList.bTracesLoaded = 0;
   EXPECT_FALSE(SaveTraceTableDocument(File("line.m95")));
   EXPECT_EQ(testsupport::ReadFileBytes(File("line.m95")), bytes);
 }
 
 TEST_F(LineDocument, OpeningTheDocumentShowsTheFirstShotAndBrowsesTheTable) {
-  ResetGroup(g_FileGroup);
+  ResetGroup(g_FileList);
   platform::CFile f;
   ASSERT_TRUE(f.Open(File("line.m95"), platform::CFile::modeRead));
   Buffers a(256, 256);
   EXPECT_EQ(OpenTraceTableDocument(f, a.rows.data(), a.headers.data(), 256), kChannels);
-  EXPECT_EQ(g_FileGroup.bTracesLoaded, 1);
-  EXPECT_EQ(g_FileGroup.bGroupBrowsing, 1);
+  EXPECT_EQ(g_FileList.bTracesLoaded, 1);
+  EXPECT_EQ(g_FileList.bGroupBrowsing, 1);
   EXPECT_FLOAT_EQ(a.data[5][0], Mark(0, 5));
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/document.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/list_text_encoding.h"
 #include "filelist/lists/xml_elements.h"
 #include "filelist/lists/xml_file_list.h"
@@ -55,7 +55,7 @@ class XmlListTest : public StoreFixture {
     return "<file>" + Element("file_name", name) + Element("id", std::to_string(id)) + "</file>";
   }
   std::string folder;
-  CFileGroup g;
+  CFileList g;
 };
 
 }  // namespace
@@ -137,7 +137,7 @@ TEST_F(XmlListTest, AWrittenListIsWellFormedShiftJisAndReadsBackEqual) {
   EXPECT_NE(parsed.find("<kvd_menu_name>MASW 1D</kvd_menu_name><procedure_step>4</procedure_step>"),
             std::string::npos);
 
-  CFileGroup back;
+  CFileList back;
   CXmlFileList in;
   ASSERT_EQ(in.Read(&back, List(), nullptr, 0, 0, nullptr), 4) << in.m_csProblem;
   EXPECT_EQ(back.Record(0).file_name, "ショット 1.sg2");
@@ -190,7 +190,7 @@ TEST_F(XmlListTest, TheLayoutFollowsTheGroupsModeAndNamesEveryRecord) {
                       "<n_souurce>0</n_souurce>\n<component channel=\"6\">5</component>\n"),
             std::string::npos);
   EXPECT_EQ(Xmllint(List()), 0);
-  CFileGroup back;
+  CFileList back;
   ASSERT_EQ(CXmlFileList().ReadGroup(&back, List()), 2);
   EXPECT_EQ(back.processing_mode, 1);
   EXPECT_EQ(back.receiverComponents[6], 5);
@@ -244,7 +244,7 @@ TEST_F(XmlListTest, ListsOfWindowsProgramsRead) {
   };
   for (const Case& c : cases) {
     WriteFileBytes(List(), c.bytes);
-    CFileGroup h;
+    CFileList h;
     CXmlFileList list;
     ASSERT_EQ(list.Read(&h, List(), nullptr, 0, 0, nullptr), 2) << c.what << ": " << list.m_csProblem;
     EXPECT_EQ(h.Record(0).file_name, "ショット1.sg2") << c.what;

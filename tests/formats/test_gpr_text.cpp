@@ -73,7 +73,8 @@ TEST_F(GprTest, OpenGprInstallsRadarTracesInNanoseconds) {
   EXPECT_FLOAT_EQ(parameter.plotscale, 100.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 0.05f);
   EXPECT_EQ(g_bNanoseconds, 1);
-  EXPECT_TRUE(platform::FileExists(File("radar.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("radar.txt")));
+  EXPECT_FALSE(platform::FileExists(File("radar.txt")));
   view->OnUndo();
   EXPECT_TRUE(Memory::Take() == shot);
 }

@@ -104,7 +104,8 @@ TEST_F(LoggerReaderTest, LoggerTextChannelsAreSigned24BitValues) {
     EXPECT_EQ(headers[c].i_samples, 2);
   }
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_TRUE(fs::exists(dir / "Open16.txt"));
+  EXPECT_TRUE(fs::exists(platform::LogPath("Open16.txt")));  // among the logs, not beside the file
+  EXPECT_FALSE(fs::exists(dir / "Open16.txt"));
 }
 
 TEST_F(LoggerReaderTest, LoggerHeaderLettersChooseGainRateAndSensor) {
@@ -255,7 +256,7 @@ TEST_F(LoggerReaderTest, AlignmentShiftsTheEarlierTraceAndZeroFillsItsEnd) {
   EXPECT_EQ(data[0][199], 0.0f);
   EXPECT_EQ(data[1][0], 1.0f);  // the latest start stays
   EXPECT_EQ(data[1][199], 200.0f);
-  EXPECT_TRUE(fs::exists(dir / "TimeShift.txt"));
+  EXPECT_TRUE(fs::exists(platform::LogPath("TimeShift.txt")));
 
   // A shift longer than the trace empties it without writing beyond it.
   times[1].minute = 16;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "formats/segy/segy_layout.h"
@@ -18,7 +19,7 @@
 #include "formats/segy/su_dialogs.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "support/store_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/file.h"
@@ -38,6 +39,13 @@ namespace {
 
 std::string FixtureFolder() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy").string();
+}
+
+// A fixture copied to `to` (the test's own folder), where the reader's logs
+// go when it is opened, never into the source tree.
+std::string FixtureCopy(const std::string& name, const std::string& to) {
+  std::filesystem::copy_file(FixtureFolder() + "/" + name, to, std::filesystem::copy_options::overwrite_existing);
+  return to;
 }
 
 // One file of expected.txt: what segyio read from it.
@@ -117,7 +125,7 @@ class SegyFixtures : public StoreTest, public ::testing::WithParamInterface<std:
 
 TEST_P(SegyFixtures, ReadsWhatSegyioReads) {
   const Expected& e = Find();
-  const std::string path = FixtureFolder() + "/" + e.name;
+  const std::string path = FixtureCopy(e.name, File(e.name));
   CSeg2File reader;
   int count = 0;
   if (e.kind == "segy") {
@@ -496,7 +504,7 @@ TEST_F(StoreTest, TracesBeyondFourGigabytesAreFoundByTheirOffset) {
 // ---- SU ----
 
 TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
-  const std::string path = FixtureFolder() + "/su_native_le.su";
+  const std::string path = FixtureCopy("su_native_le.su", File("su_native_le.su"));
   CSeg2File reader;
   // IEEE, two notes, many shots, save them, then the prompt with 4 traces.
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
@@ -511,7 +519,7 @@ TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
 }
 
 TEST_F(StoreTest, SuPromptCancelReadsNothing) {
-  const std::string path = FixtureFolder() + "/su_native_le.su";
+  const std::string path = FixtureCopy("su_native_le.su", File("su_native_le.su"));
   CSeg2File reader;
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
@@ -536,6 +544,14 @@ TEST_F(StoreTest, SuWithoutUsableHeadersTakesTheEnteredCounts) {
 class SuCommandTest : public ExchangeViewTest {};
 
 TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
+  // A read writes nothing beside the file: its log goes among the program's logs.
+  const auto names = [] {
+    std::set<std::string> in;
+    for (const auto& e : std::filesystem::directory_iterator(FixtureFolder())) in.insert(e.path().filename().string());
+    return in;
+  };
+  const std::set<std::string> before = names();
+  std::filesystem::remove(platform::LogPath("segy_su_read.txt"));
   ui().QueueFile(FixtureFolder() + "/su_native_le.su");
   ui().QueueDialog({CDlgIntegerInput2::IDD,
                     {{CDlgIntegerInput2::IDC_VALUE1, "48"}, {CDlgIntegerInput2::IDC_VALUE2, "40"}}, {}, nullptr, IDOK});
@@ -552,10 +568,12 @@ TEST_F(SuCommandTest, OpenSuGivesHeadersOneMetreApartFromOneMetre) {
   int traces = 0;
   CSettingsSection().GetInt("N_SU_TRACES", traces);
   EXPECT_EQ(traces, 48);
+  EXPECT_EQ(names(), before);
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("segy_su_read.txt")));
 }
 
 TEST_F(SuCommandTest, CancellingTheSamplingTimeKeepsTheTracesButStoresTheCounts) {
-  ui().QueueFile(FixtureFolder() + "/su_native_le.su");
+  ui().QueueFile(FixtureCopy("su_native_le.su", File("su_native_le.su")));
   ui().QueueDialog({CDlgIntegerInput2::IDD,
                     {{CDlgIntegerInput2::IDC_VALUE1, "12"}, {CDlgIntegerInput2::IDC_VALUE2, "99"}}, {}, nullptr, IDOK});
   ui().QueueDialog(CDlgFloatInput::IDD, IDCANCEL);
@@ -635,7 +653,7 @@ TEST_F(SuCommandTest, AFileHeaderWithANewFileListShowsTheListsFirstFile) {
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   Run(ID_FILE_OPEN_SU);
   EXPECT_EQ(ui().PendingAnswers(), 0u);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   EXPECT_EQ(g.nFiles, 3);
   EXPECT_EQ(g.bGroupBrowsing, 1);
   EXPECT_EQ(g.iCurrentFile, 0);

@@ -5,6 +5,7 @@
 #include "app/test_view_env.h"
 #include "formats/text/text_imports.h"
 #include "formats/text/text_imports_menus.h"
+#include "platform/paths.h"
 
 using namespace viewtest;
 using platform::DialogResponse;
@@ -107,7 +108,7 @@ TEST_F(TextImportTest, BinaryWordsAreLittleEndianIntegers) {
   EXPECT_EQ(S(0, 1), -1.0f);
   EXPECT_EQ(S(1, 0), -2147483648.0f);
   EXPECT_EQ(S(1, 1), 7.0f);
-  EXPECT_EQ(testsupport::ReadFileBytes(File("open_binary_file.txt")).substr(0, 22), "67305984.000000\n-1.000");
+  EXPECT_EQ(testsupport::ReadFileBytes(platform::LogPath("open_binary_file.txt")).substr(0, 22), "67305984.000000\n-1.000");
 }
 
 TEST_F(TextImportTest, NagoyaFileWritesEachTraceAsAnEightHeaderFile) {

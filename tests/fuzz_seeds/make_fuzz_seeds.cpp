@@ -13,10 +13,11 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/format_fixtures.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/test_segy_support.h"
 #include "formats/test_strong_motion_support.h"
 #include "formats/test_win_support.h"
 #include "platform/file.h"
@@ -86,7 +87,7 @@ std::string TraceTableDocument(const fs::path& path) {
   table.bTableAllocated = 1;
   table.nTableCells = 12;
   table.nTableTraces = 11;
-  CFileGroup group;
+  CFileList group;
   group.ExchangeTable(table);
   platform::CFile file;
   fs::create_directories(path.parent_path());
@@ -136,10 +137,33 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // SEG-Y and SU: the files the SEG-Y tests read (made with segyio).
+  // SEG-Y and SU: the files the SEG-Y tests read (made with segyio), and
+  // the layouts segyio does not write, by the tests' layout builder:
+  // extended textual records up to an EndText stanza, revision 2 (byte-
+  // order constant, declared traces, data trailer) and traces of their own
+  // lengths.
   fs::create_directories(out / "segy");
-  for (const char* name : {"segy_ibm_be.sgy", "segy_ieee_le.sgy", "segy_int16_be.sgy", "su_be.su", "su_with_header.su"})
+  for (const char* name : {"segy_ibm_be.sgy", "segy_ieee_le.sgy", "segy_int16_be.sgy", "segy_ieee_be_ext2.sgy",
+                           "segy_int8_be_ext3.sgy", "su_be.su", "su_with_header.su"})
     fs::copy_file(source / "tests/fixtures/segy" / name, out / "segy" / name, fs::copy_options::overwrite_existing);
+  {
+    segytest::SegySpec stanza;
+    stanza.textRecords = -1;
+    stanza.endTextAfter = 1;
+    WriteBytes(out / "segy" / "end_text_stanza.sgy", segytest::SegyBytes(stanza));
+    segytest::SegySpec second;
+    second.revision = 2;
+    second.little = true;
+    second.code = 10;
+    second.declared = 3;
+    second.trailerRecords = 1;
+    WriteBytes(out / "segy" / "revision2_uint32_le.sgy", segytest::SegyBytes(second));
+    segytest::SegySpec own;
+    own.revision = 1;
+    own.fixedLength = false;
+    own.ownSamples = {4, 2, 6};
+    WriteBytes(out / "segy" / "own_lengths.sgy", segytest::SegyBytes(own));
+  }
   // WIN: two seconds of three channels at 100 Hz, with 2- and 4-byte differences.
   WriteBytes(out / "win" / "three_channels_size2.win", wintest::File(2, 3, 100, 2));
   WriteBytes(out / "win" / "one_channel_size4.win", wintest::File(2, 1, 20, 4));
@@ -169,6 +193,8 @@ int main(int argc, char** argv) {
     if (!file.Open(sgm, platform::CFile::modeCreate | platform::CFile::modeWrite)) return 1;
     set.Save(file);
     file.Close();
+    // The short text form of the simulation export.
+    WriteBytes(out / "sgm" / "short_form.NS", "NDATA=    4 dT= 0.010\n1.5 -2.25\n0 3e-3\n");
   }
   // Trace-table documents: one whole, and damaged forms of it (cut inside
   // a cell, counts beyond the file, a samples flag of 7, a NaN sample, an

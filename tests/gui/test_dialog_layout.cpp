@@ -31,7 +31,7 @@
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/dlg_shot_location.h"
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
@@ -285,7 +285,7 @@ TEST(DialogLayout, ADialogThatGrowsNearTheBottomOfTheScreenStaysOnItWithItsButto
 }
 
 TEST(DialogLayout, TheFileListIsATableWithTheTitlesAboveTheirColumns) {
-  CFileGroup group;
+  CFileList group;
   group.nFiles = 12;
   for (int i = 0; i < 12; ++i) group.Record(i).id = i + 1;
   CDlgFileList dlg;

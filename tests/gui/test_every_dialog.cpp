@@ -58,7 +58,7 @@
 #include "downhole/downhole_table.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/recorders/recorder_geometry_dialog.h"
 #include "filelist/recorders/recorder_select_dialogs.h"
@@ -181,7 +181,7 @@ struct ProgramState {
   CMarlock95Doc doc;
   std::unique_ptr<CMarlock95View> view;
   CDownholeTable downhole;
-  CFileGroup group;
+  CFileList group;
   // A record's headers: 24 receivers 1 m apart, the source 1 m before them.
   std::vector<CHeader> headers = [] {
     std::vector<CHeader> h(48);

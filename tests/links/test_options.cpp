@@ -11,7 +11,7 @@
 #include "display/display_state.h"
 #include "downhole/dlg_polarization_setup.h"
 #include "downhole/downhole_table.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/links_command_ids.h"
 #include "links_test_env.h"
 
@@ -160,7 +160,7 @@ TEST_F(OptionTest, PromptsStoreOnOkOnly) {
   Run(ID_CORRELATION_LAG_TIME);
   EXPECT_EQ(parameter.f_correlation_lag_time, 2.5f);
   // The maximum data length asks nothing while the file group is empty.
-  g_FileGroup.nFiles = 0;
+  g_FileList.nFiles = 0;
   const std::size_t shown = ui().shownDialogs.size();
   Run(ID_MAXIMUM_DATA_LENGTH);
   EXPECT_EQ(ui().shownDialogs.size(), shown);

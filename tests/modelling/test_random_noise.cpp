@@ -163,6 +163,9 @@ TEST_F(NoiseTest, CorrelatedNoiseHasTheSpectrumOfItsCorrelationFunction) {
       {C::kGaussian, [](double f) { return std::exp(-2.0 * std::pow(std::numbers::pi * f * length, 2)); }},
       {C::kExponential, [](double f) { return std::pow(1.0 / (1.0 + std::pow(2 * std::numbers::pi * f * length, 2)), 2); }}};
   for (const Case& c : cases) {
+    // A fixed seed per case: the band ratios below are statistics of one
+    // record, which a seed from the clock would make fail now and then.
+    SetSeed(100 + c.function);
     AnswerCorrelation(c.function, 1, 1, static_cast<float>(length), 1.5f);
     ASSERT_TRUE(Run(ID_CORRELATED_NOISE));
     for (int i = 0; i < 24; ++i) {

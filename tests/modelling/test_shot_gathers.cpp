@@ -114,8 +114,8 @@ TEST_F(ShotGatherTest, ReflectorsArriveAtTheirMirrorImageTimes) {
     }
     EXPECT_GT(checked, 5);
   }
-  EXPECT_FLOAT_EQ(g_fVspDistance, 30.0f);
-  EXPECT_FLOAT_EQ(g_fVspAngle, 60.0f);
+  EXPECT_FLOAT_EQ(view->m_fVspDistance, 30.0f);
+  EXPECT_FLOAT_EQ(view->m_fVspAngle, 60.0f);
 }
 
 TEST_F(ShotGatherTest, VspTraveltimesFollowTheReflectorLine) {

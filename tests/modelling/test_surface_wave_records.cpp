@@ -181,7 +181,7 @@ TEST_F(ArrayRecordTest, OppositeDirectionsShareTheirDistancesAndFilesAreNumbered
   }
   EXPECT_EQ(records[0], records[1]) << "the same seed, the same direction vector, the same record";
   FreeFloatMatrix(rows, 0, 2, 0, 8191);
-  std::ifstream log(platform::JoinPath(platform::CurrentFolder(), "mam.txt"));
+  std::ifstream log(platform::LogPath("mam.txt"));
   int index = -1;
   float distance = 0, df = 0, delay = 0;
   log >> index >> distance >> df >> delay;

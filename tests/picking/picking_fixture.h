@@ -15,7 +15,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "platform/paths.h"
@@ -29,14 +29,8 @@ using testsupport::StoreBytes;
 
 class PickingTest : public testsupport::ViewHarness {
  protected:
-  void SetUp() override {
-    g_iEditedComponent = -1;
-    OpenView(32, 4096);
-  }
-  void TearDown() override {
-    g_iEditedComponent = -1;
-    DestroyView();
-  }
+  void SetUp() override { OpenView(32, 4096); }
+  void TearDown() override { DestroyView(); }
 
   // Installs `traces` traces of `samples` samples every dtUs microseconds,
   // receivers 1 m apart from 0, source at -1 m, component 1; samples from
@@ -101,7 +95,7 @@ class PickingTest : public testsupport::ViewHarness {
 class GroupFilesTest : public PickingTest {
  protected:
   void TearDown() override {
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     PickingTest::TearDown();
   }
   // Writes a file of `traces` traces of 16 samples, 1 ms apart (sample j of
@@ -126,9 +120,9 @@ class GroupFilesTest : public PickingTest {
                         : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
                                        : writer.WriteFloatSeg2File(path, rows.data(), headers.data(), traces);
     ASSERT_EQ(written, 1) << name;
-    const int before = g_FileGroup.nFiles;
-    g_FileGroup.AddNumberedFile(path, source, 0.0f, 1.0f);
-    ASSERT_EQ(g_FileGroup.nFiles, before + 1) << name;
+    const int before = g_FileList.nFiles;
+    g_FileList.AddNumberedFile(path, source, 0.0f, 1.0f);
+    ASSERT_EQ(g_FileList.nFiles, before + 1) << name;
   }
   // Reads file k of the group: the rows of its traces.
   std::vector<std::vector<float>> GroupRows(int k) {
@@ -136,7 +130,7 @@ class GroupFilesTest : public PickingTest {
     std::vector<float*> rows;
     for (auto& d : data) rows.push_back(d.data());
     std::vector<CHeader> headers(32);
-    const int n = g_FileGroup.ReadGroupFileSimple(rows.data(), headers.data(), k);
+    const int n = g_FileList.ReadGroupFileSimple(rows.data(), headers.data(), k);
     data.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < static_cast<int>(data.size()); ++i) data[i].resize(static_cast<std::size_t>(headers[i].i_samples));
     return data;

@@ -8,7 +8,7 @@
 
 #include "app/command_ids.h"
 #include "assembly/menus.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
 #include "picking_fixture.h"
@@ -50,7 +50,7 @@ TEST_F(GroupMuteTest, EveryFileGetsAMutedCopyThatTakesItsPlaceInTheList) {
   AddFile("cmp_2.sg2", 3, 5.0f);  // a CMP gather: offsets are the receiver positions
   AddFile("f3.sg2", 2, 5.0f);
   AddFile("f4.8hd", 2);  // its copy is SEG-2, read as such through the list
-  g_FileGroup.iCurrentFile = 1;
+  g_FileList.iCurrentFile = 1;
   LoadMarked(4);
   ASSERT_TRUE(Enabled(ID_GROUP_MUTE_APPARENT_VELOCITY));
   const std::string original = ReadText(File("f1.sg2"));
@@ -61,7 +61,7 @@ TEST_F(GroupMuteTest, EveryFileGetsAMutedCopyThatTakesItsPlaceInTheList) {
   EXPECT_EQ(ReadText(File("f1.sg2")), original) << "the file itself stays";
   const char* const copies[4] = {"MUTE_f1.sg2", "MUTE_cmp_2.sg2", "MUTE_f3.sg2", "MUTE_f4.sg2"};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(g_FileGroup.GetRecordFileName(k), File(copies[k])) << k;
+    EXPECT_EQ(g_FileList.GetRecordFileName(k), File(copies[k])) << k;
     EXPECT_TRUE(platform::FileExists(File(copies[k]))) << k;
   }
   // Offset x m: fast arrival 4x ms, slow 8x ms, taper 4 ms, 1 ms a sample.
@@ -121,7 +121,7 @@ TEST_F(GroupMuteTest, CancelInTheDialogOrTheProgressWindowChangesNothing) {
   Select({1});
   Run(ID_REVERSE_POLARITY);  // an undo level to keep
   const testsupport::StoreState before = testsupport::StoreState::Take();
-  const std::string lastRead = g_FileGroup.csLastReadPath;
+  const std::string lastRead = g_FileList.csLastReadPath;
   AnswerVelocities("0.1", "0.2", platform::IDCANCEL);
   Run(ID_GROUP_MUTE_APPARENT_VELOCITY);
   EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fMuteVelocityMin, 0.0f) << "Cancel stores nothing";
@@ -135,10 +135,10 @@ TEST_F(GroupMuteTest, CancelInTheDialogOrTheProgressWindowChangesNothing) {
   Run(ID_GROUP_MUTE_APPARENT_VELOCITY);
   platform::SetUi(previous);
   EXPECT_TRUE(testsupport::StoreState::Take() == before);
-  EXPECT_EQ(g_FileGroup.csLastReadPath, lastRead);
+  EXPECT_EQ(g_FileList.csLastReadPath, lastRead);
   for (int k = 0; k < 3; ++k) {
     const std::string name = "f" + std::to_string(k + 1) + ".sg2";
-    EXPECT_EQ(platform::FileNameOf(g_FileGroup.ResolveFilePath(k)), name) << k;
+    EXPECT_EQ(platform::FileNameOf(g_FileList.ResolveFilePath(k)), name) << k;
     EXPECT_FALSE(platform::FileExists(File("MUTE_" + name))) << "the copies made are removed";
   }
 }

@@ -11,7 +11,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"
 #include "formats/seg2/seg2_file.h"
@@ -56,9 +56,9 @@ TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
   ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f2.sg2"), rows.data(), headers.data(), 0, 1), 1);
   EXPECT_EQ(data[0][0], -1.0f);
   // The list goes on with the reversed copies.
-  EXPECT_EQ(g_FileGroup.ResolveFilePath(0), File("Reverse_f1.sg2"));
-  EXPECT_EQ(g_FileGroup.ResolveFilePath(1), File("Reverse_f2.sg2"));
-  EXPECT_EQ(g_FileGroup.Record(1).file_type, 0);
+  EXPECT_EQ(g_FileList.ResolveFilePath(0), File("Reverse_f1.sg2"));
+  EXPECT_EQ(g_FileList.ResolveFilePath(1), File("Reverse_f2.sg2"));
+  EXPECT_EQ(g_FileList.Record(1).file_type, 0);
 }
 
 TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {
@@ -75,7 +75,7 @@ TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {
   EXPECT_EQ(ReadText(File("f3.org")), org) << "left as it was";
   EXPECT_EQ(FirstSamples(0), (std::vector<float>{1.0f, -11.0f}));
   EXPECT_EQ(FirstSamples(1), (std::vector<float>{1.0f, -11.0f})) << "still an 8-header file";
-  EXPECT_EQ(g_FileGroup.iCurrentFileType, 2);
+  EXPECT_EQ(g_FileList.iCurrentFileType, 2);
   EXPECT_FALSE(platform::FileExists(File("Reverse_f1.sg2")));
 }
 

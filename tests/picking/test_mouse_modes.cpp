@@ -148,7 +148,7 @@ TEST_F(MouseModesTest, AVelocityLineShowsItsVelocityAndIsKeptByTheRightButton) {
 
 TEST_F(MouseModesTest, DragSelectionTogglesOnlyTracesOfTheEditedComponent) {
   for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].i_component = 1 + i % 2;
-  g_iEditedComponent = 1;
+  view->m_iEditedComponent = 1;
   g_nMouseMode = kMouseTraceSelection;
   parameter.pi_selected[0] = 1;
   Drag(At(5.0f, 0.0f), At(5.0f, 3.0f));

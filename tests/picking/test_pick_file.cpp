@@ -164,8 +164,8 @@ TEST_F(PickFileTest, ReadShotsReplaceTheOldOnesAndSurviveTheNextMerge) {
   EXPECT_TRUE(d.blocks.grid.empty());
   CHeader header;
   header.i_receiver = 300;
-  const float pick = 4.0f;
-  const std::int32_t flag = 2;
+  float pick = 4.0f;
+  std::int32_t flag = 2;
   d.MergePicks(&header, 1, &pick, &flag, 0, 9.0f);
   ASSERT_EQ(d.ShotCount(), 2);
   EXPECT_EQ(d.shots[0].fSource, 5.0f);

@@ -80,7 +80,7 @@ TEST_F(TimeShiftTest, OnlyTheEditedComponentMoves) {
   EXPECT_EQ(S(0, 0), 1.0f);
   EXPECT_EQ(S(1, 0), 1002.0f);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
-  EXPECT_EQ(g_iEditedComponent, -1);
+  EXPECT_EQ(view->m_iEditedComponent, -1);
 }
 
 // Every component code present gets its shift, up to the largest code,
@@ -177,7 +177,7 @@ TEST_F(TimeShiftTest, AlignmentByCorrelationAndSemblance) {
   Run(ID_EDIT_UNDO_TRACES);
   Run(ID_AUTOMATIC_SHIFT_CORRELATION);
   EXPECT_EQ(Row(1, 64), reference);
-  EXPECT_EQ(g_iEditedComponent, -1);
+  EXPECT_EQ(view->m_iEditedComponent, -1);
   // A lag above half the trace is applied as a negative shift.
   Run(ID_EDIT_UNDO_TRACES);
   Select({2});

@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "correlation_references.inc"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "processing/wavelets/wavelet.h"
@@ -323,11 +323,23 @@ TEST(CorrelationRoutines, FftFamilyConventions) {
   for (int m = 0; m < 512; m += 51) EXPECT_NEAR(result[m], -1.0f, 1e-5f);
   // Circular sums of the time-domain routines.
   const std::vector<double> x = {1, 2, 3, 4}, y = {0, 1, 0, 0};
-  std::vector<double> c(4), fft(4);
+  std::vector<double> c(4);
   CorrelateCircular(x.data(), y.data(), c.data(), 4);
-  CorrelateCircularFft(x.data(), y.data(), fft.data(), 4);
   EXPECT_EQ(c, (std::vector<double>{2, 1, 4, 3}));
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(fft[i], c[i], 1e-12);
+  // The pilot correlator gives the same sums, of any length, unpadded.
+  for (const std::vector<float>& a : {std::vector<float>{1, 2, 3, 4}, std::vector<float>{1, -2, 3, 0.5f, 7}}) {
+    const int n = static_cast<int>(a.size());
+    std::vector<float> b(a.size());
+    for (int j = 0; j < n; ++j) b[j] = static_cast<float>((3 * j + 1) % n) - 1.5f;
+    const std::vector<double> ad(a.begin(), a.end()), bd(b.begin(), b.end());
+    std::vector<double> sums(a.size());
+    CorrelateCircular(ad.data(), bd.data(), sums.data(), n);
+    CPilotCorrelator correlator(n, CPilotCorrelator::kCircularSums);
+    correlator.SetPilot(a.data(), n);
+    std::vector<float> fft(a.size());
+    correlator.Correlate(b.data(), n, fft.data());
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(fft[i], sums[i], 1e-5) << n << " lag " << i;
+  }
   ConvolveCircular(x.data(), y.data(), c.data(), 4);
   EXPECT_EQ(c, (std::vector<double>{4, 1, 2, 3}));
 }
@@ -402,7 +414,7 @@ class CorrelationGroupTest : public CorrelationTest {
  protected:
   // A list of SEG-2 files of the record (file k scaled by k + 1).
   void MakeGroup(int files, int tracesInLast = 3) {
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     for (int k = 0; k < files; ++k) {
       const int traces = k == files - 1 ? tracesInLast : 3;
       std::vector<std::vector<float>> data(3, std::vector<float>(100));
@@ -418,12 +430,12 @@ class CorrelationGroupTest : public CorrelationTest {
       }
       const std::string path = File(platform::Format("f%d.sg2", k + 1));
       ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, rows.data(), headers.data(), traces), 1);
-      g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+      g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
     }
-    ASSERT_EQ(g_FileGroup.nFiles, files);
+    ASSERT_EQ(g_FileList.nFiles, files);
   }
   void TearDown() override {
-    g_FileGroup.nFiles = 0;
+    g_FileList.nFiles = 0;
     CorrelationTest::TearDown();
   }
 };

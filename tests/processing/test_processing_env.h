@@ -15,6 +15,7 @@
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"
+#include "support/store_bytes.h"
 #include "support/view_harness.h"
 
 namespace processingtest {
@@ -46,15 +47,17 @@ void ExpectGainsOfTheResponse(const T* impulseResponse, int n, const double* res
   }
 }
 
-// The current traces, headers, data domain and undo levels, to show that a
-// refused or cancelled command changed nothing.
+// The current traces, headers, every other column of them, data domain and
+// undo levels, to show that a refused or cancelled command changed nothing.
 struct StoreSnapshot {
   std::vector<std::vector<float>> rows;
   std::vector<int> samples, receivers;
   std::vector<float> sampling;
   int count = 0, maxSamples = 0, domain = 0, snapshots = 0;
+  testsupport::StoreBytes columns;
   static StoreSnapshot Take() {
     StoreSnapshot s;
+    s.columns = testsupport::StoreBytes::Take();
     s.count = parameter.i_number_of_traces;
     s.maxSamples = parameter.i_max_samples;
     s.domain = parameter.i_data_domain;
@@ -70,7 +73,8 @@ struct StoreSnapshot {
   }
   bool operator==(const StoreSnapshot& o) const {
     return rows == o.rows && samples == o.samples && receivers == o.receivers && sampling == o.sampling &&
-           count == o.count && maxSamples == o.maxSamples && domain == o.domain && snapshots == o.snapshots;
+           count == o.count && maxSamples == o.maxSamples && domain == o.domain && snapshots == o.snapshots &&
+           columns == o.columns;
   }
 };
 

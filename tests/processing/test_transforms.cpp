@@ -20,7 +20,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/filelist_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
@@ -419,7 +419,7 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
                                              24),
               1);
   }
-  filelist_test::ListLine(g_FileGroup, names, folder);
+  filelist_test::ListLine(g_FileList, names, folder);
   ASSERT_TRUE(Enabled(ID_VELOCITY_FILTER_FK_FILE_LIST));
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
   Run(ID_VELOCITY_FILTER_FK_FILE_LIST);
@@ -440,7 +440,7 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
     EXPECT_GT(peak, 0.5f * (k + 1)) << "400 m/s passes the default fan";
     EXPECT_LT(peak, 1.5f * (k + 1)) << "the traces keep their amplitudes";
   }
-  filelist_test::ResetGroup(g_FileGroup);
+  filelist_test::ResetGroup(g_FileList);
 }
 
 // ---------------------------------------------------------------- 2-D DFT

@@ -1,12 +1,19 @@
 #pragma once
 // The bytes of the current trace set (samples within each header's length,
-// the ten header members, the trace and sample counts), for tests that
-// compare the store before and after a command, an Undo or a Redo.
+// the ten header members, the trace and sample counts, and the values of
+// every column of the store, core/trace_columns.h, for the traces of the
+// set), for tests that compare the store before and after a command, an
+// Undo or a Redo: a value kept per trace that Undo or Redo does not give
+// back makes them differ. A column made between two takes (the event
+// detector's, made on first use) held nothing of the traces before: only
+// the columns both takes saw are compared.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/header.h"
+#include "core/trace_columns.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 
@@ -14,6 +21,7 @@ namespace testsupport {
 
 struct StoreBytes {
   std::string bytes;
+  std::map<std::string, std::string> columns;  // by name
 
   static StoreBytes Take() {
     StoreBytes b;
@@ -31,10 +39,18 @@ struct StoreBytes {
       const int n = h.i_samples < 0 ? 0 : (h.i_samples > s.nMaxSamples ? s.nMaxSamples : h.i_samples);
       b.Append(s.ppData[i], sizeof(float) * static_cast<std::size_t>(n));
     }
+    for (const CTraceColumn* column : TraceColumns()) column->AppendValues(b.columns[column->Name()], 0, count);
     return b;
   }
-  bool operator==(const StoreBytes& o) const { return bytes == o.bytes; }
-  bool operator!=(const StoreBytes& o) const { return bytes != o.bytes; }
+  bool operator==(const StoreBytes& o) const {
+    if (bytes != o.bytes) return false;
+    for (const auto& [name, values] : columns) {
+      const auto other = o.columns.find(name);
+      if (other != o.columns.end() && other->second != values) return false;
+    }
+    return true;
+  }
+  bool operator!=(const StoreBytes& o) const { return !(*this == o); }
 
  private:
   void Append(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }

@@ -8,18 +8,22 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "support/scripted_ui.h"
+#include "support/store_bytes.h"
 
 namespace testsupport {
 
-// Everything a command could change: samples, headers, the undo levels that
-// Undo can reach, counts, domain, maximum and sampling interval.
+// Everything a command could change: samples, headers, every other column of
+// the current set (StoreBytes), the undo levels that Undo can reach, counts,
+// domain, maximum and sampling interval.
 struct StoreState {
   std::vector<std::vector<float>> rows, undo1, undo2;
   std::vector<CHeader> headers;
   int count = 0, samples = 0, snapshots = 0, domain = 0;
   float maximum = 0.0f, sampling = 0.0f;
+  StoreBytes columns;
   static StoreState Take() {
     StoreState s;
+    s.columns = StoreBytes::Take();
     s.count = parameter.i_number_of_traces;
     s.samples = parameter.i_max_samples;
     s.snapshots = g_TraceStore.nUndoSnapshots;
@@ -48,7 +52,7 @@ struct StoreState {
     if (snapshots >= 1 && undo1 != o.undo1) return false;
     if (snapshots >= 2 && undo2 != o.undo2) return false;
     return rows == o.rows && count == o.count && samples == o.samples && snapshots == o.snapshots &&
-           domain == o.domain && maximum == o.maximum && sampling == o.sampling;
+           domain == o.domain && maximum == o.maximum && sampling == o.sampling && columns == o.columns;
   }
 };
 

@@ -22,7 +22,7 @@
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/parallel_for.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
@@ -650,7 +650,7 @@ class Masw2DTest : public ActiveSurfaceWaveTest {
   // Three shots of the record moving along the line by 1 m, source 1 m in
   // front of the first receiver.
   void BuildList() {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     g.FreeTraceTable();
     ASSERT_GT(g.AllocateTraceTable(3, 26), 0);
     g.n_souurce = 3;
@@ -671,9 +671,9 @@ class Masw2DTest : public ActiveSurfaceWaveTest {
     g_csDataFolder = home.Home();
   }
   void TearDown() override {
-    g_FileGroup.FreeTraceTable();
-    g_FileGroup.nTableCells = 0;
-    g_FileGroup.nFiles = 0;
+    g_FileList.FreeTraceTable();
+    g_FileList.nTableCells = 0;
+    g_FileList.nFiles = 0;
     g_PickDataSet.Clear();
     g_csDataFolder.clear();
     ActiveSurfaceWaveTest::TearDown();

@@ -12,7 +12,7 @@
 #include "app/command_ids.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "spac_references.inc"
@@ -85,9 +85,9 @@ TEST_F(SurfaceWaveTest, CcaRefusesLayoutsWithoutTheTracesItNeeds) {
 }
 
 TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
-  g_FileGroup.nFiles = 0;
-  g_FileGroup.iCurrentFileType = 0;
-  g_FileGroup.ApplyHeaderPositions(0);
+  g_FileList.nFiles = 0;
+  g_FileList.iCurrentFileType = 0;
+  g_FileList.ApplyHeaderPositions(0);
   const int lengths[] = {256, 1024};
   std::vector<std::vector<float>> rows(3, std::vector<float>(1024));
   for (int f = 0; f < 2; ++f) {
@@ -101,7 +101,7 @@ TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
     }
     const std::string path = File("cca" + std::to_string(f + 1) + ".sg2");
     ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, pointers.data(), headers.data(), 3), 1);
-    g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+    g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
   Load(3, 256, 1000.0f, [](int, int) { return 0.0f; });
   int circle = 0;

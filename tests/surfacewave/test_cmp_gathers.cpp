@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "display/display_state.h"
 #include "filelist/commands/filelist_command_ids.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -153,7 +153,7 @@ TEST(CmpGathers, FilesAreNamedByTheCmpInCentimetres) {
 class CmpCommandTest : public SurfaceWaveTest {
  protected:
   void BuildLine() {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     g.FreeTraceTable();
     ASSERT_GT(g.AllocateTraceTable(1, 48), 0);
     g.n_souurce = 1;
@@ -170,10 +170,10 @@ class CmpCommandTest : public SurfaceWaveTest {
     g_csDataFolder = home.Home();
   }
   void TearDown() override {
-    g_FileGroup.FreeTraceTable();
-    g_FileGroup.nTableCells = 0;
-    g_FileGroup.nFiles = 0;
-    g_FileGroup.bCmpCrossCorrelation = 0;
+    g_FileList.FreeTraceTable();
+    g_FileList.nTableCells = 0;
+    g_FileList.nFiles = 0;
+    g_FileList.bCmpCrossCorrelation = 0;
     g_csDataFolder.clear();
     SurfaceWaveTest::TearDown();
   }
@@ -190,8 +190,8 @@ TEST_F(CmpCommandTest, ALineOfFortyEightReceiversGivesTwentyFourGathersAndANewLi
   for (int c = 0; c < 24; ++c)
     EXPECT_TRUE(std::filesystem::exists(home.Path(CmpGatherFileName(2.0f * c)))) << c;
   EXPECT_FALSE(std::filesystem::exists(home.Path(CmpGatherFileName(48.0f))));
-  EXPECT_EQ(g_FileGroup.nFiles, 24);
-  EXPECT_EQ(g_FileGroup.bCmpCrossCorrelation, 1);
+  EXPECT_EQ(g_FileList.nFiles, 24);
+  EXPECT_EQ(g_FileList.bCmpCrossCorrelation, 1);
   EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fBinSize, 2.0f);
 }
 
@@ -207,7 +207,7 @@ TEST_F(CmpCommandTest, TheGathersCorrelateTheTableSpectraOfFactorOne) {
     Answer(CDlgPhaseVelocityCMP::IDD);
     Run(ID_CALCULATE_CMPCC_GATHERS);
     EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
-    EXPECT_EQ(g_FileGroup.Cell(0, 5)->nSpectrum, 64) << resolution;
+    EXPECT_EQ(g_FileList.Cell(0, 5)->nSpectrum, 64) << resolution;
     filelist_test::Buffers b(64, 8192);
     ASSERT_GT(CSeg2File().OpenSeg2File(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), 0, 1), 1);
     EXPECT_EQ(b.headers[0].i_samples, 64) << resolution;
@@ -226,7 +226,7 @@ TEST_F(CmpCommandTest, ABinThatCannotStepIsRefused) {
     EXPECT_EQ(view->CalculateCmpccGathers(1, 1), 0) << bin;
     EXPECT_TRUE(MessageShown("bin size must be larger than 0")) << bin;
     EXPECT_FALSE(std::filesystem::exists(home.Path(CmpGatherFileName(0.0f))));
-    EXPECT_EQ(g_FileGroup.nFiles, 1);
+    EXPECT_EQ(g_FileList.nFiles, 1);
   }
 }
 
@@ -236,7 +236,7 @@ class CmpListCommandTest : public CmpCommandTest {
  protected:
   void WriteLine(const std::vector<int>& receivers, int components) {
     const std::string folder = home.Path("line");
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     filelist_test::ResetGroup(g);
     for (int shot = 0; shot < 2; ++shot) {
       std::vector<int> positions;
@@ -261,7 +261,7 @@ class CmpListCommandTest : public CmpCommandTest {
     ui().messages.clear();
   }
   void TearDown() override {
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     CmpCommandTest::TearDown();
   }
 };
@@ -292,7 +292,7 @@ TEST_F(CmpListCommandTest, TheSpacingsComeFromTheListsFiles) {
       EXPECT_FALSE(std::filesystem::exists(home.Path("CheckReceiverSpacing.txt")));
     else
       EXPECT_EQ(testsupport::ReadFileBytes(home.Path("CheckReceiverSpacing.txt")), c.pairDistances);
-    EXPECT_EQ(g_FileGroup.nFiles, 2) << "the list is kept";
+    EXPECT_EQ(g_FileList.nFiles, 2) << "the list is kept";
   }
 }
 
@@ -302,7 +302,7 @@ TEST_F(CmpListCommandTest, ANewListOfGathersIsLoadedAndItsFirstGatherShown) {
   WriteLine({0, 100, 200, 300, 400, 500}, 1);
   ui().QueueAnswer(platform::IDYES);
   Run(ID_CALCULATE_CMPCC_GATHERS);
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   ASSERT_GT(g.nFiles, 1);
   EXPECT_EQ(g.bCmpCrossCorrelation, 1);
   EXPECT_EQ(g.bGroupBrowsing, 1);

@@ -18,7 +18,7 @@
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "assembly/menus.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/shared_block.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
@@ -168,7 +168,7 @@ class CmpPhaseVelocityCommandTest : public SurfaceWaveTest {
   // The dispersive line as the file list's trace table.
   void BuildTable() {
     const std::vector<CCmpSource> line = DispersiveLine();
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     g.FreeTraceTable();
     ASSERT_GT(g.AllocateTraceTable(2, kReceivers), 0);
     g.n_souurce = 2;
@@ -188,9 +188,9 @@ class CmpPhaseVelocityCommandTest : public SurfaceWaveTest {
     g_csDataFolder = home.Home();
   }
   void TearDown() override {
-    g_FileGroup.FreeTraceTable();
-    g_FileGroup.nTableCells = 0;
-    g_FileGroup.nFiles = 0;
+    g_FileList.FreeTraceTable();
+    g_FileList.nTableCells = 0;
+    g_FileList.nFiles = 0;
     g_csDataFolder.clear();
     g_PickDataSet.Clear();
     g_SurfaceWaveParams = savedParams;
@@ -274,7 +274,7 @@ TEST_F(CmpPhaseVelocityCommandTest, OneCmpBringsItsGatherAndItsPairFiles) {
 }
 
 TEST_F(CmpPhaseVelocityCommandTest, ExtrapolationFillsTheGapAndShowsTheSourceAgain) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.FreeTraceTable();
   ASSERT_GT(g.AllocateTraceTable(2, 3), 0);
   g.n_souurce = 2;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "support/scripted_ui.h"
@@ -57,8 +58,8 @@ TEST_F(MamArrayTest, ShapesPlaceTheirReceivers) {
   ASSERT_EQ(a.nSpacing, 3);
   EXPECT_NEAR(a.m_spacings[1], 11.547f, 1e-3);
   EXPECT_NEAR(a.m_spacings[2], 20.0f, 1e-4);
-  EXPECT_EQ(testsupport::ReadFileBytes(home.Path("mam_spacing.txt")).substr(0, 20), "0 0.000000 \n1 11.547");
-  EXPECT_NE(testsupport::ReadFileBytes(home.Path("mam_geometry.txt")).find("20.000000 0.000000 \n"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadFileBytes(platform::LogPath("mam_spacing.txt")).substr(0, 20), "0 0.000000 \n1 11.547");
+  EXPECT_NE(testsupport::ReadFileBytes(platform::LogPath("mam_geometry.txt")).find("20.000000 0.000000 \n"), std::string::npos);
 
   a.iGeometry = CMamArray::kLShape5;
   a.Angle = 90.0f;

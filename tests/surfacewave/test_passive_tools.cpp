@@ -15,7 +15,7 @@
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/family_data.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -34,11 +34,11 @@ namespace passive_tools_test {
 class ListTest : public SurfaceWaveTest {
  protected:
   void StartList() {
-    g_FileGroup.nFiles = 0;
-    g_FileGroup.iCurrentFileType = 0;
-    g_FileGroup.ApplyHeaderPositions(0);
-    g_FileGroup.Group_bRemoveDC = 0;
-    g_FileGroup.Group_bRemoveTrend = 0;
+    g_FileList.nFiles = 0;
+    g_FileList.iCurrentFileType = 0;
+    g_FileList.ApplyHeaderPositions(0);
+    g_FileList.Group_bRemoveDC = 0;
+    g_FileList.Group_bRemoveTrend = 0;
   }
   // Four traces 1 m apart with the source at `sourceCm`; trace i holds a
   // spike at sample 5 + 2 x its distance from the source in metres (trace
@@ -65,7 +65,7 @@ class ListTest : public SurfaceWaveTest {
     }
     const std::string path = File(name);
     ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, pointers.data(), headers.data(), traces), 1);
-    g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+    g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
 };
 
@@ -160,21 +160,21 @@ TEST_F(ListTest, AveragedSpectraOfTheListLeaveOutFilesOfOtherLength) {
   EXPECT_NEAR(spectrum[top], 2.0f * 0.5f * 0.8f, 0.3f);
   // With DC removal a constant list gives a zero spectrum.
   StartList();
-  g_FileGroup.Group_bRemoveDC = 1;
+  g_FileList.Group_bRemoveDC = 1;
   AddFile("dc1.sg2", 1, 128, 1000.0f, 100.0f, [](int, int) { return 7.0f; });
   ASSERT_TRUE(Run(ID_FOURIER_SPECTRUM_FILE_LIST));
   for (int b = 0; b < 64; ++b) ASSERT_NEAR(S(0, b), 0.0f, 1e-6f) << b;
-  g_FileGroup.Group_bRemoveDC = 0;
+  g_FileList.Group_bRemoveDC = 0;
   // The switches toggle and show their state.
   Run(ID_REMOVE_TREND_BEFORE_SPECTRUM);
-  EXPECT_EQ(g_FileGroup.Group_bRemoveTrend, 1);
+  EXPECT_EQ(g_FileList.Group_bRemoveTrend, 1);
   EXPECT_EQ(Query(ID_REMOVE_TREND_BEFORE_SPECTRUM).m_check, 1);
   Run(ID_REMOVE_TREND_BEFORE_SPECTRUM);
-  EXPECT_EQ(g_FileGroup.Group_bRemoveTrend, 0);
+  EXPECT_EQ(g_FileList.Group_bRemoveTrend, 0);
 }
 
 TEST_F(ListTest, CommonSpacingGatherTakesTheClosestTraceOfEverySource) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.FreeTraceTable();
   ASSERT_GT(g.AllocateTraceTable(3, 3), 0);
   g.n_souurce = 3;
@@ -247,8 +247,8 @@ TEST_F(ListTest, PartialSpacWritesOneFilePerWindowAlsoBelowAMetreSpacing) {
     EXPECT_TRUE(platform::FileExists(File(name))) << name;
   EXPECT_FALSE(platform::FileExists(File("cmp_000100.coh")));
   EXPECT_FALSE(platform::FileExists(File("cmp_000000.coh")));
-  EXPECT_EQ(g_FileGroup.nFiles, written) << "the list holds the coherence files";
-  EXPECT_NE(g_FileGroup.GetRecordFileName(0).find("cmp_000075.coh"), std::string::npos);
+  EXPECT_EQ(g_FileList.nFiles, written) << "the list holds the coherence files";
+  EXPECT_NE(g_FileList.GetRecordFileName(0).find("cmp_000075.coh"), std::string::npos);
   int step = 0;
   CSettingsSection().GetInt("nSpacing", step);
   EXPECT_EQ(step, 1);
@@ -270,8 +270,8 @@ TEST_F(ListTest, APartialSpacWithoutAUsableFileKeepsTheListAndTheRecord) {
   ui().QueueAnswer(platform::IDOK);  // "Make new file list ?"
   EXPECT_EQ(view->RunPartialSpac(1), 0);
   EXPECT_FALSE(MessageShown("CMP files have been calculated !"));
-  EXPECT_EQ(g_FileGroup.nFiles, 1) << "the list is as it was";
-  EXPECT_NE(g_FileGroup.GetRecordFileName(0).find("gone1.sg2"), std::string::npos);
+  EXPECT_EQ(g_FileList.nFiles, 1) << "the list is as it was";
+  EXPECT_NE(g_FileList.GetRecordFileName(0).find("gone1.sg2"), std::string::npos);
   EXPECT_EQ(parameter.i_data_kind, kDataWaveform) << "the traces are still the record";
   EXPECT_EQ(parameter.i_number_of_traces, 12);
   int step = 0;

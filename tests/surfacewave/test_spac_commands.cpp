@@ -16,7 +16,7 @@
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_mam_geometry.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -62,12 +62,12 @@ class SpacCommandTest : public SurfaceWaveTest {
     }
     const std::string path = File(name);
     ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, pointers.data(), headers.data(), traces), 1);
-    g_FileGroup.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
+    g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
   void StartList() {
-    g_FileGroup.nFiles = 0;
-    g_FileGroup.iCurrentFileType = 0;
-    g_FileGroup.ApplyHeaderPositions(0);
+    g_FileList.nFiles = 0;
+    g_FileList.iCurrentFileType = 0;
+    g_FileList.ApplyHeaderPositions(0);
   }
   std::vector<float> Row(int i) const {
     return {g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples};
@@ -143,7 +143,7 @@ TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) 
   AddListFile("rec2.sg2", 10, 400, 1000.0f, 1);
   AddListFile("rec3.sg2", 10, 1000, 1000.0f, 5);  // other frequencies: left out
   AddListFile("rec4.sg2", 10, 400, 2000.0f, 1);   // other sampling: left out
-  ASSERT_EQ(g_FileGroup.nFiles, 4);
+  ASSERT_EQ(g_FileList.nFiles, 4);
   Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));
   ASSERT_TRUE(Run(ID_SPAC_2D_FILE_LIST));
   EXPECT_TRUE(MessageShown("2 of 4 files were left out of the 2D SPAC"));

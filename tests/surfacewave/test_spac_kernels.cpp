@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/paths.h"
 #include "core/header.h"
 #include "core/parallel_for.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -282,6 +283,6 @@ TEST_F(SurfaceWaveTest, TwoDimensionalSpacSumsTheNormalisedCrossSpectraBySpacing
   for (int k = 0; k < n; ++k) ASSERT_EQ(pairRe[3][k], 0.0f);
   EXPECT_FLOAT_EQ(array.m_pairDistances[2], 20.0f);
   // The log counts the pairs of each spacing.
-  const std::string log = testsupport::ReadFileBytes(home.Path("Spac2D.txt"));
+  const std::string log = testsupport::ReadFileBytes(platform::LogPath("Spac2D.txt"));
   EXPECT_NE(log.find("i=0 nStack[i]=3 \ni=1 nStack[i]=2 \ni=2 nStack[i]=1 \n"), std::string::npos) << log;
 }

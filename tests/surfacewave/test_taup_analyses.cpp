@@ -14,7 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/filelist_fixture.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
@@ -131,7 +131,7 @@ class TaupAnalysesTest : public testsupport::ViewHarness {
   }
   void TearDown() override {
     g_TaupSettings = CTaupSettings{};
-    filelist_test::ResetGroup(g_FileGroup);
+    filelist_test::ResetGroup(g_FileList);
     DestroyView();
   }
   void Answer(int templateId, std::map<int, std::string> texts, std::map<int, int> values = {}, int button = 1) {
@@ -161,10 +161,10 @@ class TaupAnalysesTest : public testsupport::ViewHarness {
                                                g.headers.data(), 16),
                 1);
     }
-    filelist_test::ListLine(g_FileGroup, names, folder);
-    ASSERT_EQ(g_FileGroup.BuildGeometry(nullptr, 0), 48);
-    g_FileGroup.LoadGatherTraces(nullptr, 0);
-    ASSERT_EQ(g_FileGroup.bTracesLoaded, 1);
+    filelist_test::ListLine(g_FileList, names, folder);
+    ASSERT_EQ(g_FileList.BuildGeometry(nullptr, 0), 48);
+    g_FileList.LoadGatherTraces(nullptr, 0);
+    ASSERT_EQ(g_FileList.bTracesLoaded, 1);
   }
 };
 

@@ -188,6 +188,17 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_DisplayHooks.drawControllerWaitingText = [](CMarlock95View&, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawWaitMessage(dc, 1);
   };
+  g_DisplayHooks.acquisitionMonitoring = [] { return g_pAcquisition && g_pAcquisition->bMonitoring; };
+  g_DisplayHooks.acquisitionControllerNotReady = [] { return g_pAcquisition && g_pAcquisition->m_bControllerNotReady; };
+  g_DisplayHooks.takeRequestedTimeScale = [](float* hscale) {
+    if (!g_pAcquisition || !g_pAcquisition->m_bTimeScaleRequest) return false;
+    g_pAcquisition->GetTimeScale(hscale);
+    g_pAcquisition->m_bTimeScaleRequest = 0;
+    return true;
+  };
+  g_DisplayHooks.acquisitionRecordRoom = [](int* right, int* bottom) {
+    return g_pAcquisition && g_pAcquisition->RecordRoom(right, bottom);
+  };
 }
 
 void CMarlock95View::KillAcquisitionTimer() {
@@ -365,7 +376,7 @@ void CMarlock95View::OnShutdownFromAcquisition() {
   if (platform::AfxMessageBox(Tr("Are you sure to shutdown?", "電源を切りますか？"), platform::MB_OKCANCEL) !=
       platform::IDOK)
     return;
-  const SystemShutdownRunner& runner = GetSystemShutdownRunner();
+  const SystemShutdownRunner& runner = m_systemShutdown;
   if (!runner) {
     platform::AfxMessageBox(Tr("Shutting the computer down is not available here.",
                                "ここではコンピュータの電源を切ることはできません。"));

@@ -23,7 +23,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"

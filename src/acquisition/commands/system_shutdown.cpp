@@ -3,19 +3,6 @@
 #include "platform/process.h"
 #include "platform/text.h"
 
-namespace system_shutdown_detail {
-
-SystemShutdownRunner& Runner() {
-  static SystemShutdownRunner runner;
-  return runner;
-}
-
-}  // namespace system_shutdown_detail
-
-void SetSystemShutdownRunner(SystemShutdownRunner runner) { system_shutdown_detail::Runner() = std::move(runner); }
-
-const SystemShutdownRunner& GetSystemShutdownRunner() { return system_shutdown_detail::Runner(); }
-
 int RunSystemctlPowerOff(std::string* error) {
   const std::string systemctl = platform::FindProgram({"/usr/bin/systemctl", "/bin/systemctl"});
   if (systemctl.empty()) {

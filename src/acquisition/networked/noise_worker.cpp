@@ -30,19 +30,18 @@ void NoiseWorker::Stop() {
 
 void NoiseWorker::Run(Reader reader, std::chrono::milliseconds period) {
   NoiseCopy copy;
+  // The first copy at once, so that the monitor shows the noise as soon as
+  // it starts (after every record too), then one every period.
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      if (m_wake.wait_for(lock, period, [this] { return m_stop; })) break;
-    }
     // The block is read outside the lock; only the hand-over holds it.
-    if (!reader(copy)) continue;
-    {
+    if (reader(copy)) {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_newest = copy;
       m_fresh = true;
       m_copies.fetch_add(1);
     }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_wake.wait_for(lock, period, [this] { return m_stop; })) break;
   }
   m_running.store(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The noise monitor's worker thread: every period it copies the noise
-// block (through the reader it is given) and hands the copy over under a
-// lock; the interface thread takes the newest copy and does everything else
+// The noise monitor's worker thread: when it starts and then every period
+// it copies the noise block (through the reader it is given) and hands the
+// copy over under a lock; the interface thread takes the newest copy and does everything else
 // (flags, drawing, the software trigger). At most one worker runs: starting
 // a running worker does nothing. Stopping wakes the worker and joins it.
 #include <atomic>

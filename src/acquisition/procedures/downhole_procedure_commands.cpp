@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 using platform::CCmdUI;
 
@@ -38,7 +38,7 @@ void RegisterDownholeProcedureCommands(CMarlock95View& view, platform::CommandTa
   CMarlock95View* v = &view;
   auto line = [](CCmdUI& ui) { ui.Enable(d::DownholeLine()); };
   c.On(ID_DOWNHOLE_ACQ_GEOMETRY, [v] {
-    CFileGroup& g = g_FileGroup;
+    CFileList& g = g_FileList;
     if (v->BuildGroupGeometry() != 1) return;
     v->LoadGroupGathers(1);
     if (g.bGeometryReady == 1) g.bGeometryBuilt = 1;

@@ -10,7 +10,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/surface_wave_params.h"

@@ -1,6 +1,7 @@
 #include "acquisition/procedures/field_data_copy.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -20,7 +21,42 @@
 
 namespace fs = std::filesystem;
 
+namespace field_data_copy {
+
+// Whether the files at a and b hold the same bytes (both readable).
+bool SameBytes(const std::string& a, const std::string& b) {
+  platform::CFile x, y;
+  if (!x.Open(a, platform::CFile::modeRead, nullptr) || !y.Open(b, platform::CFile::modeRead, nullptr) ||
+      x.GetLength() != y.GetLength())
+    return false;
+  std::vector<char> p(1 << 16), q(1 << 16);
+  try {
+    for (;;) {
+      const std::size_t n = x.Read(p.data(), p.size());
+      if (n == 0) return y.Read(q.data(), 1) == 0;
+      std::size_t m = 0;
+      while (m < n) {
+        const std::size_t got = y.Read(q.data() + m, n - m);
+        if (got == 0) return false;
+        m += got;
+      }
+      if (std::memcmp(p.data(), q.data(), n) != 0) return false;
+    }
+  } catch (const platform::CFileException&) {
+    return false;
+  }
+}
+
+}  // namespace field_data_copy
+
 bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error, std::string* copied) {
+  // A file of the same name with the same bytes is this record copied
+  // before: counted as copied, not copied again under the next free name.
+  const std::string there = platform::JoinPath(folder, platform::FileNameOf(source));
+  if (platform::FileExists(there) && field_data_copy::SameBytes(source, there)) {
+    if (copied) *copied = there;
+    return true;
+  }
   platform::CFile in;
   if (!in.Open(source, platform::CFile::modeRead, error)) return false;
   const std::int64_t size = in.GetLength();
@@ -60,6 +96,7 @@ bool MoveFieldFile(const std::string& source, const std::string& folder, std::st
     return true;
   std::string copy;
   if (!CopyFieldFile(source, folder, error, &copy)) return false;
+  if (platform::SameFile(source, copy)) return true;  // already in that folder
   if (platform::RemoveMovedSource(source, copy)) return true;
   if (error) *error = source + " was copied but not removed";
   return false;

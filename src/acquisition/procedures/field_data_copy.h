@@ -11,7 +11,7 @@
 
 // Copies source into folder under its own name through the output gate
 // (never over a file that is there: the next free name; copied gets the
-// copy's path). False with the reason otherwise; no partial file is left.
+// copy's path). A file of that name with the same bytes counts as the copy. False with the reason otherwise; no partial file is left.
 bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error,
                    std::string* copied = nullptr);
 // Moves source into folder: a rename that never replaces a file when

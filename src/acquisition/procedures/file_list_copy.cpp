@@ -7,7 +7,7 @@
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -11,7 +11,7 @@
 #include "core/trace_params.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

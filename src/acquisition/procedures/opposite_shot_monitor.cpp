@@ -6,8 +6,9 @@
 
 #include "acquisition/procedures/downhole_procedures.h"
 #include "core/header.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/file.h"
@@ -44,9 +45,13 @@ int PlaceOppositeShotMonitorTrace(const CKVDProcedure* procedure, const CFileGro
   std::string note;
   if (seg2.ReadSeg2(input, rows.data(), headers.data(), 0, 1, coordinates.data(), note, info) <= channel) return 0;
 
+  // A new trace: nothing of what its slot held stays; it has the samples,
+  // the header and the coordinates of the file's trace.
+  ClearTraceRowValues(traces, traces + 1);
   std::copy_n(rows[static_cast<std::size_t>(channel)], length, store.ppData[traces]);
   CHeader header = headers[static_cast<std::size_t>(channel)];
   header.i_component = 2;
   store.pHeaders[traces] = header;
+  if (store.pHeadersXY) store.pHeadersXY[traces] = coordinates[static_cast<std::size_t>(channel)];
   return 1;
 }

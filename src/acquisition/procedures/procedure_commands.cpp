@@ -13,7 +13,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/command.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -27,8 +27,8 @@ void CMarlock95View::OnKvdMenu() {
   menu.m_iChoice = g_pSurveyLine->m_iType;
   menu.DoModal();  // left with Esc, the preset (the current type) stays
   g_pSurveyLine->m_iType = menu.m_iChoice;
-  parameter.i_number_of_traces = 0;
-  g_FileGroup.nFiles = 0;
+  // Nothing of the line before goes on into the new one.
+  BeginNewSurveyLine();
   g_pSurveyLine->DeleteProcedure();
   g_pSurveyLine->CreateProcedure();
   g_pSurveyLine->m_pProcedure->ShowWelcome();

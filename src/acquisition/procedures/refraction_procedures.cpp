@@ -7,7 +7,7 @@
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "app/view.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -165,7 +165,7 @@ int CKVDProcedureGroundWater::PromptNextRecord(CMarlock95Doc*) {
                                    g_pAcquisition ? g_pAcquisition->fSourcePosition : 0.0f));
     return 1;
   }
-  const CFileGroup& g = g_FileGroup;
+  const CFileList& g = g_FileList;
   const std::string last = g.nFiles > 0 ? g.ResolveFilePath(g.nFiles - 1) : std::string();
   platform::AfxMessageBox(Format(Tr("Data acquisition has been completed ! \n\n Waveform data was saved into %s!",
                                     "データ取得が終了しました！ \n\n 波形データは %s に保存されました！"),

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/procedures/geometry_entry_dialogs.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/types.h"
 
 using platform::ControlKind;
@@ -144,7 +144,7 @@ void CDlgEditStep::OnCancel() {
 }
 
 void CDlgEditStep::StepBack() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.nFiles = std::max(0, g.nFiles - 1);
   m_nID = std::max(0, m_nID - 1);
   m_fSource -= m_fInterval;

@@ -12,7 +12,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/recorders/recorder_fields.h"

@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
@@ -67,7 +67,7 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
   return result;
 }
 
-int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float velocity, platform::Canvas* dc, int& count,
+int AutoCdpStackFolder(CFileList& group, const std::string& folder, float velocity, platform::Canvas* dc, int& count,
                        float** rows, CHeader* headers) {
   group.ScanFolderFiles(folder);
   platform::SetCurrentFolder(folder);

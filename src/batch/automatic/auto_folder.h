@@ -11,6 +11,7 @@
 #include "app/auto_pick_params.h"
 
 class CFileGroup;
+class CFileList;
 class CHeader;
 class CPickDataSet;
 namespace platform {
@@ -32,7 +33,7 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
 // traces in the trace table, and the CDP gathers stacked at the velocity
 // (km/s, each trace normalised) into rows and headers; count receives the
 // number of stacked traces. Returns 1 when the folder held files, else 0.
-int AutoCdpStackFolder(CFileGroup& group, const std::string& folder, float velocity, platform::Canvas* dc, int& count,
+int AutoCdpStackFolder(CFileList& group, const std::string& folder, float velocity, platform::Canvas* dc, int& count,
                        float** rows, CHeader* headers);
 
 // Every source gather of the trace table picked automatically (timeOffset ms

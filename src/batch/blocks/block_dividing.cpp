@@ -11,7 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
 #include "formats/seg2/seg2_file.h"

@@ -16,7 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
@@ -81,7 +81,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
       // when none is being written.
       if (state->bStackDue == 1 && state->tracker.Pending() == 0) {
         int count = 0;
-        if (AutoCdpStackFolder(g_FileGroup, state->csFolder, 1.0f, dc.get(), count, s.ppData, s.pHeaders) == 1) {
+        if (AutoCdpStackFolder(g_FileList, state->csFolder, 1.0f, dc.get(), count, s.ppData, s.pHeaders) == 1) {
           state->bStackDue = 0;
           CNewRecord record;
           record.origin = RecordOrigin::kMade;

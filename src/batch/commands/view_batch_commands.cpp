@@ -10,7 +10,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/canvas.h"
 #include "platform/command.h"
 #include "platform/window.h"
@@ -48,7 +48,7 @@ void CMarlock95View::RegisterBatchCommands() {
   // A gather of the table shown: the previous and next window commands step
   // through the gathers.
   g_DisplayCommandHooks.gatherBrowsing = [] {
-    const CFileGroup& g = g_FileGroup;
+    const CFileList& g = g_FileList;
     return g.bGatherBrowsing == 1 && g.bTracesLoaded == 1 && g.nFiles > 0;
   };
   g_DisplayCommandHooks.browseGather = [](CMarlock95View& view, int step) { view.BrowseGroupGather(step); };

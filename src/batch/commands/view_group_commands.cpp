@@ -19,10 +19,11 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/migration/migration_velocity_services.h"
 #include "picking/commands/picking_view_state.h"
@@ -65,7 +66,7 @@ void CMarlock95View::InstallGroupGather(int n, std::optional<float> position) {
 
 void CMarlock95View::OnCommonOffsetGather() {
   namespace d = view_group_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   CDlgOffset dlg;
   dlg.m_fOffset = g.fTargetOffset;
@@ -87,7 +88,7 @@ void CMarlock95View::OnCommonOffsetGather() {
 }
 
 void CMarlock95View::OnGroupGather(int kind) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   if (g.bTracesLoaded != 1) return;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
@@ -114,7 +115,7 @@ void CMarlock95View::OnGroupGather(int kind) {
 }
 
 void CMarlock95View::BrowseGroupGather(int step) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   if (g.iGatherKind != 1 && g.iGatherKind != 2) g.iGatherKind = 1;
   const int last = g.iGatherKind == 1 ? g.n_receiver - 1 : g.nCdp - 1;
@@ -144,7 +145,7 @@ void CMarlock95View::BrowseGroupGather(int step) {
 
 void CMarlock95View::OnCdpStackConstantVelocity() {
   namespace d = view_group_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   if (parameter.i_data_domain != kDomainTime) {
     platform::GetUi().MessageBox("Data is not time domain ! ", "", platform::MB_OK);
@@ -190,7 +191,7 @@ void CMarlock95View::OnReverseSpread24InGroup() {
 }
 
 int CMarlock95View::PickFirstBreaksOfFileGroup() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   // The gathers pass through the current rows; a Cancel puts them, the
   // undo levels and the pick data set back as they were.
@@ -218,7 +219,7 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
 }
 
 void CMarlock95View::OnShiftFileList() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CDlgOffset dlg;
   dlg.m_fOffset = 0.0f;
   if (dlg.DoModal() != platform::IDOK) return;
@@ -232,7 +233,7 @@ void CMarlock95View::OnShiftFileList() {
 }
 
 void CMarlock95View::OnReceiverSorting() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
   if (g.bTracesLoaded == 1) InstallGroupGather(g.GetAllTraces(s.ppData, s.pHeaders));
@@ -248,7 +249,7 @@ void CMarlock95View::OnReceiverSorting() {
 
 void CMarlock95View::OnEachFileProcessing(int operation) {
   namespace d = view_group_commands_detail;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CMarlock95Functions functions(this);
   int processed = 0;
   switch (operation) {
@@ -290,7 +291,7 @@ void CMarlock95View::OnEachFileProcessing(int operation) {
 }
 
 void CMarlock95View::ShowProcessedGroupFile() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (g.nFiles < 1) return;
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, g.nFiles - 1);
   if (ShowGroupFile(g.iCurrentFile) < 1) return;
@@ -304,7 +305,7 @@ void CMarlock95View::OnConvertGroupFilesToText() {
 }
 
 void CMarlock95View::OnMaximumDataLengthSwitch() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   bMaximumDataLength = bMaximumDataLength == 1 ? 0 : 1;
   if (bMaximumDataLength == 0) nMaximumDataLength = g_TraceStore.nMaxSamples;
   g.bMaximumDataLength = bMaximumDataLength;
@@ -336,20 +337,19 @@ void CMarlock95View::OnMovingReceiverCrossCorrelation() {
 }
 
 int CMarlock95View::MakeFolderFileList(int showDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // The folder scan replaces the list. Cancel in its folder chooser, and a
-  // folder without waveform files, leave the list as it was: the count
-  // starts at 0 so that they are told apart from a new list.
-  const int before = g.nFiles;
+  // folder without waveform files, leave the list, its folder and the
+  // family's current folder as they were: the count starts at 0 so that
+  // they are told apart from a new list.
+  CListTransaction transaction(*this);
   g.nFiles = 0;
   const int made = g.AddFolderFiles();
-  if (made < 1) {
-    g.nFiles = before;
-    return 0;
-  }
-  return ShowImportedFileList(made, showDialogs);
+  if (made < 1) return 0;
+  return ShowImportedFileList(transaction, made, showDialogs);
 }
 
 int CMarlock95View::MakeBlockFileList(int showDialogs) {
-  return ShowImportedFileList(DivideIntoBlocks(g_FileGroup), showDialogs);
+  CListTransaction transaction(*this);
+  return ShowImportedFileList(transaction, DivideIntoBlocks(g_FileGroup), showDialogs);
 }

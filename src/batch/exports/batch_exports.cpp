@@ -127,7 +127,9 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
 int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
   namespace d = batch_exports_detail;
   platform::SafeFile log;
-  const std::string logPath = platform::JoinPath(platform::CurrentFolder(), "SaveMerrowDataFiles.txt");
+  // The run's log goes among the program's logs, not into the user's folder
+  // (where a cancelled run would leave it).
+  const std::string logPath = platform::LogPath("SaveMerrowDataFiles.txt");
   std::string logText;
   const bool logOpen = log.Begin(logPath, nullptr);
   const std::vector<std::string> paths = ChooseFiles();

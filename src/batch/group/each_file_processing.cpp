@@ -27,7 +27,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/settings_section.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"

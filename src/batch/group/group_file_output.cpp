@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "batch/frame/batch_run.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/paths.h"
 
 int ReadGroupInput(CBatchRun& run, CBatchBuffers& buffers, CFileGroup& group, int i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
@@ -13,7 +14,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "core/commands/marlock95_functions.h"
 
@@ -62,7 +63,9 @@ int CMarlock95Functions::ReverseSpread24InGroup(CFileGroup& group) {
     group.StoreSourceTraces(s.ppData, s.pHeaders, a);
   }
   // The last gather stays in memory as the record shown.
-  if (m_pView) m_pView->InstallGroupGather(n);
-  else parameter.i_number_of_traces = n;
+  CNewRecord record;
+  record.origin = RecordOrigin::kGather;
+  record.count = n;
+  InstallNewRecord(m_pView, record);
   return 1;
 }

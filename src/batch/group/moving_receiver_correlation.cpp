@@ -13,7 +13,7 @@
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader* headers) {
   if (!rows || !headers) return 0;

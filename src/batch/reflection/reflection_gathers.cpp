@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/status_text.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "processing/time/nmo.h"

@@ -12,13 +12,13 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "display/display_gain.h"
+#include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/axes/plot_font.h"
 #include "display/axes/tick_labels.h"
 #include "display/axes/title_in_view.h"
 #include "display/plots/plot_geometry.h"
 #include "platform/text.h"
-#include "surfacewave/surface_wave_params_services.h"
 
 using namespace platform;
 
@@ -113,7 +113,9 @@ int AxisVariantOfData() {
   }
 }
 
-bool IsDepthImage() { return PhaseVelocityImageKind() == 2; }
+bool IsDepthImage() {
+  return g_DisplayHooks.phaseVelocityImageKind && g_DisplayHooks.phaseVelocityImageKind() == 2;
+}
 
 // The title of the distance axis left of the traces (left edge TL, the
 // distance L the labels take, centred at C) in axis label mode labelMode.

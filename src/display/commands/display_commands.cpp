@@ -5,17 +5,18 @@
 // display state and repaints; drawing is the dispatcher's.
 #include <algorithm>
 
-#include "acquisition/acquisition_services.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/time_window.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "display/commands/display_commands_dialogs.h"
 #include "display/display_commands_hooks.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_gain.h"
+#include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plots/geometry_plot.h"
 #include "formats/seg2/seg2_file.h"
@@ -44,8 +45,7 @@ bool HoldsArrayGeometry() {
 void UpdateMaxAmplitudes() {
   const int n = std::min(parameter.i_number_of_traces, g_TraceStore.nMaxTraces);
   if (n <= 0 || g_TraceStore.ppData == nullptr || parameter.pf_max_amplitude == nullptr) return;
-  parameter.f_max_amplitude =
-      CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  RefreshMaxAmplitudes(n);
 }
 
 // Plot kind and contour lines of the plot-kind commands 33050 .. 33056.
@@ -75,7 +75,7 @@ constexpr CCountCommand kLabelModes[] = {
 // ------------------------------------------------------------ functions
 
 void CMarlock95View::RepaintUnlessMonitoring() {
-  if (AcquisitionMonitoring()) return;
+  if (g_DisplayHooks.acquisitionMonitoring && g_DisplayHooks.acquisitionMonitoring()) return;
   Invalidate();
 }
 
@@ -155,6 +155,11 @@ void CMarlock95View::ShowNextWindow() {
   int first = old + n / 2;
   if (parameter.i_max_samples - old - n / 2 < n) first = std::max(parameter.i_max_samples - n, 0);
   MoveShownTimeWindow(first);
+}
+
+void CMarlock95View::SetNormalizationChosen(int normalize) {
+  parameter.i_normalize = normalize;
+  if (parameter.i_data_kind == 0 && parameter.i_data_domain == 0) m_iWaveformNormalize = normalize;
 }
 
 void CMarlock95View::OnArbitraryTraceCount() {
@@ -241,17 +246,17 @@ void CMarlock95View::RegisterScaleCommands() {
 void CMarlock95View::RegisterShadingCommands() {
   CommandTable& c = m_commands;
   auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  c.On(ID_NORMALIZE_TRACES, repaint([] {
+  c.On(ID_NORMALIZE_TRACES, repaint([this] {
          UpdateMaxAmplitudes();
          SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
        }),
        [](CCmdUI& ui) { ui.SetCheck(parameter.i_normalize == 0); });
-  c.On(ID_RENORMALIZE, repaint([] {
+  c.On(ID_RENORMALIZE, repaint([this] {
          UpdateMaxAmplitudes();
          SetNormalizationChosen(0);
        }));
-  c.On(ID_NORMALIZE_BY_TRACE, repaint([] { SetNormalizationChosen(0); }));
-  c.On(ID_NORMALIZE_BY_FILE, repaint([] { SetNormalizationChosen(1); }));
+  c.On(ID_NORMALIZE_BY_TRACE, repaint([this] { SetNormalizationChosen(0); }));
+  c.On(ID_NORMALIZE_BY_FILE, repaint([this] { SetNormalizationChosen(1); }));
   for (int id : {ID_CLIP_TRACES, ID_CLIP_TRACES_TOOL})
     c.On(id, repaint([] { g_iClip = -g_iClip; }), [](CCmdUI& ui) { ui.SetCheck(g_iClip == -1); });
   c.On(ID_SHADE_POSITIVE, repaint([this] { SetShadePositiveSide(); }),

@@ -13,7 +13,6 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plots/plot_geometry.h"
-#include "picking/pick_data_set_services.h"
 
 using namespace platform;
 
@@ -43,43 +42,43 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   const Brush oldBrush = dc.GetBrush();
 
   if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != kDataWaveform ? 1 : -1;
-  if (parameter.i_data_kind == kDataPhaseVelocity) {
-    iTraveltimeSymbol = 1;
-    m_fSamePositionTolerance = 0.0001f;
-  } else {
-    m_fSamePositionTolerance = 0.01f;
-  }
+  if (parameter.i_data_kind == kDataPhaseVelocity) iTraveltimeSymbol = 1;
+  m_fSamePositionTolerance = SamePositionTolerance(parameter.i_data_kind);
 
   // Curves of the pick data set.
   const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
-  const std::vector<CShotPicks>* shots = PickDataSetShots();
-  if (shots && g_iShowCurves == 1) {
+  const std::vector<CShotCurve> shots =
+      g_DisplayHooks.pickCurves ? g_DisplayHooks.pickCurves() : std::vector<CShotCurve>{};
+  if (!shots.empty() && g_iShowCurves == 1) {
     float lo = 100000.0f, hi = -100000.0f;
     if (amplitudes) {
-      for (const CShotPicks& shot : *shots)
-        for (float v : shot.fTime)
+      for (const CShotCurve& shot : shots)
+        for (float v : shot.times)
           if (v > 0.0f) {
             lo = std::min(lo, std::log10(v));
             hi = std::max(hi, std::log10(v));
           }
     }
-    const float current = ShotPositionInMemory(parameter.i_data_kind, CmToMetres(headers[0].i_source));
-    for (const CShotPicks& shot : *shots) {
-      const bool isCurrent = std::fabs(current - shot.fSource) < 0.011f;
+    const float source = CmToMetres(headers[0].i_source);
+    const float current = g_DisplayHooks.shotPositionInMemory
+                              ? g_DisplayHooks.shotPositionInMemory(parameter.i_data_kind, source)
+                              : source;
+    for (const CShotCurve& shot : shots) {
+      const bool isCurrent = std::fabs(current - shot.source) < 0.011f;
       dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
       bool started = false;
-      const std::size_t picks = std::min(shot.fTime.size(), shot.fReceiver.size());
+      const std::size_t picks = std::min(shot.times.size(), shot.receivers.size());
       for (std::size_t k = 0; k < picks; ++k) {
-        const float d = shot.fReceiver[k];
+        const float d = shot.receivers[k];
         if (d < parameter.f_first_receiver || d > parameter.f_last_receiver) continue;
         Point p;
         if (amplitudes) {
-          const float v = shot.fTime[k];
+          const float v = shot.times[k];
           const int ax = hi > lo && v > 0.0f ? PlotCoordinate(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
           p = OverlayPoint(X, Y, 0.0f, d);
           (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
         } else {
-          p = OverlayPoint(X, Y, shot.fTime[k] - parameter.f_time_offset - TriggerShift(), d);
+          p = OverlayPoint(X, Y, shot.times[k] - parameter.f_time_offset - TriggerShift(), d);
         }
         if (!started) dc.MoveTo(p.x, -p.y);
         else dc.LineTo(p.x, -p.y);
@@ -89,7 +88,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   }
 
   // Picks of the traces; a trace at the position of its predecessor repeats
-  // it and is not drawn.
+  // it and is not drawn (registering makes its pick none, CPickDataSet).
   const bool picking = g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseVelocityLine;
   for (int i = 0; i < n; ++i) {
     float time = 0.0f;
@@ -103,9 +102,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
       time = ampTime - parameter.f_time_offset;
       g = TraceDisplayGain(i);
     }
+    if (RepeatsPreviousPosition(headers, i, parameter.i_data_kind)) continue;
     const float d = TracePositionMetres(headers[i], parameter.i_data_kind);
-    if (i > 0 && std::fabs(d - TracePositionMetres(headers[i - 1], parameter.i_data_kind)) < m_fSamePositionTolerance)
-      continue;
     if (d < parameter.f_first_receiver - 0.0001f || d > parameter.f_last_receiver + 0.0001f) continue;
 
     const int flag = parameter.pi_pick_flag ? parameter.pi_pick_flag[i] : 0;

@@ -9,9 +9,9 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
+#include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "platform/ui.h"
-#include "surfacewave/surface_wave_params_services.h"
 
 using namespace platform;
 
@@ -31,7 +31,8 @@ float DefaultInterval(int n) {
 void ComputeContourLevels() {
   const int n = std::clamp(contour.i_number_of_levels, 1, CColorContour::kMaxLevels);
   if (contour.i_user_range == 0) {
-    if (g_bFillSpectra == 1 && PhaseVelocityImageMode() >= 1) {
+    if (g_bFillSpectra == 1 && g_DisplayHooks.phaseVelocityImageMode &&
+        g_DisplayHooks.phaseVelocityImageMode() >= 1) {
       g_fLevelMin = 0.5f;
       g_fLevelMax = 1.0f;
     } else {

@@ -21,6 +21,17 @@ inline float TracePositionMetres(const CHeader& h, int dataKind) {
   return dataKind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
+// Two neighbouring traces closer than this (m) stand at one receiver
+// position (0.0001 m for phase velocities, else 0.01 m).
+inline float SamePositionTolerance(int dataKind) { return dataKind == 1 ? 0.0001f : 0.01f; }
+// Trace i repeats the position of trace i - 1: it has no pick of its own
+// (none is drawn, none is registered).
+inline bool RepeatsPreviousPosition(const CHeader* headers, int i, int dataKind) {
+  if (i <= 0 || !headers) return false;
+  const float d = TracePositionMetres(headers[i], dataKind) - TracePositionMetres(headers[i - 1], dataKind);
+  return (d < 0.0f ? -d : d) < SamePositionTolerance(dataKind);
+}
+
 // Plot coordinates are kept within this many logical units of 0 (50 km of
 // paper: nothing beyond is ever on a canvas), so that sums of a few of them
 // stay within an int.

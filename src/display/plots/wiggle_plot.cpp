@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "acquisition/acquisition_services.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -124,7 +123,7 @@ void CMarlock95View::FitScalesAutomatically() {
 
 void CMarlock95View::FitAcquisitionRecord(int T, int Z, float* scale, float* D0, float* D1, int* N) {
   int right = 0, bottom = 0;
-  if (!AcquisitionRecordRoom(&right, &bottom) || right - T < 100 || bottom - Z < 100) return;
+  if (!g_DisplayHooks.acquisitionRecordRoom || !g_DisplayHooks.acquisitionRecordRoom(&right, &bottom) || right - T < 100 || bottom - Z < 100) return;
   // The steps of the axes follow the scales: a few rounds settle them.
   for (int round = 0; round < 3; ++round) {
     const float width = parameter.hscale * (g_fTimeAxisEnd - parameter.f_time_offset);
@@ -162,8 +161,8 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
 
   // A new acquisition record may ask for its own time scale.
-  const bool recordScale =
-      parameter.i_data_kind == kDataWaveform && g_bAcquisitionMode && TakeRequestedAcquisitionTimeScale(&parameter.hscale);
+  const bool recordScale = parameter.i_data_kind == kDataWaveform && g_bAcquisitionMode && g_DisplayHooks.takeRequestedTimeScale &&
+                           g_DisplayHooks.takeRequestedTimeScale(&parameter.hscale);
   if (!recordScale) FitScalesAutomatically();
   g_fSourcePosition = CmToMetres(g_TraceStore.pHeaders[0].i_source);
 

@@ -14,10 +14,11 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/commands/list_before_open.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "core/group/file_group_services.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/lists/xml_file_list.h"
@@ -67,7 +68,7 @@ CXmlListDownholeItems* DownholeItems() {
 int CMarlock95View::OpenFileList(int kind) {
   namespace d = file_list_open_save_detail;
   (void)kind;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g_bOpenFileListAtStart = 0;
   int start = 0;
   if (g.nFiles > 0) {
@@ -85,7 +86,7 @@ int CMarlock95View::OpenFileList(int kind) {
   // title and folder, the window title, the downhole table and the array
   // as they were. In acquisition the field procedure is re-created from the
   // list before the dialog, and the list it was made from then stays.
-  const CListBeforeOpen before;
+  CListTransaction before(*this);
   const std::string extension = platform::ExtensionOf(*path);
   const bool xml = extension == "xml" || extension == "XML";
   CXmlFileList list;
@@ -108,6 +109,9 @@ int CMarlock95View::OpenFileList(int kind) {
   // The list is kept: its folder is the data folder, its downhole items go
   // to the downhole table and, in acquisition, the line takes it over.
   auto keep = [&] {
+    // A list opened in place of the one in memory ends its job; one
+    // appended to it goes on with it.
+    before.Keep(start == 0);
     SetWindowTitleFromPath(*path);
     g_csDataFolder = GetFolderPart(*path);
     SetFamilyString("CurrentFolderPath", g_csDataFolder);
@@ -179,7 +183,7 @@ void CMarlock95View::OnSaveFileListXml() {
 }
 
 void CMarlock95View::OnSaveGeometryToFiles() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // Each file is read into rows of its own, so that the traces in memory
   // and both undo levels stay as they are. The "_MOD" files go through the
   // output gate: none replaces a file (a file the list names, also through

@@ -13,7 +13,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
@@ -23,7 +23,7 @@
 #include "platform/ui.h"
 
 int CMarlock95View::ShowGroupFile(int i) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // Waveforms in the time domain unless the file's name says it holds
   // coherences or a phase-velocity image.
   parameter.i_data_kind = kDataWaveform;
@@ -52,7 +52,7 @@ int CMarlock95View::ShowGroupFile(int i) {
 }
 
 int CMarlock95View::IsDownholeComponentMode() const {
-  const CFileGroup& g = g_FileGroup;
+  const CFileList& g = g_FileList;
   return g.processing_mode == 1 && g.CountComponentReceivers() >= 1 && g.i_downhole_mode >= 2 &&
                  g.i_downhole_mode <= 4
              ? 1
@@ -136,7 +136,7 @@ void PageTraces(int direction) {
 }
 
 void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   if (g.bGroupBrowsing != 1) {
     if (!StepStation(view, direction)) PageTraces(direction);
@@ -211,7 +211,7 @@ void CMarlock95View::GoToNextGroupFile(int keepPicks) { group_browsing_detail::S
 void CMarlock95View::GoToPreviousGroupFile() { group_browsing_detail::StepGroup(*this, -1, true); }
 
 void CMarlock95View::DeleteCurrentFromList() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (platform::AfxMessageBox("Are you sure you want to delete this file from list?", platform::MB_YESNO) !=
       platform::IDYES)
     return;

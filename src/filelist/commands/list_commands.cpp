@@ -11,10 +11,10 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "filelist/commands/list_before_open.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -39,24 +39,26 @@ std::optional<std::string> AskListSavePath() {
 }  // namespace list_commands_detail
 
 int CMarlock95View::MakeFileList(int withDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   // The files picked make the list only on OK: Cancel in "Use information
   // in file" or in the "File list" dialog leaves the list in memory as it
   // was.
-  const CListBeforeOpen before;
-  if (g.AddFilesByDialog() < 1) return g.nFiles;
+  CListTransaction transaction(*this);
+  auto cancelled = [&] {
+    transaction.Restore();
+    return g.nFiles;
+  };
+  // Nothing picked, or no file with a number in its name: the list stays.
+  if (g.AddFilesByDialog() < 1 || g.nFiles < 1) return cancelled();
   g.DetectPositionsInFiles();
   if (withDialogs == 1) {
-    auto cancelled = [&] {
-      before.Restore();
-      return g.nFiles;
-    };
     if (g.ChooseFileTypeAndName(0) != 1) return cancelled();
     CDlgFileList dlg;
     dlg.LoadFromGroup(g, g_csUnit);
     if (dlg.DoModal() != platform::IDOK) return cancelled();
     g.nFiles = dlg.SaveToGroup(g);
   }
+  transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
@@ -67,7 +69,7 @@ int CMarlock95View::MakeFileList(int withDialogs) {
 }
 
 void CMarlock95View::ShowFileList() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   CDlgFileList dlg;
   dlg.LoadFromGroup(g, g_csUnit);
   if (dlg.DoModal() != platform::IDOK) return;
@@ -89,15 +91,15 @@ void CMarlock95View::ShowFileList() {
 }
 
 void CMarlock95View::OnSaveFileListText() {
-  if (auto path = list_commands_detail::AskListSavePath()) g_FileGroup.WriteTextFileList(*path);
+  if (auto path = list_commands_detail::AskListSavePath()) g_FileList.WriteTextFileList(*path);
 }
 
 void CMarlock95View::OnSaveFileListTabular() {
-  if (auto path = list_commands_detail::AskListSavePath()) g_FileGroup.SaveTabularList(*path);
+  if (auto path = list_commands_detail::AskListSavePath()) g_FileList.SaveTabularList(*path);
 }
 
 int CMarlock95View::BuildGroupGeometry() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.bMaximumDataLength = bMaximumDataLength;
   g.nMaximumDataLength = nMaximumDataLength > 0 ? nMaximumDataLength : g_TraceStore.nMaxSamples;
   auto canvas = list_commands_detail::ClientCanvas(*this);
@@ -111,7 +113,7 @@ int CMarlock95View::BuildGroupGeometry() {
 
 int CMarlock95View::LoadGroupGathers(int flag) {
   (void)flag;
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   auto canvas = list_commands_detail::ClientCanvas(*this);
   g.LoadGatherTraces(canvas.get(), 1);
   Invalidate();
@@ -119,7 +121,7 @@ int CMarlock95View::LoadGroupGathers(int flag) {
 }
 
 void CMarlock95View::OnSetUpGeometry() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (BuildGroupGeometry() != 1) return;
   if (platform::AfxMessageBox("Input waveform data ?", platform::MB_OKCANCEL) != platform::IDOK) return;
   LoadGroupGathers(1);

@@ -6,14 +6,14 @@
 #include "display/plots/geometry_plot.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "platform/command.h"
 
 namespace view_filelist_commands_detail {
 
 bool GroupGeometry(CGroupGeometry& out) {
-  const CFileGroup& g = g_FileGroup;
+  const CFileList& g = g_FileList;
   if (g.nFiles < 1 && g.bTableAllocated != 1) return false;
   out.downhole = g.processing_mode;
   out.twoComponents = g.n_source_component;
@@ -41,7 +41,7 @@ bool GroupGeometry(CGroupGeometry& out) {
 }
 
 bool GroupTitle(CGroupTitleInfo& info) {
-  const CFileGroup& g = g_FileGroup;
+  const CFileList& g = g_FileList;
   if (g.nFiles < 1 && g.bTracesLoaded != 1) return false;
   info.downhole = g.processing_mode;
   info.gatherKind = g.iGatherKind;
@@ -69,7 +69,7 @@ void FillHooks() {
   // gathers whose picks belong to a file's row; a one-receiver group keeps
   // its picks by depth.
   g_LinkServices.groupHasComponents = [] {
-    const CFileGroup& g = g_FileGroup;
+    const CFileList& g = g_FileList;
     return g.CountComponentReceivers() > 0 && g.i_downhole_mode >= 2 && g.i_downhole_mode <= 4;
   };
 }
@@ -100,7 +100,7 @@ void CMarlock95View::RegisterFilelistCommands() {
     ui.SetCheck(g_FileGroup.processing_mode == 1);
   });
   c.On(ID_DELETE_CURRENT_FILE_FROM_LIST, [this] { DeleteCurrentFromList(); }, [](CCmdUI& ui) {
-    const CFileGroup& g = g_FileGroup;
+    const CFileList& g = g_FileList;
     ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == 0);
   });
   c.On(ID_SHOW_NEXT_WAVEFORM_FILE, [this] { GoToNextGroupFile(1); });

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
 #include "platform/file.h"
 #include "platform/text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/group/group_file_record.h"
+#include "core/group/group_file_record.h"
 #include "platform/dialog.h"
 
 class CFileGroup;

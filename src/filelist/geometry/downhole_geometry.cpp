@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "core/settings_section.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/ui.h"
 
 namespace downhole_geometry_detail {
@@ -26,7 +26,7 @@ int ShotSideOfFile(int i, int startSide, int pWave) {
 
 }  // namespace downhole_geometry_detail
 
-int CFileGroup::SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog) {
+int CFileList::SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog) {
   CSettingsSection s;
   float depth = 0.0f, increment = 1.0f, spacing = 1.0f;
   int opposite = 0, start = 0, layout = i_downhole_mode, both = b_file_include_opposite_shots,
@@ -63,7 +63,7 @@ int CFileGroup::SetupDownholeGeometry(const std::function<bool(CDownholeGeometry
   return ApplyDownholeGeometry(choice);
 }
 
-int CFileGroup::ApplyDownholeGeometry(CDownholeGeometryChoice c) {
+int CFileList::ApplyDownholeGeometry(CDownholeGeometryChoice c) {
   namespace d = downhole_geometry_detail;
   const bool logger = c.iLayout == 3 || c.iLayout == 4;
   i_downhole_mode = c.iLayout;

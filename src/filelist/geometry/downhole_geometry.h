@@ -1,7 +1,7 @@
 #pragma once
 // What the "Set up downhole survey geometry" dialog shows and returns for a
 // downhole file list: the layout of the survey, the receiver depths and the
-// shot directions analysed together. CFileGroup::SetupDownholeGeometry
+// shot directions analysed together. CFileList::SetupDownholeGeometry
 // fills it from the profile, lets the dialog edit it and takes it into the
 // group's records.
 #include <string>

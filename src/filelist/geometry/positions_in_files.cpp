@@ -4,9 +4,9 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
-void CFileGroup::DetectPositionsInFiles() {
+void CFileList::DetectPositionsInFiles() {
   // The files are read with the positions of their own headers (the row's
   // flags at 1), so that what they carry is seen and not the list's geometry.
   auto rowOf = [this](int i) {

@@ -3,9 +3,9 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
-int CFileGroup::SetReceiverGeometry() {
+int CFileList::SetReceiverGeometry() {
   CDlgFileListProperty dlg;
   dlg.m_csUnit = g_csUnit;
   dlg.m_bShowSource = 0;

@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "display/plots/color_scale.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 namespace gps_map_plot_detail {
 

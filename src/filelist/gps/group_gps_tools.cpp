@@ -8,7 +8,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/gps/kml_track.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/lists/list_file_writer.h"
 #include "formats/seg2/seg2_record_info.h"
@@ -26,7 +26,7 @@ void WriteTextOrTell(const std::string& path, const std::string& text) {
 
 }  // namespace group_gps_tools_detail
 
-int CFileGroup::CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath) {
+int CFileList::CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath) {
   std::string list;
   gpsPoints.clear();
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
@@ -51,7 +51,7 @@ int CFileGroup::CollectGpsFromFiles(const std::string& kmlPath, const std::strin
   return static_cast<int>(track.size());
 }
 
-int CFileGroup::SetDistanceFromGps() {
+int CFileList::SetDistanceFromGps() {
   std::string log;
   const int picked = std::clamp(nPickedPoints, 0, static_cast<int>(pickedPolyline.size()));
   for (int k = 0; k < picked; ++k) {

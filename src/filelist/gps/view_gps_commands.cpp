@@ -10,7 +10,7 @@
 #include "display/axes/plot_kit.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/gps/gps_map_plot.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "core/globals.h"
 #include "platform/command.h"
 #include "platform/paths.h"
@@ -47,7 +47,7 @@ void CMarlock95View::RegisterGpsCommands() {
 }
 
 void CMarlock95View::OnGetGpsDataSaveKml() {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (g.nFiles < 1) return;
   const std::string folder = g.FolderForNames();
   const int positions =
@@ -60,7 +60,7 @@ void CMarlock95View::OnGetGpsDataSaveKml() {
 }
 
 void CMarlock95View::OnSetDistanceFromGps() {
-  g_FileGroup.SetDistanceFromGps();
+  g_FileList.SetDistanceFromGps();
   Invalidate();
 }
 

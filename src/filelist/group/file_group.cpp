@@ -1,11 +1,13 @@
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "platform/output_gate.h"
+#include "platform/text.h"
 
-CFileGroup g_FileGroup;
+CFileList g_FileList;
+CFileGroup& g_FileGroup = g_FileList;
 
 namespace file_group_detail {
 
@@ -49,6 +51,28 @@ void CFileGroup::SaveSettings() {
   CSettingsSection s;
   s.PutInt("Group_bRemoveDC", Group_bRemoveDC);
   s.PutInt("Group_bRemoveTrend", Group_bRemoveTrend);
+}
+
+void CFileGroup::LoadNamingSettings() {
+  CSettingsSection s;
+  int choice = iCurrentFileType;
+  s.GetInt("I_FILE", choice);
+  if (choice >= 0 && choice < kFileTypes) iCurrentFileType = choice;
+  for (int i = 0; i < kNamedRows; ++i) {
+    s.GetString(platform::Format("PREFIX%d", i), csPrefix[i]);
+    s.GetString(platform::Format("EXTENTION%d", i), csExtension[i]);
+    int digits = nDigits[i];
+    s.GetInt(platform::Format("NDIGITS%d", i), digits);
+    if (digits >= 0) nDigits[i] = digits;
+  }
+}
+
+void CFileGroup::SaveNamingSettings() const {
+  CSettingsSection s;
+  s.PutInt("I_FILE", iCurrentFileType);
+  for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("PREFIX%d", i), csPrefix[i]);
+  for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("EXTENTION%d", i), csExtension[i]);
+  for (int i = 0; i < kNamedRows; ++i) s.PutInt(platform::Format("NDIGITS%d", i), nDigits[i]);
 }
 
 void CFileGroup::SetJapaneseMonitorDefaults() {

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/trace_params.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"

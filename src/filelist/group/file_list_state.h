@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 struct CFileListState {
   std::vector<CGroupFileRecord> records;  // every record the group held, nFiles and beyond

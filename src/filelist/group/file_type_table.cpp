@@ -209,11 +209,7 @@ int MicrotremorRecorderHeaders(CFileTypeRead& r) {
   return CWaveformSet(r.gainTableFolder).ReadOskaFileHeaders(r.path, r.headers);
 }
 int SuspensionHeaders(CFileTypeRead& r) { return CSeg2File().OpenSuspensionHeaders(r.path, r.headers, 0); }
-int MtdHeaders(CFileTypeRead& r) {
-  platform::CFile file;
-  if (!file.Open(r.path, platform::CFile::modeRead)) return -1;
-  return ReadMtdHeaders(file, r.headers);
-}
+int MtdHeaders(CFileTypeRead& r) { return OpenMtdHeaders(r.path, r.headers); }
 
 // ---- Content probes.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The file-type table: one row per file type (FileType, formats/common/
+// The file-type table: one row per file type (FileType, core/
 // file_type.h) with what the program reads it with. The document's open
 // takes the row's open; the file lists take its read and its header-only
 // read. The names and contents that choose a type are tested by the probes
@@ -7,7 +7,7 @@
 // the type has one.
 #include <string>
 
-#include "formats/common/file_type.h"
+#include "core/file_type.h"
 
 class CHeader;
 class CHeaderXY;

@@ -10,7 +10,7 @@
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/file_type_table.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"

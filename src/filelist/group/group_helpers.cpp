@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/utilities.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/paths.h"
 
 bool FirstNumberInText(const std::string& text, int& value) {

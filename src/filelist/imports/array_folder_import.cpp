@@ -14,7 +14,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/imports/import_records.h"
@@ -209,7 +209,7 @@ int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in,
 
 }  // namespace array_folder_import_detail
 
-int CFileGroup::ImportArrayFolders(int winMode, int channelToUse) {
+int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
   namespace d = array_folder_import_detail;
   CFolderChooser chooser;
   chooser.SetPath(platform::CurrentFolder());

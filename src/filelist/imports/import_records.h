@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/group/group_file_record.h"
+#include "core/group/group_file_record.h"
 #include "platform/output_gate.h"
 #include "platform/safe_file.h"
 

@@ -21,7 +21,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/globals.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
@@ -188,7 +188,7 @@ std::string StartText(const char* title, const StartTime& s) {
 
 }  // namespace ombrel_csv_import_detail
 
-int CFileGroup::ImportOmbrelCsvBlocks(const std::string& path) {
+int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
   namespace d = ombrel_csv_import_detail;
   d::Recording rec;
   if (!d::ReadRecording(path, rec)) return 0;

@@ -11,7 +11,7 @@
 #include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "core/geo/geo_tools.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
@@ -62,7 +62,7 @@ int WriteRecorderGeometry(const std::string& path, int n, const double* latitude
   return pairs;
 }
 
-int CFileGroup::ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend) {
+int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend) {
   namespace d = oska_recorder_import_detail;
   CWaveformSet set(csGainTableFolder);
   std::int64_t start = 0;

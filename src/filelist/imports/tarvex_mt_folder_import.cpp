@@ -19,7 +19,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
 #include "filelist/imports/block_cutting.h"
@@ -235,7 +235,6 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     prompt.m_nValue = maxSamples;
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
-    settings.PutInt("nMaxSample", maxSamples);
     log = files.OpenLog(platform::CurrentFolder(), "Merrow_files.txt");
   }
   CFolderChooser chooser;
@@ -251,6 +250,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
                             (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
     return 0;
   }
+  // The maximum is kept once there are files to import.
+  if (merrow) settings.PutInt("nMaxSample", maxSamples);
   std::vector<int> units, records;
   NumberUnitsAndRecords(kept, units, records, log);
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)
@@ -352,6 +353,6 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
 
 }  // namespace tarvex_mt_folder_import_detail
 
-int CFileGroup::ImportTarvexMtFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, false); }
+int CFileList::ImportTarvexMtFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, false); }
 
-int CFileGroup::ImportMerrowFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, true); }
+int CFileList::ImportMerrowFolder() { return tarvex_mt_folder_import_detail::ImportUnitFolder(*this, true); }

@@ -10,17 +10,18 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/imports/recorder_imports.h"
 #include "platform/command.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
-int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
-  CFileGroup& g = g_FileGroup;
+int CMarlock95View::ShowImportedFileList(CListTransaction& transaction, int made, int showDialogs) {
+  CFileList& g = g_FileList;
   if (made <= 0 || g.nFiles < 1) return 0;
   g.DetectPositionsInFiles();
   if (showDialogs == 1 && g.ChooseFileTypeAndName(0) != 1) return 0;
@@ -29,6 +30,7 @@ int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
   if (showDialogs == 1 && dlg.DoModal() != platform::IDOK) return 0;
   g.nFiles = dlg.SaveToGroup(g);
   if (g.nFiles < 1) return 0;
+  transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
@@ -39,13 +41,15 @@ int CMarlock95View::ShowImportedFileList(int made, int showDialogs) {
 }
 
 int CMarlock95View::OpenOskaFolderAsFileList(const std::string& folder, int showDialogs) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
+  CListTransaction transaction(*this);
   int kind = 1;
   const int removeTrend = GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1;
   const int made = g.ImportOskaRecorders(folder, &kind, removeTrend);
   if (made <= 0) return 0;
+  const int shown = ShowImportedFileList(transaction, made, showDialogs);
+  if (shown < 1) return 0;
   m_iDataKindValue = kind == 3 ? 3 : 1;
-  const int shown = ShowImportedFileList(made, showDialogs);
   if (shown > 0 && g_bMicrotremorMode && parameter.i_number_of_traces > 0 && g_FileListHooks.recorderFolderShown)
     g_FileListHooks.recorderFolderShown();
   return g.nFiles;
@@ -59,18 +63,21 @@ int CMarlock95View::OpenOskaFolderWithDialog() {
 }
 
 int CMarlock95View::MakeTarvexMtFileList(int showDialogs) {
-  return ShowImportedFileList(g_FileGroup.ImportTarvexMtFolder(), showDialogs);
+  CListTransaction transaction(*this);
+  return ShowImportedFileList(transaction, g_FileList.ImportTarvexMtFolder(), showDialogs);
 }
 
 int CMarlock95View::MakeMerrowFileList(int showDialogs) {
-  return ShowImportedFileList(g_FileGroup.ImportMerrowFolder(), showDialogs);
+  CListTransaction transaction(*this);
+  return ShowImportedFileList(transaction, g_FileList.ImportMerrowFolder(), showDialogs);
 }
 
 int CMarlock95View::MakeArrayFileList(int showDialogs) {
   CMarlock95Doc* doc = GetDocument();
+  CListTransaction transaction(*this);
   const int made =
-      g_FileGroup.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
-  const int shown = ShowImportedFileList(made, showDialogs);
+      g_FileList.ImportArrayFolders(doc ? doc->iWinFormatMode : 0, doc ? doc->iWinFormatChannelToUse : -1);
+  const int shown = ShowImportedFileList(transaction, made, showDialogs);
   if (shown > 0) m_iDataKindValue = 3;
   return shown;
 }
@@ -93,7 +100,8 @@ std::string AskOmbrelCsvFile() {
 int CMarlock95View::MakeOmbrelFileList(int showDialogs) {
   const std::string path = view_import_commands_detail::AskOmbrelCsvFile();
   if (path.empty()) return 0;
-  return ShowImportedFileList(g_FileGroup.ImportOmbrelCsvBlocks(path), showDialogs);
+  CListTransaction transaction(*this);
+  return ShowImportedFileList(transaction, g_FileList.ImportOmbrelCsvBlocks(path), showDialogs);
 }
 
 int CMarlock95View::MakeOmbrelMinuteFiles() {

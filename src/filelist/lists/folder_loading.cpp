@@ -9,7 +9,7 @@
 #include "core/trace_params.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -55,7 +55,7 @@ void SayLeftOut(const std::string& name) {
 
 }  // namespace folder_loading_detail
 
-int CFileGroup::ScanFolderFiles(const std::string& folder) {
+int CFileList::ScanFolderFiles(const std::string& folder) {
   namespace d = folder_loading_detail;
   std::vector<std::string> names;
   std::error_code ec;
@@ -78,7 +78,7 @@ int CFileGroup::ScanFolderFiles(const std::string& folder) {
   return nFiles;
 }
 
-int CFileGroup::AddFolderFiles() {
+int CFileList::AddFolderFiles() {
   const auto folder = platform::GetUi().BrowseForFolder(Tr("Select a folder", "フォルダーを選択してください"), csCurrentFolder);
   if (!folder || folder->empty()) return nFiles;
   platform::SetCurrentFolder(*folder);
@@ -89,7 +89,7 @@ int CFileGroup::AddFolderFiles() {
   return nFiles;
 }
 
-int CFileGroup::AddFilesByDialog() {
+int CFileList::AddFilesByDialog() {
   namespace d = folder_loading_detail;
   CSettingsSection settings;
   int extensionSeg2 = 1;
@@ -130,7 +130,7 @@ int CFileGroup::AddFilesByDialog() {
   return nFiles;
 }
 
-int CFileGroup::ChooseFileTypeAndName(int askType) {
+int CFileList::ChooseFileTypeAndName(int askType) {
   if (askType == 1) {
     CDlgFileTypeSelect type;
     type.m_iType = iCurrentFileType >= 0 && iCurrentFileType <= 3 ? iCurrentFileType : -1;

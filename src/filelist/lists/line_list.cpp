@@ -1,7 +1,7 @@
 // The file list of a survey line (see the header).
 #include "filelist/lists/line_list.h"
 
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 
 int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,

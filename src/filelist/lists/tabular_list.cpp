@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/list_text_encoding.h"
@@ -68,7 +68,7 @@ int CFileGroup::CollectReceiverPairSpacings(float* out, int capacity, float tole
   return d::CopyOut(list, count, out, capacity);
 }
 
-int CFileGroup::SaveTabularList(const std::string& path) {
+int CFileList::SaveTabularList(const std::string& path) {
   std::string text = Tr("FileName\tSourceLocation(m)\tFirstReceiverLocation(m)\tLastReceiverLocation(m)\t"
                         "ReceiverSpacing(m)\tNumberOfReceivers\n",
                         "ファイル名\t起振点位置(m)\t最初の受振点位置(m)\t最後の受振点位置(m)\t受振点間隔(m)\t受振点数\n");

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/list_reading.h"
 #include "platform/file.h"
@@ -34,7 +34,7 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\f\v")
 
 }  // namespace text_file_list_detail
 
-int CFileGroup::ReadTextFileList(const std::string& path, int start) {
+int CFileList::ReadTextFileList(const std::string& path, int start) {
   namespace d = text_file_list_detail;
   start = std::clamp(start, 0, kMaxFiles);
   auto refuse = [&](const std::string& why) {
@@ -118,7 +118,7 @@ int CFileGroup::ReadTextFileList(const std::string& path, int start) {
   return nFiles;
 }
 
-int CFileGroup::WriteTextFileList(const std::string& path) {
+int CFileList::WriteTextFileList(const std::string& path) {
   std::string text;
   for (int i = 0; i < nFiles; ++i) {
     const CGroupFileRecord* r = FindRecord(i);

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/lists/list_text_encoding.h"
 #include "filelist/lists/xml_elements.h"

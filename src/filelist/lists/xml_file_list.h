@@ -29,7 +29,7 @@
 
 #include <pugixml.hpp>
 
-#include "filelist/group/group_file_record.h"
+#include "core/group/group_file_record.h"
 
 class CFileGroup;
 class CMarlock95Doc;

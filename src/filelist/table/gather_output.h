@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/table/group_trace.h"
+#include "core/group/group_trace.h"
 
 namespace gather_output_detail {
 

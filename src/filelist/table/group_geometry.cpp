@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/group/group_read_rows.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
@@ -35,7 +35,7 @@ int IndexOf(const std::vector<int>& sorted, int value) {
 
 }  // namespace group_geometry_detail
 
-int CFileGroup::BuildGeometry(platform::Canvas* canvas, int showMessages) {
+int CFileList::BuildGeometry(platform::Canvas* canvas, int showMessages) {
   namespace d = group_geometry_detail;
   const int capacity = std::max(g_TraceStore.nMaxTraces, 1);
   std::vector<CHeader> scratch(static_cast<std::size_t>(capacity));
@@ -150,7 +150,7 @@ int CFileGroup::BuildGeometry(platform::Canvas* canvas, int showMessages) {
   return placed;
 }
 
-void CFileGroup::LoadGatherTraces(platform::Canvas* canvas, int showMessages) {
+void CFileList::LoadGatherTraces(platform::Canvas* canvas, int showMessages) {
   namespace d = group_geometry_detail;
   const int capacity = std::max(g_TraceStore.nMaxTraces, 1);
   const int rowLength = std::max(g_TraceStore.nMaxSamples, 1);

@@ -1,4 +1,4 @@
-#include "filelist/table/group_trace.h"
+#include "core/group/group_trace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "filelist/file_group_services.h"
-#include "filelist/group/file_group.h"
+#include "core/group/file_group_services.h"
+#include "filelist/group/file_list.h"
 #include "filelist/table/gather_output.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -212,7 +212,7 @@ int CFileGroup::GetAllTraces(float** traces, CHeader* headers, int capacity) {
 
 int BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int capacity,
                              int maxSamples) {
-  CFileGroup& group = g_FileGroup;
+  CFileList& group = g_FileList;
   group.ClearUsedMarks();
   const int target = static_cast<int>(MetresToCm(spacing));
   int count = 0;

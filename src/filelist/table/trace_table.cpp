@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 
 int CFileGroup::AllocateTraceTable(int nSources, int nReceivers) {
   if (bTableAllocated == 1) return -1;
@@ -155,6 +155,18 @@ void CFileGroup::ExchangeTable(CTraceTableState& other) {
   m_usedCells.clear();
   m_cdpCells.clear();
   InvalidateCdpIndex();
+}
+
+void CFileGroup::ForgetTraceTable() {
+  CTraceTableState none;
+  none.bGroupBrowsing = bGroupBrowsing;
+  none.iCurrentFile = iCurrentFile;
+  ExchangeTable(none);
+  nLoadedTraces = 0;
+  bGeometryBuilt = 0;
+  bGeometryReady = 0;
+  bGatherBrowsing = 0;
+  m_pTableBeforeOpen.reset();
 }
 
 void CFileGroup::HoldTableBeforeOpen(CTraceTableState previous) {

@@ -18,7 +18,7 @@
 
 #include "core/globals.h"
 #include "core/trace_store.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
 #include "platform/file.h"
 #include "platform/text.h"
@@ -185,7 +185,7 @@ int CFileGroup::ReadTraceTable(platform::CFile& file, CTraceTableState* previous
 }
 
 int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   g.ForgetTableBeforeOpen();
   CTraceTableState previous;
   bool replaced = false;
@@ -211,7 +211,7 @@ void KeepTraceTableDocument() { g_FileGroup.ForgetTableBeforeOpen(); }
 void TakeBackTraceTableDocument() { g_FileGroup.RestoreTableBeforeOpen(); }
 
 bool SaveTraceTableDocument(const std::string& path) {
-  CFileGroup& g = g_FileGroup;
+  CFileList& g = g_FileList;
   if (g.bTracesLoaded != 1) {
     platform::AfxMessageBox(Tr("The trace table holds no traces read from the files of the list: nothing was saved.",
                                "トレーステーブルに波形が読み込まれていないため、保存しませんでした。"));

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "display/plots/trace_drawing.h"
-#include "filelist/group/file_group.h"
+#include "filelist/group/file_list.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
-#include "formats/common/file_type.h"
+#include "core/file_type.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"

@@ -14,6 +14,7 @@
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
@@ -105,13 +106,7 @@ int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
 }
 
 float CSeg2File::MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers) {
-  float overall = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    const float m = PeakAbsolute(rows[i], headers[i].i_samples);
-    if (maxima) maxima[i] = m;
-    overall = std::max(overall, m);
-  }
-  return overall;
+  return ::MaxAbsAmplitudes(count, maxima, rows, headers);
 }
 
 int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {
@@ -168,35 +163,47 @@ int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers,
 
   const int samples = std::max(headers[0].i_samples, 0);
   const float interval = headers[0].f_sampling;
-  std::vector<float> copy(std::size_t(count) * samples);
-  for (int k = 0; k < count; ++k)
-    if (samples) std::memcpy(copy.data() + std::size_t(k) * samples, rows[k], sizeof(float) * samples);
-  std::vector<CHeader> old(headers, headers + count);
   CHeaderXY* coordinates = trace_set_utils_detail::CoordinatesFor(headers, nullptr);
-  std::vector<CHeaderXY> oldXY;
-  if (coordinates) oldXY.assign(coordinates, coordinates + count);
 
-  int kept = 0;
+  // The traces the key names, in trace order, move to the front whole (the
+  // traces in memory with every value of them); each then takes its header
+  // from the key and `samples` samples (zeros behind its own).
+  std::vector<int> kept, had;
+  std::vector<KeyRow> named;
+  std::vector<char> taken(static_cast<std::size_t>(count), 0);
   for (int k = 0; k < count; ++k) {
     auto it = std::find_if(keys.begin(), keys.end(), [k](const KeyRow& row) { return row.trace == k + 1; });
     if (it == keys.end()) continue;
-    CHeader& h = headers[kept];
-    h.i_channel = kept;
-    h.i_receiver = it->receiver;
-    h.f_receiver = static_cast<float>(it->receiver);
-    h.i_source = it->source;
+    kept.push_back(k);
+    had.push_back(std::clamp(headers[k].i_samples, 0, samples));
+    named.push_back(*it);
+    taken[static_cast<std::size_t>(k)] = 1;
+  }
+  if (trace_set_utils_detail::IsCurrentTraceSet(headers, rows)) {
+    MoveTraceRows(kept, count);
+  } else {
+    std::vector<int> order = kept;
+    for (int k = 0; k < count; ++k)
+      if (!taken[static_cast<std::size_t>(k)]) order.push_back(k);
+    ApplyTraceOrder(order, headers, rows, nullptr, coordinates);
+  }
+  const int n = static_cast<int>(kept.size());
+  for (int t = 0; t < n; ++t) {
+    const KeyRow& key = named[static_cast<std::size_t>(t)];
+    CHeader& h = headers[t];
+    h.i_channel = t;
+    h.i_receiver = key.receiver;
+    h.f_receiver = static_cast<float>(key.receiver);
+    h.i_source = key.source;
     h.i_gain = 1;
-    h.i_component = it->component;
+    h.i_component = key.component;
     h.f_delay = 0.0f;
     h.f_sampling = interval;
     h.i_samples = samples;
-    h.i_recorded_channel = old[k].i_recorded_channel;
-    if (samples) std::memcpy(rows[kept], copy.data() + std::size_t(k) * samples, sizeof(float) * samples);
-    if (coordinates) coordinates[kept] = oldXY[k];
-    ++kept;
+    std::fill(rows[t] + had[static_cast<std::size_t>(t)], rows[t] + samples, 0.0f);
   }
-  SortTracesByReceiverWithScratch(rows, nullptr, headers, kept, coordinates);
-  return kept;
+  SortTracesByReceiverWithScratch(rows, nullptr, headers, n, coordinates);
+  return n;
 }
 
 float CSeg2File::SignalDuration(CHeader header, float ratio, const float* samples) {

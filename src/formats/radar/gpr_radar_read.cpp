@@ -88,7 +88,7 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
     AfxMessageBox("Data file could not be opened");
     return -1;
   }
-  platform::SafeStream echo(JoinPath(CurrentFolder(), "radar.txt"));
+  platform::SafeStream echo(platform::LogPath("radar.txt"));
   auto log = [&](const std::string& text) {
     if (echo) std::fputs(text.c_str(), echo.get());
   };

@@ -9,6 +9,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -28,7 +29,7 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
   parameter.f_sampling_ms = intervalMs;
   parameter.i_max_samples = m;
   std::vector<float> peaks(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = PeakAbsolute(s.ppData[i], m);
+  MaxAbsAmplitudes(n, peaks.data(), s.ppData, m);
 
   for (int i = 0; i < n; ++i) {
     CHeader& h = s.pHeaders[i];

@@ -116,6 +116,8 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   record.origin = status == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
   record.first = first;
   record.count = traces;
+  // The SEG-2 reader gives every trace it reads its coordinates.
+  record.coordinatesGiven = true;
   if (status == 0) record.kind = KindOfTag(note);
   InstallRecord(record);
   SortTraceRowsByReceiver(traces);

@@ -346,9 +346,9 @@ std::string TextHeaderAsText(const unsigned char* bytes, std::size_t n, int ebcd
 
 std::FILE* OpenLog(const CSeg2File& reader, const char* name, platform::SafeStream& log) {
   if (reader.b_write_read_logs != 1) return nullptr;
-  const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
-  // A log: replaced whole, but not flushed to disk before each read goes on.
-  log.Open(platform::JoinPath(folder, name), false);
+  // A log among the program's logs (never beside the file read): replaced
+  // whole, but not flushed to disk before each read goes on.
+  log.Open(platform::LogPath(name), false);
   return log.get();
 }
 

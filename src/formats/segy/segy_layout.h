@@ -108,7 +108,7 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
 // 1 m apart from first x 1 m, gain 10, component 1.
 void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout);
 
-// Opens a read log (text) in the data folder into `log` and returns its
+// Opens a read log (text) in the program's log folder into `log` and returns its
 // stream; null when logs are off or it cannot be created. The log replaces
 // the one before it when `log` is committed or destroyed.
 std::FILE* OpenLog(const CSeg2File& reader, const char* name, platform::SafeStream& log);

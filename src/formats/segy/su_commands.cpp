@@ -15,7 +15,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/common/view_exchange_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"
@@ -134,6 +134,8 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   select.m_iChoice = std::clamp(preset, 0, 3);
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
+  // The dialog offers the component chosen last.
+  CSettingsSection().PutInt("INTER_PACIFIC_COMPONENT", choice);
 
   // The names read, appended to the log once the files are read.
   std::string log;
@@ -197,6 +199,6 @@ void CMarlock95View::OnOpenInterPacificFiles() {
     for (int k = 0; k < i; ++k) log += Format("%d %d\n", k, s.pHeaders[k].i_receiver);
     AfxMessageBox(Format("%d files were opened", i));
   }
-  if (!log.empty()) AppendToFile(JoinPath(CurrentFolder(), "OpenInterPacific.txt"), log);
+  if (!log.empty()) AppendToFile(platform::LogPath("OpenInterPacific.txt"), log);
   if (i > 0) Invalidate();
 }

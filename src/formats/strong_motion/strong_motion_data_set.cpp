@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/trace_columns.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -26,18 +27,77 @@ std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
   return owned;
 }
 
+// The records shown as traces (the data set in use), a column of the trace
+// store: they move with their traces and travel with the undo levels. The
+// records of new traces are written by the fill that writes the traces,
+// as the samples are: a clear leaves them, and a set whose traces the
+// records no longer match one to one shows none (MoveRecords).
+class CStrongMotionRecordsColumn final : public CTraceColumn {
+ public:
+  CStrongMotionRecordsColumn() : CTraceColumn("strong-motion record") {}
+
+  void Move(const std::vector<int>& order, int kept) override {
+    if (StrongMotionInUse()) g_pStrongMotion->MoveRecords(order, kept);
+  }
+  void Clear(int /*first*/, int /*last*/) override {}
+  void CopyLevel(int from, int to) override {
+    if (from == to) return;
+    if (to != kCurrentLevel) {
+      m_levels[to - 1] = Read(from);
+    } else {
+      Write(m_levels[from - 1]);
+    }
+  }
+  void SwapLevels(int a, int b) override {
+    if (a == b) return;
+    if (a != kCurrentLevel && b != kCurrentLevel) {
+      std::swap(m_levels[a - 1], m_levels[b - 1]);
+      return;
+    }
+    Shown& other = m_levels[(a == kCurrentLevel ? b : a) - 1];
+    Shown current = Read(kCurrentLevel);
+    Write(other);
+    other = std::move(current);
+  }
+  void AppendValues(std::string& out, int first, int last) const override {
+    const int filled = StrongMotionInUse() ? g_pStrongMotion->i_filled_traces : 0;
+    unsigned char bytes[kSmRecordBytes];
+    for (int i = std::max(first, 0); i < last; ++i) {
+      const CStrongGroundMotionTraceHeader* record = i < filled ? g_pStrongMotion->Record(i) : nullptr;
+      AppendValue(out, record ? 1 : 0);
+      if (!record) continue;
+      record->ToBytes(bytes);
+      out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+  }
+
+ private:
+  struct Shown {
+    std::vector<CStrongGroundMotionTraceHeader> records;
+    std::int32_t filled = 0;
+  };
+  Shown Read(int level) const {
+    if (level != kCurrentLevel) return m_levels[level - 1];
+    if (!StrongMotionInUse()) return {};
+    const CStrongMotionDataSet& set = *g_pStrongMotion;
+    return {set.p_records, set.i_filled_traces};
+  }
+  // The set in use takes the records; without one nothing is shown.
+  static void Write(const Shown& shown) {
+    if (!StrongMotionInUse()) return;
+    g_pStrongMotion->p_records = shown.records;
+    g_pStrongMotion->i_filled_traces = std::min(shown.filled, static_cast<std::int32_t>(shown.records.size()));
+  }
+
+  Shown m_levels[kTraceLevels - 1];
+};
+
+CStrongMotionRecordsColumn g_recordsColumn;
+
 
 }  // namespace
 
 CStrongMotionDataSet& UseStrongMotionDataSet() {
-  // The records shown as traces move with their traces, from the first use on.
-  // (The records of new traces are filled by whoever adds the traces: a
-  // clear leaves them.)
-  static const int mover = AddTraceRowMover({[](const std::vector<int>& order, int kept) {
-                                               if (StrongMotionInUse()) g_pStrongMotion->MoveRecords(order, kept);
-                                             },
-                                             nullptr, nullptr, nullptr});
-  (void)mover;
   if (!g_pStrongMotion) {
     OwnedDataSet() = std::make_unique<CStrongMotionDataSet>();
     g_pStrongMotion = OwnedDataSet().get();

@@ -27,8 +27,9 @@
 #include "core/record_values.h"
 #include "core/sample_scan.h"
 #include "core/trace_store.h"
+#include "core/trace_rows.h"
 #include "core/utilities.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"
@@ -143,31 +144,38 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
   const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
   if (n < 1) return;
   const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
-  // The snapshot keeps the traces as they were (Undo brings them back) and
-  // is the source of the rearrangement.
+  // The snapshot keeps the traces as they were (Undo brings them back).
   SaveUndoSnapshot();
-  std::vector<float> oldMax(parameter.pf_max_amplitude, parameter.pf_max_amplitude + n);
-  int j = 0;
+  // The channels the key file names, in channel order, move to the front
+  // whole (pick, selection, scale, coordinates and every other value of
+  // them); then each takes its header from the key and its samples times
+  // the key's factor.
+  std::vector<int> kept, oldSamples;
+  std::vector<const CKeyRecord*> keys;
   for (int k = 0; k < n; ++k) {
     const auto r = std::find_if(records.begin(), records.end(), [k](const CKeyRecord& x) { return x.channel == k + 1; });
     if (r == records.end()) continue;
-    const CHeader& old = s.pHeadersUndo1[k];
-    const int oldSamples = std::clamp(old.i_samples, 0, m);
-    CHeader h = old;
-    h.i_channel = j;
-    h.i_receiver = recorder::TruncateToInt32(static_cast<double>(r->receiver));
-    h.i_source = recorder::TruncateToInt32(static_cast<double>(r->source));
+    kept.push_back(k);
+    oldSamples.push_back(std::clamp(s.pHeaders[k].i_samples, 0, m));
+    keys.push_back(&*r);
+  }
+  MoveTraceRows(kept, n);
+  const int j = static_cast<int>(kept.size());
+  for (int t = 0; t < j; ++t) {
+    const CKeyRecord& r = *keys[static_cast<std::size_t>(t)];
+    CHeader& h = s.pHeaders[t];
+    h.i_channel = t;
+    h.i_receiver = recorder::TruncateToInt32(static_cast<double>(r.receiver));
+    h.i_source = recorder::TruncateToInt32(static_cast<double>(r.source));
     h.i_gain = 1;
     h.i_component = 1;
     h.f_delay = 0.0f;
     h.f_sampling = parameter.f_sampling_ms * 1000.0f + 0.01f;
     h.i_samples = m;
-    s.pHeaders[j] = h;
-    parameter.pf_max_amplitude[j] = static_cast<float>(oldMax[static_cast<std::size_t>(k)] * std::fabs(r->factor));
-    const float* from = s.ppDataUndo1[k];
-    float* to = s.ppData[j];
-    for (int i = 0; i < m; ++i) to[i] = i < oldSamples ? static_cast<float>(r->factor * from[i]) : 0.0f;
-    ++j;
+    parameter.pf_max_amplitude[t] = static_cast<float>(parameter.pf_max_amplitude[t] * std::fabs(r.factor));
+    float* row = s.ppData[t];
+    const int had = oldSamples[static_cast<std::size_t>(t)];
+    for (int i = 0; i < m; ++i) row[i] = i < had ? static_cast<float>(r.factor * row[i]) : 0.0f;
   }
   parameter.i_number_of_traces = j;
   parameter.i_traces_shown = j;

@@ -19,6 +19,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"
@@ -173,13 +174,16 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
     samplingMs = static_cast<float>((table.lastTime - table.firstTime) / (table.rows - 1) * 1000.0);
   parameter.f_sampling_ms = samplingMs;
   parameter.i_max_samples = m;
-  const bool maxima = parameter.pf_max_amplitude && first + n <= parameter.i_capacity;
-  parameter.f_max_amplitude = keepValues ? 0.0f : 1.0f;
+  float* maxima = parameter.pf_max_amplitude && first + n <= parameter.i_capacity ? parameter.pf_max_amplitude + first
+                                                                                  : nullptr;
+  // Without the values every trace counts as peaking at 1.
+  if (keepValues)
+    parameter.f_max_amplitude = MaxAbsAmplitudes(n, maxima, rows + first, m);
+  else if (maxima)
+    std::fill_n(maxima, std::max(n, 0), 1.0f);
+  if (!keepValues) parameter.f_max_amplitude = 1.0f;
   for (int j = 0; j < n; ++j) {
     const int t = first + j;
-    const float peak = keepValues ? PeakAbsolute(rows[t], m) : 1.0f;
-    if (maxima) parameter.pf_max_amplitude[t] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader h;
     h.i_channel = t + 1;
     h.i_receiver = t * 100;

@@ -175,7 +175,7 @@ int ReadBinaryWaveformFile(CMarlock95View& view) {
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(g_TraceStore.ppData, 0);
   ShowInstrumentReadMessage(traces.Count(), interval, m);
-  if (SafeStream out(JoinPath(CurrentFolder(), "open_binary_file.txt")); out) {
+  if (SafeStream out(platform::LogPath("open_binary_file.txt")); out) {
     for (const auto& row : traces.rows)
       for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out.get(), "%f\n", row[j]);
   }

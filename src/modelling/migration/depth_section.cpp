@@ -38,8 +38,7 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
   record.count = traces;
   record.kind = CRecordKind{};
   record.scales = CRecordScales{parameter.plotscale, 25.0f};
-  if (view) view->InstallRecord(record);
-  else parameter.i_number_of_traces = traces;
+  InstallNewRecord(view, record);
   parameter.i_normalize = 1;
   if (depthAxis) parameter.i_vertical_axis = -1;
   if (showAll) {

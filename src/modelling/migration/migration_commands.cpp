@@ -38,16 +38,6 @@ constexpr int kMaxImageRows = 310;
 
 const char* const kNotTimeDomain = "時間領域の波形ではありません";
 
-// The diffraction-stacking area, kept between runs while the program runs.
-struct CDiffractionArea {
-  bool bSet = false;
-  int nUses = 0;
-  float fXFrom = 0.0f, fXTo = 0.0f, fXInterval = 0.0f;
-  float fYFrom = 0.0f, fYTo = 0.0f, fYInterval = 0.0f;
-  int iMethod = 0;
-};
-CDiffractionArea g_diffractionArea;
-
 int SectionTraces() {
   return std::max(0, std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity}));
 }
@@ -224,7 +214,7 @@ void CMarlock95View::OnDiffractionStacking() {
     platform::AfxMessageBox("Diffraction stacking needs a shot record in memory.");
     return;
   }
-  CDiffractionArea& area = g_diffractionArea;
+  CDiffractionArea& area = m_diffractionArea;
   if (!area.bSet) {
     area.bSet = true;
     area.fXFrom = static_cast<float>(store.pHeaders[0].i_receiver / 100);

@@ -7,6 +7,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "processing/wavelets/wavelet.h"
@@ -103,14 +104,8 @@ CHeader SyntheticHeader(int channel, int receiverCm, int sourceCm, float dtMs, i
 }
 
 void RefreshSyntheticMaxima(int traces, int samples) {
-  parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < traces; ++i) {
-    const float* row = g_TraceStore.ppData[i];
-    const float peak = PeakAbsolute(row, samples);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  RefreshMaxAmplitudes(traces, samples);
+  ResetTraceScales(traces);
 }
 
 void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float dtMs, float distanceFirst,
@@ -137,6 +132,5 @@ void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float 
   record.count = traces;
   record.kind = kind;
   record.scales = scales ? *scales : CRecordScales{50.0f, samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f};
-  if (view) view->InstallRecord(record);
-  else parameter.i_number_of_traces = traces;
+  InstallNewRecord(view, record);
 }

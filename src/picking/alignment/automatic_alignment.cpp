@@ -41,9 +41,12 @@ int PeakLag(const double* c, int n) {
 
 // The first m samples of a trace as doubles (zeros beyond its own length),
 // times sign.
+// The samples of a trace that lie within the first m.
+int SamplesOf(const CHeader& h, int m) { return std::clamp(std::min(h.i_samples, g_TraceStore.nMaxSamples), 0, m); }
+
 std::vector<double> TraceSamples(const float* row, const CHeader& h, int m, double sign) {
   std::vector<double> x(static_cast<std::size_t>(m), 0.0);
-  const int have = std::clamp(std::min(h.i_samples, g_TraceStore.nMaxSamples), 0, m);
+  const int have = SamplesOf(h, m);
   for (int j = 0; j < have; ++j) x[j] = sign * row[j];
   return x;
 }
@@ -86,7 +89,7 @@ int CMarlock95View::AlignComponents(int circular, int semblance) {
       ShiftComponentTraces(shift, 0, h.i_component);
   });
   // The command leaves all components to be edited.
-  g_iEditedComponent = -1;
+  m_iEditedComponent = -1;
   return done ? 1 : 0;
 }
 
@@ -105,10 +108,13 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
   std::set<int> correlated;
   std::vector<std::vector<float>> rows;
   std::vector<double> c(static_cast<std::size_t>(m));
+  CPilotCorrelator correlator(m, CPilotCorrelator::kCircularSums);
+  std::vector<float> sums(static_cast<std::size_t>(m));
   const bool done = RunTraceSteps(this, transaction, count, [&](int a, CCommandProgress& progress) {
     const CHeader& ha = s.pHeaders[a];
     if (ha.i_component != reference) return;
     const std::vector<double> x = TraceSamples(s.ppData[a], ha, m, 1.0);
+    if (semblance != 1) correlator.SetPilot(s.ppData[a], SamplesOf(ha, m));
     for (int b = 0; b < count; ++b) {
       const CHeader& hb = s.pHeaders[b];
       if (b == a || hb.i_component == reference || !SameReceiver(ha, hb)) continue;
@@ -116,13 +122,17 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
                                                         : " Correlation : trace = %d ",
                                          a + 1));
       correlated.insert(hb.i_component);
-      const std::vector<double> y = TraceSamples(s.ppData[b], hb, m, -1.0);
-      if (semblance == 1)
-        SemblanceByLag(x.data(), y.data(), c.data(), m);
-      else
-        CorrelateCircularFft(x.data(), y.data(), c.data(), m);
       std::vector<float> row(static_cast<std::size_t>(m));
-      for (int i = 0; i < m; ++i) row[i] = static_cast<float>(std::fabs(c[i]));
+      if (semblance == 1) {
+        const std::vector<double> y = TraceSamples(s.ppData[b], hb, m, -1.0);
+        SemblanceByLag(x.data(), y.data(), c.data(), m);
+        for (int i = 0; i < m; ++i) row[i] = static_cast<float>(std::fabs(c[i]));
+      } else {
+        // The magnitude of the correlation: the sign of the second trace
+        // does not matter.
+        correlator.Correlate(s.ppData[b], SamplesOf(hb, m), sums.data());
+        for (int i = 0; i < m; ++i) row[i] = std::fabs(sums[i]);
+      }
       rows.push_back(std::move(row));
     }
   });

@@ -23,7 +23,7 @@ int ShiftSamples(double samples) {
 }  // namespace time_shifts_detail
 
 void CMarlock95View::ShiftAllTraces(float shiftMs, int takeSnapshot) {
-  ShiftComponentTraces(shiftMs, takeSnapshot, g_iEditedComponent);
+  ShiftComponentTraces(shiftMs, takeSnapshot, m_iEditedComponent);
 }
 
 void CMarlock95View::ShiftComponentTraces(float shiftMs, int takeSnapshot, int component) {

@@ -4,6 +4,8 @@
 // at. CAmpRead carries the two reading rules.
 #include <vector>
 
+#include "core/trace_columns.h"
+
 #include "platform/dialog.h"
 
 class CAmpRead : public platform::CDialog {
@@ -27,9 +29,9 @@ class CAmpRead : public platform::CDialog {
 // (ms), the first-arrival time taken from a pick file for Use file (ms),
 // and the third value of first-arrival files.
 struct CAmplitudeReadings {
-  std::vector<float> time;
-  std::vector<float> arrival;
-  std::vector<float> third;
+  CTraceValues<float> time{"amplitude reading time"};
+  CTraceValues<float> arrival{"amplitude reading arrival"};
+  CTraceValues<float> third{"amplitude reading third value"};
   // 1 once Use file has read first-arrival times (it does not ask again).
   int bArrivalsLoaded = 0;
   // Gives every array n entries (values kept, new ones 0).

@@ -37,7 +37,7 @@ bool ReadArrivalsForAmplitudes(const std::string& path, int count, std::vector<f
         if (taken[i] || std::fabs(CmToMetres(headers[i].i_receiver) - shot.fReceiver[k]) > 0.001f ||
             std::fabs(CmToMetres(headers[i].i_source) - shot.fSource) > 0.001f)
           continue;
-        arrivals[i] = shot.fTime[k] * (g_bPickTimesInSeconds == 1 ? 1000.0f : 1.0f);
+        arrivals[i] = shot.fTime[k] * (g_TraceStore.bPickTimesInSeconds == 1 ? 1000.0f : 1.0f);
         taken[i] = 1;
         break;
       }
@@ -91,7 +91,7 @@ void CMarlock95View::OnAmplitudeUseFile() {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float amplitude = 0.0f, time = 0.0f;
     CAmpRead::ReadAmplitudeAfterTime(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, &amplitude, &time, RowSamples(h),
-                                     m_AmplitudeReadings->arrival[i], g_bPickTimesInSeconds);
+                                     m_AmplitudeReadings->arrival[i], g_TraceStore.bPickTimesInSeconds);
     parameter.pf_pick[i] = amplitude;
     parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
     m_AmplitudeReadings->time[i] = time;

@@ -2,6 +2,7 @@
 // traveltime quality, velocity lines, deleting picks, the traveltime
 // symbol and automatic picking; registration and update rules.
 #include <algorithm>
+#include <vector>
 
 #include "app/auto_pick_params.h"
 #include "app/command_ids.h"
@@ -13,7 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/link_services.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/automatic/pick_time_automatic.h"
@@ -22,13 +23,12 @@
 #include "picking/common/trace_set.h"
 #include "picking/mouse/mouse_state.h"
 #include "picking/pick_data_set.h"
+#include "picking/pick_data_set_services.h"
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
 #include "platform/ui.h"
 
 using platform::CCmdUI;
-
-int g_bPickTimesInSeconds = 0;
 
 float PickDisplayTimeShift(int triggerPlot) {
   const CTraceStore& s = g_TraceStore;
@@ -96,6 +96,14 @@ void CMarlock95View::RegisterPickCommands() {
     g_PickDataSet.RefreshSharedBlock();
   };
   g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
+  g_DisplayHooks.pickCurves = [] {
+    std::vector<CShotCurve> curves;
+    if (!g_PickDataSet.bHasData) return curves;
+    curves.reserve(g_PickDataSet.shots.size());
+    for (const CShotPicks& shot : g_PickDataSet.shots) curves.push_back({shot.fSource, shot.fReceiver, shot.fTime});
+    return curves;
+  };
+  g_DisplayHooks.shotPositionInMemory = ShotPositionInMemory;
   g_DisplayHooks.amplitudePick = [](const CMarlock95View& view, int trace, float& timeMs, float& value) {
     const std::vector<float>& times = view.m_AmplitudeReadings->time;
     if (g_bAmplitudePicks != 1 || trace < 0 || parameter.pf_pick == nullptr) return false;

@@ -43,7 +43,7 @@ CPickDataSet::CPickTimeRange PickTimeRange(int n) {
   double length = 0.0;
   for (int i = 0; i < n; ++i) length = std::max(length, static_cast<double>(SampleCount(h[i])) * SamplingMs(h[i]));
   const double start = parameter.i_data_domain == kDomainTime && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
-  const double unit = g_bPickTimesInSeconds == 1 ? 0.001 : 1.0;
+  const double unit = g_TraceStore.bPickTimesInSeconds == 1 ? 0.001 : 1.0;
   CPickDataSet::CPickTimeRange range;
   range.low = static_cast<float>((start - length) * unit);
   range.high = static_cast<float>((start + 2.0 * length) * unit);
@@ -77,7 +77,7 @@ int CMarlock95View::SavePickFile(const std::string& path) {
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
   if (parameter.i_data_kind == kDataPhaseVelocity || m_iPickDomain == 1) g_PickDataSet.iKind = 20;
   std::string error;
-  if (!g_PickDataSet.WritePickFile(path, g_bPickTimesInSeconds, m_iPickDomain == 1 ? 1 : 0, &error)) {
+  if (!g_PickDataSet.WritePickFile(path, g_TraceStore.bPickTimesInSeconds, m_iPickDomain == 1 ? 1 : 0, &error)) {
     AfxMessageBox("Cannot open a file !");
     return 1;
   }
@@ -133,7 +133,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     AfxMessageBox(error);
     return 0;
   }
-  if (g_bPickTimesInSeconds == 1)
+  if (g_TraceStore.bPickTimesInSeconds == 1)
     for (CShotPicks& shot : read.shots)
       for (float& t : shot.fTime) t *= 1000.0f;
   const int kind = read.iKind;

@@ -2,9 +2,6 @@
 // State of first-arrival picking shared by the picking commands and the
 // mouse modes.
 
-// 1: times of pick files are in seconds (written and read); 0: ms.
-extern int g_bPickTimesInSeconds;
-
 // The display's time shift of waveform data (the first trace's delay, ms,
 // while the trigger is plotted: triggerPlot 1), 0 for other data or
 // without traces.

@@ -7,8 +7,6 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 
-int g_iEditedComponent = -1;
-
 namespace picking_traces {
 
 int Count() {
@@ -18,8 +16,6 @@ int Count() {
 int Samples() { return std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples); }
 
 bool IsComponentOf(int component, int edited) { return edited == -1 || component == edited; }
-
-bool IsEditedComponent(int component) { return IsComponentOf(component, g_iEditedComponent); }
 
 void SetRangeFromHeaders(int count) {
   if (count < 1) return;

@@ -7,10 +7,6 @@
 
 class CHeader;
 
-// The component the selection and time-shift commands act on: -1 all
-// components (at start), else a component code.
-extern int g_iEditedComponent;
-
 namespace picking_traces {
 
 // Traces in memory, within the capacity of the store and of `parameter`.
@@ -20,8 +16,6 @@ int Samples();
 // True when the component takes part in a command acting on `edited` (-1
 // or equal).
 bool IsComponentOf(int component, int edited);
-// The same for the edited component.
-bool IsEditedComponent(int component);
 // Displayed receiver range from the first and last trace (m).
 void SetRangeFromHeaders(int count);
 // Sorts the count current traces by receiver position; each trace moves

@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_services.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
@@ -24,9 +24,6 @@
 #include "core/commands/marlock95_functions.h"
 
 namespace editing_commands_detail {
-
-// Last distance (cm) entered for Insert trace.
-int g_nInsertDistance = 0;
 
 bool RefuseLength(int n) {
   if (n <= g_TraceStore.nMaxSamples) return false;
@@ -58,7 +55,7 @@ void CMarlock95View::DeselectAllTraces() { SetEditedComponentSelection(0); }
 void CMarlock95View::SetEditedComponentSelection(int flag) {
   const int count = picking_traces::Count();
   for (int i = 0; i < count; ++i)
-    if (picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) parameter.pi_selected[i] = flag;
+    if (picking_traces::IsComponentOf(g_TraceStore.pHeaders[i].i_component, m_iEditedComponent)) parameter.pi_selected[i] = flag;
   g_nMouseMode = kMouseTraceSelection;
   m_bTraceSelectionMode = flag;
   Invalidate();
@@ -159,9 +156,9 @@ void CMarlock95View::OnInsertTrace() {
     return;
   }
   CDlgDistance dlg;
-  dlg.m_nDistance = g_nInsertDistance;
+  dlg.m_nDistance = m_nInsertDistance;
   if (dlg.DoModal() != platform::IDOK) return;
-  g_nInsertDistance = dlg.m_nDistance;
+  m_nInsertDistance = dlg.m_nDistance;
   SaveUndoSnapshot();
   InsertZeroTrace(dlg.m_nDistance);
   g_TraceStore.bDataModified = 1;

@@ -9,16 +9,11 @@
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "picking/common/trace_set.h"
 #include "core/commands/marlock95_functions.h"
 
-namespace trace_editing_detail {
-
-// The samples trace i holds by its header, within the row.
-int OwnSamples(int i) { return std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples); }
-
-}  // namespace trace_editing_detail
 
 bool ReverseSelectedTraces(int count, const std::int32_t* selectionFlags, const CHeader* headers, float** rows) {
   bool any = false;
@@ -44,12 +39,8 @@ int CMarlock95Functions::DeleteSelectedTraces() {
   if (static_cast<int>(kept.size()) < count) s.bDataModified = 1;
   MoveTraceRows(kept, count);
   const int m = static_cast<int>(kept.size());
-  parameter.f_max_amplitude = 0.0f;
-  for (int i = 0; i < m; ++i) {
-    s.pHeaders[i].i_channel = kept[static_cast<std::size_t>(i)] + 1;
-    const float peak = PeakAbsolute(s.ppData[i], trace_editing_detail::OwnSamples(i));
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  for (int i = 0; i < m; ++i) s.pHeaders[i].i_channel = kept[static_cast<std::size_t>(i)] + 1;
+  parameter.f_max_amplitude = MaxAbsAmplitudes(m, nullptr, s.ppData, s.pHeaders);
   SetReceiverExtent(m, s.pHeaders);
   parameter.i_number_of_traces = m;
   parameter.i_traces_shown = m;
@@ -118,11 +109,9 @@ void ThinOutTraces() {
   std::vector<int> kept(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) kept[static_cast<std::size_t>(i)] = 2 * i;
   MoveTraceRows(kept, picking_traces::Count());
-  for (int i = 0; i < n; ++i) {
-    parameter.pf_max_amplitude[i] = PeakAbsolute(s.ppData[i], trace_editing_detail::OwnSamples(i));
-    parameter.pf_trace_scale[i] = 1.0f;
-    s.pHeaders[i].i_channel = i + 1;
-  }
+  for (int i = 0; i < n; ++i) s.pHeaders[i].i_channel = i + 1;
+  MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  ResetTraceScales(n);
   parameter.i_number_of_traces = n;
   parameter.i_traces_shown = n;
 }
@@ -131,6 +120,8 @@ void InsertZeroTrace(int receiverCm) {
   CTraceStore& s = g_TraceStore;
   const int c = picking_traces::Count();
   if (c < 1 || c >= s.nMaxTraces || c >= parameter.i_capacity) return;
+  // A new trace: nothing of a trace that was in this row before stays.
+  ClearTraceRowValues(c, c + 1);
   const CHeader& t = s.pHeaders[c - 1];
   CHeader h;
   h.i_channel = c + 1;
@@ -143,15 +134,10 @@ void InsertZeroTrace(int receiverCm) {
   h.i_receiver = receiverCm;
   h.f_receiver = static_cast<float>(receiverCm);
   s.pHeaders[c] = h;
-  if (s.pHeadersXY) s.pHeadersXY[c] = CHeaderXY();
   std::fill_n(s.ppData[c], std::clamp(std::max(h.i_samples, picking_traces::Samples()), 0, s.nMaxSamples), 0.0f);
-  // A new trace: nothing of a trace that was in this row before stays.
-  ClearTraceRowValues(c, c + 1);
-  parameter.pf_max_amplitude[c] = 0.0f;
-  parameter.pf_trace_scale[c] = 1.0f;
+  // The inserted trace's pick is 0 with flag 3.
   parameter.pf_pick[c] = 0.0f;
   parameter.pi_pick_flag[c] = 3;
-  parameter.pi_selected[c] = 0;
   parameter.i_number_of_traces = c + 1;
   picking_traces::SortByReceiver(c + 1);
   parameter.i_traces_shown = c + 1;

@@ -132,7 +132,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
         m.rubberShown = 0;
         if (m_pViewHost) m_pViewHost->SetCapture(true);
       } else {
-        const int i = HitTrace(at.distanceCoordinate, 0);
+        const int i = HitTrace(at.distanceCoordinate, -1);
         if (i < 0) return;
         parameter.pf_pick[i] = at.shiftedTime;
         parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
@@ -152,7 +152,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
       return;
     case kMouseAmplitudeReading: {
       if (!TracesShown()) return;
-      const int i = HitTrace(at.distanceCoordinate, 0);
+      const int i = HitTrace(at.distanceCoordinate, -1);
       if (i < 0) return;
       const CHeader& h = g_TraceStore.pHeaders[i];
       const float dt = h.f_sampling / 1000.0f;
@@ -175,7 +175,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
     case kMouseTraceSelection:
       m.selectionStartDistance = at.distance;
       m.selectionActive = 1;
-      m.selectionStartTrace = HitTrace(at.distanceCoordinate, 1);
+      m.selectionStartTrace = HitTrace(at.distanceCoordinate, m_iEditedComponent);
       return;
     case kMouseOutlineRectangle:
       if (m.outlineStarted) return;
@@ -264,7 +264,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
     case kMouseTraceSelection: {
       if (!m.selectionActive) return;
       m.selectionActive = 0;
-      const int end = HitTrace(at.distanceCoordinate, 1);
+      const int end = HitTrace(at.distanceCoordinate, m_iEditedComponent);
       if (end >= 0) m.selectionEndTrace = end;
       m.selectionEndDistance = at.distance;
       int a = m.selectionStartTrace, b = m.selectionEndTrace;
@@ -273,7 +273,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       const float d1 = std::max(m.selectionStartDistance, m.selectionEndDistance);
       for (int i = 0; i < picking_traces::Count() && parameter.pi_selected; ++i) {
         const CHeader& h = g_TraceStore.pHeaders[i];
-        if (!picking_traces::IsEditedComponent(h.i_component)) continue;
+        if (!picking_traces::IsComponentOf(h.i_component, m_iEditedComponent)) continue;
         const float x = CmToMetres(h.i_receiver);
         const bool byIndex = a >= 0 && b >= 0 && i >= a && i <= b;
         if (byIndex || (x >= d0 && x <= d1)) parameter.pi_selected[i] = parameter.pi_selected[i] ? 0 : 1;

@@ -48,11 +48,11 @@ int TraceAxisPosition(int i) {
   return static_cast<int>((position - g_fDistanceAxisStart) * DistanceScale()) + DistanceOrigin();
 }
 
-int HitTrace(int distanceCoordinate, int editedOnly) {
+int HitTrace(int distanceCoordinate, int component) {
   const int n = picking_traces::Count();
   if (!g_TraceStore.pHeaders) return -1;
   for (int i = 0; i < n; ++i) {
-    if (editedOnly == 1 && !picking_traces::IsEditedComponent(g_TraceStore.pHeaders[i].i_component)) continue;
+    if (!picking_traces::IsComponentOf(g_TraceStore.pHeaders[i].i_component, component)) continue;
     if (std::abs(TraceAxisPosition(i) - distanceCoordinate) < 15) return i;
   }
   return -1;

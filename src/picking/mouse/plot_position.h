@@ -18,8 +18,8 @@ platform::Point PlotPointOf(float shiftedTimeMs, float distance);
 // The position of trace i on the distance axis (logical units).
 int TraceAxisPosition(int i);
 // The first trace less than 15 logical units from the distance coordinate
-// (only traces of the edited component with editedOnly 1); -1 when none.
-int HitTrace(int distanceCoordinate, int editedOnly);
+// among the traces of the component (-1: of every component); -1 when none.
+int HitTrace(int distanceCoordinate, int component);
 // The trace nearest to the distance coordinate (the last of equally near
 // ones), -1 without traces; its sample value at the time in *value.
 int NearestTraceAtPoint(const CPlotPosition& at, float* value);

@@ -8,9 +8,6 @@
 #include "picking/theoretical_traveltime_services.h"
 #include "platform/text.h"
 
-float g_fVspReflectorDistance = 30.0f;
-float g_fVspReflectorAngle = 60.0f;
-
 CTheoreticalTraveltime::CTheoreticalTraveltime(int n) : nTraces(std::max(n, 0)) {
   if (n > 0) {
     CSettingsSection settings;

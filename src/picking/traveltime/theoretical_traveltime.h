@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trace_columns.h"
 #include "platform/types.h"
 
 class CTheoreticalTraveltime {
@@ -31,7 +32,10 @@ class CTheoreticalTraveltime {
   int nCurves = 3;
   int nDrawnPoints = 0;
   int editItem = -1;  // -1 none, 0 V1, 1 V2 (the ground-water depth in mode 1), 2 D
-  std::vector<float> times[3];
+  // Per trace: the direct wave, head wave and reflection times (ms).
+  CTraceValues<float> times[3] = {CTraceValues<float>("theoretical direct-wave time"),
+                                  CTraceValues<float>("theoretical head-wave time"),
+                                  CTraceValues<float>("theoretical reflection time")};
   std::vector<platform::Point> points[3];
   std::vector<platform::Point> drawnPoints[3];
   int bDrawn = 0;  // 1 while drawnPoints are on the backing image
@@ -40,8 +44,3 @@ class CTheoreticalTraveltime {
   float D = 5.0f;   // m
 };
 
-// The VSP model: the distance along the borehole at which the reflector
-// crosses it (m) and its angle (degrees); the velocity is the view's
-// MIGRATION_VELOCITY.
-extern float g_fVspReflectorDistance;
-extern float g_fVspReflectorAngle;

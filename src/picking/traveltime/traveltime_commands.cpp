@@ -51,13 +51,13 @@ CPickedTraces CollectPickedTraces() {
   return picked;
 }
 
-void ComputeVspCurves(CTheoreticalTraveltime& m, float velocity) {
+void ComputeVspCurves(CTheoreticalTraveltime& m, float distance, float angle, float velocity) {
   const int n = std::min(picking_traces::Count(), m.nTraces);
   for (int i = 0; i < n; ++i) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     float offset = 0.0f, path = 0.0f;
     ComputeVspTraveltimes(&m.times[0][i], &m.times[1][i], &offset, &path, CmToMetres(h.i_source),
-                          CmToMetres(h.i_receiver), g_fVspReflectorDistance, g_fVspReflectorAngle, velocity);
+                          CmToMetres(h.i_receiver), distance, angle, velocity);
   }
   m.nCurves = 2;
   m.computed = 1;
@@ -129,8 +129,9 @@ void CMarlock95View::OnTwoLayerModelDialog() {
 }
 
 void CMarlock95View::OnVspModelDialog() {
-  if (!AskVspReflector(g_fVspReflectorDistance, g_fVspReflectorAngle, MIGRATION_VELOCITY)) return;
-  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, MIGRATION_VELOCITY);
+  if (!AskVspReflector(m_fVspReflectorDistance, m_fVspReflectorAngle, MIGRATION_VELOCITY)) return;
+  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, m_fVspReflectorDistance, m_fVspReflectorAngle,
+                                               MIGRATION_VELOCITY);
   Invalidate();
 }
 
@@ -159,7 +160,7 @@ void CMarlock95View::OnFitVspReflector(int fitVelocity) {
   }
   const auto picked = traveltime_commands_detail::CollectPickedTraces();
   const int count = static_cast<int>(picked.times.size());
-  float angle = g_fVspReflectorAngle, distance = g_fVspReflectorDistance, velocity = MIGRATION_VELOCITY, rms = 0.0f;
+  float angle = m_fVspReflectorAngle, distance = m_fVspReflectorDistance, velocity = MIGRATION_VELOCITY, rms = 0.0f;
   const int ok = fitVelocity == 0
                      ? CLsm::FitVspReflector(picked.receivers.data(), picked.times.data(), count, &angle, &distance,
                                              20, &rms, velocity, picked.lastSource)
@@ -169,10 +170,10 @@ void CMarlock95View::OnFitVspReflector(int fitVelocity) {
     platform::AfxMessageBox("Error in Least Squear Method !");
     return;
   }
-  g_fVspReflectorAngle = angle;
-  g_fVspReflectorDistance = distance;
+  m_fVspReflectorAngle = angle;
+  m_fVspReflectorDistance = distance;
   MIGRATION_VELOCITY = velocity;
-  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, velocity);
+  traveltime_commands_detail::ComputeVspCurves(*m_pTheoreticalTraveltime, distance, angle, velocity);
   platform::AfxMessageBox(
       fitVelocity == 0
           ? platform::Format(" Distance=%fm Angle=%fdegree RMS=%fmsec", distance, angle, rms)

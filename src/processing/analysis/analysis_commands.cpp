@@ -21,7 +21,6 @@ void CMarlock95View::OnDetectEvents() {
   if (!CheckTracesForProcessing(2)) return;
   if (!m_pEventDetection) {
     m_pEventDetection = std::make_shared<CEventDetection>(g_TraceStore.nMaxTraces);
-    RegisterEventDetection(m_pEventDetection);
     std::weak_ptr<CEventDetection> detector = m_pEventDetection;
     g_DisplayHooks.eventTime = [detector](int trace, int index, float& seconds) {
       auto d = detector.lock();

@@ -9,18 +9,6 @@
 #include "processing/core/integer_list.h"
 #include "processing/core/result_file.h"
 
-namespace event_detection_detail {
-std::weak_ptr<CEventDetection> g_keptDetector;
-}  // namespace event_detection_detail
-
-void ClearEventDetectionFlags() {
-  if (auto detector = event_detection_detail::g_keptDetector.lock()) detector->ClearTraceFlags();
-}
-
-void RegisterEventDetection(const std::shared_ptr<CEventDetection>& detector) {
-  event_detection_detail::g_keptDetector = detector;
-}
-
 CEventDetection::CEventDetection(int capacity) : m_nCapacity(std::max(capacity, 0)) {
   const std::size_t n = static_cast<std::size_t>(m_nCapacity);
   m_piChannelEvents.assign(n, 0);

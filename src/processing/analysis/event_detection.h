@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trace_columns.h"
 #include "platform/dialog.h"
 
 class CHeader;
@@ -42,8 +43,8 @@ class CEventDetection {
   int Window2Samples(float dtUs) const;
 
   // Per channel: count and times (s) of its own triggers.
-  std::vector<std::int32_t> m_piChannelEvents;
-  std::vector<std::vector<float>> m_ppfChannelTimes;
+  CTraceValues<std::int32_t> m_piChannelEvents{"event count"};
+  CTraceValues<std::vector<float>> m_ppfChannelTimes{"event times"};
   // Events over the channels: time (s) and the number of triggering channels.
   std::vector<float> m_pfEventTime;
   std::vector<std::int32_t> m_piEventChannels;
@@ -62,12 +63,6 @@ class CEventDetection {
   // True when the last Detect could write its lines.
   bool m_bWritten = false;
 };
-
-// The per-channel event counts of the detector the view keeps (if any) set
-// to 0; called after each file read.
-void ClearEventDetectionFlags();
-// Makes `detector` the one ClearEventDetectionFlags clears while it lives.
-void RegisterEventDetection(const std::shared_ptr<CEventDetection>& detector);
 
 // "Event detection parameters" (IDD 388).
 class CDlgEventDetectionParameters : public platform::CDialog {

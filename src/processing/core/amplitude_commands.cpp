@@ -11,6 +11,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
@@ -32,17 +33,12 @@ void CMarlock95View::NormalizeEachTrace() {
   const int count = TracesInMemory();
   if (count == 0) return;
   SaveUndoSnapshot();
-  parameter.f_max_amplitude = 0.0f;
   const int n = SamplesPerTrace();
   for (int i = 0; i < count; ++i) {
-    float* x = g_TraceStore.ppData[i];
-    // An all-zero trace keeps its maximum and scale.
-    if (NormalizeByPeakAbsolute(x, n) == 0.0f) continue;
-    const float peak = PeakAbsolute(x, n);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    // An all-zero trace keeps its scale.
+    if (NormalizeByPeakAbsolute(g_TraceStore.ppData[i], n) != 0.0f) parameter.pf_trace_scale[i] = 1.0f;
   }
+  RefreshMaxAmplitudes(count, n);
   g_TraceStore.bDataModified = 1;
 }
 
@@ -56,9 +52,8 @@ void CMarlock95View::SetMaximumAmplitudeToOne() {
   for (int i = 0; i < count; ++i) {
     float* x = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j] /= m;
-    const float peak = PeakAbsolute(x, n);
-    parameter.pf_max_amplitude[i] = peak;
   }
+  MaxAbsAmplitudes(count, parameter.pf_max_amplitude, g_TraceStore.ppData, n);
   parameter.f_max_amplitude = 1.0f;
   g_TraceStore.bDataModified = 1;
 }

@@ -6,21 +6,11 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/commands/marlock95_functions.h"
 
-void CMarlock95Functions::UpdateMaxAmplitudes() {
-  parameter.f_max_amplitude = 0.0f;
-  const CTraceStore& s = g_TraceStore;
-  if (!s.ppData || !s.pHeaders || !parameter.pf_max_amplitude) return;
-  const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
-  for (int i = 0; i < n; ++i) {
-    const int m = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
-    const float peak = PeakAbsolute(s.ppData[i], m);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
-}
+void CMarlock95Functions::UpdateMaxAmplitudes() { RefreshMaxAmplitudes(parameter.i_number_of_traces); }
 
 void CMarlock95Functions::MultiplyByTraceFactors(const float* factors) {
   const CTraceStore& s = g_TraceStore;
@@ -28,13 +18,10 @@ void CMarlock95Functions::MultiplyByTraceFactors(const float* factors) {
   if (!s.ppData || !factors || !parameter.pf_max_amplitude) return;
   const int n = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
   const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i)
     for (int j = 0; j < m; ++j) s.ppData[i][j] *= factors[i];
-    const float peak = PeakAbsolute(s.ppData[i], m);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  RefreshMaxAmplitudes(n, m);
+  ResetTraceScales(n);
 }
 
 float CMarlock95Functions::TruncateSamples(float* x, int n, float percent, int mode) {

@@ -125,7 +125,7 @@ int CrossCorrelateWithPilot(CMarlock95View* view, int pilot, float** traces, CHe
   const bool done = RunTraceSteps(view, count, [&](int h, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" Correlation : trace = %d ", h + 1));
     correlator.Correlate(traces[h], std::clamp(headers[h].i_samples, 0, n), out.data());
-    std::copy(out.begin(), out.end(), traces[h]);
+    SamplesToTrace(h, nfft, traces, out.data());
   }, [](int) {});
   if (!done) return -1;
   FinishTimeDomain(count, nfft);
@@ -197,7 +197,8 @@ int CMarlock95Functions::CrossCorrelateOldFft() {
         parameter.i_max_samples));
     return 0;
   }
-  const std::vector<double> ref = Row(reference, half);
+  CPilotCorrelator correlator(half, CPilotCorrelator::kCircularSums);
+  correlator.SetPilot(g_TraceStore.ppData[reference], std::min(Length(reference, g_TraceStore.nMaxSamples), half));
   CCommandTransaction transaction;
   transaction.Begin();
   parameter.i_max_samples = half;
@@ -205,12 +206,11 @@ int CMarlock95Functions::CrossCorrelateOldFft() {
   parameter.f_first_receiver = 1.0e7f;
   parameter.f_last_receiver = -1.0e7f;
   LowerShownSamples(half);
-  std::vector<double> out(static_cast<std::size_t>(half));
   const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" Correlation : trace = %d ", i + 1));
-    const std::vector<double> x = Row(i, half);
-    CorrelateCircularFft(ref.data(), x.data(), out.data(), half);
-    for (int j = 0; j < half; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(-out[j]);
+    float* row = g_TraceStore.ppData[i];
+    correlator.Correlate(row, std::min(Length(i, g_TraceStore.nMaxSamples), half), row, half);
+    for (int j = 0; j < half; ++j) row[j] = -row[j];
   });
   if (!done) return 0;
   FinishTimeDomain(count, half);

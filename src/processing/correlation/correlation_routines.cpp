@@ -43,24 +43,6 @@ void ConvolveCircular(const double* a, const double* b, double* out, int n) {
   }
 }
 
-void CorrelateCircularFft(const double* a, const double* b, double* out, int n) {
-  if (n < 1) return;
-  fft_engine::RealBuffer<double> wa(n), wb(n);
-  std::copy_n(a, n, wa.in());
-  std::copy_n(b, n, wb.in());
-  wa.Forward();
-  wb.Forward();
-  const double scale = 1.0 / n;
-  for (int k = 0; k <= n / 2; ++k) {
-    const double re = wa.re()[k] * wb.re()[k] + wa.im()[k] * wb.im()[k];
-    const double im = wa.re()[k] * wb.im()[k] - wa.im()[k] * wb.re()[k];
-    wb.re()[k] = re * scale;
-    wb.im()[k] = im * scale;
-  }
-  wb.Inverse();
-  std::copy_n(wb.in(), n, out);
-}
-
 int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
                            float* outRe, float* outIm) {
   for (int i = 0; i < n; ++i) {
@@ -97,12 +79,15 @@ void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut) {
   }
 }
 
-CPilotCorrelator::CPilotCorrelator(int nfft) : m_n(std::max(nfft, 1)), m_work(m_n) {}
+CPilotCorrelator::CPilotCorrelator(int nfft, Scaling scaling)
+    : m_n(std::max(nfft, 1)), m_scaling(scaling), m_work(m_n) {}
 
 void CPilotCorrelator::SetPilot(const float* samples, int count) {
   correlation_routines_detail::ForwardPadded(m_work, samples, count);
   const int bins = m_n / 2 + 1;
-  const double scale = 1.0 / (static_cast<double>(m_n) * m_n);
+  // The inverse transform is unscaled: 1/N makes the circular sums, 1/N^2
+  // their mean.
+  const double scale = m_scaling == kCircularSums ? 1.0 / m_n : 1.0 / (static_cast<double>(m_n) * m_n);
   m_pilotRe.resize(static_cast<std::size_t>(bins));
   m_pilotIm.resize(static_cast<std::size_t>(bins));
   for (int k = 0; k < bins; ++k) {

@@ -16,9 +16,6 @@
 void CorrelateCircular(const double* a, const double* b, double* out, int n);
 // out[i] = sum_{j<n} a[j] b[(i - j) mod n], accumulated in single precision.
 void ConvolveCircular(const double* a, const double* b, double* out, int n);
-// The circular correlation of CorrelateCircular computed through the FFT
-// (double precision): the same values to rounding, in n log n time.
-void CorrelateCircularFft(const double* a, const double* b, double* out, int n);
 
 // z1 conj(z2) / (|z1| |z2|) per element i < n, in double precision, stored
 // as float; both outputs 1.0 where |z1| |z2| = 0. Returns n.
@@ -33,12 +30,14 @@ void CrossCorrelateTraces(int n, int i, int j, int k, float** out, float** in);
 void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut);
 
 // Correlation of traces with one pilot trace through real transforms of
-// N points: out[m] = (1/N) sum_j pilot(j) x((j + m) mod N), delayed by a lag
-// time when one is set. Reusable for any number of traces; one object per
-// thread.
+// N points (any N): out[m] = (1/N) sum_j pilot(j) x((j + m) mod N), delayed
+// by a lag time when one is set; with kCircularSums the sums themselves
+// (the values of CorrelateCircular, in double precision and n log n time).
+// Reusable for any number of traces; one object per thread.
 class CPilotCorrelator {
  public:
-  explicit CPilotCorrelator(int nfft);
+  enum Scaling { kScaledByLength, kCircularSums };
+  explicit CPilotCorrelator(int nfft, Scaling scaling = kScaledByLength);
   int Length() const { return m_n; }
   // The pilot's first count samples, zero-padded to N.
   void SetPilot(const float* samples, int count);
@@ -52,8 +51,9 @@ class CPilotCorrelator {
 
  private:
   int m_n;
+  Scaling m_scaling;
   fft_engine::RealBuffer<double> m_work;
-  std::vector<double> m_pilotRe, m_pilotIm;  // conj of the pilot's spectrum, scaled by 1/N^2
+  std::vector<double> m_pilotRe, m_pilotIm;  // conj of the pilot's spectrum, scaled by 1/N^2 (1/N for sums)
   std::vector<double> m_lagRe, m_lagIm;      // e^{-i 2 pi k s / N} (ShiftSpectrumPhase); empty without a lag
 };
 

@@ -14,7 +14,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_transaction.h"

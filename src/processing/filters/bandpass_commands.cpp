@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -43,12 +44,11 @@ void StoreAll(const CBpf& dlg) {
   g_BandPassSettings.fHighSlope = dlg.m_fHighSlope;
 }
 
-// Maximum, scale 1.0 and overall maximum of trace i over n samples.
-void RefreshTraceMaximum(int i, int n) {
-  const float peak = PeakAbsolute(g_TraceStore.ppData[i], n);
-  parameter.pf_max_amplitude[i] = peak;
-  parameter.pf_trace_scale[i] = 1.0f;
-  parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+// The maxima of the `count` filtered traces over `samples` samples, each
+// drawn at its own peak.
+void RefreshFilteredMaxima(int count, int samples) {
+  RefreshMaxAmplitudes(count, samples);
+  ResetTraceScales(count);
 }
 
 // The end of a band-pass command: the values entered become the settings
@@ -62,15 +62,15 @@ void Finish(CMarlock95View* view, const CBpf& dlg, bool done) {
 }
 
 // Filters the first `count` traces with step(i, progress) under one undo
-// snapshot, after prepare() has set the lengths they take, and ends the
-// command; Cancel puts everything back.
+// snapshot, after prepare() has set the lengths they take (`samples`), and
+// ends the command; Cancel puts everything back.
 template <class Prepare, class Step>
-void FilterTraces(CMarlock95View* view, const CBpf& dlg, int count, Prepare prepare, Step step) {
+void FilterTraces(CMarlock95View* view, const CBpf& dlg, int count, int samples, Prepare prepare, Step step) {
   CCommandTransaction transaction;
   transaction.Begin();
   prepare();
-  parameter.f_max_amplitude = 0.0f;
   const bool done = RunTraceSteps(view, transaction, count, step);
+  if (done) RefreshFilteredMaxima(count, samples);
   Finish(view, dlg, done);
 }
 
@@ -140,10 +140,9 @@ void CMarlock95View::OnBandPassPrecise() {
   MakeBandPassResponse(b + 1, dtMs, dlg.m_fLowCut, dlg.m_fHighCut, dlg.m_fLowSlope, dlg.m_fHighSlope, response.data());
   CResponseFilter filter;
   filter.SetResponse(response.data(), 2 * b);
-  FilterTraces(this, dlg, count, [] {}, [&](int i, CCommandProgress& progress) {
+  FilterTraces(this, dlg, count, n, [] {}, [&](int i, CCommandProgress& progress) {
     if (2 * b > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     filter.Filter(g_TraceStore.ppData[i], n, n);
-    RefreshTraceMaximum(i, n);
   });
 }
 
@@ -161,7 +160,7 @@ void CMarlock95View::OnBandPassDft() {
   const auto prepare = [&] {
     for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = n;
   };
-  FilterTraces(this, dlg, count, prepare, [&](int i, CCommandProgress& progress) {
+  FilterTraces(this, dlg, count, n, prepare, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF(DFT) calculation : trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     for (int j = 0; j < n; ++j) x[j + 1] = row[j];
@@ -169,7 +168,6 @@ void CMarlock95View::OnBandPassDft() {
     CBpf::ApplyResponseOneBased(response.data(), re.data(), im.data(), n, n / 2);
     CDft::InverseDftReal(x.data(), re.data(), im.data(), n);
     for (int j = 0; j < n; ++j) row[j] = static_cast<float>(x[j + 1]);
-    RefreshTraceMaximum(i, n);
   });
 }
 
@@ -200,7 +198,7 @@ void CMarlock95View::OnBandPassOldFft() {
     parameter.i_samples_shown = std::min(parameter.i_samples_shown, m);
     for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = m;
   };
-  FilterTraces(this, dlg, count, prepare, [&](int i, CCommandProgress& progress) {
+  FilterTraces(this, dlg, count, m, prepare, [&](int i, CCommandProgress& progress) {
     progress.DrawText(platform::Format(" BPF calculation : Trace = %d ", i));
     float* row = g_TraceStore.ppData[i];
     std::fill(x.begin(), x.end(), 0.0);
@@ -208,7 +206,6 @@ void CMarlock95View::OnBandPassOldFft() {
     CBpf::FilterWithPowerOneBased(x.data(), response.data(), table.data(), spectrum.data(), power, power / 2,
                                   exponent);
     for (int j = 0; j < m; ++j) row[j] = static_cast<float>(x[j + 1]);
-    RefreshTraceMaximum(i, m);
   });
 }
 
@@ -238,8 +235,6 @@ void CMarlock95View::OnBandPassSpectrum() {
   std::vector<float> imaginary;
   for (int i = 0; i < count; ++i)
     imaginary.insert(imaginary.end(), g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + n);
-  parameter.f_max_amplitude = 0.0f;
-  parameter.f_max_amplitude_im = 0.0f;
   auto cancel = [&](int) {
     transaction.Rollback();
     for (int t = 0; t < count; ++t)
@@ -259,10 +254,10 @@ void CMarlock95View::OnBandPassSpectrum() {
         im[n - k] *= g;
       }
     }
-    const float peakIm = PeakAbsolute(im, n);
-    parameter.pf_max_amplitude_im[i] = peakIm;
-    parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
-    RefreshTraceMaximum(i, n);
   }, cancel);
+  if (done) {
+    RefreshImaginaryMaxAmplitudes(count, n);
+    RefreshFilteredMaxima(count, n);
+  }
   Finish(this, dlg, done);
 }

@@ -7,6 +7,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -30,7 +31,6 @@ int CMarlock95Functions::BandPassTraces(float** rows, CHeader* headers, float, f
     platform::AfxMessageBox("Wrong filter parameters !");
     return 0;
   }
-  parameter.f_max_amplitude = 0.0f;
   const int count = std::min({parameter.i_number_of_traces, g_TraceStore.nMaxTraces, parameter.i_capacity});
   CCommandProgress progress(m_pView, count);
   CResponseFilter filter;
@@ -49,14 +49,11 @@ int CMarlock95Functions::BandPassTraces(float** rows, CHeader* headers, float, f
     if (nfft > 2048) progress.DrawText(platform::Format(" BPF calculation : trace = %d ", i));
     const int samples = std::clamp(headers[i].i_samples, 0, nfft);
     filter.FilterSingle(rows[i], samples, n);
-    const float peak = PeakAbsolute(rows[i], n);
-    parameter.pf_max_amplitude[i] = peak;
+    MaxAbsAmplitudes(1, parameter.pf_max_amplitude + i, rows + i, n);
     parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     if (!progress.Step()) return -1;
   }
   // Traces left out keep their maxima, and count in the overall one.
-  if (selectedOnly == 1)
-    for (int i = 0; i < count; ++i) parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[i]);
+  JoinMaxAmplitudes(count);
   return 1;
 }

@@ -149,7 +149,7 @@ int CMarlock95Functions::InverseFourierTransformFft() {
           im[k] = g_TraceStore.ppDataStack[i][k];
         }
         Fft(re, im, nfft, 0, 1);
-        for (int k = 0; k < nfft; ++k) row[k] = static_cast<float>(re[k]);
+        ComplexRealToSamples(nfft, row, re);
       },
       [&](int i) { kept.Restore(g_TraceStore.ppData, i + 1); });
   if (!done) return 0;
@@ -319,8 +319,9 @@ int CMarlock95Functions::PhaseSpectrumFft() {
 int CMarlock95Functions::ExtractSingleFrequency() {
   using namespace fourier_bodies_detail;
   if (!CheckTracesForProcessing(2)) return 0;
+  if (!m_pView) return 0;
   CDlgGetFrequency dlg;
-  dlg.m_fFrequency = g_fSingleFrequency;
+  dlg.m_fFrequency = m_pView->m_fSingleFrequency;
   if (dlg.DoModal() != platform::IDOK) return 0;
   const float f = dlg.m_fFrequency;
   if (!std::isfinite(f) || f < 0.0f) {
@@ -330,7 +331,7 @@ int CMarlock95Functions::ExtractSingleFrequency() {
   const int count = TraceCount();
   CCommandTransaction transaction;
   transaction.Begin();
-  g_fSingleFrequency = f;
+  m_pView->m_fSingleFrequency = f;
   const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress&) {
     const CHeader& h = g_TraceStore.pHeaders[i];
     const int n = std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples);

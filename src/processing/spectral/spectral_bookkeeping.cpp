@@ -8,40 +8,29 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
-float g_fSingleFrequency = 0.0f;
 int g_nTracesBeforeFk = 0;
 
 void RefreshSpectralMaxima(int count, int n, bool imaginary) {
-  const CTraceStore& s = g_TraceStore;
-  n = std::clamp(n, 0, s.nMaxSamples);
-  if (imaginary && !s.ppDataStack) {
-    parameter.f_max_amplitude_im = 0.0f;
-    imaginary = false;
-  }
-  std::vector<float> peaks(static_cast<std::size_t>(std::max(count, 0))), peaksIm(imaginary ? peaks.size() : 0);
-  for (int i = 0; i < count; ++i) {
-    peaks[i] = PeakAbsolute(s.ppData[i], n);
-    if (imaginary) peaksIm[i] = PeakAbsolute(s.ppDataStack[i], n);
-  }
-  SetSpectralMaxima(count, peaks.data(), imaginary ? peaksIm.data() : nullptr);
+  RefreshMaxAmplitudes(count, n);
+  if (imaginary) RefreshImaginaryMaxAmplitudes(count, n);
+  ResetTraceScales(count);
+  parameter.i_traces_shown = count;
+  parameter.f_time_start = 0.0f;
 }
 
 void SetSpectralMaxima(int count, const float* peaks, const float* peaksIm) {
-  parameter.f_max_amplitude = 0.0f;
-  if (peaksIm) parameter.f_max_amplitude_im = 0.0f;
-  for (int i = 0; i < count; ++i) {
-    parameter.pf_max_amplitude[i] = peaks[i];
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peaks[i]);
-    parameter.pf_trace_scale[i] = 1.0f;
-    if (peaksIm) {
-      parameter.pf_max_amplitude_im[i] = peaksIm[i];
-      parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peaksIm[i]);
-    }
+  std::copy_n(peaks, std::max(count, 0), parameter.pf_max_amplitude);
+  JoinMaxAmplitudes(count);
+  if (peaksIm) {
+    std::copy_n(peaksIm, std::max(count, 0), parameter.pf_max_amplitude_im);
+    parameter.f_max_amplitude_im = LargestOf(peaksIm, count);
   }
+  ResetTraceScales(count);
   parameter.i_traces_shown = count;
   parameter.f_time_start = 0.0f;
 }

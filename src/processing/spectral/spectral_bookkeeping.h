@@ -17,8 +17,6 @@ void LowerShownSamples(int n);
 // Row capacity check for a result of n values per trace; shows a message
 // and returns false when the rows cannot hold it.
 bool ResultFitsRows(int n);
-// The last frequency of Extract single frequency (Hz).
-extern float g_fSingleFrequency;
 // The number of traces that the inverse transform from the F-K domain
 // gives back; 0 when the data in memory were not made in the F-K domain.
 extern int g_nTracesBeforeFk;

@@ -17,6 +17,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -82,7 +83,6 @@ int CMarlock95Functions::PowerSpectrum() {
   const int N = NextPowerOfTwo(n, 1);
   CCommandTransaction transaction;
   transaction.Begin();
-  parameter.f_max_amplitude = 0.0f;
   parameter.f_first_receiver = 100000.0f;
   parameter.f_last_receiver = -100000.0f;
   CAmplitudes amplitudes(N);
@@ -98,12 +98,10 @@ int CMarlock95Functions::PowerSpectrum() {
     amplitudes.Compute(row, n, row);
     h.i_samples = N / 2;
     h.f_sampling = 1000.0f * df;
-    const float peak = PeakAbsolute(row, N / 2);
-    parameter.pf_max_amplitude[j] = peak;
-    parameter.pf_trace_scale[j] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   });
   if (!done) return 0;
+  RefreshMaxAmplitudes(count, N / 2);
+  ResetTraceScales(count);
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;
   parameter.i_max_samples = N / 2;

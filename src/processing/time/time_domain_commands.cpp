@@ -14,6 +14,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -83,15 +84,13 @@ void CMarlock95View::OnIntegrationInTime() {
   const int n = Samples();
   if (count < 1 || n < 1) return;
   SaveUndoSnapshot();
-  parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < count; ++i) {
     const float* r = g_TraceStore.ppDataUndo1[i];
     float* x = g_TraceStore.ppData[i];
     float sum = 0.0f;
     for (int j = 0; j < n; ++j) x[j] = sum += std::fabs(r[j]);
-    parameter.pf_max_amplitude[i] = x[n - 1];
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, x[n - 1]);
   }
+  RefreshMaxAmplitudes(count, n);
   Invalidate();
 }
 
@@ -152,11 +151,7 @@ void CMarlock95View::OnVerticalSummation() {
   for (int r = count; r < 3; ++r) s.pHeaders[r] = s.pHeaders[0];
   for (int r = 0; r < 3; ++r) std::copy(sum.begin(), sum.end(), s.ppData[r]);
   InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, kDomainTime, parameter.i_display_variant});
-  parameter.f_max_amplitude = 0.0f;
-  for (int r = 0; r < 3; ++r) {
-    parameter.pf_max_amplitude[r] = PeakAbsolute(sum.data(), n);
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, parameter.pf_max_amplitude[r]);
-  }
+  RefreshMaxAmplitudes(3, n);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);
   parameter.i_traces_shown = 3;

@@ -10,6 +10,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
@@ -38,10 +39,11 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
     if (!(dt > 0.0f)) continue;
     float* x = rows[i];
     DifferentiateSamples(x, n, dt);
-    const float peak = PeakAbsolute(x, n);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
+    MaxAbsAmplitudes(1, parameter.pf_max_amplitude + i, rows + i, n);
   }
+  // The overall maximum is that of the traces as they are now: traces left
+  // out keep theirs, and the maxima of before do not count.
+  JoinMaxAmplitudes(count);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "platform/text.h"
@@ -143,21 +144,17 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   FkDomainInverseInRows(data, stack, ntr, nk, nh);
 
   const std::vector<CHeader> sorted(headers, headers + nk);
-  p.f_max_amplitude = 0.0f;
   for (int i = 0; i < ntr; ++i) {
-    const float* out = data[i];
-    const float peak = PeakAbsolute(out, nh);
     CHeader h = sorted[(i + nk / 2) % nk];
     h.i_receiver = static_cast<int>(std::trunc(firstReceiverCm + MetresToCm(intervalM) * static_cast<float>(i)));
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.f_sampling = 1000.0f * dt;
     h.i_samples = nh;
     headers[i] = h;
-    p.pf_max_amplitude[i] = peak;
     p.pf_max_amplitude_im[i] = 0.0f;
     p.pf_trace_scale[i] = 1.0f;
-    p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
+  p.f_max_amplitude = MaxAbsAmplitudes(ntr, p.pf_max_amplitude, data, nh);
   p.f_max_amplitude_im = 0.0f;
   InstallMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, kDomainTime, 0});
   p.i_max_samples = nh;

@@ -14,6 +14,7 @@
 #include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -142,7 +143,6 @@ CHeader WavenumberHeader(const CHeader* old, int ntr, int c, int m, double dk, f
 }
 
 void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int samples, float df) {
-  p.i_number_of_traces = nk;
   p.i_max_samples = samples;
   p.f_sampling_ms = df;
   p.i_samples_shown = samples;
@@ -301,16 +301,13 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   const float df = 1000.0f / dt / static_cast<float>(nt);
   const double dk = (1.0 / dx) / nk;
   const std::vector<CHeader> old(headers, headers + ntr);
-  p.f_max_amplitude = 0.0f;
   for (int r = 0; r < nk; ++r) {
     const int m = r - nk / 2;
     const int c = (m + nk) % nk;
-    float* out = rows[r];
-    const float peak = CopyWithPeakAbsolute(out, power.data() + static_cast<std::size_t>(c) * ns, ns);
+    p.pf_max_amplitude[r] = CopyWithPeakAbsolute(rows[r], power.data() + static_cast<std::size_t>(c) * ns, ns);
     headers[r] = WavenumberHeader(old.data(), ntr, c, m, dk, df, ns);
-    p.pf_max_amplitude[r] = peak;
-    p.f_max_amplitude = std::max(p.f_max_amplitude, peak);
   }
+  p.f_max_amplitude = LargestOf(p.pf_max_amplitude, nk);
   FreeWorkArrays();
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
@@ -364,7 +361,7 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   text(" Inverse Fourier transform ");
   for (int i = 0; i < ntr; ++i) {
     const int m = std::min(n, headers[i].i_samples);
-    std::copy(Column(i), Column(i) + m, rows[i]);
+    SamplesToTrace(i, m, rows, Column(i));
   }
   FreeWorkArrays();
   p.i_normalize = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/trace_maxima.h"
 #include "core/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 #include "platform/text.h"
@@ -95,9 +96,7 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
   // carry no signal to be coherent.
   double floor = 0.0;
   if (m > 0) {
-    float largest = 0.0f;
-    for (int j = 0; j < ntr; ++j)
-      for (int t = 0; t < n; ++t) largest = std::max(largest, std::fabs(in[j][t]));
+    const float largest = MaxAbsAmplitudes(ntr, nullptr, in, n);
     floor = static_cast<double>(largest) * largest * kSemblanceFloor;
   }
   // One piece of work: one tile of samples of one row. Consecutive pieces

@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
@@ -111,10 +112,14 @@ CHeader HalfSpacingHeader(const CHeader& model, int index, float dx, float x0, i
 }
 
 // Installs count rows of N samples with their headers, picks and flags as
-// the current set.
+// the current set. Row i is trace from[i] of the n traces before, which
+// moves there whole, or a new trace (-1); the record made then keeps only
+// the picks given them.
 void InstallResult(CMarlock95View* view, int count, int N, const std::vector<const float*>& rows,
-                   const std::vector<CHeader>& headers, const std::vector<float>& picks, const std::vector<int>& flags) {
+                   const std::vector<CHeader>& headers, const std::vector<float>& picks, const std::vector<int>& flags,
+                   const std::vector<int>& from, int n) {
   CTraceStore& s = g_TraceStore;
+  RearrangeTraceRows(from, n);
   for (int i = 0; i < count; ++i) {
     std::copy(rows[i], rows[i] + N, s.ppData[i]);
     s.pHeaders[i] = headers[i];
@@ -123,15 +128,11 @@ void InstallResult(CMarlock95View* view, int count, int N, const std::vector<con
   }
   // A new set: its traces keep only the picks given them, nothing else of
   // the traces before (gains, readings, shifts, coordinates, selection).
-  if (view) {
-    CNewRecord record;
-    record.origin = RecordOrigin::kMade;
-    record.count = count;
-    record.picksGiven = true;
-    view->InstallRecord(record);
-  } else {
-    parameter.i_number_of_traces = count;
-  }
+  CNewRecord record;
+  record.origin = RecordOrigin::kMade;
+  record.count = count;
+  record.picksGiven = true;
+  InstallNewRecord(view, record);
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);
@@ -163,11 +164,14 @@ void RunInterpolation(CMarlock95View* view, Method method) {
     else
       InterpolateTracesFkResampled(input.rows.data(), n, N, out.rows.data());
     const float x0 = static_cast<float>(old[0].i_receiver);
+    // Row 2k stands where trace k stood; the rows between are new traces.
+    std::vector<int> from(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       headers[i] = HalfSpacingHeader(old[0], i, input.dx, x0, N);
       rows[i] = out.rows[i];
+      from[i] = i % 2 == 0 && i / 2 < n ? i / 2 : -1;
     }
-    InstallResult(view, count, N, rows, headers, picks, flags);
+    InstallResult(view, count, N, rows, headers, picks, flags, from, n);
   } else {
     CInterpolationOutput out(n - 1, N);
     InterpolateTracesFx(input.rows.data(), n, N, out.rows.data());
@@ -192,13 +196,15 @@ void RunInterpolation(CMarlock95View* view, Method method) {
     const std::vector<int> order = CSeg2File::ReceiverSortOrder(count, unsorted.data());
     std::vector<float> sortedPicks(static_cast<std::size_t>(count));
     std::vector<int> sortedFlags(static_cast<std::size_t>(count));
+    std::vector<int> from(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j) {
       headers[j] = unsorted[order[j]];
       rows[j] = unsortedRows[order[j]];
       sortedPicks[j] = picks[order[j]];
       sortedFlags[j] = flags[order[j]];
+      from[j] = order[j] % 2 == 0 ? order[j] / 2 : -1;
     }
-    InstallResult(view, count, N, rows, headers, sortedPicks, sortedFlags);
+    InstallResult(view, count, N, rows, headers, sortedPicks, sortedFlags, from, n);
   }
   progress.DrawText(" Inverse Fourier transform ");
   if (view) view->Invalidate();

@@ -16,7 +16,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
 #include "links/sibling_launch.h"
@@ -129,6 +129,8 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   };
   g_DisplayHooks.resetQuickMaswKeys = [] { g_MaswKeySteps.m_iState = 1; };
   g_DisplayHooks.quickMaswStepName = [] { return g_MaswKeySteps.GetStepLabel(); };
+  g_DisplayHooks.phaseVelocityImageMode = [] { return g_SurfaceWaveParams.iImageMode; };
+  g_DisplayHooks.phaseVelocityImageKind = [] { return g_SurfaceWaveParams.iImageKind; };
   g_LinkServices.showPhaseVelocityCurves2D = [](CMarlock95View& view, const std::string& mode) {
     view.ShowPhaseVelocityCurves2D(mode);
   };

@@ -12,7 +12,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -10,7 +10,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/lumisk_link.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "platform/text.h"
@@ -80,12 +81,7 @@ void InstallImage(CMarlock95View* view, const std::vector<float>& image, int F, 
   (void)E;
   parameter.i_max_samples = samples;
   parameter.f_sampling_ms = perFrequency ? p.PV_INTERVAL * 1000.0f : static_cast<float>(df * 1000.0);
-  parameter.f_max_amplitude = 0.0f;
-  for (int t = 0; t < traces; ++t) {
-    const float peak = PeakAbsolute(s.ppData[t], samples);
-    if (parameter.pf_max_amplitude) parameter.pf_max_amplitude[t] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-  }
+  parameter.f_max_amplitude = MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, samples);
   // The image is the record shown: nothing of the traces stays with its rows.
   InstallMadeSet(view, parameter, traces);
 }

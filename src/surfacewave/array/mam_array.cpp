@@ -229,7 +229,7 @@ int CMamArray::BuildSpacingTable(int n) {
   table.resize(static_cast<std::size_t>(count));
   m_spacings = std::move(table);
   nSpacing = count;
-  platform::SafeStream fp(platform::JoinPath(platform::CurrentFolder(), "mam_spacing.txt"));
+  platform::SafeStream fp(platform::LogPath("mam_spacing.txt"));  // among the program's logs
   if (fp)
     for (int i = 0; i < count; ++i) std::fprintf(fp.get(), "%d %f \n", i, static_cast<double>(m_spacings[i]));
   return count;
@@ -271,7 +271,7 @@ int CMamArray::BuildGeometry(int* count, const CHeader* headers, const std::stri
       std::swap(m_receivers[static_cast<std::size_t>(i)].f_y, m_receivers[static_cast<std::size_t>(j)].f_y);
     }
   {
-    platform::SafeStream fp(platform::JoinPath(folder, "mam_geometry.txt"));
+    platform::SafeStream fp(platform::LogPath("mam_geometry.txt"));  // among the program's logs
     if (fp)
       for (int i = 0; i < n; ++i)
         std::fprintf(fp.get(), "%f %f \n", static_cast<double>(m_receivers[static_cast<std::size_t>(i)].f_x),

@@ -34,8 +34,8 @@ class CMamArray {
   void ResetChannelUse();
 
   // Places the receivers of the current shape for *count traces with the
-  // given headers and builds the spacing table; "mam_geometry.txt" goes to
-  // folder. On success *count becomes the number of receivers, the settings
+  // given headers and builds the spacing table; the log "mam_geometry.txt"
+  // goes among the program's logs. On success *count becomes the number of receivers, the settings
   // are written (unless saveSettings is false) and the result is 1; on
   // failure (message shown) 0, and the coordinates, spacings and settings
   // are as before.
@@ -43,7 +43,7 @@ class CMamArray {
   // The linear array of shape 14: receivers along x.
   void BuildLinearArray(int* count);
   // Distinct distances of the first n receivers, ascending (0.1 m apart at
-  // least), also written to "mam_spacing.txt"; returns their number, or -1
+  // least), also written to the log "mam_spacing.txt"; returns their number, or -1
   // when there are more than the table holds (the table is then as before).
   int BuildSpacingTable(int n);
 
@@ -68,7 +68,7 @@ class CMamArray {
   // whose channel is not below nRows (the rows that hold traces; -1: every
   // channel slot) or whose trace is silent takes no part. Returns the FFT
   // length N = NextPowerOfTwo(nSamples, fftFactor); the log "Spac2D.txt"
-  // goes to folder.
+  // goes among the program's logs.
   int CalculateSpac2D(int nReceivers, int nSamples, float** traces, float** imaginary, CHeader* headers,
                       int fftFactor, int perPair, float** pairReal, float** pairImaginary,
                       const std::string& folder, int nRows = -1);

@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/parallel_for.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

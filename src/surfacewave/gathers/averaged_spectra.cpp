@@ -11,8 +11,9 @@
 #include "core/header.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -75,7 +76,6 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
   }
   const int bins = std::min(nfft / 2, s.nMaxSamples);
   const float df = 1000.0f / (static_cast<float>(nfft) * samplingUs / 1000.0f);
-  parameter.f_max_amplitude = 0.0f;
   for (int t = 0; t < traces; ++t) {
     CHeader& h = s.pHeaders[t];
     h = first[static_cast<std::size_t>(t)];
@@ -83,11 +83,10 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
     h.i_samples = bins;
     const double* sum = sums.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(nfft / 2);
     for (int b = 0; b < bins; ++b) s.ppData[t][b] = static_cast<float>(sum[b] / used);
-    const float peak = PeakAbsolute(s.ppData[t], std::min(bins, nfft / 8));
-    parameter.pf_max_amplitude[t] = peak;
-    parameter.pf_trace_scale[t] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
+  // The peaks over the first quarter of the bins.
+  RefreshMaxAmplitudes(traces, std::min(bins, nfft / 8));
+  ResetTraceScales(traces);
   InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, kDomainFrequency, parameter.i_display_variant});
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = bins;

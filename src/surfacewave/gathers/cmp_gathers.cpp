@@ -5,7 +5,7 @@
 #include <complex>
 
 #include "core/header.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"

@@ -13,7 +13,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "picking/pick_data_set.h"
 #include "platform/output_gate.h"
 #include "platform/text.h"

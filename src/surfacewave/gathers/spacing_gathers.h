@@ -1,7 +1,7 @@
 #pragma once
 // The dialog of the moving-receiver cross-correlation (the common-spacing
 // gather of the trace table is BuildCommonSpacingGather in
-// filelist/file_group_services.h).
+// core/group/file_group_services.h).
 #include "platform/dialog.h"
 
 // "Moving receiver cross-correlation": receivers per position and their spacing.

@@ -5,6 +5,7 @@
 #include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 
 float CoherenceFrequencyStep(int n, float samplingUs) {
@@ -15,23 +16,18 @@ float CoherenceFrequencyStep(int n, float samplingUs) {
 void PublishCoherenceSet(const CCoherenceSet& set, CMarlock95View* view) {
   CTraceStore& s = g_TraceStore;
   const int count = std::clamp(set.count, 0, std::min(s.nMaxTraces, parameter.i_capacity));
-  parameter.f_max_amplitude = 0.0f;
-  parameter.f_max_amplitude_im = 0.0f;
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
     h.f_sampling = set.df * 1000.0f;
     if (set.setSampleCount) h.i_samples = set.samples;
     const int n = std::clamp(set.setSampleCount ? set.samples : h.i_samples, 0, s.nMaxSamples);
-    float peak = 0.0f, peakIm = 0.0f;
-    for (int j = 0; j < n; ++j) peak = std::max(peak, s.ppData[i][j]);
-    if (set.imaginaryMaxima)
-      for (int j = 0; j < n; ++j) peakIm = std::max(peakIm, s.ppDataStack[i][j]);
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_max_amplitude_im[i] = peakIm;
+    // Coherences peak at their largest values, not their largest magnitudes.
+    parameter.pf_max_amplitude[i] = LargestOf(s.ppData[i], n);
+    parameter.pf_max_amplitude_im[i] = set.imaginaryMaxima ? LargestOf(s.ppDataStack[i], n) : 0.0f;
     parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
-    parameter.f_max_amplitude_im = std::max(parameter.f_max_amplitude_im, peakIm);
   }
+  JoinMaxAmplitudes(count);
+  parameter.f_max_amplitude_im = LargestOf(parameter.pf_max_amplitude_im, count);
   InstallMadeSet(view, parameter, count, CRecordKind{kDataCoherence, kDomainFk, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = set.samples;

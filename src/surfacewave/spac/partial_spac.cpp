@@ -12,12 +12,13 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_progress.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/array/dlg_spac2d.h"
@@ -112,10 +113,10 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   platform::OutputRun files;
   std::vector<const platform::OutputRun::Output*> names;
   std::vector<float> centres;
-  CDlgProgress progress;
-  progress.m_csText = Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています");
-  progress.Create();
-  progress.SetRange(windows + 1);
+  // Cancel in this window stops after the window in hand, as a stop in a
+  // window's own average does: nothing is written then.
+  CCommandProgress progress(m_pView, windows + 1,
+                            Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています"));
 
   CMamArray& array = CreateDocumentMamArray();
   array.iGeometry = CMamArray::kLinearArray;
@@ -166,9 +167,11 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
     centres.push_back(x);
     written = true;
     previous = centre;
-    progress.StepIt();
+    if (!progress.Step()) {
+      m_bPartialSpacStopped = true;
+      break;
+    }
   }
-  progress.DestroyWindow();
   if (files.Failed()) platform::AfxMessageBox(OutputRunReport(files));
   if (m_bPartialSpacStopped) return static_cast<int>(names.size());
   if (!files.Commit()) {

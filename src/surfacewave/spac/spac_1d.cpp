@@ -6,6 +6,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
@@ -99,13 +100,12 @@ int CMarlock95Functions::CalculateSpac1DFromFirstTrace() {
     df = 1000.0f / (static_cast<float>(N) * dtMs);
     h.f_sampling = df * 1000.0f;
     h.i_receiver -= first;
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i) peak = std::max(peak, s.ppData[j][i]);
-    parameter.pf_max_amplitude[j] = peak;
+    // A coherence peaks at its largest value, not its largest magnitude.
+    parameter.pf_max_amplitude[j] = LargestOf(s.ppData[j], n);
     parameter.pf_max_amplitude_im[j] = 0.0f;
     parameter.pf_trace_scale[j] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
+  JoinMaxAmplitudes(count);
   parameter.f_sampling_ms = df;
   parameter.i_samples_shown = parameter.i_max_samples / 4;
   parameter.i_traces_shown = count;

@@ -22,7 +22,8 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
   const int n = std::max(nSamples, 0);
   const int N = NextPowerOfTwo(n, fftFactor);
   const int rowsHeld = nRows < 0 ? Slots() : std::min(nRows, Slots());
-  platform::SafeStream log(platform::JoinPath(folder, "Spac2D.txt"));
+  // The log goes among the program's logs, never into the data folder.
+  platform::SafeStream log(platform::LogPath("Spac2D.txt"));
   std::FILE* fp = log.get();
   if (fp) std::fprintf(fp, "NTrace=%d NSpacing=%d\n", R, nSpacing);
 

@@ -12,7 +12,7 @@
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"

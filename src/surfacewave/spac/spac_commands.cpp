@@ -14,10 +14,11 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/output_gate.h"
@@ -161,7 +162,6 @@ int CMarlock95Functions::DivideSpacByCoherenceFile() {
       platform::AfxMessageBox(platform::Format("Maximum coherence will be = %f \n\n Do you limit maximum coherence to 1 ?",
                                                static_cast<double>(largest)),
                               platform::MB_YESNO) == platform::IDYES;
-  parameter.f_max_amplitude = 0.0f;
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < bins(i); ++k) {
       const float ck = c[static_cast<std::size_t>(k)];
@@ -169,11 +169,9 @@ int CMarlock95Functions::DivideSpacByCoherenceFile() {
       float& v = s.ppData[i][k];
       if (v < 1.0f && divisor != 0.0f) v /= divisor;
     }
-    const float peak = PeakAbsolute(s.ppData[i], std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
-    parameter.pf_max_amplitude[i] = peak;
-    parameter.pf_trace_scale[i] = 1.0f;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
   }
+  RefreshMaxAmplitudes(count);
+  ResetTraceScales(count);
   return 1;
 }
 

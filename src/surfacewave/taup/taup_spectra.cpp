@@ -5,7 +5,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
 

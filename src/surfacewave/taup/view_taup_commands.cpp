@@ -12,7 +12,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 #include "links/lumisk_link.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"

@@ -9,6 +9,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
@@ -210,14 +211,11 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
 
   parameter.f_sampling_ms = 10.0f;
   parameter.i_max_samples = K;
-  parameter.f_max_amplitude = 0.0f;
+  const bool maxima = parameter.pf_max_amplitude && parameter.i_capacity >= 3;
   for (int c = 0; c < 3; ++c) {
     CSeg2File::RemoveMean(trace[c].data(), K);
     CSeg2File::RemoveLinearTrend(trace[c].data(), K);
     std::memcpy(rows[c], trace[c].data(), static_cast<std::size_t>(K) * sizeof(float));
-    const float peak = PeakAbsolute(trace[c]);
-    if (parameter.pf_max_amplitude && parameter.i_capacity > c) parameter.pf_max_amplitude[c] = peak;
-    parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, peak);
     CHeader& h = headers[c];
     h.i_channel = c + 1;
     h.i_receiver = c * 100;
@@ -228,5 +226,6 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
     h.f_sampling = 10000.0f;
     h.i_samples = K;
   }
+  parameter.f_max_amplitude = MaxAbsAmplitudes(3, maxima ? parameter.pf_max_amplitude : nullptr, rows, K);
   return 3;
 }

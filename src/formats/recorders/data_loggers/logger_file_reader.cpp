@@ -36,9 +36,9 @@ using FilePtr = platform::StdioFile;
 
 FilePtr OpenForReading(const std::string& path) { return FilePtr(platform::OpenStreamForReading(path, "rb")); }
 
-// A diagnostic log in the current folder (a platform::SafeStream: writing
-// to it is skipped when it cannot be created).
-std::string LogPath(const char* name) { return platform::JoinPath(platform::CurrentFolder(), name); }
+// A diagnostic log among the program's logs (a platform::SafeStream:
+// writing to it is skipped when it cannot be created).
+std::string LogPath(const char* name) { return platform::LogPath(name); }
 
 void Log(std::FILE* log, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void Log(std::FILE* log, const char* fmt, ...) {

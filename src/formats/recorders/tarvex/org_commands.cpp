@@ -9,6 +9,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
@@ -57,12 +58,8 @@ void CMarlock95View::OnSave417fRLFile() {
   // as they are.
   std::vector<std::vector<float>> work(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(m)));
   std::vector<float*> rows(static_cast<std::size_t>(n));
-  float setPeak = 0.0f;
   std::vector<float> peaks(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    peaks[i] = PeakAbsolute(s.ppData[i], m);
-    setPeak = std::max(setPeak, peaks[i]);
-  }
+  const float setPeak = MaxAbsAmplitudes(n, peaks.data(), s.ppData, m);
   for (int i = 0; i < n; ++i) {
     float d = dlg.m_iNormalization == 0 ? parameter.f_max_amplitude : parameter.pf_max_amplitude[i];
     // A maximum of 0 (or one that is not a number) is replaced by the

@@ -27,9 +27,6 @@ constexpr std::uint32_t kEventAmplitudeStream = 112;
 constexpr std::uint32_t kEventInterceptStream = 113;
 constexpr double kTwoPi = 6.283185307;
 
-// The number of random linear events, kept between runs.
-int g_nRandomLinearEvents = 10;
-
 // Bins of the spectra for a data length.
 int SpectrumLength(int dataLength) { return dataLength < 1024 ? 512 : dataLength < 2048 ? 1024 : 2048; }
 
@@ -98,7 +95,7 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
   using namespace spectral_generators_detail;
   CDlgFreqDomain dlg(TraceCapacity());
   if (m_pView) dlg.m_fVelocity = m_pView->MIGRATION_VELOCITY;
-  dlg.m_nEvents = g_nRandomLinearEvents;
+  if (m_pView) dlg.m_nEvents = m_pView->m_nRandomLinearEvents;
   if (dlg.DoModal() != platform::IDOK) return 0;
   const int n = dlg.m_nTraces, bins = SpectrumLength(dlg.m_nSamples), choice = dlg.m_iWaveform;
   const float dt = dlg.m_fSamplingTime, f = dlg.m_fFrequency, v = dlg.m_fVelocity;
@@ -179,7 +176,7 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
   FinishComplexRecord(m_pView, n, bins, df, 1.0f, static_cast<float>(n - 1), 50.0f);
   g_nTracesBeforeFk = 0;
   if (m_pView) m_pView->MIGRATION_VELOCITY = v;
-  g_nRandomLinearEvents = dlg.m_nEvents;
+  if (m_pView) m_pView->m_nRandomLinearEvents = dlg.m_nEvents;
   if (choice == CDlgFreqDomain::kSinWaves) ShowSinFrequency(static_cast<float>(sinIndex) * df);
   return 1;
 }

@@ -24,9 +24,6 @@ constexpr std::uint32_t kReflectorPositionStream = 121;
 constexpr std::uint32_t kReflectorAmplitudeStream = 122;
 constexpr std::uint32_t kHumStream = 123;
 
-// The hum amplitude, kept between runs.
-float g_fHumAmplitude = 10.0f;
-
 void FinishModelRecord(CMarlock95View* view, float dt) {
   for (int i = 0; i < kModelTraces; ++i)
     g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, 100 * (i + 1), 0, dt, kModelSamples);
@@ -73,7 +70,7 @@ int CMarlock95Functions::MakeDeconvolutionModel() {
 int CMarlock95Functions::MakeHumNoiseModel() {
   using namespace deconvolution_models_detail;
   CDlgCreateHum dlg;
-  dlg.m_fAmplitude = g_fHumAmplitude;
+  if (m_pView) dlg.m_fAmplitude = m_pView->m_fHumAmplitude;
   if (dlg.DoModal() != platform::IDOK) return 0;
   constexpr int n = kModelTraces, m = kModelSamples;
   constexpr float dt = 0.2f;
@@ -99,6 +96,6 @@ int CMarlock95Functions::MakeHumNoiseModel() {
       }))
     return 0;
   FinishModelRecord(m_pView, dt);
-  g_fHumAmplitude = dlg.m_fAmplitude;
+  if (m_pView) m_pView->m_fHumAmplitude = dlg.m_fAmplitude;
   return 1;
 }

@@ -54,7 +54,7 @@ void ShapeTrace(float* row, int n, const std::vector<double>& responseRe, const 
     im[n - i] = -im[i];
   }
   Fft(re.data(), im.data(), n, 0, 1);
-  for (int j = 0; j < n; ++j) row[j] = static_cast<float>(re[j]);
+  ComplexRealToSamples(n, row, re.data());
 }
 
 // Each trace scaled to the standard deviation sigma (rms over its samples).

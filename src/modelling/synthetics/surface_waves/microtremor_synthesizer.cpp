@@ -86,7 +86,7 @@ int CMicrotremorSynthesizer::SynthesizeDirection(const CHeaderXY* receivers, CHe
   std::vector<float> spectrumRe(source), spectrumIm(static_cast<std::size_t>(n), 0.0f);
   FftFloat(spectrumRe.data(), spectrumIm.data(), n, 0, 0);
 
-  platform::SafeStream logStream(platform::JoinPath(diagnosticFolder, "mam.txt"));
+  platform::SafeStream logStream(platform::LogPath("mam.txt"));  // among the program's logs
   std::FILE* log = logStream.get();
   std::vector<float> re(static_cast<std::size_t>(n)), im(static_cast<std::size_t>(n));
   const CComplex complex;

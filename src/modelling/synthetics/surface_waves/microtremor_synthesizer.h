@@ -42,7 +42,7 @@ class CMicrotremorSynthesizer {
   // 100 j cm, gain 10, delay 0. waveformMode 0: a delta function at time 0;
   // 1: the next block of the waveform file. The wave starts at a random
   // time within the record drawn from `seed`; noisePercent adds random
-  // noise to its spectrum. Rewrites "mam.txt" in diagnosticFolder (skipped
+  // noise to its spectrum. Rewrites the log "mam.txt" among the program's logs (skipped
   // when it cannot be made). Returns count.
   int SynthesizeDirection(const CHeaderXY* receivers, CHeader* headers, float** traces, int count, float angleDeg,
                           int waveformMode, int accumulate, unsigned seed, float noisePercent,

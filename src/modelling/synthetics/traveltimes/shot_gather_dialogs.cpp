@@ -7,9 +7,6 @@
 using platform::CDataExchange;
 using platform::ControlKind;
 
-float g_fVspDistance = 30.0f;
-float g_fVspAngle = 60.0f;
-
 namespace shot_gather_dialogs_detail {
 
 // The degree-to-radian factor of the reflector slopes.

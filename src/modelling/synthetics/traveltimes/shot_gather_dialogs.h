@@ -5,11 +5,6 @@
 // Distances are metres, velocities km/s, times ms (metres divided by km/s).
 #include "platform/dialog.h"
 
-// The VSP reflector between runs: where it crosses the borehole (m) and its
-// angle (degrees); shared with the theoretical VSP traveltimes.
-extern float g_fVspDistance;
-extern float g_fVspAngle;
-
 // Times (ms) and path lengths (m) of the two events of a trace.
 struct CShotTraveltimes {
   float direct = 0.0f;

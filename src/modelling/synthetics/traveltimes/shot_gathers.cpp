@@ -111,16 +111,16 @@ int CMarlock95Functions::MakeShotGather(int model) {
     case 1: {
       CDlgReflection dlg;
       dlg.m_fFrequency = 200.0f;
-      dlg.m_fDistance = g_fVspDistance;
-      dlg.m_fAngle = g_fVspAngle;
+      dlg.m_fDistance = view.m_fVspDistance;
+      dlg.m_fAngle = view.m_fVspAngle;
       if (!MakeOneVelocityGather(view, dlg, g_iWavelet, &CDlgReflection::m_fDistance, &CDlgReflection::m_fAngle,
                                  [](const CDlgReflection& d, float x) {
                                    return CDlgReflection::ReflectionTraveltimes(d.m_fSource, x, d.m_fDistance,
                                                                                 d.m_fAngle, d.m_fVelocity);
                                  }))
         return 0;
-      g_fVspDistance = dlg.m_fDistance;
-      g_fVspAngle = dlg.m_fAngle;
+      view.m_fVspDistance = dlg.m_fDistance;
+      view.m_fVspAngle = dlg.m_fAngle;
       return 1;
     }
     case 2: {

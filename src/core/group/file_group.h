@@ -4,8 +4,11 @@
 // that builds a file's name from its number; the settings that say how the
 // files are read; and the trace table that holds the traces of all files
 // at once by source row and receiver column. There is one instance,
-// g_FileGroup; every command that works on the current file list reads and
-// changes it.
+// g_FileGroup (a file list, filelist/group/file_list.h, which adds the
+// commands that make and change the list); the readers, the processing,
+// picking and surface-wave commands read and change it through this model.
+// Its members are defined in the file lists' folder (the file named at each
+// group), as the view's are in their subsystems.
 //
 // The group keeps only what it holds: file records grow with the list, the
 // position lists with the geometry, and the trace table keeps a cell only
@@ -22,16 +25,14 @@
 
 #include "core/geo/gps_point.h"
 #include "core/header.h"
-#include "formats/common/file_type.h"
-#include "filelist/file_group_services.h"
-#include "filelist/group/group_file_record.h"
-#include "filelist/table/group_trace.h"
+#include "core/file_type.h"
+#include "core/group/group_file_record.h"
+#include "core/group/group_trace.h"
 #include "platform/paths.h"
 #include "platform/types.h"
 
 class CHeader;
 class CHeaderXY;
-struct CDownholeGeometryChoice;
 class CRecordInfo;
 namespace platform {
 class CFile;
@@ -73,21 +74,37 @@ class CFileGroup {
   static constexpr int kMaxReceivers = 4000;
   static constexpr int kMaxCdps = 8000;
   static constexpr int kFileTypes = kFileTypeCount;  // naming rows, one per file type (FileType)
+  static constexpr int kNamedRows = 4;   // rows whose naming the profile keeps
   static constexpr int kMaxPickedPoints = 1000;
   static constexpr int kTraceSetLabels = 100;
 
   CFileGroup();
-  ~CFileGroup();
+  virtual ~CFileGroup();
   CFileGroup(const CFileGroup&) = delete;
   CFileGroup& operator=(const CFileGroup&) = delete;
+
+  // Ends the job of the list before when a new list is started here (the
+  // view's BeginNewFileList, set by the view while it lives).
+  std::function<void()> beginNewFileList;
 
   // ---- Settings (group/file_group.cpp)
   // Reads "Group_bRemoveDC" and "Group_bRemoveTrend" (after the profile key is set).
   void LoadSettings();
   // Writes them (at exit).
   void SaveSettings();
+  // The naming table as the profile keeps it: the naming choice (the
+  // current file type, "I_FILE") and the prefixes, extensions and digits of
+  // rows 0 to 3 ("PREFIX0".."PREFIX3", "EXTENTION0".."EXTENTION3",
+  // "NDIGITS0".."NDIGITS3"); the view reads them at start and writes them
+  // at exit. A stored choice outside the rows and a negative digit count
+  // are left out.
+  void LoadNamingSettings();
+  void SaveNamingSettings() const;
   // In Japanese mode the monitor channels left, right and P-wave become 3, 3 and 4.
   void SetJapaneseMonitorDefaults();
+  // The monitor channels left, right and P-wave (geometry/downhole_geometry.cpp).
+  void LoadMonitorChannels();
+  void SaveMonitorChannels();
 
   // ---- File records (group/file_group_records.cpp)
   // Record i (0 <= i < kMaxFiles); records beyond the ones ever used are
@@ -229,88 +246,23 @@ class CFileGroup {
   // The table an opened document replaced, held until the document's open
   // is kept (Forget) or taken back (Restore puts it back in place).
   void HoldTableBeforeOpen(CTraceTableState previous);
+  // The trace table goes with everything of it: its geometry and counts,
+  // the traces read into it (loaded flags), the gather browsed and a table
+  // held for an open. The list and its browsing stay.
+  void ForgetTraceTable();
   void ForgetTableBeforeOpen() { m_pTableBeforeOpen.reset(); }
   void RestoreTableBeforeOpen();
 
-  // ---- Geometry of the whole group (table/group_geometry.cpp)
-  int BuildGeometry(platform::Canvas* canvas, int showMessages);
-  void LoadGatherTraces(platform::Canvas* canvas, int showMessages);
-
-  // ---- Loading (lists/text_file_list.cpp, lists/folder_loading.cpp)
-  // Reads a text list into the records from index start on (0 replaces the
-  // list, nFiles appends); the first 2000 files when it names more (with a
-  // message). Returns nFiles, or -1 when the list was refused (a message
-  // names the reason or the line) or the "Number of auxiliary channels"
-  // dialog was cancelled: the group is then as it was.
-  int ReadTextFileList(const std::string& path, int start);
-  // " %d %f %f %f %d\n" per record; 1 when written (through a temporary file).
-  int WriteTextFileList(const std::string& path);
-  int ScanFolderFiles(const std::string& folder);
-  int AddFolderFiles();
-  int AddFilesByDialog();
-  int ChooseFileTypeAndName(int askType);
-
-  // ---- Imports of long recordings and recorder folders (imports/)
-  // The recorders of a microtremor recorder folder through its time table,
-  // cut into half-overlapping SEG-2 blocks in the folder (appended to the
-  // list) or written whole (the only record of the list). *kind becomes 1
-  // for one recorder and 3 for several. Returns nFiles, 0 when nothing was
-  // imported (cancelled or refused; the list is then as it was).
-  int ImportOskaRecorders(const std::string& folder, int* kind, int removeTrend);
-  // A CSV recording of the Ombrel seismometer cut into blocks
-  // "divided_%03d.sg2" in the current folder and appended to the list (as
-  // many as it has room for); returns the data lines read (0 when none,
-  // when cancelled or when no block was listed).
-  int ImportOmbrelCsvBlocks(const std::string& path);
-  // The recorder and logger folders of several stand-alone units (each
-  // unit's file of a record number is one trace), cut into blocks listed as
-  // the new list. Return the number of records made (0 when cancelled,
-  // refused or nothing was found).
-  int ImportTarvexMtFolder();
-  int ImportMerrowFolder();
-  // Array measurements in site folders matched by recording time into
-  // "Win_%d.sg2" files, one trace per site: the new list. Returns the files.
-  int ImportArrayFolders(int winMode, int channelToUse);
-
-  // ---- Receiver spacings and the tabular list (lists/tabular_list.cpp)
+  // ---- Receiver spacings (lists/tabular_list.cpp)
   // From the trace headers of every file, in metres, ascending: the
   // distinct spacings of neighbouring traces (within tolerance m) and the
   // distinct distances of all trace pairs (within tolerancePercent per
   // cent; also written to "CheckReceiverSpacing.txt" in the working
   // folder). Traces at one receiver position (components) give no
   // spacing. At most kMaxReceiverSpacings values; returns the count copied.
-  static constexpr int kMaxReceiverSpacings = kFileGroupReceiverSpacings;
+  static constexpr int kMaxReceiverSpacings = 100000;
   int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
   int CollectReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
-  int SaveTabularList(const std::string& path);
-
-  // ---- Geometry of the whole list (geometry/, gps/)
-  // Sets both position flags of the current file type's naming row to 1
-  // when the waveform files carry their own positions (the first and last
-  // trace of a single file differ in receiver position, or the first
-  // traces of files 0 and 1 in source position), else to 0.
-  void DetectPositionsInFiles();
-  // The downhole survey geometry from the "Set up downhole survey
-  // geometry" dialog (run by runDialog on the values; false: cancelled).
-  // Returns nFiles, or -1 when cancelled (nothing changed).
-  int SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog);
-  // Takes accepted dialog values into the group and the profile (the steps
-  // after the dialog); returns nFiles.
-  int ApplyDownholeGeometry(CDownholeGeometryChoice choice);
-  void LoadMonitorChannels();
-  void SaveMonitorChannels();
-  // The receiver geometry of every record from the "Property" dialog;
-  // 1 when accepted, 0 when cancelled.
-  int SetReceiverGeometry();
-  // The GPS position of every file into the group's GPS points, the text
-  // list at listPath ("%d %s %f %f %f %f \n" per file) and, when the user
-  // wants it, the KML track at kmlPath. Returns the number of points that
-  // are positions.
-  int CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath);
-  // Source distances of the records along the picked polyline (log
-  // "SetDistanceFromGPS.txt" in the current folder), then the receiver
-  // geometry. Returns 0.
-  int SetDistanceFromGps();
 
   // ---- Members
   int nTableTag = 0;
@@ -385,7 +337,7 @@ class CFileGroup {
   std::string csCurrentFolder;       // folder of bare record names
   std::string csLastReadPath;        // path of the last group file read
 
- private:
+ protected:
   // The CMP index of the trace table: for each midpoint, its cells in row
   // and column order. Rebuilt after the table changed, so that a CMP
   // gather costs as many steps as it has traces.
@@ -408,4 +360,5 @@ class CFileGroup {
   std::unique_ptr<CTraceTableState> m_pTableBeforeOpen;
 };
 
-extern CFileGroup g_FileGroup;
+// The one file group (the file list g_FileList of filelist/group/file_list.h).
+extern CFileGroup& g_FileGroup;

@@ -1,14 +1,15 @@
 // The services of the one file group (see the header).
-#include "filelist/file_group_services.h"
+#include "core/group/file_group_services.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/globals.h"
-#include "filelist/group/file_group.h"
-#include "filelist/table/group_trace.h"
+#include "core/group/file_group.h"
+#include "core/group/group_trace.h"
 
 void FileGroupStartNewList(const std::string& folder) {
+  if (g_FileGroup.beginNewFileList) g_FileGroup.beginNewFileList();
   g_FileGroup.nFiles = 0;
   g_FileGroup.iCurrentFile = 0;
   g_FileGroup.SetCurrentFolder(folder);
@@ -106,6 +107,7 @@ void FileGroupClearList() { g_FileGroup.nFiles = 0; }
 
 int FileGroupListWrittenFiles(const std::vector<std::string>& paths,
                               const std::vector<float>& positions, int* firstFileType) {
+  if (g_FileGroup.beginNewFileList) g_FileGroup.beginNewFileList();
   g_FileGroup.nFiles = 0;
   for (std::size_t i = 0; i < paths.size() && i < positions.size(); ++i)
     g_FileGroup.AddNumberedFile(paths[i], positions[i], 0.0f, 0.0f);

@@ -1,16 +1,13 @@
 #pragma once
-// Services of the file group for the subsystems that come before it (filled
-// by the file lists): the SEG-Y and SU readers enter the per-gather files
-// they write into a new list, and the picking, processing and surface-wave
-// commands read the list's files and the trace table and make lists of the
-// files they write. Every call works on the one file group of the survey
-// (the file list), whose state is reached through these calls only.
+// Services over the one file group (core/group/file_group.h) for the
+// readers and the processing, picking and surface-wave commands: the SEG-Y
+// and SU readers enter the per-gather files they write into a new list, and
+// the picking, processing and surface-wave commands read the list's files
+// and the trace table and make lists of the files they write. Every call
+// works on g_FileGroup.
 #include <functional>
 #include <string>
 #include <vector>
-
-// MakeProcessedFileName, the name of a processed copy of a group file.
-#include "batch/frame/output_name_services.h"
 
 class CHeader;
 class CHeaderXY;
@@ -112,7 +109,7 @@ void FileGroupSetGatherKind(int kind);
 // distinct spacings of neighbouring traces (within tolerance m); pairs: the
 // distinct distances of all trace pairs (within tolerancePercent per cent;
 // also written to "CheckReceiverSpacing.txt" in the working folder).
-inline constexpr int kFileGroupReceiverSpacings = 100000;
+inline constexpr int kFileGroupReceiverSpacings = 100000;  // CFileGroup::kMaxReceiverSpacings
 int FileGroupAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
 int FileGroupReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
 

@@ -1,0 +1,66 @@
+// Where a job ends. Three boundaries, one function each, list what belonged
+// to the job that ends and reset it; the new record a job starts with is
+// installed by InstallRecord (record_install.cpp), the fourth boundary:
+//  - a new file list (made, opened or imported, once the user kept it);
+//  - a new survey line (Data acquisition > KVD menu);
+//  - Start new processing (File menu): the whole job.
+#include "app/record_install.h"
+#include "app/view.h"
+#include "core/globals.h"
+#include "core/trace_params.h"
+#include "filelist/group/file_list.h"
+#include "picking/pick_data_set.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+void CMarlock95View::BeginNewFileList() {
+  CFileGroup& g = g_FileGroup;
+  // The trace table of the list before: its geometry, the traces read into
+  // it and the loaded flags, the gather shown from it.
+  g.ForgetTraceTable();
+  g.bCmpCrossCorrelation = 0;
+  // Its GPS track and the line picked on its map.
+  g.gpsPoints.clear();
+  g.bGpsBoundsValid = 0;
+  g.nPickedPoints = 0;
+  // The path of its file read last.
+  g.csLastReadPath.clear();
+  // The picks of its shots (the traveltime hand-over and the line's pick
+  // file are made of them).
+  g_PickDataSet.Reset();
+}
+
+void CMarlock95View::ClearRecordAndList() {
+  CFileGroup& g = g_FileGroup;
+  // The record shown: none, with nothing of it left.
+  CNewRecord none;
+  none.origin = RecordOrigin::kMade;
+  none.kind = CRecordKind{};
+  InstallRecord(none);
+  g_csDataTitle.clear();
+  g_csDataTitle2.clear();
+  // The list and its browsing.
+  g.nFiles = 0;
+  g.iCurrentFile = 0;
+  g.bGroupBrowsing = 0;
+  BeginNewFileList();
+}
+
+void CMarlock95View::BeginNewSurveyLine() {
+  ClearRecordAndList();
+  // The processing mode of the line before: the downhole procedure sets
+  // its own when it starts.
+  g_FileGroup.processing_mode = 0;
+}
+
+void CMarlock95View::OnStartNewProcessing() {
+  if (platform::AfxMessageBox(Tr("Are you sure you want to clear current all data?",
+                                 "現在作業中のデータは全て消去されますが、続けますか?"),
+                              platform::MB_OKCANCEL) != platform::IDOK)
+    return;
+  // All data of the job, as the question says: the record, the list, its
+  // trace table and the picks. The processing mode is a choice of the
+  // user's, not data: it stays.
+  ClearRecordAndList();
+  Invalidate();
+}

@@ -1,0 +1,280 @@
+// The trace store's own columns (core/trace_columns.h): the samples with
+// their headers, the imaginary parts of complex data, the coordinates, and
+// the per-trace values of the parameters (maxima, imaginary maxima, display
+// scale, pick, pick flag, selection). Each keeps its values in the store's
+// levels: the store's row matrices and header arrays, its coordinate
+// arrays, and the per-trace arrays of the levels' CTraceParams.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/arrays.h"
+#include "core/trace_columns.h"
+#include "core/trace_rows.h"
+#include "core/trace_store.h"
+
+namespace trace_store_columns_detail {
+
+float**& Rows(int level) {
+  CTraceStore& s = g_TraceStore;
+  switch (level) {
+    case kUndoLevel1: return s.ppDataUndo1;
+    case kUndoLevel2: return s.ppDataUndo2;
+    case kSpareLevel: return s.ppDataSpare;
+    case kHeldLevel: return s.ppDataHeld;
+    default: return s.ppData;
+  }
+}
+
+CHeader*& Headers(int level) {
+  CTraceStore& s = g_TraceStore;
+  switch (level) {
+    case kUndoLevel1: return s.pHeadersUndo1;
+    case kUndoLevel2: return s.pHeadersUndo2;
+    case kSpareLevel: return s.pHeadersSpare;
+    case kHeldLevel: return s.pHeadersHeld;
+    default: return s.pHeaders;
+  }
+}
+
+CHeaderXY*& Coordinates(int level) {
+  CTraceStore& s = g_TraceStore;
+  return level <= kCurrentLevel || level >= kTraceLevels ? s.pHeadersXY : s.pHeadersXYLevels[level - 1];
+}
+
+template <class T, T* CTraceParams::*Member>
+T*& ParameterArray(int level) {
+  return TraceLevelParams(level).*Member;
+}
+
+bool IsIdentity(const std::vector<int>& order) {
+  for (std::size_t j = 0; j < order.size(); ++j)
+    if (order[j] != static_cast<int>(j)) return false;
+  return true;
+}
+
+// The samples each current row holds (TraceRowLength), by row.
+std::vector<int> CurrentRowLengths(int n) {
+  std::vector<int> length(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) length[static_cast<std::size_t>(i)] = TraceRowLength(i);
+  return length;
+}
+
+// Copies one trace: the ten header members, then the header's valid samples
+// (none when i_samples <= 0, so the target row keeps its content).
+inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& toHeader, float* toRow) {
+  toHeader = fromHeader;
+  const int samples = std::min(fromHeader.i_samples, g_TraceStore.nMaxSamples);
+  if (samples > 0) std::memcpy(toRow, fromRow, static_cast<std::size_t>(samples) * sizeof(float));
+}
+
+// The samples with the headers that describe them. A new trace's samples
+// and header are written by whoever adds it: Clear leaves them.
+class CSamplesColumn final : public CTraceColumn {
+ public:
+  CSamplesColumn() : CTraceColumn("samples and headers") {}
+
+  void Move(const std::vector<int>& order, int /*kept*/) override {
+    CTraceStore& s = g_TraceStore;
+    if (!s.ppData || !s.pHeaders || IsIdentity(order)) return;
+    PermuteRows(s.ppData, order, CurrentRowLengths(static_cast<int>(order.size())));
+    PermuteValues(s.pHeaders, order);
+  }
+  void Clear(int /*first*/, int /*last*/) override {}
+  void CopyLevel(int from, int to) override {
+    const int n = TraceLevelCount(from);
+    const CHeader* fromHeaders = Headers(from);
+    float* const* fromRows = Rows(from);
+    CHeader* toHeaders = Headers(to);
+    float* const* toRows = Rows(to);
+    if (from == to || n <= 0 || !fromHeaders || !fromRows || !toHeaders || !toRows) return;
+    std::vector<int> filled(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      filled[static_cast<std::size_t>(i)] = std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
+    PrepareRowsForFilling(toRows, 0, n, g_TraceStore.nMaxSamples, filled.data());
+    for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
+  }
+  void SwapLevels(int a, int b) override {
+    std::swap(Rows(a), Rows(b));
+    std::swap(Headers(a), Headers(b));
+  }
+  // Copied, as every level of the samples is: slots beyond a level's count
+  // and samples beyond a header's count keep what the target held.
+  void PushLevels(int from, int to, int next) override {
+    CopyLevel(to, next);
+    CopyLevel(from, to);
+  }
+  // Trace by trace through one row of work space, copying as the snapshot
+  // copies (a header's valid samples): slots beyond a level's count are not
+  // copied, exactly as a whole-level copy through a temporary level would do.
+  void RotateLevels(int a, int b, int c, bool moveC) override {
+    CTraceStore& s = g_TraceStore;
+    if (!s.pRowScratch) return;
+    const int na = TraceLevelCount(a);
+    const int nb = TraceLevelCount(b);
+    const int nc = moveC ? TraceLevelCount(c) : 0;
+    CHeader *ha = Headers(a), *hb = Headers(b), *hc = Headers(c);
+    float **ra = Rows(a), **rb = Rows(b), **rc = Rows(c);
+    CHeader held;
+    for (int i = 0; i < std::max({na, nb, nc}); ++i) {
+      if (i < na) CopyTrace(ha[i], ra[i], held, s.pRowScratch);
+      if (i < nb) CopyTrace(hb[i], rb[i], ha[i], ra[i]);
+      if (i < nc) CopyTrace(hc[i], rc[i], hb[i], rb[i]);
+      if (i < na) CopyTrace(held, s.pRowScratch, hc[i], rc[i]);
+    }
+  }
+  void AppendValues(std::string& out, int first, int last) const override {
+    const CTraceStore& s = g_TraceStore;
+    if (!s.ppData || !s.pHeaders) return;
+    for (int i = std::max(first, 0); i < std::min(last, s.nMaxTraces); ++i) {
+      AppendValue(out, s.pHeaders[i]);
+      const int n = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
+      out.append(reinterpret_cast<const char*>(s.ppData[i]), sizeof(float) * static_cast<std::size_t>(n));
+    }
+  }
+};
+
+// The imaginary parts of complex data (data domain 2 or 3), which the
+// current set keeps in the stacking rows; the other levels keep them here.
+// Outside those domains the stacking rows are work space and belong to no
+// trace. Made before the samples column: its rows move by the lengths the
+// headers give before they move.
+class CImaginaryColumn final : public CTraceColumn {
+ public:
+  CImaginaryColumn() : CTraceColumn("imaginary parts") {}
+
+  void Move(const std::vector<int>& order, int /*kept*/) override {
+    if (!CurrentHolds() || IsIdentity(order)) return;
+    PermuteRows(g_TraceStore.ppDataStack, order, CurrentRowLengths(static_cast<int>(order.size())));
+  }
+  void Clear(int /*first*/, int /*last*/) override {}
+  void CopyLevel(int from, int to) override {
+    if (from == to) return;
+    if (to != kCurrentLevel)
+      Stored(to) = Read(from);
+    else
+      Write(Stored(from));
+  }
+  void SwapLevels(int a, int b) override {
+    if (a == b) return;
+    if (a != kCurrentLevel && b != kCurrentLevel) {
+      std::swap(Stored(a), Stored(b));
+      return;
+    }
+    std::vector<std::vector<float>>& other = Stored(a == kCurrentLevel ? b : a);
+    std::vector<std::vector<float>> current = Read(kCurrentLevel);
+    Write(other);
+    other = std::move(current);
+  }
+  void AppendValues(std::string& out, int first, int last) const override {
+    if (!CurrentHolds()) return;
+    for (int i = std::max(first, 0); i < std::min(last, g_TraceStore.nMaxTraces); ++i)
+      out.append(reinterpret_cast<const char*>(g_TraceStore.ppDataStack[i]),
+                 sizeof(float) * static_cast<std::size_t>(TraceRowLength(i)));
+  }
+
+ private:
+  static bool CurrentHolds() {
+    return parameter.i_data_domain >= kDomainFk && g_TraceStore.ppDataStack && g_TraceStore.pHeaders;
+  }
+  std::vector<std::vector<float>>& Stored(int level) { return m_levels[std::clamp(level, 1, kTraceLevels - 1) - 1]; }
+  // The imaginary parts of a level's traces (none outside the complex domains).
+  std::vector<std::vector<float>> Read(int level) {
+    if (level != kCurrentLevel) return Stored(level);
+    std::vector<std::vector<float>> rows;
+    if (!CurrentHolds()) return rows;
+    const int n = TraceLevelCount(kCurrentLevel);
+    rows.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const float* row = g_TraceStore.ppDataStack[i];
+      rows[static_cast<std::size_t>(i)].assign(row, row + TraceRowLength(i));
+    }
+    return rows;
+  }
+  // Into the stacking rows; nothing to write leaves them as they are.
+  static void Write(const std::vector<std::vector<float>>& rows) {
+    CTraceStore& s = g_TraceStore;
+    if (!s.ppDataStack) return;
+    const std::size_t n = std::min(rows.size(), static_cast<std::size_t>(std::max(s.nMaxTraces, 0)));
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t m = std::min(rows[i].size(), static_cast<std::size_t>(std::max(s.nMaxSamples, 0)));
+      if (m > 0) std::memcpy(s.ppDataStack[i], rows[i].data(), m * sizeof(float));
+    }
+  }
+
+  std::vector<std::vector<float>> m_levels[kTraceLevels - 1];
+};
+
+// A per-trace array in every level, `capacity` slots each, that the store
+// allocates: a rotation copies (the current array stays where it is), a
+// swap exchanges the arrays.
+template <class T>
+class CLevelArrayColumn final : public CTraceColumn {
+ public:
+  using Access = T*& (*)(int level);
+  CLevelArrayColumn(std::string name, Access at, T none) : CTraceColumn(std::move(name)), m_at(at), m_none(none) {}
+
+  void Move(const std::vector<int>& order, int /*kept*/) override {
+    if (!IsIdentity(order)) PermuteValues(m_at(kCurrentLevel), order);
+  }
+  void Clear(int first, int last) override {
+    T* values = m_at(kCurrentLevel);
+    last = std::min(last, g_TraceStore.nMaxTraces);
+    if (values && first < last) std::fill(values + std::max(first, 0), values + last, m_none);
+  }
+  void CopyLevel(int from, int to) override {
+    const T* source = m_at(from);
+    T* target = m_at(to);
+    if (source && target && source != target) std::copy_n(source, TraceLevelCount(from), target);
+  }
+  void SwapLevels(int a, int b) override { std::swap(m_at(a), m_at(b)); }
+  void AppendValues(std::string& out, int first, int last) const override {
+    const T* values = m_at(kCurrentLevel);
+    if (!values) return;
+    for (int i = std::max(first, 0); i < std::min(last, g_TraceStore.nMaxTraces); ++i) AppendValue(out, values[i]);
+  }
+  void RotateLevels(int a, int b, int c, bool moveC) override {
+    if (!m_at(a) || !m_at(b) || !m_at(c)) return;
+    const std::vector<T> held(m_at(a), m_at(a) + TraceLevelCount(a));
+    CopyLevel(b, a);
+    if (moveC) CopyLevel(c, b);
+    std::copy(held.begin(), held.end(), m_at(c));
+  }
+
+ private:
+  Access m_at;
+  T m_none;
+};
+
+// Made at start-up in this order (the imaginary parts before the samples).
+CImaginaryColumn g_imaginaryParts;
+CSamplesColumn g_samples;
+CLevelArrayColumn<CHeaderXY> g_coordinates("coordinates", &Coordinates, CHeaderXY());
+CLevelArrayColumn<float> g_maxima("maximum amplitude", &ParameterArray<float, &CTraceParams::pf_max_amplitude>, 0.0f);
+CLevelArrayColumn<float> g_imaginaryMaxima("imaginary maximum amplitude",
+                                           &ParameterArray<float, &CTraceParams::pf_max_amplitude_im>, 0.0f);
+CLevelArrayColumn<float> g_scales("display scale", &ParameterArray<float, &CTraceParams::pf_trace_scale>, 1.0f);
+CLevelArrayColumn<float> g_picks("pick", &ParameterArray<float, &CTraceParams::pf_pick>, kNoPick);
+CLevelArrayColumn<std::int32_t> g_pickFlags("pick flag",
+                                            &ParameterArray<std::int32_t, &CTraceParams::pi_pick_flag>, 0);
+CLevelArrayColumn<std::int32_t> g_selection("selection", &ParameterArray<std::int32_t, &CTraceParams::pi_selected>,
+                                            0);
+
+}  // namespace trace_store_columns_detail
+
+CTraceParams& TraceLevelParams(int level) {
+  CTraceStore& s = g_TraceStore;
+  static CTraceParams none;
+  switch (level) {
+    case kCurrentLevel: return parameter;
+    case kUndoLevel1: return parameterUndo1;
+    case kUndoLevel2: return parameterUndo2;
+    case kSpareLevel: return s.pParamsSpare ? *s.pParamsSpare : none;
+    case kHeldLevel: return s.pParamsHeld ? *s.pParamsHeld : none;
+    default: return none;
+  }
+}
+
+int TraceLevelCount(int level) {
+  return std::clamp(TraceLevelParams(level).i_number_of_traces, 0, std::max(g_TraceStore.nMaxTraces, 0));
+}
