@@ -111,7 +111,7 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // list, as it was read, is one file's record.
   const bool ownFile = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
-  parameter.i_record_type = ownFile ? r.fileType : 0;
+  parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
 
   // Per-trace values of the new rows (selection, picks, flags, display
   // factors, gains, readings, shifts, coordinates) and the maxima.

@@ -110,7 +110,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       if (loaded) {
         if ((g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseAmplitudeReading || g_nMouseMode == kMouseVelocityLine) && m_bShowPicks == 1) {
           if (m_iPickDomain == parameter.i_data_domain) DrawPickOverlay(dc, X, Y);
-          else if (parameter.i_data_domain == kDomainFrequency && (m_iPickDomain == 2 || m_iPickDomain == 3))
+          else if (parameter.i_data_domain == kDomainFrequency && (m_iPickDomain == kDomainFk || m_iPickDomain == kDomainImaginary))
             DrawPickOverlay(dc, XORG_0, YORG_0);
         }
         DrawTheoreticalTraveltimes(dc, X, Y);

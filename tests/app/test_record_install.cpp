@@ -387,7 +387,7 @@ TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
   ASSERT_EQ(Count(), 4);
   g_TraceStore.pHeaders[2].i_receiver = g_TraceStore.pHeaders[1].i_receiver;
   g_PickDataSet.Clear();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < Count(); ++i) {
     parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
     parameter.pi_pick_flag[i] = 1;
@@ -401,7 +401,7 @@ TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
   ASSERT_EQ(shot.fTime.size(), 3u);
   EXPECT_FLOAT_EQ(shot.fReceiver[1], 1.0f);
   EXPECT_FLOAT_EQ(shot.fTime[1], 21.0f) << "the first trace's pick of the position";
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 // A new path cannot set the count of a record past the installation: the

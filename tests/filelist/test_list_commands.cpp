@@ -228,7 +228,7 @@ TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   EXPECT_EQ(g_FileList.csPrefix[0], "shot");
   EXPECT_EQ(g_FileList.csExtension[0], ".sg2");
   EXPECT_EQ(g_FileList.nDigits[0], 3);
-  EXPECT_EQ(g_FileList.iCurrentFileType, 0);
+  EXPECT_EQ(g_FileList.iCurrentFileType, kFileSeg2);
   g_FileList.csPrefix[0] = "file";
   g_FileList.csExtension[0] = ".dat";
   g_FileList.nDigits[0] = 4;

@@ -823,7 +823,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
   Run(ID_PHASE_DIFFERENCE_AVERAGE);
   EXPECT_TRUE(ui().dialogErrors.empty());
   EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
-  EXPECT_EQ(view->m_iPickDomain, 1) << "the picks are phase velocities";
+  EXPECT_EQ(view->m_iPickDomain, kDomainFrequency) << "the picks are phase velocities";
   EXPECT_EQ(view->m_bShowPicks, 1);
   EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity) << "the image stays";
   // The curve is the image's picks: each frequency trace within the

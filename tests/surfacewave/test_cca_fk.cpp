@@ -86,7 +86,7 @@ TEST_F(SurfaceWaveTest, CcaRefusesLayoutsWithoutTheTracesItNeeds) {
 
 TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
   g_FileList.nFiles = 0;
-  g_FileList.iCurrentFileType = 0;
+  g_FileList.iCurrentFileType = kFileSeg2;
   g_FileList.ApplyHeaderPositions(0);
   const int lengths[] = {256, 1024};
   std::vector<std::vector<float>> rows(3, std::vector<float>(1024));

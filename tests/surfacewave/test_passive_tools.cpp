@@ -35,7 +35,7 @@ class ListTest : public SurfaceWaveTest {
  protected:
   void StartList() {
     g_FileList.nFiles = 0;
-    g_FileList.iCurrentFileType = 0;
+    g_FileList.iCurrentFileType = kFileSeg2;
     g_FileList.ApplyHeaderPositions(0);
     g_FileList.Group_bRemoveDC = 0;
     g_FileList.Group_bRemoveTrend = 0;

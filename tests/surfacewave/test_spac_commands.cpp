@@ -66,7 +66,7 @@ class SpacCommandTest : public SurfaceWaveTest {
   }
   void StartList() {
     g_FileList.nFiles = 0;
-    g_FileList.iCurrentFileType = 0;
+    g_FileList.iCurrentFileType = kFileSeg2;
     g_FileList.ApplyHeaderPositions(0);
   }
   std::vector<float> Row(int i) const {

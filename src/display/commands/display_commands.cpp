@@ -159,7 +159,7 @@ void CMarlock95View::ShowNextWindow() {
 
 void CMarlock95View::SetNormalizationChosen(int normalize) {
   parameter.i_normalize = normalize;
-  if (parameter.i_data_kind == 0 && parameter.i_data_domain == 0) m_iWaveformNormalize = normalize;
+  if (parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime) m_iWaveformNormalize = normalize;
 }
 
 void CMarlock95View::OnArbitraryTraceCount() {

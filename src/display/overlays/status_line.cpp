@@ -68,7 +68,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
       }
       break;
     case kMouseFirstArrivalPicking: {
-      const bool phaseVelocity = m_iPickDomain == 1;
+      const bool phaseVelocity = m_iPickDomain == kDomainFrequency;
       dc.TextOut(line1.x, line1.y, phaseVelocity ? "Status : Pick phase velocity" : "Status : Pick first arrival");
       dc.TextOut(line2.x, line2.y,
                  "   Click left mouse button to move one pick or drag to move a range of picks.");

@@ -23,7 +23,7 @@ inline float TracePositionMetres(const CHeader& h, int dataKind) {
 
 // Two neighbouring traces closer than this (m) stand at one receiver
 // position (0.0001 m for phase velocities, else 0.01 m).
-inline float SamePositionTolerance(int dataKind) { return dataKind == 1 ? 0.0001f : 0.01f; }
+inline float SamePositionTolerance(int dataKind) { return dataKind == kDataPhaseVelocity ? 0.0001f : 0.01f; }
 // Trace i repeats the position of trace i - 1: it has no pick of its own
 // (none is drawn, none is registered).
 inline bool RepeatsPreviousPosition(const CHeader* headers, int i, int dataKind) {

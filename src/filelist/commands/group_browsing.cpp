@@ -105,7 +105,7 @@ bool CMarlock95View::OverwriteShownRecord() {
   platform::OutputRun run;
   const bool written = run.Write(run.Rewrite(path), [&](const std::string& temporary) {
     return CSeg2File().RewriteWaveformFile(type, path, temporary, s.ppData, s.pHeaders, parameter.i_number_of_traces,
-                                           type == 0 ? s.pHeadersXY : nullptr) == 1;
+                                           type == kFileSeg2 ? s.pHeadersXY : nullptr) == 1;
   });
   if (written && run.Commit()) return true;
   platform::AfxMessageBox(OutputRunReport(run));

@@ -133,9 +133,9 @@ int CFileList::AddFilesByDialog() {
 int CFileList::ChooseFileTypeAndName(int askType) {
   if (askType == 1) {
     CDlgFileTypeSelect type;
-    type.m_iType = iCurrentFileType >= 0 && iCurrentFileType <= 3 ? iCurrentFileType : -1;
+    type.m_iType = iCurrentFileType >= kFileSeg2 && iCurrentFileType <= kFileStrongMotionText ? iCurrentFileType : -1;
     if (type.DoModal() != platform::IDOK) return 0;
-    const int chosen = type.m_iType >= 0 && type.m_iType <= 3 ? type.m_iType : iCurrentFileType;
+    const int chosen = type.m_iType >= kFileSeg2 && type.m_iType <= kFileStrongMotionText ? type.m_iType : iCurrentFileType;
     const int row = std::clamp(chosen, 0, kFileTypes - 1);
     if (csPrefix[row].find("cmp") != std::string::npos) bCmpNaming = 1;
     CDlgFileName name;

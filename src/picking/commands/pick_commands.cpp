@@ -133,7 +133,7 @@ void CMarlock95View::StartManualPicking() {
   // (so Register and Save pick file take them as such after a dispersion
   // curve was picked), phase velocities on an image, coherence, spectra.
   const int kind = parameter.i_data_kind;
-  if (kind >= 0 && kind <= 3) m_iPickDomain = kind;
+  if (kind >= kDataWaveform && kind <= kDataSpectrum) m_iPickDomain = kind;
   Invalidate();
 }
 
