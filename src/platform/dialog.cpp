@@ -322,6 +322,7 @@ Control& CDialog::AddRadio(int id, int groupFirstId, const std::string& label) {
 Control& CDialog::Bind(int id, ControlKind kind, const std::string& label,
                        std::function<void(CDataExchange*)> exchange) {
   m_exchanges.push_back(std::move(exchange));
+  m_boundIds.push_back(id);
   return AddControl(id, kind, label);
 }
 
@@ -341,6 +342,7 @@ Control& CDialog::BindEdit(int id, const std::string& label, float& member, floa
 
 void CDialog::BindRadio(int firstId, const std::vector<std::string>& labels, int& member) {
   m_exchanges.push_back([firstId, &member](CDataExchange* pDX) { DDX_Radio(pDX, firstId, member); });
+  m_boundIds.push_back(firstId);
   for (std::size_t i = 0; i < labels.size(); ++i) AddRadio(firstId + static_cast<int>(i), firstId, labels[i]);
 }
 
@@ -348,6 +350,7 @@ void CDialog::BindRadio(const std::vector<RadioButton>& buttons, int& member) {
   if (buttons.empty()) return;
   const int firstId = buttons.front().id;
   m_exchanges.push_back([firstId, &member](CDataExchange* pDX) { DDX_Radio(pDX, firstId, member); });
+  m_boundIds.push_back(firstId);
   for (const RadioButton& b : buttons) AddRadio(b.id, firstId, b.label);
 }
 

@@ -196,6 +196,9 @@ class CDialog {
   void BindRadio(const std::vector<RadioButton>& buttons, int& member);
   Control& BindCombo(int id, const std::string& label, int& index);    // selected index
   Control& BindListBox(int id, const std::string& label, int& index);  // selected index
+  // The controls bound so far, in the order bound (the first button of a
+  // radio group stands for the group).
+  const std::vector<int>& BoundControls() const { return m_boundIds; }
   Control& Item(int id);  // declares an Edit when unknown
   std::deque<Control>& Controls() { return m_controls; }
   const std::deque<Control>& Controls() const { return m_controls; }
@@ -241,6 +244,7 @@ class CDialog {
  private:
   Control& Bind(int id, ControlKind kind, const std::string& label, std::function<void(CDataExchange*)> exchange);
   std::vector<std::function<void(CDataExchange*)>> m_exchanges;  // one per bound control or radio group
+  std::vector<int> m_boundIds;                                    // the control of each exchange
   int m_templateId;
   std::string m_caption;
   std::deque<Control> m_controls;      // in declaration order

@@ -4,7 +4,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlgTimeDomain::CDlgTimeDomain(int maxSamples)

@@ -2,7 +2,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 
 CDlgCreateHum::CDlgCreateHum() : CDialog(IDD, "Hum frequency") {
   BindRadio(IDC_FIRST_FREQUENCY, {"50Hz", "60Hz"}, m_iFrequency);

@@ -2,7 +2,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlgNoiseTimeDomain::CDlgNoiseTimeDomain() : CDialog(IDD, "Add noise in time domain") {

@@ -2,7 +2,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlgMicrotremorArray::CDlgMicrotremorArray() : CDialog(IDD, "Micro tremor array") {

@@ -2,7 +2,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlg0OffsetDiffraction::CDlg0OffsetDiffraction() : CDialog(IDD, "0 Offset profile(Diffraction)") {
