@@ -128,7 +128,4 @@ class CBatchProcessing : public platform::CDialog {
   int BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, platform::Canvas* dc, float windowMs, int normalize,
                                  float criticalGainDb);
   void BatchAutoCorrelateFiles(int maxTraces, int maxSamples, platform::Canvas* dc);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

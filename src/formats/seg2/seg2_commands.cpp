@@ -19,22 +19,14 @@
 using namespace platform;
 
 CDlgOpenStatus::CDlgOpenStatus() : CDialog(IDD, "Open data file") {
-  AddRadio(IDC_NEW_FILE, IDC_NEW_FILE, "New file");
-  AddRadio(IDC_APPEND, IDC_NEW_FILE, "Append to present data");
+  BindRadio({{IDC_NEW_FILE, "New file"}, {IDC_APPEND, "Append to present data"}}, m_iChoice);
   AddControl(IDOK, ControlKind::Button, "OK");
 }
-
-void CDlgOpenStatus::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NEW_FILE, m_iChoice); }
 
 CDlgSkip::CDlgSkip() : CDialog(IDD, "Sample skip") {
-  AddControl(IDC_SKIP, ControlKind::Edit, "Skip=");
+  BindEdit(IDC_SKIP, "Skip=", m_nSkip, 1, 1024);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SKIP, m_nSkip);
-  DDV_MinMaxInt(pDX, m_nSkip, 1, 1024);
 }
 
 void MergeShownPicksBeforeRead() {
