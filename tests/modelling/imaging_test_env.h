@@ -13,7 +13,6 @@
 
 #include "app/view_state.h"
 #include "core/header.h"
-#include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -44,7 +43,6 @@ class ImagingTest : public modellingtest::ModellingTest {
   void TearDown() override {
     ModellingTest::TearDown();
     ResetModelling();
-    SetParallelThreads(0);
   }
   std::pair<int, int> Capacity() const override { return {64, 1024}; }
 

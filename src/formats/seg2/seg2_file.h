@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
 
