@@ -163,7 +163,7 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
          EXPECT_EQ(parameter.i_data_domain, 2);
        }},
       {"geometry", ID_DISPLAY_GEOMETRY, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 3); }},
-      {"array geometry", ID_DISPLAY_GEOMETRY, [] { g_DisplayCommandHooks.holdsArrayGeometry = [] { return true; }; },
+      {"array geometry", ID_DISPLAY_GEOMETRY, [] { g_DisplayCommandHooks.holdsArrayGeometry = [](const CMarlock95View&) { return true; }; },
        [] { EXPECT_EQ(g_nDisplayMode, 4); }},
       {"gps", ID_DISPLAY_GPS, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 5); }},
       {"vertical direction", ID_VERTICAL_DIRECTION, [] {}, [] { EXPECT_EQ(parameter.i_plot_direction, 1); }},

@@ -37,8 +37,8 @@ void Toggle(int& flag) { flag = flag == 1 ? 0 : 1; }
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
 
-bool HoldsArrayGeometry() {
-  return g_DisplayCommandHooks.holdsArrayGeometry && g_DisplayCommandHooks.holdsArrayGeometry();
+bool HoldsArrayGeometry(const CMarlock95View& view) {
+  return g_DisplayCommandHooks.holdsArrayGeometry && g_DisplayCommandHooks.holdsArrayGeometry(view);
 }
 
 // Per-trace and overall maximum amplitudes of the traces in memory.
@@ -329,11 +329,12 @@ void CMarlock95View::RegisterDisplayModeCommands() {
          ui.Enable(TracesLoaded());
          ui.SetCheck(g_nDisplayMode == 0);
        });
-  c.On(ID_DISPLAY_GEOMETRY, repaint([] { g_nDisplayMode = HoldsArrayGeometry() ? 4 : 3; }), [](CCmdUI& ui) {
-    const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
-    ui.Enable(group || HoldsArrayGeometry());
-    ui.SetCheck(g_nDisplayMode == 3 || g_nDisplayMode == 4);
-  });
+  c.On(ID_DISPLAY_GEOMETRY, repaint([this] { g_nDisplayMode = HoldsArrayGeometry(*this) ? 4 : 3; }),
+       [this](CCmdUI& ui) {
+         const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
+         ui.Enable(group || HoldsArrayGeometry(*this));
+         ui.SetCheck(g_nDisplayMode == 3 || g_nDisplayMode == 4);
+       });
   c.On(ID_DISPLAY_GPS, repaint([] { g_nDisplayMode = 5; }), [](CCmdUI& ui) {
     ui.Enable(g_nDisplayMode != 5);
     ui.SetCheck(g_nDisplayMode == 5);
