@@ -48,8 +48,6 @@ class ImagingTest : public modellingtest::ModellingTest {
 
   static void ResetModelling() {
     g_VelocityModel.Clear();
-    g_FiniteDifferenceRun = CFiniteDifferenceRun{};
-    g_ReverseTimeMigrationDefaults = CReverseTimeMigrationDefaults{};
     g_ModelGrids.wavefield = CModelGrid{};
     g_nContourSource = 0;
     g_nDisplayMode = 0;

@@ -151,7 +151,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationGridAndOutput) {
     EXPECT_EQ(H(0).i_samples, 42);
     EXPECT_EQ(H(1).i_receiver - H(0).i_receiver, c.spacingCm);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
-    EXPECT_EQ(g_ReverseTimeMigrationDefaults.nSpaceFactor, 2);
+    EXPECT_EQ(view->m_ReverseTimeMigrationDefaults.nSpaceFactor, 2);
     // The flat reflector at 20 ms, 1000 m/s: 20 m deep in every column.
     const auto [i, j] = Peak();
     EXPECT_NEAR(j * 1.0, 20.0, 2.0) << c.method;

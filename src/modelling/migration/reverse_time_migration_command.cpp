@@ -19,7 +19,6 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 
-CReverseTimeMigrationDefaults g_ReverseTimeMigrationDefaults;
 
 namespace reverse_time_migration_command_detail {
 
@@ -104,7 +103,9 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
     platform::AfxMessageBox("Reverse time migration needs a section in memory.");
     return 0;
   }
-  CReverseTimeMigrationDefaults& defaults = g_ReverseTimeMigrationDefaults;
+  // The view keeps the factors from run to run; without a view they start anew.
+  CReverseTimeMigrationDefaults unkept;
+  CReverseTimeMigrationDefaults& defaults = view ? view->m_ReverseTimeMigrationDefaults : unkept;
   CReverseTimeMigration dlg;
   dlg.m_nStartSampling = samples;
   dlg.m_nNX = traces;
