@@ -6,6 +6,16 @@
 
 struct CFilterTestState;
 
+// The median filters' values, kept for the program's run (not in the
+// settings).
+struct CMedianSettings {
+  int nTraces = 11;           // M
+  float fMinVelocity = 0.5f;  // km/s
+  float fMaxVelocity = 1.5f;  // km/s
+  int nSteers = 20;
+  int iWeighting = 1;
+};
+
 // What identifies the F-K set the last forward F-K transform made, so that
 // Undo and Redo give its trace count back to that set only (all zero: no
 // such set).
