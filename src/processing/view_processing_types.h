@@ -6,6 +6,14 @@
 
 struct CFilterTestState;
 
+// The deconvolutions' dialog values, remembered for the program's run by
+// the three commands.
+struct CDeconvolutionSettings {
+  int iMethod = 2;              // 0 Gauss elimination, 1 conjugate gradients, 2 Levinson
+  float fPrewhitening = 1.0f;   // %
+  float fOperatorLength = -1.0f;  // ms; negative: none chosen yet
+};
+
 // The median filters' values, kept for the program's run (not in the
 // settings).
 struct CMedianSettings {
