@@ -135,6 +135,7 @@ void CMarlock95View::OnAcousticFiniteDifference() {
     // The rows record from sample 1 on: nothing of earlier traces stays.
     ClearTraceRowValues(0, run.nReceivers);
     for (int i = 0; i < run.nReceivers; ++i) std::fill_n(store.ppData[i], store.nMaxSamples + 1, 0.0f);
+    run.propagator = CWavePropagator(m_nParallelThreads);
     run.propagator.Start(run.iMethod, m.velocity, &m.density, m.nModelX, m.nModelZ, m.fCellSize, run.fTimeStep);
   }
   const int s0 = starting ? 1 : run.nCurrentSample;

@@ -142,7 +142,7 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   CModelGrid half;
   half.Resize(columns, rows, g.dx);
   std::fill(half.values.begin(), half.values.end(), dlg.m_fVelocity * 500.0f);
-  CWavePropagator propagator;
+  CWavePropagator propagator(ViewThreads(view));
   propagator.Start(dlg.m_iMethod, half, nullptr, columns, rows, g.dx, g.dt);
 
   if (view) view->DrawModellingText(10, -10, "Reverse time migration 計算中");

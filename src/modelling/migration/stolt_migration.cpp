@@ -93,7 +93,7 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
   const bool done = StoltMigrate(store.ppData, traces, samples, dx, dtMs, v, store.ppData, outSamples, [&] {
     if (++phase == 2 && view) view->DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Inverse Fourier transform ");
     return progress.Step();
-  });
+  }, ViewThreads(view));
   if (!done) {
     transaction.Rollback();
     if (view) view->Invalidate();
