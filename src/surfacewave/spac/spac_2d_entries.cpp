@@ -149,8 +149,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
       int receivers = file.traces;
       if (array.BuildGeometry(&receivers, headers.data(), SurfaceWaveDataFolder()) != 1) return rollback();
       N = array.CalculateSpac2D(receivers, file.samples, samples.Rows(), imaginary.Rows(), headers.data(), 1, perPair,
-                                pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces,
-                                ViewThreads(m_pView));
+                                pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces, ViewThreads(m_pView));
       if (used == 0) first = file;
       first.samples = std::min(first.samples, file.samples);
       const int spacings = std::min(array.nSpacing, s.nMaxTraces);
