@@ -14,7 +14,7 @@ int g_bLongUnits = 0;
 int g_bNanoseconds = 0;
 int i_color = 1;
 int g_bOnScreen = 1;
-int g_nMouseMode = 0;
+int g_nMouseMode = kMouseNone;
 std::vector<platform::Point> g_pPointBuffer;
 int g_bCmpData = 0;
 int g_bShiftDown = 0;

@@ -181,6 +181,6 @@ void CMarlock95View::OnMuteApparentVelocity() {
 void CMarlock95View::OnManualMute() {
   m_MuteSettings.Load();
   m_PickMouse->muteState = 0;
-  g_nMouseMode = 9;
+  g_nMouseMode = kMouseManualMute;
   Invalidate();
 }
