@@ -30,12 +30,12 @@ constexpr double kBytesPerUpdate = 36.0;
 // Arguments: scheme (0 second order, 1 fourth order), threads (0 all).
 void BM_AcousticFiniteDifference(benchmark::State& state) {
   const int scheme = static_cast<int>(state.range(0));
-  SetParallelThreads(static_cast<int>(state.range(1)));
+  const int threads = static_cast<int>(state.range(1));
   CModelGrid velocity;
   velocity.Resize(kCells, kCells, 1.0f);
   std::fill(velocity.values.begin(), velocity.values.end(), 2500.0f);
   for (auto _ : state) {
-    CWavePropagator w;
+    CWavePropagator w(threads);
     w.Start(scheme, velocity, nullptr, kCells, kCells, 1.0f, 0.0001f);
     w.Run(1, kSteps, [&](int s) {
       if (s < 40) w.p.At(CWavePropagator::CurrentLevel(s), kCells / 2, kCells / 2) += 1.0;
@@ -44,8 +44,7 @@ void BM_AcousticFiniteDifference(benchmark::State& state) {
   }
   const double updates = static_cast<double>(kCells - 1) * (kCells - 1) * kSteps;
   state.counters["cell_updates_per_s"] = benchmark::Counter(updates * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["threads"] = ParallelThreads();
-  SetParallelThreads(0);
+  state.counters["threads"] = ParallelThreads(threads);
 }
 BENCHMARK(BM_AcousticFiniteDifference)
     ->ArgsProduct({{0, 1}, {1, 2, 4, 0}})
@@ -57,19 +56,18 @@ BENCHMARK(BM_AcousticFiniteDifference)
 // a = b + s c over 3 x 64 MB: bytes moved per second (read b, c, write a
 // and read it for ownership), on `threads` threads.
 void BM_MemoryTriad(benchmark::State& state) {
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   constexpr int n = 8 * 1024 * 1024;
   std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
   for (auto _ : state) {
     ParallelFor(n, 1 << 16, [&](int begin, int end) {
       for (int i = begin; i < end; ++i) a[i] = b[i] + 0.5 * c[i];
-    });
+    }, threads);
     benchmark::ClobberMemory();
   }
   state.counters["bytes_per_s"] = benchmark::Counter(32.0 * n * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["stencil_bound_updates_per_s"] =
       benchmark::Counter(32.0 * n * state.iterations() / kBytesPerUpdate, benchmark::Counter::kIsRate);
-  SetParallelThreads(0);
 }
 BENCHMARK(BM_MemoryTriad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

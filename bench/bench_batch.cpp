@@ -150,7 +150,6 @@ void BM_KirchhoffMigration(benchmark::State& state) {
   }
   const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
                                          : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-  SetParallelThreads(threads);
   CKirchhoff k;
   for (auto _ : state) {
     state.PauseTiming();
@@ -158,9 +157,8 @@ void BM_KirchhoffMigration(benchmark::State& state) {
       for (int j = 0; j < kSectionSamples; ++j)
         section[i][j] = static_cast<float>(std::sin(0.05 * j + 0.01 * i) * std::exp(-0.001 * j));
     state.ResumeTiming();
-    k.Migrate(rows.data(), 2000.0f, 0.0005f, x.data(), kSectionTraces, kSectionSamples);
+    k.Migrate(rows.data(), 2000.0f, 0.0005f, x.data(), kSectionTraces, kSectionSamples, nullptr, threads);
   }
-  SetParallelThreads(0);
   state.counters["threads"] = threads;
 }
 BENCHMARK(BM_KirchhoffMigration)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -49,7 +49,7 @@ std::vector<std::vector<float>>& TheRecord() {
 }
 
 // Spectra at the image frequencies, then the stack.
-std::vector<float> Image() {
+std::vector<float> Image(int threads) {
   auto& rows = TheRecord();
   const double df = 1.0 / (kSamples * kDt);
   std::vector<std::complex<double>> spectra(static_cast<std::size_t>(kTraces) * kFrequencies);
@@ -65,7 +65,7 @@ std::vector<float> Image() {
       }
       distances[m] = m;
     }
-  });
+  }, threads);
   CPhaseShiftGrid grid;
   grid.nVelocities = kVelocities;
   grid.nFrequencies = kFrequencies;
@@ -74,7 +74,7 @@ std::vector<float> Image() {
   grid.frequencyStart = 5.0;
   grid.frequencyStep = 0.5;
   std::vector<float> image(static_cast<std::size_t>(kFrequencies) * kVelocities);
-  StackPhaseShift(kTraces, distances.data(), spectra.data(), grid, image.data());
+  StackPhaseShift(kTraces, distances.data(), spectra.data(), grid, image.data(), threads);
   return image;
 }
 
@@ -82,10 +82,8 @@ void CheckSameResults() {
   static bool done = false;
   if (done) return;
   done = true;
-  SetParallelThreads(1);
-  const std::vector<float> one = Image();
-  SetParallelThreads(0);
-  const std::vector<float> many = Image();
+  const std::vector<float> one = Image(1);
+  const std::vector<float> many = Image(kEveryCore);
   double sum = 0.0;
   for (float v : many) sum += v;
   std::fprintf(stderr, "phase-shift image: one core and %d cores give %s results; sum %.6f\n", ParallelThreads(),
@@ -96,14 +94,13 @@ void CheckSameResults() {
 void BM_PhaseShiftImage(benchmark::State& state) {
   CheckSameResults();
   fft_wisdom::MeasureWaitingProblems();  // the plans the checks made, as the program measures them once idle
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    auto image = Image();
+    auto image = Image(threads);
     benchmark::DoNotOptimize(image.data());
     benchmark::ClobberMemory();
   }
-  SetParallelThreads(0);
-  state.counters["cores"] = state.range(0) == 0 ? ParallelThreads() : state.range(0);
+  state.counters["cores"] = ParallelThreads(threads);
 }
 // Argument: threads (0 = every core).
 BENCHMARK(BM_PhaseShiftImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

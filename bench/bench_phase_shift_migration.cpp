@@ -23,7 +23,7 @@ float SectionSample(int k, int j) {
 }
 
 void BM_PhaseShiftMigration(benchmark::State& state) {
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   std::vector<std::vector<float>> in(kTraces, std::vector<float>(kSamples)), out(kTraces, std::vector<float>(kSamples));
   std::vector<const float*> inRows;
   std::vector<float*> outRows;
@@ -34,13 +34,12 @@ void BM_PhaseShiftMigration(benchmark::State& state) {
   }
   // The first run makes the plans; not part of the figures.
   bench_plans::WarmUp(
-      [&] { PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data()); });
+      [&] { PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data(), nullptr, threads); });
   for (auto _ : state) {
-    PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data());
+    PhaseShiftMigrate(inRows.data(), kTraces, kSamples, 0.002f, 0.0005f, 2.0f, outRows.data(), nullptr, threads);
     benchmark::ClobberMemory();
   }
-  state.counters["threads"] = ParallelThreads();
-  SetParallelThreads(0);
+  state.counters["threads"] = ParallelThreads(threads);
 }
 BENCHMARK(BM_PhaseShiftMigration)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -158,13 +158,12 @@ BENCHMARK(BM_Read8hd)->Unit(benchmark::kMillisecond);
 // The argument: threads parsing the rows (0: as many as the processor runs).
 void BM_ReadTextColumns(benchmark::State& state) {
   Fixture& f = Shared();
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     CSeg2File file;
-    if (file.OpenTextColumnsFile(f.Path("shot.txt"), f.rows.data(), f.headers.data(), 0) != kTraces)
+    if (file.OpenTextColumnsFile(f.Path("shot.txt"), f.rows.data(), f.headers.data(), 0, threads) != kTraces)
       state.SkipWithError("read failed");
   }
-  SetParallelThreads(0);
   state.SetBytesProcessed(state.iterations() * f.Size("shot.txt"));
 }
 BENCHMARK(BM_ReadTextColumns)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

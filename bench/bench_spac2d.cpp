@@ -75,9 +75,9 @@ void LoadRecord(Record& r) {
     std::copy_n(r.samples.data() + static_cast<std::size_t>(c) * kSamples, kSamples, r.re[c].data());
 }
 
-int Run(Record& r) {
+int Run(Record& r, int threads) {
   return r.array.CalculateSpac2D(kChannels, kSamples, r.rowRe.data(), r.rowIm.data(), r.headers.data(), 1, 0, nullptr,
-                                 nullptr, r.folder, kChannels);
+                                 nullptr, r.folder, kChannels, threads);
 }
 
 // One core and every core: the same coherences, bit for bit.
@@ -86,13 +86,11 @@ void CheckSameResults() {
   if (done) return;
   done = true;
   Record& r = TheRecord();
-  SetParallelThreads(1);
   LoadRecord(r);
-  Run(r);
+  Run(r, 1);
   const auto re = r.re, im = r.im;
-  SetParallelThreads(0);
   LoadRecord(r);
-  Run(r);
+  Run(r, kEveryCore);
   bool same = true;
   for (int s = 0; s < r.array.nSpacing; ++s) same = same && re[s] == r.re[s] && im[s] == r.im[s];
   std::fprintf(stderr, "2D SPAC: %d spacings; one core and %d cores give %s results\n", r.array.nSpacing,
@@ -104,16 +102,15 @@ void BM_Spac2D(benchmark::State& state) {
   CheckSameResults();
   fft_wisdom::MeasureWaitingProblems();  // the plans the checks made, as the program measures them once idle
   Record& r = TheRecord();
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     LoadRecord(r);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Run(r));
+    benchmark::DoNotOptimize(Run(r, threads));
     benchmark::ClobberMemory();
   }
-  SetParallelThreads(0);
-  state.counters["cores"] = state.range(0) == 0 ? ParallelThreads() : state.range(0);
+  state.counters["cores"] = ParallelThreads(threads);
 }
 // Argument: threads (0 = every core).
 BENCHMARK(BM_Spac2D)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -25,7 +25,7 @@ float SectionSample(int k, int j, int traces) {
 // Arguments: traces, threads (0: every core).
 void BM_StoltMigration(benchmark::State& state) {
   const int kTraces = static_cast<int>(state.range(0));
-  SetParallelThreads(static_cast<int>(state.range(1)));
+  const int threads = static_cast<int>(state.range(1));
   std::vector<std::vector<float>> in(kTraces, std::vector<float>(kSamples)), out(kTraces, std::vector<float>(kSamples));
   std::vector<const float*> inRows;
   std::vector<float*> outRows;
@@ -34,13 +34,13 @@ void BM_StoltMigration(benchmark::State& state) {
     inRows.push_back(in[k].data());
     outRows.push_back(out[k].data());
   }
-  bench_plans::WarmUp([&] { StoltMigrate(inRows.data(), kTraces, kSamples, 2.0f, 0.5f, 2.0f, outRows.data(), kSamples); });
+  bench_plans::WarmUp(
+      [&] { StoltMigrate(inRows.data(), kTraces, kSamples, 2.0f, 0.5f, 2.0f, outRows.data(), kSamples, nullptr, threads); });
   for (auto _ : state) {
-    StoltMigrate(inRows.data(), kTraces, kSamples, 2.0f, 0.5f, 2.0f, outRows.data(), kSamples);
+    StoltMigrate(inRows.data(), kTraces, kSamples, 2.0f, 0.5f, 2.0f, outRows.data(), kSamples, nullptr, threads);
     benchmark::ClobberMemory();
   }
-  state.counters["threads"] = ParallelThreads();
-  SetParallelThreads(0);
+  state.counters["threads"] = ParallelThreads(threads);
 }
 BENCHMARK(BM_StoltMigration)
     ->Args({201, 1})

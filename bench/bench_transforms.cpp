@@ -49,7 +49,6 @@ const std::vector<float>& Record(int traces, int samples) {
 // Transform, fan (Fan-pass 1.6, 1.5, 0.3, 0.2 km/s at 0.5 ms and 2 m) and
 // inverse of the whole record in the transform's own work arrays.
 void BM_FkVelocityFilter(benchmark::State& state) {
-  SetParallelThreads(1);
   const std::vector<float>& record = Record(kFkTraces, kFkSamples);
   CFkTransform fk;
   const float df = 1000.0f / 0.5f / kFkSamples, dk = (1.0f / kFkTraces) / 2.0f;
@@ -126,12 +125,11 @@ BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTim
 // 256 rows (real and imaginary parts) with their peaks.
 void BM_FkDomainCommand(benchmark::State& state) {
   const bool inverse = state.range(0) == 1;
-  SetParallelThreads(1);
   CFkDomainStamp stamp;
   CTraceStore& s = g_TraceStore;
-  const auto forward = [&] { TransformToFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, stamp); };
+  const auto forward = [&] { TransformToFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, stamp, 1); };
   const auto back = [&] {
-    InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp);
+    InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp, 1);
   };
   bench_plans::WarmUp([&] {
     LoadShotRecord();
@@ -146,7 +144,6 @@ void BM_FkDomainCommand(benchmark::State& state) {
     inverse ? back() : forward();
     benchmark::DoNotOptimize(s.ppData[kShotTraces / 2][kFkSamples / 2]);
   }
-  SetParallelThreads(0);
 }
 BENCHMARK(BM_FkDomainCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -172,7 +169,7 @@ BENCHMARK(BM_FkTransformsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Forward slant stack (sum) of 96 traces 1 m apart at 0.5 ms onto p =
 // 0.01 .. 2 s/km; the argument is the number of threads (0: every core).
 void BM_TaupForward(benchmark::State& state) {
-  SetParallelThreads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   const std::vector<float>& record = Record(kTaupTraces, kTaupSamples);
   std::vector<const float*> in(kTaupTraces);
   std::vector<float> offsets(kTaupTraces);
@@ -189,14 +186,13 @@ void BM_TaupForward(benchmark::State& state) {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
   for (auto _ : state) {
     const CTaupLines lines(TaupSlownesses(0.01f, 0.01f, kTaupRows, 0), offsets, 0.5f, kTaupSamples);
-    TaupForward(lines, in.data(), 0, kTaupRows, 0, rows.data());
+    TaupForward(lines, in.data(), 0, kTaupRows, 0, rows.data(), threads);
     benchmark::DoNotOptimize(out[kTaupSamples / 2]);
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
   const double cpuMs = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
   state.counters["all_threads_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
-  state.counters["threads"] = ParallelThreads();
-  SetParallelThreads(0);
+  state.counters["threads"] = ParallelThreads(threads);
 }
 BENCHMARK(BM_TaupForward)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

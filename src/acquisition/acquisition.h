@@ -425,6 +425,8 @@ class CAcquisition {
   int m_nScreenHeight = 580;
   // Networked recorder: the controller has not answered yet.
   int m_bControllerNotReady = 0;
+  // 1 while "Wait a moment !" is on the acquisition screen.
+  int m_bNotReadyForAcquisition = 0;
   // Asks the wiggle plotter to take the time scale of the record (GetTimeScale).
   int m_bTimeScaleRequest = 0;
   // The factor of the conversion (fFullScaleVolts / nFullScaleCounts),
@@ -579,5 +581,3 @@ class CAcquisitionPellow : public CAcquisitionXP {
 };
 
 extern CAcquisition* g_pAcquisition;
-// 1 while "Wait a moment !" is on the acquisition screen.
-extern int g_bNotReadyForAcquisition;

@@ -11,10 +11,12 @@
 // option_commands.cpp), which nothing but main.cpp and gui includes.
 #include <any>
 #include <string>
+#include <vector>
 
 #include "acquisition/view_acquisition_types.h"
 #include "app/view_core_types.h"
 #include "core/header.h"
+#include "core/parallel_for.h"
 #include "core/trace_columns.h"
 #include "core/trace_params.h"
 #include "links/view_links_types.h"
@@ -56,6 +58,9 @@ class CMarlock95View : public platform::ViewClient {
   void OnCopyData(const std::string& text);
 
   platform::CommandTable m_commands;
+  // Threads the heavy loops of the view's commands run on (every core; a
+  // test sets 1 to compare a command's result on one thread).
+  int m_nParallelThreads = kEveryCore;
 
   // The parts of the view kept by each subsystem.
 #include "app/view_core_members.inc"
@@ -83,3 +88,7 @@ class CMarlock95View : public platform::ViewClient {
   CMainFrame* m_pFrame = nullptr;
   bool m_bSettingsSaved = false;
 };
+
+// The threads the loops of a command of `view` run on (every core without a
+// view).
+inline int ViewThreads(const CMarlock95View* view) { return view ? view->m_nParallelThreads : kEveryCore; }

@@ -4,6 +4,7 @@
 // persistent values) and its settings are written back when the view goes.
 // Defined in view_state.cpp.
 #include <cstdint>
+#include <vector>
 
 #include "app/color_contour.h"
 #include "platform/types.h"
@@ -50,8 +51,7 @@ enum MouseMode : int {
 // store it as a number).
 extern int g_nMouseMode;
 // Shared point buffer of the plotters: 3 x nMaxSamples + 2 points.
-extern platform::Point* g_pPointBuffer;
-extern int g_nPointBufferSize;
+extern std::vector<platform::Point> g_pPointBuffer;
 // 1 when the data title contains "cmp".
 extern int g_bCmpData;
 // Keyboard flags kept by the key handlers.

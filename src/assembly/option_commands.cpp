@@ -242,9 +242,7 @@ void CMarlock95View::OnDimensionSize() {
     parameter.pi_pick_flag[i] = 1;
     parameter.pf_trace_scale[i] = 1.0f;
   }
-  g_nPointBufferSize = 3 * g_TraceStore.nMaxSamples + 2;
-  delete[] g_pPointBuffer;
-  g_pPointBuffer = new Point[static_cast<std::size_t>(g_nPointBufferSize)]();
+  g_pPointBuffer.assign(static_cast<std::size_t>(3 * g_TraceStore.nMaxSamples + 2), Point{});
   AfxMessageBox("Memory size has been changed ! \n\n Please re-start the program");
   Invalidate();
 }

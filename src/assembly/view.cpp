@@ -21,6 +21,7 @@
 #include "links/family_data.h"
 #include "links/lumisk_link.h"
 #include "links/shared_block.h"
+#include "modelling/finite_difference/acoustic_modelling.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/mouse/mouse_state.h"
 #include "picking/traveltime/theoretical_traveltime.h"
@@ -79,9 +80,7 @@ CMarlock95View::~CMarlock95View() {
 
 void CMarlock95View::ReleaseProgramWideState() {
   FreeTraceStore();
-  delete[] g_pPointBuffer;
-  g_pPointBuffer = nullptr;
-  g_nPointBufferSize = 0;
+  std::vector<platform::Point>().swap(g_pPointBuffer);
   m_bOwnsProgramState = false;
   g_bProgramStateReady = false;
 }

@@ -147,9 +147,7 @@ void CMarlock95View::InitProgramWideState() {
   settings.GetInt("iPlotMode", parameter.i_plot_mode);
   parameter.f_sampling_ms = 1.0f;
 
-  g_nPointBufferSize = 3 * maxSamples + 2;
-  delete[] g_pPointBuffer;
-  g_pPointBuffer = new Point[static_cast<std::size_t>(g_nPointBufferSize)]();
+  g_pPointBuffer.assign(static_cast<std::size_t>(3 * maxSamples + 2), Point{});
 
   settings.GetInt("bManualSymbol", bManualSymbol);
   settings.GetInt("iTraveltimeSymbol", iTraveltimeSymbol);

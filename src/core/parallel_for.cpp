@@ -12,7 +12,6 @@
 
 namespace parallel_for_detail {
 
-std::atomic<int> g_requestedThreads{0};
 thread_local bool t_insideLoop = false;
 
 // One loop handed to the workers: chunks are taken by an atomic counter.
@@ -136,11 +135,8 @@ Pool& ThePool() {
 
 }  // namespace parallel_for_detail
 
-void SetParallelThreads(int threads) { parallel_for_detail::g_requestedThreads = std::max(threads, 0); }
-
-int ParallelThreads() {
-  const int requested = parallel_for_detail::g_requestedThreads.load();
-  if (requested > 0) return requested;
+int ParallelThreads(int threads) {
+  if (threads > 0) return threads;
   // The cores the program may run on (a program started under taskset or in
   // a container limited to some gets as many threads), read once.
   static const int cores = [] {
@@ -152,14 +148,14 @@ int ParallelThreads() {
   return cores;
 }
 
-void PrepareParallelPool() { parallel_for_detail::ThePool().Prepare(ParallelThreads() - 1); }
+void PrepareParallelPool(int threads) { parallel_for_detail::ThePool().Prepare(ParallelThreads(threads) - 1); }
 
-void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& body) {
+void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& body, int threads) {
   using namespace parallel_for_detail;
   if (count <= 0) return;
   minChunk = std::max(minChunk, 1);
-  const int threads = t_insideLoop ? 1 : std::min(ParallelThreads(), (count + minChunk - 1) / minChunk);
-  if (threads <= 1) {
+  const int used = t_insideLoop ? 1 : std::min(ParallelThreads(threads), (count + minChunk - 1) / minChunk);
+  if (used <= 1) {
     body(0, count);
     return;
   }
@@ -167,15 +163,15 @@ void ParallelFor(int count, int minChunk, const std::function<void(int, int)>& b
   Job job;
   job.body = &body;
   job.count = count;
-  job.chunk = std::max(minChunk, (count + 4 * threads - 1) / (4 * threads));
+  job.chunk = std::max(minChunk, (count + 4 * used - 1) / (4 * used));
   job.chunks = (count + job.chunk - 1) / job.chunk;
-  ThePool().Run(job, threads - 1);
+  ThePool().Run(job, used - 1);
   if (job.error) std::rethrow_exception(job.error);
 }
 
-void ParallelTogether(int wanted, const std::function<void(int, int)>& body) {
+void ParallelTogether(int wanted, const std::function<void(int, int)>& body, int threads) {
   using namespace parallel_for_detail;
-  const int members = t_insideLoop ? 1 : std::max(1, std::min(wanted, ParallelThreads()));
+  const int members = t_insideLoop ? 1 : std::max(1, std::min(wanted, ParallelThreads(threads)));
   if (members == 1) {
     body(0, 1);
     return;

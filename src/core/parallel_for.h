@@ -8,27 +8,34 @@
 // the calling thread alone.
 #include <functional>
 
+// Threads a loop may use (the calling thread included), given by whatever
+// runs the loop: kEveryCore (the program's own choice) means every core the
+// program may run on (its affinity: a program started under taskset on one
+// core runs every loop on one thread); 1 runs the loop on the calling
+// thread; n > 1 runs it on n threads.
+inline constexpr int kEveryCore = 0;
+
+// The threads a loop given `threads` runs on: threads itself when above 0,
+// otherwise the program's cores.
+int ParallelThreads(int threads = kEveryCore);
+
 // body(begin, end) for consecutive chunks covering [0, count); no chunk is
-// shorter than minChunk (except the last). The first exception a body
-// throws is thrown again on the calling thread after every chunk has ended.
-void ParallelFor(int count, int minChunk, const std::function<void(int begin, int end)>& body);
+// shorter than minChunk (except the last), on ParallelThreads(threads)
+// threads at most. The first exception a body throws is thrown again on the
+// calling thread after every chunk has ended.
+void ParallelFor(int count, int minChunk, const std::function<void(int begin, int end)>& body,
+                 int threads = kEveryCore);
 
 // body(member, members) once for every member of [0, members), on members
 // threads (the calling thread is one of them): a thread takes another
 // member only after its body has returned, so bodies may wait for each
-// other. members is `wanted` at most, ParallelThreads() at most, and 1
-// inside a running loop. Exceptions as above.
-void ParallelTogether(int wanted, const std::function<void(int member, int members)>& body);
+// other. members is `wanted` at most, ParallelThreads(threads) at most,
+// and 1 inside a running loop. Exceptions as above.
+void ParallelTogether(int wanted, const std::function<void(int member, int members)>& body,
+                      int threads = kEveryCore);
 
 // Starts the pool's threads ahead of the first loop, at the program's start:
 // each sets up its memory as it starts, so the first heavy loop of a run
 // does not wait for threads to be made (some milliseconds on a virtual
-// machine).
-void PrepareParallelPool();
-
-// Threads a loop may use (the calling thread included). 0 (the default)
-// means every core the program may run on (its affinity: a program started
-// under taskset on one core runs every loop on one thread); 1 runs every
-// loop on the calling thread.
-void SetParallelThreads(int threads);
-int ParallelThreads();
+// machine). threads as for a loop.
+void PrepareParallelPool(int threads = kEveryCore);

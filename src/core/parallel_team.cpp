@@ -159,7 +159,7 @@ void CParallelTeam::ForEachPiece(int count, int minPiece, const std::function<vo
   }
 }
 
-void ParallelTeam(int wanted, const std::function<void(CParallelTeam&)>& driver) {
+void ParallelTeam(int wanted, const std::function<void(CParallelTeam&)>& driver, int threads) {
   const std::thread::id caller = std::this_thread::get_id();
   // The state is made for the members ParallelTogether starts: the count is
   // known only inside it.
@@ -188,6 +188,6 @@ void ParallelTeam(int wanted, const std::function<void(CParallelTeam&)>& driver)
       failure = std::current_exception();
     }
     if (members > 1) s->Offer(nullptr, 0, 0, true);
-  });
+  }, threads);
   if (failure) std::rethrow_exception(failure);
 }

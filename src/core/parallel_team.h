@@ -11,6 +11,8 @@
 // thread. A team started from inside a running loop or team has no helpers.
 #include <functional>
 
+#include "core/parallel_for.h"
+
 class CParallelTeam {
  public:
   // body(begin, end) for pieces covering [0, count): count / minPiece pieces
@@ -24,13 +26,14 @@ class CParallelTeam {
   struct CState;
 
  private:
-  friend void ParallelTeam(int, const std::function<void(CParallelTeam&)>&);
+  friend void ParallelTeam(int, const std::function<void(CParallelTeam&)>&, int);
   CParallelTeam(CState* state, int member) : m_pState(state), m_nMember(member) {}
   CState* m_pState;
   int m_nMember;
 };
 
 // Runs driver(team) on the calling thread with a team of `wanted` members
-// at most (ParallelThreads() at most; the calling thread is one of them).
-// An exception of the driver reaches the caller after the team has ended.
-void ParallelTeam(int wanted, const std::function<void(CParallelTeam& team)>& driver);
+// at most (ParallelThreads(threads) at most; the calling thread is one of
+// them). An exception of the driver reaches the caller after the team has
+// ended.
+void ParallelTeam(int wanted, const std::function<void(CParallelTeam& team)>& driver, int threads = kEveryCore);

@@ -42,7 +42,7 @@ struct CDisplayCommandHooks {
   // Microtremor array (display mode 4): the view holds array geometry, and
   // the geometry once it has been set up (false before). Filled by
   // surfacewave/array/document_array.cpp.
-  std::function<bool()> holdsArrayGeometry;
+  std::function<bool(const CMarlock95View&)> holdsArrayGeometry;
   std::function<bool(CArrayGeometry&)> arrayGeometry;
 
   // Copies the length unit, the velocity unit and the long-units flag into

@@ -11,7 +11,7 @@
 
 void CMarlock95View::OnDownholeSeismicAnalysis() {
   CDownholeTable* table = g_pDownholeTable;
-  const int mode = g_iDownholeDisplayMode;
+  const int mode = table ? table->m_iMode : 0;
   const int n = parameter.i_number_of_traces;
   const bool browsingComponents = g_FileGroup.nFiles > 0 && g_LinkServices.groupHasComponents &&
                                   g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;

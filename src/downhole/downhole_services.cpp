@@ -13,14 +13,14 @@ namespace downhole_services_detail {
 // Picks of a downhole group kept by file: the components of one depth are
 // browsed.
 bool PicksKeptByFile(const CMarlock95View& view) {
-  const int mode = g_iDownholeDisplayMode;
+  const int mode = DownholeDisplayMode();
   return g_pDownholeTable && view.DownholeModeOn() && g_LinkServices.groupHasComponents &&
          g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
 }
 
 }  // namespace downhole_services_detail
 
-int DownholeDisplayMode() { return g_iDownholeDisplayMode; }
+int DownholeDisplayMode() { return g_pDownholeTable ? g_pDownholeTable->m_iMode : 0; }
 
 bool StoreRegisteredPicksInDownholeTable(CMarlock95View& view) {
   CDownholeTable* table = g_pDownholeTable;
@@ -31,7 +31,7 @@ bool StoreRegisteredPicksInDownholeTable(CMarlock95View& view) {
     table->StoreFilePicks(headers, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
     return true;
   }
-  table->StoreDepthPicks(headers, n, parameter.pf_pick, g_iDownholeDisplayMode);
+  table->StoreDepthPicks(headers, n, parameter.pf_pick, table->m_iMode);
   return false;
 }
 

@@ -4,7 +4,7 @@
 // program (Brisca).
 class CMarlock95View;
 
-// The downhole display mode (g_iDownholeDisplayMode).
+// The downhole display mode (the downhole table's; 0 without a table).
 int DownholeDisplayMode();
 
 // Register first break picks, before the pick data set takes the picks: in

@@ -9,7 +9,6 @@
 #include "platform/paths.h"
 
 CDownholeTable* g_pDownholeTable = nullptr;
-int g_iDownholeDisplayMode = 0;
 
 namespace downhole_table_detail {
 
@@ -53,10 +52,7 @@ void CDownholeTable::EnsureCapacity(int capacity) {
   if (noneUsed) m_iFirstRow = capacity;
 }
 
-void CDownholeTable::SetDisplayMode(int mode) {
-  m_iMode = mode;
-  g_iDownholeDisplayMode = mode;
-}
+void CDownholeTable::SetDisplayMode(int mode) { m_iMode = mode; }
 
 int CDownholeTable::FindInList(const std::vector<Row>& list, int count, float depth) {
   count = std::min<int>(count, static_cast<int>(list.size()));

@@ -62,7 +62,7 @@ class CDownholeTable {
   int ApplyMonitorShifts(int n, const CHeader* headers, float** rows, int components);
   // The display mode: 0 individual files, 1 left and right shot files,
   // 2 pre-processed files, 3 vertical-shot files, 4..6 left, right and
-  // vertical monitor traces (kept with g_iDownholeDisplayMode).
+  // vertical monitor traces.
   void SetDisplayMode(int mode);
 
   // ---- Downhole items of the XML file list (downhole_xml.cpp)
@@ -147,8 +147,6 @@ class CDownholeTable {
 
 // Created by the view's constructor and kept for the run of the program.
 extern CDownholeTable* g_pDownholeTable;
-// The downhole display mode of the downhole analysis.
-extern int g_iDownholeDisplayMode;
 
 // The shared blocks of the logging program.
 namespace brisca {

@@ -15,9 +15,6 @@
 
 using platform::Format;
 
-int g_nModule = 0;
-std::string g_csModule[kMaxModules];
-
 namespace {
 
 std::string DefaultModuleName(int i) { return Format("module %d", i); }
@@ -41,17 +38,17 @@ bool Fail(std::string* error, const std::string& text) {
 
 }  // namespace
 
-void LoadRegisteredModules() {
-  g_nModule = GetProfileInt("General", "NModule", 0);
-  if (g_nModule < 0) g_nModule = 0;
-  if (g_nModule > kMaxModules) g_nModule = kMaxModules;
+void CRegisteredModules::Load() {
+  nModule = GetProfileInt("General", "NModule", 0);
+  if (nModule < 0) nModule = 0;
+  if (nModule > kMaxModules) nModule = kMaxModules;
   for (int i = 0; i < kMaxModules; ++i)
-    g_csModule[i] = GetProfileString("General", Format("Module%d", i), DefaultModuleName(i));
+    csModule[i] = GetProfileString("General", Format("Module%d", i), DefaultModuleName(i));
 }
 
-void SaveRegisteredModules() {
-  WriteProfileInt("General", "NModule", g_nModule);
-  for (int i = 0; i < g_nModule; ++i) WriteProfileString("General", Format("Module%d", i), g_csModule[i]);
+void CRegisteredModules::Save() const {
+  WriteProfileInt("General", "NModule", nModule);
+  for (int i = 0; i < nModule; ++i) WriteProfileString("General", Format("Module%d", i), csModule[i]);
 }
 
 bool WriteModuleExchangeFiles(const std::string& folder, int nTraces, int nSamples, float samplingMs,

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "core/header.h"
+#include "links/view_links_types.h"
 #include "platform/dialog.h"
 
-inline constexpr int kMaxModules = 6;
 inline constexpr const char* kModuleHeaderFile = "tmp_header.txt";
 inline constexpr const char* kModuleDataFile = "tmp.txt";
-
-// The registered modules (count 0..6, slots 0..5), kept in the settings
-// "NModule" and "Module0".."Module5" of section "General".
-extern int g_nModule;
-extern std::string g_csModule[kMaxModules];
-void LoadRegisteredModules();
-void SaveRegisteredModules();
 
 // Traces as the exchange files carry them.
 struct CModuleExchange {

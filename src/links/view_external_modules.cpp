@@ -67,32 +67,32 @@ void CMarlock95View::OnExecutableModule() {
 }
 
 void CMarlock95View::OnModuleRegistration() {
-  if (g_nModule >= kMaxModules) {
+  if (m_Modules.nModule >= kMaxModules) {
     AfxMessageBox("No more module can be registered !");
     return;
   }
   auto path = ChooseModuleFile();
   if (!path) return;
-  g_csModule[g_nModule] = *path;
-  ++g_nModule;
-  SaveRegisteredModules();
+  m_Modules.csModule[m_Modules.nModule] = *path;
+  ++m_Modules.nModule;
+  m_Modules.Save();
   RebuildFrameMenu(GetFrame());
 }
 
 void CMarlock95View::OnDeleteModule() {
-  if (g_nModule < 1) return;
+  if (m_Modules.nModule < 1) return;
   // The last registered module goes: its slot, its menu item and the count
   // stay in step.
-  --g_nModule;
-  g_csModule[g_nModule] = Format("module %d", g_nModule);
-  SaveRegisteredModules();
+  --m_Modules.nModule;
+  m_Modules.csModule[m_Modules.nModule] = Format("module %d", m_Modules.nModule);
+  m_Modules.Save();
   RebuildFrameMenu(GetFrame());
 }
 
 void CMarlock95View::OnRegisteredModule(int id) {
   const int k = id - ID_MODULE_FIRST;
-  if (k < 0 || k >= g_nModule) return;
-  RunExternalModule(g_csModule[k]);
+  if (k < 0 || k >= m_Modules.nModule) return;
+  RunExternalModule(m_Modules.csModule[k]);
 }
 
 int CMarlock95View::RunExternalModule(const std::string& modulePath) {

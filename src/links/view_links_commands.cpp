@@ -29,13 +29,13 @@ void CMarlock95View::RegisterLinksCommands() {
   m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); }, pickedShots);
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); }, pickedShots);
 
-  LoadRegisteredModules();
+  m_Modules.Load();
   m_commands.On(ID_EXECUTABLE_MODULE, [this] { OnExecutableModule(); });
   m_commands.On(ID_MODULE_REGISTRATION, [this] { OnModuleRegistration(); });
   m_commands.On(ID_DELETE_MODULE, [this] { OnDeleteModule(); },
-                [](CCmdUI& ui) { ui.Enable(g_nModule > 0); });
+                [this](CCmdUI& ui) { ui.Enable(m_Modules.nModule > 0); });
   m_commands.OnRange(ID_MODULE_FIRST, ID_MODULE_LAST, [this](int id) { OnRegisteredModule(id); },
-                     [](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < g_nModule); });
+                     [this](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < m_Modules.nModule); });
 
   // The model dragged over the record goes to the plotting program.
   m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); }, [](CCmdUI& ui) { ui.Enable(g_nMouseMode == kMouseTwoLayerModel); });

@@ -12,3 +12,15 @@ class CSharedBlock;
 namespace platform {
 struct BusMessage;
 }
+
+inline constexpr int kMaxModules = 6;
+
+// The registered modules (count 0..6, slots 0..5), kept in the settings
+// "NModule" and "Module0".."Module5" of section "General"
+// (links/external_modules.cpp).
+struct CRegisteredModules {
+  int nModule = 0;
+  std::string csModule[kMaxModules];
+  void Load();
+  void Save() const;
+};

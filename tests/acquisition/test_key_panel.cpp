@@ -223,13 +223,13 @@ TEST_F(KeyPanelTest, ControllerReadinessOpensThePanelWhenWanted) {
   delete g_pAcquisition;
   g_pAcquisition = new CAcquisitionPellow();
   g_bNetworkedRecorder = 1;
-  g_bNotReadyForAcquisition = 1;
+  g_pAcquisition->m_bNotReadyForAcquisition = 1;
   platform::FakeViewHost host;
   view->AttachHost(&host);
   view->bTouchPanel = 0;
   view->OnControllerResumed();
   EXPECT_EQ(host.foregrounds, 1) << "the view comes to the foreground";
-  EXPECT_EQ(g_bNotReadyForAcquisition, 0);
+  EXPECT_EQ(g_pAcquisition->m_bNotReadyForAcquisition, 0);
   EXPECT_FALSE(view->TouchPanelOpen());
   view->bTouchPanel = 1;
   view->OnControllerResumed();

@@ -389,7 +389,7 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
 
   g_bNetworkedRecorder = 1;
   g_bControllerGreeted = 1;
-  g_bNotReadyForAcquisition = 0;
+  p->m_bNotReadyForAcquisition = 0;
   RecordingCanvas ready;
   p->DrawKeyHelp(ready);
   ASSERT_EQ(ready.CallsOf(CanvasCall::Ellipse).size(), 1u);

@@ -205,12 +205,12 @@ class NetworkedRecorderTest : public acqtest::AcquisitionTest {
   bool Ready() const { return !g_hwndController.empty() && !a().m_bControllerNotReady && Pellow()->nPellowChanneles > 0; }
   // The controller ready, and the noise monitor (F1) past its first passes.
   void Monitor(int passes) {
-    ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+    ASSERT_TRUE(Serve([this] { return Ready() && g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
     Key(platform::VK_F1);
     ASSERT_TRUE(Serve([&] { return Pellow()->m_nNoisePass >= passes; })) << Log();
   }
   void ArmAndTrigger() {
-    ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+    ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
     view->ArmAndMonitor(0);
     ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
     Key(platform::VK_RETURN);  // Enter triggers while armed
@@ -253,7 +253,7 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
   // The noise monitor: the worker copies, the interface draws.
   view->StartNoiseMonitor(0);
   ASSERT_TRUE(a().bMonitoring);
-  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
   EXPECT_EQ(Pellow()->NoiseRows()->rows, 24);
   EXPECT_EQ(a().setFLG.status, kFlagMonitoring);
@@ -282,7 +282,7 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
   ASSERT_TRUE(a().bMonitoring);
 
   // Second shot: stacked, then saved (Esc).
-  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
   Key(platform::VK_RETURN);
   ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
@@ -301,7 +301,7 @@ TEST_F(NetworkedRecorderTest, RecordsStacksAndSavesThroughTheController) {
 // question; Esc offers the stack, whose one file holds the three shots.
 TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord) {
   StartNetworked(kDefaults);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   acqtest::DialogResponse settings;
   settings.templateId = CDlgDataAcquisition::IDD;
   settings.action = [](platform::CDialog& d) {
@@ -313,7 +313,7 @@ TEST_F(NetworkedRecorderTest, AutoStackingArmsTheControllerAgainAfterEachRecord)
   Key(platform::VK_F2);
   ASSERT_EQ(a().setPRM.stk_flg, kStackAuto);
   ASSERT_EQ(a().bUseModelessDialog, 1);
-  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   const std::size_t dialogs = ui().shownDialogs.size();
 
   Key(platform::VK_F3);
@@ -360,10 +360,9 @@ TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
       "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kWaveformBlockName)),
       "/dev/shm" + platform::SharedMemory::SystemName(CSharedBlock::SharedName(pellow::kNoiseBlockName))};
   {
-    // The other program's back-end. Its screen's not-ready flag is a flag
-    // of that program: it is given back to this one afterwards.
+    // The other program's back-end: its screen's not-ready flag is its own.
     CAcquisitionPellow second;
-    const int notReady = g_bNotReadyForAcquisition;
+    const int notReady = g_pAcquisition->m_bNotReadyForAcquisition;
     const std::size_t before = ui().messages.size();
     second.InitDevice(nullptr);  // its first paint
     ASSERT_EQ(ui().messages.size(), before + 1);
@@ -374,7 +373,7 @@ TEST_F(NetworkedRecorderTest, ASecondProgramStaysOutOfTheRunningSession) {
     EXPECT_EQ(second.bMonitoring, 0);
     EXPECT_LE(second.Session()->ControllerPid(), 0);
     EXPECT_FALSE(second.Session()->BlocksMapped());
-    g_bNotReadyForAcquisition = notReady;
+    EXPECT_EQ(g_pAcquisition->m_bNotReadyForAcquisition, notReady);
   }
   for (const std::string& block : blocks) EXPECT_TRUE(std::filesystem::exists(block)) << block;
   const int passes = Pellow()->m_nNoisePass;
@@ -418,7 +417,7 @@ TEST_F(NetworkedRecorderTest, AfterTheControllerEndedF1StartsANewOne) {
   const int second = Pellow()->Session()->ControllerPid();
   EXPECT_NE(second, first);
   ASSERT_GT(second, 0) << ui().LastMessage();
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   EXPECT_EQ(g_hwndController, platform::Format("Pellow-%d", second));
   Key(platform::VK_F1);
   ASSERT_TRUE(Serve([this] { return Pellow()->m_nNoisePass >= 2; })) << Log();
@@ -629,7 +628,7 @@ TEST_F(NetworkedRecordedChannels, EveryRecordedSlabIsSavedAtItsReceiver) {
   setenv("MARLOCK_FAKE_PELLOW_CHANNELS", "48", 1);
   setenv("MARLOCK_FAKE_PELLOW_MARKS", "1", 1);
   StartNetworked(kStackNo);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   ASSERT_EQ(Pellow()->nPellowChanneles, 48);
   for (int code = 0; code <= 7; ++code) {
     const int channels = kChannelCountOfCode[code];
@@ -758,7 +757,7 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
       for (int k = 0; k < raises; ++k) Key(platform::VK_UP);
       ui().viewHost->clientCalls.clear();
       Key(platform::VK_F1);
-      ASSERT_TRUE(Serve([this] { return g_bNotReadyForAcquisition == 0 && Pellow()->m_nNoisePass >= 8; })) << Log();
+      ASSERT_TRUE(Serve([this] { return g_pAcquisition->m_bNotReadyForAcquisition == 0 && Pellow()->m_nNoisePass >= 8; })) << Log();
       Key(platform::VK_ESCAPE);
       const std::string name = std::to_string(channels) + " channels, " + std::to_string(raises) + " raises";
       ASSERT_EQ(a().nDrawChannels, channels) << name;
@@ -798,7 +797,7 @@ TEST_F(NetworkedRecorderTest, NoiseTracesKeepToTheirChannelsAndTheFrameStaysWhol
 // timer) and gives up without arming; once ready it arms at once.
 TEST_F(NetworkedRecorderTest, ArmingWaitsForTheControllerThenGivesUp) {
   StartNetworked(kStackNo);
-  ASSERT_EQ(g_bNotReadyForAcquisition, 1);
+  ASSERT_EQ(g_pAcquisition->m_bNotReadyForAcquisition, 1);
   Key(platform::VK_F3);
   EXPECT_EQ(a().bArmed, 0);
   ASSERT_TRUE(ui().TimerActive(view.get(), kArmWaitTimerId));
@@ -808,7 +807,7 @@ TEST_F(NetworkedRecorderTest, ArmingWaitsForTheControllerThenGivesUp) {
   EXPECT_EQ(a().bMonitoring, 0);
   // Ready during a wait: armed at the next tick, with "Arm" sent.
   Key(platform::VK_F3);
-  ASSERT_TRUE(Serve([this] { return Ready() && g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([this] { return Ready() && g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   ASSERT_TRUE(ui().FireTimer(view.get(), kArmWaitTimerId));
   EXPECT_FALSE(ui().TimerActive(view.get(), kArmWaitTimerId));
   EXPECT_EQ(a().bArmed, 1);
@@ -830,7 +829,7 @@ TEST_F(NetworkedRecorderTest, MonitorLogWritesTheNoiseOfEachBlock) {
   StartNetworked(kStackNo);
   ASSERT_TRUE(Serve([this] { return Ready(); })) << Log();
   Key(platform::VK_F1);
-  ASSERT_TRUE(Serve([] { return g_bNotReadyForAcquisition == 0; })) << Log();
+  ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
   ASSERT_TRUE(view->m_commands.Execute(ID_MONITOR_LOG));
   ASSERT_EQ(a().bMonitorLog, 1);
   const int start = Pellow()->m_nNoisePass;

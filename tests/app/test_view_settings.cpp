@@ -17,8 +17,7 @@ TEST_F(ViewTest, CapacityAndWorkArraysComeFromTheSettings) {
   EXPECT_EQ(g_TraceStore.nMaxTraces, kTestMaxTraces);
   EXPECT_EQ(g_TraceStore.nMaxSamples, kTestMaxSamples);
   EXPECT_EQ(parameter.i_capacity, kTestMaxTraces);
-  EXPECT_EQ(g_nPointBufferSize, 3 * kTestMaxSamples + 2);
-  ASSERT_NE(g_pPointBuffer, nullptr);
+  EXPECT_EQ(g_pPointBuffer.size(), static_cast<std::size_t>(3 * kTestMaxSamples + 2));
   EXPECT_EQ(parameter.pi_pick_flag[kTestMaxTraces - 1], 1);
   EXPECT_EQ(parameter.pf_trace_scale[0], 1.0f);
   EXPECT_EQ(view->m_bFitRequest, 1);

@@ -155,20 +155,14 @@ TEST(KirchhoffMigration, CollapsesADiffractionHyperbolaToItsApex) {
 TEST(KirchhoffMigration, TheSameOnOneCoreAndOnMany) {
   Section one, many;
   CKirchhoff k;
-  SetParallelThreads(1);
-  ASSERT_TRUE(k.Migrate(one.rows.data(), 1500.0f, 0.001f, one.x.data(), Section::kTraces, Section::kSamples));
-  SetParallelThreads(7);
-  ASSERT_TRUE(k.Migrate(many.rows.data(), 1500.0f, 0.001f, many.x.data(), Section::kTraces, Section::kSamples));
-  SetParallelThreads(0);
+  ASSERT_TRUE(k.Migrate(one.rows.data(), 1500.0f, 0.001f, one.x.data(), Section::kTraces, Section::kSamples, nullptr, 1));
+  ASSERT_TRUE(k.Migrate(many.rows.data(), 1500.0f, 0.001f, many.x.data(), Section::kTraces, Section::kSamples, nullptr, 7));
   EXPECT_EQ(one.data, many.data);
   // Irregular positions (no kept hyperbolas) give the same as well.
   Section a, b;
   for (int i = 0; i < Section::kTraces; ++i) a.x[i] = b.x[i] = 5.0f * i + 0.37f * ((i * 7) % 5);
-  SetParallelThreads(1);
-  ASSERT_TRUE(k.Migrate(a.rows.data(), 1500.0f, 0.001f, a.x.data(), Section::kTraces, Section::kSamples));
-  SetParallelThreads(5);
-  ASSERT_TRUE(k.Migrate(b.rows.data(), 1500.0f, 0.001f, b.x.data(), Section::kTraces, Section::kSamples));
-  SetParallelThreads(0);
+  ASSERT_TRUE(k.Migrate(a.rows.data(), 1500.0f, 0.001f, a.x.data(), Section::kTraces, Section::kSamples, nullptr, 1));
+  ASSERT_TRUE(k.Migrate(b.rows.data(), 1500.0f, 0.001f, b.x.data(), Section::kTraces, Section::kSamples, nullptr, 5));
   EXPECT_EQ(a.data, b.data);
 }
 

@@ -19,17 +19,13 @@ struct ParallelForCase {
   int count, minChunk, threads;
 };
 
-class ParallelForCoverage : public ::testing::TestWithParam<ParallelForCase> {
- protected:
-  void TearDown() override { SetParallelThreads(0); }
-};
+class ParallelForCoverage : public ::testing::TestWithParam<ParallelForCase> {};
 
 // Every item is visited exactly once, in consecutive ranges no shorter than
 // the minimum chunk (but the one that ends the range), whatever the number
 // of threads; a loop started inside a body works too.
 TEST_P(ParallelForCoverage, VisitsEveryItemOnceInChunksOfAtLeastTheMinimum) {
   const ParallelForCase c = GetParam();
-  SetParallelThreads(c.threads);
   std::vector<std::atomic<int>> visits(static_cast<std::size_t>(std::max(c.count, 0)));
   std::mutex shortMutex;
   std::vector<int> shortEnds;
@@ -42,7 +38,7 @@ TEST_P(ParallelForCoverage, VisitsEveryItemOnceInChunksOfAtLeastTheMinimum) {
       ParallelFor(3, 1, [&](int b, int e) { EXPECT_LE(b, e); });
       visits[static_cast<std::size_t>(i)]++;
     }
-  });
+  }, c.threads);
   for (int i = 0; i < c.count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << i;
   for (int end : shortEnds) EXPECT_EQ(end, c.count) << "only the last chunk may be short";
 }
@@ -69,8 +65,7 @@ TEST(ParallelFor, AnExceptionOfABodyReachesTheCaller) {
 // The pool's threads made at the program's start take the first loop's
 // members: bodies that wait for each other each get a thread of their own.
 TEST(ParallelFor, ThePreparedPoolTakesTheFirstLoop) {
-  SetParallelThreads(4);
-  PrepareParallelPool();
+  PrepareParallelPool(4);
   std::mutex idsMutex;
   std::set<std::thread::id> ids;
   std::atomic<int> arrived{0};
@@ -82,16 +77,21 @@ TEST(ParallelFor, ThePreparedPoolTakesTheFirstLoop) {
     }
     ++arrived;
     while (arrived.load() < members) std::this_thread::yield();
-  });
+  }, 4);
   EXPECT_EQ(ids.size(), 4u);
-  SetParallelThreads(0);
 }
 
-TEST(ParallelFor, ThreadsFollowTheSetting) {
-  SetParallelThreads(3);
-  EXPECT_EQ(ParallelThreads(), 3);
-  SetParallelThreads(0);
-  EXPECT_GE(ParallelThreads(), 1);
+TEST(ParallelFor, ThreadsFollowTheCallersCount) {
+  EXPECT_EQ(ParallelThreads(3), 3);
+  EXPECT_GE(ParallelThreads(kEveryCore), 1);
+  EXPECT_EQ(ParallelThreads(), ParallelThreads(kEveryCore));
+  // A loop given one thread runs on the calling thread alone.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> elsewhere{0};
+  ParallelFor(1000, 1, [&](int, int) {
+    if (std::this_thread::get_id() != caller) elsewhere.fetch_add(1);
+  }, 1);
+  EXPECT_EQ(elsewhere.load(), 0);
 }
 
 // Memory running out inside a loop on a worker thread ends the program at
@@ -102,13 +102,12 @@ TEST(ParallelForDeathTest, OutOfMemoryOnAWorkerEndsTheProgramWithItsMessageAndCo
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        SetParallelThreads(2);
         const std::thread::id caller = std::this_thread::get_id();
         ParallelTogether(2, [caller](int, int) {
           constexpr int kLast = std::numeric_limits<int>::max() - 1;
           if (std::this_thread::get_id() != caller) AllocFloatMatrix(0, kLast, 0, kLast);
           for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
+        }, 2);
       },
       ::testing::ExitedWithCode(kOutOfMemoryExitCode), "out of memory");
 }

@@ -15,10 +15,7 @@ struct TeamCase {
   int wanted, threads, count, minPiece, rounds;
 };
 
-class ParallelTeamRounds : public ::testing::TestWithParam<TeamCase> {
- protected:
-  void TearDown() override { SetParallelThreads(0); }
-};
+class ParallelTeamRounds : public ::testing::TestWithParam<TeamCase> {};
 
 // In every round each index is handed out exactly once, in pieces no
 // shorter than the minimum; what the pieces of a round wrote is seen by the
@@ -26,7 +23,6 @@ class ParallelTeamRounds : public ::testing::TestWithParam<TeamCase> {
 // calling thread.
 TEST_P(ParallelTeamRounds, HandsOutEveryIndexOnceARoundAndFinishesTheRoundFirst) {
   const TeamCase c = GetParam();
-  SetParallelThreads(c.threads);
   const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::atomic<int>> visits(static_cast<std::size_t>(c.count));
   std::vector<std::atomic<int>> round(static_cast<std::size_t>(c.count));
@@ -51,7 +47,7 @@ TEST_P(ParallelTeamRounds, HandsOutEveryIndexOnceARoundAndFinishesTheRoundFirst)
       for (const std::atomic<int>& v : round)
         if (v.load(std::memory_order_relaxed) != r) ++driverStale;
     }
-  });
+  }, c.threads);
   EXPECT_GE(members, 1);
   EXPECT_LE(members, std::max(1, std::min(c.wanted, c.threads)));
   for (int i = 0; i < c.count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), c.rounds) << i;
@@ -70,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Teams, ParallelTeamRounds,
 // driver reaches the caller after the team has ended, and the pool works
 // afterwards.
 TEST(ParallelTeam, ExceptionsReachTheDriverAndTheCaller) {
-  SetParallelThreads(4);
   int roundsAfterThrow = 0;
   EXPECT_THROW(ParallelTeam(4,
                             [&](CParallelTeam& team) {
@@ -87,7 +82,8 @@ TEST(ParallelTeam, ExceptionsReachTheDriverAndTheCaller) {
                                 ++roundsAfterThrow;
                               }
                               throw std::logic_error("driver");
-                            }),
+                            },
+                            4),
                std::logic_error);
   EXPECT_EQ(roundsAfterThrow, 10);
   std::atomic<int> sum{0};
@@ -95,12 +91,10 @@ TEST(ParallelTeam, ExceptionsReachTheDriverAndTheCaller) {
     for (int i = begin; i < end; ++i) sum += i;
   });
   EXPECT_EQ(sum.load(), 4950);
-  SetParallelThreads(0);
 }
 
 // Members run at the same time: each waits for all the others to start.
 TEST(ParallelTogether, EveryMemberRunsOnAThreadOfItsOwn) {
-  SetParallelThreads(6);
   std::atomic<int> started{0};
   std::vector<std::thread::id> ids(6);
   ParallelTogether(6, [&](int member, int members) {
@@ -108,8 +102,7 @@ TEST(ParallelTogether, EveryMemberRunsOnAThreadOfItsOwn) {
     ids[static_cast<std::size_t>(member)] = std::this_thread::get_id();
     started.fetch_add(1);
     while (started.load() < members) std::this_thread::yield();
-  });
-  SetParallelThreads(0);
+  }, 6);
   for (std::size_t a = 0; a < ids.size(); ++a)
     for (std::size_t b = a + 1; b < ids.size(); ++b) EXPECT_NE(ids[a], ids[b]);
 }

@@ -163,7 +163,8 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
          EXPECT_EQ(parameter.i_data_domain, kDomainFk);
        }},
       {"geometry", ID_DISPLAY_GEOMETRY, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGeometry); }},
-      {"array geometry", ID_DISPLAY_GEOMETRY, [] { g_DisplayCommandHooks.holdsArrayGeometry = [] { return true; }; },
+      {"array geometry", ID_DISPLAY_GEOMETRY,
+       [] { g_DisplayCommandHooks.holdsArrayGeometry = [](const CMarlock95View&) { return true; }; },
        [] { EXPECT_EQ(g_nDisplayMode, kDisplayArrayGeometry); }},
       {"gps", ID_DISPLAY_GPS, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGpsMap); }},
       {"vertical direction", ID_VERTICAL_DIRECTION, [] {}, [] { EXPECT_EQ(parameter.i_plot_direction, 1); }},

@@ -32,7 +32,8 @@ TEST(PlotFont, SizesFollowTheSystemScale) {
   EXPECT_EQ(f.escapement, 900);
   plotFont.CreateRotatedFont(f, 0, 0);
   EXPECT_EQ(f.escapement, -900);
-  EXPECT_EQ(g_lfEnglishFont.escapement, 0);
+  plotFont.CreateNormalFont(f, 0);
+  EXPECT_EQ(f.escapement, 0) << "a rotated font leaves the plot font unrotated";
 }
 
 TEST(PlotKit, LabelWidthByMagnitudeSignAndDecimals) {

@@ -238,7 +238,6 @@ class DownholeHandOverFlowTest : public viewtest::ViewTest {
     viewtest::ViewTest::SetUp();
     delete g_pDownholeTable;
     g_pDownholeTable = new CDownholeTable();
-    g_iDownholeDisplayMode = 0;
   }
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");

@@ -15,6 +15,7 @@
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
+#include "downhole/downhole_services.h"
 #include "downhole/particle_motion.h"
 #include "downhole_test_env.h"
 #include "filelist/commands/filelist_command_ids.h"
@@ -36,7 +37,6 @@ class DownholeViewTest : public viewtest::ViewTest {
     filelist_test::ResetGroup(g_FileList);
     delete g_pDownholeTable;
     g_pDownholeTable = new CDownholeTable();
-    g_iDownholeDisplayMode = 0;
   }
   void TearDown() override {
     filelist_test::ResetGroup(g_FileList);
@@ -394,7 +394,7 @@ TEST_F(DownholeViewTest, GathersKeepTheirOwnPicks) {
   view->FetchDownholeDepthPicks(1);
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 10.0f + i);
   EXPECT_FLOAT_EQ(T().m_fMonitorLeft[2], 3.0f);
-  EXPECT_EQ(g_iDownholeDisplayMode, 2);
+  EXPECT_EQ(DownholeDisplayMode(), 2);
 }
 
 TEST_F(DownholeViewTest, DownholeMenuHoldsTheCommands) {

@@ -159,7 +159,6 @@ TEST_F(LoggingTest, SuspensionReaderOrdersByDepthOrByFile) {
 }
 
 TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory) {
-  suspension::g_bHeldShuttleHeader = 0;
   Write("SUSPE001.ORG", ShuttleFile("  250", 3));
   ui().QueueFile(File("SUSPE001.ORG"));
   Run(ID_OPEN_QEL_SHUTTLE_FILE);
@@ -167,7 +166,7 @@ TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory
   EXPECT_NEAR(parameter.f_sampling_ms, 0.2500001f, 1e-7f);
   EXPECT_EQ(parameter.i_max_samples, 1024);
   EXPECT_FLOAT_EQ(S(1, 0), -6.0f);  // stored sign kept
-  EXPECT_EQ(suspension::g_bHeldShuttleHeader, 1);
+  EXPECT_EQ(view->m_heldShuttleHeader.size(), static_cast<std::size_t>(suspension::kHeaderSize));
 
   LoadShot();  // other traces are loaded since
   const Memory shot = Memory::Take();
@@ -185,7 +184,6 @@ TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory
 }
 
 TEST_F(LoggingTest, WrittenFileWithoutHeldHeaderCarriesTheInterval) {
-  suspension::g_bHeldShuttleHeader = 0;
   LoadShot();
   ui().QueueFile(File("SUSPE002.ORG"));
   Run(ID_SAVE_QEL_SUSPENSION_FILE);

@@ -55,19 +55,13 @@ struct Result {
 
 class ColumnRowsTest : public StoreTest {
  protected:
-  void TearDown() override {
-    SetParallelThreads(0);
-    StoreTest::TearDown();
-  }
-
   Result Read(const std::string& text, int threads, int traces, int samples) {
     Capacity(traces, samples);
     ui().messages.clear();
-    SetParallelThreads(threads);
     testsupport::WriteFileBytes(File("t.txt"), text);
     CSeg2File f;
     Result r;
-    r.count = f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1);
+    r.count = f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1, threads);
     r.data = data;
     for (const CHeader& h : headers) r.samples.push_back(h.i_samples);
     r.samplingMs = parameter.f_sampling_ms;

@@ -228,12 +228,12 @@ class ModuleMenuTest : public viewtest::ViewTest {
 };
 
 TEST_F(ModuleMenuTest, RegisterUpToSixThenDeleteTheLast) {
-  ASSERT_EQ(g_nModule, 0);
+  ASSERT_EQ(view->m_Modules.nModule, 0);
   for (int i = 0; i < 6; ++i) {
     ui().QueueFile(platform::Format("/opt/modules/m%d", i));
     Run(ID_MODULE_REGISTRATION);
   }
-  EXPECT_EQ(g_nModule, 6);
+  EXPECT_EQ(view->m_Modules.nModule, 6);
   EXPECT_EQ(ModuleItems().size(), 6u);
   EXPECT_EQ(ModuleItems()[5], "/opt/modules/m5");
   // A seventh is refused without a file dialog.
@@ -241,10 +241,10 @@ TEST_F(ModuleMenuTest, RegisterUpToSixThenDeleteTheLast) {
   Run(ID_MODULE_REGISTRATION);
   EXPECT_EQ(ui().LastMessage(), "No more module can be registered !");
   EXPECT_EQ(ui().fileDialogs.size(), dialogs);
-  EXPECT_EQ(g_nModule, 6);
+  EXPECT_EQ(view->m_Modules.nModule, 6);
   // Delete module removes the module it names in the menu: the last one.
   Run(ID_DELETE_MODULE);
-  EXPECT_EQ(g_nModule, 5);
+  EXPECT_EQ(view->m_Modules.nModule, 5);
   EXPECT_EQ(ModuleItems(), (std::vector<std::string>{"/opt/modules/m0", "/opt/modules/m1", "/opt/modules/m2",
                                                      "/opt/modules/m3", "/opt/modules/m4"}));
   EXPECT_EQ(GetProfileInt("General", "NModule", -1), 5);
@@ -258,7 +258,7 @@ TEST_F(ModuleMenuTest, RegisterUpToSixThenDeleteTheLast) {
   ASSERT_GE(module->items.size(), 6u);
   EXPECT_EQ(module->items[5].id, ID_MODULE_FIRST);
   for (int i = 0; i < 5; ++i) Run(ID_DELETE_MODULE);
-  EXPECT_EQ(g_nModule, 0);
+  EXPECT_EQ(view->m_Modules.nModule, 0);
   EXPECT_TRUE(ModuleItems().empty());
   EXPECT_FALSE(Enabled(ID_DELETE_MODULE));
 }

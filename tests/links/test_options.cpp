@@ -216,7 +216,7 @@ TEST_F(OptionTest, DimensionChangeReallocatesEverythingAtTheNewCapacity) {
   EXPECT_EQ(parameter.i_number_of_traces, 0);
   for (const CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) EXPECT_EQ(p->i_capacity, 32);
   EXPECT_EQ(view->m_pfTraceGain.size(), 32u);
-  EXPECT_EQ(g_nPointBufferSize, 3 * 2048 + 2);
+  EXPECT_EQ(g_pPointBuffer.size(), static_cast<std::size_t>(3 * 2048 + 2));
   // Every row takes the new length.
   g_TraceStore.ppData[31][2047] = 1.0f;
   g_TraceStore.ppDataUndo1[31][2047] = 1.0f;

@@ -13,7 +13,6 @@
 
 #include "app/view_state.h"
 #include "core/header.h"
-#include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
@@ -44,14 +43,11 @@ class ImagingTest : public modellingtest::ModellingTest {
   void TearDown() override {
     ModellingTest::TearDown();
     ResetModelling();
-    SetParallelThreads(0);
   }
   std::pair<int, int> Capacity() const override { return {64, 1024}; }
 
   static void ResetModelling() {
     g_VelocityModel.Clear();
-    g_FiniteDifferenceRun = CFiniteDifferenceRun{};
-    g_ReverseTimeMigrationDefaults = CReverseTimeMigrationDefaults{};
     g_ModelGrids.wavefield = CModelGrid{};
     g_nContourSource = 0;
     g_nDisplayMode = kDisplayTraces;

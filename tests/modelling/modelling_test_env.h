@@ -28,10 +28,10 @@ class ModellingTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     g_iWavelet = kWaveletRicker;
+    OpenView(Capacity().first, Capacity().second);
     // The first run of a test takes the seed 1; tests that run a generator
     // again set the seed they need through "Random seed".
-    SetNextSyntheticSeed(kDefaultSyntheticSeed);
-    OpenView(Capacity().first, Capacity().second);
+    view->m_SyntheticSeeds.SetNext(kDefaultSyntheticSeed);
   }
   void TearDown() override { DestroyView(); }
   // Traces and samples of the store; a fixture may choose others.

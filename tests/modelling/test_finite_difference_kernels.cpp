@@ -61,10 +61,7 @@ int PeakIndex(const std::vector<double>& t) {
                           t.begin());
 }
 
-class SchemeTest : public ::testing::TestWithParam<Scheme> {
- protected:
-  void TearDown() override { SetParallelThreads(0); }
-};
+class SchemeTest : public ::testing::TestWithParam<Scheme> {};
 
 // A point source in a 2000 m/s model: the wave takes (45 - 15) m / 2000 m/s
 // = 15 ms from the receiver 15 m away to the one 45 m away, along the x
@@ -104,10 +101,9 @@ TEST_P(SchemeTest, AZeroFieldStaysZero) {
 // one core.
 TEST_P(SchemeTest, TheSameFieldOnOneCoreAndOnAll) {
   auto field = [&](int threads) {
-    SetParallelThreads(threads);
     const CModelGrid velocity = UniformGrid(700, 40, 2200.0f);
     const CModelGrid density = UniformGrid(700, 40, 1800.0f);
-    CWavePropagator w;
+    CWavePropagator w(threads);
     w.Start(GetParam(), velocity, &density, 700, 40, 1.0f, 0.0002f);
     for (int s = 1; s <= 12; ++s) {
       w.p.At(CWavePropagator::CurrentLevel(s), 350 + s, 20) += 1.0;
@@ -135,8 +131,7 @@ TEST_P(SchemeTest, ARunOnATeamMatchesSingleStepsAndStopsWhereAsked) {
     std::vector<double> traces, field;
   };
   auto run = [&](int threads, bool team, int stopAfter) {
-    SetParallelThreads(threads);
-    CWavePropagator w;
+    CWavePropagator w(threads);
     w.Start(GetParam(), velocity, &density, nx, nz, 1.0f, 0.0002f);
     CRunResult r;
     auto before = [&](int s) { w.p.At(CWavePropagator::CurrentLevel(s), source + s % 7, 60 + s) += 1.0 + 0.1 * s; };

@@ -11,10 +11,11 @@ namespace {
 using imagingtest::ImagingTest;
 
 // Times (ms) of a grid of nx x nz cells of h m from the source (ixs, izs).
-std::vector<float> GridTimes(const std::vector<float>& velocity, int nx, int nz, float h, int ixs, int izs) {
+std::vector<float> GridTimes(const std::vector<float>& velocity, int nx, int nz, float h, int ixs, int izs,
+                             int threads = kEveryCore) {
   std::vector<float> t(velocity.size(), -1.0f);
   CRaytracing rays;
-  rays.ComputeTraveltimes(t.data(), velocity.data(), nz, nx, h, ixs, izs);
+  rays.ComputeTraveltimes(t.data(), velocity.data(), nz, nx, h, ixs, izs, threads);
   return t;
 }
 
@@ -88,10 +89,8 @@ TEST(GridTraveltimes, TheSameTimesOnOneCoreAndOnAll) {
   constexpr int nx = 1300, nz = 5;
   std::vector<float> v(nx * nz);
   for (std::size_t k = 0; k < v.size(); ++k) v[k] = 1500.0f + static_cast<float>((k * 7919) % 1000);
-  SetParallelThreads(1);
-  const std::vector<float> one = GridTimes(v, nx, nz, 1.0f, 640, 2);
-  SetParallelThreads(0);
-  const std::vector<float> all = GridTimes(v, nx, nz, 1.0f, 640, 2);
+  const std::vector<float> one = GridTimes(v, nx, nz, 1.0f, 640, 2, 1);
+  const std::vector<float> all = GridTimes(v, nx, nz, 1.0f, 640, 2, kEveryCore);
   EXPECT_EQ(one, all);
 }
 

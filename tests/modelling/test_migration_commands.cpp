@@ -151,7 +151,7 @@ TEST_F(MigrationCommandTest, ReverseTimeMigrationGridAndOutput) {
     EXPECT_EQ(H(0).i_samples, 42);
     EXPECT_EQ(H(1).i_receiver - H(0).i_receiver, c.spacingCm);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
-    EXPECT_EQ(g_ReverseTimeMigrationDefaults.nSpaceFactor, 2);
+    EXPECT_EQ(view->m_ReverseTimeMigrationDefaults.nSpaceFactor, 2);
     // The flat reflector at 20 ms, 1000 m/s: 20 m deep in every column.
     const auto [i, j] = Peak();
     EXPECT_NEAR(j * 1.0, 20.0, 2.0) << c.method;
@@ -282,18 +282,17 @@ TEST(DiffractionStacking, TheSameImageOnOneCoreAndOnAll) {
   std::vector<float> velocity(static_cast<std::size_t>(nx) * nz);
   for (std::size_t c = 0; c < velocity.size(); ++c) velocity[c] = 1500.0f + static_cast<float>(c % 37) * 20.0f;
   auto images = [&](int threads) {
-    SetParallelThreads(threads);
     std::vector<float> straight(nx * nz), raytraced(nx * nz);
     CDiffraction::StackStraightRay(rows.data(), straight.data(), 0.0f, 1.0f, 0.0f, 1.0f, nx, nz, 2.0f, 30.0f, 0.0f,
-                                   receivers.data(), traces, samples, 0.25f, CDiffraction::kSemblanceWeighted, 1);
+                                   receivers.data(), traces, samples, 0.25f, CDiffraction::kSemblanceWeighted, 1,
+                                   nullptr, threads);
     CDiffraction::StackRaytraced(rows.data(), raytraced.data(), 1.0f, nx, nz, velocity.data(), 30, 1,
-                                 receivers.data(), traces, samples, 0.25f, CDiffraction::kSemblance);
+                                 receivers.data(), traces, samples, 0.25f, CDiffraction::kSemblance, nullptr, threads);
     straight.insert(straight.end(), raytraced.begin(), raytraced.end());
     return straight;
   };
   const std::vector<float> one = images(1);
   const std::vector<float> all = images(0);
-  SetParallelThreads(0);
   EXPECT_EQ(one, all);
   EXPECT_GT(std::count_if(one.begin(), one.end(), [](float v) { return v != 0.0f; }), 1000);
 }

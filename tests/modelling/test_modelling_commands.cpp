@@ -26,6 +26,10 @@ class ModellingCommandTest : public ImagingTest {
             {D::IDC_SOURCE_DEPTH, depth}},
            {{D::IDC_METHOD + method, 1}}, button);
   }
+  // The sample the run under way goes on from (0: none under way).
+  int CurrentSample() const {
+    return view->m_pFiniteDifferenceRun ? view->m_pFiniteDifferenceRun->nCurrentSample : 0;
+  }
 };
 
 TEST_F(ModellingCommandTest, ARunItsContinuationAndFinishMakeATraceSet) {
@@ -33,7 +37,7 @@ TEST_F(ModellingCommandTest, ARunItsContinuationAndFinishMakeATraceSet) {
   Run(ID_NEW_MODEL_HOMOGENEOUS);
   AnswerModelling(0.1, 100, 1, 400.0, 100.0, 100.0);
   Run(ID_ACOUSTIC_FINITE_DIFFERENCE);
-  EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 101) << "samples 1..100";
+  EXPECT_EQ(CurrentSample(), 101) << "samples 1..100";
   EXPECT_EQ(Count(), 20);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1) << "the run can be undone";
   EXPECT_EQ(g_nContourSource, 3);
@@ -43,10 +47,10 @@ TEST_F(ModellingCommandTest, ARunItsContinuationAndFinishMakeATraceSet) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(S(i, 0), 0.0f) << "nothing of the earlier record stays";
   // Continue shows no dialog and computes samples 101..200.
   Run(ID_FINITE_DIFFERENCE_CONTINUE);
-  EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 201);
+  EXPECT_EQ(CurrentSample(), 201);
   EXPECT_FALSE(ui().PendingDialogs());
   Run(ID_FINITE_DIFFERENCE_FINISH);
-  EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
+  EXPECT_EQ(CurrentSample(), 0);
   EXPECT_FALSE(Enabled(ID_FINITE_DIFFERENCE_FINISH));
   ASSERT_EQ(Count(), 20);
   for (int i = 0; i < 20; ++i) {
@@ -81,7 +85,7 @@ TEST_F(ModellingCommandTest, CancelInTheDialogLeavesTheTracesAlone) {
   Run(ID_ACOUSTIC_FINITE_DIFFERENCE);
   EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(Count(), 24);
-  EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
+  EXPECT_EQ(CurrentSample(), 0);
 }
 
 TEST_F(ModellingCommandTest, CancelInTheProgressWindowPutsEverythingBack) {
@@ -99,7 +103,7 @@ TEST_F(ModellingCommandTest, CancelInTheProgressWindowPutsEverythingBack) {
   view->m_commands.Execute(ID_ACOUSTIC_FINITE_DIFFERENCE);
   platform::SetUi(previous);
   EXPECT_TRUE(StoreState::Take() == before);
-  EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
+  EXPECT_EQ(CurrentSample(), 0);
   EXPECT_EQ(g_VelocityModel.density.values, density);
   EXPECT_EQ(g_VelocityModel.fSourceDepth, 50.0f);
 }
@@ -125,7 +129,7 @@ TEST_F(ModellingCommandTest, UnstableOrOutOfGridSettingsAreRefused) {
     Run(ID_ACOUSTIC_FINITE_DIFFERENCE);
     EXPECT_TRUE(MessageShown(c.message)) << c.message;
     EXPECT_TRUE(StoreState::Take() == before) << c.message;
-    EXPECT_EQ(g_FiniteDifferenceRun.nCurrentSample, 0);
+    EXPECT_EQ(CurrentSample(), 0);
     EXPECT_EQ(g_VelocityModel.fSourceDepth, 50.0f);
   }
 }

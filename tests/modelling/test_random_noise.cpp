@@ -223,7 +223,7 @@ TEST_F(NoiseTest, EachRunSeedsFromTheClockAndTheSeedSetMakesARunAgain) {
   // Cancel keeps the seed of the last run on offer.
   ui().QueueDialog(platform::DialogResponse{296, {{1326, "99"}}, {}, nullptr, platform::IDCANCEL});
   ASSERT_TRUE(Run(ID_RANDOM_SEED));
-  EXPECT_EQ(SyntheticSeedShown(), 12345u);
+  EXPECT_EQ(view->m_SyntheticSeeds.Shown(), 12345u);
 }
 
 TEST_F(NoiseTest, OlderCorrelatedNoiseWritesItsSpectrumAndUnusableLengthsAreRefused) {

@@ -50,10 +50,7 @@ struct StoltReferenceCase {
   const double* expected;
 };
 
-class StoltAgainstNumpy : public ::testing::TestWithParam<StoltReferenceCase> {
- protected:
-  void TearDown() override { SetParallelThreads(0); }
-};
+class StoltAgainstNumpy : public ::testing::TestWithParam<StoltReferenceCase> {};
 
 // The half-spectrum migration in single precision equals the real part of
 // numpy's full complex transforms in double precision (to single
@@ -73,8 +70,8 @@ TEST_P(StoltAgainstNumpy, MigratesASectionAsNumpyDoes) {
   for (int k = 0; k < traces * N; ++k) largest = std::max(largest, std::fabs(GetParam().expected[k]));
   ASSERT_GT(largest, 0.1);
   for (int threads : {1, 0}) {
-    SetParallelThreads(threads);
-    ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 1.0f, GetParam().velocity, outRows.data(), N));
+    ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 1.0f, GetParam().velocity, outRows.data(), N,
+                             nullptr, threads));
     for (int k = 0; k < traces; ++k)
       for (int i = 0; i < N; ++i) ASSERT_NEAR(out[k][i], GetParam().expected[k * N + i], 1e-5 * largest) << k << "," << i;
   }
@@ -176,21 +173,20 @@ TEST(SpectralMigrations, OneCoreAndEveryCoreGiveTheSameImageBitForBit) {
     testsupport::RunOnSamePlans([&] {
       images.clear();
       for (const int threads : {1, 0}) {
-        SetParallelThreads(threads);
         std::vector<std::vector<float>> out(traces, std::vector<float>(512));
         std::vector<float*> outRows;
         for (auto& row : out) outRows.push_back(row.data());
         if (stolt) {
-          ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512));
+          ASSERT_TRUE(StoltMigrate(inRows.data(), traces, samples, 2.0f, 0.5f, 2.0f, outRows.data(), 512, nullptr, threads));
         } else {
-          ASSERT_TRUE(PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data()));
+          ASSERT_TRUE(
+              PhaseShiftMigrate(inRows.data(), traces, samples, 0.002f, 0.0005f, 2.0f, outRows.data(), nullptr, threads));
         }
         std::vector<float> all;
         for (auto& row : out) all.insert(all.end(), row.begin(), row.end());
         images.push_back(all);
       }
     });
-    SetParallelThreads(0);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_TRUE(images[0] == images[1]) << (stolt ? "Stolt" : "phase shift");
   }

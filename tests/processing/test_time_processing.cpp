@@ -694,8 +694,8 @@ TEST_F(TimeProcessingTest, UnknownWaveletDeconvolutionMatchesNumpyAndScipy) {
   Run(ID_DECONVOLUTION_UNKNOWN_WAVELET);
   for (int j = 0; j < 256; ++j) ASSERT_NEAR(S(0, j), tref::kDeconvolved256[j], 1e-6) << j;
   EXPECT_EQ(Row(1, 256), std::vector<float>(256, 0.0f)) << "a dead trace stays silent";
-  EXPECT_EQ(g_DeconvolutionSettings.iMethod, 2);
-  EXPECT_FLOAT_EQ(g_DeconvolutionSettings.fOperatorLength, 30.0f);
+  EXPECT_EQ(view->m_DeconvolutionSettings.iMethod, 2);
+  EXPECT_FLOAT_EQ(view->m_DeconvolutionSettings.fOperatorLength, 30.0f);
   for (int method : {CDeconvolution::IDC_GAUSS, CDeconvolution::IDC_CONJUGATE}) {
     Run(ID_EDIT_UNDO_TRACES);
     Answer(CDeconvolution::IDD, {{CDeconvolution::IDC_PREWHITENING, "1"}, {CDeconvolution::IDC_LENGTH, "30"}},

@@ -175,7 +175,7 @@ TEST_F(TransformsTest, TheFkDomainIsTheSameOnOneCoreAsOnEvery) {
   testsupport::RunOnSamePlans([&] {
     runs.clear();
     for (const int threads : {1, 0}) {
-      SetParallelThreads(threads);
+      view->m_nParallelThreads = threads;
       LoadRecord(40, 555, 1000.0f, 100, FkInput);
       Run(ID_TRANSFORM_TO_FK);
       std::vector<float> all;
@@ -188,7 +188,6 @@ TEST_F(TransformsTest, TheFkDomainIsTheSameOnOneCoreAsOnEvery) {
       runs.push_back(all);
     }
   });
-  SetParallelThreads(0);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_TRUE(runs[0] == runs[1]);
 }
@@ -524,17 +523,15 @@ TEST(TaupSlantStack, OneCoreAndEveryCoreGiveTheSameBits) {
   const CTaupLines lines(TaupSlownesses(-2.0f, 0.1f, rows, 0), offsets, 0.5f, n);
   std::vector<std::vector<float>> results;
   for (int threads : {1, 0}) {
-    SetParallelThreads(threads);
     for (int method = 0; method < 3; ++method) {
       Rows out(rows, n);
-      TaupForward(lines, x.rows.data(), 0, rows, method, out.rows.data());
+      TaupForward(lines, x.rows.data(), 0, rows, method, out.rows.data(), threads);
       results.push_back(out.data);
     }
     Rows spread(traces, n);
-    TaupSpread(lines, x.rows.data(), 0, traces < rows ? traces : rows, spread.rows.data());
+    TaupSpread(lines, x.rows.data(), 0, traces < rows ? traces : rows, spread.rows.data(), threads);
     results.push_back(spread.data);
   }
-  SetParallelThreads(0);
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(results[k] == results[k + 4]) << k;
 }
 

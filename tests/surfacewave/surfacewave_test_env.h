@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "processing/spectral/fft_engine.h"
@@ -101,13 +100,11 @@ class SurfaceWaveTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     ReleaseDocumentMamArray();
-    SetParallelThreads(0);
     OpenView(64, 8192);
   }
   void TearDown() override {
     DestroyView();
     ReleaseDocumentMamArray();
-    SetParallelThreads(0);
   }
 
   // Installs traces of `samples` samples every dtUs microseconds, receivers

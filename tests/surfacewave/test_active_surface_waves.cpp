@@ -143,7 +143,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseShiftImageMatchesNumpyOnOneCoreAndMany) {
   testsupport::RunOnSamePlans([&] {
     images.clear();
     for (int threads : {1, 0}) {
-      SetParallelThreads(threads);
+      view->m_nParallelThreads = threads;
       LoadRecord(1.0f);
       int d = 0;
       ASSERT_EQ(TransformOnly(&d), 1024);

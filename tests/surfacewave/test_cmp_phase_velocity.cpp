@@ -163,7 +163,6 @@ class CmpPhaseVelocityCommandTest : public SurfaceWaveTest {
   void SetUp() override {
     SurfaceWaveTest::SetUp();
     savedParams = g_SurfaceWaveParams;
-    savedMute = g_MuteSettings;
   }
   // The dispersive line as the file list's trace table.
   void BuildTable() {
@@ -194,11 +193,9 @@ class CmpPhaseVelocityCommandTest : public SurfaceWaveTest {
     g_csDataFolder.clear();
     g_PickDataSet.Clear();
     g_SurfaceWaveParams = savedParams;
-    g_MuteSettings = savedMute;
     SurfaceWaveTest::TearDown();
   }
   CSurfaceWaveParams savedParams;
-  CMuteSettings savedMute;
 };
 
 TEST_F(CmpPhaseVelocityCommandTest, EveryCmpOfTheLineGivesACurveOfTheModeAndTheCurveFile) {

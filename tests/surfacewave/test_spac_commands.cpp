@@ -108,7 +108,7 @@ TEST_F(SpacCommandTest, TwoDimensionalSpacOfTheRecordReplacesItByCoherences) {
     ASSERT_NEAR(g_TraceStore.ppDataStack[0][b], 0.0f, 1e-6f) << b;
   }
   EXPECT_EQ(view->bArrayGeometry, 1);
-  EXPECT_TRUE(g_DisplayCommandHooks.holdsArrayGeometry());
+  EXPECT_TRUE(g_DisplayCommandHooks.holdsArrayGeometry(*view));
   EXPECT_EQ(g_SurfaceWaveParams.iSpacDimension, 2);
   float size = 0.0f;
   CSettingsSection().GetFloat("ArraySize", size);

@@ -182,7 +182,6 @@ TEST_F(SurfaceWaveTest, TwoDimensionalSpacOfAnIsotropicFieldIsJ0OnTheDoubleCircl
   const auto field = surfacewavetest::PlaneWaveField(receivers, refs::kSamples, refs::kSamplingUs, refs::kVelocity, 24);
 
   auto run = [&](int threads, std::vector<std::vector<float>>& re, std::vector<std::vector<float>>& im) {
-    SetParallelThreads(threads);
     re = field;
     re.resize(64, std::vector<float>(refs::kSamples, 0.0f));
     im.assign(64, std::vector<float>(refs::kSamples, 0.0f));
@@ -192,7 +191,7 @@ TEST_F(SurfaceWaveTest, TwoDimensionalSpacOfAnIsotropicFieldIsJ0OnTheDoubleCircl
       pi.push_back(im[i].data());
     }
     return array.CalculateSpac2D(37, refs::kSamples, pr.data(), pi.data(), headers.data(), 1, 0, nullptr, nullptr,
-                                 home.Path(""), 37);
+                                 home.Path(""), 37, threads);
   };
   std::vector<std::vector<float>> re, im, re1, im1;
   int every = 0, one = 0;

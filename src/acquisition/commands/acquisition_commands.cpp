@@ -264,7 +264,7 @@ void CMarlock95View::ArmAndMonitor(int passes) {
     // a controller that ended is started again and waited for.
     auto* networked = dynamic_cast<CAcquisitionPellow*>(a);
     if (networked && !networked->ReadyToMonitor(this) && !networked->Session()->BlocksMapped()) return;
-    if (g_bNotReadyForAcquisition || a->m_bControllerNotReady) {
+    if (a->m_bNotReadyForAcquisition || a->m_bControllerNotReady) {
       // The controller is not ready: wait for it up to 2 s, then give up
       // without arming.
       WaitToArm(passes);
@@ -289,7 +289,7 @@ void CMarlock95View::WaitToArm(int passes) {
   m_nArmWaitTicks = 0;
   GetUi().SetTimer(this, kArmWaitTimerId, kArmWaitTickMs, [this, passes] {
     CAcquisition* a = g_pAcquisition;
-    const bool ready = a && !g_bNotReadyForAcquisition && !a->m_bControllerNotReady;
+    const bool ready = a && !a->m_bNotReadyForAcquisition && !a->m_bControllerNotReady;
     if (!ready && ++m_nArmWaitTicks < kArmWaitTicks) return;
     GetUi().KillTimer(this, kArmWaitTimerId);
     if (ready) ArmAndMonitor(passes);

@@ -124,7 +124,7 @@ int CAcquisitionPellow::EditTriggerLevel() {
 void CAcquisitionPellow::InitDevice(platform::Canvas* dc) {
   if (dc) DrawWaitMessage(*dc, 1);
   m_bControllerNotReady = 1;
-  g_bNotReadyForAcquisition = 1;
+  m_bNotReadyForAcquisition = 1;
   bDeviceActive = 1;
   std::string error;
   if (!m_pSession->MapBlocks(&error)) {
@@ -181,7 +181,7 @@ bool CAcquisitionPellow::ReadyToMonitor(CMarlock95View* view) {
   g_bControllerGreeted = 0;
   m_bControllerNotReady = 1;
   pellow_backend_detail::WithViewCanvas(m_pView, [this](platform::Canvas& dc) { DrawWaitMessage(dc, 1); });
-  g_bNotReadyForAcquisition = 1;
+  m_bNotReadyForAcquisition = 1;
   if (LaunchController())
     ShowPromptLine(m_pView, Tr("The recorder's controller is starting again: F1 or F3 once it is ready.",
                                "収録装置の制御プログラムを再起動しています: 準備ができたら F1 または F3 を押してください。"));
@@ -252,7 +252,7 @@ int CAcquisitionPellow::OnChannelCountFound(CMarlock95View* view, int maximum) {
 
 void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view, int) {
   if (view) m_pView = view;
-  if (!ReadyToMonitor(view) || g_bNotReadyForAcquisition || m_bControllerNotReady) {
+  if (!ReadyToMonitor(view) || m_bNotReadyForAcquisition || m_bControllerNotReady) {
     bMonitoring = 0;
     bArmed = 0;
     return;
@@ -411,7 +411,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
     return 0;
   }
   pellow::NoiseCopy& noise = *m_pNoise;
-  if (g_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
+  if (m_bNotReadyForAcquisition || !m_pSession->Worker().TakeNewest(noise)) return 1;
   if (!noise.finite) {
     // A faulty block is neither drawn, logged nor checked for the trigger.
     if (!m_bNoiseRefusalShown)

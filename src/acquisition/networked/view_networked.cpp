@@ -79,7 +79,7 @@ void CMarlock95View::OnControllerResumed() {
     std::unique_ptr<platform::Canvas> dc = Host()->GetClientCanvas();
     if (dc) a->DrawWaitMessage(*dc, 0);
   }
-  g_bNotReadyForAcquisition = 0;
+  a->m_bNotReadyForAcquisition = 0;
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->SetUp(this);
   if (bTouchPanel && !TouchPanelOpen()) ShowTouchPanel();
   if (!a->Session()->m_bResumed) {

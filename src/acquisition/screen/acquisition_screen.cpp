@@ -25,7 +25,6 @@
 using platform::Canvas;
 using platform::Format;
 
-int g_bNotReadyForAcquisition = 0;
 
 namespace acquisition_screen_detail {
 
@@ -443,10 +442,10 @@ void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
   const int y = -std::max(nMonitorTop, YORG_0) - 10;
   if (wait) {
     dc.TextOut(310, y, Tr("Wait a moment !", "お待ち下さい"));
-    g_bNotReadyForAcquisition = 1;
+    m_bNotReadyForAcquisition = 1;
   } else {
     dc.TextOut(310, y, Tr("Ready for data acquisition !", "測定の準備ができました"));
-    g_bNotReadyForAcquisition = 0;
+    m_bNotReadyForAcquisition = 0;
   }
   dc.SelectFont(old);
 }

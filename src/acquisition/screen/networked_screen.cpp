@@ -99,7 +99,7 @@ void CAcquisitionPellow::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) 
   m_pView = view;
   const int n = ScreenRows();
   DrawScreenFrame(view, dc, n, 5000.0f);
-  if (g_bNotReadyForAcquisition) DrawWaitMessage(dc, 1);
+  if (m_bNotReadyForAcquisition) DrawWaitMessage(dc, 1);
   DrawChannelLabels(dc, XORG_0, YORG_0, false, n);
   DrawLineIdBox(dc);
   DrawAmplitudeText(dc);
@@ -117,7 +117,7 @@ std::string CAcquisitionPellow::KeyHelpText() const {
 void CAcquisitionPellow::DrawLogo(Canvas& dc) {
   using namespace networked_screen_detail;
   dc.FillSolidRect(kLogo, kWhite);
-  if (g_bNetworkedRecorder && g_bControllerGreeted && !g_bNotReadyForAcquisition) DrawMark(dc);
+  if (g_bNetworkedRecorder && g_bControllerGreeted && !m_bNotReadyForAcquisition) DrawMark(dc);
 }
 
 void CAcquisitionPellow::DrawKeyHelp(Canvas& dc) {

@@ -2,9 +2,6 @@
 
 using platform::Font;
 
-Font g_lfEnglishFont;
-Font g_lfJapaneseFont;
-
 namespace {
 constexpr int kDefaultFontHeight = 40;
 }
@@ -19,21 +16,21 @@ CPlotFont::CPlotFont(int majorVersion, int minorVersion) {
     b_vista = 0;
     f_scale = 1.0f;
   }
-  ResetGlobalFonts();
+  ResetFonts();
 }
 
-void CPlotFont::ResetGlobalFonts() {
-  g_lfEnglishFont = Font{};
-  g_lfEnglishFont.face = "Arial";
-  g_lfEnglishFont.height = kDefaultFontHeight;
-  g_lfEnglishFont.charset = 0;
-  g_lfJapaneseFont = Font{};
-  g_lfJapaneseFont.face = "";  // the system's default face for the set
-  g_lfJapaneseFont.height = kDefaultFontHeight;
-  g_lfJapaneseFont.charset = 128;
+void CPlotFont::ResetFonts() {
+  m_englishFont = Font{};
+  m_englishFont.face = "Arial";
+  m_englishFont.height = kDefaultFontHeight;
+  m_englishFont.charset = 0;
+  m_japaneseFont = Font{};
+  m_japaneseFont.face = "";  // the system's default face for the set
+  m_japaneseFont.height = kDefaultFontHeight;
+  m_japaneseFont.charset = 128;
 }
 
-Font CPlotFont::Choose(int language) { return language == 1 ? g_lfJapaneseFont : g_lfEnglishFont; }
+Font CPlotFont::Choose(int language) const { return language == 1 ? m_japaneseFont : m_englishFont; }
 
 void CPlotFont::CreateFont(Font& font, int language, int height) {
   font = Choose(language);

@@ -1,11 +1,8 @@
 #pragma once
-// Fonts of the plots: two logical fonts shared by every drawing routine
-// (English "Arial" and the Japanese default face), reset by each CPlotFont
-// and scaled for the screens of one operating-system generation.
+// Fonts of the plots: two logical fonts (English "Arial" and the Japanese
+// default face) that each CPlotFont starts from, scaled for the screens of
+// one operating-system generation.
 #include "platform/canvas.h"
-
-extern platform::Font g_lfEnglishFont;
-extern platform::Font g_lfJapaneseFont;
 
 class CPlotFont {
  public:
@@ -30,6 +27,9 @@ class CPlotFont {
   float f_scale = 1.0f;
 
  private:
-  void ResetGlobalFonts();
-  static platform::Font Choose(int language);
+  void ResetFonts();
+  platform::Font Choose(int language) const;
+
+  platform::Font m_englishFont;
+  platform::Font m_japaneseFont;
 };

@@ -37,8 +37,8 @@ void Toggle(int& flag) { flag = flag == 1 ? 0 : 1; }
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
 
-bool HoldsArrayGeometry() {
-  return g_DisplayCommandHooks.holdsArrayGeometry && g_DisplayCommandHooks.holdsArrayGeometry();
+bool HoldsArrayGeometry(const CMarlock95View& view) {
+  return g_DisplayCommandHooks.holdsArrayGeometry && g_DisplayCommandHooks.holdsArrayGeometry(view);
 }
 
 // Per-trace and overall maximum amplitudes of the traces in memory.
@@ -329,11 +329,13 @@ void CMarlock95View::RegisterDisplayModeCommands() {
          ui.Enable(TracesLoaded());
          ui.SetCheck(g_nDisplayMode == kDisplayTraces);
        });
-  c.On(ID_DISPLAY_GEOMETRY, repaint([] { g_nDisplayMode = HoldsArrayGeometry() ? kDisplayArrayGeometry : kDisplayGeometry; }), [](CCmdUI& ui) {
-    const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
-    ui.Enable(group || HoldsArrayGeometry());
-    ui.SetCheck(g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry);
-  });
+  c.On(ID_DISPLAY_GEOMETRY,
+       repaint([this] { g_nDisplayMode = HoldsArrayGeometry(*this) ? kDisplayArrayGeometry : kDisplayGeometry; }),
+       [this](CCmdUI& ui) {
+         const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
+         ui.Enable(group || HoldsArrayGeometry(*this));
+         ui.SetCheck(g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry);
+       });
   c.On(ID_DISPLAY_GPS, repaint([] { g_nDisplayMode = kDisplayGpsMap; }), [](CCmdUI& ui) {
     ui.Enable(g_nDisplayMode != kDisplayGpsMap);
     ui.SetCheck(g_nDisplayMode == kDisplayGpsMap);

@@ -27,7 +27,7 @@ CSampleWindow VisibleSamples(int base, float samplingMicroseconds, float hscale,
 }
 
 platform::Point* PlotPointBuffer(int needed, std::vector<platform::Point>& spare) {
-  if (g_pPointBuffer != nullptr && g_nPointBufferSize >= needed) return g_pPointBuffer;
+  if (!g_pPointBuffer.empty() && static_cast<int>(g_pPointBuffer.size()) >= needed) return g_pPointBuffer.data();
   if (static_cast<int>(spare.size()) < needed) {
     const long long capacity = 3LL * std::max(g_TraceStore.nMaxSamples, 0) + 2;
     spare.resize(static_cast<std::size_t>(std::max<long long>(needed, capacity)));

@@ -5,6 +5,7 @@
 // document's array (surfacewave/array/document_array.cpp,
 // BindDocumentMamArray); unbound, the list keeps the array itself.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/header.h"
@@ -35,5 +36,6 @@ struct CMamArrayGeometry {
 struct CMamArrayAccess {
   std::function<bool(CMamArrayGeometry&)> get;
   std::function<void(const CMamArrayGeometry&)> set;
+  std::optional<CMamArrayGeometry> kept;  // the array the list keeps while unbound
 };
 extern CMamArrayAccess g_MamArrayAccess;

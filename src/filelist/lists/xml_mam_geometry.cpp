@@ -13,18 +13,14 @@ const char* const CMamArrayGeometry::kArrayNames[kTypes] = {
 CMamArrayAccess g_MamArrayAccess;
 
 namespace xml_mam_geometry_detail {
-// The array the list keeps while no document array is bound.
-CMamArrayGeometry g_keptArray;
-bool g_bKeptArray = false;
-
 // Counts an array may hold: one receiver or use flag per trace.
 int Capacity() { return std::max(g_TraceStore.nMaxTraces, kDefaultMaxTraces); }
 }  // namespace xml_mam_geometry_detail
 
 bool GetDocumentMamArray(CMamArrayGeometry& array) {
   if (g_MamArrayAccess.get) return g_MamArrayAccess.get(array);
-  if (!xml_mam_geometry_detail::g_bKeptArray) return false;
-  array = xml_mam_geometry_detail::g_keptArray;
+  if (!g_MamArrayAccess.kept) return false;
+  array = *g_MamArrayAccess.kept;
   return true;
 }
 
@@ -33,8 +29,7 @@ void SetDocumentMamArray(const CMamArrayGeometry& array) {
     g_MamArrayAccess.set(array);
     return;
   }
-  xml_mam_geometry_detail::g_keptArray = array;
-  xml_mam_geometry_detail::g_bKeptArray = true;
+  g_MamArrayAccess.kept = array;
 }
 
 void WriteMamGeometry(pugi::xml_node& line, const CMamArrayGeometry& a) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/file_type.h"
+#include "core/parallel_for.h"
 #include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
 

@@ -118,7 +118,7 @@ void CopyPiece(const Piece& piece, const CColumnRows& t) {
 
 }  // namespace
 
-CColumnRowsReader::CColumnRowsReader(const CColumnRows& table) : m_table(table) {}
+CColumnRowsReader::CColumnRowsReader(const CColumnRows& table, int threads) : m_table(table), m_nThreads(threads) {}
 
 CColumnRowsReader::~CColumnRowsReader() = default;
 
@@ -127,8 +127,8 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
   const CColumnRows& t = m_table;
   stop = begin;
   if (begin >= end || rowIndex >= rowLimit) return 0;
-  // As many threads as the program's loops may use (core/parallel_for.h).
-  int threads = ParallelThreads();
+  // As many threads as the reader was given (core/parallel_for.h).
+  int threads = ParallelThreads(m_nThreads);
   const std::size_t bytes = static_cast<std::size_t>(end - begin);
   threads = static_cast<int>(std::clamp<std::size_t>(bytes / kBytesPerThread, 1, static_cast<std::size_t>(threads)));
 

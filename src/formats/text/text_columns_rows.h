@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/parallel_for.h"
+
 struct CColumnRows {
   int n = 0;             // values per row after the time
   int keptTraces = 0;    // values stored per row (the first ones)
@@ -20,11 +22,12 @@ struct CColumnRows {
   int first = 0;
 };
 
-// Parses stretches of complete lines of one table; keeps its scratch space
-// from one stretch to the next.
+// Parses stretches of complete lines of one table on `threads` threads at
+// most (every core by default); keeps its scratch space from one stretch to
+// the next.
 class CColumnRowsReader {
  public:
-  explicit CColumnRowsReader(const CColumnRows& table);
+  explicit CColumnRowsReader(const CColumnRows& table, int threads = kEveryCore);
   ~CColumnRowsReader();
   // Parses the complete lines in [begin, end) (end just after a line end)
   // as rows rowIndex, rowIndex + 1, ... up to but not including rowLimit.
@@ -38,6 +41,7 @@ class CColumnRowsReader {
 
  private:
   CColumnRows m_table;
+  int m_nThreads;
   std::unique_ptr<Piece[]> m_pieces;
   int m_capacity = 0;
 };

@@ -68,7 +68,7 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   // level 1.
   CTraceStoreLoad load(false);
   CSeg2File reader;
-  const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1);
+  const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1, m_nParallelThreads);
   if (k < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, k)) return;
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);

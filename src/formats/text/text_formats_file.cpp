@@ -66,7 +66,7 @@ constexpr std::size_t kTableBlock = std::size_t(8) << 20;
 // first line that is not one row on, the table is read number by number.
 // False with the reason when nothing can be read.
 bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, CColumnsTable& table,
-                     std::string& reason) {
+                     std::string& reason, int threads) {
   CTextFileScanner scan(file, kTableBlock);
   scan.SetCommaSeparators(true);
   int n = 0, s = 0;
@@ -98,7 +98,7 @@ bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, C
   lines.keptSamples = keptSamples;
   lines.rows = rows;
   lines.first = first;
-  CColumnRowsReader bulk(lines);
+  CColumnRowsReader bulk(lines, threads);
   while (i < s) {
     if (scan.Pending().size() < scan.BufferSize() / 2) scan.ReadAhead();
     const std::string_view pending = scan.Pending();
@@ -146,7 +146,7 @@ bool AskTextInput(float& samplingMs, int& samples) {
 }
 
 int ReadColumns(const std::string& path, float** rows, CHeader* headers, int first,
-                int intervalFromFile, bool keepValues) {
+                int intervalFromFile, bool keepValues, int threads) {
   const CTraceStore& s = g_TraceStore;
   if (!headers || (keepValues && !rows) || first < 0 || first > s.nMaxTraces) return 0;
   platform::CFile file;
@@ -160,7 +160,7 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
 
   CColumnsTable table;
   std::string reason;
-  if (!ReadColumnsFrom(file, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason)) {
+  if (!ReadColumnsFrom(file, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason, threads)) {
     AfxMessageBox(Format("%s\n%s", path.c_str(), reason.c_str()));
     return 0;
   }
@@ -232,16 +232,16 @@ int CSeg2File::WriteTextColumnsFile(const std::string& path, int n, int s, const
 }
 
 int CSeg2File::ReadTextColumns(const std::string& path, float** rows, CHeader* headers, int first,
-                               int intervalFromFile) {
-  return ReadColumns(path, rows, headers, first, intervalFromFile, true);
+                               int intervalFromFile, int threads) {
+  return ReadColumns(path, rows, headers, first, intervalFromFile, true, threads);
 }
 
 int CSeg2File::ReadTextColumnsHeaders(const std::string& path, CHeader* headers, int first, int intervalFromFile) {
-  return ReadColumns(path, nullptr, headers, first, intervalFromFile, false);
+  return ReadColumns(path, nullptr, headers, first, intervalFromFile, false, kEveryCore);
 }
 
-int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first) {
-  return ReadTextColumns(path, rows, headers, first, 1);
+int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first, int threads) {
+  return ReadTextColumns(path, rows, headers, first, 1, threads);
 }
 
 int CSeg2File::OpenTextColumnsHeaders(const std::string& path, CHeader* headers, int first) {

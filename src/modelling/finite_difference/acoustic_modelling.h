@@ -21,4 +21,3 @@ struct CFiniteDifferenceRun {
   CWavePropagator propagator;
 };
 
-extern CFiniteDifferenceRun g_FiniteDifferenceRun;

@@ -26,7 +26,6 @@
 #include "core/commands/command_transaction.h"
 #include "processing/wavelets/wavelet.h"
 
-CFiniteDifferenceRun g_FiniteDifferenceRun;
 
 namespace acoustic_modelling_detail {
 
@@ -69,8 +68,9 @@ std::string RefusalOf(const CVelocityModel& m, const CFiniteDifferenceRun& run, 
 }  // namespace acoustic_modelling_detail
 
 void CMarlock95View::RegisterFiniteDifferenceCommands() {
-  auto running = [](platform::CCmdUI& ui) {
-    ui.Enable(g_VelocityModel.bModelExists == 1 && g_FiniteDifferenceRun.nCurrentSample != 0);
+  auto running = [this](platform::CCmdUI& ui) {
+    ui.Enable(g_VelocityModel.bModelExists == 1 && m_pFiniteDifferenceRun &&
+              m_pFiniteDifferenceRun->nCurrentSample != 0);
   };
   m_commands.On(ID_ACOUSTIC_FINITE_DIFFERENCE, [this] { OnAcousticFiniteDifference(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); });
@@ -84,7 +84,7 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   if (m.bModelExists != 1) return;
   // The command works on a copy of the run, kept only when it completes;
   // what it changes of the model is put back after Cancel.
-  CFiniteDifferenceRun run = g_FiniteDifferenceRun;
+  CFiniteDifferenceRun run = m_pFiniteDifferenceRun ? *m_pFiniteDifferenceRun : CFiniteDifferenceRun{};
   const CModelGrid densityBefore = m.density;
   const float sourceXBefore = m.fSourceX, sourceDepthBefore = m.fSourceDepth;
   const bool starting = run.nCurrentSample == 0;
@@ -135,6 +135,7 @@ void CMarlock95View::OnAcousticFiniteDifference() {
     // The rows record from sample 1 on: nothing of earlier traces stays.
     ClearTraceRowValues(0, run.nReceivers);
     for (int i = 0; i < run.nReceivers; ++i) std::fill_n(store.ppData[i], store.nMaxSamples + 1, 0.0f);
+    run.propagator = CWavePropagator(m_nParallelThreads);
     run.propagator.Start(run.iMethod, m.velocity, &m.density, m.nModelX, m.nModelZ, m.fCellSize, run.fTimeStep);
   }
   const int s0 = starting ? 1 : run.nCurrentSample;
@@ -166,11 +167,11 @@ void CMarlock95View::OnAcousticFiniteDifference() {
     return;
   }
   run.nCurrentSample = s0 + run.nSamplesPerRun;
-  g_FiniteDifferenceRun = std::move(run);
+  m_pFiniteDifferenceRun = std::make_unique<CFiniteDifferenceRun>(std::move(run));
   DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, "End of calculation");
 
   // The wavefield after the last step, as the model picture shows it.
-  const CFiniteDifferenceRun& done = g_FiniteDifferenceRun;
+  const CFiniteDifferenceRun& done = *m_pFiniteDifferenceRun;
   const int last = CWavePropagator::NewLevel(done.nCurrentSample - 1);
   CModelGrid& snapshot = g_ModelGrids.wavefield;
   snapshot.Resize(m.nModelX, m.nModelZ, m.fCellSize);
@@ -191,8 +192,8 @@ void CMarlock95View::OnAcousticFiniteDifference() {
 
 void CMarlock95View::OnFiniteDifferenceFinish() {
   const CVelocityModel& m = g_VelocityModel;
-  CFiniteDifferenceRun& run = g_FiniteDifferenceRun;
-  if (m.bModelExists != 1 || run.nCurrentSample == 0) return;
+  if (m.bModelExists != 1 || !m_pFiniteDifferenceRun || m_pFiniteDifferenceRun->nCurrentSample == 0) return;
+  CFiniteDifferenceRun& run = *m_pFiniteDifferenceRun;
   CTraceStore& store = g_TraceStore;
   const int traces = std::min(run.nReceivers, store.nMaxTraces);
   const int samples = std::min(run.nCurrentSample, store.nMaxSamples);

@@ -55,7 +55,8 @@ void CReverseTimeMigration::PrepareSpectralGrid(int nz, int nx, CSpectralGrid& g
 }
 
 void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CSpectralGrid& grid, float dt,
-                                               const CModelGrid& velocity, int newLevel, int current, int old) {
+                                               const CModelGrid& velocity, int newLevel, int current, int old,
+                                               int threads) {
   using namespace pseudo_spectral_detail;
   if (nx < 1 || nz < 1 || p.nz != nz || p.nx < nx || grid.nNx < nx || grid.nNz < nz || velocity.nx < nx ||
       velocity.nz < nz || grid.dxx.size() < static_cast<std::size_t>(nx) * nz)
@@ -70,7 +71,7 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
       SecondDerivative(b, nx, grid.dkx);
       for (int i = 0; i < nx; ++i) grid.dxx[static_cast<std::size_t>(i) * nz + j] = static_cast<float>(b.in()[i]);
     }
-  });
+  }, threads);
   // 2. and 3. d2p/dz2 down every column, and the new level.
   double* out = p.Level(newLevel);
   const double* prev = p.Level(old);
@@ -88,7 +89,7 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
         out[at + j] = 2.0 * cur[at + j] - prev[at + j] + vv * (dxx[j] + b.in()[j]);
       }
     }
-  });
+  }, threads);
   // 4. The sponge on the new and the current level.
   for (int side = 1; side <= 4; ++side) ApplySpongeEdge(p, side, 1, nx, nz, newLevel, current);
 }

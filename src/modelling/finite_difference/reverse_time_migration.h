@@ -14,6 +14,7 @@
 // result on any number of cores.
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 class CWaveField;
@@ -93,8 +94,10 @@ class CReverseTimeMigration : public platform::CDialog {
   // p_new = 2 p - p_old + (v dt)^2 (d2p/dx2 + d2p/dz2) in every cell, the
   // derivatives by transforms of each row and column, then the sponge on the
   // four sides of the new and the current level.
+  // Runs on `threads` threads (every core by default).
   static void StepPseudoSpectral(CWaveField& p, int nz, int nx, CSpectralGrid& grid, float dt,
-                                 const CModelGrid& velocity, int newLevel, int current, int old);
+                                 const CModelGrid& velocity, int newLevel, int current, int old,
+                                 int threads = kEveryCore);
   // The one-way absorbing condition on one side (1 top, 2 left, 3 bottom,
   // 4 right) of the new level: the top line is row 0, the left line column
   // 0, the bottom line row nz - k and the right line column nx - k.

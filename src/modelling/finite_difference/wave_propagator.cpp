@@ -72,10 +72,12 @@ bool CWavePropagator::Run(int first, int steps, const std::function<void(int)>& 
     // The pseudo-spectral step spreads its transforms over the cores itself.
     eachStep([&](int s) {
       CReverseTimeMigration::StepPseudoSpectral(p, m_nz, m_nx, m_spectral, m_dt, *m_pVelocity, NewLevel(s),
-                                                CurrentLevel(s), OldLevel(s));
+                                                CurrentLevel(s), OldLevel(s), m_nThreads);
     });
   } else {
-    ParallelTeam(StencilTeamSize(m_nx, m_nz), [&](CParallelTeam& team) { eachStep([&](int s) { TeamStep(s, team); }); });
+    ParallelTeam(
+        StencilTeamSize(m_nx, m_nz), [&](CParallelTeam& team) { eachStep([&](int s) { TeamStep(s, team); }); },
+        m_nThreads);
   }
   return completed;
 }

@@ -7,6 +7,7 @@
 // step before it, and a receiver reads its new level after it.
 #include <functional>
 
+#include "core/parallel_for.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 
@@ -15,6 +16,10 @@ class CParallelTeam;
 
 class CWavePropagator {
  public:
+  // A propagation run on every core, or on `threads` threads.
+  CWavePropagator() = default;
+  explicit CWavePropagator(int threads) : m_nThreads(threads) {}
+
   // Sets up the scheme (CReverseTimeMigration::kSecondOrder ..
   // kStaggeredGrid) on a grid of nx columns by nz rows of h metres, steps of
   // dt seconds; every field zero. The grids are not copied: they must
@@ -42,6 +47,7 @@ class CWavePropagator {
   // Step s by a team.
   void TeamStep(int s, CParallelTeam& team);
 
+  int m_nThreads = kEveryCore;
   int m_iMethod = CReverseTimeMigration::kFourthOrder;
   int m_nx = 0, m_nz = 0;
   float m_h = 1.0f, m_dt = 0.0f;

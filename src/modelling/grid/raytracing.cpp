@@ -99,7 +99,8 @@ void CRaytracing::SolveSide(CSide& side, float* times, int nz, int n, int firstC
     times[static_cast<std::ptrdiff_t>(firstCell) + static_cast<std::ptrdiff_t>(k) * cellStep] = side.tNew[k];
 }
 
-void CRaytracing::ComputeTraveltimes(float* times, const float* velocity, int nz, int nx, float h, int ixs, int izs) {
+void CRaytracing::ComputeTraveltimes(float* times, const float* velocity, int nz, int nx, float h, int ixs, int izs,
+                                     int threads) {
   using namespace raytracing_detail;
   if (!times || !velocity || nx < 1 || nz < 1 || ixs < 0 || ixs >= nx || izs < 0 || izs >= nz) return;
   const std::size_t cells = static_cast<std::size_t>(nx) * nz;
@@ -136,7 +137,7 @@ void CRaytracing::ComputeTraveltimes(float* times, const float* velocity, int nz
     if (std::max(c1 - c0, r1 - r0) + 1 >= kParallelSide) {
       ParallelFor(4, 1, [&](int begin, int end) {
         for (int s = begin; s < end; ++s) solve(s);
-      });
+      }, threads);
     } else {
       for (int s = 0; s < 4; ++s) solve(s);
     }

@@ -10,6 +10,7 @@
 // in milliseconds (slowness in s/km times the cell size in m).
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 class CRaytracing : public platform::CDialog {
@@ -22,8 +23,10 @@ class CRaytracing : public platform::CDialog {
 
   // Fills times[nx * nz] (ms) from a point source in cell (ixs, izs) through
   // velocity[nx * nz] (m/s) with cells of h metres. The source cell must lie
-  // in the grid; the velocity grid is not changed.
-  void ComputeTraveltimes(float* times, const float* velocity, int nz, int nx, float h, int ixs, int izs);
+  // in the grid; the velocity grid is not changed. The sides of a large ring
+  // are solved on `threads` threads (every core by default).
+  void ComputeTraveltimes(float* times, const float* velocity, int nz, int nx, float h, int ixs, int izs,
+                          int threads = kEveryCore);
   // One three-point smoothing pass over the working slowness grid.
   void SmoothSlowness(int nx, int nz);
   // New times of one ring side of n points (in side order) from the inner

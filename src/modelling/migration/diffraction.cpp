@@ -69,11 +69,11 @@ CDiffraction::CDiffraction() : CDialog(IDD, "Diffraction Stacking") {
 bool CDiffraction::StackStraightRay(const float* const* traces, float* image, float x0, float dx, float z0, float dz,
                                     int nx, int nz, float v, float srcX, float srcZ, const float* receiverX,
                                     int nTraces, int nSamples, float dt, int mode, int weightByTime,
-                                    const std::function<bool()>& proceed) {
+                                    const std::function<bool()>& proceed, int threads) {
   using namespace diffraction_detail;
   if (!image || nx < 1 || nz < 1) return true;
   // Columns in blocks, so that Cancel is looked at between blocks.
-  const int block = std::max(kColumnGrain, 4 * ParallelThreads() * kColumnGrain);
+  const int block = std::max(kColumnGrain, 4 * ParallelThreads(threads) * kColumnGrain);
   for (int first = 0; first < nx; first += block) {
     const int columns = std::min(block, nx - first);
     ParallelFor(columns, kColumnGrain, [&](int begin, int end) {
@@ -98,7 +98,7 @@ bool CDiffraction::StackStraightRay(const float* const* traces, float* image, fl
         float* out = image + static_cast<std::size_t>(i) * nz;
         for (int j = 0; j < nz; ++j) out[j] = sums[static_cast<std::size_t>(j)].Value(mode);
       }
-    });
+    }, threads);
     if (proceed && !proceed()) return false;
   }
   return true;
@@ -106,7 +106,8 @@ bool CDiffraction::StackStraightRay(const float* const* traces, float* image, fl
 
 bool CDiffraction::StackRaytraced(const float* const* traces, float* image, float h, int nx, int nz,
                                   const float* velocity, int ixs, int izs, const float* receiverX, int nTraces,
-                                  int nSamples, float dt, int mode, const std::function<bool()>& proceed) {
+                                  int nSamples, float dt, int mode, const std::function<bool()>& proceed,
+                                  int threads) {
   using namespace diffraction_detail;
   if (!image || !velocity || nx < 2 || nz < 2) return true;
   const std::size_t cells = static_cast<std::size_t>(nx) * nz;
@@ -114,11 +115,11 @@ bool CDiffraction::StackRaytraced(const float* const* traces, float* image, floa
   izs = std::clamp(izs, 0, nz - 1);
   std::vector<float> source(cells);
   CRaytracing sourceRays;
-  sourceRays.ComputeTraveltimes(source.data(), velocity, nz, nx, h, ixs, izs);
+  sourceRays.ComputeTraveltimes(source.data(), velocity, nz, nx, h, ixs, izs, threads);
 
   // The receivers' traveltime grids are computed a batch at a time, one per
   // core, then added into the image in trace order.
-  const int batch = std::max(1, ParallelThreads());
+  const int batch = std::max(1, ParallelThreads(threads));
   std::vector<std::unique_ptr<CRaytracing>> rays;
   for (int b = 0; b < batch; ++b) rays.push_back(std::make_unique<CRaytracing>());
   std::vector<float> receivers(cells * batch);
@@ -130,7 +131,7 @@ bool CDiffraction::StackRaytraced(const float* const* traces, float* image, floa
         const int g = CRaytracing::SourceCell(receiverX[first + b], h, nx);
         rays[b]->ComputeTraveltimes(receivers.data() + cells * b, velocity, nz, nx, h, g, 1);
       }
-    });
+    }, threads);
     ParallelFor(nx, kColumnGrain, [&](int begin, int end) {
       for (int b = 0; b < count; ++b) {
         const float* row = traces[first + b];
@@ -141,7 +142,7 @@ bool CDiffraction::StackRaytraced(const float* const* traces, float* image, floa
           sums[c].Add(row[n], row[n], mode);
         }
       }
-    });
+    }, threads);
     if (proceed && !proceed()) return false;
   }
   for (std::size_t c = 0; c < cells; ++c) image[c] = sums[c].Value(mode);

@@ -11,6 +11,7 @@
 // Image points are spread over the cores; the result is the same on one.
 #include <functional>
 
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 class CDiffraction : public platform::CDialog {
@@ -46,15 +47,16 @@ class CDiffraction : public platform::CDialog {
   // km/s, positions in m and dt in ms (receivers on the surface). With
   // weightByTime 1 each sample is summed times its traveltime (ms).
   // proceed is asked now and then; false stops the stack (the image is then
-  // incomplete) and the routine returns false.
+  // incomplete) and the routine returns false. Both stacks run on `threads`
+  // threads (every core by default), with the same image on one.
   static bool StackStraightRay(const float* const* traces, float* image, float x0, float dx, float z0, float dz, int nx,
                                int nz, float v, float srcX, float srcZ, const float* receiverX, int nTraces,
                                int nSamples, float dt, int mode, int weightByTime,
-                               const std::function<bool()>& proceed = nullptr);
+                               const std::function<bool()>& proceed = nullptr, int threads = kEveryCore);
   // Grid traveltimes: the image grid is the velocity grid (nx columns, nz
   // rows of cell h, velocities in m/s, column after column); the source in
   // cell (ixs, izs), each receiver in the cell of its position on row 1.
   static bool StackRaytraced(const float* const* traces, float* image, float h, int nx, int nz, const float* velocity,
                              int ixs, int izs, const float* receiverX, int nTraces, int nSamples, float dt, int mode,
-                             const std::function<bool()>& proceed = nullptr);
+                             const std::function<bool()>& proceed = nullptr, int threads = kEveryCore);
 };

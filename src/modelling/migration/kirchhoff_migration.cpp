@@ -49,7 +49,7 @@ CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
 }
 
 bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,
-                         const std::function<bool(int, int)>& progress) {
+                         const std::function<bool(int, int)>& progress, int threads) {
   namespace d = kirchhoff_migration_detail;
   if (!traces || !x || nTraces < 1 || nSamples < 1 || !(v > 0.0f) || !(dt > 0.0f) || !std::isfinite(v) ||
       !std::isfinite(dt))
@@ -92,7 +92,7 @@ bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int 
   ParallelFor(static_cast<int>(kept.size()), 1, [&](int begin, int end) {
     for (int n = begin; n < end; ++n)
       d::ComputeHyperbola(kept[static_cast<std::size_t>(n)], v, dt, nSamples, hyperbolas[static_cast<std::size_t>(n)]);
-  });
+  }, threads);
 
   auto migrateTrace = [&](int i) {
     thread_local d::CHyperbola scratch;
@@ -116,12 +116,12 @@ bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int 
   };
   // The output traces in blocks over the cores; between blocks the caller
   // sees the progress and may cancel.
-  const int block = std::max(4 * ParallelThreads(), 1);
+  const int block = std::max(4 * ParallelThreads(threads), 1);
   for (int start = 0; start < nTraces; start += block) {
     const int end = std::min(nTraces, start + block);
     ParallelFor(end - start, 1, [&](int b, int e) {
       for (int i = start + b; i < start + e; ++i) migrateTrace(i);
-    });
+    }, threads);
     if (progress && !progress(end, nTraces)) return false;
   }
   for (int i = 0; i < nTraces; ++i)

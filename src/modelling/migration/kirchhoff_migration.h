@@ -16,6 +16,7 @@
 // of the input traces, so the result is the same on one core and on many.
 #include <functional>
 
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 class CKirchhoff : public platform::CDialog {
@@ -31,6 +32,8 @@ class CKirchhoff : public platform::CDialog {
   // and may return false to cancel. Returns true when the traces
   // were migrated; false (the traces as they were) after a cancel or for
   // arguments it cannot use (no trace, no sample, v or dt not above 0).
+  // Runs on `threads` threads (every core by default), with the same result
+  // on one.
   bool Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,
-               const std::function<bool(int done, int total)>& progress = nullptr);
+               const std::function<bool(int done, int total)>& progress = nullptr, int threads = kEveryCore);
 };

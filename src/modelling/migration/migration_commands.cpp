@@ -134,7 +134,7 @@ void CMarlock95View::OnKirchhoffMigration() {
   CKirchhoff migration;
   if (!RunWithProgress(this, traces, samples, traces, " Kirchhoff migration %d ", [&](auto proceed) {
         return migration.Migrate(store.ppData, v, dt, x.data(), traces, samples,
-                                 [&](int, int) { return proceed(); });
+                                 [&](int, int) { return proceed(); }, m_nParallelThreads);
       }))
     return;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
@@ -171,7 +171,8 @@ void CMarlock95View::OnPhaseShiftMigration() {
 
   DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Forward Fourier transform ");
   if (!RunWithProgress(this, traces, samples, z.depths, " Downward continuation i=%d ", [&](auto proceed) {
-        return PhaseShiftMigrate(store.ppData, traces, samples, dxKm, dtS, v, store.ppData, proceed);
+        return PhaseShiftMigrate(store.ppData, traces, samples, dxKm, dtS, v, store.ppData, proceed,
+                                 m_nParallelThreads);
       }))
     return;
   DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Inverse Fourier transform ");
@@ -302,13 +303,13 @@ void CMarlock95View::OnDiffractionStacking() {
   if (straight) {
     done = CDiffraction::StackStraightRay(store.ppData, image.data(), x0, dx, z0, dz, nx, nz, dlg.m_fVelocity,
                                          dlg.m_fSourceX, dlg.m_fSourceY, receivers.data(), traces, samples, dtMs,
-                                         method, dlg.m_bTraveltimeWeighting, proceed);
+                                         method, dlg.m_bTraveltimeWeighting, proceed, m_nParallelThreads);
   } else {
     const int ixs = CRaytracing::SourceCell(dlg.m_fSourceX, model.fCellSize, model.nModelX);
     const int izs = CRaytracing::SourceCell(dlg.m_fSourceY, model.fCellSize, model.nModelZ);
     done = CDiffraction::StackRaytraced(store.ppData, image.data(), model.fCellSize, nx, nz,
                                         model.velocity.values.data(), ixs, izs, receivers.data(), traces, samples,
-                                        dtMs, method, proceed);
+                                        dtMs, method, proceed, m_nParallelThreads);
   }
   if (!done) {
     transaction.Rollback();

@@ -125,13 +125,13 @@ CPhaseShiftSizes PhaseShiftSizesOf(int traces, int samples) {
 }
 
 bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float dxKm, float dtS, float vKmS,
-                       float* const* out, const std::function<bool()>& proceed) {
+                       float* const* out, const std::function<bool()>& proceed, int threads) {
   using namespace phase_shift_migration_detail;
   if (traces < 1 || samples < 1 || !rows || !out) return true;
   const CPhaseShiftSizes z = PhaseShiftSizesOf(traces, samples);
   const int N = z.N, nx = z.nx, depths = z.depths, bins = N + 1;
   // Time transforms of 2N points, then across the traces (nx points).
-  CSectionSpectrumF s;
+  CSectionSpectrumF s(threads);
   s.Forward(rows, traces, std::min(samples, N), 2 * N, nx);
   if (proceed && !proceed()) return false;
   // The image at depth 0 is the field at time 0: the inverse transforms of
@@ -192,7 +192,7 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
           ContinueRowNarrow(yr.data(), yi.data(), fr.data(), fi.data(), bins, from.data(), depths, image);
       }
     }
-  });
+  }, threads);
   if (proceed && !proceed()) return false;
   // Back across the wavenumbers: the real part is the image.
   fft_engine::ComplexColumns(images.data(), nx, depths, +1);

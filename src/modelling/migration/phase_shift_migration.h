@@ -5,6 +5,8 @@
 // factor, and each depth image is the sum over the frequencies.
 #include <functional>
 
+#include "core/parallel_for.h"
+
 // Sizes of a section of `samples` samples and `traces` traces: every sample
 // is used, N = NextPowerOfTwo(samples, 1) (a time transform of 2N, the
 // record zero-padded), one depth sample per time sample, nx = 256, 512,
@@ -18,6 +20,7 @@ CPhaseShiftSizes PhaseShiftSizesOf(int traces, int samples);
 // apart, samples dtS seconds apart, velocity vKmS) into
 // out[k][0..samples-1], depth step dtS v / 2 km; image sample d is the field
 // continued d steps down. proceed is asked after every depth step; when it
-// answers false the migration stops and returns false (out untouched).
+// answers false the migration stops and returns false (out untouched). Runs
+// on `threads` threads (every core by default), with the same result on one.
 bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float dxKm, float dtS, float vKmS,
-                       float* const* out, const std::function<bool()>& proceed = nullptr);
+                       float* const* out, const std::function<bool()>& proceed = nullptr, int threads = kEveryCore);

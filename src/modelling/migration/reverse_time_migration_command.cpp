@@ -19,7 +19,6 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 
-CReverseTimeMigrationDefaults g_ReverseTimeMigrationDefaults;
 
 namespace reverse_time_migration_command_detail {
 
@@ -104,7 +103,9 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
     platform::AfxMessageBox("Reverse time migration needs a section in memory.");
     return 0;
   }
-  CReverseTimeMigrationDefaults& defaults = g_ReverseTimeMigrationDefaults;
+  // The view keeps the factors from run to run; without a view they start anew.
+  CReverseTimeMigrationDefaults unkept;
+  CReverseTimeMigrationDefaults& defaults = view ? view->m_ReverseTimeMigrationDefaults : unkept;
   CReverseTimeMigration dlg;
   dlg.m_nStartSampling = samples;
   dlg.m_nNX = traces;
@@ -141,7 +142,7 @@ int MigrateReverseTime(CMarlock95View* view, float* velocity) {
   CModelGrid half;
   half.Resize(columns, rows, g.dx);
   std::fill(half.values.begin(), half.values.end(), dlg.m_fVelocity * 500.0f);
-  CWavePropagator propagator;
+  CWavePropagator propagator(ViewThreads(view));
   propagator.Start(dlg.m_iMethod, half, nullptr, columns, rows, g.dx, g.dt);
 
   if (view) view->DrawModellingText(10, -10, "Reverse time migration 計算中");

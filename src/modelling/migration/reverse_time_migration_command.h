@@ -8,12 +8,6 @@
 class CMarlock95View;
 
 // The refinement settings kept between runs while the program runs.
-struct CReverseTimeMigrationDefaults {
-  int nTimeFactor = 1;   // "Time direction by", 1..10
-  int nSpaceFactor = 1;  // "Space direction by", 1..20
-  int bImplicitInterpolation = 0;
-};
-extern CReverseTimeMigrationDefaults g_ReverseTimeMigrationDefaults;
 
 // Largest number of grid points of a migration.
 inline constexpr long long kMaxReverseTimeGridPoints = 16LL * 1024 * 1024;

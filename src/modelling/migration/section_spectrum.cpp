@@ -14,7 +14,7 @@ constexpr int kColumnBlockF = 16;
 
 }  // namespace section_spectrum_detail
 
-void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L) {
+void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L, int threads) {
   const int H = s.cols;
   samples = std::clamp(samples, 0, L);
   ParallelFor(s.rows, 8, [&](int begin, int end) {
@@ -32,7 +32,7 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
       std::copy_n(b.re(), H, s.Re(k));
       std::copy_n(b.im(), H, s.Im(k));
     }
-  });
+  }, threads);
 }
 
 void CSectionSpectrumF::Forward(const float* const* rows, int traces, int samples, int L, int M) {
@@ -58,7 +58,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
       }
       fft_engine::RealRowsForward(block, Row(first), count, m_L);
     }
-  });
+  }, m_nThreads);
   // Across the rows, a block of columns at a time: the zero traces are
   // zeros of the block and never read from the spectrum.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
@@ -75,7 +75,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
       fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, -1);
       for (int r = 0; r < m_rows; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
     }
-  });
+  }, m_nThreads);
 }
 
 void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const* out) {
@@ -98,7 +98,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
       fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, 1);
       for (int r = 0; r < traces; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
     }
-  });
+  }, m_nThreads);
   // Back in time, a few traces at a time through a block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
     float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
@@ -111,5 +111,5 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
         for (int i = 0; i < count; ++i) to[i] = from[i] * scale;
       }
     }
-  });
+  }, m_nThreads);
 }

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstddef>
 
+#include "core/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 
 struct CSectionSpectrum {
@@ -18,19 +19,23 @@ struct CSectionSpectrum {
 
 // Row k < traces: the unscaled real-to-complex transform of L points of
 // the first `samples` values of rows[k] followed by zeros (columns
-// 0..cols-1 of it); the other rows 0. Spread over the cores.
-void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L);
+// 0..cols-1 of it); the other rows 0. Spread over `threads` threads.
+void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L,
+                           int threads = kEveryCore);
 
 // The same spectrum in single precision, interleaved: Rows() rows
 // (wavenumbers) of Cols() = L/2 + 1 complex values (the non-negative
 // frequencies of a time transform of L points) one after the other. The
 // traces are transformed in time a few at a time through a small padded
-// block, the columns across the rows a block of columns at a time, on every
-// core; the result does not depend on the number of cores. The spectrum's
+// block, the columns across the rows a block of columns at a time, on
+// `threads` threads (every core by default); the result does not depend on
+// the number of threads. The spectrum's
 // memory comes from the heap of the calling thread and goes back to it, so
 // a later migration of a size finds it already in memory.
 class CSectionSpectrumF {
  public:
+  CSectionSpectrumF() = default;
+  explicit CSectionSpectrumF(int threads) : m_nThreads(threads) {}
   // The unscaled spectrum (kernel e^{-i} on both axes) of the first
   // `samples` values of rows[0..traces-1] followed by zeros (L points),
   // padded with zero traces to M rows.
@@ -45,6 +50,7 @@ class CSectionSpectrumF {
   int Length() const { return m_L; }
 
  private:
+  int m_nThreads = kEveryCore;
   int m_rows = 0, m_cols = 0, m_L = 0;
   fft_engine::Buffer<std::complex<float>> m_data;
 };

@@ -40,12 +40,12 @@ CStoltSizes StoltSizesOf(int traces, int samples) {
 }
 
 bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
-                  float* const* out, int outSamples, const std::function<bool()>& proceed) {
+                  float* const* out, int outSamples, const std::function<bool()>& proceed, int threads) {
   if (traces < 1 || samples < 1 || !rows || !out) return true;
   auto goOn = [&] { return !proceed || proceed(); };
   const CStoltSizes z = StoltSizesOf(traces, samples);
   const int N = z.N, L = z.L, M = z.M;
-  CSectionSpectrumF s;
+  CSectionSpectrumF s(threads);
   s.Forward(rows, traces, std::min(samples, N), L, M);
   if (!goOn()) return false;
 
@@ -55,7 +55,7 @@ bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, f
   const float a = (vKmS / 2.0f) * dk / df;
   ParallelFor(M / 2 + 1, 4, [&](int begin, int end) {
     for (int m = begin; m < end; ++m) MapStoltPair(s.Row(m), s.Row((M - m) % M), m < M / 2 ? m : m - M, a, N);
-  });
+  }, threads);
   if (!goOn()) return false;
   // The first N samples of every trace: depth i v dt / 2.
   s.Inverse(traces, std::min(outSamples, N), 1.0f / (static_cast<float>(L) * static_cast<float>(M)), out);
@@ -93,7 +93,7 @@ int MigrateFkStolt(CMarlock95View* view, float* velocity) {
   const bool done = StoltMigrate(store.ppData, traces, samples, dx, dtMs, v, store.ppData, outSamples, [&] {
     if (++phase == 2 && view) view->DrawModellingText(kStatusTextOrigin.x, kStatusTextOrigin.y, " Inverse Fourier transform ");
     return progress.Step();
-  });
+  }, ViewThreads(view));
   if (!done) {
     transaction.Rollback();
     if (view) view->Invalidate();

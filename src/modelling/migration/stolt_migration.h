@@ -4,6 +4,8 @@
 // Stolt mapping with half the velocity, and the inverse transform.
 #include <functional>
 
+#include "core/parallel_for.h"
+
 class CMarlock95View;
 
 // Size of the transforms of a section: N (the power of two, at least 8, not
@@ -19,12 +21,13 @@ CStoltSizes StoltSizesOf(int traces, int samples);
 // the velocity vKmS: out[k][i] for the first outSamples of the N output
 // samples (depth i vKmS dtMs / 2 metres, the depth of the time step i, so
 // the whole record images inside the N samples) of every trace. The
-// transforms run in single precision on every core; the result is the same
-// on one. Every row is read before the first result is written, so out may
+// transforms run in single precision on `threads` threads (every core by
+// default); the result is the same on one. Every row is read before the first result is written, so out may
 // be rows. proceed is asked after the forward transforms and after the
 // mapping; when it answers false the migration stops (out untouched) and returns false.
 bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, float dtMs, float vKmS,
-                  float* const* out, int outSamples, const std::function<bool()>& proceed = nullptr);
+                  float* const* out, int outSamples, const std::function<bool()>& proceed = nullptr,
+                  int threads = kEveryCore);
 
 // The "F-K(Stolt) migration" body: asks for the velocity (in and out, km/s),
 // takes the undo snapshot and migrates the current traces. Returns 1 when the

@@ -3,14 +3,9 @@
 #include <chrono>
 #include <optional>
 
-namespace synthetic_random_detail {
+#include "app/view.h"
 
-// The seed set for the next run, if any.
-std::optional<std::uint32_t> g_nextSeed;
-// The seed of the run in progress (or the last one) and whether the run in
-// progress has taken it yet.
-std::uint32_t g_runSeed = kDefaultSyntheticSeed;
-bool g_runSeeded = false;
+namespace synthetic_random_detail {
 
 // A seed from the clock: the nanoseconds of the wall clock and of the
 // steady clock mixed, so that runs a moment apart differ in every bit.
@@ -24,32 +19,29 @@ std::uint32_t ClockSeed() {
   return seed;
 }
 
-// The run's seed, taken on its first use in the run.
-std::uint32_t RunSeed() {
-  if (!g_runSeeded) {
-    g_runSeed = g_nextSeed ? *g_nextSeed : ClockSeed();
-    g_nextSeed.reset();
-    g_runSeeded = true;
-  }
-  return g_runSeed;
-}
-
 }  // namespace synthetic_random_detail
 
-void SetNextSyntheticSeed(std::uint32_t seed) { synthetic_random_detail::g_nextSeed = seed; }
-
-std::uint32_t SyntheticSeedShown() {
-  using namespace synthetic_random_detail;
-  return g_nextSeed ? *g_nextSeed : g_runSeed;
+std::uint32_t CSyntheticSeeds::RunSeed() {
+  if (!runSeeded) {
+    runSeed = nextSeed ? *nextSeed : synthetic_random_detail::ClockSeed();
+    nextSeed.reset();
+    runSeeded = true;
+  }
+  return runSeed;
 }
 
-void BeginSyntheticRun() { synthetic_random_detail::g_runSeeded = false; }
+void CSyntheticSeeds::SetNext(std::uint32_t seed) { nextSeed = seed; }
+
+std::uint32_t CSyntheticSeeds::Shown() const { return nextSeed ? *nextSeed : runSeed; }
+
+void CSyntheticSeeds::BeginRun() { runSeeded = false; }
 
 CSyntheticRandom::CSyntheticRandom(std::initializer_list<std::uint32_t> words) {
   std::seed_seq sequence(words.begin(), words.end());
   m_engine.seed(sequence);
 }
 
-CSyntheticRandom CSyntheticRandom::Stream(std::uint32_t stream) {
-  return CSyntheticRandom({synthetic_random_detail::RunSeed(), stream});
+CSyntheticRandom CSyntheticRandom::Stream(CMarlock95View* view, std::uint32_t stream) {
+  const std::uint32_t seed = view ? view->m_SyntheticSeeds.RunSeed() : synthetic_random_detail::ClockSeed();
+  return CSyntheticRandom({seed, stream});
 }

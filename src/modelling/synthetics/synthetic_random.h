@@ -6,28 +6,22 @@
 // own, so that the same seed makes the same record again, while its
 // independent draws (one stream per trace, per table or per direction) do
 // not repeat one another.
+// The seeds are the view's (CSyntheticSeeds, modelling/view_modelling_types.h).
 #include <cstdint>
 #include <initializer_list>
 #include <random>
 
-// The seed shown first by "Random seed" before any run.
-inline constexpr std::uint32_t kDefaultSyntheticSeed = 1;
+#include "modelling/view_modelling_types.h"
 
-// "Random seed": the next run of a random generator takes `seed`; later
-// runs seed from the clock again.
-void SetNextSyntheticSeed(std::uint32_t seed);
-// The seed "Random seed" offers: the one set for the next run while one is
-// set, else the seed of the last run (which makes its record again).
-std::uint32_t SyntheticSeedShown();
-// The start of a generator command: its first stream takes the run's seed.
-void BeginSyntheticRun();
+class CMarlock95View;
 
 class CSyntheticRandom {
  public:
   // A stream seeded with the words given (the seed and stream numbers).
   explicit CSyntheticRandom(std::initializer_list<std::uint32_t> words);
-  // A stream of the run's seed and the stream number.
-  static CSyntheticRandom Stream(std::uint32_t stream);
+  // A stream of the run's seed (the view's; without a view, a seed from
+  // the clock) and the stream number.
+  static CSyntheticRandom Stream(CMarlock95View* view, std::uint32_t stream);
 
   // A uniform deviate in [0, 1) with 24 bits (exactly a float).
   double Uniform() { return static_cast<double>(m_engine() >> 8) * (1.0 / 16777216.0); }

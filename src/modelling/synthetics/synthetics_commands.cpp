@@ -22,7 +22,7 @@ namespace synthetics_commands_detail {
 // it from the window's title too.
 template <typename Body>
 void RunSyntheticBody(CMarlock95View* view, Body body) {
-  BeginSyntheticRun();
+  view->m_SyntheticSeeds.BeginRun();
   CMarlock95Functions functions(view);
   if (body(functions) != 1) return;
   if (g_csDataTitle.empty()) view->SetWindowTitleOfMadeRecord();
@@ -42,9 +42,9 @@ void CMarlock95View::OnSelectWavelet() {
 void CMarlock95View::OnRandomSeed() {
   CDlgIntegerInput dlg;
   dlg.m_csPrompt = "Seed of the random numbers of the next run (the same seed makes the same record again)";
-  dlg.m_nValue = static_cast<int>(SyntheticSeedShown());
+  dlg.m_nValue = static_cast<int>(m_SyntheticSeeds.Shown());
   if (dlg.DoModal() != platform::IDOK) return;
-  SetNextSyntheticSeed(static_cast<std::uint32_t>(dlg.m_nValue));
+  m_SyntheticSeeds.SetNext(static_cast<std::uint32_t>(dlg.m_nValue));
 }
 
 void CMarlock95View::RegisterSyntheticsCommands() {

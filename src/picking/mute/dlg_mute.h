@@ -47,13 +47,3 @@ int CmpGatherZeroSource(const std::string& path);
 // OK stores them (true), Cancel changes nothing (false).
 bool AskMuteVelocities();
 
-// The stored mute values ("MUTE_window", "MUTE_taper", "MUTE_taper2"; 30 ms
-// each until first saved). The taper before is also the manual mute's.
-struct CMuteSettings {
-  float window = 30.0f;
-  float taper = 30.0f;
-  float taper2 = 30.0f;
-  void Load();
-  void Save() const;
-};
-extern CMuteSettings g_MuteSettings;

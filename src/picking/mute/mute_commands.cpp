@@ -19,7 +19,6 @@
 #include "core/commands/marlock95_functions.h"
 #include "surfacewave/surface_wave_params_services.h"
 
-CMuteSettings g_MuteSettings;
 
 CDlgMute::CDlgMute() : CDialog(IDD, "Mute waveform") {
   BindEdit(IDC_WINDOW, "Window", m_fWindow, 0.0f, 1000000.0f);
@@ -83,16 +82,16 @@ void CMarlock95View::OnMutePickedArrival() {
   using mute_commands_detail::RowSamples;
   const int n = picking_traces::Count();
   if (n <= 0) return;
-  g_MuteSettings.Load();
+  m_MuteSettings.Load();
   CDlgMute dlg;
-  dlg.m_fWindow = g_MuteSettings.window;
-  dlg.m_fTaperBefore = g_MuteSettings.taper;
-  dlg.m_fTaperAfter = g_MuteSettings.taper2;
+  dlg.m_fWindow = m_MuteSettings.window;
+  dlg.m_fTaperBefore = m_MuteSettings.taper;
+  dlg.m_fTaperAfter = m_MuteSettings.taper2;
   if (dlg.DoModal() != platform::IDOK) return;
-  g_MuteSettings.window = dlg.m_fWindow;
-  g_MuteSettings.taper = dlg.m_fTaperBefore;
-  g_MuteSettings.taper2 = dlg.m_fTaperAfter;
-  g_MuteSettings.Save();
+  m_MuteSettings.window = dlg.m_fWindow;
+  m_MuteSettings.taper = dlg.m_fTaperBefore;
+  m_MuteSettings.taper2 = dlg.m_fTaperAfter;
+  m_MuteSettings.Save();
   SaveUndoSnapshot();
   CMarlock95Functions functions(this);
   float pick = 0.0f;
@@ -100,7 +99,7 @@ void CMarlock95View::OnMutePickedArrival() {
     const CHeader& h = g_TraceStore.pHeaders[i];
     if (parameter.pf_pick[i] > -0.001f) pick = parameter.pf_pick[i];
     functions.ApplyTaperWindow(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, RowSamples(h), pick,
-                               g_MuteSettings.window, g_MuteSettings.taper, g_MuteSettings.taper2);
+                               m_MuteSettings.window, m_MuteSettings.taper, m_MuteSettings.taper2);
   }
   functions.UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
@@ -111,9 +110,9 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   using mute_commands_detail::RowSamples;
   CDlgFloatInput prompt;
   prompt.m_csPrompt = "Enter taper (msec)";
-  prompt.m_fValue = g_MuteSettings.taper;
+  prompt.m_fValue = m_MuteSettings.taper;
   if (prompt.DoModal() != platform::IDOK) return 0;
-  g_MuteSettings.taper = prompt.m_fValue;
+  m_MuteSettings.taper = prompt.m_fValue;
   SaveUndoSnapshot();
   CMarlock95Functions functions(this);
   const int n = picking_traces::Count();
@@ -123,7 +122,7 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
     const float start = a + x / c;
     const float end = b + x / d;
     functions.ApplyTaperWindow(g_TraceStore.ppData[i], h.f_sampling / 1000.0f, RowSamples(h), start, end - start,
-                               g_MuteSettings.taper, g_MuteSettings.taper);
+                               m_MuteSettings.taper, m_MuteSettings.taper);
   }
   functions.UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
@@ -164,7 +163,7 @@ void CMarlock95View::OnMuteApparentVelocity() {
 }
 
 void CMarlock95View::OnManualMute() {
-  g_MuteSettings.Load();
+  m_MuteSettings.Load();
   m_PickMouse->muteState = 0;
   g_nMouseMode = kMouseManualMute;
   Invalidate();

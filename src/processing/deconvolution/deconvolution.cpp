@@ -15,7 +15,6 @@
 #include "processing/deconvolution/wiener_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
-CDeconvolutionSettings g_DeconvolutionSettings;
 
 CWienerWork::CWienerWork(int nfft)
     : m_nfft(nfft), m_buffer(nfft), m_operatorRe(static_cast<std::size_t>(nfft / 2 + 1)),
@@ -77,8 +76,9 @@ CDeconvolution::CDeconvolution() : CDialog(IDD, "Deconvolution") {
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-bool CDeconvolution::Ask(bool knownWavelet) {
-  CDeconvolutionSettings& s = g_DeconvolutionSettings;
+bool CDeconvolution::Ask(CMarlock95View* view, bool knownWavelet) {
+  CDeconvolutionSettings unkept;
+  CDeconvolutionSettings& s = view ? view->m_DeconvolutionSettings : unkept;
   const float dt = parameter.f_sampling_ms;
   if (s.fOperatorLength < 0.0f || (knownWavelet && s.fOperatorLength <= 0.0f)) s.fOperatorLength = 100.0f * dt;
   m_iMethod = s.iMethod;
@@ -180,7 +180,7 @@ OwnOperator DesignOwnOperator(CWienerWork& work, std::vector<double>& lags, floa
 int CDeconvolution::KnownWavelet(CMarlock95View* view, float** rows, CHeader* headers) {
   using namespace deconvolution_detail;
   if (!CheckTracesForProcessing(2)) return 0;
-  if (!Ask(true)) return 0;
+  if (!Ask(view, true)) return 0;
   const int count = ProcessedTraceCount();
   int wavelet = -1;
   for (int i = 0; i < count && wavelet < 0; ++i)
@@ -211,7 +211,7 @@ int CDeconvolution::KnownWavelet(CMarlock95View* view, float** rows, CHeader* he
 int CDeconvolution::UnknownWavelet(CMarlock95View* view, float** rows, CHeader* headers) {
   using namespace deconvolution_detail;
   if (!CheckTracesForProcessing(2)) return 0;
-  if (!Ask(false)) return 0;
+  if (!Ask(view, false)) return 0;
   const int nfft = PaddedLength(1);
   if (nfft == 0) return 0;
   const int l = OperatorSamples(parameter.f_sampling_ms, nfft);
@@ -233,7 +233,7 @@ int CDeconvolution::UnknownWavelet(CMarlock95View* view, float** rows, CHeader* 
 int CDeconvolution::ComputeWienerOperators(CMarlock95View* view, float** rows, CHeader* headers) {
   using namespace deconvolution_detail;
   if (!CheckTracesForProcessing(2)) return 0;
-  if (!Ask(false)) return 0;
+  if (!Ask(view, false)) return 0;
   const int nfft = PaddedLength(2);
   if (nfft == 0) return 0;
   const int m = nfft / 2;

@@ -13,14 +13,6 @@
 class CHeader;
 class CMarlock95View;
 
-// Remembered for the program's run by the three commands.
-struct CDeconvolutionSettings {
-  int iMethod = 2;              // 0 Gauss elimination, 1 conjugate gradients, 2 Levinson
-  float fPrewhitening = 1.0f;   // %
-  float fOperatorLength = -1.0f;  // ms; negative: none chosen yet
-};
-extern CDeconvolutionSettings g_DeconvolutionSettings;
-
 // The correlations and the operator of one padded length.
 class CWienerWork {
  public:
@@ -61,7 +53,7 @@ class CDeconvolution : public platform::CDialog {
   int OperatorSamples(float dtMs, int padded) const;
 
  private:
-  // The dialog preset from the remembered values; true on OK (the values
-  // are remembered then).
-  bool Ask(bool knownWavelet);
+  // The dialog preset from the values the view remembers; true on OK (the
+  // values are remembered then).
+  bool Ask(CMarlock95View* view, bool knownWavelet);
 };

@@ -54,10 +54,10 @@ void CMarlock95View::OnMedianTrajectories(int subtract) {
   using namespace median_commands_detail;
   if (!CheckTracesForProcessing(1)) return;
   CMedian dlg;
-  dlg.m_nTraces = g_MedianSettings.nTraces;
+  dlg.m_nTraces = m_MedianSettings.nTraces;
   if (dlg.DoModal() != platform::IDOK) return;
   if (!CheckMedianTraces(dlg.m_nTraces)) return;
-  g_MedianSettings.nTraces = dlg.m_nTraces;
+  m_MedianSettings.nTraces = dlg.m_nTraces;
   const int count = ProcessedTraceCount(), n = SetSamples();
   CTraceTransformation work(this);
   work.Begin();
@@ -73,11 +73,11 @@ void CMarlock95View::OnMedianVelocityFilter() {
   using namespace median_commands_detail;
   if (!CheckTracesForProcessing(1)) return;
   CDlgMedianFilter dlg;
-  dlg.m_fMinVelocity = g_MedianSettings.fMinVelocity;
-  dlg.m_fMaxVelocity = g_MedianSettings.fMaxVelocity;
-  dlg.m_nTraces = g_MedianSettings.nTraces;
-  dlg.m_nSteers = g_MedianSettings.nSteers;
-  dlg.m_iWeighting = g_MedianSettings.iWeighting;
+  dlg.m_fMinVelocity = m_MedianSettings.fMinVelocity;
+  dlg.m_fMaxVelocity = m_MedianSettings.fMaxVelocity;
+  dlg.m_nTraces = m_MedianSettings.nTraces;
+  dlg.m_nSteers = m_MedianSettings.nSteers;
+  dlg.m_iWeighting = m_MedianSettings.iWeighting;
   if (dlg.DoModal() != platform::IDOK) return;
   if (!CheckMedianTraces(dlg.m_nTraces)) return;
   if (!(dlg.m_fMinVelocity > 0.0f) || !(dlg.m_fMaxVelocity > 0.0f) || !std::isfinite(dlg.m_fMinVelocity) ||
@@ -89,7 +89,7 @@ void CMarlock95View::OnMedianVelocityFilter() {
     platform::AfxMessageBox(Tr("The number of slowness steers must be 2 or more !", "スローネスの数は2以上にしてください！"));
     return;
   }
-  g_MedianSettings = {dlg.m_nTraces, dlg.m_fMinVelocity, dlg.m_fMaxVelocity, dlg.m_nSteers, dlg.m_iWeighting};
+  m_MedianSettings = {dlg.m_nTraces, dlg.m_fMinVelocity, dlg.m_fMaxVelocity, dlg.m_nSteers, dlg.m_iWeighting};
   const int count = ProcessedTraceCount(), n = SetSamples();
   CTraceTransformation work(this);
   work.Begin();

@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-CMedianSettings g_MedianSettings;
 
 namespace median_filter_detail {
 

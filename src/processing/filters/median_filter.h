@@ -6,15 +6,6 @@
 // `CDlgMedianFilter` is the dialog of the velocity filter.
 #include "platform/dialog.h"
 
-// Values kept for the program's run (not in the settings).
-struct CMedianSettings {
-  int nTraces = 11;           // M
-  float fMinVelocity = 0.5f;  // km/s
-  float fMaxVelocity = 1.5f;  // km/s
-  int nSteers = 20;
-  int iWeighting = 1;
-};
-extern CMedianSettings g_MedianSettings;
 
 class CMedian : public platform::CDialog {
  public:

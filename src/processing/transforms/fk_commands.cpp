@@ -40,7 +40,7 @@ void CMarlock95View::OnTransformToFkDomain() {
     return;
   }
   if (TransformToFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this,
-                          m_FkDomainStamp) == 1)
+                          m_FkDomainStamp, m_nParallelThreads) == 1)
     Invalidate();
 }
 
@@ -50,7 +50,7 @@ void CMarlock95View::OnInverseFromFkDomain() {
     return;
   }
   if (InverseFromFkDomain(parameter, g_TraceStore.ppData, g_TraceStore.ppDataStack, g_TraceStore.pHeaders, this,
-                          m_fFkFirstReceiver, m_fFkReceiverInterval, m_FkDomainStamp) == 1)
+                          m_fFkFirstReceiver, m_fFkReceiverInterval, m_FkDomainStamp, m_nParallelThreads) == 1)
     Invalidate();
 }
 

@@ -56,7 +56,7 @@ void FkDomainAfterUndoOrRedo(const CFkDomainStamp& stamp) {
 bool FkDomainInMemory() { return parameter.i_data_domain >= kDomainFk && g_nTracesBeforeFk > 0; }
 
 int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        CFkDomainStamp& stamp) {
+                        CFkDomainStamp& stamp, int threads) {
   using namespace fk_domain_detail;
   const int ntr = std::clamp(p.i_number_of_traces, 0, StoreTraceCount(p));
   float dx = 0.0f;
@@ -95,7 +95,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   PrepareRowsForFilling(stack, 0, nk, g_TraceStore.nMaxSamples, filled.data());
   // The record padded with zero traces to nk.
   std::vector<float> peaks(static_cast<std::size_t>(nk)), peaksIm(static_cast<std::size_t>(nk));
-  FkDomainForwardInRows(data, stack, headers, ntr, nk, nh, peaks.data(), peaksIm.data());
+  FkDomainForwardInRows(data, stack, headers, ntr, nk, nh, peaks.data(), peaksIm.data(), threads);
   for (int r = 0; r < nk; ++r) {
     const int m = r - nk / 2;
     headers[r] = WavenumberHeader(old.data(), ntr, (m + nk) % nk, m, dk, df, nh);
@@ -120,7 +120,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
 }
 
 int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp) {
+                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp, int threads) {
   using namespace fk_domain_detail;
   const int nk = p.i_number_of_traces;
   const int nh = p.i_max_samples;
@@ -141,7 +141,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   const float dt = MatchesStamp(stamp) ? stamp.dtBefore : 1000.0f / (df * static_cast<float>(nh));
 
   // Row r of the sorted set holds wavenumber index r - nk/2.
-  FkDomainInverseInRows(data, stack, ntr, nk, nh);
+  FkDomainInverseInRows(data, stack, ntr, nk, nh, threads);
 
   const std::vector<CHeader> sorted(headers, headers + nk);
   for (int i = 0; i < ntr; ++i) {

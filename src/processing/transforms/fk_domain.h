@@ -10,6 +10,7 @@
 // frequency step in the sampling interval. g_nTracesBeforeFk (spectral
 // bookkeeping) holds ntr while the F-K domain in memory can be transformed
 // back.
+#include "core/parallel_for.h"
 #include "processing/view_processing_types.h"
 
 class CHeader;
@@ -20,14 +21,17 @@ class CTraceParams;
 // undo snapshot. Returns 1, or 0 after a refusal (message shown, nothing
 // changed). The view (may be null) keeps the receiver interval and the
 // first receiver position for the inverse; the stamp takes the F-K set made.
+// Both directions run on `threads` threads (every core by default), with the
+// same result on one.
 int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        CFkDomainStamp& stamp);
+                        CFkDomainStamp& stamp, int threads = kEveryCore);
 // Inverse transform; receiver positions rebuilt from the first receiver
 // (cm) and the interval (m), the sampling interval from the stamp when the
 // set is the one it names. Takes the undo snapshot. Returns 1, or 0 after a
 // refusal.
 int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
-                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp);
+                        float firstReceiverCm, float intervalM, const CFkDomainStamp& stamp,
+                        int threads = kEveryCore);
 
 // New data in memory: nothing to transform back (the stamp is cleared).
 void ForgetFkDomain(CFkDomainStamp& stamp);

@@ -103,7 +103,7 @@ void HermitianPart(const float* re, const float* im, const float* reOpposite, co
 
 // Rows 0..ntr-1: their first nh samples (the trace's own, zeros after
 // them) -> their half spectra in halfcomplex order, unscaled.
-void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh) {
+void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, int threads) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
     float* in = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
@@ -121,11 +121,11 @@ void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh) {
         ToHalfComplex(reinterpret_cast<const float*>(out + static_cast<std::size_t>(k) * half), nh, 0, half,
                       data[first + k]);
     }
-  });
+  }, threads);
 }
 
 // The inverse: rows 0..ntr-1 in halfcomplex order -> nh real samples each.
-void HalfComplexToRows(float** data, int ntr, int nh) {
+void HalfComplexToRows(float** data, int ntr, int nh, int threads) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
     float* out = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
@@ -144,7 +144,7 @@ void HalfComplexToRows(float** data, int ntr, int nh) {
       for (int k = 0; k < count; ++k)
         std::copy_n(out + static_cast<std::size_t>(k) * nh, nh, data[first + k]);
     }
-  });
+  }, threads);
 }
 
 // The sorted row of FFT wavenumber index c.
@@ -197,7 +197,7 @@ void ScatterColumn(const float* __restrict from, int count, float scale, float* 
 // stack), and the peaks of both parts of every sorted row. The bins above
 // nh/2 are the conjugates of the opposite wavenumber's.
 void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, float scale, float* peaks,
-                        float* peaksIm) {
+                        float* peaksIm, int threads) {
   const int half = nh / 2 + 1;
   std::fill(peaks, peaks + nk, 0.0f);
   std::fill(peaksIm, peaksIm + nk, 0.0f);
@@ -231,7 +231,7 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
       peaks[r] = std::max(peaks[r], mine[2 * r]);
       peaksIm[r] = std::max(peaksIm[r], mine[2 * r + 1]);
     }
-  });
+  }, threads);
 }
 
 // The inverse across the wavenumbers: the F-K domain in the sorted rows ->
@@ -239,7 +239,7 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
 // real part of the whole 2-D inverse is the inverse of the domain's
 // Hermitian part, (S(k, f) + conj S(-k, -f)) / 2, which has a half
 // spectrum.
-void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh) {
+void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {
   const int half = nh / 2 + 1;
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
     Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
@@ -255,21 +255,21 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
       for (int c = 0; c < ntr; ++c)
         ToHalfComplex(reinterpret_cast<const float*>(block + static_cast<long>(c) * kBlock), nh, f0, count, data[c]);
     }
-  });
+  }, threads);
 }
 
 }  // namespace fk_domain_rows_detail
 
 void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
-                           float* peaks, float* peaksIm) {
+                           float* peaks, float* peaksIm, int threads) {
   using namespace fk_domain_rows_detail;
-  RowsToHalfComplex(data, headers, ntr, nh);
+  RowsToHalfComplex(data, headers, ntr, nh, threads);
   WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), peaks,
-                     peaksIm);
+                     peaksIm, threads);
 }
 
-void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh) {
+void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {
   using namespace fk_domain_rows_detail;
-  WavenumbersInverse(data, stack, ntr, nk, nh);
-  HalfComplexToRows(data, ntr, nh);
+  WavenumbersInverse(data, stack, ntr, nk, nh, threads);
+  HalfComplexToRows(data, ntr, nh, threads);
 }

@@ -9,6 +9,7 @@
 // needed whatever the record's size. Spread over the cores; the result
 // does not depend on their number.
 #include "core/header.h"
+#include "core/parallel_for.h"
 
 // Rows data[0..ntr-1] (the first i_samples samples of each, zeros after
 // them up to nh; the record padded with zero traces to nk) -> the F-K domain
@@ -16,10 +17,12 @@
 // (row r holds wavenumber index r - nk/2), real parts in data, imaginary
 // parts in stack; the bins above nh/2 are the conjugates of the opposite
 // wavenumber's. peaks and peaksIm (nk values) get the largest magnitude of
-// each row's two parts.
+// each row's two parts. Both directions run on `threads` threads (every
+// core by default), with the same result on one.
 void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
-                           float* peaks, float* peaksIm);
+                           float* peaks, float* peaksIm, int threads = kEveryCore);
 // The inverse: the F-K domain in the nk sorted rows (data, stack) -> the
 // real part of its unscaled 2-D inverse, nh samples of each of the first
 // ntr traces into data[0..ntr-1]. The stack rows are left as they are.
-void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh);
+void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh,
+                           int threads = kEveryCore);

@@ -86,7 +86,8 @@ CTaupLines::CTaupLines(std::vector<float> slownesses, std::vector<float> offsets
     }
 }
 
-void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out) {
+void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out,
+                 int threads) {
   using namespace taup_detail;
   const int n = lines.Samples(), ntr = lines.Traces();
   if (count <= 0 || n <= 0) return;
@@ -144,10 +145,11 @@ void TaupForward(const CTaupLines& lines, const float* const* in, int first, int
         o[t] = static_cast<float>(m == 1 ? semblance : S * semblance);
       }
     }
-  });
+  }, threads);
 }
 
-void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out) {
+void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out,
+                int threads) {
   using namespace taup_detail;
   const int n = lines.Samples(), ntr = lines.Traces();
   if (count <= 0 || n <= 0) return;
@@ -167,7 +169,7 @@ void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, in
         }
       }
     }
-  });
+  }, threads);
 }
 
 bool TaupFilterPass(const CTaupLines& lines, const float* const* in, int method, float* const* out,

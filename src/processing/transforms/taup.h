@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 // The slownesses of a transform: p0 + dp i for i < np, or, with
@@ -48,12 +49,15 @@ class CTaupLines {
 // number of traces on the line and Q the sum of their squares. The
 // semblance's sums are taken in double precision, so it stays within
 // [0, 1], and it is 0 on lines whose mean square Q / N lies below that of a
-// sample 1e-7 of the record's largest |sample|.
-void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out);
+// sample 1e-7 of the record's largest |sample|. Both run on `threads`
+// threads (every core by default), with the same result on one.
+void TaupForward(const CTaupLines& lines, const float* const* in, int first, int count, int method, float* const* out,
+                 int threads = kEveryCore);
 // Adds rows first .. first + count - 1 of tau-p data taup[0..count-1]
 // spread along their lines into the traces out[0..Traces()-1] (the
 // adjoint of the stack of method 0).
-void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out);
+void TaupSpread(const CTaupLines& lines, const float* const* taup, int first, int count, float* const* out,
+                int threads = kEveryCore);
 
 // p rows the velocity filter transforms and spreads back at a time.
 inline constexpr int kTaupRowsPerBlock = 16;

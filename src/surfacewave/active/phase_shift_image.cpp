@@ -92,7 +92,7 @@ bool HasWideVectors() {
 }  // namespace phase_shift_image_detail
 
 void StackPhaseShift(int M, const double* distances, const std::complex<double>* spectra, const CPhaseShiftGrid& grid,
-                     float* image) {
+                     float* image, int threads) {
   using namespace phase_shift_image_detail;
   const int V = std::max(grid.nVelocities, 0);
   const int F = std::max(grid.nFrequencies, 0);
@@ -124,5 +124,5 @@ void StackPhaseShift(int M, const double* distances, const std::complex<double>*
       else
         StackBlockNarrow(M, F, spectra, zr.data(), zi.data(), wr.data(), wi.data(), image, V, i0, count);
     }
-  });
+  }, threads);
 }

@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+#include "core/parallel_for.h"
+
 struct CPhaseShiftGrid {
   int nVelocities = 0;         // V
   int nFrequencies = 0;        // F
@@ -30,8 +32,10 @@ double PhaseShiftVelocity(const CPhaseShiftGrid& grid, int i);
 // step (already reduced to unit magnitude when normalising). image[k x V +
 // i] receives
 // |sum_m U_m(k) exp(+i 2 pi f_k distances[m] / v_i)| / M. M = 0 gives zeros.
+// Runs on `threads` threads (every core by default), with the same image on
+// one.
 void StackPhaseShift(int M, const double* distances, const std::complex<double>* spectra, const CPhaseShiftGrid& grid,
-                     float* image);
+                     float* image, int threads = kEveryCore);
 
 // Unit magnitude (0 stays 0).
 inline std::complex<double> UnitMagnitude(std::complex<double> z) {

@@ -220,7 +220,7 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
   grid.velocityStep = p.PV_INTERVAL * 1000.0;
   grid.frequencyStep = df * d;
   std::vector<float> image(static_cast<std::size_t>(F) * Vout);
-  StackPhaseShift(M, distance.data(), spectra.data(), grid, image.data());
+  StackPhaseShift(M, distance.data(), spectra.data(), grid, image.data(), ViewThreads(view));
   if (m_bOwnCommand == 1 && !progress.Step()) return 0;
 
   CCommandTransaction transaction;

@@ -12,8 +12,6 @@
 namespace document_array_detail {
 
 std::unique_ptr<CMamArray> g_pDocumentArray;
-// The array flag of the view, as the geometry display reads it.
-int g_bArrayShown = 0;
 
 // What the file list keeps of the array.
 bool ArrayToList(CMamArrayGeometry& g) {
@@ -74,8 +72,8 @@ void BindDocumentMamArray(CMarlock95View& view) {
   g_MamArrayAccess.get = document_array_detail::ArrayToList;
   g_MamArrayAccess.set = document_array_detail::ListToArray;
   SetArrayGeometryShown(view, 0);
-  g_DisplayCommandHooks.holdsArrayGeometry = [] {
-    return document_array_detail::g_bArrayShown == 1 && DocumentMamArray() != nullptr;
+  g_DisplayCommandHooks.holdsArrayGeometry = [](const CMarlock95View& shown) {
+    return shown.bArrayGeometry == 1 && DocumentMamArray() != nullptr;
   };
   g_DisplayCommandHooks.arrayGeometry = [](CArrayGeometry& geometry) {
     const CMamArray* a = DocumentMamArray();
@@ -89,7 +87,4 @@ void BindDocumentMamArray(CMarlock95View& view) {
   };
 }
 
-void SetArrayGeometryShown(CMarlock95View& view, int shown) {
-  view.bArrayGeometry = shown;
-  document_array_detail::g_bArrayShown = shown;
-}
+void SetArrayGeometryShown(CMarlock95View& view, int shown) { view.bArrayGeometry = shown; }

@@ -16,6 +16,6 @@ void ReleaseDocumentMamArray();
 // Binds the file list's array access and the geometry display to the
 // document's array (the view's array flag starts at 0).
 void BindDocumentMamArray(CMarlock95View& view);
-// Sets the view's array flag (bArrayGeometry), which also lets the
-// geometry display draw the array.
+// Sets the view's array flag (bArrayGeometry), which lets the geometry
+// display draw the array.
 void SetArrayGeometryShown(CMarlock95View& view, int shown);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/parallel_for.h"
 
 // Centre of the last linear array built (m).
 extern float g_LinearArrayCenter;
@@ -68,10 +69,11 @@ class CMamArray {
   // whose channel is not below nRows (the rows that hold traces; -1: every
   // channel slot) or whose trace is silent takes no part. Returns the FFT
   // length N = NextPowerOfTwo(nSamples, fftFactor); the log "Spac2D.txt"
-  // goes among the program's logs.
+  // goes among the program's logs. The spectra and the pairs are computed on
+  // `threads` threads (every core by default), with the same result on one.
   int CalculateSpac2D(int nReceivers, int nSamples, float** traces, float** imaginary, CHeader* headers,
                       int fftFactor, int perPair, float** pairReal, float** pairImaginary,
-                      const std::string& folder, int nRows = -1);
+                      const std::string& folder, int nRows = -1, int threads = kEveryCore);
 
   // Channel slots (the trace store's capacity when the array was made).
   int Slots() const { return static_cast<int>(m_use.size()); }

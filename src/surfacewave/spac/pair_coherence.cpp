@@ -55,7 +55,7 @@ void ZeroBinsBetween(const std::vector<int>& a, const std::vector<int>& b, int l
 
 }  // namespace pair_coherence_detail
 
-CUnitSpectra::CUnitSpectra(const std::vector<const float*>& rows, int nSamples, int N)
+CUnitSpectra::CUnitSpectra(const std::vector<const float*>& rows, int nSamples, int N, int threads)
     : m_N(N), m_stride(static_cast<std::size_t>(N / 2 + 1)) {
   const int count = static_cast<int>(rows.size());
   m_re.assign(m_stride * static_cast<std::size_t>(count), 0.0);
@@ -86,7 +86,7 @@ CUnitSpectra::CUnitSpectra(const std::vector<const float*>& rows, int nSamples, 
         }
       }
     }
-  });
+  }, threads);
 }
 
 std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoherenceJob& job) {
@@ -209,6 +209,6 @@ std::vector<int> SumPairCoherences(const CUnitSpectra& spectra, const CPairCoher
   const int chunks = H / kBinsPerChunk + 1;
   ParallelFor(chunks, 1, [&](int c0, int c1) {
     for (int c = c0; c < c1; ++c) chunk(c * kBinsPerChunk, std::min((c + 1) * kBinsPerChunk, H + 1));
-  });
+  }, job.threads);
   return counts;
 }

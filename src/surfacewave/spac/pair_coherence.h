@@ -14,11 +14,14 @@
 // order, so one core and many give the same numbers.
 #include <vector>
 
+#include "core/parallel_for.h"
+
 class CUnitSpectra {
  public:
   // The spectra of rows[i] (nSamples samples zero-padded to N points) for
-  // every row that is not null, bins 0..N/2.
-  CUnitSpectra(const std::vector<const float*>& rows, int nSamples, int N);
+  // every row that is not null, bins 0..N/2, computed on `threads` threads
+  // (every core by default).
+  CUnitSpectra(const std::vector<const float*>& rows, int nSamples, int N, int threads = kEveryCore);
 
   int Length() const { return m_N; }
   int Half() const { return m_N / 2; }
@@ -53,6 +56,7 @@ struct CPairCoherenceJob {
   // Per-pair output (may be null): pairRe[index][b] += Re C, pairIm += Im C.
   float** pairRe = nullptr;
   float** pairIm = nullptr;
+  int threads = kEveryCore;      // threads the pairs are summed on
 };
 
 // Runs the job; returns the number of pairs of each class.

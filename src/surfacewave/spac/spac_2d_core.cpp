@@ -17,7 +17,7 @@ int CountSpacPairs(int n) { return n * (n + 1) / 2 - 1; }
 
 int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, float** imaginary, CHeader* headers,
                                int fftFactor, int perPair, float** pairReal, float** pairImaginary,
-                               const std::string& folder, int nRows) {
+                               const std::string& folder, int nRows, int threads) {
   const int R = std::clamp(nReceivers, 0, static_cast<int>(m_receivers.size()));
   const int n = std::max(nSamples, 0);
   const int N = NextPowerOfTwo(n, fftFactor);
@@ -37,7 +37,7 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
     if (c >= rowsHeld) continue;
     if (PeakAbsolute(traces[c], n) > 0.0f) rows[static_cast<std::size_t>(j)] = traces[c];
   }
-  const CUnitSpectra spectra(rows, n, N);
+  const CUnitSpectra spectra(rows, n, N, threads);
   if (fp)
     for (int s = 0; s < nSpacing; ++s) std::fprintf(fp, "i=%d SpacingArray=%f \n", s, static_cast<double>(m_spacings[s]));
 
@@ -60,6 +60,7 @@ int CMamArray::CalculateSpac2D(int nReceivers, int nSamples, float** traces, flo
   job.nClasses = nSpacing;
   job.nBins = n;
   job.smooth = true;
+  job.threads = threads;
   job.classRe = traces;
   job.classIm = imaginary;
   if (pairs) {

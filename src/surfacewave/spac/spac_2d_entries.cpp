@@ -78,7 +78,7 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   const int n = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   const float samplingUs = s.pHeaders[0].f_sampling;
   const int N = array.CalculateSpac2D(receivers, n, s.ppData, s.ppDataStack, s.pHeaders, 1, 0, nullptr, nullptr,
-                                      SurfaceWaveDataFolder(), traces);
+                                      SurfaceWaveDataFolder(), traces, ViewThreads(m_pView));
   CCoherenceSet set;
   set.count = array.nSpacing;
   set.samples = n;
@@ -149,7 +149,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
       int receivers = file.traces;
       if (array.BuildGeometry(&receivers, headers.data(), SurfaceWaveDataFolder()) != 1) return rollback();
       N = array.CalculateSpac2D(receivers, file.samples, samples.Rows(), imaginary.Rows(), headers.data(), 1, perPair,
-                                pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces);
+                                pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces, ViewThreads(m_pView));
       if (used == 0) first = file;
       first.samples = std::min(first.samples, file.samples);
       const int spacings = std::min(array.nSpacing, s.nMaxTraces);

@@ -26,8 +26,9 @@ void CMarlock95View::OnOpenShuttleFile() {
   reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
   int m = 0, n = 0;
   float interval = 0.0f;
-  if (reader.ReadShuttleFile(m, interval, n, s.ppData, suspension::g_cHeldShuttleHeader) != 1) return;
-  suspension::g_bHeldShuttleHeader = 1;
+  std::vector<unsigned char> header(suspension::kHeaderSize);
+  if (reader.ReadShuttleFile(m, interval, n, s.ppData, header.data()) != 1) return;
+  m_heldShuttleHeader = std::move(header);
   const CInstrumentScales scales{50.0f, 25.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
 }
@@ -71,6 +72,7 @@ void CMarlock95View::OnSaveSuspensionFile() {
     for (int j = 0; j < m; ++j) work[i][j] = static_cast<float>(s.ppData[i][j] * factor);
     rows[i] = work[i].data();
   }
-  writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(), suspension::g_cHeldShuttleHeader,
-                             suspension::g_bHeldShuttleHeader);
+  writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(),
+                             m_heldShuttleHeader.empty() ? nullptr : m_heldShuttleHeader.data(),
+                             m_heldShuttleHeader.empty() ? 0 : 1);
 }

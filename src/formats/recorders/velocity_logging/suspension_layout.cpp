@@ -13,8 +13,6 @@
 
 namespace suspension {
 
-unsigned char g_cHeldShuttleHeader[kHeaderSize] = {};
-int g_bHeldShuttleHeader = 0;
 
 namespace {
 

@@ -59,9 +59,4 @@ bool CheckWrite(int n, int m, double intervalMs, bool withHeldHeader, std::strin
 void WriteFile(platform::CFile& file, int n, int m, double intervalMs, const unsigned char* held,
                float** rows);
 
-// The header of the last shuttle file opened and its flag (0 until one was
-// opened); every later save writes it.
-extern unsigned char g_cHeldShuttleHeader[kHeaderSize];
-extern int g_bHeldShuttleHeader;
-
 }  // namespace suspension

@@ -120,9 +120,9 @@ int CMarlock95Functions::GenerateInFrequencyDomain() {
   };
   std::vector<CEvent> events;
   if (choice == CDlgFreqDomain::kRandomLinearEvents) {
-    CSyntheticRandom velocities = CSyntheticRandom::Stream(kEventVelocityStream);
-    CSyntheticRandom amplitudes = CSyntheticRandom::Stream(kEventAmplitudeStream);
-    CSyntheticRandom intercepts = CSyntheticRandom::Stream(kEventInterceptStream);
+    CSyntheticRandom velocities = CSyntheticRandom::Stream(m_pView, kEventVelocityStream);
+    CSyntheticRandom amplitudes = CSyntheticRandom::Stream(m_pView, kEventAmplitudeStream);
+    CSyntheticRandom intercepts = CSyntheticRandom::Stream(m_pView, kEventInterceptStream);
     for (int e = 0; e < dlg.m_nEvents; ++e)
       events.push_back({5.0 * velocities.Uniform() + 0.5, amplitudes.Uniform(), 100.0 * intercepts.Uniform()});
   }

@@ -41,8 +41,8 @@ int CMarlock95Functions::MakeDeconvolutionModel() {
   constexpr float dt = 0.1f;
   if (!CheckSyntheticRecord(n, m, dt)) return 0;
   const CSyntheticWavelet w(type, m + 1, frequency, dt);
-  CSyntheticRandom positions = CSyntheticRandom::Stream(kReflectorPositionStream);
-  CSyntheticRandom amplitudes = CSyntheticRandom::Stream(kReflectorAmplitudeStream);
+  CSyntheticRandom positions = CSyntheticRandom::Stream(m_pView, kReflectorPositionStream);
+  CSyntheticRandom amplitudes = CSyntheticRandom::Stream(m_pView, kReflectorAmplitudeStream);
   std::vector<float> p(n), a(n);
   for (float& value : p) value = static_cast<float>(positions.Uniform());
   for (float& value : a) value = static_cast<float>(amplitudes.Uniform());
@@ -80,7 +80,7 @@ int CMarlock95Functions::MakeHumNoiseModel() {
   const int harmonics = dlg.m_nHarmonics;
   const CSyntheticWavelet w(kWaveletRicker, m + 1, 60.0f, dt);
   // Amplitude and phase of every harmonic of every trace, drawn in that order.
-  CSyntheticRandom random = CSyntheticRandom::Stream(kHumStream);
+  CSyntheticRandom random = CSyntheticRandom::Stream(m_pView, kHumStream);
   std::vector<double> r(static_cast<std::size_t>(2) * harmonics * n);
   for (double& value : r) value = random.Uniform();
   if (!MakeSyntheticTraces(m_pView, n, [&](int i) {

@@ -45,7 +45,7 @@ int CMarlock95Functions::MakeBackgroundNoiseModel() {
   constexpr int n = 24, m = 1024;
   constexpr float dt = 0.2f;
   const CSyntheticWavelet w(kWaveletRicker, m + 1, 100.0f, dt);
-  CSyntheticRandom random = CSyntheticRandom::Stream(kBackgroundNoiseStream);
+  CSyntheticRandom random = CSyntheticRandom::Stream(m_pView, kBackgroundNoiseStream);
   std::vector<double> r(12 * n);
   for (double& value : r) value = random.Uniform();
   const double twoPi = 2.0 * std::numbers::pi;

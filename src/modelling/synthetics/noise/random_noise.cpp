@@ -48,7 +48,7 @@ void CMarlock95Functions::AddNoiseTimeDomain(int mode, float levelPercent) {
   using namespace random_noise_detail;
   if (!g_TraceStore.ppData || !g_TraceStore.pHeaders) return;
   const double s = NoiseScale(levelPercent);
-  CSyntheticRandom seeds = CSyntheticRandom::Stream(kTimeNoiseStream);
+  CSyntheticRandom seeds = CSyntheticRandom::Stream(m_pView, kTimeNoiseStream);
   const int n = NoiseTraceCount();
   for (int i = 0; i < n; ++i) {
     CSyntheticRandom random({seeds.NextSeed()});
@@ -62,7 +62,7 @@ void CMarlock95Functions::AddNoiseFrequencyDomain(int mode, float levelPercent, 
   using namespace random_noise_detail;
   if (!g_TraceStore.ppData || !g_TraceStore.ppDataStack || !g_TraceStore.pHeaders) return;
   const double s = NoiseScale(levelPercent);
-  CSyntheticRandom seeds = CSyntheticRandom::Stream(kFrequencyNoiseStream);
+  CSyntheticRandom seeds = CSyntheticRandom::Stream(m_pView, kFrequencyNoiseStream);
   const int n = NoiseTraceCount();
   for (int i = 0; i < n; ++i) {
     CSyntheticRandom random({seeds.NextSeed()});
@@ -83,7 +83,7 @@ void CMarlock95Functions::AddNoiseFrequencyDomain(int mode, float levelPercent, 
 void CMarlock95Functions::MakeGaussianNoise(int mode, float sigma) {
   using namespace random_noise_detail;
   if (!g_TraceStore.ppData || !g_TraceStore.pHeaders) return;
-  CSyntheticRandom seeds = CSyntheticRandom::Stream(kGaussianNoiseStream);
+  CSyntheticRandom seeds = CSyntheticRandom::Stream(m_pView, kGaussianNoiseStream);
   const int n = NoiseTraceCount();
   for (int i = 0; i < n; ++i) {
     CSyntheticRandom random({seeds.NextSeed()});

@@ -88,7 +88,7 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
   }
 
   const int directions = dlg.m_nDirections, files = dlg.m_nFiles, samples = synthesizer.nSamples;
-  CSyntheticRandom seeds = CSyntheticRandom::Stream(kDirectionSeedStream);
+  CSyntheticRandom seeds = CSyntheticRandom::Stream(m_pView, kDirectionSeedStream);
   CPendingRecords pending(folder);
   CCommandTransaction transaction;
   transaction.Begin();
