@@ -6,7 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-30}"
-bash scripts/build.sh asan
+# Only the fuzz targets (and the library they link): after the test command
+# this finds nothing to do.
+names=()
+for src in fuzz/fuzz_*.cpp; do names+=("$(basename "$src" .cpp)"); done
+bash scripts/build.sh asan "${names[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Readers may write their fixed-name logs into the working folder: each
@@ -40,5 +44,5 @@ export -f run_one
 
 shopt -s nullglob
 targets=()
-for f in build-asan/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
+for name in "${names[@]}"; do targets+=("build-asan/fuzz/$name"); done
 printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1"' _ {}
