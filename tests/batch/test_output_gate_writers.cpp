@@ -29,6 +29,8 @@
 #include "formats/common/view_exchange_commands.h"
 #include "formats/segy/su_dialogs.h"
 #include "formats/text/text_imports_menus.h"
+#include "modelling/synthetics/surface_waves/microtremor_dialog.h"
+#include "modelling/synthetics/synthetics_command_ids.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
 #include "platform/output_gate.h"
@@ -248,6 +250,15 @@ const std::vector<Writer>& Writers() {
        [](WriterUi&) {}},
       {"Save Merrow data files", ID_BATCH_SAVE_MERROW_FILES, Inputs::kChosen, {"s01-01.cdm", "s02-01.cdm"},
        [](WriterUi&) {}, true, 8000, 0, true},
+      {"Microtremor array data (synthetic records)", ID_MICROTREMOR_ARRAY_DATA, Inputs::kList,
+       {"MicrotremorArrayData_01.sg2", "MicrotremorArrayData_02.sg2"},
+       [](WriterUi& ui) {  // two records of one direction on a linear array of three receivers
+         AnswerDialog(ui, CDlgSpac2D::IDD, {{CDlgSpac2D::IDC_RECEIVERS, "3"}, {CDlgSpac2D::IDC_RECEIVER_SPACING, "1"}},
+                      {{CDlgSpac2D::ShapeButton(CMamArray::kLinearArray), 1}});
+         AnswerDialog(ui, CDlgMicrotremorArray::IDD,
+                      {{CDlgMicrotremorArray::IDC_FILES, "2"}, {CDlgMicrotremorArray::IDC_DIRECTIONS, "1"}});
+       },
+       true, 50000, 0, true},  // below every record of three traces of 8192 samples
       {"Array folders (one record per time of all sites) as the list", ID_MAKE_ARRAY_FILE_LIST, Inputs::kArray,
        {"Win_1200.sg2", "Win_1201.sg2"}, [](WriterUi& ui) { ui.Answer("Remove DC and trend?", platform::IDNO); },
        true, 20000},  // below every record of four traces of 6000 samples
