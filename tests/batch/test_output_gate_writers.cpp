@@ -551,3 +551,34 @@ TEST_F(OutputGateWriterTest, CancelInTheListDialogsLeavesEveryFileAndTheList) {
 }
 
 }  // namespace output_gate_writers
+
+namespace output_gate_writers {
+
+// A result of a fixed name goes into the user's folder through the gate: a
+// file of that name (listed, or the result of a run before) keeps its
+// bytes, and the result takes the next free name, said in a message.
+TEST_F(OutputGateWriterTest, AFixedNameResultNeverReplacesAFileAndTakesTheNextFreeName) {
+  const struct {
+    int command;
+    const char* name;
+    const char* stem;
+  } results[] = {{ID_TOTAL_ENERGY, "energy.txt", "energy"}, {ID_SIGNAL_DURATION, "Duration.dat", "Duration"}};
+  for (const auto& r : results) {
+    Writer w{r.name, r.command, Inputs::kList, {}, [](WriterUi&) {}, false, 0, 0, true};
+    Prepare(w, false, false);
+    testsupport::WriteFileBytes(Folder() + "/" + r.name, "the user's own file\n");
+    filelist_test::ListLine(g_FileList, {Input(0), r.name}, Folder());
+    for (int run = 1; run <= 2; ++run) {
+      WriterUi user;
+      RunWriter(w, user);
+      const std::string taken = platform::Format("%s_%d.%s", r.stem, run, platform::ExtensionOf(r.name).c_str());
+      EXPECT_EQ(testsupport::ReadFileBytes(Folder() + "/" + r.name), "the user's own file\n") << r.name;
+      EXPECT_FALSE(testsupport::ReadFileBytes(Folder() + "/" + taken).empty()) << r.name << " run " << run;
+      EXPECT_TRUE(user.Shown(std::string(r.name) + " -> " + taken)) << r.name << " run " << run;
+    }
+    const Files after = Take(Folder());
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(".marlock-"), std::string::npos) << name;
+  }
+}
+
+}  // namespace output_gate_writers

@@ -108,7 +108,7 @@ void FileGroupSetGatherKind(int kind);
 // kFileGroupReceiverSpacings values; the count copied). Adjacent: the
 // distinct spacings of neighbouring traces (within tolerance m); pairs: the
 // distinct distances of all trace pairs (within tolerancePercent per cent;
-// also written to "CheckReceiverSpacing.txt" in the working folder).
+// also written to the log "CheckReceiverSpacing.txt" among the program's logs).
 inline constexpr int kFileGroupReceiverSpacings = 100000;  // CFileGroup::kMaxReceiverSpacings
 int FileGroupAdjacentReceiverSpacings(float* out, int capacity, float tolerance);
 int FileGroupReceiverPairSpacings(float* out, int capacity, float tolerancePercent);
