@@ -106,7 +106,7 @@ TEST_F(RecorderImportTest, SampleFolderAllRecordersOneComponent) {
       EXPECT_FLOAT_EQ(set.ppData[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)], z[k] / kDivisor) << t;
   }
   // The log lists the table and each trace read.
-  std::ifstream log(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
+  std::ifstream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("0 2000 10.000000(ms) Start time=2024 5 1 10 0 10 Data length=0.333333(min.)"),
