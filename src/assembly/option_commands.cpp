@@ -94,7 +94,7 @@ void CMarlock95View::RegisterOptionCommands() {
   // Shared enabling rules (the commands themselves belong to other menus).
   for (int id : kEnabledWithTraces)
     m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
-  for (int id : kEnabledInTimeDomain) m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); });
+  for (int id : kEnabledInTimeDomain) m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); });
 }
 
 void CMarlock95View::OnOptionEnglish() {

@@ -60,15 +60,15 @@ int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHead
   CSeg2File seg2;
   try {
     switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-      case 0:
+      case kFileSeg2:
         return seg2.OpenSeg2File(path, rows, headers, 0, 1);
-      case 1:
+      case kFileOrg:
         return seg2.OpenOrgFile(path, rows, headers, 0);
-      case 2:
+      case kFile8hd:
         return seg2.Open8hdFile(path, rows, headers, 0, 1);
-      case 7:
+      case kFileNsEwUdDat:
         return seg2.ReadNsEwUdFile(path, rows[0], 0, headers[0]) > 0 ? 1 : 0;
-      case 15:
+      case kFileWin:
         return CWinFileReader().ReadWinFile(path, 3, 1.0f, rows, headers, 0, 0);
       default:
         return 0;

@@ -36,7 +36,7 @@ void ComputeContourLevels() {
       g_fLevelMin = 0.5f;
       g_fLevelMax = 1.0f;
     } else {
-      g_fLevelMin = parameter.i_data_domain == 1 ? 0.0f : -10.0f;
+      g_fLevelMin = parameter.i_data_domain == kDomainFrequency ? 0.0f : -10.0f;
       g_fLevelMax = 10.0f;
     }
     contour.f_interval = DefaultInterval(n);

@@ -39,7 +39,7 @@ void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
 
 void MergeShownPicksBeforeRead() {
   const CTraceStore& s = g_TraceStore;
-  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != 1) return;
+  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != kMouseFirstArrivalPicking) return;
   MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
                             parameter.i_data_kind, g_fSourcePosition);
 }

@@ -182,6 +182,6 @@ void CMarlock95View::OnMuteApparentVelocity() {
 void CMarlock95View::OnManualMute() {
   g_MuteSettings.Load();
   m_PickMouse->muteState = 0;
-  g_nMouseMode = 9;
+  g_nMouseMode = kMouseManualMute;
   Invalidate();
 }

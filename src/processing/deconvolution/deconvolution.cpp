@@ -147,7 +147,7 @@ void SetLength(CHeader* headers, int count, int n) {
   for (int i = 0; i < count; ++i) headers[i].i_samples = n;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = std::min(parameter.i_samples_shown, n);
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
 }
 
 // Runs step(i, progress) over the first `count` traces under one undo

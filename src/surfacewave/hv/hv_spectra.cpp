@@ -37,7 +37,7 @@ int TraceCurve(int t, int position, float fmax, std::vector<float>& frequency, s
   const CHeader& h = s.pHeaders[t];
   const int samples = std::clamp(h.i_samples, 0, s.nMaxSamples);
   int points = 0;
-  if (parameter.i_data_domain == 0) {
+  if (parameter.i_data_domain == kDomainTime) {
     std::vector<float> spectrum(kPoints, 0.0f);
     int nfft = 0;
     const float dt = h.f_sampling / 1000000.0f;
