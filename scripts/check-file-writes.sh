@@ -8,6 +8,12 @@
 # own calls; the few files of the allow list keep theirs for settings,
 # caches and logs.
 #
+# A file of a fixed name ("energy.txt", "fk1d.txt") is written only through
+# the owner of such files (src/processing/core/result_file.h: a result
+# through the output gate, an exchange file a peer reads by its name, or a
+# log) or among the program's logs (platform::LogPath): never by a writer
+# of its own into the user's folder.
+#
 #   scripts/check-file-writes.sh   fails (exit 1) on each direct write,
 #                                  rename or remove outside src/platform and
 #                                  the allow list, with file:line and the rule
@@ -36,7 +42,11 @@ find src \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path 'src/pla
     what[6] = "changes a folder or a file"
     rule[7] = "QSaveFile|QTemporaryFile|QFile[[:space:]]+[_[:alnum:]]+[({]|QFile[({]|QImageWriter[[:space:]]+[_[:alnum:]]+\\([^&]|save_file\\("
     what[7] = "opens a file for writing through a library"
-    rules = 7
+    rule[8] = "(^|[^[:alnum:]_])(SafeStream|WriteFileAtomically|AppendToFile|WriteListFile|Write[A-Za-z0-9]*File[A-Za-z]*|WritePickList|WriteKmlTrack|emplace|Open)([[:space:]]+[[:alnum:]_]+)?[[:space:]]*\\([^)][^;]*\"[A-Za-z0-9_%.-]+\\.(txt|dat|rst|kml|coh|csv|pvs|sg2|8hd|asc)\""
+    what[8] = "writes a fixed-name file by itself (use CResultFile, WriteResultFile or platform::LogPath)"
+    # The helpers of the logs write among the logs of the program (LogPath) too.
+    owner[8] = "LogPath|CResultFile|WriteResultFile|OpenLog|CLogFile|CStrongMotionLog|TextLog"
+    rules = 8
     bad = 0
   }
   FILENAME in skip { next }
@@ -44,7 +54,7 @@ find src \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path 'src/pla
     line = $0
     sub(/\/\/.*$/, "", line)
     for (r = 1; r <= rules; r++)
-      if (line ~ rule[r]) {
+      if (line ~ rule[r] && !(r in owner && line ~ owner[r])) {
         printf "%s:%d: %s outside the output gate: %s\n", FILENAME, FNR, what[r], $0
         bad = 1
       }

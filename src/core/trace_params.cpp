@@ -190,7 +190,7 @@ int CTraceParams::CountSelected() const {
 
 int CTraceParams::SetPicksFromTable(const CHeader* headers, int count, int n, const float* positions,
                                     const float* times) {
-  platform::SafeStream logStream(platform::JoinPath(platform::CurrentFolder(), "SearchFirstBreak.txt"));
+  platform::SafeStream logStream(platform::LogPath("SearchFirstBreak.txt"));  // among the program's logs
   std::FILE* log = logStream.get();
   int matched = 0;
   const int traces = pf_pick ? std::clamp(count, 0, i_capacity) : 0;

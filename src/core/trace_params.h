@@ -99,7 +99,7 @@ class CTraceParams {
 
   // Sets pf_pick of every trace whose receiver position (f_receiver / 100,
   // metres) matches a table position within 1e-6; logs the matches to
-  // "SearchFirstBreak.txt" in the current folder. Returns the match count.
+  // the log "SearchFirstBreak.txt" among the program's logs. Returns the match count.
   int SetPicksFromTable(const CHeader* headers, int count, int n, const float* positions, const float* times);
   // One line "%d %d %f \n" per trace: index, i_receiver, pf_pick.
   void WritePickList(const std::string& fileName, const CHeader* headers) const;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -32,6 +33,13 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
   // without blocking and refused before anything is read.
   if (access == O_RDONLY) oflags |= O_NONBLOCK;
   int fd = ::open(path.c_str(), oflags, 0666);  // the user's umask applies
+  // A file of a list not yet kept is read from its temporary file.
+  if (fd < 0 && errno == ENOENT && access == O_RDONLY) {
+    if (const std::string pending = OutputRun::PendingTemporary(path); !pending.empty())
+      fd = ::open(pending.c_str(), oflags, 0666);
+    else
+      errno = ENOENT;
+  }
   if (fd < 0) {
     if (error) *error = path + ": " + Reason(errno);
     return false;
@@ -129,7 +137,13 @@ void CFile::Flush() {
 std::string CFile::GetFileName() const { return FileNameOf(m_path); }
 
 std::FILE* OpenStreamForReading(const std::string& path, const char* mode, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    if (const std::string pending = OutputRun::PendingTemporary(path); !pending.empty())
+      fd = ::open(pending.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    else
+      errno = ENOENT;
+  }
   if (fd < 0) {
     if (error) *error = path + ": " + Reason(errno);
     return nullptr;

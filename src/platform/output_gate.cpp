@@ -31,6 +31,13 @@ std::vector<const OutputRun*>& LiveRuns() {
   return runs;
 }
 
+// The runs that hold the commits of the runs made on this thread, the
+// innermost last.
+std::vector<OutputRun*>& Holders() {
+  thread_local std::vector<OutputRun*> holders;
+  return holders;
+}
+
 std::function<std::vector<std::string>()>& ListedFilesSource() {
   static std::function<std::vector<std::string>()> source;
   return source;
@@ -162,8 +169,9 @@ struct OutputRun::Placed {
   FileIdentity identity;  // of the file put in place
 };
 
-OutputRun::OutputRun() {
+OutputRun::OutputRun(Commits commits) {
   namespace d = output_gate_detail;
+  if (commits == Commits::Held && !d::Holders().empty()) m_holder = d::Holders().back();
   std::vector<std::string> listed;
   if (d::ListedFilesSource()) listed = d::ListedFilesSource()();
   Protect(listed);
@@ -174,9 +182,38 @@ OutputRun::OutputRun() {
 OutputRun::~OutputRun() {
   namespace d = output_gate_detail;
   if (!m_committed) Abandon();
+  StopHolding();
   std::lock_guard<std::mutex> lock(d::RegistryMutex());
   auto& runs = d::LiveRuns();
   runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
+  // A run made inside this one that lives on commits by itself.
+  for (const OutputRun* run : runs)
+    if (run->m_holder == this) const_cast<OutputRun*>(run)->m_holder = nullptr;
+}
+
+void OutputRun::HoldCommits() {
+  if (m_holding || m_committed) return;
+  m_holding = true;
+  output_gate_detail::Holders().push_back(this);
+}
+
+void OutputRun::StopHolding() {
+  if (!m_holding) return;
+  m_holding = false;
+  auto& holders = output_gate_detail::Holders();
+  holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+}
+
+void OutputRun::HandTo(OutputRun& holder) {
+  std::lock_guard<std::mutex> lock(output_gate_detail::RegistryMutex());
+  for (const auto& out : m_outputs) {
+    holder.m_outputs.push_back(out);
+    holder.m_handed.push_back({out, out->Path()});
+  }
+  holder.m_reserved.insert(holder.m_reserved.end(), m_reserved.begin(), m_reserved.end());
+  holder.m_madeFolders.insert(holder.m_madeFolders.end(), m_madeFolders.begin(), m_madeFolders.end());
+  m_madeFolders.clear();
+  m_committed = true;
 }
 
 void OutputRun::Protect(const std::string& path) {
@@ -228,7 +265,7 @@ const OutputRun::Output* OutputRun::Stage(Kind kind, const std::string& folder, 
     Fail(JoinPath(folder, name) + ": no file name");
     return nullptr;
   }
-  auto out = std::make_unique<Output>();
+  auto out = std::make_shared<Output>();
   out->kind = kind;
   out->folder = folder.empty() ? CurrentFolder() : folder;
   out->wanted = name;
@@ -478,6 +515,11 @@ bool OutputRun::Commit() {
     Abandon();
     return false;
   }
+  StopHolding();
+  if (m_holder && m_holder->m_holding && !m_holder->m_failed) {
+    HandTo(*m_holder);
+    return true;
+  }
   std::vector<Placed> placed;
   for (auto& out : m_outputs) {
     if (!PutInPlace(*out, placed)) {
@@ -493,6 +535,7 @@ bool OutputRun::Commit() {
 }
 
 void OutputRun::Abandon() {
+  StopHolding();
   for (auto& out : m_outputs) {
     if (!out->temporary.empty()) ::unlink(out->temporary.c_str());
     out->temporary.clear();
@@ -518,6 +561,18 @@ bool OutputRun::IsRunTemporary(const std::string& path) {
     for (const auto& out : run->m_outputs)
       if (!out->temporary.empty() && out->temporary == path) return true;
   return false;
+}
+
+std::string OutputRun::PendingTemporary(const std::string& path) {
+  namespace d = output_gate_detail;
+  if (path.empty()) return std::string();
+  const std::string canonical = CanonicalPath(path);
+  std::lock_guard<std::mutex> lock(d::RegistryMutex());
+  for (const OutputRun* run : d::LiveRuns())
+    for (const auto& out : run->m_outputs)
+      if (!out->temporary.empty() && out->kind == Kind::New && JoinPath(out->placeFolder, out->name) == canonical)
+        return out->temporary;
+  return std::string();
 }
 
 bool OutputRun::IsProtectedByRun(const std::string& path) {

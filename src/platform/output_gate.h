@@ -28,6 +28,13 @@
 // While a run lives, platform::SafeFile refuses to replace a file the run
 // protects (a log or result of the same name as a listed file), and writes
 // the run's temporary files directly.
+//
+// A run can hold the commits of the runs made inside it (HoldCommits: a
+// file list being made, whose files count only when the list is kept):
+// their Commit hands their outputs over, the holding run puts them all in
+// place when it commits, and removes them all when it is abandoned. Until
+// then an output handed over keeps its name for the program: the
+// platform's open reads it (PendingTemporary) and no other run takes it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +98,12 @@ class OutputRun {
     bool Renamed() const { return name != wanted; }
   };
 
-  OutputRun();
+  // Held: the run's Commit hands its outputs to the run that holds the
+  // commits on this thread when it was made (if any); Own: it always puts
+  // them in place itself (a record the recorder made, which no Cancel of
+  // another command may take back).
+  enum class Commits { Held, Own };
+  explicit OutputRun(Commits commits = Commits::Held);
   // Abandons the run unless it committed.
   ~OutputRun();
   OutputRun(const OutputRun&) = delete;
@@ -150,7 +162,18 @@ class OutputRun {
   // Removes the temporary files and the folders the run made.
   void Abandon();
 
-  const std::vector<std::unique_ptr<Output>>& Outputs() const { return m_outputs; }
+  // From now on this run holds the commits of the runs made after it on
+  // this thread (until it commits or is abandoned).
+  void HoldCommits();
+  // The outputs handed over by runs that committed into this one, with the
+  // names they had then (their Path() before this run's Commit).
+  struct Handed {
+    std::shared_ptr<Output> output;
+    std::string path;
+  };
+  const std::vector<Handed>& HandedOutputs() const { return m_handed; }
+
+  const std::vector<std::shared_ptr<Output>>& Outputs() const { return m_outputs; }
   int Count() const { return static_cast<int>(m_outputs.size()); }
   // "wanted -> name" for every output that took another name.
   std::vector<std::string> RenamedOutputs() const;
@@ -159,6 +182,10 @@ class OutputRun {
   // whether a live run protects the file at path.
   static bool IsRunTemporary(const std::string& path);
   static bool IsProtectedByRun(const std::string& path);
+  // The temporary file of an output a live run staged at path and has not
+  // put in place yet (empty when none), so that the program reads a file of
+  // a list not yet kept under its name.
+  static std::string PendingTemporary(const std::string& path);
 
  private:
   struct Placed;
@@ -168,8 +195,13 @@ class OutputRun {
   const Output* Stage(Kind kind, const std::string& folder, const std::string& name, int mode);
   bool PutInPlace(Output& output, std::vector<Placed>& placed);
   void TakeBack(std::vector<Placed>& placed);
+  void HandTo(OutputRun& holder);
+  void StopHolding();
 
-  std::vector<std::unique_ptr<Output>> m_outputs;
+  std::vector<std::shared_ptr<Output>> m_outputs;
+  std::vector<Handed> m_handed;
+  OutputRun* m_holder = nullptr;  // the run this one's Commit hands its outputs to
+  bool m_holding = false;
   std::vector<std::string> m_reserved;          // canonical paths the outputs will take
   std::vector<FileIdentity> m_protected;        // protected files that exist
   std::vector<std::string> m_protectedMissing;  // canonical paths of protected files that do not

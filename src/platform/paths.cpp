@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/output_gate.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -133,7 +135,13 @@ void SetCurrentFolder(const std::string& folder) {
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.empty()) return false;
+  if (stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  // A file of a list not yet kept (platform/output_gate.h) is there for the program.
+  if (errno != ENOENT) return false;
+  const bool pending = !OutputRun::PendingTemporary(path).empty();
+  errno = ENOENT;
+  return pending;
 }
 
 bool FolderExists(const std::string& path) {

@@ -79,6 +79,11 @@ class SafeStream {
     m_fp = nullptr;
     return m_file.Commit(nullptr);
   }
+  // Drops what was printed: the file before stays as it was.
+  void Abandon() {
+    m_fp = nullptr;
+    m_file.Abandon();
+  }
 
  private:
   SafeFile m_file;

@@ -148,8 +148,8 @@ TEST_F(AcquisitionTest, MonitorLogRollsOverAtTheFullHour) {
   a().WriteMonitorLogLine(6, 11, 0, 0, 2024, 5);
   a().WriteMonitorLogLine(6, 11, 0, 1, 2024, 5);
   a().CloseMonitorLog();
-  const std::string first = records_services_test::ReadAll(home.Path("monitor_2024_5_6_10.txt"));
-  const std::string second = records_services_test::ReadAll(home.Path("monitor_2024_5_6_11.txt"));
+  const std::string first = records_services_test::ReadAll(platform::LogPath("monitor_2024_5_6_10.txt"));
+  const std::string second = records_services_test::ReadAll(platform::LogPath("monitor_2024_5_6_11.txt"));
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1);
   EXPECT_EQ(first.rfind("6 10 59 59:  0 ", 0), 0u) << first;
   EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2);
@@ -235,7 +235,7 @@ TEST_F(AcquisitionTest, Xp24CalibrationMeasuresTheChannelOffsets) {
   int stored = 0;
   CSettingsSection().GetInt("KVD-XP24-Offset-5", stored);
   EXPECT_EQ(stored, a().nChannelOffset[5]);
-  const std::string table = records_services_test::ReadAll(home.Path("offset.txt"));
+  const std::string table = records_services_test::ReadAll(platform::LogPath("offset.txt"));
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1024);
 }
 

@@ -22,12 +22,15 @@
 #include "batch_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/group/file_list.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/imports/import_command_ids.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/segy/su_dialogs.h"
 #include "formats/text/text_imports_menus.h"
+#include "modelling/synthetics/surface_waves/microtremor_dialog.h"
+#include "modelling/synthetics/synthetics_command_ids.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
 #include "platform/output_gate.h"
@@ -99,6 +102,7 @@ enum class Inputs {
   kSu,      // the same traces as an SU file (File > Open SU) split into shot gathers
   kNagoya,  // a text file of time and value pairs read, each trace kept as an 8-header file
   kOmbrel,  // an Ombrel recording (.csv) divided into blocks added to the list
+  kArray,   // the folders of an array's sites (SEG-2 records of two times each) chosen as a new list
 };
 
 struct Writer {
@@ -246,13 +250,25 @@ const std::vector<Writer>& Writers() {
        [](WriterUi&) {}},
       {"Save Merrow data files", ID_BATCH_SAVE_MERROW_FILES, Inputs::kChosen, {"s01-01.cdm", "s02-01.cdm"},
        [](WriterUi&) {}, true, 8000, 0, true},
+      {"Microtremor array data (synthetic records)", ID_MICROTREMOR_ARRAY_DATA, Inputs::kList,
+       {"MicrotremorArrayData_01.sg2", "MicrotremorArrayData_02.sg2"},
+       [](WriterUi& ui) {  // two records of one direction on a linear array of three receivers
+         AnswerDialog(ui, CDlgSpac2D::IDD, {{CDlgSpac2D::IDC_RECEIVERS, "3"}, {CDlgSpac2D::IDC_RECEIVER_SPACING, "1"}},
+                      {{CDlgSpac2D::ShapeButton(CMamArray::kLinearArray), 1}});
+         AnswerDialog(ui, CDlgMicrotremorArray::IDD,
+                      {{CDlgMicrotremorArray::IDC_FILES, "2"}, {CDlgMicrotremorArray::IDC_DIRECTIONS, "1"}});
+       },
+       true, 50000, 0, true},  // below every record of three traces of 8192 samples
+      {"Array folders (one record per time of all sites) as the list", ID_MAKE_ARRAY_FILE_LIST, Inputs::kArray,
+       {"Win_1200.sg2", "Win_1201.sg2"}, [](WriterUi& ui) { ui.Answer("Remove DC and trend?", platform::IDNO); },
+       true, 20000},  // below every record of four traces of 6000 samples
   };
   return writers;
 }
 
 class OutputGateWriterTest : public testsupport::ViewHarness {
  protected:
-  void SetUp() override { OpenView(64, 4096); }
+  void SetUp() override { OpenView(64, 8192); }
   void TearDown() override {
     filelist_test::ResetGroup(g_FileList);
     g_csDataFolder.clear();
@@ -289,6 +305,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
       for (int k = 0; k < 1100; ++k) text += platform::Format("\"%.3f\",%d,%d,%d\n", k * 0.01, k, 100 + k, 200 - k);
       testsupport::WriteFileBytes(Folder() + "/ombrel.csv", text);
     }
+    if (w.inputs == Inputs::kArray) WriteArraySites();
     if (w.inputs == Inputs::kNagoya) {
       // Two traces of as many pairs as the store's rows hold, and a few more.
       std::string text;
@@ -315,6 +332,20 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
     parameter.pi_selected[0] = 1;
   }
 
+  // Four sites (the centre among them), each with a sub-folder of two
+  // SEG-2 records of three traces of 6000 samples, at the times 1200 and
+  // 1201 of their names.
+  void WriteArraySites() {
+    for (const char* site : {"center", "site1", "site2", "site3"}) {
+      const std::string folder = Folder() + "/" + site + "/rec";
+      platform::MakeFolders(folder);
+      for (const char* name : {"10010112000.sg2", "10010112001.sg2"})
+        ASSERT_TRUE(WriteRecord(folder + "/" + name, MakeRecord(3, 6000, 10000.0f, [site](int t, int j) {
+                                  return static_cast<float>(site[4] % 7 + t + j % 13);
+                                })));
+    }
+  }
+
   static bool Converts(const Writer& w) {
     return w.inputs == Inputs::kSegy || w.inputs == Inputs::kSu || w.inputs == Inputs::kNagoya;
   }
@@ -324,6 +355,7 @@ class OutputGateWriterTest : public testsupport::ViewHarness {
     if (w.inputs == Inputs::kSu) answering.QueueFile(Folder() + "/line.su");
     if (w.inputs == Inputs::kNagoya) answering.QueueFile(Folder() + "/nag.txt");
     if (w.inputs == Inputs::kOmbrel) answering.QueueFile(Folder() + "/ombrel.csv");
+    if (w.inputs == Inputs::kArray) answering.QueueFolder(Folder());
     w.answers(answering);
     platform::Ui* previous = platform::SetUi(&answering);
     // The gathers go into the data folder, the list's.
@@ -465,6 +497,87 @@ TEST_F(OutputGateWriterTest, ARefusedSegyOrSuFileWritesNoGatherAndKeepsTheList) 
     EXPECT_TRUE(Take(Folder()) == before) << w.name << Changes(before);
     EXPECT_EQ(List(), list) << w.name;
     EXPECT_EQ(Count(), 3) << w.name << ": the traces in memory stay";
+  }
+}
+
+}  // namespace output_gate_writers
+
+namespace output_gate_writers {
+
+// The commands that make a new list of the files they write (the imports,
+// block dividing): Cancel in a dialog that shows the list before it is
+// kept (the file information, the "File list") leaves every file's bytes
+// and the list as they were; OK in both puts the files in place and lists
+// them.
+TEST_F(OutputGateWriterTest, CancelInTheListDialogsLeavesEveryFileAndTheList) {
+  constexpr int kFileInformation = 320;
+  for (const Writer& w : Writers()) {
+    if (w.command != ID_MAKE_ARRAY_FILE_LIST && w.command != ID_MAKE_OMBREL_FILE_LIST &&
+        w.command != ID_GROUP_BLOCK_DIVIDING)
+      continue;
+    for (int cancelAt : {kFileInformation, static_cast<int>(CDlgFileList::IDD), 0}) {
+      const std::string label = std::string(w.name) + platform::Format(" (Cancel in dialog %d)", cancelAt);
+      Prepare(w, false, false);
+      const Files before = Take(Folder());
+      const std::vector<std::string> list = List();
+      WriterUi user;
+      Writer answered = w;
+      answered.answers = [&](WriterUi& ui) {
+        w.answers(ui);
+        for (int id : {kFileInformation, static_cast<int>(CDlgFileList::IDD)}) {
+          platform::DialogResponse r;
+          r.templateId = id;
+          r.button = id == cancelAt ? platform::IDCANCEL : platform::IDOK;
+          ui.QueueDialog(r);
+          if (id == cancelAt) break;
+        }
+      };
+      RunWriter(answered, user);
+      EXPECT_EQ(user.PendingDialogs(), 0u) << label;
+      EXPECT_TRUE(user.dialogErrors.empty()) << label << ": " << (user.dialogErrors.empty() ? "" : user.dialogErrors[0]);
+      if (cancelAt != 0) {
+        EXPECT_TRUE(Take(Folder()) == before) << label << Changes(before);
+        EXPECT_EQ(List(), list) << label;
+        continue;
+      }
+      // Kept: the list names the files written, and they are there.
+      const Files after = Take(Folder());
+      for (const std::string& out : w.outputs) EXPECT_TRUE(after.count(out)) << label << ": " << out << " is missing";
+      ASSERT_GE(g_FileList.nFiles, static_cast<int>(w.outputs.size())) << label;
+      for (const std::string& path : List()) EXPECT_TRUE(fs::exists(path)) << label << ": " << path;
+      for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(".marlock-"), std::string::npos) << label << ": " << name;
+    }
+  }
+}
+
+}  // namespace output_gate_writers
+
+namespace output_gate_writers {
+
+// A result of a fixed name goes into the user's folder through the gate: a
+// file of that name (listed, or the result of a run before) keeps its
+// bytes, and the result takes the next free name, said in a message.
+TEST_F(OutputGateWriterTest, AFixedNameResultNeverReplacesAFileAndTakesTheNextFreeName) {
+  const struct {
+    int command;
+    const char* name;
+    const char* stem;
+  } results[] = {{ID_TOTAL_ENERGY, "energy.txt", "energy"}, {ID_SIGNAL_DURATION, "Duration.dat", "Duration"}};
+  for (const auto& r : results) {
+    Writer w{r.name, r.command, Inputs::kList, {}, [](WriterUi&) {}, false, 0, 0, true};
+    Prepare(w, false, false);
+    testsupport::WriteFileBytes(Folder() + "/" + r.name, "the user's own file\n");
+    filelist_test::ListLine(g_FileList, {Input(0), r.name}, Folder());
+    for (int run = 1; run <= 2; ++run) {
+      WriterUi user;
+      RunWriter(w, user);
+      const std::string taken = platform::Format("%s_%d.%s", r.stem, run, platform::ExtensionOf(r.name).c_str());
+      EXPECT_EQ(testsupport::ReadFileBytes(Folder() + "/" + r.name), "the user's own file\n") << r.name;
+      EXPECT_FALSE(testsupport::ReadFileBytes(Folder() + "/" + taken).empty()) << r.name << " run " << run;
+      EXPECT_TRUE(user.Shown(std::string(r.name) + " -> " + taken)) << r.name << " run " << run;
+    }
+    const Files after = Take(Folder());
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(".marlock-"), std::string::npos) << name;
   }
 }
 

@@ -194,7 +194,7 @@ TEST(TraceParams, SetPicksFromTableTakesTheFirstMatchAndLogs) {
   EXPECT_EQ(p.pf_pick[0], 11.0f);
   EXPECT_EQ(p.pf_pick[1], 20.0f);
   EXPECT_EQ(p.pf_pick[2], 8.0f);
-  EXPECT_EQ(ReadAll(tmp.File("SearchFirstBreak.txt")),
+  EXPECT_EQ(ReadAll(platform::LogPath("SearchFirstBreak.txt")),
             "Found! i=0 j= 1 1.000000 11.000000 \nFound! i=1 j= 0 2.500000 20.000000 \n");
 }
 

@@ -106,7 +106,7 @@ TEST_F(RecorderImportTest, SampleFolderAllRecordersOneComponent) {
       EXPECT_FLOAT_EQ(set.ppData[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)], z[k] / kDivisor) << t;
   }
   // The log lists the table and each trace read.
-  std::ifstream log(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
+  std::ifstream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find("0 2000 10.000000(ms) Start time=2024 5 1 10 0 10 Data length=0.333333(min.)"),
@@ -365,7 +365,7 @@ TEST_F(OmbrelTest, BlocksOfARecording) {
   CFileList& g = g_FileList;
   ASSERT_EQ(g.ImportOmbrelCsvBlocks(path), 10000);
   ASSERT_EQ(g.nFiles, 4);
-  std::ifstream list(home.Path("OpenOmbrelFile.txt"));
+  std::ifstream list(platform::LogPath("OpenOmbrelFile.txt"));  // the run log, among the program's logs
   std::vector<std::string> lines;
   for (std::string line; std::getline(list, line);) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -466,7 +466,8 @@ TEST_F(RecorderImportTest, ArrayFolders) {
   EXPECT_EQ(b.headers[2].i_recorded_channel, 3);
   EXPECT_EQ(b.headers[1].i_receiver, 100);
   EXPECT_EQ(b.headers[1].i_samples, 6000);
-  std::ifstream log(platform::JoinPath(folder, "Win_files.txt"));
+  EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder, "Win_files.txt")));
+  std::ifstream log(platform::LogPath("Win_files.txt"));  // the scan log, among the program's logs
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_NE(text.str().find(" iTime=1230 3   Hit!"), std::string::npos);

@@ -205,7 +205,7 @@ TEST_F(TextListTest, TabularListAndReceiverSpacingsComeFromTheHeaders) {
   EXPECT_FLOAT_EQ(spacings[0], 1.0f);
   EXPECT_EQ(g.CollectReceiverPairSpacings(spacings, 100, 1.0f), 23);
   for (int k = 0; k < 23; ++k) EXPECT_NEAR(spacings[k], k + 1.0f, 1e-5);
-  EXPECT_EQ(ReadFileBytes(File("CheckReceiverSpacing.txt")).substr(0, 14), "23\n0 1.000000\n");
+  EXPECT_EQ(ReadFileBytes(platform::LogPath("CheckReceiverSpacing.txt")).substr(0, 14), "23\n0 1.000000\n");
 
   CFileList close;
   ASSERT_TRUE(WriteShot(File("near7.sg2"), 0, {0, 1000, 1050}, {1, 2, 3}));

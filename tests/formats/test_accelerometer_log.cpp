@@ -119,7 +119,7 @@ TEST_F(AccelerometerTest, LogOfTwelvePointSevenSecondsGivesTwelveHundredSamplesA
     EXPECT_NEAR(S(2, j), 0.0f, 1e-4f) << j;
   }
   EXPECT_GT(parameter.pf_max_amplitude[1], 0.4f);
-  EXPECT_TRUE(platform::FileExists(File("AndroidAccelerometer_Read.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("AndroidAccelerometer_Read.txt")));
 }
 
 TEST_F(AccelerometerTest, EqualTimesAndBlankLinesGiveFiniteSamples) {

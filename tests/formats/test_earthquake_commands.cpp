@@ -269,7 +269,7 @@ TEST_F(SimulationExportTest, StationsOnTheGridWriteNdataFilesThatReadBack) {
   EXPECT_NE(a.find("     1.000     2.000"), std::string::npos);
   EXPECT_EQ(testsupport::ReadFileBytes(File("B_FD3D.ud")), testsupport::ReadFileBytes(File("C_FD3D.ud")));
   EXPECT_TRUE(platform::FileExists(File(".._.._D_FD3D.ud")));  // kept in the working folder
-  EXPECT_TRUE(platform::FileExists(File("station.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("station.txt")));
 
   // The strong-motion import reads the interval back.
   CStrongMotionDataSet& set = UseStrongMotionDataSet();

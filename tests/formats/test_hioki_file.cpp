@@ -52,7 +52,7 @@ TEST_F(HiokiTest, Model8840CodesAroundTwoThousandAndFortyEightScaledByTheRange) 
   EXPECT_FLOAT_EQ(parameter.plotscale, 100.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 50.0f);
   EXPECT_TRUE(MessageShown(" Number of trace = 2 "));
-  EXPECT_TRUE(platform::FileExists(File("mr.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("mr.txt")));
 }
 
 TEST_F(HiokiTest, ChannelRangeText) {
@@ -110,7 +110,7 @@ TEST_F(HiokiTest, Model8860ReadsOneSampleTimeFewerAndRemovesTheOffsetOfRangedCha
   EXPECT_FLOAT_EQ(S(0, 0), -0.5f);
   EXPECT_FLOAT_EQ(S(0, 1), 0.5f);
   EXPECT_EQ(S(1, 998), 40998.0f);
-  const std::string log = testsupport::ReadFileBytes(File("mr.txt"));
+  const std::string log = testsupport::ReadFileBytes(platform::LogPath("mr.txt"));
   EXPECT_NE(log.find("Should be LWBBWINF:LWBBWINF"), std::string::npos);
   EXPECT_NE(log.find("0:CH1-----"), std::string::npos);
 }

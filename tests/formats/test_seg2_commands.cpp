@@ -207,7 +207,7 @@ TEST_F(Seg2CommandTest, TamselFilesGetPositionsByIndex) {
   }
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 4.0f);
-  EXPECT_TRUE(platform::FileExists(File("seg2_20Bit.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("seg2_20Bit.txt")));
 
   // A file that stops inside its samples changes nothing.
   std::string cut = RecorderFile(traces, texts, true);

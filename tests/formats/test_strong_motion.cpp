@@ -444,7 +444,7 @@ TEST_F(StrongMotionTest, SummaryListsStationsAndTheirRecords) {
   KNetFile f;
   ASSERT_EQ(Import(f, "a.UD"), 1);
   set.WriteSummary();
-  const std::string text = testsupport::ReadFileBytes(home.Path("StrongGroudMotionData.txt"));
+  const std::string text = testsupport::ReadFileBytes(platform::LogPath("StrongGroudMotionData.txt"));
   EXPECT_EQ(text.rfind("Number of stations = 1\nNumber of traces = 1\nNIG019 \n", 0), 0u) << text;
   EXPECT_NE(text.find(" 3 "), std::string::npos);  // the component of the UD record
 }

@@ -65,7 +65,7 @@ TEST_F(Tarvex3Test, FirstFileMakesThreeTracesWithTheKeyGeometryAndScales) {
   EXPECT_FLOAT_EQ(parameter.vscale, 0.05f);
   EXPECT_EQ(g_nLoadCount, 1);
   EXPECT_FLOAT_EQ(g_KeyFileGeometry.fReceiverInterval, 2.0f);
-  const std::string log = testsupport::ReadFileBytes(File("tarvex3.txt"));
+  const std::string log = testsupport::ReadFileBytes(platform::LogPath("tarvex3.txt"));
   EXPECT_NE(log.find("10000 \n500 \n20 \n250 \n"), std::string::npos) << log;
 
   // A second file keeps the scales.

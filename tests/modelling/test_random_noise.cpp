@@ -185,7 +185,7 @@ TEST_F(NoiseTest, CorrelatedNoiseHasTheSpectrumOfItsCorrelationFunction) {
       EXPECT_NEAR(measured / reference, 1.0, 0.35) << "function " << c.function << " bin " << centre;
     }
   }
-  std::ifstream file(platform::JoinPath(platform::CurrentFolder(), "correlation_function.txt"));
+  std::ifstream file(platform::LogPath("correlation_function.txt"));
   std::string line;
   int lines = 0;
   while (std::getline(file, line)) ++lines;
@@ -230,7 +230,7 @@ TEST_F(NoiseTest, OlderCorrelatedNoiseWritesItsSpectrumAndUnusableLengthsAreRefu
   AnswerCorrelation(C::kGaussian, 1, 1, 10.0f, 1.0f);
   ASSERT_TRUE(Run(ID_CORRELATED_NOISE_OLD));
   ASSERT_EQ(Count(), 24);
-  std::ifstream file(platform::JoinPath(platform::CurrentFolder(), "correlation_function.txt"));
+  std::ifstream file(platform::LogPath("correlation_function.txt"));
   std::string first;
   std::getline(file, first);
   EXPECT_EQ(first, " 0 1.000000 ");

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/file.h"
 #include "platform/output_gate.h"
+#include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
@@ -165,6 +167,50 @@ TEST_F(OutputGateTest, WhileARunLivesAFileItProtectsIsNotReplacedByAnyWriter) {
   // Without a run, a log replaces its own file as before.
   EXPECT_TRUE(platform::WriteFileAtomically(P("data/energy.txt"), "log", nullptr));
   EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "log");
+}
+
+// A run that holds commits (a list being made): the runs made inside it
+// hand their outputs over at their Commit; meanwhile the program reads them
+// under their names, no other run takes those names, and a run that commits
+// on its own (a recorded shot) is put in place at once. Abandoning the
+// holder removes everything it holds; its Commit puts it all in place.
+TEST_F(OutputGateTest, AHoldingRunPutsTheOutputsOfTheRunsInsideItInPlaceOnlyWhenItCommits) {
+  for (const bool keep : {false, true}) {
+    std::filesystem::remove(P("Win_1.sg2"));
+    std::filesystem::remove(P("shot.sg2"));
+    const auto before = Folder();
+    OutputRun list;
+    list.HoldCommits();
+    {
+      OutputRun import;
+      ASSERT_TRUE(import.WriteNew(home.Home(), "Win_1.sg2", Text("records")));
+      ASSERT_TRUE(import.Commit());
+      OutputRun shot(OutputRun::Commits::Own);
+      ASSERT_TRUE(shot.WriteNew(home.Home(), "shot.sg2", Text("a shot")));
+      ASSERT_TRUE(shot.Commit());
+    }
+    EXPECT_FALSE(std::filesystem::exists(P("Win_1.sg2")));
+    EXPECT_TRUE(platform::FileExists(P("Win_1.sg2")));
+    std::string read;
+    EXPECT_TRUE(platform::ReadWholeFile(P("Win_1.sg2"), read));
+    EXPECT_EQ(read, "records");
+    EXPECT_EQ(testsupport::ReadFileBytes(P("shot.sg2")), "a shot");
+    OutputRun other;
+    const auto* taken = other.Add(home.Home(), "Win_1.sg2");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->name, "Win_1_1.sg2");
+    other.Abandon();
+    ASSERT_EQ(list.HandedOutputs().size(), 1u);
+    if (keep) {
+      ASSERT_TRUE(list.Commit()) << list.Error();
+      EXPECT_EQ(testsupport::ReadFileBytes(P("Win_1.sg2")), "records");
+    } else {
+      list.Abandon();
+      auto after = Folder();
+      after.erase("shot.sg2");
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 }  // namespace

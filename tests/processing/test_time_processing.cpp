@@ -264,8 +264,12 @@ TEST_F(TimeProcessingTest, QFromAmplitudesDecayingOverDistance) {
   const std::string logs = ReadFile(platform::JoinPath(folder, "LogNAmplitude.txt"));
   EXPECT_EQ(logs.substr(0, logs.find('\n')), " 10.000000Hz  20.000000Hz  30.000000Hz ");
   Answer(CDlgQCalculation::IDD, {{CDlgQCalculation::IDC_MAXIMUM_FREQUENCY, "5"}, {CDlgQCalculation::IDC_VELOCITY, "500"}});
+  const std::string first = ReadFile(platform::JoinPath(folder, "Q_value.txt"));
   Run(ID_CALCULATE_Q);
-  EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value.txt")), "") << "runs overwrite";
+  // A second run keeps the first one's results: its own take the next free names, said in a message.
+  EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value.txt")), first);
+  EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value_1.txt")), "");
+  EXPECT_TRUE(MessageShown("Q_value.txt -> Q_value_1.txt"));
 }
 
 // ---------------------------------------------------------------- notch
@@ -323,7 +327,7 @@ TEST_F(TimeProcessingTest, LeastSquaresNotchSubtractsTheFittedHum) {
   Run(ID_NOTCH_FILTER_LSM);
   for (int j = 0; j < 200; ++j) ASSERT_NEAR(S(1, j), 0.0f, 2e-3) << j;
   EXPECT_NEAR(S(1, 300), std::sin(0.05 * 300), 2e-3);
-  const std::string log = ReadFile(platform::JoinPath(g_csDataFolder, "notch_lsm.txt"));
+  const std::string log = ReadFile(platform::LogPath("notch_lsm.txt"));
   EXPECT_NE(log.find("Trace=0 n=80 "), std::string::npos) << log;
   // Without picks nothing can be fitted: the request to pick, nothing changed.
   parameter.pf_pick[0] = parameter.pf_pick[1] = kNoPick;
@@ -341,7 +345,7 @@ TEST_F(TimeProcessingTest, TheHarmonicNotchWritesTheIterationsOfItsFitIntoLsmTxt
   });
   Answer(CDlgNotchFilter::IDD, {{CDlgNotchFilter::IDC_HARMONICS, "2"}}, {{CDlgNotchFilter::IDC_MODE_50, 1}});
   Run(ID_NOTCH_FILTER_LSM);
-  std::istringstream lines(ReadFile(platform::JoinPath(folder, "lsm.txt")));
+  std::istringstream lines(ReadFile(platform::LogPath("lsm.txt")));
   std::vector<double> rms;
   std::string line;
   while (std::getline(lines, line)) {

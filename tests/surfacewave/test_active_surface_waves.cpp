@@ -5,6 +5,8 @@
 // picking rules, and the hand-over's arguments and shared block.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -962,6 +964,9 @@ TEST_F(ActiveSurfaceWaveTest, GroupVelocityAnalysisWritesEveryBandWithItsEnvelop
   const int n = 2048;
   g_csDataFolder = home.Home();
   for (const auto& [dtUs, window] : {std::pair{1000.0f, 20}, std::pair{500.0f, 40}, std::pair{4000.0f, 5}}) {
+    // The files of the run before are the user's now: this run's would take other names.
+    std::filesystem::remove(home.Path("GroupVelocityAnalysis.sg2"));
+    std::filesystem::remove(home.Path("GroupVelocityAnalysis.txt"));
     Load(3, n, dtUs, [](int i, int j) { return i == 1 && j == 500 ? 1.0f : 0.0f; });
     parameter.pi_selected[1] = 1;
     ui().messages.clear();
@@ -1013,7 +1018,7 @@ TEST_F(ActiveSurfaceWaveTest, GroupVelocityFilesNotWrittenAreNeverReportedComple
   Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "100"}});
   Run(ID_GROUP_VELOCITY_ANALYSIS);
   EXPECT_TRUE(MessageShown("Could not write " + home.Path("missing/folder/GroupVelocityAnalysis.txt")));
-  EXPECT_TRUE(MessageShown("Failed to save the file."));
+  EXPECT_TRUE(MessageShown("Could not write " + home.Path("missing/folder/GroupVelocityAnalysis.sg2")));
   EXPECT_FALSE(MessageShown("Group velocity analysis completed"));
   g_csDataFolder.clear();
 }

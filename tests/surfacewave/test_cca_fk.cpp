@@ -60,7 +60,7 @@ TEST_F(SurfaceWaveTest, CcaOfAnIsotropicFieldIsTheRatioOfJ0AndJ1) {
     ++compared;
   }
   EXPECT_GT(compared, 10);
-  EXPECT_TRUE(platform::FileExists(File("CCA_Calculation.txt")));
+  EXPECT_TRUE(platform::FileExists(platform::LogPath("CCA_Calculation.txt")));
 }
 
 TEST_F(SurfaceWaveTest, CcaRefusesLayoutsWithoutTheTracesItNeeds) {

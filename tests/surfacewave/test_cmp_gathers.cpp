@@ -282,16 +282,16 @@ TEST_F(CmpListCommandTest, TheSpacingsComeFromTheListsFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(home.Path("CheckReceiverSpacing.txt"));
+    std::filesystem::remove(platform::LogPath("CheckReceiverSpacing.txt"));
     WriteLine(c.receivers, c.components);
     ui().QueueAnswer(platform::IDNO);  // no new list
     Run(ID_CALCULATE_CMPCC_GATHERS);
     EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
     EXPECT_EQ(MessageShown("Number of receiver spacings = 2"), !c.pairDistances.empty());
     if (c.pairDistances.empty())
-      EXPECT_FALSE(std::filesystem::exists(home.Path("CheckReceiverSpacing.txt")));
+      EXPECT_FALSE(std::filesystem::exists(platform::LogPath("CheckReceiverSpacing.txt")));
     else
-      EXPECT_EQ(testsupport::ReadFileBytes(home.Path("CheckReceiverSpacing.txt")), c.pairDistances);
+      EXPECT_EQ(testsupport::ReadFileBytes(platform::LogPath("CheckReceiverSpacing.txt")), c.pairDistances);
     EXPECT_EQ(g_FileList.nFiles, 2) << "the list is kept";
   }
 }

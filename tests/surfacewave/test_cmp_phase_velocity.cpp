@@ -367,13 +367,13 @@ TEST_F(CmpPhaseVelocityCommandTest, VariableSpacingLogsItsClassesAndPairs) {
   CCmpGather gather;
   ASSERT_EQ(correlator.Build(6.0f, gather), 3);
   ASSERT_EQ(correlator.Build(6.0f, gather), 3);  // appended
-  const std::string pairs = ReadFile(home.Path("PhaseVelocityCMPCalVariableSpacing.txt"));
+  const std::string pairs = ReadFile(platform::LogPath("PhaseVelocityCMPCalVariableSpacing.txt"));
   EXPECT_EQ(pairs.find("11.000000 - 21.000000 1.000000 - 1.500000 \n"
                        "CMP=11.000000 Separation=1 distance=1.000000 offset=10.000000 \n"
                        "11.000000 - 21.000000 1.500000 - 2.500000 \n"),
             0u);
   EXPECT_NE(pairs.rfind("100000000.000000 \n"), std::string::npos);  // the last class is open above
-  EXPECT_EQ(ReadFile(home.Path("PhaseVelocityCMPCalMultiSeparationVariableSpacing")),
+  EXPECT_EQ(ReadFile(platform::LogPath("PhaseVelocityCMPCalMultiSeparationVariableSpacing")),
             "11.000000 1\n11.000000 2\n11.000000 3\n11.000000 1\n11.000000 2\n11.000000 3\n");
 }
 

@@ -18,7 +18,9 @@ int CAcquisitionXP24::MeasureChannelOffsets() {
   CSettingsSection settings;
   for (int c = 0; c < 25; ++c) settings.PutInt(platform::Format("KVD-XP24-Offset-%d", c), nChannelOffset[c]);
 
-  const std::string path = platform::JoinPath(platform::CurrentFolder(), "offset.txt");
+  // The raw samples behind the offsets: a log of the calibration, among the
+  // program's logs (the offsets themselves are the profile values).
+  const std::string path = platform::LogPath("offset.txt");
   platform::SafeStream stream(path);
   std::FILE* fp = stream.get();
   if (!fp) return 1;

@@ -22,7 +22,7 @@ std::tm LocalNow() {
 int CAcquisition::OpenMonitorLogAt(int year, int month, int day, int hour) {
   CloseMonitorLog();
   const std::string name = platform::Format("monitor_%d_%d_%d_%d.txt", year, month, day, hour);
-  m_csMonitorLogPath = platform::JoinPath(platform::CurrentFolder(), name);
+  m_csMonitorLogPath = platform::LogPath(name);  // among the program's logs
   pMonitorLogFile = std::fopen(m_csMonitorLogPath.c_str(), "w");
   bMonitorLog = pMonitorLogFile != nullptr ? 1 : 0;
   return bMonitorLog;

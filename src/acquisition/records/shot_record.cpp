@@ -99,8 +99,9 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   // The record goes through the output gate: written beside its place and
   // put in place by a rename that never replaces a file, so a record
   // another program saved under the number meanwhile is kept and this one
-  // takes the next free number.
-  platform::OutputRun save;
+  // takes the next free number. It is put in place at once, also while a
+  // file list is being made: no Cancel there takes a shot back.
+  platform::OutputRun save(platform::OutputRun::Commits::Own);
   const int first = id;
   const platform::OutputRun::Output* out =
       numbered ? save.AddNumbered(folder,

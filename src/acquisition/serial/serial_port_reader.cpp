@@ -123,7 +123,8 @@ int CSerialPortReader::ReceiveBytes(int port, const std::string& bytes, const CL
 
 void CSerialPortReader::MakeLogNames() {
   if (m_bLogNamesMade) return;
-  const std::string folder = m_csLogFolder.empty() ? platform::CurrentFolder() : m_csLogFolder;
+  // Nothing sets a log folder of the reader's own: the logs go among the program's.
+  const std::string folder = m_csLogFolder.empty() ? platform::FolderOf(platform::LogPath("RS232C_GPS_read.txt")) : m_csLogFolder;
   m_csGpsLogPath = platform::JoinPath(folder, "RS232C_GPS_read.txt");
   m_csOtherLogPath = platform::JoinPath(folder, "RS232C_Etcetera_read.txt");
   m_bLogNamesMade = 1;

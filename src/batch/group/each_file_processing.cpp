@@ -39,6 +39,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "processing/core/result_file.h"
 
 namespace each_file_processing_detail {
 
@@ -148,7 +149,7 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
         text += platform::Format("%d :", group.Record(i).id) + d::LagsOfLargestSamples(rows, headers, n);
         return true;
       });
-  if (processed > 0) platform::WriteFileAtomically(platform::JoinPath(folder, "SampleShift.txt"), text, nullptr);
+  if (processed > 0) WriteResultFile(folder, "SampleShift.txt", text);  // never over a file that is there
   return processed;
 }
 

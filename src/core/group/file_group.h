@@ -324,8 +324,8 @@ class CFileGroup {
   // From the trace headers of every file, in metres, ascending: the
   // distinct spacings of neighbouring traces (within tolerance m) and the
   // distinct distances of all trace pairs (within tolerancePercent per
-  // cent; also written to "CheckReceiverSpacing.txt" in the working
-  // folder). Traces at one receiver position (components) give no
+  // cent; also written to the log "CheckReceiverSpacing.txt" among the
+  // program's logs). Traces at one receiver position (components) give no
   // spacing. At most kMaxReceiverSpacings values; returns the count copied.
   static constexpr int kMaxReceiverSpacings = 100000;
   int CollectAdjacentReceiverSpacings(float* out, int capacity, float tolerance);

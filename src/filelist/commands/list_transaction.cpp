@@ -2,12 +2,15 @@
 
 #include "app/view.h"
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_mam_geometry.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 
 CListTransaction::CListTransaction(CMarlock95View& view)
     : m_view(view),
@@ -24,19 +27,48 @@ CListTransaction::CListTransaction(CMarlock95View& view)
       m_workingFolder(platform::CurrentFolder()) {
   if (g_FileListHooks.surveyLineFolder) m_lineFolder = g_FileListHooks.surveyLineFolder();
   m_hadArray = GetDocumentMamArray(m_array);
+  m_outputs = std::make_unique<platform::OutputRun>();
+  m_outputs->HoldCommits();
 }
 
 CListTransaction::~CListTransaction() { Restore(); }
 
-void CListTransaction::Keep(bool newJob) {
-  if (!m_open) return;
+bool CListTransaction::Keep(bool newJob) {
+  if (!m_open) return true;
+  if (!m_outputs->Commit()) {
+    platform::AfxMessageBox(OutputRunReport(*m_outputs));
+    Restore();
+    return false;
+  }
+  FollowRenamedFiles();
   m_open = false;
   if (newJob) m_view.BeginNewFileList();
+  return true;
+}
+
+void CListTransaction::FollowRenamedFiles() {
+  std::string moved;
+  for (const auto& handed : m_outputs->HandedOutputs()) {
+    const std::string now = handed.output->Path();
+    if (now == handed.path) continue;
+    moved += "\n  " + platform::FileNameOf(handed.path) + " -> " + handed.output->name;
+    const std::string was = platform::CanonicalPath(handed.path);
+    for (int i = 0; i < g_FileGroup.nFiles; ++i) {
+      if (platform::CanonicalPath(g_FileGroup.ResolveFilePath(i)) != was) continue;
+      std::string& name = g_FileGroup.Record(i).file_name;
+      name = platform::JoinPath(platform::FolderOf(name), handed.output->name);
+    }
+  }
+  if (!moved.empty())
+    platform::AfxMessageBox(std::string(Tr("Files of these names appeared meanwhile: the list's files took other names:",
+                                           "同じ名前のファイルが現れたため、リストのファイルは別の名前にしました:")) +
+                            moved);
 }
 
 void CListTransaction::Restore() {
   if (!m_open) return;
   m_open = false;
+  m_outputs->Abandon();
   CFileGroup& g = g_FileGroup;
   m_list.Restore(g);
   g.bGroupBrowsing = m_groupBrowsing;

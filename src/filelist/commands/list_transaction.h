@@ -14,11 +14,20 @@
 // in any dialog, a maker that finds nothing, a list refused) puts all of it
 // back when it ends, a family or profile value that did not exist removed
 // again.
+//
+// The files a maker writes for the list (an import's records and logs,
+// blocks, gathers) are part of it: the transaction's run of the output
+// gate holds the commits of every run made while it is open, so they are
+// put in place only when the list is kept (readable under their names
+// meanwhile), and a transaction not kept removes them all: every file is
+// then as it was.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "filelist/group/file_list_state.h"
 #include "filelist/lists/mam_array_hooks.h"
+#include "platform/output_gate.h"
 
 class CMarlock95View;
 
@@ -29,15 +38,22 @@ class CListTransaction {
   CListTransaction(const CListTransaction&) = delete;
   CListTransaction& operator=(const CListTransaction&) = delete;
 
-  // The list made is the list of the job (with newJob false: the list in
-  // memory grew, its job goes on).
-  void Keep(bool newJob = true);
+  // Puts the files written for the list in place, then the list made is
+  // the list of the job (with newJob false: the list in memory grew, its
+  // job goes on). False, after a message, when the files cannot be put in
+  // place: then everything is put back as by Restore.
+  bool Keep(bool newJob = true);
   // Puts everything back now (nothing more happens when it ends).
   void Restore();
 
  private:
+  // A file that took another name when it was put in place (one of that
+  // name appeared meanwhile): its record follows it.
+  void FollowRenamedFiles();
+
   CMarlock95View& m_view;
   bool m_open = true;
+  std::unique_ptr<platform::OutputRun> m_outputs;
   CFileListState m_list;
   int m_groupBrowsing = 0, m_currentFile = 0;
   std::string m_title, m_title2;

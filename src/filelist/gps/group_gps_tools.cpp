@@ -10,21 +10,11 @@
 #include "filelist/gps/kml_track.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
-#include "filelist/lists/list_file_writer.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-
-namespace group_gps_tools_detail {
-
-void WriteTextOrTell(const std::string& path, const std::string& text) {
-  std::string error;
-  if (!WriteListFile(path, text, &error))
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), error.c_str()));
-}
-
-}  // namespace group_gps_tools_detail
+#include "processing/core/result_file.h"
 
 int CFileList::CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath) {
   std::string list;
@@ -45,8 +35,11 @@ int CFileList::CollectGpsFromFiles(const std::string& kmlPath, const std::string
   for (const CGpsPoint& p : gpsPoints)
     if (p.HasPosition()) track.push_back(&p);
   if (platform::AfxMessageBox("Save KML file?", platform::MB_YESNO) == platform::IDYES)
-    WriteKmlTrack(kmlPath, static_cast<int>(track.size()), track.data());
-  group_gps_tools_detail::WriteTextOrTell(listPath, list);
+    CResultFile::WriteWith(platform::FolderOf(kmlPath), platform::FileNameOf(kmlPath), [&](const std::string& temporary) {
+      return WriteKmlTrack(temporary, static_cast<int>(track.size()), track.data()) == 1;
+    });
+  // Results of the user's: never over a file that is there (the next free name).
+  WriteResultFile(platform::FolderOf(listPath), platform::FileNameOf(listPath), list);
   ComputeGpsBounds();
   return static_cast<int>(track.size());
 }
@@ -72,7 +65,7 @@ int CFileList::SetDistanceFromGps() {
     if (g < nFiles) Record(g).shot_distance = static_cast<float>(along);
   }
   for (int row = 0; row < kFileTypes; ++row) apply_source_position[row] = 0;
-  group_gps_tools_detail::WriteTextOrTell(platform::JoinPath(FolderForNames(), "SetDistanceFromGPS.txt"), log);
+  WriteResultFile(FolderForNames(), "SetDistanceFromGPS.txt", log);
   SetReceiverGeometry();
   return 0;
 }

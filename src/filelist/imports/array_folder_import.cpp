@@ -3,7 +3,8 @@
 // centre), each with sub-folders of WIN, SEG-2 or microtremor recorder
 // files. Files of all sites with the same recording time become one SEG-2
 // file "Win_<time>.sg2" with one trace per site (the centre last), and
-// these files become the file group's list.
+// these files become the file group's list; they are put in place only
+// when the user keeps the list.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -130,8 +131,8 @@ void FindSiteFiles(Site& site, int i, std::FILE* log) {
 }
 
 // The row of each site's trace in the records: the centre last, the others
-// in their order; each shown and listed in the channel file (a temporary
-// file of the import's, when it can be made).
+// in their order; each shown and listed in the channel log (among the
+// program's logs).
 void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& channelFile) {
   const int nSites = static_cast<int>(sites.size());
   platform::SafeStream channels(channelFile);
@@ -230,10 +231,11 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
     }
     sites.push_back({name, platform::JoinPath(folder, name), {}, 0});
   }
-  // The files and the logs are put in place together when the import is
-  // made (CImportedFiles).
+  // The records are put in place when the list is kept (CImportedFiles
+  // inside the list's transaction); the scan log goes among the program's
+  // logs.
   CImportedFiles files(*this);
-  std::FILE* log = files.OpenLog(folder, "Win_files.txt");
+  std::FILE* log = files.OpenLog("Win_files.txt");
   const int nSites = static_cast<int>(sites.size());
   if (center < 0) {
     platform::AfxMessageBox("Warning! cannot find center folder.");
@@ -245,7 +247,7 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
   if (nSites == 0) return 0;
 
   for (int i = 0; i < nSites; ++i) d::FindSiteFiles(sites[static_cast<std::size_t>(i)], i, log);
-  d::AssignSiteRows(sites, center, files.ResultPath(folder, "WinFormat_reading_site-channel.txt.txt"));
+  d::AssignSiteRows(sites, center, platform::LogPath("WinFormat_reading_site-channel.txt.txt"));
   const bool removeTrend = platform::AfxMessageBox("Remove DC and trend?", platform::MB_YESNO) == platform::IDYES;
 
   // Scratch rows of the readers and the output rows, one per site.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/output_report.h"
 #include "core/trace_params.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
@@ -63,18 +64,20 @@ std::string CImportedFiles::WriteInFolder(const std::string& folder, const std::
 }
 
 std::string CImportedFiles::ResultPath(const std::string& folder, const std::string& name) {
-  const platform::OutputRun::Output* out = m_run.ReplaceLog(platform::JoinPath(folder, name));
+  const platform::OutputRun::Output* out = m_run.Add(folder, name);
   return out ? out->temporary : std::string();
 }
 
-std::FILE* CImportedFiles::OpenLog(const std::string& folder, const std::string& name) {
-  const platform::OutputRun::Output* out = m_run.ReplaceLog(platform::JoinPath(folder, name));
-  return out && m_log.Open(out->temporary) ? m_log.get() : nullptr;
+std::FILE* CImportedFiles::OpenLog(const std::string& name) {
+  return m_log.Open(platform::LogPath(name), false) ? m_log.get() : nullptr;
 }
 
 bool CImportedFiles::PutInPlace() {
   m_log.Commit();
-  if (m_run.Commit()) return true;
+  if (m_run.Commit()) {
+    if (const std::string renamed = OutputRunReport(m_run); !renamed.empty()) platform::AfxMessageBox(renamed);
+    return true;
+  }
   platform::AfxMessageBox(platform::Format("%s\n%s",
                                            Tr("The file cannot be written: the import was not made.",
                                               "ファイルを書き込めないため、取り込みを中止しました。"),

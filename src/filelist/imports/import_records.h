@@ -8,7 +8,11 @@
 // file that was there before is replaced or removed, and the list stays as
 // it was. A file is never written over a file that is there (one the open
 // list names or any other, also one that appears while the import works):
-// it takes a free variant of its name ("divided_000_1.sg2").
+// it takes a free variant of its name ("divided_000_1.sg2", named in a
+// message). Inside a list being made (CListTransaction) the files are put
+// in place only when the list is kept. The import's run log is a log of
+// the program's (among its logs, platform::LogFolder), not a file of the
+// user's folder.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -51,12 +55,12 @@ class CImportedFiles {
   std::string WriteInFolder(const std::string& folder, const std::string& wanted,
                             const std::function<int(const std::string&)>& write);
   void Add(const CGroupFileRecord& record) { m_records.push_back(record); }
-  // The import's log `name` in folder as a C stream (null when it cannot be
-  // made): it replaces the log of an earlier import only when this one
-  // commits (a file the open list names is never replaced).
-  std::FILE* OpenLog(const std::string& folder, const std::string& name);
-  // A result file of the import the same way: the temporary path its
-  // writer writes (empty when none can be made).
+  // The import's run log `name` among the program's logs as a C stream
+  // (null when it cannot be made), replacing an earlier import's.
+  std::FILE* OpenLog(const std::string& name);
+  // A result file of the import (one the user keeps) in folder, put in
+  // place with the files: the temporary path its writer writes (empty when
+  // none can be made).
   std::string ResultPath(const std::string& folder, const std::string& name);
   int Count() const { return static_cast<int>(m_records.size()); }
   // Blocks the import did not make because the list was full.
@@ -77,7 +81,7 @@ class CImportedFiles {
  private:
   platform::OutputRun m_run;
   std::map<std::string, const platform::OutputRun::Output*> m_staged;  // by the name Write returned
-  platform::SafeStream m_log;  // on a temporary file of the run
+  platform::SafeStream m_log;  // among the program's logs
   std::vector<CGroupFileRecord> m_records;
   int m_leftOut = 0;
 };

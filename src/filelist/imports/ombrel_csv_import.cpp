@@ -216,7 +216,7 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
   std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
   const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
   CImportedFiles files(*this);
-  std::FILE* list = files.OpenLog(folder, "OpenOmbrelFile.txt");
+  std::FILE* list = files.OpenLog("OpenOmbrelFile.txt");
   if (static_cast<int>(starts.size()) > capacity) {
     files.LeftOut(static_cast<int>(starts.size()) - capacity);
     starts.resize(static_cast<std::size_t>(capacity));
@@ -265,7 +265,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   // the folder as it was.
   const std::string folder = platform::CurrentFolder();
   CImportedFiles written(g_FileGroup);
-  std::FILE* list = written.OpenLog(folder, "OpenOmbrelFile.txt");
+  std::FILE* list = written.OpenLog("OpenOmbrelFile.txt");
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
   CHeader headers[3];
   d::FillHeaders(headers, n, rec.intervalMs * 1000.0f);

@@ -81,8 +81,8 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   // The blocks are written in the recorder folder and named from there;
   // the list's own folder stays for the records it holds.
   platform::SetCurrentFolder(folder);
-  // The blocks, the geometry and the log are put in place together when the
-  // import is made (CImportedFiles).
+  // The blocks and the geometry are put in place when the list is kept
+  // (CImportedFiles); the run log goes among the program's logs.
   CImportedFiles files(*this);
   const int recorders = std::max(set.nRecorders, 1);
   WriteRecorderGeometry(files.ResultPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
@@ -91,7 +91,7 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
     CMarlock95Functions().BandPassCosineTaper(n, rows.data(), headers, 0.1f, 1000.0f);
 
-  std::FILE* log = files.OpenLog(folder, "OpenTarvexmtOskaFiles.txt");
+  std::FILE* log = files.OpenLog("OpenTarvexmtOskaFiles.txt");
   int length = 0;
   for (int t = 0; t < n; ++t) length = std::max(length, headers[t].i_samples);
   const float interval = headers[0].f_sampling;

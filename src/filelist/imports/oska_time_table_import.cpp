@@ -194,7 +194,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   Release();
   const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
   platform::SetCurrentFolder(folder);
-  platform::SafeStream log(platform::JoinPath(folder, "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
+  platform::SafeStream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));  // among the program's logs
 
   CMTOskaTimeTable table;
   const int recorders = table.Build(folder);

@@ -224,8 +224,8 @@ std::vector<int> BlockStarts(bool merrow, int samples0, int block, int maxBlocks
 int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
-  // The blocks and the log are put in place together when the import is
-  // made (CImportedFiles).
+  // The blocks are put in place when the list is kept (CImportedFiles); the
+  // run log goes among the program's logs.
   CImportedFiles files(group);
   std::FILE* log = nullptr;
   if (merrow) {
@@ -235,14 +235,14 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     prompt.m_nValue = maxSamples;
     if (prompt.DoModal() != platform::IDOK) return 0;
     maxSamples = prompt.m_nValue;
-    log = files.OpenLog(platform::CurrentFolder(), "Merrow_files.txt");
+    log = files.OpenLog("Merrow_files.txt");
   }
   CFolderChooser chooser;
   chooser.SetPath(platform::CurrentFolder());
   if (chooser.Browse() != 1) return 0;
   const std::string folder = chooser.GetPath();
   platform::SetCurrentFolder(folder);
-  if (!merrow) log = files.OpenLog(folder, "Tarvex-MT_files.txt");
+  if (!merrow) log = files.OpenLog("Tarvex-MT_files.txt");
 
   std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log);
   if (kept.empty()) {

@@ -29,8 +29,8 @@ int CMarlock95View::ShowImportedFileList(CListTransaction& transaction, int made
   dlg.LoadFromGroup(g, g_csUnit);
   if (showDialogs == 1 && dlg.DoModal() != platform::IDOK) return 0;
   g.nFiles = dlg.SaveToGroup(g);
-  if (g.nFiles < 1) return 0;
-  transaction.Keep();
+  // The files the import wrote are put in place with the list.
+  if (g.nFiles < 1 || !transaction.Keep()) return 0;
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();

@@ -63,7 +63,8 @@ int CFileGroup::CollectReceiverPairSpacings(float* out, int capacity, float tole
   for (int k = 0; k < count; ++k)
     text += platform::Format("%d %f\n", static_cast<int>(k), static_cast<double>(list[k]));
   std::string error;
-  if (!WriteListFile(platform::JoinPath(platform::CurrentFolder(), "CheckReceiverSpacing.txt"), text, &error))
+  // A log of the check, among the program's logs.
+  if (!WriteListFile(platform::LogPath("CheckReceiverSpacing.txt"), text, &error))
     platform::AfxMessageBox(error);
   return d::CopyOut(list, count, out, capacity);
 }

@@ -42,7 +42,7 @@ using namespace platform;
 namespace {
 
 struct TextLog {
-  explicit TextLog(const std::string& name) : file(JoinPath(CurrentFolder(), name)) {}
+  explicit TextLog(const std::string& name) : file(LogPath(name)) {}  // among the program's logs
   void Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     if (!file) return;
     va_list args;

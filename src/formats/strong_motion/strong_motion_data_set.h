@@ -50,7 +50,7 @@ class CStrongMotionDataSet {
   // 1 when the angle of the record shown as trace `index` lies in the
   // window (or no record is shown there), else 0.
   int IsInAngleWindow(int index) const;
-  // "StrongGroudMotionData.txt" in the working folder.
+  // the log "StrongGroudMotionData.txt" among the program's logs.
   void WriteSummary();
 
   // Reads one strong-motion text file into the set (strong_motion_text_import.cpp).

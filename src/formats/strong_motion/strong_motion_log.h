@@ -12,7 +12,7 @@
 class CStrongMotionLog {
  public:
   explicit CStrongMotionLog(const std::string& name)
-      : m_stream(platform::JoinPath(platform::CurrentFolder(), name)) {}
+      : m_stream(platform::LogPath(name)) {}  // among the program's logs
   CStrongMotionLog(const CStrongMotionLog&) = delete;
   CStrongMotionLog& operator=(const CStrongMotionLog&) = delete;
 

@@ -194,7 +194,7 @@ void SnapshotBeforeReplacing() {
 
 CLogFile::~CLogFile() { Close(); }
 
-bool CLogFile::Open(const std::string& name) { return m_file.Open(JoinPath(CurrentFolder(), name)); }
+bool CLogFile::Open(const std::string& name) { return m_file.Open(LogPath(name), false); }
 
 void CLogFile::Close() { m_file.Commit(); }
 

@@ -99,7 +99,7 @@ bool LoadFile(const std::string& path, std::string& bytes);
 // traces it stores are those of the file: not modified.
 void SnapshotBeforeReplacing();
 
-// A diagnostic log with a fixed name in the current folder. When the file
+// A diagnostic log with a fixed name among the program's logs. When the file
 // cannot be created nothing is written; the log replaces the one before it
 // when it is closed.
 class CLogFile {

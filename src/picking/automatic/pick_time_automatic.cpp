@@ -12,6 +12,7 @@
 #include "app/auto_pick_params.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -266,7 +267,7 @@ void CPick_time_automatic::PickAllTraces(float** traces, const CHeader* headers,
   if (!traces || !headers || !picks || !flags || count <= 0) return;
   auto samplesOf = [&](int i) { return std::clamp(static_cast<int>(headers[i].i_samples), 0, samplesLimit); };
   std::optional<platform::SafeStream> logFile;
-  if (debug == 1) logFile.emplace("automatic.txt");
+  if (debug == 1) logFile.emplace(platform::LogPath("automatic.txt"));  // among the program's logs
   std::FILE* log = logFile ? logFile->get() : nullptr;
   CResponseFilter filter;
   const float dtFirst = headers[0].f_sampling / 1000.0f;

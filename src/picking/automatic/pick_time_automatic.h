@@ -27,7 +27,7 @@ class CPick_time_automatic {
   // Picks every trace (ms, no pick for a trace without energy or too short
   // for two windows) and sets every flag to 1. samplesLimit caps the header
   // sample counts (the rows' length). With debug a log "automatic.txt" is
-  // written into the current folder.
+  // written among the program's logs.
   void PickAllTraces(float** traces, const CHeader* headers, int count, int samplesLimit, int debug, float* picks,
                      std::int32_t* flags, const CAutoPickParams& params);
   // Windows of samples[1..n]; false when the trace holds fewer than two

@@ -247,7 +247,7 @@ void CMarlock95View::OnNotchFilterLsm() {
 
   CTraceTransformation transformation(this);
   transformation.Begin();
-  CResultFile log("notch_lsm.txt", "w");
+  CResultFile log("", "notch_lsm.txt", "w", CResultFile::Kind::Log);  // among the program's logs
   // The iterations of the last harmonic fit, written as "lsm.txt".
   std::string lsmTrace;
   bool harmonicFit = false;
@@ -314,7 +314,7 @@ void CMarlock95View::OnNotchFilterLsm() {
     if (frequencyCount > 0) frequency = static_cast<float>(frequencySum / frequencyCount);
   }
   log.Close();
-  if (harmonicFit) WriteResultFile("lsm.txt", lsmTrace);
+  if (harmonicFit) WriteResultFile("", "lsm.txt", lsmTrace, CResultFile::Kind::Log);
   if (fitted == 0) {
     transformation.Cancel();
     platform::AfxMessageBox("初動を読み取って下さい");

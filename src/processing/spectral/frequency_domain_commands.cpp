@@ -36,6 +36,7 @@
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/wavelets/wavelet.h"
+#include "processing/core/result_file.h"
 
 namespace frequency_domain_commands_detail {
 
@@ -126,9 +127,7 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
     CCommandProgress progress(m_pView, static_cast<int>(bands.size()));
     if (!OctaveMaxima(bands, count, progress, table)) return 0;
   }
-  const std::string path =
-      platform::JoinPath(OctaveFolder(), oneThird == 1 ? "OneThirdOctaveAnalysis.txt" : "OctaveAnalysis.txt");
-  platform::SafeStream file(path);
+  CResultFile file(OctaveFolder(), oneThird == 1 ? "OneThirdOctaveAnalysis.txt" : "OctaveAnalysis.txt", "w");
   bool written = static_cast<bool>(file);
   if (written) {
     std::fprintf(file.get(), "0. 0. 0. ");
@@ -139,13 +138,12 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
       for (int i = 0; i < count; ++i) std::fprintf(file.get(), " %.8f ", table[i][b + 1]);
       std::fprintf(file.get(), "\n");
     }
-    written = file.Commit();
+    written = file.Close();
+  } else {
+    file.Close();
   }
-  if (!written) {
-    platform::AfxMessageBox(platform::Format(Tr("%s cannot be written !", "%s に書き込めません！"), path.c_str()));
-    return 0;
-  }
-  platform::AfxMessageBox(platform::Format("Octave analysis result saved into %s", path.c_str()));
+  if (!written) return 0;
+  platform::AfxMessageBox(platform::Format("Octave analysis result saved into %s", file.Path().c_str()));
   return 0;
 }
 

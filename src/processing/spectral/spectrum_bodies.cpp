@@ -35,6 +35,7 @@
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/spectral/windowed_fft.h"
+#include "processing/core/result_file.h"
 
 namespace spectrum_bodies_detail {
 
@@ -309,8 +310,10 @@ int CMarlock95Functions::WindowedFft() {
   const int W = CountWindows(n, step, L);
   const float dtMs = g_TraceStore.pHeaders[selected[0]].f_sampling / 1000.0f;
   // The file is made only after the dialog: a Cancel leaves an older file as it was.
+  // The 2-D display program reads it by this name: it replaces the one made
+  // before, never a file of the list.
   const std::string path = platform::MapWindowsPath("c:\\wfft.dat");
-  platform::SafeStream file(path);
+  CResultFile file(platform::FolderOf(path), platform::FileNameOf(path), "w", CResultFile::Kind::Exchange);
   std::FILE* f = file.get();
   if (!f) {
     platform::AfxMessageBox(platform::Format("Can not create %s", path.c_str()));
@@ -327,7 +330,8 @@ int CMarlock95Functions::WindowedFft() {
     for (int w = 0; w < W && ok; ++w) ok = std::fwrite(out[w], sizeof(float), static_cast<std::size_t>(B), f) == static_cast<std::size_t>(B);
   }
   FreeFloatMatrix(out, 0, W, 0, L / 2);
-  if (!file.Commit()) ok = false;
+  if (!ok) file.Abandon();
+  if (!file.Close()) ok = false;
   if (!ok) {
     platform::AfxMessageBox(platform::Format("Error in writing %s", path.c_str()));
     return 0;

@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "processing/core/result_file.h"
 
 namespace time_domain_commands_detail {
 
@@ -96,7 +97,8 @@ void CMarlock95View::OnIntegrationInTime() {
 
 void CMarlock95View::OnTotalEnergy() {
   using namespace time_domain_commands_detail;
-  platform::SafeStream file(platform::JoinPath(platform::CurrentFolder(), "energy.txt"));
+  // A result of the user's: never over a file that is there (the next free name).
+  CResultFile file(platform::CurrentFolder(), "energy.txt", "w");
   std::FILE* f = file.get();
   if (!f) {
     CannotWrite("energy.txt");
@@ -112,7 +114,7 @@ void CMarlock95View::OnTotalEnergy() {
     }
     std::fprintf(f, " %f \n", static_cast<double>(sum));
   }
-  file.Commit();
+  file.Close();
 }
 
 void CMarlock95View::OnTwoWayTimeTransform() {

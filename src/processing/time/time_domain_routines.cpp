@@ -20,6 +20,7 @@
 #include "processing/filters/bpf.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "processing/core/result_file.h"
 
 void CMarlock95Functions::DifferentiateSamples(float* x, int n, float dtSeconds) {
   if (!x || n < 2 || !(dtSeconds > 0.0f)) return;
@@ -50,7 +51,7 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
 int CMarlock95Functions::WriteDurationFile() {
   const CTraceStore& s = g_TraceStore;
   const int count = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
-  platform::SafeStream file(platform::JoinPath(platform::CurrentFolder(), "Duration.dat"));
+  CResultFile file(platform::CurrentFolder(), "Duration.dat", "w");  // never over a file that is there
   std::FILE* f = file.get();
   if (!f) return -1;
   for (int i = 0; i < count; ++i) {
@@ -59,7 +60,7 @@ int CMarlock95Functions::WriteDurationFile() {
     std::fprintf(f, "%d %f %f %f \n", i, CmToMetres<double>(h.i_receiver), CmToMetres<double>(h.i_source),
                  static_cast<double>(CSeg2File::SignalDuration(h, 0.5f, s.ppData[i])));
   }
-  file.Commit();
+  file.Close();
   return count;
 }
 

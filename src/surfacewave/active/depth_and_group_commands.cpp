@@ -61,8 +61,9 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<std::vector<float>> rows;
   std::vector<CHeader> headers;
   const auto bands = GroupVelocityBands(header, g_TraceStore.ppData[selected], ask.m_fValue, rows, headers);
-  // Both files replace their predecessors whole; a file that cannot be
-  // written is reported, and the analysis is then not reported completed.
+  // Both files are results of the user's: never over a file that is there
+  // (the next free name); a file that cannot be written is reported, and
+  // the analysis is then not reported completed.
   std::string text;
   for (const CGroupVelocityBand& b : bands)
     if (b.time > 0.0f)
@@ -72,9 +73,10 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<float*> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   if (!pointers.empty())
-    written = CSeg2File().WriteFloatSeg2File(ResultFilePath("GroupVelocityAnalysis.sg2"), pointers.data(),
-                                             headers.data(), static_cast<int>(pointers.size())) == 1 &&
-              written;
+    written = !CResultFile::WriteWith(ResultFolder(), "GroupVelocityAnalysis.sg2", [&](const std::string& temporary) {
+                return CSeg2File().WriteFloatSeg2File(temporary, pointers.data(), headers.data(),
+                                                      static_cast<int>(pointers.size())) == 1;
+              }).empty() && written;
   if (written) platform::AfxMessageBox("Group velocity analysis completed");
 }
 

@@ -23,6 +23,7 @@
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
+#include "processing/core/result_file.h"
 
 namespace masw_2d_detail {
 
@@ -93,9 +94,14 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet&
     if (!progress.Step()) return -1;
   }
   picks.shots = std::move(curves);
-  const std::string path = platform::JoinPath(SurfaceWaveDataFolder(), "phase_velocity_curves.pvs");
+  // A result of the user's: never over a file that is there (the next free name).
   std::string error;
-  const bool written = picks.WritePickFile(path, 0, 1, &error);
+  std::string path = CResultFile::WriteWith(SurfaceWaveDataFolder(), "phase_velocity_curves.pvs",
+                                            [&](const std::string& temporary) {
+                                              return picks.WritePickFile(temporary, 0, 1, &error);
+                                            });
+  const bool written = !path.empty();
+  if (!written) path = platform::JoinPath(SurfaceWaveDataFolder(), "phase_velocity_curves.pvs");
   picks.bHasData = 1;
   if (showDialog == 1) {
     if (written)

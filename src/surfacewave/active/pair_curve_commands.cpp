@@ -21,6 +21,7 @@
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
+#include "processing/core/result_file.h"
 
 namespace pair_curve_commands_detail {
 
@@ -155,9 +156,9 @@ int CMarlock95View::PhaseVelocityCommonSource() {
   if (cancelled) return 0;
   g_PickDataSet.shots = std::move(shots);
   g_PickDataSet.bHasData = 1;
-  std::string error;
-  if (!g_PickDataSet.WritePickFile(WorkingFolderFile("common_source.pvs"), 0, 1, &error))
-    platform::AfxMessageBox(error);
+  // A result of the user's: never over a file that is there (the next free name).
+  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("common_source.pvs")), "common_source.pvs",
+                         [](const std::string& temporary) { return g_PickDataSet.WritePickFile(temporary, 0, 1, nullptr); });
   Invalidate();
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
+#include "processing/core/result_file.h"
 
 namespace cca_detail {
 
@@ -93,7 +94,6 @@ void SetResultHeaders(CHeader* headers, int count, float radius, int n, float df
   }
 }
 
-std::string CcaFile(const char* name) { return platform::JoinPath(SurfaceWaveDataFolder(), name); }
 
 }  // namespace cca_detail
 
@@ -139,7 +139,7 @@ int CalculateCca(float radius, int T, CHeader* headers, float** rows, int* circl
   const int N = CcaCircleCount(T);
   if (!CheckLayout(T, N, compensation)) return -1;
   *circle = N;
-  platform::SafeStream log(CcaFile("CCA_Calculation.txt"));
+  CResultFile log("", "CCA_Calculation.txt", "w", CResultFile::Kind::Log);  // among the program's logs
   const double dt = headers[0].f_sampling / 1000000.0;
   const int S = SmallestSampleCount(T, headers);
   const int n = NextPowerOfTwo(S, 1);
@@ -207,7 +207,7 @@ int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* ci
     if (!progress.Step()) return -1;
   }
   const double files = std::max(g_FileGroup.nFiles, 1);
-  platform::SafeStream out(CcaFile("CCA_Inverted_PhaseVelocity_1.txt"));
+  CResultFile out(SurfaceWaveDataFolder(), "CCA_Inverted_PhaseVelocity_1.txt", "w");
   for (int i = 1; i < n && out; ++i) {
     const double R = std::pow(10.0, logSum[static_cast<std::size_t>(i)] / files);
     const double f = static_cast<float>(i * df);
@@ -251,8 +251,8 @@ int TransformCcaToPhaseVelocity(CSurfaceWaveParams& params, CHeader* headers, fl
   std::vector<float> noise(static_cast<std::size_t>(ratioSamples), 0.0f);
   if (compensation == 1) std::copy_n(rows[1], ratioSamples, noise.begin());
   const int N = params.nCcaCount;
-  platform::SafeStream image(CcaFile("CCA_PhaseVelocityTransformation.txt"));
-  platform::SafeStream inverted(CcaFile("CCA_Inverted_PhaseVelocity_2.txt"));
+  CResultFile image(SurfaceWaveDataFolder(), "CCA_PhaseVelocityTransformation.txt", "w");
+  CResultFile inverted(SurfaceWaveDataFolder(), "CCA_Inverted_PhaseVelocity_2.txt", "w");
   for (int i = 0; i < traces; ++i) {
     const int h = i * step;
     const double f = h * static_cast<double>(df);

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
+#include "processing/core/result_file.h"
 
 namespace fk_spectrum_detail {
 
@@ -219,7 +220,9 @@ void CFkSpectrum::PickPeaks(int nf, float df, float cmin, int nWaveNumber, float
 bool CFkSpectrum::WriteSpectrumFile(const std::string& folder, int m, int nf, const std::vector<float>& power,
                                     const std::vector<CFkPeak>& peaks) {
   using namespace fk_spectrum_detail;
-  platform::SafeStream fp(platform::JoinPath(folder, "fkspectrum2d.dat"));
+  // The 2-D display program reads it by this name: it replaces the one of
+  // the last analysis, never a file of the list.
+  CResultFile fp(folder, "fkspectrum2d.dat", "w", CResultFile::Kind::Exchange);
   if (!fp) return false;
   PutInt32(fp.get(), 1);
   PutInt32(fp.get(), nf);
@@ -265,7 +268,7 @@ void CFkSpectrum::Spectrum1D(CMarlock95View* view, int count, float** rows, cons
       }
     }
   });
-  platform::SafeStream fp(platform::JoinPath(folder, "fk1d.txt"));
+  CResultFile fp(folder, "fk1d.txt", "w");  // never over a file that is there
   if (fp) {
     std::fprintf(fp.get(), " frequency ");
     for (int v = 0; v < kVelocities; ++v) std::fprintf(fp.get(), " %f ", 10.0 * (v + 1));
@@ -290,13 +293,13 @@ int CFkSpectrum::AnalyseRecord(CMarlock95View* view, int R, float minWavelength,
   BeamForm(view, R, g.nf, g.df, cmin, nWaveNumber, re, im, geometry, power);
   std::vector<CFkPeak> peaks;
   std::vector<float> frequencies, velocities;
-  platform::SafeStream fp(WorkingFolderFile("fk2d_dispersion.txt"));
+  CResultFile fp(platform::FolderOf(WorkingFolderFile("fk2d_dispersion.txt")), "fk2d_dispersion.txt", "w");
   if (fp) {
     std::fprintf(fp.get(), "Minimum wave-length = %f\n", static_cast<double>(minWavelength));
     std::fprintf(fp.get(), "%s", kDispersionHeading);
   }
   PickPeaks(g.nf, g.df, cmin, nWaveNumber, minWavelength, peaks, power, fp.get(), frequencies, velocities);
-  fp.Commit();
+  fp.Close();
   platform::AfxMessageBox(platform::Format("FK Spectrum was calculated ! Number of FK domain = %d", g.nf));
   WriteSpectrumFile(SurfaceWaveDataFolder(), 2 * nWaveNumber + 1, g.nf, power, peaks);
   return 1;
@@ -311,8 +314,8 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   CWorkRows rows;
   if (g_FileGroup.nFiles < 1 || !rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
   const std::string folder = SurfaceWaveDataFolder();
-  platform::SafeStream txt(platform::JoinPath(folder, "fk2d_dispersion_multi_files.txt"));
-  platform::SafeStream rst(platform::JoinPath(folder, "fk2d_dispersion_multi_files.rst"));
+  CResultFile txt(folder, "fk2d_dispersion_multi_files.txt", "w");  // never over a file that is there
+  CResultFile rst(folder, "fk2d_dispersion_multi_files.rst", "w");
   if (g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), 0) < 1) return 0;
   const Grid g = FrequencyGrid(headers[0].i_samples, headers[0].f_sampling, maxFrequency);
   *nf = g.nf;
@@ -337,9 +340,8 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   PickPeaks(g.nf, g.df, cmin, nWaveNumber, minWavelength, peaks, power, txt.get(), frequencies, velocities);
   DrawViewText(view, 10, -10, "Picking phase velocity has been fnished.");
   platform::AfxMessageBox(platform::Format(
-      "FK Spectrum was calculated ! Number of FK domain = %d \n\nDispersion curve was saved into "
-      "fk2d_dispersion_multi_files.txt",
-      g.nf));
+      "FK Spectrum was calculated ! Number of FK domain = %d \n\nDispersion curve was saved into %s", g.nf,
+      platform::FileNameOf(txt.Path()).c_str()));
   WriteSpectrumFile(folder, m, g.nf, power, peaks);
   if (rst) {
     std::fprintf(rst.get(), "%d\n", g.nf);

@@ -98,7 +98,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
         g_FileGroup.CollectReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
                                           ask.m_fValue),
         0)));
-    settings.logFolder = platform::CurrentFolder();
+    settings.logFolder = platform::LogFolder();  // the program's logs
   } else {
     settings.maxPairStep = maxTraces;
   }

@@ -298,8 +298,8 @@ int CCmpCorrelator::Build(float cmp, CCmpGather& out) {
   }
   if (c.phaseLists) CmpPhaseVelocityEstimate(out.phases, out.frequency, out.velocity);
   if (logging) {
-    platform::AppendToFile(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalVariableSpacing.txt"), pairLog);
-    platform::AppendToFile(platform::JoinPath(c.logFolder, "PhaseVelocityCMPCalMultiSeparationVariableSpacing"), classLog);
+    platform::AppendToFile(platform::LogPath("PhaseVelocityCMPCalVariableSpacing.txt"), pairLog);
+    platform::AppendToFile(platform::LogPath("PhaseVelocityCMPCalMultiSeparationVariableSpacing"), classLog);
   }
   return static_cast<int>(out.rows.size());
 }

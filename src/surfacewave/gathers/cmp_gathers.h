@@ -55,8 +55,9 @@ struct CCmpSettings {
   std::string pairFolder;
   platform::OutputRun* pairFiles = nullptr;
   // When not empty (variable spacing only), the classes and pairs taken are
-  // appended to "PhaseVelocityCMPCalVariableSpacing.txt" and the classes to
-  // "PhaseVelocityCMPCalMultiSeparationVariableSpacing" in this folder.
+  // appended to the logs "PhaseVelocityCMPCalVariableSpacing.txt" and the
+  // classes to "PhaseVelocityCMPCalMultiSeparationVariableSpacing" in this
+  // folder (the program's log folder, platform::LogFolder).
   std::string logFolder;
 };
 

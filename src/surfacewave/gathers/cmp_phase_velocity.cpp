@@ -25,6 +25,7 @@
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
+#include "processing/core/result_file.h"
 
 namespace cmp_phase_velocity_detail {
 
@@ -232,8 +233,9 @@ int CMarlock95View::PhaseVelocityCmp() {
   cmp_phase_velocity_detail::InstallGather(*this, traces, 1);
   g_PickDataSet.shots = std::move(shots);
   g_PickDataSet.bHasData = 1;
-  std::string error;
-  if (!g_PickDataSet.WritePickFile(WorkingFolderFile("cmp.pvs"), 0, 1, &error)) platform::AfxMessageBox(error);
+  // A result of the user's: never over a file that is there (the next free name).
+  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("cmp.pvs")), "cmp.pvs",
+                         [](const std::string& temporary) { return g_PickDataSet.WritePickFile(temporary, 0, 1, nullptr); });
   Invalidate();
   return 1;
 }

@@ -10,9 +10,11 @@
 #include "core/trace_store.h"
 #include "display/axes/plot_kit.h"
 #include "platform/canvas.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/spac_kernels.h"
+#include "processing/core/result_file.h"
 
 using platform::ControlKind;
 
@@ -214,7 +216,11 @@ void CMarlock95View::OnShowSpacFunction() {
   if (static_cast<int>(pSpacFrequencies.size()) < s.nMaxSamples) pSpacFrequencies.resize(static_cast<std::size_t>(s.nMaxSamples), 0.0f);
   CDlgCoherenceView dlg(count, s.ppData, s.pHeaders, pSpacVelocities.data());
   dlg.m_iFrequencyLimit = std::clamp(dlg.m_iFrequencyLimit, 0, s.nMaxSamples - 1);
-  parameter.WritePickList(WorkingFolderFile("PickedPhaseVelocity.txt"), s.pHeaders);
+  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("PickedPhaseVelocity.txt")), "PickedPhaseVelocity.txt",
+                         [&](const std::string& temporary) {
+                           parameter.WritePickList(temporary, s.pHeaders);
+                           return true;
+                         });
   if (dlg.DoModal() != platform::IDOK) return;
   bSpacCurve = 1;
   const int n = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);

@@ -9,10 +9,10 @@
 #include "platform/ui.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/spac_kernels.h"
+#include "processing/core/result_file.h"
 
 int SavePhaseVelocitiesFromCoherence(float distance, int n, float df, const float* coherence) {
-  const std::string path = platform::JoinPath(SurfaceWaveDataFolder(), "PhaseVelocities.txt");
-  platform::SafeStream fp(path);
+  CResultFile fp(SurfaceWaveDataFolder(), "PhaseVelocities.txt", "w");  // never over a file that is there
   if (!fp) return 0;
   for (int i = 1; i < n / 2; ++i) {
     const float f = static_cast<float>(i) * df;
@@ -22,7 +22,7 @@ int SavePhaseVelocitiesFromCoherence(float distance, int n, float df, const floa
     const double c = x > 0.0 ? 6.283185308 * f * distance / x : 0.0;
     std::fprintf(fp.get(), "%f %f %f \n", static_cast<double>(f), static_cast<double>(coherence[i]), c);
   }
-  fp.Commit();
-  platform::AfxMessageBox(platform::Format("Phase velocities were saved in %s", path.c_str()));
+  if (!fp.Close()) return 0;
+  platform::AfxMessageBox(platform::Format("Phase velocities were saved in %s", fp.Path().c_str()));
   return 1;
 }

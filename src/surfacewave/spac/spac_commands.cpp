@@ -34,6 +34,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/phase_from_coherence.h"
 #include "surfacewave/surface_wave_params.h"
+#include "processing/core/result_file.h"
 
 namespace spac_commands_detail {
 
@@ -95,7 +96,7 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
   std::vector<int> counts(latitude.size(), 0);
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   std::vector<CHeaderXY> positions(headers.size());
-  platform::SafeStream fp(platform::JoinPath(SurfaceWaveDataFolder(), "GeometryGPS.txt"));
+  CResultFile fp(SurfaceWaveDataFolder(), "GeometryGPS.txt", "w");  // never over a file that is there
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     std::string path;
     const int n = g_FileGroup.ReadGroupFileInfo(headers.data(), f, path, positions.data());

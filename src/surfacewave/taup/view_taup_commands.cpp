@@ -27,6 +27,7 @@
 #include "surfacewave/taup/dlg_taup.h"
 #include "surfacewave/taup/taup_command_ids.h"
 #include "surfacewave/taup/taup_spectra.h"
+#include "processing/core/result_file.h"
 
 using platform::CCmdUI;
 
@@ -105,14 +106,11 @@ void CMarlock95View::TaupVelocityAnalysis() {
     v /= largest;
     sum += v;
   }
-  const std::string path = platform::JoinPath(platform::CurrentFolder(), "velocity.txt");
   {
-    platform::SafeStream file(path);
-    bool written = static_cast<bool>(file);
-    for (std::size_t i = 0; written && i < values.size(); ++i)
-      written = std::fprintf(file.get(), "%f %f \n", velocities[i], values[i]) > 0;
-    written = file.Commit() && written;
-    if (!written) platform::AfxMessageBox(platform::Format(Tr("%s cannot be written !", "%s に書き込めません！"), path.c_str()));
+    CResultFile file(platform::CurrentFolder(), "velocity.txt", "w");  // never over a file that is there
+    for (std::size_t i = 0; file && i < values.size(); ++i)
+      file.Print("%f %f \n", static_cast<double>(velocities[i]), static_cast<double>(values[i]));
+    file.Close();
   }
   if (g_pLumiskLink) {
     const int points = std::min(static_cast<int>(values.size()), 1024);

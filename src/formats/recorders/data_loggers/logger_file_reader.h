@@ -44,7 +44,7 @@ class CLoggerFileReader {
   CLoggerStartTime ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers, int k,
                                      int maxSamples);
   // Shifts every trace earlier by the difference between the latest start
-  // time and its own; writes "TimeShift.txt" into the current folder.
+  // time and its own; writes the log "TimeShift.txt" among the program's logs.
   // Returns 0.
   int AlignTracesByStartTime(int count, float** rows, CHeader* headers, const CLoggerStartTime* startTimes);
 

@@ -19,7 +19,7 @@
 //    offset (the mean of its first 100 values) removed.
 //
 // CMRRead holds the readers the view's commands use; each shows its own
-// file dialog and messages, writes the log "mr.txt" into the current folder
+// file dialog and messages, writes the log "mr.txt" among the program's logs
 // and keeps nothing between calls. A reader reads the whole file first and
 // stores into the rows only when it was read; channels and samples beyond
 // the trace store's capacity are not read (with a message).

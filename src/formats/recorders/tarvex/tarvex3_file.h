@@ -50,7 +50,7 @@ int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vecto
 // set, -1 on failure (file not read, question not confirmed, not exactly
 // 2970 values, or no room for three traces of 990 samples; rows unchanged).
 // m is 990, the interval is in ms, n is 3. Writes the log "tarvex3.txt"
-// into the current folder.
+// among the program's logs.
 int ReadTarvex3File(const std::string& path, int& m, float& intervalMs, int& n, float** rows, int start);
 
 // The key-file geometry kept between commands (metres).

@@ -25,10 +25,10 @@ constexpr int kNoiseSamples = 1024;
 constexpr float kNoiseSamplingMs = 1.0f;
 
 // The correlation function or spectrum, one line " %d %f \n" per value, in
-// "correlation_function.txt" of the current folder (skipped when the file
-// cannot be made).
+// the log "correlation_function.txt" among the program's logs (skipped
+// when the file cannot be made).
 void WriteCorrelationFunction(const std::vector<double>& values, int count) {
-  platform::SafeStream stream(platform::JoinPath(platform::CurrentFolder(), "correlation_function.txt"));
+  platform::SafeStream stream(platform::LogPath("correlation_function.txt"));
   std::FILE* fp = stream.get();
   if (!fp) return;
   for (int k = 0; k < count; ++k) std::fprintf(fp, " %d %f \n", k, values[k]);
