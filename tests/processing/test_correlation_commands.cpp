@@ -4,11 +4,14 @@
 // traces undone and redone against the store's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_ids.h"
@@ -339,7 +342,21 @@ TEST(CorrelationRoutines, FftFamilyConventions) {
     std::vector<float> fft(a.size());
     correlator.Correlate(b.data(), n, fft.data());
     for (int i = 0; i < n; ++i) EXPECT_NEAR(fft[i], sums[i], 1e-5) << n << " lag " << i;
+    // So does the correlation of two half spectra (the gathers' path), N times.
+    std::vector<std::complex<double>> sa, sb;
+    fft_engine::RealBuffer<double> work(n);
+    for (const auto& [samples, spectrum] : {std::pair{&ad, &sa}, std::pair{&bd, &sb}}) {
+      std::copy(samples->begin(), samples->end(), work.in());
+      work.Forward();
+      for (int k = 0; k <= n / 2; ++k) spectrum->emplace_back(work.re()[k], work.im()[k]);
+    }
+    CorrelateHalfSpectra(sa.data(), sb.data(), work);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(work.in()[i] / n, sums[i], 1e-9) << n << " lag " << i;
   }
+  // One bin: a conj(b), and its normalised form (1, 1) where a spectrum is 0.
+  EXPECT_EQ(CrossSpectrumBin({1, 2}, {3, -1}), std::complex<double>(1, 7));
+  EXPECT_EQ(NormalizedCrossSpectrumBin({0, 2}, {0, -4}), std::complex<double>(-1, 0));
+  EXPECT_EQ(NormalizedCrossSpectrumBin({0, 0}, {3, 1}), std::complex<double>(1, 1));
   ConvolveCircular(x.data(), y.data(), c.data(), 4);
   EXPECT_EQ(c, (std::vector<double>{4, 1, 2, 3}));
 }

@@ -46,13 +46,9 @@ void ConvolveCircular(const double* a, const double* b, double* out, int n) {
 int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
                            float* outRe, float* outIm) {
   for (int i = 0; i < n; ++i) {
-    const double m = std::sqrt((re1[i] * re1[i] + im1[i] * im1[i]) * (re2[i] * re2[i] + im2[i] * im2[i]));
-    if (m != 0.0) {
-      outRe[i] = static_cast<float>((re1[i] * re2[i] + im1[i] * im2[i]) / m);
-      outIm[i] = static_cast<float>((im1[i] * re2[i] - re1[i] * im2[i]) / m);
-    } else {
-      outRe[i] = outIm[i] = 1.0f;
-    }
+    const std::complex<double> z = NormalizedCrossSpectrumBin({re1[i], im1[i]}, {re2[i], im2[i]});
+    outRe[i] = static_cast<float>(z.real());
+    outIm[i] = static_cast<float>(z.imag());
   }
   return n;
 }
@@ -74,8 +70,7 @@ void CrossSpectrumPhase(int n, float** traces, int i, int j, double* phaseOut) {
     // Bins above N/2 are the conjugates of their mirror bins.
     const int b = k <= nfft / 2 ? k : nfft - k;
     const double sign = k <= nfft / 2 ? 1.0 : -1.0;
-    const double ar = wa.re()[b], ai = sign * wa.im()[b], br = wb.re()[b], bi = sign * wb.im()[b];
-    phaseOut[k] = std::atan2(ai * br - ar * bi, ar * br + ai * bi);
+    phaseOut[k] = std::arg(CrossSpectrumBin({wa.re()[b], sign * wa.im()[b]}, {wb.re()[b], sign * wb.im()[b]}));
   }
 }
 

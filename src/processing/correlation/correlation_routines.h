@@ -8,6 +8,8 @@
 // Spectra are split arrays (real and imaginary parts, or amplitude and
 // phase in radians); zero-based routines use elements 0..n-1, one-based
 // routines elements 1..n of arrays with n + 1 elements.
+#include <cmath>
+#include <complex>
 #include <vector>
 
 #include "processing/spectral/fft_engine.h"
@@ -17,7 +19,38 @@ void CorrelateCircular(const double* a, const double* b, double* out, int n);
 // out[i] = sum_{j<n} a[j] b[(i - j) mod n], accumulated in single precision.
 void ConvolveCircular(const double* a, const double* b, double* out, int n);
 
-// z1 conj(z2) / (|z1| |z2|) per element i < n, in double precision, stored
+// One bin of the cross spectrum a conj(b), in double precision.
+inline std::complex<double> CrossSpectrumBin(std::complex<double> a, std::complex<double> b) {
+  return {a.real() * b.real() + a.imag() * b.imag(), a.imag() * b.real() - a.real() * b.imag()};
+}
+
+// a conj(b) / (|a| |b|), in double precision; (1, 1) where |a| |b| = 0.
+inline std::complex<double> NormalizedCrossSpectrumBin(std::complex<double> a, std::complex<double> b) {
+  const double m = std::sqrt((a.real() * a.real() + a.imag() * a.imag()) * (b.real() * b.real() + b.imag() * b.imag()));
+  if (m == 0.0) return {1.0, 1.0};
+  const std::complex<double> z = CrossSpectrumBin(a, b);
+  return {z.real() / m, z.imag() / m};
+}
+
+// The circular correlation of two traces from their half spectra (bins
+// 0..N/2 of unscaled forward transforms of N = work.size() points): the
+// inverse transform of conj(a) b into work.in()[0..N-1], unscaled, so N
+// sum_j a(j) b((j + m) mod N). Its peak lies at the lag by which b is
+// delayed against a.
+template <typename T>
+void CorrelateHalfSpectra(const std::complex<T>* a, const std::complex<T>* b, fft_engine::RealBuffer<double>& work) {
+  const int bins = work.size() / 2 + 1;
+  double* re = work.re();
+  double* im = work.im();
+  for (int k = 0; k < bins; ++k) {
+    const std::complex<double> z = CrossSpectrumBin(std::complex<double>(b[k]), std::complex<double>(a[k]));
+    re[k] = z.real();
+    im[k] = z.imag();
+  }
+  work.Inverse();
+}
+
+// z1 conj(z2) / (|z1| |z2|) per element i < n (NormalizedCrossSpectrumBin), in double precision, stored
 // as float; both outputs 1.0 where |z1| |z2| = 0. Returns n.
 int NormalizeCrossSpectrum(int n, const double* re1, const double* im1, const double* re2, const double* im2,
                            float* outRe, float* outIm);

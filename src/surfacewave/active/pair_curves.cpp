@@ -89,8 +89,7 @@ CPairCurve CurveFromCrossCorrelation(float** rows, const CHeader* headers, int n
     wa.Forward();
     wb.Forward();
     for (int k = 0; k <= N / 2; ++k) {
-      const std::complex<double> z = std::conj(std::complex<double>(wa.re()[k], wa.im()[k])) *
-                                     std::complex<double>(wb.re()[k], wb.im()[k]);
+      const std::complex<double> z = CrossSpectrumBin({wb.re()[k], wb.im()[k]}, {wa.re()[k], wa.im()[k]});
       wa.re()[k] = z.real();
       wa.im()[k] = z.imag();
     }

@@ -8,6 +8,7 @@
 #include "core/header.h"
 #include "picking/common/text_number_lines.h"
 #include "platform/text.h"
+#include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using platform::ControlKind;
@@ -48,8 +49,7 @@ std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const fl
   for (int k = 1; k < nfft / 4; ++k) {
     const double f = k * df;
     if (f < minFrequency) continue;
-    const std::complex<double> c = std::complex<double>(re1[k], im1[k]) * std::conj(std::complex<double>(re2[k], im2[k]));
-    const double phase = std::atan2(c.imag(), c.real());
+    const double phase = std::arg(CrossSpectrumBin({re1[k], im1[k]}, {re2[k], im2[k]}));
     if (automaticShift == 1 && any) {
       if (previous - phase > 1.0) shift += 2;
       if (phase - previous > 6.2831855) shift -= 2;

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
+#include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"
@@ -132,14 +133,16 @@ bool CCmpCorrelator::PairTrace(int source, int j, int k, float centre, std::vect
   const auto& second = Spectrum(source, aFirst ? k : j);
   const int n = static_cast<int>(work.size());
   const int half = m_nLength / 2;
-  auto cross = [&](int bin) {
-    return std::complex<double>(first[static_cast<std::size_t>(bin)]) *
-           std::conj(std::complex<double>(second[static_cast<std::size_t>(bin)]));
+  auto at = [](const std::vector<std::complex<float>>& spectrum, int bin) {
+    return std::complex<double>(spectrum[static_cast<std::size_t>(bin)]);
   };
   if (c.method == 0) {
     // The phase of the cross spectrum, in radians: a phase divided by its
     // largest value would no longer be a phase, so it is kept as it is.
-    for (int i = 0; i < n; ++i) work[static_cast<std::size_t>(i)] = std::arg(cross(std::min(i, half)));
+    for (int i = 0; i < n; ++i) {
+      const int bin = std::min(i, half);
+      work[static_cast<std::size_t>(i)] = std::arg(CrossSpectrumBin(at(first, bin), at(second, bin)));
+    }
     return true;
   }
   if (c.method == 2) {
@@ -150,18 +153,11 @@ bool CCmpCorrelator::PairTrace(int source, int j, int k, float centre, std::vect
         work[static_cast<std::size_t>(i)] = work[static_cast<std::size_t>(m_nLength - i)];
         continue;
       }
-      const double power = std::norm(std::complex<double>(first[static_cast<std::size_t>(i)])) *
-                           std::norm(std::complex<double>(second[static_cast<std::size_t>(i)]));
-      work[static_cast<std::size_t>(i)] = power > 0.0 ? cross(i).real() / std::sqrt(power) : 1.0;
+      work[static_cast<std::size_t>(i)] = NormalizedCrossSpectrumBin(at(first, i), at(second, i)).real();
     }
   } else {
     fft_engine::RealBuffer<double> buffer(m_nLength);
-    for (int bin = 0; bin <= half; ++bin) {
-      const std::complex<double> z = std::conj(cross(bin));  // conj(first) x second
-      buffer.re()[bin] = z.real();
-      buffer.im()[bin] = z.imag();
-    }
-    buffer.Inverse();
+    CorrelateHalfSpectra(first.data(), second.data(), buffer);
     for (int i = 0; i < n; ++i) work[static_cast<std::size_t>(i)] = buffer.in()[i];
   }
   double peak = 0.0;

@@ -21,6 +21,7 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
+#include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
@@ -106,12 +107,7 @@ int CPhaseVelocity::ShotCrossCorrelationGather(int n, float** result, CHeader* h
       const bool lFirst = std::fabs(ol) <= std::fabs(om);
       const auto& first = spectra[static_cast<std::size_t>(lFirst ? l : m)];
       const auto& second = spectra[static_cast<std::size_t>(lFirst ? m : l)];
-      for (int b = 0; b < bins; ++b) {
-        const std::complex<double> z = std::conj(first[static_cast<std::size_t>(b)]) * second[static_cast<std::size_t>(b)];
-        buffer.re()[b] = z.real();
-        buffer.im()[b] = z.imag();
-      }
-      buffer.Inverse();
+      CorrelateHalfSpectra(first.data(), second.data(), buffer);
       double largest = 0.0;
       for (int j = 0; j < N; ++j) largest = std::max(largest, buffer.in()[j]);
       if (!(largest > 0.0)) continue;  // no positive correlation: nothing to scale by
