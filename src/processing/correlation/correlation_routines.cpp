@@ -87,7 +87,7 @@ void CPilotCorrelator::SetPilot(const float* samples, int count) {
   m_pilotIm.resize(static_cast<std::size_t>(bins));
   for (int k = 0; k < bins; ++k) {
     m_pilotRe[k] = m_work.re()[k] * scale;
-    m_pilotIm[k] = -m_work.im()[k] * scale;
+    m_pilotIm[k] = m_work.im()[k] * scale;
   }
 }
 
@@ -109,8 +109,8 @@ void CPilotCorrelator::Correlate(const float* x, int count, float* out, int outC
   const int bins = m_n / 2 + 1;
   const bool lag = !m_lagRe.empty();
   for (int k = 0; k < bins; ++k) {
-    double zr = m_pilotRe[k] * re[k] - m_pilotIm[k] * im[k];
-    double zi = m_pilotRe[k] * im[k] + m_pilotIm[k] * re[k];
+    const std::complex<double> z = CrossSpectrumBin({re[k], im[k]}, {m_pilotRe[k], m_pilotIm[k]});
+    double zr = z.real(), zi = z.imag();
     if (lag) {
       const double r = zr * m_lagRe[k] - zi * m_lagIm[k];
       zi = zr * m_lagIm[k] + zi * m_lagRe[k];

@@ -86,7 +86,7 @@ class CPilotCorrelator {
   int m_n;
   Scaling m_scaling;
   fft_engine::RealBuffer<double> m_work;
-  std::vector<double> m_pilotRe, m_pilotIm;  // conj of the pilot's spectrum, scaled by 1/N^2 (1/N for sums)
+  std::vector<double> m_pilotRe, m_pilotIm;  // the pilot's spectrum, scaled by 1/N^2 (1/N for sums)
   std::vector<double> m_lagRe, m_lagIm;      // e^{-i 2 pi k s / N} (ShiftSpectrumPhase); empty without a lag
 };
 
