@@ -276,6 +276,14 @@ void Columns(std::complex<T>* data, int rows, int cols, int sign) {
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
 }
 
+template <typename T>
+void Rows(std::complex<T>* data, int count, int n, int sign) {
+  using Cx = typename Fftw<T>::Cx;
+  if (count < 1 || n < 1 || !data) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
+  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
 }  // namespace fft_engine_detail
 
 namespace fft_engine {
@@ -343,6 +351,9 @@ void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
 }
 void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
   fft_engine_detail::Columns(data, rows, cols, sign);
+}
+void ComplexRows(std::complex<float>* data, int count, int n, int sign) {
+  fft_engine_detail::Rows(data, count, n, sign);
 }
 
 void PrepareInBackground(std::function<void()> done) {

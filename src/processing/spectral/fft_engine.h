@@ -122,6 +122,17 @@ void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n);
 // In-place complex transforms of the cols columns (of rows values each) of
 // data[rows][cols], with the kernel of `sign`.
 void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign);
+// Values from the start of one sequence of n values to the next in the
+// arrays of ComplexRows: a few more than n, so that a walk across the
+// sequences at one index does not meet the same few cache sets again and
+// again (n is often a power of two).
+inline int ComplexRowDistance(int n) { return n + 8; }
+// In-place complex transforms of `count` sequences of n values each, the
+// sequence i at data + i * ComplexRowDistance(n), with the kernel of `sign`.
+// Unlike ComplexColumns, FFTW's estimated plan of this layout (the one a
+// problem's first transform in a run gets) is close to its measured one:
+// for columns it was five to ten times slower.
+void ComplexRows(std::complex<float>* data, int count, int n, int sign);
 
 // Values between the start of one part of a work buffer and the next.
 inline int PartLength(int n) { return (n + 15) & ~15; }
