@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     store.Paint(g.GetReceiverGather(store.rows.data(), store.headers.data(), 0, 0, kTraces));
   }
-  TakeBackTraceTableDocument();
+  g_FileGroup.RestoreTableBeforeOpen();
   return 0;
 }

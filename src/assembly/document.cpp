@@ -281,7 +281,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
-    if (type == 5) TakeBackTraceTableDocument();
+    if (type == 5) g_FileGroup.RestoreTableBeforeOpen();
     g_csDataTitle = oldTitle;
     g_csDataFolder = oldFolder;
     g_bReceiverLocationKnown = oldLocationKnown;
@@ -381,7 +381,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.cs_amplitude_unit = "Gal";
   }
   load.Commit();
-  if (type == 5) KeepTraceTableDocument();
+  if (type == 5) g_FileGroup.ForgetTableBeforeOpen();
   if (m_pView) m_pView->Invalidate();
   return true;
 }

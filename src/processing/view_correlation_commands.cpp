@@ -2,7 +2,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/command.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/processing_command_ids.h"
@@ -18,7 +18,7 @@ void CMarlock95View::RegisterCorrelationAndTimeCommands() {
       if ((functions.*run)() >= 1) Invalidate();
     };
   };
-  auto group = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0 && parameter.i_number_of_traces > 0); };
+  auto group = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 && parameter.i_number_of_traces > 0); };
 
   // Correlation and convolution. 32932 and 32933 follow the shared
   // time-domain rule of the option commands.

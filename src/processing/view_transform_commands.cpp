@@ -4,7 +4,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "processing/transforms/fk_domain.h"
@@ -21,8 +21,8 @@ void CMarlock95View::RegisterTransformCommands() {
   m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
-    ui.Enable(FileGroupFileCount() > 0 && FileGroupTracesLoaded() == 0 &&
-              FileGroupProcessingMode() == 0);
+    ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 &&
+              g_FileGroup.processing_mode == 0);
   });
   m_commands.On(ID_VELOCITY_FILTER_SPATIAL, [] { platform::AfxMessageBox("No service !"); });
   m_commands.On(ID_TWO_DIMENSIONAL_DFT, [this] { OnTwoDimensionalDft(); }, timeDomain);

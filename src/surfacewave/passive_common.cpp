@@ -8,7 +8,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -45,7 +45,7 @@ bool CWorkRows::Allocate(int rows, int columns) {
 }
 
 std::string FileListDataName() {
-  const int files = FileGroupFileCount();
-  return platform::Format("%s-%s", platform::FileNameOf(FileGroupFilePath(0)).c_str(),
-                          platform::FileNameOf(FileGroupFilePath(files - 1)).c_str());
+  const int files = g_FileGroup.nFiles;
+  return platform::Format("%s-%s", platform::FileNameOf(g_FileGroup.GetFilePath(0)).c_str(),
+                          platform::FileNameOf(g_FileGroup.GetFilePath(files - 1)).c_str());
 }

@@ -7,7 +7,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "filelist/file_list_hooks.h"
 #include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
@@ -20,7 +20,7 @@ using platform::CCmdUI;
 namespace view_surfacewave_commands_detail {
 
 bool TracesLoaded() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
-bool ListHoldsFiles() { return FileGroupFileCount() > 0; }
+bool ListHoldsFiles() { return g_FileGroup.nFiles > 0; }
 
 // Every trace in memory has a geographic position.
 bool AllTracesHaveLatitude() {
@@ -99,7 +99,7 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   // Gathers and averaged spectra of the file list.
   m_commands.On(ID_COMMON_SPACING_GATHER, [this] { OnCommonSpacingGather(); },
                 [](CCmdUI& ui) {
-                  ui.Enable(FileGroupTableAllocated() == 1 && FileGroupTableCells() > 0);
+                  ui.Enable(g_FileGroup.bTableAllocated == 1 && g_FileGroup.nTableCells > 0);
                 });
   // Enabled with traces in memory by the shared option rules.
   m_commands.On(ID_STACK_EQUAL_RECEIVER_TRACES, [this] {
@@ -113,9 +113,9 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   }, listHoldsFiles);
   m_commands.On(ID_FOURIER_SPECTRUM_FILE_LIST, [this] { CalculateFourierSpectrum(); }, listHoldsFiles);
   m_commands.On(ID_REMOVE_DC_BEFORE_SPECTRUM, [] {
-    FileGroupToggleRemoveDC();
-  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesDC() == 1 ? 1 : 0); });
+    g_FileGroup.ToggleRemoveDC();
+  }, [](CCmdUI& ui) { ui.SetCheck(g_FileGroup.Group_bRemoveDC == 1 ? 1 : 0); });
   m_commands.On(ID_REMOVE_TREND_BEFORE_SPECTRUM, [] {
-    FileGroupToggleRemoveTrend();
-  }, [](CCmdUI& ui) { ui.SetCheck(FileGroupRemovesTrend() == 1 ? 1 : 0); });
+    g_FileGroup.ToggleRemoveTrend();
+  }, [](CCmdUI& ui) { ui.SetCheck(g_FileGroup.Group_bRemoveTrend == 1 ? 1 : 0); });
 }

@@ -13,7 +13,7 @@
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition_fixture.h"
 #include "filelist/group/file_list.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "filelist/lists/line_list.h"
 #include "picking/geometry/dlg_header_read.h"
 
@@ -24,7 +24,7 @@ using Dlg = CDlgDataAcquisition;
 class MeasuringConditionsTest : public AcquisitionTest {
  protected:
   void TearDown() override {
-    FileGroupStartNewList(home.Path("Data"));
+    g_FileGroup.StartNewList(home.Path("Data"));
     AcquisitionTest::TearDown();
   }
   // A dialog as EditSettings fills it for a back-end, not shown.
@@ -378,14 +378,14 @@ TEST_F(MeasuringConditionsTest, NewLineIdTakesEffectOnOk) {
   ASSERT_TRUE(platform::FolderExists(folder) || platform::MakeFolders(folder));
   // The list of line "cd" holds two records; the group in memory one of line "aa".
   for (const char* name : {"rlcd0001.sg2", "rlcd0002.sg2", "rlaa0001.sg2"}) std::ofstream(platform::JoinPath(folder, name)) << "x";
-  FileGroupStartNewList(folder);
-  ASSERT_EQ(FileGroupAddDownholeDepthFile("rlcd0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
-  ASSERT_EQ(FileGroupAddDownholeDepthFile("rlcd0002.sg2", 1.0f, 0.0f, 1.0f, 0), 2);
+  g_FileGroup.StartNewList(folder);
+  ASSERT_EQ(g_FileGroup.TryAddDownholeDepthFile("rlcd0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
+  ASSERT_EQ(g_FileGroup.TryAddDownholeDepthFile("rlcd0002.sg2", 1.0f, 0.0f, 1.0f, 0), 2);
   CLineListRecord line;
   line.lineIndex = 2 * 26 + 3;
   ASSERT_EQ(FileGroupWriteLineList(g_FileList, platform::JoinPath(folder, "rlcd.xml"), line, nullptr), 1);
-  FileGroupStartNewList(folder);
-  ASSERT_EQ(FileGroupAddDownholeDepthFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
+  g_FileGroup.StartNewList(folder);
+  ASSERT_EQ(g_FileGroup.TryAddDownholeDepthFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
 
   for (const int button : {IDCANCEL, IDOK}) {
     ui().messages.clear();

@@ -109,7 +109,7 @@ TEST_F(FileGroupTest, HelpersOfTheGroupTools) {
   EXPECT_EQ(b, 3456);
   EXPECT_EQ(RelativeToFolder("/a/b/c.sg2", "/a"), "b/c.sg2");
   EXPECT_EQ(RelativeToFolder("/ab/c.sg2", "/a"), "/ab/c.sg2");
-  EXPECT_EQ(MakeSuffixedFileName("/x/shot1.dat", "_MOD"), "/x/shot1_MOD.sg2");
+  EXPECT_EQ(CFileGroup::MakeSuffixedFileName("/x/shot1.dat", "_MOD"), "/x/shot1_MOD.sg2");
 }
 
 TEST_F(FileGroupTest, ReadingAFileAppliesTheListsGeometry) {

@@ -196,7 +196,7 @@ TEST_F(ListTest, CommonSpacingGatherTakesTheClosestTraceOfEverySource) {
   std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   // 5 m: source 1 takes 510 (10 cm off) over 480; source 2 takes 530 and 470
   // equally near, the first; source 3 has nothing within 1 m.
-  ASSERT_EQ(BuildCommonSpacingGather(5.0f, rows.data(), headers.data(), g_TraceStore.nMaxTraces, 8192), 2);
+  ASSERT_EQ(g_FileGroup.BuildCommonSpacingGather(5.0f, rows.data(), headers.data(), g_TraceStore.nMaxTraces, 8192), 2);
   EXPECT_EQ(rows[0][3], 1.0f);
   EXPECT_EQ(rows[1][3], 10.0f);
   EXPECT_EQ(headers[0].i_receiver, 1000) << "the source position takes the receiver's place";

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "filelist/group/file_list.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "filelist/lists/xml_file_list.h"
 #include "picking/geometry/dlg_header_read.h"
 #include "platform/paths.h"
@@ -506,7 +506,7 @@ void CDlgDataAcquisition::ApplyLineChoice() {
   if (!m_bLineIndexChosen || !g_pSurveyLine) return;
   g_pSurveyLine->m_iLine = m_iLineIndex;
   g_pSurveyLine->m_csLineName.clear();
-  if (m_bEmptyFileGroup) FileGroupStartNewList(CAcquisition::DataFolder());
+  if (m_bEmptyFileGroup) g_FileGroup.StartNewList(CAcquisition::DataFolder());
   if (m_bAppendLineList) {
     CXmlFileList list;
     list.Read(&g_FileGroup, m_csLineListPath, nullptr, 0, 0, nullptr);  // a list it cannot read is refused with a message

@@ -14,7 +14,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "filelist/group/file_list.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/line_list.h"
 #include "filelist/lists/xml_file_list.h"
@@ -129,7 +129,7 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
 
   ::AddToRecentFileList(path);
   const int files =
-      FileGroupAddDownholeDepthFile(path, fSourcePosition, fFirstReceiver, AcquisitionReceiverInterval(), 0);
+      g_FileGroup.TryAddDownholeDepthFile(path, fSourcePosition, fFirstReceiver, AcquisitionReceiverInterval(), 0);
   if (files >= 2) g_FileGroup.bGeometryReady = 1;
   if (g_iLanguage != 0) WriteLineFileList(m_pView, m_pView ? m_pView->GetDocument() : nullptr, &position);
 

@@ -66,6 +66,26 @@ struct CTraceTableState {
   int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
 
+// What reading a file of the group changes in the group itself
+// (CFileGroup::ReadingState).
+struct CFileGroupReadingState {
+  std::string lastReadPath;
+  int fileType = 0;
+  int cmpNaming = 0;
+  int coherence = 0;
+};
+
+// What CFileGroup::VisitPrimaryTraces shows of one cell: its header, the
+// samples it holds, and the spectrum it holds (length 0 when none).
+struct CPrimaryTraceView {
+  const CHeader& header;
+  const float* samples;
+  int count;
+  const float* spectrumRe;
+  const float* spectrumIm;
+  int spectrumLength;
+};
+
 class CFileGroup {
  public:
   static constexpr int kMaxFiles = 2000;
@@ -91,6 +111,10 @@ class CFileGroup {
   void LoadSettings();
   // Writes them (at exit).
   void SaveSettings();
+  // Turns the removal of DC or of the trend before the spectra of the
+  // list's files over (kept in the settings at once).
+  void ToggleRemoveDC();
+  void ToggleRemoveTrend();
   // The naming table as the profile keeps it: the naming choice (the
   // current file type, "I_FILE") and the prefixes, extensions and digits of
   // rows 0 to 3 ("PREFIX0".."PREFIX3", "EXTENTION0".."EXTENTION3",
@@ -120,6 +144,29 @@ class CFileGroup {
   // of the same depth may be replaced). Returns nFiles.
   int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                            int fileType);
+  // AddDownholeDepthFile for the writers of new files: returns the new
+  // number of files, or -1 when the record was not added (the list is full
+  // or the name holds no number).
+  int TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
+                              int fileType);
+  // Empties the list for files written into folder (their names are read
+  // from there).
+  void StartNewList(const std::string& folder);
+  // Replaces the list by the files at paths, each with its position (the
+  // source position of the record); a name without a number is left out.
+  // Returns the number of files; with at least one, *firstFileType (may be
+  // null) becomes the file type of the first record.
+  int ListWrittenFiles(const std::vector<std::string>& paths, const std::vector<float>& positions,
+                       int* firstFileType = nullptr);
+  // Makes fileType the list's current file type, taking the positions of its
+  // files from their headers.
+  void UseFileTypeWithHeaderPositions(int fileType);
+  // Makes the group browsed from its first file on when it holds files (a
+  // reader made its gathers a new list); false, nothing changed, when it is
+  // empty.
+  bool BrowseFromFirstFile();
+  // The auxiliary channels at the end of file `file` (0 without a record).
+  int AuxiliaryChannels(int file) const;
   // Puts records whose names are relative to folder into the list from
   // index start on (0: they replace the list, and folder becomes the group's
   // folder). Behind records of another folder their relative names are made
@@ -157,6 +204,9 @@ class CFileGroup {
   std::string MakeFileName(int i) const;
   std::string MakeDefaultDatName(int i) const;
   std::string MakeDefaultOrgName(int i) const;
+  // The name of a file written beside a file of the list: the path without
+  // its extension, then the tag and ".sg2" (group/group_helpers.cpp).
+  static std::string MakeSuffixedFileName(const std::string& path, const std::string& tag);
   // Bounds of the GPS points that are positions (points of files without
   // GPS information stay out); 0 and the bounds invalid when there is none.
   int ComputeGpsBounds();
@@ -186,6 +236,10 @@ class CFileGroup {
   int ReadGroupFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates);
   int ReadGroupFileHeadersWithPath(CHeader* headers, int i, std::string& path);
   int ReadGroupFileHeaders(CHeader* headers, int i);
+  // What reading a file of the group changes in the group itself, kept by
+  // a command that reads every file and put back after it.
+  CFileGroupReadingState ReadingState() const;
+  void RestoreReadingState(const CFileGroupReadingState& state);
 
   // ---- Trace table (table/trace_table.cpp, table/trace_gathers.cpp, table/trace_table_tools.cpp)
   // Output of the gathers: rows and headers of the caller (capacity -1:
@@ -204,6 +258,13 @@ class CFileGroup {
   int GetTraceHeader(CHeader* header, int row, int col) const;
   int GetTraceSpectrum(float* re, float* im, CHeader* header, int row, int col) const;
   int ComputeTraceSpectra(int factor);
+  // The source rows of the table that hold cells (the source count, held to
+  // the rows kept; 0 without a table).
+  int TableSourceRows() const;
+  // Calls visit for each cell of source row `row` that holds a primary trace,
+  // in a column below the receiver count, by ascending column; count is what
+  // the cell holds of the header's samples.
+  void VisitPrimaryTraces(int row, const std::function<void(const CPrimaryTraceView&)>& visit) const;
   int MaxTracesPerSource() const;
   int StoreSourceTraces(float** traces, const CHeader* headers, int row);
   int GetShotGather(float** traces, CHeader* headers, int row, int capacity = -1);
@@ -214,6 +275,12 @@ class CFileGroup {
   int GetMonitorTracesOfSource(float** traces, CHeader* headers, int row, int capacity = -1);
   int GetMonitorTracesAllSources(float** traces, CHeader* headers, int pWaveOnly, int capacity = -1);
   int GetAllTraces(float** traces, CHeader* headers, int capacity = -1);
+  // Per source row of the trace table, the present trace whose receiver
+  // position lies closest to the common spacing (within 1 m), with the
+  // source position as its receiver position; at most capacity traces of at
+  // most maxSamples samples. The traces taken are marked used. Returns the
+  // number of traces.
+  int BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int capacity, int maxSamples);
   int KillTracesAtReceivers(int n, const int* positions);
   void EqualizeTraceLengths(int n);
   int ExtrapolateCmpccGathers();

@@ -17,7 +17,7 @@
 #include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/group_read_rows.h"
@@ -200,7 +200,8 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     std::string path;
     const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
     if (n < 1 || path.empty()) continue;
-    const bool done = outputs.Write(outputs.AddPath(MakeSuffixedFileName(path, "_MOD")), [&](const std::string& temporary) {
+    const auto* output = outputs.AddPath(CFileGroup::MakeSuffixedFileName(path, "_MOD"));
+    const bool done = outputs.Write(output, [&](const std::string& temporary) {
       return CSeg2File().WriteFloatSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
     });
     if (done) ++written;

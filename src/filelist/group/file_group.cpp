@@ -53,6 +53,16 @@ void CFileGroup::SaveSettings() {
   s.PutInt("Group_bRemoveTrend", Group_bRemoveTrend);
 }
 
+void CFileGroup::ToggleRemoveDC() {
+  Group_bRemoveDC = Group_bRemoveDC == 0 ? 1 : 0;
+  SaveSettings();
+}
+
+void CFileGroup::ToggleRemoveTrend() {
+  Group_bRemoveTrend = Group_bRemoveTrend == 0 ? 1 : 0;
+  SaveSettings();
+}
+
 void CFileGroup::LoadNamingSettings() {
   CSettingsSection s;
   int choice = iCurrentFileType;

@@ -104,6 +104,48 @@ int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, fl
   return nFiles;
 }
 
+int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver,
+                                        float interval, int fileType) {
+  const int before = nFiles;
+  const int after = AddDownholeDepthFile(path, position, firstReceiver, interval, fileType);
+  return after > before ? after : -1;
+}
+
+void CFileGroup::StartNewList(const std::string& folder) {
+  if (beginNewFileList) beginNewFileList();
+  nFiles = 0;
+  iCurrentFile = 0;
+  SetCurrentFolder(folder);
+}
+
+int CFileGroup::ListWrittenFiles(const std::vector<std::string>& paths, const std::vector<float>& positions,
+                                 int* firstFileType) {
+  if (beginNewFileList) beginNewFileList();
+  nFiles = 0;
+  for (std::size_t i = 0; i < paths.size() && i < positions.size(); ++i)
+    AddNumberedFile(paths[i], positions[i], 0.0f, 0.0f);
+  const CGroupFileRecord* first = FindRecord(0);
+  if (first && nFiles > 0 && firstFileType) *firstFileType = first->file_type;
+  return nFiles;
+}
+
+void CFileGroup::UseFileTypeWithHeaderPositions(int fileType) {
+  iCurrentFileType = fileType;
+  ApplyHeaderPositions(fileType);
+}
+
+bool CFileGroup::BrowseFromFirstFile() {
+  if (nFiles <= 0) return false;
+  bGroupBrowsing = 1;
+  iCurrentFile = 0;
+  return true;
+}
+
+int CFileGroup::AuxiliaryChannels(int file) const {
+  const CGroupFileRecord* record = FindRecord(file);
+  return record ? record->number_of_auxiliary : 0;
+}
+
 int CFileGroup::StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& records, const std::string& folder,
                                        int start) {
   namespace d = file_group_records_detail;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/group/file_group.h"
-#include "core/group/file_group_services.h"
 
 struct CDownholeGeometryChoice;
 namespace platform {

@@ -232,3 +232,14 @@ int CFileGroup::ReadGroupFileHeaders(CHeader* headers, int i) {
   std::string path;
   return ReadGroupFileHeadersWithPath(headers, i, path);
 }
+
+CFileGroupReadingState CFileGroup::ReadingState() const {
+  return {csLastReadPath, iCurrentFileType, bCmpNaming, bCoherenceData};
+}
+
+void CFileGroup::RestoreReadingState(const CFileGroupReadingState& state) {
+  csLastReadPath = state.lastReadPath;
+  iCurrentFileType = state.fileType;
+  bCmpNaming = state.cmpNaming;
+  bCoherenceData = state.coherence;
+}

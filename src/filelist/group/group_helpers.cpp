@@ -119,7 +119,7 @@ std::string RelativeToFolder(const std::string& target, const std::string& folde
   return rest;
 }
 
-std::string MakeSuffixedFileName(const std::string& path, const std::string& tag) {
+std::string CFileGroup::MakeSuffixedFileName(const std::string& path, const std::string& tag) {
   return platform::WithoutExtension(path) + tag + ".sg2";
 }
 

@@ -35,7 +35,7 @@ void SplitRecorderNameLetter(const std::string& name, int* letter, int* number);
 double NearestPolylineSegment(int n, const CPickedPolylinePoint* points, double px, double py, double* perpendicular,
                               int* segment);
 
-// MakeSuffixedFileName: core/group/file_group_services.h.
+// MakeSuffixedFileName: CFileGroup (core/group/file_group.h).
 
 // Paths of record names: a name written with backslashes (a list made on
 // Windows) uses '/' here; "c:\Data\..." maps under the home folder.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "core/group/file_group_services.h"
 #include "filelist/group/file_list.h"
 #include "filelist/table/gather_output.h"
 #include "platform/text.h"
@@ -210,14 +209,13 @@ int CFileGroup::GetAllTraces(float** traces, CHeader* headers, int capacity) {
   return out.count;
 }
 
-int BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int capacity,
-                             int maxSamples) {
-  CFileList& group = g_FileList;
-  group.ClearUsedMarks();
+int CFileGroup::BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int capacity,
+                                         int maxSamples) {
+  ClearUsedMarks();
   const int target = static_cast<int>(MetresToCm(spacing));
   int count = 0;
-  for (std::size_t r = 0; r < group.TableRows().size() && count < capacity; ++r) {
-    const CTraceTableRow& row = group.TableRows()[r];
+  for (std::size_t r = 0; r < m_rows.size() && count < capacity; ++r) {
+    const CTraceTableRow& row = m_rows[r];
     int best = 100000, chosen = -1;
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       const CGroupTrace& cell = row.cells[c];
@@ -229,7 +227,7 @@ int BuildCommonSpacingGather(float spacing, float** rows, CHeader* headers, int 
       }
     }
     if (chosen < 0 || best >= 100) continue;
-    CGroupTrace* cell = group.Cell(static_cast<int>(r), row.columns[static_cast<std::size_t>(chosen)]);
+    CGroupTrace* cell = Cell(static_cast<int>(r), row.columns[static_cast<std::size_t>(chosen)]);
     if (!cell) continue;
     CHeader h = cell->GetHeader();
     h.i_receiver = h.i_source;

@@ -178,3 +178,22 @@ void CFileGroup::RestoreTableBeforeOpen() {
   ExchangeTable(*m_pTableBeforeOpen);
   m_pTableBeforeOpen.reset();
 }
+
+int CFileGroup::TableSourceRows() const {
+  if (bTableAllocated != 1) return 0;
+  return std::max(0, std::min(n_souurce, static_cast<int>(m_rows.size())));
+}
+
+void CFileGroup::VisitPrimaryTraces(int row, const std::function<void(const CPrimaryTraceView&)>& visit) const {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  const CTraceTableRow& r = m_rows[static_cast<std::size_t>(row)];
+  for (std::size_t k = 0; k < r.cells.size(); ++k) {
+    const CGroupTrace& c = r.cells[k];
+    if (r.columns[k] >= n_receiver || c.bPrimary != 1 || !c.pHeader) continue;
+    const int count = c.CopySamples(nullptr, std::max(c.pHeader->i_samples, 0));
+    const bool spectrum = c.bHoldsSpectrum == 1 && c.pSpectrumRe.size() >= static_cast<std::size_t>(c.nSpectrum) &&
+                          c.pSpectrumIm.size() >= static_cast<std::size_t>(c.nSpectrum);
+    visit({*c.pHeader, c.pSamples.data(), count, c.pSpectrumRe.data(), c.pSpectrumIm.data(),
+           spectrum ? c.nSpectrum : 0});
+  }
+}

@@ -206,10 +206,6 @@ int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers
   return n;
 }
 
-void KeepTraceTableDocument() { g_FileGroup.ForgetTableBeforeOpen(); }
-
-void TakeBackTraceTableDocument() { g_FileGroup.RestoreTableBeforeOpen(); }
-
 bool SaveTraceTableDocument(const std::string& path) {
   CFileList& g = g_FileList;
   if (g.bTracesLoaded != 1) {

@@ -14,12 +14,10 @@ class CFile;
 // a refused document or one without traces; the table in memory is then as
 // it was). With at least one trace read the group's table counts as loaded
 // and the view browses it; the table it replaced is held until the
-// document keeps the open (KeepTraceTableDocument) or takes it back
-// (TakeBackTraceTableDocument: the old table, its geometry and its
-// browsing state are back in place).
+// document keeps the open (CFileGroup::ForgetTableBeforeOpen) or takes it
+// back (CFileGroup::RestoreTableBeforeOpen: the old table, its geometry and
+// its browsing state are back in place).
 int OpenTraceTableDocument(platform::CFile& file, float** rows, CHeader* headers, int capacity);
-void KeepTraceTableDocument();
-void TakeBackTraceTableDocument();
 
 // Document save of a trace-table document: writes the group's table to path
 // through a temporary file. False (after a message) when the table holds no

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/output_report.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/text.h"
@@ -53,13 +53,13 @@ void CGatherFiles::Finish() {
 
 void CGatherFiles::MakeList(const std::vector<Gather>& gathers, const List& list) {
   if (gathers.empty()) return;
-  if (list.fileList && list.headerPositions) FileGroupApplyHeaderPositions(0);
+  if (list.fileList && list.headerPositions) g_FileGroup.ApplyHeaderPositions(0);
   if (!list.newList) return;
   bool missing = !list.fileList;
   if (list.fileList) {
-    FileGroupStartNewList(list.folder);
+    g_FileGroup.StartNewList(list.folder);
     for (const Gather& gather : gathers)
-      if (FileGroupAddDownholeDepthFile(gather.file->name, static_cast<float>(gather.g), 0.0f, 1.0f, 0) < 0)
+      if (g_FileGroup.TryAddDownholeDepthFile(gather.file->name, static_cast<float>(gather.g), 0.0f, 1.0f, 0) < 0)
         missing = true;
   }
   if (missing)

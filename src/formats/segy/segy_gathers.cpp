@@ -8,7 +8,7 @@
 #include "core/header.h"
 #include "core/arrays.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_gather_files.h"
 #include "formats/segy/segy_layout.h"

@@ -15,7 +15,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/common/view_exchange_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/segy/su_dialogs.h"
@@ -113,7 +113,7 @@ void CMarlock95View::OnOpenSuFile() {
   // their list made) now. A file with a file header whose gathers became a
   // new file list: the list is browsed from its first file on.
   const bool listMade = load.CommitOutputs() && reader.b_new_list_made == 1;
-  if (listMade && FileGroupBrowseFromFirstFile()) {
+  if (listMade && g_FileGroup.BrowseFromFirstFile()) {
     if (ShowGroupFile(0) > 0) {
       load.Commit();
       UpdateDataExtents(0);

@@ -29,7 +29,7 @@
 #include "core/trace_store.h"
 #include "core/trace_rows.h"
 #include "core/utilities.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"

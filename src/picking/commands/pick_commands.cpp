@@ -14,7 +14,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "links/link_services.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/automatic/pick_time_automatic.h"
@@ -83,7 +83,7 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_MUTE_PICKED_ARRIVAL, [this] { OnMutePickedArrival(); }, shown);
   m_commands.On(ID_MUTE_APPARENT_VELOCITY, [this] { OnMuteApparentVelocity(); });
   m_commands.On(ID_GROUP_MUTE_APPARENT_VELOCITY, [this] { OnGroupMuteApparentVelocity(); },
-                [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0);
     ui.SetCheck(g_nMouseMode == 9);

@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_services.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
@@ -85,10 +85,10 @@ void CMarlock95View::OnKillTraces() {
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   s.bDataModified = 1;
   Invalidate();
-  if (FileGroupFileCount() > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&
+  if (g_FileGroup.nFiles > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&
       platform::AfxMessageBox(Tr("Kill trace for all waveform data ?", "全ての波形データのトレースを消去しますか？"),
                               platform::MB_YESNO) == platform::IDYES)
-    FileGroupKillTracesAtReceivers(static_cast<int>(receivers.size()), receivers.data());
+    g_FileGroup.KillTracesAtReceivers(static_cast<int>(receivers.size()), receivers.data());
 }
 
 void CMarlock95View::OnDeleteTraces() {

@@ -22,7 +22,7 @@
 #include "core/trace_store.h"
 #include "downhole/downhole_services.h"
 #include "batch/frame/output_name_services.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"
 #include "picking/editing/trace_editing.h"
@@ -77,7 +77,7 @@ int ReadOwnTraces(int type, const std::string& path, CFileRows& file) {
 }  // namespace group_polarity_detail
 
 bool CMarlock95View::CanReverseGroupFiles() const {
-  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && FileGroupFileCount() > 0 &&
+  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && g_FileGroup.nFiles > 0 &&
          DownholeDisplayMode() != 1 && parameter.AnySelected() == 1;
 }
 
@@ -96,15 +96,15 @@ void CMarlock95View::OnReverseGroupFiles() {
   std::vector<std::pair<int, const platform::OutputRun::Output*>> copies;
   int written = 0;
   std::vector<std::string> skipped;
-  const int files = FileGroupFileCount();
+  const int files = g_FileGroup.nFiles;
   CCommandProgress progress(this, files);
   bool cancelled = false;
   for (int k = 0; k < files && !outputs.Failed(); ++k) {
     std::string path;
-    const int n = FileGroupReadFileWithPath(file.Rows(), file.Headers(), k, path);
+    const int n = g_FileGroup.ReadGroupFileWithPath(file.Rows(), file.Headers(), k, path);
     // The auxiliary channels at the end of the file are written back too.
-    int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, file.Capacity());
-    const int type = FileGroupCurrentFileType();
+    int traces = std::clamp(n + g_FileGroup.AuxiliaryChannels(k), 0, file.Capacity());
+    const int type = g_FileGroup.iCurrentFileType;
     bool done = false;
     if (n > 0 && (!overwrite || CSeg2File::CanRewriteInOwnFormat(type))) {
       progress.DrawText(platform::Format(" Reverse polarity : file = %d ", k + 1));
@@ -139,7 +139,7 @@ void CMarlock95View::OnReverseGroupFiles() {
     platform::AfxMessageBox(OutputRunReport(outputs));
     return;
   }
-  for (const auto& [k, copy] : copies) FileGroupSwitchRecordToFile(k, copy->Path());
+  for (const auto& [k, copy] : copies) g_FileGroup.SwitchRecordToFile(k, copy->Path());
   std::string report = platform::Format(Tr("%d files were processed", "%d ファイルを処理しました"), written);
   if (!skipped.empty()) {
     report += Tr("\n\nNot processed (not read, or a format that cannot be written back):",

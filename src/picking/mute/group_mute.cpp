@@ -18,7 +18,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "batch/frame/output_name_services.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/mute/dlg_mute.h"
 #include "platform/output_gate.h"
@@ -32,22 +32,22 @@
 
 void CMarlock95View::OnGroupMuteApparentVelocity() {
   CTraceStore& s = g_TraceStore;
-  if (FileGroupFileCount() <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
-  const CFileGroupReadingState state = FileGroupReadingState();
+  if (g_FileGroup.nFiles <= 0 || !s.ppData || !s.pHeaders || !AskMuteVelocities()) return;
+  const CFileGroupReadingState state = g_FileGroup.ReadingState();
   CCommandTransaction transaction;
   transaction.Begin();
   platform::OutputRun copies;
   std::vector<std::pair<int, const platform::OutputRun::Output*>> muted;
   std::vector<std::string> skipped;
   CSeg2File writer;
-  const int files = FileGroupFileCount();
+  const int files = g_FileGroup.nFiles;
   CCommandProgress progress(this, files);
   bool cancelled = false;
   for (int k = 0; k < files && !cancelled; ++k) {
     std::string path;
-    const int n = std::min(FileGroupReadFileWithPath(s.ppData, s.pHeaders, k, path), s.nMaxTraces);
+    const int n = std::min(g_FileGroup.ReadGroupFileWithPath(s.ppData, s.pHeaders, k, path), s.nMaxTraces);
     // The auxiliary channels at the end of the file go into the copy unmuted.
-    const int traces = std::clamp(n + FileGroupAuxiliaryChannels(k), 0, s.nMaxTraces);
+    const int traces = std::clamp(n + g_FileGroup.AuxiliaryChannels(k), 0, s.nMaxTraces);
     const std::string target = n > 0 ? MakeProcessedFileName(path, "MUTE_", 1) : std::string();
     bool written = false;
     if (!target.empty()) {
@@ -63,7 +63,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     if (!written) skipped.push_back(path.empty() ? platform::Format("#%d", k + 1) : platform::FileNameOf(path));
     cancelled = !progress.Step();
   }
-  RestoreFileGroupReadingState(state);
+  g_FileGroup.RestoreReadingState(state);
   if (cancelled || !copies.Commit()) {
     transaction.Rollback();
     if (!cancelled) platform::AfxMessageBox(OutputRunReport(copies));
@@ -71,14 +71,14 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
     return;
   }
   // The copies are SEG-2 whatever the list's own type.
-  for (const auto& [file, copy] : muted) FileGroupSwitchRecordToFile(file, copy->Path());
-  if (ShowGroupFile(std::clamp(FileGroupCurrentFile(), 0, FileGroupFileCount() - 1)) > 0) {
+  for (const auto& [file, copy] : muted) g_FileGroup.SwitchRecordToFile(file, copy->Path());
+  if (ShowGroupFile(std::clamp(g_FileGroup.iCurrentFile, 0, g_FileGroup.nFiles - 1)) > 0) {
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     UpdateDataExtents(0);
   } else {
     // The current file cannot be read again: the traces shown stay.
     transaction.Rollback();
-    RestoreFileGroupReadingState(state);
+    g_FileGroup.RestoreReadingState(state);
   }
   std::string report = OutputRunReport(copies);
   if (!skipped.empty()) {

@@ -14,7 +14,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_transaction.h"
@@ -41,7 +41,7 @@ class CGroupFileRows {
   CHeader* Headers() { return m_headers.data(); }
   // Reads file f of the group; the number of traces (0 when not read).
   int Read(int f) {
-    const int n = FileGroupReadFile(m_rows, m_headers.data(), f);
+    const int n = g_FileGroup.ReadGroupFileSimple(m_rows, m_headers.data(), f);
     return std::clamp(n, 0, m_traces);
   }
 
@@ -92,7 +92,7 @@ int CMarlock95Functions::CrossCorrelateGroup() {
   std::vector<std::unique_ptr<CPilotCorrelator>> correlators;  // one per transform length met
   int files = 0, traces = 0, nfft = 0;
   bool refused = false;
-  const int listed = FileGroupFileCount();
+  const int listed = g_FileGroup.nFiles;
   const bool done = RunTraceSteps(m_pView, transaction, listed, [&](int f, CCommandProgress& progress) {
     if (refused) return;
     const int count = file.Read(f);
@@ -180,7 +180,7 @@ int CMarlock95Functions::CoherenceGroup() {
       outIm[k] /= length;
     }
   };
-  const bool done = RunTraceSteps(m_pView, FileGroupFileCount(), [&](int f, CCommandProgress& progress) {
+  const bool done = RunTraceSteps(m_pView, g_FileGroup.nFiles, [&](int f, CCommandProgress& progress) {
     if (refused) return;
     const int count = file.Read(f);
     if (count < 1) return;

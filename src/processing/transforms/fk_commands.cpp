@@ -14,7 +14,7 @@
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "batch/frame/output_name_services.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/text.h"
@@ -91,7 +91,7 @@ void CMarlock95View::OnFkVelocityFilter() {
 }
 
 void CMarlock95View::OnFkVelocityFilterFileList() {
-  if (FileGroupFileCount() < 1) return;
+  if (g_FileGroup.nFiles < 1) return;
   CFkFilterSettings settings;
   settings.Load();
   if (!settings.Ask()) return;  // the values serve this run only
@@ -104,13 +104,13 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   // or a copy that cannot be written, writes none and leaves the traces in
   // memory as they were.
   platform::OutputRun copies;
-  CCommandProgress progress(this, FileGroupFileCount());
+  CCommandProgress progress(this, g_FileGroup.nFiles);
   int written = 0, skipped = 0;
   bool loaded = false;
-  for (int i = 0; i < FileGroupFileCount() && !copies.Failed(); ++i) {
-    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, FileGroupFileCount()));
+  for (int i = 0; i < g_FileGroup.nFiles && !copies.Failed(); ++i) {
+    progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, g_FileGroup.nFiles));
     std::string path;
-    const int n = std::clamp(FileGroupReadFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
+    const int n = std::clamp(g_FileGroup.ReadGroupFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
     const std::string out = MakeProcessedFileName(path, "FK_", 1);
     if (n < 1 || out.empty()) {
       ++skipped;

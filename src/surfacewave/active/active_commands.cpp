@@ -16,7 +16,7 @@
 #include "display/display_commands_hooks.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "links/link_services.h"
 #include "links/shared_block.h"
 #include "links/sibling_launch.h"
@@ -101,9 +101,9 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
                 [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
   m_commands.On(ID_TRANSFORM_AND_PICK_2D, [this] { TransformAndPickPhaseVelocity2D(1); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
   m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
   m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
@@ -112,13 +112,13 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_CROSS_CORRELATION_AVERAGE, [this] { OnCrossCorrelationAverage(); },
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
   m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_PHASE_VELOCITY_ONE_CMP, [this] { PhaseVelocityOneCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_PHASE_VELOCITY_CMP, [this] { PhaseVelocityCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_EXTRAPOLATE_CMPCC_GATHERS, [this] { OnExtrapolateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(FileGroupTableAllocated() == 1); });
+                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); });
   m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
                 [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
   m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
@@ -184,7 +184,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
 
 void CMarlock95View::OnPhaseVelocityTransformation() {
   // After CMP gathers replaced the file list the record is a CMP gather.
-  if (FileGroupCmpCrossCorrelation() == 1) g_SurfaceWaveParams.iMode = 1;
+  if (g_FileGroup.bCmpCrossCorrelation == 1) g_SurfaceWaveParams.iMode = 1;
   if (!TransformToPhaseVelocity(1, g_SurfaceWaveParams.F_END)) {
     Invalidate();
     return;
@@ -286,7 +286,7 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
     }
   }
   std::string name = g_csDataTitle;
-  if (FileGroupFileCount() > 0)
+  if (g_FileGroup.nFiles > 0)
     name = FileListDataName();
   CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);
   return 1;

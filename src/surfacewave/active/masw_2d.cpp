@@ -12,7 +12,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -39,7 +39,7 @@ float ShotPosition(const CHeader* headers, int count, bool cmp) {
 int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet& picks,
                                              CSurfaceWaveParams& p, int showDialog, float arraySize) {
   CTraceStore& s = g_TraceStore;
-  const int sources = FileGroupTableAllocated() == 1 ? std::max(FileGroupSourceCount(), 0) : 0;
+  const int sources = g_FileGroup.bTableAllocated == 1 ? std::max(g_FileGroup.n_souurce, 0) : 0;
   if (sources < 1) {
     platform::AfxMessageBox("The file list holds no source gathers.");
     return -1;
@@ -49,7 +49,7 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet&
                                              CPickDataSet::kMaxShots));
     return -1;
   }
-  const bool cmp = FileGroupCmpCrossCorrelation() == 1;
+  const bool cmp = g_FileGroup.bCmpCrossCorrelation == 1;
   if (cmp) p.iMode = 1;
   if (showDialog == 1 && EditParameters(p) != 1) return -1;
   CCommandProgress progress(view, sources + 1);
@@ -60,7 +60,7 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet&
   m_bOwnCommand = 0;
   for (int source = 0; source < sources; ++source) {
     progress.DrawText(platform::Format("source=%d", source));
-    const int count = FileGroupShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
+    const int count = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = curves[static_cast<std::size_t>(source)];
     shot.fSource = masw_2d_detail::ShotPosition(s.pHeaders, count, cmp);
     parameter.i_number_of_traces = count;

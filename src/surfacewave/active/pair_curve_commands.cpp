@@ -10,7 +10,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "links/lumisk_link.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
@@ -123,7 +123,7 @@ void CMarlock95View::OnCrossCorrelationAverage() { pair_curve_commands_detail::R
 
 int CMarlock95View::PhaseVelocityCommonSource() {
   using namespace pair_curve_commands_detail;
-  const int sources = FileGroupTableAllocated() == 1 ? std::max(FileGroupSourceCount(), 0) : 0;
+  const int sources = g_FileGroup.bTableAllocated == 1 ? std::max(g_FileGroup.n_souurce, 0) : 0;
   if (sources < 1 || sources > CPickDataSet::kMaxShots) {
     platform::AfxMessageBox(platform::Format("The file list must hold 1 to %d sources.", CPickDataSet::kMaxShots));
     return 0;
@@ -138,7 +138,7 @@ int CMarlock95View::PhaseVelocityCommonSource() {
   bool cancelled = false;
   for (int source = 0; source < sources && !cancelled; ++source) {
     progress.DrawText(platform::Format("source=%d", source));
-    const int n = FileGroupShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
+    const int n = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, source, s.nMaxTraces);
     CShotPicks& shot = shots[static_cast<std::size_t>(source)];
     if (n > 0) shot.fSource = CmToMetres(s.pHeaders[0].i_source);
     const CPairCurve curve = CurveFromPhaseDifference(s.ppData, s.pHeaders, n, c.settings);

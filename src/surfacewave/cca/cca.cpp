@@ -8,7 +8,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -175,7 +175,7 @@ int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* ci
   using namespace cca_detail;
   CTraceStore& s = g_TraceStore;
   std::vector<CHeader> scratch(static_cast<std::size_t>(std::max(s.nMaxTraces, 1)));
-  const int T = FileGroupFileCount() > 0 ? FileGroupReadFileHeaders(scratch.data(), 0) : 0;
+  const int T = g_FileGroup.nFiles > 0 ? g_FileGroup.ReadGroupFileHeaders(scratch.data(), 0) : 0;
   const int N = CcaCircleCount(T);
   if (!CheckLayout(T, N, compensation)) return -1;
   *circle = N;
@@ -188,9 +188,9 @@ int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* ci
   }
   std::vector<double> logSum(static_cast<std::size_t>(n), 0.0), eSum(logSum.size(), 0.0);
   std::vector<float> e(logSum.size(), 0.0f);
-  CCommandProgress progress(view, FileGroupFileCount());
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
-    const int count = FileGroupReadFile(work.Rows(), scratch.data(), f);
+  CCommandProgress progress(view, g_FileGroup.nFiles);
+  for (int f = 0; f < g_FileGroup.nFiles; ++f) {
+    const int count = g_FileGroup.ReadGroupFileSimple(work.Rows(), scratch.data(), f);
     if (count != T) return -1;
     // A file longer than the first one adds only its first n samples.
     const int S = std::min(SmallestSampleCount(T, scratch.data()), n);
@@ -206,7 +206,7 @@ int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* ci
     }
     if (!progress.Step()) return -1;
   }
-  const double files = std::max(FileGroupFileCount(), 1);
+  const double files = std::max(g_FileGroup.nFiles, 1);
   platform::SafeStream out(CcaFile("CCA_Inverted_PhaseVelocity_1.txt"));
   for (int i = 1; i < n && out; ++i) {
     const double R = std::pow(10.0, logSum[static_cast<std::size_t>(i)] / files);

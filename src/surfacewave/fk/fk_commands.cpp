@@ -8,7 +8,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"

@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/parallel_for.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -309,11 +309,11 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   CTraceStore& s = g_TraceStore;
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(s.nMaxTraces, 1)));
   CWorkRows rows;
-  if (FileGroupFileCount() < 1 || !rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
+  if (g_FileGroup.nFiles < 1 || !rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
   const std::string folder = SurfaceWaveDataFolder();
   platform::SafeStream txt(platform::JoinPath(folder, "fk2d_dispersion_multi_files.txt"));
   platform::SafeStream rst(platform::JoinPath(folder, "fk2d_dispersion_multi_files.rst"));
-  if (FileGroupReadFile(rows.Rows(), headers.data(), 0) < 1) return 0;
+  if (g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), 0) < 1) return 0;
   const Grid g = FrequencyGrid(headers[0].i_samples, headers[0].f_sampling, maxFrequency);
   *nf = g.nf;
   platform::AfxMessageBox(platform::Format("Max frequency = %f Number of frequency = %d Number of wavenumber = %d",
@@ -321,10 +321,10 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   const int m = 2 * nWaveNumber + 1;
   std::vector<float> power(static_cast<std::size_t>(g.nf) * m * m, 0.0f), re, im;
   DrawViewText(view, 10, -10, "Memory allocation has been fnished.");
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
-    DrawViewText(view, 10, -10, platform::Format("FK2D file index = %d/%d", f, FileGroupFileCount()));
+  for (int f = 0; f < g_FileGroup.nFiles; ++f) {
+    DrawViewText(view, 10, -10, platform::Format("FK2D file index = %d/%d", f, g_FileGroup.nFiles));
     // A file with fewer traces than the array's receivers cannot be steered.
-    if (FileGroupReadFile(rows.Rows(), headers.data(), f) < R) continue;
+    if (g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), f) < R) continue;
     DrawViewText(view, 60, -60,
                  platform::Format("Cross spectrum : Memory allocation hase been finished! %d %d %d", R,
                                   headers[0].i_samples, g.nfft));

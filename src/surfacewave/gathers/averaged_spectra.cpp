@@ -13,7 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -26,7 +26,7 @@
 
 int CMarlock95Functions::AverageSpectraOfFileList() {
   CTraceStore& s = g_TraceStore;
-  if (FileGroupFileCount() < 1) return 0;
+  if (g_FileGroup.nFiles < 1) return 0;
   std::vector<CHeader> first(static_cast<std::size_t>(std::max(s.nMaxTraces, 1))), headers(first.size());
   CWorkRows rows;
   if (!rows.Allocate(s.nMaxTraces, s.nMaxSamples)) return 0;
@@ -35,9 +35,9 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
   int traces = 0, nfft = 0, used = 0;
   float samplingUs = 0.0f;
   std::vector<double> sums;
-  CCommandProgress progress(m_pView, FileGroupFileCount());
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
-    const int count = std::min(FileGroupReadFile(rows.Rows(), headers.data(), f), s.nMaxTraces);
+  CCommandProgress progress(m_pView, g_FileGroup.nFiles);
+  for (int f = 0; f < g_FileGroup.nFiles; ++f) {
+    const int count = std::min(g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), f), s.nMaxTraces);
     if (count >= 1) {
       const int length = NextPowerOfTwo(std::clamp(headers[0].i_samples, 1, s.nMaxSamples), 1);
       // The first file read fixes the traces, the transform length and the sampling.
@@ -53,8 +53,8 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
         for (int t = 0; t < traces; ++t) {
           const int n = std::clamp(headers[t].i_samples, 0, std::min(nfft, s.nMaxSamples));
           float* x = rows[t];
-          if (FileGroupRemovesDC() == 1) CSeg2File::RemoveMean(x, n);
-          if (FileGroupRemovesTrend() == 1) CSeg2File::RemoveLinearTrend(x, n);
+          if (g_FileGroup.Group_bRemoveDC == 1) CSeg2File::RemoveMean(x, n);
+          if (g_FileGroup.Group_bRemoveTrend == 1) CSeg2File::RemoveLinearTrend(x, n);
           DrawViewText(m_pView, kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Forward Fourier transform  index = %d trace=%d", f, t));
           std::fill(buffer.in(), buffer.in() + nfft, 0.0);
           std::copy_n(x, n, buffer.in());

@@ -15,7 +15,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_state.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
@@ -80,9 +80,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
   settings.capacity = g_TraceStore.nMaxSamples;
   CSettingsSection profile;
   // The receiver spacings of the list's files (components at one receiver give none).
-  std::vector<float> spacings(kFileGroupReceiverSpacings);
-  spacings.resize(static_cast<std::size_t>(
-      std::max(FileGroupAdjacentReceiverSpacings(spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
+  std::vector<float> spacings(CFileGroup::kMaxReceiverSpacings);
+  spacings.resize(static_cast<std::size_t>(std::max(
+      g_FileGroup.CollectAdjacentReceiverSpacings(spacings.data(), static_cast<int>(spacings.size()), 0.1f), 0)));
   if (spacings.size() > 1) {
     platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
@@ -93,9 +93,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     ask.m_fValue = percent;
     if (ask.DoModal() != platform::IDOK) return -1;
     profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
-    settings.classes.resize(kFileGroupReceiverSpacings);
+    settings.classes.resize(CFileGroup::kMaxReceiverSpacings);
     settings.classes.resize(static_cast<std::size_t>(std::max(
-        FileGroupReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
+        g_FileGroup.CollectReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),
                                           ask.m_fValue),
         0)));
     settings.logFolder = platform::CurrentFolder();
@@ -133,7 +133,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     // Every trace is transformed once, in the trace table, so that each
     // pair costs one spectral product and one inverse transform.
     progress.DrawText("Calculating forward Fourier transform.");
-    FileGroupComputeTraceSpectra(1);
+    g_FileGroup.ComputeTraceSpectra(1);
     sources = CollectCmpSources();
     progress.DrawText("Forward Fourier transform was completed.");
   }
@@ -181,9 +181,9 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     int fileType = 0;
     // The gathers carry their own geometry (the CMP bin as source, the
     // separations as receivers): the list takes it from their headers.
-    if (FileGroupListWrittenFiles(paths, positions, &fileType) > 0)
-      FileGroupUseFileTypeWithHeaderPositions(fileType);
-    FileGroupSetCmpCrossCorrelation();
+    if (g_FileGroup.ListWrittenFiles(paths, positions, &fileType) > 0)
+      g_FileGroup.UseFileTypeWithHeaderPositions(fileType);
+    g_FileGroup.bCmpCrossCorrelation = 1;
   }
   if (const std::string renamed = OutputRunReport(gathers); !renamed.empty()) platform::AfxMessageBox(renamed);
   if (message == 1)
@@ -199,7 +199,7 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message, int* new
   // Gathers were written (and listed when asked for) only with a result above 0.
   if (newListMade) *newListMade = newFileList == 1 && result > 0 ? 1 : 0;
   if (result < 0) return 0;
-  if (FileGroupFileCount() > 0 && newFileList == 1)
+  if (g_FileGroup.nFiles > 0 && newFileList == 1)
     g_csDataTitle = FileListDataName();
   return 1;
 }
@@ -212,14 +212,14 @@ void CMarlock95View::OnCalculateCmpccGathers() {
     // The new list is the one in use: its gathers go into the trace table
     // and the first one is shown, so that the next transformation works on
     // a CMPCC gather and not on the shot shown before.
-    FileGroupBrowseFromFirstFile();
+    g_FileGroup.BrowseFromFirstFile();
     if (BuildGroupGeometry() == 1 && LoadGroupGathers(1) == 1) {
       CTraceStore& s = g_TraceStore;
       if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
-      FileGroupSetGatherKind(0);
+      g_FileGroup.iGatherKind = 0;
       CNewRecord record;
       record.origin = RecordOrigin::kGather;
-      record.count = FileGroupShotGather(s.ppData, s.pHeaders, 0);
+      record.count = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, 0);
       InstallRecord(record);
       UpdateDataExtents(0);
       g_nDisplayMode = 0;

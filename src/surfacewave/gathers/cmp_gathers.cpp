@@ -5,7 +5,7 @@
 #include <complex>
 
 #include "core/header.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
@@ -26,9 +26,9 @@ bool Live(const CCmpTrace& t) {
 }  // namespace cmp_gathers_detail
 
 std::vector<CCmpSource> CollectCmpSources() {
-  std::vector<CCmpSource> sources(static_cast<std::size_t>(FileGroupTableSourceRows()));
+  std::vector<CCmpSource> sources(static_cast<std::size_t>(g_FileGroup.TableSourceRows()));
   for (std::size_t s = 0; s < sources.size(); ++s)
-    FileGroupVisitPrimaryTraces(static_cast<int>(s), [&](const CPrimaryTraceView& cell) {
+    g_FileGroup.VisitPrimaryTraces(static_cast<int>(s), [&](const CPrimaryTraceView& cell) {
       CCmpTrace t;
       t.receiver = CmToMetres(cell.header.i_receiver);
       t.source = CmToMetres(cell.header.i_source);

@@ -13,7 +13,7 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "picking/pick_data_set.h"
 #include "platform/output_gate.h"
 #include "platform/text.h"
@@ -239,12 +239,12 @@ int CMarlock95View::PhaseVelocityCmp() {
 }
 
 void CMarlock95View::OnExtrapolateCmpccGathers() {
-  if (FileGroupTableAllocated() != 1 || FileGroupExtrapolateCmpccGathers() <= 0) return;
+  if (g_FileGroup.bTableAllocated != 1 || g_FileGroup.ExtrapolateCmpccGathers() <= 0) return;
   CTraceStore& s = g_TraceStore;
   SaveUndoSnapshot();
   CNewRecord record;
   record.origin = RecordOrigin::kGather;
-  record.count = FileGroupShotGather(s.ppData, s.pHeaders, FileGroupCurrentFile(), s.nMaxTraces);
+  record.count = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, g_FileGroup.iCurrentFile, s.nMaxTraces);
   InstallRecord(record);
   UpdateDataExtents(0);
   Invalidate();

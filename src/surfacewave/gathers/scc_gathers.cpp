@@ -13,7 +13,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/text.h"
@@ -147,7 +147,7 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
 
 int CMarlock95Functions::CalculateSccGathersOfFileList() {
   CTraceStore& store = g_TraceStore;
-  if (FileGroupFileCount() < 1) return 0;
+  if (g_FileGroup.nFiles < 1) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
   // The "_ccg" gathers go through the output gate: none replaces a file (a
@@ -156,18 +156,19 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
   // gather that cannot be written, writes none and leaves the traces in
   // memory as they were.
   platform::OutputRun gathers;
-  CCommandProgress progress(m_pView, FileGroupFileCount());
-  for (int f = 0; f < FileGroupFileCount() && !gathers.Failed(); ++f) {
+  CCommandProgress progress(m_pView, g_FileGroup.nFiles);
+  for (int f = 0; f < g_FileGroup.nFiles && !gathers.Failed(); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
     std::string path;
-    const int n = FileGroupReadFileWithPath(store.ppData, store.pHeaders, f, path);
+    const int n = g_FileGroup.ReadGroupFileWithPath(store.ppData, store.pHeaders, f, path);
     if (n >= 2) {
       parameter.i_number_of_traces = n;
       scc_gathers_detail::CSccGather gather;
       if (gather.Make(n, store.ppData, store.pHeaders)) {
         gather.Install();
         parameter.i_number_of_traces = gather.count;
-        gathers.Write(gathers.AddPath(MakeSuffixedFileName(path, "_ccg")), [&](const std::string& temporary) {
+        const auto* output = gathers.AddPath(CFileGroup::MakeSuffixedFileName(path, "_ccg"));
+        gathers.Write(output, [&](const std::string& temporary) {
           return CSeg2File().WriteFloatSeg2File(temporary, store.ppData, store.pHeaders, gather.count) == 1;
         });
       }

@@ -9,7 +9,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_transaction.h"
@@ -31,21 +31,21 @@ void CDlgMovingReceiverCrossCorrelation::DoDataExchange(platform::CDataExchange*
 
 void CMarlock95View::OnCommonSpacingGather() {
   CDlgOffset dlg;
-  dlg.m_fOffset = FileGroupTargetOffset();
+  dlg.m_fOffset = g_FileGroup.fTargetOffset;
   if (dlg.DoModal() != platform::IDOK) return;
-  FileGroupSetTargetOffset(dlg.m_fOffset);
+  g_FileGroup.fTargetOffset = dlg.m_fOffset;
   SaveUndoSnapshot();
-  if (FileGroupTableAllocated() == 1) {
+  if (g_FileGroup.bTableAllocated == 1) {
     CTraceStore& s = g_TraceStore;
-    const int count =
-        BuildCommonSpacingGather(FileGroupTargetOffset(), s.ppData, s.pHeaders, s.nMaxTraces, s.nMaxSamples);
+    const int count = g_FileGroup.BuildCommonSpacingGather(g_FileGroup.fTargetOffset, s.ppData, s.pHeaders,
+                                                           s.nMaxTraces, s.nMaxSamples);
     platform::AfxMessageBox(platform::Format("The number of traces = %d", count));
     InstallMadeSet(this, parameter, count);
   } else {
     platform::AfxMessageBox("Under construction !");
   }
   parameter.i_traces_shown = parameter.i_number_of_traces;
-  FileGroupClearList();
+  g_FileGroup.nFiles = 0;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   Invalidate();
 }

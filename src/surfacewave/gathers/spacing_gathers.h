@@ -1,7 +1,6 @@
 #pragma once
 // The dialog of the moving-receiver cross-correlation (the common-spacing
-// gather of the trace table is BuildCommonSpacingGather in
-// core/group/file_group_services.h).
+// gather of the trace table is CFileGroup::BuildCommonSpacingGather).
 #include "platform/dialog.h"
 
 // "Moving receiver cross-correlation": receivers per position and their spacing.

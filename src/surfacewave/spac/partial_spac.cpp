@@ -12,7 +12,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
@@ -183,8 +183,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   if (replaceList == 1 && !names.empty()) {
     std::vector<std::string> paths;
     for (const platform::OutputRun::Output* file : names) paths.push_back(file->Path());
-    FileGroupListWrittenFiles(paths, centres);
-    FileGroupUseFileTypeWithHeaderPositions(0);
+    g_FileGroup.ListWrittenFiles(paths, centres);
+    g_FileGroup.UseFileTypeWithHeaderPositions(0);
   }
   if (const std::string renamed = OutputRunReport(files); !renamed.empty()) platform::AfxMessageBox(renamed);
   if (showMessage == 1) platform::AfxMessageBox("CMP files have been calculated !");

@@ -12,7 +12,7 @@
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
@@ -131,11 +131,11 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   // frequencies: the same FFT length and sampling interval.
   ListFile first;
   int used = 0, leftOut = 0, rowsTouched = 0, N = 0;
-  CCommandProgress progress(m_pView, FileGroupFileCount());
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
+  CCommandProgress progress(m_pView, g_FileGroup.nFiles);
+  for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("2D SPAC file index = %d", f));
     ListFile file;
-    file.traces = std::min(FileGroupReadFile(samples.Rows(), headers.data(), f), s.nMaxTraces);
+    file.traces = std::min(g_FileGroup.ReadGroupFileSimple(samples.Rows(), headers.data(), f), s.nMaxTraces);
     if (file.traces >= 1) {
       file.samples = std::clamp(headers[0].i_samples, 0, s.nMaxSamples);
       file.fftLength = NextPowerOfTwo(file.samples, 1);
@@ -238,7 +238,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     platform::AfxMessageBox(platform::Format(
         "%d of %d files were left out of the 2D SPAC: they could not be read, or their length or sampling interval "
         "differs from the first file used.",
-        leftOut, FileGroupFileCount()));
+        leftOut, g_FileGroup.nFiles));
   return 1;
 }
 

@@ -18,7 +18,7 @@
 #include "core/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/display_state.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/output_gate.h"
@@ -96,9 +96,9 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
   std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   std::vector<CHeaderXY> positions(headers.size());
   platform::SafeStream fp(platform::JoinPath(SurfaceWaveDataFolder(), "GeometryGPS.txt"));
-  for (int f = 0; f < FileGroupFileCount(); ++f) {
+  for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     std::string path;
-    const int n = FileGroupReadFileInfo(headers.data(), f, path, positions.data());
+    const int n = g_FileGroup.ReadGroupFileInfo(headers.data(), f, path, positions.data());
     if (n > traces) return 0;
     for (int j = 0; j < std::min(n, traces); ++j) {
       const CHeaderXY& p = positions[static_cast<std::size_t>(j)];

@@ -5,7 +5,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
 
@@ -37,10 +37,10 @@ int TaupSpectrumOfGather(const float* const* rows, const CHeader* headers, int c
 
 int TaupSpectraOfFileList(const CTaupSettings& settings, float** rows, CHeader* headers,
                           int constantVelocity, const std::function<bool(int source)>& progress) {
-  const int sources = std::max(FileGroupSourceCount(), 0);
+  const int sources = std::max(g_FileGroup.n_souurce, 0);
   const int samples = std::max(g_TraceStore.nMaxSamples, 0);
   // The gathers are read into rows of the run's own.
-  const int most = std::clamp(FileGroupMaxTracesPerSource(), 1, std::max(g_TraceStore.nMaxTraces, 1));
+  const int most = std::clamp(g_FileGroup.MaxTracesPerSource(), 1, std::max(g_TraceStore.nMaxTraces, 1));
   std::vector<float> block(static_cast<std::size_t>(most) * (samples + 1), 0.0f);
   std::vector<float*> gather(static_cast<std::size_t>(most));
   for (int i = 0; i < most; ++i) gather[i] = block.data() + static_cast<std::size_t>(i) * (samples + 1);
@@ -49,7 +49,7 @@ int TaupSpectraOfFileList(const CTaupSettings& settings, float** rows, CHeader* 
   const bool velocity = constantVelocity == 1;
   for (int s = 0; s < sources; ++s) {
     if (progress && !progress(s)) return -1;
-    const int n = std::clamp(FileGroupSourceGatherInOffsetRange(gather.data(), gatherHeaders.data(), s,
+    const int n = std::clamp(g_FileGroup.GetSourceGatherInOffsetRange(gather.data(), gatherHeaders.data(), s,
                                                                 settings.fMinimumOffset, settings.fMaximumOffset,
                                                                 most),
                              0, most);

@@ -12,7 +12,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
-#include "core/group/file_group_services.h"
+#include "core/group/file_group.h"
 #include "links/lumisk_link.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -37,7 +37,7 @@ constexpr int kTaupRowsPerStep = 16;
 
 // The file list's trace table holds the gathers the spectra read.
 bool TaupGathersReady() {
-  if (FileGroupSourceCount() >= 1 && FileGroupTracesLoaded() == 1) return true;
+  if (g_FileGroup.n_souurce >= 1 && g_FileGroup.bTracesLoaded == 1) return true;
   platform::AfxMessageBox(Tr("Set up the geometry of the file list and input its waveform data first !",
                              "先にファイルリストのジオメトリを設定し、波形データを入力してください！"));
   return false;
@@ -56,7 +56,7 @@ void CMarlock95View::RegisterTaupCommands() {
   m_commands.On(ID_TAUP_VELOCITY_ANALYSIS, [this] { TaupVelocityAnalysis(); }, [](CCmdUI& ui) {
     ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == 0);
   });
-  auto listLoaded = [](CCmdUI& ui) { ui.Enable(FileGroupFileCount() > 0); };
+  auto listLoaded = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
   m_commands.On(ID_TAUP_VELOCITY_INTERVAL, [this] { OnTaupVelocityInterval(); }, listLoaded);
   m_commands.On(ID_TAUP_SLOWNESS_INTERVAL, [this] { OnTaupSlownessInterval(); }, listLoaded);
 }
@@ -126,7 +126,7 @@ void CMarlock95View::TaupVelocityAnalysis() {
 
 int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
   const CTaupSettings& settings = g_TaupSettings;
-  const int sources = FileGroupSourceCount();
+  const int sources = g_FileGroup.n_souurce;
   const int b = TaupCount(settings.TAUP_V_START, settings.TAUP_V_END, settings.TAUP_V_PITCH);
   if (sources > g_TraceStore.nMaxTraces || b > g_TraceStore.nMaxSamples || b < 1) {
     platform::AfxMessageBox(platform::Format(
