@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Runs bench_first_command in fresh processes: the first F-K transform and
-the first band-pass of a run against later ones, with an empty cache folder
+"""Runs bench_first_command in fresh processes: the first F-K transform, F-K
+velocity filter and band-pass of a run against later ones, with an empty cache folder
 (estimated plans, measured in the background), and prints, size by size,
 the medians and the ratio first / later. The F-K transform runs at sizes
 from 96 x 4,096 to 1,000 x 65,536 (the largest holds several GB with its
 undo levels: it runs alone, one process at a time like every size here),
+the F-K velocity filter at 96 x 4,096 and 480 x 16,384 (512 wavenumbers),
 the band-pass at 96 x 10,000. Pin it to one core:
 
     taskset -c 3 /usr/bin/python3 bench/bench_first_command.py build/bench/bench_first_command [runs] [--upto TRACES]
+        [--only fk|fkfilter|bandpass]
 
---upto leaves out the sizes of more traces.
+--upto leaves out the sizes of more traces, --only the other commands.
 """
 import os
 import statistics
@@ -24,9 +26,11 @@ SIZES = (
     ("fk", 480, 16384),
     ("fk", 700, 30000),
     ("fk", 1000, 65536),
+    ("fkfilter", 96, 4096),
+    ("fkfilter", 480, 16384),
     ("bandpass", 96, 10000),
 )
-LABELS = {"fk": "F-K transform", "bandpass": "band-pass"}
+LABELS = {"fk": "F-K transform", "fkfilter": "F-K velocity filter", "bandpass": "band-pass"}
 
 
 def run(program, command, traces, samples, cache):
@@ -42,11 +46,15 @@ def main():
     if "--upto" in sys.argv:
         upto = int(sys.argv[sys.argv.index("--upto") + 1])
         args.remove(str(upto))
+    only = None
+    if "--only" in sys.argv:
+        only = sys.argv[sys.argv.index("--only") + 1]
+        args.remove(only)
     program = args[0]
     runs = int(args[1]) if len(args) > 1 else 5
     print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     for command, traces, samples in SIZES:
-        if traces > upto:
+        if traces > upto or (only and command != only):
             continue
         results = []
         for _ in range(runs):
