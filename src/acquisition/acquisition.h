@@ -348,7 +348,7 @@ class CAcquisition {
   int nMonitorValueBits = 16;
   int iProcedureKind = 0;
   int bManualReceiverInterval = 0;
-  int iReceiverDistance[50] = {};
+  int iReceiverDistance[kAcquisitionChannels] = {};
   FLAG setFLG;
   PARM setPRM;
   // Monitor log.
@@ -381,16 +381,16 @@ class CAcquisition {
   int iStackDialogStage = 0;
   float SignalTriggerLevel = 10.0f;
   float fSavedSignalTriggerLevel = 10.0f;
-  unsigned char hold_bf[50] = {};
-  unsigned char gain_bf_lib[50] = {};
-  unsigned char gain_bf[50] = {};
-  unsigned char gain_map[50] = {};
+  unsigned char hold_bf[kAcquisitionChannels] = {};
+  unsigned char gain_bf_lib[kAcquisitionChannels] = {};
+  unsigned char gain_bf[kAcquisitionChannels] = {};
+  unsigned char gain_map[kAcquisitionChannels] = {};
   // Raw rows: kRawRowCount x kRawRowSamples counts, row i = channel i.
   std::unique_ptr<std::int32_t[]> raw_data;
   // Monitor values: 25 per channel, then 25 more cleared with them.
   std::int32_t monitor_data[kMonitorValueCount] = {};
   int nChannelOffset[25] = {};
-  int bSignalTriggerActive[50] = {};
+  int bSignalTriggerActive[kAcquisitionChannels] = {};
   float fTimeScale = 0.85f;
   float fTraceSpacingBase = 34.0f;
   float fTraceSpacing = 34.0f;

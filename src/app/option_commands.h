@@ -27,9 +27,6 @@ class CDlgProperty : public platform::CDialog {
   int m_nMaxTraces = 0;
   int m_nMaxFiles = 0;
   int m_bChange = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // Total samples above which the dimension dialog asks before changing.

@@ -31,9 +31,23 @@ extern int g_bNanoseconds;
 extern int i_color;
 // 0 while printing or exporting.
 extern int g_bOnScreen;
-// The mouse edit mode: 0 none, 1 first-arrival picking, 2 shot mark,
-// 3 amplitude reading, 4 velocity line, 5 trace selection, 6 further edit,
-// 7 two-layer model, 8 filter test, 9 manual mute, 10 survey line.
+// The mouse edit modes g_nMouseMode holds; the display chooses its overlays
+// and its status text by them.
+enum MouseMode : int {
+  kMouseNone = 0,                  // no edit mode
+  kMouseFirstArrivalPicking = 1,   // first arrivals (phase velocities when the picks are in frequency)
+  kMouseShotMark = 2,              // point the shot mark
+  kMouseAmplitudeReading = 3,      // read amplitudes
+  kMouseVelocityLine = 4,          // set a velocity line
+  kMouseTraceSelection = 5,        // select traces
+  kMouseOutlineRectangle = 6,      // a further edit mode: draw an outline rectangle
+  kMouseTwoLayerModel = 7,         // drag the two-layer theoretical-traveltime model
+  kMouseFilterTest = 8,            // interactive filter test
+  kMouseManualMute = 9,            // manual mute
+  kMouseSurveyLine = 10,           // survey line on the GPS map
+};
+// The mouse edit mode, one of MouseMode (kept an int: settings and callers
+// store it as a number).
 extern int g_nMouseMode;
 // Shared point buffer of the plotters: 3 x nMaxSamples + 2 points.
 extern platform::Point* g_pPointBuffer;

@@ -17,16 +17,12 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
+#include "filelist/group/file_type_table.h"
 #include "filelist/table/trace_table_document.h"
 #include "filelist/recorders/waveform_set.h"
-#include "formats/recorders/data_loggers/accelerometer_log.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
-#include "formats/recorders/data_loggers/logger_file_reader.h"
-#include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/recorders/recorder_document_io.h"
-#include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
-#include "formats/win/win_file_reader.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
@@ -42,33 +38,8 @@ using namespace platform;
 
 namespace {
 
-// Names of the formats whose readers or writers are not in the program yet.
-const char* FormatName(int code) {
-  switch (code) {
-    case 1: return "417-series .ORG";
-    case 2: return "8-header";
-    case 3: return "strong-motion text";
-    case 4: return "strong-motion data set";
-    case 5: return "trace-table";
-    case 6: return "416MX SEG1";
-    case 7: return "ns/ew/ud .DAT";
-    case 8: return "GPR .dzt";
-    case 9: return "SEG-Y";
-    case 10: return "data-logger .cdm";
-    case 11: return "velocity log";
-    case 14: return "text column";
-    case 15: return "WIN";
-    case 16: return "microtremor recorder";
-    case 17: return "suspension PS-logging";
-    case 18: return "accelerometer log";
-    case 19: return "seismometer text";
-    case 20: return ".mtd";
-    default: return "this";
-  }
-}
-
-void SayNotAvailable(const char* what, int code, const std::string& path) {
-  AfxMessageBox(Format("%s\n\n%s %s", path.c_str(), FormatName(code), what));
+void SayNotAvailable(const char* what, const CFileTypeRow* row, const std::string& path) {
+  AfxMessageBox(Format("%s\n\n%s %s", path.c_str(), row ? row->name : "this", what));
 }
 
 // True when the file starts with the SEG-2 file descriptor block id (either byte order).
@@ -89,85 +60,12 @@ bool StartsLikeSeg2(CFile& file) {
   return ok;
 }
 
-// Every file type has its reader (the microtremor recorder's files are
-// read by the file lists' recorder reader).
-bool HasReader(int code) { return code >= 0 && code <= 20; }
-
-
-// The readers of the types other than SEG-2, in the document's order. Each
-// writes rows[index ...] and headers[index ...] and returns the number of
-// traces read (below 1: nothing read, after its own message).
-int ReadOtherType(CSeg2File& seg2, int type, CFile& file, const std::string& path, float** rows, CHeader* headers,
-                  int index, int winMode) {
-  const int recorder = ReadRecorderDocumentFile(type, file, path, rows, headers, index);
-  if (recorder != -2) return recorder;
-  CTraceStore& s = g_TraceStore;
-  try {
-    switch (type) {
-      case 2:
-        return seg2.Read8hd(file, rows, headers, index, 1);
-      case 3:
-      case 4: {
-        if (type == 3) file.Close();
-        CStrongMotionDataSet& set = UseStrongMotionDataSet();
-        if (type == 3) {
-          if (set.OpenKNetTextFile(path) < 1) return 0;
-          set.WriteSummary();
-        } else if (set.Load(file) < 0) {
-          return 0;
-        }
-        return set.FillTraces(index, headers, rows, 0) - index;
-      }
-      case 5:
-        if (index >= s.nMaxTraces) return 0;
-        return OpenTraceTableDocument(file, rows + index, headers + index, s.nMaxTraces - index);
-      case 7:
-        file.Close();
-        if (index >= s.nMaxTraces) return 0;
-        return seg2.ReadNsEwUdFile(path, rows[index], index, headers[index]) > 0 ? 1 : 0;
-      case 9:
-        return seg2.ReadSegy(file, rows, headers, 1, index, 1);
-      case 12:
-      case 13: {
-        file.Close();
-        CLoggerFileReader reader;
-        return type == 12 ? reader.ReadCsvFile(path, rows, headers, index)
-                          : reader.ReadLoggerTextFile(path, rows, headers, index);
-      }
-      case 14:
-        file.Close();
-        return seg2.OpenTextColumnsFile(path, rows, headers, index);
-      case 15: {
-        file.Close();
-        // As many channels as the file's first second holds.
-        CWinFileReader win;
-        return std::max(win.OpenWinFile(path, 0, 1.0f, rows, headers, index, winMode, 1), 0);
-      }
-      case 18:
-        file.Close();
-        if (index != 0) {
-          AfxMessageBox(Tr("Accelerometer logs are opened as new data only.",
-                           "加速度ログは新しいデータとしてのみ開けます。"));
-          return 0;
-        }
-        return ReadAccelerometerLogFile(path, rows, headers);
-      case 19:
-        file.Close();
-        if (index >= s.nMaxTraces) return 0;
-        return ReadSeismometerTextFile(path, &headers[index], rows[index], s.nMaxSamples) > 0 ? 1 : 0;
-      case 20:
-        if (index != 0) {
-          AfxMessageBox(Tr(".mtd files are opened as new data only.", ".mtd ファイルは新しいデータとしてのみ開けます。"));
-          return 0;
-        }
-        return ReadMtdFile(file, rows, headers);
-      default:
-        return 0;
-    }
-  } catch (const std::exception& e) {
-    AfxMessageBox(Format("%s\n\n%s", Tr("Failed to open a file (in DOC).", "ファイルを開けませんでした。"), e.what()));
-    return 0;
-  }
+// A SEG-2 record whose last trace carries a position gives the receiver's location.
+void TakeReceiverLocation(const CHeaderXY* coordinates, int last) {
+  if (!coordinates || !(coordinates[last].f_latitude > -1000.0f)) return;
+  g_bReceiverLocationKnown = 1;
+  g_dReceiverLatitude = coordinates[last].f_latitude;
+  g_dReceiverLongitude = coordinates[last].f_longitude;
 }
 
 }  // namespace
@@ -249,12 +147,13 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   CTraceParams kind;
   const int type = CSeg2File::FileTypeOfOpenFile(path, 1, file, kind);
   m_iFileType = type;
-  if (!HasReader(type)) {
-    SayNotAvailable(Tr("files cannot be opened yet in this version.", "ファイルはこの版ではまだ開けません。"), type,
+  const CFileTypeRow* row = FileTypeRowOf(type);
+  if (!row || !row->open) {
+    SayNotAvailable(Tr("files cannot be opened yet in this version.", "ファイルはこの版ではまだ開けません。"), row,
                     path);
     return false;
   }
-  if (type == 0 && !StartsLikeSeg2(file)) {
+  if (type == kFileSeg2 && !StartsLikeSeg2(file)) {
     AfxMessageBox(Format("%s\n\n%s", path.c_str(),
                          Tr("The file is not a waveform file of a known format.",
                             "既知の形式の波形ファイルではありません。")));
@@ -276,12 +175,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   g_csDataFolder = GetFolderPart(path);
   // The picks of the traces in memory go to the pick data set before the
   // read sets those traces aside.
-  if (count > 0 && g_nMouseMode == 1 && m_pView) m_pView->MergeCurrentPicks();
+  if (count > 0 && g_nMouseMode == kMouseFirstArrivalPicking && m_pView) m_pView->MergeCurrentPicks();
   // The traces in memory become undo level 1 only when the file is kept.
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
-    if (type == 5) g_FileGroup.RestoreTableBeforeOpen();
+    if (type == kFileTraceTable) g_FileGroup.RestoreTableBeforeOpen();
     g_csDataTitle = oldTitle;
     g_csDataFolder = oldFolder;
     g_bReceiverLocationKnown = oldLocationKnown;
@@ -299,27 +198,21 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   CSeg2File seg2;  // its scans of the traces read serve the check and the view
   seg2.m_bFindPeaks = true;
   CWaveformSet oska(g_FileGroup.csGainTableFolder);
-  if (type == 0) {
-    try {
-      n = seg2.ReadSeg2(file, s.ppData, headers.data(), index, 1, s.pHeadersXY, note, *m_pRecordInfo);
-    } catch (const std::exception&) {
-      AfxMessageBox("Failed to open a file (in DOC).");
-      n = 0;
-    }
-    if (n > 0 && s.pHeadersXY) {
-      const CHeaderXY& last = s.pHeadersXY[index + n - 1];
-      if (last.f_latitude > -1000.0f) {
-        g_bReceiverLocationKnown = 1;
-        g_dReceiverLatitude = last.f_latitude;
-        g_dReceiverLongitude = last.f_longitude;
-      }
-    }
-  } else if (type == 16) {
-    file.Close();
-    n = oska.ReadOskaFile(path, s.ppData, headers.data(), index, bMtoskaRemoveDcAndTrend, 1);
-  } else {
-    n = ReadOtherType(seg2, type, file, path, s.ppData, headers.data(), index, iWinFormatMode);
-  }
+  CFileTypeRead read;
+  read.path = path;
+  read.file = &file;
+  read.rows = s.ppData;
+  read.headers = headers.data();
+  read.index = index;
+  read.coordinates = s.pHeadersXY;
+  read.info = m_pRecordInfo.get();
+  read.note = &note;
+  read.seg2 = &seg2;
+  read.recorderSet = &oska;
+  read.winMode = iWinFormatMode;
+  read.removeTrend = bMtoskaRemoveDcAndTrend;
+  n = row->open(read);
+  if (type == kFileSeg2 && n > 0) TakeReceiverLocation(s.pHeadersXY, index + n - 1);
 
   // A read that failed, or a trace with a value the program cannot compute
   // or draw with (an interval of nothing or of infinity, a sample that is
@@ -341,7 +234,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   std::vector<CSampleScan> scans = std::move(seg2.m_traceScans);
   if (scans.size() != static_cast<std::size_t>(n)) scans = ScanRows(s.ppData + index, headers.data() + index, n);
   if (!AdmitRecordValues(path, headers.data() + index, s.ppData + index, n,
-                         type == 0 && s.pHeadersXY ? s.pHeadersXY + index : nullptr, false, scans.data()))
+                         type == kFileSeg2 && s.pHeadersXY ? s.pHeadersXY + index : nullptr, false, scans.data()))
     return refuse();
   if (index == 0) {
     // New data are waveform data in the time domain unless the file's type
@@ -355,14 +248,14 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   // A cancelled shot-location question leaves memory as it was. The load's
   // message tells a recorder file's start time.
   const int oldOskaRecord = m_bOskaRecord;
-  m_bOskaRecord = type == 16 ? 1 : 0;
+  m_bOskaRecord = type == kFileMicrotremorRecorder ? 1 : 0;
   bool installed = true;
   if (m_pView && index > 0) {
     installed = m_pView->AppendLoadedTraces(n, headers.data()) == 1;
   } else if (m_pView) {
     std::vector<float> peaks(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) peaks[static_cast<std::size_t>(i)] = scans[static_cast<std::size_t>(i)].peak;
-    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == 0 && s.pHeadersXY, path, type);
+    installed = m_pView->InstallReadTraces(n, headers.data(), peaks.data(), type == kFileSeg2 && s.pHeadersXY, path, type);
   }
   if (!installed) {
     m_bOskaRecord = oldOskaRecord;
@@ -370,7 +263,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   }
   // A recorder file carries the recorder's position; its distances are
   // drawn in km and its amplitudes are in Gal.
-  if (type == 16) {
+  if (type == kFileMicrotremorRecorder) {
     if (!oska.pLatitude.empty()) {
       g_bReceiverLocationKnown = 1;
       g_dReceiverLatitude = oska.pLatitude[0];
@@ -381,7 +274,7 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.cs_amplitude_unit = "Gal";
   }
   load.Commit();
-  if (type == 5) g_FileGroup.ForgetTableBeforeOpen();
+  if (type == kFileTraceTable) g_FileGroup.ForgetTableBeforeOpen();
   if (m_pView) m_pView->Invalidate();
   return true;
 }
@@ -393,8 +286,8 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   const int type = CSeg2File::FileTypeFromName(path, 0, kind);
   m_iFileType = type;
   // The writer is chosen before the file is touched.
-  if (type == 5) return SaveTraceTableDocument(path);
-  if (type == 4) {
+  if (type == kFileTraceTable) return SaveTraceTableDocument(path);
+  if (type == kFileStrongMotionSet) {
     // The strong-motion set, when it is in use; nothing is written otherwise.
     if (!StrongMotionInUse()) {
       AfxMessageBox(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
@@ -416,7 +309,7 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
     if (!ok) AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
     return ok;
   }
-  if (type != 0 && type != 1 && type != 2 && type != 6) {
+  if (type != kFileSeg2 && type != kFileOrg && type != kFile8hd && type != kFileSeg1) {
     AfxMessageBox("Cannnot save this format. Use different extenstion.");
     return false;
   }
@@ -427,10 +320,10 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   GetCurrentHeaders(headers.data());
   CSeg2File seg2;
-  float** rows = parameter.i_data_domain == 3 && s.ppDataStack ? s.ppDataStack : s.ppData;
-  if (type == 1) return WriteRecorderDocumentFile(type, path, rows, headers.data(), count) == 1;
-  if (type == 2) return seg2.Write8hdFile(path, rows, headers.data(), count) == 1;
-  if (type == 6) {
+  float** rows = parameter.i_data_domain == kDomainImaginary && s.ppDataStack ? s.ppDataStack : s.ppData;
+  if (type == kFileOrg) return WriteRecorderDocumentFile(type, path, rows, headers.data(), count) == 1;
+  if (type == kFile8hd) return seg2.Write8hdFile(path, rows, headers.data(), count) == 1;
+  if (type == kFileSeg1) {
     const bool ok = seg2.WriteFloatSeg2File(path, s.ppData, headers.data(), count) == 1;
     m_iFileType = 0;
     return ok;
@@ -441,13 +334,13 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
 
 int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {
   const CRecordKind kind = KindOfTag(note);
-  if (kind.dataDomain == 0) {
-    parameter.i_data_domain = 0;
+  if (kind.dataDomain == kDomainTime) {
+    parameter.i_data_domain = kDomainTime;
     return 0;
   }
   parameter.i_data_kind = kind.dataKind;
   parameter.i_data_domain = kind.dataDomain;
-  if (kind.dataKind == 1) {
+  if (kind.dataKind == kDataPhaseVelocity) {
     parameter.i_display_variant = kind.displayVariant;
     parameter.i_normalize = 1;
   }
@@ -455,9 +348,9 @@ int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {
 }
 
 std::string CMarlock95Doc::DataDomainTag() {
-  if (parameter.i_data_kind == 1) return "PHASEVELOCITY";
-  if (parameter.i_data_kind == 2) return "COHERENCE";
-  return parameter.i_data_domain <= 0 ? "TIMEDOMAIN" : "SPECTRUM";
+  if (parameter.i_data_kind == kDataPhaseVelocity) return "PHASEVELOCITY";
+  if (parameter.i_data_kind == kDataCoherence) return "COHERENCE";
+  return parameter.i_data_domain <= kDomainTime ? "TIMEDOMAIN" : "SPECTRUM";
 }
 
 void CMarlock95Doc::GetCurrentHeaders(CHeader* target) {

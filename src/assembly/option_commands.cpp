@@ -30,10 +30,10 @@ int g_iShowMouseLocation = 1;
 int g_iContinuousPicking = 1;
 
 CDlgProperty::CDlgProperty() : CDialog(IDD, "Dimension size") {
-  AddControl(IDC_MAX_SAMPLES, ControlKind::Edit, "Present maximum samples");
-  AddControl(IDC_MAX_TRACES, ControlKind::Edit, "Present maximum traces");
-  AddControl(IDC_MAX_FILES, ControlKind::Edit, "Maximum files").readOnly = true;
-  AddControl(IDC_CHANGE, ControlKind::Check, "Change dimension size");
+  BindEdit(IDC_MAX_SAMPLES, "Present maximum samples", m_nMaxSamples);
+  BindEdit(IDC_MAX_TRACES, "Present maximum traces", m_nMaxTraces);
+  BindEdit(IDC_MAX_FILES, "Maximum files", m_nMaxFiles).readOnly = true;
+  BindCheck(IDC_CHANGE, "Change dimension size", m_bChange);
   AddControl(IDC_WARNING, ControlKind::Static,
              "WARNING: The default program dimensions may be increased; however, your PC memory may be insufficient "
              "for larger dimensions. You may encounter an error next time you try to open the program and the "
@@ -43,13 +43,6 @@ CDlgProperty::CDlgProperty() : CDialog(IDD, "Dimension size") {
              "manual for full details).");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgProperty::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_MAX_SAMPLES, m_nMaxSamples);
-  DDX_Text(pDX, IDC_MAX_TRACES, m_nMaxTraces);
-  DDX_Text(pDX, IDC_MAX_FILES, m_nMaxFiles);
-  DDX_Check(pDX, IDC_CHANGE, m_bChange);
 }
 
 namespace {
@@ -94,7 +87,7 @@ void CMarlock95View::RegisterOptionCommands() {
   // Shared enabling rules (the commands themselves belong to other menus).
   for (int id : kEnabledWithTraces)
     m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
-  for (int id : kEnabledInTimeDomain) m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); });
+  for (int id : kEnabledInTimeDomain) m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); });
 }
 
 void CMarlock95View::OnOptionEnglish() {

@@ -67,7 +67,7 @@ void ClearNewRows(const CNewRecord& r, int first, int count) {
     std::copy_n(r.peaks, added, parameter.pf_max_amplitude + first);
   else
     MaxAbsAmplitudes(added, parameter.pf_max_amplitude + first, s.ppData + first, s.pHeaders + first);
-  const bool imaginary = parameter.i_data_domain >= 2 && parameter.pf_max_amplitude_im;
+  const bool imaginary = parameter.i_data_domain >= kDomainFk && parameter.pf_max_amplitude_im;
   if (imaginary && s.ppDataStack)
     MaxAbsAmplitudes(added, parameter.pf_max_amplitude_im + first, s.ppDataStack + first, s.pHeaders + first);
   parameter.f_max_amplitude = LargestOf(parameter.pf_max_amplitude, count);
@@ -85,9 +85,9 @@ void SetKind(const CRecordKind& kind) {
 
 CRecordKind KindOfTag(const std::string& note) {
   CRecordKind kind;
-  if (note.find("PHASEVELOCITY") != std::string::npos) kind = {1, 1, 2};
-  else if (note.find("COHERENCE") != std::string::npos) kind = {2, 2, 0};
-  else if (note.find("SPECTRUM") != std::string::npos) kind = {3, 1, 0};
+  if (note.find("PHASEVELOCITY") != std::string::npos) kind = {kDataPhaseVelocity, kDomainFrequency, 2};
+  else if (note.find("COHERENCE") != std::string::npos) kind = {kDataCoherence, kDomainFk, 0};
+  else if (note.find("SPECTRUM") != std::string::npos) kind = {kDataSpectrum, kDomainFrequency, 0};
   return kind;
 }
 
@@ -111,7 +111,7 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // list, as it was read, is one file's record.
   const bool ownFile = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
-  parameter.i_record_type = ownFile ? r.fileType : 0;
+  parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
 
   // Per-trace values of the new rows (selection, picks, flags, display
   // factors, gains, readings, shifts, coordinates) and the maxima.
@@ -152,8 +152,8 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   else g_nTracesBeforeFk = 0;
   if (fromFile) {
     // Waveforms are drawn as waveforms are; phase-velocity images normalised.
-    if (parameter.i_data_kind == 0) parameter.i_normalize = m_iWaveformNormalize;
-    if (parameter.i_data_kind == 1) parameter.i_normalize = 1;
+    if (parameter.i_data_kind == kDataWaveform) parameter.i_normalize = m_iWaveformNormalize;
+    if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_normalize = 1;
     if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
     g_interactiveBpf.ResetForNewData();
     s.bDataModified = 0;
@@ -195,7 +195,7 @@ void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
   // data (and the VSP reflector, fitted to one record) drop them.
   CTheoreticalTraveltime* model = m_pTheoreticalTraveltime.get();
   if (!model || model->computed != 1) return;
-  const bool waveforms = parameter.i_data_kind == 0 && parameter.i_data_domain == 0;
+  const bool waveforms = parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime;
   if (waveforms && (model->nCurves == 3 || model->mode == 1)) model->ComputeAll(count);
   else model->computed = 0;
 }

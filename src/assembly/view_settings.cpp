@@ -8,6 +8,7 @@
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -32,49 +33,87 @@ constexpr int kRK9000HVProcedure = 12;
 constexpr int kMaxDrawingSize = 1000000;
 constexpr float kMaxScale = 1.0e6f;
 constexpr float kMaxAxisValue = 1.0e8f;
+
+// The settings records of the view: each key once, with its variable and
+// the range a read brings it into, read as the program starts and written
+// when the view goes.
+// The display: drawing sizes and origins, scales, colours and units.
+void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
+  x.Float("BPFFL", g_interactiveBpf.BPFFL);
+  x.Float("BPFFH", g_interactiveBpf.BPFFH);
+  x.Float("BPFSL", g_interactiveBpf.BPFSL);
+  x.Float("BPFSH", g_interactiveBpf.BPFSH);
+  x.Int("MAX_X_SIZE", v.MAX_X_SIZE, 1, kMaxDrawingSize);
+  x.Int("bColoring", v.bColoring);
+  x.Int("bBitMap", v.bBitMap);
+  x.Int("PLOT_DIRECTION", parameter.i_plot_direction, 0, 1);
+  x.Int("XORG_0", XORG_0, -kMaxDrawingSize, kMaxDrawingSize);
+  x.Int("YORG_0", YORG_0, -kMaxDrawingSize, kMaxDrawingSize);
+  x.String("csUnit", parameter.cs_amplitude_unit);
+  x.Float("fAmplitudeConstant", v.fAmplitudeConstant);
+  x.Int("ShowAmplitude", v.ShowAmplitude);
+  x.Float("plotscale", parameter.plotscale, -kMaxScale, kMaxScale);
+  x.Float("hscale", parameter.hscale, -kMaxScale, kMaxScale);
+  x.Int("i_color", i_color);
+  x.Int("contour.i_color_mode", contour.i_color_mode);
+  x.String("cMODrive", v.cMODrive);
+  x.Float("F_END", g_SurfaceWaveParams.F_END);
+  x.Float("MIGRATION_VELOCITY", v.MIGRATION_VELOCITY);
+}
+
+// The axes and the options of the display.
+void ExchangeAxisOptions(CMarlock95View& v, CSettingsExchange& x) {
+  x.Int("I_SENSE", v.I_SENSE);
+  x.Int("parameter.i_vertical_axis", parameter.i_vertical_axis);
+  x.Int("parameter.i_horizontal_axis", parameter.i_horizontal_axis);
+  x.Int("i_km", g_bLongUnits);
+  x.Int("ITriggerPlot", v.ITriggerPlot);
+  x.Int("bApplyCurrentConfiguration", v.bApplyCurrentConfiguration);
+  x.Int("bApplyCurrentConfigurationDistance", v.bApplyCurrentConfigurationDistance);
+  x.Int("NSkip", v.NSkip);
+  x.Int("iAxisLabelMode", v.iAxisLabelMode);
+  x.Int("bChangeDataLength", v.bChangeDataLength);
+}
+
+// The axes of the current configuration (read only when the user has the
+// program apply it).
+void ExchangeCurrentConfiguration(CSettingsExchange& x) {
+  x.Float("xst", g_fTimeAxisStart, -kMaxAxisValue, kMaxAxisValue);
+  x.Float("xe", g_fTimeAxisEnd, -kMaxAxisValue, kMaxAxisValue);
+  x.Float("xi", g_fTimeStep, -kMaxAxisValue, kMaxAxisValue);
+  x.Float("yi", g_fDistanceStep, -kMaxAxisValue, kMaxAxisValue);
+  x.Float("vscale", parameter.vscale);
+}
+
+// The sibling programs.
+void ExchangeProgramPaths(CMarlock95View& v, CSettingsExchange& x) {
+  x.String("GastrelString", v.m_csGastrelPath);
+  x.String("Sulvat", v.m_csSulvatPath);
+  x.String("QuintarString", v.m_csQuintarPath);
+  x.String("DremlinLocation", v.m_csDremlinPath);
+}
 }  // namespace view_settings_detail
 
 void CMarlock95View::InitProgramWideState() {
   CSettingsSection settings;
+  CSettingsExchange read(settings, CSettingsExchange::Direction::Read);
   m_csProgramFolder = ProgramFolder();
   if (m_csProgramFolder.empty()) m_csProgramFolder = CurrentFolder();
 
-  settings.GetFloat("BPFFL", g_interactiveBpf.BPFFL);
-  settings.GetFloat("BPFFH", g_interactiveBpf.BPFFH);
-  settings.GetFloat("BPFSL", g_interactiveBpf.BPFSL);
-  settings.GetFloat("BPFSH", g_interactiveBpf.BPFSH);
   parameter.i_max_samples = 1024;
   parameter.i_number_of_traces = parameterUndo1.i_number_of_traces = parameterUndo2.i_number_of_traces = 0;
-
-  settings.GetInt("MAX_X_SIZE", MAX_X_SIZE, 1, view_settings_detail::kMaxDrawingSize);
   g_iFirstTrace = 0;
   g_iFirstSample = 0;
   g_iClip = 1;
   m_fDeflection = 1000000.0f;
-  settings.GetInt("bColoring", bColoring);
-  settings.GetInt("bBitMap", bBitMap);
   m_bBitMapAllowed = 1;
-  settings.GetInt("PLOT_DIRECTION", parameter.i_plot_direction, 0, 1);
-  settings.GetInt("XORG_0", XORG_0, -view_settings_detail::kMaxDrawingSize, view_settings_detail::kMaxDrawingSize);
-  settings.GetInt("YORG_0", YORG_0, -view_settings_detail::kMaxDrawingSize, view_settings_detail::kMaxDrawingSize);
-
   parameter.cs_amplitude_unit = "V";
   fAmplitudeConstant = 1.0f;
   ShowAmplitude = 0;
-  settings.GetString("csUnit", parameter.cs_amplitude_unit);
-  settings.GetFloat("fAmplitudeConstant", fAmplitudeConstant);
-  settings.GetInt("ShowAmplitude", ShowAmplitude);
-  settings.GetFloat("plotscale", parameter.plotscale, -view_settings_detail::kMaxScale, view_settings_detail::kMaxScale);
-  settings.GetFloat("hscale", parameter.hscale, -view_settings_detail::kMaxScale, view_settings_detail::kMaxScale);
-  settings.GetInt("i_color", i_color);
-  settings.GetInt("contour.i_color_mode", contour.i_color_mode);
-  settings.GetString("cMODrive", cMODrive);
+  MIGRATION_VELOCITY = 3.0f;
+  view_settings_detail::ExchangeDisplaySettings(*this, read);
   if (parameter.plotscale == 0.0f) parameter.plotscale = 20.0f;
   if (parameter.hscale == 0.0f) parameter.hscale = 1.0f;
-
-  settings.GetFloat("F_END", g_SurfaceWaveParams.F_END);
-  MIGRATION_VELOCITY = 3.0f;
-  settings.GetFloat("MIGRATION_VELOCITY", MIGRATION_VELOCITY);
 
   int maxTraces = kDefaultMaxTraces, maxSamples = kDefaultMaxSamples;
   ChooseTraceStoreCapacity(maxTraces, maxSamples);
@@ -95,19 +134,16 @@ void CMarlock95View::InitProgramWideState() {
   }
 
   ReadProgramPathSettings(m_csProgramFolder);
-  settings.GetInt("I_SENSE", I_SENSE);
   parameter.i_vertical_axis = parameter.i_horizontal_axis = 1;
-  settings.GetInt("parameter.i_vertical_axis", parameter.i_vertical_axis);
-  settings.GetInt("parameter.i_horizontal_axis", parameter.i_horizontal_axis);
+  view_settings_detail::ExchangeAxisOptions(*this, read);
   if (parameter.i_vertical_axis == 0) parameter.i_vertical_axis = 1;
   if (parameter.i_horizontal_axis == 0) parameter.i_horizontal_axis = 1;
+  if (iAxisLabelMode == 2) iAxisLabelMode = 0;
 
-  settings.GetInt("i_km", g_bLongUnits);
   std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
   settings.GetString("UNIT", unit);
   g_csUnit = unit;
 
-  settings.GetInt("ITriggerPlot", ITriggerPlot);
   settings.GetInt("iPlotMode", parameter.i_plot_mode);
   parameter.f_sampling_ms = 1.0f;
 
@@ -117,30 +153,20 @@ void CMarlock95View::InitProgramWideState() {
 
   settings.GetInt("bManualSymbol", bManualSymbol);
   settings.GetInt("iTraveltimeSymbol", iTraveltimeSymbol);
-  settings.GetInt("bApplyCurrentConfiguration", bApplyCurrentConfiguration);
-  settings.GetInt("bApplyCurrentConfigurationDistance", bApplyCurrentConfigurationDistance);
   if (g_bAcquisitionMode) {
     bApplyCurrentConfiguration = 0;
     bApplyCurrentConfigurationDistance = 0;
   } else {
     if (bApplyCurrentConfigurationDistance == 1) m_bFitRequest = 0;
     if (bApplyCurrentConfiguration == 1) {
-      const float axis = view_settings_detail::kMaxAxisValue, scale = view_settings_detail::kMaxScale;
-      settings.GetFloat("xst", g_fTimeAxisStart, -axis, axis);
-      settings.GetFloat("xe", g_fTimeAxisEnd, -axis, axis);
-      settings.GetFloat("xi", g_fTimeStep, -axis, axis);
-      settings.GetFloat("yi", g_fDistanceStep, -axis, axis);
-      settings.GetFloat("vscale", parameter.vscale);
+      const float scale = view_settings_detail::kMaxScale;
+      view_settings_detail::ExchangeCurrentConfiguration(read);
       settings.GetFloat("plotscale", parameter.plotscale, -scale, scale);
       if (parameter.plotscale == 0.0f) parameter.plotscale = 20.0f;
     }
   }
 
   settings.GetInt("bExtensionSeg2", bExtensionSeg2);
-  settings.GetInt("NSkip", NSkip);
-  settings.GetInt("iAxisLabelMode", iAxisLabelMode);
-  if (iAxisLabelMode == 2) iAxisLabelMode = 0;
-  settings.GetInt("bChangeDataLength", bChangeDataLength);
   settings.GetInt("iCoordinate", iCoordinate);
   settings.GetInt("bSQRT_in_AutoCorrelation", bSQRT_in_AutoCorrelation);
   g_SurfaceWaveParams.LoadSettings();
@@ -198,21 +224,20 @@ void CMarlock95View::ChooseTraceStoreCapacity(int& maxTraces, int& maxSamples) {
 
 void CMarlock95View::ReadProgramPathSettings(const std::string& programFolder) {
   CSettingsSection settings;
+  CSettingsExchange read(settings, CSettingsExchange::Direction::Read);
   m_csGastrelPath = "c:\\Gastrel.exe";
   m_csSulvatPath = JoinPath(programFolder, "Sulvat.exe");
   m_csQuintarPath = JoinPath(programFolder, "Quintar.exe");
   m_csDremlinPath = JoinPath(programFolder, "Dremlin.exe");
-  settings.GetString("GastrelString", m_csGastrelPath);
-  settings.GetString("Sulvat", m_csSulvatPath);
-  settings.GetString("QuintarString", m_csQuintarPath);
-  settings.GetString("DremlinLocation", m_csDremlinPath);
+  view_settings_detail::ExchangeProgramPaths(*this, read);
   // The file list's naming table.
   g_FileGroup.LoadNamingSettings();
 }
 
 void CMarlock95View::SaveSettings() {
   CSettingsSection settings;
-  settings.PutInt("PLOT_DIRECTION", parameter.i_plot_direction);
+  CSettingsExchange write(settings, CSettingsExchange::Direction::Write);
+  view_settings_detail::ExchangeDisplaySettings(*this, write);
   if (m_pFrame && m_pFrame->Host()) {
     // A maximised (or minimised) window keeps the place it had before, within
     // the screen, and whether it was maximised.
@@ -227,63 +252,28 @@ void CMarlock95View::SaveSettings() {
   SetVoskSettingInt("Language", g_iLanguage);
   SetFamilyInt("Language", g_iLanguage);
 
-  settings.PutInt("XORG_0", XORG_0);
-  settings.PutInt("YORG_0", YORG_0);
-  settings.PutString("csUnit", parameter.cs_amplitude_unit);
-  settings.PutFloat("fAmplitudeConstant", fAmplitudeConstant);
-  settings.PutInt("ShowAmplitude", ShowAmplitude);
-  settings.PutInt("bColoring", bColoring);
-  settings.PutInt("bBitMap", bBitMap);
-  settings.PutFloat("plotscale", parameter.plotscale);
-  settings.PutFloat("hscale", parameter.hscale);
-  settings.PutFloat("vscale", parameter.vscale);
-  settings.PutInt("i_color", i_color);
-  settings.PutInt("contour.i_color_mode", contour.i_color_mode);
-  settings.PutFloat("F_END", g_SurfaceWaveParams.F_END);
+  view_settings_detail::ExchangeCurrentConfiguration(write);
   settings.PutFloat("PV_END", g_SurfaceWaveParams.PV_END);
   settings.PutFloat("PV_INTERVAL", g_SurfaceWaveParams.PV_INTERVAL);
   settings.PutInt("PV_DIRECTION", g_SurfaceWaveParams.PV_DIRECTION);
-  settings.PutFloat("MIGRATION_VELOCITY", MIGRATION_VELOCITY);
   if (m_pTheoreticalTraveltime) m_pTheoreticalTraveltime->SaveSettings();
   if (g_TraceStore.nMaxTraces > 0) settings.PutInt("MAXTRACES", g_TraceStore.nMaxTraces);
   if (g_TraceStore.nMaxSamples > 0) settings.PutInt("MAX_SAMPLE", g_TraceStore.nMaxSamples);
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);
-  settings.PutInt("I_SENSE", I_SENSE);
-  settings.PutInt("parameter.i_vertical_axis", parameter.i_vertical_axis);
-  settings.PutInt("parameter.i_horizontal_axis", parameter.i_horizontal_axis);
+  view_settings_detail::ExchangeAxisOptions(*this, write);
   // The module list is kept by the frame's menu; written back as read.
   const int modules = std::clamp(GetProfileInt("general", "NModule", 0), 0, 6);
   settings.PutInt("NModule", modules);
-  settings.PutString("GastrelString", m_csGastrelPath);
-  settings.PutString("Sulvat", m_csSulvatPath);
-  settings.PutString("DremlinLocation", m_csDremlinPath);
-  settings.PutString("QuintarString", m_csQuintarPath);
+  view_settings_detail::ExchangeProgramPaths(*this, write);
   for (int i = 0; i < modules; ++i) {
     const std::string key = Format("Module%d", i);
     settings.PutString(key, GetProfileString("general", key, ""));
   }
   g_FileGroup.SaveNamingSettings();
   settings.PutString("UNIT", g_csUnit);
-  settings.PutInt("NSkip", NSkip);
-  settings.PutInt("ITriggerPlot", ITriggerPlot);
   settings.PutInt("COMPLETEMENU2010", g_bCompleteMenu);
-  settings.PutInt("bApplyCurrentConfiguration", bApplyCurrentConfiguration);
-  settings.PutInt("bApplyCurrentConfigurationDistance", bApplyCurrentConfigurationDistance);
-  settings.PutFloat("xst", g_fTimeAxisStart);
-  settings.PutFloat("xe", g_fTimeAxisEnd);
-  settings.PutFloat("xi", g_fTimeStep);
-  settings.PutFloat("yi", g_fDistanceStep);
-  settings.PutFloat("BPFFL", g_interactiveBpf.BPFFL);
-  settings.PutFloat("BPFFH", g_interactiveBpf.BPFFH);
-  settings.PutFloat("BPFSL", g_interactiveBpf.BPFSL);
-  settings.PutFloat("BPFSH", g_interactiveBpf.BPFSH);
 
   if (g_bAcquisitionMode && g_pSurveyLine) settings.PutInt("KVDMenu", g_pSurveyLine->m_iType);
   if (g_pAcquisition) g_pAcquisition->SaveSettings();
-  settings.PutInt("iAxisLabelMode", iAxisLabelMode);
-  settings.PutInt("bChangeDataLength", bChangeDataLength);
-  settings.PutInt("i_km", g_bLongUnits);
-  settings.PutString("cMODrive", cMODrive);
-  settings.PutInt("MAX_X_SIZE", MAX_X_SIZE);
   FreeTraceStore();
 }

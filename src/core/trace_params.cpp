@@ -43,7 +43,7 @@ void CTraceParams::LoadSettings() {
 
   f_max_hpv_frequency = 20.0f;
   settings.GetFloat("fMaxHPVFrequency", f_max_hpv_frequency);
-  i_data_domain = 0;
+  i_data_domain = kDomainTime;
 }
 
 void CTraceParams::FreeArrays() {
@@ -80,7 +80,7 @@ bool CTraceParams::AllocateArrays(int capacity) {
   f_time_offset = 0.0f;
   f_correlation_lag_time = 0.0f;
   CSettingsSection().GetFloat("CorrelationLagTime", f_correlation_lag_time);
-  i_data_kind = 0;
+  i_data_kind = kDataWaveform;
   i_display_variant = 0;
 
   std::fill_n(pf_max_amplitude, capacity, 0.0f);
@@ -155,9 +155,9 @@ void CTraceParams::StoreDisplaySet(int type) {
 }
 
 int CTraceParams::DisplaySetForData() const {
-  if (i_data_kind == 2 || i_data_kind == 3) return 1;
-  if (i_data_domain <= 0) return i_data_kind == 0 && i_display_variant == kSlownessDisplayVariant ? 3 : 0;
-  if (i_data_kind == 0) return 1;
+  if (i_data_kind == kDataCoherence || i_data_kind == kDataSpectrum) return 1;
+  if (i_data_domain <= kDomainTime) return i_data_kind == kDataWaveform && i_display_variant == kSlownessDisplayVariant ? 3 : 0;
+  if (i_data_kind == kDataWaveform) return 1;
   return 2;
 }
 

@@ -19,6 +19,27 @@ inline constexpr float kNoPick = -0.001f;
 // tau-p transform's result.
 inline constexpr std::int32_t kSlownessDisplayVariant = 4;
 
+// What the traces in memory are, the codes i_data_kind holds; it chooses
+// the display-parameter set and the title.
+enum DataKind : int {
+  kDataWaveform = 0,       // waveforms
+  kDataPhaseVelocity = 1,  // phase velocities (a dispersion image)
+  kDataCoherence = 2,      // coherences
+  kDataSpectrum = 3,       // spectra
+  kDataCcaRatio = 4,       // CCA ratios
+};
+
+// The domain of the traces in memory, the codes i_data_domain holds; it
+// chooses the axis titles, the sample source and the shading.
+enum DataDomain : int {
+  kDomainModelCells = -2,  // velocity-model cells: levels kept, no legend
+  kDomainTime = 0,         // time
+  kDomainFrequency = 1,    // frequency
+  kDomainFk = 2,           // F-K domain, or the real part of a Fourier display (coherences too)
+  kDomainImaginary = 3,    // the imaginary part of a Fourier display
+  kDomainTestModel = 4,    // a test model (the velocity model is marked " Test ")
+};
+
 // One display-parameter set: the scales and shading mode kept for a kind of
 // data (0 time-domain waveforms, 1 spectra/coherence/frequency data,
 // 2 phase-velocity images, 3 tau-p data, whose slowness axis is scaled
@@ -111,8 +132,8 @@ class CTraceParams {
   float* pf_pick = nullptr;
   std::int32_t* pi_pick_flag = nullptr;
   std::int32_t* pi_selected = nullptr;
-  std::int32_t i_data_kind = 0;
-  std::int32_t i_data_domain = 0;
+  std::int32_t i_data_kind = kDataWaveform;    // one of DataKind
+  std::int32_t i_data_domain = kDomainTime;  // one of DataDomain
   // What the axes of transformed data show, which the axis titles name
   // (set with the data kind by every command that makes such data): 0 the
   // distance (or depth) of the traces against time or frequency; 1 wave

@@ -175,7 +175,7 @@ class CImaginaryColumn final : public CTraceColumn {
 
  private:
   static bool CurrentHolds() {
-    return parameter.i_data_domain >= 2 && g_TraceStore.ppDataStack && g_TraceStore.pHeaders;
+    return parameter.i_data_domain >= kDomainFk && g_TraceStore.ppDataStack && g_TraceStore.pHeaders;
   }
   std::vector<std::vector<float>>& Stored(int level) { return m_levels[std::clamp(level, 1, kTraceLevels - 1) - 1]; }
   // The imaginary parts of a level's traces (none outside the complex domains).

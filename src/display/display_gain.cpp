@@ -20,7 +20,7 @@ float TraceDisplayGain(int i, float* traceMaximum) {
   float g = 1.0f;
   if (parameter.i_normalize == 0) {
     float m = 0.0f;
-    if (parameter.i_data_domain == 3) {
+    if (parameter.i_data_domain == kDomainImaginary) {
       m = parameter.pf_max_amplitude_im ? parameter.pf_max_amplitude_im[i] : 0.0f;
     } else {
       m = parameter.pf_max_amplitude[i];

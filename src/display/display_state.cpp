@@ -2,7 +2,7 @@
 
 #include "core/trace_params.h"
 
-int g_nDisplayMode = 0;
+int g_nDisplayMode = kDisplayTraces;
 int g_nTimeTicks = 0;
 float g_fDistanceAxisStart = 0.0f;
 int g_bInverseTimeLabels = 0;

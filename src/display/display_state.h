@@ -4,8 +4,15 @@
 // and the overlays read and write on every paint. Defined in
 // display_state.cpp.
 
-// 0 traces, 1 velocity model, 3 source and receiver geometry, 4 array
-// geometry, 5 GPS map.
+// What the view shows, the codes g_nDisplayMode holds (2 is not used).
+enum DisplayMode : int {
+  kDisplayTraces = 0,          // the traces
+  kDisplayVelocityModel = 1,   // the velocity model
+  kDisplayGeometry = 3,        // source and receiver geometry
+  kDisplayArrayGeometry = 4,   // array geometry (microtremor array)
+  kDisplayGpsMap = 5,          // the GPS map
+};
+// What the view shows, one of DisplayMode (kept an int, as callers store it).
 extern int g_nDisplayMode;
 // Number of time-axis ticks of the last tick computation.
 extern int g_nTimeTicks;

@@ -81,11 +81,11 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   const bool loaded = parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr;
   int B = 0;
   switch (g_nDisplayMode) {
-    case 0: {
-      if (parameter.i_data_domain == 0 && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
+    case kDisplayTraces: {
+      if (parameter.i_data_domain == kDomainTime && parameter.i_number_of_traces >= 2 && g_DisplayHooks.resetQuickMaswKeys)
         g_DisplayHooks.resetQuickMaswKeys();
       contour.i_reverse = bColoring == 1 ? 1 : -1;
-      if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+      if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_data_domain = kDomainFrequency;
       g_fTriggerOffset = ITriggerPlot == 1 && loaded ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
       parameter.i_traces_shown = std::min(parameter.i_traces_shown, parameter.i_number_of_traces);
       // Readers and commands that set a new window set its start; the first
@@ -108,30 +108,30 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       }
 
       if (loaded) {
-        if ((g_nMouseMode == 1 || g_nMouseMode == 3 || g_nMouseMode == 4) && m_bShowPicks == 1) {
+        if ((g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseAmplitudeReading || g_nMouseMode == kMouseVelocityLine) && m_bShowPicks == 1) {
           if (m_iPickDomain == parameter.i_data_domain) DrawPickOverlay(dc, X, Y);
-          else if (parameter.i_data_domain == 1 && (m_iPickDomain == 2 || m_iPickDomain == 3))
+          else if (parameter.i_data_domain == kDomainFrequency && (m_iPickDomain == kDomainFk || m_iPickDomain == kDomainImaginary))
             DrawPickOverlay(dc, XORG_0, YORG_0);
         }
         DrawTheoreticalTraveltimes(dc, X, Y);
       }
-      if (parameter.i_data_kind == 1 && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
+      if (parameter.i_data_kind == kDataPhaseVelocity && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
         g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
-      if (g_nMouseMode == 7 && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
+      if (g_nMouseMode == kMouseTwoLayerModel && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
       // The filter test is a tool on the screen: printouts and images leave it out.
-      if (g_nMouseMode == 8 && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
+      if (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
         g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
       break;
     }
-    case 1:
+    case kDisplayVelocityModel:
       BuildColourTables();
       B = DrawVelocityModel(dc, 0, YORG_0, 0);
       break;
-    case 3:
-    case 4:
+    case kDisplayGeometry:
+    case kDisplayArrayGeometry:
       DrawGeometryDisplay(dc, g_nDisplayMode);
       break;
-    case 5:
+    case kDisplayGpsMap:
       if (g_DisplayHooks.drawGpsMap) {
         const bool giveRect = g_bExporting == 0 && m_bGpsMapRectGiven == 0;
         g_DisplayHooks.drawGpsMap(*this, dc, giveRect);
@@ -144,7 +144,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   }
 
   // Data title below the plot.
-  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == 0 || g_nDisplayMode == 1)) {
+  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == kDisplayTraces || g_nDisplayMode == kDisplayVelocityModel)) {
     CPlotFont plotFont;
     Font font;
     plotFont.CreateNormalFont(font, g_iLanguage);
@@ -153,13 +153,13 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
     char line[1024];
     std::string second;
     if (g_iLanguage == 1) {
-      if (kind == 1) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
-      else if (kind == 2) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
+      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
+      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
       else std::snprintf(line, sizeof line, "%s", (g_csDataTitle2.empty() ? g_csDataTitle : g_csDataTitle2).c_str());
     } else {
       const std::string& title = m_bUseSecondTitle == 1 ? g_csDataTitle2 : g_csDataTitle;
-      if (kind == 1) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
-      else if (kind == 2) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
+      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
+      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
       else {
         std::snprintf(line, sizeof line, "%s", g_csDataTitle.c_str());
         second = g_csDataTitle2;

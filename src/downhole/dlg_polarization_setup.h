@@ -19,7 +19,4 @@ class CDlgPolarizationSetup : public platform::CDialog {
   int m_bUseTimeWindow = 0;
   float m_fWindowStart = 0.0f;
   float m_fWindowEnd = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -32,9 +32,9 @@ int ChannelOrSetting(const CFileGroup& g, int code, const char* setting, int fal
 }  // namespace dlg_setup_component_detail
 
 CDlgSetupComponentInWorkgroup::CDlgSetupComponentInWorkgroup() : CDialog(IDD, "Set up channel components") {
-  AddControl(IDC_CHANNELS, ControlKind::Edit, "Channels per record").readOnly = true;
+  BindEdit(IDC_CHANNELS, "Channels per record", m_nChannels).readOnly = true;
   AddControl(IDC_NOTE, ControlKind::Static, "(Channel numbers start at 0)");
-  AddControl(IDC_ANALYSIS, ControlKind::Edit, "Number of channels for analysis");
+  BindEdit(IDC_ANALYSIS, "Number of channels for analysis", m_nAnalysis, 0, 3);
   AddControl(IDC_ANALYSIS + kUp, ControlKind::Button, "Up");
   AddControl(IDC_ANALYSIS + kDown, ControlKind::Button, "Down");
   auto channel = [this](int id, const char* label) {
@@ -62,9 +62,7 @@ CDlgSetupComponentInWorkgroup::CDlgSetupComponentInWorkgroup() : CDialog(IDD, "S
 }
 
 void CDlgSetupComponentInWorkgroup::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_CHANNELS, m_nChannels);
-  DDX_Text(pDX, IDC_ANALYSIS, m_nAnalysis);
-  DDV_MinMaxInt(pDX, m_nAnalysis, 0, 3);
+  CDialog::DoDataExchange(pDX);
   for (int id : dlg_setup_component_detail::kChannelFields) {
     DDX_Text(pDX, id, *ChannelField(id));
     const bool monitor = id >= IDC_MONITOR_LEFT;

@@ -155,14 +155,14 @@ void CMarlock95View::RegisterDownholeCommands() {
     c.On(v.id, [this, mode] {
       CFileList& group = g_FileList;
       CDownholeTable& t = d::Table();
-      const bool picking = g_nMouseMode == 1;
+      const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
       if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
       if ((mode == 2 || mode == 3) && picking) MergeCurrentPicks();
       if (mode == 3 && group.n_source_component != 1) m_iSavedTwoShot = group.n_source_component;
       if (mode != 0 && mode != 3 && m_iSavedTwoShot > 0) group.n_source_component = m_iSavedTwoShot;
       t.SetDisplayMode(mode);
       RefreshDownholeDisplay(1);
-      if (mode == 0) g_nMouseMode = 0;
+      if (mode == 0) g_nMouseMode = kMouseNone;
       if (mode >= 2) {
         FetchDownholeDepthPicks(1);
         d::SelectAll();

@@ -38,7 +38,7 @@ void CMarlock95View::RegisterLinksCommands() {
                      [](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < g_nModule); });
 
   // The model dragged over the record goes to the plotting program.
-  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); }, [](CCmdUI& ui) { ui.Enable(g_nMouseMode == 7); });
+  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); }, [](CCmdUI& ui) { ui.Enable(g_nMouseMode == kMouseTwoLayerModel); });
 
   RegisterOptionCommands();
 }

@@ -73,8 +73,8 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, s
     return;
   }
   int found = -1;
-  if (dataKind == 0 || dataKind == 1) {
-    const float tolerance = dataKind == 0 ? 0.01f : 0.011f;
+  if (dataKind == kDataWaveform || dataKind == kDataPhaseVelocity) {
+    const float tolerance = dataKind == kDataWaveform ? 0.01f : 0.011f;
     for (int i = 0; i < ShotCount(); ++i)  // the last matching shot counts
       if (std::fabs(shots[i].fSource - sourcePosition) < tolerance) found = i;
   }
@@ -95,7 +95,7 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, s
         } else {
           AddPick(shot, receiver, picks[i], flag);
         }
-      } else if (dataKind == 1 && picks[i] < -0.1f && it != shot.fReceiver.end()) {
+      } else if (dataKind == kDataPhaseVelocity && picks[i] < -0.1f && it != shot.fReceiver.end()) {
         shot.fTime[k] = -1000.0f;
         shot.iFlag[k] = flag;
       }
@@ -154,7 +154,7 @@ void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, 
 
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
                        int gatherCount, int useSourcePosition) {
-  if (dataKind != 1 || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;
+  if (dataKind != kDataPhaseVelocity || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;
   const float spread = static_cast<float>(gather[gatherCount - 1].i_receiver - gather[0].i_receiver);
   return CmToMetres(spread * 0.5f) + sourceOffset;
 }
@@ -177,10 +177,10 @@ int LoadShotPicksIntoTraces() {
   }
   if (g_PickDataSet.ShotCount() == 0) return 0;
   const int kind = parameter.i_data_kind;
-  if (kind != 0 && kind != 1) return 0;
+  if (kind != kDataWaveform && kind != kDataPhaseVelocity) return 0;
   const int shotIndex = g_PickDataSet.FindShot(CurrentPickShotPosition(), 0.011f);
   if (shotIndex < 0) return 0;
-  if (kind == 0 && g_bAmplitudePicks != 1) {
+  if (kind == kDataWaveform && g_bAmplitudePicks != 1) {
     const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(shotIndex)];
     for (int i = 0; i < n; ++i) {
       const float receiver = CmToMetres(s.pHeaders[i].i_receiver);

@@ -41,7 +41,7 @@ void CMarlock95View::RegisterPickingCommands() {
   m_commands.On(ID_FEET_TO_METER, [this] { OnConvertPositionUnits(0); }, loaded);
 
   // Trace editing.
-  m_commands.On(ID_SELECT_TRACE, [this] { OnSelectTrace(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 5); });
+  m_commands.On(ID_SELECT_TRACE, [this] { OnSelectTrace(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTraceSelection); });
   m_commands.On(ID_SELECT_ALL_TRACES, [this] { SelectAllTraces(); }, loaded);
   m_commands.On(ID_EDIT_ALL_COMPONENTS, [this] { m_iEditedComponent = -1; },
                 [this](CCmdUI& ui) { ui.SetCheck(m_iEditedComponent == -1); });
@@ -65,9 +65,9 @@ void CMarlock95View::RegisterPickingCommands() {
   m_commands.On(ID_RESAMPLE_EVERY_8TH, [this] { OnDecimate(8); }, loaded);
   m_commands.On(ID_RESAMPLE_EVERY_5TH, [this] { OnDecimate(5); });
   m_commands.On(ID_CHANGE_SAMPLING_TIME, [this] { OnChangeSamplingTime(); }, loaded);
-  m_commands.On(ID_CORRECT_SHOT_TIME, repaint([] { g_nMouseMode = 2; }));
+  m_commands.On(ID_CORRECT_SHOT_TIME, repaint([] { g_nMouseMode = kMouseShotMark; }));
   m_commands.On(ID_EXIT_EDIT_MODE, repaint([this] {
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     m_bTraceSelectionMode = 0;
   }));
   m_commands.On(ID_TRACE_THINNING_OUT, [this] { OnTraceThinningOut(); },

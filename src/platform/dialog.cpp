@@ -319,6 +319,53 @@ Control& CDialog::AddRadio(int id, int groupFirstId, const std::string& label) {
   return c;
 }
 
+Control& CDialog::Bind(int id, ControlKind kind, const std::string& label,
+                       std::function<void(CDataExchange*)> exchange) {
+  m_exchanges.push_back(std::move(exchange));
+  m_boundIds.push_back(id);
+  return AddControl(id, kind, label);
+}
+
+Control& CDialog::BindEdit(int id, const std::string& label, int& member, int minVal, int maxVal) {
+  return Bind(id, ControlKind::Edit, label, [id, &member, minVal, maxVal](CDataExchange* pDX) {
+    DDX_Text(pDX, id, member);
+    DDV_MinMaxInt(pDX, member, minVal, maxVal);
+  });
+}
+
+Control& CDialog::BindEdit(int id, const std::string& label, float& member, float minVal, float maxVal) {
+  return Bind(id, ControlKind::Edit, label, [id, &member, minVal, maxVal](CDataExchange* pDX) {
+    DDX_Text(pDX, id, member);
+    DDV_MinMaxFloat(pDX, member, minVal, maxVal);
+  });
+}
+
+void CDialog::BindRadio(int firstId, const std::vector<std::string>& labels, int& member) {
+  m_exchanges.push_back([firstId, &member](CDataExchange* pDX) { DDX_Radio(pDX, firstId, member); });
+  m_boundIds.push_back(firstId);
+  for (std::size_t i = 0; i < labels.size(); ++i) AddRadio(firstId + static_cast<int>(i), firstId, labels[i]);
+}
+
+void CDialog::BindRadio(const std::vector<RadioButton>& buttons, int& member) {
+  if (buttons.empty()) return;
+  const int firstId = buttons.front().id;
+  m_exchanges.push_back([firstId, &member](CDataExchange* pDX) { DDX_Radio(pDX, firstId, member); });
+  m_boundIds.push_back(firstId);
+  for (const RadioButton& b : buttons) AddRadio(b.id, firstId, b.label);
+}
+
+Control& CDialog::BindCombo(int id, const std::string& label, int& index) {
+  return Bind(id, ControlKind::Combo, label, [id, &index](CDataExchange* pDX) { DDX_CBIndex(pDX, id, index); });
+}
+
+Control& CDialog::BindListBox(int id, const std::string& label, int& index) {
+  return Bind(id, ControlKind::ListBox, label, [id, &index](CDataExchange* pDX) { DDX_LBIndex(pDX, id, index); });
+}
+
+void CDialog::DoDataExchange(CDataExchange* pDX) {
+  for (const auto& exchange : m_exchanges) exchange(pDX);
+}
+
 Control* CDialog::FindControl(int id) {
   auto it = m_firstById.find(id);
   return it == m_firstById.end() ? nullptr : it->second;

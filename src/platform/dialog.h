@@ -3,7 +3,10 @@
 // list of controls addressed by numeric ids (declared by the dialog's
 // constructor, like a resource template). DoDataExchange binds members to
 // control ids with the DDX_ functions, in both directions, as the original
-// framework's data exchange did. The Ui shows the dialog (the Qt adapter
+// framework's data exchange did. A control bound with one of the Bind
+// calls declares the control and its exchange at once; the default
+// DoDataExchange runs the bound exchanges in the order bound (a dialog with
+// more exchange logic overrides it and calls CDialog::DoDataExchange). The Ui shows the dialog (the Qt adapter
 // builds a form from the control list; the scripted Ui of the tests sets
 // control values by id and presses buttons).
 #include <deque>
@@ -161,6 +164,41 @@ class CDialog {
   Control& AddRadio(int id, int groupFirstId, const std::string& label);
   Control* FindControl(int id);
   const Control* FindControl(int id) const;
+
+  // One binding per control: declares the control (as AddControl does) and
+  // registers its exchange with `member` (with the range check when a range
+  // is given). The member must outlive the dialog's exchanges (a member of
+  // the dialog).
+  template <class T>
+  Control& BindEdit(int id, const std::string& label, T& member) {
+    return Bind(id, ControlKind::Edit, label, [id, &member](CDataExchange* pDX) { DDX_Text(pDX, id, member); });
+  }
+  Control& BindEdit(int id, const std::string& label, int& member, int minVal, int maxVal);
+  Control& BindEdit(int id, const std::string& label, float& member, float minVal, float maxVal);
+  // A static text showing `member`.
+  template <class T>
+  Control& BindStatic(int id, const std::string& label, T& member) {
+    return Bind(id, ControlKind::Static, label, [id, &member](CDataExchange* pDX) { DDX_Text(pDX, id, member); });
+  }
+  template <class T>
+  Control& BindCheck(int id, const std::string& label, T& member) {
+    return Bind(id, ControlKind::Check, label, [id, &member](CDataExchange* pDX) { DDX_Check(pDX, id, member); });
+  }
+  // A group of radio buttons with the ids firstId, firstId + 1, ... in the
+  // order of `labels`; `member` is the index of the checked one (-1 none).
+  void BindRadio(int firstId, const std::vector<std::string>& labels, int& member);
+  // A group of radio buttons with ids of their own; the group is named by
+  // the first.
+  struct RadioButton {
+    int id;
+    std::string label;
+  };
+  void BindRadio(const std::vector<RadioButton>& buttons, int& member);
+  Control& BindCombo(int id, const std::string& label, int& index);    // selected index
+  Control& BindListBox(int id, const std::string& label, int& index);  // selected index
+  // The controls bound so far, in the order bound (the first button of a
+  // radio group stands for the group).
+  const std::vector<int>& BoundControls() const { return m_boundIds; }
   Control& Item(int id);  // declares an Edit when unknown
   std::deque<Control>& Controls() { return m_controls; }
   const std::deque<Control>& Controls() const { return m_controls; }
@@ -200,9 +238,13 @@ class CDialog {
   void SetHasWindow(bool h) { m_hasWindow = h; }
 
  protected:
-  virtual void DoDataExchange(CDataExchange* pDX) {}
+  // Runs the bound exchanges in the order bound.
+  virtual void DoDataExchange(CDataExchange* pDX);
 
  private:
+  Control& Bind(int id, ControlKind kind, const std::string& label, std::function<void(CDataExchange*)> exchange);
+  std::vector<std::function<void(CDataExchange*)>> m_exchanges;  // one per bound control or radio group
+  std::vector<int> m_boundIds;                                    // the control of each exchange
   int m_templateId;
   std::string m_caption;
   std::deque<Control> m_controls;      // in declaration order

@@ -11,7 +11,7 @@ using platform::CCmdUI;
 
 void CMarlock95View::RegisterCorrelationAndTimeCommands() {
   auto loaded = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); };
-  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == 0); };
+  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == kDomainTime); };
   auto body = [this](int (CMarlock95Functions::*run)()) {
     return [this, run] {
       CMarlock95Functions functions(this);
@@ -29,7 +29,7 @@ void CMarlock95View::RegisterCorrelationAndTimeCommands() {
   m_commands.On(ID_CONVOLUTION, [this] { OnConvolution(); }, timeDomain);
   m_commands.On(ID_CONVOLUTION_TIME_DOMAIN, [this] { OnConvolutionTimeDomain(); }, timeDomain);
   m_commands.On(ID_SOURCE_CONVOLUTION, [this] { OnSourceConvolution(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > 1); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > kDomainFrequency); });
   m_commands.On(ID_GROUP_CROSS_CORRELATION, body(&CMarlock95Functions::CrossCorrelateGroup), group);
   m_commands.On(ID_GROUP_COHERENCE, body(&CMarlock95Functions::CoherenceGroup), group);
 

@@ -31,7 +31,7 @@ void RunBody(CMarlock95View* view, Body body) {
 void CMarlock95View::RegisterProcessingCommands() {
   using namespace view_processing_commands_detail;
   auto loaded = [](CCmdUI& ui) { ui.Enable(TracesLoaded()); };
-  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); };
+  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); };
 
   // Command-body switches.
   m_commands.On(ID_SELECTED_TRACE_ONLY, [this] { m_iSelectedTraceOnly = -m_iSelectedTraceOnly; },
@@ -65,11 +65,11 @@ void CMarlock95View::RegisterProcessingCommands() {
   m_commands.On(ID_BPF_DFT, [this] { OnBandPassDft(); });
   m_commands.On(ID_BPF_OLD_FFT, [this] { OnBandPassOldFft(); }, timeDomain);
   m_commands.On(ID_BPF_SPECTRUM, [this] { OnBandPassSpectrum(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > 1); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > kDomainFrequency); });
 
   // Filter test and stepped band-pass.
   m_commands.On(ID_FILTER_TEST, [this] { OnFilterTest(); },
-                [](CCmdUI& ui) { ui.Enable(TracesLoaded() && parameter.i_data_domain == 0); });
+                [](CCmdUI& ui) { ui.Enable(TracesLoaded() && parameter.i_data_domain == kDomainTime); });
   m_commands.On(ID_FILTER_UP, [this] { OnFilterStep(1); }, loaded);
   m_commands.On(ID_FILTER_DOWN, [this] { OnFilterStep(0); }, loaded);
   m_commands.On(ID_FILTER_OFF, [this] { OnFilterOff(); }, [](CCmdUI& ui) {
@@ -84,28 +84,28 @@ void CMarlock95View::RegisterProcessingCommands() {
                 timeDomain);
   m_commands.On(ID_INVERSE_FFT,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.InverseFourierTransformFft(); }); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain >= 2 && !g_TraceStore.bTransformedByDft); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain >= kDomainFk && !g_TraceStore.bTransformedByDft); });
   m_commands.On(ID_DFT, [this] { RunBody(this, [](CMarlock95Functions& f) { return f.FourierTransformDft(); }); },
                 timeDomain);
   m_commands.On(ID_INVERSE_DFT,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.InverseFourierTransformDft(); }); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain >= 2 && g_TraceStore.bTransformedByDft); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain >= kDomainFk && g_TraceStore.bTransformedByDft); });
   m_commands.On(ID_SHOW_REAL_PART, [this] {
-    if (parameter.i_data_domain < 2) {
+    if (parameter.i_data_domain < kDomainFk) {
       platform::AfxMessageBox("周波数領域の波形ではありません");
       return;
     }
-    parameter.i_data_domain = 2;
+    parameter.i_data_domain = kDomainFk;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 3); });
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainImaginary); });
   m_commands.On(ID_SHOW_IMAGINARY_PART, [this] {
-    if (parameter.i_data_domain < 2) {
+    if (parameter.i_data_domain < kDomainFk) {
       platform::AfxMessageBox("周波数領域の波形ではありません");
       return;
     }
-    parameter.i_data_domain = 3;
+    parameter.i_data_domain = kDomainImaginary;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 2); });
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFk); });
   m_commands.On(ID_SPECTRUM_DFT, [this] { RunBody(this, [](CMarlock95Functions& f) { return f.SpectrumDft(0); }); });
   m_commands.On(ID_SPECTRUM_DFT_DB,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.SpectrumDft(1); }); });
@@ -117,43 +117,43 @@ void CMarlock95View::RegisterProcessingCommands() {
   }, [](CCmdUI& ui) { ui.SetCheck(g_bFillSpectra == 1 ? 1 : 0); });
   m_commands.On(ID_SHOW_TIME_DOMAIN, [this] {
     const int kind = parameter.i_data_kind;
-    if (parameter.i_data_domain != 1 || !(kind == 2 || kind == 3 || kind <= 0)) return;
+    if (parameter.i_data_domain != kDomainFrequency || !(kind == kDataCoherence || kind == kDataSpectrum || kind <= kDataWaveform)) return;
     g_interactiveBpf.Reset();
     RestoreUndoSnapshot();
     Invalidate();
   }, [](CCmdUI& ui) {
     const int kind = parameter.i_data_kind;
-    ui.Enable(TracesLoaded() && parameter.i_data_domain == 1 && (kind == 2 || kind == 3 || kind <= 0) &&
+    ui.Enable(TracesLoaded() && parameter.i_data_domain == kDomainFrequency && (kind == kDataCoherence || kind == kDataSpectrum || kind <= kDataWaveform) &&
               g_TraceStore.nUndoSnapshots > 0);
   });
   m_commands.On(ID_CONSIDER_FREQUENCY_DOMAIN, [this] {
-    if (parameter.i_data_domain != 0) return;
-    parameter.i_data_domain = 1;
+    if (parameter.i_data_domain != kDomainTime) return;
+    parameter.i_data_domain = kDomainFrequency;
     parameter.i_display_variant = 0;
     Invalidate();
   }, timeDomain);
   m_commands.On(ID_CONSIDER_TIME_DOMAIN, [this] {
-    if (parameter.i_data_domain != 1) return;
-    parameter.i_data_domain = 0;
+    if (parameter.i_data_domain != kDomainFrequency) return;
+    parameter.i_data_domain = kDomainTime;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1); });
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFrequency); });
   m_commands.On(ID_CONSIDER_PHASE_VELOCITY, [this] {
-    if (parameter.i_data_kind == 1) return;
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
+    if (parameter.i_data_kind == kDataPhaseVelocity) return;
+    parameter.i_data_kind = kDataPhaseVelocity;
+    parameter.i_data_domain = kDomainFrequency;
     parameter.i_display_variant = 2;
     parameter.i_normalize = 1;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind != 1); });
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind != kDataPhaseVelocity); });
   m_commands.On(ID_EXTRACT_SINGLE_FREQUENCY,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.ExtractSingleFrequency(); }); }, loaded);
   m_commands.On(ID_SPECTRUM_TIME_SHIFT, [this] { OnSpectrumTimeShift(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > 1); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > kDomainFrequency); });
   m_commands.On(ID_SHOW_AMPLITUDE_SPECTRUM, [this] { OnShowAmplitudeSpectrum(); });
   m_commands.On(ID_SHOW_AMPLITUDE_SPECTRA_3C, [this] { OnShowAmplitudeSpectra3C(); });
 
   // Spectral smoothing, division, power spectrum, integration, log window, WFFT.
-  auto frequencyDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > 0); };
+  auto frequencyDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain > kDomainTime); };
   m_commands.On(ID_PARZEN_WINDOW,
                 [this] { RunBody(this, [](CMarlock95Functions& f) { return f.SmoothSpectraParzen(); }); },
                 frequencyDomain);

@@ -18,7 +18,7 @@ bool HaveTraces() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHea
 void CMarlock95View::RegisterTimeProcessingCommands() {
   using namespace view_time_processing_detail;
   auto traces = [](CCmdUI& ui) { ui.Enable(HaveTraces()); };
-  auto waveforms = [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_domain == 0); };
+  auto waveforms = [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_domain == kDomainTime); };
 
   m_commands.On(ID_MEDIAN_ENHANCE_VERTICAL, [this] { OnMedianTrajectories(0); }, waveforms);
   m_commands.On(ID_MEDIAN_SUBTRACT_VERTICAL, [this] { OnMedianTrajectories(1); }, waveforms);
@@ -27,7 +27,7 @@ void CMarlock95View::RegisterTimeProcessingCommands() {
   m_commands.On(ID_MEDIAN_ADD_FIRST_ARRIVAL, [this] { OnAddFirstArrivalTime(); }, waveforms);
 
   m_commands.On(ID_DETECT_EVENTS, [this] { OnDetectEvents(); },
-                [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_kind <= 0); });
+                [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_kind <= kDataWaveform); });
   m_commands.On(ID_SHOW_DETECTED_EVENTS, [this] { OnShowDetectedEvents(); }, [this](CCmdUI& ui) {
     ui.Enable(m_pEventDetection != nullptr);
     ui.SetCheck(m_bShowEvents == 1 ? 1 : 0);

@@ -12,7 +12,7 @@
 using platform::CCmdUI;
 
 void CMarlock95View::RegisterTransformCommands() {
-  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); };
+  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); };
 
   // F-K transform and velocity filter.
   m_commands.On(ID_TRANSFORM_TO_FK, [this] { OnTransformToFkDomain(); }, timeDomain);
@@ -38,7 +38,7 @@ void CMarlock95View::RegisterTransformCommands() {
 
   // Spectral analyses and frequency-domain commands.
   auto octave = [](CCmdUI& ui) {
-    ui.Enable(!(parameter.i_number_of_traces <= 0 && parameter.i_data_kind != 0));
+    ui.Enable(!(parameter.i_number_of_traces <= 0 && parameter.i_data_kind != kDataWaveform));
   };
   m_commands.On(ID_OCTAVE_ANALYSIS, [this] { OnOctaveAnalysis(); }, octave);
   m_commands.On(ID_THIRD_OCTAVE_ANALYSIS, [this] { OnThirdOctaveAnalysis(); }, octave);

@@ -48,9 +48,9 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   g_FileListHooks.setUpArrayGeometry = [](CMarlock95View& view) { return view.SetUpMamGeometry() == 1; };
 
   auto loaded = [](CCmdUI& ui) { ui.Enable(TracesLoaded()); };
-  auto waveforms = [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind <= 0); };
+  auto waveforms = [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind <= kDataWaveform); };
   auto listHoldsFiles = [](CCmdUI& ui) { ui.Enable(ListHoldsFiles()); };
-  auto coherence = [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind == 2); };
+  auto coherence = [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind == kDataCoherence); };
   auto withLatitudes = [](CCmdUI& ui) { ui.Enable(AllTracesHaveLatitude()); };
 
   // SPAC and array geometry.
@@ -67,19 +67,19 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   });
   m_commands.On(ID_DIVIDE_SPAC_BY_COHERENCE, [this] { OnDivideSpacByCoherence(); });
   m_commands.On(ID_PHASE_VELOCITY_FROM_COHERENCE, [this] { OnPhaseVelocityFromCoherence(); }, [](CCmdUI& ui) {
-    ui.Enable(parameter.i_data_kind == 2 &&
+    ui.Enable(parameter.i_data_kind == kDataCoherence &&
               (parameter.i_number_of_traces == 1 || (TracesLoaded() && parameter.CountSelected() == 1)));
   });
   m_commands.On(ID_PARTIAL_SPAC_LINEAR_ARRAY, [this] { RunPartialSpac(1); }, listHoldsFiles);
 
   // CCA.
   m_commands.On(ID_CCA, [this] { OnCalculateCca(0); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind <= 0 && parameter.i_number_of_traces >= 2); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind <= kDataWaveform && parameter.i_number_of_traces >= 2); });
   m_commands.On(ID_CCA_FILE_LIST, [this] { OnCalculateCca(1); }, [](CCmdUI& ui) {
-    ui.Enable(parameter.i_data_kind <= 0 && parameter.i_number_of_traces >= 2 && ListHoldsFiles());
+    ui.Enable(parameter.i_data_kind <= kDataWaveform && parameter.i_number_of_traces >= 2 && ListHoldsFiles());
   });
   m_commands.On(ID_CCA_PHASE_VELOCITY, [this] { OnCcaPhaseVelocity(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind == 4); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_kind == kDataCcaRatio); });
 
   // F-K array spectra.
   m_commands.On(ID_FK_SPECTRUM_2D_FILE_LIST, [this] { OnFkSpectrum2D(1); },
@@ -93,7 +93,7 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
   m_commands.On(ID_SHOW_HV_SPECTRUM, [this] {
     ShowHvSpectrum("", g_csDataTitle);
     Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_number_of_traces > 2); });
+  }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFrequency && parameter.i_number_of_traces > 2); });
   m_commands.On(ID_HV_MAXIMUM_FREQUENCY, [this] { OnHvMaximumFrequency(); });
 
   // Gathers and averaged spectra of the file list.

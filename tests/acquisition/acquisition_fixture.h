@@ -75,7 +75,7 @@ inline void ResetAcquisitionGlobals() {
   g_iLanguage = 0;
   g_bShiftDown = 0;
   g_bCtrlDown = 0;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   XORG_0 = 300;
   YORG_0 = 300;
   g_SurfaceWaveParams.ReceiverInterval = 1.0f;

@@ -129,7 +129,7 @@ TEST_F(AcquisitionTest, ReceiverRangesAndPositions) {
 // its first inputs.
 TEST_F(AcquisitionTest, GainMapReversesTheSectionsLaidBackwards) {
   CAcquisition a;
-  for (int i = 0; i < 50; ++i) a.gain_bf[i] = static_cast<unsigned char>(i % 4);
+  for (int i = 0; i < kAcquisitionChannels; ++i) a.gain_bf[i] = static_cast<unsigned char>(i % 4);
   a.gain_bf[0] = 3;
   a.gain_bf[11] = 0;
   a.setPRM.disp_ch = 6;  // 24 channels

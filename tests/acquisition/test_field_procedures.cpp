@@ -172,7 +172,7 @@ TEST_F(FieldProcedures, OneDimensionalMaswRecordsOneShotAndHandsTheCurveOver) {
   Shoot();
   EXPECT_TRUE(FileExists(DataFile("rlab0001.sg2")));
   Key(VK_RETURN);  // the record transformed and its dispersion picked
-  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   EXPECT_EQ(procedure().m_iStep, 2);
   Key(VK_RETURN);  // the curve handed to the dispersion program
   EXPECT_EQ(calls, (std::vector<std::string>{"transform 40", "pick", "curve " + DispersionModeSwitch("-MASW1D_")}));

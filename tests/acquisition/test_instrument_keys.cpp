@@ -110,11 +110,11 @@ TEST_F(InstrumentKeys, F7TransformsTheShownRecordInEveryMode) {
     ASSERT_EQ(g_MaswKeySteps.GetStepLabel(), "MASW") << acquisition;
     ui().QueueDialog(CPhaseVelocity::IDD, IDOK);
     Key(VK_F7);
-    EXPECT_EQ(parameter.i_data_kind, 1) << acquisition;
+    EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity) << acquisition;
     EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "Pick PV 1D") << acquisition;
     g_MaswKeySteps.m_iState = 0;
-    parameter.i_data_kind = 0;
-    parameter.i_data_domain = 0;
+    parameter.i_data_kind = kDataWaveform;
+    parameter.i_data_domain = kDomainTime;
     parameter.i_number_of_traces = 0;
   }
 }

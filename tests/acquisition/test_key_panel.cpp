@@ -76,7 +76,7 @@ TEST_F(KeyPanelTest, DrivesTheAcquisitionScreen) {
   panel().PressPanelButton(Panel::IDC_UP);
   EXPECT_GT(parameter.vscale, vscale);
   // Right and Left scale the time axis; Shift+Up the vertical scale.
-  g_nDisplayMode = 0;  // waveforms, with the scales of their display set
+  g_nDisplayMode = kDisplayTraces;  // waveforms, with the scales of their display set
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   const float scales = parameter.hscale * parameter.plotscale;
   panel().PressPanelButton(Panel::IDC_RIGHT);

@@ -348,7 +348,7 @@ TEST_F(MeasuringConditionsTest, IrregularIntervalsAreEditedInTheChannelTable) {
   StartAcquisition();
   a().bManualReceiverInterval = 1;
   a().setPRM.disp_ch = 6;  // 24 channels
-  for (int i = 0; i < 50; ++i) a().iReceiverDistance[i] = 100 * i;
+  for (int i = 0; i < kAcquisitionChannels; ++i) a().iReceiverDistance[i] = 100 * i;
   DialogResponse outer;
   outer.templateId = Dlg::IDD;
   outer.action = [](CDialog& d) {

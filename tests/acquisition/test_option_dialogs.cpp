@@ -412,7 +412,7 @@ TEST_F(OptionDialogsTest, DisplayDialogOnTheNormalisationAndShading) {
       {1, 0, {VK_LEFT, VK_DOWN, VK_RIGHT}, IDCANCEL, CDlgDisplay::IDC_WIGGLE, 1, 0},
   };
   for (const Case& c : cases) {
-    parameter.i_data_domain = 0;
+    parameter.i_data_domain = kDomainTime;
     parameter.i_normalize = c.normalize;
     parameter.i_plot_mode = c.plotMode;
     parameter.StoreDisplaySet(0);

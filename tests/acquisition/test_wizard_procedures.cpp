@@ -117,7 +117,7 @@ class WizardProcedures : public FieldProcedures {
   }
   void TearDown() override {
     g_PickDataSet.Clear();
-    g_nDisplayMode = 0;  // the 2-D analysis leaves the gathers shown
+    g_nDisplayMode = kDisplayTraces;  // the 2-D analysis leaves the gathers shown
     g_FileList.bGroupBrowsing = 0;
     FieldProcedures::TearDown();
   }
@@ -563,7 +563,7 @@ TEST_F(WizardProcedures, GroundWaterFitsTheWaterTableAndPlotsTheFittedModel) {
   EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V1, 0.3f);
   EXPECT_FLOAT_EQ(view->m_pTheoreticalTraveltime->V2, 1.5f);
   // The direct wave of the preset over the record's traces, to be dragged.
-  EXPECT_EQ(g_nMouseMode, 7);
+  EXPECT_EQ(g_nMouseMode, kMouseTwoLayerModel);
   const CHeader& h = g_TraceStore.pHeaders[1];
   EXPECT_NEAR(view->m_pTheoreticalTraveltime->times[0][1], std::fabs(h.i_source - h.i_receiver) / 100.0f / 0.3f, 1e-3);
   EXPECT_GT(view->m_pTheoreticalTraveltime->times[0][1], 0.0f);

@@ -117,7 +117,7 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
   OpenNew(File("shot.sg2"));
   ASSERT_EQ(Count(), 12);
   GiveUndoLevelsAndPicks();
-  g_nMouseMode = 2;
+  g_nMouseMode = kMouseShotMark;
   const Memory waveforms = Memory::Take();
 
   enum class Kind { Fifo, Folder, Bytes };
@@ -172,7 +172,7 @@ TEST_F(BadInputTest, DamagedAndSpecialFilesAreRefusedWithAMessageAndChangeNothin
       testsupport::WriteFileBytes(path, c.bytes);
     }
     // The .rst open is enabled while a phase-velocity image is shown.
-    parameter.i_data_kind = c.command == ID_OPEN_PHASE_VELOCITY_FILE ? 1 : 0;
+    parameter.i_data_kind = c.command == ID_OPEN_PHASE_VELOCITY_FILE ? kDataPhaseVelocity : kDataWaveform;
     Memory before = waveforms;
     before.dataKind = parameter.i_data_kind;
     ui().messages.clear();

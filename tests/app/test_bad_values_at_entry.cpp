@@ -134,7 +134,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
   ASSERT_TRUE(doc->OnOpenDocument(File("shot.sg2")));
   ASSERT_EQ(Count(), 12);
   GiveUndoLevelsAndPicks();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   const std::string recorder = RecorderFile();
   std::string wrongMagic = recorder;
   wrongMagic[0] = 'X';
@@ -185,7 +185,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
     const std::string path = File(c.name);
     testsupport::WriteFileBytes(path, c.bytes);
     // The .rst open is enabled while a phase-velocity image is shown.
-    parameter.i_data_kind = c.command == ID_OPEN_PHASE_VELOCITY_FILE ? 1 : 0;
+    parameter.i_data_kind = c.command == ID_OPEN_PHASE_VELOCITY_FILE ? kDataPhaseVelocity : kDataWaveform;
     const EntryMemory before = EntryMemory::Take(*doc);
     ui().messages.clear();
     EXPECT_EQ(ReadThrough(c.command, path), c.command != 0) << c.what;
@@ -196,7 +196,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
     EXPECT_TRUE(EntryMemory::Take(*doc) == before) << c.what;
     Paint();
   }
-  parameter.i_data_kind = 0;
+  parameter.i_data_kind = kDataWaveform;
 
   // A damaged row ends the data as the formats have it, and says where.
   struct Kept {

@@ -98,7 +98,7 @@ TEST_F(ViewTest, DataDomainTagsGoBothWays) {
     int kind, domain;
   } cases[] = {{"PHASEVELOCITY", 1, 1}, {"COHERENCE SPECTRUM", 2, 2}, {"SPECTRUM", 3, 1}, {"TIMEDOMAIN", 0, 0}};
   for (const Case& c : cases) {
-    parameter.i_data_kind = 0;
+    parameter.i_data_kind = kDataWaveform;
     EXPECT_EQ(CMarlock95Doc::ReadDataDomainTag(c.note), c.domain) << c.note;
     EXPECT_EQ(parameter.i_data_kind, c.kind) << c.note;
     EXPECT_EQ(CMarlock95Doc::DataDomainTag(), std::string(c.note).substr(0, std::string(c.note).find(' ')))

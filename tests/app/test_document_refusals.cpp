@@ -227,25 +227,25 @@ TEST_F(DocumentOpenTest, ARecordOpenedAfterAPhaseVelocityFileIsWaveformDataAndSa
   WriteShot("image.sg2", image);
   WriteShot("record.sg2", record);
   ASSERT_TRUE(Open("image.sg2"));
-  parameter.i_data_kind = 1;
-  parameter.i_data_domain = 1;
+  parameter.i_data_kind = kDataPhaseVelocity;
+  parameter.i_data_domain = kDomainFrequency;
   ASSERT_TRUE(doc->OnSaveDocument(File("pv.sg2")));
   for (const char* kind : {"PHASEVELOCITY", "COHERENCE"}) {
     // The tagged file opens as its kind.
     if (std::string(kind) == "COHERENCE") {
-      parameter.i_data_kind = 2;
-      parameter.i_data_domain = 2;
+      parameter.i_data_kind = kDataCoherence;
+      parameter.i_data_domain = kDomainFk;
       ASSERT_TRUE(doc->OnSaveDocument(File("pv.sg2")));
     }
     ASSERT_TRUE(Open("pv.sg2"));
     ASSERT_EQ(CMarlock95Doc::DataDomainTag(), kind);
     // An ordinary record opened next is waveform data in the time domain.
     ASSERT_TRUE(Open("record.sg2"));
-    EXPECT_EQ(parameter.i_data_kind, 0) << kind;
-    EXPECT_EQ(parameter.i_data_domain, 0) << kind;
+    EXPECT_EQ(parameter.i_data_kind, kDataWaveform) << kind;
+    EXPECT_EQ(parameter.i_data_domain, kDomainTime) << kind;
     ASSERT_TRUE(doc->OnSaveDocument(File("saved.sg2")));
     ASSERT_TRUE(Open("saved.sg2"));
-    EXPECT_EQ(parameter.i_data_kind, 0) << kind;
+    EXPECT_EQ(parameter.i_data_kind, kDataWaveform) << kind;
     EXPECT_EQ(CMarlock95Doc::DataDomainTag(), "TIMEDOMAIN") << kind;
     std::vector<float> row(kTestMaxSamples);
     std::vector<CHeader> headers(kTestMaxTraces);
@@ -259,8 +259,8 @@ TEST_F(DocumentOpenTest, ARecordOpenedAfterAPhaseVelocityFileIsWaveformDataAndSa
   // kind of the data in memory.
   testsupport::WriteFileBytes(File("spectrum.coh"), testsupport::ReadFileBytes(File("record.sg2")));
   ASSERT_TRUE(Open("spectrum.coh"));
-  EXPECT_EQ(parameter.i_data_kind, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   ASSERT_TRUE(Open("pv.sg2", true));
-  EXPECT_EQ(parameter.i_data_kind, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   EXPECT_EQ(Count(), 24);
 }

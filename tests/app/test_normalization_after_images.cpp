@@ -30,11 +30,11 @@ TEST_F(ViewTest, AWaveformRecordReadAfterAnImageHasTheUsersWaveformNormalization
     if (c.chosenForWaveforms != 0) { ASSERT_TRUE(Run(c.chosenForWaveforms)); }
     const int waveforms = parameter.i_normalize;
     ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
-    ASSERT_EQ(parameter.i_data_kind, 1);
+    ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
     EXPECT_EQ(parameter.i_normalize, 1) << "the image is normalised by the file";
     if (c.chosenForImage != 0) { ASSERT_TRUE(Run(c.chosenForImage)); }
     OpenNew(File("shot.sg2"));
-    ASSERT_EQ(parameter.i_data_kind, 0);
+    ASSERT_EQ(parameter.i_data_kind, kDataWaveform);
     EXPECT_EQ(parameter.i_normalize, c.expected);
     EXPECT_EQ(parameter.i_normalize, waveforms);
   }

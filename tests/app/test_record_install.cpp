@@ -129,8 +129,8 @@ class RecordInstallTest : public apptest::AppHarness {
     view->m_pfTraceGain.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 5.0f);
     view->m_AmplitudeReadings->time.assign(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 40.0f);
     for (int i = 0; i < g_TraceStore.nMaxTraces; ++i) g_TraceStore.pHeadersXY[i].f_latitude = 35.5f;
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
+    parameter.i_data_kind = kDataPhaseVelocity;
+    parameter.i_data_domain = kDomainFrequency;
     parameter.i_display_variant = 2;
     g_bNanoseconds = 1;
     view->m_AmplitudeReadings->bArrivalsLoaded = 1;
@@ -175,8 +175,8 @@ class RecordInstallTest : public apptest::AppHarness {
         EXPECT_LT(parameter.pf_pick[i], 0.0f) << "a pick of the record before";
     }
     if (fromFile) {
-      EXPECT_EQ(parameter.i_data_kind, 0);
-      EXPECT_EQ(parameter.i_data_domain, 0);
+      EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
+      EXPECT_EQ(parameter.i_data_domain, kDomainTime);
     }
     EXPECT_EQ(g_bNanoseconds, 0);
     EXPECT_EQ(view->m_AmplitudeReadings->bArrivalsLoaded, 0);
@@ -290,7 +290,7 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   // next shot's picks (none) and files them under its own shot.
   PickTheShot();
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 999.0f;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Next with picking off");
@@ -387,7 +387,7 @@ TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
   ASSERT_EQ(Count(), 4);
   g_TraceStore.pHeaders[2].i_receiver = g_TraceStore.pHeaders[1].i_receiver;
   g_PickDataSet.Clear();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < Count(); ++i) {
     parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
     parameter.pi_pick_flag[i] = 1;
@@ -401,7 +401,7 @@ TEST_F(RecordInstallTest, ARepeatedReceiverPositionRegistersNoSecondPick) {
   ASSERT_EQ(shot.fTime.size(), 3u);
   EXPECT_FLOAT_EQ(shot.fReceiver[1], 1.0f);
   EXPECT_FLOAT_EQ(shot.fTime[1], 21.0f) << "the first trace's pick of the position";
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 // A new path cannot set the count of a record past the installation: the

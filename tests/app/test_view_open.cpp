@@ -32,7 +32,7 @@ TEST_F(ViewTest, OpenPutsTracesAndHeadersInTheStore) {
   EXPECT_FLOAT_EQ(parameter.f_time_end, 50.0f);
   EXPECT_FLOAT_EQ(parameter.f_first_receiver, 2.5f);
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 13.5f);
-  EXPECT_EQ(parameter.i_data_kind, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
   EXPECT_EQ(g_csDataTitle, "line.sg2");
   EXPECT_EQ(g_csDataFolder, home.Home());
   EXPECT_EQ(view->bExtensionSeg2, 1);

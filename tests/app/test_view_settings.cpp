@@ -1,5 +1,10 @@
 // The view reads its settings when it is built and writes them back when
 // its window goes; the capacity comes from the settings.
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "app/test_view_env.h"
 #include "app/auto_pick_params.h"
 #include "filelist/group/file_list.h"
@@ -85,4 +90,89 @@ TEST_F(ViewTest, AutomaticPickingSettingsAreWrittenByEveryCopy) {
   CAutoPickParams again;
   EXPECT_EQ(again.PICKPORTION, 5);
   EXPECT_FLOAT_EQ(again.PICKFREQENCY, 100.0f);
+}
+
+// Every value of the view's settings records: the value written when the
+// view goes (0) is what the next view reads, whatever the variable held (1).
+TEST_F(ViewTest, EveryValueOfTheSettingsRecordsIsReadBackAsWritten) {
+  struct Row {
+    const char* key;
+    bool onView;  // a member of the view (made anew by the next view)
+    std::function<void(int)> set;
+    std::function<std::string()> show;
+  };
+  auto f = [](float& v, float a, float b) { return Row{"", false, [&v, a, b](int k) { v = k ? b : a; },
+                                                       [&v] { return std::to_string(v); }}; };
+  auto i = [](int& v, int a, int b) { return Row{"", false, [&v, a, b](int k) { v = k ? b : a; },
+                                                 [&v] { return std::to_string(v); }}; };
+  auto s = [](std::string& v, const char* a, const char* b) {
+    return Row{"", false, [&v, a, b](int k) { v = k ? b : a; }, [&v] { return v; }};
+  };
+  auto named = [](const char* key, Row r, bool onView = false) {
+    r.key = key;
+    r.onView = onView;
+    return r;
+  };
+  auto member = [&](const char* key, auto pick, auto a, auto b) {
+    // Bound to whichever view is current.
+    using T = std::remove_reference_t<decltype(pick(*view))>;
+    Row r{key, true, [this, pick, a, b](int k) { pick(*view) = k ? T(b) : T(a); }, {}};
+    if constexpr (std::is_same_v<T, std::string>) r.show = [this, pick] { return pick(*view); };
+    else r.show = [this, pick] { return std::to_string(pick(*view)); };
+    return r;
+  };
+  const std::vector<Row> rows = {
+      named("BPFFL", f(g_interactiveBpf.BPFFL, 3.5f, 9.0f)),
+      named("BPFFH", f(g_interactiveBpf.BPFFH, 450.0f, 90.0f)),
+      named("BPFSL", f(g_interactiveBpf.BPFSL, 12.0f, 2.0f)),
+      named("BPFSH", f(g_interactiveBpf.BPFSH, 24.0f, 3.0f)),
+      member("MAX_X_SIZE", [](CMarlock95View& v) -> auto& { return v.MAX_X_SIZE; }, 64000, 5000),
+      member("bColoring", [](CMarlock95View& v) -> auto& { return v.bColoring; }, 1, 0),
+      member("bBitMap", [](CMarlock95View& v) -> auto& { return v.bBitMap; }, 0, 1),
+      named("PLOT_DIRECTION", i(parameter.i_plot_direction, 1, 0)),
+      named("XORG_0", i(XORG_0, 250, 10)),
+      named("YORG_0", i(YORG_0, -40, 10)),
+      named("csUnit", s(parameter.cs_amplitude_unit, "mV", "V")),
+      member("fAmplitudeConstant", [](CMarlock95View& v) -> auto& { return v.fAmplitudeConstant; }, 2.5f, 1.0f),
+      member("ShowAmplitude", [](CMarlock95View& v) -> auto& { return v.ShowAmplitude; }, 1, 0),
+      named("plotscale", f(parameter.plotscale, 12.5f, 20.0f)),
+      named("hscale", f(parameter.hscale, 2.5f, 1.0f)),
+      named("i_color", i(i_color, -1, 1)),
+      named("contour.i_color_mode", i(contour.i_color_mode, 0, -1)),
+      member("cMODrive", [](CMarlock95View& v) -> auto& { return v.cMODrive; }, "f:", "e:"),
+      named("F_END", f(g_SurfaceWaveParams.F_END, 55.5f, 40.0f)),
+      member("MIGRATION_VELOCITY", [](CMarlock95View& v) -> auto& { return v.MIGRATION_VELOCITY; }, 4.5f, 3.0f),
+      member("I_SENSE", [](CMarlock95View& v) -> auto& { return v.I_SENSE; }, 3, 1),
+      named("parameter.i_vertical_axis", i(parameter.i_vertical_axis, 2, 1)),
+      named("parameter.i_horizontal_axis", i(parameter.i_horizontal_axis, 2, 1)),
+      named("i_km", i(g_bLongUnits, 1, 0)),
+      member("ITriggerPlot", [](CMarlock95View& v) -> auto& { return v.ITriggerPlot; }, 0, 1),
+      member("bApplyCurrentConfiguration", [](CMarlock95View& v) -> auto& { return v.bApplyCurrentConfiguration; },
+             1, 0),
+      member("bApplyCurrentConfigurationDistance",
+             [](CMarlock95View& v) -> auto& { return v.bApplyCurrentConfigurationDistance; }, 1, 0),
+      member("NSkip", [](CMarlock95View& v) -> auto& { return v.NSkip; }, 4, 1),
+      member("iAxisLabelMode", [](CMarlock95View& v) -> auto& { return v.iAxisLabelMode; }, 1, 0),
+      member("bChangeDataLength", [](CMarlock95View& v) -> auto& { return v.bChangeDataLength; }, 1, 0),
+      // Read when the current configuration is applied (set above).
+      named("xst", f(g_fTimeAxisStart, 12.5f, 0.0f)),
+      named("xe", f(g_fTimeAxisEnd, 250.0f, 100.0f)),
+      named("xi", f(g_fTimeStep, 25.0f, 10.0f)),
+      named("yi", f(g_fDistanceStep, 2.5f, 1.0f)),
+      named("vscale", f(parameter.vscale, 0.75f, 1.0f)),
+      member("GastrelString", [](CMarlock95View& v) -> auto& { return v.m_csGastrelPath; }, "/opt/g", "g"),
+      member("Sulvat", [](CMarlock95View& v) -> auto& { return v.m_csSulvatPath; }, "/opt/s", "s"),
+      member("QuintarString", [](CMarlock95View& v) -> auto& { return v.m_csQuintarPath; }, "/opt/q", "q"),
+      member("DremlinLocation", [](CMarlock95View& v) -> auto& { return v.m_csDremlinPath; }, "/opt/d", "d"),
+  };
+  std::vector<std::string> written;
+  for (const Row& r : rows) {
+    r.set(0);
+    written.push_back(r.show());
+  }
+  DestroyView();
+  for (const Row& r : rows)
+    if (!r.onView) r.set(1);
+  BuildView();
+  for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k].show(), written[k]) << rows[k].key;
 }

@@ -309,7 +309,7 @@ TEST_F(GroupPickingViewTest, EverySourceIsPickedWithProgressAndCancelChangesNoth
   Run(ID_GROUP_PICK_FIRST_ARRIVALS);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 4);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   // The current gather is shown with its picks.
   ASSERT_EQ(Count(), 12);
   const float source = H(0).i_source / 100.0f;

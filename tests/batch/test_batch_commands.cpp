@@ -371,10 +371,10 @@ TEST_F(BatchCommandTest, CdpStackAsksTheVelocityAndShowsTheStack) {
   filelist_test::ListLine(g_FileList, names, File("line"));
   ASSERT_GE(g_FileList.BuildGeometry(nullptr, 0), 1);
   g_FileList.LoadGatherTraces(nullptr, 0);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   Run(ID_GROUP_CDP_STACK);
   EXPECT_EQ(ui().LastMessage(), "Data is not time domain ! ");
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   Answer(CKirchhoff::IDD, {{CKirchhoff::IDC_VELOCITY, "2.5"}});
   ui().QueueAnswer(platform::IDNO);
   Run(ID_GROUP_CDP_STACK);
@@ -436,12 +436,12 @@ TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGat
   // waveforms of the next gather.
   g.iCurrentFile = 5;
   Run(ID_GROUP_CDP_GATHER);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   ASSERT_TRUE(Enabled(ID_SHOW_RIGHT_WAVEFORMS));
   Run(ID_SHOW_RIGHT_WAVEFORMS);
   EXPECT_EQ(g.iCurrentFile, 6);
   EXPECT_EQ(g.iGatherKind, 2);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_EQ(shown(), gather(2, 6));
   EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(g.cdpPositions[6]));
   // The list's next-file button shows a shot gather: the two buttons move
@@ -453,10 +453,10 @@ TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGat
   Run(ID_SHOW_RIGHT_WAVEFORMS);
   EXPECT_EQ(g_iFirstSample, 8);
   EXPECT_EQ(shown(), shot);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   EXPECT_FALSE(Enabled(ID_SHOW_RIGHT_WAVEFORMS));
   EXPECT_FALSE(Enabled(ID_SHOW_LEFT_WAVEFORMS));
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   // So does a record read in after a gather.
   Run(ID_GROUP_COMMON_RECEIVER_GATHER);
   Load(4);

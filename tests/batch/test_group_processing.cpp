@@ -86,7 +86,7 @@ TEST_F(GroupProcessingTest, RecordsKeepTheirFolderAndTakeTheSeg2Type) {
   // The second record names the same file: its output takes the next free name.
   EXPECT_EQ(Name(1), File("d/sub/Diff_a1_1.sg2"));
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(g_FileList.Record(i).file_type, 0);
+    EXPECT_EQ(g_FileList.Record(i).file_type, kFileSeg2);
     filelist_test::Buffers b(64, 4097);
     EXPECT_EQ(g_FileList.ReadGroupFileSimple(b.rows.data(), b.headers.data(), i), 2) << i;
   }

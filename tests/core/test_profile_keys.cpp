@@ -78,6 +78,9 @@ void Scan(const fs::path& file, Calls& calls) {
                                                    "GetVoskSettingInt(", "ReadFamilyValue("};
   static const std::vector<std::string> helperReaders = {"GetFlag(", "GetClamped(", "GetByte(", "ChannelOrSetting("};
   static const std::vector<std::string> profileReaders = {"GetProfileInt(", "GetProfileString(", "ReadProfileValue("};
+  // A settings record's exchange (core/settings_exchange.h) reads and writes
+  // each of its names.
+  static const std::vector<std::string> exchanges = {".Int(", ".Float(", ".String("};
   std::ifstream in(file);
   std::string line;
   const std::string where = file.filename().string();
@@ -86,7 +89,8 @@ void Scan(const fs::path& file, Calls& calls) {
     for (const std::string& f : names)
       for (std::size_t at = line.find(f); at != std::string::npos; at = line.find(f, at + 1)) {
         // A longer name that ends in this one (GetProfileInt in GetInt).
-        if (at > 0 && (std::isalnum(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == '_')) continue;
+        if (f[0] != '.' && at > 0 && (std::isalnum(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == '_'))
+          continue;
         std::string name;
         if (NameAfter(line, at + f.size(), sectionFirst, leadingArguments, name)) to.emplace(name, where);
       }
@@ -99,6 +103,8 @@ void Scan(const fs::path& file, Calls& calls) {
     take(readers, false, calls.read);
     take(helperReaders, false, calls.read, true);
     take(profileReaders, true, calls.read);
+    take(exchanges, false, calls.read);
+    take(exchanges, false, calls.written);
   }
 }
 

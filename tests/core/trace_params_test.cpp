@@ -73,7 +73,7 @@ TEST(TraceParams, CopyToCopiesTheSetDescriptionAndEveryPerTraceValueButNotDispla
   from.f_max_amplitude_im = 7.0f;
   from.f_correlation_lag_time = 6.0f;
   from.cs_amplitude_unit = "mV";
-  from.i_data_kind = 3;
+  from.i_data_kind = kDataSpectrum;
   from.vscale = 0.5f;
   for (int i = 0; i < 4; ++i) {
     from.pf_pick[i] = 10.0f + i;
@@ -88,7 +88,7 @@ TEST(TraceParams, CopyToCopiesTheSetDescriptionAndEveryPerTraceValueButNotDispla
   EXPECT_EQ(to.i_vertical_axis, 2);
   EXPECT_EQ(to.i_horizontal_axis, 5);
   EXPECT_EQ(to.cs_amplitude_unit, "mV");
-  EXPECT_EQ(to.i_data_kind, 3);
+  EXPECT_EQ(to.i_data_kind, kDataSpectrum);
   EXPECT_EQ(to.vscale, 0.5f);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(to.pf_pick[i], 10.0f + i);

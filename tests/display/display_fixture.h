@@ -43,8 +43,8 @@ class DisplayTest : public ::testing::Test {
     g_iFirstTrace = 0;
     g_iFirstSample = 0;
     g_iClip = 1;
-    g_nMouseMode = 0;
-    g_nDisplayMode = 0;
+    g_nMouseMode = kMouseNone;
+    g_nDisplayMode = kDisplayTraces;
     g_bLongUnits = 0;
     g_bNanoseconds = 0;
     g_bInverseTimeLabels = 0;
@@ -99,8 +99,8 @@ class DisplayTest : public ::testing::Test {
     parameter.f_last_receiver = (n - 1) * spacing / 100.0f;
     parameter.b_fixed_range = 0;
     parameter.i_normalize = 0;
-    parameter.i_data_kind = 0;
-    parameter.i_data_domain = 0;
+    parameter.i_data_kind = kDataWaveform;
+    parameter.i_data_domain = kDomainTime;
     parameter.i_display_variant = 0;
     parameter.i_vertical_axis = 1;
     parameter.i_horizontal_axis = 1;

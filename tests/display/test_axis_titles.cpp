@@ -47,11 +47,11 @@ TEST_F(AxisTitlesTest, EveryImageKindNamesItsAxes) {
   const Case cases[] = {
       {"waveforms", [](AxisTitlesTest&) { return true; }, {"Time (ms)", "Distance (m)"}},
       {"phase velocity-frequency image",
-       [](AxisTitlesTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == 1; },
+       [](AxisTitlesTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == kDataPhaseVelocity; },
        {"Phase velocity (m/s)", "Frequency (Hz)"}},
-      {"amplitude spectra", [](AxisTitlesTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == 1; },
+      {"amplitude spectra", [](AxisTitlesTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == kDomainFrequency; },
        {"Frequency (Hz)", "Distance (m)"}},
-      {"F-K spectrum", [](AxisTitlesTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == 1; },
+      {"F-K spectrum", [](AxisTitlesTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == kDomainFrequency; },
        {"Frequency (Hz)", "Wave number (Cycles/km)"}},
       {"depth image",
        [](AxisTitlesTest& t) {
@@ -62,11 +62,11 @@ TEST_F(AxisTitlesTest, EveryImageKindNamesItsAxes) {
       {"coherence",
        [](AxisTitlesTest& t) {
          parameter.pi_selected[0] = 1;
-         return t.Run(ID_COHERENCE) && parameter.i_data_kind == 2;
+         return t.Run(ID_COHERENCE) && parameter.i_data_kind == kDataCoherence;
        },
        {"Frequency (Hz)", "Distance (m)"}},
       {"phase velocity-frequency image again",
-       [](AxisTitlesTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == 1; },
+       [](AxisTitlesTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == kDataPhaseVelocity; },
        {"Phase velocity (m/s)", "Frequency (Hz)"}},
   };
   for (const Case& c : cases) {
@@ -97,10 +97,10 @@ TEST_F(AxisTitlesTest, ZoomedImagesKeepBothTitlesInTheScrolledWindow) {
     std::vector<std::string> titles;
   };
   auto waveforms = [](AxisTitlesTest&) { return true; };
-  auto spectra = [](AxisTitlesTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == 1; };
-  auto fk = [](AxisTitlesTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == 1; };
+  auto spectra = [](AxisTitlesTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == kDomainFrequency; };
+  auto fk = [](AxisTitlesTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == kDomainFrequency; };
   auto velocity = [](AxisTitlesTest& t) {
-    return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == 1;
+    return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == kDataPhaseVelocity;
   };
   auto depth = [](AxisTitlesTest& t) {
     return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && t.Run(ID_VELOCITY_DEPTH_TRANSFORMATION) &&

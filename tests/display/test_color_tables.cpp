@@ -70,7 +70,7 @@ class ColorLevelsTest : public DisplayTest {
     contour = CColorContour();
     g_bFillSpectra = 1;
     g_SurfaceWaveParams.iImageMode = 0;
-    parameter.i_data_domain = 0;
+    parameter.i_data_domain = kDomainTime;
   }
   void TearDown() override {
     contour = CColorContour();
@@ -88,7 +88,7 @@ TEST_F(ColorLevelsTest, DefaultBoundariesOfTimeAndFrequencyData) {
   EXPECT_NEAR(contour.f_level[29], 10.714286f, 1e-5);
   EXPECT_EQ(contour.f_level[30], 100000.0f);
 
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   ComputeContourLevels();
   EXPECT_FLOAT_EQ(g_fLevelMin, 0.0f);
   g_SurfaceWaveParams.iImageMode = 1;

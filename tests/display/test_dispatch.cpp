@@ -79,8 +79,8 @@ TEST_F(DispatchTest, PicksMadeInTheFkDomainAreDrawnOverFrequencyDataWithTheDirec
   SetDomain(1);
   parameter.i_plot_direction = 1;
   parameter.pf_pick[0] = 4.0f;
-  g_nMouseMode = 1;
-  view->m_iPickDomain = 2;
+  g_nMouseMode = kMouseFirstArrivalPicking;
+  view->m_iPickDomain = kDomainFk;
   XORG_0 = 300;
   YORG_0 = 500;
   const auto dc = Paint();

@@ -53,10 +53,10 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
          EXPECT_FLOAT_EQ(g_fModelAmplitude, 75.0f);
          EXPECT_FLOAT_EQ(parameter.display_set[0].vscale, 0.015f);
        }},
-      {"enlarge phase velocity", ID_ENLARGE_AMPLITUDE, [] { parameter.i_data_kind = 1; },
+      {"enlarge phase velocity", ID_ENLARGE_AMPLITUDE, [] { parameter.i_data_kind = kDataPhaseVelocity; },
        [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.0105f); }},
       {"reduce", ID_REDUCE_AMPLITUDE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.01f / 1.5f); }},
-      {"enlarge fast", ID_ENLARGE_AMPLITUDE_FAST, [] { parameter.i_data_kind = 1; },
+      {"enlarge fast", ID_ENLARGE_AMPLITUDE_FAST, [] { parameter.i_data_kind = kDataPhaseVelocity; },
        [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.050625f); }},
       {"reduce fast", ID_REDUCE_AMPLITUDE_FAST, [] {}, [] { EXPECT_FLOAT_EQ(g_fModelAmplitude, 50.0f / 5.0625f); }},
       {"horizontal", ID_ENLARGE_HORIZONTAL_SCALE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.hscale, 3.0f); }},
@@ -65,12 +65,12 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
       {"vertical", ID_ENLARGE_VERTICAL_SCALE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.plotscale, 30.0f); }},
       {"vertical transposed", ID_REDUCE_VERTICAL_SCALE, [] { parameter.i_plot_direction = 1; },
        [] { EXPECT_FLOAT_EQ(parameter.hscale, 2.0f / 1.5f); }},
-      {"geometry scales", ID_ENLARGE_VERTICAL_SCALE, [&v] { g_nDisplayMode = 3; v.GeometryPlot().f_yscale = 20.0f; },
+      {"geometry scales", ID_ENLARGE_VERTICAL_SCALE, [&v] { g_nDisplayMode = kDisplayGeometry; v.GeometryPlot().f_yscale = 20.0f; },
        [&v] {
          EXPECT_FLOAT_EQ(v.GeometryPlot().f_yscale, 30.0f);
          EXPECT_FLOAT_EQ(parameter.plotscale, 20.0f);
        }},
-      {"array scale", ID_ENLARGE_HORIZONTAL_SCALE, [&v] { g_nDisplayMode = 4; v.GeometryPlot().f_xscale = 20.0f; },
+      {"array scale", ID_ENLARGE_HORIZONTAL_SCALE, [&v] { g_nDisplayMode = kDisplayArrayGeometry; v.GeometryPlot().f_xscale = 20.0f; },
        [&v] { EXPECT_FLOAT_EQ(v.GeometryPlot().f_xscale, 30.0f); }},
       {"1:1", ID_DISPLAY_RATIO_1_1, [] {}, [] { EXPECT_FLOAT_EQ(parameter.plotscale, 2.0f); }},
       {"normalize", ID_NORMALIZE_TRACES, [] { parameter.f_max_amplitude = 0.0f; }, [] {
@@ -142,30 +142,30 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
          EXPECT_EQ(contour.i_plot_kind, -2);
          EXPECT_EQ(contour.i_contour_lines, 0);
        }},
-      {"velocity model", ID_DISPLAY_VELOCITY_MODEL, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 1); }},
-      {"traces", ID_DISPLAY_TRACES, [] { g_nDisplayMode = 1; }, [] { EXPECT_EQ(g_nDisplayMode, 0); }},
+      {"velocity model", ID_DISPLAY_VELOCITY_MODEL, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayVelocityModel); }},
+      {"traces", ID_DISPLAY_TRACES, [] { g_nDisplayMode = kDisplayVelocityModel; }, [] { EXPECT_EQ(g_nDisplayMode, kDisplayTraces); }},
       // A phase-velocity image keeps its own axes.
       {"waveform data", ID_DISPLAY_WAVEFORM_DATA, [] {
-         g_nDisplayMode = 3;
-         parameter.i_data_kind = 1;
-         parameter.i_data_domain = 1;
+         g_nDisplayMode = kDisplayGeometry;
+         parameter.i_data_kind = kDataPhaseVelocity;
+         parameter.i_data_domain = kDomainFrequency;
          g_bInverseTimeLabels = 1;
        },
        [] {
-         EXPECT_EQ(g_nDisplayMode, 0);
-         EXPECT_EQ(parameter.i_data_kind, 1);
-         EXPECT_EQ(parameter.i_data_domain, 1);
+         EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
+         EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
+         EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
          EXPECT_EQ(g_bInverseTimeLabels, 0);
        }},
       {"coherence data", ID_DISPLAY_WAVEFORM_DATA, [] { g_DisplayCommandHooks.groupCoherence = [] { return 1; }; },
        [] {
-         EXPECT_EQ(parameter.i_data_kind, 2);
-         EXPECT_EQ(parameter.i_data_domain, 2);
+         EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
+         EXPECT_EQ(parameter.i_data_domain, kDomainFk);
        }},
-      {"geometry", ID_DISPLAY_GEOMETRY, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 3); }},
+      {"geometry", ID_DISPLAY_GEOMETRY, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGeometry); }},
       {"array geometry", ID_DISPLAY_GEOMETRY, [] { g_DisplayCommandHooks.holdsArrayGeometry = [] { return true; }; },
-       [] { EXPECT_EQ(g_nDisplayMode, 4); }},
-      {"gps", ID_DISPLAY_GPS, [] {}, [] { EXPECT_EQ(g_nDisplayMode, 5); }},
+       [] { EXPECT_EQ(g_nDisplayMode, kDisplayArrayGeometry); }},
+      {"gps", ID_DISPLAY_GPS, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGpsMap); }},
       {"vertical direction", ID_VERTICAL_DIRECTION, [] {}, [] { EXPECT_EQ(parameter.i_plot_direction, 1); }},
       {"monochrome", ID_COLOR_MONOCHROME, [] {}, [] {
          EXPECT_EQ(i_color, -1);
@@ -219,7 +219,7 @@ TEST_F(DisplayCommandsTest, EnableAndCheckRules) {
   };
   CMarlock95View& v = *view;
   const Case cases[] = {
-      {"vertical scale in array mode", ID_REDUCE_VERTICAL_SCALE, [] { g_nDisplayMode = 4; }, false, 0},
+      {"vertical scale in array mode", ID_REDUCE_VERTICAL_SCALE, [] { g_nDisplayMode = kDisplayArrayGeometry; }, false, 0},
       {"vertical scale", ID_ENLARGE_VERTICAL_SCALE, [] {}, true, 0},
       {"normalize checked by trace", ID_NORMALIZE_TRACES, [] {}, true, 1},
       {"normalize by file", ID_NORMALIZE_TRACES, [] { parameter.i_normalize = 1; }, true, 0},
@@ -229,19 +229,19 @@ TEST_F(DisplayCommandsTest, EnableAndCheckRules) {
       {"no shading", ID_NO_SHADING, [] { parameter.i_plot_mode = -1; }, true, 0},
       {"direction", ID_HORIZONTAL_DIRECTION, [] {}, true, 1},
       {"mode 0", ID_DISPLAY_TRACES, [] {}, true, 1},
-      {"mode 1", ID_DISPLAY_VELOCITY_MODEL, [] { g_nDisplayMode = 1; }, true, 1},
+      {"mode 1", ID_DISPLAY_VELOCITY_MODEL, [] { g_nDisplayMode = kDisplayVelocityModel; }, true, 1},
       {"plot kind", ID_PLOT_FINE_CONTOUR_LINES, [] { contour.i_plot_kind = 1, contour.i_contour_lines = 1; }, true, 1},
       {"plot kind lines differ", ID_PLOT_FINE_COLOR_CONTOUR, [] { contour.i_plot_kind = 1, contour.i_contour_lines = 1; },
        true, 0},
       {"wiggle", ID_PLOT_WIGGLE, [] {}, true, 1},
-      {"windows of frequency data", ID_SHOW_RIGHT_WAVEFORMS, [] { parameter.i_data_domain = 1; }, false, 0},
+      {"windows of frequency data", ID_SHOW_RIGHT_WAVEFORMS, [] { parameter.i_data_domain = kDomainFrequency; }, false, 0},
       {"geometry without group", ID_DISPLAY_GEOMETRY, [] {}, false, 0},
       {"geometry with group", ID_DISPLAY_GEOMETRY, [] {
          g_DisplayCommandHooks.groupNotEmpty = [] { return true; };
-         g_nDisplayMode = 4;
+         g_nDisplayMode = kDisplayArrayGeometry;
        },
        true, 1},
-      {"gps", ID_DISPLAY_GPS, [] { g_nDisplayMode = 5; }, false, 1},
+      {"gps", ID_DISPLAY_GPS, [] { g_nDisplayMode = kDisplayGpsMap; }, false, 1},
       {"waveform data without traces", ID_DISPLAY_WAVEFORM_DATA, [] { parameter.i_number_of_traces = 0; }, false, 1},
       {"sense", ID_REVERSED_SENSE, [&v] { v.I_SENSE = -1; }, true, 1},
       {"sense without traces", ID_REVERSED_SENSE, [] { parameter.i_number_of_traces = 0; }, false, 0},

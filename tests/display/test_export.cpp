@@ -137,7 +137,7 @@ TEST_F(ExportTest, SaveImageRefusesAndReportsWhatItCannotWrite) {
 }
 
 TEST_F(ExportTest, PrintingDrawsWhatTheScreenShowsWithoutScreenOnlyItems) {
-  g_nMouseMode = 1;  // picking: the status text is screen-only
+  g_nMouseMode = kMouseFirstArrivalPicking;  // picking: the status text is screen-only
   ASSERT_TRUE(view->m_commands.Execute(ID_FILE_PRINT));
   ASSERT_EQ(ui.ui.printRequests.size(), 1u);
   EXPECT_TRUE(ui.ui.renderPrinting);

@@ -127,7 +127,7 @@ TEST_F(GeometryPlotTest, ArrayStationsUseTheHorizontalScaleOnBothAxes) {
 
 TEST_F(GeometryPlotTest, DisplayModesThreeAndFourDrawThroughTheView) {
   view->GeometryPlot().f_xscale = view->GeometryPlot().f_yscale = 20.0f;
-  g_nDisplayMode = 3;
+  g_nDisplayMode = kDisplayGeometry;
   EXPECT_TRUE(Paint().CallsOf(CanvasCall::Ellipse).empty());  // no group
   g_DisplayCommandHooks.groupGeometry = [](CGroupGeometry& g) {
     g = ShotGroup(2, 24);
@@ -138,7 +138,7 @@ TEST_F(GeometryPlotTest, DisplayModesThreeAndFourDrawThroughTheView) {
   EXPECT_EQ(dc.CallsOf(CanvasCall::Ellipse).size(), 48u);
   EXPECT_NE(dc.FindText("CMPCC Gather No."), nullptr);
   EXPECT_GT(view->m_nPlotRight, 300 + 22 * 20);
-  g_nDisplayMode = 4;
+  g_nDisplayMode = kDisplayArrayGeometry;
   EXPECT_TRUE(Paint().CallsOf(CanvasCall::Ellipse).empty());  // no array set up
 }
 
@@ -156,7 +156,7 @@ TEST_F(GeometryPlotTest, ScalesPersistInTheSettings) {
 
 TEST_F(GeometryPlotTest, ZoomedGeometryKeepsBothTitlesInTheScrolledWindow) {
   view->GeometryPlot().f_xscale = view->GeometryPlot().f_yscale = 20.0f;
-  g_nDisplayMode = 3;
+  g_nDisplayMode = kDisplayGeometry;
   g_DisplayCommandHooks.groupGeometry = [](CGroupGeometry& g) {
     g = ShotGroup(2, 24);
     return true;

@@ -29,7 +29,7 @@ class LookCommandsTest : public DisplayTest {
 TEST_F(LookCommandsTest, ShadeSpectrumSwitchesSpectraBetweenFilledAndLines) {
   LoadShot(6);
   ASSERT_TRUE(Run(ID_SPECTRUM_DFT));
-  ASSERT_EQ(parameter.i_data_domain, 1);
+  ASSERT_EQ(parameter.i_data_domain, kDomainFrequency);
   int shaded = Check(ID_SHADE_SPECTRUM);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(shaded);
@@ -78,7 +78,7 @@ TEST_F(LookCommandsTest, FitInWindowFitsThePlotIntoTheWindowBothWays) {
 TEST_F(LookCommandsTest, DeleteAllPicksLeavesNoPickMark) {
   LoadShot(12);
   ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
-  ASSERT_EQ(g_nMouseMode, 1);
+  ASSERT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   for (int i = 0; i < 12; ++i) {
     parameter.pf_pick[i] = 20.0f + i;
     parameter.pi_pick_flag[i] = 1;
@@ -94,7 +94,7 @@ TEST_F(LookCommandsTest, DeleteAllPicksLeavesNoPickMark) {
   ui.ui.QueueAnswer(platform::IDYES);
   ASSERT_TRUE(Run(ID_DELETE_ALL_PICKS));
   EXPECT_EQ(marks(), 0u);
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ class ModelPlotTest : public DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     contour = CColorContour();
-    g_nDisplayMode = 1;
+    g_nDisplayMode = kDisplayVelocityModel;
     g_nContourSource = 1;
     g_fDistanceStep = 10.0f;
     g_fTimeStep = 5.0f;
     g_fVerticalExaggeration = 1.0f;
     parameter.plotscale = 20.0f;
-    parameter.i_data_domain = 0;
+    parameter.i_data_domain = kDomainTime;
     // 5 x 4 nodes 2 m apart, velocities growing with depth.
     CModelGrid& v = g_ModelGrids.velocity;
     v.Resize(5, 4, 2.0f);

@@ -36,7 +36,7 @@ TEST_F(ResultExtentsTest, TheOneDimensionalSpacShowsItsCurvesAtOnce) {
     g_fTimeStep = 100.0f;
     g_fDistanceStep = 5.0f;
     ASSERT_TRUE(Run(ID_SPAC_1D));
-    ASSERT_EQ(parameter.i_data_kind, 2);
+    ASSERT_EQ(parameter.i_data_kind, kDataCoherence);
     EXPECT_FLOAT_EQ(parameter.f_first_receiver, 0.0f);
     EXPECT_FLOAT_EQ(parameter.f_last_receiver, 23.0f);
     const platform::RecordingCanvas dc = Paint();

@@ -19,19 +19,19 @@ TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
     int mode, step, pickDomain, language;
     std::string line1, line2, pane;
   } cases[] = {
-      {0, 0, 0, 0, "Status : No editing", "", "No editing"},
-      {0, 0, 0, 1, "作業 : 何もしない", "", "何もしない"},
-      {1, 0, 0, 0, "Status : Pick first arrival",
+      {kMouseNone, 0, 0, 0, "Status : No editing", "", "No editing"},
+      {kMouseNone, 0, 0, 1, "作業 : 何もしない", "", "何もしない"},
+      {kMouseFirstArrivalPicking, 0, 0, 0, "Status : Pick first arrival",
        "   Click left mouse button to move one pick or drag to move a range of picks.", "Pick first arrival"},
-      {1, 0, 1, 0, "Status : Pick phase velocity",
+      {kMouseFirstArrivalPicking, 0, 1, 0, "Status : Pick phase velocity",
        "   Click left mouse button to move one pick or drag to move a range of picks.", "Pick phase velocity"},
-      {2, 0, 0, 1, "Status : point shot-mark", "", "Point shot-mark"},
-      {4, 0, 0, 0, "Status : set velocity line", "(point left end)", "Set velocity line"},
-      {4, 1, 0, 0, "Status : set velocity line", "(point right end)", "Set velocity line"},
-      {4, 2, 0, 0, "Status : set velocity line", std::string(30, ' '), "No editing"},
-      {9, 0, 0, 0, "Status : Manual mute", "（point left side）", "Manual mute"},
-      {9, 2, 0, 0, "Status : Manual mute", "（point right side）", "Manual mute"},
-      {6, 0, 0, 0, "Status : in edit mode        ", "", std::string(8, ' ')},
+      {kMouseShotMark, 0, 0, 1, "Status : point shot-mark", "", "Point shot-mark"},
+      {kMouseVelocityLine, 0, 0, 0, "Status : set velocity line", "(point left end)", "Set velocity line"},
+      {kMouseVelocityLine, 1, 0, 0, "Status : set velocity line", "(point right end)", "Set velocity line"},
+      {kMouseVelocityLine, 2, 0, 0, "Status : set velocity line", std::string(30, ' '), "No editing"},
+      {kMouseManualMute, 0, 0, 0, "Status : Manual mute", "（point left side）", "Manual mute"},
+      {kMouseManualMute, 2, 0, 0, "Status : Manual mute", "（point right side）", "Manual mute"},
+      {kMouseOutlineRectangle, 0, 0, 0, "Status : in edit mode        ", "", std::string(8, ' ')},
   };
   LoadRecord(2, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
   for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
     if (!c.line2.empty()) {
       const auto* line2 = dc.FindText(c.line2);
       ASSERT_NE(line2, nullptr);
-      EXPECT_EQ(line2->points[0], (c.mode == 9 ? Point{500, -18} : Point{10, -68}));
+      EXPECT_EQ(line2->points[0], (c.mode == kMouseManualMute ? Point{500, -18} : Point{10, -68}));
     }
     EXPECT_EQ(frameHost.GetStatusText(1), c.pane);
   }
@@ -56,7 +56,7 @@ TEST_F(StatusLineTest, TextsFollowTheMouseMode) {
 
 TEST_F(StatusLineTest, NothingIsWrittenWhilePrintingOrInAcquisition) {
   LoadRecord(2, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bOnScreen = 0;
   EXPECT_EQ(Paint().FindText("Status : Pick first arrival"), nullptr);
   g_bOnScreen = 1;
@@ -83,7 +83,7 @@ TEST_F(StatusLineTest, TheMouseReadOutAndTheAxisTitleFollowTheDataInMemory) {
     LoadRecord(4, 200, 100, 1000.0f, [](int t, int j) { return std::sin(0.2f * j + t); });
     parameter.i_data_kind = c.kind;
     SetDomain(c.domain);
-    g_nDisplayMode = 3;  // the geometry of the group is shown
+    g_nDisplayMode = kDisplayGeometry;  // the geometry of the group is shown
     ASSERT_TRUE(view->m_commands.Execute(ID_DISPLAY_WAVEFORM_DATA));
     const auto dc = Paint();
     EXPECT_NE(dc.FindText(c.title), nullptr);
@@ -111,7 +111,7 @@ TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
     parameter.pf_pick[t] = 2.0f + t;
     parameter.pi_pick_flag[t] = t == 0 ? 1 : 3;
   }
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   view->ITriggerPlot = 0;
   for (int direction : {0, 1}) {
     SCOPED_TRACE(direction);
@@ -145,7 +145,7 @@ TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
 TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
   for (int t = 0; t < 3; ++t) parameter.pf_pick[t] = -1.0f;  // no first-arrival picks
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   view->ITriggerPlot = 0;
   view->m_SecondPicks.time = {2.0f, 3.0f, 6.0f};
   auto blueMarks = [&] {
@@ -173,7 +173,7 @@ TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
 
 TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });  // source at -1 m
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   view->ITriggerPlot = 0;
   g_iShowCurves = 1;
   CShotPicks current;

@@ -88,16 +88,16 @@ TEST_F(TickLabelsTest, NoTwoLabelsOfAnAxisOverlapOrRepeatInAnyImageAtAnyWindowSi
   };
   const Image images[] = {
       {"waveforms", [](TickLabelsTest&) { return true; }},
-      {"amplitude spectra", [](TickLabelsTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == 1; }},
-      {"F-K spectrum", [](TickLabelsTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == 1; }},
+      {"amplitude spectra", [](TickLabelsTest& t) { return t.Run(ID_SPECTRUM_DFT) && parameter.i_data_domain == kDomainFrequency; }},
+      {"F-K spectrum", [](TickLabelsTest& t) { return t.Run(ID_FK_SPECTRUM) && parameter.i_data_domain == kDomainFrequency; }},
       {"phase velocity-frequency image",
-       [](TickLabelsTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == 1; }},
+       [](TickLabelsTest& t) { return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && parameter.i_data_kind == kDataPhaseVelocity; }},
       {"depth image",
        [](TickLabelsTest& t) {
          return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && t.Run(ID_VELOCITY_DEPTH_TRANSFORMATION) &&
                 g_SurfaceWaveParams.iImageKind == 2;
        }},
-      {"1-D SPAC coherence", [](TickLabelsTest& t) { return t.Run(ID_SPAC_1D) && parameter.i_data_kind == 2; }},
+      {"1-D SPAC coherence", [](TickLabelsTest& t) { return t.Run(ID_SPAC_1D) && parameter.i_data_kind == kDataCoherence; }},
       {"tau-p", [](TickLabelsTest& t) { return t.Run(ID_TAUP_TRANSFORM) && parameter.i_number_of_traces == 9; }},
   };
   struct Look {

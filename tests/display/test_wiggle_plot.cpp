@@ -97,7 +97,7 @@ TEST_F(WiggleTest, PaintingLeavesSamplesHeadersAndPicksUnchanged) {
   for (int t = 0; t < 4; ++t) parameter.pf_pick[t] = 2.0f + t;
   std::vector<float> samples(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 8);
   std::vector<CHeader> headers(g_TraceStore.pHeaders, g_TraceStore.pHeaders + 4);
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   for (int direction : {0, 1}) {
     parameter.i_plot_direction = direction;
     Paint();

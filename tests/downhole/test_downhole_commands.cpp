@@ -146,7 +146,7 @@ TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
   }
   LoadDepths(2, 1, 0.0f);
   g.iCurrentFile = 9;
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   parameter.pf_pick[0] = 19.0f;
   parameter.pf_pick[1] = 29.0f;
   ASSERT_EQ(view->IsDownholeComponentMode(), 1);
@@ -384,7 +384,7 @@ TEST_F(DownholeViewTest, GathersKeepTheirOwnPicks) {
   LoadDepths(3, 1, 0.0f);
   g_FileList.processing_mode = 1;
   T().SetDisplayMode(2);
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < 3; ++i) parameter.pf_pick[i] = 10.0f + i;
   view->StoreDownholeDepthPicks();
   T().SetDisplayMode(4);
@@ -484,7 +484,7 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   Run(ID_DOWNHOLE_SHOW_PREPROCESSED);
   EXPECT_EQ(view->m_bParticleMotion, 1);
   // Picks made on the gather survive a trip to the individual files.
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < Count(); ++i) parameter.pf_pick[i] = 5.0f + H(i).i_receiver / 100.0f;
   Run(ID_DOWNHOLE_SHOW_INDIVIDUAL);
   EXPECT_EQ(T().m_iMode, 0);

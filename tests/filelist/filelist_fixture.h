@@ -92,7 +92,7 @@ inline void ResetGroup(CFileList& g) {
   for (int i = 0; g.FindRecord(i); ++i) g.Record(i) = CGroupFileRecord();
   g.nFiles = 0;
   g.iCurrentFile = 1;
-  g.iCurrentFileType = 0;
+  g.iCurrentFileType = kFileSeg2;
   g.processing_mode = 0;
   g.n_source_component = 1;
   g.bTracesLoaded = g.bGeometryBuilt = g.bCmpNaming = g.bCoherenceData = g.bGroupBrowsing = 0;

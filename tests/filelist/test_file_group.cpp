@@ -46,7 +46,7 @@ TEST_F(FileGroupTest, RecordsAreAddedByTheNumberInTheirNameAndEditedInPlace) {
   EXPECT_EQ(g.AddNumberedFile("shot.sg2", 1, 2, 3), 0);  // no digit
   EXPECT_EQ(g.AddNumberedFile("/data/2024/line/b12.sg2", 1.5f, 2.0f, 0.5f), 1);
   EXPECT_EQ(g.Record(0).id, 12);  // the number of the name, not of the folder
-  EXPECT_EQ(g.Record(0).file_type, 0);
+  EXPECT_EQ(g.Record(0).file_type, kFileSeg2);
   g.AddNumberedFile("b5.sg2", 0, 0, 1);
   g.AddNumberedFile("b12a.sg2", 0, 0, 1);
   g.AddNumberedFile("b3.sg2", 0, 0, 1);

@@ -301,8 +301,8 @@ class GpsCommandTest : public testsupport::ViewHarness {
   void SetUp() override {
     ResetGroup(g_FileList);
     OpenView(16, 64);
-    g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nDisplayMode = kDisplayTraces;
+    g_nMouseMode = kMouseNone;
     folder = File("gps line");
   }
   void TearDown() override {
@@ -311,8 +311,8 @@ class GpsCommandTest : public testsupport::ViewHarness {
     g_FileList.gpsPoints.clear();
     g_FileList.bGpsBoundsValid = 0;
     g_FileList.nPickedPoints = 0;
-    g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nDisplayMode = kDisplayTraces;
+    g_nMouseMode = kMouseNone;
   }
   void List(int files) {
     CFileList& g = g_FileList;
@@ -335,7 +335,7 @@ TEST_F(GpsCommandTest, WithoutFilesTheCommandDoesNothing) {
   view->OnGetGpsDataSaveKml();
   EXPECT_TRUE(ui().messages.empty());
   EXPECT_FALSE(platform::FolderExists(folder));
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
 }
 
 TEST_F(GpsCommandTest, OnePositionWritesTheFilesButShowsNoMap) {
@@ -344,16 +344,16 @@ TEST_F(GpsCommandTest, OnePositionWritesTheFilesButShowsNoMap) {
   EXPECT_TRUE(Run(ID_GET_GPS_DATA_SAVE_KML));
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_TRUE(platform::FileExists(platform::JoinPath(folder, "gps.txt")));
-  EXPECT_EQ(g_nDisplayMode, 0);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
 }
 
 TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowThePolyline) {
   List(3);
   ui().QueueAnswer(platform::IDNO);
   ASSERT_TRUE(Run(ID_GET_GPS_DATA_SAVE_KML));
-  EXPECT_EQ(g_nDisplayMode, 5);
-  EXPECT_EQ(g_nMouseMode, 10);
+  EXPECT_EQ(g_nDisplayMode, kDisplayGpsMap);
+  EXPECT_EQ(g_nMouseMode, kMouseSurveyLine);
   EXPECT_FALSE(platform::FileExists(platform::JoinPath(folder, "gps.kml")));
   EXPECT_FALSE(Enabled(ID_GPS_SET_DISTANCE));
   EXPECT_FALSE(Enabled(ID_GPS_CLEAR_ALL_FLAGS));
@@ -375,7 +375,7 @@ TEST_F(GpsCommandTest, TwoPositionsShowTheMapForPickingAndTheFlagCommandsFollowT
   EXPECT_FALSE(Enabled(ID_GPS_CLEAR_ALL_FLAGS));
 
   // Outside the map's mouse mode a click is not taken.
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   EXPECT_EQ(view->AddGpsMapPoint(500, -500), 0);
   EXPECT_EQ(g_FileList.nPickedPoints, 0);
   view->AttachHost(nullptr);

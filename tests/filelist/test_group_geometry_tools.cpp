@@ -71,7 +71,7 @@ TEST_F(GeometryToolsTest, PositionsCountAsCarriedWhenTheFilesDifferInThem) {
     ResetGroup(g);
     g.csCurrentFolder = File(platform::Format("line%d", c.carried * 10 + static_cast<int>(c.sources.size())));
     ListShots(c.sources, c.receivers);
-    g.iCurrentFileType = 0;
+    g.iCurrentFileType = kFileSeg2;
     g.apply_source_position[0] = g.apply_receiver_position[0] = 1 - c.carried;
     g.apply_source_position[3] = 1;  // other rows stay
     g.DetectPositionsInFiles();

@@ -365,7 +365,7 @@ TEST_F(ImportCommandTest, RecorderFilesOfAListAreReadWithoutAMessagePerFile) {
     ASSERT_TRUE(WriteOskaFile(path, recorder_test::Recording(platform::Format("00000%d", k), 10, 0, 0, 50, 10, 3, 0)));
     g.AddNumberedFile(path, 10.0f * k, 0.0f, 1.0f);
   }
-  ASSERT_EQ(g.Record(0).file_type, 16);
+  ASSERT_EQ(g.Record(0).file_type, kFileMicrotremorRecorder);
   ui().QueueAnswer(platform::IDOK);  // "Input waveform data ?"
   Run(ID_SET_UP_GEOMETRY);
   EXPECT_EQ(g.bTracesLoaded, 1);

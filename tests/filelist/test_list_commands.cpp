@@ -37,7 +37,7 @@ class ListCommandTest : public testsupport::ViewHarness {
     ResetGroup(g_FileList);
     OpenView(128, 256);
     g_iFirstTrace = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     folder = File("測線 1");
     names = WriteLine(folder);
     CFileList g;
@@ -228,7 +228,7 @@ TEST_F(ListCommandTest, ATextListIsOpenedAfterTheFileTypeAndNaming) {
   EXPECT_EQ(g_FileList.csPrefix[0], "shot");
   EXPECT_EQ(g_FileList.csExtension[0], ".sg2");
   EXPECT_EQ(g_FileList.nDigits[0], 3);
-  EXPECT_EQ(g_FileList.iCurrentFileType, 0);
+  EXPECT_EQ(g_FileList.iCurrentFileType, kFileSeg2);
   g_FileList.csPrefix[0] = "file";
   g_FileList.csExtension[0] = ".dat";
   g_FileList.nDigits[0] = 4;
@@ -306,7 +306,7 @@ TEST_F(ListCommandTest, SettingUpTheGeometryReadsTheTableAndTheButtonsStepThroug
   ASSERT_EQ(Open(List()), 1);
   ui().QueueAnswer(platform::IDOK);
   Run(ID_SET_UP_GEOMETRY);
-  EXPECT_EQ(g_nDisplayMode, 3);
+  EXPECT_EQ(g_nDisplayMode, kDisplayGeometry);
   EXPECT_EQ(g_FileList.bTracesLoaded, 1);
   EXPECT_TRUE(MessageShown("No. of sources = 10"));
   EXPECT_TRUE(MessageShown("240 of 240 shot gather traces input"));
@@ -425,10 +425,10 @@ TEST_F(ListCommandTest, TheNextFileAfterAPhaseVelocityImageShowsTheNextRecord) {
   const int samples = parameter.i_samples_shown;
   ASSERT_GT(samples, 0);
   Run(ID_PHASE_VELOCITY_TRANSFORMATION);
-  ASSERT_EQ(parameter.i_data_kind, 1);
+  ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);
-  EXPECT_EQ(parameter.i_data_kind, 0);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   ASSERT_EQ(Count(), kChannels);
   EXPECT_EQ(ShotShown(), 1);
   EXPECT_EQ(parameter.i_traces_shown, 12);

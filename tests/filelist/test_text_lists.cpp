@@ -118,14 +118,14 @@ TEST_F(TextListTest, TheFileTypeAndNamingAreChosenOrLeftOnCancel) {
                     nullptr,
                     platform::IDOK});
   EXPECT_EQ(g.ChooseFileTypeAndName(1), 1);
-  EXPECT_EQ(g.iCurrentFileType, 1);
+  EXPECT_EQ(g.iCurrentFileType, kFileOrg);
   EXPECT_EQ(g.csPrefix[1], "cmp");
   EXPECT_EQ(g.nDigits[1], 5);
   EXPECT_EQ(g.apply_source_position[1], 1);
   ui().QueueDialog({CDlgFileTypeSelect::IDD, {}, {{CDlgFileTypeSelect::IDC_SEG2, 1}}, nullptr, platform::IDOK});
   ui().QueueDialog(CDlgFileName::IDD, platform::IDCANCEL);
   EXPECT_EQ(g.ChooseFileTypeAndName(1), 0);
-  EXPECT_EQ(g.iCurrentFileType, 1);
+  EXPECT_EQ(g.iCurrentFileType, kFileOrg);
   ui().QueueDialog({CDlgFileInformation::IDD, {}, {{CDlgFileInformation::IDC_RECEIVER_POSITION, 1}}, nullptr,
                     platform::IDOK});
   EXPECT_EQ(g.ChooseFileTypeAndName(0), 1);

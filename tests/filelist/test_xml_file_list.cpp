@@ -201,11 +201,11 @@ TEST_F(XmlListTest, ElementsAreReadInAnyOrderAndFlagsGoToTheTypeReadBefore) {
   const std::string others = "<junk>1</junk><apply_source_position>1</apply_source_position><file_type>2</file_type>"
                              "<apply_receiver_position>0</apply_receiver_position><line_id> 12 </line_id>";
   WriteRawList(FileEntry("a1.sg2", 1) + "<other/>", others);
-  g.iCurrentFileType = 0;
+  g.iCurrentFileType = kFileSeg2;
   CXmlFileList list;
   ASSERT_EQ(list.Read(&g, List(), nullptr, 0, 0, nullptr), 1) << list.m_csProblem;
   EXPECT_EQ(g.apply_source_position[0], 1);
-  EXPECT_EQ(g.iCurrentFileType, 2);
+  EXPECT_EQ(g.iCurrentFileType, kFile8hd);
   EXPECT_EQ(g.apply_receiver_position[2], 0);
   EXPECT_EQ(list.line_id, 12);
 }

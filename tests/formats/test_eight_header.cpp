@@ -275,12 +275,12 @@ TEST_F(EightHeaderCommandTest, SyntheticOpenInstallsTheTraces) {
 
 TEST_F(EightHeaderCommandTest, SyntheticOpenOfAFileWithoutIntervalSaysSoAndKeepsNothing) {
   WriteShot("s.8hd", 4, 0.0f);
-  parameter.i_data_kind = 3;
+  parameter.i_data_kind = kDataSpectrum;
   ui().QueueFile(File("s.8hd"));
   Run(ID_FILE_OPEN_SYNTHETIC_8HD);
   EXPECT_TRUE(MessageShown("In appropriate file format"));
   EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(parameter.i_data_kind, 3);
+  EXPECT_EQ(parameter.i_data_kind, kDataSpectrum);
   EXPECT_EQ(g_nLoadCount, 0);
 }
 

@@ -86,14 +86,14 @@ TEST_F(FileTypeTest, WinNamesByExtension) {
 }
 
 TEST_F(FileTypeTest, DataDomainNamesSetTheParameters) {
-  params.i_data_kind = 0;
-  params.i_data_domain = 0;
+  params.i_data_kind = kDataWaveform;
+  params.i_data_domain = kDomainTime;
   EXPECT_EQ(FromName("Spectrum.coh"), 0);
-  EXPECT_EQ(params.i_data_kind, 2);
-  EXPECT_EQ(params.i_data_domain, 2);
+  EXPECT_EQ(params.i_data_kind, kDataCoherence);
+  EXPECT_EQ(params.i_data_domain, kDomainFk);
   EXPECT_EQ(FromName("curve.PVI"), 0);
-  EXPECT_EQ(params.i_data_kind, 1);
-  EXPECT_EQ(params.i_data_domain, 1);
+  EXPECT_EQ(params.i_data_kind, kDataPhaseVelocity);
+  EXPECT_EQ(params.i_data_domain, kDomainFrequency);
   EXPECT_EQ(params.i_display_variant, 2);
 }
 

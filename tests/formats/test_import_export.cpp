@@ -52,7 +52,7 @@ TEST_F(ImportTest, FrequencyDomainDataSurvivesSaveAndOpen) {
   ui().QueueFile(File("spectrum.txt"));
   Run(ID_OPEN_FREQUENCY_DOMAIN_DATA);
   ASSERT_EQ(Count(), 12);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(H(i).i_receiver, (i + 1) * 100);  // spacing 1 m
     EXPECT_FLOAT_EQ(H(i).f_delay, 1.0f);

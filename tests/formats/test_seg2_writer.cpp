@@ -169,9 +169,12 @@ TEST_F(Seg2Test, FloatSaveIsFormatFourAtFactorOne) {
   Traces t = MakeTraces(3);
   for (const bool withCoordinates : {false, true}) {
     const CHeaderXY* coordinates = withCoordinates ? t.xy.data() : nullptr;
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3, coordinates), 1);
-    ASSERT_EQ(CSeg2File().WriteSeg2FileWithCoordinates(File("g.sg2"), t.rows.data(), t.headers.data(), 3, 4, 1.0f,
-                                                       coordinates),
+    // One writer for both files: its acquisition time is taken once, so the
+    // two files cannot differ by a second that ticked between them.
+    CSeg2File writer;
+    ASSERT_EQ(writer.WriteFloatSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3, coordinates), 1);
+    ASSERT_EQ(writer.WriteSeg2FileWithCoordinates(File("g.sg2"), t.rows.data(), t.headers.data(), 3, 4, 1.0f,
+                                                  coordinates),
               1);
     const std::vector<unsigned char> b = ReadBytes(File("f.sg2"));
     EXPECT_EQ(b, ReadBytes(File("g.sg2"))) << withCoordinates;

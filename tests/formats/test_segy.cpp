@@ -591,7 +591,7 @@ TEST_F(SuCommandTest, ARefusedSegyOpenKeepsTracesBothUndoLevelsAndTheDisplayKind
   g_TraceStore.ppData[0][0] = 99.0f;
   SaveUndoSnapshot();
   g_TraceStore.ppData[0][0] = 77.0f;
-  parameter.i_data_kind = 3;
+  parameter.i_data_kind = kDataSpectrum;
   const testsupport::StoreState before = testsupport::StoreState::Take();
   ASSERT_EQ(before.snapshots, 2);
   SegySpec bad;
@@ -601,7 +601,7 @@ TEST_F(SuCommandTest, ARefusedSegyOpenKeepsTracesBothUndoLevelsAndTheDisplayKind
   Run(ID_OPEN_SEGY_FILE);
   EXPECT_TRUE(MessageShown("Cannot read this SEG-Y file"));
   EXPECT_TRUE(testsupport::StoreState::Take() == before);
-  EXPECT_EQ(parameter.i_data_kind, 3);
+  EXPECT_EQ(parameter.i_data_kind, kDataSpectrum);
   EXPECT_EQ(g_TraceStore.bRedoAvailable, 0);
   // A file read afterwards makes the traces before it undo level 1.
   ui().QueueFile(File("good.sgy"));

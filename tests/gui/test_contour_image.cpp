@@ -71,8 +71,8 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
   view->m_bFitRequest = 0;
   XORG_0 = YORG_0 = 300;
   g_iFirstTrace = g_iFirstSample = 0;
-  g_nDisplayMode = 0;
-  g_nMouseMode = 0;
+  g_nDisplayMode = kDisplayTraces;
+  g_nMouseMode = kMouseNone;
   // 24 traces 2 m apart, 160 samples of 1 ms: a smooth field that crosses
   // many bands both ways.
   const int n = 24, ns = 160;
@@ -94,7 +94,7 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(ns);
   parameter.b_fixed_range = 0;
-  parameter.i_data_kind = parameter.i_data_domain = 0;
+  parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
   parameter.i_normalize = 1;
   parameter.f_max_amplitude = 1.0f;
   parameter.hscale = 5.0f;      // 800 units for 160 ms

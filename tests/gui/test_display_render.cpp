@@ -46,8 +46,8 @@ TEST(DisplayRender, TracesAndAxisFrameLandOnTheirPixels) {
   view->m_bFitRequest = 0;
   XORG_0 = YORG_0 = 300;
   g_iFirstTrace = g_iFirstSample = 0;
-  g_nDisplayMode = 0;
-  g_nMouseMode = 0;
+  g_nDisplayMode = kDisplayTraces;
+  g_nMouseMode = kMouseNone;
   contour.i_plot_kind = -3;
 
   // Three traces 10 m apart, 100 samples of 1 ms: silent, with one spike of
@@ -70,7 +70,7 @@ TEST(DisplayRender, TracesAndAxisFrameLandOnTheirPixels) {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = 100.0f;
   parameter.b_fixed_range = 0;
-  parameter.i_data_kind = parameter.i_data_domain = 0;
+  parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
   parameter.i_plot_direction = 0;
   parameter.i_normalize = 0;
   parameter.hscale = 10.0f;     // 1000 units (100 mm) for 100 ms

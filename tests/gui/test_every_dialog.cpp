@@ -23,6 +23,9 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -680,4 +683,108 @@ TEST(EveryDialog, FitsTheScreenShowsEveryTextWholeAndTakesItsDefaults) {
     }
   }
   g_iLanguage = language;
+}
+
+namespace test_every_dialog {
+
+// What a bound control shows: its text or caption and its value (a radio
+// group: the state of each of its buttons).
+std::string Shown(const CDialog& dlg, int id) {
+  const Control* c = dlg.FindControl(id);
+  std::string s = c->text + "|" + c->label + "|" + std::to_string(c->value);
+  if (c->kind == ControlKind::Radio)
+    for (const Control& k : dlg.Controls())
+      if (k.kind == ControlKind::Radio && (k.group == id || k.id == id)) s += std::to_string(k.value);
+  return s;
+}
+
+// The changes of a bound control's content to try, in turn, until the
+// dialog takes one: numbers step away from the value shown by `step`
+// (within a range that refuses some), texts get letters more.
+std::vector<std::string> Changes(const std::string& text, int step) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') return {text + std::string(static_cast<std::size_t>(step), 'x')};
+  if (text.find_first_of(".eE") == std::string::npos) {
+    const long long n = std::llround(v);
+    return {std::to_string(n + step), std::to_string(n - step), std::to_string(n + 10 * step)};
+  }
+  std::vector<std::string> out;
+  for (double w : {v + step, v - step, v * (step + 1), v / (step + 1)}) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", w);
+    out.emplace_back(buf);
+  }
+  return out;
+}
+
+// Changes the k-th bound control the way the user would, each control
+// otherwise than the others (checks: every other one, by `pass`); false
+// when the dialog takes none of the changes tried.
+bool ChangeBound(CDialog& dlg, int id, int k, int pass) {
+  Control& c = *dlg.FindControl(id);
+  if (c.kind == ControlKind::Check) {
+    if (k % 2 == pass) c.value = 1 - c.value;
+    return dlg.UpdateData(true);
+  }
+  if (c.kind == ControlKind::Radio) {
+    std::vector<int> group;
+    int checked = -1;
+    for (const Control& k : dlg.Controls())
+      if (k.kind == ControlKind::Radio && (k.group == id || k.id == id)) {
+        if (k.value) checked = static_cast<int>(group.size());
+        group.push_back(k.id);
+      }
+    dlg.CheckDlgButton(group[static_cast<std::size_t>(checked + 1 + pass) % group.size()], 1);
+    return dlg.UpdateData(true);
+  }
+  if (c.kind == ControlKind::Combo || c.kind == ControlKind::ListBox) {
+    if (c.items.size() < 2) return true;
+    c.value = (c.value + 1 + pass) % static_cast<int>(c.items.size());
+    return dlg.UpdateData(true);
+  }
+  std::string& text = c.kind == ControlKind::Static ? c.label : c.text;
+  const std::string before = text;
+  for (const std::string& change : Changes(before, k + 1)) {
+    text = change;
+    if (dlg.UpdateData(true)) return true;
+  }
+  text = before;
+  return false;
+}
+
+}  // namespace test_every_dialog
+
+// Every control bound to a member exchanges it both ways: each bound
+// control changed as the user would, taken into the members, the controls
+// cleared and shown from the members again, shows what was entered (two
+// controls on one member, or a member shown in another control, would not).
+TEST(EveryDialog, BoundControlsRoundTripTheirMembers) {
+  testsupport::TempHome home;
+  EveryDialogUi scope;
+  ProgramState program;
+  int bound = 0;
+  for (const DialogCase& c : Cases(program))
+    for (int pass : {0, 1}) {
+      SCOPED_TRACE(c.name + " pass " + std::to_string(pass));
+      std::unique_ptr<CDialog> dlg = c.make();
+      const std::vector<int> ids = dlg->BoundControls();
+      if (ids.empty()) continue;
+      bound += pass;
+      dlg->UpdateData(false);
+      ASSERT_TRUE(dlg->UpdateData(true)) << dlg->FailMessage();
+      for (std::size_t k = 0; k < ids.size(); ++k)
+        EXPECT_TRUE(ChangeBound(*dlg, ids[k], static_cast<int>(k), pass)) << "control " << ids[k] << " takes no change";
+      std::vector<std::string> entered;
+      for (int id : ids) entered.push_back(Shown(*dlg, id));
+      for (Control& k : dlg->Controls())
+        if (std::find(ids.begin(), ids.end(), k.group ? k.group : k.id) != ids.end()) {
+          k.text.clear();
+          k.value = 0;
+          if (k.kind == ControlKind::Static) k.label.clear();
+        }
+      dlg->UpdateData(false);
+      for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(Shown(*dlg, ids[i]), entered[i]) << "control " << ids[i];
+    }
+  EXPECT_GT(bound, 0);
 }

@@ -53,8 +53,8 @@ struct ShadedTrace {
     view->ITriggerPlot = -1;
     XORG_0 = YORG_0 = 300;
     g_iFirstTrace = g_iFirstSample = 0;
-    g_nDisplayMode = 0;
-    g_nMouseMode = 0;
+    g_nDisplayMode = kDisplayTraces;
+    g_nMouseMode = kMouseNone;
     g_iClip = 1;
     contour.i_plot_kind = -3;
     CHeader& h = g_TraceStore.pHeaders[0];
@@ -72,7 +72,7 @@ struct ShadedTrace {
     parameter.f_time_start = 0.0f;
     parameter.f_time_end = kSamples;
     parameter.b_fixed_range = 0;
-    parameter.i_data_kind = parameter.i_data_domain = 0;
+    parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
     parameter.i_plot_direction = 0;
     parameter.i_normalize = 0;
     parameter.hscale = kHscale;

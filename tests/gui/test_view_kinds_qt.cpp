@@ -70,10 +70,10 @@ TEST(ViewKindsOnQt, EveryKindOfViewPaintsTheSampleRecord) {
       {"wiggle in Japanese", {ID_EDIT_UNDO_TRACES, ID_PLOT_WIGGLE}, [] { g_iLanguage = 1; }, [] { g_iLanguage = 0; }},
       // The filter test of the sixth trace and the traveltime model over the record.
       {"filter test", {ID_FILTER_TEST}, [] { parameter.pi_selected[5] = 1; }, [] {
-         g_nMouseMode = 0;
+         g_nMouseMode = kMouseNone;
          parameter.pi_selected[5] = 0;
        }},
-      {"traveltime model", {ID_TWO_LAYER_MODEL_MOUSE}, {}, [] { g_nMouseMode = 0; }},
+      {"traveltime model", {ID_TWO_LAYER_MODEL_MOUSE}, {}, [] { g_nMouseMode = kMouseNone; }},
   };
   testsupport::TempHome home;
   WriteProfileInt("General", "MAXTRACES", 48);

@@ -230,11 +230,11 @@ TEST_F(OptionTest, DimensionChangeReallocatesEverythingAtTheNewCapacity) {
 
 TEST_F(OptionTest, SharedEnablingRules) {
   parameter.i_number_of_traces = 0;
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   EXPECT_FALSE(Query(32879).m_enabled);
   EXPECT_FALSE(Query(32906).m_enabled);
   parameter.i_number_of_traces = 3;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   EXPECT_TRUE(Query(32879).m_enabled);
   EXPECT_TRUE(Query(33625).m_enabled);
   EXPECT_TRUE(Query(32906).m_enabled);

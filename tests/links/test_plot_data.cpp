@@ -165,7 +165,7 @@ TEST_F(PlotDataTest, PlottingProgramGetsFlatFileAndCommandLine) {
 TEST_F(PlotDataTest, TheDraggedModelGoesToThePlottingProgram) {
   EXPECT_FALSE(Enabled(ID_LAUNCH_QUINTAR));
   Run(ID_TWO_LAYER_MODEL_MOUSE);
-  ASSERT_EQ(g_nMouseMode, 7);
+  ASSERT_EQ(g_nMouseMode, kMouseTwoLayerModel);
   ASSERT_TRUE(Enabled(ID_LAUNCH_QUINTAR));
   view->m_pTheoreticalTraveltime->V1 = 0.4f;  // as the mouse left it
   view->m_pTheoreticalTraveltime->V2 = 1.2f;
@@ -187,7 +187,7 @@ TEST_F(PlotDataTest, TheDraggedModelGoesToThePlottingProgram) {
   EXPECT_FLOAT_EQ(at(40), -12.0f);  // and the third at -4 D
   EXPECT_FLOAT_EQ(at(116), 0.4f);   // cells of node 0: V1 and V2
   EXPECT_FLOAT_EQ(at(120), 1.2f);
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(PlotDataTest, AcquisitionModeHandsOverTheLineAndItsFolder) {

@@ -54,7 +54,7 @@ class ImagingTest : public modellingtest::ModellingTest {
     g_ReverseTimeMigrationDefaults = CReverseTimeMigrationDefaults{};
     g_ModelGrids.wavefield = CModelGrid{};
     g_nContourSource = 0;
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
   }
 
   // Installs `traces` traces of `samples` samples every dtMs, receivers
@@ -73,8 +73,8 @@ class ImagingTest : public modellingtest::ModellingTest {
     }
     ASSERT_TRUE(view->InstallReadTraces(traces, headers.data()));
     g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
   }
 
   // A zero-offset section of a point diffractor at (xd, zd) m in a medium of

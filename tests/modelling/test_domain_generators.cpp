@@ -152,7 +152,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainSineAndRickerSpectra) {
   const float df = 5000.0f / 512.0f;
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, df);
   EXPECT_EQ(parameter.i_max_samples, 1024);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_EQ(g_nTracesBeforeFk, 0);
   EXPECT_FLOAT_EQ(H(0).f_sampling, df * 1000.0f);
   EXPECT_EQ(H(2).i_receiver, 300);
@@ -231,7 +231,7 @@ TEST_F(DomainGeneratorTest, LinearEventBecomesDelayedPulsesAfterTheInverseTransf
   EXPECT_GT(parameter.f_max_amplitude_im, 0.0f);
   ASSERT_TRUE(Enabled(ID_INVERSE_FFT));
   ASSERT_TRUE(Run(ID_INVERSE_FFT));
-  ASSERT_EQ(parameter.i_data_domain, 0);
+  ASSERT_EQ(parameter.i_data_domain, kDomainTime);
   for (int i = 0; i < 4; ++i) {
     // Trace i stands at i metres: the pulse arrives i / 0.5 ms = 20 i samples late.
     int peak = 0;
@@ -298,7 +298,7 @@ TEST_F(DomainGeneratorTest, FrequencyDomainNoiseIsARealZeroMeanRecordOfItsBand) 
       spectrum.push_back(std::vector<float>(g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + bins));
     }
     ASSERT_TRUE(Run(ID_INVERSE_FFT)) << name;
-    ASSERT_EQ(parameter.i_data_domain, 0) << name;
+    ASSERT_EQ(parameter.i_data_domain, kDomainTime) << name;
     double sum = 0.0, squares = 0.0;
     for (int i = 0; i < traces; ++i)
       for (int j = 0; j < bins; ++j) {
@@ -326,7 +326,7 @@ TEST_F(DomainGeneratorTest, FkDomainPlacesItsPointsOnTheWavenumberRows) {
   ASSERT_TRUE(Run(ID_GENERATE_FK_DOMAIN));
   ASSERT_EQ(Count(), 64) << "a store of 128 traces takes 64 wavenumbers";
   EXPECT_EQ(g_nTracesBeforeFk, 24);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_FLOAT_EQ(parameter.plotscale, 100.0f);
   EXPECT_EQ(H(0).i_receiver, -32 * 15);
   EXPECT_EQ(H(32).i_receiver, 0);
@@ -426,7 +426,7 @@ TEST_F(FkDomainInverseTest, FkDomainPlaneBecomesItsEventThroughTheInverseFkTrans
   ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
   ASSERT_TRUE(Run(ID_INVERSE_FROM_FK));
   ASSERT_EQ(Count(), ntr);
-  ASSERT_EQ(parameter.i_data_domain, 0);
+  ASSERT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.1f);
   for (int i = 0; i < ntr; ++i) {
     EXPECT_EQ(H(i).i_receiver, 100 * i) << "trace " << i << " at " << i << " m";

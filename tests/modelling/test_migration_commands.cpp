@@ -184,7 +184,7 @@ TEST_F(MigrationCommandTest, KirchhoffMigrationNormalisesAllTracesTogether) {
   AnswerVelocity(2.0);
   ASSERT_TRUE(Run(ID_KIRCHHOFF_MIGRATION));
   EXPECT_EQ(parameter.i_normalize, 1);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f) << "the image stays a time section";
 }
 

@@ -60,7 +60,7 @@ TEST_F(ModellingCommandTest, ARunItsContinuationAndFinishMakeATraceSet) {
   EXPECT_EQ(parameter.i_max_samples, 201);
   EXPECT_EQ(parameter.plotscale, 50.0f);
   EXPECT_EQ(parameter.hscale, 25.0f);
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
   // The receivers 15 m and 45 m from the source (3000 m/s): 10 ms apart.
   auto peak = [&](int i) {
     int at = 0;

@@ -95,7 +95,7 @@ TEST_F(NoiseTest, TimeDomainNoiseHasTheRequestedLevelAndIsWhite) {
   ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
   for (int j = 1; j < 4096; ++j) ASSERT_EQ(S(1, j), 0.0f);
   // Not on spectra.
-  parameter.i_data_domain = 2;
+  parameter.i_data_domain = kDomainFk;
   EXPECT_FALSE(Enabled(ID_ADD_NOISE_TIME_DOMAIN));
   EXPECT_TRUE(Enabled(ID_ADD_NOISE_FREQUENCY_DOMAIN));
 }

@@ -79,7 +79,7 @@ TEST_F(ShotGatherTest, DiffractionArrivesAtTheStraightRayTimes) {
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 22.0f);
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
 }
 
 TEST_F(ShotGatherTest, ReflectorsArriveAtTheirMirrorImageTimes) {

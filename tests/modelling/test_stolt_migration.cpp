@@ -125,7 +125,7 @@ TEST_F(ImagingTest, StoltCommandRefusesWhatItCannotMigrate) {
   Run(ID_STOLT_MIGRATION);
   EXPECT_TRUE(StoreState::Take() == before);
   EXPECT_EQ(view->MIGRATION_VELOCITY, 3.0f);
-  parameter.i_data_domain = 2;
+  parameter.i_data_domain = kDomainFk;
   const StoreState spectrum = StoreState::Take();
   Run(ID_STOLT_MIGRATION);
   EXPECT_TRUE(MessageShown("時間領域の波形ではありません"));

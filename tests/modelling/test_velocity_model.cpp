@@ -49,7 +49,7 @@ TEST_F(ImagingTest, NewModelsBuildTheirLayersAndShowThePicture) {
     EXPECT_EQ(m.fSourceX, 100.0f);
     EXPECT_EQ(m.fSourceDepth, c.sourceDepth);
     EXPECT_EQ(g_nContourSource, 1);
-    EXPECT_EQ(g_nDisplayMode, 1);
+    EXPECT_EQ(g_nDisplayMode, kDisplayVelocityModel);
     EXPECT_EQ(contour.i_plot_kind, 2);
     EXPECT_EQ(contour.i_show_scale, 1);
     EXPECT_EQ(g_fTimeStep, 20.0f);

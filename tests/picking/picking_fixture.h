@@ -52,8 +52,8 @@ class PickingTest : public testsupport::ViewHarness {
     g_TraceStore.nUndoSnapshots = 0;
     g_TraceStore.bRedoAvailable = 0;
     g_TraceStore.bDataModified = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
     parameter.ClearSelection();
   }
   // Trace i holds 1000 i + j at sample j: every sample names its trace.

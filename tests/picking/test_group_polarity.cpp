@@ -58,7 +58,7 @@ TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
   // The list goes on with the reversed copies.
   EXPECT_EQ(g_FileList.ResolveFilePath(0), File("Reverse_f1.sg2"));
   EXPECT_EQ(g_FileList.ResolveFilePath(1), File("Reverse_f2.sg2"));
-  EXPECT_EQ(g_FileList.Record(1).file_type, 0);
+  EXPECT_EQ(g_FileList.Record(1).file_type, kFileSeg2);
 }
 
 TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {
@@ -75,7 +75,7 @@ TEST_F(GroupPolarityTest, OverwritingKeepsEachFileInItsOwnFormat) {
   EXPECT_EQ(ReadText(File("f3.org")), org) << "left as it was";
   EXPECT_EQ(FirstSamples(0), (std::vector<float>{1.0f, -11.0f}));
   EXPECT_EQ(FirstSamples(1), (std::vector<float>{1.0f, -11.0f})) << "still an 8-header file";
-  EXPECT_EQ(g_FileList.iCurrentFileType, 2);
+  EXPECT_EQ(g_FileList.iCurrentFileType, kFile8hd);
   EXPECT_FALSE(platform::FileExists(File("Reverse_f1.sg2")));
 }
 
@@ -88,7 +88,7 @@ TEST_F(GroupPolarityTest, OfferedOnlyForSelectedWaveformsAndAList) {
   parameter.ClearSelection();
   EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
   Select({0});
-  parameter.i_data_kind = 1;
+  parameter.i_data_kind = kDataPhaseVelocity;
   EXPECT_FALSE(Enabled(ID_REVERSE_GROUP_FILES));
 }
 

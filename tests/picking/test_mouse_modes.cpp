@@ -73,7 +73,7 @@ class MouseModesTest : public pickingtest::PickingTest {
 
 TEST_F(MouseModesTest, AClickMovesOnePickAndADragSetsAStraightLineOfPicks) {
   Run(ID_PICK_FIRST_BREAKS_MANUALLY);
-  ASSERT_EQ(g_nMouseMode, 1);
+  ASSERT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   Run(ID_TRAVELTIME_QUALITY_2);
   Click(At(25.0f, 2.0f));
   EXPECT_EQ(Picks(), (std::vector<float>{kNoPick, kNoPick, 25.0f, kNoPick, kNoPick, kNoPick}));
@@ -95,7 +95,7 @@ TEST_F(MouseModesTest, AClickMovesOnePickAndADragSetsAStraightLineOfPicks) {
 }
 
 TEST_F(MouseModesTest, ATraceIsHitOnlyWithinFifteenUnits) {
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_iContinuousPicking = -1;
   struct Case {
     int offset;  // logical units beside trace 3
@@ -112,7 +112,7 @@ TEST_F(MouseModesTest, ATraceIsHitOnlyWithinFifteenUnits) {
 
 TEST_F(MouseModesTest, AmplitudeModeTakesTheSampleUnderTheClick) {
   Run(ID_PICK_AMPLITUDE);
-  ASSERT_EQ(g_nMouseMode, 3);
+  ASSERT_EQ(g_nMouseMode, kMouseAmplitudeReading);
   Click(At(5.0f, 1.0f));
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
   EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->time[1], 5.0f);
@@ -120,9 +120,9 @@ TEST_F(MouseModesTest, AmplitudeModeTakesTheSampleUnderTheClick) {
 
 TEST_F(MouseModesTest, TheShotMarkMovesTheTracesSoThatItsTimeBecomesZero) {
   Run(ID_CORRECT_SHOT_TIME);
-  ASSERT_EQ(g_nMouseMode, 2);
+  ASSERT_EQ(g_nMouseMode, kMouseShotMark);
   view->OnLButtonDown(platform::MK_LBUTTON, At(5.0f, 0.0f));
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
   EXPECT_FLOAT_EQ(S(2, 0), 2005.0f);
   EXPECT_FLOAT_EQ(S(2, 10), 2015.0f);
@@ -130,7 +130,7 @@ TEST_F(MouseModesTest, TheShotMarkMovesTheTracesSoThatItsTimeBecomesZero) {
 
 TEST_F(MouseModesTest, AVelocityLineShowsItsVelocityAndIsKeptByTheRightButton) {
   Run(ID_LINEAR_VELOCITY_LINE);
-  ASSERT_EQ(g_nMouseMode, 4);
+  ASSERT_EQ(g_nMouseMode, kMouseVelocityLine);
   view->OnLButtonDown(platform::MK_LBUTTON, At(10.0f, 0.0f));
   view->OnMouseMove(platform::MK_LBUTTON, At(20.0f, 5.0f));
   EXPECT_TRUE(TextDrawn("velocity=500.0m/sec "));
@@ -149,7 +149,7 @@ TEST_F(MouseModesTest, AVelocityLineShowsItsVelocityAndIsKeptByTheRightButton) {
 TEST_F(MouseModesTest, DragSelectionTogglesOnlyTracesOfTheEditedComponent) {
   for (int i = 0; i < 6; ++i) g_TraceStore.pHeaders[i].i_component = 1 + i % 2;
   view->m_iEditedComponent = 1;
-  g_nMouseMode = 5;
+  g_nMouseMode = kMouseTraceSelection;
   parameter.pi_selected[0] = 1;
   Drag(At(5.0f, 0.0f), At(5.0f, 3.0f));
   EXPECT_EQ(std::vector<int>(parameter.pi_selected, parameter.pi_selected + 6),
@@ -159,14 +159,14 @@ TEST_F(MouseModesTest, DragSelectionTogglesOnlyTracesOfTheEditedComponent) {
 TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmation) {
   Load(4, 64, 1000.0f, [](int, int) { return 1.0f; });
   Run(ID_MANUAL_MUTE);
-  ASSERT_EQ(g_nMouseMode, 9);
+  ASSERT_EQ(g_nMouseMode, kMouseManualMute);
   // Line 1: t = 10 + 2 x (0.5 m a ms); line 2: t = 30 + 2 x.
   Drag(At(10.0f, 0.0f), At(16.0f, 3.0f));
   EXPECT_EQ(view->m_PickMouse->muteState, 2);
   ui().QueueAnswer(platform::IDOK);
   Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "0"}});
   Drag(At(30.0f, 0.0f), At(36.0f, 3.0f));
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
   for (int i = 0; i < 4; ++i)
     for (int j : {0, 9 + 2 * i, 10 + 2 * i, 29 + 2 * i, 30 + 2 * i, 63})
@@ -178,12 +178,12 @@ TEST_F(MouseModesTest, TheManualMuteKeepsTheTracesBetweenTwoLinesAfterConfirmati
   ui().QueueAnswer(platform::IDCANCEL);
   Drag(At(12.0f, 0.0f), At(18.0f, 3.0f));
   EXPECT_EQ(view->m_PickMouse->muteState, 0);
-  EXPECT_EQ(g_nMouseMode, 9);
+  EXPECT_EQ(g_nMouseMode, kMouseManualMute);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
 }
 
 TEST_F(MouseModesTest, WithoutEditingADragMeasuresTheTimeDifference) {
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   Drag(At(100.0f, 1.0f), At(150.0f, 1.0f));
   EXPECT_TRUE(TextDrawn("50.00msec"));
 }

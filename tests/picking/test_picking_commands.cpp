@@ -92,7 +92,7 @@ TEST_F(PickingCommandsTest, OpeningAPickFileFillsTheShownShotsPicksAndKeepsShots
   EXPECT_EQ(ui().LastMessage(), "File has been read !");
   EXPECT_EQ(g_PickDataSet.ShotCount(), 3);
   EXPECT_EQ(g_PickDataSet.bHasData, 1);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   EXPECT_EQ(Picks(4), (std::vector<float>{kNoPick, 5.5f, kNoPick, 7.25f}));
   EXPECT_EQ(parameter.pi_pick_flag[1], 2);
 }
@@ -123,7 +123,7 @@ TEST_F(PickingCommandsTest, AnAmplitudePickFileTurnsAmplitudeModeOnAndFindsTheSa
   WriteText("amp.vs", "1996 7 3.0\n10 1 1.0\n-1.0 1 0.0\n1.0 1005.0 1 \n");
   ASSERT_EQ(view->ReadPickFileIntoView(File("amp.vs")), 1);
   EXPECT_EQ(g_bAmplitudePicks, 1);
-  EXPECT_EQ(g_nMouseMode, 3);
+  EXPECT_EQ(g_nMouseMode, kMouseAmplitudeReading);
   EXPECT_FLOAT_EQ(parameter.pf_pick[1], 1005.0f);
   EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->time[1], 5.0f);  // sample 5 of 1 ms
 }
@@ -150,7 +150,7 @@ TEST_F(PickingCommandsTest, FirstArrivalFilesGoOutAndComeBackWithTheCurrentQuali
   EXPECT_EQ(ui().LastMessage(), "First arrival file has beem read !");
   EXPECT_EQ(Picks(4), (std::vector<float>{10, 11, 0.5f, 13}));
   EXPECT_EQ(parameter.pi_pick_flag[0], 3);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
 
   WriteText("short.txt", "0.0 1.0 2.0\n1.0 2.0\n");
   EXPECT_EQ(view->ReadFirstArrivalFileIntoView(File("short.txt")), 0);
@@ -161,7 +161,7 @@ TEST_F(PickingCommandsTest, FirstArrivalFilesGoOutAndComeBackWithTheCurrentQuali
 TEST_F(PickingCommandsTest, DeleteAllPicksAsksFirst) {
   LoadPicked();
   Run(ID_REGISTER_FIRST_BREAK_PICKS);
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   EXPECT_TRUE(Enabled(ID_DELETE_ALL_PICKS));
   ui().QueueAnswer(platform::IDNO);
   Run(ID_DELETE_ALL_PICKS);
@@ -203,7 +203,7 @@ TEST_F(PickingCommandsTest, PickTimeOfMaximumAmplitudeIsAPickingOption) {
   ASSERT_TRUE(Enabled(ID_PICK_MAXIMUM_AMPLITUDE_TIME));
   Run(ID_PICK_MAXIMUM_AMPLITUDE_TIME);
   EXPECT_EQ(Picks(3), (std::vector<float>{4, 6, 8}));
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
 }
 
 TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAndEntersPickingMode) {
@@ -219,7 +219,7 @@ TEST_F(PickingCommandsTest, AutomaticPickingFindsTheOnsetsAddsTheTriggerDelayAnd
   view->ITriggerPlot = 1;
   view->m_AutoPickParams->PICKBPF = 0;
   Run(ID_PICK_FIRST_BREAKS_AUTOMATICALLY);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(parameter.pf_pick[i], (onset + 20 * i) * 0.25f + 4.0f, 0.5f) << i;
     EXPECT_EQ(parameter.pi_pick_flag[i], 1);
@@ -298,7 +298,7 @@ TEST_F(PickingCommandsTest, UseFileReadsArrivalTimesOnceAndTheAmplitudesAfterThe
   WriteText("arrivals.vs", "2000 7 3.0\n0 1 1.0\n-1.0 2 0.0\n0.0 9.0 1 1.0\n1.0 9.0 1 1.0\n");
   ui().QueueFile(File("arrivals.vs"));
   Run(ID_AMPLITUDE_USE_FILE);
-  EXPECT_EQ(g_nMouseMode, 3);
+  EXPECT_EQ(g_nMouseMode, kMouseAmplitudeReading);
   EXPECT_EQ(g_bAmplitudePicks, 1);
   EXPECT_FLOAT_EQ(view->m_AmplitudeReadings->arrival[1], 9.0f);
   const float first = parameter.pf_pick[1];

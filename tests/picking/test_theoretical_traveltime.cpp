@@ -182,7 +182,7 @@ TEST_F(TraveltimeCommandsTest, DraggingTheDirectWaveSetsTheFirstVelocity) {
   g_fDistanceAxisStart = 0.0f;
   g_fTriggerOffset = 0.0f;
   Run(ID_TWO_LAYER_MODEL_MOUSE);
-  ASSERT_EQ(g_nMouseMode, 7);
+  ASSERT_EQ(g_nMouseMode, kMouseTwoLayerModel);
   CTheoreticalTraveltime& m = *view->m_pTheoreticalTraveltime;
   m.V1 = 0.3f;
   Run(ID_TWO_LAYER_MODEL_MOUSE);

@@ -221,7 +221,7 @@ TEST_F(TimeShiftTest, SWaveCorrectionAlignsOppositePolarityRecords) {
         if (second(i)) EXPECT_EQ(S(i, 8 + 3 * r), -1.0f) << "trace " << i << " moves onto the reference";
         else EXPECT_EQ(S(i, 8 + 3 * r), 1.0f) << "trace " << i << " of the reference stays";
       }
-      EXPECT_EQ(parameter.i_data_domain, 0);
+      EXPECT_EQ(parameter.i_data_domain, kDomainTime);
       Run(ID_EDIT_UNDO_TRACES);
     }
   }

@@ -157,7 +157,7 @@ TEST_F(PickingTest, PolarityKillSelectionAndComponents) {
   Run(kEditComponentIds[1]);  // 2nd component
   EXPECT_EQ(Query(kEditComponentIds[1]).m_check, 1);
   Run(ID_SELECT_ALL_TRACES);
-  EXPECT_EQ(g_nMouseMode, 5);
+  EXPECT_EQ(g_nMouseMode, kMouseTraceSelection);
   EXPECT_EQ(parameter.CountSelected(), 1);
   Run(ID_REVERSE_POLARITY);
   EXPECT_EQ(S(2, 3), -2003.0f);
@@ -166,15 +166,15 @@ TEST_F(PickingTest, PolarityKillSelectionAndComponents) {
   EXPECT_EQ(S(2, 3), 0.0f);
   EXPECT_EQ(S(1, 3), 1003.0f);
   Run(ID_SELECT_TRACE);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   EXPECT_EQ(parameter.CountSelected(), 0);
   Run(ID_SELECT_TRACE);
   EXPECT_EQ(Query(ID_SELECT_TRACE).m_check, 1);
   Run(ID_EXIT_EDIT_MODE);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   Run(ID_CORRECT_SHOT_TIME);
-  EXPECT_EQ(g_nMouseMode, 2);
-  g_nMouseMode = 0;
+  EXPECT_EQ(g_nMouseMode, kMouseShotMark);
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(PickingTest, ThinningAndInsertedTrace) {

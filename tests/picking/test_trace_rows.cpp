@@ -80,8 +80,8 @@ class TraceRowsTest : public pickingtest::PickingTest {
       for (int j = 0; j < Length(t); ++j) g_TraceStore.ppData[t][j] = Sample(t, j);
     }
     // Waveforms, as the file's tag says.
-    parameter.i_data_kind = 0;
-    parameter.i_data_domain = 0;
+    parameter.i_data_kind = kDataWaveform;
+    parameter.i_data_domain = kDomainTime;
     parameter.i_display_variant = 0;
     view->InstallReadTraces(kTraces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
@@ -172,7 +172,7 @@ const std::vector<Probe>& Probes() {
   static const std::vector<Probe> probes = {
       {"imaginary parts",
        [](TraceRowsTest&, int slot, int tag) {
-         if (parameter.i_data_domain < 2) return;
+         if (parameter.i_data_domain < kDomainFk) return;
          for (int j = 0; j < TraceRowLength(slot); ++j) g_TraceStore.ppDataStack[slot][j] = Tagged(tag, 7000.0f, 0) + j;
        }},
       {"samples and headers",

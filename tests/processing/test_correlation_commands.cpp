@@ -472,8 +472,8 @@ TEST_F(CorrelationGroupTest, CoherenceOfIdenticalTracesIsOne) {
   LoadRecord();
   Select({1});
   ASSERT_TRUE(Run(ID_GROUP_COHERENCE));
-  EXPECT_EQ(parameter.i_data_kind, 2);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_EQ(H(0).i_samples, 64);
   EXPECT_NEAR(parameter.f_sampling_ms, 1000.0f / 128.0f, 1e-4f);
   for (int l = 1; l < 64; l += 9) {

@@ -131,12 +131,12 @@ TEST_F(FrequencyDomainTest, CoherenceOfATraceWithItselfIsOne) {
   Load(3, 64, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.3 * j * (i + 1)) + 0.1 * (j % 5)); });
   ExpectRefused(ID_COHERENCE, "No trace is selected !");
   parameter.pi_selected[2] = 1;
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   ExpectRefused(ID_COHERENCE, "Not time domain data");
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   Run(ID_COHERENCE);
-  EXPECT_EQ(parameter.i_data_domain, 2);
-  EXPECT_EQ(parameter.i_data_kind, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   EXPECT_EQ(parameter.i_max_samples, 32);
   EXPECT_EQ(H(0).i_samples, 32);
   for (int i = 0; i < 64; ++i) {
@@ -153,7 +153,7 @@ TEST_F(FrequencyDomainTest, OldFftSpectrumKeepsTheLowestSixteenthOfHalfTheRecord
   Run(ID_OLD_FFT_POWER_SPECTRUM);
   EXPECT_EQ(parameter.i_max_samples, 32);
   EXPECT_EQ(H(1).i_samples, 32);
-  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / 512.0f);
   EXPECT_NEAR(S(0, 4), -256.0f, 1e-2);
   EXPECT_NEAR(S(1, 4), -512.0f, 1e-2);
@@ -169,7 +169,7 @@ TEST_F(FrequencyDomainTest, DifferentialMultipliesSpectraByIOmega) {
     g_TraceStore.ppData[0][j] = 1.0f + j;
     g_TraceStore.ppDataStack[0][j] = 0.5f;
   }
-  parameter.i_data_domain = 2;
+  parameter.i_data_domain = kDomainFk;
   parameter.f_sampling_ms = 2.0f;  // Hz per bin
   Run(ID_SPECTRUM_DIFFERENTIAL);
   const float w3 = static_cast<float>(2 * 3.1415926535 * 3 * 2.0);

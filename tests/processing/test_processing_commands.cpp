@@ -79,7 +79,7 @@ TEST_F(ProcessingTest, SteppedBandPassFilterTestAndQelAgcFilterAsNumpyDoes) {
   Run(ID_FILTER_TEST);
   ASSERT_EQ(view->m_FilterTest->filtered.size(), 200u);
   for (int j = 0; j < 200; ++j) ASSERT_NEAR(view->m_FilterTest->filtered[j], refs::kBandPass200[j], 2e-5) << j;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   // QEL AGC: the envelope and the gain smoothed by the 1-50 Hz response.
   Load(1, 1024, 1000.0f, [](int, int j) { return static_cast<float>(1.0 + 0.5 * std::sin(0.05 * j)); });
   Answer(CAgc::IDD, {{CAgc::IDC_GAIN, "60"}, {CAgc::IDC_HIGH_CUT, "50"}, {CAgc::IDC_SLOPE, "20"}},
@@ -115,7 +115,7 @@ TEST_F(ProcessingTest, AutomaticPickingBandPassesAsTheBandPassCommandDoes) {
     EXPECT_EQ(parameter.pf_pick[i], withBandPass[i]) << i;
     EXPECT_NEAR(parameter.pf_pick[i], (300 + 25 * i) * 0.5f, 5.0f) << i;
   }
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(ProcessingTest, CosineTaperBandPassMatchesNumpy) {
@@ -209,13 +209,13 @@ TEST_F(ProcessingTest, CancelInTheProgressWindowPutsEverythingBack) {
 TEST_F(ProcessingTest, FftAndInverseRestoreTheTracesWithTheAppendedZeros) {
   Load(2, 1000, 1000.0f, [](int i, int j) { return (i + 1) * TestSignal(j, 1.0); });
   ASSERT_TRUE(Run(ID_FFT));
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_EQ(parameter.i_max_samples, 1024);
   EXPECT_FLOAT_EQ(H(0).f_sampling, 976.5625f);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.9765625f);
   EXPECT_GT(parameter.f_max_amplitude_im, 0.0f);
   Run(ID_INVERSE_FFT);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_EQ(H(1).i_samples, 1024);
   EXPECT_NEAR(H(1).f_sampling, 1000.0f, 1e-3);
   for (int j = 0; j < 1000; j += 37) EXPECT_NEAR(S(1, j), 2 * TestSignal(j, 1.0), 1e-5);
@@ -241,7 +241,7 @@ TEST_F(ProcessingTest, DftPairReproducesTheTraces) {
   EXPECT_EQ(g_TraceStore.bTransformedByDft, 1);
   EXPECT_FALSE(Enabled(ID_INVERSE_FFT));
   Run(ID_INVERSE_DFT);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   for (int j = 0; j < 300; j += 7) EXPECT_NEAR(S(1, j), 2 * TestSignal(j, 0.5), 2e-5);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ProcessingTest, PowerSpectrumMatchesScipy) {
   ASSERT_TRUE(Run(ID_POWER_SPECTRUM));
   EXPECT_EQ(parameter.i_max_samples, 128);
   EXPECT_EQ(parameter.i_samples_shown, 32);
-  EXPECT_EQ(parameter.i_data_kind, 3);
+  EXPECT_EQ(parameter.i_data_kind, kDataSpectrum);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / (256 * 2.0f));
   for (int k = 0; k < 128; ++k) ASSERT_NEAR(S(1, k), refs::kPowerSpectrum200[k], 1e-6) << k;
   // A constant trace of 1000 samples at 1 ms: 1000/1024 at 0 Hz.
@@ -335,17 +335,17 @@ TEST_F(ProcessingTest, FilterTestNeedsASelectedTraceAndNeverChangesRows) {
   LoadSignal(2, 300, 1000.0f);
   Run(ID_FILTER_TEST);
   EXPECT_TRUE(MessageShown("Select a trace"));
-  EXPECT_NE(g_nMouseMode, 8);
+  EXPECT_NE(g_nMouseMode, kMouseFilterTest);
   parameter.pi_selected[1] = 1;
   const std::vector<float> original = Row(1, 300);
   g_BandPassSettings.fLowCut = 10.0f;
   g_BandPassSettings.fHighCut = 40.0f;
   Run(ID_FILTER_TEST);
-  EXPECT_EQ(g_nMouseMode, 8);
+  EXPECT_EQ(g_nMouseMode, kMouseFilterTest);
   EXPECT_EQ(Row(1, 300), original);
   // The same cut frequencies always give the same waveform.
   view->DrawFilterTestOverlay();
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 namespace filter_test_drawing {
@@ -391,7 +391,7 @@ TEST_F(ProcessingTest, FilterTestIsDrawnOnTheTestedTraceAndItsMarkersAreDragged)
   g_BandPassSettings.fLowCut = 2.0f;
   g_BandPassSettings.fHighCut = 50.0f;
   Run(ID_FILTER_TEST);
-  ASSERT_EQ(g_nMouseMode, 8);
+  ASSERT_EQ(g_nMouseMode, kMouseFilterTest);
   platform::RecordingCanvas dc;
   view->OnDraw(dc);
   const std::vector<CanvasCall> traces = Curves(dc, false), overlay = Curves(dc, true);
@@ -459,7 +459,7 @@ TEST_F(ProcessingTest, FilterTestIsDrawnOnTheTestedTraceAndItsMarkersAreDragged)
   view->OnMouseMove(platform::MK_LBUTTON, {lowX, y});
   EXPECT_FLOAT_EQ(g_BandPassSettings.fHighCut, g_BandPassSettings.fLowCut + 1.0f);
   view->OnLButtonUp(platform::MK_LBUTTON, {lowX, y});
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 // A press takes the low-cut marker within 30 screen pixels of its line (on
@@ -470,7 +470,7 @@ TEST_F(ProcessingTest, FilterTestMarkersAreTakenWithinThirtyScreenPixels) {
   g_BandPassSettings.fLowCut = 10.0f;
   g_BandPassSettings.fHighCut = 100.0f;
   Run(ID_FILTER_TEST);
-  ASSERT_EQ(g_nMouseMode, 8);
+  ASSERT_EQ(g_nMouseMode, kMouseFilterTest);
   platform::RecordingCanvas dc;
   view->OnDraw(dc);  // the markers are drawn with the overlay
   const CFilterTestState& s = *view->m_FilterTest;
@@ -486,7 +486,7 @@ TEST_F(ProcessingTest, FilterTestMarkersAreTakenWithinThirtyScreenPixels) {
     EXPECT_EQ(s.dragged, c.taken) << c.pixels;
     view->OnLButtonUp(platform::MK_LBUTTON, {s.markerX[0], y});
   }
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(ProcessingTest, AmplitudeCommands) {
@@ -601,15 +601,15 @@ TEST_F(ProcessingTest, SpectrumSmoothingCommands) {
 TEST_F(ProcessingTest, DomainSwitchesAndTimeShift) {
   LoadSignal(1, 128, 1000.0f);
   Run(ID_CONSIDER_PHASE_VELOCITY);
-  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   EXPECT_EQ(parameter.i_display_variant, 2);
   EXPECT_FALSE(Enabled(ID_CONSIDER_PHASE_VELOCITY));  // a second time does nothing
   LoadSignal(1, 128, 1000.0f);
   ASSERT_TRUE(Run(ID_FFT));
   Run(ID_SHOW_IMAGINARY_PART);
-  EXPECT_EQ(parameter.i_data_domain, 3);
+  EXPECT_EQ(parameter.i_data_domain, kDomainImaginary);
   Run(ID_SHOW_REAL_PART);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   // The shift comes from the "Shift all traces" dialog of the time-shift
   // commands; its "Change data length" box is the view's, kept for the time
   // shifts of the traces.

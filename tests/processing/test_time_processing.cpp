@@ -716,7 +716,7 @@ TEST_F(TimeProcessingTest, KnownWaveletAndOperatorsFollowTheirLengths) {
   Run(ID_DECONVOLUTION_KNOWN_WAVELET);
   ASSERT_EQ(H(1).i_samples, 1024);
   EXPECT_NEAR(S(1, 100), second[100] / 1024.0f, 1e-9);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   Run(ID_EDIT_UNDO_TRACES);
   Answer(CDeconvolution::IDD, {{CDeconvolution::IDC_LENGTH, "300"}}, {{CDeconvolution::IDC_GAUSS, 1}});
   Run(ID_WIENER_OPERATORS);

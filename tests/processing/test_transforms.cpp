@@ -116,7 +116,7 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
   Run(ID_TRANSFORM_TO_FK);
   ASSERT_EQ(Count(), 256);
   EXPECT_EQ(parameter.i_max_samples, 16);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 62.5f);  // 1000 / 1 ms / 16
   EXPECT_EQ(H(0).i_receiver, -50000);                 // wavenumber -128 of 1/256 cycles per m
   EXPECT_EQ(H(255).i_receiver, 49609);
@@ -131,7 +131,7 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
   ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
   Run(ID_INVERSE_FROM_FK);
   ASSERT_EQ(Count(), 5);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(H(i).i_receiver, 100 * i);
@@ -207,7 +207,7 @@ TEST_F(TransformsTest, UndoRedoAndLoadingDecideWhetherTheFkDomainCanGoBack) {
   EXPECT_TRUE(Enabled(ID_INVERSE_FROM_FK));
   EXPECT_EQ(g_nTracesBeforeFk, 6);
   LoadRecord(3, 32, 1000.0f, 100, FkInput);
-  parameter.i_data_domain = 2;  // even data that claim a spectrum
+  parameter.i_data_domain = kDomainFk;  // even data that claim a spectrum
   EXPECT_FALSE(Enabled(ID_INVERSE_FROM_FK));
   ExpectRefused(ID_INVERSE_FROM_FK, "F-K領域の波形ではありません");
   ExpectRefused(ID_TRANSFORM_TO_FK, "時間領域の波形ではありません");
@@ -269,7 +269,7 @@ TEST_F(TransformsTest, FkSpectrumMatchesNumpyPower) {
   Run(ID_FK_SPECTRUM);
   ASSERT_EQ(Count(), 64);
   EXPECT_EQ(parameter.i_max_samples, 4);
-  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / 64.0f);
   for (int r = 0; r < 64; ++r)
     for (int f = 0; f < 4; ++f) {
@@ -370,7 +370,7 @@ TEST_F(TransformsTest, UnevenSpreadsAreTakenAsEvenlySpacedAtTheirMeanInterval) {
   }
   load();
   Run(ID_FK_SPECTRUM);
-  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
   load();
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
   const int snapshots = g_TraceStore.nUndoSnapshots;
@@ -450,7 +450,7 @@ TEST_F(TransformsTest, TwoDimensionalDftGivesTheNegatedAmplitudeOfThePlaneWave) 
   const double pi = 3.141592653589793;
   LoadRecord(8, 32, 1000.0f, 100, [&](int i, int j) { return static_cast<float>(std::cos(2 * pi * (2.0 * i / 8 + 3.0 * j / 32))); });
   Run(ID_TWO_DIMENSIONAL_DFT);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1000.0f / 32.0f);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 32; ++j) {
@@ -550,7 +550,7 @@ TEST_F(TransformsTest, TaupTransformWritesOneTracePerP) {
   AnswerTaup("0.5", "3", "0.5");
   Run(ID_TAUP_TRANSFORM);
   ASSERT_EQ(Count(), 6);
-  EXPECT_EQ(parameter.i_data_domain, 0);
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(H(i).i_receiver, static_cast<int>(std::trunc((0.5f + 0.5f * i) * 100.0f)));
   // p = 2 s/km (row 3) is the event's slowness: 12 normalised traces meet at 40 ms.
   EXPECT_FLOAT_EQ(S(3, 40), 12.0f);
@@ -855,7 +855,7 @@ TEST_F(TransformsTest, InterpolationRefusesWhatTheMemoryCannotHold) {
   ExpectRefused(ID_TRACE_INTERPOLATION_FK, "more than the memory holds");
   ExpectRefused(ID_TRACE_INTERPOLATION_FX_UNALIASED, "more than the memory holds");
   LoadRecord(8, 64, 1000.0f, 100, FkInput);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   ExpectRefused(ID_TRACE_INTERPOLATION_FK, "This wave forms are not in time domain");
   ExpectRefused(ID_TRACE_INTERPOLATION_FX_UNALIASED, "Not the time-domain");
 }

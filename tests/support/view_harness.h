@@ -33,7 +33,7 @@ class ViewHarness : public ::testing::Test {
     settings.PutInt("MAXTRACES", maxTraces);
     settings.PutInt("MAX_SAMPLE", maxSamples);
     g_nLoadCount = 0;
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     g_PickDataSet.Clear();
     g_csDataFolder.clear();
     BuildView();
@@ -64,8 +64,8 @@ class ViewHarness : public ::testing::Test {
     }
     view->InstallReadTraces(traces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
   }
 
   bool Run(int id) { return view->m_commands.Execute(id); }

@@ -124,8 +124,8 @@ class SurfaceWaveTest : public testsupport::ViewHarness {
     }
     view->InstallReadTraces(traces, headers.data());
     g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
   }
   void LoadRows(const std::vector<std::vector<float>>& rows, float dtUs) {
     Load(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), dtUs,

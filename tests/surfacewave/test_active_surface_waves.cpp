@@ -100,15 +100,15 @@ class ActiveSurfaceWaveTest : public SurfaceWaveTest {
         std::swap_ranges(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + kN, g_TraceStore.ppData[kTraces - 1 - i]);
       }
     g_TraceStore.nUndoSnapshots = 0;
-    parameter.i_data_domain = 0;
-    parameter.i_data_kind = 0;
+    parameter.i_data_domain = kDomainTime;
+    parameter.i_data_kind = kDataWaveform;
   }
   // Transforms the record in memory and picks its dispersion curve through
   // the menu commands.
   void TransformAndPick() {
     Answer(CPhaseVelocity::IDD);
     ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
-    ASSERT_EQ(parameter.i_data_kind, 1);
+    ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
     Answer(CDlgMinMaxFrequency::IDD);
     ASSERT_TRUE(Run(ID_PICK_PHASE_VELOCITIES));
   }
@@ -191,7 +191,7 @@ TEST_F(ActiveSurfaceWaveTest, ImageCountsTheWholeNumberOfVelocitySteps) {
 TEST_F(ActiveSurfaceWaveTest, RidgeAndAutomaticPickFollowTheDispersionCurve) {
   LoadRecord(1.0f);
   ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
-  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   EXPECT_FLOAT_EQ(parameter.f_max_amplitude, 1.0f);
   const double df = 1.0 / (kN * kDt);
   // Above 50 m/s: below it the 1 m spacing aliases the mode (the picking
@@ -297,7 +297,7 @@ TEST_F(ActiveSurfaceWaveTest, UnusableGridsAndEmptyOffsetWindowsAreRefusedWithTr
     EXPECT_TRUE(MessageShown(c.message));
     EXPECT_EQ(Count(), kTraces);
     EXPECT_EQ(S(3, 100), before);
-    EXPECT_EQ(parameter.i_data_kind, 0);
+    EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
     EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
   }
 }
@@ -518,7 +518,7 @@ TEST_F(ActiveSurfaceWaveTest, OpeningARecordOverPickedImageKeepsItsCurveAsItsSho
   next.Write(File("next.sg2"));
   ui().QueueDialog({174, {}, {{1119, 1}}, nullptr, platform::IDOK});  // new data, not appended
   ASSERT_TRUE(doc->OnOpenDocument(File("next.sg2")));
-  ASSERT_EQ(parameter.i_data_kind, 0);
+  ASSERT_EQ(parameter.i_data_kind, kDataWaveform);
   ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
   const CShotPicks& shot = g_PickDataSet.shots[0];
   EXPECT_FLOAT_EQ(shot.fSource, 13.5f);
@@ -537,7 +537,8 @@ TEST_F(ActiveSurfaceWaveTest, AResultFileGivesItsPicksTheCurrentQuality) {
     int mouseMode;
   };
   // Trace 10 is 9.765625 Hz: 9.83 Hz is only near it, 9.7656 Hz matches.
-  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, 3}, {"1\n260 0 9.7656 0.5\n", 260.0f, 1}};
+  const Case cases[] = {{"1\n250 0 9.83 0.5\n", 250.0f, kMouseAmplitudeReading},
+                         {"1\n260 0 9.7656 0.5\n", 260.0f, kMouseFirstArrivalPicking}};
   LoadRecord(1.0f);
   Answer(CPhaseVelocity::IDD);
   ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
@@ -707,7 +708,7 @@ TEST_F(Masw2DTest, EveryShotIsTransformedAndPickedWithOneSetOfDialogs) {
   EXPECT_EQ(reread.ShotCount(), 3);
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(S(3, 5), 8.0f);
-  EXPECT_EQ(parameter.i_data_kind, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
 }
 
 TEST_F(Masw2DTest, NothingWrittenIsNeverReportedAsSaved) {
@@ -812,19 +813,19 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
   Answer(CDlgPhaseVelocity::IDD);
   ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
   Run(ID_PHASE_DIFFERENCE_AVERAGE);
-  EXPECT_EQ(g_nMouseMode, 0);
+  EXPECT_EQ(g_nMouseMode, kMouseNone);
   Answer(CPhaseVelocity::IDD);
   ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
-  ASSERT_EQ(parameter.i_data_kind, 1);
+  ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   view->m_bShowPicks = 0;
   Answer(CDlgPhaseVelocity::IDD);
   ASSERT_TRUE(Enabled(ID_PHASE_DIFFERENCE_AVERAGE));
   Run(ID_PHASE_DIFFERENCE_AVERAGE);
   EXPECT_TRUE(ui().dialogErrors.empty());
-  EXPECT_EQ(g_nMouseMode, 1);
-  EXPECT_EQ(view->m_iPickDomain, 1) << "the picks are phase velocities";
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
+  EXPECT_EQ(view->m_iPickDomain, kDomainFrequency) << "the picks are phase velocities";
   EXPECT_EQ(view->m_bShowPicks, 1);
-  EXPECT_EQ(parameter.i_data_kind, 1) << "the image stays";
+  EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity) << "the image stays";
   // The curve is the image's picks: each frequency trace within the
   // curve's 4 to 40 Hz has the phase velocity there, the others none.
   int picked = 0;
@@ -840,7 +841,7 @@ TEST_F(ActiveSurfaceWaveTest, PhaseDifferenceAverageOverAnImageStartsPickingOnIt
     }
   }
   EXPECT_GT(picked, 5);
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(ActiveSurfaceWaveTest, NeighbouringPairsGiveTheDispersionCurveAtTheirOwnFrequencies) {
@@ -1082,13 +1083,13 @@ TEST_F(ActiveSurfaceWaveTest, F7StepsThroughTransformationPickingAndHandOver) {
   EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "MASW");
   Answer(CPhaseVelocity::IDD);
   view->OnQuickMaswKey();
-  EXPECT_EQ(parameter.i_data_kind, 1);
+  EXPECT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
   EXPECT_FLOAT_EQ(g_SurfaceWaveParams.F_END, 40.0f);
   EXPECT_EQ(g_MaswKeySteps.GetStepLabel(), "Pick PV 1D");
   Answer(CDlgMinMaxFrequency::IDD);
   view->OnQuickMaswKey();
   EXPECT_EQ(g_MaswKeySteps.m_iState, 3);
-  EXPECT_EQ(g_nMouseMode, 1);
+  EXPECT_EQ(g_nMouseMode, kMouseFirstArrivalPicking);
   EXPECT_TRUE(DialogErrors().empty());
   g_MaswKeySteps.m_iState = 0;
 }

@@ -86,7 +86,7 @@ TEST_F(SurfaceWaveTest, CcaRefusesLayoutsWithoutTheTracesItNeeds) {
 
 TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
   g_FileList.nFiles = 0;
-  g_FileList.iCurrentFileType = 0;
+  g_FileList.iCurrentFileType = kFileSeg2;
   g_FileList.ApplyHeaderPositions(0);
   const int lengths[] = {256, 1024};
   std::vector<std::vector<float>> rows(3, std::vector<float>(1024));
@@ -147,8 +147,8 @@ TEST_F(SurfaceWaveTest, CcaCommandAsksTheDiameterAndKeepsIt) {
   ASSERT_TRUE(Run(ID_CCA));
   EXPECT_TRUE(MessageShown("Apply noise compensation ?"));
   EXPECT_EQ(Count(), 1);
-  EXPECT_EQ(parameter.i_data_kind, 4);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCcaRatio);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_EQ(g_SurfaceWaveParams.nCcaCount, 8);
   EXPECT_EQ(H(0).i_receiver, 500);
   float diameter = 0.0f;

@@ -308,7 +308,7 @@ TEST_F(CmpListCommandTest, ANewListOfGathersIsLoadedAndItsFirstGatherShown) {
   EXPECT_EQ(g.bGroupBrowsing, 1);
   EXPECT_EQ(g.bTracesLoaded, 1);
   EXPECT_EQ(g.n_souurce, g.nFiles);
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
   // The first gather's own file, as it was written.
   filelist_test::Buffers b(16, 8192);
   const int n = CSeg2File().OpenSeg2File(g.ResolveFilePath(0), b.rows.data(), b.headers.data(), 0, 1);

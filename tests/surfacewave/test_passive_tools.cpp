@@ -35,7 +35,7 @@ class ListTest : public SurfaceWaveTest {
  protected:
   void StartList() {
     g_FileList.nFiles = 0;
-    g_FileList.iCurrentFileType = 0;
+    g_FileList.iCurrentFileType = kFileSeg2;
     g_FileList.ApplyHeaderPositions(0);
     g_FileList.Group_bRemoveDC = 0;
     g_FileList.Group_bRemoveTrend = 0;
@@ -124,7 +124,7 @@ TEST_F(SurfaceWaveTest, HvTakesTheChannelsByTheirComponentCodes) {
 // program chooses it) into the family block at bytes 80 and 88 first.
 TEST_F(SurfaceWaveTest, HvHandOverPutsItsFrequencyRangeIntoTheFamilyBlock) {
   Load(3, 256, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.2 * (i + 1) * j)); });
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   ASSERT_NE(view->m_pFamilyData, nullptr);
   ASSERT_TRUE(view->m_pFamilyData->PutHvValues(7.0, 9.0));  // left by an earlier hand-over
   ASSERT_TRUE(Enabled(ID_SHOW_HV_SPECTRUM));
@@ -152,7 +152,7 @@ TEST_F(ListTest, AveragedSpectraOfTheListLeaveOutFilesOfOtherLength) {
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(H(0).i_samples, 128);
   EXPECT_FLOAT_EQ(H(0).f_sampling, 1000.0f * 1000.0f / 256.0f);
-  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
   // The mean of amplitudes 1 and 3 times that of the cosine; DC stays small.
   const float* spectrum = g_TraceStore.ppData[0];
   const int top = static_cast<int>(std::max_element(spectrum, spectrum + 128) - spectrum);
@@ -252,7 +252,7 @@ TEST_F(ListTest, PartialSpacWritesOneFilePerWindowAlsoBelowAMetreSpacing) {
   int step = 0;
   CSettingsSection().GetInt("nSpacing", step);
   EXPECT_EQ(step, 1);
-  EXPECT_EQ(parameter.i_data_kind, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   EXPECT_EQ(H(0).i_source, 475) << "the traces hold the last window";
 }
 
@@ -272,7 +272,7 @@ TEST_F(ListTest, APartialSpacWithoutAUsableFileKeepsTheListAndTheRecord) {
   EXPECT_FALSE(MessageShown("CMP files have been calculated !"));
   EXPECT_EQ(g_FileList.nFiles, 1) << "the list is as it was";
   EXPECT_NE(g_FileList.GetRecordFileName(0).find("gone1.sg2"), std::string::npos);
-  EXPECT_EQ(parameter.i_data_kind, 0) << "the traces are still the record";
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform) << "the traces are still the record";
   EXPECT_EQ(parameter.i_number_of_traces, 12);
   int step = 0;
   CSettingsSection().GetInt("nSpacing", step);

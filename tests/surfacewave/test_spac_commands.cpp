@@ -66,7 +66,7 @@ class SpacCommandTest : public SurfaceWaveTest {
   }
   void StartList() {
     g_FileList.nFiles = 0;
-    g_FileList.iCurrentFileType = 0;
+    g_FileList.iCurrentFileType = kFileSeg2;
     g_FileList.ApplyHeaderPositions(0);
   }
   std::vector<float> Row(int i) const {
@@ -98,8 +98,8 @@ TEST_F(SpacCommandTest, TwoDimensionalSpacOfTheRecordReplacesItByCoherences) {
   const CMamArray* array = DocumentMamArray();
   ASSERT_TRUE(array);
   ASSERT_EQ(Count(), array->nSpacing);
-  EXPECT_EQ(parameter.i_data_kind, 2);
-  EXPECT_EQ(parameter.i_data_domain, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFk);
   EXPECT_EQ(H(0).i_samples, 500);
   EXPECT_FLOAT_EQ(H(0).f_sampling, 1000.0f * 1000.0f / 512.0f) << "the frequency step times 1000";
   EXPECT_EQ(H(Count() - 1).i_receiver, 2000);
@@ -132,8 +132,8 @@ TEST_F(SpacCommandTest, ACancelledOrImpossibleArrayChangesNothing) {
   EXPECT_EQ(Count(), 8);
   EXPECT_EQ(Row(5), before);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
-  EXPECT_EQ(parameter.i_data_kind, 0);
-  EXPECT_EQ(g_nDisplayMode, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
+  EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
 }
 
 TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) {
@@ -186,7 +186,7 @@ TEST_F(SpacCommandTest, AFileTheArrayCannotTakeStopsTheFileListSpac) {
   EXPECT_TRUE(MessageShown("Error in micro-tremor array geometry !"));
   EXPECT_EQ(Count(), 10);
   EXPECT_EQ(Row(2), before);
-  EXPECT_EQ(parameter.i_data_kind, 0);
+  EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
   EXPECT_EQ(view->bFileListSpac, 0);
 }
@@ -195,7 +195,7 @@ TEST_F(SpacCommandTest, OneDimensionalSpacs) {
   LoadNoise(4, 256);
   ASSERT_TRUE(Run(ID_SPAC_1D));
   EXPECT_EQ(Count(), 4);
-  EXPECT_EQ(parameter.i_data_kind, 2);
+  EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   EXPECT_EQ(g_SurfaceWaveParams.iSpacDimension, 1);
   EXPECT_EQ(H(3).i_receiver, 300);
   for (int b = 0; b < 256; ++b) ASSERT_NEAR(S(0, b), 1.0f, 1e-6f);
@@ -213,7 +213,7 @@ TEST_F(SpacCommandTest, OneDimensionalSpacs) {
 TEST_F(SpacCommandTest, TheCoherenceViewStepsFrequenciesAndTunesVelocities) {
   // Three traces at 0, 10 and 20 m whose coherence at bin 4 is that of 250 m/s.
   Load(3, 64, 1000.0f, [](int, int) { return 0.0f; });
-  parameter.i_data_kind = 2;
+  parameter.i_data_kind = kDataCoherence;
   const float df = 2.0f;
   for (int i = 0; i < 3; ++i) {
     g_TraceStore.pHeaders[i].i_receiver = 1000 * i;
@@ -252,7 +252,7 @@ TEST_F(SpacCommandTest, TheCoherenceViewStepsFrequenciesAndTunesVelocities) {
 
 TEST_F(SpacCommandTest, DivisionByACoherenceFileLeavesBinsItCannotDivide) {
   Load(2, 4, 1000.0f, [](int i, int b) { return b == 3 ? 1.0f : 0.25f * (i + 1); });
-  parameter.i_data_kind = 2;
+  parameter.i_data_kind = kDataCoherence;
   testsupport::WriteFileBytes(File("coh.txt"), "0 4\n0 0 0.5\n0 0 0\n0 0 0.5\n0 0 0.5\n");
   ui().QueueFile(File("coh.txt"));
   ui().QueueAnswer(platform::IDNO);
@@ -268,7 +268,7 @@ TEST_F(SpacCommandTest, DivisionByACoherenceFileLeavesBinsItCannotDivide) {
 TEST_F(SpacCommandTest, PhaseVelocitiesOfACoherenceTrace) {
   // A trace at 10 m: J0 of 300 m/s, with a coherence of 1 in bin 5.
   Load(1, 32, 1000.0f, [](int, int) { return 0.0f; });
-  parameter.i_data_kind = 2;
+  parameter.i_data_kind = kDataCoherence;
   g_TraceStore.pHeaders[0].f_receiver = 1000.0f;
   g_TraceStore.pHeaders[0].f_sampling = 1000.0f;  // 1 Hz
   for (int b = 0; b < 32; ++b)

@@ -172,7 +172,7 @@ TEST_F(TaupAnalysesTest, VelocityAnalysisReportsThePlaneWavesVelocityAndLeavesTh
   PlaneWaveGather g(24, 300, 400.0);
   for (int i = 0; i < 24; ++i) std::copy(g.data[i].begin(), g.data[i].end(), g_TraceStore.ppData[i]);
   view->InstallReadTraces(24, g.headers.data());
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   const int snapshots = g_TraceStore.nUndoSnapshots;
   AnswerTaup("1", "5", "0.1");
   Run(ID_TAUP_VELOCITY_ANALYSIS);
@@ -204,7 +204,7 @@ TEST_F(TaupAnalysesTest, SpectraOfTheFileListFollowTheShotsVelocities) {
   // A capacity of 64 traces: the pitch 0.0025 becomes 0.005, then 0.01.
   EXPECT_FLOAT_EQ(g_TaupSettings.TAUP_V_PITCH, 0.01f);
   EXPECT_EQ(parameter.i_max_samples, 101);
-  EXPECT_EQ(parameter.i_data_domain, 1);
+  EXPECT_EQ(parameter.i_data_domain, kDomainFrequency);
   EXPECT_EQ(parameter.i_display_variant, 3);
   const int expected[] = {30, 40, 50};
   for (int s = 0; s < 3; ++s) {

@@ -22,7 +22,7 @@
 CAcquisition* g_pAcquisition = nullptr;
 
 CAcquisition::CAcquisition() : raw_data(new std::int32_t[static_cast<std::size_t>(kRawRowCount) * kRawRowSamples]()) {
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < kAcquisitionChannels; ++i) {
     iReceiverDistance[i] = 100 * i;
     gain_bf[i] = 1;
     bSignalTriggerActive[i] = 1;
@@ -109,9 +109,9 @@ float CAcquisition::GainOfCode(int code) const { return fGainList[std::clamp(cod
 void CAcquisition::BuildGainMap() {
   std::copy(std::begin(gain_bf), std::end(gain_bf), std::begin(gain_map));
   const CChannelLayout layout = Layout();
-  for (int t = 0; t < layout.Count() && t < 50; ++t) {
+  for (int t = 0; t < layout.Count() && t < kAcquisitionChannels; ++t) {
     const int input = layout.Channels()[static_cast<std::size_t>(t)].input;
-    if (input < 50) gain_map[input] = gain_bf[t];
+    if (input < kAcquisitionChannels) gain_map[input] = gain_bf[t];
   }
 }
 
@@ -135,7 +135,7 @@ void CAcquisition::SetSpread(const CSpreadSettings& s) {
 // Positions to the nearest centimetre: a place the procedure computed as
 // -9.9999995 m is the -10 m the screen names, on either side of zero.
 int CAcquisition::ReceiverPositionCm(int i) const {
-  if (bManualReceiverInterval == 1 && i >= 0 && i < 50) return iReceiverDistance[i];
+  if (bManualReceiverInterval == 1 && i >= 0 && i < kAcquisitionChannels) return iReceiverDistance[i];
   const double interval = AcquisitionReceiverInterval();
   return static_cast<int>(std::lround(MetresToCm<double>(i * interval + static_cast<double>(fFirstReceiver))));
 }

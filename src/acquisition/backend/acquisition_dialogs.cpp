@@ -8,14 +8,9 @@
 using namespace platform;
 
 CDlgSignalTriggerLevel::CDlgSignalTriggerLevel() : CDialog(IDD, "Signal trigger level") {
-  AddControl(IDC_LEVEL, ControlKind::Edit, "Trigger level (%)");
+  BindEdit(IDC_LEVEL, "Trigger level (%)", m_fLevel, 0.0f, 100.0f);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgSignalTriggerLevel::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_LEVEL, m_fLevel);
-  DDV_MinMaxFloat(pDX, m_fLevel, 0.0f, 100.0f);
 }
 
 float CDlgSignalTriggerLevel::StepUp(float level) {

@@ -18,7 +18,4 @@ class CDlgSignalTriggerLevel : public platform::CDialog {
   bool OnKeyDown(int vk) override;
   static float StepUp(float level);
   static float StepDown(float level);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -68,8 +68,8 @@ void CAcquisition::LoadSettings() {
     nChannelOffset[i] = 0;
     s.GetInt(Format("KVD-XP24-Offset-%d", i), nChannelOffset[i]);
   }
-  for (int i = 0; i < 50; ++i) s.GetInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
-  for (int i = 0; i < 50; ++i) GetFlag(s, Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i) s.GetInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i) GetFlag(s, Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
   nDrawChannels = ChannelCount();
   setPRM.trig_level = static_cast<std::uint8_t>(TriggerMode == kSignalTriggerMode ? 0 : TriggerMode);
 }
@@ -106,8 +106,8 @@ void CAcquisition::SaveSettings() {
   s.PutInt("bUseModelessDialog", bUseModelessDialog);
   s.PutInt("bManualReceiverInterval", bManualReceiverInterval);
   for (int i = 0; i < 25; ++i) s.PutInt(Format("KVD-XP24-Offset-%d", i), nChannelOffset[i]);
-  for (int i = 0; i < 50; ++i) s.PutInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
-  for (int i = 0; i < 50; ++i) s.PutInt(Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i) s.PutInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i) s.PutInt(Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
 }
 
 void CAcquisition::FillLengthList(CDlgDataAcquisition& dialog) {
@@ -155,7 +155,7 @@ int CAcquisition::EditSettings(CMarlock95View* view, int channels, const CAcquis
   dialog.m_iSaveAux = SaveAux;
   dialog.m_fSignalTriggerLevel = SignalTriggerLevel;
   dialog.m_bIrregularInterval = bManualReceiverInterval;
-  dialog.m_nReceiverDistances.assign(iReceiverDistance, iReceiverDistance + std::min(recorded, 50));
+  dialog.m_nReceiverDistances.assign(iReceiverDistance, iReceiverDistance + std::min(recorded, kAcquisitionChannels));
 
   iProcedureKind = g_pSurveyLine && g_pSurveyLine->m_pProcedure ? g_pSurveyLine->m_pProcedure->GetKindCode() : 0;
   dialog.m_csPositionLabel = iProcedureKind == 6 ? Tr("Receiver location", "受振点位置")
@@ -180,7 +180,7 @@ int CAcquisition::EditSettings(CMarlock95View* view, int channels, const CAcquis
     g_pSurveyLine->m_pProcedure->SetDepth(fSourcePosition);
   if (ChannelCodeFor(channels) < 5) iDirectionFirst = 0;
   if (bManualReceiverInterval == 1) {
-    const int n = std::min<int>(static_cast<int>(dialog.m_nReceiverDistances.size()), 50);
+    const int n = std::min<int>(static_cast<int>(dialog.m_nReceiverDistances.size()), kAcquisitionChannels);
     std::copy_n(dialog.m_nReceiverDistances.begin(), n, iReceiverDistance);
   }
   SaveSettings();

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// The channels a recorder's per-channel tables hold (gains, holds, receiver
+// distances, signal-trigger flags): inputs 0 to 49.
+inline constexpr int kAcquisitionChannels = 50;
+
 // The cable layout of a spread: the cable type and the direction of each
 // 12-channel section and each 24-channel module (0 normal, 1 reversed).
 struct CSpreadSettings {

@@ -166,9 +166,9 @@ bool CDlgAutomaticShiftStack::OnKeyDown(int vk) {
 
 CDlgSignalTriggerLevelPellow::CDlgSignalTriggerLevelPellow() : CDialog(IDD, "Signal trigger setup") {
   AddControl(IDC_LEVEL_LABEL, ControlKind::Static, "Trigger level");
-  AddControl(IDC_LEVEL, ControlKind::Edit, "%");
+  BindEdit(IDC_LEVEL, "%", m_fLevel, 0.0f, 100.0f);
   AddControl(IDC_PRE_TRIGGER_LABEL, ControlKind::Static, "Pre-trigger");
-  AddControl(IDC_PRE_TRIGGER, ControlKind::Edit, "samples");
+  BindEdit(IDC_PRE_TRIGGER, "samples", m_nPreTrigger, 0, kPreTriggerMax);
   AddControl(IDC_TRACES_GROUP, ControlKind::Group, "Traces used for signal trigger");
   for (int i = 0; i < kTraces; ++i) AddControl(IDC_TRACE_FIRST + i, ControlKind::Check, platform::Format("%d", i + 1));
   AddControl(IDC_ROW_KEYS_NOTE, ControlKind::Static, "Use up and down arrow keys to select setting to be changed. ");
@@ -185,10 +185,7 @@ bool CDlgSignalTriggerLevelPellow::OnInitDialog() {
 }
 
 void CDlgSignalTriggerLevelPellow::DoDataExchange(CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_LEVEL, m_fLevel);
-  platform::DDV_MinMaxFloat(pDX, m_fLevel, 0.0f, 100.0f);
-  platform::DDX_Text(pDX, IDC_PRE_TRIGGER, m_nPreTrigger);
-  platform::DDV_MinMaxInt(pDX, m_nPreTrigger, 0, kPreTriggerMax);
+  CDialog::DoDataExchange(pDX);
   for (int i = 0; i < kTraces; ++i) platform::DDX_Check(pDX, IDC_TRACE_FIRST + i, m_bActive[i]);
 }
 
@@ -215,12 +212,9 @@ bool CDlgSignalTriggerLevelPellow::OnKeyDown(int vk) {
 
 CDlgDisplay::CDlgDisplay() : CDialog(IDD, "Display") {
   AddControl(IDC_NORMALIZE_LABEL, ControlKind::Static, "Normalize");
-  AddRadio(IDC_NORMALIZE_ON, IDC_NORMALIZE_ON, "On");
-  AddRadio(IDC_NORMALIZE_OFF, IDC_NORMALIZE_ON, "Off");
+  BindRadio({{IDC_NORMALIZE_ON, "On"}, {IDC_NORMALIZE_OFF, "Off"}}, m_iNormalize);
   AddControl(IDC_WAVEFORM_LABEL, ControlKind::Static, "Waveform");
-  AddRadio(IDC_WIGGLE, IDC_WIGGLE, "Wiggle");
-  AddRadio(IDC_PLUS, IDC_WIGGLE, "Plus");
-  AddRadio(IDC_MINUS, IDC_WIGGLE, "Minus");
+  BindRadio({{IDC_WIGGLE, "Wiggle"}, {IDC_PLUS, "Plus"}, {IDC_MINUS, "Minus"}}, m_iWaveform);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -234,8 +228,7 @@ bool CDlgDisplay::OnInitDialog() {
 }
 
 void CDlgDisplay::DoDataExchange(CDataExchange* pDX) {
-  platform::DDX_Radio(pDX, IDC_NORMALIZE_ON, m_iNormalize);
-  platform::DDX_Radio(pDX, IDC_WIGGLE, m_iWaveform);
+  CDialog::DoDataExchange(pDX);
   if (!pDX->m_bSaveAndValidate) return;
   m_iNormalize = std::clamp(m_iNormalize, 0, 1);
   m_iWaveform = std::clamp(m_iWaveform, 0, 2);

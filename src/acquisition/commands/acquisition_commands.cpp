@@ -222,7 +222,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   if (!a) return;
   a->m_pView = this;
   if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   // The view's timer becomes the acquisition's: automatic processing ends.
   StopAutomaticProcessing();
   if (parameter.i_number_of_traces > 0) {

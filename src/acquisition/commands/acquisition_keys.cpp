@@ -136,7 +136,7 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
     return;
   }
   if (vk == VK_ESCAPE) {
-    g_nMouseMode = 0;
+    g_nMouseMode = kMouseNone;
     Invalidate();
   }
 }

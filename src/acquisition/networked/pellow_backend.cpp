@@ -206,7 +206,7 @@ int CAcquisitionPellow::SendSamplingSetup(CMarlock95View* view) {
   w.samples = RecordSamples();
   const float interval = SampleIntervalUs();
   w.intervalNs = static_cast<int>(std::lround(static_cast<double>(interval) * 1000.0));
-  const int channels = std::clamp(nPellowChanneles, 0, 50);
+  const int channels = std::clamp(nPellowChanneles, 0, kAcquisitionChannels);
   for (int c = 0; c < channels; ++c) {
     gain_bf[c] = static_cast<unsigned char>(std::clamp<int>(gain_bf[c], 0, 1));
     w.gainFlags.push_back(gain_bf[c]);
@@ -433,7 +433,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
                                     : "Ready for trigger:No(Cancel) Yes(Enter)";
     if (bMonitorLog) WriteMonitorLogLineNow();
     const CChannelLayout layout = Layout();
-    for (int t = 0; t < layout.Count() && t < 50; ++t) {
+    for (int t = 0; t < layout.Count() && t < kAcquisitionChannels; ++t) {
       const int row = layout.Channels()[static_cast<std::size_t>(t)].receiver;
       if (row < pellow::kNoiseRows && !bRecording && bArmed && TriggerMode == kSignalTriggerMode &&
           bSignalTriggerActive[t] == 1 && CheckSignalTriggerRow(noise.data[row], noise.samples))

@@ -24,7 +24,4 @@ class CDlgDownholeAcquisition : public platform::CDialog {
   int m_iStartDirection = 0;  // 0 left, 1 right, 2 vertical
   float m_fDepth = 0.0f;
   float m_fInterval = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

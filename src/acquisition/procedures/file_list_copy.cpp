@@ -90,12 +90,10 @@ int CopyFileListWithRecords(const std::string& listPath, const std::string& root
 
 CDlgCopyFiles::CDlgCopyFiles(const std::string& folder, const std::string& extension, const std::string& root)
     : CDialog(IDD, "Copy files"), m_csFolder(folder), m_csExtension(extension), m_csRoot(root) {
-  AddControl(IDC_FILES, platform::ControlKind::ListBox);
+  BindListBox(IDC_FILES, "", m_iChoice);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }
-
-void CDlgCopyFiles::DoDataExchange(platform::CDataExchange* pDX) { platform::DDX_LBIndex(pDX, IDC_FILES, m_iChoice); }
 
 bool CDlgCopyFiles::OnInitDialog() {
   std::vector<std::string> names;

@@ -40,7 +40,4 @@ class CDlgCopyFiles : public platform::CDialog {
 
   std::string m_csFolder, m_csExtension, m_csRoot;
   int m_iChoice = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -138,7 +138,7 @@ bool CKVDProcedure::ApplyRecordingDefaults(const std::string& question, const Re
   if (platform::AfxMessageBox(question, platform::MB_OKCANCEL) != platform::IDOK) return false;
   CAcquisition* a = g_pAcquisition;
   if (!a) return true;
-  for (int i = 0; i < d.gainChannels && i < 50; ++i) a->gain_bf[i] = static_cast<unsigned char>(d.gain);
+  for (int i = 0; i < d.gainChannels && i < kAcquisitionChannels; ++i) a->gain_bf[i] = static_cast<unsigned char>(d.gain);
   if (d.clearHolds) a->ClearHolds();
   a->setPRM.rate = static_cast<std::uint8_t>(d.rate);
   a->setPRM.m_size = static_cast<std::uint8_t>(d.length);

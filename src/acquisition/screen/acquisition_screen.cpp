@@ -423,7 +423,7 @@ void CAcquisition::DrawChannelBoxes(Canvas& dc, int n) {
   // The boxes of each recorded channel (gain and hold are the channel's,
   // in receiver order) beside its receiver's row.
   const CChannelLayout layout = Layout();
-  for (int t = 0; t < layout.Count() && t < 50; ++t) {
+  for (int t = 0; t < layout.Count() && t < kAcquisitionChannels; ++t) {
     const int row = layout.Channels()[static_cast<std::size_t>(t)].receiver;
     if (row >= rows) continue;
     const int y = -static_cast<int>((static_cast<float>(row) + fTraceOffset) * fTraceSpacing + static_cast<float>(nMonitorTop));

@@ -124,9 +124,9 @@ void CSerialPortSettings::Save() const {
 }
 
 CDlgRS232C::CDlgRS232C() : platform::CDialog(IDD, "Serial port") {
-  AddControl(IDC_COM_PORT, platform::ControlKind::Combo, "Com port");
-  AddControl(IDC_BAUD_RATE, platform::ControlKind::Combo, "Baud rate");
-  AddControl(IDC_STOP_BITS, platform::ControlKind::Combo, "Stop bits");
+  BindCombo(IDC_COM_PORT, "Com port", m_iComPortListIndex);
+  BindCombo(IDC_BAUD_RATE, "Baud rate", m_iBaudRateIndex);
+  BindCombo(IDC_STOP_BITS, "Stop bits", m_iStopBitsIndex);
 }
 
 bool CDlgRS232C::OnInitDialog() {
@@ -140,12 +140,6 @@ bool CDlgRS232C::OnInitDialog() {
   platform::Control& stops = Item(IDC_STOP_BITS);
   stops.items.assign(std::begin(CSerialPortOptions::kStopBitLabels), std::end(CSerialPortOptions::kStopBitLabels));
   return CDialog::OnInitDialog();
-}
-
-void CDlgRS232C::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_CBIndex(pDX, IDC_COM_PORT, m_iComPortListIndex);
-  platform::DDX_CBIndex(pDX, IDC_BAUD_RATE, m_iBaudRateIndex);
-  platform::DDX_CBIndex(pDX, IDC_STOP_BITS, m_iStopBitsIndex);
 }
 
 int CDlgRS232C::PortToListIndex(int port) {

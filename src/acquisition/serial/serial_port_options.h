@@ -79,7 +79,4 @@ class CDlgRS232C : public platform::CDialog {
   int m_iComPortListIndex = 0;
   int m_iBaudRateIndex = 3;
   int m_iStopBitsIndex = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -55,21 +55,21 @@ struct CAppendRun {
   // store is full (nothing more can be appended).
   bool Append(const std::string& path, int type, int counter) {
     const int capacity = g_TraceStore.nMaxTraces;
-    if (type != 3 && count >= capacity) {
+    if (type != kFileStrongMotionText && count >= capacity) {
       recorder::ShowTooManyTraces(capacity);
       return false;
     }
     const int first = count;
     int n = 0;
-    if (type == 3) {
+    if (type == kFileStrongMotionText) {
       CStrongMotionDataSet& set = strongMotion ? *strongMotion : UseStrongMotionDataSet();
       set.Allocate();
       if (set.OpenKNetTextFile(path) > 0) ++strongMotionFiles;
       return true;
     }
-    if (type == 19) {
+    if (type == kFileSeismometerText) {
       n = ReadSeismometerTextFile(path, headers[first], rows[first], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
-    } else if (type == 7) {
+    } else if (type == kFileNsEwUdDat) {
       CSeg2File seg2;
       n = seg2.ReadNsEwUdFile(path, rows[first], first, headers[first]) > 0 ? 1 : 0;
     } else {
@@ -84,7 +84,7 @@ struct CAppendRun {
     if (n < 1) return true;
     if (!keepComponents)
       for (int i = first; i < count; ++i) headers[i].i_component = counter;
-    if (type == 10) {
+    if (type == kFileCdm) {
       // Logger files lie one metre apart: the trace's position in metres is its index.
       headers[count - 1].i_receiver = (count - 1) * 100;
       headers[count - 1].f_receiver = static_cast<float>(headers[count - 1].i_receiver);
@@ -122,8 +122,8 @@ bool AskKeepComponents() {
 int AppendFileType(const std::string& path) {
   const int type = CSeg2File::ListFileTypeFromName(path, 1);
   if (type >= 0) return type;
-  if (CSeg2File::IsSuspensionFile(path) == 1) return 17;
-  if (CSeg2File::IsVelocityLogFile(path) == 1) return 11;
+  if (CSeg2File::IsSuspensionFile(path) == 1) return kFileSuspension;
+  if (CSeg2File::IsVelocityLogFile(path) == 1) return kFileVelocityLog;
   return -1;
 }
 
@@ -134,42 +134,42 @@ int ReadFileOfType(const std::string& path, int type, float** rows, CHeader* hea
   CSeg2File seg2;
   int n = 0;
   switch (type) {
-    case 0:
+    case kFileSeg2:
       n = seg2.OpenSeg2FileWithCoordinates(path, rows, headers, first, 1, coordinates);
       break;
-    case 1:
+    case kFileOrg:
       n = seg2.OpenOrgFile(path, rows, headers, first);
       break;
-    case 2:
+    case kFile8hd:
       n = seg2.Open8hdFile(path, rows, headers, first, 1);
       break;
-    case 9:
+    case kFileSegy:
       n = seg2.OpenSegyFile(path, rows, headers, 1, first, 0);
       break;
-    case 14:
+    case kFileTextColumns:
       n = seg2.OpenTextColumnsFile(path, rows, headers, first);
       break;
-    case 6:
+    case kFileSeg1:
       n = seg2.OpenSeg1File(path, rows, headers, first);
       break;
-    case 8: {
+    case kFileDzt: {
       const int end = seg2.OpenDztFile(path, rows, first, headers);
       n = end < 0 ? end : end - first;
       break;
     }
-    case 10:
+    case kFileCdm:
       n = seg2.ReadCdmFile(path, headers[first], rows[first], s.nMaxSamples);
       break;
-    case 11:
+    case kFileVelocityLog:
       n = seg2.OpenVelocityLogFile(path, rows, headers, first);
       break;
-    case 12:
+    case kFileCsv:
       n = CLoggerFileReader().ReadCsvFile(path, rows, headers, first);
       break;
-    case 13:
+    case kFileLoggerText:
       n = CLoggerFileReader().ReadLoggerTextFile(path, rows, headers, first);
       break;
-    case 17:
+    case kFileSuspension:
       n = seg2.OpenSuspensionFile(path, rows, headers, 0, first);
       break;
     default:

@@ -54,8 +54,8 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
     CSeg2File seg2;
     int n = 0;
     switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-      case 0: n = seg2.OpenSeg2File(path, rows, headers, 0, 1); break;
-      case 1: n = seg2.OpenOrgFile(path, rows, headers, 0); break;
+      case kFileSeg2: n = seg2.OpenSeg2File(path, rows, headers, 0, 1); break;
+      case kFileOrg: n = seg2.OpenOrgFile(path, rows, headers, 0); break;
       default: continue;
     }
     if (n >= 1) {

@@ -119,6 +119,6 @@ void CMarlock95View::OnAutomaticProcessingTick() {
   if (!changed) return;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   UpdateDataExtents(0);
-  if (state->iMode == 1) g_nDisplayMode = 0;
+  if (state->iMode == 1) g_nDisplayMode = kDisplayTraces;
   Invalidate();
 }

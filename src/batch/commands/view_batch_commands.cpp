@@ -84,7 +84,7 @@ void CMarlock95View::RegisterBatchCommands() {
 void CMarlock95View::OnBatchSourceReceiverLocation() {
   CBatchProcessing batch;
   batch.m_bFileByFile = 1;
-  batch.m_iOutputFormat = 1;
+  batch.m_iOutputFormat = CBatchProcessing::kOutput8Header;
   batch.m_iKeySource = 1;
   if (batch.DoModal() != platform::IDOK) return;
   batch.BatchSetSourceReceiverPositions(batch.m_bFileByFile, batch.m_iOutputFormat, batch.m_iKeySource);

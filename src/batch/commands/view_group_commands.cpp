@@ -132,7 +132,7 @@ void CMarlock95View::BrowseGroupGather(int step) {
   }
   // A spectrum shown before: the gather comes back at the display window of
   // the waveforms.
-  const bool spectrumShown = parameter.i_data_domain == 1;
+  const bool spectrumShown = parameter.i_data_domain == kDomainFrequency;
   // The gather with its picks, picking on or off.
   InstallGroupGather(n, position);
   ResetDataExtents();
@@ -147,7 +147,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   namespace d = view_group_commands_detail;
   CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::GetUi().MessageBox("Data is not time domain ! ", "", platform::MB_OK);
     return;
   }
@@ -170,7 +170,7 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   ResetDataExtents();
   g.iGatherKind = 3;
   g.bGatherBrowsing = 0;
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   Invalidate();
 }
 
@@ -210,8 +210,8 @@ int CMarlock95View::PickFirstBreaksOfFileGroup() {
   // The gather shown is the current one, with its picks.
   g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
   InstallGroupGather(g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile));
-  g_nDisplayMode = 0;
-  g_nMouseMode = 1;
+  g_nDisplayMode = kDisplayTraces;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   Invalidate();

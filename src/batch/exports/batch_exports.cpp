@@ -97,7 +97,7 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
     const std::string name = platform::FileNameOf(path);
     run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d %s", converted, name.c_str()));
     const int type = CSeg2File::ListFileTypeFromName(path, 0);
-    if (type < 0 || type > 3) continue;
+    if (type < kFileSeg2 || type > kFileStrongMotionText) continue;
     buffers.ClearUsed();
     const int n = OpenBatchFile(path, buffers.Rows(), buffers.Headers());
     buffers.MarkUsed(n);

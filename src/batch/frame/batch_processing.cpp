@@ -20,13 +20,11 @@ constexpr int kKeyGroup = 1190;
 }  // namespace batch_processing_detail
 
 CBatchProcessing::CBatchProcessing() : CDialog(IDD, "Batch") {
-  AddControl(IDC_FILE_BY_FILE, ControlKind::Check, "Processing is done file by file");
+  BindCheck(IDC_FILE_BY_FILE, "Processing is done file by file", m_bFileByFile);
   AddControl(batch_processing_detail::kOutputGroup, ControlKind::Group, "Output file");
-  AddRadio(IDC_SEG2, IDC_SEG2, "Seg2");
-  AddRadio(IDC_EIGHT_HEADER, IDC_SEG2, "8 header");
+  BindRadio({{IDC_SEG2, "Seg2"}, {IDC_EIGHT_HEADER, "8 header"}}, m_iOutputFormat);
   AddControl(batch_processing_detail::kKeyGroup, ControlKind::Group, "Key");
-  AddRadio(IDC_BY_KEY_FILE, IDC_BY_KEY_FILE, "By key file");
-  AddRadio(IDC_BY_DIALOG, IDC_BY_KEY_FILE, "By dialog box");
+  BindRadio({{IDC_BY_KEY_FILE, "By key file"}, {IDC_BY_DIALOG, "By dialog box"}}, m_iKeySource);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
@@ -36,12 +34,6 @@ bool CBatchProcessing::OnInitDialog() {
   // The SEG-2 output is not offered by the template.
   ShowItem(IDC_SEG2, false);
   return result;
-}
-
-void CBatchProcessing::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Check(pDX, IDC_FILE_BY_FILE, m_bFileByFile);
-  platform::DDX_Radio(pDX, IDC_SEG2, m_iOutputFormat);
-  platform::DDX_Radio(pDX, IDC_BY_KEY_FILE, m_iKeySource);
 }
 
 std::vector<std::string> CBatchProcessing::ChooseFiles() const {
@@ -60,15 +52,15 @@ int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHead
   CSeg2File seg2;
   try {
     switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-      case 0:
+      case kFileSeg2:
         return seg2.OpenSeg2File(path, rows, headers, 0, 1);
-      case 1:
+      case kFileOrg:
         return seg2.OpenOrgFile(path, rows, headers, 0);
-      case 2:
+      case kFile8hd:
         return seg2.Open8hdFile(path, rows, headers, 0, 1);
-      case 7:
+      case kFileNsEwUdDat:
         return seg2.ReadNsEwUdFile(path, rows[0], 0, headers[0]) > 0 ? 1 : 0;
-      case 15:
+      case kFileWin:
         return CWinFileReader().ReadWinFile(path, 3, 1.0f, rows, headers, 0, 0);
       default:
         return 0;

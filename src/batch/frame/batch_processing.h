@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_type.h"
 #include "platform/dialog.h"
 
 class CHeader;
@@ -43,7 +44,9 @@ class CBatchProcessing : public platform::CDialog {
   // Characters of names the multiple-file dialog may return.
   int m_nMaxSelection = 2001;
   int m_bFileByFile = 0;
-  // 0 SEG-2, 1 8-header; -1 none.
+  // The output format choice ("Seg2" / "8 header"), one of
+  // BatchOutputFormat; -1 none.
+  enum BatchOutputFormat : int { kOutputSeg2 = 0, kOutput8Header = 1 };
   int m_iOutputFormat = -1;
   // 0 by key file, 1 by dialog box; -1 none.
   int m_iKeySource = -1;
@@ -56,9 +59,9 @@ class CBatchProcessing : public platform::CDialog {
   // names pass the selection length is refused with a message (empty).
   std::vector<std::string> ChooseFiles() const;
   // Reads a file by its document file-type code into rows[0 ...] and
-  // headers[0 ...]: 0 SEG-2 (also any name not recognised), 1 .org,
-  // 2 8-header, 7 one ns/ew/ud component file (one trace), 15 WIN (three
-  // channels). Returns the traces read; 0 for another type; the reader's
+  // headers[0 ...]: kFileSeg2 (also any name not recognised), kFileOrg,
+  // kFile8hd, kFileNsEwUdDat (one component file, one trace), kFileWin
+  // (three channels). Returns the traces read; 0 for another type; the reader's
   // failure result (-1) as it is. The rows must hold the trace store's
   // capacity (its maximum traces, each of its maximum samples), since the
   // readers fill up to that capacity.
@@ -85,12 +88,14 @@ class CBatchProcessing : public platform::CDialog {
   static std::string MakeTextFileName(const std::string& path);
   // stem + tag (the caller adds any extension).
   static std::string MakeTaggedFileStem(const std::string& path, const std::string& tag);
-  // stem + tag + ".sg2" (output type 0), ".8hd" (1 and 2) or ".asc" (14);
-  // empty for another output type.
+  // stem + tag + ".sg2" (output type kOutputSeg2), ".8hd" (kOutput8Header
+  // and kFile8hd) or ".asc" (kFileTextColumns); empty for another output
+  // type.
   static std::string MakeOutputNameByType(const std::string& path, const std::string& tag, int outputType);
-  // Reads the file (types 0, 1 and 2 only, as OpenBatchFile; count keeps
-  // its value for another type) and returns stem + tag + ".8hd" (output
-  // type 1) or ".sg2" (0); empty otherwise.
+  // Reads the file (types kFileSeg2, kFileOrg and kFile8hd only, as
+  // OpenBatchFile; count keeps its value for another type) and returns
+  // stem + tag + ".8hd" (output type kOutput8Header) or ".sg2"
+  // (kOutputSeg2); empty otherwise.
   static std::string OpenFileAndMakeOutputName(const std::string& path, const std::string& tag, float** rows,
                                                CHeader* headers, int outputType, int& count);
 
@@ -123,7 +128,4 @@ class CBatchProcessing : public platform::CDialog {
   int BatchInstantaneousAgcFiles(int maxTraces, int maxSamples, platform::Canvas* dc, float windowMs, int normalize,
                                  float criticalGainDb);
   void BatchAutoCorrelateFiles(int maxTraces, int maxSamples, platform::Canvas* dc);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -14,9 +14,9 @@
 namespace output_names_detail {
 
 struct CExtensionTexts {
-  std::initializer_list<const char*> seg2;  // type 0
-  std::initializer_list<const char*> org;   // type 1
-  std::initializer_list<const char*> eightHeader;  // type 2
+  std::initializer_list<const char*> seg2;  // kFileSeg2
+  std::initializer_list<const char*> org;   // kFileOrg
+  std::initializer_list<const char*> eightHeader;  // kFile8hd
 };
 
 // The texts each rule searches, by input type.
@@ -42,9 +42,9 @@ std::optional<CStem> CutInput(const std::string& path, const CExtensionTexts& te
   CTraceParams scratch;
   std::initializer_list<const char*> list;
   switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-    case 0: list = texts.seg2; break;
-    case 1: list = texts.org; break;
-    case 2: list = texts.eightHeader; break;
+    case kFileSeg2: list = texts.seg2; break;
+    case kFileOrg: list = texts.org; break;
+    case kFile8hd: list = texts.eightHeader; break;
     default: return stem;  // the whole name is the stem
   }
   for (const char* text : list) {
@@ -67,10 +67,10 @@ std::string Processed(const std::string& path, const std::string& tag, int mode,
 
 const char* ExtensionOfOutputType(int outputType) {
   switch (outputType) {
-    case 0: return ".sg2";
-    case 1:
-    case 2: return ".8hd";
-    case 14: return ".asc";
+    case CBatchProcessing::kOutputSeg2: return ".sg2";
+    case CBatchProcessing::kOutput8Header:
+    case kFile8hd: return ".8hd";
+    case kFileTextColumns: return ".asc";
     default: return nullptr;
   }
 }
@@ -116,7 +116,7 @@ std::string CBatchProcessing::OpenFileAndMakeOutputName(const std::string& path,
   namespace d = output_names_detail;
   CTraceParams scratch;
   const int type = CSeg2File::FileTypeFromName(path, 0, scratch);
-  if (type >= 0 && type <= 2) count = OpenBatchFile(path, rows, headers);
-  if (outputType != 0 && outputType != 1) return std::string();
-  return d::Processed(path, tag, 0, d::kByType, outputType == 1 ? ".8hd" : ".sg2");
+  if (type >= kFileSeg2 && type <= kFile8hd) count = OpenBatchFile(path, rows, headers);
+  if (outputType != kOutputSeg2 && outputType != kOutput8Header) return std::string();
+  return d::Processed(path, tag, 0, d::kByType, outputType == kOutput8Header ? ".8hd" : ".sg2");
 }

@@ -118,7 +118,7 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
     CSeg2File::SortTracesByReceiverWithScratch(rows, scratch.Rows(), headers, n);
     // A name the user typed that names a file there (the input too) gives
     // the next free name: the output gate replaces nothing.
-    if (outputFormat == 1) WriteBatch8hd(run, path, output, rows, headers, n);
+    if (outputFormat == kOutput8Header) WriteBatch8hd(run, path, output, rows, headers, n);
     platform::AfxMessageBox(platform::Format(" %d %d %s", files, n, output.c_str()));
   }
   run.Finish(std::string());

@@ -28,7 +28,7 @@ int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
     const int n = ReadGroupInput(run, buffers, group, i);
     if (n < 1) continue;
     const std::string path = group.csLastReadPath;
-    const std::string target = CBatchProcessing::MakeOutputNameByType(path, "", 14);
+    const std::string target = CBatchProcessing::MakeOutputNameByType(path, "", kFileTextColumns);
     CHeader* headers = buffers.Headers();
     const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
     const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {

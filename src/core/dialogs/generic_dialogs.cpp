@@ -7,51 +7,34 @@
 using namespace platform;
 
 CDlgFloatInput::CDlgFloatInput() : CDialog(IDD, "Input float") {
-  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
-  AddControl(IDC_VALUE, ControlKind::Edit);
+  BindEdit(IDC_PROMPT, "", m_csPrompt).readOnly = true;
+  BindEdit(IDC_VALUE, "", m_fValue);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgFloatInput::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
-  DDX_Text(pDX, IDC_VALUE, m_fValue);
 }
 
 CDlgIntegerInput::CDlgIntegerInput() : CDialog(IDD, "Enter integer") {
-  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
-  AddControl(IDC_VALUE, ControlKind::Edit);
+  BindEdit(IDC_PROMPT, "", m_csPrompt).readOnly = true;
+  BindEdit(IDC_VALUE, "", m_nValue);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgIntegerInput::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
-  DDX_Text(pDX, IDC_VALUE, m_nValue);
 }
 
 CDlgTextInput::CDlgTextInput() : CDialog(IDD, "String input") {
-  AddControl(IDC_PROMPT, ControlKind::Edit).readOnly = true;
-  AddControl(IDC_ANSWER, ControlKind::Edit);
+  BindEdit(IDC_PROMPT, "", m_csPrompt).readOnly = true;
+  BindEdit(IDC_ANSWER, "", m_csAnswer);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgTextInput::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_PROMPT, m_csPrompt);
-  DDX_Text(pDX, IDC_ANSWER, m_csAnswer);
 }
 
 CDlgMyMessageBox::CDlgMyMessageBox(void* owner, KeySink sink)
     : CDialog(IDD, "Marlock"), m_pOwner(owner), m_sink(sink) {
-  Control& msg = AddControl(IDC_MESSAGE, ControlKind::Edit);
+  Control& msg = BindEdit(IDC_MESSAGE, "", m_csMessage);
   msg.readOnly = true;
   msg.multiline = true;
   AddControl(IDOK, ControlKind::Button, m_csOkCaption);
   AddControl(IDCANCEL, ControlKind::Button, m_csCancelCaption);
 }
-
-void CDlgMyMessageBox::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_MESSAGE, m_csMessage); }
 
 bool CDlgMyMessageBox::OnInitDialog() {
   Item(IDOK).label = m_csOkCaption;
@@ -160,15 +143,13 @@ void CDlgMyMessageBox::DestroyWindow() {
 }
 
 CDlgProgress::CDlgProgress() : CDialog(IDD, Tr("Now calculating !", "計算中です！")) {
-  AddControl(IDC_TEXT, ControlKind::Edit).readOnly = true;
+  BindEdit(IDC_TEXT, "", m_csText).readOnly = true;
   AddControl(IDC_BAR, ControlKind::Progress);
 }
 
 CDlgProgress::~CDlgProgress() {
   if (HasWindow()) DestroyWindow();
 }
-
-void CDlgProgress::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_TEXT, m_csText); }
 
 bool CDlgProgress::Create() {
   bool ok = CDialog::Create();
@@ -208,13 +189,8 @@ int CFolderChooser::Browse() {
 }
 
 CDlgOffset::CDlgOffset() : CDialog(IDD, "Offset") {
-  AddControl(IDC_OFFSET, ControlKind::Edit, "Offset =");
+  BindEdit(IDC_OFFSET, "Offset =", m_fOffset, -100000.0f, 100000.0f);
   AddControl(IDC_UNIT, ControlKind::Static, "m");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, Tr("Cancel", "キャンセル"));
-}
-
-void CDlgOffset::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_OFFSET, m_fOffset);
-  DDV_MinMaxFloat(pDX, m_fOffset, -100000.0f, 100000.0f);
 }

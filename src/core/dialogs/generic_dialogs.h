@@ -12,9 +12,6 @@ class CDlgFloatInput : public platform::CDialog {
   CDlgFloatInput();
   std::string m_csPrompt;
   float m_fValue = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgIntegerInput : public platform::CDialog {
@@ -23,9 +20,6 @@ class CDlgIntegerInput : public platform::CDialog {
   CDlgIntegerInput();
   std::string m_csPrompt;
   int m_nValue = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgTextInput : public platform::CDialog {
@@ -34,9 +28,6 @@ class CDlgTextInput : public platform::CDialog {
   CDlgTextInput();
   std::string m_csPrompt;
   std::string m_csAnswer;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // The program's own message box: Enter and Esc answer it; Left and Right
@@ -72,9 +63,6 @@ class CDlgMyMessageBox : public platform::CDialog {
   int m_bKeysToDialog = 0;
   std::string m_csMessage = "Marlock";
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   void Forward(int vk, bool down);
   KeySink m_sink;
@@ -92,9 +80,6 @@ class CDlgProgress : public platform::CDialog {
   void SetText(const std::string& text);
   int Position() const;
   std::string m_csText;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CFolderChooser {
@@ -114,7 +99,4 @@ class CDlgOffset : public platform::CDialog {
   enum { IDD = 220, IDC_OFFSET = 1195, IDC_UNIT = 1381 };
   CDlgOffset();
   float m_fOffset = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

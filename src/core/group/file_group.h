@@ -25,6 +25,7 @@
 
 #include "core/geo/gps_point.h"
 #include "core/header.h"
+#include "core/file_type.h"
 #include "core/group/group_file_record.h"
 #include "core/group/group_trace.h"
 #include "platform/paths.h"
@@ -92,7 +93,7 @@ class CFileGroup {
   static constexpr int kMaxSources = 2000;
   static constexpr int kMaxReceivers = 4000;
   static constexpr int kMaxCdps = 8000;
-  static constexpr int kFileTypes = 21;  // naming rows, one per file type code 0 to 20
+  static constexpr int kFileTypes = kFileTypeCount;  // naming rows, one per file type (FileType)
   static constexpr int kNamedRows = 4;   // rows whose naming the profile keeps
   static constexpr int kMaxPickedPoints = 1000;
   static constexpr int kTraceSetLabels = 100;

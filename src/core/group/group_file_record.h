@@ -8,7 +8,7 @@ struct CGroupFileRecord {
   int bHasFileName = 0;          // 1 when file_name holds the file's own name
   std::string file_name;         // bare, relative (to the list's folder) or absolute name
   int bHasFileType = 0;          // 1 when file_type holds this file's own type
-  int file_type = 0;             // file type code 0 to 20
+  int file_type = 0;             // one of FileType (core/file_type.h)
   int id = 0;                    // file number
   float shot_distance = 0.0f;    // source position, m (downhole: depth)
   float first_receiver = 0.0f;   // m

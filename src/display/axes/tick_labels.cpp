@@ -66,7 +66,7 @@ CTimeLabel TimeLabel(int k, float step, bool transposed) {
   } else {
     label.value = u / 1000.0f + origin;
   }
-  if (parameter.i_data_domain == 0) {
+  if (parameter.i_data_domain == kDomainTime) {
     label.value += g_fTriggerOffset;
     if (g_bLongUnits == 1) {
       label.value /= 1000.0;

@@ -100,15 +100,15 @@ namespace trace_axes_detail {
 // (1 F-K wave number, 3 tau-p velocity against distance, 0 Fourier spectra);
 // tau-p data have time against slowness.
 int AxisVariantOfData() {
-  if (parameter.i_data_domain == 0)
-    return parameter.i_data_kind == 0 && parameter.i_display_variant == kSlownessDisplayVariant
+  if (parameter.i_data_domain == kDomainTime)
+    return parameter.i_data_kind == kDataWaveform && parameter.i_display_variant == kSlownessDisplayVariant
                ? kSlownessDisplayVariant
                : 0;
   switch (parameter.i_data_kind) {
-    case 1: return parameter.i_display_variant == 3 ? 3 : 2;
-    case 2:
-    case 3:
-    case 4: return 0;
+    case kDataPhaseVelocity: return parameter.i_display_variant == 3 ? 3 : 2;
+    case kDataCoherence:
+    case kDataSpectrum:
+    case kDataCcaRatio: return 0;
     default: return parameter.i_display_variant;
   }
 }
@@ -128,7 +128,7 @@ void AddDistanceAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int labelMo
   } else if (labelMode == 0 && variant == kSlownessDisplayVariant) {
     title.Text(fonts.vertical, TL - L, -100 - C, kSlownessTitle);
   } else if (labelMode == 0 && japanese) {
-    if (variant == 0 || domain == 0) {
+    if (variant == 0 || domain == kDomainTime) {
       title.Text(fonts.japanese, TL - 230, -140 - C, WithUnit("(%s)"));
       const bool distance = parameter.i_vertical_axis == 1;
       title.Text(fonts.japanese, TL - 220, 140 - C, distance ? "距" : "深");
@@ -143,7 +143,7 @@ void AddDistanceAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int labelMo
       title.Text(fonts.japanese, TL - 230, -280 - C, "(Hz)");
     }
   } else if (labelMode == 0) {
-    if (variant == 0 || domain == 0) {
+    if (variant == 0 || domain == kDomainTime) {
       if (parameter.i_vertical_axis == 1) title.Text(fonts.vertical, TL - L, -150 - C, WithUnit("Distance (%s)"));
       else title.Text(fonts.vertical, TL - L, -100 - C, WithUnit("Depth (%s)"));
     } else if (variant == 1) {
@@ -165,7 +165,7 @@ void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty)
   const int domain = parameter.i_data_domain;
   const int variant = AxisVariantOfData();
   const bool timeAxis = parameter.i_horizontal_axis == 1;
-  if (domain == 0) {
+  if (domain == kDomainTime) {
     if (japanese) {
       const char* unit = g_bNanoseconds == 1 ? "(nsec)" : !timeAxis ? " (m)" : g_bLongUnits == 1 ? "(sec)" : "(msec)";
       title.Text(fonts.normal, Cx + 140, ty, unit);
@@ -179,7 +179,7 @@ void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty)
     } else {
       title.Text(fonts.normal, Cx - 110, ty, "Depth (m)");
     }
-  } else if (domain == 1) {
+  } else if (domain == kDomainFrequency) {
     const bool velocity = variant == 2 || variant == 3;
     if (!japanese) {
       if (velocity) {
@@ -197,9 +197,9 @@ void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty)
       title.Text(fonts.normal, Cx + 60, ty, "数");
       title.Text(fonts.normal, Cx + 160, ty, "(Hz)");
     }
-  } else if (domain == 2) {
+  } else if (domain == kDomainFk) {
     title.Text(fonts.normal, Cx - 140, ty, japanese ? "周　波　数：実　数　部　(Hz)" : "Frequency (Hz)");
-  } else if (domain == 3) {
+  } else if (domain == kDomainImaginary) {
     if (japanese) title.Text(fonts.normal, Cx - 140, ty, "周　波　数：虚　数　部　(Hz)");
     else title.Text(fonts.normal, Cx - 160, ty, "Frequency domain(Imaginary part : Hz)");
   }
@@ -208,9 +208,9 @@ void AddTimeAxisTitle(CAxisTitle& title, const AxisFonts& fonts, int Cx, int ty)
 }  // namespace trace_axes_detail
 
 TimeAxisQuantity TimeAxisQuantityOfData() {
-  if (parameter.i_data_domain == 0) return TimeAxisQuantity::Time;
+  if (parameter.i_data_domain == kDomainTime) return TimeAxisQuantity::Time;
   const int variant = trace_axes_detail::AxisVariantOfData();
-  if (parameter.i_data_domain == 1 && (variant == 2 || variant == 3)) return TimeAxisQuantity::PhaseVelocity;
+  if (parameter.i_data_domain == kDomainFrequency && (variant == 2 || variant == 3)) return TimeAxisQuantity::PhaseVelocity;
   return TimeAxisQuantity::Frequency;
 }
 
@@ -218,15 +218,15 @@ double DistanceLabelFactor(bool transposed) {
   const int variant = trace_axes_detail::AxisVariantOfData();
   if (g_bLongUnits != 1 || variant == kSlownessDisplayVariant) return 1.0;
   if (transposed) return g_bNanoseconds == 0 ? 0.001 : 1.0;
-  return variant == 0 || parameter.i_data_domain == 0 ? 0.001 : 1.0;
+  return variant == 0 || parameter.i_data_domain == kDomainTime ? 0.001 : 1.0;
 }
 
 int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, float D1, int flag) {
   ResetTextFont();
   m_nPlotRight = 0;
   m_nPlotBottom = 0;
-  if (parameter.i_data_kind == 2) parameter.i_data_domain = 2;
-  if (parameter.i_data_kind == 1) parameter.i_data_domain = 1;
+  if (parameter.i_data_kind == kDataCoherence) parameter.i_data_domain = kDomainFk;
+  if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_data_domain = kDomainFrequency;
   // The time at the origin T: the first shown sample's.
   const float O = parameter.f_time_offset;
   if (parameter.b_fixed_range == 0) {
@@ -348,7 +348,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
   // Time-axis title on the left.
   const bool timeAxis = parameter.i_vertical_axis == 1;
   CAxisTitle title(dc);
-  if (domain == 0) {
+  if (domain == kDomainTime) {
     if (!japanese) {
       const std::string text =
           timeAxis ? (g_bLongUnits == 1 ? "Time (sec)" : "Time (msec)") : WithUnit("Depth (%s)");
@@ -360,7 +360,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
       else if (g_bLongUnits == 1) title.Text(fonts.japanese, Z - 250, -140 - C, "(sec)");
       else title.Text(fonts.japanese, Z - 260, -140 - C, "(msec)");
     }
-  } else if (domain == 1 && (variant == 2 || variant == 3)) {
+  } else if (domain == kDomainFrequency && (variant == 2 || variant == 3)) {
     // Phase velocity runs down the time axis.
     if (!japanese) {
       char text[128];
@@ -369,7 +369,7 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
     } else {
       title.Text(fonts.vertical, Z - 210, -20 - C, "位相速度（m/s）");
     }
-  } else if (domain == 1) {
+  } else if (domain == kDomainFrequency) {
     if (!japanese) {
       title.Text(fonts.vertical, Z - 210, -20 - C, "Frequency (Hz)");
     } else {
@@ -378,10 +378,10 @@ int CMarlock95View::DrawTraceAxesTransposed(Canvas& dc, int T, int Z, float D0, 
       title.Text(fonts.japanese, Z - 210, -40 - C, "波");
       title.Text(fonts.japanese, Z - 210, -140 - C, "数");
     }
-  } else if (domain == 2 || domain == 3) {
+  } else if (domain == kDomainFk || domain == kDomainImaginary) {
     // F-K data: titled beside the time axis like the other domains.
     title.Text(fonts.vertical, Z - 210, -20 - C,
-               domain == 2 ? "Frequency (Hz)" : "Frequency domain(Imaginary part)");
+               domain == kDomainFk ? "Frequency (Hz)" : "Frequency domain(Imaginary part)");
   }
   title.Draw();
 

@@ -87,12 +87,12 @@ void CMarlock95View::ScaleAmplitude(float factor) {
 }
 
 void CMarlock95View::EnlargeAmplitude() {
-  ScaleAmplitude(parameter.i_data_kind == 1 ? 1.05f : 1.5f);
+  ScaleAmplitude(parameter.i_data_kind == kDataPhaseVelocity ? 1.05f : 1.5f);
   RepaintUnlessMonitoring();
 }
 
 void CMarlock95View::ReduceAmplitude() {
-  ScaleAmplitude(1.0f / (parameter.i_data_kind == 1 ? 1.05f : 1.5f));
+  ScaleAmplitude(1.0f / (parameter.i_data_kind == kDataPhaseVelocity ? 1.05f : 1.5f));
   RepaintUnlessMonitoring();
 }
 
@@ -159,7 +159,7 @@ void CMarlock95View::ShowNextWindow() {
 
 void CMarlock95View::SetNormalizationChosen(int normalize) {
   parameter.i_normalize = normalize;
-  if (parameter.i_data_kind == 0 && parameter.i_data_domain == 0) m_iWaveformNormalize = normalize;
+  if (parameter.i_data_kind == kDataWaveform && parameter.i_data_domain == kDomainTime) m_iWaveformNormalize = normalize;
 }
 
 void CMarlock95View::OnArbitraryTraceCount() {
@@ -215,7 +215,7 @@ void CMarlock95View::RegisterScaleCommands() {
   });
   auto horizontal = [this](float factor) {
     parameter.SelectDisplaySet(parameter.DisplaySetForData());
-    if (g_nDisplayMode == 3 || g_nDisplayMode == 4) GeometryPlot().f_xscale *= factor;
+    if (g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry) GeometryPlot().f_xscale *= factor;
     else if (parameter.i_plot_direction == 0) parameter.hscale *= factor;
     else parameter.plotscale *= factor;
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
@@ -223,13 +223,13 @@ void CMarlock95View::RegisterScaleCommands() {
   };
   auto vertical = [this](float factor) {
     parameter.SelectDisplaySet(parameter.DisplaySetForData());
-    if (g_nDisplayMode == 3) GeometryPlot().f_yscale *= factor;
+    if (g_nDisplayMode == kDisplayGeometry) GeometryPlot().f_yscale *= factor;
     else if (parameter.i_plot_direction == 0) parameter.plotscale *= factor;
     else parameter.hscale *= factor;
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
     Invalidate();
   };
-  auto notArray = [](CCmdUI& ui) { ui.Enable(g_nDisplayMode != 4); };
+  auto notArray = [](CCmdUI& ui) { ui.Enable(g_nDisplayMode != kDisplayArrayGeometry); };
   c.On(ID_ENLARGE_HORIZONTAL_SCALE, [horizontal] { horizontal(1.5f); });
   c.On(ID_REDUCE_HORIZONTAL_SCALE, [horizontal] { horizontal(1.0f / 1.5f); });
   c.On(ID_ENLARGE_VERTICAL_SCALE, [vertical] { vertical(1.5f); }, notArray);
@@ -289,7 +289,7 @@ void CMarlock95View::RegisterWindowCommands() {
     c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
   c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
   auto windowRule = [](CCmdUI& ui) {
-    ui.Enable(parameter.i_data_domain != 1 || display_commands_detail::GatherBrowsing());
+    ui.Enable(parameter.i_data_domain != kDomainFrequency || display_commands_detail::GatherBrowsing());
   };
   c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
   c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
@@ -313,30 +313,30 @@ void CMarlock95View::RegisterWindowCommands() {
 void CMarlock95View::RegisterDisplayModeCommands() {
   CommandTable& c = m_commands;
   auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  c.On(ID_DISPLAY_TRACES, repaint([] { g_nDisplayMode = 0; }), [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == 0); });
-  c.On(ID_DISPLAY_VELOCITY_MODEL, repaint([] { g_nDisplayMode = 1; }),
-       [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == 1); });
+  c.On(ID_DISPLAY_TRACES, repaint([] { g_nDisplayMode = kDisplayTraces; }), [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == kDisplayTraces); });
+  c.On(ID_DISPLAY_VELOCITY_MODEL, repaint([] { g_nDisplayMode = kDisplayVelocityModel; }),
+       [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == kDisplayVelocityModel); });
   c.On(ID_DISPLAY_WAVEFORM_DATA, repaint([] {
          // Back to the traces with their own axes: the coherences of a
          // coherence list are coherence; a phase-velocity image, coherences
          // or spectra in memory stay what they are.
          const int coherence = g_DisplayCommandHooks.groupCoherence ? g_DisplayCommandHooks.groupCoherence() : 0;
-         if (coherence) parameter.i_data_kind = parameter.i_data_domain = 2;
-         g_nDisplayMode = 0;
+         if (coherence) parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
+         g_nDisplayMode = kDisplayTraces;
          g_bInverseTimeLabels = 0;
        }),
        [](CCmdUI& ui) {
          ui.Enable(TracesLoaded());
-         ui.SetCheck(g_nDisplayMode == 0);
+         ui.SetCheck(g_nDisplayMode == kDisplayTraces);
        });
-  c.On(ID_DISPLAY_GEOMETRY, repaint([] { g_nDisplayMode = HoldsArrayGeometry() ? 4 : 3; }), [](CCmdUI& ui) {
+  c.On(ID_DISPLAY_GEOMETRY, repaint([] { g_nDisplayMode = HoldsArrayGeometry() ? kDisplayArrayGeometry : kDisplayGeometry; }), [](CCmdUI& ui) {
     const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
     ui.Enable(group || HoldsArrayGeometry());
-    ui.SetCheck(g_nDisplayMode == 3 || g_nDisplayMode == 4);
+    ui.SetCheck(g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry);
   });
-  c.On(ID_DISPLAY_GPS, repaint([] { g_nDisplayMode = 5; }), [](CCmdUI& ui) {
-    ui.Enable(g_nDisplayMode != 5);
-    ui.SetCheck(g_nDisplayMode == 5);
+  c.On(ID_DISPLAY_GPS, repaint([] { g_nDisplayMode = kDisplayGpsMap; }), [](CCmdUI& ui) {
+    ui.Enable(g_nDisplayMode != kDisplayGpsMap);
+    ui.SetCheck(g_nDisplayMode == kDisplayGpsMap);
   });
   c.On(ID_VERTICAL_DIRECTION, repaint([] { parameter.i_plot_direction = 1; }),
        [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_direction == 1); });

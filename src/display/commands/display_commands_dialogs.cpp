@@ -36,12 +36,7 @@ void CDlgSelectPlotComponent::DoDataExchange(CDataExchange* pDX) {
 }
 
 CDlgAmplitudeConstant::CDlgAmplitudeConstant() : CDialog(IDD, "Setup amplitude constant") {
-  AddControl(IDC_CONSTANT, ControlKind::Edit, "Constant=");
-  AddControl(IDC_UNIT, ControlKind::Edit, "Unit=");
+  BindEdit(IDC_CONSTANT, "Constant=", m_fConstant);
+  BindEdit(IDC_UNIT, "Unit=", m_csUnit);
   AddOkCancel(*this);
-}
-
-void CDlgAmplitudeConstant::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_CONSTANT, m_fConstant);
-  DDX_Text(pDX, IDC_UNIT, m_csUnit);
 }

@@ -33,7 +33,4 @@ class CDlgAmplitudeConstant : public platform::CDialog {
   CDlgAmplitudeConstant();
   float m_fConstant = 1.0f;
   std::string m_csUnit;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -30,7 +30,7 @@ void FilledCircle(Canvas& dc, Point p, int radius) {
   dc.Ellipse(p.x - radius, -p.y + radius, p.x + radius, -p.y - radius);
 }
 
-float TriggerShift() { return parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f; }
+float TriggerShift() { return parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f; }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   const Pen oldPen = dc.GetPen();
   const Brush oldBrush = dc.GetBrush();
 
-  if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != 0 ? 1 : -1;
-  if (parameter.i_data_kind == 1) iTraveltimeSymbol = 1;
+  if (bManualSymbol == 0) iTraveltimeSymbol = parameter.i_data_kind != kDataWaveform ? 1 : -1;
+  if (parameter.i_data_kind == kDataPhaseVelocity) iTraveltimeSymbol = 1;
   m_fSamePositionTolerance = SamePositionTolerance(parameter.i_data_kind);
 
   // Curves of the pick data set.
@@ -89,7 +89,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
 
   // Picks of the traces; a trace at the position of its predecessor repeats
   // it and is not drawn (registering makes its pick none, CPickDataSet).
-  const bool picking = g_nMouseMode == 1 || g_nMouseMode == 4;
+  const bool picking = g_nMouseMode == kMouseFirstArrivalPicking || g_nMouseMode == kMouseVelocityLine;
   for (int i = 0; i < n; ++i) {
     float time = 0.0f;
     float ampTime = 0.0f, ampValue = 0.0f;
@@ -111,14 +111,14 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
     else if (flag == 2) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(175, 175, 0)});
     else if (flag == 3) dc.SelectPen(Pen{PS_SOLID, 2, Rgb(0, 0, 255)});
     const Point p = OverlayPoint(X, Y, time, d);
-    if (iTraveltimeSymbol == -1 || g_nMouseMode == 3) {
+    if (iTraveltimeSymbol == -1 || g_nMouseMode == kMouseAmplitudeReading) {
       DrawPickMark(dc, p.x, p.y);
     } else {
       dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
       FilledCircle(dc, p, 8);
     }
 
-    if (g_nMouseMode == 3 && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
+    if (g_nMouseMode == kMouseAmplitudeReading && parameter.f_sampling_ms > 0.0f && g_TraceStore.ppData) {
       const int s = PlotCoordinate(ampTime / parameter.f_sampling_ms);
       if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
         const int shift = PlotCoordinate(g_TraceStore.ppData[i][s] * g * parameter.vscale);

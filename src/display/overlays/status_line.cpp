@@ -28,7 +28,7 @@ void SetPaneWidth(CMainFrame* frame, int pane, int pixels) {
 // in the first line: the traveltime model (7) and the filter test (8, drawn
 // in plot direction 0).
 bool ModeWritesItsOwnStatus() {
-  return g_nMouseMode == 7 || (g_nMouseMode == 8 && parameter.i_plot_direction == 0);
+  return g_nMouseMode == kMouseTwoLayerModel || (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == 0);
 }
 
 int HookValue(const std::function<int(const CMarlock95View&)>& hook, const CMarlock95View& view) {
@@ -58,7 +58,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
   const Point line2{10, -68};
   std::string pane;
   switch (g_nMouseMode) {
-    case 0:
+    case kMouseNone:
       if (g_DisplayHooks.filterTestActive && g_DisplayHooks.filterTestActive()) {
         pane = g_DisplayHooks.filterTestStatusText ? g_DisplayHooks.filterTestStatusText() : std::string();
         dc.TextOut(line1.x, line1.y, pane);
@@ -67,19 +67,19 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
         pane = Tr("No editing", "何もしない");
       }
       break;
-    case 1: {
-      const bool phaseVelocity = m_iPickDomain == 1;
+    case kMouseFirstArrivalPicking: {
+      const bool phaseVelocity = m_iPickDomain == kDomainFrequency;
       dc.TextOut(line1.x, line1.y, phaseVelocity ? "Status : Pick phase velocity" : "Status : Pick first arrival");
       dc.TextOut(line2.x, line2.y,
                  "   Click left mouse button to move one pick or drag to move a range of picks.");
       pane = phaseVelocity ? "Pick phase velocity" : "Pick first arrival";
       break;
     }
-    case 2:
+    case kMouseShotMark:
       dc.TextOut(line1.x, line1.y, "Status : point shot-mark");
       pane = "Point shot-mark";
       break;
-    case 4: {
+    case kMouseVelocityLine: {
       const int step = HookValue(g_DisplayHooks.velocityLineStep, *this);
       dc.TextOut(line1.x, line1.y, "Status : set velocity line");
       if (step == 0) {
@@ -95,7 +95,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
       }
       break;
     }
-    case 9: {
+    case kMouseManualMute: {
       const int step = HookValue(g_DisplayHooks.manualMuteStep, *this);
       dc.TextOut(line1.x, line1.y, "Status : Manual mute");
       if (step == 0) dc.TextOut(500, kStatusTextOrigin.y, "（point left side）");
@@ -123,7 +123,7 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
 }
 
 void CMarlock95View::DrawSurveyLinePrompt(Canvas& dc) {
-  if (g_nMouseMode != 10) return;
+  if (g_nMouseMode != kMouseSurveyLine) return;
   CPlotFont plotFont;
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);

@@ -36,7 +36,7 @@ void ComputeContourLevels() {
       g_fLevelMin = 0.5f;
       g_fLevelMax = 1.0f;
     } else {
-      g_fLevelMin = parameter.i_data_domain == 1 ? 0.0f : -10.0f;
+      g_fLevelMin = parameter.i_data_domain == kDomainFrequency ? 0.0f : -10.0f;
       g_fLevelMax = 10.0f;
     }
     contour.f_interval = DefaultInterval(n);
@@ -71,17 +71,11 @@ int ColorScaleBands(float minimum, float maximum, float interval, std::string* m
 }
 
 CDlgContourSetup::CDlgContourSetup() : CDialog(IDD, "Setup color scale") {
-  AddControl(IDC_MINIMUM, ControlKind::Edit, "Minimum = ");
-  AddControl(IDC_MAXIMUM, ControlKind::Edit, "Maximum = ");
-  AddControl(IDC_INTERVAL, ControlKind::Edit, "Interval = ");
+  BindEdit(IDC_MINIMUM, "Minimum = ", f_minimum);
+  BindEdit(IDC_MAXIMUM, "Maximum = ", f_maximum);
+  BindEdit(IDC_INTERVAL, "Interval = ", f_interval);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgContourSetup::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_MINIMUM, f_minimum);
-  DDX_Text(pDX, IDC_MAXIMUM, f_maximum);
-  DDX_Text(pDX, IDC_INTERVAL, f_interval);
 }
 
 void CMarlock95View::OnSetupColorScale() {

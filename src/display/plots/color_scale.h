@@ -28,9 +28,6 @@ class CDlgContourSetup : public platform::CDialog {
   float f_minimum = 0.0f;
   float f_maximum = 0.0f;
   float f_interval = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // The two ramps of the colour scale on their own, for the map drawing.

@@ -72,7 +72,7 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
   // Both directions show the same table: direction 0 by the contour's colour
   // mode, direction 1 by the colour flag (the two are negated together).
   const int palette = transposed ? -i_color : contour.i_color_mode;
-  float* const* matrix = parameter.i_data_domain == 3 ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
+  float* const* matrix = parameter.i_data_domain == kDomainImaginary ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
   const float vscale = parameter.vscale;
 
   if (bBitMap == 1 && matrix != nullptr) {

@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "display/display_commands_hooks.h"
+#include "display/display_state.h"
 #include "display/axes/plot_font.h"
 #include "display/axes/title_in_view.h"
 #include "platform/text.h"
@@ -279,12 +280,12 @@ CGeometryPlot& CMarlock95View::GeometryPlot() {
 
 void CMarlock95View::DrawGeometryDisplay(Canvas& dc, int mode) {
   CGeometryPlot& plot = GeometryPlot();
-  if (mode == 3) {
+  if (mode == kDisplayGeometry) {
     CGroupGeometry group;
     if (!g_DisplayCommandHooks.groupGeometry || !g_DisplayCommandHooks.groupGeometry(group)) return;
     const int cmpcc = g_DisplayCommandHooks.groupCmpCrossCorrelation ? g_DisplayCommandHooks.groupCmpCrossCorrelation() : 0;
     plot.DrawGroupGeometry(dc, group, XORG_0, YORG_0, g_csUnit, cmpcc);
-  } else if (mode == 4) {
+  } else if (mode == kDisplayArrayGeometry) {
     CArrayGeometry array;
     if (!g_DisplayCommandHooks.arrayGeometry || !g_DisplayCommandHooks.arrayGeometry(array)) return;
     plot.DrawArrayGeometry(dc, array.stations, array.count, XORG_0, YORG_0, array.firstStation, array.useFlags,

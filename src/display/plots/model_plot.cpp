@@ -154,7 +154,7 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
   DrawElevationAxis(dc, 300, B, g.X0, nxTicks, Xr, g.Zs, nzTicks, Zr, 1, 0, flag);
 
   const int n = std::clamp(contour.i_number_of_levels, 1, CColorContour::kMaxLevels);
-  if (parameter.i_data_domain != -2 && contour.i_user_range != 1) {
+  if (parameter.i_data_domain != kDomainModelCells && contour.i_user_range != 1) {
     const float delta = span / static_cast<float>(n > 2 ? n - 2 : 1);
     for (int k = 1; k <= n - 1; ++k) contour.f_level[k] = g.vmin + delta / 2.0f + (k - 1) * delta;
     contour.f_level[n - 1] -= 0.001f;
@@ -167,7 +167,7 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
   for (int j = 0; j < g.nz; ++j) ys[j] = static_cast<int>(ps * (g.nz - 1 - j) * g.dz * ve) - B;
 
   const int kind = contour.i_plot_kind;
-  if (parameter.i_data_domain != -2 && kind < 0) {
+  if (parameter.i_data_domain != kDomainModelCells && kind < 0) {
     const Pen oldPen = dc.GetPen();
     const Brush oldBrush = dc.GetBrush();
     auto displacement = [&](float v) { return static_cast<int>(g_fModelAmplitude * v / span); };
@@ -209,7 +209,7 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
     dc.SelectBrush(oldBrush);
   }
 
-  if (parameter.i_data_domain == -2 || kind >= 0) {
+  if (parameter.i_data_domain == kDomainModelCells || kind >= 0) {
     for (int i = 0; i + 1 < g.nx; ++i) {
       for (int j = 0; j + 1 < g.nz; ++j) {
         const float z[4] = {g.value(i, j), g.value(i, j + 1), g.value(i + 1, j + 1), g.value(i + 1, j)};
@@ -227,13 +227,13 @@ int CMarlock95View::DrawVelocityModel(Canvas& dc, int x0, int y0, int flag) {
     }
   }
 
-  if (parameter.i_data_domain != -2 && flag != 1 && kind >= 0) DrawVelocityLegend(dc, 300, B, g.Zs, Zr, 0, flag);
+  if (parameter.i_data_domain != kDomainModelCells && flag != 1 && kind >= 0) DrawVelocityLegend(dc, 300, B, g.Zs, Zr, 0, flag);
 
   CPlotFont plotFont;
   Font font;
   plotFont.CreateNormalFont(font, g_iLanguage);
   const Font oldFont = dc.SelectFont(font);
-  if (parameter.i_data_domain == 4) dc.TextOut(30, -10, " Test ");
+  if (parameter.i_data_domain == kDomainTestModel) dc.TextOut(30, -10, " Test ");
   char text[80];
   const int denominator = ps != 0.0f ? static_cast<int>(10000.0f / ps) : 0;
   std::snprintf(text, sizeof text, g_iLanguage == 1 ? " 縮尺＝１／%d " : " Scale = 1 / %d ", denominator);

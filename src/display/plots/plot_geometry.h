@@ -18,12 +18,12 @@ CShownTraces ShownTraces();
 
 // Receiver position of a trace in metres (unrounded for phase-velocity data).
 inline float TracePositionMetres(const CHeader& h, int dataKind) {
-  return dataKind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
+  return dataKind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Two neighbouring traces closer than this (m) stand at one receiver
 // position (0.0001 m for phase velocities, else 0.01 m).
-inline float SamePositionTolerance(int dataKind) { return dataKind == 1 ? 0.0001f : 0.01f; }
+inline float SamePositionTolerance(int dataKind) { return dataKind == kDataPhaseVelocity ? 0.0001f : 0.01f; }
 // Trace i repeats the position of trace i - 1: it has no pick of its own
 // (none is drawn, none is registered).
 inline bool RepeatsPreviousPosition(const CHeader* headers, int i, int dataKind) {

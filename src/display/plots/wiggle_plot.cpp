@@ -158,10 +158,10 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   }
 
   dc.SetBkMode(TRANSPARENT);
-  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
 
   // A new acquisition record may ask for its own time scale.
-  const bool recordScale = parameter.i_data_kind == 0 && g_bAcquisitionMode && g_DisplayHooks.takeRequestedTimeScale &&
+  const bool recordScale = parameter.i_data_kind == kDataWaveform && g_bAcquisitionMode && g_DisplayHooks.takeRequestedTimeScale &&
                            g_DisplayHooks.takeRequestedTimeScale(&parameter.hscale);
   if (!recordScale) FitScalesAutomatically();
   g_fSourcePosition = CmToMetres(g_TraceStore.pHeaders[0].i_source);
@@ -169,7 +169,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;
   ComputeTickIntervals(&scale, &D0, &D1, &N, 0);
-  if (parameter.i_data_kind == 0 && g_bAcquisitionMode) FitAcquisitionRecord(T, Z, &scale, &D0, &D1, &N);
+  if (parameter.i_data_kind == kDataWaveform && g_bAcquisitionMode) FitAcquisitionRecord(T, Z, &scale, &D0, &D1, &N);
   int R = DrawTraceAxes(dc, T, Z, D0, N, D1, 0);
   g_fDistanceAxisStart = D0;
 
@@ -177,7 +177,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   dc.SetPolyFillMode(WINDING);
   const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
 
-  if (parameter.i_data_domain == 3) {
+  if (parameter.i_data_domain == kDomainImaginary) {
     DrawTraceSet(dc, T, Z, g_TraceStore.ppDataStack, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
                  shading, 0);
   } else {
@@ -193,9 +193,9 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   }
   dc.SelectBrush(oldBrush);
 
-  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == 0) DrawTriggerLine(dc, T, Z);
+  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == kDomainTime) DrawTriggerLine(dc, T, Z);
   DrawVelocityLines(dc, T, Z);
-  if (g_nMouseMode == 9 && parameter.i_data_domain == 0 && g_DisplayHooks.muteClicks &&
+  if (g_nMouseMode == kMouseManualMute && parameter.i_data_domain == kDomainTime && g_DisplayHooks.muteClicks &&
       g_DisplayHooks.muteClicks(*this).count >= 1)
     DrawMuteLines(dc, T, Z);
 
@@ -324,7 +324,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, from, to, amplitude), spareRoom);
     const int stored = curves.Build(axis, matrix[t] + firstSample, from, to, amplitude, points);
 
-    if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
+    if (parameter.i_data_domain == kDomainFrequency && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
       FillTracePolygons(points, stored, kWiggleChunk, dc, -b);
       dc.SelectBrush(oldBrush);

@@ -36,7 +36,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   }
 
   dc.SetBkMode(TRANSPARENT);
-  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
   FitScalesAutomatically();
   const CHeader* headers = g_TraceStore.pHeaders;
   g_fSourcePosition = CmToMetres(headers[0].i_source);
@@ -56,7 +56,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
   const Pen oldPen = dc.GetPen();
 
-  float* const* matrix = parameter.i_data_domain == 3 ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
+  float* const* matrix = parameter.i_data_domain == kDomainImaginary ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
   if (static_cast<int>(m_pfTraceGain.size()) < g_TraceStore.nMaxTraces)
     m_pfTraceGain.resize(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
   const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse() &&
@@ -102,7 +102,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     const int last = std::min(count, window.last + 1);
     points = PlotPointBuffer(CTraceCurveBuilder::Room(axis, window.first, last, amplitude), spareRoom);
     const int stored = curves.Build(axis, matrix[t] + firstSample, window.first, last, amplitude, points);
-    if (parameter.i_data_domain == 1 && g_bFillSpectra == 1) {
+    if (parameter.i_data_domain == kDomainFrequency && g_bFillSpectra == 1) {
       dc.SelectBrush(Brush{BS_SOLID, color});
       FillTracePolygonsTransposed(points, stored, kTransposedChunk, dc, b);
       dc.SelectBrush(Brush{BS_SOLID, Rgb(0, 0, 0)});
@@ -113,7 +113,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
 
-  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == 0) DrawTriggerLine(dc, T, Z);
+  if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == kDomainTime) DrawTriggerLine(dc, T, Z);
   DrawVelocityLines(dc, T, Z);
   if (iAxisLabelMode != 1) DrawTraceTitle(dc, Z, T);
   DrawStatusLine(dc);

@@ -155,7 +155,7 @@ int CMarlock95View::OpenFileList(int kind) {
       record.count = g.GetShotGather(g_TraceStore.ppData, g_TraceStore.pHeaders, g.iCurrentFile);
       InstallRecord(record);
     }
-    g_nMouseMode = 1;
+    g_nMouseMode = kMouseFirstArrivalPicking;
     UpdateDataExtents(0);
     Invalidate();
     return 1;

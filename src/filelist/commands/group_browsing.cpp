@@ -26,7 +26,9 @@ int CMarlock95View::ShowGroupFile(int i) {
   CFileList& g = g_FileList;
   // Waveforms in the time domain unless the file's name says it holds
   // coherences or a phase-velocity image.
-  parameter.i_data_kind = parameter.i_data_domain = parameter.i_display_variant = 0;
+  parameter.i_data_kind = kDataWaveform;
+  parameter.i_data_domain = kDomainTime;
+  parameter.i_display_variant = 0;
   const int n = g.ReadGroupFile(i, GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1);
   // The file is the record shown (none when it could not be read).
   CNewRecord record;
@@ -103,7 +105,7 @@ bool CMarlock95View::OverwriteShownRecord() {
   platform::OutputRun run;
   const bool written = run.Write(run.Rewrite(path), [&](const std::string& temporary) {
     return CSeg2File().RewriteWaveformFile(type, path, temporary, s.ppData, s.pHeaders, parameter.i_number_of_traces,
-                                           type == 0 ? s.pHeadersXY : nullptr) == 1;
+                                           type == kFileSeg2 ? s.pHeadersXY : nullptr) == 1;
   });
   if (written && run.Commit()) return true;
   platform::AfxMessageBox(OutputRunReport(run));
@@ -141,7 +143,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     view.Invalidate();
     return;
   }
-  const bool picking = g_nMouseMode == 1;
+  const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
   const int n = parameter.i_number_of_traces;
   if (keepPicks && n > 0 && picking) {
     if (view.IsDownholeComponentMode() == 1) {
@@ -150,7 +152,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.MergeCurrentPicks();
     }
   }
-  const bool phaseVelocity = parameter.i_data_kind == 1;
+  const bool phaseVelocity = parameter.i_data_kind == kDataPhaseVelocity;
   if (g.bCoherenceData != 1) {
     if (phaseVelocity) view.RestoreUndoSnapshot();
     if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
@@ -174,7 +176,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
-    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = 0;
+    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = kMouseNone;
   } else {
     view.AskOverwriteModifiedFile();
     if (s.bDataModified == 1) {
@@ -194,10 +196,10 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       g_FileListHooks.restoreDownholeFilePicks)
     g_FileListHooks.restoreDownholeFilePicks(view, g.iCurrentFile);
   if (g.bCoherenceData == 1) {
-    parameter.i_data_kind = parameter.i_data_domain = 2;
+    parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
   } else {
     if (phaseVelocity) view.RestoreDisplayWindow();
-    parameter.i_data_domain = 0;
+    parameter.i_data_domain = kDomainTime;
   }
   view.Invalidate();
 }

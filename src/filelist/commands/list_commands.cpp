@@ -106,7 +106,7 @@ int CMarlock95View::BuildGroupGeometry() {
   const int placed = g.BuildGeometry(canvas.get(), g_bAcquisitionMode == 0 ? 1 : 0);
   if (placed < 1) return 0;
   g.bGroupBrowsing = 1;
-  g_nDisplayMode = 3;
+  g_nDisplayMode = kDisplayGeometry;
   Invalidate();
   return 1;
 }

@@ -33,9 +33,6 @@ class CDlgFileListProperty : public platform::CDialog {
   float m_fReceiverInterval = 1.0f;
   std::string m_csUnit = "m";
   int m_bShowSource = 1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgNOfAux : public platform::CDialog {
@@ -43,9 +40,6 @@ class CDlgNOfAux : public platform::CDialog {
   enum { IDD = 233, IDC_AUXILIARY = 1252 };
   CDlgNOfAux();
   int m_nAuxiliary = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgFileInformation : public platform::CDialog {
@@ -54,9 +48,6 @@ class CDlgFileInformation : public platform::CDialog {
   CDlgFileInformation();
   int m_bSourcePosition = 0;
   int m_bReceiverPosition = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgFileName : public platform::CDialog {
@@ -76,9 +67,6 @@ class CDlgFileName : public platform::CDialog {
   int m_nDigits = 0;
   int m_bSourcePosition = 0;
   int m_bReceiverPosition = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgFileTypeSelect : public platform::CDialog {
@@ -86,7 +74,4 @@ class CDlgFileTypeSelect : public platform::CDialog {
   enum { IDD = 221, IDC_SEG2 = 1196, IDC_TARVEX = 1197, IDC_EIGHT_HEADER = 1198, IDC_UNKNOWN = 1199 };
   CDlgFileTypeSelect();
   int m_iType = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

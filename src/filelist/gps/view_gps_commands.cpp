@@ -42,7 +42,7 @@ void CMarlock95View::RegisterGpsCommands() {
     ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_FileGroup.nPickedPoints > 1);
   });
   c.On(ID_GPS_CLEAR_ALL_FLAGS, [this] { OnClearAllGpsFlags(); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_nDisplayMode == 5 && g_FileGroup.nPickedPoints >= 1);
+    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_nDisplayMode == kDisplayGpsMap && g_FileGroup.nPickedPoints >= 1);
   });
 }
 
@@ -53,8 +53,8 @@ void CMarlock95View::OnGetGpsDataSaveKml() {
   const int positions =
       g.CollectGpsFromFiles(platform::JoinPath(folder, "gps.kml"), platform::JoinPath(folder, "gps.txt"));
   if (positions > 1) {
-    g_nMouseMode = 10;
-    g_nDisplayMode = 5;
+    g_nMouseMode = kMouseSurveyLine;
+    g_nDisplayMode = kDisplayGpsMap;
     Invalidate();
   }
 }
@@ -81,7 +81,7 @@ void CMarlock95View::DrawGpsMap(platform::Canvas& dc, bool withClientRect) {
 }
 
 int CMarlock95View::AddGpsMapPoint(int x, int y) {
-  if (g_nDisplayMode != 5 || g_nMouseMode != 10) return 0;
+  if (g_nDisplayMode != kDisplayGpsMap || g_nMouseMode != kMouseSurveyLine) return 0;
   const CPlotFrame frame = view_gps_commands_detail::MapFrame(Host() ? Host()->LogPixelsX() : 96);
   if (m_pGpsMapPlot->AddPickedPoint(g_FileGroup, frame, x, y) != 1) return 0;
   Invalidate();

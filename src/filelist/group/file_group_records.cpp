@@ -179,7 +179,7 @@ void CFileGroup::SwitchRecordToFile(int i, const std::string& path) {
   record.bHasFileName = 1;
   record.file_name = name;
   record.bHasFileType = 1;
-  record.file_type = 0;
+  record.file_type = kFileSeg2;
 }
 
 void CFileGroup::DeleteFileRecord(int i) {
@@ -242,7 +242,7 @@ std::string CFileGroup::ResolveFilePath(int i) const {
     name = NormalizeRecordName(r->file_name);
     if (IsAbsoluteRecordName(name)) return name;
   } else {
-    name = iCurrentFileType == 3 ? MakeDefaultDatName(i) : MakeFileName(i);
+    name = iCurrentFileType == kFileStrongMotionText ? MakeDefaultDatName(i) : MakeFileName(i);
     if (name.empty()) return name;
   }
   return platform::JoinPath(FolderForNames(), name);

@@ -11,11 +11,8 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
-#include "filelist/recorders/waveform_set.h"
-#include "formats/recorders/data_loggers/logger_file_reader.h"
-#include "formats/recorders/data_loggers/mtd_file.h"
+#include "filelist/group/file_type_table.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/win/win_file_reader.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -38,64 +35,25 @@ std::vector<CHeaderXY> ScratchCoordinates() {
   return std::vector<CHeaderXY>(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
 }
 
-// Reads the file of a type with its full reader into rows[0 ...]; -1 when
-// the file cannot be opened, 0 when refused or when the type has no reader.
-int ReadByType(int type, const std::string& path, float** rows, CHeader* headers, CHeaderXY* coordinates,
-               CFileGroup* group, int removeTrend) {
-  CSeg2File seg2;
-  try {
-    switch (type) {
-      case 0: return seg2.OpenSeg2FileWithCoordinates(path, rows, headers, 0, 1, coordinates);
-      case 1: return seg2.OpenOrgFile(path, rows, headers, 0);
-      case 2: return seg2.Open8hdFile(path, rows, headers, 0, 1);
-      case 6: return seg2.OpenSeg1File(path, rows, headers, 0);
-      case 9: return seg2.OpenSegyFile(path, rows, headers, group != nullptr ? 1 : 0, 0, 0);
-      case 11: return seg2.OpenVelocityLogFile(path, rows, headers, 0);
-      case 12: return CLoggerFileReader().ReadCsvFile(path, rows, headers, 0);
-      case 14: return seg2.OpenTextColumnsFile(path, rows, headers, 0);
-      case 15: return CWinFileReader().OpenWinFile(path, 3, 1.0f, rows, headers, 0, group->iWinOption, 0);
-      case 16: {
-        // Without a message per file: a survey of hundreds of files would
-        // show as many boxes; a file that gives nothing is reported below.
-        const int n = CWaveformSet(group->csGainTableFolder).ReadOskaFile(path, rows, headers, 0, removeTrend, 0);
-        if (n > 0) parameter.cs_amplitude_unit = "Gal";
-        return n;
-      }
-      case 17: return seg2.OpenSuspensionFile(path, rows, headers, 0, 0);
-      case 20: {
-        platform::CFile file;
-        if (!file.Open(path, platform::CFile::modeRead)) return -1;
-        return ReadMtdFile(file, rows, headers);
-      }
-      default: return 0;
-    }
-  } catch (const std::exception& e) {
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), e.what()));
-    return 0;
-  }
-}
-
-int ReadHeadersByType(const CFileGroup& group, int type, const std::string& path, CHeader* headers,
-                      CHeaderXY* coordinates, CRecordInfo& info) {
-  CSeg2File seg2;
-  try {
-    switch (type) {
-      case 0: return seg2.OpenSeg2HeadersWithCoordinates(path, headers, coordinates, info);
-      case 1: return seg2.OpenOrgHeaders(path, headers);
-      case 2: return seg2.Open8hdHeaders(path, headers);
-      case 9: return seg2.OpenSegyHeaders(path, headers, 0);
-      case 11: return seg2.OpenVelocityLogHeaders(path, headers);
-      case 12: return CLoggerFileReader().ReadCsvHeaders(path, headers);
-      case 14: return seg2.OpenTextColumnsHeaders(path, headers, 0);
-      case 15: return CWinFileReader().CountWinSamples(path, 3, headers);
-      case 16: return CWaveformSet(group.csGainTableFolder).ReadOskaFileHeaders(path, headers);
-      case 17: return seg2.OpenSuspensionHeaders(path, headers, 0);
-      case 20: return OpenMtdHeaders(path, headers);
-      default: return 0;
-    }
-  } catch (const std::exception&) {
-    return 0;
-  }
+// The list's read of a file of a type (its header-only read with
+// headersOnly) from the file-type table, into rows[0 ...]; -1 when the file
+// cannot be opened, 0 when refused or when the type has no such reader.
+int ReadByType(const CFileGroup& group, int type, const std::string& path, float** rows, CHeader* headers,
+               CHeaderXY* coordinates, CRecordInfo* info, int removeTrend, bool headersOnly) {
+  const CFileTypeRow* row = FileTypeRowOf(type);
+  const FileTypeReader reader = !row ? nullptr : headersOnly ? row->readHeaders : row->read;
+  if (!reader) return 0;
+  CFileTypeRead read;
+  read.path = path;
+  read.rows = rows;
+  read.headers = headers;
+  read.coordinates = coordinates;
+  read.info = info;
+  read.winMode = group.iWinOption;
+  read.removeTrend = removeTrend;
+  read.gainTableFolder = group.csGainTableFolder;
+  read.fromList = true;
+  return reader(read);
 }
 
 // Steps 1 to 5 shared by the full and the header-only reading: the type and
@@ -112,14 +70,14 @@ int ReadRecord(CFileGroup& g, int i, CHeader* headers, std::string& path, Reader
   const int type = g.iCurrentFileType;
   path = g.ResolveFilePath(i);
   int n = 0;
-  if (type == 3) {
-    n = read(0, path);
+  if (type == kFileStrongMotionText) {
+    n = read(kFileSeg2, path);
     if (n <= 0) {
       if (r->bHasFileName != 1) {
         const std::string org = g.MakeDefaultOrgName(i);
         path = org.empty() ? std::string() : platform::JoinPath(g.FolderForNames(), org);
       }
-      n = path.empty() ? 0 : read(1, path);
+      n = path.empty() ? 0 : read(kFileOrg, path);
     }
   } else {
     n = read(type, path);
@@ -156,16 +114,16 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
   if (traces == g_TraceStore.ppData) parameter.cs_record_path.clear();
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
-                             return d::ReadByType(type, p, traces, headers, coordinates, this, option);
+                             return d::ReadByType(*this, type, p, traces, headers, coordinates, nullptr, option, false);
                            },
                            false);
   if (d::Contains(path, ".coh") || d::Contains(path, ".COH")) {
     bCoherenceData = 1;
-    parameter.i_data_kind = 2;
-    parameter.i_data_domain = 2;
+    parameter.i_data_kind = kDataCoherence;
+    parameter.i_data_domain = kDomainFk;
   } else if (d::Contains(path, ".pvi") || d::Contains(path, ".PVI")) {
-    parameter.i_data_kind = 1;
-    parameter.i_data_domain = 1;
+    parameter.i_data_kind = kDataPhaseVelocity;
+    parameter.i_data_domain = kDomainFrequency;
   }
   if (!path.empty()) csLastReadPath = path;
   // A record with values the program cannot compute or draw with is not
@@ -191,7 +149,7 @@ int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, in
   CRecordInfo& record = info ? *info : local;
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
-                             return d::ReadHeadersByType(*this, type, p, headers, coordinates, record);
+                             return d::ReadByType(*this, type, p, nullptr, headers, coordinates, &record, 0, true);
                            },
                            true);
   const CGroupFileRecord* r = FindRecord(i);

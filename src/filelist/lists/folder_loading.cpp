@@ -107,9 +107,9 @@ int CFileList::AddFilesByDialog() {
   for (const std::string& path : paths) {
     if (path.find(".coh") != std::string::npos || path.find(".COH") != std::string::npos) {
       bCoherenceData = 1;
-      parameter.i_data_kind = parameter.i_data_domain = 2;
+      parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
     } else if (path.find(".pvi") != std::string::npos || path.find(".PVI") != std::string::npos) {
-      parameter.i_data_kind = parameter.i_data_domain = 1;
+      parameter.i_data_kind = parameter.i_data_domain = kDomainFrequency;
     }
     CGroupFileRecord r;
     if (!d::MakeFoundRecord(platform::FolderOf(path), platform::FileNameOf(path), r)) continue;
@@ -133,9 +133,9 @@ int CFileList::AddFilesByDialog() {
 int CFileList::ChooseFileTypeAndName(int askType) {
   if (askType == 1) {
     CDlgFileTypeSelect type;
-    type.m_iType = iCurrentFileType >= 0 && iCurrentFileType <= 3 ? iCurrentFileType : -1;
+    type.m_iType = iCurrentFileType >= kFileSeg2 && iCurrentFileType <= kFileStrongMotionText ? iCurrentFileType : -1;
     if (type.DoModal() != platform::IDOK) return 0;
-    const int chosen = type.m_iType >= 0 && type.m_iType <= 3 ? type.m_iType : iCurrentFileType;
+    const int chosen = type.m_iType >= kFileSeg2 && type.m_iType <= kFileStrongMotionText ? type.m_iType : iCurrentFileType;
     const int row = std::clamp(chosen, 0, kFileTypes - 1);
     if (csPrefix[row].find("cmp") != std::string::npos) bCmpNaming = 1;
     CDlgFileName name;

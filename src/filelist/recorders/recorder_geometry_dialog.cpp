@@ -9,9 +9,9 @@
 using platform::ControlKind;
 
 CDlgShowMTOskaGeometry::CDlgShowMTOskaGeometry() : CDialog(IDD, "MTOska Geometry") {
-  AddControl(IDC_SAMPLES, ControlKind::Edit, "Number of sampless = ").readOnly = true;
-  AddControl(IDC_TRACES, ControlKind::Edit, "Number of traces = ").readOnly = true;
-  AddControl(IDC_RECORDERS, ControlKind::Edit, "Number of seismographs = ").readOnly = true;
+  BindEdit(IDC_SAMPLES, "Number of sampless = ", m_nSamples).readOnly = true;
+  BindEdit(IDC_TRACES, "Number of traces = ", m_nTraces).readOnly = true;
+  BindEdit(IDC_RECORDERS, "Number of seismographs = ", m_nRecorders).readOnly = true;
   for (int i = 0; i < kSlots; ++i) {
     AddControl(IDC_NUMBER + i, ControlKind::Edit).readOnly = true;
     AddControl(IDC_LATITUDE + i, ControlKind::Edit, i == 0 ? "Latitude" : "").readOnly = true;
@@ -73,9 +73,7 @@ bool CDlgShowMTOskaGeometry::OnInitDialog() {
 }
 
 void CDlgShowMTOskaGeometry::DoDataExchange(platform::CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
-  DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDX_Text(pDX, IDC_RECORDERS, m_nRecorders);
+  CDialog::DoDataExchange(pDX);
   if (pDX->m_bSaveAndValidate) return;  // everything else is shown only
   const int n = std::clamp(m_nShown, 0, static_cast<int>(kSlots));
   for (int i = 0; i < n; ++i) {

@@ -12,15 +12,10 @@
 using namespace platform;
 
 CDlgSamplingTime::CDlgSamplingTime() : CDialog(IDD, "Set sampling time") {
-  AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time =");
+  BindEdit(IDC_SAMPLING_TIME, "Sampling time =", m_fSamplingTime, 1e-9f, 1e9f);
   AddControl(IDC_SAMPLING_TIME_UNIT, ControlKind::Static, "msec");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgSamplingTime::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-  DDV_MinMaxFloat(pDX, m_fSamplingTime, 1e-9f, 1e9f);
 }
 
 bool CMarlock95View::AskSamplingTime() {

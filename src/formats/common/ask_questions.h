@@ -11,9 +11,6 @@ class CDlgSamplingTime : public platform::CDialog {
   CDlgSamplingTime();
 
   float m_fSamplingTime = 0.5f;  // ms
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // Shows the source-location dialog for the current headers first .. end - 1,

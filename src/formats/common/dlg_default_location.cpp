@@ -6,9 +6,7 @@ CDlgDefaultLocation::CDlgDefaultLocation() : CDialog(IDD, "Source and receiver l
   AddControl(IDC_WARNING_LINE1, ControlKind::Static, "Warning !");
   AddControl(IDC_WARNING_LINE2, ControlKind::Static, "Same source-receiver configuration traces");
   AddControl(IDC_WARNING_LINE3, ControlKind::Static, "has been found !");
-  AddRadio(IDC_NEGLECT, IDC_NEGLECT, "Neglect receiver locations in trace header");
-  AddRadio(IDC_USE, IDC_NEGLECT, "Use locations in trace header");
+  BindRadio({{IDC_NEGLECT, "Neglect receiver locations in trace header"}, {IDC_USE, "Use locations in trace header"}},
+            m_iChoice);
   AddControl(IDOK, ControlKind::Button, "OK");
 }
-
-void CDlgDefaultLocation::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NEGLECT, m_iChoice); }

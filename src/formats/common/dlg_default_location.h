@@ -11,7 +11,4 @@ class CDlgDefaultLocation : public platform::CDialog {
   CDlgDefaultLocation();
 
   int m_iChoice = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

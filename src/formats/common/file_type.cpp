@@ -1,4 +1,4 @@
-// File-type identification by name: the codes 0 to 20 by which the
+// File-type identification by name: the codes (FileType) by which the
 // document, the file lists and the batch commands name the waveform
 // formats. Name rules are substring tests with the letter case listed, on
 // the file-name part of the path (a folder's name never decides the type);
@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
+#include "core/file_type.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
@@ -42,10 +43,10 @@ bool IsTxtName(std::string_view n) { return Has(n, {".txt", ".TXT"}); }
 // ".ew" also covers ".ew1" and ".ew2" and so on.
 bool IsStrongMotionTextName(std::string_view n) { return Has(n, {".ew", ".EW", ".ns", ".NS", ".ud", ".UD"}); }
 
-// Logger text (13) or text columns (14); the probe opens the file.
+// Logger text or text columns; the probe opens the file.
 int TextFileType(const std::string& path) {
   CLoggerFileReader reader;
-  return reader.IsLoggerTextFile(path) == 1 ? 13 : 14;
+  return reader.IsLoggerTextFile(path) == 1 ? kFileLoggerText : kFileTextColumns;
 }
 
 }  // namespace
@@ -61,69 +62,69 @@ int CSeg2File::IsWinFileName(const std::string& name) {
 
 int CSeg2File::FileTypeFromName(const std::string& path, int askContent, CTraceParams& params) {
   const std::string_view n = NamePart(path);
-  if (IsWinFileName(path)) return 15;
-  if (IsMicrotremorName(n)) return 16;
-  if (Is8hdName(n)) return 2;
-  if (IsOrgName(n) && !(askContent == 1 && IsOrgFile(path) == 0)) return 1;
+  if (IsWinFileName(path)) return kFileWin;
+  if (IsMicrotremorName(n)) return kFileMicrotremorRecorder;
+  if (Is8hdName(n)) return kFile8hd;
+  if (IsOrgName(n) && !(askContent == 1 && IsOrgFile(path) == 0)) return kFileOrg;
   if (g_iLanguage == 1 &&
       Has(n, {"ew.DAT", "EW.DAT", "ew.dat", "ns.DAT", "NS.DAT", "ns.dat", "ud.DAT", "UD.DAT", "ud.dat"}))
-    return 7;
-  if (IsStrongMotionTextName(n)) return 3;
-  if (IsSgmName(n)) return 4;
-  if (IsM95Name(n)) return 5;
-  if (IsDztName(n)) return 8;
-  if (IsSegyName(n)) return 9;
-  if (IsCdmName(n)) return 10;
-  if (IsCsvName(n)) return 12;
-  if (Has(n, {".gaa", ".GAA"})) return 18;
+    return kFileNsEwUdDat;
+  if (IsStrongMotionTextName(n)) return kFileStrongMotionText;
+  if (IsSgmName(n)) return kFileStrongMotionSet;
+  if (IsM95Name(n)) return kFileTraceTable;
+  if (IsDztName(n)) return kFileDzt;
+  if (IsSegyName(n)) return kFileSegy;
+  if (IsCdmName(n)) return kFileCdm;
+  if (IsCsvName(n)) return kFileCsv;
+  if (Has(n, {".gaa", ".GAA"})) return kFileAccelerometerLog;
   // Seismometer components; ".shl" is accepted beside ".sle" for files
   // named by older versions.
   if (Has(n, {".SHE", ".she", ".SHN", ".shn", ".SHZ", ".shz", ".SLE", ".sle", ".shl", ".SLN", ".sln", ".SLZ",
               ".slz"}))
-    return 19;
+    return kFileSeismometerText;
   if (IsTxtName(n)) return TextFileType(path);
-  if (Has(n, {".mtd", ".MTD"})) return 20;
+  if (Has(n, {".mtd", ".MTD"})) return kFileMtd;
   if (askContent == 1) {
-    if (IsVelocityLogFile(path)) return 11;
-    if (IsSuspensionFile(path)) return 17;
+    if (IsVelocityLogFile(path)) return kFileVelocityLog;
+    if (IsSuspensionFile(path)) return kFileSuspension;
   }
   if (Has(n, {".coh", ".COH"})) {
-    params.i_data_kind = 2;
-    params.i_data_domain = 2;
-    return 0;
+    params.i_data_kind = kDataCoherence;
+    params.i_data_domain = kDomainFk;
+    return kFileSeg2;
   }
   if (Has(n, {".pvi", ".PVI"})) {
-    params.i_data_kind = 1;
-    params.i_data_domain = 1;
+    params.i_data_kind = kDataPhaseVelocity;
+    params.i_data_domain = kDomainFrequency;
     params.i_display_variant = 2;
-    return 0;
+    return kFileSeg2;
   }
-  return 0;
+  return kFileSeg2;
 }
 
 int CSeg2File::ListFileTypeFromName(const std::string& path, int askContent) {
   const std::string_view n = NamePart(path);
-  if (IsWinFileName(path)) return 15;
-  if (IsMicrotremorName(n)) return 16;
-  if (Has(n, {".dat", ".DAT", ".sg2", ".SG2"})) return IsSeg1File(path) == 1 ? 6 : 0;
-  if (Is8hdName(n)) return 2;
-  if (IsOrgName(n) && !(askContent == 1 && IsOrgFile(path) == 0)) return 1;
-  if (IsStrongMotionTextName(n)) return 3;
-  if (IsSgmName(n)) return 4;
-  if (IsM95Name(n)) return 5;
-  if (IsDztName(n)) return 8;
-  if (IsSegyName(n)) return 9;
-  if (IsCdmName(n)) return 10;
-  if (IsCsvName(n)) return 12;
+  if (IsWinFileName(path)) return kFileWin;
+  if (IsMicrotremorName(n)) return kFileMicrotremorRecorder;
+  if (Has(n, {".dat", ".DAT", ".sg2", ".SG2"})) return IsSeg1File(path) == 1 ? kFileSeg1 : kFileSeg2;
+  if (Is8hdName(n)) return kFile8hd;
+  if (IsOrgName(n) && !(askContent == 1 && IsOrgFile(path) == 0)) return kFileOrg;
+  if (IsStrongMotionTextName(n)) return kFileStrongMotionText;
+  if (IsSgmName(n)) return kFileStrongMotionSet;
+  if (IsM95Name(n)) return kFileTraceTable;
+  if (IsDztName(n)) return kFileDzt;
+  if (IsSegyName(n)) return kFileSegy;
+  if (IsCdmName(n)) return kFileCdm;
+  if (IsCsvName(n)) return kFileCsv;
   if (IsTxtName(n)) return TextFileType(path);
-  if (askContent == 1 && IsVelocityLogFile(path) == 1) return 11;
+  if (askContent == 1 && IsVelocityLogFile(path) == 1) return kFileVelocityLog;
   return -1;
 }
 
 int CSeg2File::FileTypeOfOpenFile(const std::string& path, int askContent, platform::CFile& file,
                                   CTraceParams& params) {
-  if (IsSeg1OpenFile(file)) return 6;
-  if (IsVelocityLogOpenFile(file)) return 11;
-  if (IsSuspensionOpenFile(file)) return 17;
+  if (IsSeg1OpenFile(file)) return kFileSeg1;
+  if (IsVelocityLogOpenFile(file)) return kFileVelocityLog;
+  if (IsSuspensionOpenFile(file)) return kFileSuspension;
   return FileTypeFromName(path, askContent, params);
 }

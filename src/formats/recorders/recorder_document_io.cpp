@@ -1,5 +1,6 @@
 #include "formats/recorders/recorder_document_io.h"
 
+#include "core/file_type.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -8,7 +9,8 @@
 namespace {
 
 bool IsRecorderType(int type) {
-  return type == 1 || type == 6 || type == 8 || type == 10 || type == 11 || type == 17;
+  return type == kFileOrg || type == kFileSeg1 || type == kFileDzt || type == kFileCdm || type == kFileVelocityLog ||
+         type == kFileSuspension;
 }
 
 // The readers by path open the file themselves.
@@ -28,21 +30,21 @@ int ReadRecorderDocumentFile(int type, platform::CFile& file, const std::string&
   if (!rows || !headers || index < 0 || index >= s.nMaxTraces) return 0;
   CSeg2File seg2;
   switch (type) {
-    case 1:
+    case kFileOrg:
       return seg2.ReadOrg(file, rows, headers, index);
-    case 6:
+    case kFileSeg1:
       return seg2.ReadSeg1(file, rows, headers, index);
-    case 8:
+    case kFileDzt:
       return seg2.ReadDzt(file, rows, index, headers) - index;
-    case 10: {
+    case kFileCdm: {
       CloseReadFile(file);
       const int n = seg2.ReadCdmFile(path, headers[index], rows[index], s.nMaxSamples);
       if (n > 0) headers[index].i_receiver = index * 100;
       return n;
     }
-    case 11:
+    case kFileVelocityLog:
       return seg2.ReadVelocityLogFile(file, rows, headers, index);
-    case 17:
+    case kFileSuspension:
       CloseReadFile(file);
       return seg2.OpenSuspensionFile(path, rows, headers, 1, index);
     default:
@@ -51,7 +53,7 @@ int ReadRecorderDocumentFile(int type, platform::CFile& file, const std::string&
 }
 
 int WriteRecorderDocumentFile(int type, const std::string& path, float** rows, const CHeader* headers, int count) {
-  if (type != 1) return -2;
+  if (type != kFileOrg) return -2;
   CSeg2File seg2;
   return seg2.WriteOrgFile(path, rows, headers, count);
 }

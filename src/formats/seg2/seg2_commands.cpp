@@ -19,27 +19,19 @@
 using namespace platform;
 
 CDlgOpenStatus::CDlgOpenStatus() : CDialog(IDD, "Open data file") {
-  AddRadio(IDC_NEW_FILE, IDC_NEW_FILE, "New file");
-  AddRadio(IDC_APPEND, IDC_NEW_FILE, "Append to present data");
+  BindRadio({{IDC_NEW_FILE, "New file"}, {IDC_APPEND, "Append to present data"}}, m_iChoice);
   AddControl(IDOK, ControlKind::Button, "OK");
 }
 
-void CDlgOpenStatus::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NEW_FILE, m_iChoice); }
-
 CDlgSkip::CDlgSkip() : CDialog(IDD, "Sample skip") {
-  AddControl(IDC_SKIP, ControlKind::Edit, "Skip=");
+  BindEdit(IDC_SKIP, "Skip=", m_nSkip, 1, 1024);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-void CDlgSkip::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SKIP, m_nSkip);
-  DDV_MinMaxInt(pDX, m_nSkip, 1, 1024);
-}
-
 void MergeShownPicksBeforeRead() {
   const CTraceStore& s = g_TraceStore;
-  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != 1) return;
+  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != kMouseFirstArrivalPicking) return;
   MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
                             parameter.i_data_kind, g_fSourcePosition);
 }

@@ -17,9 +17,6 @@ class CDlgOpenStatus : public platform::CDialog {
   CDlgOpenStatus();
 
   int m_iChoice = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Sample skip": keep every n-th sample (1 to 1024).
@@ -29,9 +26,6 @@ class CDlgSkip : public platform::CDialog {
   CDlgSkip();
 
   int m_nSkip = 1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // Asks new/append when traces are in memory: the insertion index (0 or

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_type.h"
 #include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
 
@@ -289,12 +290,12 @@ class CSeg2File {
   int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info,
                       std::string* note = nullptr);
   // Writing a file back in its own format (seg2_rewrite.cpp): the traces
-  // given are written to `output` in the format of `type` (0 SEG-2, 2
-  // 8-header; 1 when written, 0 for another format or after the writer's
+  // given are written to `output` in the format of `type` (kFileSeg2,
+  // kFile8hd; 1 when written, 0 for another format or after the writer's
   // message). What the traces do not carry is kept from `original`: a
   // SEG-2 file keeps its acquisition time, its note and, when no
   // coordinates are given, the coordinates of its traces.
-  static bool CanRewriteInOwnFormat(int type) { return type == 0 || type == 2; }
+  static bool CanRewriteInOwnFormat(int type) { return type == kFileSeg2 || type == kFile8hd; }
   int RewriteWaveformFile(int type, const std::string& original, const std::string& output, float** rows,
                           const CHeader* headers, int count, const CHeaderXY* coordinates);
   // Identifiers cut out of waveform file names for the file list.

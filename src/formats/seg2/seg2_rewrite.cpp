@@ -14,8 +14,8 @@
 
 int CSeg2File::RewriteWaveformFile(int type, const std::string& original, const std::string& output, float** rows,
                                    const CHeader* headers, int count, const CHeaderXY* coordinates) {
-  if (type == 2) return Write8hdFile(output, rows, headers, count);
-  if (type != 0) return 0;
+  if (type == kFile8hd) return Write8hdFile(output, rows, headers, count);
+  if (type != kFileSeg2) return 0;
   const std::size_t capacity = static_cast<std::size_t>(std::max({g_TraceStore.nMaxTraces, count, 1}));
   std::vector<CHeader> described(capacity);
   std::vector<CHeaderXY> kept(capacity);

@@ -111,10 +111,10 @@ std::uint64_t RecordEnd(const segy::Layout& layout, std::int64_t t) {
 
 // The positions and interval a trace header gives a gather's header.
 void GatherHeader(const unsigned char* record, bool bigEndian, CHeader& h) {
-  h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + 72, bigEndian));
-  h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + 80, bigEndian));
+  h.i_source = static_cast<std::int32_t>(seg2::LoadU32(record + segy::kTraceSourceX, bigEndian));
+  h.i_receiver = static_cast<std::int32_t>(seg2::LoadU32(record + segy::kTraceReceiverX, bigEndian));
   h.f_receiver = static_cast<float>(h.i_receiver);
-  h.f_sampling = static_cast<float>(seg2::LoadU16(record + 116, bigEndian));
+  h.f_sampling = static_cast<float>(seg2::LoadU16(record + segy::kTraceSampleInterval, bigEndian));
 }
 
 }  // namespace segy_file_detail

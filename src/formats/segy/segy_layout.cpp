@@ -93,9 +93,9 @@ namespace segy_layout_detail {
 // order in which the data sample format code is one this program reads.
 // False with the reason when neither order gives such a code.
 bool ByteOrderAndCode(const unsigned char* binary, Layout& layout, std::string& reason) {
-  const std::uint32_t constant = seg2::LoadU32(binary + 96, true);
-  const int little = seg2::LoadU16(binary + 24, false);
-  const int big = seg2::LoadU16(binary + 24, true);
+  const std::uint32_t constant = seg2::LoadU32(binary + kBinaryByteOrderConstant, true);
+  const int little = seg2::LoadU16(binary + kBinaryFormatCode, false);
+  const int big = seg2::LoadU16(binary + kBinaryFormatCode, true);
   int shown = little > 0 && little < 256 ? little : big;
   if (constant == 0x01020304u || constant == 0x04030201u) {
     layout.b_little_endian = constant == 0x04030201u ? 1 : 0;
@@ -138,7 +138,7 @@ bool EndsText(const unsigned char* record) {
 bool FirstTrace(CSeg2Input& input, const unsigned char* binary, Layout& layout, std::string& reason) {
   const bool bigEndian = layout.b_little_endian == 0;
   const std::uint64_t size = input.Size();
-  const int records = static_cast<std::int16_t>(seg2::LoadU16(binary + 304, bigEndian));
+  const int records = static_cast<std::int16_t>(seg2::LoadU16(binary + kBinaryExtendedTextRecords, bigEndian));
   layout.u_header_bytes = kFileHeaderBytes;
   if (records == -1) {
     unsigned char record[kTextHeaderBytes];
@@ -166,7 +166,7 @@ bool FirstTrace(CSeg2Input& input, const unsigned char* binary, Layout& layout, 
   }
   layout.u_header_bytes = kFileHeaderBytes + kTextHeaderBytes * static_cast<std::uint64_t>(layout.i_text_records);
   if (layout.i_revision >= 2) {
-    const std::uint64_t offset = seg2::LoadU64(binary + 320, bigEndian);
+    const std::uint64_t offset = seg2::LoadU64(binary + kBinaryFirstTraceOffset, bigEndian);
     if (offset != 0) layout.u_header_bytes = offset;
   }
   if (layout.u_header_bytes > size || layout.u_header_bytes < kFileHeaderBytes) {
@@ -185,25 +185,25 @@ bool FirstTrace(CSeg2Input& input, const unsigned char* binary, Layout& layout, 
 // with a sample count or interval of 0 taken from the first trace header.
 void Counts(CSeg2Input& input, const unsigned char* binary, Layout& layout) {
   const bool bigEndian = layout.b_little_endian == 0;
-  layout.i_traces_per_gather_stored = seg2::LoadU16(binary + 12, bigEndian);
-  double interval = seg2::LoadU16(binary + 16, bigEndian);
-  layout.i_samples = seg2::LoadU16(binary + 20, bigEndian);
+  layout.i_traces_per_gather_stored = seg2::LoadU16(binary + kBinaryTracesPerGather, bigEndian);
+  double interval = seg2::LoadU16(binary + kBinarySampleInterval, bigEndian);
+  layout.i_samples = seg2::LoadU16(binary + kBinarySamples, bigEndian);
   if (layout.i_revision >= 2) {
     if (layout.i_traces_per_gather_stored == 0)
       layout.i_traces_per_gather_stored =
-          std::max(static_cast<std::int32_t>(seg2::LoadU32(binary + 60, bigEndian)), 0);
+          std::max(static_cast<std::int32_t>(seg2::LoadU32(binary + kBinaryExtendedTracesPerGather, bigEndian)), 0);
     if (layout.i_samples == 0)
-      layout.i_samples = std::clamp(static_cast<std::int32_t>(seg2::LoadU32(binary + 68, bigEndian)), 0, 0x7FFFFFFF);
+      layout.i_samples = std::clamp(static_cast<std::int32_t>(seg2::LoadU32(binary + kBinaryExtendedSamples, bigEndian)), 0, 0x7FFFFFFF);
     if (interval == 0.0) {
-      const double extended = std::bit_cast<double>(seg2::LoadU64(binary + 72, bigEndian));
+      const double extended = std::bit_cast<double>(seg2::LoadU64(binary + kBinaryExtendedInterval, bigEndian));
       if (std::isfinite(extended) && extended > 0.0 && extended < 2.0e9) interval = extended;
     }
   }
   if (layout.i_samples == 0 || interval == 0.0) {
     unsigned char trace[kTraceHeaderBytes];
     if (input.ReadAt(layout.u_header_bytes, trace, sizeof trace)) {
-      if (layout.i_samples == 0) layout.i_samples = seg2::LoadU16(trace + 114, bigEndian);
-      if (interval == 0.0) interval = seg2::LoadU16(trace + 116, bigEndian);
+      if (layout.i_samples == 0) layout.i_samples = seg2::LoadU16(trace + kTraceSamples, bigEndian);
+      if (interval == 0.0) interval = seg2::LoadU16(trace + kTraceSampleInterval, bigEndian);
     }
   }
   layout.i_traces_per_gather = std::max(layout.i_traces_per_gather_stored, 1);
@@ -224,7 +224,7 @@ void TracesOfTheirOwnLengths(CSeg2Input& input, Layout& layout, std::uint64_t en
   unsigned char trace[kTraceHeaderBytes];
   for (std::uint64_t at = layout.u_header_bytes; at + kTraceHeaderBytes <= end;) {
     if (!input.ReadAt(at, trace, sizeof trace)) break;
-    const int n = seg2::LoadU16(trace + 114, bigEndian);
+    const int n = seg2::LoadU16(trace + kTraceSamples, bigEndian);
     const std::uint64_t record = kTraceHeaderBytes + bytes * std::uint64_t(n);
     if (at + record > end) break;
     differ = differ || n != layout.i_samples;
@@ -254,8 +254,8 @@ bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason
   layout.i_decoding = layout.i_format_code == 1 ? 0 : 1;
   // The revision: bytes 3501 and 3502 (major and minor) with revision 2's
   // byte-order constant, else one 16-bit number (0x0100 for revision 1).
-  const bool second = seg2::LoadU32(binary + 96, true) != 0;
-  layout.i_revision = second ? binary[300] : seg2::LoadU16(binary + 300, bigEndian) >> 8;
+  const bool second = seg2::LoadU32(binary + kBinaryByteOrderConstant, true) != 0;
+  layout.i_revision = second ? binary[kBinaryRevision] : seg2::LoadU16(binary + kBinaryRevision, bigEndian) >> 8;
   if (!FirstTrace(input, binary, layout, reason)) return false;
   Counts(input, binary, layout);
   if (layout.i_samples <= 0) {
@@ -264,7 +264,7 @@ bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason
     return false;
   }
   if (layout.i_revision >= 2) {
-    const std::int32_t extra = static_cast<std::int32_t>(seg2::LoadU32(binary + 306, bigEndian));
+    const std::int32_t extra = static_cast<std::int32_t>(seg2::LoadU32(binary + kBinaryExtraTraceHeaders, bigEndian));
     if (extra != 0) {
       reason = Format(Tr("Its traces carry up to %d additional trace headers, which this program does not read.",
                          "トレースに最大 %d 個の追加トレースヘッダーがあり、このプログラムでは読めません。"),
@@ -272,13 +272,13 @@ bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason
       return false;
     }
     layout.i_declared_traces = static_cast<std::int64_t>(
-        std::min<std::uint64_t>(seg2::LoadU64(binary + 312, bigEndian), std::uint64_t(1) << 62));
-    const std::int32_t trailer = static_cast<std::int32_t>(seg2::LoadU32(binary + 328, bigEndian));
+        std::min<std::uint64_t>(seg2::LoadU64(binary + kBinaryTraceCount, bigEndian), std::uint64_t(1) << 62));
+    const std::int32_t trailer = static_cast<std::int32_t>(seg2::LoadU32(binary + kBinaryTrailerRecords, bigEndian));
     if (trailer > 0) layout.u_trailer_bytes = kTextHeaderBytes * static_cast<std::uint64_t>(trailer);
   }
   const std::uint64_t size = input.Size();
   const std::uint64_t end = size - std::min(size, layout.u_trailer_bytes);
-  if (layout.i_revision >= 1 && seg2::LoadU16(binary + 302, bigEndian) == 0)
+  if (layout.i_revision >= 1 && seg2::LoadU16(binary + kBinaryFixedLengthFlag, bigEndian) == 0)
     TracesOfTheirOwnLengths(input, layout, end);
   if (!CompleteLayout(layout, size)) {
     reason = Format("%s (%d %s)", Tr("The file holds no complete trace.", "完全なトレースがありません。"),
@@ -298,11 +298,11 @@ bool LayoutFromTraceHeader(CSeg2Input& input, int expectedSamples, bool preferLi
   };
   std::vector<Candidate> fits;
   for (bool little : {true, false}) {
-    const int samples = seg2::LoadU16(trace + 114, !little);
+    const int samples = seg2::LoadU16(trace + kTraceSamples, !little);
     if (samples <= 0) continue;
     const std::uint64_t bytes = kTraceHeaderBytes + 4 * std::uint64_t(samples);
     if (input.Size() % bytes != 0) continue;
-    fits.push_back({little, samples, seg2::LoadU16(trace + 116, !little)});
+    fits.push_back({little, samples, seg2::LoadU16(trace + kTraceSampleInterval, !little)});
   }
   if (fits.empty()) return false;
   const Candidate* chosen = &fits[0];

@@ -7,6 +7,7 @@
 // records, with or without the 3600 bytes in front; a standard SU file has
 // none and holds its samples as floats in the byte order of the machine
 // that wrote it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,30 @@ using Layout = CSeg2File::CSegyLayout;
 inline constexpr std::uint64_t kTextHeaderBytes = 3200;
 inline constexpr std::uint64_t kFileHeaderBytes = 3600;
 inline constexpr std::uint64_t kTraceHeaderBytes = 240;
+
+// Byte positions in the 400-byte binary file header, counted from its start
+// (file byte 3200); the byte order is the file's.
+inline constexpr std::size_t kBinaryTracesPerGather = 12;          // uint16: traces per gather (ensemble)
+inline constexpr std::size_t kBinarySampleInterval = 16;           // uint16: sample interval (us)
+inline constexpr std::size_t kBinarySamples = 20;                  // uint16: samples per trace
+inline constexpr std::size_t kBinaryFormatCode = 24;               // uint16: sample format code
+inline constexpr std::size_t kBinaryExtendedTracesPerGather = 60;  // int32 (revision 2)
+inline constexpr std::size_t kBinaryExtendedSamples = 68;          // int32 (revision 2)
+inline constexpr std::size_t kBinaryExtendedInterval = 72;         // IEEE double, us (revision 2)
+inline constexpr std::size_t kBinaryByteOrderConstant = 96;        // uint32 0x01020304 (revision 2)
+inline constexpr std::size_t kBinaryRevision = 300;                // major revision byte (uint16 before revision 2)
+inline constexpr std::size_t kBinaryFixedLengthFlag = 302;         // uint16: 1 all traces of one length
+inline constexpr std::size_t kBinaryExtendedTextRecords = 304;     // int16: extended textual header records
+inline constexpr std::size_t kBinaryExtraTraceHeaders = 306;       // int32: additional trace headers (revision 2)
+inline constexpr std::size_t kBinaryTraceCount = 312;              // uint64: traces in the file (revision 2)
+inline constexpr std::size_t kBinaryFirstTraceOffset = 320;        // uint64: byte offset of the first trace (revision 2)
+inline constexpr std::size_t kBinaryTrailerRecords = 328;          // int32: data trailer stanza records (revision 2)
+
+// Byte positions in the 240-byte trace header.
+inline constexpr std::size_t kTraceSourceX = 72;         // int32: source X coordinate
+inline constexpr std::size_t kTraceReceiverX = 80;       // int32: group (receiver) X coordinate
+inline constexpr std::size_t kTraceSamples = 114;        // uint16: samples of this trace
+inline constexpr std::size_t kTraceSampleInterval = 116; // uint16: sample interval (us) of this trace
 
 // Bytes per sample of the format codes read (1 IBM float, 2 int32, 3 int16,
 // 5 IEEE float, 6 IEEE double, 7 int24, 8 int8, 9 int64, 10 uint32,

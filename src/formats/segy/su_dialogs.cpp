@@ -30,12 +30,7 @@ void CDlgIntegerInput2::DoDataExchange(CDataExchange* pDX) {
 }
 
 CDlgSelectReceiverComponent::CDlgSelectReceiverComponent() : CDialog(IDD, "Receiver component") {
-  AddRadio(IDC_NS, IDC_NS, "X(N-S)");
-  AddRadio(IDC_EW, IDC_NS, "Y(E-W)");
-  AddRadio(IDC_UD, IDC_NS, "Z(U-D)");
-  AddRadio(IDC_ALL, IDC_NS, "All");
+  BindRadio({{IDC_NS, "X(N-S)"}, {IDC_EW, "Y(E-W)"}, {IDC_UD, "Z(U-D)"}, {IDC_ALL, "All"}}, m_iChoice);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
-
-void CDlgSelectReceiverComponent::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NS, m_iChoice); }

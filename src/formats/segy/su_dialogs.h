@@ -38,7 +38,4 @@ class CDlgSelectReceiverComponent : public platform::CDialog {
   CDlgSelectReceiverComponent();
 
   int m_iChoice = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -156,39 +156,23 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
 }
 
 CDlgSelectComponent::CDlgSelectComponent() : CDialog(IDD, "Receiver component") {
-  AddRadio(IDC_X, IDC_X, "X(N-S)");
-  AddRadio(IDC_Y, IDC_X, "Y(E-W)");
-  AddRadio(IDC_Z, IDC_X, "Z(U-D)");
+  BindRadio({{IDC_X, "X(N-S)"}, {IDC_Y, "Y(E-W)"}, {IDC_Z, "Z(U-D)"}}, m_iComponent);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
-
-void CDlgSelectComponent::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_X, m_iComponent); }
 
 CDlgObservationStation::CDlgObservationStation() : CDialog(IDD, "Observation station") {
-  AddControl(IDC_LATITUDE_ORIGIN, ControlKind::Edit, "Latitude origin (degree)");
-  AddControl(IDC_LONGITUDE_ORIGIN, ControlKind::Edit, "Longitude origin (degree)");
-  AddControl(IDC_DEGREE_LATITUDE, ControlKind::Edit, "1 degree for latitude (m)");
-  AddControl(IDC_DEGREE_LONGITUDE, ControlKind::Edit, "1 degree for longitude (m)");
-  AddControl(IDC_GRID_SIZE, ControlKind::Edit, "Grid size (m)");
-  AddControl(IDC_X_SHIFT, ControlKind::Edit, "X-shift (m)");
-  AddControl(IDC_Y_SHIFT, ControlKind::Edit, "Y-shift (m)");
-  AddControl(IDC_MULTIPLIER, ControlKind::Edit, "Constant multiplication");
-  AddControl(IDC_MAX_DIFFERENCE, ControlKind::Edit, "Maximum difference  (m)");
+  BindEdit(IDC_LATITUDE_ORIGIN, "Latitude origin (degree)", m_fLatitudeOrigin);
+  BindEdit(IDC_LONGITUDE_ORIGIN, "Longitude origin (degree)", m_fLongitudeOrigin);
+  BindEdit(IDC_DEGREE_LATITUDE, "1 degree for latitude (m)", m_fDegreeLatitude);
+  BindEdit(IDC_DEGREE_LONGITUDE, "1 degree for longitude (m)", m_fDegreeLongitude);
+  BindEdit(IDC_GRID_SIZE, "Grid size (m)", m_fGridSize);
+  BindEdit(IDC_X_SHIFT, "X-shift (m)", m_fXShift);
+  BindEdit(IDC_Y_SHIFT, "Y-shift (m)", m_fYShift);
+  BindEdit(IDC_MULTIPLIER, "Constant multiplication", m_fMultiplier);
+  BindEdit(IDC_MAX_DIFFERENCE, "Maximum difference  (m)", m_fMaxDifference);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgObservationStation::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_LATITUDE_ORIGIN, m_fLatitudeOrigin);
-  DDX_Text(pDX, IDC_LONGITUDE_ORIGIN, m_fLongitudeOrigin);
-  DDX_Text(pDX, IDC_DEGREE_LATITUDE, m_fDegreeLatitude);
-  DDX_Text(pDX, IDC_DEGREE_LONGITUDE, m_fDegreeLongitude);
-  DDX_Text(pDX, IDC_GRID_SIZE, m_fGridSize);
-  DDX_Text(pDX, IDC_X_SHIFT, m_fXShift);
-  DDX_Text(pDX, IDC_Y_SHIFT, m_fYShift);
-  DDX_Text(pDX, IDC_MULTIPLIER, m_fMultiplier);
-  DDX_Text(pDX, IDC_MAX_DIFFERENCE, m_fMaxDifference);
 }
 
 void CMarlock95View::OnSaveEarthquakeSimulationFiles() {

@@ -56,9 +56,6 @@ class CDlgSelectComponent : public platform::CDialog {
   enum { IDD = 218, IDC_X = 1193, IDC_Y = 1194, IDC_Z = 1195 };
   CDlgSelectComponent();
   int m_iComponent = -1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgObservationStation : public platform::CDialog {
@@ -85,7 +82,4 @@ class CDlgObservationStation : public platform::CDialog {
   float m_fYShift = 0.0f;
   float m_fMultiplier = 0.0f;
   float m_fMaxDifference = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -47,22 +47,12 @@ void CCorollaryOrigin::Save() const {
 }
 
 CDlgSetXYCoordinate::CDlgSetXYCoordinate() : CDialog(IDD, "XY coordinate") {
-  AddControl(IDC_MANUAL_ORIGIN, ControlKind::Check, "Manual origin");
-  AddControl(IDC_COROLLARY, ControlKind::Edit, "Corollary(integer)");
-  AddControl(IDC_LATITUDE, ControlKind::Edit, "Latitude");
-  AddControl(IDC_LONGITUDE, ControlKind::Edit, "Longitude");
+  BindCheck(IDC_MANUAL_ORIGIN, "Manual origin", m_bManualOrigin);
+  BindEdit(IDC_COROLLARY, "Corollary(integer)", m_iCorollary, 0, kJapanPlaneZones - 1);
+  BindEdit(IDC_LATITUDE, "Latitude", m_fLatitude, -90.0f, 90.0f);
+  BindEdit(IDC_LONGITUDE, "Longitude", m_fLongitude, -360.0f, 360.0f);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgSetXYCoordinate::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, IDC_MANUAL_ORIGIN, m_bManualOrigin);
-  DDX_Text(pDX, IDC_COROLLARY, m_iCorollary);
-  DDV_MinMaxInt(pDX, m_iCorollary, 0, kJapanPlaneZones - 1);
-  DDX_Text(pDX, IDC_LATITUDE, m_fLatitude);
-  DDV_MinMaxFloat(pDX, m_fLatitude, -90.0f, 90.0f);
-  DDX_Text(pDX, IDC_LONGITUDE, m_fLongitude);
-  DDV_MinMaxFloat(pDX, m_fLongitude, -360.0f, 360.0f);
 }
 
 int CStrongMotionDataSet::ToPlaneXY(double latitude, double longitude, double& x, double& y, int manualOrigin) const {

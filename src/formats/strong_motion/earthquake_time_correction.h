@@ -41,7 +41,4 @@ class CDlgSetXYCoordinate : public platform::CDialog {
   int m_iCorollary = 7;
   float m_fLatitude = 36.0f;
   float m_fLongitude = 137.16667f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

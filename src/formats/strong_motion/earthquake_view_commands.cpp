@@ -24,34 +24,23 @@
 using namespace platform;
 
 CDlgTimeSetup::CDlgTimeSetup() : CDialog(IDD, "Time") {
-  AddControl(IDC_YEAR, ControlKind::Edit, "Year");
-  AddControl(IDC_MONTH, ControlKind::Edit, "Month");
-  AddControl(IDC_DAY, ControlKind::Edit, "Day");
-  AddControl(IDC_HOUR, ControlKind::Edit, "Hour");
-  AddControl(IDC_MINUTE, ControlKind::Edit, "Minute");
-  AddControl(IDC_SECOND, ControlKind::Edit, "Second");
+  BindEdit(IDC_YEAR, "Year", m_iYear);
+  BindEdit(IDC_MONTH, "Month", m_iMonth);
+  BindEdit(IDC_DAY, "Day", m_iDay);
+  BindEdit(IDC_HOUR, "Hour", m_iHour);
+  BindEdit(IDC_MINUTE, "Minute", m_iMinute);
+  BindEdit(IDC_SECOND, "Second", m_iSecond);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-void CDlgTimeSetup::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_YEAR, m_iYear);
-  DDX_Text(pDX, IDC_MONTH, m_iMonth);
-  DDX_Text(pDX, IDC_DAY, m_iDay);
-  DDX_Text(pDX, IDC_HOUR, m_iHour);
-  DDX_Text(pDX, IDC_MINUTE, m_iMinute);
-  DDX_Text(pDX, IDC_SECOND, m_iSecond);
-}
-
 CDlgSelectNameOfStation::CDlgSelectNameOfStation() : CDialog(IDD, "Observation station selection") {
-  AddControl(IDC_STATIONS, ControlKind::ListBox);
+  BindListBox(IDC_STATIONS, "", m_iIndex);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
 void CDlgSelectNameOfStation::SetNames(const std::vector<std::string>& names) { Item(IDC_STATIONS).items = names; }
-
-void CDlgSelectNameOfStation::DoDataExchange(CDataExchange* pDX) { DDX_LBIndex(pDX, IDC_STATIONS, m_iIndex); }
 
 void CDlgSelectNameOfStation::OnOK() {
   if (!UpdateData(true)) return;
@@ -61,17 +50,10 @@ void CDlgSelectNameOfStation::OnOK() {
 }
 
 CDlgMinMaxAngle::CDlgMinMaxAngle() : CDialog(IDD, "Min. and max. angle") {
-  AddControl(IDC_MIN_ANGLE, ControlKind::Edit, "Min. angle");
-  AddControl(IDC_MAX_ANGLE, ControlKind::Edit, "Max. angle");
+  BindEdit(IDC_MIN_ANGLE, "Min. angle", m_fMinAngle, 0.0f, 360.0f);
+  BindEdit(IDC_MAX_ANGLE, "Max. angle", m_fMaxAngle, 0.0f, 360.0f);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgMinMaxAngle::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_MIN_ANGLE, m_fMinAngle);
-  DDV_MinMaxFloat(pDX, m_fMinAngle, 0.0f, 360.0f);
-  DDX_Text(pDX, IDC_MAX_ANGLE, m_fMaxAngle);
-  DDV_MinMaxFloat(pDX, m_fMaxAngle, 0.0f, 360.0f);
 }
 
 int CStrongMotionDataSet::EditEarthquakeTime() {

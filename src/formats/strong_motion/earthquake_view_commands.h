@@ -12,9 +12,6 @@ class CDlgTimeSetup : public platform::CDialog {
   enum { IDD = 308, IDC_YEAR = 1333, IDC_MONTH, IDC_DAY, IDC_HOUR, IDC_MINUTE, IDC_SECOND };
   CDlgTimeSetup();
   int m_iYear = 0, m_iMonth = 0, m_iDay = 0, m_iHour = 0, m_iMinute = 0, m_iSecond = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgSelectNameOfStation : public platform::CDialog {
@@ -26,9 +23,6 @@ class CDlgSelectNameOfStation : public platform::CDialog {
   // The text of the selected line (empty when none is selected).
   std::string m_csSelected;
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   int m_iIndex = -1;
 };
@@ -39,7 +33,4 @@ class CDlgMinMaxAngle : public platform::CDialog {
   CDlgMinMaxAngle();
   float m_fMinAngle = 0.0f;
   float m_fMaxAngle = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -243,7 +243,7 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
     FillImportedHeader(s.pHeaders[i], i, recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm), m);
   }
   // Real parts in the rows, imaginary parts in the stacking rows.
-  InstallImportedSet(*this, n, m, CRecordKind{0, 2, 0});
+  InstallImportedSet(*this, n, m, CRecordKind{kDataWaveform, kDomainFk, 0});
   Invalidate();
 }
 

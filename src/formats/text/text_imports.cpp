@@ -12,28 +12,18 @@ using imports::CScratchTraces;
 using imports::CTextScanner;
 
 CDlgTextIn::CDlgTextIn() : CDialog(IDD, "Read text-format file") {
-  AddControl(IDC_SAMPLES, ControlKind::Edit, "# of samples");
-  AddControl(IDC_SAMPLING_TIME, ControlKind::Edit, "Sampling time");
+  BindEdit(IDC_SAMPLES, "# of samples", m_nSamples, 1, 5000000);
+  BindEdit(IDC_SAMPLING_TIME, "Sampling time", m_fSamplingTime);
   AddControl(IDC_SAMPLING_TIME_UNIT, ControlKind::Static, "msec");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-void CDlgTextIn::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
-  DDV_MinMaxInt(pDX, m_nSamples, 1, 5000000);
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-}
-
 CDlgReceiverLocation::CDlgReceiverLocation() : CDialog(IDD, "Receiver location") {
-  AddControl(IDC_RECEIVER_LOCATION, ControlKind::Edit, "Receiver location=");
+  BindEdit(IDC_RECEIVER_LOCATION, "Receiver location=", m_fReceiverLocation);
   AddControl(IDC_RECEIVER_LOCATION_UNIT, ControlKind::Static, "m");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgReceiverLocation::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_RECEIVER_LOCATION, m_fReceiverLocation);
 }
 
 namespace textimport {

@@ -36,10 +36,6 @@ class CDlgTextIn : public platform::CDialog {
 
   int m_nSamples = 1024;
   float m_fSamplingTime = 1.0f;  // ms
-
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Receiver location": a position in metres.
@@ -49,9 +45,6 @@ class CDlgReceiverLocation : public platform::CDialog {
   CDlgReceiverLocation();
 
   float m_fReceiverLocation = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 namespace textimport {

@@ -211,7 +211,7 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   record.scales = CRecordScales{50.0f, 25.0f};
   InstallRecord(record);
   UpdateDataExtents(0);
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   run.nCurrentSample = 0;
   store.bDataModified = 1;
   Invalidate();

@@ -24,7 +24,4 @@ class CDlgFiniteDifference : public platform::CDialog {
   float m_fSourceLocation = 0.0f;  // m
   float m_fSourceDepth = 0.0f;     // m
   int m_bNonReflecting = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

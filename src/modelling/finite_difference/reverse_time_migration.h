@@ -105,7 +105,4 @@ class CReverseTimeMigration : public platform::CDialog {
   static void ApplySpongeEdge(CWaveField& field, int side, int one, int nx, int nz, int levelA, int levelB);
   // One three-point smoothing pass over a model grid (nx columns, nz rows).
   static void SmoothModel(int nx, int nz, CModelGrid& grid);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

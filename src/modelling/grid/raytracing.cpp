@@ -32,15 +32,10 @@ float CornerTime(float sc, float sa, float sb, float sd, float ta, float tb, flo
 }  // namespace raytracing_detail
 
 CRaytracing::CRaytracing() : CDialog(IDD, "Modeling") {
-  AddControl(IDC_SOURCE_LOCATION, platform::ControlKind::Edit, "Source location =");
-  AddControl(IDC_SOURCE_DEPTH, platform::ControlKind::Edit, "Source depth =");
+  BindEdit(IDC_SOURCE_LOCATION, "Source location =", m_fSourceLocation);
+  BindEdit(IDC_SOURCE_DEPTH, "Source depth =", m_fSourceDepth);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CRaytracing::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_SOURCE_LOCATION, m_fSourceLocation);
-  platform::DDX_Text(pDX, IDC_SOURCE_DEPTH, m_fSourceDepth);
 }
 
 int CRaytracing::SourceCell(float position, float h, int count) {

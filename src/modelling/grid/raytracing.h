@@ -35,9 +35,6 @@ class CRaytracing : public platform::CDialog {
   // least 1 and at most the last cell (count - 1).
   static int SourceCell(float position, float h, int count);
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   // The side of one ring: gathers, solves and writes back `n` points.
   struct CSide {

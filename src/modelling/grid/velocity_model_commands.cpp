@@ -27,7 +27,7 @@ constexpr float kModelPlotScale = 5.0f;
 void ShowModelPicture() {
   contour.i_plot_kind = 2;
   contour.i_show_scale = 1;
-  g_nDisplayMode = 1;
+  g_nDisplayMode = kDisplayVelocityModel;
   g_fTimeStep = g_fDistanceStep = kModelTickInterval;
   parameter.plotscale = kModelPlotScale;
 }
@@ -102,6 +102,6 @@ void CMarlock95View::OnRaytracing() {
   g_nContourSource = 2;
   contour.i_plot_kind = 2;
   contour.i_contour_lines = 1;
-  g_nDisplayMode = 1;
+  g_nDisplayMode = kDisplayVelocityModel;
   Invalidate();
 }

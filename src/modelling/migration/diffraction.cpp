@@ -50,38 +50,20 @@ constexpr int kColumnGrain = 2;
 
 CDiffraction::CDiffraction() : CDialog(IDD, "Diffraction Stacking") {
   using platform::ControlKind;
-  AddControl(IDC_VELOCITY, ControlKind::Edit, "Velocity (km/sec)");
-  AddControl(IDC_X_FROM, ControlKind::Edit, "X from (m)");
-  AddControl(IDC_X_TO, ControlKind::Edit, "X to (m)");
-  AddControl(IDC_X_INTERVAL, ControlKind::Edit, "X interval (m)");
-  AddControl(IDC_Y_FROM, ControlKind::Edit, "Y from (m)");
-  AddControl(IDC_Y_TO, ControlKind::Edit, "Y to (m)");
-  AddControl(IDC_Y_INTERVAL, ControlKind::Edit, "Y interval (m)");
-  AddRadio(IDC_METHOD, IDC_METHOD, "Normal");
-  AddRadio(IDC_METHOD + 1, IDC_METHOD, "Semblance");
-  AddRadio(IDC_METHOD + 2, IDC_METHOD, "Semblance weighted stacking");
-  AddControl(IDC_SOURCE_X, ControlKind::Edit, "Source X (m)");
-  AddControl(IDC_SOURCE_Y, ControlKind::Edit, "Source Y (m)");
-  AddControl(IDC_CREATE_VELOCITY_MODEL, ControlKind::Check, "Create velocity model");
-  AddControl(IDC_TRAVELTIME_WEIGHTING, ControlKind::Check, "Traveltime weighting");
+  BindEdit(IDC_VELOCITY, "Velocity (km/sec)", m_fVelocity);
+  BindEdit(IDC_X_FROM, "X from (m)", m_fXFrom);
+  BindEdit(IDC_X_TO, "X to (m)", m_fXTo);
+  BindEdit(IDC_X_INTERVAL, "X interval (m)", m_fXInterval);
+  BindEdit(IDC_Y_FROM, "Y from (m)", m_fYFrom);
+  BindEdit(IDC_Y_TO, "Y to (m)", m_fYTo);
+  BindEdit(IDC_Y_INTERVAL, "Y interval (m)", m_fYInterval);
+  BindRadio(IDC_METHOD, {"Normal", "Semblance", "Semblance weighted stacking"}, m_iMethod);
+  BindEdit(IDC_SOURCE_X, "Source X (m)", m_fSourceX);
+  BindEdit(IDC_SOURCE_Y, "Source Y (m)", m_fSourceY);
+  BindCheck(IDC_CREATE_VELOCITY_MODEL, "Create velocity model", m_bCreateVelocityModel);
+  BindCheck(IDC_TRAVELTIME_WEIGHTING, "Traveltime weighting", m_bTraveltimeWeighting);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDiffraction::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  DDX_Text(pDX, IDC_X_FROM, m_fXFrom);
-  DDX_Text(pDX, IDC_X_TO, m_fXTo);
-  DDX_Text(pDX, IDC_X_INTERVAL, m_fXInterval);
-  DDX_Text(pDX, IDC_Y_FROM, m_fYFrom);
-  DDX_Text(pDX, IDC_Y_TO, m_fYTo);
-  DDX_Text(pDX, IDC_Y_INTERVAL, m_fYInterval);
-  DDX_Radio(pDX, IDC_METHOD, m_iMethod);
-  DDX_Text(pDX, IDC_SOURCE_X, m_fSourceX);
-  DDX_Text(pDX, IDC_SOURCE_Y, m_fSourceY);
-  DDX_Check(pDX, IDC_CREATE_VELOCITY_MODEL, m_bCreateVelocityModel);
-  DDX_Check(pDX, IDC_TRAVELTIME_WEIGHTING, m_bTraveltimeWeighting);
 }
 
 bool CDiffraction::StackStraightRay(const float* const* traces, float* image, float x0, float dx, float z0, float dz,

@@ -57,7 +57,4 @@ class CDiffraction : public platform::CDialog {
   static bool StackRaytraced(const float* const* traces, float* image, float h, int nx, int nz, const float* velocity,
                              int ixs, int izs, const float* receiverX, int nTraces, int nSamples, float dt, int mode,
                              const std::function<bool()>& proceed = nullptr);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

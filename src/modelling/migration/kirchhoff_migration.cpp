@@ -42,15 +42,10 @@ void ComputeHyperbola(float d, float v, float dt, int nSamples, CHyperbola& h) {
 }  // namespace kirchhoff_migration_detail
 
 CKirchhoff::CKirchhoff() : CDialog(IDD, "Migration velocity") {
-  AddControl(IDC_VELOCITY, platform::ControlKind::Edit, "Velocity");
+  BindEdit(IDC_VELOCITY, "Velocity", m_fVelocity, 0.00001f, 100000.0f);
   AddControl(IDC_VELOCITY_UNIT, platform::ControlKind::Static, "km/sec");
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CKirchhoff::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  platform::DDV_MinMaxFloat(pDX, m_fVelocity, 0.00001f, 100000.0f);
 }
 
 bool CKirchhoff::Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,

@@ -33,7 +33,4 @@ class CKirchhoff : public platform::CDialog {
   // arguments it cannot use (no trace, no sample, v or dt not above 0).
   bool Migrate(float** traces, float v, float dt, const float* x, int nTraces, int nSamples,
                const std::function<bool(int done, int total)>& progress = nullptr);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -70,7 +70,7 @@ bool CheckSection(int minTraces) {
 // time domain, a section, and the velocity prompt, whose answer is kept.
 // False when the migration must not run (the reason shown).
 bool AcceptPostStackMigration(float* velocity) {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox(kNotTimeDomain);
     return false;
   }
@@ -120,7 +120,7 @@ void CMarlock95View::OnKirchhoffMigration() {
   using namespace migration_commands_detail;
   // Every trace sums along its own hyperbolas: one trace, or traces at one
   // position, migrate too.
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox(kNotTimeDomain);
     return;
   }
@@ -139,19 +139,19 @@ void CMarlock95View::OnKirchhoffMigration() {
     return;
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   // The image stays a time section, shown normalised all together.
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   parameter.i_normalize = 1;
   Invalidate();
 }
 
 void CMarlock95View::OnStoltMigration() {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox(migration_commands_detail::kNotTimeDomain);
     return;
   }
   if (MigrateFkStolt(this, &MIGRATION_VELOCITY) != 1) return;
   parameter.hscale = 25.0f;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   parameter.i_normalize = 1;
   parameter.i_vertical_axis = -1;
   Invalidate();

@@ -74,9 +74,9 @@ void CMarlock95View::RegisterSyntheticsCommands() {
   m_commands.On(ID_GENERATE_FREQUENCY_DOMAIN, body(&F::GenerateInFrequencyDomain));
   m_commands.On(ID_GENERATE_FK_DOMAIN, body(&F::GenerateInFkDomain));
   m_commands.On(ID_ADD_NOISE_TIME_DOMAIN, body(&F::AddRandomNoiseInTimeDomain),
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 0); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); });
   m_commands.On(ID_ADD_NOISE_FREQUENCY_DOMAIN, body(&F::AddRandomNoiseInFrequencyDomain),
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 2 || parameter.i_data_domain == 3); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFk || parameter.i_data_domain == kDomainImaginary); });
   m_commands.On(ID_CORRELATED_NOISE, bodyWith(&F::MakeCorrelatedNoise, 0));
   m_commands.On(ID_CORRELATED_NOISE_OLD, bodyWith(&F::MakeCorrelatedNoise, 1));
   m_commands.On(ID_DECONVOLUTION_MODEL, body(&F::MakeDeconvolutionModel));

@@ -148,7 +148,7 @@ int CMarlock95View::CorrectSWaveShift(int semblance) {
   const float range = semblance == 1 ? 10000000.0f : 100000.0f;
   parameter.f_first_receiver = range;
   parameter.f_last_receiver = -range;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   s.bDataModified = 1;
   return 1;
 }

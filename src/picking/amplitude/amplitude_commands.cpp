@@ -47,7 +47,7 @@ bool ReadArrivalsForAmplitudes(const std::string& path, int count, std::vector<f
 }  // namespace amplitude_commands_detail
 
 void CMarlock95View::OnPickAmplitude() {
-  g_nMouseMode = 3;
+  g_nMouseMode = kMouseAmplitudeReading;
   g_bAmplitudePicks = 1;
   Invalidate();
 }
@@ -64,7 +64,7 @@ void CMarlock95View::OnReadMaximumAmplitude() {
     parameter.pi_pick_flag[i] = 1;
     m_AmplitudeReadings->time[i] = time;
   }
-  g_nMouseMode = 3;
+  g_nMouseMode = kMouseAmplitudeReading;
   g_bAmplitudePicks = 1;
   Invalidate();
 }
@@ -96,7 +96,7 @@ void CMarlock95View::OnAmplitudeUseFile() {
     parameter.pi_pick_flag[i] = m_iTraveltimeQuality;
     m_AmplitudeReadings->time[i] = time;
   }
-  g_nMouseMode = 3;
+  g_nMouseMode = kMouseAmplitudeReading;
   g_bAmplitudePicks = 1;
   Invalidate();
 }

@@ -17,7 +17,4 @@ class CDlgAutomaticPicking : public platform::CDialog {
   int m_nCheck = 1;                   // 0 to 20
   int m_nPortion = 8;                 // 1 to 20
   int m_bBpf = 1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -32,14 +32,14 @@ using platform::CCmdUI;
 
 float PickDisplayTimeShift(int triggerPlot) {
   const CTraceStore& s = g_TraceStore;
-  if (parameter.i_data_domain != 0 || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;
+  if (parameter.i_data_domain != kDomainTime || parameter.i_number_of_traces <= 0 || !s.pHeaders) return 0.0f;
   return triggerPlot == 1 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
 }
 
 void CMarlock95View::RegisterPickCommands() {
   auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
   m_commands.On(ID_PICK_FIRST_BREAKS_MANUALLY, [this] { OnPickFirstBreaksManually(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 1); });
+                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseFirstArrivalPicking); });
   const int qualities[3] = {ID_TRAVELTIME_QUALITY_1, ID_TRAVELTIME_QUALITY_2, ID_TRAVELTIME_QUALITY_3};
   for (int q = 0; q < 3; ++q)
     m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
@@ -47,21 +47,21 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
     m_PickMouse->velocityLineStarted = 0;
     m_PickMouse->rubberShown = 0;
-    g_nMouseMode = 4;
+    g_nMouseMode = kMouseVelocityLine;
     Invalidate();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 4); });
+  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseVelocityLine); });
   m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
     m_PickMouse->ClearVelocityLines();
     Invalidate();
   });
   m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
-                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == 1); });
+                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == kMouseFirstArrivalPicking); });
   m_commands.On(ID_REGISTER_FIRST_BREAK_PICKS, [this] { OnRegisterFirstBreakPicks(); }, [this](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickDomain);
   });
   m_commands.On(ID_SAVE_PICK_FILE, [this] { OnSavePickFile(); });
   m_commands.On(ID_OPEN_PICK_FILE, [this] { OnOpenPickFile(); }, [](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == 0 || parameter.i_data_kind == 2));
+    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == kDataWaveform || parameter.i_data_kind == kDataCoherence));
   });
   m_commands.On(ID_OPEN_FIRST_ARRIVAL_FILE, [this] { OnOpenFirstArrivalFile(); });
   m_commands.On(ID_SAVE_FIRST_ARRIVAL_FILE, [this] { OnSaveFirstArrivalFile(); });
@@ -73,10 +73,10 @@ void CMarlock95View::RegisterPickCommands() {
   m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
   m_commands.On(ID_OUTLINE_RECTANGLE, [this] {
     m_PickMouse->outlineStarted = 0;
-    g_nMouseMode = 6;
+    g_nMouseMode = kMouseOutlineRectangle;
   });
 
-  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 3); });
+  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseAmplitudeReading); });
   m_commands.On(ID_READ_MAXIMUM_AMPLITUDE, [this] { OnReadMaximumAmplitude(); }, shown);
   m_commands.On(ID_AMPLITUDE_USE_FILE, [this] { OnAmplitudeUseFile(); }, shown);
 
@@ -86,7 +86,7 @@ void CMarlock95View::RegisterPickCommands() {
                 [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
   m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
     ui.Enable(picking_traces::Count() > 0);
-    ui.SetCheck(g_nMouseMode == 9);
+    ui.SetCheck(g_nMouseMode == kMouseManualMute);
   });
 
   g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
@@ -126,14 +126,14 @@ void CMarlock95View::OnPickFirstBreaksManually() {
 }
 
 void CMarlock95View::StartManualPicking() {
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
   // The picks now made are of the data shown: first arrivals on waveforms
   // (so Register and Save pick file take them as such after a dispersion
   // curve was picked), phase velocities on an image, coherence, spectra.
   const int kind = parameter.i_data_kind;
-  if (kind >= 0 && kind <= 3) m_iPickDomain = kind;
+  if (kind >= kDataWaveform && kind <= kDataSpectrum) m_iPickDomain = kind;
   Invalidate();
 }
 
@@ -168,7 +168,7 @@ void CMarlock95View::PickFirstBreaksAutomatically(int debug) {
     for (int i = 0; i < n; ++i)
       if (parameter.pf_pick[i] >= 0.0f) parameter.pf_pick[i] += shift;
   }
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   g_bAmplitudePicks = 0;
   m_bShowPicks = 1;
 }

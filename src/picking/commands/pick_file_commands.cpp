@@ -42,7 +42,7 @@ CPickDataSet::CPickTimeRange PickTimeRange(int n) {
   const CHeader* h = g_TraceStore.pHeaders;
   double length = 0.0;
   for (int i = 0; i < n; ++i) length = std::max(length, static_cast<double>(SampleCount(h[i])) * SamplingMs(h[i]));
-  const double start = parameter.i_data_domain == 0 && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
+  const double start = parameter.i_data_domain == kDomainTime && n > 0 ? h[0].f_delay / 1000.0 : 0.0;
   const double unit = g_TraceStore.bPickTimesInSeconds == 1 ? 0.001 : 1.0;
   CPickDataSet::CPickTimeRange range;
   range.low = static_cast<float>((start - length) * unit);
@@ -64,7 +64,7 @@ void CMarlock95View::OnRegisterFirstBreakPicks() {
   // downhole table: by file while the components of one depth are browsed.
   if (!StoreRegisteredPicksInDownholeTable(*this)) MergeCurrentPicks();
   if (g_PickDataSet.IsSharedBlockMapped()) g_PickDataSet.RefreshSharedBlock();
-  m_iPickDomain = parameter.i_data_kind == 1 ? 1 : 0;
+  m_iPickDomain = parameter.i_data_kind == kDataPhaseVelocity ? kDomainFrequency : kDomainTime;
   // The logging program started by Downhole seismic analysis gets the
   // picks at once.
   SendRegisteredPicksToLoggingProgram(*this);
@@ -75,9 +75,9 @@ int CMarlock95View::SavePickFile(const std::string& path) {
   // Every save, the first one after start too, writes the picks shown.
   MergeCurrentPicks();
   if (g_bAmplitudePicks == 1 && g_PickDataSet.iKind < 10) g_PickDataSet.iKind = 10;
-  if (parameter.i_data_kind == 1 || m_iPickDomain == 1) g_PickDataSet.iKind = 20;
+  if (parameter.i_data_kind == kDataPhaseVelocity || m_iPickDomain == kDomainFrequency) g_PickDataSet.iKind = 20;
   std::string error;
-  if (!g_PickDataSet.WritePickFile(path, g_TraceStore.bPickTimesInSeconds, m_iPickDomain == 1 ? 1 : 0, &error)) {
+  if (!g_PickDataSet.WritePickFile(path, g_TraceStore.bPickTimesInSeconds, m_iPickDomain == kDomainFrequency ? 1 : 0, &error)) {
     AfxMessageBox("Cannot open a file !");
     return 1;
   }
@@ -86,7 +86,7 @@ int CMarlock95View::SavePickFile(const std::string& path) {
 
 void CMarlock95View::OnSavePickFile() {
   using pick_file_commands_detail::ContainsText;
-  const bool velocities = m_iPickDomain != 0;
+  const bool velocities = m_iPickDomain != kDomainTime;
   platform::FileDialogSpec spec;
   spec.filter = velocities ? "Phase velocity data file for Sulvat (*.pvs)|*.pvs||"
                            : "Traveltime data file for Dremlin (*.vs)|*.vs||";
@@ -141,7 +141,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     g_bAmplitudePicks = 0;
   } else if (kind == 20) {
     g_bAmplitudePicks = 0;
-    m_iPickDomain = 1;
+    m_iPickDomain = kDomainFrequency;
   } else {
     g_bAmplitudePicks = 1;
   }
@@ -167,7 +167,7 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
       }
   }
   m_bShowPicks = 1;
-  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   AfxMessageBox("File has been read !");
   Invalidate();
   return 1;
@@ -191,7 +191,7 @@ int CMarlock95View::ReadFirstArrivalFileIntoView(const std::string& path) {
   }
   const int n = picking_traces::Count();
   const CHeader* headers = g_TraceStore.pHeaders;
-  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
   if (n > 0 && headers && parameter.pf_pick) {
     for (std::size_t l = 0; l < lines.size(); ++l) {

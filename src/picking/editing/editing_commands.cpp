@@ -38,11 +38,11 @@ bool RefuseLength(int n) {
 
 void CMarlock95View::OnSelectTrace() {
   parameter.ClearSelection();
-  if (g_nMouseMode == 5) {
-    g_nMouseMode = 0;
+  if (g_nMouseMode == kMouseTraceSelection) {
+    g_nMouseMode = kMouseNone;
     m_bTraceSelectionMode = 0;
   } else {
-    g_nMouseMode = 5;
+    g_nMouseMode = kMouseTraceSelection;
     m_bTraceSelectionMode = 1;
   }
   Invalidate();
@@ -56,7 +56,7 @@ void CMarlock95View::SetEditedComponentSelection(int flag) {
   const int count = picking_traces::Count();
   for (int i = 0; i < count; ++i)
     if (picking_traces::IsComponentOf(g_TraceStore.pHeaders[i].i_component, m_iEditedComponent)) parameter.pi_selected[i] = flag;
-  g_nMouseMode = 5;
+  g_nMouseMode = kMouseTraceSelection;
   m_bTraceSelectionMode = flag;
   Invalidate();
 }

@@ -9,9 +9,6 @@ class CDlgDistance : public platform::CDialog {
   enum { IDD = 140, IDC_DISTANCE = 1120, IDC_DISTANCE_UNIT = 2001 };
   CDlgDistance();
   int m_nDistance = 0;  // cm
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Data length" shown by Truncate traces > Arbitrary: a length the trace

@@ -77,7 +77,7 @@ int ReadOwnTraces(int type, const std::string& path, CFileRows& file) {
 }  // namespace group_polarity_detail
 
 bool CMarlock95View::CanReverseGroupFiles() const {
-  return parameter.i_data_kind == 0 && picking_traces::Count() > 0 && g_FileGroup.nFiles > 0 &&
+  return parameter.i_data_kind == kDataWaveform && picking_traces::Count() > 0 && g_FileGroup.nFiles > 0 &&
          DownholeDisplayMode() != 1 && parameter.AnySelected() == 1;
 }
 

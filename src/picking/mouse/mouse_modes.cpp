@@ -41,13 +41,15 @@ void CPickMouseState::Reset() { *this = CPickMouseState(); }
 namespace mouse_modes_detail {
 
 // Cursor shapes of the view host: 0 arrow, 1 cross.
-int CursorForMode(int mode) { return (mode >= 1 && mode <= 5) || mode == 9 ? 1 : 0; }
+int CursorForMode(int mode) {
+  return (mode >= kMouseFirstArrivalPicking && mode <= kMouseTraceSelection) || mode == kMouseManualMute ? 1 : 0;
+}
 
 bool TracesShown() { return picking_traces::Count() > 0 && g_TraceStore.pHeaders && parameter.pf_pick; }
 
 float PickDistance(int i) {
   const CHeader& h = g_TraceStore.pHeaders[i];
-  return parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
+  return parameter.i_data_kind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver);
 }
 
 // Slope (m per ms) of the line through two points; 100000 for equal times.
@@ -120,7 +122,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
   m.moved = 0;
   const CPlotPosition at = PlotPositionAt(p);
   switch (g_nMouseMode) {
-    case 1:
+    case kMouseFirstArrivalPicking:
       if (!TracesShown()) return;
       if (g_iContinuousPicking == 1) {
         m.dragging = 1;
@@ -138,17 +140,17 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
         Invalidate();
       }
       return;
-    case 2:
+    case kMouseShotMark:
       if (!TracesShown()) return;
       ShiftAllTraces(at.time, 1);
       for (int i = 0; i < picking_traces::Count(); ++i) g_TraceStore.pHeaders[i].f_delay = 0.0f;
       g_fTriggerOffset = 0.0f;
       g_TraceStore.bDataModified = 1;
       CMarlock95Functions(this).UpdateMaxAmplitudes();
-      g_nMouseMode = 0;
+      g_nMouseMode = kMouseNone;
       Invalidate();
       return;
-    case 3: {
+    case kMouseAmplitudeReading: {
       if (!TracesShown()) return;
       const int i = HitTrace(at.distanceCoordinate, -1);
       if (i < 0) return;
@@ -163,35 +165,35 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
       Invalidate();
       return;
     }
-    case 4:
+    case kMouseVelocityLine:
       m.velocityLineStarted = 1;
       m.velocityLineEnded = 0;
       m.lineStartTime = at.time;
       m.lineStartDistance = at.distance;
       m.rubberShown = 0;
       return;
-    case 5:
+    case kMouseTraceSelection:
       m.selectionStartDistance = at.distance;
       m.selectionActive = 1;
       m.selectionStartTrace = HitTrace(at.distanceCoordinate, m_iEditedComponent);
       return;
-    case 6:
+    case kMouseOutlineRectangle:
       if (m.outlineStarted) return;
       m.outlineStarted = 1;
       m.outlinePoint = p;
       if (m_pViewHost)
         if (auto dc = m_pViewHost->GetClientCanvas()) dc->Rectangle(p.x - 5, p.y + 5, p.x + 5, p.y - 5);
       return;
-    case 7:
+    case kMouseTwoLayerModel:
       PressTheoreticalCurve(p);
       return;
-    case 8: {
+    case kMouseFilterTest: {
       // A marker is taken within 30 screen pixels of its line.
       const int dpi = m_pViewHost ? m_pViewHost->LogPixelsX() : 0;
       FilterTestPickMarker(p, platform::DeviceToLogical(30, dpi > 0 ? dpi : 96));
       return;
     }
-    case 9:
+    case kMouseManualMute:
       if (m.muteState == 0 || m.muteState == 2) {
         m.muteTime = at.time;
         m.muteDistance = at.distance;
@@ -201,7 +203,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
         m.muteState = 0;
       }
       return;
-    case 10:
+    case kMouseSurveyLine:
       if (g_DisplayHooks.addGpsMapPoint && g_DisplayHooks.addGpsMapPoint(*this, p.x, p.y) == 1) Invalidate();
       return;
     default:
@@ -218,7 +220,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
   CPickMouseState& m = *m_PickMouse;
   const CPlotPosition at = PlotPositionAt(p);
   switch (g_nMouseMode) {
-    case 1: {
+    case kMouseFirstArrivalPicking: {
       const int wasDragging = m.dragging;
       m.dragging = 0;
       if (m_pViewHost) m_pViewHost->SetCapture(false);
@@ -248,7 +250,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       }
       return;
     }
-    case 4:
+    case kMouseVelocityLine:
       if (!m.velocityLineStarted) return;
       m.lineEndTime = at.time;
       m.lineEndDistance = at.distance;
@@ -259,7 +261,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
         DrawMouseText(10, -118, "(Point left end to re-start)");
       }
       return;
-    case 5: {
+    case kMouseTraceSelection: {
       if (!m.selectionActive) return;
       m.selectionActive = 0;
       const int end = HitTrace(at.distanceCoordinate, m_iEditedComponent);
@@ -280,7 +282,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       Invalidate();
       return;
     }
-    case 6:
+    case kMouseOutlineRectangle:
       if (!m.outlineStarted) return;
       if (m_pViewHost)
         if (auto dc = m_pViewHost->GetClientCanvas()) {
@@ -290,16 +292,16 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
           dc->Polyline(corners, 5);
         }
       m.outlineStarted = 0;
-      g_nMouseMode = 0;
+      g_nMouseMode = kMouseNone;
       return;
-    case 8:
+    case kMouseFilterTest:
       FilterTestReleaseMarker();
       return;
-    case 7:
+    case kMouseTwoLayerModel:
       m_pTheoreticalTraveltime->SaveSettings();
       DrawMouseText(kStatusTextOrigin.x, kStatusTextOrigin.y, m_pTheoreticalTraveltime->FormatStatusText(g_iLanguage == 1 ? 1 : 0));
       return;
-    case 9:
+    case kMouseManualMute:
       if (m.muteState == 1) {
         m.muteC = MuteSlope(m.muteTime, m.muteDistance, at.time, at.distance);
         if (m.muteC == 0.0f) {
@@ -321,7 +323,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
         Invalidate();
         if (platform::AfxMessageBox("Are you sure to mute the data ?", platform::MB_OKCANCEL) == platform::IDOK) {
           if (MuteOutsideLines(m.muteA, m.muteB, m.muteC, m.muteD) == 1) {
-            g_nMouseMode = 0;
+            g_nMouseMode = kMouseNone;
             m.muteState = 0;
           }
         } else {
@@ -331,7 +333,7 @@ void CMarlock95View::OnLButtonUp(unsigned flags, Point p) {
       }
       return;
     default:
-      if (g_nMouseMode != 0 || !m.measuring) return;
+      if (g_nMouseMode != kMouseNone || !m.measuring) return;
       m.measuring = 0;
       DrawMouseText(p.x, p.y, platform::Format("%.2fmsec", std::fabs(m.measureTime - at.shiftedTime)));
       return;
@@ -355,21 +357,21 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
       SetStatusPane(2, platform::Format("freq.=%4.1fHz", at.shiftedTime));
     else
       SetStatusPane(2, platform::Format("time=%4.1fmsec", at.shiftedTime));
-    if (kind == 1) SetStatusPane(3, platform::Format("freq.=%4.2fHz", at.distance));
+    if (kind == kDataPhaseVelocity) SetStatusPane(3, platform::Format("freq.=%4.2fHz", at.distance));
     else SetStatusPane(3, platform::Format(feet ? "dist.=%4.3fft" : "dist.=%4.2fm", at.distance));
-    if (g_nMouseMode != 4) {
+    if (g_nMouseMode != kMouseVelocityLine) {
       float value = 0.0f;
       const int i = NearestTraceAtPoint(at, &value);
       if (i >= 0) SetStatusPane(4, platform::Format("%d:amp.=%4.5f", i + 1, value));
     }
   }
-  if (g_nMouseMode == 7 && (flags & platform::MK_LBUTTON) && m_pTheoreticalTraveltime->editItem >= 0) {
+  if (g_nMouseMode == kMouseTwoLayerModel && (flags & platform::MK_LBUTTON) && m_pTheoreticalTraveltime->editItem >= 0) {
     DragTheoreticalCurve(at.distance, at.time);
-  } else if (g_nMouseMode == 8) {
+  } else if (g_nMouseMode == kMouseFilterTest) {
     FilterTestDragMarker(p);
-  } else if (g_nMouseMode == 1 && m.dragging) {
+  } else if (g_nMouseMode == kMouseFirstArrivalPicking && m.dragging) {
     DrawRubberLine(m.dragPoint, p);
-  } else if (g_nMouseMode == 4 && m.velocityLineStarted && !m.velocityLineEnded) {
+  } else if (g_nMouseMode == kMouseVelocityLine && m.velocityLineStarted && !m.velocityLineEnded) {
     const float dt = at.time - m.lineStartTime;
     const float v = dt != 0.0f ? std::fabs((at.distance - m.lineStartDistance) / dt) * 1000.0f : 0.0f;
     const std::string text = platform::Format(feet ? "velocity=%4.1fft/sec " : "velocity=%4.1fm/sec ", v);
@@ -383,7 +385,7 @@ void CMarlock95View::OnRButtonDown(unsigned flags, Point p) {
   (void)flags;
   (void)p;
   CPickMouseState& m = *m_PickMouse;
-  if (g_nMouseMode == 4 && m.velocityLineStarted && m.velocityLineEnded &&
+  if (g_nMouseMode == kMouseVelocityLine && m.velocityLineStarted && m.velocityLineEnded &&
       static_cast<int>(m.lineT1.size()) < kMaxVelocityLines) {
     m.lineT1.push_back(m.lineStartTime);
     m.lineX1.push_back(m.lineStartDistance);

@@ -17,7 +17,7 @@ namespace plot_position_detail {
 bool Transposed() { return parameter.i_plot_direction == 1; }
 int TimeOrigin() { return Transposed() ? YORG_0 : XORG_0; }
 int DistanceOrigin() { return Transposed() ? XORG_0 : YORG_0; }
-float DisplayShift() { return parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f; }
+float DisplayShift() { return parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f; }
 float TimeScale() { return parameter.hscale != 0.0f ? parameter.hscale : 1.0f; }
 float DistanceScale() { return parameter.plotscale != 0.0f ? parameter.plotscale : 1.0f; }
 

@@ -13,9 +13,6 @@ class CDlgMute : public platform::CDialog {
   float m_fWindow = 30.0f;
   float m_fTaperBefore = 30.0f;
   float m_fTaperAfter = 30.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Apparent velocity mute": the slowest and fastest apparent velocity
@@ -27,9 +24,6 @@ class CDlgMuteApparentVelocity : public platform::CDialog {
 
   float m_fMinVelocity = 0.0f;
   float m_fMaxVelocity = 10000.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CHeader;

@@ -22,36 +22,20 @@
 CMuteSettings g_MuteSettings;
 
 CDlgMute::CDlgMute() : CDialog(IDD, "Mute waveform") {
-  AddControl(IDC_WINDOW, platform::ControlKind::Edit, "Window");
-  AddControl(IDC_TAPER_BEFORE, platform::ControlKind::Edit, "Taper(before)");
-  AddControl(IDC_TAPER_AFTER, platform::ControlKind::Edit, "Taper(after)");
+  BindEdit(IDC_WINDOW, "Window", m_fWindow, 0.0f, 1000000.0f);
+  BindEdit(IDC_TAPER_BEFORE, "Taper(before)", m_fTaperBefore, 0.0f, 1000.0f);
+  BindEdit(IDC_TAPER_AFTER, "Taper(after)", m_fTaperAfter, 0.0f, 1000.0f);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgMute::DoDataExchange(platform::CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_WINDOW, m_fWindow);
-  DDV_MinMaxFloat(pDX, m_fWindow, 0.0f, 1000000.0f);
-  DDX_Text(pDX, IDC_TAPER_BEFORE, m_fTaperBefore);
-  DDV_MinMaxFloat(pDX, m_fTaperBefore, 0.0f, 1000.0f);
-  DDX_Text(pDX, IDC_TAPER_AFTER, m_fTaperAfter);
-  DDV_MinMaxFloat(pDX, m_fTaperAfter, 0.0f, 1000.0f);
 }
 
 CDlgMuteApparentVelocity::CDlgMuteApparentVelocity() : CDialog(IDD, "Apparent velocity mute") {
-  AddControl(IDC_MIN_VELOCITY, platform::ControlKind::Edit, "Min. velocity");
+  BindEdit(IDC_MIN_VELOCITY, "Min. velocity", m_fMinVelocity, 0.0f, 1.0e6f);
   AddControl(platform::IDC_STATIC, platform::ControlKind::Static, "km/sec");
-  AddControl(IDC_MAX_VELOCITY, platform::ControlKind::Edit, "Max. velocity");
+  BindEdit(IDC_MAX_VELOCITY, "Max. velocity", m_fMaxVelocity, 0.000001f, 1.0e6f);
   AddControl(platform::IDC_STATIC, platform::ControlKind::Static, "km/sec");
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgMuteApparentVelocity::DoDataExchange(platform::CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
-  DDV_MinMaxFloat(pDX, m_fMinVelocity, 0.0f, 1.0e6f);
-  DDX_Text(pDX, IDC_MAX_VELOCITY, m_fMaxVelocity);
-  DDV_MinMaxFloat(pDX, m_fMaxVelocity, 0.000001f, 1.0e6f);
 }
 
 int MuteApparentVelocity(float* samples, CHeader header, const float* record, int zeroSource) {
@@ -182,6 +166,6 @@ void CMarlock95View::OnMuteApparentVelocity() {
 void CMarlock95View::OnManualMute() {
   g_MuteSettings.Load();
   m_PickMouse->muteState = 0;
-  g_nMouseMode = 9;
+  g_nMouseMode = kMouseManualMute;
   Invalidate();
 }

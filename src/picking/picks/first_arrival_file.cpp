@@ -11,7 +11,7 @@ std::string FormatFirstArrivalFile(const CHeader* headers, int count, const floa
   if (!headers || !picks) return out;
   for (int i = 0; i < count; ++i) {
     if (picks[i] < -0.001f) continue;
-    const float receiver = dataKind == 1 ? headers[i].f_receiver / 100.0f : CmToMetres(headers[i].i_receiver);
+    const float receiver = dataKind == kDataPhaseVelocity ? headers[i].f_receiver / 100.0f : CmToMetres(headers[i].i_receiver);
     const float third = thirds ? thirds[i] : 0.0f;
     out += platform::Format(picks[i] < 1.0f ? " %f %e %f \n" : " %f %f %f \n", receiver, picks[i], third);
   }

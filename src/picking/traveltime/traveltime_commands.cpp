@@ -74,7 +74,7 @@ void CMarlock95View::RegisterTraveltimeCommands() {
   m_commands.On(ID_TWO_LAYER_MODEL_DIALOG, [this] { OnTwoLayerModelDialog(); });
   m_commands.On(ID_VSP_MODEL_DIALOG, [this] { OnVspModelDialog(); });
   m_commands.On(ID_TWO_LAYER_MODEL_MOUSE, [this] { DrawTwoLayerTraveltime(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == 7); });
+                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTwoLayerModel); });
   m_commands.On(ID_MODEL_TWO_LAYER, [this, &m] {
     m.mode = 0;
     m.nCurves = 3;
@@ -194,7 +194,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
     for (int i = 0; i < n; ++i) {
       const float x = CmToMetres(g_TraceStore.pHeaders[i].i_receiver);
       if (x < lo || x > hi) continue;
-      platform::Point p = PlotPointOf(m.times[k][i] + (parameter.i_data_domain == 0 ? g_fTriggerOffset : 0.0f), x);
+      platform::Point p = PlotPointOf(m.times[k][i] + (parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f), x);
       if (k == 1) (transposed ? p.y : p.x) += transposed ? 2 : -2;
       m.points[k][count++] = p;
     }
@@ -213,7 +213,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
 }
 
 void CMarlock95View::DrawTwoLayerTraveltime() {
-  g_nMouseMode = 7;
+  g_nMouseMode = kMouseTwoLayerModel;
   m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   m_pTheoreticalTraveltime->bDrawn = 0;
   // The display is drawn anew with the model over it (what the mode before
@@ -222,7 +222,7 @@ void CMarlock95View::DrawTwoLayerTraveltime() {
 }
 
 void CMarlock95View::RedrawTheoreticalTraveltime() {
-  g_nMouseMode = 7;
+  g_nMouseMode = kMouseTwoLayerModel;
   m_pTheoreticalTraveltime->ComputeAll(picking_traces::Count());
   if (m_pViewHost)
     if (auto dc = m_pViewHost->GetClientCanvas()) DrawTheoreticalModelCurves(*dc, true);

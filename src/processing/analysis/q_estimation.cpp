@@ -7,15 +7,10 @@
 #include "processing/core/result_file.h"
 
 CDlgQCalculation::CDlgQCalculation() : CDialog(IDD, "Q calculation") {
-  AddControl(IDC_MAXIMUM_FREQUENCY, platform::ControlKind::Edit, "Maximum frequency (Hz)");
-  AddControl(IDC_VELOCITY, platform::ControlKind::Edit, "Velocity (m/s)");
+  BindEdit(IDC_MAXIMUM_FREQUENCY, "Maximum frequency (Hz)", m_fMaxFrequency);
+  BindEdit(IDC_VELOCITY, "Velocity (m/s)", m_fVelocity);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgQCalculation::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_MAXIMUM_FREQUENCY, m_fMaxFrequency);
-  platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
 }
 
 std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** spectra, float maxFrequency,

@@ -17,9 +17,6 @@ class CDlgQCalculation : public platform::CDialog {
   CDlgQCalculation();
   float m_fMaxFrequency = 0.0f;  // Hz
   float m_fVelocity = 0.0f;      // m/s
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 struct CQEstimate {

@@ -63,7 +63,7 @@ std::vector<double> Row(int i, int m) {
 void FinishTimeDomain(int count, int n) {
   for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].i_samples = n;
   RefreshSpectralMaxima(count, n, false);
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   g_TraceStore.bDataModified = 1;
 }
 
@@ -71,7 +71,7 @@ void FinishTimeDomain(int count, int n) {
 void FinishKeepingLengths(int count) {
   CTraceStore& s = g_TraceStore;
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   s.bDataModified = 1;
 }
 
@@ -139,7 +139,7 @@ void CMarlock95View::OnCrossCorrelation() {
   if (!CheckTracesForProcessing(2) || !ResultFitsRows(NextPowerOfTwo(Samples(), 1))) return;
   CCommandTransaction transaction;
   transaction.Begin();
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   if (CrossCorrelateWithPilot(this, pilot, g_TraceStore.ppData, g_TraceStore.pHeaders) != 1) transaction.Rollback();
   Invalidate();
 }
@@ -260,7 +260,7 @@ void CMarlock95View::OnConvolutionTimeDomain() {
 
 void CMarlock95View::OnSourceConvolution() {
   using namespace correlation_commands_detail;
-  if (parameter.i_data_domain < 2 || !g_TraceStore.ppDataStack) {
+  if (parameter.i_data_domain < kDomainFk || !g_TraceStore.ppDataStack) {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }

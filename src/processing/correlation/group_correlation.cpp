@@ -233,7 +233,7 @@ int CMarlock95Functions::CoherenceGroup() {
       store.ppDataStack[j][l] /= static_cast<float>(files);
     }
   SetResultHeaders(traces, nfft / 2, 1000.0f * df);
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{2, 2, 0});
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{kDataCoherence, kDomainFk, 0});
   RefreshSpectralMaxima(traces, nfft / 2, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;
@@ -241,8 +241,8 @@ int CMarlock95Functions::CoherenceGroup() {
   parameter.i_samples_shown = nfft / 16;
   parameter.f_time_end = df * static_cast<float>(nfft) / 16.0f;
   parameter.i_traces_shown = traces;
-  parameter.i_data_domain = 2;
-  parameter.i_data_kind = 2;
+  parameter.i_data_domain = kDomainFk;
+  parameter.i_data_kind = kDataCoherence;
   parameter.i_display_variant = 0;
   store.bDataModified = 1;
   return files;

@@ -69,20 +69,12 @@ void CWienerWork::Apply(float* row, int samples) {
 
 CDeconvolution::CDeconvolution() : CDialog(IDD, "Deconvolution") {
   using platform::ControlKind;
-  AddRadio(IDC_GAUSS, IDC_GAUSS, "Gauss method");
-  AddRadio(IDC_CONJUGATE, IDC_GAUSS, "Conjugate gradient");
-  AddRadio(IDC_LEVINSON, IDC_GAUSS, "Levinson's method");
-  AddControl(IDC_PREWHITENING, ControlKind::Edit, "Pre-whitening = (%)");
-  AddControl(IDC_LENGTH, ControlKind::Edit, "Opelator length = (msec)");
+  BindRadio({{IDC_GAUSS, "Gauss method"}, {IDC_CONJUGATE, "Conjugate gradient"}, {IDC_LEVINSON, "Levinson's method"}},
+            m_iMethod);
+  BindEdit(IDC_PREWHITENING, "Pre-whitening = (%)", m_fPrewhitening, 0.0f, 100.0f);
+  BindEdit(IDC_LENGTH, "Opelator length = (msec)", m_fOperatorLength);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDeconvolution::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Radio(pDX, IDC_GAUSS, m_iMethod);
-  platform::DDX_Text(pDX, IDC_PREWHITENING, m_fPrewhitening);
-  platform::DDV_MinMaxFloat(pDX, m_fPrewhitening, 0.0f, 100.0f);
-  platform::DDX_Text(pDX, IDC_LENGTH, m_fOperatorLength);
 }
 
 bool CDeconvolution::Ask(bool knownWavelet) {
@@ -147,7 +139,7 @@ void SetLength(CHeader* headers, int count, int n) {
   for (int i = 0; i < count; ++i) headers[i].i_samples = n;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = std::min(parameter.i_samples_shown, n);
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
 }
 
 // Runs step(i, progress) over the first `count` traces under one undo

@@ -60,9 +60,6 @@ class CDeconvolution : public platform::CDialog {
   // limited to `padded`; 0 after a refusal (message shown).
   int OperatorSamples(float dtMs, int padded) const;
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   // The dialog preset from the remembered values; true on OK (the values
   // are remembered then).

@@ -211,7 +211,7 @@ void CMarlock95View::OnBandPassOldFft() {
 
 void CMarlock95View::OnBandPassSpectrum() {
   using namespace bandpass_commands_detail;
-  if (parameter.i_data_domain < 2 || !g_TraceStore.ppDataStack) {
+  if (parameter.i_data_domain < kDomainFk || !g_TraceStore.ppDataStack) {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }

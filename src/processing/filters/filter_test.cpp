@@ -57,7 +57,7 @@ void DrawFilteredWaveform(CMarlock95View& view, platform::Canvas& dc, int T, int
   const int firstSample = std::max(g_iFirstSample, 0);
   const int count = std::min(parameter.i_samples_shown, s.samples - firstSample);
   if (count <= 0) return;
-  const int shading = parameter.i_data_domain == 1 ? 0 : parameter.i_plot_mode;
+  const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
   const float deflection = 0.45f * parameter.plotscale * AverageReceiverSpacing();
   const float factor = TraceDisplayGain(s.trace) * parameter.vscale * static_cast<float>(view.I_SENSE);
   const CTraceTimeAxis axis = CTraceTimeAxis::Of(dc, false, T, h.f_sampling, parameter.hscale);
@@ -182,7 +182,7 @@ void CMarlock95View::OnFilterTest() {
   s.pixelFactor = (static_cast<float>(N) * dtMs) / (static_cast<float>(s.binsDrawn) * s.df);
   RecomputeFilterTest(*m_FilterTest);
   s.dragged = -1;
-  g_nMouseMode = 8;
+  g_nMouseMode = kMouseFilterTest;
   g_DisplayHooks.drawFilterTest = [](CMarlock95View& view, platform::Canvas& dc, int x, int y) {
     filter_test_detail::DrawOverlay(view, dc, x, y);
   };
@@ -197,7 +197,7 @@ void CMarlock95View::DrawFilterTestOverlay() {
 int CMarlock95View::FilterTestPickMarker(platform::Point logical, int tolerance) {
   CFilterTestState& s = *m_FilterTest;
   s.dragged = -1;
-  if (g_nMouseMode != 8 || s.trace < 0) return -1;
+  if (g_nMouseMode != kMouseFilterTest || s.trace < 0) return -1;
   const int top = std::max(s.markerTop, s.markerBottom), bottom = std::min(s.markerTop, s.markerBottom);
   for (int m = 0; m < 2; ++m)
     if (std::abs(logical.x - s.markerX[m]) < tolerance && logical.y < top && logical.y > bottom) {
@@ -210,7 +210,7 @@ int CMarlock95View::FilterTestPickMarker(platform::Point logical, int tolerance)
 
 void CMarlock95View::FilterTestDragMarker(platform::Point logical) {
   CFilterTestState& s = *m_FilterTest;
-  if (g_nMouseMode != 8 || s.dragged < 0 || !(parameter.hscale > 0.0f) || !(s.pixelFactor > 0.0f)) return;
+  if (g_nMouseMode != kMouseFilterTest || s.dragged < 0 || !(parameter.hscale > 0.0f) || !(s.pixelFactor > 0.0f)) return;
   const float f = static_cast<float>(logical.x - XORG_0) / parameter.hscale / s.pixelFactor;
   if (s.dragged == 0)
     g_BandPassSettings.fLowCut = std::max(1.0f, std::min(f, g_BandPassSettings.fHighCut - 1.0f));

@@ -65,7 +65,7 @@ void CMarlock95View::OnMedianTrajectories(int subtract) {
   if (subtract == 1)
     for (int i = 0; i < count; ++i)
       for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] = g_TraceStore.ppDataUndo1[i][j] - g_TraceStore.ppData[i][j];
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   work.Finish();
 }
 
@@ -99,7 +99,7 @@ void CMarlock95View::OnMedianVelocityFilter() {
   CMedian::MedianVelocityFilter(count, dlg.m_nTraces, g_TraceStore.ppDataUndo1, g_TraceStore.ppData, n,
                                 parameter.f_sampling_ms, positions.data(), dlg.m_fMinVelocity, dlg.m_fMaxVelocity,
                                 dlg.m_nSteers, dlg.m_iWeighting);
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   work.Finish();
 }
 
@@ -133,6 +133,6 @@ void CMarlock95View::OnAddFirstArrivalTime() {
   work.Begin();
   for (int i = 0; i < count; ++i)
     ShiftRow(g_TraceStore.ppDataUndo1[i], g_TraceStore.ppData[i], n, PickSamples(parameter.pf_pick[i]));
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   work.Finish();
 }

@@ -19,12 +19,10 @@ void WindowOf(int c, int m, int traces, int& first, int& last) {
 }  // namespace median_filter_detail
 
 CMedian::CMedian() : CDialog(IDD, "Median filter") {
-  AddControl(IDC_TRACES, platform::ControlKind::Edit, "# of trace (M) (Must be odd)");
+  BindEdit(IDC_TRACES, "# of trace (M) (Must be odd)", m_nTraces);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }
-
-void CMedian::DoDataExchange(platform::CDataExchange* pDX) { platform::DDX_Text(pDX, IDC_TRACES, m_nTraces); }
 
 float CMedian::Median(const float* values, int count) {
   using namespace median_filter_detail;
@@ -112,19 +110,11 @@ void CMedian::MedianVelocityFilter(int traces, int m, float** input, float** out
 }
 
 CDlgMedianFilter::CDlgMedianFilter() : CDialog(IDD, "Velocity filter(Median filter)") {
-  AddControl(IDC_MIN_VELOCITY, platform::ControlKind::Edit, "Min. velocity (km/sec)");
-  AddControl(IDC_MAX_VELOCITY, platform::ControlKind::Edit, "Max. velocity (km/sec)");
-  AddControl(IDC_TRACES, platform::ControlKind::Edit, "# of traces (M) (Must be odd)");
-  AddControl(IDC_STEERS, platform::ControlKind::Edit, "Number of slowness steers");
-  AddControl(IDC_WEIGHTING, platform::ControlKind::Check, "Semblance weighting");
+  BindEdit(IDC_MIN_VELOCITY, "Min. velocity (km/sec)", m_fMinVelocity);
+  BindEdit(IDC_MAX_VELOCITY, "Max. velocity (km/sec)", m_fMaxVelocity);
+  BindEdit(IDC_TRACES, "# of traces (M) (Must be odd)", m_nTraces);
+  BindEdit(IDC_STEERS, "Number of slowness steers", m_nSteers);
+  BindCheck(IDC_WEIGHTING, "Semblance weighting", m_iWeighting);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgMedianFilter::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
-  platform::DDX_Text(pDX, IDC_MAX_VELOCITY, m_fMaxVelocity);
-  platform::DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  platform::DDX_Text(pDX, IDC_STEERS, m_nSteers);
-  platform::DDX_Check(pDX, IDC_WEIGHTING, m_iWeighting);
 }

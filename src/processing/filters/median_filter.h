@@ -36,9 +36,6 @@ class CMedian : public platform::CDialog {
   static void MedianVelocityFilter(int traces, int m, float** input, float** output, int samples, float interval,
                                    const float* positions, float minVelocity, float maxVelocity, int steers,
                                    int weighting);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgMedianFilter : public platform::CDialog {
@@ -54,7 +51,4 @@ class CDlgMedianFilter : public platform::CDialog {
   CDlgMedianFilter();
   float m_fMinVelocity = 0.0f, m_fMaxVelocity = 0.0f;
   int m_nTraces = 0, m_nSteers = 0, m_iWeighting = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

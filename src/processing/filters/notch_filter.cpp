@@ -8,56 +8,31 @@
 CDlgNotchFilter::CDlgNotchFilter() : CDialog(IDD, "Notch filter") {
   using platform::ControlKind;
   AddControl(IDC_VARIABLE_FREQUENCY_GROUP, ControlKind::Group, "Variable frequency");
-  AddRadio(IDC_MODE, IDC_MODE, "Automatic");
-  AddRadio(IDC_MODE_50, IDC_MODE, "50Hz");
-  AddRadio(IDC_MODE_60, IDC_MODE, "60Hz");
-  AddRadio(IDC_MODE_OPTIONAL, IDC_MODE, "Optional");
-  AddControl(IDC_HARMONICS, ControlKind::Edit, "Number of harmonics =");
-  AddControl(IDC_COARSE, ControlKind::Check, "Coarse sampling");
+  BindRadio({{IDC_MODE, "Automatic"}, {IDC_MODE_50, "50Hz"}, {IDC_MODE_60, "60Hz"}, {IDC_MODE_OPTIONAL, "Optional"}},
+            m_iNotch);
+  BindEdit(IDC_HARMONICS, "Number of harmonics =", m_nHarmonics, 1, 100);
+  BindCheck(IDC_COARSE, "Coarse sampling", m_iCoarse);
   AddControl(IDC_NON_LINEAR_LSM_GROUP, ControlKind::Group, "Non-linear LSM");
-  AddControl(IDC_ALPHA, ControlKind::Edit, "Alpha");
-  AddControl(IDC_BETA, ControlKind::Edit, "Beta");
-  AddControl(IDC_ITERATION, ControlKind::Edit, "Iteration");
-  AddControl(IDC_COMMON_FREQUENCY, ControlKind::Check, "Common frequency");
-  AddControl(IDC_FREQUENCY, ControlKind::Edit, "Initial frequency =");
-  AddControl(IDC_USE_FIRST_ARRIVAL, ControlKind::Check, "Use data before first arrival");
+  BindEdit(IDC_ALPHA, "Alpha", m_dAlpha);
+  BindEdit(IDC_BETA, "Beta", m_dBeta);
+  BindEdit(IDC_ITERATION, "Iteration", m_nIteration);
+  BindCheck(IDC_COMMON_FREQUENCY, "Common frequency", m_iCommonFrequency);
+  BindEdit(IDC_FREQUENCY, "Initial frequency =", m_fFrequency);
+  BindCheck(IDC_USE_FIRST_ARRIVAL, "Use data before first arrival", m_iUseFirstArrival);
   AddControl(IDC_FIXED_FREQUENCY_GROUP, ControlKind::Group, "Fixed frequency");
-  AddControl(IDC_FIXED_FREQUENCY, ControlKind::Edit, "Frequency =");
-  AddControl(IDC_PHASES, ControlKind::Edit, "Number of phases = (Default is 12)").visible = false;
+  BindEdit(IDC_FIXED_FREQUENCY, "Frequency =", m_fFixedFrequency);
+  BindEdit(IDC_PHASES, "Number of phases = (Default is 12)", m_nPhase).visible = false;
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgNotchFilter::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Radio(pDX, IDC_MODE, m_iNotch);
-  platform::DDX_Text(pDX, IDC_HARMONICS, m_nHarmonics);
-  platform::DDV_MinMaxInt(pDX, m_nHarmonics, 1, 100);
-  platform::DDX_Check(pDX, IDC_COARSE, m_iCoarse);
-  platform::DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
-  platform::DDX_Text(pDX, IDC_BETA, m_dBeta);
-  platform::DDX_Text(pDX, IDC_ITERATION, m_nIteration);
-  platform::DDX_Check(pDX, IDC_COMMON_FREQUENCY, m_iCommonFrequency);
-  platform::DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
-  platform::DDX_Check(pDX, IDC_USE_FIRST_ARRIVAL, m_iUseFirstArrival);
-  platform::DDX_Text(pDX, IDC_FIXED_FREQUENCY, m_fFixedFrequency);
-  platform::DDX_Text(pDX, IDC_PHASES, m_nPhase);
 }
 
 CDlgNotchFilter2::CDlgNotchFilter2() : CDialog(IDD, "Notch filter") {
   using platform::ControlKind;
-  AddRadio(IDC_CHOICE, IDC_CHOICE, "50Hz");
-  AddRadio(IDC_CHOICE_60, IDC_CHOICE, "60Hz");
-  AddRadio(IDC_CHOICE_OTHER, IDC_CHOICE, "Other frequency");
-  AddControl(IDC_FREQUENCY, ControlKind::Edit, "Hz");
-  AddControl(IDC_HARMONICS, ControlKind::Check, "Delete harmonic components");
+  BindRadio({{IDC_CHOICE, "50Hz"}, {IDC_CHOICE_60, "60Hz"}, {IDC_CHOICE_OTHER, "Other frequency"}}, m_iChoice);
+  BindEdit(IDC_FREQUENCY, "Hz", m_fFrequency);
+  BindCheck(IDC_HARMONICS, "Delete harmonic components", m_iHarmonics);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgNotchFilter2::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Radio(pDX, IDC_CHOICE, m_iChoice);
-  platform::DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
-  platform::DDX_Check(pDX, IDC_HARMONICS, m_iHarmonics);
 }
 
 std::vector<int> NotchBins(float f, float df, int nfft, bool harmonics) {

@@ -42,9 +42,6 @@ class CDlgNotchFilter : public platform::CDialog {
   int m_iUseFirstArrival = 0;
   float m_fFixedFrequency = 0.0f;
   int m_nPhase = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Notch filter" of the frequency-domain notch (IDD 214).
@@ -56,9 +53,6 @@ class CDlgNotchFilter2 : public platform::CDialog {
   int m_iChoice = 0;  // 0 50 Hz, 1 60 Hz, 2 the other frequency
   float m_fFrequency = 0.0f;
   int m_iHarmonics = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // The bins of an nfft-point spectrum that the frequency-domain notch clears

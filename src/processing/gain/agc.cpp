@@ -6,20 +6,13 @@
 
 CAgc::CAgc() : CDialog(IDD, "AGC") {
   using platform::ControlKind;
-  AddControl(IDC_GAIN, ControlKind::Edit, "Critical Gain (db)");
+  BindEdit(IDC_GAIN, "Critical Gain (db)", m_fCriticalGain);
   AddControl(IDC_LOW_PASS_FILTER_GROUP, ControlKind::Group, "Low-pass filter");
-  AddControl(IDC_HIGH_CUT, ControlKind::Edit, "Hi-cut freq. (Hz)");
-  AddControl(IDC_SLOPE, ControlKind::Edit, "Cut off (db/oct)");
-  AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize trace");
+  BindEdit(IDC_HIGH_CUT, "Hi-cut freq. (Hz)", m_fHighCut);
+  BindEdit(IDC_SLOPE, "Cut off (db/oct)", m_fSlope);
+  BindCheck(IDC_NORMALIZE, "Normalize trace", m_iNormalize);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CAgc::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_GAIN, m_fCriticalGain);
-  platform::DDX_Text(pDX, IDC_HIGH_CUT, m_fHighCut);
-  platform::DDX_Text(pDX, IDC_SLOPE, m_fSlope);
-  platform::DDX_Check(pDX, IDC_NORMALIZE, m_iNormalize);
 }
 
 void CAgc::GainCurve(double* values, float criticalGainDb, int n) {
@@ -125,29 +118,16 @@ void CAgc::ApplyInstantaneousAgc(float* samples, int windowSamples, int n, float
 
 CDlgInstantaneousAgc::CDlgInstantaneousAgc() : CDialog(IDD, "Instantaneous AGC") {
   using platform::ControlKind;
-  AddControl(IDC_WINDOW, ControlKind::Edit, "Window length = (msec)");
-  AddControl(IDC_NORMALIZE, ControlKind::Check, "Normalize trace ");
-  AddControl(IDC_GAIN, ControlKind::Edit, "Critical Gain = (db)");
+  BindEdit(IDC_WINDOW, "Window length = (msec)", m_fWindow, 0.0f, 100000.0f);
+  BindCheck(IDC_NORMALIZE, "Normalize trace ", m_iNormalize);
+  BindEdit(IDC_GAIN, "Critical Gain = (db)", m_fCriticalGain, 1.0f, 1000.0f);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-void CDlgInstantaneousAgc::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_WINDOW, m_fWindow);
-  platform::DDV_MinMaxFloat(pDX, m_fWindow, 0.0f, 100000.0f);
-  platform::DDX_Check(pDX, IDC_NORMALIZE, m_iNormalize);
-  platform::DDX_Text(pDX, IDC_GAIN, m_fCriticalGain);
-  platform::DDV_MinMaxFloat(pDX, m_fCriticalGain, 1.0f, 1000.0f);
-}
-
 CDlgSetupDimensionSize::CDlgSetupDimensionSize() : CDialog(IDD, "Setup dimension size") {
-  AddControl(IDC_SAMPLES, platform::ControlKind::Edit, "Maximum samples");
-  AddControl(IDC_TRACES, platform::ControlKind::Edit, "Maximum traces");
+  BindEdit(IDC_SAMPLES, "Maximum samples", m_nSamples);
+  BindEdit(IDC_TRACES, "Maximum traces", m_nTraces);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgSetupDimensionSize::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
-  platform::DDX_Text(pDX, IDC_TRACES, m_nTraces);
 }

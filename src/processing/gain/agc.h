@@ -28,9 +28,6 @@ class CAgc : public platform::CDialog {
   // end samples keep their unsmoothed gain.
   static void ApplyInstantaneousAgc(double* samples, int windowSamples, int n, float criticalGainDb);
   static void ApplyInstantaneousAgc(float* samples, int windowSamples, int n, float criticalGainDb);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Instantaneous AGC" (IDD 198).
@@ -41,9 +38,6 @@ class CDlgInstantaneousAgc : public platform::CDialog {
   float m_fWindow = 10.0f;  // ms
   int m_iNormalize = 0;
   float m_fCriticalGain = 10.0f;  // dB
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Setup dimension size" (IDD 337) of the batch commands.
@@ -53,7 +47,4 @@ class CDlgSetupDimensionSize : public platform::CDialog {
   CDlgSetupDimensionSize();
   int m_nSamples = 0;
   int m_nTraces = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -5,12 +5,10 @@
 #include "processing/spectral/fft_engine.h"
 
 CDft::CDft() : CDialog(IDD, "Data length") {
-  AddControl(IDC_DATA_LENGTH, platform::ControlKind::Edit, "Data length = ");
+  BindEdit(IDC_DATA_LENGTH, "Data length = ", m_nDataLength);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }
-
-void CDft::DoDataExchange(platform::CDataExchange* pDX) { platform::DDX_Text(pDX, IDC_DATA_LENGTH, m_nDataLength); }
 
 void CDft::Dft(const double* x, double* re, double* im, int n) {
   if (n < 1) return;

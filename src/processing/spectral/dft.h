@@ -19,7 +19,4 @@ class CDft : public platform::CDialog {
   // Real part of the unscaled inverse of re[1..n] + i im[1..n]:
   // out[j+1] = Re sum_k (re[k+1] + i im[k+1]) e^{+i 2 pi jk/n}.
   static void InverseDftReal(double* out, const double* re, const double* im, int n);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

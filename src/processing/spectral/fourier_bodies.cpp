@@ -69,7 +69,7 @@ void FinishComplexSpectrum(int count, int n, float df, int byDft) {
   SetResultHeaders(count, n, df * 1000.0f);
   RefreshSpectralMaxima(count, n, true);
   parameter.f_sampling_ms = df;
-  parameter.i_data_domain = 2;
+  parameter.i_data_domain = kDomainFk;
   parameter.i_display_variant = 0;
   g_TraceStore.bTransformedByDft = byDft;
   parameter.f_time_end = df * static_cast<float>(n);
@@ -80,7 +80,7 @@ void FinishComplexSpectrum(int count, int n, float df, int byDft) {
 
 int CMarlock95Functions::FourierTransformFft() {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     MessageBoxOfView("Not time-domain !");
     return 0;
   }
@@ -117,7 +117,7 @@ int CMarlock95Functions::FourierTransformFft() {
 
 int CMarlock95Functions::InverseFourierTransformFft() {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain <= 1) {
+  if (parameter.i_data_domain <= kDomainFrequency) {
     platform::AfxMessageBox("Not frequency domain data");
     return 0;
   }
@@ -161,14 +161,14 @@ int CMarlock95Functions::InverseFourierTransformFft() {
   RefreshSpectralMaxima(count, nfft, false);
   parameter.f_sampling_ms = dt;
   parameter.i_samples_shown = nfft;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   parameter.f_time_end = dt * static_cast<float>(g_TraceStore.pHeaders[0].i_samples);
   return 1;
 }
 
 int CMarlock95Functions::FourierTransformDft() {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("時間領域の波形ではありません");
     return 0;
   }
@@ -201,7 +201,7 @@ int CMarlock95Functions::FourierTransformDft() {
 
 int CMarlock95Functions::InverseFourierTransformDft() {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain <= 1) {
+  if (parameter.i_data_domain <= kDomainFrequency) {
     platform::AfxMessageBox("周波数領域の波形ではありません");
     return 0;
   }
@@ -234,13 +234,13 @@ int CMarlock95Functions::InverseFourierTransformDft() {
   SetResultHeaders(count, n, dt * 1000.0f);
   RefreshSpectralMaxima(count, n, false);
   parameter.f_sampling_ms = dt;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   return 1;
 }
 
 int CMarlock95Functions::SpectrumDft(int decibels) {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox(decibels ? "時間領域の波形ではありません" : "Not the waveform in time domain");
     return 0;
   }
@@ -277,7 +277,7 @@ int CMarlock95Functions::SpectrumDft(int decibels) {
   SetResultHeaders(count, kept, df * 1000.0f);
   parameter.i_max_samples = kept;
   RefreshSpectralMaxima(count, kept, false);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.i_display_variant = 0;
   parameter.f_sampling_ms = df;
   parameter.i_samples_shown = kept;
@@ -309,7 +309,7 @@ int CMarlock95Functions::PhaseSpectrumFft() {
   parameter.i_samples_shown = kept / 8;
   RefreshSpectralMaxima(count, kept, false);
   parameter.f_sampling_ms = df;
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.i_display_variant = 0;
   parameter.f_time_end = df * static_cast<float>(parameter.i_samples_shown);
   g_TraceStore.bDataModified = 1;
@@ -364,7 +364,7 @@ int CMarlock95Functions::ExtractSingleFrequency() {
 
 int CMarlock95Functions::TimeShiftSpectra(float shiftMs) {
   using namespace fourier_bodies_detail;
-  if (parameter.i_data_domain <= 1 || !g_TraceStore.ppDataStack) {
+  if (parameter.i_data_domain <= kDomainFrequency || !g_TraceStore.ppDataStack) {
     platform::AfxMessageBox("Not frequency domain data");
     return 0;
   }

@@ -31,7 +31,7 @@ std::string AmplitudeAxisLabel() {
 int CurveOfTrace(int i, std::vector<float>& x, std::vector<float>& y) {
   const CHeader& h = g_TraceStore.pHeaders[i];
   const int n = std::clamp(h.i_samples, 0, g_TraceStore.nMaxSamples);
-  if (parameter.i_data_domain == 0) {
+  if (parameter.i_data_domain == kDomainTime) {
     const float dt = h.f_sampling / 1.0e6f;
     int nfft = 0;
     const float df = AmplitudeSpectrum(y.data(), kPoints, g_TraceStore.ppData[i], n, dt, &nfft);
@@ -112,7 +112,7 @@ void CMarlock95View::OnShowAmplitudeSpectra3C() {
 }
 
 void CMarlock95View::OnSpectrumTimeShift() {
-  if (parameter.i_data_domain <= 1) {
+  if (parameter.i_data_domain <= kDomainFrequency) {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }

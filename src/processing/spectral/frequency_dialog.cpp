@@ -3,11 +3,7 @@
 using platform::ControlKind;
 
 CDlgGetFrequency::CDlgGetFrequency() : CDialog(IDD, "Frequency") {
-  AddControl(IDC_FREQUENCY, ControlKind::Edit, "Enter center frequency ! (Hz)");
+  BindEdit(IDC_FREQUENCY, "Enter center frequency ! (Hz)", m_fFrequency);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgGetFrequency::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
 }

@@ -7,7 +7,4 @@ class CDlgGetFrequency : public platform::CDialog {
   enum { IDD = 210, IDC_FREQUENCY = 1162 };
   CDlgGetFrequency();
   float m_fFrequency = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

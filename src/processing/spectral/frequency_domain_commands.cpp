@@ -89,7 +89,7 @@ bool OctaveMaxima(const std::vector<COctaveBand>& bands, int count, CCommandProg
 // The maxima, flags and headers of the traces after a spectrum of n values.
 void FinishSpectrum(int count, int samples, float df, int domain, int axisKind) {
   SetResultHeaders(count, samples, df * 1000.0f);
-  RefreshSpectralMaxima(count, samples, domain >= 2);
+  RefreshSpectralMaxima(count, samples, domain >= kDomainFk);
   parameter.i_max_samples = samples;
   parameter.f_sampling_ms = df;
   parameter.i_data_domain = domain;
@@ -193,7 +193,7 @@ int CMarlock95Functions::FourierDecompose() {
 int CMarlock95Functions::Coherence() {
   using namespace frequency_domain_commands_detail;
   CTraceStore& st = g_TraceStore;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("Not time domain data");
     return 0;
   }
@@ -218,7 +218,7 @@ int CMarlock95Functions::Coherence() {
   }
   FinishSpectrum(count, N / 2, df, 2, 0);
   parameter.i_samples_shown = N / 16;
-  parameter.i_data_kind = 2;
+  parameter.i_data_kind = kDataCoherence;
   parameter.f_time_end = df * static_cast<float>(N / 16);
   return 1;
 }
@@ -290,7 +290,7 @@ void CMarlock95View::OnOldFftPowerSpectrum() {
 void CMarlock95View::OnSpectrumDifferential() {
   using namespace frequency_domain_commands_detail;
   CTraceStore& st = g_TraceStore;
-  if (parameter.i_data_domain < 2 || !st.ppDataStack) {
+  if (parameter.i_data_domain < kDomainFk || !st.ppDataStack) {
     platform::AfxMessageBox("Not frequency domain data");
     return;
   }
@@ -353,7 +353,7 @@ void CMarlock95View::OnWaveletConvolution() {
   LowerShownSamples(nfft);
   RefreshSpectralMaxima(count, nfft, false);
   parameter.f_time_end = parameter.f_sampling_ms * static_cast<float>(nfft);
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   st.bDataModified = 1;
   Invalidate();
 }

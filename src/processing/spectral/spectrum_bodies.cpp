@@ -43,7 +43,7 @@ int TraceCount() { return std::min({parameter.i_number_of_traces, g_TraceStore.n
 int RowSamples(int i) { return std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples); }
 
 bool SpectraInMemory() {
-  if (parameter.i_data_domain > 0 && TraceCount() > 0) return true;
+  if (parameter.i_data_domain > kDomainTime && TraceCount() > 0) return true;
   platform::AfxMessageBox(Tr("The traces in memory are not spectra !", "メモリ上の波形はスペクトルではありません！"));
   return false;
 }
@@ -73,7 +73,7 @@ class CAmplitudes {
 
 int CMarlock95Functions::PowerSpectrum() {
   using namespace spectrum_bodies_detail;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("Not time domain data");
     return 0;
   }
@@ -107,8 +107,8 @@ int CMarlock95Functions::PowerSpectrum() {
   parameter.i_max_samples = N / 2;
   parameter.i_samples_shown = N / 8;
   parameter.i_traces_shown = count;
-  parameter.i_data_domain = 1;
-  parameter.i_data_kind = 3;
+  parameter.i_data_domain = kDomainFrequency;
+  parameter.i_data_kind = kDataSpectrum;
   parameter.i_display_variant = 0;
   parameter.f_time_end = df * static_cast<float>(N / 8);
   g_TraceStore.bDataModified = 1;

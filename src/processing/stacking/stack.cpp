@@ -13,22 +13,17 @@ int g_stackDialogResult = 0;
 
 CStack::CStack() : CDialog(IDD, "Vertical stacking") {
   AddControl(IDC_STATIC, ControlKind::Group, "Stacking method");
-  AddRadio(IDC_AVERAGE, IDC_AVERAGE, "1. Average");
-  AddRadio(IDC_SUMMATION, IDC_AVERAGE, "2. Summation");
-  AddRadio(IDC_SEMBLANCE, IDC_AVERAGE, "3. Semblance");
-  AddRadio(IDC_SEMBLANCE_WEIGHTED, IDC_AVERAGE, "4. Semblance weighted stack");
+  BindRadio({{IDC_AVERAGE, "1. Average"},
+             {IDC_SUMMATION, "2. Summation"},
+             {IDC_SEMBLANCE, "3. Semblance"},
+             {IDC_SEMBLANCE_WEIGHTED, "4. Semblance weighted stack"}},
+            m_iMethod);
   AddControl(IDC_STATIC, ControlKind::Group, "Time-window for semblance");
-  AddControl(IDC_WINDOW, ControlKind::Edit, "");
+  BindEdit(IDC_WINDOW, "", m_fWindowMs, 0.001f, 10000.0f);
   AddControl(IDC_WINDOW_UNIT, ControlKind::Static, "msec");
   AddControl(IDC_WINDOW_NOTE, ControlKind::Static, "(need to set if method is 2 or 3)");
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CStack::DoDataExchange(CDataExchange* pDX) {
-  DDX_Radio(pDX, IDC_AVERAGE, m_iMethod);
-  DDX_Text(pDX, IDC_WINDOW, m_fWindowMs);
-  DDV_MinMaxFloat(pDX, m_fWindowMs, 0.001f, 10000.0f);
 }
 
 void CStack::OnOK() {

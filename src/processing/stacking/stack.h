@@ -41,9 +41,6 @@ class CStack : public platform::CDialog {
   // Rows appended one after another (row j contributes its header's sample
   // count) until `capacity` samples are written; returns the number written.
   static int Concatenate(int nRows, const float* const* rows, const CHeader* headers, int capacity, float* out);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // The two-trace semblance times the amplitude of the two-trace stack at

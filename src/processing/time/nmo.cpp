@@ -8,14 +8,9 @@
 #include "core/header.h"
 
 CNmo::CNmo() : CDialog(IDD, "NMO correction") {
-  AddControl(IDC_VELOCITY, platform::ControlKind::Edit, "Velocity (km/sec)");
+  BindEdit(IDC_VELOCITY, "Velocity (km/sec)", m_fVelocity, 0.00001f, 100000.0f);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CNmo::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  platform::DDV_MinMaxFloat(pDX, m_fVelocity, 0.00001f, 100000.0f);
 }
 
 void CNmo::NmoCorrectTrace(int n, float v, float x, float* samples, float dtMs) {

@@ -24,7 +24,4 @@ class CNmo : public platform::CDialog {
   // header with receiver = (source + receiver) / 2 cm.
   static CHeader* StackCdpGather(CHeader* result, int count, const CHeader* first, float** rows, float* out,
                                  int normalize);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

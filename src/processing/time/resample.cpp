@@ -3,12 +3,10 @@
 #include <vector>
 
 CResample::CResample() : CDialog(IDD, "Re-sampling") {
-  AddControl(IDC_INTERVAL, platform::ControlKind::Edit, "Sampling interval (msec)");
+  BindEdit(IDC_INTERVAL, "Sampling interval (msec)", m_fInterval);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
 }
-
-void CResample::DoDataExchange(platform::CDataExchange* pDX) { platform::DDX_Text(pDX, IDC_INTERVAL, m_fInterval); }
 
 namespace resample_detail {
 

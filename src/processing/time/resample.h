@@ -19,7 +19,4 @@ class CResample : public platform::CDialog {
   // last knot's value. false (nothing written) when there are fewer than 3
   // or more than 5,000,000 knots or they do not increase strictly.
   static bool Resample(const double* x, const double* y, int n, double* tOut, double* yOut, int count, float step);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

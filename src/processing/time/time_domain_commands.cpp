@@ -129,7 +129,7 @@ void CMarlock95View::OnTwoWayTimeTransform() {
     for (int j = 0; j < n; ++j) x[j] = j < k || j - k >= n ? 0.0f : r[j - k];
     parameter.pf_pick[i] *= 2.0f;
   }
-  g_nMouseMode = 0;
+  g_nMouseMode = kMouseNone;
   Invalidate();
 }
 
@@ -150,14 +150,14 @@ void CMarlock95View::OnVerticalSummation() {
   // Fewer than three traces: the rows that were empty take the first header.
   for (int r = count; r < 3; ++r) s.pHeaders[r] = s.pHeaders[0];
   for (int r = 0; r < 3; ++r) std::copy(sum.begin(), sum.end(), s.ppData[r]);
-  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, 0, parameter.i_display_variant});
+  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, kDomainTime, parameter.i_display_variant});
   RefreshMaxAmplitudes(3, n);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);
   parameter.i_traces_shown = 3;
   parameter.i_samples_shown = n;
-  parameter.i_data_domain = 0;
-  g_nMouseMode = 0;
+  parameter.i_data_domain = kDomainTime;
+  g_nMouseMode = kMouseNone;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(n) * parameter.f_sampling_ms;
   Invalidate();

@@ -35,7 +35,7 @@ void NotTimeDomainMessage() { platform::AfxMessageBox("時間領域の波形で�
 }  // namespace fk_commands_detail
 
 void CMarlock95View::OnTransformToFkDomain() {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     fk_commands_detail::NotTimeDomainMessage();
     return;
   }
@@ -62,7 +62,7 @@ void CMarlock95View::OnFkSpectrum() {
     transaction.Rollback();
     return;
   }
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   g_bFillSpectra = -1;
   parameter.i_display_variant = 1;
   g_TraceStore.bDataModified = 1;
@@ -116,7 +116,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
       ++skipped;
     } else {
       parameter.i_number_of_traces = n;
-      parameter.i_data_domain = 0;
+      parameter.i_data_domain = kDomainTime;
       UpdateDataExtents(0);
       loaded = true;
       CFkTransform fk;
@@ -164,7 +164,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
 }
 
 void CMarlock95View::OnTwoDimensionalDft() {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     fk_commands_detail::NotTimeDomainMessage();
     return;
   }
@@ -197,7 +197,7 @@ void CMarlock95View::OnTwoDimensionalDft() {
   SetResultHeaders(ntr, n, df * 1000.0f);
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
-  InstallMadeSet(this, parameter, ntr, CRecordKind{parameter.i_data_kind, 2, parameter.i_display_variant});
+  InstallMadeSet(this, parameter, ntr, CRecordKind{parameter.i_data_kind, kDomainFk, parameter.i_display_variant});
   RefreshSpectralMaxima(ntr, n, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_end = df * static_cast<float>(n);

@@ -29,7 +29,7 @@ namespace fk_domain_detail {
 
 bool MatchesStamp(const CFkDomainStamp& s) {
   const CTraceStore& store = g_TraceStore;
-  if (s.tracesBefore <= 0 || parameter.i_data_domain < 2 || !store.pHeaders) return false;
+  if (s.tracesBefore <= 0 || parameter.i_data_domain < kDomainFk || !store.pHeaders) return false;
   if (parameter.i_number_of_traces != s.nk || s.nk < 2 || s.nk > store.nMaxTraces) return false;
   const CHeader* h = store.pHeaders;
   return parameter.i_max_samples == s.nh && parameter.f_sampling_ms == s.df && h[0].i_receiver == s.first &&
@@ -53,7 +53,7 @@ void FkDomainAfterUndoOrRedo(const CFkDomainStamp& stamp) {
   g_nTracesBeforeFk = fk_domain_detail::MatchesStamp(stamp) ? stamp.tracesBefore : 0;
 }
 
-bool FkDomainInMemory() { return parameter.i_data_domain >= 2 && g_nTracesBeforeFk > 0; }
+bool FkDomainInMemory() { return parameter.i_data_domain >= kDomainFk && g_nTracesBeforeFk > 0; }
 
 int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* headers, CMarlock95View* view,
                         CFkDomainStamp& stamp) {
@@ -101,13 +101,13 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   }
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
-  InstallMadeSet(view, p, nk, CRecordKind{p.i_data_kind, 2, 1});
+  InstallMadeSet(view, p, nk, CRecordKind{p.i_data_kind, kDomainFk, 1});
   SetSpectralMaxima(nk, peaks.data(), peaksIm.data());
   ShowWavenumberRows(p, headers, nk, nh, df);
   g_TraceStore.bTransformedByDft = 0;
   g_bFillSpectra = -1;
   p.i_display_variant = 1;
-  p.i_data_domain = 2;
+  p.i_data_domain = kDomainFk;
   g_TraceStore.bDataModified = 1;
   if (view) {
     view->m_fFkReceiverInterval = dx;
@@ -124,7 +124,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   const int nk = p.i_number_of_traces;
   const int nh = p.i_max_samples;
   const float df = p.f_sampling_ms;
-  if (g_nTracesBeforeFk <= 0 || p.i_data_domain < 2 || !stack || !IsPowerOfTwo(nk) || nk > StoreTraceCount(p) ||
+  if (g_nTracesBeforeFk <= 0 || p.i_data_domain < kDomainFk || !stack || !IsPowerOfTwo(nk) || nk > StoreTraceCount(p) ||
       nh < 2 || nh > g_TraceStore.nMaxSamples || !(df > 0.0f) || !std::isfinite(df)) {
     NotFkDomainMessage();
     return 0;
@@ -155,7 +155,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   }
   p.f_max_amplitude = MaxAbsAmplitudes(ntr, p.pf_max_amplitude, data, nh);
   p.f_max_amplitude_im = 0.0f;
-  InstallMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, 0, 0});
+  InstallMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, kDomainTime, 0});
   p.i_max_samples = nh;
   p.f_sampling_ms = dt;
   p.i_samples_shown = nh;
@@ -164,7 +164,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   p.f_time_start = 0.0f;
   p.f_first_receiver = CmToMetres(std::min(headers[0].i_receiver, headers[ntr - 1].i_receiver));
   p.f_last_receiver = CmToMetres(std::max(headers[0].i_receiver, headers[ntr - 1].i_receiver));
-  p.i_data_domain = 0;
+  p.i_data_domain = kDomainTime;
   g_TraceStore.bTransformedByDft = 0;
   g_TraceStore.bDataModified = 1;
   // The stamp stays: an Undo brings the F-K set back with its count.

@@ -186,7 +186,7 @@ void CMarlock95View::OnTaupTransform() {
   parameter.i_traces_shown = np;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = n;
-  parameter.i_data_domain = 0;
+  parameter.i_data_domain = kDomainTime;
   parameter.i_normalize = 1;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = static_cast<float>(n) * dt;
@@ -197,7 +197,7 @@ void CMarlock95View::OnTaupTransform() {
 }
 
 void CMarlock95View::OnTaupVelocityFilter() {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("時間領域の波形ではありません");
     return;
   }

@@ -43,7 +43,7 @@ bool PrepareInput(CMarlock95View* view, Method method, CInterpolationInput& inpu
   const char* domainMessage = method == Method::kFk            ? "This wave forms are not in time domain"
                               : method == Method::kFkResampled ? "時間領域の波形ではありません"
                                                                : "Not the time-domain";
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox(domainMessage);
     return false;
   }

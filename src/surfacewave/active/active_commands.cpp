@@ -70,7 +70,7 @@ CurvePoints CollectCurvePoints(const std::vector<float>& extraValues) {
   for (int i = 0; i < count; ++i) {
     if (!(parameter.pf_pick[i] > 0.001f)) continue;
     const CHeader& h = g_TraceStore.pHeaders[i];
-    c.x.push_back(parameter.i_data_kind == 1 ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver));
+    c.x.push_back(parameter.i_data_kind == kDataPhaseVelocity ? h.f_receiver / 100.0f : CmToMetres(h.i_receiver));
     c.pick.push_back(parameter.pf_pick[i]);
     c.extra.push_back(static_cast<std::size_t>(i) < extraValues.size() ? extraValues[static_cast<std::size_t>(i)] : 0.0f);
   }
@@ -84,15 +84,15 @@ void DrawWavelengthLines(platform::Canvas& dc, int X, int Y);
 
 void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_pfPickValues.assign(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 0)), 0.0f);
-  auto image = [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_kind == 1); };
+  auto image = [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_kind == kDataPhaseVelocity); };
   m_commands.On(ID_PHASE_VELOCITY_TRANSFORMATION, [this] { OnPhaseVelocityTransformation(); },
                 [](platform::CCmdUI& ui) {
-                  ui.Enable(parameter.i_data_kind != 1 && parameter.i_number_of_traces > 1);
+                  ui.Enable(parameter.i_data_kind != kDataPhaseVelocity && parameter.i_number_of_traces > 1);
                 });
   m_commands.On(ID_PICK_PHASE_VELOCITIES, [this] {
     PickPhaseVelocities();
     Invalidate();
-  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_kind == 1); });
+  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_kind == kDataPhaseVelocity); });
   m_commands.On(ID_PICK_MAXIMUM_AMPLITUDE_TIME, [this] {
     PickPhaseVelocities();
     Invalidate();
@@ -120,7 +120,7 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_commands.On(ID_EXTRAPOLATE_CMPCC_GATHERS, [this] { OnExtrapolateCmpccGathers(); },
                 [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); });
   m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
-                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == 1 && parameter.i_data_kind == 1); });
+                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFrequency && parameter.i_data_kind == kDataPhaseVelocity); });
   m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
   m_commands.On(ID_SUCCESSIVE_CROSS_CORRELATION, [this] { OnSuccessiveCrossCorrelation(); });
   m_commands.On(ID_SETUP_PHASE_VELOCITY_VIEW, [this] { OnSetupPhaseVelocityView(); }, image);
@@ -149,7 +149,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   CPhaseVelocity transform;
   int decimation = 0;
   // The waveforms' window, for the next file of the list after the image.
-  if (parameter.i_data_kind != 1) SaveDisplayWindow();
+  if (parameter.i_data_kind != kDataPhaseVelocity) SaveDisplayWindow();
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
   g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : CmToMetres(gather[0].i_receiver);
@@ -157,7 +157,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   p.bUseSourcePosition = p.iMode == 1 ? 1 : 0;
   m_iPhaseVelocityDecimation = decimation;
   m_bPhaseVelocityCurvePicked = 0;
-  parameter.i_data_kind = 1;
+  parameter.i_data_kind = kDataPhaseVelocity;
   LoadShotPicksIntoTraces();
   const int traces = parameter.i_number_of_traces;
   if (g_PickDataSet.ShotCount() == 0 && bSpacCurve == 1)
@@ -172,7 +172,7 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   parameter.f_time_start = p.fVelocityStart;
   parameter.f_time_end = static_cast<float>(parameter.i_max_samples) * parameter.f_sampling_ms;
   parameter.ClearSelection();
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.i_display_variant = 2;
   parameter.i_normalize = 1;
   g_SurfaceWaveParams.iImageMode = p.iMethod == 1 || p.iMethod == 2 ? 1 : 0;
@@ -209,7 +209,7 @@ int CMarlock95View::PickPhaseVelocities() {
   const int count = TracesInMemory();
   if (count <= 0) return 1;
   if (m_pfPickValues.size() < static_cast<std::size_t>(count)) m_pfPickValues.resize(static_cast<std::size_t>(count));
-  if (parameter.i_data_kind == 1) {
+  if (parameter.i_data_kind == kDataPhaseVelocity) {
     std::vector<float> frequencies(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, count)));
     RefreshAxisUnits();
     PickPhaseVelocityCurve(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag,
@@ -219,11 +219,11 @@ int CMarlock95View::PickPhaseVelocities() {
     active_commands_detail::MaxAbsAmplitudeTimes(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick,
                                                  parameter.pi_pick_flag);
   }
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   // Picks of the data shown are made (phase velocities on an image, times
   // on waveforms): Register takes them as such.
-  if (parameter.i_data_kind >= 0 && parameter.i_data_kind <= 3) m_iPickDomain = parameter.i_data_kind;
-  if (parameter.i_data_kind == 1) m_bPhaseVelocityCurvePicked = 1;
+  if (parameter.i_data_kind >= kDataWaveform && parameter.i_data_kind <= kDataSpectrum) m_iPickDomain = parameter.i_data_kind;
+  if (parameter.i_data_kind == kDataPhaseVelocity) m_bPhaseVelocityCurvePicked = 1;
   return 1;
 }
 

@@ -11,15 +11,10 @@ using platform::ControlKind;
 CDlgVelocityDepthConversion::CDlgVelocityDepthConversion() : CDialog(IDD, "Velocity-depth conversion") {
   AddControl(IDC_DEPTH_LABEL, ControlKind::Static, "Depth");
   AddControl(IDC_DEPTH_FROM_LABEL, ControlKind::Static, "0m to");
-  AddControl(IDC_DEPTH, ControlKind::Edit, "");
+  BindEdit(IDC_DEPTH, "", m_fDepth, 0.0f, 10000000.0f);
   AddControl(IDC_DEPTH_UNIT, ControlKind::Static, "m");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgVelocityDepthConversion::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_DEPTH, m_fDepth);
-  platform::DDV_MinMaxFloat(pDX, m_fDepth, 0.0f, 10000000.0f);
 }
 
 bool VelocityToDepth(int n, int samples, CHeader* headers, float** rows, float depthEnd) {

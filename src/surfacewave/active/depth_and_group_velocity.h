@@ -14,9 +14,6 @@ class CDlgVelocityDepthConversion : public platform::CDialog {
   enum { IDD = 241, IDC_DEPTH = 1601, IDC_DEPTH_LABEL = 1602, IDC_DEPTH_FROM_LABEL = 1603, IDC_DEPTH_UNIT = 1604 };
   CDlgVelocityDepthConversion();
   float m_fDepth = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // Maps the n image traces (rows of `samples` samples) from frequency to

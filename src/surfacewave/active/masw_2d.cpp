@@ -68,8 +68,8 @@ int CPhaseVelocity::TransformAndPickFileList(CMarlock95View* view, CPickDataSet&
     for (int i = 0; i < count; ++i) samples = std::max(samples, s.pHeaders[i].i_samples);
     parameter.i_max_samples = samples;
     parameter.f_sampling_ms = count > 0 ? s.pHeaders[0].f_sampling / 1000.0f : 0.0f;
-    parameter.i_data_kind = 0;
-    parameter.i_data_domain = 0;
+    parameter.i_data_kind = kDataWaveform;
+    parameter.i_data_domain = kDomainTime;
     int decimation = 0;
     // A gather that cannot be transformed (empty, dead) gives no curve.
     if (count > 1 && Transform(view, p, 0, cmp ? 1 : 0, &decimation) > 0) {
@@ -128,7 +128,7 @@ int CMarlock95View::TransformAndPickPhaseVelocity2D(int showDialog) {
   m_bPhaseVelocityCurvePicked = 1;
   LoadShotPicksIntoTraces();
   g_PickDataSet.NormalizeExtraValues();
-  g_nMouseMode = 1;
+  g_nMouseMode = kMouseFirstArrivalPicking;
   Invalidate();
   return 1;
 }

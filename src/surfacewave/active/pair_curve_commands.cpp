@@ -83,7 +83,7 @@ void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
   if (!AskPairCurve(c)) return;
   CTraceStore& s = g_TraceStore;
   // Spectra or other derived data: the record before them.
-  const bool derived = parameter.i_data_domain != 0 && s.nUndoSnapshots > 0;
+  const bool derived = parameter.i_data_domain != kDomainTime && s.nUndoSnapshots > 0;
   float** rows = derived ? s.ppDataUndo1 : s.ppData;
   const CHeader* headers = derived ? s.pHeadersUndo1 : s.pHeaders;
   const int n = derived ? parameterUndo1.i_number_of_traces : TracesInMemory();
@@ -97,7 +97,7 @@ void RunOnRecord(CMarlock95View& view, bool crossCorrelation) {
   // Over derived data (a phase-velocity image) the curve is compared with
   // picks made on it: it becomes the image's picks, and picking starts there.
   if (derived && !crossCorrelation) {
-    if (parameter.i_data_kind == 1) CurveIntoImagePicks(curve);
+    if (parameter.i_data_kind == kDataPhaseVelocity) CurveIntoImagePicks(curve);
     view.StartManualPicking();
   }
 }

@@ -132,7 +132,7 @@ int CPhaseVelocity::Transform(CMarlock95View* view, CSurfaceWaveParams& p, int s
   if (phase_velocity_transform_detail::VelocityCount(p) < 0) return 0;
   // Coherences (and a SPAC choice) take the SPAC path; the mark of a CCA
   // image does not.
-  if (p.iMethod == 1 || parameter.i_data_kind != 0) {
+  if (p.iMethod == 1 || parameter.i_data_kind != kDataWaveform) {
     p.fSpacingMin = count > 1 ? CmToMetres<double>(std::fabs(headers[1].i_receiver - headers[0].i_receiver)) : 0.0f;
     p.fDistanceMax = CmToMetres<double>(std::fabs(headers[count - 1].i_receiver - headers[0].i_receiver));
     return SpacTransform(view, p, showDialog, decimation);
@@ -246,7 +246,7 @@ int CPhaseVelocity::SpacTransform(CMarlock95View* view, CSurfaceWaveParams& p, i
   std::vector<CHeader> headers(s.pHeaders, s.pHeaders + count);
   double df = 0.0;
   int result = 0;
-  if (parameter.i_data_kind != 0) {
+  if (parameter.i_data_kind != kDataWaveform) {
     df = headers[0].f_sampling / 1000.0;
     result = headers[0].i_samples;
   } else {

@@ -98,14 +98,14 @@ void CMarlock95View::OnOpenPhaseVelocityResultFile() {
   }
   // Picking, of amplitudes while amplitude reading is on; the picks read
   // take the current traveltime quality.
-  g_nMouseMode = g_bAmplitudePicks == 1 ? 3 : 1;
+  g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   if (m_pfPickValues.size() < static_cast<std::size_t>(TracesInMemory()))
     m_pfPickValues.resize(static_cast<std::size_t>(TracesInMemory()));
   const int matched = ApplyPhaseVelocityRecords(records, g_TraceStore.pHeaders, TracesInMemory(), parameter.pf_pick,
                                                 parameter.pi_pick_flag, m_pfPickValues.data(), m_iTraveltimeQuality);
   platform::AfxMessageBox("Phase velocity file has beem read !");
   if (matched > 0) {
-    g_nMouseMode = 1;
+    g_nMouseMode = kMouseFirstArrivalPicking;
     m_bPhaseVelocityCurvePicked = 1;
   }
   Invalidate();

@@ -13,44 +13,22 @@
 using platform::ControlKind;
 
 CDlgPhaseVelocity::CDlgPhaseVelocity() : CDialog(IDD, "Phase velocity curve") {
-  AddControl(IDC_N_SHIFT, ControlKind::Edit, "N shift");
-  AddControl(IDC_MIN_FREQUENCY, ControlKind::Edit, "Minimum frequency");
+  BindEdit(IDC_N_SHIFT, "N shift", m_nShift);
+  BindEdit(IDC_MIN_FREQUENCY, "Minimum frequency", m_fMinFrequency);
   AddControl(IDC_FREQUENCY_UNIT, ControlKind::Static, "Hz");
-  AddControl(IDC_MAX_FREQUENCY, ControlKind::Edit, "Maximum frequency");
-  AddControl(IDC_MIN_OFFSET, ControlKind::Edit, "Minimum offset");
-  AddControl(IDC_SHOW_PHASE, ControlKind::Check, "Show phase difference");
-  AddControl(IDC_AUTOMATIC_SHIFT, ControlKind::Check, "Automatic shift");
-  AddControl(IDC_SHOW_CURVE, ControlKind::Check, "Show phase velocity curve");
-  AddControl(IDC_RESOLUTION, ControlKind::Edit, "Resolution improvement");
-  AddControl(IDC_MIN_APPARENT_VELOCITY, ControlKind::Edit, "Minimum apparent vel.");
-  AddControl(IDC_MAX_APPARENT_VELOCITY, ControlKind::Edit, "Maximum apparent vel.");
+  BindEdit(IDC_MAX_FREQUENCY, "Maximum frequency", m_fMaxFrequency);
+  BindEdit(IDC_MIN_OFFSET, "Minimum offset", m_fMinOffset, 0.0f, 100.0f);
+  BindCheck(IDC_SHOW_PHASE, "Show phase difference", m_bShowPhase);
+  BindCheck(IDC_AUTOMATIC_SHIFT, "Automatic shift", m_bAutomaticShift);
+  BindCheck(IDC_SHOW_CURVE, "Show phase velocity curve", m_bShowCurve);
+  BindEdit(IDC_RESOLUTION, "Resolution improvement", m_nResolution, 1, 10);
+  BindEdit(IDC_MIN_APPARENT_VELOCITY, "Minimum apparent vel.", m_fMinApparentVelocity, 0.0f, 10000.0f);
+  BindEdit(IDC_MAX_APPARENT_VELOCITY, "Maximum apparent vel.", m_fMaxApparentVelocity, 0.0f, 10000.0f);
   AddControl(IDC_APPARENT_VELOCITY_UNIT, ControlKind::Static, "km/s");
-  AddControl(IDC_MIN_SEPARATION, ControlKind::Edit, "Minimum separation");
-  AddControl(IDC_MAX_SEPARATION, ControlKind::Edit, "Maximum separation");
+  BindEdit(IDC_MIN_SEPARATION, "Minimum separation", m_nMinSeparation, 1, 30);
+  BindEdit(IDC_MAX_SEPARATION, "Maximum separation", m_nMaxSeparation, 1, 400);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgPhaseVelocity::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Text(pDX, IDC_N_SHIFT, m_nShift);
-  DDX_Text(pDX, IDC_MIN_FREQUENCY, m_fMinFrequency);
-  DDX_Text(pDX, IDC_MAX_FREQUENCY, m_fMaxFrequency);
-  DDX_Text(pDX, IDC_MIN_OFFSET, m_fMinOffset);
-  DDV_MinMaxFloat(pDX, m_fMinOffset, 0.0f, 100.0f);
-  DDX_Check(pDX, IDC_SHOW_PHASE, m_bShowPhase);
-  DDX_Check(pDX, IDC_AUTOMATIC_SHIFT, m_bAutomaticShift);
-  DDX_Check(pDX, IDC_SHOW_CURVE, m_bShowCurve);
-  DDX_Text(pDX, IDC_RESOLUTION, m_nResolution);
-  DDV_MinMaxInt(pDX, m_nResolution, 1, 10);
-  DDX_Text(pDX, IDC_MIN_APPARENT_VELOCITY, m_fMinApparentVelocity);
-  DDV_MinMaxFloat(pDX, m_fMinApparentVelocity, 0.0f, 10000.0f);
-  DDX_Text(pDX, IDC_MAX_APPARENT_VELOCITY, m_fMaxApparentVelocity);
-  DDV_MinMaxFloat(pDX, m_fMaxApparentVelocity, 0.0f, 10000.0f);
-  DDX_Text(pDX, IDC_MIN_SEPARATION, m_nMinSeparation);
-  DDV_MinMaxInt(pDX, m_nMinSeparation, 1, 30);
-  DDX_Text(pDX, IDC_MAX_SEPARATION, m_nMaxSeparation);
-  DDV_MinMaxInt(pDX, m_nMaxSeparation, 1, 400);
 }
 
 std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const float* second, int count, float dtMs,

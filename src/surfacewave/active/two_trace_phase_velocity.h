@@ -36,9 +36,6 @@ class CDlgPhaseVelocity : public platform::CDialog {
   float m_fMaxApparentVelocity = 0.0f;
   int m_nMinSeparation = 1;
   int m_nMaxSeparation = 1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 struct CTwoTracePoint {

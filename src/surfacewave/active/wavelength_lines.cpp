@@ -32,8 +32,8 @@ std::vector<CWavelengthLine> WavelengthLines(const CPhaseVelocityParams& p, floa
 }
 
 CDlgSetupPVView::CDlgSetupPVView() : CDialog(IDD, "Setup phase velocity-frequency view") {
-  AddControl(IDC_SHOW_LIMITS, ControlKind::Check, "Show min. and max. wave-length line");
-  AddControl(IDC_COUNT, ControlKind::Edit, "Number of wave-length lines = ").readOnly = true;
+  BindCheck(IDC_SHOW_LIMITS, "Show min. and max. wave-length line", m_bShowLimits);
+  BindEdit(IDC_COUNT, "Number of wave-length lines = ", m_nLines, 0, 10).readOnly = true;
   AddControl(IDC_UP, ControlKind::Button, "Up");
   AddControl(IDC_DOWN, ControlKind::Button, "Down");
   AddControl(IDC_WAVELENGTH_GROUP, ControlKind::Group, "Wave-length (m)");
@@ -45,10 +45,7 @@ CDlgSetupPVView::CDlgSetupPVView() : CDialog(IDD, "Setup phase velocity-frequenc
 }
 
 void CDlgSetupPVView::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Check(pDX, IDC_SHOW_LIMITS, m_bShowLimits);
-  DDX_Text(pDX, IDC_COUNT, m_nLines);
-  DDV_MinMaxInt(pDX, m_nLines, 0, 10);
+  CDialog::DoDataExchange(pDX);
   for (int i = 0; i < 10; ++i) DDX_Text(pDX, IDC_LINE0 + i, m_fWavelength[i]);
 }
 

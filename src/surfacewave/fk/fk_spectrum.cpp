@@ -352,22 +352,10 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
 
 CDlgFKSpectrum::CDlgFKSpectrum() : CDialog(IDD, "FK spectrum") {
   using platform::ControlKind;
-  AddControl(IDC_MAX_FREQUENCY, ControlKind::Edit, "Maximum frequency = ");
-  AddControl(IDC_WAVE_NUMBERS, ControlKind::Edit, "Number of wave-number = ");
-  AddControl(IDC_MIN_VELOCITY, ControlKind::Edit, "Minimum phase-velocity = ");
-  AddControl(IDC_LEAN, ControlKind::Check, "Lean minimum phase-velocity");
+  BindEdit(IDC_MAX_FREQUENCY, "Maximum frequency = ", m_fMaxFrequency, 0.0f, 100000.0f);
+  BindEdit(IDC_WAVE_NUMBERS, "Number of wave-number = ", m_nWaveNumber, 1, 100);
+  BindEdit(IDC_MIN_VELOCITY, "Minimum phase-velocity = ", m_fMinVelocity, 0.001f, 1000000.0f);
+  BindCheck(IDC_LEAN, "Lean minimum phase-velocity", m_bLean);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgFKSpectrum::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Text(pDX, IDC_MAX_FREQUENCY, m_fMaxFrequency);
-  DDV_MinMaxFloat(pDX, m_fMaxFrequency, 0.0f, 100000.0f);
-  // The grid holds (2n + 1)^2 nodes per frequency.
-  DDX_Text(pDX, IDC_WAVE_NUMBERS, m_nWaveNumber);
-  DDV_MinMaxInt(pDX, m_nWaveNumber, 1, 100);
-  DDX_Text(pDX, IDC_MIN_VELOCITY, m_fMinVelocity);
-  DDV_MinMaxFloat(pDX, m_fMinVelocity, 0.001f, 1000000.0f);
-  DDX_Check(pDX, IDC_LEAN, m_bLean);
 }

@@ -90,7 +90,4 @@ class CDlgFKSpectrum : public platform::CDialog {
   int m_nWaveNumber = 40;
   float m_fMinVelocity = 200.0f;
   int m_bLean = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

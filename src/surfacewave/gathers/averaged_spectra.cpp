@@ -87,14 +87,14 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
   // The peaks over the first quarter of the bins.
   RefreshMaxAmplitudes(traces, std::min(bins, nfft / 8));
   ResetTraceScales(traces);
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, 1, parameter.i_display_variant});
+  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, kDomainFrequency, parameter.i_display_variant});
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = bins;
   parameter.i_samples_shown = bins / 4;
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = df * static_cast<float>(bins / 4);
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.f_last_receiver = CmToMetres(s.pHeaders[traces - 1].i_source);
   return used;
 }

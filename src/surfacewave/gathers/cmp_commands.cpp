@@ -222,7 +222,7 @@ void CMarlock95View::OnCalculateCmpccGathers() {
       record.count = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, 0);
       InstallRecord(record);
       UpdateDataExtents(0);
-      g_nDisplayMode = 0;
+      g_nDisplayMode = kDisplayTraces;
     }
   }
   Invalidate();

@@ -89,7 +89,7 @@ int InstallGather(CMarlock95View& view, const CCmpGather& gather, int method) {
   CNewRecord record;
   record.origin = RecordOrigin::kMade;
   record.count = n;
-  record.kind = CRecordKind{method == 2 ? 2 : 0, method == 2 ? 2 : 0, 0};
+  record.kind = CRecordKind{method == 2 ? kDataCoherence : kDataWaveform, method == 2 ? kDomainFk : kDomainTime, 0};
   view.InstallRecord(record);
   view.UpdateDataExtents(0);
   return n;

@@ -18,15 +18,10 @@
 CDlgMovingReceiverCrossCorrelation::CDlgMovingReceiverCrossCorrelation()
     : CDialog(IDD, "Moving receiver cross-correlation") {
   using platform::ControlKind;
-  AddControl(IDC_RECEIVERS, ControlKind::Edit, "Number of receivers =");
-  AddControl(IDC_SPACING, ControlKind::Edit, "Receiver spacing = ");
+  BindEdit(IDC_RECEIVERS, "Number of receivers =", m_nReceivers);
+  BindEdit(IDC_SPACING, "Receiver spacing = ", m_fSpacing);
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgMovingReceiverCrossCorrelation::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_RECEIVERS, m_nReceivers);
-  platform::DDX_Text(pDX, IDC_SPACING, m_fSpacing);
 }
 
 void CMarlock95View::OnCommonSpacingGather() {

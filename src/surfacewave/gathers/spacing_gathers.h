@@ -10,7 +10,4 @@ class CDlgMovingReceiverCrossCorrelation : public platform::CDialog {
   CDlgMovingReceiverCrossCorrelation();
   int m_nReceivers = 0;
   float m_fSpacing = 0.0f;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

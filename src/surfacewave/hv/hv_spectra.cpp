@@ -37,7 +37,7 @@ int TraceCurve(int t, int position, float fmax, std::vector<float>& frequency, s
   const CHeader& h = s.pHeaders[t];
   const int samples = std::clamp(h.i_samples, 0, s.nMaxSamples);
   int points = 0;
-  if (parameter.i_data_domain == 0) {
+  if (parameter.i_data_domain == kDomainTime) {
     std::vector<float> spectrum(kPoints, 0.0f);
     int nfft = 0;
     const float dt = h.f_sampling / 1000000.0f;
@@ -73,28 +73,18 @@ std::string BlankedText(const std::string& text) { return std::string(text.size(
 CDlgHPV::CDlgHPV() : CDialog(IDD, "H/V calculation") {
   // The components are the rows' names, the channels their values.
   AddControl(IDC_CHANNEL_TITLE, ControlKind::Static, "Channel of each component");
-  AddControl(IDC_H1, ControlKind::Edit, "Horizontal (x)");
+  BindEdit(IDC_H1, "Horizontal (x)", m_iH1, 0, 10000);
   AddControl(IDC_H1_UP, ControlKind::Button, "Up");
   AddControl(IDC_H1_DOWN, ControlKind::Button, "Down");
-  AddControl(IDC_H2, ControlKind::Edit, "Horizontal (y)");
+  BindEdit(IDC_H2, "Horizontal (y)", m_iH2, 0, 10000);
   AddControl(IDC_H2_UP, ControlKind::Button, "Up");
   AddControl(IDC_H2_DOWN, ControlKind::Button, "Down");
-  AddControl(IDC_V, ControlKind::Edit, "Vertical (z)");
+  BindEdit(IDC_V, "Vertical (z)", m_iV, 0, 10000);
   AddControl(IDC_V_UP, ControlKind::Button, "Up");
   AddControl(IDC_V_DOWN, ControlKind::Button, "Down");
   AddControl(IDC_COMPONENT_TITLE, ControlKind::Static, "Component").visible = false;
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgHPV::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Text(pDX, IDC_H1, m_iH1);
-  DDV_MinMaxInt(pDX, m_iH1, 0, 10000);
-  DDX_Text(pDX, IDC_H2, m_iH2);
-  DDV_MinMaxInt(pDX, m_iH2, 0, 10000);
-  DDX_Text(pDX, IDC_V, m_iV);
-  DDV_MinMaxInt(pDX, m_iV, 0, 10000);
 }
 
 void CDlgHPV::Step(int& field, int delta) {

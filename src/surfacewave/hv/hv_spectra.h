@@ -27,9 +27,6 @@ class CDlgHPV : public platform::CDialog {
   int m_iV = 2;
   int m_nTraces = 0;
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   void Step(int& field, int delta);
 };

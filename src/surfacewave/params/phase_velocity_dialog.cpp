@@ -202,7 +202,7 @@ int CPhaseVelocity::EditParameters(CSurfaceWaveParams& p) {
   // Coherence data are transformed by the SPAC method. The mark a CCA image
   // leaves (2) is no choice of the user's: the dialog then offers the phase
   // shift, so that OK never stores a method that no radio showed.
-  dlg.m_iMethod = parameter.i_data_kind == 2 ? 1 : p.iMethod == 1 ? 1 : 0;
+  dlg.m_iMethod = parameter.i_data_kind == kDataCoherence ? 1 : p.iMethod == 1 ? 1 : 0;
   dlg.m_iSpac = p.iSpacDimension - 1;
   dlg.m_csVelocityUnit = p.csVelocityUnit;
   dlg.m_csLengthUnit = p.csLengthUnit;

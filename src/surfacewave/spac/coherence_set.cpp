@@ -28,14 +28,14 @@ void PublishCoherenceSet(const CCoherenceSet& set, CMarlock95View* view) {
   }
   JoinMaxAmplitudes(count);
   parameter.f_max_amplitude_im = LargestOf(parameter.pf_max_amplitude_im, count);
-  InstallMadeSet(view, parameter, count, CRecordKind{2, 2, parameter.i_display_variant});
+  InstallMadeSet(view, parameter, count, CRecordKind{kDataCoherence, kDomainFk, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = set.samples;
   parameter.i_samples_shown = set.samples / 4;
   parameter.f_sampling_ms = set.df;
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = count > 0 ? set.df * static_cast<float>(s.pHeaders[0].i_samples / 4) : 0.0f;
-  parameter.i_data_domain = 2;
-  parameter.i_data_kind = 2;
+  parameter.i_data_domain = kDomainFk;
+  parameter.i_data_kind = kDataCoherence;
   s.bTransformedByDft = 0;
 }

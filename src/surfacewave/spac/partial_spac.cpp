@@ -29,35 +29,18 @@
 using platform::ControlKind;
 
 CDlgPartialSpacForLinearArray::CDlgPartialSpacForLinearArray() : CDialog(IDD, "Partial SPAC for linear array") {
-  AddControl(IDC_TRACES, ControlKind::Edit, "Number of traces for SPAC calculation");
-  AddControl(IDC_MINIMUM, ControlKind::Edit, "Minimum traces for SPAC calculation");
-  AddControl(IDC_SPAC_SPACING, ControlKind::Edit, "SPAC spacing (m)");
-  AddControl(IDC_RECEIVER_SPACING, ControlKind::Edit, "Rceiver spacing (m)");
-  AddControl(IDC_HEADER_DISTANCE, ControlKind::Check, "Use receiver distance in trace header");
+  BindEdit(IDC_TRACES, "Number of traces for SPAC calculation", m_nTraces, 1, kLimitMaxTraces);
+  BindEdit(IDC_MINIMUM, "Minimum traces for SPAC calculation", m_nMinimum, 1, kLimitMaxTraces);
+  BindEdit(IDC_SPAC_SPACING, "SPAC spacing (m)", m_fSpacSpacing);
+  BindEdit(IDC_RECEIVER_SPACING, "Rceiver spacing (m)", m_fReceiverSpacing, 0.001f, 1e8f);
+  BindCheck(IDC_HEADER_DISTANCE, "Use receiver distance in trace header", m_bHeaderDistance);
   AddControl(IDC_DATA_STORAGE, ControlKind::Group, "Data storage");
-  AddControl(IDC_REVERSE, ControlKind::Check, "Reverse cable direction");
-  AddControl(IDC_START_CHANNEL, ControlKind::Edit, "Start channel = (channel number starts at 0)");
-  AddControl(IDC_UNUSED, ControlKind::Edit, "Unused channels (space or comma delimited, starts at 0) =");
+  BindCheck(IDC_REVERSE, "Reverse cable direction", m_bReverse);
+  BindEdit(IDC_START_CHANNEL, "Start channel = (channel number starts at 0)", m_iStartChannel, 0, kLimitMaxTraces);
+  BindEdit(IDC_UNUSED, "Unused channels (space or comma delimited, starts at 0) =", m_csUnused);
   AddControl(IDC_DATA_STORAGE_END, ControlKind::Group, "");
   AddControl(platform::IDOK, ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CDlgPartialSpacForLinearArray::DoDataExchange(platform::CDataExchange* pDX) {
-  using namespace platform;
-  DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDV_MinMaxInt(pDX, m_nTraces, 1, kLimitMaxTraces);
-  DDX_Text(pDX, IDC_MINIMUM, m_nMinimum);
-  DDV_MinMaxInt(pDX, m_nMinimum, 1, kLimitMaxTraces);
-  DDX_Text(pDX, IDC_SPAC_SPACING, m_fSpacSpacing);
-  DDX_Text(pDX, IDC_RECEIVER_SPACING, m_fReceiverSpacing);
-  // Window centres and steps are multiples of the receiver spacing.
-  DDV_MinMaxFloat(pDX, m_fReceiverSpacing, 0.001f, 1e8f);
-  DDX_Check(pDX, IDC_HEADER_DISTANCE, m_bHeaderDistance);
-  DDX_Check(pDX, IDC_REVERSE, m_bReverse);
-  DDX_Text(pDX, IDC_START_CHANNEL, m_iStartChannel);
-  DDV_MinMaxInt(pDX, m_iStartChannel, 0, kLimitMaxTraces);
-  DDX_Text(pDX, IDC_UNUSED, m_csUnused);
 }
 
 std::string PartialSpacFileName(float centre) {

@@ -27,9 +27,6 @@ class CDlgPartialSpacForLinearArray : public platform::CDialog {
   int m_bReverse = 0;
   int m_iStartChannel = 0;
   std::string m_csUnused;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // The name of the coherence file of a window centred at x metres:

@@ -47,7 +47,7 @@ int CalculateSpac1D(int nTraces, int nSamples, float** traces, float** imaginary
 namespace spac_1d_detail {
 
 bool TimeDomainRecord() {
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("Not time-domain !");
     return false;
   }
@@ -111,8 +111,8 @@ int CMarlock95Functions::CalculateSpac1DFromFirstTrace() {
   parameter.i_traces_shown = count;
   parameter.f_time_end = df * static_cast<float>(s.pHeaders[0].i_samples / 4);
   parameter.f_time_start = 0.0f;
-  parameter.i_data_kind = 2;
-  parameter.i_data_domain = 2;
+  parameter.i_data_kind = kDataCoherence;
+  parameter.i_data_domain = kDomainFk;
   SetReceiverExtent(count, s.pHeaders);
   s.bTransformedByDft = 0;
   return 1;

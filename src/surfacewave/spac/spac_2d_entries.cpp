@@ -63,16 +63,16 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   CTraceStore& s = g_TraceStore;
   if (!CheckTracesForProcessing(2)) return 0;
   ResetSpacExtents();
-  g_nDisplayMode = 4;
+  g_nDisplayMode = kDisplayArrayGeometry;
   const int traces = TracesInMemory();
   CMamArray& array = PrepareArray(traces);
   if (RunSpac2DDialog(&array) != 1) {
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     return 0;
   }
   int receivers = traces;
   if (array.BuildGeometry(&receivers, s.pHeaders, SurfaceWaveDataFolder()) != 1) {
-    g_nDisplayMode = 0;
+    g_nDisplayMode = kDisplayTraces;
     return 0;
   }
   const int n = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
@@ -87,7 +87,7 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   PublishCoherenceSet(set, m_pView);
   parameter.f_first_receiver = 0.0f;
   parameter.f_last_receiver = set.count > 0 ? CmToMetres(s.pHeaders[set.count - 1].i_source) : 0.0f;
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   return 1;
 }
 
@@ -243,7 +243,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
 }
 
 int CMarlock95View::Calculate2DSpac() {
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   RefreshAxisUnits();
   if (CMarlock95Functions(this).CalculateSpac2DOfFileList(1) != 1) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;

@@ -77,7 +77,7 @@ int CMarlock95Functions::SetUpMamGeometry() {
   if (RunSpac2DDialog(&array) != 1) return 0;
   int receivers = traces;
   if (array.BuildGeometry(&receivers, g_TraceStore.pHeaders, SurfaceWaveDataFolder()) != 1) return 0;
-  g_nDisplayMode = 4;
+  g_nDisplayMode = kDisplayArrayGeometry;
   return 1;
 }
 
@@ -85,7 +85,7 @@ int CMarlock95Functions::SetUpMamGeometryFromGps(CHeaderXY* positions, int coord
   CMamArray& array = CreateDocumentMamArray();
   array.ResetChannelUse();
   array.SetGeometryFromGps(TracesInMemory(), g_TraceStore.pHeaders, positions, coordinateSystem);
-  g_nDisplayMode = 4;
+  g_nDisplayMode = kDisplayArrayGeometry;
   return 1;
 }
 
@@ -124,7 +124,7 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
       std::fprintf(fp.get(), "%d %f %f %f %f\n", i, static_cast<double>(p.f_latitude), static_cast<double>(p.f_longitude),
                    static_cast<double>(p.f_x), static_cast<double>(p.f_y));
     }
-  g_nDisplayMode = 4;
+  g_nDisplayMode = kDisplayArrayGeometry;
   return 1;
 }
 
@@ -188,7 +188,7 @@ void CMarlock95View::OnSpac1DFromFirstTrace() {
 }
 
 void CMarlock95View::OnSpac2D() {
-  g_nDisplayMode = 0;
+  g_nDisplayMode = kDisplayTraces;
   RefreshAxisUnits();
   const int result =
       spac_commands_detail::RunWithUndo([this] { return CMarlock95Functions(this).CalculateSpac2DOfRecord(); });
@@ -256,8 +256,8 @@ int CMarlock95View::RunPartialSpac(int showDialogs) {
   if (written <= 0) return 0;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
-  parameter.i_data_kind = 2;
-  parameter.i_data_domain = 2;
+  parameter.i_data_kind = kDataCoherence;
+  parameter.i_data_domain = kDomainFk;
   if (newList && !body.m_bPartialSpacStopped) {
     BuildGroupGeometry();
     LoadGroupGathers(1);

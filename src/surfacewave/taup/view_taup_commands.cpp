@@ -54,7 +54,7 @@ bool OffsetsUsable(float low, float high) {
 
 void CMarlock95View::RegisterTaupCommands() {
   m_commands.On(ID_TAUP_VELOCITY_ANALYSIS, [this] { TaupVelocityAnalysis(); }, [](CCmdUI& ui) {
-    ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == 0);
+    ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == kDomainTime);
   });
   auto listLoaded = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
   m_commands.On(ID_TAUP_VELOCITY_INTERVAL, [this] { OnTaupVelocityInterval(); }, listLoaded);
@@ -148,11 +148,11 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
     Invalidate();
     return 0;
   }
-  InstallMadeSet(this, parameter, made, CRecordKind{parameter.i_data_kind, 1, 3});
+  InstallMadeSet(this, parameter, made, CRecordKind{parameter.i_data_kind, kDomainFrequency, 3});
   UpdateDataExtents(0);
   SetMaximumAmplitudeToOne();
   parameter.f_time_start = settings.TAUP_V_START;
-  parameter.i_data_domain = 1;
+  parameter.i_data_domain = kDomainFrequency;
   parameter.i_display_variant = 3;
   g_TraceStore.bDataModified = 1;
   Invalidate();

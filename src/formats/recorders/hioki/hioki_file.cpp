@@ -295,7 +295,6 @@ int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
 
 namespace {
 
-
 }  // namespace
 
 CMRRead::CMRRead() : CDialog(IDD, "Memory recorder") {}
@@ -364,18 +363,12 @@ int CMRRead::ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows) 
 }
 
 CDlgMR8826NHeader::CDlgMR8826NHeader() : CDialog(IDD, "Check # of headers") {
-  AddControl(IDC_HEADERS, platform::ControlKind::Edit, "# of headers =");
+  BindEdit(IDC_HEADERS, "# of headers =", m_nHeaders);
   AddControl(IDC_HEADER_COUNT_NOTE, platform::ControlKind::Static, "# of headers = (file size-# of channels*2*# of samples)/512");
-  AddControl(IDC_CHANNELS, platform::ControlKind::Edit, "# of channels");
-  AddControl(IDC_SAMPLES, platform::ControlKind::Edit, "# of samples");
+  BindEdit(IDC_CHANNELS, "# of channels", m_nChannels);
+  BindEdit(IDC_SAMPLES, "# of samples", m_nSamples);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
-void CDlgMR8826NHeader::DoDataExchange(platform::CDataExchange* pDX) {
-  platform::DDX_Text(pDX, IDC_HEADERS, m_nHeaders);
-  platform::DDX_Text(pDX, IDC_CHANNELS, m_nChannels);
-  platform::DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
 }
 
 CDlgMRGain::CDlgMRGain() : CDialog(IDD, "Set gain") {

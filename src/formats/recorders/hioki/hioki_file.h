@@ -86,9 +86,6 @@ class CDlgMR8826NHeader : public platform::CDialog {
   unsigned m_nHeaders = 0;
   unsigned m_nChannels = 0;
   int m_nSamples = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 // "Set gain": one gain per channel of a memory recorder, 1.0 each.

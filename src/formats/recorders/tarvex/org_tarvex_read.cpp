@@ -204,10 +204,7 @@ int CTarvexRead::WriteSuspensionFile(int m, float intervalMs, int n, float** row
 
 CDlgSave417f::CDlgSave417f() : CDialog(IDD, "Save 417f file") {
   AddControl(IDC_NORMALIZATION_GROUP, ControlKind::Group, "Normalization");
-  AddRadio(IDC_NORMALIZE_FILE, IDC_NORMALIZE_FILE, "File");
-  AddRadio(IDC_NORMALIZE_TRACE, IDC_NORMALIZE_FILE, "Trace");
+  BindRadio({{IDC_NORMALIZE_FILE, "File"}, {IDC_NORMALIZE_TRACE, "Trace"}}, m_iNormalization);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
-
-void CDlgSave417f::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_NORMALIZE_FILE, m_iNormalization); }

@@ -59,7 +59,4 @@ class CDlgSave417f : public platform::CDialog {
   CDlgSave417f();
 
   int m_iNormalization = -1;  // 0 by file, 1 by trace, -1 none selected
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -32,9 +32,6 @@ class CDlgTimeDomain : public platform::CDialog {
   float m_fInterval = 1.0f;    // m
   int m_iWaveform = kSinWaves;
 
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
-
  private:
   int m_nMaxSamples;
 };
@@ -66,9 +63,6 @@ class CDlgFreqDomain : public platform::CDialog {
   float m_fVelocity = 1.0f;     // km/s
   int m_nEvents = 10;
   int m_iWaveform = kSinWaves;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 
  private:
   int m_nMaxTraces;

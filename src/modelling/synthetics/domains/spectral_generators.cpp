@@ -71,7 +71,7 @@ void FinishComplexRecord(CMarlock95View* view, int rows, int bins, float df, flo
     g_TraceStore.pHeaders[i].f_sampling = df * 1000.0f;
     g_TraceStore.pHeaders[i].i_samples = bins;
   }
-  FinishSyntheticRecord(view, rows, bins, df, firstPosition, lastPosition, CRecordKind{0, 2, 0},
+  FinishSyntheticRecord(view, rows, bins, df, firstPosition, lastPosition, CRecordKind{kDataWaveform, kDomainFk, 0},
                         CRecordScales{plotScale, 25.0f});
   RefreshSpectralMaxima(rows, bins, true);
   parameter.f_time_end = static_cast<float>(bins) * df;

@@ -10,7 +10,4 @@ class CDlgCreateHum : public platform::CDialog {
   int m_iFrequency = 0;  // 0: 50 Hz, 1: 60 Hz
   float m_fAmplitude = 10.0f;
   int m_nHarmonics = 1;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -7,9 +7,6 @@ class CDlgNoiseTimeDomain : public platform::CDialog {
   enum { IDD = 167, IDC_LEVEL = 1120 };
   CDlgNoiseTimeDomain();
   float m_fLevel = 10.0f;  // %, 1 to 500
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgNoiseFreqDomain : public platform::CDialog {
@@ -19,9 +16,6 @@ class CDlgNoiseFreqDomain : public platform::CDialog {
   float m_fLevel = 5.0f;        // %, 0.00001 to 100
   float m_fBandLow = 1.0f;      // Hz
   float m_fBandHigh = 5000.0f;  // Hz
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgCorrelation : public platform::CDialog {
@@ -45,7 +39,4 @@ class CDlgCorrelation : public platform::CDialog {
   int m_bNormalize = 1;
 
   bool OnInitDialog() override;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -103,7 +103,7 @@ void CMarlock95Functions::MakeGaussianNoise(int mode, float sigma) {
 
 int CMarlock95Functions::AddRandomNoiseInTimeDomain() {
   using namespace random_noise_detail;
-  if (parameter.i_data_domain != 0) {
+  if (parameter.i_data_domain != kDomainTime) {
     SyntheticInputMessage("Not time-domain !");
     return 0;
   }
@@ -119,7 +119,7 @@ int CMarlock95Functions::AddRandomNoiseInTimeDomain() {
 
 int CMarlock95Functions::AddRandomNoiseInFrequencyDomain() {
   using namespace random_noise_detail;
-  if ((parameter.i_data_domain != 2 && parameter.i_data_domain != 3) || !g_TraceStore.ppDataStack) {
+  if ((parameter.i_data_domain != kDomainFk && parameter.i_data_domain != kDomainImaginary) || !g_TraceStore.ppDataStack) {
     SyntheticInputMessage("Not frequency domain data");
     return 0;
   }

@@ -25,7 +25,4 @@ class CDlgMicrotremorArray : public platform::CDialog {
   float m_fAngleInterval = 10.0f;  // degrees
   int m_iWaveform = kDeltaFunction;
   float m_fNoise = 0.0f;  // %
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -86,14 +86,9 @@ CTraveltimeFile ReadTraveltimeFile(const std::string& path, int maxRecords) {
 }
 
 CDlgGetSamplingAndDataLength::CDlgGetSamplingAndDataLength() : CDialog(IDD, "Enter sampling and data length") {
-  AddSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec");
-  AddSyntheticField(*this, IDC_SAMPLES, "# of sample");
+  BindSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec", m_fSamplingTime);
+  BindSyntheticField(*this, IDC_SAMPLES, "# of sample", nullptr, m_nSamples);
   AddSyntheticButtons(*this);
-}
-
-void CDlgGetSamplingAndDataLength::DoDataExchange(platform::CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-  DDX_Text(pDX, IDC_SAMPLES, m_nSamples);
 }
 
 int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {

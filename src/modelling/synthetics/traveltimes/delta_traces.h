@@ -35,7 +35,4 @@ class CDlgGetSamplingAndDataLength : public platform::CDialog {
   CDlgGetSamplingAndDataLength();
   float m_fSamplingTime = 0.0f;  // ms
   int m_nSamples = 0;
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -4,7 +4,6 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 namespace shot_gather_dialogs_detail {
@@ -25,39 +24,22 @@ float MirrorPath(float s, float r, float e, float g) {
 
 CDlgSyntheticShot::CDlgSyntheticShot(int templateId, const char* caption, bool withVelocity,
                                      const char* includeDirectLabel)
-    : CDialog(templateId, caption), m_bWithVelocity(withVelocity) {
-  AddSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec");
-  AddSyntheticField(*this, IDC_DATA_LENGTH, "Data length");
-  AddSyntheticField(*this, IDC_TRACES, "# of traces");
-  AddSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz");
-  if (withVelocity) AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
-  AddSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m");
-  AddSyntheticField(*this, IDC_SOURCE, "Source location", "m");
-  AddControl(IDC_INCLUDE_DIRECT, ControlKind::Check, includeDirectLabel);
-}
-
-void CDlgSyntheticShot::ExchangeCommon(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-  DDX_Text(pDX, IDC_DATA_LENGTH, m_nSamples);
-  DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
-  if (m_bWithVelocity) DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  DDX_Text(pDX, IDC_INTERVAL, m_fInterval);
-  DDX_Text(pDX, IDC_SOURCE, m_fSource);
-  DDX_Check(pDX, IDC_INCLUDE_DIRECT, m_bIncludeDirect);
+    : CDialog(templateId, caption) {
+  BindSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec", m_fSamplingTime);
+  BindSyntheticField(*this, IDC_DATA_LENGTH, "Data length", nullptr, m_nSamples);
+  BindSyntheticField(*this, IDC_TRACES, "# of traces", nullptr, m_nTraces);
+  BindSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz", m_fFrequency);
+  if (withVelocity) BindSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec", m_fVelocity);
+  BindSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m", m_fInterval);
+  BindSyntheticField(*this, IDC_SOURCE, "Source location", "m", m_fSource);
+  BindCheck(IDC_INCLUDE_DIRECT, includeDirectLabel, m_bIncludeDirect);
 }
 
 CDlgDiffraction::CDlgDiffraction() : CDlgSyntheticShot(IDD, "Diffraction", true, "Include direct waves") {
   AddControl(IDC_DIFFRACTOR_GROUP, ControlKind::Group, "Diffractor");
-  AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
-  AddSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m");
+  BindSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m", m_fDistance);
+  BindSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m", m_fDepth);
   AddSyntheticButtons(*this);
-}
-
-void CDlgDiffraction::DoDataExchange(CDataExchange* pDX) {
-  ExchangeCommon(pDX);
-  DDX_Text(pDX, IDC_DISTANCE, m_fDistance);
-  DDX_Text(pDX, IDC_DEPTH, m_fDepth);
 }
 
 CShotTraveltimes CDlgDiffraction::DiffractionTraveltimes(float source, float receiver, float x, float z, float v) {
@@ -71,16 +53,10 @@ CShotTraveltimes CDlgDiffraction::DiffractionTraveltimes(float source, float rec
 
 CDlgReflection::CDlgReflection() : CDlgSyntheticShot(IDD, "VSP", true, "Include direct waves") {
   AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
-  AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
-  AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
+  BindSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m", m_fDistance);
+  BindSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree", m_fAngle);
   AddControl(IDC_NOTE, ControlKind::Static, "a != 0 ");
   AddSyntheticButtons(*this);
-}
-
-void CDlgReflection::DoDataExchange(CDataExchange* pDX) {
-  ExchangeCommon(pDX);
-  DDX_Text(pDX, IDC_DISTANCE, m_fDistance);
-  DDX_Text(pDX, IDC_ANGLE, m_fAngle);
 }
 
 void CDlgReflection::VspTraveltimes(float* direct, float* reflection, float* offset, float* path, float source,
@@ -107,16 +83,10 @@ CShotTraveltimes CDlgReflection::ReflectionTraveltimes(float source, float recei
 
 CDlgReflection2::CDlgReflection2() : CDlgSyntheticShot(IDD, "Reflection", true, "Include directwaves") {
   AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
-  AddSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m");
-  AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
+  BindSyntheticField(*this, IDC_DEPTH, "Depth(y)", "m", m_fDepth);
+  BindSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree", m_fAngle);
   AddControl(IDC_NOTE, ControlKind::Static, "a != 90");
   AddSyntheticButtons(*this);
-}
-
-void CDlgReflection2::DoDataExchange(CDataExchange* pDX) {
-  ExchangeCommon(pDX);
-  DDX_Text(pDX, IDC_DEPTH, m_fDepth);
-  DDX_Text(pDX, IDC_ANGLE, m_fAngle);
 }
 
 CShotTraveltimes CDlgReflection2::ReflectionTraveltimes(float source, float receiver, float depth, float angle,
@@ -134,16 +104,10 @@ CShotTraveltimes CDlgReflection2::ReflectionTraveltimes(float source, float rece
 CDlgHorizontal2Layer::CDlgHorizontal2Layer()
     : CDlgSyntheticShot(IDD, "2-layer model", false, "Include direct wave") {
   AddControl(IDC_FIRST_LAYER_GROUP, ControlKind::Group, "1st Layer");
-  AddSyntheticField(*this, IDC_VELOCITY1, "Velocity(v1)", "km/sec");
-  AddSyntheticField(*this, IDC_LAYER_DEPTH, "Depth(y)", "m");
+  BindSyntheticField(*this, IDC_VELOCITY1, "Velocity(v1)", "km/sec", m_fVelocity1);
+  BindSyntheticField(*this, IDC_LAYER_DEPTH, "Depth(y)", "m", m_fDepth);
   AddControl(IDC_SECOND_LAYER_GROUP, ControlKind::Group, "2nd Layer");
-  AddSyntheticField(*this, IDC_VELOCITY2, "Velocity(v2)", "km/sec");
+  BindSyntheticField(*this, IDC_VELOCITY2, "Velocity(v2)", "km/sec", m_fVelocity2);
   AddSyntheticButtons(*this);
 }
 
-void CDlgHorizontal2Layer::DoDataExchange(CDataExchange* pDX) {
-  ExchangeCommon(pDX);
-  DDX_Text(pDX, IDC_VELOCITY1, m_fVelocity1);
-  DDX_Text(pDX, IDC_LAYER_DEPTH, m_fDepth);
-  DDX_Text(pDX, IDC_VELOCITY2, m_fVelocity2);
-}

@@ -42,10 +42,6 @@ class CDlgSyntheticShot : public platform::CDialog {
  protected:
   // withVelocity: the dialog has the one "Velocity" field.
   CDlgSyntheticShot(int templateId, const char* caption, bool withVelocity, const char* includeDirectLabel);
-  void ExchangeCommon(platform::CDataExchange* pDX);
-
- private:
-  bool m_bWithVelocity;
 };
 
 class CDlgDiffraction : public CDlgSyntheticShot {
@@ -56,9 +52,6 @@ class CDlgDiffraction : public CDlgSyntheticShot {
   float m_fDepth = 15.0f;     // diffractor depth, m
   // Direct path |s - r| and diffracted path through the diffractor (x, z).
   static CShotTraveltimes DiffractionTraveltimes(float source, float receiver, float x, float z, float v);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgReflection : public CDlgSyntheticShot {
@@ -74,9 +67,6 @@ class CDlgReflection : public CDlgSyntheticShot {
   static void VspTraveltimes(float* direct, float* reflection, float* offset, float* path, float source,
                              float receiver, float distance, float angle, float v);
   static CShotTraveltimes ReflectionTraveltimes(float source, float receiver, float distance, float angle, float v);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgReflection2 : public CDlgSyntheticShot {
@@ -88,9 +78,6 @@ class CDlgReflection2 : public CDlgSyntheticShot {
   // The reflector depth = c + tan(angle) x (flat within 0.1 degree of 0);
   // the reflected path runs from the receiver to the source's mirror image.
   static CShotTraveltimes ReflectionTraveltimes(float source, float receiver, float depth, float angle, float v);
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgHorizontal2Layer : public CDlgSyntheticShot {
@@ -101,7 +88,4 @@ class CDlgHorizontal2Layer : public CDlgSyntheticShot {
   float m_fVelocity1 = 0.3f;  // km/s
   float m_fDepth = 5.0f;      // m
   float m_fVelocity2 = 1.5f;  // km/s
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

@@ -22,26 +22,15 @@ void CDlgTTHorizontal2Layer::DoDataExchange(CDataExchange* pDX) {
 
 CDlgTtVsp::CDlgTtVsp() : CDialog(IDD, "VSP") {
   AddControl(IDC_REFLECTOR_GROUP, ControlKind::Group, "Reflector");
-  AddSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m");
-  AddSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree");
+  BindSyntheticField(*this, IDC_DISTANCE, "Distance(x)", "m", m_fDistance);
+  BindSyntheticField(*this, IDC_ANGLE, "Angle(a)", "degree", m_fAngle);
   AddControl(IDC_NOTE, ControlKind::Static, "a != 0 ");
   AddControl(IDC_REFLECTOR_GROUP_END, ControlKind::Group, "");
-  AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
+  BindSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec", m_fVelocity);
   AddSyntheticButtons(*this);
-}
-
-void CDlgTtVsp::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_DISTANCE, m_fDistance);
-  DDX_Text(pDX, IDC_ANGLE, m_fAngle);
-  DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
 }
 
 CDlgInputVelocity1::CDlgInputVelocity1() : CDialog(IDD, "Set velocity") {
-  AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
+  BindSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec", m_fVelocity, 0.00001f, 10000.0f);
   AddSyntheticButtons(*this);
-}
-
-void CDlgInputVelocity1::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  DDV_MinMaxFloat(pDX, m_fVelocity, 0.00001f, 10000.0f);
 }

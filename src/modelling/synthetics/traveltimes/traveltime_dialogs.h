@@ -24,9 +24,6 @@ class CDlgTtVsp : public platform::CDialog {
   float m_fDistance = 0.0f;  // m
   float m_fAngle = 0.0f;     // degrees
   float m_fVelocity = 0.0f;  // km/s
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgInputVelocity1 : public platform::CDialog {
@@ -34,7 +31,4 @@ class CDlgInputVelocity1 : public platform::CDialog {
   enum { IDD = 188, IDC_VELOCITY = 1120 };
   CDlgInputVelocity1();
   float m_fVelocity = 3.0f;  // km/s, 0.00001 to 10000
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

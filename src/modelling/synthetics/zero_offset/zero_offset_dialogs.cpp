@@ -2,51 +2,29 @@
 
 #include "modelling/synthetics/dialog_fields.h"
 
-using platform::CDataExchange;
 using platform::ControlKind;
 
 CDlg0OffsetDiffraction::CDlg0OffsetDiffraction() : CDialog(IDD, "0 Offset profile(Diffraction)") {
-  AddSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec");
-  AddSyntheticField(*this, IDC_DATA_LENGTH, "Data length");
-  AddSyntheticField(*this, IDC_TRACES, "# of traces");
-  AddSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz");
-  AddSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec");
-  AddSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m");
+  BindSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec", m_fSamplingTime);
+  BindSyntheticField(*this, IDC_DATA_LENGTH, "Data length", nullptr, m_nSamples);
+  BindSyntheticField(*this, IDC_TRACES, "# of traces", nullptr, m_nTraces);
+  BindSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz", m_fFrequency);
+  BindSyntheticField(*this, IDC_VELOCITY, "Velocity", "km/sec", m_fVelocity);
+  BindSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m", m_fInterval);
   AddControl(IDC_DIFFRACTOR1_GROUP, ControlKind::Group, "Diffractor 1");
-  AddSyntheticField(*this, IDC_DISTANCE1, "Distance(x)", "m");
-  AddSyntheticField(*this, IDC_DEPTH1, "Depth(y)", "m");
+  BindSyntheticField(*this, IDC_DISTANCE1, "Distance(x)", "m", m_fDistance1);
+  BindSyntheticField(*this, IDC_DEPTH1, "Depth(y)", "m", m_fDepth1);
   AddControl(IDC_DIFFRACTOR2_GROUP, ControlKind::Group, "Diffractor 2");
-  AddSyntheticField(*this, IDC_DISTANCE2, "Distance(x)", "m");
-  AddSyntheticField(*this, IDC_DEPTH2, "Depth(y)", "m");
+  BindSyntheticField(*this, IDC_DISTANCE2, "Distance(x)", "m", m_fDistance2);
+  BindSyntheticField(*this, IDC_DEPTH2, "Depth(y)", "m", m_fDepth2);
   AddSyntheticButtons(*this);
-}
-
-void CDlg0OffsetDiffraction::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-  DDX_Text(pDX, IDC_DATA_LENGTH, m_nSamples);
-  DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
-  DDX_Text(pDX, IDC_VELOCITY, m_fVelocity);
-  DDX_Text(pDX, IDC_INTERVAL, m_fInterval);
-  DDX_Text(pDX, IDC_DISTANCE1, m_fDistance1);
-  DDX_Text(pDX, IDC_DEPTH1, m_fDepth1);
-  DDX_Text(pDX, IDC_DISTANCE2, m_fDistance2);
-  DDX_Text(pDX, IDC_DEPTH2, m_fDepth2);
 }
 
 CDlgImpulse::CDlgImpulse() : CDialog(IDD, "Impulse") {
-  AddSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec");
-  AddSyntheticField(*this, IDC_DATA_LENGTH, "Data length");
-  AddSyntheticField(*this, IDC_TRACES, "# of traces");
-  AddSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz");
-  AddSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m");
+  BindSyntheticField(*this, IDC_SAMPLING_TIME, "Sampling time", "msec", m_fSamplingTime);
+  BindSyntheticField(*this, IDC_DATA_LENGTH, "Data length", nullptr, m_nSamples);
+  BindSyntheticField(*this, IDC_TRACES, "# of traces", nullptr, m_nTraces);
+  BindSyntheticField(*this, IDC_FREQUENCY, "Frequency", "Hz", m_fFrequency);
+  BindSyntheticField(*this, IDC_INTERVAL, "Trace intervals", "m", m_fInterval);
   AddSyntheticButtons(*this);
-}
-
-void CDlgImpulse::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_SAMPLING_TIME, m_fSamplingTime);
-  DDX_Text(pDX, IDC_DATA_LENGTH, m_nSamples);
-  DDX_Text(pDX, IDC_TRACES, m_nTraces);
-  DDX_Text(pDX, IDC_FREQUENCY, m_fFrequency);
-  DDX_Text(pDX, IDC_INTERVAL, m_fInterval);
 }

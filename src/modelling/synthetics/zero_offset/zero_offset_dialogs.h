@@ -29,9 +29,6 @@ class CDlg0OffsetDiffraction : public platform::CDialog {
   float m_fInterval = 1.0f;     // m
   float m_fDistance1 = 80.0f, m_fDepth1 = 20.0f;  // m
   float m_fDistance2 = 120.0f, m_fDepth2 = 40.0f;  // m
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };
 
 class CDlgImpulse : public platform::CDialog {
@@ -44,7 +41,4 @@ class CDlgImpulse : public platform::CDialog {
   int m_nTraces = 201;
   float m_fFrequency = 100.0f;  // Hz
   float m_fInterval = 1.0f;     // m (the section keeps a 1 m spacing)
-
- protected:
-  void DoDataExchange(platform::CDataExchange* pDX) override;
 };

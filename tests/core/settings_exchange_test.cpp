@@ -1,0 +1,79 @@
+// A settings record run to write and then to read gives back every value;
+// a stored value outside a key's range is brought to the nearer end and a
+// stored float that is not a number leaves a ranged variable as it was, as
+// the settings section's own reads do.
+#include "core/settings_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_home.h"
+
+namespace settings_exchange_test {
+
+struct Record {
+  int count = 0;
+  int bounded = 0;
+  float scale = 0.0f;
+  float limited = 0.0f;
+  std::string name;
+  bool operator==(const Record&) const = default;
+};
+
+void Exchange(Record& r, CSettingsExchange& x) {
+  x.Int("Count", r.count);
+  x.Int("Bounded", r.bounded, -10, 10);
+  x.Float("Scale", r.scale);
+  x.Float("Limited", r.limited, 0.5f, 2.0f);
+  x.String("Name", r.name);
+}
+
+Record Read(Record defaults) {
+  CSettingsSection section("ExchangeTest");
+  CSettingsExchange read(section, CSettingsExchange::Direction::Read);
+  Exchange(defaults, read);
+  return defaults;
+}
+
+}  // namespace settings_exchange_test
+
+using namespace settings_exchange_test;
+
+TEST(SettingsExchange, WrittenRecordReadsBackAndStoredValuesOutOfRangeAreBroughtIn) {
+  testsupport::TempHome home;
+  const Record defaults{7, 3, 1.5f, 1.0f, "default"};
+  // Nothing stored: every variable keeps its default.
+  EXPECT_EQ(Read(defaults), defaults);
+  const Record written[] = {{-42, -10, -3.25f, 0.5f, "line 1"}, {123456, 10, 1.0e6f, 2.0f, ""}, {0, 0, 0.0f, 1.25f, "x"}};
+  for (Record r : written) {
+    {
+      CSettingsSection section("ExchangeTest");
+      CSettingsExchange write(section, CSettingsExchange::Direction::Write);
+      Exchange(r, write);
+    }
+    EXPECT_EQ(Read(defaults), r) << r.count;
+  }
+  // Values another program or a hand edit put out of range.
+  struct Case {
+    int bounded;
+    float limited;
+    int bringsBounded;
+    float bringsLimited;
+  };
+  for (const Case& c : {Case{11, 2.5f, 10, 2.0f}, Case{-2147483647, 0.0f, -10, 0.5f}, Case{2147483647, 1.0e30f, 10, 2.0f}}) {
+    {
+      CSettingsSection section("ExchangeTest");
+      section.PutInt("Bounded", c.bounded);
+      section.PutFloat("Limited", c.limited);
+    }
+    const Record got = Read(defaults);
+    EXPECT_EQ(got.bounded, c.bringsBounded) << c.bounded;
+    EXPECT_EQ(got.limited, c.bringsLimited) << c.limited;
+  }
+  {
+    CSettingsSection section("ExchangeTest");
+    section.PutString("Limited", "nan");
+  }
+  EXPECT_EQ(Read(defaults).limited, defaults.limited);
+}
