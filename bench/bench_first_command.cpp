@@ -1,7 +1,8 @@
-// The first F-K transform (to the F-K domain) and the first band-pass of a
-// run of the program against later ones, on a record opened through the
-// document as File > Open opens it (96 traces of 4,096 samples at 0.5 ms
-// for the F-K transform, of 10,000 samples for the band-pass), each run by
+// The first F-K transform (to the F-K domain), the first F-K velocity filter
+// and the first band-pass of a run of the program against later ones, on a
+// record opened through the document as File > Open opens it (96 traces of
+// 4,096 samples at 0.5 ms for the F-K commands, of 10,000 samples for the
+// band-pass), each run by
 // its command id with its dialog answered OK; other sizes are given as
 // arguments. At its start the program readies a block of its heap, the
 // threads of its loops and FFTW with the plans of the usual lengths
@@ -10,7 +11,7 @@
 // median of nine, each on the record opened again). bench_first_command.py
 // runs it in fresh processes.
 //
-//   bench_first_command fk|bandpass [traces samples [pause ms]]
+//   bench_first_command fk|fkfilter|bandpass [traces samples [pause ms]]
 //
 // The pause before the first command (300 ms unless given; 300 ms before
 // each later one) is the time between the open and the command, as a user
@@ -55,8 +56,9 @@ long MinorFaults() {
 
 int main(int argc, char** argv) {
   const bool fk = argc > 1 && std::strcmp(argv[1], "fk") == 0;
+  const bool fkFilter = argc > 1 && std::strcmp(argv[1], "fkfilter") == 0;
   const int traces = argc > 3 ? std::atoi(argv[2]) : 96;
-  const int samples = argc > 3 ? std::atoi(argv[3]) : fk ? 4096 : 10000;
+  const int samples = argc > 3 ? std::atoi(argv[3]) : fk || fkFilter ? 4096 : 10000;
   const auto firstPause = std::chrono::milliseconds(argc > 4 ? std::atoi(argv[4]) : 300);
   // As the program does at its start.
   platform::CHeapReserve reserve(16 << 20);
@@ -101,10 +103,11 @@ int main(int argc, char** argv) {
     InterfaceWaitsForInput(false);
     const long before = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
-    view->m_commands.Execute(fk ? ID_TRANSFORM_TO_FK : ID_BPF);
+    view->m_commands.Execute(fk ? ID_TRANSFORM_TO_FK : fkFilter ? ID_VELOCITY_FILTER_FK : ID_BPF);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     *faults = MinorFaults() - before;
     if (fk && parameter.i_data_domain != 2) std::fprintf(stderr, "the transform did not run\n");
+    if (!scripted.ui.messages.empty()) std::fprintf(stderr, "the command refused: %s\n", scripted.ui.LastMessage().c_str());
     return ms;
   };
   long firstFaults = 0, laterFaults = 0;

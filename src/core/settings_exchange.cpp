@@ -10,6 +10,12 @@ void CSettingsExchange::Int(const std::string& key, int& value, int low, int hig
   else m_section.PutInt(key, value);
 }
 
+void CSettingsExchange::Byte(const std::string& key, std::uint8_t& value, int low, int high) {
+  int v = value;
+  Int(key, v, low, high);
+  value = static_cast<std::uint8_t>(v);
+}
+
 void CSettingsExchange::Float(const std::string& key, float& value) {
   if (Reading()) m_section.GetFloat(key, value);
   else m_section.PutFloat(key, value);

@@ -52,16 +52,22 @@ void ClearCurrentFrom(int first) {
 // stacking rows), over the extent of the traces read, are put into memory
 // off the interface thread, so that the first command after an open finds
 // them there, as every later one does.
+// The stacking rows are readied over the rows the F-K domain of the record
+// fills (WavenumberRowCount), each to the record's longest trace, since its
+// transform writes them all.
 void ReadyUndoRowsInBackground() {
   CTraceStore& s = g_TraceStore;
   const int n = LevelCount(parameter);
   if (n < 1 || !s.pHeaders) return;
   if (!s.ppDataSpare) s.ppDataSpare = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
+  int longest = 0;
+  for (int i = 0; i < n; ++i) longest = std::max(longest, std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
   std::vector<CMemoryStretch> stretches;
   for (float** rows : {s.ppDataUndo1, s.ppDataSpare, s.ppDataStack}) {
     if (!rows) continue;
-    for (int i = 0; i < n; ++i) {
-      const int m = std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
+    const int count = rows == s.ppDataStack ? std::min(WavenumberRowCount(n), s.nMaxTraces) : n;
+    for (int i = 0; i < count; ++i) {
+      const int m = rows == s.ppDataStack ? longest : std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
       if (m == 0) continue;
       const auto begin = reinterpret_cast<std::uintptr_t>(rows[i]);
       const std::size_t bytes = static_cast<std::size_t>(m) * sizeof(float);
@@ -84,6 +90,12 @@ void FreeRows(float**& rows) {
 }
 
 }  // namespace
+
+int WavenumberRowCount(int traces) {
+  int rows = 256;
+  while (rows < traces) rows *= 2;
+  return rows;
+}
 
 void CopyTraceLevel(int from, int to) {
   if (from == to) return;

@@ -124,6 +124,11 @@ void SwapTraceLevels(int a, int b);
 bool TakeSpareLevel();
 void ReleaseSpareLevel();
 
+// The rows the F-K domain of a record of n traces fills in the current and
+// the stacking rows: the record padded with zero traces to a power of two,
+// 256 at least. After a read the stacking rows are readied to it.
+int WavenumberRowCount(int traces);
+
 // Copies i_channel .. i_samples of the current headers of the traces in
 // memory into target[0 .. n-1]; f_receiver and i_recorded_channel of the
 // target stay as they were.

@@ -4,10 +4,71 @@
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition_fixture.h"
 
+#include <type_traits>
+
 
 namespace acqtest {
 
 namespace settings_conversion_test {
+
+// One key of the recording parameters: its name, a value that is not the
+// fresh default, and the variable it is stored from and read into.
+struct StoredKey {
+  std::string name;
+  int value;
+  std::function<void(CAcquisition&, int)> set;
+  std::function<int(CAcquisition&)> get;
+};
+
+template <class Ref>
+StoredKey Key(std::string name, int value, Ref ref) {
+  return {std::move(name), value,
+          [ref](CAcquisition& a, int v) {
+            auto& var = ref(a);
+            var = static_cast<std::remove_reference_t<decltype(var)>>(v);
+          },
+          [ref](CAcquisition& a) { return static_cast<int>(ref(a)); }};
+}
+
+std::vector<StoredKey> EveryIntKey() {
+  std::vector<StoredKey> keys = {
+      Key("LineName", 300, [](CAcquisition&) -> auto& { return g_pSurveyLine->m_iLine; }),
+      Key("NextID", 42, [](CAcquisition& a) -> auto& { return a.NextID; }),
+      Key("setPRM.disp_ch", 5, [](CAcquisition& a) -> auto& { return a.setPRM.disp_ch; }),
+      Key("setPRM.m_size", 3, [](CAcquisition& a) -> auto& { return a.setPRM.m_size; }),
+      Key("setPRM.rate", 2, [](CAcquisition& a) -> auto& { return a.setPRM.rate; }),
+      Key("setPRM.pre_trig", 0, [](CAcquisition& a) -> auto& { return a.setPRM.pre_trig; }),
+      Key("setPRM.stk_flg", 2, [](CAcquisition& a) -> auto& { return a.setPRM.stk_flg; }),
+      Key("TriggerMode", 7, [](CAcquisition& a) -> auto& { return a.TriggerMode; }),
+      Key("iCableChannel", 1, [](CAcquisition& a) -> auto& { return a.iCableChannel; }),
+      Key("iDirectionFirst", 1, [](CAcquisition& a) -> auto& { return a.iDirectionFirst; }),
+      Key("iDirectionSecond", 0, [](CAcquisition& a) -> auto& { return a.iDirectionSecond; }),
+      Key("iDirectionThird", 1, [](CAcquisition& a) -> auto& { return a.iDirectionThird; }),
+      Key("iDirectionFourth", 0, [](CAcquisition& a) -> auto& { return a.iDirectionFourth; }),
+      Key("iDirectionFirst24", 1, [](CAcquisition& a) -> auto& { return a.iDirectionFirst24; }),
+      Key("iDirectionSecond24", 1, [](CAcquisition& a) -> auto& { return a.iDirectionSecond24; }),
+      Key("bAutomaticShift", 0, [](CAcquisition& a) -> auto& { return a.bAutomaticShift; }),
+      Key("iReferenceChannel", 20, [](CAcquisition& a) -> auto& { return a.iReferenceChannel; }),
+      Key("bAutomaticRearm", 1, [](CAcquisition& a) -> auto& { return a.bAutomaticRearm; }),
+      Key("SaveAux", 0, [](CAcquisition& a) -> auto& { return a.SaveAux; }),
+      Key("bUseModelessDialog", 0, [](CAcquisition& a) -> auto& { return a.bUseModelessDialog; }),
+      Key("bManualReceiverInterval", 1, [](CAcquisition& a) -> auto& { return a.bManualReceiverInterval; }),
+  };
+  const int gains[] = {0, 2, 3};  // all but the default 1
+  for (int i = 0; i < 24; ++i) {
+    keys.push_back(Key(Format("gain_bf_%d", i), gains[i % 3], [i](CAcquisition& a) -> auto& { return a.gain_bf[i]; }));
+    keys.push_back(Key(Format("hold_bf_%d", i), 1, [i](CAcquisition& a) -> auto& { return a.hold_bf[i]; }));
+  }
+  for (int i = 0; i < 25; ++i)
+    keys.push_back(Key(Format("KVD-XP24-Offset-%d", i), -1 - i, [i](CAcquisition& a) -> auto& { return a.nChannelOffset[i]; }));
+  for (int i = 0; i < kAcquisitionChannels; ++i) {
+    keys.push_back(
+        Key(Format("iReceiverDistance-%d", i), 100 + i, [i](CAcquisition& a) -> auto& { return a.iReceiverDistance[i]; }));
+    keys.push_back(Key(Format("bSignalTriggerActive-%d", i), 0,
+                       [i](CAcquisition& a) -> auto& { return a.bSignalTriggerActive[i]; }));
+  }
+  return keys;
+}
 
 // Rows and headers of the test's own, sized like a recorder's record.
 struct Rows {
@@ -87,6 +148,36 @@ TEST_F(AcquisitionTest, SettingsRoundTripAndHandEditedValuesAreKeptInRange) {
   EXPECT_EQ(c.gain_bf[0], 2);  // the 24-bit recorder has three gains
   EXPECT_EQ(c.TriggerMode, 11);
   EXPECT_EQ(c.NextID, 9999);
+}
+
+// Every key is stored under its name by a save and read back by a load.
+TEST_F(AcquisitionTest, EverySettingIsStoredUnderItsKeyAndReadBack) {
+  using settings_conversion_test::StoredKey;
+  g_pSurveyLine = new CSurveyLine();
+  const std::vector<StoredKey> keys = settings_conversion_test::EveryIntKey();
+  {
+    CAcquisition a;
+    for (const StoredKey& k : keys) {
+      EXPECT_NE(k.get(a), k.value) << k.name << " has the test's value as its default";
+      k.set(a, k.value);
+    }
+    a.SignalTriggerLevel = 3.75f;
+    a.SaveSettings();
+  }
+  g_pSurveyLine->m_iLine = -1;
+  CSettingsSection s;
+  CAcquisition b;
+  b.LoadSettings();
+  for (const StoredKey& k : keys) {
+    int stored = -99999;
+    s.GetInt(k.name, stored);
+    EXPECT_EQ(stored, k.value) << k.name;
+    EXPECT_EQ(k.get(b), k.value) << k.name;
+  }
+  float level = 0.0f;
+  s.GetFloat("SignalTriggerLevel", level);
+  EXPECT_FLOAT_EQ(level, 3.75f);
+  EXPECT_FLOAT_EQ(b.SignalTriggerLevel, 3.75f);
 }
 
 TEST_F(AcquisitionTest, MeasuringConditionsDialogRoundTrip) {

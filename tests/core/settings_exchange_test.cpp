@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "support/temp_home.h"
@@ -18,6 +19,7 @@ struct Record {
   float scale = 0.0f;
   float limited = 0.0f;
   std::string name;
+  std::uint8_t code = 0;
   bool operator==(const Record&) const = default;
 };
 
@@ -27,6 +29,7 @@ void Exchange(Record& r, CSettingsExchange& x) {
   x.Float("Scale", r.scale);
   x.Float("Limited", r.limited, 0.5f, 2.0f);
   x.String("Name", r.name);
+  x.Byte("Code", r.code, 0, 7);
 }
 
 Record Read(Record defaults) {
@@ -42,10 +45,11 @@ using namespace settings_exchange_test;
 
 TEST(SettingsExchange, WrittenRecordReadsBackAndStoredValuesOutOfRangeAreBroughtIn) {
   testsupport::TempHome home;
-  const Record defaults{7, 3, 1.5f, 1.0f, "default"};
+  const Record defaults{7, 3, 1.5f, 1.0f, "default", 5};
   // Nothing stored: every variable keeps its default.
   EXPECT_EQ(Read(defaults), defaults);
-  const Record written[] = {{-42, -10, -3.25f, 0.5f, "line 1"}, {123456, 10, 1.0e6f, 2.0f, ""}, {0, 0, 0.0f, 1.25f, "x"}};
+  const Record written[] = {
+      {-42, -10, -3.25f, 0.5f, "line 1", 0}, {123456, 10, 1.0e6f, 2.0f, "", 7}, {0, 0, 0.0f, 1.25f, "x", 3}};
   for (Record r : written) {
     {
       CSettingsSection section("ExchangeTest");
@@ -58,18 +62,23 @@ TEST(SettingsExchange, WrittenRecordReadsBackAndStoredValuesOutOfRangeAreBrought
   struct Case {
     int bounded;
     float limited;
+    int code;
     int bringsBounded;
     float bringsLimited;
+    int bringsCode;
   };
-  for (const Case& c : {Case{11, 2.5f, 10, 2.0f}, Case{-2147483647, 0.0f, -10, 0.5f}, Case{2147483647, 1.0e30f, 10, 2.0f}}) {
+  for (const Case& c : {Case{11, 2.5f, 8, 10, 2.0f, 7}, Case{-2147483647, 0.0f, -1, -10, 0.5f, 0},
+                       Case{2147483647, 1.0e30f, 300, 10, 2.0f, 7}}) {
     {
       CSettingsSection section("ExchangeTest");
       section.PutInt("Bounded", c.bounded);
       section.PutFloat("Limited", c.limited);
+      section.PutInt("Code", c.code);
     }
     const Record got = Read(defaults);
     EXPECT_EQ(got.bounded, c.bringsBounded) << c.bounded;
     EXPECT_EQ(got.limited, c.bringsLimited) << c.limited;
+    EXPECT_EQ(got.code, c.bringsCode) << c.code;
   }
   {
     CSettingsSection section("ExchangeTest");

@@ -76,11 +76,11 @@ void Scan(const fs::path& file, Calls& calls) {
                                                    "GetBool(",         "GetFamilyInt(",     "GetFamilyIntOrZero(",
                                                    "GetFamilyFloat(",  "GetFamilyDouble(",  "GetFamilyString(",
                                                    "GetVoskSettingInt(", "ReadFamilyValue("};
-  static const std::vector<std::string> helperReaders = {"GetFlag(", "GetClamped(", "GetByte(", "ChannelOrSetting("};
+  static const std::vector<std::string> helperReaders = {"ChannelOrSetting("};
   static const std::vector<std::string> profileReaders = {"GetProfileInt(", "GetProfileString(", "ReadProfileValue("};
   // A settings record's exchange (core/settings_exchange.h) reads and writes
   // each of its names.
-  static const std::vector<std::string> exchanges = {".Int(", ".Float(", ".String("};
+  static const std::vector<std::string> exchanges = {".Int(", ".Byte(", ".Float(", ".String("};
   std::ifstream in(file);
   std::string line;
   const std::string where = file.filename().string();

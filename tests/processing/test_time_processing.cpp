@@ -270,6 +270,9 @@ TEST_F(TimeProcessingTest, QFromAmplitudesDecayingOverDistance) {
   EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value.txt")), first);
   EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value_1.txt")), "");
   EXPECT_TRUE(MessageShown("Q_value.txt -> Q_value_1.txt"));
+  // The command's own message names the files it wrote.
+  EXPECT_TRUE(MessageShown("Q value has been saved into Q_value_1.txt"));
+  EXPECT_TRUE(MessageShown("has been saved into LogNAmplitude_1.txt"));
 }
 
 // ---------------------------------------------------------------- notch

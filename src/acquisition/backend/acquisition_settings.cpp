@@ -7,6 +7,7 @@
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "platform/text.h"
 
@@ -14,100 +15,63 @@ using platform::Format;
 
 namespace acquisition_settings_detail {
 
-// A byte value: read as an int and kept within [low, high].
-void GetByte(CSettingsSection& s, const std::string& name, std::uint8_t& value, int low, int high) {
-  int v = value;
-  s.GetInt(name, v);
-  value = static_cast<std::uint8_t>(std::clamp(v, low, high));
+// The recording parameters: each key once, with its variable and the range
+// a read brings it into. A line without a name is stored as line 0.
+void ExchangeSettings(CAcquisition& a, CSettingsExchange& x) {
+  if (g_pSurveyLine) {
+    CSurveyLine& line = *g_pSurveyLine;
+    if (!x.Reading() && line.m_csLineName.empty() && line.m_iLine < 0) line.m_iLine = 0;
+    x.Int("LineName", line.m_iLine, -1, 675);
+  }
+  x.Int("NextID", a.NextID, 0, 9999);
+  x.Byte("setPRM.disp_ch", a.setPRM.disp_ch, 0, a.MaxChannelCode());
+  x.Byte("setPRM.m_size", a.setPRM.m_size, 0, 4);
+  x.Byte("setPRM.rate", a.setPRM.rate, 0, a.nSampleIntervals - 1);
+  x.Byte("setPRM.pre_trig", a.setPRM.pre_trig, 0, 1);
+  x.Byte("setPRM.stk_flg", a.setPRM.stk_flg, 0, 3);
+  x.Int("TriggerMode", a.TriggerMode, 0, kSignalTriggerMode);
+  for (int i = 0; i < 24; ++i) {
+    x.Byte(Format("gain_bf_%d", i), a.gain_bf[i], 0, a.nGainCount - 1);
+    x.Byte(Format("hold_bf_%d", i), a.hold_bf[i], 0, 1);
+  }
+  x.Int("iCableChannel", a.iCableChannel, 0, 1);
+  x.Int("iDirectionFirst", a.iDirectionFirst, 0, 1);
+  x.Int("iDirectionSecond", a.iDirectionSecond, 0, 1);
+  x.Int("iDirectionThird", a.iDirectionThird, 0, 1);
+  x.Int("iDirectionFourth", a.iDirectionFourth, 0, 1);
+  x.Int("iDirectionFirst24", a.iDirectionFirst24, 0, 1);
+  x.Int("iDirectionSecond24", a.iDirectionSecond24, 0, 1);
+  x.Float("SignalTriggerLevel", a.SignalTriggerLevel);
+  x.Int("bAutomaticShift", a.bAutomaticShift, 0, 1);
+  x.Int("iReferenceChannel", a.iReferenceChannel, 0, 24);
+  x.Int("bAutomaticRearm", a.bAutomaticRearm, 0, 1);
+  x.Int("SaveAux", a.SaveAux, 0, 1);
+  x.Int("bUseModelessDialog", a.bUseModelessDialog, 0, 1);
+  x.Int("bManualReceiverInterval", a.bManualReceiverInterval, 0, 1);
+  for (int i = 0; i < 25; ++i) x.Int(Format("KVD-XP24-Offset-%d", i), a.nChannelOffset[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i) x.Int(Format("iReceiverDistance-%d", i), a.iReceiverDistance[i]);
+  for (int i = 0; i < kAcquisitionChannels; ++i)
+    x.Int(Format("bSignalTriggerActive-%d", i), a.bSignalTriggerActive[i], 0, 1);
 }
-
-void GetClamped(CSettingsSection& s, const std::string& name, int& value, int low, int high) {
-  s.GetInt(name, value);
-  value = std::clamp(value, low, high);
-}
-
-void GetFlag(CSettingsSection& s, const std::string& name, int& value) { GetClamped(s, name, value, 0, 1); }
 
 }  // namespace acquisition_settings_detail
 
+// A channel offset that is not stored is 0; a stored trigger level below 0
+// (or not a number) gives the default 10.
 void CAcquisition::LoadSettings() {
-  using namespace acquisition_settings_detail;
+  std::fill_n(nChannelOffset, 25, 0);
   CSettingsSection s;
-  if (g_pSurveyLine) GetClamped(s, "LineName", g_pSurveyLine->m_iLine, -1, 675);
-  GetClamped(s, "NextID", NextID, 0, 9999);
-  GetByte(s, "setPRM.disp_ch", setPRM.disp_ch, 0, MaxChannelCode());
-  GetByte(s, "setPRM.m_size", setPRM.m_size, 0, 4);
-  GetByte(s, "setPRM.rate", setPRM.rate, 0, nSampleIntervals - 1);
-  GetByte(s, "setPRM.pre_trig", setPRM.pre_trig, 0, 1);
-  GetByte(s, "setPRM.stk_flg", setPRM.stk_flg, 0, 3);
-  GetClamped(s, "TriggerMode", TriggerMode, 0, kSignalTriggerMode);
-  for (int i = 0; i < 24; ++i) {
-    int gain = gain_bf[i];
-    GetClamped(s, Format("gain_bf_%d", i), gain, 0, nGainCount - 1);
-    gain_bf[i] = static_cast<unsigned char>(gain);
-    int hold = hold_bf[i];
-    GetFlag(s, Format("hold_bf_%d", i), hold);
-    hold_bf[i] = static_cast<unsigned char>(hold);
-  }
-  GetFlag(s, "iCableChannel", iCableChannel);
-  GetFlag(s, "iDirectionFirst", iDirectionFirst);
-  GetFlag(s, "iDirectionSecond", iDirectionSecond);
-  GetFlag(s, "iDirectionThird", iDirectionThird);
-  GetFlag(s, "iDirectionFourth", iDirectionFourth);
-  GetFlag(s, "iDirectionFirst24", iDirectionFirst24);
-  GetFlag(s, "iDirectionSecond24", iDirectionSecond24);
-  s.GetFloat("SignalTriggerLevel", SignalTriggerLevel);
+  CSettingsExchange read(s, CSettingsExchange::Direction::Read);
+  acquisition_settings_detail::ExchangeSettings(*this, read);
   if (!(SignalTriggerLevel >= 0.0f)) SignalTriggerLevel = 10.0f;
-  GetFlag(s, "bAutomaticShift", bAutomaticShift);
-  GetClamped(s, "iReferenceChannel", iReferenceChannel, 0, 24);
-  GetFlag(s, "bAutomaticRearm", bAutomaticRearm);
-  GetFlag(s, "SaveAux", SaveAux);
-  GetFlag(s, "bUseModelessDialog", bUseModelessDialog);
-  GetFlag(s, "bManualReceiverInterval", bManualReceiverInterval);
-  for (int i = 0; i < 25; ++i) {
-    nChannelOffset[i] = 0;
-    s.GetInt(Format("KVD-XP24-Offset-%d", i), nChannelOffset[i]);
-  }
-  for (int i = 0; i < kAcquisitionChannels; ++i) s.GetInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
-  for (int i = 0; i < kAcquisitionChannels; ++i) GetFlag(s, Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
   nDrawChannels = ChannelCount();
   setPRM.trig_level = static_cast<std::uint8_t>(TriggerMode == kSignalTriggerMode ? 0 : TriggerMode);
 }
 
 void CAcquisition::SaveSettings() {
   CSettingsSection s;
-  if (g_pSurveyLine) {
-    if (g_pSurveyLine->m_csLineName.empty() && g_pSurveyLine->m_iLine < 0) g_pSurveyLine->m_iLine = 0;
-    s.PutInt("LineName", g_pSurveyLine->m_iLine);
-  }
-  s.PutInt("NextID", NextID);
-  s.PutInt("setPRM.disp_ch", setPRM.disp_ch);
-  s.PutInt("setPRM.m_size", setPRM.m_size);
-  s.PutInt("setPRM.rate", setPRM.rate);
-  s.PutInt("setPRM.pre_trig", setPRM.pre_trig);
-  s.PutInt("setPRM.stk_flg", setPRM.stk_flg);
-  s.PutInt("TriggerMode", TriggerMode);
-  for (int i = 0; i < 24; ++i) {
-    s.PutInt(Format("gain_bf_%d", i), gain_bf[i]);
-    s.PutInt(Format("hold_bf_%d", i), hold_bf[i]);
-  }
-  s.PutInt("iCableChannel", iCableChannel);
-  s.PutInt("iDirectionFirst", iDirectionFirst);
-  s.PutInt("iDirectionSecond", iDirectionSecond);
-  s.PutInt("iDirectionThird", iDirectionThird);
-  s.PutInt("iDirectionFourth", iDirectionFourth);
-  s.PutInt("iDirectionFirst24", iDirectionFirst24);
-  s.PutInt("iDirectionSecond24", iDirectionSecond24);
-  s.PutFloat("SignalTriggerLevel", SignalTriggerLevel);
-  s.PutInt("bAutomaticShift", bAutomaticShift);
-  s.PutInt("iReferenceChannel", iReferenceChannel);
-  s.PutInt("bAutomaticRearm", bAutomaticRearm);
-  s.PutInt("SaveAux", SaveAux);
-  s.PutInt("bUseModelessDialog", bUseModelessDialog);
-  s.PutInt("bManualReceiverInterval", bManualReceiverInterval);
-  for (int i = 0; i < 25; ++i) s.PutInt(Format("KVD-XP24-Offset-%d", i), nChannelOffset[i]);
-  for (int i = 0; i < kAcquisitionChannels; ++i) s.PutInt(Format("iReceiverDistance-%d", i), iReceiverDistance[i]);
-  for (int i = 0; i < kAcquisitionChannels; ++i) s.PutInt(Format("bSignalTriggerActive-%d", i), bSignalTriggerActive[i]);
+  CSettingsExchange write(s, CSettingsExchange::Direction::Write);
+  acquisition_settings_detail::ExchangeSettings(*this, write);
 }
 
 void CAcquisition::FillLengthList(CDlgDataAcquisition& dialog) {

@@ -4,7 +4,7 @@
 // core's cache, eight bins at a time where the processor allows; the rows
 // are shared out among the cores, each row on one thread, so the image does
 // not depend on the number of cores. The depth images of all rows then go
-// back across the wavenumbers in one batch of transforms.
+// back across the wavenumbers a block of depths at a time.
 #include "modelling/migration/phase_shift_migration.h"
 
 #include <algorithm>
@@ -24,6 +24,9 @@ using Complex = std::complex<double>;
 // A bin whose evanescent decay has brought it below this share of its
 // value adds nothing a float could hold: it leaves the sums.
 constexpr double kSpent = 1.0 / 16777216.0;
+
+// Depths of the image transformed together across the wavenumbers.
+constexpr int kDepthBlock = 16;
 
 // The continuation factor of one depth step for wavenumber k and angular
 // frequency w (the wavenumber counted for half the velocity): a phase turn
@@ -142,9 +145,12 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
   const double kStep = kPiPhase / (static_cast<double>(dxKm) * nx);
   const double wStep = kPiPhase / (static_cast<double>(dtS) * N);
 
-  // The depth images of every row, depth after depth (the wavenumbers'
-  // inverse transforms run down the columns).
-  fft_engine::Buffer<std::complex<float>> images(nx * depths);
+  // The depth images of every row, depth after depth, the rows a few values
+  // more than the depths apart (a column's values, read together, do not
+  // meet the same few cache sets again and again when depths is a power of
+  // two).
+  const std::size_t imageRow = static_cast<std::size_t>(fft_engine::ComplexRowDistance(depths));
+  fft_engine::Buffer<std::complex<float>> images(static_cast<int>(nx * imageRow));
   ParallelFor(nx / 2 + 1, 1, [&](int begin, int end) {
     thread_local std::vector<float> yr, yi, fr, fi;
     thread_local std::vector<int> from;
@@ -185,7 +191,7 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
           yr[c] = static_cast<float>(row[c].real() * w);
           yi[c] = static_cast<float>(row[c].imag() * w);
         }
-        std::complex<float>* image = images.data() + static_cast<std::size_t>(r) * depths;
+        std::complex<float>* image = images.data() + r * imageRow;
         if (HasWideVectors())
           ContinueRowWide(yr.data(), yi.data(), fr.data(), fi.data(), bins, from.data(), depths, image);
         else
@@ -194,11 +200,18 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
     }
   }, threads);
   if (proceed && !proceed()) return false;
-  // Back across the wavenumbers: the real part is the image.
-  fft_engine::ComplexColumns(images.data(), nx, depths, +1);
-  for (int k = 0; k < traces; ++k) {
-    const std::complex<float>* image = images.data() + static_cast<std::size_t>(k) * depths;
-    for (int d = 0; d < depths; ++d) out[k][d] = image[d].real();
-  }
+  // Back across the wavenumbers, a block of depths at a time, each depth's
+  // wavenumbers one after another: the real part is the image.
+  const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nx));
+  ParallelFor((depths + kDepthBlock - 1) / kDepthBlock, 1, [&](int begin, int end) {
+    std::complex<float>* block = fft_engine::ThreadWork<std::complex<float>>(distance * kDepthBlock, 1);
+    for (int b = begin; b < end; ++b) {
+      const int d0 = b * kDepthBlock, width = std::min(kDepthBlock, depths - d0);
+      fft_engine::ColumnsToRows(images.data() + d0, imageRow, nx, width, block, nx, kDepthBlock);
+      fft_engine::ComplexRows(block, kDepthBlock, nx, +1);
+      for (int k = 0; k < traces; ++k)
+        for (int j = 0; j < width; ++j) out[k][d0 + j] = block[j * distance + k].real();
+    }
+  }, threads);
   return true;
 }

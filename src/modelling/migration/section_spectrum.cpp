@@ -14,6 +14,10 @@ constexpr int kColumnBlockF = 16;
 
 }  // namespace section_spectrum_detail
 
+std::size_t CSectionSpectrumF::BlockValues() const {
+  return static_cast<std::size_t>(fft_engine::ComplexRowDistance(m_rows)) * section_spectrum_detail::kColumnBlockF;
+}
+
 void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int traces, int samples, int L, int threads) {
   const int H = s.cols;
   samples = std::clamp(samples, 0, L);
@@ -62,18 +66,12 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   // Across the rows, a block of columns at a time: the zero traces are
   // zeros of the block and never read from the spectrum.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(BlockValues(), 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
-      for (int r = 0; r < traces; ++r) {
-        Cx* to = block + static_cast<std::size_t>(r) * kColumnBlockF;
-        std::copy_n(Row(r) + c0, width, to);
-        std::fill(to + width, to + kColumnBlockF, Cx());
-      }
-      std::fill(block + static_cast<std::size_t>(traces) * kColumnBlockF,
-                block + static_cast<std::size_t>(m_rows) * kColumnBlockF, Cx());
-      fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, -1);
-      for (int r = 0; r < m_rows; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
+      fft_engine::ColumnsToRows(Row(0) + c0, H, traces, width, block, m_rows, kColumnBlockF);
+      fft_engine::ComplexRows(block, kColumnBlockF, m_rows, -1);
+      fft_engine::RowsToColumns(block, m_rows, m_rows, width, Row(0) + c0, H);
     }
   }, m_nThreads);
 }
@@ -87,16 +85,12 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
   const int H = m_cols;
   // Across the rows, keeping the rows of the traces only.
   ParallelFor((H + kColumnBlockF - 1) / kColumnBlockF, 1, [&](int begin, int end) {
-    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(m_rows) * kColumnBlockF, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(BlockValues(), 1);
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
-      for (int r = 0; r < m_rows; ++r) {
-        Cx* to = block + static_cast<std::size_t>(r) * kColumnBlockF;
-        std::copy_n(Row(r) + c0, width, to);
-        std::fill(to + width, to + kColumnBlockF, Cx());
-      }
-      fft_engine::ComplexColumns(block, m_rows, kColumnBlockF, 1);
-      for (int r = 0; r < traces; ++r) std::copy_n(block + static_cast<std::size_t>(r) * kColumnBlockF, width, Row(r) + c0);
+      fft_engine::ColumnsToRows(Row(0) + c0, H, m_rows, width, block, m_rows, kColumnBlockF);
+      fft_engine::ComplexRows(block, kColumnBlockF, m_rows, 1);
+      fft_engine::RowsToColumns(block, m_rows, traces, width, Row(0) + c0, H);
     }
   }, m_nThreads);
   // Back in time, a few traces at a time through a block.

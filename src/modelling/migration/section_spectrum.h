@@ -27,7 +27,8 @@ void TransformTracesInTime(CSectionSpectrum& s, const float* const* rows, int tr
 // (wavenumbers) of Cols() = L/2 + 1 complex values (the non-negative
 // frequencies of a time transform of L points) one after the other. The
 // traces are transformed in time a few at a time through a small padded
-// block, the columns across the rows a block of columns at a time, on
+// block, across the rows a block of columns at a time (each column's values
+// copied into a contiguous sequence, see fft_engine::ComplexRows), on
 // `threads` threads (every core by default); the result does not depend on
 // the number of threads. The spectrum's
 // memory comes from the heap of the calling thread and goes back to it, so
@@ -51,6 +52,8 @@ class CSectionSpectrumF {
 
  private:
   int m_nThreads = kEveryCore;
+  // Values of a thread's block of columns across the rows.
+  std::size_t BlockValues() const;
   int m_rows = 0, m_cols = 0, m_L = 0;
   fft_engine::Buffer<std::complex<float>> m_data;
 };

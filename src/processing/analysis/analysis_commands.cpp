@@ -9,6 +9,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/analysis/event_detection.h"
@@ -108,10 +109,11 @@ void CMarlock95View::OnCalculateQ() {
   }
   settings.PutFloat("fMax_in_CalculateQValue", dlg.m_fMaxFrequency);
   settings.PutFloat("Velocity_in_CalculateQValue", dlg.m_fVelocity);
-  bool written = true;
+  CQFiles files;
   CalculateQ(ProcessedTraceCount(), g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fMaxFrequency, dlg.m_fVelocity,
-             &written);
-  if (written)
-    platform::AfxMessageBox(
-        "Q value has been saved into Q_value.txt \n\n Amplitude (natural log) has been saved into LogNAmplitude.txt");
+             &files);
+  if (files.written)
+    platform::AfxMessageBox(platform::Format(
+        "Q value has been saved into %s \n\n Amplitude (natural log) has been saved into %s",
+        platform::FileNameOf(files.qPath).c_str(), platform::FileNameOf(files.amplitudePath).c_str()));
 }

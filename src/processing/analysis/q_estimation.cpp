@@ -14,9 +14,9 @@ CDlgQCalculation::CDlgQCalculation() : CDialog(IDD, "Q calculation") {
 }
 
 std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** spectra, float maxFrequency,
-                                   float velocity, bool* written) {
+                                   float velocity, CQFiles* files) {
   std::vector<CQEstimate> estimates;
-  if (written) *written = true;
+  if (files) *files = {};  // nothing written yet
   if (count <= 0 || !headers || !spectra) return estimates;
   std::vector<float> x(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) x[i] = CmToMetres(headers[i].i_receiver);
@@ -51,6 +51,6 @@ std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** sp
   }
   const bool ok1 = amplitude.Close();
   const bool ok2 = qFile.Close();
-  if (written) *written = ok1 && ok2;
+  if (files) *files = {ok1 && ok2, qFile.Path(), amplitude.Path()};
   return estimates;
 }

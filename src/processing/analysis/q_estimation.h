@@ -4,6 +4,7 @@
 // receiver positions; with A(x, f) ~ exp(-pi f x / (Q V)) the slope gives
 // Q = pi f / (|slope| V). Results go to "Q_value.txt" and
 // "LogNAmplitude.txt" in the data folder; the traces are not changed.
+#include <string>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -26,8 +27,16 @@ struct CQEstimate {
   double q = 0.0;
 };
 
+// The files a Q estimate was written to: the names the output gate chose
+// (a taken name gives the next free one).
+struct CQFiles {
+  bool written = false;  // false when a file could not be written
+  std::string qPath;
+  std::string amplitudePath;
+};
+
 // Writes both files and returns the estimate of every bin used (bins
 // 1 .. n/2 - 1 of the first trace's n samples, up to the maximum
-// frequency). *written is false when a file could not be written.
+// frequency). files (may be null) receives where they went.
 std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** spectra, float maxFrequency,
-                                   float velocity, bool* written = nullptr);
+                                   float velocity, CQFiles* files = nullptr);

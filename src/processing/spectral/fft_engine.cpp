@@ -269,10 +269,10 @@ void RowsInverse(std::complex<T>* in, T* out, int rows, int n) {
 }
 
 template <typename T>
-void Columns(std::complex<T>* data, int rows, int cols, int sign) {
+void Rows(std::complex<T>* data, int count, int n, int sign) {
   using Cx = typename Fftw<T>::Cx;
-  if (rows < 1 || cols < 1 || !data) return;
-  auto plan = Cache<T>().Get(PlanKind::kColumnsComplex, rows, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), cols);
+  if (count < 1 || n < 1 || !data) return;
+  auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
 }
 
@@ -341,8 +341,31 @@ void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n)
 void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
   fft_engine_detail::RowsInverse(in, out, rows, n);
 }
-void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign) {
-  fft_engine_detail::Columns(data, rows, cols, sign);
+void ComplexRows(std::complex<float>* data, int count, int n, int sign) {
+  fft_engine_detail::Rows(data, count, n, sign);
+}
+void ColumnsToRows(const std::complex<float>* matrix, std::size_t stride, int rows, int width,
+                   std::complex<float>* block, int n, int count) {
+  const std::size_t distance = static_cast<std::size_t>(ComplexRowDistance(n));
+  // Row by row: each row's values go to the same value of width sequences,
+  // whose few cache lines stay in the cache from one row to the next.
+  for (int r = 0; r < rows; ++r) {
+    const std::complex<float>* from = matrix + static_cast<std::size_t>(r) * stride;
+    std::complex<float>* to = block + r;
+    for (int j = 0; j < width; ++j) to[j * distance] = from[j];
+  }
+  for (int j = 0; j < width; ++j) std::fill(block + j * distance + rows, block + j * distance + n, std::complex<float>());
+  std::fill(block + static_cast<std::size_t>(std::max(width, 0)) * distance, block + static_cast<std::size_t>(count) * distance,
+            std::complex<float>());
+}
+void RowsToColumns(const std::complex<float>* block, int n, int rows, int width, std::complex<float>* matrix,
+                   std::size_t stride) {
+  const std::size_t distance = static_cast<std::size_t>(ComplexRowDistance(n));
+  for (int r = 0; r < rows; ++r) {
+    const std::complex<float>* from = block + r;
+    std::complex<float>* to = matrix + static_cast<std::size_t>(r) * stride;
+    for (int j = 0; j < width; ++j) to[j] = from[j * distance];
+  }
 }
 
 void PrepareInBackground(std::function<void()> done) {

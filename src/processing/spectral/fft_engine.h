@@ -119,9 +119,29 @@ void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
 // complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
 void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);
 void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n);
-// In-place complex transforms of the cols columns (of rows values each) of
-// data[rows][cols], with the kernel of `sign`.
-void ComplexColumns(std::complex<float>* data, int rows, int cols, int sign);
+// Values from the start of one sequence of n values to the next in the
+// arrays of ComplexRows: a few more than n, so that a walk across the
+// sequences at one index does not meet the same few cache sets again and
+// again (n is often a power of two).
+inline int ComplexRowDistance(int n) { return n + 8; }
+// In-place complex transforms of `count` sequences of n values each, the
+// sequence i at data + i * ComplexRowDistance(n), with the kernel of `sign`.
+// FFTW's estimated plan of this layout (the one a problem's first transform
+// in a run gets) is close to its measured one; for the same transforms run
+// down the columns of a matrix held row after row it was five to ten times
+// slower. Transforms across the rows of such a matrix copy a block of its
+// columns in (ColumnsToRows), transform, and copy them back (RowsToColumns).
+void ComplexRows(std::complex<float>* data, int count, int n, int sign);
+// Columns of a matrix held row after row (`stride` values from the start of
+// one row to the next) into a ComplexRows block of `count` sequences of n
+// values: value r of sequence j is matrix[r * stride + j] for r < rows and
+// j < width (rows <= n, width <= count); the block's other values are 0.
+void ColumnsToRows(const std::complex<float>* matrix, std::size_t stride, int rows, int width,
+                   std::complex<float>* block, int n, int count);
+// The reverse: values 0 .. rows - 1 of the block's sequences 0 .. width - 1
+// (of n values each) into matrix[r * stride + j].
+void RowsToColumns(const std::complex<float>* block, int n, int rows, int width, std::complex<float>* matrix,
+                   std::size_t stride);
 
 // Values between the start of one part of a work buffer and the next.
 inline int PartLength(int n) { return (n + 15) & ~15; }

@@ -30,8 +30,9 @@ inline std::mutex& PlannerMutex() {
 
 // The 1-D kinds, then the 2-D ones on rows x cols arrays held row after
 // row: whole transforms, real transforms of each row (n rows of cols
-// values, cols/2 + 1 complex values each), and complex transforms of each
-// column (columns of n values, cols of them, in place).
+// values, cols/2 + 1 complex values each), and complex transforms of cols
+// sequences of n values each, lying one after another ComplexRowDistance(n)
+// values apart (in place).
 enum class PlanKind {
   kComplex,
   kRealForward,
@@ -41,7 +42,7 @@ enum class PlanKind {
   kComplex2D,
   kRowsRealForward,
   kRowsRealInverse,
-  kColumnsComplex,
+  kRowsComplex,
 };
 
 // One transform problem: the kind, the length n (the rows of a 2-D
@@ -118,8 +119,9 @@ struct Fftw<double> {
   static Plan RowsInverse(int rows, int cols, Cx* in, double* out, unsigned f) {
     return fftw_plan_many_dft_c2r(1, &cols, rows, in, nullptr, 1, cols / 2 + 1, out, nullptr, 1, cols, f);
   }
-  static Plan Columns(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftw_plan_many_dft(1, &rows, cols, data, nullptr, cols, 1, data, nullptr, cols, 1,
+  static Plan ComplexRows(int n, int count, Cx* data, int sign, unsigned f) {
+    const int distance = fft_engine::ComplexRowDistance(n);
+    return fftw_plan_many_dft(1, &n, count, data, nullptr, 1, distance, data, nullptr, 1, distance,
                               sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
   }
   static void Execute(Plan p) { fftw_execute(p); }
@@ -178,8 +180,9 @@ struct Fftw<float> {
   static Plan RowsInverse(int rows, int cols, Cx* in, float* out, unsigned f) {
     return fftwf_plan_many_dft_c2r(1, &cols, rows, in, nullptr, 1, cols / 2 + 1, out, nullptr, 1, cols, f);
   }
-  static Plan Columns(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftwf_plan_many_dft(1, &rows, cols, data, nullptr, cols, 1, data, nullptr, cols, 1,
+  static Plan ComplexRows(int n, int count, Cx* data, int sign, unsigned f) {
+    const int distance = fft_engine::ComplexRowDistance(n);
+    return fftwf_plan_many_dft(1, &n, count, data, nullptr, 1, distance, data, nullptr, 1, distance,
                                sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
   }
   static void Execute(Plan p) { fftwf_execute(p); }
@@ -223,8 +226,10 @@ class ProblemArrays {
     if (key.TwoDimensional()) {
       const std::size_t reals = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols);
       const std::size_t halves = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols / 2 + 1);
-      const bool complexOnly = key.kind == PlanKind::kComplex2D || key.kind == PlanKind::kColumnsComplex;
+      const bool complexOnly = key.kind == PlanKind::kComplex2D || key.kind == PlanKind::kRowsComplex;
       m_complexCount = complexOnly ? reals : halves;
+      if (key.kind == PlanKind::kRowsComplex)
+        m_complexCount = static_cast<std::size_t>(fft_engine::ComplexRowDistance(key.n)) * key.cols;
       m_complex = static_cast<Cx*>(Fftw<T>::Malloc(m_complexCount * sizeof(Cx)));
       if (!complexOnly) {
         m_realCount = reals;
@@ -269,7 +274,7 @@ class ProblemArrays {
       case PlanKind::kRowsRealForward: return Fftw<T>::RowsForward(k.n, k.cols, m_real, m_complex, flags);
       case PlanKind::kRowsRealInverse:
         return Fftw<T>::RowsInverse(k.n, k.cols, m_complex, m_real, flags | FFTW_DESTROY_INPUT);
-      case PlanKind::kColumnsComplex: return Fftw<T>::Columns(k.n, k.cols, m_complex, k.sign, flags);
+      case PlanKind::kRowsComplex: return Fftw<T>::ComplexRows(k.n, k.cols, m_complex, k.sign, flags);
     }
     return nullptr;
   }

@@ -67,8 +67,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   // Every sample of every trace enters: the frequency axis has as many bins
   // as the record has samples, so that the inverse gives the record back.
   const int nh = n;
-  int nk = 256;
-  while (nk < ntr) nk *= 2;
+  const int nk = WavenumberRowCount(ntr);
   if (nk > StoreTraceCount(p)) {
     platform::AfxMessageBox(platform::Format(
         Tr("The F-K domain of %d traces has %d wavenumbers, more traces than the memory holds (%d) !",

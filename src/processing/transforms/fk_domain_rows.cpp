@@ -150,6 +150,64 @@ void HalfComplexToRows(float** data, int ntr, int nh, int threads) {
 // The sorted row of FFT wavenumber index c.
 inline int SortedRow(int c, int nk) { return (c + nk / 2) % nk; }
 
+// A block holds kBlock sequences of nk wavenumbers, one per frequency of the
+// block, each sequence contiguous (fft_engine::ComplexRows); a row's values
+// go into it, and come out of it, two rows at a time through columns of
+// kBlock interleaved complex values.
+
+// Columns a and b (count values each) -> wavenumbers c and c + 1 of the
+// block's sequences 0 .. count - 1 (distance values apart).
+void PutPair(const float* __restrict a, const float* __restrict b, int count, float* __restrict block,
+             std::size_t distance, int c) {
+  float* to = block + 2 * static_cast<std::size_t>(c);
+  const std::size_t step = 2 * distance;
+  int j = 0;
+#if defined(__SSE2__)
+  for (; j + 2 <= count; j += 2) {
+    const __m128 va = _mm_loadu_ps(a + 2 * j), vb = _mm_loadu_ps(b + 2 * j);  // a_j a_j+1, b_j b_j+1
+    _mm_storeu_ps(to + step * j, _mm_movelh_ps(va, vb));
+    _mm_storeu_ps(to + step * (j + 1), _mm_movehl_ps(vb, va));
+  }
+#endif
+  for (; j < count; ++j) {
+    float* v = to + step * j;
+    v[0] = a[2 * j];
+    v[1] = a[2 * j + 1];
+    v[2] = b[2 * j];
+    v[3] = b[2 * j + 1];
+  }
+}
+
+// The reverse: wavenumbers c and c + 1 of sequences 0 .. count - 1 -> columns
+// a and b.
+void TakePair(const float* __restrict block, std::size_t distance, int c, int count, float* __restrict a,
+              float* __restrict b) {
+  const float* from = block + 2 * static_cast<std::size_t>(c);
+  const std::size_t step = 2 * distance;
+  int j = 0;
+#if defined(__SSE2__)
+  for (; j + 2 <= count; j += 2) {
+    const __m128 v0 = _mm_loadu_ps(from + step * j), v1 = _mm_loadu_ps(from + step * (j + 1));
+    _mm_storeu_ps(a + 2 * j, _mm_movelh_ps(v0, v1));
+    _mm_storeu_ps(b + 2 * j, _mm_movehl_ps(v1, v0));
+  }
+#endif
+  for (; j < count; ++j) {
+    const float* v = from + step * j;
+    a[2 * j] = v[0];
+    a[2 * j + 1] = v[1];
+    b[2 * j] = v[2];
+    b[2 * j + 1] = v[3];
+  }
+}
+
+// Wavenumbers first .. nk - 1 of sequences 0 .. count - 1 are zero, and
+// sequences count .. kBlock - 1 whole.
+void ClearBlock(Cx* block, std::size_t distance, int first, int nk, int count) {
+  for (int j = 0; j < count; ++j) std::fill(block + j * distance + first, block + j * distance + nk, Cx());
+  std::fill(block + count * distance, block + kBlock * distance, Cx());
+}
+
 // count values of a block's column (interleaved complex) times scale into
 // re[0..count-1] and im[0..count-1] (conjugated, and stored backwards from
 // re[0] and im[0], with backwards); peaks[0] and peaks[1] are raised to the
@@ -199,31 +257,43 @@ void ScatterColumn(const float* __restrict from, int count, float scale, float* 
 void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, float scale, float* peaks,
                         float* peaksIm, int threads) {
   const int half = nh / 2 + 1;
+  const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk));
   std::fill(peaks, peaks + nk, 0.0f);
   std::fill(peaksIm, peaksIm + nk, 0.0f);
   std::mutex merging;
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
-    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
+    Cx* block = fft_engine::ThreadWork<Cx>(distance * kBlock, 0);
+    Cx* columns = fft_engine::ThreadWork<Cx>(2 * kBlock, 1);
+    float* a = reinterpret_cast<float*>(columns);
+    float* b = reinterpret_cast<float*>(columns + kBlock);
+    float* blockValues = reinterpret_cast<float*>(block);
     std::vector<float> mine(static_cast<std::size_t>(2 * nk), 0.0f);  // peaks of the sorted rows, both parts
-    for (int b = begin; b < end; ++b) {
-      const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
-      for (int c = 0; c < ntr; ++c) {
-        Cx* to = block + static_cast<long>(c) * kBlock;
-        FromHalfComplex(data[c], nh, f0, count, reinterpret_cast<float*>(to));
-        std::fill(to + count, to + kBlock, Cx());
+    for (int bl = begin; bl < end; ++bl) {
+      const int f0 = bl * kBlock, count = std::min(kBlock, half - f0);
+      const int paired = std::min(ntr + (ntr & 1), nk);  // the wavenumbers filled two at a time
+      for (int c = 0; c < paired; c += 2) {
+        FromHalfComplex(data[c], nh, f0, count, a);
+        if (c + 1 < ntr)
+          FromHalfComplex(data[c + 1], nh, f0, count, b);
+        else
+          std::fill(b, b + 2 * count, 0.0f);
+        PutPair(a, b, count, blockValues, distance, c);
       }
-      std::fill(block + static_cast<long>(ntr) * kBlock, block + static_cast<long>(nk) * kBlock, Cx());
-      fft_engine::ComplexColumns(block, nk, kBlock, -1);
+      ClearBlock(block, distance, paired, nk, count);
+      fft_engine::ComplexRows(block, kBlock, nk, -1);
       // The bins f0 + j with j in [low, high) have their conjugates at nh - f0 - j.
       const int low = f0 == 0 ? 1 : 0, high = std::min(count, nh - half - f0 + 1);
-      for (int c = 0; c < nk; ++c) {
-        const float* from = reinterpret_cast<const float*>(block + static_cast<long>(c) * kBlock);
-        const int r = SortedRow(c, nk), mirror = SortedRow((nk - c) % nk, nk);
-        ScatterColumn(from, count, scale, data[r] + f0, stack[r] + f0, false, &mine[2 * r]);
-        if (high <= low) continue;
-        const int last = nh - f0 - low;
-        ScatterColumn(from + 2 * low, high - low, scale, data[mirror] + last, stack[mirror] + last, true,
-                      &mine[2 * mirror]);
+      for (int c = 0; c < nk; c += 2) {
+        TakePair(blockValues, distance, c, count, a, b);
+        for (int k = 0; k < 2; ++k) {
+          const float* from = k == 0 ? a : b;
+          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
+          ScatterColumn(from, count, scale, data[r] + f0, stack[r] + f0, false, &mine[2 * r]);
+          if (high <= low) continue;
+          const int last = nh - f0 - low;
+          ScatterColumn(from + 2 * low, high - low, scale, data[mirror] + last, stack[mirror] + last, true,
+                        &mine[2 * mirror]);
+        }
       }
     }
     std::lock_guard<std::mutex> lock(merging);
@@ -241,19 +311,28 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
 // spectrum.
 void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {
   const int half = nh / 2 + 1;
+  const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk));
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
-    Cx* block = fft_engine::ThreadWork<Cx>(static_cast<std::size_t>(nk) * kBlock, 0);
-    for (int b = begin; b < end; ++b) {
-      const int f0 = b * kBlock, count = std::min(kBlock, half - f0);
-      for (int c = 0; c < nk; ++c) {
-        const int r = SortedRow(c, nk), mirror = SortedRow((nk - c) % nk, nk);
-        Cx* to = block + static_cast<long>(c) * kBlock;
-        HermitianPart(data[r], stack[r], data[mirror], stack[mirror], nh, f0, count, reinterpret_cast<float*>(to));
-        std::fill(to + count, to + kBlock, Cx());
+    Cx* block = fft_engine::ThreadWork<Cx>(distance * kBlock, 0);
+    Cx* columns = fft_engine::ThreadWork<Cx>(2 * kBlock, 1);
+    float* pair[2] = {reinterpret_cast<float*>(columns), reinterpret_cast<float*>(columns + kBlock)};
+    float* blockValues = reinterpret_cast<float*>(block);
+    for (int bl = begin; bl < end; ++bl) {
+      const int f0 = bl * kBlock, count = std::min(kBlock, half - f0);
+      for (int c = 0; c < nk; c += 2) {
+        for (int k = 0; k < 2; ++k) {
+          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
+          HermitianPart(data[r], stack[r], data[mirror], stack[mirror], nh, f0, count, pair[k]);
+        }
+        PutPair(pair[0], pair[1], count, blockValues, distance, c);
       }
-      fft_engine::ComplexColumns(block, nk, kBlock, 1);
-      for (int c = 0; c < ntr; ++c)
-        ToHalfComplex(reinterpret_cast<const float*>(block + static_cast<long>(c) * kBlock), nh, f0, count, data[c]);
+      ClearBlock(block, distance, nk, nk, count);
+      fft_engine::ComplexRows(block, kBlock, nk, 1);
+      for (int c = 0; c < ntr; c += 2) {
+        TakePair(blockValues, distance, c, count, pair[0], pair[1]);
+        ToHalfComplex(pair[0], nh, f0, count, data[c]);
+        if (c + 1 < ntr) ToHalfComplex(pair[1], nh, f0, count, data[c + 1]);
+      }
     }
   }, threads);
 }

@@ -194,26 +194,19 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
   const int filled = m_filled;
   frequencies = std::clamp(frequencies, 0, half);
   m_rows.Resize(std::max(filled, 1) * half);
-  m_block.Resize(m_nk * kBlock);
+  m_block.Resize(BlockDistance() * kBlock);
   // The placed columns' time transforms; the zero traces' are zero.
   fft_engine::RealRowsForward(m_work.data(), m_rows.data(), filled, m_nt);
   std::complex<float>* rows = m_rows.data();
   std::complex<float>* block = m_block.data();
   for (int f0 = 0; f0 < frequencies; f0 += kBlock) {
     const int count = std::min(kBlock, frequencies - f0);
-    for (int c = 0; c < filled; ++c) {
-      std::complex<float>* to = block + static_cast<long>(c) * kBlock;
-      std::copy_n(rows + static_cast<long>(c) * half + f0, count, to);
-      std::fill(to + count, to + kBlock, std::complex<float>());
-    }
-    std::fill(block + static_cast<long>(filled) * kBlock, block + static_cast<long>(m_nk) * kBlock,
-              std::complex<float>());
-    fft_engine::ComplexColumns(block, m_nk, kBlock, -1);
+    fft_engine::ColumnsToRows(rows + f0, half, filled, count, block, m_nk, kBlock);
+    fft_engine::ComplexRows(block, kBlock, m_nk, -1);
     visit(f0, count, block);
     if (!inverse) continue;
-    fft_engine::ComplexColumns(block, m_nk, kBlock, 1);
-    for (int c = 0; c < filled; ++c)
-      std::copy_n(block + static_cast<long>(c) * kBlock, count, rows + static_cast<long>(c) * half + f0);
+    fft_engine::ComplexRows(block, kBlock, m_nk, 1);
+    fft_engine::RowsToColumns(block, m_nk, filled, count, rows + f0, half);
   }
   if (!inverse) return;
   // Frequencies no visit reached are left out of the inverse.
@@ -247,20 +240,16 @@ float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4,
 
 void CFkTransform::ApplyVelocityFan(int f0, int count, std::complex<float>* block, float vf1, float vf2, float vf3,
                                     float vf4, float g1, float g2, float g3, float df, float dk) const {
-  for (int c = 0; c < m_nk; ++c) {
-    std::complex<float>* row = block + static_cast<long>(c) * kBlock;
-    const int m = c < m_nk / 2 ? c : c - m_nk;
-    if (m == 0) {
-      const float g = FanGain(1e9f, vf1, vf2, vf3, vf4, g1, g2, g3);
-      for (int j = 0; j < count; ++j) row[j] *= g;
-      continue;
-    }
+  const float still = FanGain(1e9f, vf1, vf2, vf3, vf4, g1, g2, g3);
+  for (int j = 0; j < count; ++j) {
+    std::complex<float>* wavenumbers = block + static_cast<long>(j) * BlockDistance();
+    const float f = static_cast<float>(f0 + j) * df;
+    wavenumbers[0] *= still;
     // Events moving toward -x (m > 0) and toward +x (m < 0) alike: the fan
     // acts on the apparent speed.
-    const float denominator = std::fabs(static_cast<float>(m) * dk);
-    for (int j = 0; j < count; ++j) {
-      const float V = (static_cast<float>(f0 + j) * df) / denominator;
-      row[j] *= FanGain(V, vf1, vf2, vf3, vf4, g1, g2, g3);
+    for (int c = 1; c < m_nk; ++c) {
+      const int m = c < m_nk / 2 ? c : c - m_nk;
+      wavenumbers[c] *= FanGain(f / std::fabs(static_cast<float>(m) * dk), vf1, vf2, vf3, vf4, g1, g2, g3);
     }
   }
 }
@@ -294,7 +283,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   TransformByBlocks(ns, false, [&](int f0, int count, std::complex<float>* block) {
     for (int c = 0; c < nk; ++c)
       for (int j = 0; j < count; ++j) {
-        const std::complex<float> v = block[static_cast<long>(c) * kBlock + j];
+        const std::complex<float> v = block[static_cast<long>(j) * BlockDistance() + c];
         power[static_cast<std::size_t>(c) * ns + f0 + j] = 1e6f * (v.real() * v.real() + v.imag() * v.imag());
       }
   });

@@ -73,12 +73,14 @@ class CFkTransform {
   // unscaled) for every wavenumber index c (FFT order: c stands for c - nk
   // above nk/2) and the frequency indices f below `frequencies` (at most
   // nt/2 + 1), visited block by block of kBlock frequencies: visit(f0,
-  // count, block) finds S[c][f0 + j] at block[c * kBlock + j] for j <
-  // count and may change it. With inverse, the spectrum as the visits left
+  // count, block) finds S[c][f0 + j] at block[j * BlockDistance() + c] for
+  // j < count (each frequency's wavenumbers one after another) and may
+  // change it. With inverse, the spectrum as the visits left
   // it goes back into the placed columns, scaled by 1/(nt nk) (visits that
   // change nothing give them back). A block at a time, the whole spectrum
   // of the padded record is never held.
   static constexpr int kBlock = 32;
+  int BlockDistance() const { return fft_engine::ComplexRowDistance(m_nk); }
   void TransformByBlocks(int frequencies, bool inverse,
                          const std::function<void(int f0, int count, std::complex<float>* block)>& visit);
   // Multiplies every S[c][f] of a block by the fan gain of its apparent

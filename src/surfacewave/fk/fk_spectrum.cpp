@@ -339,6 +339,7 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   std::vector<CFkPeak> peaks;
   PickPeaks(g.nf, g.df, cmin, nWaveNumber, minWavelength, peaks, power, txt.get(), frequencies, velocities);
   DrawViewText(view, 10, -10, "Picking phase velocity has been fnished.");
+  txt.Close();  // the message names the file it went to
   platform::AfxMessageBox(platform::Format(
       "FK Spectrum was calculated ! Number of FK domain = %d \n\nDispersion curve was saved into %s", g.nf,
       platform::FileNameOf(txt.Path()).c_str()));
