@@ -456,6 +456,9 @@ def figure(values, digits=None):
     return f"{lo:.{digits}f} / {mid:.{digits}f}"
 
 
+ROUND_LOADS = []  # the one-minute load average as each round began
+
+
 def load():
     return " ".join(f"{x:.1f}" for x in os.getloadavg())
 
@@ -483,6 +486,7 @@ def measure(folder, rows, rounds):
             if row.kind == "ref":
                 names.append(row.peer)
     for r in range(rounds):
+        ROUND_LOADS.append(os.getloadavg()[0])
         print(f"round {r + 1} of {rounds} (load {load()})", file=sys.stderr)
         times = {}
         for (program, every), names in groups.items():
@@ -522,7 +526,8 @@ def peer_label(row):
 def print_table(rows, results, rounds, core):
     print(f"Measured {datetime.date.today().isoformat()} by scripts/bench.sh: {rounds} rounds, "
           f"{platform.processor() or platform.machine()}, {os.cpu_count()} cores, "
-          f"one-core rows on core {core}; load average {load()} at the end.")
+          f"one-core rows on core {core}; one-minute load average "
+          f"{', '.join(f'{x:.1f}' for x in ROUND_LOADS)} as the rounds began, {load()} at the end.")
     print()
     print("| operation | size | Marlock ms (min / median) | peer | peer ms (min / median) "
           "| Marlock / peer (min / median) | goal |")
