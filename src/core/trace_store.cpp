@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/trace_columns.h"
 #include "core/background_populate.h"
+#include "core/store_work.h"
 
 CTraceStore g_TraceStore;
 
@@ -54,7 +55,8 @@ void ClearCurrentFrom(int first) {
 // them there, as every later one does.
 // The stacking rows are readied over the rows the F-K domain of the record
 // fills (WavenumberRowCount), each to the record's longest trace, since its
-// transform writes them all.
+// transform writes them all; the store's kept work block (core/store_work.h)
+// is sized for the record and readied after them.
 void ReadyUndoRowsInBackground() {
   CTraceStore& s = g_TraceStore;
   const int n = LevelCount(parameter);
@@ -78,6 +80,7 @@ void ReadyUndoRowsInBackground() {
         stretches.push_back({begin, bytes});
     }
   }
+  if (const CMemoryStretch work = SizeStoreWorkForRecord(n, longest); work.bytes > 0) stretches.push_back(work);
   PopulateInBackground(std::move(stretches));
 }
 
@@ -176,6 +179,7 @@ namespace {
 void ReleaseBlocks(CTraceStore& s) {
   // Rows being put into memory in the background are let go first.
   CancelBackgroundPopulate();
+  FreeStoreWork();
   const int last = s.nMaxTraces - 1;
   const int lastSample = s.nMaxSamples - 1;
   for (float** rows : {s.ppData, s.ppDataUndo1, s.ppDataUndo2, s.ppDataStack, s.ppDataSpare, s.ppDataHeld})
