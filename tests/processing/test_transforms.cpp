@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,6 +26,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
@@ -422,9 +425,16 @@ TEST_F(TransformsTest, TheVelocityFilterRunsInTheWorkTheOpenKeptAndGivesTheSameT
   ASSERT_GT(bytes, 0u);
   EXPECT_EQ(StoreWorkBytes(), bytes) << "sized by the open";
   void* const kept = StoreWork(bytes);
+  // The open had the filter's plans made in the background: once the tasks
+  // queued there have run, the filter makes none.
+  std::promise<void> queued;
+  fft_wisdom::RunInBackground([&] { queued.set_value(); });
+  queued.get_future().wait();
+  const int plans = fft_engine::PlanCount();
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
   Run(ID_VELOCITY_FILTER_FK);
   EXPECT_EQ(StoreWork(bytes), kept) << "the filter ran in the block the open readied";
+  EXPECT_EQ(fft_engine::PlanCount(), plans) << "its plans were made after the open";
   const auto fresh = [&] {
     std::vector<float> all;
     for (int i = 0; i < traces; ++i) all.insert(all.end(), g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n);
