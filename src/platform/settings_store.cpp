@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,25 +38,26 @@ std::mutex& StoreMutex() {
 
 std::vector<std::string> SplitKey(const std::string& key) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : key) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part.push_back(c);
-    }
+  for (std::size_t begin = 0; begin < key.size();) {
+    const std::size_t end = std::min(key.find_first_of("\\/", begin), key.size());
+    if (end > begin) parts.emplace_back(key, begin, end - begin);
+    begin = end + 1;
   }
-  if (!part.empty()) parts.push_back(part);
   if (!parts.empty() && EqualsNoCase(parts.front(), "Software")) parts.erase(parts.begin());
   for (std::string& p : parts)
     if (p == "." || p == "..") p = "_";
   return parts;
 }
 
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 // The entry of `folder` whose name equals `name` without case; `name`
-// itself when there is none.
+// itself when it is there (an exact entry wins) or when there is none.
 std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+  if (EntryExists(JoinPath(folder, name))) return name;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return name;
   std::string found = name;
@@ -69,13 +71,24 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
   return exact ? name : found;
 }
 
-std::string FileOf(Hive hive, const std::string& key) {
+// The path of a key's file, with each name as `entry` (folder, name) finds
+// it in its folder.
+template <class EntryOf>
+std::string PathOf(Hive hive, const std::vector<std::string>& parts, const EntryOf& entry) {
   std::string folder = ConfigRoot();
-  if (hive == Hive::LocalMachine) folder = JoinPath(folder, FindEntryNoCase(folder, "machine"));
+  if (hive == Hive::LocalMachine) folder = JoinPath(folder, entry(folder, "machine"));
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, entry(folder, parts[i]));
+  return JoinPath(folder, entry(folder, parts.back() + ".ini"));
+}
+
+// The file of a key: the path with the names as given where that is there
+// (each folder's exact entry wins), else each name looked up without case.
+std::string FileOf(Hive hive, const std::string& key) {
   std::vector<std::string> parts = SplitKey(key);
   if (parts.empty()) parts.push_back("root");
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, FindEntryNoCase(folder, parts[i]));
-  return JoinPath(folder, FindEntryNoCase(folder, parts.back() + ".ini"));
+  const std::string exact = PathOf(hive, parts, [](const std::string&, const std::string& name) { return name; });
+  if (EntryExists(exact)) return exact;
+  return PathOf(hive, parts, FindEntryNoCase);
 }
 
 bool Fail(std::string* error, const std::string& text) {
@@ -143,7 +156,7 @@ class FileWriteLock {
 constexpr int kLockWaitMs = 100;
 
 // Values to write, by name; a value of nothing removes the name.
-using ValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using ValueList = IniValueList;
 
 enum class Outcome { kWritten, kLocked, kFailed };
 
@@ -174,8 +187,7 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
       return Outcome::kFailed;
     }
   }
-  std::string after = before;
-  for (const auto& [name, value] : values) after = IniWithValue(after, name, value ? &*value : nullptr);
+  const std::string after = IniWithValues(before, values);
   if (after == before && existed) return Outcome::kWritten;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) {
@@ -282,6 +294,23 @@ std::optional<std::optional<std::string>> PendingValue(const std::string& file, 
   return std::nullopt;
 }
 
+// The text last read of each settings file with its values found. A read
+// still reads the file; it looks the value up here only when the file's
+// text is that very text, so what another program wrote is always seen.
+std::optional<std::string> ReadValue(const std::string& file, const std::string& name) {
+  static std::unordered_map<std::string, IniValues> lastRead;
+  // Only a regular file is read (a pipe put in its place would never end).
+  struct stat st {};
+  std::string contents;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
+  auto it = lastRead.find(file);
+  if (it == lastRead.end() || it->second.Text() != contents) {
+    if (lastRead.size() >= 64) lastRead.clear();
+    it = lastRead.insert_or_assign(file, IniValues(std::move(contents))).first;
+  }
+  return it->second.Value(name);
+}
+
 bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::optional<std::string>& value,
                 std::string* error) {
   std::lock_guard<std::mutex> lock(StoreMutex());
@@ -319,18 +348,14 @@ std::string ConfigRoot() {
 
 std::string RegistryFileOf(Hive hive, const std::string& key) { return settings_store_detail::FileOf(hive, key); }
 
-// Every read takes the file as it is on disk at that moment: nothing is
-// cached, so a value another program wrote is seen whatever the file's
-// time stamp and size.
+// Every read takes the file as it is on disk at that moment: only the
+// finding of values in a text read before is kept, so a value another
+// program wrote is seen whatever the file's time stamp and size.
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
   const std::string file = settings_store_detail::FileOf(hive, key);
-  // Only a regular file is read (a pipe put in its place would never end).
-  struct stat st {};
-  std::string contents;
   if (auto pending = settings_store_detail::PendingValue(file, name)) return *pending;
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
-  return IniReadValue(contents, name);
+  return settings_store_detail::ReadValue(file, name);
 }
 
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,

@@ -33,6 +33,33 @@ TEST_F(SettingsStore, KeysMapToIniFilesUnderTheConfigRoot) {
   EXPECT_EQ(ConfigRoot(), home.Config());
 }
 
+// A key's file is found without case in each folder; where a file with
+// the names as given is there, it is that one, whatever others of another
+// case lie beside it.
+TEST_F(SettingsStore, AKeyFindsItsFileWithoutCaseAndTheExactOneFirst) {
+  const char* made[] = {"ONE/two/THREE.INI", "Two/Key.ini", "two/key.ini", "Two/key.ini", "Three/Sub/other.ini"};
+  for (const char* m : made) {
+    std::filesystem::create_directories(std::filesystem::path(home.Config() + "/" + m).parent_path());
+    testsupport::WriteFileBytes(home.Config() + "/" + m, std::string("[General]\nV=") + m + "\n");
+  }
+  struct Case {
+    const char* key;
+    const char* file;  // under the config root
+  } cases[] = {
+      {"Software\\one\\TWO\\three", "ONE/two/THREE.INI"},
+      {"Software\\Two\\Key", "Two/Key.ini"},
+      {"Software\\two\\key", "two/key.ini"},
+      {"Software\\Two\\key", "Two/key.ini"},
+      {"Software\\THREE\\sub\\Other", "Three/Sub/other.ini"},
+      {"Software\\Three\\Sub\\New", "Three/Sub/New.ini"},  // not there yet: where a write puts it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegistryFileOf(Hive::CurrentUser, c.key), home.Config() + "/" + c.file) << c.key;
+    const std::optional<std::string> v = RegReadString(Hive::CurrentUser, c.key, "v");
+    EXPECT_EQ(v.value_or("missing"), std::filesystem::exists(home.Config() + "/" + c.file) ? c.file : "missing") << c.key;
+  }
+}
+
 TEST_F(SettingsStore, TextsRoundTripExactly) {
   const std::string texts[] = {"0.050000", "-1000.000000", "abc", "", "a,b", "@x", "@@y", "a=b;c", " lead", "trail ",
                                "\"q\"", "back\\slash", "終了しますか？", "line1\nline2", "[General]", "#x"};
