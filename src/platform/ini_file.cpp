@@ -447,17 +447,13 @@ std::size_t ErasedLength(std::string_view d, const LineSpan& line) {
   return erase;
 }
 
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace ini_file_detail
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin())) return true;
   // Plain ASCII names fold as ASCII (what Unicode case folding does to
   // them) without building texts; only other names take the long way.
-  if (ini_file_detail::IsAscii(a) && ini_file_detail::IsAscii(b)) return EqualsNoCase(a, b);
+  if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b);
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
              .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
 }
@@ -737,7 +733,7 @@ IniValues::IniValues(std::string text) : m_text(std::move(text)) {
 std::optional<std::string> IniValues::Value(std::string_view name) const {
   constexpr std::size_t kNone = std::string_view::npos;
   std::size_t found = kNone;
-  if (ini_file_detail::IsAscii(name)) {
+  if (IsAscii(name)) {
     if (auto it = m_lastAscii.find(ToLowerAscii(name)); it != m_lastAscii.end()) found = it->second;
     for (auto k = m_otherNames.rbegin(); k != m_otherNames.rend() && (found == kNone || *k > found); ++k)
       if (SameNameNoCase(m_entries[*k].key, name)) {

@@ -197,24 +197,58 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
   return Outcome::kWritten;
 }
 
-// Adds values to a list: a later value of a name replaces the earlier one.
-void Merge(ValueList& into, const ValueList& values) {
-  for (const auto& entry : values) {
-    auto same =
-        std::find_if(into.begin(), into.end(), [&](const auto& e) { return SameNameNoCase(e.first, entry.first); });
-    if (same != into.end())
-      same->second = entry.second;
+// Values by name, in the order first written: a later value of a name
+// (compared without case) replaces the earlier one. Names are found
+// through an index, so a batch of hundreds of values costs per value what
+// a batch of a few does.
+class NamedValues {
+ public:
+  void Put(const std::string& name, const std::optional<std::string>& value) {
+    if (std::optional<std::string>* same = Find(name)) {
+      *same = value;
+      return;
+    }
+    if (IsAscii(name))
+      m_ascii.emplace(ToLowerAscii(name), m_list.size());
     else
-      into.push_back(entry);
+      m_otherNames.push_back(m_list.size());
+    m_list.emplace_back(name, value);
   }
-}
+  void Put(const ValueList& values) {
+    for (const auto& [name, value] : values) Put(name, value);
+  }
+  // The value of the name (nothing: removed); null when the name is not
+  // among them.
+  const std::optional<std::string>* Find(const std::string& name) const {
+    return const_cast<NamedValues*>(this)->Find(name);
+  }
+  std::optional<std::string>* Find(const std::string& name) {
+    const auto same = [&](std::size_t k) { return SameNameNoCase(m_list[k].first, name); };
+    if (!IsAscii(name)) {
+      for (std::size_t k = 0; k < m_list.size(); ++k)
+        if (same(k)) return &m_list[k].second;
+      return nullptr;
+    }
+    if (auto it = m_ascii.find(ToLowerAscii(name)); it != m_ascii.end()) return &m_list[it->second].second;
+    // An ASCII name may still equal another one in Unicode case folding.
+    for (std::size_t k : m_otherNames)
+      if (same(k)) return &m_list[k].second;
+    return nullptr;
+  }
+  const ValueList& List() const { return m_list; }
+
+ private:
+  ValueList m_list;
+  std::unordered_map<std::string, std::size_t> m_ascii;  // ASCII name in lower case -> position
+  std::vector<std::size_t> m_otherNames;
+};
 
 // Values kept from their file, by another program's lock or by a failed
 // write: this program reads them as if written, and every later write of
 // the file, or a retry, writes them with it.
 struct HeldFile {
   std::string file;
-  ValueList values;
+  NamedValues values;
   Outcome why = Outcome::kLocked;
   std::string reason;
 };
@@ -233,11 +267,11 @@ std::vector<HeldFile>::iterator HeldOf(const std::string& file) {
 // another program's lock, false (with the reason) when the write failed.
 bool Store(const std::string& file, const ValueList& values, std::string* error, int waitMs) {
   auto held = HeldOf(file);
-  ValueList all;
+  NamedValues all;
   if (held != Held().end()) all = held->values;
-  Merge(all, values);
+  all.Put(values);
   std::string reason;
-  const Outcome outcome = WriteValues(file, all, &reason, waitMs);
+  const Outcome outcome = WriteValues(file, all.List(), &reason, waitMs);
   if (outcome == Outcome::kWritten) {
     if (held != Held().end()) Held().erase(held);
     return true;
@@ -255,7 +289,7 @@ bool Store(const std::string& file, const ValueList& values, std::string* error,
 // earlier one).
 struct PendingValues {
   int depth = 0;
-  std::vector<std::pair<std::string, ValueList>> files;
+  std::vector<std::pair<std::string, NamedValues>> files;
   std::string firstError;
 };
 
@@ -268,23 +302,17 @@ void Remember(const std::string& file, const std::string& name, const std::optio
   PendingValues& pending = Pending();
   auto it = std::find_if(pending.files.begin(), pending.files.end(), [&](const auto& f) { return f.first == file; });
   if (it == pending.files.end()) {
-    pending.files.emplace_back(file, ValueList{});
+    pending.files.emplace_back(file, NamedValues{});
     it = std::prev(pending.files.end());
   }
-  for (auto& entry : it->second)
-    if (SameNameNoCase(entry.first, name)) {
-      entry.second = value;
-      return;
-    }
-  it->second.emplace_back(name, value);
+  it->second.Put(name, value);
 }
 
 // A value written (or removed: nothing) that is not in its file yet (in the
 // open batch, or held); nullopt when none of the name waits.
 std::optional<std::optional<std::string>> PendingValue(const std::string& file, const std::string& name) {
-  const auto find = [&](const ValueList& values) -> std::optional<std::optional<std::string>> {
-    for (auto it = values.rbegin(); it != values.rend(); ++it)
-      if (SameNameNoCase(it->first, name)) return it->second;
+  const auto find = [&](const NamedValues& values) -> std::optional<std::optional<std::string>> {
+    if (const std::optional<std::string>* value = values.Find(name)) return *value;
     return std::nullopt;
   };
   for (const auto& [path, values] : Pending().files)
@@ -330,7 +358,7 @@ bool RetryHeld(int waitMs, std::string* error) {
   std::string reasons;
   for (HeldFile& h : held) {
     std::string reason;
-    if (!Store(h.file, h.values, &reason, waitMs) || HeldOf(h.file) != Held().end())
+    if (!Store(h.file, h.values.List(), &reason, waitMs) || HeldOf(h.file) != Held().end())
       reasons += (reasons.empty() ? "" : "\n") + (reason.empty() ? HeldOf(h.file)->reason : reason);
   }
   if (Held().empty()) return true;
@@ -373,16 +401,16 @@ bool FlushPendingSettings(std::string* error) {
   using namespace settings_store_detail;
   std::lock_guard<std::mutex> lock(StoreMutex());
   PendingValues& pending = Pending();
-  std::vector<std::pair<std::string, ValueList>> files;
+  std::vector<std::pair<std::string, NamedValues>> files;
   files.swap(pending.files);
   // Files held by another program's lock are tried again on the way.
   for (const HeldFile& h : Held())
     if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == h.file; }))
-      files.emplace_back(h.file, ValueList{});
+      files.emplace_back(h.file, NamedValues{});
   bool ok = true;
   for (const auto& [file, values] : files) {
     std::string reason;
-    if (Store(file, values, &reason, HeldOf(file) != Held().end() ? 0 : kLockWaitMs)) continue;
+    if (Store(file, values.List(), &reason, HeldOf(file) != Held().end() ? 0 : kLockWaitMs)) continue;
     if (ok && error) *error = reason;
     if (pending.firstError.empty()) pending.firstError = reason;
     ok = false;
@@ -409,7 +437,7 @@ bool RetryHeldSettings(int waitMs, std::string* error) {
 int DropHeldSettings() {
   std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
   int dropped = 0;
-  for (const auto& h : settings_store_detail::Held()) dropped += static_cast<int>(h.values.size());
+  for (const auto& h : settings_store_detail::Held()) dropped += static_cast<int>(h.values.List().size());
   settings_store_detail::Held().clear();
   return dropped;
 }

@@ -376,3 +376,33 @@ TEST_F(SettingsStore, ABatchWritesEachFileOnceAtItsEnd) {
   EXPECT_FALSE(EndSettingsBatch(&error));
   EXPECT_NE(error.find("General.ini: Is a directory"), std::string::npos) << error;
 }
+
+// Values of one name written in a batch, or held by another program's lock,
+// under names of another case (ASCII, other letters, and names that Unicode
+// case folding makes equal to ASCII ones): one value, the last written,
+// under the spelling written first.
+TEST_F(SettingsStore, ValuesWaitingToBeWrittenKeepOneValueOfAName) {
+  const std::vector<std::pair<std::string, std::string>> writes = {
+      {"Count", "1"}, {"ärger", "1"}, {"k", "1"},       {"COUNT", "2"}, {"ÄRGER", "2"},
+      {"\xE2\x84\xAA", "2"} /* Kelvin sign */,          {"count", "3"}, {"Other", "1"}};
+  const std::string expected = "[General]\nCount=3\n%E4rger=2\nk=2\nOther=1\n";
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kKey);
+  // In a batch.
+  BeginSettingsBatch();
+  for (const auto& [name, value] : writes) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, name, value));
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "cOUNT"), "3");
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "K"), "2");
+  EXPECT_TRUE(EndSettingsBatch());
+  EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
+  // Held by another program's lock, one write at a time.
+  std::filesystem::remove(file);
+  const pid_t holder = HoldFileLock(file, -1);
+  ASSERT_GT(holder, 0);
+  for (const auto& [name, value] : writes) EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kKey, name, value));
+  EXPECT_TRUE(SettingsHeldByLock());
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "ÄrGeR"), "2");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(RetryHeldSettings(0));
+  EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
+}
