@@ -130,7 +130,14 @@ int HexValue(char c) {
 
 // Names: letters, digits, '_', '-' and '.' as they are; '/' as '\'; other
 // characters as %XX (up to 0xFF) or %UXXXX (UTF-16 units).
+bool IsPlainKeyChar(std::uint32_t ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+         ch == '.';
+}
+
 std::string EscapeKey(std::string_view name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return IsPlainKeyChar(static_cast<unsigned char>(c)); }))
+    return std::string(name);
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   auto unit = [&](std::uint32_t u) {
@@ -140,8 +147,7 @@ std::string EscapeKey(std::string_view name) {
   for (std::uint32_t ch : CodePoints(name)) {
     if (ch == '/') {
       out.push_back('\\');
-    } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-               ch == '-' || ch == '.') {
+    } else if (IsPlainKeyChar(ch)) {
       out.push_back(static_cast<char>(ch));
     } else if (ch <= 0xFF) {
       out.push_back('%');

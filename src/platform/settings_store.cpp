@@ -54,10 +54,9 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `name` without case; `name`
-// itself when it is there (an exact entry wins) or when there is none.
-std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
-  if (EntryExists(JoinPath(folder, name))) return name;
+// The entry of `folder` whose name equals `name` without case, from the
+// folder's list (an exact entry wins); `name` itself when there is none.
+std::string ListedEntryNoCase(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return name;
   std::string found = name;
@@ -71,24 +70,37 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
   return exact ? name : found;
 }
 
-// The path of a key's file, with each name as `entry` (folder, name) finds
-// it in its folder.
+// As ListedEntryNoCase, without listing the folder when the exact entry is
+// there.
+std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+  if (EntryExists(JoinPath(folder, name))) return name;
+  return ListedEntryNoCase(folder, name);
+}
+
+// The folder of a key's file, with each name as `entry` (folder, name)
+// finds it in its folder.
 template <class EntryOf>
-std::string PathOf(Hive hive, const std::vector<std::string>& parts, const EntryOf& entry) {
+std::string FolderOfKey(Hive hive, const std::vector<std::string>& parts, const EntryOf& entry) {
   std::string folder = ConfigRoot();
   if (hive == Hive::LocalMachine) folder = JoinPath(folder, entry(folder, "machine"));
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, entry(folder, parts[i]));
-  return JoinPath(folder, entry(folder, parts.back() + ".ini"));
+  return folder;
 }
 
-// The file of a key: the path with the names as given where that is there
-// (each folder's exact entry wins), else each name looked up without case.
+// The file of a key, each name looked up without case in its folder. An
+// exact entry wins, so where the path with the names as given is there, it
+// is that path; where its folder is, only the file's name is looked up.
 std::string FileOf(Hive hive, const std::string& key) {
   std::vector<std::string> parts = SplitKey(key);
   if (parts.empty()) parts.push_back("root");
-  const std::string exact = PathOf(hive, parts, [](const std::string&, const std::string& name) { return name; });
+  const std::string name = parts.back() + ".ini";
+  const std::string exactFolder =
+      FolderOfKey(hive, parts, [](const std::string&, const std::string& given) { return given; });
+  const std::string exact = JoinPath(exactFolder, name);
   if (EntryExists(exact)) return exact;
-  return PathOf(hive, parts, FindEntryNoCase);
+  if (EntryExists(exactFolder)) return JoinPath(exactFolder, ListedEntryNoCase(exactFolder, name));
+  const std::string folder = FolderOfKey(hive, parts, FindEntryNoCase);
+  return JoinPath(folder, FindEntryNoCase(folder, name));
 }
 
 bool Fail(std::string* error, const std::string& text) {

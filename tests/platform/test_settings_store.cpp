@@ -51,6 +51,7 @@ TEST_F(SettingsStore, AKeyFindsItsFileWithoutCaseAndTheExactOneFirst) {
       {"Software\\two\\key", "two/key.ini"},
       {"Software\\Two\\key", "Two/key.ini"},
       {"Software\\THREE\\sub\\Other", "Three/Sub/other.ini"},
+      {"Software\\Three\\Sub\\OTHER", "Three/Sub/other.ini"},  // the folders as given, the file in another case
       {"Software\\Three\\Sub\\New", "Three/Sub/New.ini"},  // not there yet: where a write puts it
   };
   for (const Case& c : cases) {
