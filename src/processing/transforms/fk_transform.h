@@ -5,7 +5,8 @@
 // raised-cosine edges, acting alike on events moving either way. The
 // transforms are FFTW's, in work arrays of the transform's own (one column
 // per trace; the wavenumber axis padded with zero traces, whose transforms
-// are skipped), never the trace rows.
+// are skipped), never the trace rows; the velocity filter's are the trace
+// store's kept work block (core/store_work.h), readied after each read.
 #include <complex>
 #include <cstddef>
 #include <functional>
