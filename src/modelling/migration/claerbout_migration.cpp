@@ -74,17 +74,39 @@ struct CContinuedField {
       double* im = Value(zi, k, 0);
       const double* cr = Value(tr, k, 0);
       const double* ci = Value(ti, k, 0);
-      for (int n = 0; n < count; ++n) {
-        double sum = 0.0;
-        for (int b = 0; b < nb; ++b) {
-          const double a = re[b], c = im[b], u = cr[b], v = ci[b];
-          sum += a;
-          re[b] = a * u - c * v;
-          im[b] = a * v + c * u;
-        }
-        sums[static_cast<std::size_t>(n) * nx + k] = sum;
-      }
+      for (int n = 0; n < count; ++n) sums[static_cast<std::size_t>(n) * nx + k] = Step(re, im, cr, ci, nb);
     }
+  }
+
+ private:
+  // Four frequencies at once (the release build does not vectorise this
+  // loop by itself), where they lie.
+  typedef double CLanes __attribute__((vector_size(32)));
+  typedef double CLanesAt __attribute__((vector_size(32), aligned(8), may_alias));
+
+  // The sum of re[0..nb-1] (four running sums, then the rest in order);
+  // then every value turned by its (cr, ci).
+  static double Step(double* __restrict re, double* __restrict im, const double* __restrict cr,
+                     const double* __restrict ci, int nb) {
+    CLanes lanes = {0.0, 0.0, 0.0, 0.0};
+    int b = 0;
+    for (; b + 4 <= nb; b += 4) {
+      CLanesAt* r = reinterpret_cast<CLanesAt*>(re + b);
+      CLanesAt* i = reinterpret_cast<CLanesAt*>(im + b);
+      const CLanes a = *r, c = *i;
+      const CLanes u = *reinterpret_cast<const CLanesAt*>(cr + b), v = *reinterpret_cast<const CLanesAt*>(ci + b);
+      lanes += a;
+      *r = a * u - c * v;
+      *i = a * v + c * u;
+    }
+    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; b < nb; ++b) {
+      const double a = re[b], c = im[b], u = cr[b], v = ci[b];
+      sum += a;
+      re[b] = a * u - c * v;
+      im[b] = a * v + c * u;
+    }
+    return sum;
   }
 };
 
