@@ -3,7 +3,10 @@
 // a fresh profile writes every value; a later one only what changed. Each
 // settings file is rewritten once, with one sync, for all of its values.
 // Beside it, in the same run, five dialog values written one at a time
-// (each a rewrite of the profile with a sync of its own).
+// (each a rewrite of the profile with a sync of its own). And what every
+// start and every test pays: the view built (it reads its settings) and
+// closed (it writes them back), on a fresh profile and on one a former run
+// left, and the reads of values that a dialog or a command makes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "app/document.h"
+#include "app/view.h"
 #include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -75,6 +80,53 @@ void BM_FiveValuesOfADialog(benchmark::State& state) {
   std::filesystem::remove_all(Folder());
 }
 BENCHMARK(BM_FiveValuesOfADialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The view built over its document and closed, as each command test and
+// the program's start and exit do; the profile fresh each time, or kept
+// from the former round.
+void ViewOpenAndClose(benchmark::State& state, bool fresh) {
+  platform::ScopedScriptedUi scoped;
+  FreshProfile();
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      FreshProfile();
+      state.ResumeTiming();
+    }
+    auto doc = std::make_unique<CMarlock95Doc>();
+    auto view = std::make_unique<CMarlock95View>(doc.get());
+    doc->SetView(view.get());
+    view->OnDestroy();
+    view.reset();
+    doc.reset();
+  }
+  std::filesystem::remove_all(Folder());
+}
+void BM_ViewOpenAndCloseOnAFreshProfile(benchmark::State& state) { ViewOpenAndClose(state, true); }
+void BM_ViewOpenAndCloseOnAKeptProfile(benchmark::State& state) { ViewOpenAndClose(state, false); }
+BENCHMARK(BM_ViewOpenAndCloseOnAFreshProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewOpenAndCloseOnAKeptProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Fifty values of a dialog read from a profile of three hundred values.
+void BM_FiftyValuesRead(benchmark::State& state) {
+  FreshProfile();
+  {
+    CSettingsSection s;
+    for (int i = 0; i < 300; ++i) s.PutInt("Value" + std::to_string(i), i);
+  }
+  long sum = 0;
+  for (auto _ : state) {
+    CSettingsSection s;
+    for (int i = 0; i < 300; i += 6) {
+      int v = 0;
+      s.GetInt("VALUE" + std::to_string(i), v);
+      sum += v;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  std::filesystem::remove_all(Folder());
+}
+BENCHMARK(BM_FiftyValuesRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

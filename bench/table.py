@@ -178,6 +178,11 @@ ROWS = [
       "BM_FirstExitOnAFreshProfile", goal="< 0.2 s"),
     R("five values of a dialog written together", "5 values", "bench_settings_exit", "BM_FiveValuesOfADialog",
       "BM_FiveValuesOneAtATime", "ref"),
+    R("view built and closed with its settings, fresh profile", "the view's settings",
+      "bench_settings_exit", "BM_ViewOpenAndCloseOnAFreshProfile"),
+    R("view built and closed with its settings, kept profile", "the view's settings",
+      "bench_settings_exit", "BM_ViewOpenAndCloseOnAKeptProfile"),
+    R("fifty values of a dialog read", "50 of 300 values", "bench_settings_exit", "BM_FiftyValuesRead"),
     R("band-pass batch of a list (read, filter, 8-header write)", "200 SEG-2 files × 24 × 4,096 float", "bench_batch",
       "BM_BandPassBatch"),
     # First command of a run of the program, fresh processes, empty cache folder.

@@ -11,8 +11,8 @@ secs="${1:-30}"
 names=()
 for src in fuzz/fuzz_*.cpp; do names+=("$(basename "$src" .cpp)"); done
 bash scripts/build.sh asan "${names[@]}"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The sanitizers' options.
+source scripts/sanitizer-options.sh
 # Readers may write their fixed-name logs into the working folder: each
 # target runs in a scratch folder of its own. The folder lies in memory
 # where the system has one: the logs are written through a temporary file,

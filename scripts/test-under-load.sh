@@ -10,9 +10,8 @@ rounds="${1:-3}"
 bash scripts/install-deps.sh >/dev/null
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
+# The sanitizers' options.
+source scripts/sanitizer-options.sh
 scratch="$(mktemp -d)"
 load=""
 cleanup() {

@@ -21,9 +21,8 @@ bash scripts/check-member-sections.sh
 bash scripts/check-file-writes.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
+# The sanitizers' options.
+source scripts/sanitizer-options.sh
 # Tests get their own home, configuration and runtime folders, in memory
 # where the system offers it (the settings are written with a sync each).
 scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"

@@ -45,13 +45,14 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool stated = fstat(fd, &st) == 0;
+  if (stated && S_ISDIR(st.st_mode)) {
     ::close(fd);
     if (error) *error = path + ": " + Reason(EISDIR);
     return false;
   }
   if (access == O_RDONLY) {
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!stated || !S_ISREG(st.st_mode)) {
       ::close(fd);
       if (error) *error = path + ": not a regular file";
       return false;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform {
 
 namespace ini_file_detail {
@@ -12,11 +14,14 @@ namespace ini_file_detail {
 bool IsIniSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One logical line: [start, start + length); `equals` is the offset of the
-// first '=' outside quotes, or npos.
+// first '=' outside quotes, or npos. `open` when the line runs to the end
+// of the text where a line end would not end it (inside quotes, or just
+// after a backslash that would take it).
 struct LineSpan {
   std::size_t start = 0;
   std::size_t length = 0;
   std::size_t equals = std::string_view::npos;
+  bool open = false;
 };
 
 // The next logical line from `pos`: blanks and comment lines (';' first)
@@ -25,12 +30,15 @@ struct LineSpan {
 bool NextLine(std::string_view d, std::size_t& pos, LineSpan& line) {
   const std::size_t n = d.size();
   bool inQuotes = false;
+  bool takesLineEnd = false;  // the last character was a backslash that takes a line end
   line.equals = std::string_view::npos;
+  line.open = false;
   std::size_t start = pos;
   while (start < n && IsIniSpace(d[start])) ++start;
   std::size_t i = start;
   while (i < n) {
     const char ch = d[i++];
+    takesLineEnd = false;
     if (ch == '=') {
       if (!inQuotes && line.equals == std::string_view::npos) line.equals = i - 1;
     } else if (ch == '\n' || ch == '\r') {
@@ -39,8 +47,10 @@ bool NextLine(std::string_view d, std::size_t& pos, LineSpan& line) {
         break;
       }
     } else if (ch == '\\') {
+      takesLineEnd = true;
       if (i < n) {
         const char next = d[i++];
+        takesLineEnd = next == '\n' || next == '\r';
         if (i < n && ((next == '\n' && d[i] == '\r') || (next == '\r' && d[i] == '\n'))) ++i;
       }
     } else if (ch == '"') {
@@ -58,6 +68,7 @@ bool NextLine(std::string_view d, std::size_t& pos, LineSpan& line) {
       }
     }
   }
+  if (i == n) line.open = inQuotes || takesLineEnd;
   pos = i;
   line.start = start;
   line.length = i - start;
@@ -119,7 +130,14 @@ int HexValue(char c) {
 
 // Names: letters, digits, '_', '-' and '.' as they are; '/' as '\'; other
 // characters as %XX (up to 0xFF) or %UXXXX (UTF-16 units).
+bool IsPlainKeyChar(std::uint32_t ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+         ch == '.';
+}
+
 std::string EscapeKey(std::string_view name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return IsPlainKeyChar(static_cast<unsigned char>(c)); }))
+    return std::string(name);
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   auto unit = [&](std::uint32_t u) {
@@ -129,8 +147,7 @@ std::string EscapeKey(std::string_view name) {
   for (std::uint32_t ch : CodePoints(name)) {
     if (ch == '/') {
       out.push_back('\\');
-    } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-               ch == '-' || ch == '.') {
+    } else if (IsPlainKeyChar(ch)) {
       out.push_back(static_cast<char>(ch));
     } else if (ch <= 0xFF) {
       out.push_back('%');
@@ -147,6 +164,7 @@ std::string EscapeKey(std::string_view name) {
 }
 
 std::string UnescapeKey(std::string_view key) {
+  if (key.find_first_of("%\\") == std::string_view::npos) return std::string(key);  // nothing escaped
   std::string out;
   std::uint32_t pendingHigh = 0;
   auto putCode = [&](std::uint32_t cp) {
@@ -380,6 +398,10 @@ struct Scan {
   // Where a new root value goes (after the last root line); npos when the
   // text has no root section.
   std::size_t anchor = std::string_view::npos;
+  // Past the last root section's heading (npos when there is none).
+  std::size_t lastRootHeading = std::string_view::npos;
+  // The last line runs to the end of the text open (see LineSpan).
+  bool openAtEnd = false;
 };
 
 // Offset just past the line end that follows `pos`.
@@ -397,13 +419,14 @@ Scan ScanIni(std::string_view d) {
   bool inRoot = true;
   LineSpan line;
   while (NextLine(d, pos, line)) {
+    if (line.open) scan.openAtEnd = true;
     if (d[line.start] == '[') {
       std::string_view body = d.substr(line.start + 1, line.length - 1);
       if (std::size_t close = body.find(']'); close != std::string_view::npos) body = body.substr(0, close);
       while (!body.empty() && IsIniSpace(body.front())) body.remove_prefix(1);
       while (!body.empty() && IsIniSpace(body.back())) body.remove_suffix(1);
       inRoot = body.size() == 7 && SameNameNoCase(body, "general");
-      if (inRoot) scan.anchor = PastLineEnd(d, line.start + line.length);
+      if (inRoot) scan.anchor = scan.lastRootHeading = PastLineEnd(d, line.start + line.length);
       continue;
     }
     if (line.equals == std::string_view::npos || !inRoot) continue;
@@ -418,10 +441,25 @@ Scan ScanIni(std::string_view d) {
   return scan;
 }
 
+std::string StoredName(std::string_view d, const RootEntry& e) {
+  return std::string(d.substr(e.line.start, e.keyEnd - e.line.start));
+}
+
+// How much of the text a removed line takes: the line and its line end.
+std::size_t ErasedLength(std::string_view d, const LineSpan& line) {
+  std::size_t erase = line.length;
+  if (line.start + erase < d.size() && d[line.start + erase] == '\r') ++erase;
+  if (line.start + erase < d.size() && d[line.start + erase] == '\n') ++erase;
+  return erase;
+}
+
 }  // namespace ini_file_detail
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin())) return true;
+  // Plain ASCII names fold as ASCII (what Unicode case folding does to
+  // them) without building texts; only other names take the long way.
+  if (IsAscii(a) && IsAscii(b)) return EqualsNoCase(a, b);
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
              .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
 }
@@ -452,17 +490,12 @@ std::string IniWithValue(std::string_view ini, std::string_view name, const std:
   bool replaced = false;
   for (const RootEntry& e : scan.entries) {
     if (!SameNameNoCase(e.key, name)) continue;
-    const std::size_t end = e.line.start + e.line.length;
     if (value && !replaced) {
       // The stored spelling of the name stays.
-      std::string storedName(ini.substr(e.line.start, e.keyEnd - e.line.start));
-      edits.push_back({e.line.start, e.line.length, storedName + "=" + EscapeValue(*value)});
+      edits.push_back({e.line.start, e.line.length, StoredName(ini, e) + "=" + EscapeValue(*value)});
       replaced = true;
     } else {
-      std::size_t erase = e.line.length;
-      if (end < ini.size() && ini[end] == '\r') ++erase;
-      if (e.line.start + erase < ini.size() && ini[e.line.start + erase] == '\n') ++erase;
-      edits.push_back({e.line.start, erase, std::string()});
+      edits.push_back({e.line.start, ErasedLength(ini, e.line), std::string()});
     }
   }
   std::string out(ini);
@@ -481,6 +514,248 @@ std::string IniWithValue(std::string_view ini, std::string_view name, const std:
   std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.pos > b.pos; });
   for (const Edit& e : edits) out.replace(e.pos, e.erase, e.insert);
   return out;
+}
+
+namespace ini_file_detail {
+
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+// A root line while a list of values is applied in one reading of the
+// text: a name=value line of the text, or one the list adds.
+struct Row {
+  std::size_t at = 0;  // where it starts in the text read (an added line: where it goes)
+  bool added = false;
+  bool alive = true;
+  bool changed = false;  // `text` stands for the line of the text
+  std::string key;       // unescaped, as a reading of the result gives it
+  std::string stored;    // the name as it stands in the line
+  std::string text;      // an added or changed line, without line end
+  std::size_t length = 0, erased = 0, anchor = 0;  // lines of the text read
+  std::size_t nextSame = kNoRow;                    // the next row of the same ASCII name
+};
+
+// True when `line`, on a line of its own, reads back as one name=value line
+// with the name `stored` that a line end after it ends.
+bool ReadsAsOneValue(std::string_view line, std::size_t nameLength) {
+  std::size_t pos = 0;
+  LineSpan l;
+  return !line.empty() && line[0] != '[' && NextLine(line, pos, l) && l.start == 0 && l.length == line.size() &&
+         l.equals == nameLength && !l.open;
+}
+
+// The rows of a text and the list's values applied to them as IniWithValue
+// applies each in turn. Where the text would read otherwise after a change
+// (a line that would not read back alone, a line end missing where a line
+// is added), it refuses and the caller goes value by value.
+class RowEdit {
+ public:
+  RowEdit(std::string_view ini, const Scan& scan, std::size_t values)
+      : m_ini(ini), m_lastRootHeading(scan.lastRootHeading) {
+    m_rows.reserve(scan.entries.size() + values);
+    m_ascii.reserve(scan.entries.size() + values);
+    for (const RootEntry& e : scan.entries) {
+      Row r;
+      r.at = e.line.start;
+      r.key = e.key;
+      r.stored = StoredName(ini, e);
+      r.length = e.line.length;
+      r.erased = ErasedLength(ini, e.line);
+      r.anchor = PastLineEnd(ini, e.line.start + e.line.length);
+      Index(std::move(r));
+    }
+  }
+
+  // False when the text would read otherwise than the rows say.
+  bool Apply(const std::string& name, const std::optional<std::string>& value) {
+    const std::vector<std::size_t> same = Matches(name);
+    bool replaced = false;
+    for (std::size_t k : same) {
+      Row& r = m_rows[k];
+      if (value && !replaced) {
+        r.text = r.stored + "=" + EscapeValue(*value);
+        r.changed = replaced = true;
+        if (!ReadsAsOneValue(r.text, r.stored.size())) return false;
+      } else {
+        r.alive = false;
+      }
+    }
+    if (!value || replaced) return true;
+    Row r;
+    r.added = true;
+    r.stored = EscapeKey(name);
+    r.key = UnescapeKey(r.stored);
+    r.text = r.stored + "=" + EscapeValue(*value);
+    if (!ReadsAsOneValue(r.text, r.stored.size())) return false;
+    const std::optional<std::size_t> at = Anchor();
+    if (!at) return false;
+    r.at = *at;
+    Index(std::move(r));
+    return true;
+  }
+
+  std::string Result() const {
+    std::vector<std::size_t> order(m_rows.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    // Added lines go before a removed line that starts where they go.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const Row& x = m_rows[a];
+      const Row& y = m_rows[b];
+      return x.at != y.at ? x.at < y.at : x.added && !y.added;
+    });
+    std::string out;
+    out.reserve(m_ini.size() + m_ini.size() / 4 + 64);
+    std::size_t copied = 0;
+    for (std::size_t k : order) {
+      const Row& r = m_rows[k];
+      if (r.added && !r.alive) continue;
+      if (!r.added && r.alive && !r.changed) continue;
+      out.append(m_ini.substr(copied, r.at - copied));
+      copied = r.at;
+      if (r.added) {
+        out += r.text;
+        out.push_back('\n');
+      } else if (r.alive) {
+        out += r.text;
+        copied += r.length;
+      } else {
+        copied += r.erased;
+      }
+    }
+    out.append(m_ini.substr(copied));
+    return out;
+  }
+
+ private:
+  void Index(Row r) {
+    const std::size_t k = m_rows.size();
+    if (IsAscii(r.key)) {
+      // Rows of one ASCII name are chained, first to last.
+      auto [it, first] = m_ascii.try_emplace(ToLowerAscii(r.key), Chain{k, k});
+      if (!first) m_rows[std::exchange(it->second.last, k)].nextSame = k;
+    } else {
+      m_otherNames.push_back(k);
+    }
+    m_rows.push_back(std::move(r));
+  }
+
+  // The living rows of the name, in the order of the text.
+  std::vector<std::size_t> Matches(const std::string& name) const {
+    std::vector<std::size_t> out;
+    const auto add = [&](std::size_t k) {
+      if (m_rows[k].alive && SameNameNoCase(m_rows[k].key, name)) out.push_back(k);
+    };
+    if (!IsAscii(name)) {
+      for (std::size_t k = 0; k < m_rows.size(); ++k) add(k);
+      return out;
+    }
+    if (auto it = m_ascii.find(ToLowerAscii(name)); it != m_ascii.end())
+      for (std::size_t k = it->second.first; k != kNoRow; k = m_rows[k].nextSame)
+        if (m_rows[k].alive) out.push_back(k);
+    for (std::size_t k : m_otherNames) add(k);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // Where a new line goes: past the last living root line, or the last
+  // root section's heading when that comes later. Living rows stand in the
+  // order of the text (an added one goes past every living one). Nothing
+  // when the text would have no root section left.
+  std::optional<std::size_t> Anchor() const {
+    for (std::size_t k = m_rows.size(); k-- > 0;) {
+      const Row& r = m_rows[k];
+      if (!r.alive) continue;
+      if (r.added) return r.at;
+      if (m_lastRootHeading != std::string_view::npos && m_lastRootHeading > r.anchor) return m_lastRootHeading;
+      return r.anchor;
+    }
+    if (m_lastRootHeading != std::string_view::npos) return m_lastRootHeading;
+    return std::nullopt;
+  }
+
+  std::string_view m_ini;
+  std::size_t m_lastRootHeading;
+  std::vector<Row> m_rows;
+  struct Chain {
+    std::size_t first, last;
+  };
+  std::unordered_map<std::string, Chain> m_ascii;
+  std::vector<std::size_t> m_otherNames;
+};
+
+// The values applied in one reading of a text with a root section; nothing
+// where that would not give what value by value gives.
+std::optional<std::string> WithValuesInOneReading(std::string_view ini, const Scan& scan, const IniValueList& values,
+                                                  std::size_t first) {
+  // A line added at the end of a text whose last line is open, or right
+  // after a line without line end, would read otherwise.
+  if (scan.openAtEnd) return std::nullopt;
+  if (scan.anchor != std::string_view::npos && scan.anchor > 0 && ini[scan.anchor - 1] != '\n' &&
+      ini[scan.anchor - 1] != '\r')
+    return std::nullopt;
+  RowEdit edit(ini, scan, values.size() - first);
+  for (std::size_t k = first; k < values.size(); ++k)
+    if (!edit.Apply(values[k].first, values[k].second)) return std::nullopt;
+  return edit.Result();
+}
+
+}  // namespace ini_file_detail
+
+std::string IniWithValues(std::string_view ini, const IniValueList& values) {
+  using namespace ini_file_detail;
+  std::string text(ini);
+  Scan scan = ScanIni(text);
+  std::size_t next = 0;
+  // Without a root section a removal finds nothing, and the first value
+  // set makes the section.
+  for (; next < values.size() && scan.anchor == std::string_view::npos; ++next) {
+    if (!values[next].second) continue;
+    text = IniWithValue(text, values[next].first, &*values[next].second);
+    scan = ScanIni(text);
+  }
+  if (next == values.size()) return text;
+  if (std::optional<std::string> out = WithValuesInOneReading(text, scan, values, next)) return *out;
+  for (; next < values.size(); ++next) {
+    const auto& [name, value] = values[next];
+    text = IniWithValue(text, name, value ? &*value : nullptr);
+  }
+  return text;
+}
+
+IniValues::IniValues(std::string text) : m_text(std::move(text)) {
+  using namespace ini_file_detail;
+  Scan scan = ScanIni(m_text);
+  m_entries.reserve(scan.entries.size());
+  for (RootEntry& e : scan.entries) {
+    const std::size_t k = m_entries.size();
+    if (IsAscii(e.key))
+      m_lastAscii[ToLowerAscii(e.key)] = k;
+    else
+      m_otherNames.push_back(k);
+    const std::size_t value = e.line.equals + 1;
+    m_entries.push_back({std::move(e.key), value, e.line.start + e.line.length - value});
+  }
+}
+
+std::optional<std::string> IniValues::Value(std::string_view name) const {
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t found = kNone;
+  if (IsAscii(name)) {
+    if (auto it = m_lastAscii.find(ToLowerAscii(name)); it != m_lastAscii.end()) found = it->second;
+    for (auto k = m_otherNames.rbegin(); k != m_otherNames.rend() && (found == kNone || *k > found); ++k)
+      if (SameNameNoCase(m_entries[*k].key, name)) {
+        found = *k;
+        break;
+      }
+  } else {
+    for (std::size_t k = m_entries.size(); k-- > 0;)
+      if (SameNameNoCase(m_entries[k].key, name)) {
+        found = k;
+        break;
+      }
+  }
+  if (found == kNone) return std::nullopt;
+  const Entry& e = m_entries[found];
+  return ini_file_detail::UnescapeValue(std::string_view(m_text).substr(e.value, e.length));
 }
 
 }  // namespace platform

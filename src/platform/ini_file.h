@@ -6,9 +6,13 @@
 // "\\", "\x..") or, when they start with '@', doubled to "@@". Editing one
 // value changes only its own line; every other line, section and comment
 // stays as another program wrote it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,5 +29,36 @@ std::string IniWithValue(std::string_view ini, std::string_view name, const std:
 
 // One "name=value" line as written (without the line end).
 std::string IniLine(std::string_view name, std::string_view value);
+
+// Values to set, in order; a value of nothing removes the name.
+using IniValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The INI text with each value of the list set (or removed) in turn: the
+// very text IniWithValue gives applied value by value, from one reading of
+// the text instead of one per value.
+std::string IniWithValues(std::string_view ini, const IniValueList& values);
+
+// The root values of one INI text, found once: each read of a name is a
+// lookup instead of a reading of the whole text, with what IniReadValue
+// gives.
+class IniValues {
+ public:
+  explicit IniValues(std::string text);
+  const std::string& Text() const { return m_text; }
+  std::optional<std::string> Value(std::string_view name) const;
+
+ private:
+  struct Entry {
+    std::string key;  // unescaped
+    std::size_t value = 0, length = 0;
+  };
+  std::string m_text;
+  std::vector<Entry> m_entries;
+  // The last entry of each ASCII name (in ASCII lower case), and the
+  // entries whose names are not ASCII (which an ASCII name may still match
+  // in Unicode case folding).
+  std::unordered_map<std::string, std::size_t> m_lastAscii;
+  std::vector<std::size_t> m_otherNames;
+};
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,25 +38,25 @@ std::mutex& StoreMutex() {
 
 std::vector<std::string> SplitKey(const std::string& key) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : key) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part.push_back(c);
-    }
+  for (std::size_t begin = 0; begin < key.size();) {
+    const std::size_t end = std::min(key.find_first_of("\\/", begin), key.size());
+    if (end > begin) parts.emplace_back(key, begin, end - begin);
+    begin = end + 1;
   }
-  if (!part.empty()) parts.push_back(part);
   if (!parts.empty() && EqualsNoCase(parts.front(), "Software")) parts.erase(parts.begin());
   for (std::string& p : parts)
     if (p == "." || p == "..") p = "_";
   return parts;
 }
 
-// The entry of `folder` whose name equals `name` without case; `name`
-// itself when there is none.
-std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` without case, from the
+// folder's list (an exact entry wins); `name` itself when there is none.
+std::string ListedEntryNoCase(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return name;
   std::string found = name;
@@ -69,13 +70,37 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
   return exact ? name : found;
 }
 
-std::string FileOf(Hive hive, const std::string& key) {
+// As ListedEntryNoCase, without listing the folder when the exact entry is
+// there.
+std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+  if (EntryExists(JoinPath(folder, name))) return name;
+  return ListedEntryNoCase(folder, name);
+}
+
+// The folder of a key's file, with each name as `entry` (folder, name)
+// finds it in its folder.
+template <class EntryOf>
+std::string FolderOfKey(Hive hive, const std::vector<std::string>& parts, const EntryOf& entry) {
   std::string folder = ConfigRoot();
-  if (hive == Hive::LocalMachine) folder = JoinPath(folder, FindEntryNoCase(folder, "machine"));
+  if (hive == Hive::LocalMachine) folder = JoinPath(folder, entry(folder, "machine"));
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, entry(folder, parts[i]));
+  return folder;
+}
+
+// The file of a key, each name looked up without case in its folder. An
+// exact entry wins, so where the path with the names as given is there, it
+// is that path; where its folder is, only the file's name is looked up.
+std::string FileOf(Hive hive, const std::string& key) {
   std::vector<std::string> parts = SplitKey(key);
   if (parts.empty()) parts.push_back("root");
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, FindEntryNoCase(folder, parts[i]));
-  return JoinPath(folder, FindEntryNoCase(folder, parts.back() + ".ini"));
+  const std::string name = parts.back() + ".ini";
+  const std::string exactFolder =
+      FolderOfKey(hive, parts, [](const std::string&, const std::string& given) { return given; });
+  const std::string exact = JoinPath(exactFolder, name);
+  if (EntryExists(exact)) return exact;
+  if (EntryExists(exactFolder)) return JoinPath(exactFolder, ListedEntryNoCase(exactFolder, name));
+  const std::string folder = FolderOfKey(hive, parts, FindEntryNoCase);
+  return JoinPath(folder, FindEntryNoCase(folder, name));
 }
 
 bool Fail(std::string* error, const std::string& text) {
@@ -143,7 +168,7 @@ class FileWriteLock {
 constexpr int kLockWaitMs = 100;
 
 // Values to write, by name; a value of nothing removes the name.
-using ValueList = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using ValueList = IniValueList;
 
 enum class Outcome { kWritten, kLocked, kFailed };
 
@@ -174,8 +199,7 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
       return Outcome::kFailed;
     }
   }
-  std::string after = before;
-  for (const auto& [name, value] : values) after = IniWithValue(after, name, value ? &*value : nullptr);
+  const std::string after = IniWithValues(before, values);
   if (after == before && existed) return Outcome::kWritten;
   std::string reason;
   if (!WriteFileAtomically(file, after, &reason)) {
@@ -185,24 +209,58 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
   return Outcome::kWritten;
 }
 
-// Adds values to a list: a later value of a name replaces the earlier one.
-void Merge(ValueList& into, const ValueList& values) {
-  for (const auto& entry : values) {
-    auto same =
-        std::find_if(into.begin(), into.end(), [&](const auto& e) { return SameNameNoCase(e.first, entry.first); });
-    if (same != into.end())
-      same->second = entry.second;
+// Values by name, in the order first written: a later value of a name
+// (compared without case) replaces the earlier one. Names are found
+// through an index, so a batch of hundreds of values costs per value what
+// a batch of a few does.
+class NamedValues {
+ public:
+  void Put(const std::string& name, const std::optional<std::string>& value) {
+    if (std::optional<std::string>* same = Find(name)) {
+      *same = value;
+      return;
+    }
+    if (IsAscii(name))
+      m_ascii.emplace(ToLowerAscii(name), m_list.size());
     else
-      into.push_back(entry);
+      m_otherNames.push_back(m_list.size());
+    m_list.emplace_back(name, value);
   }
-}
+  void Put(const ValueList& values) {
+    for (const auto& [name, value] : values) Put(name, value);
+  }
+  // The value of the name (nothing: removed); null when the name is not
+  // among them.
+  const std::optional<std::string>* Find(const std::string& name) const {
+    return const_cast<NamedValues*>(this)->Find(name);
+  }
+  std::optional<std::string>* Find(const std::string& name) {
+    const auto same = [&](std::size_t k) { return SameNameNoCase(m_list[k].first, name); };
+    if (!IsAscii(name)) {
+      for (std::size_t k = 0; k < m_list.size(); ++k)
+        if (same(k)) return &m_list[k].second;
+      return nullptr;
+    }
+    if (auto it = m_ascii.find(ToLowerAscii(name)); it != m_ascii.end()) return &m_list[it->second].second;
+    // An ASCII name may still equal another one in Unicode case folding.
+    for (std::size_t k : m_otherNames)
+      if (same(k)) return &m_list[k].second;
+    return nullptr;
+  }
+  const ValueList& List() const { return m_list; }
+
+ private:
+  ValueList m_list;
+  std::unordered_map<std::string, std::size_t> m_ascii;  // ASCII name in lower case -> position
+  std::vector<std::size_t> m_otherNames;
+};
 
 // Values kept from their file, by another program's lock or by a failed
 // write: this program reads them as if written, and every later write of
 // the file, or a retry, writes them with it.
 struct HeldFile {
   std::string file;
-  ValueList values;
+  NamedValues values;
   Outcome why = Outcome::kLocked;
   std::string reason;
 };
@@ -221,11 +279,11 @@ std::vector<HeldFile>::iterator HeldOf(const std::string& file) {
 // another program's lock, false (with the reason) when the write failed.
 bool Store(const std::string& file, const ValueList& values, std::string* error, int waitMs) {
   auto held = HeldOf(file);
-  ValueList all;
+  NamedValues all;
   if (held != Held().end()) all = held->values;
-  Merge(all, values);
+  all.Put(values);
   std::string reason;
-  const Outcome outcome = WriteValues(file, all, &reason, waitMs);
+  const Outcome outcome = WriteValues(file, all.List(), &reason, waitMs);
   if (outcome == Outcome::kWritten) {
     if (held != Held().end()) Held().erase(held);
     return true;
@@ -243,7 +301,7 @@ bool Store(const std::string& file, const ValueList& values, std::string* error,
 // earlier one).
 struct PendingValues {
   int depth = 0;
-  std::vector<std::pair<std::string, ValueList>> files;
+  std::vector<std::pair<std::string, NamedValues>> files;
   std::string firstError;
 };
 
@@ -256,23 +314,17 @@ void Remember(const std::string& file, const std::string& name, const std::optio
   PendingValues& pending = Pending();
   auto it = std::find_if(pending.files.begin(), pending.files.end(), [&](const auto& f) { return f.first == file; });
   if (it == pending.files.end()) {
-    pending.files.emplace_back(file, ValueList{});
+    pending.files.emplace_back(file, NamedValues{});
     it = std::prev(pending.files.end());
   }
-  for (auto& entry : it->second)
-    if (SameNameNoCase(entry.first, name)) {
-      entry.second = value;
-      return;
-    }
-  it->second.emplace_back(name, value);
+  it->second.Put(name, value);
 }
 
 // A value written (or removed: nothing) that is not in its file yet (in the
 // open batch, or held); nullopt when none of the name waits.
 std::optional<std::optional<std::string>> PendingValue(const std::string& file, const std::string& name) {
-  const auto find = [&](const ValueList& values) -> std::optional<std::optional<std::string>> {
-    for (auto it = values.rbegin(); it != values.rend(); ++it)
-      if (SameNameNoCase(it->first, name)) return it->second;
+  const auto find = [&](const NamedValues& values) -> std::optional<std::optional<std::string>> {
+    if (const std::optional<std::string>* value = values.Find(name)) return *value;
     return std::nullopt;
   };
   for (const auto& [path, values] : Pending().files)
@@ -280,6 +332,23 @@ std::optional<std::optional<std::string>> PendingValue(const std::string& file, 
       if (auto v = find(values)) return v;
   if (auto held = HeldOf(file); held != Held().end()) return find(held->values);
   return std::nullopt;
+}
+
+// The text last read of each settings file with its values found. A read
+// still reads the file; it looks the value up here only when the file's
+// text is that very text, so what another program wrote is always seen.
+std::optional<std::string> ReadValue(const std::string& file, const std::string& name) {
+  static std::unordered_map<std::string, IniValues> lastRead;
+  // Only a regular file is read (a pipe put in its place would never end).
+  struct stat st {};
+  std::string contents;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
+  auto it = lastRead.find(file);
+  if (it == lastRead.end() || it->second.Text() != contents) {
+    if (lastRead.size() >= 64) lastRead.clear();
+    it = lastRead.insert_or_assign(file, IniValues(std::move(contents))).first;
+  }
+  return it->second.Value(name);
 }
 
 bool WriteValue(Hive hive, const std::string& key, const std::string& name, const std::optional<std::string>& value,
@@ -301,7 +370,7 @@ bool RetryHeld(int waitMs, std::string* error) {
   std::string reasons;
   for (HeldFile& h : held) {
     std::string reason;
-    if (!Store(h.file, h.values, &reason, waitMs) || HeldOf(h.file) != Held().end())
+    if (!Store(h.file, h.values.List(), &reason, waitMs) || HeldOf(h.file) != Held().end())
       reasons += (reasons.empty() ? "" : "\n") + (reason.empty() ? HeldOf(h.file)->reason : reason);
   }
   if (Held().empty()) return true;
@@ -319,18 +388,14 @@ std::string ConfigRoot() {
 
 std::string RegistryFileOf(Hive hive, const std::string& key) { return settings_store_detail::FileOf(hive, key); }
 
-// Every read takes the file as it is on disk at that moment: nothing is
-// cached, so a value another program wrote is seen whatever the file's
-// time stamp and size.
+// Every read takes the file as it is on disk at that moment: only the
+// finding of values in a text read before is kept, so a value another
+// program wrote is seen whatever the file's time stamp and size.
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name) {
   std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
   const std::string file = settings_store_detail::FileOf(hive, key);
-  // Only a regular file is read (a pipe put in its place would never end).
-  struct stat st {};
-  std::string contents;
   if (auto pending = settings_store_detail::PendingValue(file, name)) return *pending;
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWholeFile(file, contents)) return std::nullopt;
-  return IniReadValue(contents, name);
+  return settings_store_detail::ReadValue(file, name);
 }
 
 bool RegWriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value,
@@ -348,16 +413,16 @@ bool FlushPendingSettings(std::string* error) {
   using namespace settings_store_detail;
   std::lock_guard<std::mutex> lock(StoreMutex());
   PendingValues& pending = Pending();
-  std::vector<std::pair<std::string, ValueList>> files;
+  std::vector<std::pair<std::string, NamedValues>> files;
   files.swap(pending.files);
   // Files held by another program's lock are tried again on the way.
   for (const HeldFile& h : Held())
     if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == h.file; }))
-      files.emplace_back(h.file, ValueList{});
+      files.emplace_back(h.file, NamedValues{});
   bool ok = true;
   for (const auto& [file, values] : files) {
     std::string reason;
-    if (Store(file, values, &reason, HeldOf(file) != Held().end() ? 0 : kLockWaitMs)) continue;
+    if (Store(file, values.List(), &reason, HeldOf(file) != Held().end() ? 0 : kLockWaitMs)) continue;
     if (ok && error) *error = reason;
     if (pending.firstError.empty()) pending.firstError = reason;
     ok = false;
@@ -384,7 +449,7 @@ bool RetryHeldSettings(int waitMs, std::string* error) {
 int DropHeldSettings() {
   std::lock_guard<std::mutex> lock(settings_store_detail::StoreMutex());
   int dropped = 0;
-  for (const auto& h : settings_store_detail::Held()) dropped += static_cast<int>(h.values.size());
+  for (const auto& h : settings_store_detail::Held()) dropped += static_cast<int>(h.values.List().size());
   settings_store_detail::Held().clear();
   return dropped;
 }

@@ -35,6 +35,8 @@ void UseCNumericLocale();
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view s);
 std::string ToUpperAscii(std::string_view s);
+// True when every byte is ASCII (below 0x80).
+bool IsAscii(std::string_view s);
 
 // Trims blanks, tabs, CR and LF at both ends.
 std::string Trim(std::string_view s);

@@ -2,6 +2,8 @@
 // found, read and changed in text another program may have written.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "platform/ini_file.h"
 
 using platform::IniReadValue;
@@ -73,4 +75,94 @@ TEST(IniFile, TextsAreWrittenSoThatTheyReadBackExactly) {
   for (const std::string& t : texts) EXPECT_EQ(IniReadValue(ini, "value" + std::to_string(i++)), t) << ini;
   EXPECT_EQ(IniReadValue(ini, "A NAME/WITH=ODD;CHARS"), "x") << ini;
   EXPECT_EQ(platform::IniLine("a b", "x;y"), "a%20b=\"x;y\"");
+}
+
+TEST(IniFile, NamesCompareWithoutCaseAsUnicodeFoldsThem) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"MAXTRACES", "maxtraces", true},
+      {"Max_Sample", "MAX_SAMPLE", true},
+      {"abc", "abd", false},
+      {"abc", "abcd", false},
+      {"", "", true},
+      {"[", "{", false},  // one case bit apart, but not letters
+      {"@", "`", false},
+      {std::string("a\0b", 3), std::string("A\0B", 3), true},
+      {std::string("a\0b", 3), std::string("A\0c", 3), false},
+      {"ÄRGER", "ärger", true},
+      {"Änderung", "änderunG", true},
+      {"Straße", "STRASSE", false},
+      {"\xE2\x84\xAA", "k", true},  // the Kelvin sign folds to k
+      {"\xC5\xBF", "S", true},      // so does the long s to s
+      {"ärger", "arger", false},
+      {"Ä", "A", false},
+      {"\xFF", "\xFE", true},  // bytes that are no UTF-8 read as one replacement character
+      {"a\xFF", "A\xFF", true},
+      {"a\xFF", "b\xFF", false},
+  };
+  for (const Case& c : cases) {
+    const QString qa = QString::fromUtf8(c.a.data(), static_cast<qsizetype>(c.a.size()));
+    const QString qb = QString::fromUtf8(c.b.data(), static_cast<qsizetype>(c.b.size()));
+    EXPECT_EQ(qa.compare(qb, Qt::CaseInsensitive) == 0, c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(platform::SameNameNoCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(platform::SameNameNoCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+// Texts as other programs and hand edits leave them, and lists of values
+// set in one write: the one reading of a list gives the very text that
+// setting the values one after the other gives, and the found values of a
+// text read as a reading of the text itself.
+namespace {
+const std::string kIniTexts[] = {
+    "",
+    "[General]\nA=1\nB=2\n",
+    "[General]\r\nA = 1\r\nb=2\r\n\r\n[X]\r\nA=9\r\n",
+    "A=0\n[General]\na=1\n[X]\nA=5\n[general]\nB=2\n",
+    "[X]\nA=5\n",
+    "[X]\nA=5",
+    "[General]\nA=1",
+    "[General]\nA=1 ; comment\n;B=2\nB=\"x;y\" ;c\nC=\"over\nlines\"\n[Y]\n",
+    "\xEF\xBB\xBF" "A=1\nÄrger=2\nk=3\n",
+    "[General]\n[X]\nB=2\n",
+    "[General]\nA=\"open\n",
+    "[General]\nA=x\\\n",
+    "[General]\nA=1\nA=2\na=3\n\n; end\n",
+    "[General]\na\\ =1\nN%61me=2\nq\"=\"=3\n",
+    "[General]\nA=1\n[X]\nB=\"unclosed",
+};
+}  // namespace
+
+TEST(IniFile, ValuesSetTogetherGiveTheTextOfValuesSetOneByOne) {
+  const auto v = [](const char* s) { return std::optional<std::string>(s); };
+  const std::optional<std::string> none;
+  const platform::IniValueList lists[] = {
+      {},
+      {{"A", v("7")}},
+      {{"A", v("7")}, {"a", v("8")}, {"NEW", v("n")}, {"new", none}, {"B", none}, {"C", v(" lead;")}},
+      {{"A", none}, {"B", none}, {"C", none}, {"Ärger", none}, {"A", v("back")}},
+      {{"x", v("1")}, {"y", v("2")}, {"X", none}, {"z", v("@3")}, {"y", v("4")}},
+      {{"ärger", v("ä")}, {"K", v("kelvin")}, {"\xE2\x84\xAA", v("k2")}, {"na me/=;", v("odd")}},
+      {{"dir/", v("ends in a slash")}, {"dir/", v("again")}, {"D", v("C:\\data\\")}},
+      {{"a\\", v("x")}, {"Name", v("line1\nline2")}, {"name", v("\"q\"")}, {"q\"", v("3")}},
+      {{"A", none}, {"A", v("1")}, {"A", none}, {"B", v("2")}},
+  };
+  for (const std::string& ini : kIniTexts)
+    for (const platform::IniValueList& list : lists) {
+      std::string oneByOne = ini;
+      for (const auto& [name, value] : list) oneByOne = IniWithValue(oneByOne, name, value ? &*value : nullptr);
+      EXPECT_EQ(platform::IniWithValues(ini, list), oneByOne) << "text:\n" << ini << "\nfirst name: "
+                                                                << (list.empty() ? "" : list.front().first);
+    }
+}
+
+TEST(IniFile, FoundValuesReadAsTheText) {
+  const std::string names[] = {"A", "a", "B", "C", "Name", "ärger", "ÄRGER", "K", "k", "a ", "q\"", "missing", ""};
+  for (const std::string& ini : kIniTexts) {
+    const platform::IniValues found(ini);
+    EXPECT_EQ(found.Text(), ini);
+    for (const std::string& name : names) EXPECT_EQ(found.Value(name), IniReadValue(ini, name)) << ini << " / " << name;
+  }
 }

@@ -33,6 +33,34 @@ TEST_F(SettingsStore, KeysMapToIniFilesUnderTheConfigRoot) {
   EXPECT_EQ(ConfigRoot(), home.Config());
 }
 
+// A key's file is found without case in each folder; where a file with
+// the names as given is there, it is that one, whatever others of another
+// case lie beside it.
+TEST_F(SettingsStore, AKeyFindsItsFileWithoutCaseAndTheExactOneFirst) {
+  const char* made[] = {"ONE/two/THREE.INI", "Two/Key.ini", "two/key.ini", "Two/key.ini", "Three/Sub/other.ini"};
+  for (const char* m : made) {
+    std::filesystem::create_directories(std::filesystem::path(home.Config() + "/" + m).parent_path());
+    testsupport::WriteFileBytes(home.Config() + "/" + m, std::string("[General]\nV=") + m + "\n");
+  }
+  struct Case {
+    const char* key;
+    const char* file;  // under the config root
+  } cases[] = {
+      {"Software\\one\\TWO\\three", "ONE/two/THREE.INI"},
+      {"Software\\Two\\Key", "Two/Key.ini"},
+      {"Software\\two\\key", "two/key.ini"},
+      {"Software\\Two\\key", "Two/key.ini"},
+      {"Software\\THREE\\sub\\Other", "Three/Sub/other.ini"},
+      {"Software\\Three\\Sub\\OTHER", "Three/Sub/other.ini"},  // the folders as given, the file in another case
+      {"Software\\Three\\Sub\\New", "Three/Sub/New.ini"},  // not there yet: where a write puts it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegistryFileOf(Hive::CurrentUser, c.key), home.Config() + "/" + c.file) << c.key;
+    const std::optional<std::string> v = RegReadString(Hive::CurrentUser, c.key, "v");
+    EXPECT_EQ(v.value_or("missing"), std::filesystem::exists(home.Config() + "/" + c.file) ? c.file : "missing") << c.key;
+  }
+}
+
 TEST_F(SettingsStore, TextsRoundTripExactly) {
   const std::string texts[] = {"0.050000", "-1000.000000", "abc", "", "a,b", "@x", "@@y", "a=b;c", " lead", "trail ",
                                "\"q\"", "back\\slash", "終了しますか？", "line1\nline2", "[General]", "#x"};
@@ -348,4 +376,34 @@ TEST_F(SettingsStore, ABatchWritesEachFileOnceAtItsEnd) {
   std::string error;
   EXPECT_FALSE(EndSettingsBatch(&error));
   EXPECT_NE(error.find("General.ini: Is a directory"), std::string::npos) << error;
+}
+
+// Values of one name written in a batch, or held by another program's lock,
+// under names of another case (ASCII, other letters, and names that Unicode
+// case folding makes equal to ASCII ones): one value, the last written,
+// under the spelling written first.
+TEST_F(SettingsStore, ValuesWaitingToBeWrittenKeepOneValueOfAName) {
+  const std::vector<std::pair<std::string, std::string>> writes = {
+      {"Count", "1"}, {"ärger", "1"}, {"k", "1"},       {"COUNT", "2"}, {"ÄRGER", "2"},
+      {"\xE2\x84\xAA", "2"} /* Kelvin sign */,          {"count", "3"}, {"Other", "1"}};
+  const std::string expected = "[General]\nCount=3\n%E4rger=2\nk=2\nOther=1\n";
+  const std::string file = RegistryFileOf(Hive::CurrentUser, kKey);
+  // In a batch.
+  BeginSettingsBatch();
+  for (const auto& [name, value] : writes) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, name, value));
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "cOUNT"), "3");
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "K"), "2");
+  EXPECT_TRUE(EndSettingsBatch());
+  EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
+  // Held by another program's lock, one write at a time.
+  std::filesystem::remove(file);
+  const pid_t holder = HoldFileLock(file, -1);
+  ASSERT_GT(holder, 0);
+  for (const auto& [name, value] : writes) EXPECT_TRUE(RegWriteString(Hive::CurrentUser, kKey, name, value));
+  EXPECT_TRUE(SettingsHeldByLock());
+  EXPECT_EQ(RegReadString(Hive::CurrentUser, kKey, "ÄrGeR"), "2");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(RetryHeldSettings(0));
+  EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
 }
