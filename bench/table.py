@@ -200,6 +200,10 @@ ROWS = [
       goal="≤ 1.5× a later run", args=("fk", "1000", "65536")),
     R("first F-K transform of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "fk",
       kind="first", goal="≤ 1.5× a later run", args=("fk", "1000", "65536", "5000")),
+    R("first F-K velocity filter of a run", "96 × 4,096", "bench_first_command", "fkfilter", kind="first",
+      goal="≤ 1.5× a later run", args=("fkfilter", "96", "4096")),
+    R("first F-K velocity filter of a run", "480 × 16,384", "bench_first_command", "fkfilter", kind="first",
+      goal="≤ 1.5× a later run", args=("fkfilter", "480", "16384")),
     # A new size each round, drawn at random (listed under the table): the
     # first command keeps its goal at sizes nobody chose.
     R("first F-K transform of a run, a size drawn each round", "up to 1,000 × 65,536", "bench_first_command", "fk",

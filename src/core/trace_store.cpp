@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/trace_columns.h"
 #include "core/background_populate.h"
+#include "core/store_work.h"
 
 CTraceStore g_TraceStore;
 
@@ -54,7 +55,10 @@ void ClearCurrentFrom(int first) {
 // them there, as every later one does.
 // The stacking rows are readied over the rows the F-K domain of the record
 // fills (WavenumberRowCount), each to the record's longest trace, since its
-// transform writes them all.
+// transform writes them all. The store's kept work block (core/store_work.h)
+// is sized for the record and readied between the undo rows and the
+// stacking rows: what is left when the user starts a command early is then
+// the smaller part of either command's memory.
 void ReadyUndoRowsInBackground() {
   CTraceStore& s = g_TraceStore;
   const int n = LevelCount(parameter);
@@ -63,21 +67,25 @@ void ReadyUndoRowsInBackground() {
   int longest = 0;
   for (int i = 0; i < n; ++i) longest = std::max(longest, std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
   std::vector<CMemoryStretch> stretches;
-  for (float** rows : {s.ppDataUndo1, s.ppDataSpare, s.ppDataStack}) {
+  // Rows one after another make one stretch.
+  auto add = [&](std::uintptr_t begin, std::size_t bytes) {
+    if (bytes == 0) return;
+    if (!stretches.empty() && stretches.back().begin + stretches.back().bytes == begin)
+      stretches.back().bytes += bytes;
+    else
+      stretches.push_back({begin, bytes});
+  };
+  for (float** rows : {s.ppDataUndo1, s.ppDataSpare}) {
     if (!rows) continue;
-    const int count = rows == s.ppDataStack ? std::min(WavenumberRowCount(n), s.nMaxTraces) : n;
-    for (int i = 0; i < count; ++i) {
-      const int m = rows == s.ppDataStack ? longest : std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples);
-      if (m == 0) continue;
-      const auto begin = reinterpret_cast<std::uintptr_t>(rows[i]);
-      const std::size_t bytes = static_cast<std::size_t>(m) * sizeof(float);
-      // Rows one after another make one stretch.
-      if (!stretches.empty() && stretches.back().begin + stretches.back().bytes == begin)
-        stretches.back().bytes += bytes;
-      else
-        stretches.push_back({begin, bytes});
-    }
+    for (int i = 0; i < n; ++i)
+      add(reinterpret_cast<std::uintptr_t>(rows[i]),
+          static_cast<std::size_t>(std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples)) * sizeof(float));
   }
+  const CMemoryStretch work = SizeStoreWorkForRecord(n, longest);
+  add(work.begin, work.bytes);
+  if (s.ppDataStack)
+    for (int i = 0; i < std::min(WavenumberRowCount(n), s.nMaxTraces); ++i)
+      add(reinterpret_cast<std::uintptr_t>(s.ppDataStack[i]), static_cast<std::size_t>(longest) * sizeof(float));
   PopulateInBackground(std::move(stretches));
 }
 
@@ -176,6 +184,7 @@ namespace {
 void ReleaseBlocks(CTraceStore& s) {
   // Rows being put into memory in the background are let go first.
   CancelBackgroundPopulate();
+  FreeStoreWork();
   const int last = s.nMaxTraces - 1;
   const int lastSample = s.nMaxSamples - 1;
   for (float** rows : {s.ppData, s.ppDataUndo1, s.ppDataUndo2, s.ppDataStack, s.ppDataSpare, s.ppDataHeld})

@@ -3,11 +3,13 @@
 // frequency-domain commands.
 #include "app/view.h"
 #include "core/trace_params.h"
+#include "core/store_work.h"
 #include "core/trace_store.h"
 #include "core/group/file_group.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "processing/transforms/fk_domain.h"
+#include "processing/transforms/fk_transform.h"
 
 using platform::CCmdUI;
 
@@ -20,6 +22,9 @@ void CMarlock95View::RegisterTransformCommands() {
                 [](CCmdUI& ui) { ui.Enable(FkDomainInMemory()); });
   m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
+  // The filter's work arrays (about twice the record) are kept with the
+  // store and readied after each read, with its transforms' plans.
+  SetStoreWorkSizer(&CFkTransform::ReadyFilterForRecord);
   m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
     ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 &&
               g_FileGroup.processing_mode == 0);

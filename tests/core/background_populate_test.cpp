@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/store_work.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 
@@ -93,4 +94,48 @@ TEST(BackgroundPopulate, ARecordReadIntoMemoryReadiesTheRowsOfTheFirstCommand) {
   InterfaceWaitsForInput(false);
   for (int i = 0; i < traces; ++i) EXPECT_EQ(s.ppDataUndo1[i][samples - 1], 1.0f + static_cast<float>(i));
   FreeTraceStore();
+}
+
+namespace {
+
+std::size_t TwoBytesASample(int traces, int samples) { return static_cast<std::size_t>(traces) * samples * 2; }
+
+}  // namespace
+
+// The work block kept with the store follows the record read: sized by the
+// command it serves, readied with the undo rows, kept while the size holds,
+// replaced when it changes, never beyond one level of trace rows, and given
+// back with the store.
+TEST(BackgroundPopulate, TheStoreKeepsTheWorkOfTheRecordReadAndGivesItBack) {
+  constexpr int traces = 8, samples = 4096;
+  ASSERT_TRUE(AllocateTraceStore(traces, samples));
+  SetStoreWorkSizer(&TwoBytesASample);
+  CTraceStore& s = g_TraceStore;
+  auto read = [&](int n) {
+    CTraceStoreLoad load(false);
+    for (int i = 0; i < traces; ++i) s.pHeaders[i].i_samples = n;
+    parameter.i_number_of_traces = traces;
+    load.Commit();
+  };
+  read(samples);
+  const std::size_t bytes = TwoBytesASample(traces, samples);
+  ASSERT_EQ(StoreWorkBytes(), bytes);
+  void* const block = StoreWork(bytes);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
+  InterfaceWaitsForInput(true);
+  EXPECT_TRUE(BecomeResident(block, bytes));
+  InterfaceWaitsForInput(false);
+  read(samples);
+  EXPECT_EQ(StoreWork(bytes), block) << "kept while the size holds";
+  read(samples / 2);
+  EXPECT_EQ(StoreWorkBytes(), bytes / 2) << "sized for the shorter record";
+  EXPECT_EQ(StoreWork(static_cast<std::size_t>(traces) * samples * sizeof(float) + 1), nullptr)
+      << "more than one level of trace rows";
+  EXPECT_EQ(StoreWorkBytes(), 0u);
+  read(samples);
+  EXPECT_EQ(StoreWorkBytes(), bytes);
+  FreeTraceStore();
+  EXPECT_EQ(StoreWorkBytes(), 0u) << "given back with the store";
+  SetStoreWorkSizer(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/globals.h"
 #include "assembly/menus.h"
 #include "core/parallel_for.h"
+#include "core/store_work.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/filelist_fixture.h"
@@ -24,6 +26,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
@@ -393,6 +397,65 @@ TEST_F(TransformsTest, ADeadTraceLeavesTheVelocityFilterFinite) {
     }
   EXPECT_GT(peak, 0.3f);
   EXPECT_LT(peak, 2.0f);
+}
+
+// The filter's work arrays are kept with the store: an open sizes them for
+// the record (the block the filter then runs in, readied in the background),
+// and a run in a block an earlier record left its values in gives the traces
+// a fresh block gives.
+TEST_F(TransformsTest, TheVelocityFilterRunsInTheWorkTheOpenKeptAndGivesTheSameTraces) {
+  Reopen(64, 1024);
+  const int traces = 24, n = 300;
+  {
+    Rows r(traces, n);
+    std::vector<CHeader> headers(traces);
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 200 * i;
+      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = n;
+      for (int j = 0; j < n; ++j) r.rows[i][j] = static_cast<float>(Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
+    }
+    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File("kept.sg2"), r.rows.data(), headers.data(), traces), 1);
+  }
+  ASSERT_TRUE(doc->OnOpenDocument(File("kept.sg2")));
+  ASSERT_EQ(Count(), traces);
+  const std::size_t bytes = CFkTransform::FilterWorkBytes(traces, n);
+  ASSERT_GT(bytes, 0u);
+  EXPECT_EQ(StoreWorkBytes(), bytes) << "sized by the open";
+  void* const kept = StoreWork(bytes);
+  // The open had the filter's plans made in the background: once the tasks
+  // queued there have run, the filter makes none.
+  std::promise<void> queued;
+  fft_wisdom::RunInBackground([&] { queued.set_value(); });
+  queued.get_future().wait();
+  const int plans = fft_engine::PlanCount();
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  Run(ID_VELOCITY_FILTER_FK);
+  EXPECT_EQ(StoreWork(bytes), kept) << "the filter ran in the block the open readied";
+  EXPECT_EQ(fft_engine::PlanCount(), plans) << "its plans were made after the open";
+  const auto fresh = [&] {
+    std::vector<float> all;
+    for (int i = 0; i < traces; ++i) all.insert(all.end(), g_TraceStore.ppData[i], g_TraceStore.ppData[i] + n);
+    return all;
+  };
+  const std::vector<float> first = fresh();
+  // Another record of the size through the same block, then the first
+  // record again.
+  ASSERT_TRUE(doc->OnOpenDocument(File("kept.sg2")));
+  for (int i = 0; i < traces; ++i)
+    for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(std::sin(0.3 * j - 0.7 * i));
+  AnswerFan("3.0", "2.5", "0.5", "0.4", 1);
+  Run(ID_VELOCITY_FILTER_FK);
+  ASSERT_TRUE(doc->OnOpenDocument(File("kept.sg2")));
+  AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
+  Run(ID_VELOCITY_FILTER_FK);
+  EXPECT_EQ(StoreWork(bytes), kept);
+  EXPECT_TRUE(fresh() == first) << "the same traces as from a fresh block";
+  // The store freed gives the block back.
+  Reopen(64, 1024);
+  EXPECT_EQ(StoreWorkBytes(), 0u);
 }
 
 TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {

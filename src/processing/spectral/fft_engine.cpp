@@ -409,6 +409,17 @@ void PrepareInBackground(std::function<void()> done) {
   });
 }
 
+void PlanRowsAhead(int rows, int n, int count, int length) {
+  if (rows < 1 || n < 1 || count < 1 || length < 1) return;
+  fft_wisdom::RunInBackground([rows, n, count, length] {
+    using namespace fft_engine_detail;
+    // The keys RowsForward, RowsInverse and Rows ask for.
+    Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
+    Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});
+    for (int sign : {-1, 1}) Cache<float>().Ahead({PlanKind::kRowsComplex, length, sign, false, count});
+  });
+}
+
 int PlanCount() { return fft_engine_detail::PlansMade().load(); }
 int PlansFromWisdomCount() { return fft_engine_detail::PlansFromWisdom().load(); }
 int PlansAdoptedCount() { return fft_engine_detail::PlansAdopted().load(); }

@@ -88,6 +88,14 @@ void RealInverse(float* re, float* im, float* out, int n);
 // made and its code and tables in memory; then calls done (may be empty)
 // there.
 void PrepareInBackground(std::function<void()> done = {});
+// The plans of the transforms a command runs on a record, made ahead off the
+// interface thread (fft_wisdom::RunInBackground), so that its first run on
+// the record waits for no planner: the real transforms of `rows` rows of n
+// values both ways (RealRowsForward, RealRowsInverse) and the complex
+// transforms of `count` sequences of `length` values both ways
+// (ComplexRows), on aligned arrays. Plans made already are left as they
+// are; an estimated plan made so is measured once a command uses it.
+void PlanRowsAhead(int rows, int n, int count, int length);
 // The lengths PrepareInBackground makes plans for.
 inline constexpr int kFirstPlannedLength = 512;
 inline constexpr int kLastPlannedLength = 32768;

@@ -86,6 +86,16 @@ class CMeasurer {
     m_wake.notify_all();
   }
 
+  // A task to run on the thread after its set-up, before the next
+  // measurement.
+  void AddTask(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop) return;
+    m_tasks.push_back(std::move(task));
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_wake.notify_all();
+  }
+
   bool Take(CJob& job) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop || m_jobs.empty()) return false;
@@ -109,6 +119,7 @@ class CMeasurer {
   std::condition_variable m_idle;  // the thread's measurement ended
   bool m_measuring = false;        // the thread measures a problem it took
   std::deque<CJob> m_jobs;
+  std::deque<std::function<void()>> m_tasks;
   std::set<CJob> m_seen;
   std::optional<std::pair<std::string, std::string>> m_prepare;
   std::function<void()> m_then;  // run after the set-up
@@ -246,6 +257,14 @@ void CMeasurer::RunJobs() {
       lock.lock();
       continue;
     }
+    if (!m_tasks.empty()) {
+      const std::function<void()> task = std::move(m_tasks.front());
+      m_tasks.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
+      continue;
+    }
     if (m_jobs.empty()) {
       m_wake.wait(lock);
       continue;
@@ -312,6 +331,10 @@ bool StoreWisdom(const std::string& path, const std::function<std::string(const 
 
 void PrepareInBackground(std::function<void()> then) {
   fft_wisdom_detail::Measurer().Prepare(WisdomPath("double"), WisdomPath("float"), std::move(then));
+}
+
+void RunInBackground(std::function<void()> task) {
+  if (task) fft_wisdom_detail::Measurer().AddTask(std::move(task));
 }
 
 void NoteTransform() {

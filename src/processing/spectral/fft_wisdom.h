@@ -79,6 +79,10 @@ void LoadStoredWisdom() {
 // ahead, fft_engine::PrepareInBackground).
 void PrepareInBackground(std::function<void()> then = {});
 
+// Runs the task on the measuring thread, after the set-up of
+// PrepareInBackground and before any measurement not begun yet.
+void RunInBackground(std::function<void()> task);
+
 // Every transform notes itself here: measurements wait until the program
 // has run none for a while.
 void NoteTransform();

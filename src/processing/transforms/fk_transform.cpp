@@ -11,6 +11,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "core/store_work.h"
 #include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -160,26 +161,78 @@ int WavenumberPosition(double dk, int m) {
   return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-void CFkTransform::AllocateWorkArrays(int nt, int nk) {
+namespace fk_transform_detail {
+
+// Bytes from the start of one work array to the next: a multiple of 64, so
+// that each array starts as aligned as the block (FFTW's fastest plans).
+std::size_t Aligned(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+
+}  // namespace fk_transform_detail
+
+std::size_t CFkTransform::WorkBytes(int nt, int nk, int columns) {
+  using fk_transform_detail::Aligned;
+  const auto c = static_cast<std::size_t>(std::max(columns, 1));
+  const auto half = static_cast<std::size_t>(nt / 2 + 1);
+  const auto block = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk)) * kBlock;
+  return Aligned(c * static_cast<std::size_t>(nt) * sizeof(float)) + Aligned(c * half * sizeof(std::complex<float>)) +
+         Aligned(block * sizeof(std::complex<float>));
+}
+
+std::size_t CFkTransform::FilterWorkBytes(int traces, int samples) {
+  using fk_transform_detail::PowerOfTwoAtLeast;
+  if (traces < 2 || samples < 1) return 0;
+  // The sizes VelocityFilter takes.
+  const int nt = PowerOfTwoAtLeast(samples);
+  const int nk = std::max(512, PowerOfTwoAtLeast(traces));
+  if (static_cast<long>(nk) * nt > (1L << 27)) return 0;
+  return WorkBytes(nt, nk, traces);
+}
+
+std::size_t CFkTransform::ReadyFilterForRecord(int traces, int samples) {
+  using fk_transform_detail::PowerOfTwoAtLeast;
+  const std::size_t bytes = FilterWorkBytes(traces, samples);
+  if (bytes > 0) {
+    const int nk = std::max(512, PowerOfTwoAtLeast(traces));
+    fft_engine::PlanRowsAhead(traces, PowerOfTwoAtLeast(samples), kBlock, nk);
+  }
+  return bytes;
+}
+
+void CFkTransform::AllocateWorkArrays(int nt, int nk, int columns, bool keptWithStore) {
+  using fk_transform_detail::Aligned;
   m_nt = std::max(nt, 2);
   m_nk = std::max(nk, 1);
+  m_columns = std::clamp(columns, 1, m_nk);
   m_filled = 0;
+  const std::size_t bytes = WorkBytes(m_nt, m_nk, m_columns);
+  void* block = keptWithStore ? StoreWork(bytes) : nullptr;
+  if (!block) {
+    m_own.Resize(static_cast<int>(bytes / sizeof(float)));
+    block = m_own.data();
+  }
   // Memory is touched only for the placed columns.
-  m_work.Resize(static_cast<int>(static_cast<long>(m_nk) * m_nt));
+  auto* bytesAt = static_cast<unsigned char*>(block);
+  const auto columnBytes = static_cast<std::size_t>(m_columns);
+  m_work = reinterpret_cast<float*>(bytesAt);
+  bytesAt += Aligned(columnBytes * static_cast<std::size_t>(m_nt) * sizeof(float));
+  m_rows = reinterpret_cast<std::complex<float>*>(bytesAt);
+  bytesAt += Aligned(columnBytes * static_cast<std::size_t>(Half()) * sizeof(std::complex<float>));
+  m_block = reinterpret_cast<std::complex<float>*>(bytesAt);
 }
 
 void CFkTransform::FreeWorkArrays() {
-  m_work = fft_engine::Buffer<float>();
-  m_rows = fft_engine::Buffer<std::complex<float>>();
-  m_block = fft_engine::Buffer<std::complex<float>>();
-  m_nt = m_nk = m_filled = 0;
+  // A kept block stays with the store; a block of their own is given back.
+  m_own = fft_engine::Buffer<float>();
+  m_work = nullptr;
+  m_rows = m_block = nullptr;
+  m_nt = m_nk = m_columns = m_filled = 0;
 }
 
 void CFkTransform::PlaceTrace(int i, int s, int n, const float* samples) {
   const int c = i + s - 1;
-  if (c < 0 || c >= m_nk || !samples) return;
+  if (c < 0 || c >= m_columns || !samples) return;
   const int m = std::clamp(n, 0, m_nt);
-  float* work = m_work.data();
+  float* work = m_work;
   // Columns passed over before this one are zero traces.
   if (c > m_filled) std::fill(work + static_cast<long>(m_filled) * m_nt, work + static_cast<long>(c) * m_nt, 0.0f);
   float* column = work + static_cast<long>(c) * m_nt;
@@ -193,12 +246,10 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
   const int half = Half();
   const int filled = m_filled;
   frequencies = std::clamp(frequencies, 0, half);
-  m_rows.Resize(std::max(filled, 1) * half);
-  m_block.Resize(BlockDistance() * kBlock);
   // The placed columns' time transforms; the zero traces' are zero.
-  fft_engine::RealRowsForward(m_work.data(), m_rows.data(), filled, m_nt);
-  std::complex<float>* rows = m_rows.data();
-  std::complex<float>* block = m_block.data();
+  fft_engine::RealRowsForward(m_work, m_rows, filled, m_nt);
+  std::complex<float>* rows = m_rows;
+  std::complex<float>* block = m_block;
   for (int f0 = 0; f0 < frequencies; f0 += kBlock) {
     const int count = std::min(kBlock, frequencies - f0);
     fft_engine::ColumnsToRows(rows + f0, half, filled, count, block, m_nk, kBlock);
@@ -213,9 +264,9 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
   for (int c = 0; c < filled; ++c)
     std::fill(rows + static_cast<long>(c) * half + frequencies, rows + static_cast<long>(c + 1) * half,
               std::complex<float>());
-  fft_engine::RealRowsInverse(rows, m_work.data(), filled, m_nt);
+  fft_engine::RealRowsInverse(rows, m_work, filled, m_nt);
   const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
-  float* x = m_work.data();
+  float* x = m_work;
   const long reals = static_cast<long>(filled) * m_nt;
   for (long k = 0; k < reals; ++k) x[k] *= scale;
 }
@@ -275,7 +326,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   const int ns = nt / 16;
   if (!FitsTwoDimensionalWork(nk, nt)) return 0;
   CCommandProgress progress(view, 1);
-  AllocateWorkArrays(nt, nk);
+  AllocateWorkArrays(nt, nk, std::min(ntr, nk), false);
   for (int i = 0; i < std::min(ntr, nk); ++i) PlaceTrace(i, 1, std::min(n, headers[i].i_samples), rows[i]);
   progress.DrawText(" Forward Fourier transform ");
   // 1e6 |S|^2 in single precision, of the frequencies shown.
@@ -331,7 +382,8 @@ int CFkTransform::VelocityFilter(CMarlock95View* view, CTraceParams& p, CHeader*
   };
   auto step = [&] { return !progress || progress->Step(); };
   text(platform::Format(" Clear buffer:n_sample=%d nt=%d %d %d ", n, nt, 1, ntr));
-  AllocateWorkArrays(nt, nk);
+  // Its work arrays are the store's kept block (readied after the open).
+  AllocateWorkArrays(nt, nk, ntr, true);
   text(platform::Format(" Preparing FK filter ! ndata=%d nt=%d %d", n, nt, 1));
   // The traces as they are: the filter is linear, so what it passes keeps
   // its amplitude.

@@ -5,8 +5,10 @@
 // raised-cosine edges, acting alike on events moving either way. The
 // transforms are FFTW's, in work arrays of the transform's own (one column
 // per trace; the wavenumber axis padded with zero traces, whose transforms
-// are skipped), never the trace rows.
+// are skipped), never the trace rows; the velocity filter's are the trace
+// store's kept work block (core/store_work.h), readied after each read.
 #include <complex>
+#include <cstddef>
 #include <functional>
 
 #include "core/header.h"
@@ -61,11 +63,24 @@ class CFkTransform {
   CFkTransform& operator=(const CFkTransform&) = delete;
 
   // Work arrays for nk trace columns of nt samples (both powers of two),
-  // all zero traces until traces are placed.
-  void AllocateWorkArrays(int nt, int nk);
+  // all zero traces until traces are placed, of which the first `columns`
+  // can be placed; with keptWithStore in the store's kept work block
+  // (core/store_work.h) where it holds them, otherwise in a block of their
+  // own.
+  void AllocateWorkArrays(int nt, int nk, int columns, bool keptWithStore);
   void FreeWorkArrays();
+  // Bytes of the work arrays of nk columns of nt samples, `columns` placed.
+  static std::size_t WorkBytes(int nt, int nk, int columns);
+  // Bytes of the velocity filter's work arrays for a record of `traces`
+  // traces of `samples` samples (0 when the filter refuses such a record).
+  static std::size_t FilterWorkBytes(int traces, int samples);
+  // After a read of such a record (the sizer of the store's kept work
+  // block): the filter's transform plans are made off the interface thread
+  // and its work bytes returned.
+  static std::size_t ReadyFilterForRecord(int traces, int samples);
   // Column i + s - 1 (columns counted from 1 as the start column s) <-
-  // samples[0..n-1] and zeros after them; n is cut to the column length.
+  // samples[0..n-1] and zeros after them; n is cut to the column length
+  // (columns beyond the ones that can be placed are left out).
   // The columns beyond the last placed one are zero traces: the transforms
   // of the traces skip them.
   void PlaceTrace(int i, int s, int n, const float* samples);
@@ -93,7 +108,7 @@ class CFkTransform {
   int Rows() const { return m_nk; }
   int Samples() const { return m_nt; }
   // Placed column c after an inverse TransformByBlocks (nt samples).
-  const float* Column(int c) const { return m_work.data() + static_cast<long>(c) * m_nt; }
+  const float* Column(int c) const { return m_work + static_cast<long>(c) * m_nt; }
 
   // The gain of an apparent velocity V (m/s) in the fan vf1 >= vf2 >= vf3 >=
   // vf4 with the gains g1 (V >= vf1), g2 (vf3 <= V <= vf2) and g3 (V <= vf4)
@@ -119,10 +134,12 @@ class CFkTransform {
   int Half() const { return m_nt / 2 + 1; }
   int m_nt = 0;
   int m_nk = 0;
-  int m_filled = 0;  // columns up to the last placed one
-  fft_engine::Buffer<float> m_work;                   // the placed columns, nt samples each
-  fft_engine::Buffer<std::complex<float>> m_rows;     // their spectra, nt/2 + 1 frequencies each
-  fft_engine::Buffer<std::complex<float>> m_block;    // nk wavenumbers x kBlock frequencies
+  int m_columns = 0;  // columns that can be placed
+  int m_filled = 0;   // columns up to the last placed one
+  float* m_work = nullptr;                // the placed columns, nt samples each
+  std::complex<float>* m_rows = nullptr;  // their spectra, nt/2 + 1 frequencies each
+  std::complex<float>* m_block = nullptr; // nk wavenumbers x kBlock frequencies
+  fft_engine::Buffer<float> m_own;        // the block of the three when the store keeps none
 };
 
 // Velocities fit for a fan: finite, above zero and in order once the order
