@@ -1,6 +1,7 @@
 #include "surfacewave/passive_common.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -29,18 +30,23 @@ int TracesInMemory() {
   return std::clamp(std::min(parameter.i_number_of_traces, parameter.i_capacity), 0, g_TraceStore.nMaxTraces);
 }
 
+void CWorkRows::CFree::operator()(float* p) const { std::free(p); }
+
 bool CWorkRows::Allocate(int rows, int columns) {
   rows = std::max(rows, 0);
   columns = std::max(columns, 1);
+  m_data.reset();
+  m_rows = {};
+  const std::size_t values = std::max<std::size_t>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 1);
+  m_data.reset(static_cast<float*>(std::calloc(values, sizeof(float))));
+  if (!m_data) return false;
   try {
-    m_data.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0.0f);
     m_rows.resize(static_cast<std::size_t>(rows));
   } catch (const std::bad_alloc&) {
-    m_data = {};
-    m_rows = {};
+    m_data.reset();
     return false;
   }
-  for (int i = 0; i < rows; ++i) m_rows[static_cast<std::size_t>(i)] = m_data.data() + static_cast<std::size_t>(i) * columns;
+  for (int i = 0; i < rows; ++i) m_rows[static_cast<std::size_t>(i)] = m_data.get() + static_cast<std::size_t>(i) * columns;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the passive surface-wave commands.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class CWorkRows {
   int Count() const { return static_cast<int>(m_rows.size()); }
 
  private:
-  std::vector<float> m_data;
+  struct CFree {
+    void operator()(float* p) const;
+  };
+  // Zeroed by the allocator: pages of a large block a command never
+  // touches (rows beyond its record) are never written.
+  std::unique_ptr<float[], CFree> m_data;
   std::vector<float*> m_rows;
 };

@@ -26,7 +26,8 @@ constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8
 constexpr std::uint64_t kMaxExactFloat = std::uint64_t{1} << 24;
 constexpr std::uint64_t kMaxExactDouble = std::uint64_t{1} << 53;
 
-inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
+// Asked of every character: inlined in every build, as is Split.
+[[gnu::always_inline]] inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
 // The parts of a decimal number: negative, m, e; next is where it ends.
 struct Decimal {
@@ -38,7 +39,7 @@ struct Decimal {
 
 // False when the text is not a plain decimal of at most 19 significant
 // digits and an exponent of at most four digits.
-bool Split(const char* p, const char* end, Decimal& d) {
+[[gnu::always_inline]] inline bool Split(const char* p, const char* end, Decimal& d) {
   if (p < end && *p == '-') {
     d.negative = true;
     ++p;

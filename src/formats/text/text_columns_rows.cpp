@@ -26,7 +26,7 @@ namespace {
 // Bytes below which a stretch is parsed by the caller alone.
 constexpr std::size_t kBytesPerThread = std::size_t(256) << 10;
 
-inline bool IsSeparator(char c) { return c == ',' || (c != '\n' && IsTextSpace(c)); }
+[[gnu::always_inline]] inline bool IsSeparator(char c) { return c == ',' || (c != '\n' && IsTextSpace(c)); }
 
 }  // namespace
 

@@ -58,6 +58,15 @@ struct CColumnsTable {
 // are parsed side by side).
 constexpr std::size_t kTableBlock = std::size_t(8) << 20;
 
+// The read-ahead block of a table: the rest of the file (and a byte to see
+// its end) when that is less than kTableBlock, so that a small table does
+// not make and clear a block of megabytes.
+std::size_t TableBlock(const platform::CFile& file) {
+  const std::int64_t rest = file.GetLength() - file.GetPosition();
+  if (rest <= 0 || rest >= static_cast<std::int64_t>(kTableBlock)) return kTableBlock;
+  return static_cast<std::size_t>(rest) + 1;
+}
+
 // Reads "n s" and the rows of an open table. The first row is read whole
 // before anything is stored, so that a table that cannot be read leaves the
 // rows as they were; then the values of the kept traces and samples go
@@ -67,7 +76,7 @@ constexpr std::size_t kTableBlock = std::size_t(8) << 20;
 // False with the reason when nothing can be read.
 bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, CColumnsTable& table,
                      std::string& reason, int threads) {
-  CTextFileScanner scan(file, kTableBlock);
+  CTextFileScanner scan(file, TableBlock(file));
   scan.SetCommaSeparators(true);
   int n = 0, s = 0;
   if (!scan.NextInt(n) || !scan.NextInt(s) || n < 1 || s < 1) {

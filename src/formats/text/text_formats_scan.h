@@ -13,7 +13,8 @@ class CFile;
 }
 
 // The white space the scanners skip (commas too where they separate).
-inline bool IsTextSpace(char c) {
+// Asked of every character: inlined in every build.
+[[gnu::always_inline]] inline bool IsTextSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 

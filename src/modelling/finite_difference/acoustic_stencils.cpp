@@ -1,7 +1,6 @@
 // The second- and fourth-order steps of the acoustic wave equation.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "core/parallel_team.h"
 #include "display/plots/model_grids.h"
@@ -15,17 +14,18 @@ namespace acoustic_stencils_detail {
 // itself): the same operations in the same order as one row at a time, so
 // the same values bit for bit.
 typedef double CRowPair __attribute__((vector_size(16)));
+// The same two rows where they lie: aligned as a double, and allowed to
+// alias the doubles of the field.
+typedef double CRowPairAt __attribute__((vector_size(16), aligned(8), may_alias));
 
-inline CRowPair LoadRows(const double* p) {
-  CRowPair r;
-  std::memcpy(&r, p, sizeof r);
-  return r;
-}
+// The helpers of the inner loops are inlined in every build: a call per
+// pair of rows would cost the unoptimised builds more than the arithmetic.
+[[gnu::always_inline]] inline CRowPair LoadRows(const double* p) { return *reinterpret_cast<const CRowPairAt*>(p); }
 
-inline void StoreRows(double* p, CRowPair r) { std::memcpy(p, &r, sizeof r); }
+[[gnu::always_inline]] inline void StoreRows(double* p, CRowPair r) { *reinterpret_cast<CRowPairAt*>(p) = r; }
 
 // (v k)^2 of rows j and j + 1.
-inline CRowPair CourantSquared(const float* v, double k, int j) {
+[[gnu::always_inline]] inline CRowPair CourantSquared(const float* v, double k, int j) {
   CRowPair cc = {static_cast<double>(v[j]), static_cast<double>(v[j + 1])};
   cc = cc * k;
   return cc * cc;

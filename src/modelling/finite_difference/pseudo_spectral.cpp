@@ -66,10 +66,12 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
   // 1. d2p/dx2 along every row.
   ParallelFor(nz, SpectralGrain(nx), [&](int begin, int end) {
     fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(grid.nNx);
+    double* line = b.in();
+    float* dxx = grid.dxx.data();
     for (int j = begin; j < end; ++j) {
-      for (int i = 0; i < nx; ++i) b.in()[i] = cur[static_cast<std::size_t>(i) * S + j];
+      for (int i = 0; i < nx; ++i) line[i] = cur[static_cast<std::size_t>(i) * S + j];
       SecondDerivative(b, nx, grid.dkx);
-      for (int i = 0; i < nx; ++i) grid.dxx[static_cast<std::size_t>(i) * nz + j] = static_cast<float>(b.in()[i]);
+      for (int i = 0; i < nx; ++i) dxx[static_cast<std::size_t>(i) * nz + j] = static_cast<float>(line[i]);
     }
   }, threads);
   // 2. and 3. d2p/dz2 down every column, and the new level.
@@ -78,15 +80,16 @@ void CReverseTimeMigration::StepPseudoSpectral(CWaveField& p, int nz, int nx, CS
   const double dt2 = static_cast<double>(dt) * dt;
   ParallelFor(nx, SpectralGrain(nz), [&](int begin, int end) {
     fft_engine::RealBuffer<double>& b = fft_engine::ThreadRealBuffer<double>(grid.nNz);
+    double* line = b.in();
     for (int i = begin; i < end; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * S;
-      std::copy(cur + at, cur + at + nz, b.in());
+      std::copy(cur + at, cur + at + nz, line);
       SecondDerivative(b, nz, grid.dkz);
       const float* v = velocity.values.data() + static_cast<std::size_t>(i) * velocity.nz;
       const float* dxx = grid.dxx.data() + static_cast<std::size_t>(i) * nz;
       for (int j = 0; j < nz; ++j) {
         const double vv = static_cast<double>(v[j]) * v[j] * dt2;
-        out[at + j] = 2.0 * cur[at + j] - prev[at + j] + vv * (dxx[j] + b.in()[j]);
+        out[at + j] = 2.0 * cur[at + j] - prev[at + j] + vv * (dxx[j] + line[j]);
       }
     }
   }, threads);

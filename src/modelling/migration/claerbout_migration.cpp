@@ -7,83 +7,107 @@
 
 #include "core/parallel_for.h"
 #include "modelling/migration/section_spectrum.h"
+#include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace claerbout_migration_detail {
 
 using Complex = std::complex<double>;
+constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Frequencies whose largest amplitude over the traces stays below this
 // fraction of the strongest frequency's add nothing a float image can hold.
 constexpr double kNegligibleBin = 1e-9;
 
+// Depths continued between two hand-overs to the workers.
+constexpr int kDepthBlock = 16;
+
+// The cosine transform of the mirrored edges: out[k] = v[0] + (-1)^k v[n-1]
+// + 2 sum over 0 < x < n-1 of v[x] cos(pi k x / (n-1)), the real transform
+// of the n values mirrored about the edge traces (2 (n-1) points). Applied
+// twice it gives the values times 2 (n-1). One trace is its own transform.
+void MirroredCosine(const double* v, double* out, int n) {
+  if (n < 2) {
+    out[0] = v[0];
+    return;
+  }
+  const int m = 2 * (n - 1);
+  fft_engine::RealBuffer<double>& buffer = fft_engine::ThreadRealBuffer<double>(m);
+  double* in = buffer.in();
+  std::copy_n(v, n, in);
+  for (int x = 1; x < n - 1; ++x) in[m - x] = v[x];
+  buffer.Forward();
+  std::copy_n(buffer.re(), n, out);
+}
+
+// What MirroredCosine applied twice multiplies by.
+double MirroredCosineGain(int n) { return n < 2 ? 1.0 : 2.0 * (n - 1); }
+
 // The implicit step of one frequency: (I + (1/6 - i g) D) p' =
 // (I + (1/6 + i g) D) p, D the second difference across the nx traces with
-// mirrored edges. The tridiagonal matrix is the same at every depth: its
-// elimination factors are kept. Split real and imaginary parts.
-class CColumnStep {
- public:
-  void Prepare(int nx, double g) {
-    m_nx = nx;
-    m_g = g;
-    m_cr.assign(static_cast<std::size_t>(nx), 0.0);
-    m_ci.assign(static_cast<std::size_t>(nx), 0.0);
-    m_ir.assign(static_cast<std::size_t>(nx), 0.0);
-    m_ii.assign(static_cast<std::size_t>(nx), 0.0);
-    if (nx < 2) return;
-    // Sub-diagonal a (2a in the last row), diagonal 1 - 2a, super-diagonal
-    // a (2a in the first row).
-    const Complex a(1.0 / 6.0, -g), diag = 1.0 - 2.0 * a;
-    Complex inverse = 1.0 / diag, c = 2.0 * a * inverse;
-    Put(0, c, inverse);
-    for (int x = 1; x < nx; ++x) {
-      const Complex lower = x + 1 < nx ? a : 2.0 * a;
-      inverse = 1.0 / (diag - lower * c);
-      c = a * inverse;
-      Put(x, c, inverse);
-    }
-  }
-  // One depth step of pr + i pi [0..nx-1]; dr, di are work columns.
-  void Apply(double* pr, double* pi, double* dr, double* di) const {
-    const int nx = m_nx;
-    if (nx < 2) return;
-    const double br = 1.0 / 6.0, bi = m_g;
-    for (int x = 0; x < nx; ++x) {
-      const int l = x > 0 ? x - 1 : 1, r = x + 1 < nx ? x + 1 : nx - 2;
-      const double lr = pr[l] - 2.0 * pr[x] + pr[r], li = pi[l] - 2.0 * pi[x] + pi[r];
-      dr[x] = pr[x] + br * lr - bi * li;
-      di[x] = pi[x] + br * li + bi * lr;
-    }
-    const double ar = 1.0 / 6.0, ai = -m_g;
-    for (int x = 0; x < nx; ++x) {
-      double tr = dr[x], ti = di[x];
-      if (x > 0) {
-        const double f = x + 1 < nx ? 1.0 : 2.0;
-        tr -= f * (ar * dr[x - 1] - ai * di[x - 1]);
-        ti -= f * (ar * di[x - 1] + ai * dr[x - 1]);
-      }
-      dr[x] = tr * m_ir[x] - ti * m_ii[x];
-      di[x] = tr * m_ii[x] + ti * m_ir[x];
-    }
-    pr[nx - 1] = dr[nx - 1];
-    pi[nx - 1] = di[nx - 1];
-    for (int x = nx - 2; x >= 0; --x) {
-      pr[x] = dr[x] - (m_cr[x] * pr[x + 1] - m_ci[x] * pi[x + 1]);
-      pi[x] = di[x] - (m_cr[x] * pi[x + 1] + m_ci[x] * pr[x + 1]);
+// mirrored edges. D is diagonal in the cosine basis of MirroredCosine (the
+// section mirrored about its edge traces is periodic), with the value
+// 2 cos(pi k / (nx-1)) - 2 for the cosine k: there the step multiplies by a
+// number of modulus 1. Its angle for the cosine k of nx.
+double StepAngle(int k, int nx, double g) {
+  if (nx < 2) return 0.0;
+  const double d = 2.0 * std::cos(kPi * k / (nx - 1)) - 2.0;
+  const Complex a(1.0 / 6.0, -g), b(1.0 / 6.0, g);
+  return std::arg((1.0 + b * d) / (1.0 + a * d));
+}
+
+// The continued field of every frequency worth continuing, as cosines
+// across the traces: z = 2 e^{i 2 pi j depth / L} (the frequency's turn at
+// the retarded time of the depth) times the continued cosine coefficient.
+// Row k holds cosine k of the nb frequencies; every depth multiplies a
+// value by its turn (cos, sin).
+struct CContinuedField {
+  int nb = 0, nx = 0;
+  std::vector<double> zr, zi, tr, ti;
+  double* Value(std::vector<double>& part, int k, int b) { return part.data() + static_cast<std::size_t>(k) * nb + b; }
+  // sums[k] = the real part of the sum over the frequencies of cosine k,
+  // for `count` depths (sums + n nx for the n-th), each followed by a step.
+  void Continue(int count, double* sums, int begin, int end) {
+    for (int k = begin; k < end; ++k) {
+      double* re = Value(zr, k, 0);
+      double* im = Value(zi, k, 0);
+      const double* cr = Value(tr, k, 0);
+      const double* ci = Value(ti, k, 0);
+      for (int n = 0; n < count; ++n) sums[static_cast<std::size_t>(n) * nx + k] = Step(re, im, cr, ci, nb);
     }
   }
 
  private:
-  void Put(int x, Complex c, Complex inverse) {
-    m_cr[x] = c.real();
-    m_ci[x] = c.imag();
-    m_ir[x] = inverse.real();
-    m_ii[x] = inverse.imag();
+  // Four frequencies at once (the release build does not vectorise this
+  // loop by itself), where they lie.
+  typedef double CLanes __attribute__((vector_size(32)));
+  typedef double CLanesAt __attribute__((vector_size(32), aligned(8), may_alias));
+
+  // The sum of re[0..nb-1] (four running sums, then the rest in order);
+  // then every value turned by its (cr, ci).
+  static double Step(double* __restrict re, double* __restrict im, const double* __restrict cr,
+                     const double* __restrict ci, int nb) {
+    CLanes lanes = {0.0, 0.0, 0.0, 0.0};
+    int b = 0;
+    for (; b + 4 <= nb; b += 4) {
+      CLanesAt* r = reinterpret_cast<CLanesAt*>(re + b);
+      CLanesAt* i = reinterpret_cast<CLanesAt*>(im + b);
+      const CLanes a = *r, c = *i;
+      const CLanes u = *reinterpret_cast<const CLanesAt*>(cr + b), v = *reinterpret_cast<const CLanesAt*>(ci + b);
+      lanes += a;
+      *r = a * u - c * v;
+      *i = a * v + c * u;
+    }
+    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; b < nb; ++b) {
+      const double a = re[b], c = im[b], u = cr[b], v = ci[b];
+      sum += a;
+      re[b] = a * u - c * v;
+      im[b] = a * v + c * u;
+    }
+    return sum;
   }
-  int m_nx = 0;
-  double m_g = 0.0;
-  std::vector<double> m_cr, m_ci, m_ir, m_ii;
 };
 
 }  // namespace claerbout_migration_detail
@@ -108,60 +132,59 @@ bool ClaerboutMigrate(float* const* rows, int nx, int nt, double dtS, double dxM
   std::vector<int> bins;
   for (int j = 1; j < H - 1; ++j)
     if (peak[j] > negligible) bins.push_back(j);
-  const int nb = static_cast<int>(bins.size());
-  const std::size_t cells = static_cast<std::size_t>(nb) * nx;
-  std::vector<double> fr(cells), fi(cells);
-  std::vector<CColumnStep> steps(static_cast<std::size_t>(nb));
+  CContinuedField field;
+  field.nb = static_cast<int>(bins.size());
+  field.nx = nx;
+  const std::size_t cells = static_cast<std::size_t>(field.nb) * nx;
+  field.zr.resize(cells);
+  field.zi.resize(cells);
+  field.tr.resize(cells);
+  field.ti.resize(cells);
   const double dz = vhMS * dtS;
-  for (int b = 0; b < nb; ++b) {
+  std::vector<double> column(static_cast<std::size_t>(nx));
+  // The cosines of the column j of part (over the traces).
+  auto toCosines = [&](int j, const auto& part, double* out) {
+    for (int k = 0; k < nx; ++k) column[k] = part(k)[j];
+    MirroredCosine(column.data(), out, nx);
+  };
+  std::vector<double> cosinesRe(static_cast<std::size_t>(nx)), cosinesIm(static_cast<std::size_t>(nx));
+  for (int b = 0; b < field.nb; ++b) {
     const int j = bins[b];
-    for (int k = 0; k < nx; ++k) {
-      fr[static_cast<std::size_t>(b) * nx + k] = s.Re(k)[j];
-      fi[static_cast<std::size_t>(b) * nx + k] = s.Im(k)[j];
-    }
+    toCosines(j, [&](int k) { return s.Re(k); }, cosinesRe.data());
+    toCosines(j, [&](int k) { return s.Im(k); }, cosinesIm.data());
     const double w = kTwoPi * j / (L * dtS);
-    steps[b].Prepare(nx, vhMS * dz / (4.0 * w * dxM * dxM));
+    const double g = vhMS * dz / (4.0 * w * dxM * dxM);
+    const double turn = kTwoPi * j / L;
+    for (int k = 0; k < nx; ++k) {
+      *field.Value(field.zr, k, b) = 2.0 * cosinesRe[k];
+      *field.Value(field.zi, k, b) = 2.0 * cosinesIm[k];
+      const double angle = turn + StepAngle(k, nx, g);
+      *field.Value(field.tr, k, b) = std::cos(angle);
+      *field.Value(field.ti, k, b) = std::sin(angle);
+    }
   }
   // Zero frequency and Nyquist do not diffract: the surface values.
-  std::vector<double> dc(static_cast<std::size_t>(nx)), nyquist(static_cast<std::size_t>(nx));
-  const bool keepNyquist = peak[H - 1] > negligible;
-  for (int k = 0; k < nx; ++k) {
-    dc[k] = s.Re(k)[0];
-    nyquist[k] = keepNyquist ? s.Re(k)[H - 1] : 0.0;
-  }
+  std::vector<double> dc(static_cast<std::size_t>(nx)), nyquist(static_cast<std::size_t>(nx), 0.0);
+  toCosines(0, [&](int k) { return s.Re(k); }, dc.data());
+  if (peak[H - 1] > negligible) toCosines(H - 1, [&](int k) { return s.Re(k); }, nyquist.data());
   // The image at a depth is the continued field at the retarded time of
   // the vertical travel to it, one sample a step: the inverse transform's
-  // sample `depth`.
+  // sample `depth`, back from the cosines.
   std::vector<float> image(static_cast<std::size_t>(nx) * nt);
-  std::vector<double> turnR(static_cast<std::size_t>(nb)), turnI(static_cast<std::size_t>(nb));
-  std::vector<double> sum(static_cast<std::size_t>(nx));
-  auto takeImage = [&](int depth) {
-    for (int b = 0; b < nb; ++b) {
-      const long long phase = (static_cast<long long>(bins[b]) * depth) % L;
-      const double angle = kTwoPi * static_cast<double>(phase) / L;
-      turnR[b] = 2.0 * std::cos(angle);
-      turnI[b] = 2.0 * std::sin(angle);
+  std::vector<double> sums(static_cast<std::size_t>(kDepthBlock) * nx), traces(static_cast<std::size_t>(nx));
+  const double scale = 1.0 / (L * MirroredCosineGain(nx));
+  for (int first = 0; first < nt; first += kDepthBlock) {
+    const int count = std::min(kDepthBlock, nt - first);
+    ParallelFor(nx, 8, [&](int begin, int end) { field.Continue(count, sums.data(), begin, end); });
+    for (int n = 0; n < count; ++n) {
+      const int depth = first + n;
+      const double sign = depth % 2 == 0 ? 1.0 : -1.0;
+      double* sum = sums.data() + static_cast<std::size_t>(n) * nx;
+      for (int k = 0; k < nx; ++k) sum[k] += dc[k] + sign * nyquist[k];
+      MirroredCosine(sum, traces.data(), nx);
+      for (int k = 0; k < nx; ++k) image[static_cast<std::size_t>(k) * nt + depth] = static_cast<float>(traces[k] * scale);
+      if (depth > 0 && proceed && !proceed()) return false;
     }
-    const double sign = depth % 2 == 0 ? 1.0 : -1.0;
-    for (int k = 0; k < nx; ++k) sum[k] = dc[k] + sign * nyquist[k];
-    for (int b = 0; b < nb; ++b) {
-      const double* re = fr.data() + static_cast<std::size_t>(b) * nx;
-      const double* im = fi.data() + static_cast<std::size_t>(b) * nx;
-      const double tr = turnR[b], ti = turnI[b];
-      for (int k = 0; k < nx; ++k) sum[k] += re[k] * tr - im[k] * ti;
-    }
-    for (int k = 0; k < nx; ++k) image[static_cast<std::size_t>(k) * nt + depth] = static_cast<float>(sum[k] / L);
-  };
-  takeImage(0);
-  for (int depth = 1; depth < nt; ++depth) {
-    ParallelFor(nb, 4, [&](int begin, int end) {
-      std::vector<double> dr(static_cast<std::size_t>(nx)), di(static_cast<std::size_t>(nx));
-      for (int b = begin; b < end; ++b)
-        steps[b].Apply(fr.data() + static_cast<std::size_t>(b) * nx, fi.data() + static_cast<std::size_t>(b) * nx,
-                       dr.data(), di.data());
-    });
-    takeImage(depth);
-    if (proceed && !proceed()) return false;
   }
   for (int k = 0; k < nx; ++k) std::copy_n(image.data() + static_cast<std::size_t>(k) * nt, nt, rows[k]);
   return true;

@@ -48,6 +48,9 @@ Complex StepFactor(double k, double w, double v, double dt) {
 template <int kLanes>
 struct Lanes {
   typedef float V __attribute__((vector_size(4 * kLanes)));
+  // The same lanes where they lie in the split arrays (aligned as a float),
+  // loaded and stored in place.
+  typedef float At __attribute__((vector_size(4 * kLanes), aligned(4), may_alias));
 };
 
 template <int kLanes>
@@ -55,19 +58,16 @@ __attribute__((always_inline)) inline void StepBins(float* __restrict yr, float*
                                                     const float* __restrict fr, const float* __restrict fi, int lo,
                                                     int hi, float& sr, float& si) {
   using V = typename Lanes<kLanes>::V;
+  using At = typename Lanes<kLanes>::At;
   V ar = {}, ai = {};
   int j = lo;
   for (; j + kLanes <= hi; j += kLanes) {
-    V r, i, a, b;
-    __builtin_memcpy(&r, yr + j, sizeof r);
-    __builtin_memcpy(&i, yi + j, sizeof i);
-    __builtin_memcpy(&a, fr + j, sizeof a);
-    __builtin_memcpy(&b, fi + j, sizeof b);
+    const V r = *reinterpret_cast<const At*>(yr + j), i = *reinterpret_cast<const At*>(yi + j);
+    const V a = *reinterpret_cast<const At*>(fr + j), b = *reinterpret_cast<const At*>(fi + j);
     ar += r;
     ai += i;
-    const V nr = r * a - i * b, ni = r * b + i * a;
-    __builtin_memcpy(yr + j, &nr, sizeof nr);
-    __builtin_memcpy(yi + j, &ni, sizeof ni);
+    *reinterpret_cast<At*>(yr + j) = r * a - i * b;
+    *reinterpret_cast<At*>(yi + j) = r * b + i * a;
   }
   float tr = 0.0f, ti = 0.0f;
   for (int l = 0; l < kLanes; ++l) {

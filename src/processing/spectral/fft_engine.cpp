@@ -52,7 +52,23 @@ class PlanCache {
 
   Plan Get(PlanKind kind, int n, int sign, bool unaligned, int cols = 0) {
     fft_wisdom::NoteTransform();
-    return Make({kind, n, sign, unaligned, cols}, false);
+    // The calling thread's last plan: a loop transforms one size line after
+    // line, and finds it without the lock and the search. A plan adopted
+    // since (a new generation) is looked up again.
+    struct CLast {
+      PlanKey key{};
+      Plan plan = nullptr;
+      int generation = -1;
+    };
+    thread_local CLast last;
+    const int generation = m_generation.load(std::memory_order_acquire);
+    if (last.plan && last.generation == generation && last.key.kind == kind && last.key.n == n &&
+        last.key.sign == sign && last.key.unaligned == unaligned && last.key.cols == cols)
+      return last.plan;
+    const PlanKey key{kind, n, sign, unaligned, cols};
+    Plan plan = Make(key, false);
+    last = CLast{key, plan, generation};
+    return plan;
   }
 
   // The plan of a problem a command is likely to ask for, made before it
@@ -131,9 +147,11 @@ class PlanCache {
     m_replaced.push_back(it->second.plan);
     it->second.plan = plan;
     it->second.measureWhenUsed = false;
+    m_generation.fetch_add(1, std::memory_order_release);
     ++PlansAdopted();
   }
 
+  std::atomic<int> m_generation{0};  // plans adopted so far
   std::mutex m_mutex;  // guards m_plans and m_replaced
   std::map<PlanKey, CEntry> m_plans;
   std::vector<Plan> m_replaced;  // estimated plans measured ones replaced

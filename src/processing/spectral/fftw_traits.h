@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <tuple>
 
 #include "processing/spectral/fft_engine.h"
 
@@ -54,8 +53,13 @@ struct PlanKey {
   int sign;
   bool unaligned;
   int cols = 0;
+  // Every transform looks its plan up: plain comparisons, field by field.
   bool operator<(const PlanKey& o) const {
-    return std::tie(kind, n, sign, unaligned, cols) < std::tie(o.kind, o.n, o.sign, o.unaligned, o.cols);
+    if (kind != o.kind) return kind < o.kind;
+    if (n != o.n) return n < o.n;
+    if (sign != o.sign) return sign < o.sign;
+    if (unaligned != o.unaligned) return unaligned < o.unaligned;
+    return cols < o.cols;
   }
   bool TwoDimensional() const { return kind >= PlanKind::kReal2DForward; }
 };

@@ -25,6 +25,9 @@ constexpr int kBlock = 64;
 template <int kLanes>
 struct Lanes {
   typedef double V __attribute__((vector_size(8 * kLanes)));
+  // The same lanes where they lie in the carried factors (aligned as a
+  // double), loaded and stored in place.
+  typedef double At __attribute__((vector_size(8 * kLanes), aligned(8), may_alias));
 };
 
 // The stack of one block of kBlock velocities over every frequency. The
@@ -41,6 +44,7 @@ __attribute__((always_inline)) inline void StackBlock(int M, int F, const std::c
                                                      double* zi, const double* wr, const double* wi, float* image,
                                                      int V, int i0, int count) {
   using V4 = typename Lanes<kLanes>::V;
+  using At = typename Lanes<kLanes>::At;
   constexpr int kVectors = kBlock / kLanes;
   for (int k = 0; k < F; ++k) {
     V4 sr[kVectors] = {}, si[kVectors] = {};
@@ -52,16 +56,14 @@ __attribute__((always_inline)) inline void StackBlock(int M, int F, const std::c
       const double* qr = wr + static_cast<long long>(m) * kBlock;
       const double* qi = wi + static_cast<long long>(m) * kBlock;
       for (int v = 0; v < kVectors; ++v) {
-        V4 r, i, a, b;
-        __builtin_memcpy(&r, pr + v * kLanes, sizeof r);
-        __builtin_memcpy(&i, pi + v * kLanes, sizeof i);
-        __builtin_memcpy(&a, qr + v * kLanes, sizeof a);
-        __builtin_memcpy(&b, qi + v * kLanes, sizeof b);
+        At* rAt = reinterpret_cast<At*>(pr + v * kLanes);
+        At* iAt = reinterpret_cast<At*>(pi + v * kLanes);
+        const V4 r = *rAt, i = *iAt;
+        const V4 a = *reinterpret_cast<const At*>(qr + v * kLanes), b = *reinterpret_cast<const At*>(qi + v * kLanes);
         sr[v] += ur * r - ui * i;
         si[v] += ur * i + ui * r;
-        const V4 nr = r * a - i * b, ni = r * b + i * a;
-        __builtin_memcpy(pr + v * kLanes, &nr, sizeof nr);
-        __builtin_memcpy(pi + v * kLanes, &ni, sizeof ni);
+        *rAt = r * a - i * b;
+        *iAt = r * b + i * a;
       }
     }
     float* row = image + static_cast<long long>(k) * V + i0;
