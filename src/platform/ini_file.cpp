@@ -465,14 +465,7 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> IniReadValue(std::string_view ini, std::string_view name) {
-  using namespace ini_file_detail;
-  const Scan scan = ScanIni(ini);
-  for (auto it = scan.entries.rbegin(); it != scan.entries.rend(); ++it) {
-    if (!SameNameNoCase(it->key, name)) continue;
-    const LineSpan& l = it->line;
-    return UnescapeValue(ini.substr(l.equals + 1, l.start + l.length - l.equals - 1));
-  }
-  return std::nullopt;
+  return IniValues(std::string(ini)).Value(name);
 }
 
 std::string IniLine(std::string_view name, std::string_view value) {
@@ -721,39 +714,28 @@ std::string IniWithValues(std::string_view ini, const IniValueList& values) {
   return text;
 }
 
+void NameIndex::Add(std::string_view name, std::size_t pos) {
+  if (IsAscii(name))
+    m_lastAscii[ToLowerAscii(name)] = pos;
+  else
+    m_otherNames.push_back(pos);
+}
+
 IniValues::IniValues(std::string text) : m_text(std::move(text)) {
   using namespace ini_file_detail;
   Scan scan = ScanIni(m_text);
   m_entries.reserve(scan.entries.size());
   for (RootEntry& e : scan.entries) {
-    const std::size_t k = m_entries.size();
-    if (IsAscii(e.key))
-      m_lastAscii[ToLowerAscii(e.key)] = k;
-    else
-      m_otherNames.push_back(k);
+    m_names.Add(e.key, m_entries.size());
     const std::size_t value = e.line.equals + 1;
     m_entries.push_back({std::move(e.key), value, e.line.start + e.line.length - value});
   }
 }
 
 std::optional<std::string> IniValues::Value(std::string_view name) const {
-  constexpr std::size_t kNone = std::string_view::npos;
-  std::size_t found = kNone;
-  if (IsAscii(name)) {
-    if (auto it = m_lastAscii.find(ToLowerAscii(name)); it != m_lastAscii.end()) found = it->second;
-    for (auto k = m_otherNames.rbegin(); k != m_otherNames.rend() && (found == kNone || *k > found); ++k)
-      if (SameNameNoCase(m_entries[*k].key, name)) {
-        found = *k;
-        break;
-      }
-  } else {
-    for (std::size_t k = m_entries.size(); k-- > 0;)
-      if (SameNameNoCase(m_entries[k].key, name)) {
-        found = k;
-        break;
-      }
-  }
-  if (found == kNone) return std::nullopt;
+  const std::size_t found =
+      m_names.Find(name, m_entries.size(), [&](std::size_t k) -> const std::string& { return m_entries[k].key; });
+  if (found == std::string_view::npos) return std::nullopt;
   const Entry& e = m_entries[found];
   return ini_file_detail::UnescapeValue(std::string_view(m_text).substr(e.value, e.length));
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform {
 
 // True when two names are equal without case (Unicode case folding).
@@ -38,9 +40,38 @@ using IniValueList = std::vector<std::pair<std::string, std::optional<std::strin
 // the text instead of one per value.
 std::string IniWithValues(std::string_view ini, const IniValueList& values);
 
+// Positions of names, looked up without case as SameNameNoCase compares
+// them: an ASCII name through a table of its lower case, and the names
+// that are not ASCII (which an ASCII name may still equal in Unicode case
+// folding) one by one.
+class NameIndex {
+ public:
+  // The name at position `pos` (positions given in rising order).
+  void Add(std::string_view name, std::size_t pos);
+  // The last position whose name equals `name`, or npos; nameAt(k) gives
+  // the name at position k, `count` the number of positions given.
+  template <class NameAt>
+  std::size_t Find(std::string_view name, std::size_t count, const NameAt& nameAt) const {
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t found = kNone;
+    if (!IsAscii(name)) {
+      for (std::size_t k = count; k-- > 0;)
+        if (SameNameNoCase(nameAt(k), name)) return k;
+      return kNone;
+    }
+    if (auto it = m_lastAscii.find(ToLowerAscii(name)); it != m_lastAscii.end()) found = it->second;
+    for (auto k = m_otherNames.rbegin(); k != m_otherNames.rend() && (found == kNone || *k > found); ++k)
+      if (SameNameNoCase(nameAt(*k), name)) return *k;
+    return found;
+  }
+
+ private:
+  std::unordered_map<std::string, std::size_t> m_lastAscii;  // the last position of each ASCII name
+  std::vector<std::size_t> m_otherNames;
+};
+
 // The root values of one INI text, found once: each read of a name is a
-// lookup instead of a reading of the whole text, with what IniReadValue
-// gives.
+// lookup instead of a reading of the whole text.
 class IniValues {
  public:
   explicit IniValues(std::string text);
@@ -54,11 +85,7 @@ class IniValues {
   };
   std::string m_text;
   std::vector<Entry> m_entries;
-  // The last entry of each ASCII name (in ASCII lower case), and the
-  // entries whose names are not ASCII (which an ASCII name may still match
-  // in Unicode case folding).
-  std::unordered_map<std::string, std::size_t> m_lastAscii;
-  std::vector<std::size_t> m_otherNames;
+  NameIndex m_names;
 };
 
 }  // namespace platform

@@ -220,10 +220,7 @@ class NamedValues {
       *same = value;
       return;
     }
-    if (IsAscii(name))
-      m_ascii.emplace(ToLowerAscii(name), m_list.size());
-    else
-      m_otherNames.push_back(m_list.size());
+    m_names.Add(name, m_list.size());
     m_list.emplace_back(name, value);
   }
   void Put(const ValueList& values) {
@@ -235,24 +232,15 @@ class NamedValues {
     return const_cast<NamedValues*>(this)->Find(name);
   }
   std::optional<std::string>* Find(const std::string& name) {
-    const auto same = [&](std::size_t k) { return SameNameNoCase(m_list[k].first, name); };
-    if (!IsAscii(name)) {
-      for (std::size_t k = 0; k < m_list.size(); ++k)
-        if (same(k)) return &m_list[k].second;
-      return nullptr;
-    }
-    if (auto it = m_ascii.find(ToLowerAscii(name)); it != m_ascii.end()) return &m_list[it->second].second;
-    // An ASCII name may still equal another one in Unicode case folding.
-    for (std::size_t k : m_otherNames)
-      if (same(k)) return &m_list[k].second;
-    return nullptr;
+    const std::size_t k =
+        m_names.Find(name, m_list.size(), [&](std::size_t i) -> const std::string& { return m_list[i].first; });
+    return k == std::string_view::npos ? nullptr : &m_list[k].second;
   }
   const ValueList& List() const { return m_list; }
 
  private:
   ValueList m_list;
-  std::unordered_map<std::string, std::size_t> m_ascii;  // ASCII name in lower case -> position
-  std::vector<std::size_t> m_otherNames;
+  NameIndex m_names;
 };
 
 // Values kept from their file, by another program's lock or by a failed
