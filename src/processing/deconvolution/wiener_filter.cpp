@@ -5,7 +5,6 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 CConjugateGradient::CConjugateGradient() : CDialog(IDD, "Conjugate gradient") {}
@@ -84,95 +83,6 @@ int SolveToeplitzLevinson(const double* r, const double* y, double* x, int count
   return 0;
 }
 
-namespace wiener_filter_detail {
-
-// Two values of a column at once (the release build does not vectorise
-// these loops by itself), where they lie.
-typedef double CPair __attribute__((vector_size(16)));
-typedef double CPairAt __attribute__((vector_size(16), aligned(8), may_alias));
-
-[[gnu::always_inline]] inline CPair AbsPair(CPair v) { return v < 0.0 ? -v : v; }
-
-// column[r] -= lower[r] u for rows [from, n); the largest |column[r]| of
-// those rows.
-double UpdateColumn(double* __restrict column, const double* __restrict lower, double u, int from, int n) {
-  CPair m = {0.0, 0.0};
-  int r = from;
-  for (; r + 2 <= n; r += 2) {
-    CPairAt* at = reinterpret_cast<CPairAt*>(column + r);
-    const CPair v = *at - *reinterpret_cast<const CPairAt*>(lower + r) * u;
-    *at = v;
-    const CPair a = AbsPair(v);
-    m = a > m ? a : m;
-  }
-  double peak = std::max(m[0], m[1]);
-  for (; r < n; ++r) {
-    column[r] -= lower[r] * u;
-    peak = std::max(peak, std::fabs(column[r]));
-  }
-  return peak;
-}
-
-// Gauss elimination with full pivoting of the n x n matrix a (held column
-// after column; overwritten by its factors) for the right side b
-// (overwritten by the solution). At every step the largest value left in
-// the lower right corner (the first in column order) becomes the pivot.
-// False when the matrix is singular: a pivot of zero, or one not above n
-// epsilon times the largest pivot. Plain loops down the columns, each
-// column's largest value taken while it is in the cache: an operator of a
-// few hundred coefficients is factored in milliseconds in every build.
-bool SolveFullPivot(double* a, double* b, int n) {
-  const auto at = [&](int row, int column) -> double& { return a[static_cast<std::size_t>(column) * n + row]; };
-  std::vector<int> rowSwap(static_cast<std::size_t>(n)), columnSwap(static_cast<std::size_t>(n));
-  // The largest |value| of each column's rows k..n-1.
-  std::vector<double> peaks(static_cast<std::size_t>(n), 0.0);
-  for (int c = 0; c < n; ++c)
-    for (int r = 0; r < n; ++r) peaks[c] = std::max(peaks[c], std::fabs(at(r, c)));
-  double largestPivot = 0.0;
-  for (int k = 0; k < n; ++k) {
-    int pivotColumn = k;
-    for (int c = k + 1; c < n; ++c)
-      if (peaks[c] > peaks[pivotColumn]) pivotColumn = c;
-    const double biggest = peaks[pivotColumn];
-    if (!(biggest > 0.0)) return false;
-    int pivotRow = k;
-    while (pivotRow + 1 < n && !(std::fabs(at(pivotRow, pivotColumn)) == biggest)) ++pivotRow;
-    largestPivot = std::max(largestPivot, biggest);
-    rowSwap[k] = pivotRow;
-    columnSwap[k] = pivotColumn;
-    if (pivotRow != k)
-      for (int c = 0; c < n; ++c) std::swap(at(k, c), at(pivotRow, c));
-    if (pivotColumn != k) {
-      std::swap_ranges(&at(0, k), &at(0, k) + n, &at(0, pivotColumn));
-      std::swap(peaks[k], peaks[pivotColumn]);
-    }
-    double* lower = &at(0, k);
-    const double pivot = lower[k];
-    for (int r = k + 1; r < n; ++r) lower[r] /= pivot;
-    for (int c = k + 1; c < n; ++c) {
-      double* column = &at(0, c);
-      peaks[c] = UpdateColumn(column, lower, column[k], k + 1, n);
-    }
-  }
-  const double threshold = largestPivot * std::numeric_limits<double>::epsilon() * n;
-  for (int k = 0; k < n; ++k)
-    if (!(std::fabs(at(k, k)) > threshold)) return false;
-  for (int k = 0; k < n; ++k) std::swap(b[k], b[rowSwap[k]]);
-  for (int k = 0; k < n; ++k) {
-    const double* lower = &at(0, k);
-    for (int r = k + 1; r < n; ++r) b[r] -= lower[r] * b[k];
-  }
-  for (int k = n - 1; k >= 0; --k) {
-    const double* upper = &at(0, k);
-    b[k] /= upper[k];
-    for (int r = 0; r < k; ++r) b[r] -= upper[r] * b[k];
-  }
-  for (int k = n - 1; k >= 0; --k) std::swap(b[k], b[columnSwap[k]]);
-  return true;
-}
-
-}  // namespace wiener_filter_detail
-
 int DesignWienerFilter(double* lags, int count, int method, float prewhiteningPercent) {
   count = std::min(count, kMaxWienerCoefficients);
   if (count < 1) return kWienerSingular;
@@ -189,9 +99,11 @@ int DesignWienerFilter(double* lags, int count, int method, float prewhiteningPe
       if (count < 2) {
         result = 999;  // the spike stays as the one-coefficient operator
       } else {
-        if (!wiener_filter_detail::SolveFullPivot(a.data(), solution.data(), count)) return kWienerSingular;
-        for (double v : solution)
-          if (!std::isfinite(v)) return kWienerSingular;
+        Eigen::FullPivLU<Eigen::MatrixXd> lu(a);
+        if (!lu.isInvertible()) return kWienerSingular;
+        const Eigen::VectorXd x = lu.solve(Eigen::Map<Eigen::VectorXd>(solution.data(), count));
+        if (!x.allFinite()) return kWienerSingular;
+        std::copy(x.data(), x.data() + count, solution.begin());
       }
     } else {
       std::vector<double*> rows(static_cast<std::size_t>(count));
