@@ -42,23 +42,31 @@ void RotateTraceLevels(int a, int b, int c, bool moveC) {
   CopyDescription(held, TraceLevelParams(c));
 }
 
+// Undo level 2 takes undo level 1 whole, its samples by following undo
+// level 1's rows (CTraceStore::bUndo2RowsFollowUndo1): nothing is copied
+// into its rows.
+void FollowUndoLevel1InUndoLevel2() {
+  g_TraceStore.bUndo2RowsFollowUndo1 = true;
+  CopyTraceLevel(kUndoLevel1, kUndoLevel2);
+}
+
 // Every column of the current set from `first` on belongs to new traces.
 void ClearCurrentFrom(int first) {
   for (CTraceColumn* column : TraceColumns()) column->Clear(first, g_TraceStore.nMaxTraces);
 }
 
 // After a read: the rows the first command writes besides the traces (its
-// undo snapshot into undo level 1 and the spare rows a command transaction
-// puts in undo level 2's place; a spectrum's imaginary parts into the
-// stacking rows), over the extent of the traces read, are put into memory
-// off the interface thread, so that the first command after an open finds
-// them there, as every later one does.
-// The stacking rows are readied over the rows the F-K domain of the record
-// fills (WavenumberRowCount), each to the record's longest trace, since its
-// transform writes them all. The store's kept work block (core/store_work.h)
-// is sized for the record and readied between the undo rows and the
-// stacking rows: what is left when the user starts a command early is then
-// the smaller part of either command's memory.
+// undo snapshot into undo level 1; a spectrum's imaginary parts into the
+// stacking rows; the store's kept work block, core/store_work.h, sized for
+// the record), over the extent of the traces read, are put into memory off
+// the interface thread, so that the first command after an open finds them
+// there, as every later one does. The stacking rows are readied over the
+// rows the F-K domain of the record fills (WavenumberRowCount), each to the
+// record's longest trace, since its transform writes them all. Then the
+// rows later commands write: the spare rows a command transaction puts in
+// undo level 2's place, and undo level 2's own, which the second snapshot
+// gives to undo level 1. What the first command needs comes first: a
+// command started early finds the smaller part of its memory left.
 void ReadyUndoRowsInBackground() {
   CTraceStore& s = g_TraceStore;
   const int n = LevelCount(parameter);
@@ -75,17 +83,20 @@ void ReadyUndoRowsInBackground() {
     else
       stretches.push_back({begin, bytes});
   };
-  for (float** rows : {s.ppDataUndo1, s.ppDataSpare}) {
-    if (!rows) continue;
+  auto addLevel = [&](float** rows) {
+    if (!rows) return;
     for (int i = 0; i < n; ++i)
       add(reinterpret_cast<std::uintptr_t>(rows[i]),
           static_cast<std::size_t>(std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples)) * sizeof(float));
-  }
+  };
+  addLevel(s.ppDataUndo1);
   const CMemoryStretch work = SizeStoreWorkForRecord(n, longest);
   add(work.begin, work.bytes);
   if (s.ppDataStack)
     for (int i = 0; i < std::min(WavenumberRowCount(n), s.nMaxTraces); ++i)
       add(reinterpret_cast<std::uintptr_t>(s.ppDataStack[i]), static_cast<std::size_t>(longest) * sizeof(float));
+  addLevel(s.ppDataSpare);
+  addLevel(s.ppDataUndo2);
   PopulateInBackground(std::move(stretches));
 }
 
@@ -208,6 +219,7 @@ void ReleaseBlocks(CTraceStore& s) {
   s.pParamsHeld = nullptr;
   s.bSpareInUse = false;
   s.bHeldInUse = false;
+  s.bUndo2RowsFollowUndo1 = false;
   s.nMaxTraces = 0;
   s.nMaxSamples = 0;
   s.nUndoSnapshots = 0;
@@ -237,10 +249,15 @@ void SaveUndoSnapshot() {
     CopyDescription(parameter, parameterUndo1);
   } else {
     CopyTraceLevel(kCurrentLevel, kUndoLevel1);
-    CopyTraceLevel(kCurrentLevel, kUndoLevel2);
+    FollowUndoLevel1InUndoLevel2();
   }
   // Two levels hold data: more snapshots cannot be undone.
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+}
+
+float** UndoLevel2Rows() {
+  const CTraceStore& s = g_TraceStore;
+  return s.bUndo2RowsFollowUndo1 ? s.ppDataUndo1 : s.ppDataUndo2;
 }
 
 bool RestoreUndoSnapshot() {
@@ -342,17 +359,21 @@ void CTraceStoreLoad::Commit() {
     return;
   }
   // The set before the read becomes undo level 1; undo level 2 gets what
-  // undo level 1 held (or, at the first snapshot, the set before the read
-  // too), as SaveUndoSnapshot gives it. The held level's rows change places
-  // with the undo levels' and the ones let go are released.
-  if (s.nUndoSnapshots > 0)
+  // undo level 1 held (or, at the first snapshot, follows the set before
+  // the read too), as SaveUndoSnapshot gives it. The held level's rows
+  // change places with the undo levels' and the ones let go are released.
+  const bool first = s.nUndoSnapshots == 0;
+  if (!first) {
+    // Undo level 1's rows hold its samples: undo level 2 takes them, and
+    // undo level 1 is replaced next.
+    s.bUndo2RowsFollowUndo1 = false;
     SwapTraceLevels(kUndoLevel1, kUndoLevel2);
-  else
-    CopyTraceLevel(kHeldLevel, kUndoLevel2);
+  }
   if (m_aside)
     SwapTraceLevels(kHeldLevel, kUndoLevel1);
   else
     CopyTraceLevel(kHeldLevel, kUndoLevel1);  // no traces: no rows to copy
+  if (first) FollowUndoLevel1InUndoLevel2();
   FreeRows(s.ppDataHeld);
   s.bRedoAvailable = 0;
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);

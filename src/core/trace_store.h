@@ -36,7 +36,7 @@ struct CTraceStore {
   std::int32_t nMaxSamples = 0;
   float** ppData = nullptr;       // current samples, row i = trace i
   float** ppDataUndo1 = nullptr;  // undo level 1
-  float** ppDataUndo2 = nullptr;  // undo level 2 (the undone state after an Undo)
+  float** ppDataUndo2 = nullptr;  // undo level 2 (the undone state after an Undo); read it through UndoLevel2Rows
   float** ppDataStack = nullptr;  // stacking accumulator / work space
   CHeader* pHeaders = nullptr;
   CHeader* pHeadersUndo1 = nullptr;
@@ -75,6 +75,13 @@ struct CTraceStore {
   // level, and while a read keeps the set in memory in the held level.
   bool bSpareInUse = false;
   bool bHeldInUse = false;
+  // The first snapshot copies the samples once: undo level 2 then holds
+  // what undo level 1 holds, and while this is true its samples are those
+  // of undo level 1's rows (its headers and every other column are its
+  // own). They are copied into its rows only when undo level 1 is about to
+  // change while undo level 2 must keep them; the next snapshot gives undo
+  // level 2 undo level 1's rows and an Undo writes undo level 2's own.
+  bool bUndo2RowsFollowUndo1 = false;
 };
 
 extern CTraceStore g_TraceStore;
@@ -97,8 +104,14 @@ void FreeTraceStore();
 inline constexpr int kUndoLevels = 2;
 
 // Pushes the current set into the undo levels (every column of the store,
-// core/trace_columns.h, with its traces); clears bRedoAvailable.
+// core/trace_columns.h, with its traces); clears bRedoAvailable. The
+// samples are copied once, into undo level 1: the rows that undo level 1
+// held go to undo level 2 (at the first snapshot it follows undo level 1,
+// CTraceStore::bUndo2RowsFollowUndo1).
 void SaveUndoSnapshot();
+// The sample rows of undo level 2 as they read (what the overlay of the
+// undone state draws): undo level 1's while it follows them.
+float** UndoLevel2Rows();
 // The Undo body: the current set goes back to undo level 1, the state before
 // the Undo is kept in undo level 2 for Redo. Returns false (and changes
 // nothing) when no snapshot is left. The caller resets its own display

@@ -6,6 +6,7 @@
 // arrays, and the per-trace arrays of the levels' CTraceParams.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/arrays.h"
@@ -68,6 +69,39 @@ inline void CopyTrace(const CHeader& fromHeader, const float* fromRow, CHeader& 
   if (samples > 0) std::memcpy(toRow, fromRow, static_cast<std::size_t>(samples) * sizeof(float));
 }
 
+// Level `to` takes the headers of level `from`'s traces and their valid
+// samples.
+void Copy(int from, int to) {
+  const int n = TraceLevelCount(from);
+  const CHeader* fromHeaders = Headers(from);
+  float* const* fromRows = Rows(from);
+  CHeader* toHeaders = Headers(to);
+  float* const* toRows = Rows(to);
+  if (from == to || n <= 0 || !fromHeaders || !fromRows || !toHeaders || !toRows) return;
+  std::vector<int> filled(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    filled[static_cast<std::size_t>(i)] = std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
+  PrepareRowsForFilling(toRows, 0, n, g_TraceStore.nMaxSamples, filled.data());
+  for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
+}
+
+// Before an operation reads the samples of the levels `reads` and writes
+// those of `writes`, while undo level 2 follows undo level 1's rows
+// (CTraceStore::bUndo2RowsFollowUndo1): reading undo level 2, or changing
+// undo level 1, needs undo level 2's samples in its own rows, and they are
+// copied there; an operation that writes undo level 2 only ends the
+// following.
+void SettleFollowedRows(std::initializer_list<int> reads, std::initializer_list<int> writes) {
+  CTraceStore& s = g_TraceStore;
+  if (!s.bUndo2RowsFollowUndo1) return;
+  const auto has = [](std::initializer_list<int> levels, int level) {
+    return std::find(levels.begin(), levels.end(), level) != levels.end();
+  };
+  if (!has(reads, kUndoLevel2) && !has(writes, kUndoLevel1) && !has(writes, kUndoLevel2)) return;
+  s.bUndo2RowsFollowUndo1 = false;
+  if (has(reads, kUndoLevel2) || has(writes, kUndoLevel1)) Copy(kUndoLevel1, kUndoLevel2);
+}
+
 // The samples with the headers that describe them. A new trace's samples
 // and header are written by whoever adds it: Clear leaves them.
 class CSamplesColumn final : public CTraceColumn {
@@ -82,32 +116,36 @@ class CSamplesColumn final : public CTraceColumn {
   }
   void Clear(int /*first*/, int /*last*/) override {}
   void CopyLevel(int from, int to) override {
-    const int n = TraceLevelCount(from);
-    const CHeader* fromHeaders = Headers(from);
-    float* const* fromRows = Rows(from);
-    CHeader* toHeaders = Headers(to);
-    float* const* toRows = Rows(to);
-    if (from == to || n <= 0 || !fromHeaders || !fromRows || !toHeaders || !toRows) return;
-    std::vector<int> filled(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-      filled[static_cast<std::size_t>(i)] = std::clamp(fromHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
-    PrepareRowsForFilling(toRows, 0, n, g_TraceStore.nMaxSamples, filled.data());
-    for (int i = 0; i < n; ++i) CopyTrace(fromHeaders[i], fromRows[i], toHeaders[i], toRows[i]);
+    if (from == to) return;
+    if (from == kUndoLevel1 && to == kUndoLevel2 && g_TraceStore.bUndo2RowsFollowUndo1) {
+      // Undo level 2 follows undo level 1's rows: only its headers are its own.
+      const int n = TraceLevelCount(from);
+      if (Headers(from) && Headers(to)) std::copy_n(Headers(from), n, Headers(to));
+      return;
+    }
+    SettleFollowedRows({from}, {to});
+    Copy(from, to);
   }
   void SwapLevels(int a, int b) override {
+    SettleFollowedRows({a, b}, {a, b});
     std::swap(Rows(a), Rows(b));
     std::swap(Headers(a), Headers(b));
   }
-  // Copied, as every level of the samples is: slots beyond a level's count
-  // and samples beyond a header's count keep what the target held.
+  // The snapshot copies the samples once: `next` takes the rows of `to`
+  // (with their headers), and `to` the samples of `from`, copied into the
+  // rows `next` held. Slots beyond a level's count and samples beyond a
+  // header's count are nobody's: a copy writes a header's valid samples.
   void PushLevels(int from, int to, int next) override {
-    CopyLevel(to, next);
-    CopyLevel(from, to);
+    // Undo level 2 following undo level 1's rows takes them now.
+    if (to == kUndoLevel1 && next == kUndoLevel2) g_TraceStore.bUndo2RowsFollowUndo1 = false;
+    SwapLevels(to, next);
+    Copy(from, to);
   }
   // Trace by trace through one row of work space, copying as the snapshot
   // copies (a header's valid samples): slots beyond a level's count are not
   // copied, exactly as a whole-level copy through a temporary level would do.
   void RotateLevels(int a, int b, int c, bool moveC) override {
+    SettleFollowedRows({a, b, moveC ? c : a}, {a, c, moveC ? b : a});
     CTraceStore& s = g_TraceStore;
     if (!s.pRowScratch) return;
     const int na = TraceLevelCount(a);

@@ -62,7 +62,7 @@ class DocumentOpenTest : public ViewTest {
     return Holds(g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1, s);
   }
   static bool Undo2Holds(const Shot& s) {
-    return Holds(g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2, s);
+    return Holds(g_TraceStore.pHeadersUndo2, UndoLevel2Rows(), parameterUndo2, s);
   }
 };
 

@@ -1,10 +1,13 @@
 #include "core/trace_store.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/commands/command_transaction.h"
 #include "core_test_env.h"
 
 namespace {
@@ -49,7 +52,7 @@ class TraceStore : public ::testing::Test {
     ExpectLevel(g_TraceStore.pHeadersUndo1, g_TraceStore.ppDataUndo1, parameterUndo1, tag, n);
   }
   static void ExpectUndo2(int tag, int n) {
-    ExpectLevel(g_TraceStore.pHeadersUndo2, g_TraceStore.ppDataUndo2, parameterUndo2, tag, n);
+    ExpectLevel(g_TraceStore.pHeadersUndo2, UndoLevel2Rows(), parameterUndo2, tag, n);
   }
 
   // Three states S1, S2, S3 with snapshots before the changes to S2 and S3.
@@ -79,10 +82,13 @@ TEST_F(TraceStore, FreshStoreIsEmpty) {
 
 TEST_F(TraceStore, FirstSnapshotFillsBothLevelsAndUndoRestoresIt) {
   MakeState(1, 3);
+  g_TraceStore.ppDataUndo2[0][0] = -7.0f;
   SaveUndoSnapshot();
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
   ExpectUndo1(1, 3);
   ExpectUndo2(1, 3);
+  // The samples were copied once: undo level 2 reads undo level 1's rows.
+  EXPECT_EQ(g_TraceStore.ppDataUndo2[0][0], -7.0f);
   MakeState(2, 5);
   ASSERT_TRUE(RestoreUndoSnapshot());
   ExpectCurrent(1, 3);
@@ -165,6 +171,103 @@ INSTANTIATE_TEST_SUITE_P(
                       RedoCase{"USU", 2, 1, 1},    //
                       RedoCase{"UUU", 1, 0, 1}));  // a third Undo is not possible
 
+// Every step that keeps or takes back the undo levels, from a store with no
+// snapshot (where the first snapshot copies the samples once), against a
+// model that copies every level whole: S = snapshot and a new state, U =
+// Undo, R = Redo, T = a command transaction rolled back, C = one kept,
+// L = a read kept, A = a read taken back.
+class TraceStoreSteps : public TraceStore, public ::testing::WithParamInterface<const char*> {
+ protected:
+  struct Model {
+    int current = 1, undo1 = 0, undo2 = 0, snapshots = 0, redo = 0;
+    void Snapshot() {
+      undo2 = snapshots > 0 ? undo1 : current;
+      undo1 = current;
+      snapshots = std::min(snapshots + 1, 2);
+      redo = 0;
+    }
+    void Undo() {
+      if (snapshots == 0) return;
+      const int undone = current;
+      current = undo1;
+      if (snapshots > 1) undo1 = undo2;
+      undo2 = undone;
+      --snapshots;
+      redo = 1;
+    }
+    void Redo() {
+      if (!redo) return;
+      const int undone = current;
+      current = undo2;
+      undo2 = undo1;
+      undo1 = undone;
+      snapshots = std::min(snapshots + 1, 2);
+      redo = 0;
+    }
+  };
+  static int Count(int tag) { return 1 + tag % kTraces; }
+};
+
+TEST_P(TraceStoreSteps, KeepEveryLevelAsAWholeCopyWould) {
+  Model m;
+  int tag = 1;
+  MakeState(tag, Count(tag));
+  for (const char* step = GetParam(); *step; ++step) {
+    const int next = ++tag;
+    switch (*step) {
+      case 'S':
+        SaveUndoSnapshot();
+        MakeState(next, Count(next));
+        m.Snapshot();
+        m.current = next;
+        break;
+      case 'U':
+        RestoreUndoSnapshot();
+        m.Undo();
+        break;
+      case 'R':
+        RedoUndoneCommand();
+        m.Redo();
+        break;
+      case 'T':
+      case 'C': {
+        CCommandTransaction transaction;
+        transaction.Begin();
+        MakeState(next, Count(next));
+        if (*step == 'T') {
+          transaction.Rollback();
+        } else {
+          m.Snapshot();
+          m.current = next;
+        }
+        break;
+      }
+      case 'L':
+      case 'A': {
+        CTraceStoreLoad load(false);
+        MakeState(next, Count(next));
+        if (*step == 'L') {
+          load.Commit();
+          m.Snapshot();
+          m.current = next;
+        }
+        break;
+      }
+    }
+    SCOPED_TRACE(std::string(GetParam(), step + 1));
+    ExpectCurrent(m.current, Count(m.current));
+    if (m.undo1) ExpectUndo1(m.undo1, Count(m.undo1));
+    if (m.undo2) ExpectUndo2(m.undo2, Count(m.undo2));
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, m.snapshots);
+    EXPECT_EQ(g_TraceStore.bRedoAvailable, m.redo);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TraceStoreSteps,
+                         ::testing::Values("SS", "SU", "SUR", "STS", "STU", "SCUU", "SLUU", "SAU", "STUR", "LTU",
+                                           "LLUU", "SUTR", "SURS", "STCUU", "CUR", "TSUU", "SUSU", "LCTUUR", "SLRUU",
+                                           "SSUTRU", "LURT", "SCTAUU"));
+
 TEST_F(TraceStore, SnapshotWithNoTracesCopiesNoRows) {
   SaveUndoSnapshot();
   EXPECT_EQ(parameterUndo1.i_number_of_traces, 0);
@@ -175,19 +278,23 @@ TEST_F(TraceStore, SnapshotWithNoTracesCopiesNoRows) {
 TEST_F(TraceStore, OnlyTheValidSamplesAreCopied) {
   MakeState(1, 2, 4);
   SaveUndoSnapshot();
-  // Samples beyond i_samples stay as they were in the target.
+  // Samples beyond i_samples are the current row's own: a snapshot and an
+  // Undo copy a header's valid samples and leave them.
   g_TraceStore.ppData[0][5] = 42.0f;
-  g_TraceStore.ppDataUndo1[0][5] = 7.0f;
   SaveUndoSnapshot();
-  EXPECT_EQ(g_TraceStore.ppDataUndo1[0][5], 7.0f);
   EXPECT_EQ(g_TraceStore.ppDataUndo1[0][3], 1003.0f);
+  g_TraceStore.ppData[0][3] = -1.0f;
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  EXPECT_EQ(g_TraceStore.ppData[0][3], 1003.0f);
+  EXPECT_EQ(g_TraceStore.ppData[0][5], 42.0f);
 
-  // A header with no samples copies the header and keeps the target row.
+  // A header with no samples copies the header and no samples.
   g_TraceStore.pHeaders[1].i_samples = 0;
   g_TraceStore.ppData[1][0] = -5.0f;
   SaveUndoSnapshot();
   EXPECT_EQ(g_TraceStore.pHeadersUndo1[1].i_samples, 0);
-  EXPECT_EQ(g_TraceStore.ppDataUndo1[1][0], 1010.0f);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  EXPECT_EQ(g_TraceStore.ppData[1][0], -5.0f);
 
   // A header that claims more samples than a row holds copies one row.
   g_TraceStore.pHeaders[0].i_samples = kSamples * 4;

@@ -39,8 +39,8 @@ struct StoreState {
       s.undo1.emplace_back(g_TraceStore.ppDataUndo1[i],
                            g_TraceStore.ppDataUndo1[i] + g_TraceStore.pHeadersUndo1[i].i_samples);
     for (int i = 0; i < parameterUndo2.i_number_of_traces; ++i)
-      s.undo2.emplace_back(g_TraceStore.ppDataUndo2[i],
-                           g_TraceStore.ppDataUndo2[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
+      s.undo2.emplace_back(UndoLevel2Rows()[i],
+                           UndoLevel2Rows()[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
     return s;
   }
   bool operator==(const StoreState& o) const {

@@ -1,5 +1,7 @@
 #include "core/commands/command_transaction.h"
 
+#include <utility>
+
 #include "core/trace_columns.h"
 #include "core/trace_store.h"
 
@@ -16,7 +18,13 @@ void CCommandTransaction::Begin() {
   // Undo level 2 as it is now changes places with the spare level: nothing
   // is copied.
   if (!m_bSpare) m_bSpare = TakeSpareLevel();
-  if (m_bSpare) SwapTraceLevels(kUndoLevel2, kSpareLevel);
+  if (m_bSpare) {
+    // Undo level 2 may follow undo level 1's rows (the first snapshot's):
+    // it goes to the spare level as it is and follows them again when it
+    // comes back, as undo level 1 is then what it was.
+    m_bUndo2Followed = std::exchange(s.bUndo2RowsFollowUndo1, false);
+    SwapTraceLevels(kUndoLevel2, kSpareLevel);
+  }
   SaveUndoSnapshot();
   m_bBegun = true;
 }
@@ -29,7 +37,10 @@ void CCommandTransaction::Rollback() {
   CopyTraceLevel(kUndoLevel1, kCurrentLevel);
   if (m_nSnapshots > 0) CopyTraceLevel(kUndoLevel2, kUndoLevel1);
   if (m_bSpare) {
+    // What undo level 2 holds now is let go with the spare level.
+    s.bUndo2RowsFollowUndo1 = false;
     SwapTraceLevels(kUndoLevel2, kSpareLevel);
+    s.bUndo2RowsFollowUndo1 = m_bUndo2Followed;
     ReleaseSpareLevel();
     m_bSpare = false;
   }

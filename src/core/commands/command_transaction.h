@@ -25,4 +25,5 @@ class CCommandTransaction {
   bool m_bSpare = false;
   int m_nSnapshots = 0;
   int m_bRedo = 0;
+  bool m_bUndo2Followed = false;  // undo level 2 followed undo level 1's rows at Begin
 };

@@ -181,8 +181,8 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
     DrawTraceSet(dc, T, Z, g_TraceStore.ppDataStack, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
                  shading, 0);
   } else {
-    if ((m_bOverlayUndo2a == 1 || m_bOverlayUndo2b == 1) && g_TraceStore.ppDataUndo2)
-      DrawTraceSet(dc, T, Z, g_TraceStore.ppDataUndo2, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
+    if ((m_bOverlayUndo2a == 1 || m_bOverlayUndo2b == 1) && UndoLevel2Rows())
+      DrawTraceSet(dc, T, Z, UndoLevel2Rows(), &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,
                    shading, 2);
     if (m_bOverlayUndo1 == 1 && g_TraceStore.ppDataUndo1)
       DrawTraceSet(dc, T, Z, g_TraceStore.ppDataUndo1, &m_nMinComponent, &m_nMaxComponent, 1, spacing, D0, D1,

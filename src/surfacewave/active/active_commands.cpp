@@ -245,8 +245,8 @@ int CMarlock95View::ShowPhaseVelocityCurve(const std::string& mode) {
   if (coherence == 1) {
     // The coherences as they stood before the transformation.
     CTraceStore& s = g_TraceStore;
-    const bool oneLevel = s.nUndoSnapshots == 1 && s.ppDataUndo2 && parameterUndo2.i_number_of_traces > 0;
-    float** rows = oneLevel ? s.ppDataUndo2 : s.ppDataUndo1;
+    const bool oneLevel = s.nUndoSnapshots == 1 && UndoLevel2Rows() && parameterUndo2.i_number_of_traces > 0;
+    float** rows = oneLevel ? UndoLevel2Rows() : s.ppDataUndo1;
     const int traces = oneLevel ? parameterUndo2.i_number_of_traces : parameterUndo1.i_number_of_traces;
     CSharedBlock& block = active_commands_detail::SpacSharedBlock();
     block.Close();
