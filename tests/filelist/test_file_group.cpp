@@ -1,6 +1,7 @@
 // The file group's records, names and the reading of one file of the list.
 #include <gtest/gtest.h>
 
+#include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist_fixture.h"
@@ -78,6 +79,24 @@ TEST_F(FileGroupTest, AFullListTakesNoMoreRecords) {
   EXPECT_EQ(g.nFiles, 2000);
   EXPECT_EQ(g.AddNumberedFile("f9999.sg2", 0, 0, 1), 2000);
   EXPECT_EQ(g.AddDownholeDepthFile("f9999.sg2", 0, 0, 1, 0), 2000);
+}
+
+TEST_F(FileGroupTest, ARecordThatReplacesTheOneOfItsDepthCountsAsAdded) {
+  const auto hook = g_FileListHooks.downholeRecordPlace;
+  // Every record is a left shot at the depth given.
+  g_FileListHooks.downholeRecordPlace = [](const std::string&, int& side, float&) {
+    side = 0;
+    return true;
+  };
+  g.processing_mode = 1;
+  ASSERT_EQ(g.TryAddDownholeDepthFile("d1.sg2", 10.0f, 0, 1, 0), 1);
+  ASSERT_EQ(g.TryAddDownholeDepthFile("d2.sg2", 12.0f, 0, 1, 0), 2);
+  ui().QueueAnswer(platform::IDYES);  // overwrite the older record of 10 m
+  EXPECT_EQ(g.TryAddDownholeDepthFile("d3.sg2", 10.0f, 0, 1, 0), 2);
+  EXPECT_TRUE(MessageShown("Same depth file was found in file list."));
+  EXPECT_EQ(g.Record(0).id, 2);
+  EXPECT_EQ(g.Record(1).id, 3);
+  g_FileListHooks.downholeRecordPlace = hook;
 }
 
 TEST_F(FileGroupTest, DepthsWithinAMillimetreAreTheSameDepth) {

@@ -145,9 +145,10 @@ class CFileGroup {
   // of the same depth may be replaced). Returns nFiles.
   int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                            int fileType);
-  // AddDownholeDepthFile for the writers of new files: returns the new
-  // number of files, or -1 when the record was not added (the list is full
-  // or the name holds no number).
+  // AddDownholeDepthFile for the writers of new files: returns the number
+  // of files with the record added (also where it replaced the older record
+  // of its depth), or -1 when it was not added (the list is full or the
+  // name holds no number).
   int TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                               int fileType);
   // Empties the list for files written into folder (their names are read
@@ -417,6 +418,9 @@ class CFileGroup {
   // Appends a record with its own name and type and the number in its name
   // (null when the list is full or the name holds no number).
   CGroupFileRecord* AppendNamedRecord(const std::string& path, int fileType, float firstReceiver, float interval);
+  // AddDownholeDepthFile's body: the record added, or null.
+  CGroupFileRecord* AddDownholeDepthRecord(const std::string& path, float position, float firstReceiver,
+                                           float interval, int fileType);
   // Labels of the trace sets a gather produces.
   void SetTraceSetLabels(std::initializer_list<const char*> english, std::initializer_list<const char*> japanese);
   std::vector<CGroupFileRecord> m_records;

@@ -85,6 +85,19 @@ int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, flo
 
 int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                                      int fileType) {
+  AddDownholeDepthRecord(path, position, firstReceiver, interval, fileType);
+  return nFiles;
+}
+
+int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver,
+                                        float interval, int fileType) {
+  // A record that replaced the older one of its depth was added too, though
+  // the number of files did not grow.
+  return AddDownholeDepthRecord(path, position, firstReceiver, interval, fileType) ? nFiles : -1;
+}
+
+CGroupFileRecord* CFileGroup::AddDownholeDepthRecord(const std::string& path, float position, float firstReceiver,
+                                                     float interval, int fileType) {
   if (nFiles < 0) nFiles = 0;
   int side = 0;
   float depth = position;
@@ -101,14 +114,7 @@ int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, fl
   CGroupFileRecord* r = AppendNamedRecord(path, fileType, firstReceiver, interval);
   if (r) r->shot_distance = downhole ? depth : position;
   if (r && downhole) r->i_source_component = side;
-  return nFiles;
-}
-
-int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver,
-                                        float interval, int fileType) {
-  const int before = nFiles;
-  const int after = AddDownholeDepthFile(path, position, firstReceiver, interval, fileType);
-  return after > before ? after : -1;
+  return r;
 }
 
 void CFileGroup::StartNewList(const std::string& folder) {
