@@ -1,6 +1,7 @@
 // Data-logger .cdm files: reading both column layouts, the written files
 // and their names.
 #include <cmath>
+#include <filesystem>
 
 #include "platform/output_gate.h"
 #include "formats/test_recorder_support.h"
