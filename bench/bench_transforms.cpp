@@ -57,12 +57,12 @@ void BM_FkVelocityFilter(benchmark::State& state) {
   };
   // The plans are made (once per size and program) before the timing.
   bench_plans::WarmUp([&] {
-    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces, kFkTraces, false);
     fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
     fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
   });
   for (auto _ : state) {
-    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces, kFkTraces, false);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
     fk.TransformByBlocks(kFkSamples / 2 + 1, true, fan);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
@@ -153,12 +153,12 @@ void BM_FkTransformsOnly(benchmark::State& state) {
   CFkTransform fk;
   auto none = [](int, int, std::complex<float>*) {};
   bench_plans::WarmUp([&] {
-    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces, kFkTraces, false);
     fk.PlaceTrace(kFkTraces - 1, 1, kFkSamples, record.data());
     fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
   });
   for (auto _ : state) {
-    fk.AllocateWorkArrays(kFkSamples, kFkTraces);
+    fk.AllocateWorkArrays(kFkSamples, kFkTraces, kFkTraces, false);
     for (int i = 0; i < kFkTraces; ++i) fk.PlaceTrace(i, 1, kFkSamples, record.data() + static_cast<std::size_t>(i) * kFkSamples);
     fk.TransformByBlocks(kFkSamples / 2 + 1, true, none);
     benchmark::DoNotOptimize(fk.Column(kFkTraces / 2)[kFkSamples / 2]);
