@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang lld libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-noto-cjk
-  libfftw3-dev libeigen3-dev
+  libfftw3-dev libeigen3-dev liburing-dev
   libx11-dev libgif-dev
   python3 python3-numpy python3-scipy python3-segyio proj-bin libxml2-utils
   stress-ng universal-ctags

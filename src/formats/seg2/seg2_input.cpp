@@ -96,3 +96,27 @@ bool CSeg2FileInput::ReadScattered(std::uint64_t offset, const std::vector<Piece
   }
   return true;
 }
+
+void CSeg2Input::ReadEach(platform::PositionedRead* reads, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) reads[i].done = ReadAt(reads[i].offset, reads[i].buffer, reads[i].n);
+}
+
+void CSeg2FileInput::ReadEach(platform::PositionedRead* reads, std::size_t count) {
+  std::FILE* fp = m_file.Stream();
+  if (!fp || !m_ok) return CSeg2Input::ReadEach(reads, count);
+  // Reads that reach past the end are refused as ReadAt refuses them; the
+  // others go to the system together.
+  std::vector<platform::PositionedRead> inside;
+  std::vector<std::size_t> from;
+  inside.reserve(count);
+  from.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    reads[i].done = false;
+    if (reads[i].offset <= m_size && reads[i].n <= m_size - reads[i].offset) {
+      inside.push_back(reads[i]);
+      from.push_back(i);
+    }
+  }
+  platform::ReadEachAt(::fileno(fp), inside.data(), inside.size());
+  for (std::size_t k = 0; k < inside.size(); ++k) reads[from[k]].done = inside[k].done;
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/positioned_reads.h"
+
 namespace platform {
 class CFile;
 }
@@ -25,6 +27,11 @@ class CSeg2Input {
     std::size_t n;
   };
   virtual bool ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces);
+
+  // Reads each of reads[0 .. count - 1] at its own offset (as ReadAt, each
+  // marked done when read whole), with as few calls to the system as the
+  // input allows.
+  virtual void ReadEach(platform::PositionedRead* reads, std::size_t count);
 };
 
 class CSeg2FileInput : public CSeg2Input {
@@ -33,6 +40,7 @@ class CSeg2FileInput : public CSeg2Input {
   std::uint64_t Size() const override { return m_size; }
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
   bool ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces) override;
+  void ReadEach(platform::PositionedRead* reads, std::size_t count) override;
   bool Ok() const { return m_ok; }
 
  private:

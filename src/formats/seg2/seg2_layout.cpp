@@ -106,29 +106,25 @@ void DecodeSamples(const unsigned char* raw, std::size_t rawBytes, int format, b
 std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size_t begin, std::size_t end,
                                            bool bigEndian) {
   std::vector<std::string_view> strings;
-  std::size_t pos = begin;
-  while (pos + 2 <= end) {
-    std::size_t length = LoadU16(block + pos, bigEndian);
-    if (length < 3) break;  // the closing zero length, or a length that cannot be right
-    std::size_t stop = pos + length < end ? pos + length : end;
-    const char* text = reinterpret_cast<const char*>(block + pos + 2);
-    std::size_t n = stop - (pos + 2);
-    const void* nul = std::memchr(text, 0, n);
-    if (nul) n = static_cast<const char*>(nul) - text;
-    strings.emplace_back(text, n);
-    pos += length;
-  }
+  ForEachString(block, begin, end, bigEndian, [&](std::string_view s) { strings.push_back(s); });
   return strings;
 }
 
-CSeg2Keywords::CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian)
-    : m_block(block), m_begin(begin), m_end(end) {
-  for (std::string_view s : SplitStrings(block, begin, end, bigEndian)) {
+CSeg2Keywords::CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian) {
+  Assign(block, begin, end, bigEndian);
+}
+
+void CSeg2Keywords::Assign(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian) {
+  m_block = block;
+  m_begin = begin;
+  m_end = end;
+  m_entries.clear();
+  ForEachString(block, begin, end, bigEndian, [&](std::string_view s) {
     s = SkipBlanks(s);
     std::size_t k = 0;
     while (k < s.size() && !IsBlank(s[k])) ++k;
     m_entries.push_back({s.substr(0, k), SkipBlanks(s.substr(k))});
-  }
+  });
 }
 
 std::optional<std::string_view> CSeg2Keywords::Find(std::string_view keyword) const {

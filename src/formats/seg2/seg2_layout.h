@@ -9,6 +9,7 @@
 // little-endian means a little-endian file, 0x553A a big-endian one.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,9 @@ inline std::int32_t Packed20Value(std::int16_t mantissa, unsigned exponent) {
 // last string that runs past the end is kept up to the end).
 std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size_t begin, std::size_t end,
                                            bool bigEndian);
+// The same strings, each given to fn as it is found (nothing allocated).
+template <typename Fn>
+void ForEachString(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian, Fn&& fn);
 
 // Keyword lookup in the strings of a descriptor: the text after the keyword
 // (leading blanks skipped) of the first string that begins with the
@@ -95,7 +99,11 @@ std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size
 // occurs anywhere in the block (its value then runs to the next zero).
 class CSeg2Keywords {
  public:
+  CSeg2Keywords() = default;
   CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian);
+  // Takes the strings of another block, keeping the room of the last one
+  // (a reader that goes through many descriptors allocates once).
+  void Assign(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian);
   std::optional<std::string_view> Find(std::string_view keyword) const;
   std::optional<double> Number(std::string_view keyword) const;
   std::optional<long> Integer(std::string_view keyword) const;
@@ -105,10 +113,25 @@ class CSeg2Keywords {
     std::string_view keyword;
     std::string_view value;
   };
-  const unsigned char* m_block;
-  std::size_t m_begin, m_end;
+  const unsigned char* m_block = nullptr;
+  std::size_t m_begin = 0, m_end = 0;
   std::vector<Entry> m_entries;
 };
+
+template <typename Fn>
+void ForEachString(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian, Fn&& fn) {
+  std::size_t pos = begin;
+  while (pos + 2 <= end) {
+    const std::size_t length = LoadU16(block + pos, bigEndian);
+    if (length < 3) break;  // the closing zero length, or a length that cannot be right
+    const std::size_t stop = pos + length < end ? pos + length : end;
+    const char* text = reinterpret_cast<const char*>(block + pos + 2);
+    std::size_t n = stop - (pos + 2);
+    if (const void* nul = std::memchr(text, 0, n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+    fn(std::string_view(text, n));
+    pos += length;
+  }
+}
 
 // Parses a decimal (as "%f") or an integer (as "%d") from the start of a
 // text, blanks skipped; nullopt when none is there or (finiteOnly) it is

@@ -8,6 +8,7 @@
 // were. Keyword values come from the descriptor strings, with defaults when
 // a keyword is missing.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -70,6 +71,10 @@ class CFileStart {
       return true;
     }
     return m_input.ReadAt(offset, buffer, n);
+  }
+  // Bytes [offset, offset + n) when the start holds them, else null.
+  const unsigned char* Holds(std::uint64_t offset, std::size_t n) const {
+    return offset <= m_bytes.size() && n <= m_bytes.size() - offset ? m_bytes.data() + offset : nullptr;
   }
 
  private:
@@ -247,21 +252,65 @@ bool PlanTraceValues(const seg2::CSeg2Keywords& keys, int idx, TracePlan& trace,
   return true;
 }
 
+// Descriptors whose first bytes are read together.
+constexpr int kDescriptorBatch = 64;
+
+// The bytes and keywords of the descriptor being checked, kept from one
+// trace to the next so that their room is allocated once per read, and the
+// first bytes of the descriptors of a batch of traces.
+struct DescriptorScratch {
+  std::vector<unsigned char> bytes;
+  seg2::CSeg2Keywords keys;
+  std::vector<unsigned char> heads;
+  std::vector<platform::PositionedRead> reads;
+};
+
+// The first bytes (the fixed part and usually the strings) of the
+// descriptors of traces [from, to) into scratch.reads: from the file's
+// start where it holds them, the others read together.
+void ReadDescriptorHeads(CSeg2Input& input, const CFileStart& start, const std::vector<std::uint32_t>& pointers,
+                         int from, int to, DescriptorScratch& scratch) {
+  const std::size_t n = static_cast<std::size_t>(to - from);
+  scratch.heads.resize(n * kDescriptorReadAhead);
+  scratch.reads.assign(n, platform::PositionedRead{});
+  std::vector<platform::PositionedRead> wanted;
+  std::vector<std::size_t> which;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t p = pointers[static_cast<std::size_t>(from) + i];
+    platform::PositionedRead& read = scratch.reads[i];
+    read.offset = p;
+    read.n = static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, input.Size() - p));
+    if (const unsigned char* held = start.Holds(p, read.n)) {
+      read.buffer = const_cast<unsigned char*>(held);
+      read.done = true;
+    } else {
+      read.buffer = scratch.heads.data() + i * kDescriptorReadAhead;
+      wanted.push_back(read);
+      which.push_back(i);
+    }
+  }
+  input.ReadEach(wanted.data(), wanted.size());
+  for (std::size_t k = 0; k < wanted.size(); ++k) scratch.reads[which[k]].done = wanted[k].done;
+}
+
 // Checks the descriptor of trace idx at p and gathers its values into
 // plan.traces[idx] (the first trace also gives the record's note). False
 // with the reason when the trace cannot be read.
-bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, int step, int maxSamples,
-               ReadPlan& plan, std::vector<unsigned char>& descriptor, std::string& reason) {
+bool PlanTrace(CSeg2Input& input, const platform::PositionedRead& read, int idx, int step, int maxSamples,
+               ReadPlan& plan, DescriptorScratch& scratch, std::string& reason) {
+  std::vector<unsigned char>& descriptor = scratch.bytes;
   const std::uint64_t size = input.Size();
+  const std::uint64_t p = read.offset;
   const bool bigEndian = plan.bigEndian;
   TracePlan& trace = plan.traces[static_cast<std::size_t>(idx)];
-  // The fixed part and, in the same read, the strings of a descriptor of
-  // usual size.
-  descriptor.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kDescriptorReadAhead, size - p)));
-  if (!start.ReadAt(p, descriptor.data(), descriptor.size())) {
+  // The fixed part and, read with it, the strings of a descriptor of usual
+  // size.
+  if (!read.done) {
     reason = Format("The descriptor of trace %d cannot be read.", idx + 1);
     return false;
   }
+  descriptor.resize(read.n);
+  std::memcpy(descriptor.data(), read.buffer, read.n);
   const unsigned char* head = descriptor.data();
   if (seg2::LoadU16(head, bigEndian) != seg2::kTraceBlockId) {
     reason = Format("Trace %d does not begin with a trace descriptor block (identifier 4422).", idx + 1);
@@ -293,7 +342,8 @@ bool PlanTrace(CSeg2Input& input, CFileStart& start, std::uint64_t p, int idx, i
       return false;
     }
   }
-  seg2::CSeg2Keywords keys(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
+  seg2::CSeg2Keywords& keys = scratch.keys;
+  keys.Assign(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
   if (!PlanTraceValues(keys, idx, trace, reason)) return false;
   std::optional<long> component;
   if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
@@ -405,9 +455,15 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
   // Check every trace to be read and gather its values.
   plan.traces.assign(static_cast<std::size_t>(count), TracePlan{});
   {
-    std::vector<unsigned char> descriptor;
-    for (int idx = 0; idx < count; ++idx)
-      if (!PlanTrace(input, start, pointers[idx], idx, step, maxSamples, plan, descriptor, reason)) return false;
+    DescriptorScratch scratch;
+    for (int from = 0; from < count; from += kDescriptorBatch) {
+      const int to = std::min(count, from + kDescriptorBatch);
+      ReadDescriptorHeads(input, start, pointers, from, to, scratch);
+      for (int idx = from; idx < to; ++idx)
+        if (!PlanTrace(input, scratch.reads[static_cast<std::size_t>(idx - from)], idx, step, maxSamples, plan,
+                       scratch, reason))
+          return false;
+    }
   }
   for (const TracePlan& trace : plan.traces) {
     if (trace.samples / static_cast<std::uint64_t>(step) > static_cast<std::uint64_t>(maxSamples))
@@ -558,6 +614,27 @@ bool ReadRunIntoRows(CSeg2Input& input, const DirectRun& run, const std::vector<
   return true;
 }
 
+// The samples of a trace that does not go straight into its row, from its
+// bytes raw[0 .. bytes - 1], into row, with their scan. Float samples not
+// stepped take the copy that turns their byte order and scans them in one
+// pass, as the SEG-Y reader's IEEE floats do; the other formats are
+// decoded a block at a time, each block scanned while in the cache (blocks
+// start on whole groups of the packed format).
+CSampleScan DecodeTrace(const unsigned char* raw, std::size_t bytes, const TracePlan& trace, bool bigEndian,
+                        int step, float* row) {
+  const int kept = static_cast<int>(trace.kept);
+  if (trace.format == seg2::kFloat32 && step == 1) {
+    const bool native = bigEndian == (std::endian::native == std::endian::big);
+    return native ? CopySamples(row, raw, kept) : CopySwappedSamples(row, raw, kept);
+  }
+  return DecodeAndScan(row, kept, [&](float* out, int k, int m) {
+    const std::size_t skip = static_cast<std::size_t>(
+        std::min<std::uint64_t>(seg2::BytesForSamples(trace.format, std::uint64_t(k) * step), bytes));
+    seg2::DecodeSamples(raw + skip, bytes - skip, trace.format, bigEndian, step, static_cast<std::size_t>(m),
+                        trace.scale, out);
+  });
+}
+
 }  // namespace seg2_reader_detail
 
 int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
@@ -642,15 +719,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
         AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
         return 0;
       }
-      // Decoded a block at a time, each block scanned while in the cache
-      // (blocks start on whole groups of the packed format).
-      const unsigned char* raw = m_readBuffer.data();
-      const CSampleScan scan = DecodeAndScan(rows[t], static_cast<int>(trace.kept), [&](float* out, int k, int m) {
-        const std::size_t skip = static_cast<std::size_t>(
-            std::min<std::uint64_t>(seg2::BytesForSamples(trace.format, std::uint64_t(k) * step), bytes));
-        seg2::DecodeSamples(raw + skip, bytes - skip, trace.format, bigEndian, step, static_cast<std::size_t>(m),
-                            trace.scale, out);
-      });
+      const CSampleScan scan = DecodeTrace(m_readBuffer.data(), bytes, trace, bigEndian, step, rows[t]);
       if (m_bFindPeaks) m_traceScans[static_cast<std::size_t>(idx)] = scan;
     }
     StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
