@@ -537,4 +537,57 @@ TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A record of more traces than the reader's descriptors read together, from
+// an open file: every trace as reading the same bytes from memory gives it,
+// and a damaged descriptor far into the file (in a later batch) refuses the
+// whole file with its message, memory unchanged.
+TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
+  constexpr int kTraces = 150, kSamples = 200;
+  StandardFile f;
+  for (int i = 0; i < kTraces; ++i) {
+    auto& t = f.AddTrace();
+    t.strings = {"SAMPLE_INTERVAL 0.0005", "RECEIVER_LOCATION " + std::to_string(2 * i), "TRACE_TYPE 2",
+                 "MANUAL_CHANNEL_NUMBER " + std::to_string(i + 1)};
+    std::vector<float> v(kSamples);
+    for (int k = 0; k < kSamples; ++k) v[static_cast<std::size_t>(k)] = static_cast<float>(i * 1000 + k);
+    t.samples = kSamples;
+    t.data = FloatData(f, v);
+  }
+  const std::vector<unsigned char> bytes = f.Bytes();
+  WriteBytes(File("many.sg2"), bytes);
+  Capacity(kTraces, kSamples);
+  ASSERT_EQ(Read(bytes), kTraces);
+  const std::vector<std::vector<float>> fromMemory = data;
+  const std::vector<CHeader> headersFromMemory = headers;
+  Capacity(kTraces, kSamples);
+  {
+    platform::CFile file;
+    ASSERT_TRUE(file.Open(File("many.sg2"), platform::CFile::modeRead));
+    CSeg2File seg2;
+    ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), kTraces);
+  }
+  EXPECT_EQ(data, fromMemory);
+  for (int i = 0; i < kTraces; ++i) {
+    EXPECT_EQ(headers[i].i_receiver, 200 * i) << i;
+    EXPECT_EQ(headers[i].i_receiver, headersFromMemory[i].i_receiver) << i;
+    EXPECT_EQ(headers[i].i_recorded_channel, i + 1) << i;
+    EXPECT_EQ(headers[i].i_component, 2) << i;
+  }
+
+  std::vector<unsigned char> damaged = bytes;
+  const std::size_t at = 32 + 4 * 140;
+  const std::uint32_t p = damaged[at] | (damaged[at + 1] << 8) | (damaged[at + 2] << 16) | (damaged[at + 3] << 24);
+  damaged[p + 12] = 9;  // a data format code SEG-2 does not define
+  WriteBytes(File("damaged.sg2"), damaged);
+  Capacity(kTraces, kSamples);
+  ui.messages.clear();
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(File("damaged.sg2"), platform::CFile::modeRead));
+  CSeg2File seg2;
+  EXPECT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 0);
+  EXPECT_TRUE(Untouched());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("Trace 141 has the data format code 9"), std::string::npos) << ui.messages[0];
+}
+
 }  // namespace
