@@ -269,17 +269,18 @@ TEST_F(ProcessingTest, PowerSpectrumOfLongTracesKeepsTheDoublePrecisionAmplitude
   // 16,000 samples into 16,384 bins, each trace within 1e-6 of its peak of
   // the amplitudes computed in double precision: plain amplitudes, ones
   // whose squares overflow single precision, ones whose squares fall among
-  // its denormals, and a trace at a sampling interval of its own.
-  Reopen(4, 16384);
-  const double scale[] = {1.0, 1e25, 1e-20, 3.0};
-  Load(4, 16000, 500.0f, [&](int i, int j) {
+  // its denormals, a trace at a sampling interval of its own, and one whose
+  // single-precision transform itself overflows.
+  Reopen(5, 16384);
+  const double scale[] = {1.0, 1e25, 1e-20, 3.0, 1e36};
+  Load(5, 16000, 500.0f, [&](int i, int j) {
     return static_cast<float>(scale[i] * (TestSignal(j, 0.5) + 0.01 * ((j * 7919 + i * 104729) % 1000 - 500) / 500.0));
   });
   g_TraceStore.pHeaders[3].f_sampling = 2000.0f;
-  std::vector<std::vector<float>> expected(4, std::vector<float>(8192));
-  for (int i = 0; i < 4; ++i) AmplitudeSpectrum(expected[i].data(), 8192, g_TraceStore.ppData[i], 16000, 0.0005f, nullptr);
+  std::vector<std::vector<float>> expected(5, std::vector<float>(8192));
+  for (int i = 0; i < 5; ++i) AmplitudeSpectrum(expected[i].data(), 8192, g_TraceStore.ppData[i], 16000, 0.0005f, nullptr);
   ASSERT_TRUE(Run(ID_POWER_SPECTRUM));
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const float peak = *std::max_element(expected[i].begin(), expected[i].end());
     for (int k = 0; k < 8192; ++k) ASSERT_NEAR(S(i, k), expected[i][k], 1e-6 * peak) << "trace " << i << " bin " << k;
     EXPECT_EQ(H(i).i_samples, 8192);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -190,15 +191,21 @@ float SingleMagnitudes(const std::complex<float>* bins, int count, float scale, 
 
 }  // namespace spectral_magnitudes_detail
 
-void ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out) {
+float ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out) {
   using namespace spectral_magnitudes_detail;
-  if (count <= 0 || !bins || !out) return;
+  if (count <= 0 || !bins || !out) return 0.0f;
   const float peak = SingleMagnitudes(bins, count, scale, out);
-  if (peak == 0.0f || (peak >= kSmallestPeak && peak <= kLargestPeak)) return;
+  if (peak == 0.0f || (peak >= kSmallestPeak && peak <= kLargestPeak)) return peak;
+  float top = 0.0f;
+  bool finite = true;
   for (int k = 0; k < count; ++k) {
     const double a = bins[k].real(), b = bins[k].imag();
     out[k] = static_cast<float>(std::sqrt(a * a + b * b) * scale);
+    finite = finite && std::isfinite(out[k]);
+    top = std::max(top, out[k]);
   }
+  // A transform that overflowed gives bins that are not finite.
+  return finite ? top : std::numeric_limits<float>::infinity();
 }
 
 void SamplesSpectrum(const float* samples, int count, int n, float* re, float* im) {

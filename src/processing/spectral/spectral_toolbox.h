@@ -52,8 +52,9 @@ float AmplitudeSpectrum(float* out, int outLen, const float* samples, int count,
 // out[k] = |bins[k]| * scale for k < count (out may not overlap bins), in one
 // vectorised pass in single precision; a spectrum whose squared amplitudes
 // single precision cannot hold (amplitudes above 1e18 or a peak below
-// 1e-15) is measured again in double precision.
-void ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out);
+// 1e-15) is measured again in double precision. Returns the largest
+// amplitude: not finite when a bin is not (a transform that overflowed).
+float ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out);
 
 // The forward transform (kernel e^{-i}, scaled by 1/n) of
 // samples[0..count-1] zero-padded to n points (any n >= 1; at most n samples
