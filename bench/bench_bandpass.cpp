@@ -75,8 +75,7 @@ void BM_AmplitudeSpectraCommand(benchmark::State& state) {
   CMarlock95Functions functions;
   bench_plans::WarmUp([&] {
     LoadRecord();
-    functions.BandPassTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, 0, 0, 20.0f, 20.0f, 0, nullptr, 0, 10.0f,
-                             100.0f);
+    functions.PowerSpectrum();
   });
   for (auto _ : state) {
     state.PauseTiming();

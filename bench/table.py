@@ -558,7 +558,20 @@ def print_table(rows, results, rounds, core):
             f"{op} {traces:,} × {samples:,} {ratio:.2f}×" for op, traces, samples, ratio in DRAWN) + ".")
 
 
+def settle_peer_heap():
+    """The peers' arrays of some MB come from the C library's heap, not from
+    fresh mappings: the allocator maps a block anew (and faults in its pages
+    on every call) while it is larger than every mapped block freed before,
+    so a peer measured alone took up to 2.5x as long as in the whole table.
+    One mapped block of 24 MB freed at the start raises that threshold for
+    every peer, in any selection of rows and in any order."""
+    import numpy as np
+    block = np.ones(3 << 20)
+    del block
+
+
 def main():
+    settle_peer_heap()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", help="the folder of the benchmark programs (build/bench)")
     parser.add_argument("--rounds", type=int, default=5)

@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "core/commands/command_progress.h"
+#include "processing/spectral/spectral_toolbox.h"
 #include "processing/spectral/windowed_fft.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
@@ -262,6 +263,30 @@ TEST_F(ProcessingTest, PowerSpectrumMatchesScipy) {
   ui().messages.clear();
   Run(ID_POWER_SPECTRUM);
   EXPECT_TRUE(MessageShown("Not time domain data"));
+}
+
+TEST_F(ProcessingTest, PowerSpectrumOfLongTracesKeepsTheDoublePrecisionAmplitudes) {
+  // 16,000 samples into 16,384 bins, each trace within 1e-6 of its peak of
+  // the amplitudes computed in double precision: plain amplitudes, ones
+  // whose squares overflow single precision, ones whose squares fall among
+  // its denormals, a trace at a sampling interval of its own, and one whose
+  // single-precision transform itself overflows.
+  Reopen(5, 16384);
+  const double scale[] = {1.0, 1e25, 1e-20, 3.0, 1e36};
+  Load(5, 16000, 500.0f, [&](int i, int j) {
+    return static_cast<float>(scale[i] * (TestSignal(j, 0.5) + 0.01 * ((j * 7919 + i * 104729) % 1000 - 500) / 500.0));
+  });
+  g_TraceStore.pHeaders[3].f_sampling = 2000.0f;
+  std::vector<std::vector<float>> expected(5, std::vector<float>(8192));
+  for (int i = 0; i < 5; ++i) AmplitudeSpectrum(expected[i].data(), 8192, g_TraceStore.ppData[i], 16000, 0.0005f, nullptr);
+  ASSERT_TRUE(Run(ID_POWER_SPECTRUM));
+  for (int i = 0; i < 5; ++i) {
+    const float peak = *std::max_element(expected[i].begin(), expected[i].end());
+    for (int k = 0; k < 8192; ++k) ASSERT_NEAR(S(i, k), expected[i][k], 1e-6 * peak) << "trace " << i << " bin " << k;
+    EXPECT_EQ(H(i).i_samples, 8192);
+  }
+  EXPECT_FLOAT_EQ(H(0).f_sampling, 1000.0f * 1000.0f / (16384.0f * 0.5f));
+  EXPECT_FLOAT_EQ(H(3).f_sampling, 1000.0f * 1000.0f / (16384.0f * 2.0f));
 }
 
 TEST_F(ProcessingTest, PhaseSpectrumMatchesNumpy) {

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/sample_scan.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/text.h"
@@ -37,15 +38,14 @@ bool CheckTracesForProcessing(int minSamples) {
           Tr("Trace %d has no valid sampling interval !", "トレース %d のサンプリング間隔が不正です！"), i + 1));
       return false;
     }
-    const float* row = s.ppData[i];
-    for (int j = 0; j < h.i_samples; ++j) {
-      if (!std::isfinite(row[j])) {
-        platform::AfxMessageBox(platform::Format(
-            Tr("Trace %d holds a sample that is not a number (sample %d) !",
-               "トレース %d に数値でないサンプルがあります(サンプル %d)！"),
-            i + 1, j + 1));
-        return false;
-      }
+    // One vectorised pass over the row; the first bad sample is named.
+    const int bad = ScanSamples(s.ppData[i], h.i_samples).firstNonFinite;
+    if (bad >= 0) {
+      platform::AfxMessageBox(platform::Format(
+          Tr("Trace %d holds a sample that is not a number (sample %d) !",
+             "トレース %d に数値でないサンプルがあります(サンプル %d)！"),
+          i + 1, bad + 1));
+      return false;
     }
   }
   return true;

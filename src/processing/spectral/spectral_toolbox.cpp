@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "core/header.h"
 #include "processing/spectral/complex.h"
@@ -140,6 +145,67 @@ float AmplitudeSpectrum(float* out, int outLen, const float* samples, int count,
   }
   for (int i = shown; i < outLen; ++i) out[i] = 0.0f;
   return FrequencyStep(nfft, dt);
+}
+
+namespace spectral_magnitudes_detail {
+
+// Amplitudes single precision measures as well as double: their squares
+// neither overflow nor fall among the denormals where they would matter
+// beside the spectrum's peak.
+constexpr float kLargestPeak = 1e18f;
+constexpr float kSmallestPeak = 1e-15f;
+
+// out[k] = sqrt(a^2 + b^2) of the scaled parts of bins[k] in single
+// precision, four bins a round where SSE2 is there; returns the largest
+// (infinity when a square overflowed).
+float SingleMagnitudes(const std::complex<float>* bins, int count, float scale, float* out) {
+  const float* v = reinterpret_cast<const float*>(bins);
+  float peak = 0.0f;
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128 s = _mm_set1_ps(scale);
+  __m128 top = _mm_setzero_ps();
+  for (; k + 4 <= count; k += 4) {
+    const __m128 lo = _mm_mul_ps(_mm_loadu_ps(v + 2 * k), s);  // re0 im0 re1 im1
+    const __m128 hi = _mm_mul_ps(_mm_loadu_ps(v + 2 * k + 4), s);
+    const __m128 lo2 = _mm_mul_ps(lo, lo);
+    const __m128 hi2 = _mm_mul_ps(hi, hi);
+    const __m128 sum = _mm_add_ps(_mm_shuffle_ps(lo2, hi2, _MM_SHUFFLE(2, 0, 2, 0)),
+                                  _mm_shuffle_ps(lo2, hi2, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128 m = _mm_sqrt_ps(sum);
+    _mm_storeu_ps(out + k, m);
+    top = _mm_max_ps(top, m);
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, top);
+  peak = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+#endif
+  for (; k < count; ++k) {
+    const float a = v[2 * k] * scale;
+    const float b = v[2 * k + 1] * scale;
+    out[k] = std::sqrt(a * a + b * b);
+    peak = std::max(peak, out[k]);
+  }
+  return peak;
+}
+
+}  // namespace spectral_magnitudes_detail
+
+float ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out) {
+  using namespace spectral_magnitudes_detail;
+  if (count <= 0 || !bins || !out) return 0.0f;
+  const float peak = SingleMagnitudes(bins, count, scale, out);
+  if (peak == 0.0f || (peak >= kSmallestPeak && peak <= kLargestPeak)) return peak;
+  float top = 0.0f;
+  bool finite = true;
+  for (int k = 0; k < count; ++k) {
+    const double a = bins[k].real(), b = bins[k].imag();
+    out[k] = static_cast<float>(std::sqrt(a * a + b * b) * scale);
+    finite = finite && std::isfinite(out[k]);
+    top = std::max(top, out[k]);
+  }
+  // A transform that overflowed gives bins that are not finite.
+  return finite ? top : std::numeric_limits<float>::infinity();
 }
 
 void SamplesSpectrum(const float* samples, int count, int n, float* re, float* im) {

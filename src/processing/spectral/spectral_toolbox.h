@@ -4,6 +4,8 @@
 // parts, imaginary parts) with zero-based indices: element k of an n-point
 // spectrum is the frequency k*df for k <= n/2 and (k - n)*df above, with
 // df = 1/(n*dt). Every transform is computed by FFTW (fft_engine.h).
+#include <complex>
+
 class CHeader;
 
 // In-place FFT of re[0..n-1] + i im[0..n-1] with n = 2^log2n (log2n <= 0:
@@ -46,6 +48,13 @@ float FrequencyStep(int n, float dt);
 // i < min(nfft, outLen), zeros up to outLen. *nfftOut = nfft. Returns the
 // frequency step 1/(nfft*dt), dt in seconds.
 float AmplitudeSpectrum(float* out, int outLen, const float* samples, int count, float dt, int* nfftOut);
+
+// out[k] = |bins[k]| * scale for k < count (out may not overlap bins), in one
+// vectorised pass in single precision; a spectrum whose squared amplitudes
+// single precision cannot hold (amplitudes above 1e18 or a peak below
+// 1e-15) is measured again in double precision. Returns the largest
+// amplitude: not finite when a bin is not (a transform that overflowed).
+float ScaledMagnitudes(const std::complex<float>* bins, int count, float scale, float* out);
 
 // The forward transform (kernel e^{-i}, scaled by 1/n) of
 // samples[0..count-1] zero-padded to n points (any n >= 1; at most n samples

@@ -3,9 +3,11 @@
 // in time and the windowed FFT.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/globals.h"
@@ -49,25 +51,42 @@ bool SpectraInMemory() {
   return false;
 }
 
-// Amplitudes |X_k| / nfft of bins 0..nfft/2-1 of one trace into out.
+// Amplitudes |X_k| / nfft of bins 0..nfft/2-1 of one trace into out, in
+// single precision as the record is held: the samples go zero-padded into a
+// work row kept in the cache, FFTW transforms it into the half spectrum
+// (one plan for every trace), and one pass writes the amplitudes back. A
+// trace so large that its single-precision spectrum overflows is
+// transformed again in double precision. out may be the samples' own row.
 class CAmplitudes {
  public:
-  explicit CAmplitudes(int nfft) : m_nfft(nfft), m_work(nfft) {}
+  explicit CAmplitudes(int nfft) : m_nfft(nfft), m_in(nfft), m_bins(nfft / 2 + 1) {}
   void Compute(const float* samples, int count, float* out) {
     const int m = std::clamp(count, 0, m_nfft);
-    double* in = m_work.in();
-    for (int j = 0; j < m; ++j) in[j] = samples[j];
-    std::fill(in + m, in + m_nfft, 0.0);
-    m_work.Forward();
-    const double scale = 1.0 / m_nfft;
-    const double* re = m_work.re();
-    const double* im = m_work.im();
-    for (int k = 0; k < m_nfft / 2; ++k) out[k] = static_cast<float>(std::sqrt(re[k] * re[k] + im[k] * im[k]) * scale);
+    float* in = m_in.data();
+    std::copy_n(samples, m, in);
+    std::fill(in + m, in + m_nfft, 0.0f);
+    fft_engine::RealRowsForward(in, m_bins.data(), 1, m_nfft);
+    if (!std::isfinite(ScaledMagnitudes(m_bins.data(), m_nfft / 2, 1.0f / static_cast<float>(m_nfft), out)))
+      ComputeInDouble(out);
   }
 
  private:
+  // From the samples still in the work row.
+  void ComputeInDouble(float* out) {
+    if (!m_double) m_double = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
+    double* in = m_double->in();
+    std::copy_n(m_in.data(), m_nfft, in);
+    m_double->Forward();
+    const double scale = 1.0 / m_nfft;
+    const double* re = m_double->re();
+    const double* im = m_double->im();
+    for (int k = 0; k < m_nfft / 2; ++k) out[k] = static_cast<float>(std::sqrt(re[k] * re[k] + im[k] * im[k]) * scale);
+  }
+
   int m_nfft;
-  fft_engine::RealBuffer<double> m_work;
+  fft_engine::Buffer<float> m_in;
+  fft_engine::Buffer<std::complex<float>> m_bins;
+  std::unique_ptr<fft_engine::RealBuffer<double>> m_double;
 };
 
 }  // namespace spectrum_bodies_detail
