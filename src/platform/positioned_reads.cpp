@@ -10,22 +10,20 @@
 
 namespace platform {
 
-namespace {
-
-bool ReadWhole(int fd, PositionedRead& read) {
-  auto* p = static_cast<unsigned char*>(read.buffer);
-  std::size_t left = read.n;
-  std::uint64_t offset = read.offset;
-  while (left > 0) {
-    const ssize_t r = ::pread(fd, p, left, static_cast<off_t>(offset));
+bool ReadWholeAt(int fd, std::uint64_t offset, void* buffer, std::size_t n) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (n > 0) {
+    const ssize_t r = ::pread(fd, p, n, static_cast<off_t>(offset));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     p += r;
-    left -= static_cast<std::size_t>(r);
+    n -= static_cast<std::size_t>(r);
     offset += static_cast<std::uint64_t>(r);
   }
   return true;
 }
+
+namespace {
 
 #if defined(MARLOCK_HAVE_LIBURING)
 // Reads in flight at once.
@@ -98,7 +96,7 @@ void ReadEachAt(int fd, PositionedRead* reads, std::size_t count) {
 #endif
   // What the ring did not read whole (a short read, no ring) is read here.
   for (std::size_t i = 0; i < count; ++i)
-    if (!reads[i].done) reads[i].done = ReadWhole(fd, reads[i]);
+    if (!reads[i].done) reads[i].done = ReadWholeAt(fd, reads[i].offset, reads[i].buffer, reads[i].n);
 }
 
 }  // namespace platform

@@ -17,6 +17,11 @@ struct PositionedRead {
   bool done = false;  // set when all n bytes were read
 };
 
+// Reads n bytes at offset of the descriptor fd, all of them (a read the
+// system cuts short goes on); false when they are not all there or the file
+// cannot be read.
+bool ReadWholeAt(int fd, std::uint64_t offset, void* buffer, std::size_t n);
+
 // Reads each of reads[0 .. count - 1] from the descriptor fd; a read that
 // does not come back whole (past the end of the file, an error) keeps
 // done false.

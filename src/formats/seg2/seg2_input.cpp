@@ -30,19 +30,7 @@ bool CSeg2FileInput::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
   if (n == 0) return true;
   // Positioned reads on the descriptor: one system call per read, no
   // seeking of the stream.
-  if (std::FILE* fp = m_file.Stream()) {
-    int fd = ::fileno(fp);
-    auto* p = static_cast<unsigned char*>(buffer);
-    while (n > 0) {
-      ssize_t r = ::pread(fd, p, n, static_cast<off_t>(offset));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return false;
-      p += r;
-      n -= static_cast<std::size_t>(r);
-      offset += static_cast<std::uint64_t>(r);
-    }
-    return true;
-  }
+  if (std::FILE* fp = m_file.Stream()) return platform::ReadWholeAt(::fileno(fp), offset, buffer, n);
   try {
     m_file.Seek(static_cast<std::int64_t>(offset), platform::CFile::begin);
     return m_file.Read(buffer, n) == n;
