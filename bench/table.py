@@ -565,7 +565,10 @@ def settle_peer_heap():
     so a peer measured alone took up to 2.5x as long as in the whole table.
     One mapped block of 24 MB freed at the start raises that threshold for
     every peer, in any selection of rows and in any order."""
-    import numpy as np
+    try:
+        import numpy as np
+    except ImportError:  # no peer that needs numpy can run either
+        return
     block = np.ones(3 << 20)
     del block
 
