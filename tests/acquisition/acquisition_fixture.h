@@ -31,6 +31,7 @@
 #include "core/trace_store.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
 #include "support/full_disk.h"
@@ -76,6 +77,8 @@ inline void ResetAcquisitionGlobals() {
   g_bShiftDown = 0;
   g_bCtrlDown = 0;
   g_nMouseMode = kMouseNone;
+  // A line whose list builds its geometry leaves the geometry shown.
+  g_nDisplayMode = kDisplayTraces;
   XORG_0 = 300;
   YORG_0 = 300;
   g_SurfaceWaveParams.ReceiverInterval = 1.0f;
