@@ -216,6 +216,10 @@ class CAcquisition {
   int DrawScreenFrame(CMarlock95View* view, platform::Canvas& dc, int n, float timeEndMs);
   // The key help of the screen's top line.
   virtual std::string KeyHelpText() const;
+  // Where the line ID and the procedure that follow the key help must end
+  // (logical units) in a view `width` wide: before its right margin, or
+  // before a text the screen keeps further right on that row.
+  virtual int KeyRowTextsEnd(platform::Canvas& dc, int width) const;
   // Channel numbers ("AUX" for the auxiliary one) left of the traces.
   void DrawChannelLabels(platform::Canvas& dc, int x, int y0, bool withAux, int n);
   // Gain squares (red, one per gain step) or the blue hold box of each channel.
@@ -513,6 +517,7 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void DrawScreen(CMarlock95View* view, int flag, platform::Canvas& dc) override;
   void DrawKeyHelp(platform::Canvas& dc) override;
   std::string KeyHelpText() const override;
+  int KeyRowTextsEnd(platform::Canvas& dc, int width) const override;
   void DrawStatus(platform::Canvas& dc) override;
   void ShowStatusPanes() override;
   // The status panes again when a noise block brings another battery

@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "support/recording_canvas.h"
 #include "support/temp_home.h"
+#include "surfacewave/active/quick_masw_keys.h"
 
 
 namespace acquisition_qt_test {
@@ -140,8 +141,15 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
     Kind kind;
     int channelCode;
     platform::Rect window;  // the networked recorder's window is the user's
-  } cases[] = {{Plain, 4, {}}, {Plain, 6, {}}, {XP, 6, {}}, {Networked, 6, {0, 0, 1366, 740}}};
+    int maswStep = 0;       // the quick MASW step F7 names (1 once a record was shown)
+  } cases[] = {{Plain, 4, {}},
+               {Plain, 6, {}},
+               {XP, 6, {}},
+               {Networked, 6, {0, 0, 1366, 740}},
+               {Networked, 6, {0, 0, 1366, 740}, 1},
+               {Networked, 6, {0, 0, 1366, 740}, 5}};
   for (const Case& c : cases) {
+    g_MaswKeySteps.m_iState = c.maswStep;
     testsupport::TempHome home;
     // A 2-D MASW line: a status text too.
     acquisition_qt_test::StartAcquisition(
@@ -190,7 +198,8 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
             platform::LogicalToDevice(t.points[0].x, dpi), platform::LogicalToDevice(-t.points[0].y, dpi) + metrics.ascent());
         boxes.push_back({t.text, ink});
       }
-      const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.channelCode);
+      const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.channelCode) + " F7:" +
+                               g_MaswKeySteps.GetStepLabel();
       ASSERT_GT(boxes.size(), 20u) << name;
       for (const Box& b : boxes)
         EXPECT_TRUE(QRect(QPoint(0, 0), viewport).contains(b.r)) << name << " " << b.text << " outside the view";
@@ -203,6 +212,7 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
     EXPECT_EQ(closer.shown, std::vector<std::string>{}) << "no question is asked";
     platform::SetUi(previous);
     acquisition_qt_test::EndAcquisition();
+    g_MaswKeySteps.m_iState = 0;
   }
 }
 

@@ -260,26 +260,36 @@ void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
   const int width = VisibleArea(view).cx;
   std::string procedure = ProcedureText();
   const std::string line = LineIdText();
+  const int lineWidth = dc.GetTextExtent(line).cx;
+  // In a narrow window the procedure moves left, up to the line ID.
+  int procedureX = KeptInside(dc, view, x + 350, procedure, x + lineWidth + 30);
   if (g_pAcquisition && y > -kKeyHelpBottom) {
-    // On the key help's row the line ID follows the key help. The prompt
-    // line shows both texts too: in a view too narrow for them here, the
-    // procedure (and, narrower still, the line ID) is left to it rather
-    // than cut at the view's edge.
+    // On the key help's row the line ID follows the key help, and both end
+    // before what the screen keeps further right on the row. The prompt
+    // line shows both texts too: where they have no room here, the
+    // procedure (and, with less room still, the line ID) is left to it
+    // rather than cut or drawn over another text.
     x = std::max(x, 10 + dc.GetTextExtent(g_pAcquisition->KeyHelpText()).cx + 60);
-    if (width > 0 && x + LineIdRowWidth(dc) > width - 10) procedure.clear();
-    if (width > 0 && x + dc.GetTextExtent(line).cx > width - 10) {
+    const int end = width > 0 ? g_pAcquisition->KeyRowTextsEnd(dc, width) : 0;
+    if (width > 0 && !procedure.empty()) {
+      const int procedureWidth = dc.GetTextExtent(procedure).cx;
+      procedureX = std::max(x + lineWidth + 30, std::min(x + 350, end - procedureWidth));
+      if (procedureX + procedureWidth > end) procedure.clear();
+    }
+    if (width > 0 && x + lineWidth > end) {
       dc.SelectFont(old);
       return;
     }
   } else if (g_pAcquisition && y == -g_pAcquisition->nPromptLineY) {
     x = PromptRowLineIdX(dc, view, g_pAcquisition->m_nMonitorLeft, x);
+    procedureX = KeptInside(dc, view, x + 350, procedure, x + lineWidth + 30);
   }
   dc.TextOut(x, y, line);
-  // In a narrow window the procedure moves left, up to the line ID.
-  if (!procedure.empty())
-    dc.TextOut(KeptInside(dc, view, x + 350, procedure, x + dc.GetTextExtent(line).cx + 30), y, procedure);
+  if (!procedure.empty()) dc.TextOut(procedureX, y, procedure);
   dc.SelectFont(old);
 }
+
+int CAcquisition::KeyRowTextsEnd(Canvas&, int width) const { return width - 10; }
 
 platform::Font CAcquisition::ScreenFont(int size) {
   platform::Font font;

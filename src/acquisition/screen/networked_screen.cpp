@@ -29,6 +29,11 @@ constexpr platform::Color kMarkBlue = platform::Rgb(0, 70, 160);
 // (10, -180), 80 x 105 units.
 constexpr platform::Rect kLogo{10, -68, 100, -158};
 constexpr platform::Rect kDirection{10, -180, 90, -285};
+// The next ID and the status text of the procedure (font size 600): the
+// next ID keeps its place on the key help's row where it fits there.
+constexpr platform::Point kNextIdAt{2500, -8};
+constexpr platform::Point kStatusAt{2600, -88};
+constexpr int kStatusFontSize = 600;
 // The widths of the status panes (pixels).
 constexpr int kStatusWidths[8] = {50, 130, 120, 90, 90, 160, 130, 130};
 
@@ -114,6 +119,19 @@ std::string CAcquisitionPellow::KeyHelpText() const {
                           g_MaswKeySteps.GetStepLabel().c_str());
 }
 
+int CAcquisitionPellow::KeyRowTextsEnd(Canvas& dc, int width) const {
+  using namespace networked_screen_detail;
+  const int end = CAcquisitionXP::KeyRowTextsEnd(dc, width);
+  if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return end;
+  const std::string next = g_pSurveyLine->m_pProcedure->GetNextIdText();
+  if (next.empty()) return end;
+  const platform::Font old = dc.SelectFont(ScreenFont(kStatusFontSize));
+  const int nextWidth = dc.GetTextExtent(next).cx;
+  dc.SelectFont(old);
+  // The next ID stays on this row where it fits there (DrawStatus).
+  return kNextIdAt.x + nextWidth <= end ? kNextIdAt.x - 30 : end;
+}
+
 void CAcquisitionPellow::DrawLogo(Canvas& dc) {
   using namespace networked_screen_detail;
   dc.FillSolidRect(kLogo, kWhite);
@@ -135,7 +153,8 @@ void CAcquisitionPellow::DrawStatus(Canvas& dc) {
   ShowStatusPanes();
   // The line ID follows the key help on the top row: the next ID keeps its
   // place, or joins the status text right of the mark.
-  DrawProcedureStatus(dc, 600, {2500, -8}, {2600, -88}, false, networked_screen_detail::kLogo.right + 20);
+  using namespace networked_screen_detail;
+  DrawProcedureStatus(dc, kStatusFontSize, kNextIdAt, kStatusAt, false, kLogo.right + 20);
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->GetComponentMode())
     networked_screen_detail::DrawDirection(dc, g_pSurveyLine->m_pProcedure->GetDirection());
 }
