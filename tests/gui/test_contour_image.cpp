@@ -136,5 +136,8 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
         EXPECT_EQ(c.blackImage, c.blackPolygons) << "no lines: the axes alone are black";
       }
     }
+  // Wiggles across the view again, as the program starts.
+  view->m_commands.Execute(ID_PLOT_WIGGLE);
+  parameter.i_plot_direction = 0;
   view.reset();
 }

@@ -18,6 +18,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "display/display_state.h"
 #include "picking/pick_data_set.h"
 #include "platform/command.h"
 #include "support/scripted_ui.h"
@@ -28,13 +29,22 @@ namespace testsupport {
 // A gtest fixture to derive from (its Run is the command runner).
 class ViewHarness : public ::testing::Test {
  public:
+  // As the program starts: the record's parameters at their defaults, then
+  // the view reads the settings.
   void OpenView(int maxTraces, int maxSamples) {
+    const CTraceParams fresh;
+    for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
+      fresh.CopyDescriptionTo(*p);
+      p->i_plot_mode = fresh.i_plot_mode;
+      p->f_max_amplitude_im = fresh.f_max_amplitude_im;
+    }
     CSettingsSection settings;
     settings.PutInt("MAXTRACES", maxTraces);
     settings.PutInt("MAX_SAMPLE", maxSamples);
     g_nLoadCount = 0;
     g_nMouseMode = kMouseNone;
-    g_PickDataSet.Clear();
+    g_nDisplayMode = kDisplayTraces;
+    g_PickDataSet.Reset();
     g_csDataFolder.clear();
     BuildView();
   }
