@@ -643,6 +643,10 @@ TEST(EveryDialog, FitsTheScreenShowsEveryTextWholeAndTakesItsDefaults) {
       bool ran = false;
       std::string refusal;
       bool ended = false;
+      // The context of the timer below, which fires only when OK opens a
+      // message box: it dies with this case, so that the timer cannot fire
+      // in a later test with this case's variables gone.
+      QObject caseScope;
       QTimer::singleShot(0, qApp, [&] {
         auto* w = qobject_cast<gui::DialogWindow*>(QApplication::activeModalWidget());
         if (!w) return;
@@ -662,7 +666,7 @@ TEST(EveryDialog, FitsTheScreenShowsEveryTextWholeAndTakesItsDefaults) {
         }
         // OK takes the defaults: a refusal shows a message box, which is
         // read and closed.
-        QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, &caseScope, [&] {
           if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             refusal = box->text().toStdString();
             box->reject();

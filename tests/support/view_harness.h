@@ -20,6 +20,7 @@
 #include "core/trace_store.h"
 #include "display/display_state.h"
 #include "picking/pick_data_set.h"
+#include "processing/filters/bandpass_settings.h"
 #include "platform/command.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
@@ -44,6 +45,7 @@ class ViewHarness : public ::testing::Test {
     g_nLoadCount = 0;
     g_nMouseMode = kMouseNone;
     g_nDisplayMode = kDisplayTraces;
+    g_BandPassSettings = CBandPassSettings{};
     g_PickDataSet.Reset();
     g_csDataFolder.clear();
     BuildView();
