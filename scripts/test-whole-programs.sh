@@ -30,7 +30,9 @@ run() {
     echo "passed  $name"
   else
     echo "FAILED  $name"
-    grep -E "^\[  FAILED  \]|Failure$|ERROR: (Address|Leak)Sanitizer" "$scratch/$name.log" | sort -u || true
+    # The failing cases, or where the program stopped.
+    grep -E "^\[  FAILED  \]|Failure$|ERROR: (Address|Leak)Sanitizer" "$scratch/$name.log" | sort -u ||
+      tail -n 15 "$scratch/$name.log"
     return 1
   fi
 }
