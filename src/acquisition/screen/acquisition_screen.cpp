@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
@@ -261,8 +262,7 @@ void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
   std::string procedure = ProcedureText();
   const std::string line = LineIdText();
   const int lineWidth = dc.GetTextExtent(line).cx;
-  // In a narrow window the procedure moves left, up to the line ID.
-  int procedureX = KeptInside(dc, view, x + 350, procedure, x + lineWidth + 30);
+  std::optional<int> procedureX;
   if (g_pAcquisition && y > -kKeyHelpBottom) {
     // On the key help's row the line ID follows the key help, and both end
     // before what the screen keeps further right on the row. The prompt
@@ -274,7 +274,7 @@ void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
     if (width > 0 && !procedure.empty()) {
       const int procedureWidth = dc.GetTextExtent(procedure).cx;
       procedureX = std::max(x + lineWidth + 30, std::min(x + 350, end - procedureWidth));
-      if (procedureX + procedureWidth > end) procedure.clear();
+      if (*procedureX + procedureWidth > end) procedure.clear();
     }
     if (width > 0 && x + lineWidth > end) {
       dc.SelectFont(old);
@@ -282,10 +282,11 @@ void CAcquisition::DrawLineId(Canvas& dc, int x, int y) {
     }
   } else if (g_pAcquisition && y == -g_pAcquisition->nPromptLineY) {
     x = PromptRowLineIdX(dc, view, g_pAcquisition->m_nMonitorLeft, x);
-    procedureX = KeptInside(dc, view, x + 350, procedure, x + lineWidth + 30);
   }
   dc.TextOut(x, y, line);
-  if (!procedure.empty()) dc.TextOut(procedureX, y, procedure);
+  // In a narrow window the procedure moves left, up to the line ID.
+  if (!procedureX) procedureX = KeptInside(dc, view, x + 350, procedure, x + lineWidth + 30);
+  if (!procedure.empty()) dc.TextOut(*procedureX, y, procedure);
   dc.SelectFont(old);
 }
 
