@@ -23,8 +23,8 @@ bash scripts/build.sh asan >/dev/null
 mkdir -p "$folder"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch/tmp"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/test-home.sh
+use_test_home "$scratch"
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=0" LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
 export MARLOCK_DIALOG_PICTURES="$folder" MARLOCK_SAMPLES_DIR="$(pwd)/samples"
 ./build-asan/tests/test_gui --gtest_filter='EveryDialog.*:ViewKindsOnQt.*' >"$scratch/log" 2>&1 || {

@@ -20,8 +20,8 @@ source scripts/sanitizer-options.sh
 # fuzz_sgm (a dozen logs an input) to 8 inputs a second.
 scratch="$(mktemp -d -p "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
 trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/test-home.sh
+use_test_home "$scratch"
 root="$(pwd)"
 export root secs scratch
 

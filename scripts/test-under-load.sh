@@ -19,8 +19,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/test-home.sh
+use_test_home "$scratch"
 # Two busy processor workers and one disk worker on the two cores the tests use.
 taskset -c 0,1 stress-ng --cpu 2 --hdd 1 --hdd-bytes 64M --temp-path "$scratch" --timeout 4h --quiet &
 load=$!

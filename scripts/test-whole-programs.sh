@@ -15,6 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 # The sanitizers' options, and what CTest gives the tests besides.
 source scripts/sanitizer-options.sh
 export MARLOCK_TOOLS_DIR="$(pwd)/build-asan/tools" MARLOCK_SAMPLES_DIR="$(pwd)/samples"
+source scripts/test-home.sh
 scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 order=()
@@ -22,11 +23,10 @@ if [ -n "$seed" ]; then order=(--gtest_shuffle "--gtest_random_seed=$seed"); fi
 run() {
   local program="$1" name
   name="$(basename "$program")"
-  # Each program its own home, configuration, runtime and shared-block names.
-  local home="$scratch/$name"
-  mkdir -p "$home/home" "$home/config" "$home/run" "$home/tmp"; chmod 700 "$home/run"
-  if HOME="$home/home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp" \
-      MARLOCK_BLOCK_PREFIX="whole_${name}_" "$program" --gtest_brief=1 "${order[@]}" >"$scratch/$name.log" 2>&1; then
+  # Each program its own home, configuration, runtime and shared-block names
+  # (run runs in a process of its own).
+  use_test_home "$scratch/$name"
+  if MARLOCK_BLOCK_PREFIX="whole_${name}_" "$program" --gtest_brief=1 "${order[@]}" >"$scratch/$name.log" 2>&1; then
     echo "passed  $name"
   else
     echo "FAILED  $name"

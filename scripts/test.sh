@@ -27,8 +27,8 @@ source scripts/sanitizer-options.sh
 # where the system offers it (the settings are written with a sync each).
 scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch/tmp"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/test-home.sh
+use_test_home "$scratch"
 # Two tests a core: many wait for a simulated recorder, a controller program
 # or a timer for much of their time, and another test uses the core
 # meanwhile.

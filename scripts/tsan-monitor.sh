@@ -14,8 +14,8 @@ trap 'rm -rf "$scratch" "$reports"' EXIT
 # The program catches the bus fault of a shared block another program
 # shrinks (platform/shared_memory.cpp): the sanitizer leaves that signal to it.
 export TSAN_OPTIONS="suppressions=$(pwd)/scripts/tsan.supp second_deadlock_stack=1 halt_on_error=0 exitcode=66 handle_sigbus=0 log_path=$reports/tsan"
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" TMPDIR="$scratch/tmp"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/test-home.sh
+use_test_home "$scratch"
 status=0
 ctest --test-dir build-tsan --output-on-failure -j "${MARLOCK_JOBS:-3}" --timeout 3600 "$@" || status=$?
 if compgen -G "$reports/tsan*" >/dev/null; then
