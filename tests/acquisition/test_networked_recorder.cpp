@@ -403,6 +403,38 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
   CSharedBlock::Remove(pellow::kNoiseBlockName);
 }
 
+// A shot saved at "Save to HDD?" moves the screen on to the record to come,
+// also when the procedure's box about the next source (here: the line
+// completed) was shown during the save and had the screen painted then:
+// the screen is drawn again after the next ID moved on, and its top row
+// names the next ID the status pane shows.
+TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
+  StartNetworked(kStackNo);
+  g_pSurveyLine->m_iType = 3;  // 2D surface-wave method
+  g_pSurveyLine->CreateProcedure();
+  a().setPRM.stk_flg = kStackNo;
+  Monitor(1);
+  Key(platform::VK_ESCAPE);
+  ArmAndTrigger();
+  ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  const std::size_t boxes = ui().messages.size();
+  ui().onMessage = [this](const platform::ShownMessage&) { ui().viewHost->invalidations = 0; };
+  Key(platform::VK_RETURN);
+  ui().onMessage = nullptr;
+  ASSERT_TRUE(platform::FileExists(DataFile("rl" + g_pSurveyLine->LineIdText() + "0001.sg2")));
+  ASSERT_GT(ui().messages.size(), boxes);
+  ASSERT_EQ(a().NextID, 2);
+  EXPECT_GT(ui().viewHost->invalidations, 0);
+  const std::string next = g_pSurveyLine->m_pProcedure->GetNextIdText();
+  EXPECT_EQ(next.rfind("Next ID=2(", 0), 0u) << next;
+  ui().viewHost->clientCalls.clear();
+  platform::RecordingCanvas screen(platform::Rect{0, 0, 3000, -2000});
+  view->OnDraw(screen);
+  const auto& drawn = ui().viewHost->clientCalls;
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const platform::CanvasCall& c) { return c.text == next; }))
+      << next;
+}
+
 // The controller ends; F1 starts a new one, which greets and reports its
 // readiness as the first did, and the monitor runs on it. A controller
 // that cannot be started is named with the reason, at each F1 and F3.

@@ -65,6 +65,7 @@ int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, 
     m_answers.pop_front();
   }
   messages.push_back({text, caption, style, answer});
+  if (onMessage) onMessage(messages.back());
   return answer;
 }
 

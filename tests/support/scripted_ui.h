@@ -203,6 +203,9 @@ class ScriptedUi : public Ui {
 
   // Records.
   std::vector<ShownMessage> messages;
+  // Runs as each message box is shown (a real box runs the event loop,
+  // which paints what waited to be drawn).
+  std::function<void(const ShownMessage&)> onMessage;
   std::vector<int> shownDialogs;          // template ids, in order
   std::vector<std::string> dialogErrors;  // validation messages shown inside dialogs
   std::vector<FileDialogSpec> fileDialogs;

@@ -140,6 +140,10 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   }
   if (numbered) NextID = NextRecordNumber(id);
   CSettingsSection().PutInt("NextID", NextID);
+  // The screen names the record to come (next ID, source): it is drawn
+  // again now that they moved on, also where a box of the procedure had it
+  // drawn during the save.
+  if (m_pView) m_pView->Invalidate();
   return path;
 }
 
