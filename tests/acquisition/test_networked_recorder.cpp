@@ -403,7 +403,8 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
   CSharedBlock::Remove(pellow::kNoiseBlockName);
 }
 
-// A shot saved at "Save to HDD?" moves the screen on to the record to come,
+// A shot taken leaves the prompt "Trigger received" under it, and saved at
+// "Save to HDD?" it moves the screen on to the record to come,
 // also when the procedure's box about the next source (here: the line
 // completed) was shown during the save and had the screen painted then:
 // the screen is drawn again after the next ID moved on, and its top row
@@ -417,6 +418,9 @@ TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
   Key(platform::VK_ESCAPE);
   ArmAndTrigger();
   ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+  // The recorder is no longer armed: the prompt under the record says so.
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(a().m_csPrompt, "Trigger received");
   const std::size_t boxes = ui().messages.size();
   ui().onMessage = [this](const platform::ShownMessage&) { ui().viewHost->invalidations = 0; };
   Key(platform::VK_RETURN);

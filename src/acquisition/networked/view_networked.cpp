@@ -96,6 +96,9 @@ void CMarlock95View::TakeWaitingControllerRecords() {
     // In stack mode Auto the monitor keeps running and the recorder is armed
     // again after each record; in the other modes a record ends it.
     if (a->setPRM.stk_flg != kStackAuto) a->StopNoiseMonitor();
+    // The recorder has left its armed state: the prompt line no longer
+    // offers the trigger, as with the other recorders.
+    a->ShowPromptLine(this, "Trigger received");
     TakeRecord(a->bUseModelessDialog == 1);
   }
 }
