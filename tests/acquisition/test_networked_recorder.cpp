@@ -407,8 +407,9 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
 // "Save to HDD?" it moves the screen on to the record to come,
 // also when the procedure's box about the next source (here: the line
 // completed) was shown during the save and had the screen painted then:
-// the screen is drawn again after the next ID moved on, and its top row
-// names the next ID the status pane shows.
+// the screen is drawn again after the next ID moved on, with the record at
+// the time scale it was shown at, and its top row names the next ID the
+// status pane shows.
 TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
   StartNetworked(kStackNo);
   g_pSurveyLine->m_iType = 3;  // 2D surface-wave method
@@ -421,6 +422,9 @@ TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
   // The recorder is no longer armed: the prompt under the record says so.
   EXPECT_EQ(a().bArmed, 0);
   EXPECT_EQ(a().m_csPrompt, "Trigger received");
+  platform::RecordingCanvas shown(platform::Rect{0, 0, 3000, -2000});
+  view->OnDraw(shown);
+  const float timeScale = parameter.hscale;
   const std::size_t boxes = ui().messages.size();
   ui().onMessage = [this](const platform::ShownMessage&) { ui().viewHost->invalidations = 0; };
   Key(platform::VK_RETURN);
@@ -434,6 +438,8 @@ TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
   ui().viewHost->clientCalls.clear();
   platform::RecordingCanvas screen(platform::Rect{0, 0, 3000, -2000});
   view->OnDraw(screen);
+  // The record is drawn again at the time scale it was shown at.
+  EXPECT_FLOAT_EQ(parameter.hscale, timeScale);
   const auto& drawn = ui().viewHost->clientCalls;
   EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const platform::CanvasCall& c) { return c.text == next; }))
       << next;

@@ -126,6 +126,9 @@ bool CMarlock95View::SaveAndReset() {
     return false;
   }
   m_bUnsavedRecord = 0;
+  // The save has the screen drawn again: the record keeps its own time
+  // scale there instead of being fitted anew.
+  a->m_bTimeScaleRequest = 1;
   a->ResetStack();
   m_bShowingStack = 0;
   m_nOppositeMonitorTraces = 0;
