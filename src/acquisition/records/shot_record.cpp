@@ -141,8 +141,8 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   if (numbered) NextID = NextRecordNumber(id);
   CSettingsSection().PutInt("NextID", NextID);
   // The screen names the record to come (next ID, source): it is drawn
-  // again now that they moved on, also where a box of the procedure had it
-  // drawn during the save.
+  // again now that they moved on (a box the procedure showed during the
+  // save may have had it drawn with the saved record's).
   if (m_pView) m_pView->Invalidate();
   return path;
 }
