@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "processing/transforms/fk_domain.h"
+#include "processing/transforms/fk_domain_rows.h"
 #include "processing/transforms/fk_transform.h"
 
 using platform::CCmdUI;
@@ -22,9 +23,14 @@ void CMarlock95View::RegisterTransformCommands() {
                 [](CCmdUI& ui) { ui.Enable(FkDomainInMemory()); });
   m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
   m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
-  // The filter's work arrays (about twice the record) are kept with the
-  // store and readied after each read, with its transforms' plans.
-  SetStoreWorkSizer(&CFkTransform::ReadyFilterForRecord);
+  // After each read the F-K commands are readied for the record: the
+  // filter's work arrays (about twice the record) are kept with the store
+  // and readied, and the plans of the filter's transforms and of the F-K
+  // domain's are made ahead.
+  SetStoreWorkSizer([](int traces, int samples) {
+    PlanFkDomainRowsAhead(traces, samples);
+    return CFkTransform::ReadyFilterForRecord(traces, samples);
+  });
   m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
     ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 &&
               g_FileGroup.processing_mode == 0);

@@ -94,6 +94,28 @@ class TransformsTest : public ProcessingTest {
     for (int i : traces)
       for (int j = 0; j < samples; ++j) ASSERT_NEAR(S(i, j), x(i, j), 1e-6 * peak) << i << " " << j;
   }
+  // A record of Ricker wavelets (30 Hz, 1 ms, receivers 2 m apart), moving
+  // out 5 ms a trace, written as a SEG-2 file of the test's folder.
+  void WriteRickerRecord(const std::string& name, int traces, int n) {
+    Rows r(traces, n);
+    std::vector<CHeader> headers(traces);
+    for (int i = 0; i < traces; ++i) {
+      headers[i].i_channel = i + 1;
+      headers[i].i_receiver = 200 * i;
+      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
+      headers[i].f_sampling = 1000.0f;
+      headers[i].i_samples = n;
+      for (int j = 0; j < n; ++j) r.rows[i][j] = static_cast<float>(Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
+    }
+    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File(name), r.rows.data(), headers.data(), traces), 1);
+  }
+  // Returns once the tasks queued on the measuring thread (the plans an
+  // open has made ahead) have run.
+  static void WaitForBackgroundPlans() {
+    std::promise<void> queued;
+    fft_wisdom::RunInBackground([&] { queued.set_value(); });
+    queued.get_future().wait();
+  }
   void AnswerFan(const char* vf1, const char* vf2, const char* vf3, const char* vf4, int reject, int button = 1) {
     Answer(CDlgFKFilter::IDD,
            {{CDlgFKFilter::IDC_VF1, vf1}, {CDlgFKFilter::IDC_VF2, vf2}, {CDlgFKFilter::IDC_VF3, vf3},
@@ -406,19 +428,7 @@ TEST_F(TransformsTest, ADeadTraceLeavesTheVelocityFilterFinite) {
 TEST_F(TransformsTest, TheVelocityFilterRunsInTheWorkTheOpenKeptAndGivesTheSameTraces) {
   Reopen(64, 1024);
   const int traces = 24, n = 300;
-  {
-    Rows r(traces, n);
-    std::vector<CHeader> headers(traces);
-    for (int i = 0; i < traces; ++i) {
-      headers[i].i_channel = i + 1;
-      headers[i].i_receiver = 200 * i;
-      headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);
-      headers[i].f_sampling = 1000.0f;
-      headers[i].i_samples = n;
-      for (int j = 0; j < n; ++j) r.rows[i][j] = static_cast<float>(Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
-    }
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(File("kept.sg2"), r.rows.data(), headers.data(), traces), 1);
-  }
+  WriteRickerRecord("kept.sg2", traces, n);
   ASSERT_TRUE(doc->OnOpenDocument(File("kept.sg2")));
   ASSERT_EQ(Count(), traces);
   const std::size_t bytes = CFkTransform::FilterWorkBytes(traces, n);
@@ -427,9 +437,7 @@ TEST_F(TransformsTest, TheVelocityFilterRunsInTheWorkTheOpenKeptAndGivesTheSameT
   void* const kept = StoreWork(bytes);
   // The open had the filter's plans made in the background: once the tasks
   // queued there have run, the filter makes none.
-  std::promise<void> queued;
-  fft_wisdom::RunInBackground([&] { queued.set_value(); });
-  queued.get_future().wait();
+  WaitForBackgroundPlans();
   const int plans = fft_engine::PlanCount();
   AnswerFan("1.6", "1.5", "0.3", "0.2", 0);
   Run(ID_VELOCITY_FILTER_FK);
@@ -456,6 +464,25 @@ TEST_F(TransformsTest, TheVelocityFilterRunsInTheWorkTheOpenKeptAndGivesTheSameT
   // The store freed gives the block back.
   Reopen(64, 1024);
   EXPECT_EQ(StoreWorkBytes(), 0u);
+}
+
+// The open has the plans of the F-K domain's transforms made in the
+// background too: at a length no other record of the run had (planning a
+// length that is not a power of two takes some milliseconds), neither the
+// transform nor its inverse waits for the planner.
+TEST_F(TransformsTest, TheFkDomainOfAnOpenedRecordFindsItsPlansMade) {
+  Reopen(256, 1024);  // room for the 256 wavenumber rows
+  const int traces = 40, n = 337;
+  WriteRickerRecord("plans.sg2", traces, n);
+  ASSERT_TRUE(doc->OnOpenDocument(File("plans.sg2")));
+  WaitForBackgroundPlans();
+  const int plans = fft_engine::PlanCount();
+  Run(ID_TRANSFORM_TO_FK);
+  ASSERT_EQ(parameter.i_data_domain, kDomainFk);
+  Run(ID_INVERSE_FROM_FK);
+  ASSERT_EQ(parameter.i_data_domain, kDomainTime);
+  EXPECT_EQ(fft_engine::PlanCount(), plans);
+  EXPECT_NEAR(S(5, 60), Ricker((60 - 40.0 - 25.0) / 1000.0, 30.0), 1e-6);
 }
 
 TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {

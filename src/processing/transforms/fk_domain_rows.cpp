@@ -11,6 +11,7 @@
 #endif
 
 #include "core/parallel_for.h"
+#include "core/trace_store.h"
 #include "processing/spectral/fft_engine.h"
 
 namespace fk_domain_rows_detail {
@@ -351,4 +352,12 @@ void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int
   using namespace fk_domain_rows_detail;
   WavenumbersInverse(data, stack, ntr, nk, nh, threads);
   HalfComplexToRows(data, ntr, nh, threads);
+}
+
+void PlanFkDomainRowsAhead(int traces, int samples) {
+  using namespace fk_domain_rows_detail;
+  if (traces < 2 || samples < 2) return;
+  // The keys RowsToHalfComplex, HalfComplexToRows and the wavenumber
+  // blocks ask for.
+  fft_engine::PlanRowsAhead(kRows, samples, kBlock, WavenumberRowCount(traces));
 }

@@ -26,3 +26,9 @@ void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, 
 // ntr traces into data[0..ntr-1]. The stack rows are left as they are.
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh,
                            int threads = kEveryCore);
+// The plans of the transforms both directions run for a record of `traces`
+// traces of `samples` samples, made ahead off the interface thread
+// (fft_engine::PlanRowsAhead), so that the first transform of the record
+// waits for no planner (a length that is not a power of two takes some
+// milliseconds to plan).
+void PlanFkDomainRowsAhead(int traces, int samples);
