@@ -62,6 +62,10 @@ ROWS = [
       "BM_MemcpyLevels/2", "ref", "≤ 2× memcpy"),
     R("Undo", "1,000 × 16,384", "bench_trace_store", "BM_Undo", "BM_MemcpyLevels/3", "ref", "≤ 2× memcpy"),
     R("Redo", "1,000 × 16,384", "bench_trace_store", "BM_Redo", "BM_MemcpyLevels/3", "ref", "≤ 2× memcpy"),
+    R("undo snapshot of complex data (F-K domain)", "1,000 × 16,384, real and imaginary parts", "bench_trace_store",
+      "BM_SaveUndoSnapshotOfComplexData", "BM_MemcpyLevels/4", "ref", "≤ 2× memcpy"),
+    R("Undo of complex data (F-K domain)", "1,000 × 16,384, real and imaginary parts", "bench_trace_store",
+      "BM_UndoOfComplexData", "BM_MemcpyLevels/6", "ref", "≤ 2× memcpy"),
     # Reading and opening records.
     R("SEG-2 read into rows in memory", "96 × 16,384 float", "bench_seg2", "BM_ReadSeg2", "BM_CopyFileBytes", "ref",
       "≤ 2× a copy of the file's bytes"),

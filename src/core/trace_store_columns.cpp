@@ -186,12 +186,19 @@ class CImaginaryColumn final : public CTraceColumn {
     PermuteRows(g_TraceStore.ppDataStack, order, CurrentRowLengths(static_cast<int>(order.size())));
   }
   void Clear(int /*first*/, int /*last*/) override {}
+  // The levels' rows keep their memory from one copy or exchange to the
+  // next, also while a level holds no complex data: an undo snapshot of
+  // complex data (the inverse transforms take one after a forward one took
+  // a snapshot of waveforms) costs a copy, not a level's worth of new
+  // memory.
   void CopyLevel(int from, int to) override {
     if (from == to) return;
-    if (to != kCurrentLevel)
-      Stored(to) = Read(from);
-    else
+    if (to == kCurrentLevel)
       Write(Stored(from));
+    else if (from == kCurrentLevel)
+      ReadCurrentInto(Stored(to));
+    else
+      CopyStored(Stored(from), Stored(to));
   }
   void SwapLevels(int a, int b) override {
     if (a == b) return;
@@ -199,10 +206,7 @@ class CImaginaryColumn final : public CTraceColumn {
       std::swap(Stored(a), Stored(b));
       return;
     }
-    std::vector<std::vector<float>>& other = Stored(a == kCurrentLevel ? b : a);
-    std::vector<std::vector<float>> current = Read(kCurrentLevel);
-    Write(other);
-    other = std::move(current);
+    ExchangeWithCurrent(Stored(a == kCurrentLevel ? b : a));
   }
   void AppendValues(std::string& out, int first, int last) const override {
     if (!CurrentHolds()) return;
@@ -215,32 +219,63 @@ class CImaginaryColumn final : public CTraceColumn {
   static bool CurrentHolds() {
     return parameter.i_data_domain >= kDomainFk && g_TraceStore.ppDataStack && g_TraceStore.pHeaders;
   }
-  std::vector<std::vector<float>>& Stored(int level) { return m_levels[std::clamp(level, 1, kTraceLevels - 1) - 1]; }
-  // The imaginary parts of a level's traces (none outside the complex domains).
-  std::vector<std::vector<float>> Read(int level) {
-    if (level != kCurrentLevel) return Stored(level);
+  // A level's imaginary parts: its first `count` rows (the rows after them
+  // are kept for their memory).
+  struct CLevelParts {
     std::vector<std::vector<float>> rows;
-    if (!CurrentHolds()) return rows;
-    const int n = TraceLevelCount(kCurrentLevel);
-    rows.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const float* row = g_TraceStore.ppDataStack[i];
-      rows[static_cast<std::size_t>(i)].assign(row, row + TraceRowLength(i));
+    std::size_t count = 0;
+    std::vector<float>& Row(std::size_t i) {
+      if (i >= rows.size()) rows.resize(i + 1);
+      return rows[i];
     }
-    return rows;
+  };
+  CLevelParts& Stored(int level) { return m_levels[std::clamp(level, 1, kTraceLevels - 1) - 1]; }
+  // Imaginary parts the current traces have (none outside the complex
+  // domains).
+  static std::size_t CurrentRows() {
+    return CurrentHolds() ? static_cast<std::size_t>(TraceLevelCount(kCurrentLevel)) : 0;
   }
-  // Into the stacking rows; nothing to write leaves them as they are.
-  static void Write(const std::vector<std::vector<float>>& rows) {
-    CTraceStore& s = g_TraceStore;
-    if (!s.ppDataStack) return;
-    const std::size_t n = std::min(rows.size(), static_cast<std::size_t>(std::max(s.nMaxTraces, 0)));
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t m = std::min(rows[i].size(), static_cast<std::size_t>(std::max(s.nMaxSamples, 0)));
-      if (m > 0) std::memcpy(s.ppDataStack[i], rows[i].data(), m * sizeof(float));
+  static std::size_t CurrentRowLength(std::size_t i) {
+    return static_cast<std::size_t>(TraceRowLength(static_cast<int>(i)));
+  }
+  static void ReadCurrentInto(CLevelParts& level) {
+    const std::size_t n = CurrentRows();
+    for (std::size_t i = 0; i < n; ++i)
+      level.Row(i).assign(g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + CurrentRowLength(i));
+    level.count = n;
+  }
+  static void CopyStored(const CLevelParts& from, CLevelParts& to) {
+    for (std::size_t i = 0; i < from.count; ++i) to.Row(i) = from.rows[i];
+    to.count = from.count;
+  }
+  // The current traces' imaginary parts and the level's change places,
+  // row by row through one row of scratch (a row is read before the
+  // level's row is written over it).
+  static void ExchangeWithCurrent(CLevelParts& level) {
+    const std::size_t n = CurrentRows(), written = WrittenRows(level);
+    std::vector<float> row;
+    for (std::size_t i = 0; i < std::max(n, written); ++i) {
+      if (i < n) row.assign(g_TraceStore.ppDataStack[i], g_TraceStore.ppDataStack[i] + CurrentRowLength(i));
+      if (i < written) WriteRow(i, level.rows[i]);
+      if (i < n) level.Row(i).swap(row);
     }
+    level.count = n;
+  }
+  // Rows of a level that go into the stacking rows; nothing to write leaves
+  // them as they are.
+  static std::size_t WrittenRows(const CLevelParts& level) {
+    const CTraceStore& s = g_TraceStore;
+    return s.ppDataStack ? std::min(level.count, static_cast<std::size_t>(std::max(s.nMaxTraces, 0))) : 0;
+  }
+  static void WriteRow(std::size_t i, const std::vector<float>& values) {
+    const std::size_t m = std::min(values.size(), static_cast<std::size_t>(std::max(g_TraceStore.nMaxSamples, 0)));
+    if (m > 0) std::memcpy(g_TraceStore.ppDataStack[i], values.data(), m * sizeof(float));
+  }
+  static void Write(const CLevelParts& level) {
+    for (std::size_t i = 0; i < WrittenRows(level); ++i) WriteRow(i, level.rows[i]);
   }
 
-  std::vector<std::vector<float>> m_levels[kTraceLevels - 1];
+  CLevelParts m_levels[kTraceLevels - 1];
 };
 
 // A per-trace array in every level, `capacity` slots each, that the store

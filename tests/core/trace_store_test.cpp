@@ -110,6 +110,54 @@ TEST_F(TraceStore, UndoTwiceWalksBackThroughBothStatesWithTheirCounts) {
   EXPECT_FALSE(RestoreUndoSnapshot());
 }
 
+// Complex data keep their imaginary parts in the stacking rows; the undo
+// levels carry them, whatever waveforms (whose stacking rows are work
+// space) come between and whatever the counts and lengths.
+TEST_F(TraceStore, ImaginaryPartsTravelThroughUndoAndRedoPastWaveforms) {
+  const auto makeComplex = [](int tag, int n, int samples) {
+    MakeState(tag, n, samples);
+    parameter.i_data_domain = kDomainFk;
+    parameter.i_max_samples = samples;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < samples; ++j) g_TraceStore.ppDataStack[i][j] = -static_cast<float>(tag * 1000 + i * 10 + j);
+  };
+  const auto makeWaveforms = [](int tag, int n) {
+    MakeState(tag, n);
+    parameter.i_data_domain = kDomainTime;
+    for (int i = 0; i < kTraces; ++i) std::fill_n(g_TraceStore.ppDataStack[i], kSamples, 7.0f);
+  };
+  const auto expectImaginary = [](int tag, int n, int samples) {
+    ASSERT_EQ(parameter.i_data_domain, kDomainFk) << "tag " << tag;
+    ASSERT_EQ(parameter.i_number_of_traces, n) << "tag " << tag;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < samples; ++j)
+        ASSERT_EQ(g_TraceStore.ppDataStack[i][j], -static_cast<float>(tag * 1000 + i * 10 + j)) << tag << " " << i;
+  };
+  makeComplex(1, 3, 8);
+  SaveUndoSnapshot();
+  makeWaveforms(2, 4);
+  SaveUndoSnapshot();
+  makeComplex(3, 5, 6);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ASSERT_TRUE(RedoUndoneCommand());
+  expectImaginary(3, 5, 6);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  expectImaginary(1, 3, 8);
+  ASSERT_TRUE(RedoUndoneCommand());
+  EXPECT_EQ(parameter.i_data_domain, kDomainTime);
+  // Snapshots of complex data after levels that held waveforms.
+  SaveUndoSnapshot();
+  makeComplex(5, 2, 4);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  ASSERT_TRUE(RedoUndoneCommand());
+  expectImaginary(5, 2, 4);
+  SaveUndoSnapshot();
+  makeWaveforms(6, 3);
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  expectImaginary(5, 2, 4);
+}
+
 TEST_F(TraceStore, NoMoreThanTwoUndosAreOfferedWhateverTheSnapshots) {
   // States 1..4 with a snapshot before each change: only the two levels
   // that exist can be walked back, and no state comes round again.
