@@ -13,6 +13,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/kept_file.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_maxima.h"
@@ -116,6 +117,11 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // Per-trace values of the new rows (selection, picks, flags, display
   // factors, gains, readings, shifts, coordinates) and the maxima.
   d::ClearNewRows(r, first, count);
+  // What the file keeps for a rewrite, and each trace's place in it.
+  std::shared_ptr<CKeptFile> kept = TakeKeptFile(ownFile && count > 0 ? r.path : std::string(), count);
+  if (kept && kept->type != r.fileType) kept.reset();
+  parameter.kept_file = kept;
+  if (!appended) InstallKeptFile(kept, count, s.pHeaders, r.coordinatesGiven ? s.pHeadersXY : nullptr);
   if (appended) {
     FinishAppendedRecord(count);
     return;

@@ -120,6 +120,7 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.f_max_hpv_frequency = f_max_hpv_frequency;
   target.cs_record_path = cs_record_path;
   target.i_record_type = i_record_type;
+  target.kept_file = kept_file;
 }
 
 int CTraceParams::CopyTo(CTraceParams& target) const {

@@ -8,8 +8,10 @@
 // they move with their traces and travel with the undo levels.
 #include <cstdint>
 #include <string>
+#include <memory>
 
 class CHeader;
+struct CKeptFile;
 
 // A pick time below zero means "no pick".
 inline constexpr float kNoPick = -0.001f;
@@ -154,6 +156,10 @@ class CTraceParams {
   // undo levels.
   std::string cs_record_path;
   std::int32_t i_record_type = 0;
+  // What the record shown keeps of its file (core/kept_file.h): its state
+  // when read and its own strings, which a rewrite gives back; null when
+  // the reader keeps nothing.
+  std::shared_ptr<const CKeptFile> kept_file;
   CDisplaySet display_set[kDisplaySets];
 };
 

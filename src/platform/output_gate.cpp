@@ -131,6 +131,61 @@ bool IdentityOf(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
+namespace output_gate_detail {
+
+FileState StateOfStat(const struct stat& st) {
+  FileState state;
+  state.identity = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  state.size = static_cast<long long>(st.st_size);
+  state.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return state;
+}
+
+// A copy of the file at from as the new file to (made empty by the
+// caller), flushed to disk; false when it cannot be made whole.
+bool CopyAside(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  bool ok = out >= 0;
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+  }
+  if (ok && ::fsync(out) != 0) ok = false;
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
+}
+
+}  // namespace output_gate_detail
+
+bool StateOf(const std::string& path, FileState& state) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  state = output_gate_detail::StateOfStat(st);
+  return true;
+}
+
+bool StateOfOpen(int fd, FileState& state) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  state = output_gate_detail::StateOfStat(st);
+  return true;
+}
+
 std::string CanonicalPath(const std::string& path) {
   if (path.empty()) return path;
   std::string absolute = path[0] == '/' ? path : JoinPath(CurrentFolder(), path);
@@ -331,11 +386,15 @@ const OutputRun::Output* OutputRun::AddNumbered(const std::string& folder,
   return staged;
 }
 
-const OutputRun::Output* OutputRun::Rewrite(const std::string& path) {
+const OutputRun::Output* OutputRun::Rewrite(const std::string& path, const FileState* asRead) {
   const std::string target = CanonicalPath(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     Fail(path + ": the file is not there any more");
+    return nullptr;
+  }
+  if (asRead && !(output_gate_detail::StateOfStat(st) == *asRead)) {
+    Fail(path + ": the file was changed or replaced since it was read; it is not rewritten");
     return nullptr;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -353,6 +412,8 @@ const OutputRun::Output* OutputRun::Rewrite(const std::string& path) {
     own->name = own->wanted = FileNameOf(path);
     own->replaced = target;
     own->rewritten = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    own->stateKnown = asRead != nullptr;
+    if (asRead) own->asRead = *asRead;
   }
   return out;
 }
@@ -469,18 +530,35 @@ bool OutputRun::PutInPlace(Output& out, std::vector<Placed>& placed) {
     p.target = out.replaced;
     FileIdentity now;
     const bool there = IdentityOf(p.target, now);
-    if (out.kind == Kind::Rewrite && (!there || !(now == out.rewritten))) {
+    FileState state;
+    const bool changed = out.stateKnown && (!StateOf(p.target, state) || !(state == out.asRead));
+    if (out.kind == Kind::Rewrite && (!there || !(now == out.rewritten) || changed)) {
       Fail(out.Path() + ": the file was changed or replaced since it was read; it is not rewritten");
       return false;
     }
     if (there) {
       // The file replaced stays under a hidden name until the whole run is
-      // in place, so that a failure later on can bring it back.
+      // in place, so that a failure later on can bring it back: a second
+      // link to it, or where the file system has no hard links, a copy.
+      // Without either only the run's last output (after which nothing can
+      // fail) replaces its file.
       std::string reason;
       p.backup = d::CreateHiddenFile(out.placeFolder, "keep", 0600, &reason);
       if (!p.backup.empty()) {
         ::unlink(p.backup.c_str());
-        if (::link(p.target.c_str(), p.backup.c_str()) != 0) p.backup.clear();
+        if (::link(p.target.c_str(), p.backup.c_str()) != 0) {
+          const int fd = ::open(p.backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+          if (fd >= 0) ::close(fd);
+          if (fd < 0 || !d::CopyAside(p.target, p.backup)) {
+            if (fd >= 0) ::unlink(p.backup.c_str());
+            p.backup.clear();
+          }
+        }
+      }
+      if (p.backup.empty() && &out != m_outputs.back().get()) {
+        Fail(out.Path() + ": the file it replaces cannot be kept aside until the run ends" +
+             (reason.empty() ? std::string() : ": " + reason));
+        return false;
       }
     }
     if (::rename(out.temporary.c_str(), p.target.c_str()) != 0) {

@@ -23,7 +23,9 @@
 // only when the file is still the one that was read, and a file the user
 // named in a save dialog and agreed to replace. When a commit fails part
 // way, the files already put in place are taken back and the replaced ones
-// restored.
+// restored: each replaced file is kept aside under a hidden name until the
+// commit ends, as a hard link, or as a copy on a file system without hard
+// links (FAT and exFAT drives).
 //
 // While a run lives, platform::SafeFile refuses to replace a file the run
 // protects (a log or result of the same name as a listed file), and writes
@@ -51,6 +53,19 @@ struct FileIdentity {
 };
 // False when nothing (or a dangling link) is at path.
 bool IdentityOf(const std::string& path, FileIdentity& identity);
+
+// A file's identity and state: what tells whether it is still the file as
+// it was read (nobody replaced it, nor wrote into it).
+struct FileState {
+  FileIdentity identity;
+  long long size = -1;
+  long long modifiedNs = 0;  // modification time, nanoseconds since 1970
+  bool operator==(const FileState&) const = default;
+};
+// False when nothing (or a dangling link) is at path.
+bool StateOf(const std::string& path, FileState& state);
+// The state of an open file descriptor.
+bool StateOfOpen(int fd, FileState& state);
 // Whether both paths name one existing file (links and relative parts do
 // not matter); two paths of which one does not exist are compared by their
 // canonical forms.
@@ -92,6 +107,10 @@ class OutputRun {
     std::string placeFolder;
     std::string replaced;
     FileIdentity rewritten;
+    // A Rewrite of a file as it was read: its state then (put in place only
+    // while the file is still in that state).
+    bool stateKnown = false;
+    FileState asRead;
     // A numbered output: its names, and the k of the one it has.
     std::function<std::string(int)> names;
     int number = 0;
@@ -123,8 +142,10 @@ class OutputRun {
   // run fails).
   const Output* AddNumbered(const std::string& folder, const std::function<std::string(int)>& names);
   // The existing file at path, rewritten as the user asked (a link is
-  // followed: the file it names is rewritten and the link stays).
-  const Output* Rewrite(const std::string& path);
+  // followed: the file it names is rewritten and the link stays). Given
+  // the file's state when it was read, a file that changed since (replaced,
+  // or written into) is refused, now and when the run commits.
+  const Output* Rewrite(const std::string& path, const FileState* asRead = nullptr);
   // The file the user named in a save dialog (and agreed to replace).
   const Output* Replace(const std::string& path);
   // A log or result of the run with a name of the program's own

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "core/kept_file.h"
 #include "core/trace_columns.h"
 #include "core/trace_rows.h"
 #include "formats/common/dlg_shot_location.h"
@@ -226,6 +227,11 @@ const std::vector<Probe>& Probes() {
        ViewList([](CMarlock95View& v) -> auto& { return v.m_pTheoreticalTraveltime->times[1]; }, 800.0f)},
       {"theoretical reflection time",
        ViewList([](CMarlock95View& v) -> auto& { return v.m_pTheoreticalTraveltime->times[2]; }, 900.0f)},
+      {"place of the trace in the file of the record shown",
+       [](TraceRowsTest&, int slot, int tag) {
+         if (g_TraceFilePlace.size() < static_cast<std::size_t>(kCapacity)) g_TraceFilePlace.resize(kCapacity, -1);
+         g_TraceFilePlace[static_cast<std::size_t>(slot)] = tag < 0 ? -1 : 40 + tag;
+       }},
       {"event count",
        [](TraceRowsTest& f, int slot, int tag) {
          f.view->m_pEventDetection->m_piChannelEvents[static_cast<std::size_t>(slot)] = tag < 0 ? 0 : tag + 1;
@@ -488,7 +494,8 @@ TEST_F(TraceRowsTest, ReadsAndCancelledCommandsKeepOrStartEveryColumn) {
   ASSERT_TRUE(doc->OnOpenDocument(File("other.sg2")));
   ASSERT_EQ(Count(), 4);
   const std::map<std::string, std::string> none = NewTraceValues();
-  const std::set<std::string> given = {"maximum amplitude", "pick", "pick flag"};  // the read's own
+  const std::set<std::string> given = {"maximum amplitude", "pick", "pick flag",
+                                       "place of the trace in the file of the record shown"};  // the read's own
   for (int i = 0; i < kCapacity - 1; ++i) {
     SCOPED_TRACE(i);
     for (const CTraceColumn* column : TraceColumns()) {

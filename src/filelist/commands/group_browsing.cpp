@@ -6,6 +6,7 @@
 #include "app/document.h"
 #include "app/record_install.h"
 #include "core/globals.h"
+#include "core/kept_file.h"
 #include "core/output_report.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -87,11 +88,13 @@ void CMarlock95View::AskOverwriteModifiedFile() {
 bool CMarlock95View::OverwriteShownRecord() {
   CTraceStore& s = g_TraceStore;
   // The file of the record shown, carried with the traces (through Undo
-  // too): never the file some command read last.
+  // too): never the file some command read last; and what its read kept of
+  // it, which the rewrite gives back.
   const std::string path = parameter.cs_record_path;
   const int type = parameter.i_record_type;
-  if (path.empty() || !CSeg2File::CanRewriteInOwnFormat(type)) {
-    platform::AfxMessageBox(path.empty()
+  const std::shared_ptr<const CKeptFile> kept = parameter.kept_file;
+  if (path.empty() || !CSeg2File::CanRewriteInOwnFormat(type) || !kept) {
+    platform::AfxMessageBox(path.empty() || (CSeg2File::CanRewriteInOwnFormat(type) && !kept)
                                 ? Tr("The traces shown are not one file as it was read: no file was overwritten.",
                                      "表示中の波形は読み込んだ1つのファイルではないため、上書きしていません。")
                                 : platform::Format(Tr("%s cannot be written back in its own format: it was not "
@@ -100,16 +103,32 @@ bool CMarlock95View::OverwriteShownRecord() {
                                                    platform::FileNameOf(path).c_str()));
     return false;
   }
-  // Written beside the file and put in its place only when whole, keeping
-  // what the traces do not carry (acquisition time, note).
+  // Written beside the file in the file's own order, and put in its place
+  // only when whole and while the file is still as it was read.
+  const int n = parameter.i_number_of_traces;
+  std::vector<int> places(g_TraceFilePlace.begin(), g_TraceFilePlace.end());
+  places.resize(static_cast<std::size_t>(std::max(n, 0)), -1);
+  auto written = std::make_shared<CKeptFile>();
   platform::OutputRun run;
-  const bool written = run.Write(run.Rewrite(path), [&](const std::string& temporary) {
-    return CSeg2File().RewriteWaveformFile(type, path, temporary, s.ppData, s.pHeaders, parameter.i_number_of_traces,
-                                           type == kFileSeg2 ? s.pHeadersXY : nullptr) == 1;
+  const bool done = run.Write(run.Rewrite(path, &kept->state), [&](const std::string& temporary) {
+    return CSeg2File().RewriteKeptFile(*kept, temporary, s.ppData, s.pHeaders, places.data(), n, s.pHeadersXY,
+                                       written.get()) == 1;
   });
-  if (written && run.Commit()) return true;
-  platform::AfxMessageBox(OutputRunReport(run));
-  return false;
+  if (!done || !run.Commit()) {
+    platform::AfxMessageBox(OutputRunReport(run));
+    return false;
+  }
+  // The record shown is the file as it is now: a later rewrite starts from
+  // it, its traces at the places they were written to.
+  if (platform::StateOf(path, written->state)) {
+    const std::vector<int> order = CSeg2File::FileOrderOf(places.data(), n, static_cast<int>(kept->traces.size()));
+    if (g_TraceFilePlace.size() < order.size()) g_TraceFilePlace.resize(order.size(), -1);
+    for (std::size_t j = 0; j < order.size(); ++j) g_TraceFilePlace[static_cast<std::size_t>(order[j])] = static_cast<int>(j);
+    parameter.kept_file = written;
+  } else {
+    parameter.kept_file.reset();
+  }
+  return true;
 }
 
 namespace group_browsing_detail {

@@ -13,6 +13,7 @@
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/kept_file.h"
 #include "core/trace_store.h"
 #include "formats/eight_header/eight_header_reader.h"
 #include "formats/seg2/seg2_file.h"
@@ -171,6 +172,7 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
 }  // namespace eighthd
 
 int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, int first, int step) {
+  m_keptFile.reset();
   CSeg2FileInput input(file);
   if (!input.Ok()) return 0;
   std::int64_t start = 0;
@@ -179,9 +181,23 @@ int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, in
   } catch (const platform::CFileException&) {
     return 0;
   }
+  // What a rewrite keeps: the file read whole from its start, each trace's
+  // record (which its header as read gives back word for word).
+  std::shared_ptr<CKeptFile> kept = step == 1 && start == 0 ? StartKeeping(file, kFile8hd) : nullptr;
   eighthd::CReadOptions options;
   options.step = step;
-  return eighthd::ReadRecords(input, static_cast<std::uint64_t>(start), rows, headers, first, options, m_readBuffer);
+  const int n =
+      eighthd::ReadRecords(input, static_cast<std::uint64_t>(start), rows, headers, first, options, m_readBuffer);
+  if (kept && n > 0) {
+    kept->traces.assign(static_cast<std::size_t>(n), CKeptTrace{});
+    for (int i = 0; i < n; ++i) {
+      unsigned char record[eighthd::kRecordBytes];
+      eighthd::RecordFromHeader(headers[first + i], record);
+      kept->traces[static_cast<std::size_t>(i)].descriptor.assign(reinterpret_cast<const char*>(record), sizeof record);
+    }
+  }
+  FinishKeeping(std::move(kept), n, rows, first);
+  return n;
 }
 
 int CSeg2File::Read8hdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "core/parallel_for.h"
 #include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
+
+struct CKeptFile;
 
 namespace platform {
 class CFile;
@@ -116,6 +119,11 @@ class CSeg2File {
   // in the one pass that puts the samples into the row.
   bool m_bFindPeaks = false;
   std::vector<CSampleScan> m_traceScans;
+  // What the last read of a file (SEG-2 or 8-header, from an open file)
+  // kept of it for a rewrite (core/kept_file.h); null after a refused read.
+  // A read into the rows of the set in memory from the first row also
+  // leaves it for the install of the record (LeaveKeptFile).
+  std::shared_ptr<CKeptFile> m_keptFile;
   int ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                               CHeaderXY* coordinates, std::string& note);
   // The same from bytes in memory.
@@ -199,6 +207,9 @@ class CSeg2File {
   static float AliasFilterFrequency(std::int64_t intervalNs);
   // Seconds text of an interval given in nanoseconds: 125000 -> "0.000125".
   static std::string FormatSampleInterval(std::int64_t intervalNs);
+  // A DELAY value (microseconds given): "0.001", "-0.002" for whole
+  // milliseconds, else seconds to the microsecond.
+  static std::string FormatDelay(double delayUs);
 
   // ------------------------------------------------------------------
   // Robust SEG-2 writing (seg2_robust_writer.cpp)
@@ -291,14 +302,30 @@ class CSeg2File {
   int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info,
                       std::string* note = nullptr);
   // Writing a file back in its own format (seg2_rewrite.cpp): the traces
-  // given are written to `output` in the format of `type` (kFileSeg2,
-  // kFile8hd; 1 when written, 0 for another format or after the writer's
-  // message). What the traces do not carry is kept from `original`: a
-  // SEG-2 file keeps its acquisition time, its note and, when no
-  // coordinates are given, the coordinates of its traces.
+  // given, read from the file `kept` describes, are written to `output` in
+  // the file's format, in the file's own order (places[i]: the place in
+  // the file of trace i; -1 for a trace that is not the file's, written
+  // after them). Every byte of description the file has is given back
+  // (the SEG-2 file's strings and each trace's, the 8-header records, the
+  // channel numbers) except the values the traces now hold otherwise than
+  // as they were installed, and the samples. Integer samples keep their
+  // format and descaling factor while they still fit them. 1 when written;
+  // 0 after the writer's message. `written` receives what the file holds
+  // now, its traces in the order written (its state is the caller's to
+  // take once the file is in place).
   static bool CanRewriteInOwnFormat(int type) { return type == kFileSeg2 || type == kFile8hd; }
-  int RewriteWaveformFile(int type, const std::string& original, const std::string& output, float** rows,
-                          const CHeader* headers, int count, const CHeaderXY* coordinates);
+  int RewriteKeptFile(const CKeptFile& kept, const std::string& output, float** rows, const CHeader* headers,
+                      const int* places, int count, const CHeaderXY* coordinates, CKeptFile* written = nullptr);
+  // The order a rewrite writes traces in: by their places in the file
+  // (places[i], -1 or past `kept`: not the file's, after them).
+  static std::vector<int> FileOrderOf(const int* places, int count, int kept);
+  // The channel number of the trace at a place of a kept file (a SEG-2
+  // trace's CHANNEL_NUMBER, else its place + 1; an 8-header record's
+  // first word); 0 for a place the file does not have.
+  static int KeptChannelNumber(const CKeptFile& kept, int place);
+  // The channel numbers of the traces of a SEG-2 or 8-header file, in the
+  // file's order (none when it cannot be read).
+  std::vector<int> FileChannelNumbers(const std::string& path, int type);
   // Identifiers cut out of waveform file names for the file list.
   static int IsMinuteSeg2FileName(const std::string& name);
   static int IsOskaFileName(const std::string& name);
@@ -340,7 +367,11 @@ class CSeg2File {
 
  private:
   int ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
-                   CHeaderXY* coordinates, std::string& note, CRecordInfo& info);
+                   CHeaderXY* coordinates, std::string& note, CRecordInfo& info, CKeptFile* keep = nullptr);
+  // A new record of what a read of the open file keeps (its path, type and
+  // state now); the read fills it, and on success it becomes m_keptFile.
+  static std::shared_ptr<CKeptFile> StartKeeping(platform::CFile& file, int type);
+  void FinishKeeping(std::shared_ptr<CKeptFile> kept, int count, float** rows, int first);
   // Appends the nine file descriptor strings; returns the position after
   // the NOTE string's closing zeros.
   std::size_t AppendFileDescriptorStrings(std::vector<unsigned char>& block, bool withMilliseconds);

@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/kept_file.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
 #include "core/sample_scan.h"
@@ -139,12 +140,33 @@ int Digits(std::string_view s, std::size_t& i, int* count = nullptr) {
 
 int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
                         CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+  m_keptFile.reset();
   CSeg2FileInput input(file);
   if (!input.Ok()) {
     AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
     return 0;
   }
-  return ReadSeg2From(input, rows, headers, first, step, coordinates, note, info);
+  // A read of every step-th sample is no longer the file as it is.
+  std::shared_ptr<CKeptFile> kept = step == 1 ? StartKeeping(file, kFileSeg2) : nullptr;
+  const int n = ReadSeg2From(input, rows, headers, first, step, coordinates, note, info, kept.get());
+  FinishKeeping(std::move(kept), n, rows, first);
+  return n;
+}
+
+std::shared_ptr<CKeptFile> CSeg2File::StartKeeping(platform::CFile& file, int type) {
+  auto kept = std::make_shared<CKeptFile>();
+  kept->path = file.GetFilePath();
+  kept->type = type;
+  // A file whose state cannot be known is never rewritten.
+  if (!file.Stream() || !platform::StateOfOpen(fileno(file.Stream()), kept->state)) return nullptr;
+  return kept;
+}
+
+void CSeg2File::FinishKeeping(std::shared_ptr<CKeptFile> kept, int count, float** rows, int first) {
+  if (count <= 0 || !kept) kept.reset();
+  else kept->traces.resize(std::min(kept->traces.size(), static_cast<std::size_t>(count)));
+  m_keptFile = kept;
+  if (rows && rows == g_TraceStore.ppData && first == 0) LeaveKeptFile(std::move(kept));
 }
 
 int CSeg2File::ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
@@ -176,6 +198,7 @@ struct ReadPlan {
   bool gpsFound = false;
   float gpsLatitude = 0.0f, gpsLongitude = 0.0f;
   std::uint64_t bufferBytes = 0;  // work buffer for the traces that are decoded
+  CKeptFile* keep = nullptr;      // what a rewrite keeps of the file (null: nothing)
 };
 
 // The number a keyword of trace idx gives, into `value`: a keyword that is
@@ -342,9 +365,15 @@ bool PlanTrace(CSeg2Input& input, const platform::PositionedRead& read, int idx,
       return false;
     }
   }
+  if (plan.keep) {
+    CKeptTrace& kept = plan.keep->traces[static_cast<std::size_t>(idx)];
+    kept.descriptor.assign(reinterpret_cast<const char*>(descriptor.data()), x);
+    kept.format = trace.format;
+  }
   seg2::CSeg2Keywords& keys = scratch.keys;
   keys.Assign(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
   if (!PlanTraceValues(keys, idx, trace, reason)) return false;
+  if (plan.keep) plan.keep->traces[static_cast<std::size_t>(idx)].scale = trace.scale;
   std::optional<long> component;
   if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
   if (!component) component = keys.Integer("TRACE_TYPE");
@@ -429,6 +458,19 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
   // File descriptor strings: from the end of the pointers to the first
   // trace descriptor.
   plan.time = info;
+  if (plan.keep) {
+    plan.keep->bigEndian = bigEndian;
+    plan.keep->fixedPart.assign(reinterpret_cast<const char*>(fixed), sizeof fixed);
+    // The strings begin after the whole pointer sub-block (its unused
+    // words are zero).
+    const std::uint64_t from =
+        std::max<std::uint64_t>(pointersEnd, std::min<std::uint64_t>(seg2::kFixedPartSize + pointerBlock, firstTrace));
+    plan.keep->strings.assign(static_cast<std::size_t>(n > 0 ? firstTrace - from : 0), '\0');
+    if (!plan.keep->strings.empty() && !start.ReadAt(from, plan.keep->strings.data(), plan.keep->strings.size())) {
+      reason = Tr("The file descriptor strings cannot be read.", "ファイル記述の文字列を読めません。");
+      return false;
+    }
+  }
   if (n > 0) {
     std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
     std::string text(length, ' ');
@@ -454,6 +496,7 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
 
   // Check every trace to be read and gather its values.
   plan.traces.assign(static_cast<std::size_t>(count), TracePlan{});
+  if (plan.keep) plan.keep->traces.assign(static_cast<std::size_t>(count), CKeptTrace{});
   {
     DescriptorScratch scratch;
     for (int from = 0; from < count; from += kDescriptorBatch) {
@@ -638,7 +681,7 @@ CSampleScan DecodeTrace(const unsigned char* raw, std::size_t bytes, const Trace
 }  // namespace seg2_reader_detail
 
 int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
-                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info, CKeptFile* keep) {
   using namespace seg2_reader_detail;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = g_TraceStore.nMaxSamples;
@@ -646,6 +689,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   if (step < 1) step = 1;
   if (first < 0) first = 0;
   ReadPlan plan;
+  plan.keep = keep;
   std::string reason;
   if (!PlanRead(input, first, step, maxTraces, maxSamples, info, plan, reason)) {
     Refuse(reason);
@@ -761,6 +805,45 @@ int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int firs
     if (note) *note = plan.note;
   }
   return plan.count;
+}
+
+int CSeg2File::KeptChannelNumber(const CKeptFile& kept, int place) {
+  if (place < 0 || place >= static_cast<int>(kept.traces.size())) return 0;
+  const std::string& d = kept.traces[static_cast<std::size_t>(place)].descriptor;
+  const auto* block = reinterpret_cast<const unsigned char*>(d.data());
+  if (kept.type == kFile8hd)
+    return d.size() >= 4 ? static_cast<int>(seg2::LoadU32(block, false)) : 0;
+  // A trace without a CHANNEL_NUMBER is numbered by its place.
+  if (d.size() < seg2::kFixedPartSize) return place + 1;
+  const seg2::CSeg2Keywords keys(block, seg2::kFixedPartSize, d.size(), kept.bigEndian);
+  const std::optional<long> channel = keys.Integer("CHANNEL_NUMBER");
+  return channel ? static_cast<int>(*channel) : place + 1;
+}
+
+std::vector<int> CSeg2File::FileChannelNumbers(const std::string& path, int type) {
+  using namespace seg2_reader_detail;
+  std::vector<int> channels;
+  platform::CFile file;
+  if (!CanRewriteInOwnFormat(type) || !file.Open(path, platform::CFile::modeRead)) return channels;
+  CKeptFile kept;
+  kept.type = type;
+  if (type == kFile8hd) {
+    std::vector<CHeader> headers(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
+    const int n = Scan8hdHeaders(file, headers.data());
+    for (int i = 0; i < n; ++i) channels.push_back(headers[static_cast<std::size_t>(i)].i_channel);
+    return channels;
+  }
+  CSeg2FileInput input(file);
+  if (!input.Ok()) return channels;
+  ReadPlan plan;
+  plan.keep = &kept;
+  std::string reason;
+  CRecordInfo info;
+  if (!PlanRead(input, 0, 1, std::max(g_TraceStore.nMaxTraces, 0), std::max(g_TraceStore.nMaxSamples, 0), info,
+                plan, reason))
+    return channels;
+  for (int i = 0; i < plan.count; ++i) channels.push_back(KeptChannelNumber(kept, i));
+  return channels;
 }
 
 int CSeg2File::ParseAcquisitionTime(const std::string& text, std::string& timeText, std::int64_t& time,

@@ -45,8 +45,9 @@ std::size_t AppendString(std::vector<unsigned char>& block, const std::string& t
 // counted from `start`.
 std::size_t RoundedLength(std::size_t start, std::size_t end) { return 4 * ((end - start + 2) / 4) + 4; }
 
-// "0.001", "-0.002" for whole milliseconds, else seconds to the microsecond.
-std::string DelayText(double delayUs) {
+}  // namespace
+
+std::string CSeg2File::FormatDelay(double delayUs) {
   long long us = std::llround(std::clamp(delayUs, -1.0e15, 1.0e15));
   const char* sign = us < 0 ? "-" : "";
   long long a = us < 0 ? -us : us;
@@ -58,6 +59,8 @@ std::string DelayText(double delayUs) {
   while (s.back() == '0') s.pop_back();
   return s;
 }
+
+namespace {
 
 std::string SanitisedText(std::string text) {
   for (char& c : text)
@@ -402,7 +405,7 @@ int CSeg2File::BuildTraceDescriptor(int channel, std::uint32_t dataBytes, std::u
   keys.push_back(Format("ALIAS_FILTER %.2f %d", double(AliasFilterFrequency(intervalNs)), 0));
   keys.push_back("AMPLITUDE_RECOVERY NONE");
   keys.push_back(Format("CHANNEL_NUMBER %d", pi_channel_number[c]));
-  keys.push_back("DELAY " + DelayText(delayUs));
+  keys.push_back("DELAY " + FormatDelay(delayUs));
   float descaling = pf_descaling_factor[c];
   keys.push_back(descaling == 1.0f ? Format("DESCALING_FACTOR %E", double(descaling))
                                    : Format("DESCALING_FACTOR %.9E", double(descaling)));

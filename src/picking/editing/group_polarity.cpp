@@ -1,8 +1,10 @@
 // Edit > Selected traces > Reverse(group files): the polarity of the
-// selected trace positions is reversed in every file of the file group.
-// Over the files themselves each file is written back in its own format
-// (SEG-2 or 8-header) from its own traces and headers, keeping what the
-// command does not change (positions, acquisition time, note); a file of a
+// channels selected on the screen is reversed in every file of the file
+// group, each trace found by its channel number. Over the files themselves
+// each file is written back in its own format (SEG-2 or 8-header) from its
+// own traces, keeping everything the command does not change (every string
+// of the file and of its traces, its channel order); a file changed since
+// it was read is not rewritten; a file of a
 // format that cannot be written back is left as it is and named in the
 // report. Otherwise a "Reverse_" SEG-2 copy is written beside each file
 // (the next free name when one is taken) and the file's record in the list
@@ -11,6 +13,8 @@
 // leaves every file and the list as they were. The traces shown are not
 // changed.
 #include <algorithm>
+#include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/kept_file.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "downhole/downhole_services.h"
@@ -62,9 +67,9 @@ class CFileRows {
 };
 
 // Reads the file at path itself (its own headers and coordinates, all its
-// channels) in the format of type; the traces read.
-int ReadOwnTraces(int type, const std::string& path, CFileRows& file) {
-  CSeg2File reader;
+// channels, in its own order) in the format of type; the traces read. The
+// reader keeps what a rewrite gives back.
+int ReadOwnTraces(CSeg2File& reader, int type, const std::string& path, CFileRows& file) {
   try {
     if (type == kSeg2Type)
       return reader.OpenSeg2FileWithCoordinates(path, file.Rows(), file.Headers(), 0, 1, file.Coordinates());
@@ -72,6 +77,21 @@ int ReadOwnTraces(int type, const std::string& path, CFileRows& file) {
   } catch (const std::exception&) {
   }
   return 0;
+}
+
+// The channel numbers of the traces selected on the screen: a trace shown
+// is the trace of its channel in every file, wherever the screen shows it
+// (sorted, or after traces were deleted).
+std::set<int> SelectedChannels(int shown) {
+  std::set<int> channels;
+  const CKeptFile* kept = parameter.kept_file.get();
+  for (int i = 0; i < shown; ++i) {
+    if (!parameter.pi_selected[i]) continue;
+    const int place = static_cast<std::size_t>(i) < g_TraceFilePlace.size() ? g_TraceFilePlace[static_cast<std::size_t>(i)] : -1;
+    channels.insert(kept && place >= 0 ? CSeg2File::KeptChannelNumber(*kept, place)
+                                       : g_TraceStore.pHeaders[i].i_channel);
+  }
+  return channels;
 }
 
 }  // namespace group_polarity_detail
@@ -86,11 +106,9 @@ void CMarlock95View::OnReverseGroupFiles() {
   if (!CanReverseGroupFiles()) return;
   const bool overwrite = platform::AfxMessageBox(Tr("Overwrite current files?", "現在のファイルに上書きしますか?"),
                                                  platform::MB_YESNO) == platform::IDYES;
-  const int shown = picking_traces::Count();
-  std::vector<std::int32_t> selection(parameter.pi_selected, parameter.pi_selected + shown);
+  const std::set<int> selected = SelectedChannels(picking_traces::Count());
   CFileRows file;
   std::vector<std::int32_t> flags(static_cast<std::size_t>(file.Capacity()), 0);
-  std::copy(selection.begin(), selection.end(), flags.begin());
   CSeg2File writer;
   platform::OutputRun outputs;
   std::vector<std::pair<int, const platform::OutputRun::Output*>> copies;
@@ -108,7 +126,18 @@ void CMarlock95View::OnReverseGroupFiles() {
     bool done = false;
     if (n > 0 && (!overwrite || CSeg2File::CanRewriteInOwnFormat(type))) {
       progress.DrawText(platform::Format(" Reverse polarity : file = %d ", k + 1));
-      if (overwrite) traces = std::clamp(ReadOwnTraces(type, path, file), 0, file.Capacity());
+      CSeg2File reader;
+      if (overwrite) traces = std::clamp(ReadOwnTraces(reader, type, path, file), 0, file.Capacity());
+      // The traces of the selected channels, found by their channel numbers.
+      const std::vector<int> channels =
+          overwrite ? std::vector<int>() : reader.FileChannelNumbers(path, type);
+      for (int t = 0; t < traces; ++t) {
+        const int channel = overwrite && reader.m_keptFile ? CSeg2File::KeptChannelNumber(*reader.m_keptFile, t)
+                            : t < static_cast<int>(channels.size()) ? channels[static_cast<std::size_t>(t)]
+                                                                     : file.Headers()[t].i_channel;
+        flags[static_cast<std::size_t>(t)] = selected.count(channel) ? 1 : 0;
+      }
+      if (reader.m_keptFile) SetKeptBaseline(*reader.m_keptFile, traces, file.Headers(), file.Coordinates());
       ReverseSelectedTraces(traces, flags.data(), file.Headers(), file.Rows());
       if (!overwrite) {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
@@ -118,10 +147,16 @@ void CMarlock95View::OnReverseGroupFiles() {
         });
         // The list goes on with the reversed copy.
         if (done) copies.emplace_back(k, copy);
-      } else if (traces > 0) {
-        done = outputs.Write(outputs.Rewrite(path), [&](const std::string& temporary) {
-          return writer.RewriteWaveformFile(type, path, temporary, file.Rows(), file.Headers(), traces,
-                                            type == kSeg2Type ? file.Coordinates() : nullptr) == 1;
+      } else if (traces > 0 && reader.m_keptFile) {
+        // Each file in its own order with its own strings, only the
+        // samples of the reversed channels changed; refused when the file
+        // changed since it was read.
+        const CKeptFile& kept = *reader.m_keptFile;
+        std::vector<int> places(static_cast<std::size_t>(traces));
+        std::iota(places.begin(), places.end(), 0);
+        done = outputs.Write(outputs.Rewrite(path, &kept.state), [&](const std::string& temporary) {
+          return writer.RewriteKeptFile(kept, temporary, file.Rows(), file.Headers(), places.data(), traces,
+                                        type == kSeg2Type ? file.Coordinates() : nullptr) == 1;
         });
       }
     }
