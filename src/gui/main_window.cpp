@@ -236,15 +236,21 @@ class PaneLabel : public QLabel {
     updateGeometry();
     Refresh();
   }
+  // Device pixels: the least height of the pane, whatever text and font it shows.
+  void SetLeastHeight(int pixels) {
+    m_leastHeight = pixels;
+    updateGeometry();
+  }
   QSize sizeHint() const override {
     const QSize base = QLabel::sizeHint();
     // A pane without a width of its own is as wide as the text it shows.
     const int width = m_preferred > 0 ? std::max(m_preferred, m_widest + ChromeWidth()) : TextWidth() + ChromeWidth();
-    return {width, base.height()};
+    return {width, std::max(base.height(), m_leastHeight)};
   }
   QSize minimumSizeHint() const override {
     const int least = fontMetrics().averageCharWidth() * 4 + ChromeWidth();
-    return {m_preferred > 0 ? std::min(least, m_preferred) : least, QLabel::minimumSizeHint().height()};
+    return {m_preferred > 0 ? std::min(least, m_preferred) : least,
+            std::max(QLabel::minimumSizeHint().height(), m_leastHeight)};
   }
 
  protected:
@@ -285,11 +291,44 @@ class PaneLabel : public QLabel {
   QString m_full;
   int m_preferred = 0;
   int m_widest = 0;  // the widest text shown since the width was set
+  int m_leastHeight = 0;
 };
+
+// The height of a pane showing Latin and Japanese letters in the font:
+// every pane is this high, so that the status bar keeps its height whatever
+// its panes say (a bar that grew with a Japanese text would take the rows
+// from the view and have it drawn again).
+int PaneHeight(const QFont& font) {
+  QLabel probe;
+  probe.setFrameShape(QFrame::StyledPanel);
+  probe.setFrameShadow(QFrame::Sunken);
+  probe.setFont(font);
+  probe.setText(QString::fromUtf8("Ag\xe6\xa8\xa1\xe6\x93\xac"));
+  return probe.sizeHint().height();
+}
 
 }  // namespace main_window_detail
 
+bool MainWindow::SamePaneShapes(const std::vector<platform::StatusPane>& panes) const {
+  if (panes.size() != m_paneShapes.size()) return false;
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    const platform::StatusPane& a = panes[i];
+    const platform::StatusPane& b = m_paneShapes[i];
+    if (a.width != b.width || a.pixels != b.pixels || a.indicator != b.indicator) return false;
+  }
+  return true;
+}
+
 void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) {
+  // Panes of the shapes shown take the new texts in place: the bar is not
+  // laid out anew, so the view beside it keeps its size and its drawing.
+  if (SamePaneShapes(panes)) {
+    for (std::size_t i = 0; i < panes.size(); ++i) SetStatusText(static_cast<int>(i), panes[i].text);
+    FitPaneFont();
+    return;
+  }
+  m_paneShapes = panes;
+  const int height = main_window_detail::PaneHeight(statusBar()->font());
   for (QLabel* l : m_paneLabels) {
     statusBar()->removeWidget(l);
     delete l;
@@ -303,6 +342,7 @@ void MainWindow::SetStatusPanes(const std::vector<platform::StatusPane>& panes) 
   for (std::size_t i = 0; i < panes.size(); ++i) {
     auto* label = new main_window_detail::PaneLabel(statusBar());
     label->setObjectName(QString("pane%1").arg(i));
+    label->SetLeastHeight(height);
     m_paneLabels.push_back(label);
     m_paneTexts.push_back(panes[i].text);
     m_paneWidths.push_back(0);
@@ -366,6 +406,7 @@ void MainWindow::SetStatusPaneWidth(int pane, int pixels) {
   if (m_paneWidths[i] == width) return;
   m_paneWidths[i] = width;
   m_paneFits[i] = false;
+  if (i < m_paneShapes.size()) m_paneShapes[i].pixels = pixels;
   static_cast<main_window_detail::PaneLabel*>(m_paneLabels[i])->SetPreferredWidth(width);
   m_paneLabels[i]->setVisible(true);
   ShowPaneText(i);

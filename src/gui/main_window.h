@@ -106,8 +106,11 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // to three quarters of the bar's own.
   void FitPaneFont();
   bool LockOn(int indicator) const;
+  // True when the panes have the widths and indicators of the ones shown.
+  bool SamePaneShapes(const std::vector<platform::StatusPane>& panes) const;
 
   std::vector<QLabel*> m_paneLabels;
+  std::vector<platform::StatusPane> m_paneShapes;  // the panes as last set (their texts change in place)
   std::vector<std::string> m_paneTexts;
   std::vector<int> m_paneWidths;  // fixed widths in device pixels (0: none)
   std::vector<bool> m_paneFits;   // as wide as the text, hidden while it is empty

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 #include <functional>
 
@@ -101,12 +102,12 @@ class ModalCloser {
 };
 
 // Acquisition mode with the back-end and a survey line of the procedure type.
-void StartAcquisition(CAcquisition* backEnd, int procedureType) {
+void StartAcquisition(CAcquisition* backEnd, int procedureType, int language = 0) {
   g_bAcquisitionMode = 1;
   g_bKVDInstrument = 1;
   g_bKVDXP = dynamic_cast<CAcquisitionXP*>(backEnd) != nullptr && dynamic_cast<CAcquisitionPellow*>(backEnd) == nullptr;
   g_bNetworkedRecorder = dynamic_cast<CAcquisitionPellow*>(backEnd) != nullptr;
-  g_iLanguage = 0;
+  g_iLanguage = language;
   XORG_0 = YORG_0 = 300;
   g_pAcquisition = backEnd;
   g_pSurveyLine = new CSurveyLine();
@@ -125,6 +126,7 @@ void EndAcquisition() {
   g_bKVDInstrument = 0;
   g_bKVDXP = 0;
   g_bNetworkedRecorder = 0;
+  g_iLanguage = 0;
   parameter.i_number_of_traces = 0;
 }
 
@@ -245,62 +247,114 @@ TEST(AcquisitionOnQt, KeyPanelLabelsFitTheirButtons) {
   }
 }
 
+// In both languages: F1's noise monitor draws the channels into the
+// backing image (and the status panes, Japanese ones too, never make the
+// view lay the screen out anew over them), F3 arms, Enter triggers, the
+// record is asked about in the modeless box and saved.
 TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
-  testsupport::TempHome home;
-  acquisition_qt_test::StartAcquisition(new CAcquisition(), 1);
-  gui::QtUi ui;
-  platform::Ui* previous = platform::SetUi(&ui);
-  {
-    CMarlock95Doc doc;
-    CMarlock95View view(&doc);
-    doc.SetView(&view);
-    CMainFrame frame(nullptr);
-    view.SetFrame(&frame);
-    ASSERT_TRUE(ui.CreateMainWindow(frame, view));
-    gui::MainWindow* window = ui.Window();
-    ASSERT_NE(window, nullptr);
-    window->show();
-    gui::ViewWidget* widget = window->View();
-    CAcquisition& a = *g_pAcquisition;
-    ASSERT_TRUE(a.EnsureLibrary(false));
-    auto set = reinterpret_cast<int (*)(const char*, double)>(MeasurementLibrary().Symbol("SimRec_Set"));
-    ASSERT_NE(set, nullptr);
-    set("reset", 1);
-    set("stepped", 1);
-    set("shot_volts", 0.03);
-    set("noise_volts", 200e-6);
-    a.setPRM.stk_flg = kStackNo;
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language ? "Japanese" : "English");
+    testsupport::TempHome home;
+    acquisition_qt_test::StartAcquisition(new CAcquisition(), 1, language);
+    gui::QtUi ui;
+    platform::Ui* previous = platform::SetUi(&ui);
+    {
+      CMarlock95Doc doc;
+      CMarlock95View view(&doc);
+      doc.SetView(&view);
+      CMainFrame frame(nullptr);
+      view.SetFrame(&frame);
+      ASSERT_TRUE(ui.CreateMainWindow(frame, view));
+      gui::MainWindow* window = ui.Window();
+      ASSERT_NE(window, nullptr);
+      window->show();
+      gui::ViewWidget* widget = window->View();
+      CAcquisition& a = *g_pAcquisition;
+      ASSERT_TRUE(a.EnsureLibrary(false));
+      auto set = reinterpret_cast<int (*)(const char*, double)>(MeasurementLibrary().Symbol("SimRec_Set"));
+      ASSERT_NE(set, nullptr);
+      set("reset", 1);
+      set("stepped", 1);
+      set("shot_volts", 0.03);
+      set("noise_volts", 200e-6);
+      a.setPRM.stk_flg = kStackNo;
 
-    // F1: the noise monitor draws the channels into the backing image.
-    acquisition_qt_test::PressKey(widget, Qt::Key_F1);
-    ASSERT_EQ(a.bMonitoring, 1);
-    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.MonitorLoop()->PassesDrawn() >= 20; }));
-    const QImage& image = widget->BackingImage();
-    ASSERT_FALSE(image.isNull());
-    const int left = platform::LogicalToDevice(a.m_nMonitorLeft, widget->LogPixelsX());
-    const int top = platform::LogicalToDevice(a.nMonitorTop, widget->LogPixelsY());
-    const int right = platform::LogicalToDevice(a.m_nMonitorLeft + static_cast<int>(20 * 24 * a.fTimeScale),
-                                                widget->LogPixelsX());
-    const int bottom = platform::LogicalToDevice(a.nMonitorBottom, widget->LogPixelsY());
-    EXPECT_GT(acquisition_qt_test::DarkPixels(image, left + 2, top, right, bottom), 100);
+      // F1: the noise monitor draws the channels into the backing image, over
+      // the screen drawn before.
+      acquisition_qt_test::PressKey(widget, Qt::Key_F1);
+      ASSERT_EQ(a.bMonitoring, 1);
+      ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.MonitorLoop()->PassesDrawn() >= 1; }));
+      QCoreApplication::processEvents();
+      const QImage& image = widget->BackingImage();
+      ASSERT_FALSE(image.isNull());
+      const int left = platform::LogicalToDevice(a.m_nMonitorLeft, widget->LogPixelsX());
+      const int top = platform::LogicalToDevice(a.nMonitorTop, widget->LogPixelsY());
+      const int right = platform::LogicalToDevice(a.m_nMonitorLeft + static_cast<int>(20 * 24 * a.fTimeScale),
+                                                  widget->LogPixelsX());
+      const int bottom = platform::LogicalToDevice(a.nMonitorBottom, widget->LogPixelsY());
+      const QImage screen = image.copy();
+      ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.MonitorLoop()->PassesDrawn() >= 20; }));
+      QCoreApplication::processEvents();
+      const int frameOnly = acquisition_qt_test::DarkPixels(screen, left + 2, top, right, bottom);
+      EXPECT_GT(acquisition_qt_test::DarkPixels(widget->BackingImage(), left + 2, top, right, bottom), frameOnly + 500);
+      // F3 arms, Enter triggers; the record is asked about in the modeless box.
+      acquisition_qt_test::PressKey(widget, Qt::Key_F3);
+      ASSERT_EQ(a.bArmed, 1);
+      ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.setFLG.status == kFlagArmed && a.MonitorLoop()->PassesDrawn() >= 2; }));
+      acquisition_qt_test::PressKey(widget, Qt::Key_Return);
+      ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return view.m_bStackBoxOpen == 1; }));
+      EXPECT_EQ(parameter.i_number_of_traces, 13);
+      EXPECT_FALSE(ui.TimerActive(a.MonitorLoop(), CMonitorLoop::kPollTimerId));
 
-    // F3 arms, Enter triggers; the record is asked about in the modeless box.
-    acquisition_qt_test::PressKey(widget, Qt::Key_F3);
-    ASSERT_EQ(a.bArmed, 1);
-    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return a.setFLG.status == kFlagArmed && a.MonitorLoop()->PassesDrawn() >= 2; }));
-    acquisition_qt_test::PressKey(widget, Qt::Key_Return);
-    ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return view.m_bStackBoxOpen == 1; }));
-    EXPECT_EQ(parameter.i_number_of_traces, 13);
-    EXPECT_FALSE(ui.TimerActive(a.MonitorLoop(), CMonitorLoop::kPollTimerId));
-
-    // Enter answers the box: the record is saved.
-    acquisition_qt_test::PressKey(widget, Qt::Key_Return);
-    EXPECT_EQ(view.m_bStackBoxOpen, 0);
-    EXPECT_TRUE(platform::FileExists(home.Path("Data/rlaa0001.sg2")));
-    EXPECT_EQ(a.NextID, 2);
-    view.OnDestroy();
-    window->Detach();
+      // Enter answers the box: the record is saved.
+      acquisition_qt_test::PressKey(widget, Qt::Key_Return);
+      EXPECT_EQ(view.m_bStackBoxOpen, 0);
+      EXPECT_TRUE(platform::FileExists(home.Path("Data/rlaa0001.sg2")));
+      EXPECT_EQ(a.NextID, 2);
+      view.OnDestroy();
+      window->Detach();
+    }
+    platform::SetUi(previous);
+    acquisition_qt_test::EndAcquisition();
   }
-  platform::SetUi(previous);
-  acquisition_qt_test::EndAcquisition();
+}
+
+// The lock indicators of the acquisition screen's status bar show the
+// keyboard's locks, as the office window's do: dark while a lock is off, in
+// the plain recorder's narrow window and in the XP recorders' wide one.
+TEST(AcquisitionOnQt, LockIndicatorsFollowTheLocks) {
+  for (const bool xp : {false, true}) {
+    SCOPED_TRACE(xp ? "XP" : "plain");
+    testsupport::TempHome home;
+    acquisition_qt_test::StartAcquisition(xp ? new CAcquisitionXP() : new CAcquisition(), 1);
+    gui::QtUi ui;
+    platform::Ui* previous = platform::SetUi(&ui);
+    {
+      CMarlock95Doc doc;
+      CMarlock95View view(&doc);
+      doc.SetView(&view);
+      CMainFrame frame(nullptr);
+      view.SetFrame(&frame);
+      ASSERT_TRUE(ui.CreateMainWindow(frame, view));
+      gui::MainWindow* window = ui.Window();
+      gui::KeyboardLocks locks;
+      window->SetKeyboardLockReader([&locks] { return std::optional<gui::KeyboardLocks>(locks); });
+      window->show();
+      // The screen's paint sets the recorder's panes.
+      ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return !window->GetStatusText(2).empty(); }));
+      auto pane = [&](int i) { return window->statusBar()->findChild<QLabel*>(QString("pane%1").arg(i)); };
+      const char* const names[4] = {"KANA", "CAP", "NUM", "SCRL"};
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(pane(8 + k)->text().isEmpty()) << names[k] << " is off";
+      locks.caps = locks.kana = true;
+      window->RefreshLockIndicators();
+      g_pAcquisition->ShowStatusPanes();
+      QCoreApplication::processEvents();
+      for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(pane(8 + k)->text(), k <= 1 ? QString(names[k]) : QString()) << names[k];
+      view.OnDestroy();
+      window->Detach();
+    }
+    platform::SetUi(previous);
+    acquisition_qt_test::EndAcquisition();
+  }
 }

@@ -192,14 +192,11 @@ void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
   const bool room = frame->GetWindowRect().Width() >= wanted;
   std::vector<platform::StatusPane> panes(kStatusPaneCount);
   for (int i = 0; i < 8; ++i) panes[static_cast<std::size_t>(i)] = {texts[i], room ? (widths[i] + 6) / 7 : -1};
-  if (room) {
-    panes[8] = {"KANA", 4};
-    panes[9] = {"CAP", 3};
-    panes[10] = {"NUM", 3};
-    panes[11] = {"SCRL", 4};
-  } else {
-    for (int i = 8; i < kStatusPaneCount; ++i) panes[static_cast<std::size_t>(i)] = {std::string(), -1};
-  }
+  // The indicators show the keyboard's locks, as in the office window.
+  panes[8] = {"KANA", room ? 4 : -1, 0, platform::kKanaIndicator};
+  panes[9] = {"CAP", room ? 3 : -1, 0, platform::kCapsIndicator};
+  panes[10] = {"NUM", room ? 3 : -1, 0, platform::kNumIndicator};
+  panes[11] = {"SCRL", room ? 4 : -1, 0, platform::kScrollIndicator};
   frame->SetStatusPanes(panes);
 }
 
