@@ -205,7 +205,8 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   EXPECT_EQ(blue, 1);             // the held channel
   EXPECT_EQ(red, 3 + 10 * 2);     // gain code 2: three squares; the others code 1: two
   // In the plain recorder's 810-pixel window each pane is as wide as its
-  // text, and the blank ones take no room.
+  // text, and the blank ones take no room: the lock indicators show only
+  // while their locks are on.
   ui().frameHost->rect = Rect{0, 0, 810, 580};
   RecordingCanvas narrow;
   a().DrawStatus(narrow);
@@ -213,7 +214,9 @@ TEST_F(AcquisitionTest, ScreenShowsChannelsBoxesKeyHelpLineIdAndStatus) {
   ASSERT_EQ(panes.size(), 12u);
   for (const auto& pane : panes) EXPECT_EQ(pane.width, -1) << pane.text;
   EXPECT_EQ(panes[0].text, "SIMULATED");  // the simulated recorder
-  for (int i : {8, 9, 10, 11}) EXPECT_EQ(panes[static_cast<std::size_t>(i)].text, "") << i;
+  for (const auto& [i, lock] : {std::pair{8, platform::kKanaIndicator}, std::pair{9, platform::kCapsIndicator},
+                                 std::pair{10, platform::kNumIndicator}, std::pair{11, platform::kScrollIndicator}})
+    EXPECT_EQ(panes[static_cast<std::size_t>(i)].indicator, lock) << i;
   EXPECT_EQ(panes[1].text, "Next ID=1(-0.5m)");
   EXPECT_EQ(panes[2].text, "SR=1000 micro-sec");
   EXPECT_EQ(panes[3].text, "DL=1024 word");

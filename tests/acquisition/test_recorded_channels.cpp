@@ -12,7 +12,9 @@
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "display/plots/plot_geometry.h"
 #include "saved_records.h"
+#include "support/recording_canvas.h"
 
 namespace acqtest {
 
@@ -40,7 +42,8 @@ class RecordedChannels : public AcquisitionTest {
 // the recorders have 24 inputs), every spread: the saved file holds one
 // trace per recorded input, at the input's receiver, in receiver order,
 // with the gain chosen for that trace, and the auxiliary trace after the
-// last receiver; the monitor shows each input on its receiver's row.
+// last receiver; the monitor shows each input on its receiver's row, and
+// the record drawn after the shot has every trace inside its frame.
 TEST_F(RecordedChannels, EveryInputOfEveryLibraryIsSavedAtItsReceiver) {
   for (const Kind kind : {Kind::Plain, Kind::XP, Kind::XP24}) {
     TearDown();
@@ -87,6 +90,18 @@ TEST_F(RecordedChannels, EveryInputOfEveryLibraryIsSavedAtItsReceiver) {
         EXPECT_EQ(aux.i_receiver, 100 * (lastReceiver + 1)) << name;
         EXPECT_NEAR(saved.rows[channels][5] * static_cast<float>(aux.i_gain) / f, 100.0f * (kLibraryAuxRow + 1), 0.5f)
             << name;
+        // The record as the screen shows it after the save: the frame
+        // reaches from the first receiver to the auxiliary trace.
+        platform::RecordingCanvas canvas(Rect{0, 0, 2500, -1800});
+        view->OnDraw(canvas);
+        ASSERT_FALSE(view->m_timeGridLines.empty()) << name;
+        const int frameTop = -view->m_timeGridLines.front().top, frameBottom = -view->m_timeGridLines.front().bottom;
+        for (int t = 0; t < parameter.i_number_of_traces; ++t) {
+          const float y = (TracePositionMetres(g_TraceStore.pHeaders[t], parameter.i_data_kind) - g_fDistanceAxisStart) *
+                              parameter.plotscale + static_cast<float>(YORG_0);
+          EXPECT_GE(y, static_cast<float>(frameTop)) << name << " trace " << t;
+          EXPECT_LE(y, static_cast<float>(frameBottom)) << name << " trace " << t;
+        }
       }
     }
   }

@@ -19,6 +19,8 @@
 #include "app/view_state.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
+#include "core/trace_store.h"
+#include "core/units.h"
 #include "platform/canvas.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -611,8 +613,18 @@ void CAcquisitionXP::DrawLineIdBox(Canvas& dc) { DrawLineId(dc, 1750, -nPromptLi
 void CAcquisition::GetTimeScale(float* hscale) { TimeScaleOfRecord(hscale, 2000000.0f); }
 
 void CAcquisition::TimeScaleOfRecord(float* hscale, float factor) {
+  // The frame holds the rows the channels lie on, not as many rows as
+  // there are channels (a reversed cable records its far receivers), and
+  // the auxiliary trace after them; and every trace of the record shown.
   float first = 0.0f, last = 0.0f;
-  GetReceiverRange(first, last, ChannelCount());
+  const int rows = ScreenRows();
+  GetReceiverRange(first, last, rows);
+  last = first + AcquisitionReceiverInterval() * static_cast<float>(rows);
+  for (int t = 0; t < parameter.i_number_of_traces && g_TraceStore.pHeaders; ++t) {
+    const float at = CmToMetres(g_TraceStore.pHeaders[t].i_receiver);
+    first = std::min(first, at);
+    last = std::max(last, at);
+  }
   parameter.f_first_receiver = first;
   parameter.f_last_receiver = last;
   const float span = SampleIntervalUs() * static_cast<float>(RecordSamples());
