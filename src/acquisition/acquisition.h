@@ -249,16 +249,12 @@ class CAcquisition {
   // rectangle (logical units, y up): its top and bottom, its time grid and
   // its ends.
   void RedrawFrameIn(platform::Canvas& dc, const platform::Rect& r) const;
-  // The key help at the top left in its band; with the instrument, where
-  // the menu bar has no Data acquisition menu, the keys of that menu's
-  // other commands on the line below, from moreKeysX.
-  void WriteKeyHelp(platform::Canvas& dc, const std::string& text, int moreKeysX);
-  // The keys of the second key line (shown where the menu bar lacks them).
-  bool MoreKeysShown() const;
-  static std::string MoreKeysText();
-  // Where the key help (row 0) or the second key line drawn from moreKeysX
-  // (row 1) ends, by its measured width; 0 for a line not shown.
-  int KeyLineEnd(platform::Canvas& dc, int row, int moreKeysX) const;
+  // The key help at the top left in its band (the keys of the other
+  // commands are named in the Data acquisition menu, which every
+  // acquisition mode has).
+  void WriteKeyHelp(platform::Canvas& dc, const std::string& text);
+  // Where the key help ends, by its measured width; 0 without one.
+  int KeyLineEnd(platform::Canvas& dc) const;
   // "Line ID=%s" with the line ID at (x, y) (after the key help on its
   // row), the procedure's name and record count 350 units to the right
   // (further left in a narrow window, never over the line ID).
@@ -271,9 +267,9 @@ class CAcquisition {
   // The status panes of this recorder with the values in force (DrawStatus
   // shows them with the procedure's texts).
   virtual void ShowStatusPanes();
-  // The procedure's next-ID and status texts in a font of the size, each
-  // right of the key line of its row by that line's measured width and kept
-  // inside the view (the next ID moved only when moveNext: beside the line
+  // The procedure's next-ID and status texts in a font of the size, the
+  // next ID right of the key help by its measured width, the status text
+  // from rowLeft, each kept inside the view (the next ID moved only when moveNext: beside the line
   // ID of the key help's row it stays where it is). A next ID with no room
   // on its row ends the status text's row, or, with no room there either,
   // is left to its status pane.

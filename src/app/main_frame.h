@@ -39,6 +39,9 @@ class CMainFrame : public platform::FrameClient {
   void AddModuleEntries(platform::MenuResource& menu) const;
   // Rebuilds the menu (after the language or module list changed).
   void RebuildMenu();
+  // Rebuilds the menu when acquisition mode began or ended since it was
+  // built (the program leaves acquisition mode from several places).
+  void FollowAcquisitionMode();
   // Beside a sibling program that takes the right half of the screen: the
   // window goes to the top left corner of the screen's work area, half its
   // width wide and its full height high, and is shown on top.
@@ -63,6 +66,7 @@ class CMainFrame : public platform::FrameClient {
   // the back-end's screen size at the top left.
   static bool TakesAcquisitionScreen();
   platform::MenuResource m_menu;
+  bool m_bMenuOfAcquisition = false;  // the menu was built in acquisition mode
   platform::ToolbarResource m_toolbar;
   std::string m_csTitle = "Marlock";
   std::string m_csTitleMark;

@@ -320,6 +320,8 @@ bool CMarlock95App::OnIdle(long count) {
   if (g_bAcquisitionMode && !g_bRK9000MenuMode && !g_bMicrotremorMode && g_pSurveyLine &&
       g_pSurveyLine->m_iType == 0)
     g_bAcquisitionMode = 0;
+  // A mode left here or by a command has the menu of the mode it is in.
+  if (m_pFrame) m_pFrame->FollowAcquisitionMode();
   return false;
 }
 

@@ -106,9 +106,14 @@ void CMainFrame::AddModuleEntries(MenuResource& menu) const {
 }
 
 void CMainFrame::RebuildMenu() {
-  m_menu = LoadMenuResource(ChooseMenuId(), g_iLanguage);
+  m_bMenuOfAcquisition = g_bAcquisitionMode != 0;
+  m_menu = LoadMenuResource(ChooseMenuId(), g_iLanguage, m_bMenuOfAcquisition);
   AddModuleEntries(m_menu);
   if (m_pFrameHost) m_pFrameHost->SetMenu(m_menu);
+}
+
+void CMainFrame::FollowAcquisitionMode() {
+  if (m_bMenuOfAcquisition != (g_bAcquisitionMode != 0)) RebuildMenu();
 }
 
 int CMainFrame::OnCreate() {

@@ -91,28 +91,36 @@ const platform::MenuEntry kBaseMenuEntries[] = {
 
 // The menus of the menu bar of each resource. Every menu has the Module
 // and Downhole menus: the Japanese menu is the template's in every mode,
-// and what the complete menu offers is reached from each of them.
-std::vector<const char*> TopMenusOf(int id) {
+// and what the complete menu offers is reached from each of them. In
+// acquisition mode every menu starts with Data acquisition, as the
+// complete menu does there, so that its commands are reached in every
+// mode and in both languages.
+std::vector<const char*> TopMenusOf(int id, bool acquisition) {
+  std::vector<const char*> top;
   switch (id) {
     case IDR_COMPLETE_MENU:
       return {"refraction", "acquisition", "file", "edit", "view", "pick", "group",
               "module", "downhole", "surface", "option", "help"};
     case IDR_HALBROOK_MENU:
-      return {"file", "edit", "view", "pick", "group", "module", "downhole", "surface", "option", "help"};
+      top = {"file", "edit", "view", "pick", "group", "module", "downhole", "surface", "option", "help"};
+      break;
     default:
-      return {"file", "edit", "view", "pick", "module", "downhole", "option", "help"};
+      top = {"file", "edit", "view", "pick", "module", "downhole", "option", "help"};
+      break;
   }
+  if (acquisition) top.insert(top.begin(), "acquisition");
+  return top;
 }
 
 }  // namespace menus_detail
 
-MenuResource LoadMenuResource(int id, int language) {
+MenuResource LoadMenuResource(int id, int language, bool acquisition) {
   using namespace menus_detail;
   MenuResource m;
   m.id = id == IDR_COMPLETE_MENU || id == IDR_HALBROOK_MENU ? id : IDR_MAINFRAME;
   // Only the template menu has its Japanese form.
   const bool japanese = m.id == IDR_MAINFRAME && language == 1;
-  for (const char* key : TopMenusOf(m.id))
+  for (const char* key : TopMenusOf(m.id, acquisition))
     for (const TopMenu& t : kTopMenus)
       if (std::string(t.key) == key) m.top.push_back(platform::MenuPopup(japanese ? t.japanese : t.english, {}, t.key));
   // Without menus of their own, the group's entries go to File > Group

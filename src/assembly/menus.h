@@ -8,8 +8,9 @@
 
 #include "platform/command.h"
 
-// Menu 128 (English or Japanese by `language`), 285 or 297.
-platform::MenuResource LoadMenuResource(int id, int language);
+// Menu 128 (English or Japanese by `language`), 285 or 297; in acquisition
+// mode each of them has the Data acquisition menu.
+platform::MenuResource LoadMenuResource(int id, int language, bool acquisition = false);
 // Toolbar 128, 285, 297 or 33479.
 platform::ToolbarResource LoadToolbarResource(int id);
 std::vector<platform::Accelerator> LoadAccelerators();

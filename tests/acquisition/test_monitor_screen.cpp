@@ -345,26 +345,6 @@ TEST_F(AcquisitionTest, ScreenKeepsItsRowsInsideTheView) {
   }
 }
 
-// Where the menu bar is the office menu, the keys of the Data acquisition
-// menu's commands it lacks are named under the key help; with the full
-// menu they are not.
-TEST_F(AcquisitionTest, KeyHelpNamesTheKeysTheMenuBarLacks) {
-  const std::string more = "Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel";
-  StartAcquisition();
-  RecordingCanvas office;
-  a().DrawKeyHelp(office);
-  const CanvasCall* line = office.FindText(more);
-  ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->points[0], (Point{10, -75}));
-  g_bCompleteMenu = 1;
-  frame->RebuildMenu();
-  RecordingCanvas full;
-  a().DrawKeyHelp(full);
-  EXPECT_EQ(full.FindText(more), nullptr);
-  EXPECT_NE(full.FindText("F1:Noise F2:Settings F3:Arm F4:Disk F5:Disp. Alt:Menu Enter:Proc."), nullptr);
-  g_bCompleteMenu = 0;
-}
-
 // The networked recorder's screen: 0-5000 ms for the channels of its noise
 // block and no auxiliary channel, the quick-MASW step in the key help, the
 // battery of the noise block in its status panes, the mark once the
@@ -444,11 +424,11 @@ TEST_F(AcquisitionTest, NetworkedScreenHasItsOwnDrawing) {
     const int width = DeviceToLogical(pixels, 96);
     RecordingCanvas places(Rect{0, 0, width, -DeviceToLogical(560, 96)});
     p->DrawStatus(places);
-    // The status text, where the row has room for it, after the second key line.
+    // The status text, where the row has room for it, right of the mark.
     const CanvasCall* stat = places.FindText(statusText);
     ASSERT_TRUE(stat || pixels < 1000) << pixels;
     if (stat) {
-      EXPECT_GE(stat->points[0].x, p->KeyLineEnd(places, 1, 120)) << pixels;
+      EXPECT_GE(stat->points[0].x, 120) << pixels;
       EXPECT_LE(stat->points[0].x + places.GetTextExtent(statusText).cx, width) << pixels;
     }
     const CanvasCall* next = places.FindText(nextId);

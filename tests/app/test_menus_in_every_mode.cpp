@@ -7,13 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "acquisition/commands/acquisition_menus.h"
+#include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -201,14 +205,18 @@ TEST_F(MenusInEveryModeTest, EveryMenuOfEveryModeInBothLanguages) {
       EXPECT_EQ(stacks, 2);
       EXPECT_EQ(inProcessing, 1);
       if (language == 0) continue;
-      // Japanese: the template menu, entry by entry beside its English form.
+      // Japanese: the template menu, entry by entry beside its English form
+      // (in acquisition mode both start with Data acquisition).
       EXPECT_EQ(shown.menuId, IDR_MAINFRAME);
-      ASSERT_EQ(office.entries.size(), shown.entries.size());
+      const ModeCase templateMenu{"template", 0, 0, mode.acquisition, 0, 0};
+      const ShownMenu english = Show(templateMenu, 0);
+      ASSERT_EQ(english.menuId, IDR_MAINFRAME);
+      ASSERT_EQ(english.entries.size(), shown.entries.size());
       std::vector<std::string> untranslated;
       int etcInOption = 0;
       for (std::size_t k = 0; k < shown.entries.size(); ++k) {
         const ShownEntry& ja = shown.entries[k];
-        const ShownEntry& en = office.entries[k];
+        const ShownEntry& en = english.entries[k];
         ASSERT_EQ(ja.id, en.id) << ja.path;
         ASSERT_EQ(ja.place, en.place) << ja.path;
         EXPECT_NE(ja.text, "etc.") << ja.path;
@@ -245,6 +253,95 @@ TEST_F(MenusInEveryModeTest, EveryMenuReachesTheCommandsOfTheCompleteMenu) {
         if (!reached.count(id)) missing.push_back(id);
       EXPECT_THAT(missing, ::testing::IsEmpty());
     }
+}
+
+// Every command of the Data acquisition menu has its route in every
+// acquisition mode the program starts in, in both languages: an entry
+// under Data acquisition, shown with the language's caption, whose command
+// the program handles. The modes as the command line and the settings
+// choose them (the instrument modes with the template menu, the Halbrook
+// menu and the complete menu; the networked recorder; the RK9000 wizard;
+// the microtremor recorder).
+TEST_F(MenusInEveryModeTest, EveryAcquisitionCommandHasARouteInEveryModeAndLanguage) {
+  struct Start {
+    const char* name;
+    std::vector<std::string> args;
+    int completeMenu;
+  } starts[] = {
+      {"ONKVD", {"DataAcquisition", "ONKVD"}, 0},
+      {"ONKVDXP", {"DataAcquisition", "ONKVDXP"}, 0},
+      {"ONKVDXP24", {"DataAcquisition", "ONKVDXP24"}, 0},
+      {"ONKVD Halbrook", {"DataAcquisition", "ONKVD", "Halbrook"}, 0},
+      {"ONKVD complete menu", {"DataAcquisition", "ONKVD"}, 1},
+      {"ONPELLOW", {"DataAcquisition", "ONPELLOW"}, 0},
+      {"VOSKSW", {"VOSKSW"}, 0},
+      {"MTOSKA", {"MTOSKA"}, 0},
+  };
+  // The commands the acquisition subsystem places under Data acquisition.
+  std::vector<const platform::MenuEntry*> commands;
+  for (const platform::MenuEntry& e : AcquisitionMenuEntries())
+    if (e.id > 0 && std::string(e.place).rfind("acquisition", 0) == 0) commands.push_back(&e);
+  ASSERT_GE(commands.size(), 25u);
+  for (const Start& start : starts)
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(std::string(start.name) + (language ? ", Japanese" : ""));
+      app.reset();
+      ResetProgramGlobals();
+      WriteProfileInt("General", "MAXTRACES", 16);
+      WriteProfileInt("General", "MAX_SAMPLE", 1024);
+      WriteProfileInt("General", "COMPLETEMENU2010", start.completeMenu);
+      SetFamilyInt("LanguageRegister", 1);
+      SetFamilyInt("Language", language);
+      SetFamilyInt("UnitRegister", 1);
+      app = std::make_unique<CMarlock95App>();
+      ASSERT_TRUE(app->InitInstance(start.args));
+      ASSERT_EQ(g_bAcquisitionMode, 1);
+      const platform::MenuResource& menu = app->Frame()->Menu();
+      const MenuItem* acquisition = nullptr;
+      for (const MenuItem& top : menu.top)
+        if (top.key == "acquisition") acquisition = &top;
+      ASSERT_NE(acquisition, nullptr);
+      EXPECT_EQ(acquisition->text, language ? "データ収録(&D)" : "Data acquisition (&D)");
+      // Each command's entry under Data acquisition, with the caption the
+      // language gives it.
+      std::vector<std::pair<int, std::string>> shown;
+      std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+          if (item.IsSeparator()) continue;
+          if (item.id == 0) walk(item.items);
+          else if (app->OnUpdateCommand(item.id).m_visible) shown.emplace_back(item.id, item.text);
+        }
+      };
+      walk(acquisition->items);
+      for (const platform::MenuEntry* e : commands) {
+        const std::string caption = language && *e->japanese ? e->japanese : e->english;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair{e->id, caption}), shown.end())
+            << e->id << " " << caption;
+        EXPECT_TRUE(app->View()->m_commands.Has(e->id)) << e->id << " has no handler";
+      }
+    }
+  // "No data acquisition" chosen at the start: once the program leaves
+  // acquisition mode the menu has no Data acquisition.
+  app.reset();
+  ResetProgramGlobals();
+  SetFamilyInt("Language", 0);
+  WriteProfileInt("General", "COMPLETEMENU2010", 0);
+  WriteProfileInt("General", "KVDMenu", 1);
+  DialogResponse none;
+  none.templateId = CDlgKVDMenu::IDD;
+  none.action = [](CDialog& d) {
+    d.PressKey(VK_UP);
+    d.PressKey(VK_RETURN);
+  };
+  scoped.ui.QueueDialog(none);
+  app = std::make_unique<CMarlock95App>();
+  ASSERT_TRUE(app->InitInstance({"DataAcquisition", "ONKVD"}));
+  ASSERT_EQ(g_pSurveyLine->m_iType, 0);
+  scoped.ui.AdvanceTime(2500);
+  scoped.ui.RunIdle();
+  EXPECT_EQ(g_bAcquisitionMode, 0);
+  for (const MenuItem& top : app->Frame()->Menu().top) EXPECT_NE(top.key, "acquisition");
+  app.reset();
 }
 
 // Entries where the user looks for them: "Use min. and max. phase

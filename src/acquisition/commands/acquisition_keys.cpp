@@ -4,8 +4,8 @@
 // monitor, F2 settings, F3 arm, F4 disk, F5 display, Enter triggers, Esc
 // stops; with Shift F1 the procedure menu, F2 the procedure's geometry, F3
 // undo, F4 exit, F5 shutdown; F6 continuous measurement and F9 the key
-// panel, whose menu entries the office menus lack), and the acquisition
-// timer takes each triggered record.
+// panel, which the Data acquisition menu names beside its entries), and the
+// acquisition timer takes each triggered record.
 #include "acquisition/acquisition.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/library/measurement_library.h"

@@ -11,7 +11,6 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/library/measurement_library.h"
-#include "acquisition/procedures/procedure_command_ids.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
@@ -35,10 +34,9 @@ constexpr platform::Color kWhite = platform::Rgb(255, 255, 255);
 constexpr platform::Color kRed = platform::Rgb(255, 0, 0);
 constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
 // The band of the key help (and of the Shift keys' line) under the top
-// edge, and the line of the keys the menu bar does not offer below it.
+// edge.
 constexpr int kKeyHelpRight = 1400;
 constexpr int kKeyHelpBottom = 66;
-constexpr int kMoreKeysY = 75;
 // Room of the prompt line's text under its row, and the gap between the
 // monitor area and the prompt line.
 constexpr int kPromptRoom = 60;
@@ -64,14 +62,6 @@ constexpr int kBoxesLeft = 10;
 constexpr int kBoxesRight = 72;
 // The axis frame's pen.
 constexpr platform::Pen kFramePen{platform::PS_SOLID, 2, platform::Rgb(0, 0, 0)};
-
-// True when the frame's menu bar has the Data acquisition menu (the full
-// menu); the office menus have not.
-bool AcquisitionMenuShown(const CMarlock95View* view) {
-  if (!view || !view->GetFrame()) return false;
-  const std::vector<int> ids = view->GetFrame()->Menu().CommandIds();
-  return std::find(ids.begin(), ids.end(), ID_ACQUISITION_DISK) != ids.end();
-}
 
 const char* StackModeText(int mode) {
   static const char* kModes[4] = {"Pre-view", "No", "Auto", "Manual re-arm"};
@@ -202,16 +192,11 @@ void CAcquisition::ShowStatus(float batteryVolts, const int widths[8]) {
   frame->SetStatusPanes(panes);
 }
 
-int CAcquisition::KeyLineEnd(Canvas& dc, int row, int moreKeysX) const {
+int CAcquisition::KeyLineEnd(Canvas& dc) const {
   using namespace acquisition_screen_detail;
   const platform::Font old = dc.SelectFont(ScreenFont(350));
-  int end = 0;
-  if (row == 0) {
-    const std::string keys = KeyHelpText();
-    end = keys.empty() ? 0 : kStatusTextOrigin.x + dc.GetTextExtent(keys).cx;
-  } else if (MoreKeysShown()) {
-    end = moreKeysX + dc.GetTextExtent(MoreKeysText()).cx;
-  }
+  const std::string keys = KeyHelpText();
+  const int end = keys.empty() ? 0 : kStatusTextOrigin.x + dc.GetTextExtent(keys).cx;
   dc.SelectFont(old);
   return end;
 }
@@ -221,10 +206,10 @@ void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point nex
   if (!g_pSurveyLine || !g_pSurveyLine->m_pProcedure) return;
   using namespace acquisition_screen_detail;
   constexpr int kGap = 40;
-  // Each text starts where the key lines of its row end, by their measured
-  // widths (a key help in Japanese reaches further than in English).
-  const int firstRowLeft = KeyLineEnd(dc, 0, rowLeft) + kGap;
-  const int secondRowLeft = std::max(rowLeft, KeyLineEnd(dc, 1, rowLeft > 0 ? rowLeft : 10) + kGap);
+  // The next ID starts where the key help ends, by its measured width (a
+  // key help in Japanese reaches further than in English).
+  const int firstRowLeft = KeyLineEnd(dc) + kGap;
+  const int secondRowLeft = std::max(rowLeft, kGap);
   const platform::Font old = dc.SelectFont(ScreenFont(size));
   // The next ID shares its row with the key help, the status with the keys below it.
   const std::string nextText = g_pSurveyLine->m_pProcedure->GetNextIdText();
@@ -554,27 +539,15 @@ std::string CAcquisition::KeyHelpText() const {
   return std::string();
 }
 
-void CAcquisition::DrawKeyHelp(Canvas& dc) { WriteKeyHelp(dc, KeyHelpText(), 10); }
+void CAcquisition::DrawKeyHelp(Canvas& dc) { WriteKeyHelp(dc, KeyHelpText()); }
 
-void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text, int moreKeysX) {
+void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text) {
   using namespace acquisition_screen_detail;
   // The key help takes the place of the Shift keys' line.
   dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
   const platform::Font old = dc.SelectFont(ScreenFont(350));
   dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
-  // Where the menu bar has no Data acquisition menu, the keys are the only
-  // way to its commands: the ones the line above leaves out are named below.
-  if (MoreKeysShown()) dc.TextOut(moreKeysX, -kMoreKeysY, MoreKeysText());
   dc.SelectFont(old);
-}
-
-bool CAcquisition::MoreKeysShown() const {
-  return g_bKVDInstrument && !acquisition_screen_detail::AcquisitionMenuShown(m_pView);
-}
-
-std::string CAcquisition::MoreKeysText() {
-  return Tr("Shift+F1:KVD menu Shift+F2:Geometry F6:Continuous F9:Touch panel",
-            "Shift+F1:測定メニュー Shift+F2:ジオメトリー F6:連続測定 F9:タッチパネル");
 }
 
 void CAcquisition::RedrawBottomLine(CMarlock95View* view) {

@@ -140,8 +140,7 @@ void CAcquisitionPellow::DrawLogo(Canvas& dc) {
 
 void CAcquisitionPellow::DrawKeyHelp(Canvas& dc) {
   DrawLogo(dc);
-  // The keys the office menu lacks are named beside the mark.
-  WriteKeyHelp(dc, KeyHelpText(), networked_screen_detail::kLogo.right + 20);
+  WriteKeyHelp(dc, KeyHelpText());
 }
 
 void CAcquisitionPellow::ShowStatusPanes() {
