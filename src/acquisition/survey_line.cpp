@@ -118,6 +118,8 @@ std::string CSurveyLine::LineIdText() {
   return survey_line_detail::TwoLetters(m_iLine);
 }
 
+std::string CSurveyLine::LineIdOfIndex(int index) { return survey_line_detail::TwoLetters(index); }
+
 int CSurveyLine::SetLineName(const std::string& name) {
   if (name.empty()) m_iLine = -1;
   else m_csLineName = name;

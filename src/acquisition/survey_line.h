@@ -33,6 +33,8 @@ class CSurveyLine {
   // index ("aa" for 0, "zz" for 675); an unnamed line's index is first
   // raised to at least 0.
   std::string LineIdText();
+  // The two-letter ID of a line index ("aa" for 0, "zz" for 675).
+  static std::string LineIdOfIndex(int index);
   // Empty: the index becomes -1; otherwise the name replaces the line name.
   // Returns the index.
   int SetLineName(const std::string& name);

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -120,6 +122,19 @@ bool RemoveMovedSource(const std::string& source, const std::string& copy) {
   struct stat a {}, b {};
   if (::stat(source.c_str(), &a) != 0 || ::stat(copy.c_str(), &b) != 0) return false;
   if ((a.st_dev == b.st_dev && a.st_ino == b.st_ino) || a.st_size != b.st_size) return false;
+  // The copy must hold the source's bytes: a source changed after it was
+  // copied keeps its change.
+  std::ifstream x(source, std::ios::binary), y(copy, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(1 << 16), q(1 << 16);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount() || std::memcmp(p.data(), q.data(), static_cast<std::size_t>(x.gcount())) != 0)
+      return false;
+    if (x.gcount() == 0 || !x) break;
+  }
+  if (!x.eof() || !y.eof()) return false;
   return ::unlink(source.c_str()) == 0;
 }
 

@@ -79,8 +79,8 @@ std::string CanonicalPath(const std::string& path);
 // across file systems).
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Ends a move made as a copy: removes source once `copy` is another file of
-// the same size. False when it was not removed.
+// Ends a move made as a copy: removes source once `copy` is another file
+// with the same bytes. False when it was not removed.
 bool RemoveMovedSource(const std::string& source, const std::string& copy);
 
 // The files of the open list, which every run protects. Set once by the

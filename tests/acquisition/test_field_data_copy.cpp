@@ -5,12 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/field_data_copy.h"
+#include "acquisition/procedures/file_list_copy.h"
 #include "acquisition_fixture.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
+#include "platform/output_gate.h"
 
 namespace acqtest {
 
@@ -19,6 +23,13 @@ namespace field_data_copy_test {
 void WriteBytes(const std::string& path, std::size_t n) {
   std::ofstream out(path, std::ios::binary);
   out << std::string(n, 'r');
+}
+
+bool SameBytesAt(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  const std::string p((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+  const std::string q((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+  return x.good() == y.good() && !p.empty() && p == q;
 }
 
 std::vector<std::string> Names(const std::string& folder) {
@@ -186,6 +197,7 @@ TEST_F(AcquisitionTest, TodaysCopiesShowProgressAndCancelLeavesTheRestWhereItWas
       }
     }
     view->cMODrive = home.Path(c.lists ? "usb2" : "usb1");
+    fs::create_directories(view->cMODrive);  // the stick is in
     CancellingProgressUi cancelling;
     platform::Ui* previous = platform::SetUi(&cancelling);
     DialogResponse disk;
@@ -222,6 +234,210 @@ TEST_F(AcquisitionTest, TodaysCopiesShowProgressAndCancelLeavesTheRestWhereItWas
     EXPECT_TRUE(reported) << c.text;
     EXPECT_TRUE(cancelled) << c.text;
   }
+}
+
+}  // namespace acqtest
+
+namespace acqtest {
+
+// A copy is what is on the drive at the end: a record whose copy went with
+// a stick swapped at "Disk full!  Enter a new disk." is not counted as
+// copied, nor one whose record changed after it was copied (the drive then
+// holds another version). Both are named with the reason; every record is
+// archived whole.
+TEST_F(FieldDataCopy, OnlyWhatIsOnTheDriveAtTheEndCountsAsCopied) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(CFieldDataCopy&)> meanwhile;  // at the Disk full question of the second record
+    const char* reason;
+  } cases[] = {
+      {"stick swapped", [](CFieldDataCopy& c) { fs::remove_all(c.externalFolder); }, "not on the drive at the end"},
+      {"record rewritten",
+       [](CFieldDataCopy& c) { std::ofstream(c.localFolder + "/rlaa0001.sg2", std::ios::binary) << std::string(300, 'w'); },
+       "the drive holds another version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A data folder and a drive of the case's own.
+    copy.dataFolder = home.Path(std::string(c.what) + "/Data");
+    copy.externalRoot = home.Path(std::string(c.what) + "/usb");
+    fs::create_directories(copy.externalRoot);
+    fs::create_directories(copy.dataFolder);
+    for (const char* name : {"rlaa0001.sg2", "rlaa0002.sg2", "rlaa0003.sg2"})
+      fs::copy_file(data + "/" + name, copy.dataFolder + "/" + name);
+    std::optional<FullDisk> full(std::in_place, 4096);
+    scripted.ui.onMessage = [&](const platform::ShownMessage& m) {
+      if (m.text.rfind("Disk full!", 0) != 0) return;
+      c.meanwhile(copy);
+      full.reset();  // a new disk with room
+    };
+    scripted.ui.QueueAnswer(IDYES);  // copy them?
+    scripted.ui.QueueAnswer(IDOK);   // Disk full! Enter a new disk.
+    EXPECT_EQ(copy.CopyTodayRecords(), 2);
+    scripted.ui.onMessage = nullptr;
+    EXPECT_EQ(copy.copied, 2);
+    EXPECT_EQ(copy.notCopied, std::vector<std::string>{"rlaa0001.sg2"});
+    EXPECT_TRUE(MessageShown("2/3 files have been copied to MO("));
+    EXPECT_TRUE(MessageShown(std::string("Not copied:\nrlaa0001.sg2 (") + c.reason + ")"));
+    EXPECT_EQ(copy.moved, 3);
+    for (const char* name : {"rlaa0002.sg2", "rlaa0003.sg2"})
+      EXPECT_TRUE(field_data_copy_test::SameBytesAt(copy.externalFolder + "/" + name, copy.localFolder + "/" + name)) << name;
+  }
+}
+
+// A move that cannot rename (a taken name, another file system) removes
+// its source only once a copy holds the source's bytes: a copy of the same
+// size with other bytes leaves the source where it was.
+TEST_F(FieldDataCopy, AMovedSourceIsRemovedOnlyAfterItsBytesAreVerified) {
+  namespace fs = std::filesystem;
+  const std::string other = home.Path("other.sg2");
+  std::ofstream(other, std::ios::binary) << std::string(300, 'x');  // same size as rlaa0001.sg2
+  EXPECT_FALSE(platform::RemoveMovedSource(data + "/rlaa0001.sg2", other));
+  EXPECT_TRUE(fs::exists(data + "/rlaa0001.sg2"));
+  fs::copy_file(data + "/rlaa0001.sg2", home.Path("same.sg2"));
+  EXPECT_TRUE(platform::RemoveMovedSource(data + "/rlaa0001.sg2", home.Path("same.sg2")));
+  EXPECT_FALSE(fs::exists(data + "/rlaa0001.sg2"));
+  // A taken name in the archive: the record goes in under the next free name.
+  const std::string archive = home.Path("archive");
+  fs::create_directories(archive);
+  std::ofstream(archive + "/rlaa0003.sg2", std::ios::binary) << std::string(500, 'x');
+  std::string error, moved;
+  for (const bool rename : {true, false}) {
+    field_data_copy_test::WriteBytes(data + "/rlaa0003.sg2", 500);
+    EXPECT_TRUE(MoveFieldFile(data + "/rlaa0003.sg2", archive, &error, rename, &moved));
+    EXPECT_EQ(moved, archive + (rename ? "/rlaa0003_1.sg2" : "/rlaa0003_2.sg2"));
+    EXPECT_FALSE(fs::exists(data + "/rlaa0003.sg2"));
+  }
+  EXPECT_EQ(std::ifstream(archive + "/rlaa0003.sg2").get(), 'x');
+}
+
+}  // namespace acqtest
+
+namespace acqtest {
+
+// Every copy of the Disk dialog, driven from the keyboard, with no stick in
+// the drive: "The drive was not found", nothing copied or moved, and no
+// folder made in the drive's place.
+TEST_F(AcquisitionTest, ACopyToAMissingDriveIsRefusedWithNothingMoved) {
+  namespace fs = std::filesystem;
+  StartAcquisition();
+  g_iLanguage = 1;  // the list copies work where line lists are kept
+  const std::string data = home.Path("Data");
+  fs::create_directories(data);
+  for (const char* name : {"rlaa0001.sg2", "rlaa0002.sg2"}) std::ofstream(data + "/" + name) << std::string(500, 'r');
+  CFileList g;
+  g.csCurrentFolder = data;
+  g.AddNumberedFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f);
+  g.AddNumberedFile("rlaa0002.sg2", 1.0f, 0.0f, 1.0f);
+  CXmlFileList list("line", 0, 3, "MASW 2D", 2);
+  ASSERT_EQ(list.Write(&g, data + "/rlaa.xml", nullptr, nullptr), 1);
+  const std::vector<std::string> before = field_data_copy_test::Names(data);
+  view->cMODrive = home.Path("media/stick");
+  struct Case {
+    const char* row;
+    std::vector<int> keys;  // from the row the dialog opens on
+    bool chooser;           // "Copy files" lists the line folder's files
+  } cases[] = {{"today's file lists", {VK_UP}, false},
+               {"today's records", {}, false},
+               {"a file list", {VK_DOWN}, true},
+               {"a record", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ui().messages.clear();
+    DialogResponse disk;
+    disk.templateId = CDlgDisk::IDD;
+    disk.button = IDCANCEL;
+    disk.action = [&](CDialog& d) {
+      for (int k : c.keys) d.PressKey(k);
+      d.PressKey(VK_RETURN);
+    };
+    ui().QueueDialog(disk);
+    if (c.chooser) {
+      DialogResponse choose;
+      choose.templateId = CDlgCopyFiles::IDD;
+      choose.values[CDlgCopyFiles::IDC_FILES] = 0;
+      ui().QueueDialog(choose);
+    } else {
+      ui().QueueAnswer(IDYES);  // copy them?
+    }
+    Key(VK_F4);
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    EXPECT_TRUE(MessageShown("ドライブが見つかりません: " + view->cMODrive));
+    EXPECT_FALSE(fs::exists(view->cMODrive));
+    EXPECT_FALSE(fs::exists(home.Path("media")));
+    EXPECT_EQ(field_data_copy_test::Names(data), before);
+  }
+}
+
+// The end of a field day as documented: today's records, then today's file
+// lists. A line list goes with the records it names (with all of them), so
+// the records never leave their list behind, and the list copy after it
+// finds nothing left to claim. A list whose record is not in the data
+// folder says so, not that it is still there.
+TEST_F(AcquisitionTest, AListAndItsRecordsTravelTogether) {
+  namespace fs = std::filesystem;
+  StartAcquisition();
+  g_iLanguage = 0;
+  const std::string data = home.Path("Data");
+  fs::create_directories(data);
+  for (const char* name : {"rlaa0001.sg2", "rlaa0002.sg2", "rlab0001.sg2"})
+    std::ofstream(data + "/" + name) << std::string(500, 'r');
+  CFileList g;
+  g.csCurrentFolder = data;
+  g.AddNumberedFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f);
+  g.AddNumberedFile("rlaa0002.sg2", 1.0f, 0.0f, 1.0f);
+  CXmlFileList list("line", 0, 3, "MASW 2D", 2);
+  ASSERT_EQ(list.Write(&g, data + "/rlaa.xml", nullptr, nullptr), 1);
+  std::ofstream(data + "/notes.xml") << "<notes/>";  // no line list: passed by
+  view->cMODrive = home.Path("usb");
+  fs::create_directories(view->cMODrive);
+
+  DialogResponse records;
+  records.templateId = CDlgDisk::IDD;
+  records.button = IDCANCEL;
+  records.action = [](CDialog& d) { d.PressKey(VK_RETURN); };  // "Copy all today waveform files"
+  ui().QueueDialog(records);
+  ui().QueueAnswer(IDYES);
+  Key(VK_F4);
+  EXPECT_TRUE(MessageShown("The number of today files is 3."));
+  EXPECT_TRUE(MessageShown("3/3 files have been copied to MO("));
+  EXPECT_TRUE(MessageShown("Taken along with the records (their line lists):\nrlaa.xml"));
+  EXPECT_EQ(ui().messages.size(), 2u) << ui().LastMessage();
+  fs::remove(data + "/notes.xml");
+  std::vector<fs::path> dated;
+  for (const auto& e : fs::directory_iterator(view->cMODrive)) dated.push_back(e.path());
+  ASSERT_EQ(dated.size(), 1u);
+  const std::vector<std::string> all{"rlaa.xml", "rlaa0001.sg2", "rlaa0002.sg2", "rlab0001.sg2"};
+  EXPECT_EQ(field_data_copy_test::Names(dated[0].string()), all);
+  EXPECT_EQ(field_data_copy_test::Names((fs::path(data) / dated[0].filename()).string()), all);
+
+  // The lists afterwards: none is left, and nothing is claimed.
+  ui().messages.clear();
+  DialogResponse lists = records;
+  lists.action = [](CDialog& d) {
+    d.PressKey(VK_UP);
+    d.PressKey(VK_RETURN);
+  };
+  ui().QueueDialog(lists);
+  ui().QueueAnswer(IDYES);
+  Key(VK_F4);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_NE(ui().messages[0].text.find("The number of today file lists is 0 and waveform files is 0."), std::string::npos);
+
+  // A list whose record was taken away: named as not in the data folder.
+  // (the day's archive and copy taken away, so that this copy's folders are new)
+  fs::remove_all(view->cMODrive);
+  fs::create_directories(view->cMODrive);
+  fs::rename(fs::path(data) / dated[0].filename(), home.Path("archived"));
+  for (const char* name : {"rlaa.xml", "rlaa0001.sg2"}) fs::copy_file(home.Path("archived") + "/" + name, fs::path(data) / name);
+  ui().messages.clear();
+  ui().QueueDialog(lists);
+  ui().QueueAnswer(IDYES);
+  Key(VK_F4);
+  EXPECT_TRUE(MessageShown("1/1 file lists and 1/2 SEG2 files have been copied to MO("));
+  EXPECT_TRUE(MessageShown("Listed but not in the data folder (neither copied nor moved):\nrlaa0002.sg2"));
+  EXPECT_FALSE(MessageShown("Not moved"));
 }
 
 }  // namespace acqtest

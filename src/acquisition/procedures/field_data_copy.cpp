@@ -4,12 +4,14 @@
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
 #include <cctype>
 
+#include "acquisition/procedures/file_list_copy.h"
 #include "core/globals.h"
 #include "platform/file.h"
 #include "platform/output_gate.h"
@@ -17,14 +19,10 @@
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "core/commands/command_progress.h"
 
 namespace fs = std::filesystem;
 
-namespace field_data_copy {
-
-// Whether the files at a and b hold the same bytes (both readable).
-bool SameBytes(const std::string& a, const std::string& b) {
+bool SameFileBytes(const std::string& a, const std::string& b) {
   platform::CFile x, y;
   if (!x.Open(a, platform::CFile::modeRead, nullptr) || !y.Open(b, platform::CFile::modeRead, nullptr) ||
       x.GetLength() != y.GetLength())
@@ -47,13 +45,11 @@ bool SameBytes(const std::string& a, const std::string& b) {
   }
 }
 
-}  // namespace field_data_copy
-
 bool CopyFieldFile(const std::string& source, const std::string& folder, std::string* error, std::string* copied) {
   // A file of the same name with the same bytes is this record copied
   // before: counted as copied, not copied again under the next free name.
   const std::string there = platform::JoinPath(folder, platform::FileNameOf(source));
-  if (platform::FileExists(there) && field_data_copy::SameBytes(source, there)) {
+  if (platform::FileExists(there) && SameFileBytes(source, there)) {
     if (copied) *copied = there;
     return true;
   }
@@ -77,10 +73,17 @@ bool CopyFieldFile(const std::string& source, const std::string& folder, std::st
       return false;
     }
     if (bytes != size) {
-      why = "the copy of " + source + " is incomplete";
+      why = Tr("it changed while it was copied", "コピー中に変更されました");
       return false;
     }
-    return out.Commit(&why);
+    if (!out.Commit(&why)) return false;
+    // The copy is what the source holds now, byte for byte (a record
+    // rewritten in place while it was read is not copied).
+    if (!SameFileBytes(temporary, source)) {
+      why = Tr("it changed while it was copied", "コピー中に変更されました");
+      return false;
+    }
+    return true;
   });
   if (written && copy.Commit()) {
     if (copied) *copied = copy.Outputs().front()->Path();
@@ -90,15 +93,22 @@ bool CopyFieldFile(const std::string& source, const std::string& folder, std::st
   return false;
 }
 
-bool MoveFieldFile(const std::string& source, const std::string& folder, std::string* error, bool allowRename) {
+bool MoveFieldFile(const std::string& source, const std::string& folder, std::string* error, bool allowRename,
+                   std::string* moved) {
   // A rename that never replaces a file, when both are on one file system.
-  if (allowRename && platform::RenameWithoutReplacing(source, platform::JoinPath(folder, platform::FileNameOf(source))) == 0)
+  const std::string there = platform::JoinPath(folder, platform::FileNameOf(source));
+  if (allowRename && platform::RenameWithoutReplacing(source, there) == 0) {
+    if (moved) *moved = there;
     return true;
+  }
+  // Else a copy (under the next free name when the name is taken), and the
+  // source removed only once the copy holds its bytes.
   std::string copy;
   if (!CopyFieldFile(source, folder, error, &copy)) return false;
+  if (moved) *moved = copy;
   if (platform::SameFile(source, copy)) return true;  // already in that folder
   if (platform::RemoveMovedSource(source, copy)) return true;
-  if (error) *error = source + " was copied but not removed";
+  if (error) *error = Tr("copied, but it changed before it was removed", "コピー後、削除の前に変更されました");
   return false;
 }
 
@@ -124,12 +134,25 @@ bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, cons
   const std::string dated = DatedFieldFolderName(now);
   externalFolder = platform::JoinPath(externalRoot, dated);
   localFolder = platform::JoinPath(dataFolder, dated);
+  if (!FieldDriveFound(externalRoot)) {
+    SayFieldDriveNotFound(externalRoot);
+    return false;
+  }
   if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
       platform::FolderExists(localFolder) || !platform::MakeFolders(localFolder)) {
     platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
     return false;
   }
   return true;
+}
+
+bool FieldDriveFound(const std::string& root) { return !root.empty() && platform::FolderExists(root); }
+
+void SayFieldDriveNotFound(const std::string& root) {
+  platform::AfxMessageBox(platform::Format(Tr("The drive was not found: %s\nNothing was copied or moved.",
+                                              "ドライブが見つかりません: %s\nコピーも移動もしていません。"),
+                                           root.c_str()),
+                          platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 std::string ExternalDriveFolder(const std::string& root) {
@@ -139,32 +162,56 @@ std::string ExternalDriveFolder(const std::string& root) {
   return platform::MapWindowsPath(root);
 }
 
-int CFieldDataCopy::CopyRecords(const std::vector<std::string>& names) {
-  // Cancel stops before the next record: every record is either copied and
-  // archived whole or left in the data folder as it was.
-  CCommandProgress progress(nullptr, static_cast<int>(names.size()),
-                            Tr("Copying SEG2 files", "SEG2ファイルをコピーしています"));
-  int handled = 0;
-  for (const std::string& name : names) {
-    if (handled > 0 && !progress.Step()) break;
-    ++handled;
-    const std::string source = platform::JoinPath(dataFolder, name);
-    std::string error;
-    bool done = CopyFieldFile(source, externalFolder, &error);
-    while (!done && platform::AfxMessageBox(Tr("Disk full!  Enter a new disk.", "ディスクが一杯です！  新しいディスクを入れてください。"),
-                                            platform::MB_OKCANCEL) == platform::IDOK) {
-      if (!platform::FolderExists(externalFolder) && !platform::MakeFolders(externalFolder)) {
-        platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
-        return -1;
-      }
-      done = CopyFieldFile(source, externalFolder, &error);
-    }
-    if (done) ++copied;
-    else notCopied.push_back(name);
-    if (MoveFieldFile(source, localFolder, &error, allowRename)) ++moved;
-    else notMoved.push_back(name);
+std::vector<CFieldCopyFile> CFieldDataCopy::FilesToCopy(const std::vector<std::string>& names) const {
+  // Each record, and with the first record a line list names, the list
+  // with all its records and result files: a list and its records travel
+  // together, so that a list is never left behind its records (or its
+  // records copied a second time with it).
+  std::vector<CFieldCopyFile> files;
+  std::set<std::string> taken;
+  auto add = [&](const std::string& path, CFieldCopyFile::Kind kind, bool along, int unit) {
+    if (!taken.insert(platform::CanonicalPath(path)).second) return;
+    CFieldCopyFile f = FieldCopyFile(path, kind, externalFolder, localFolder);
+    f.takenAlong = along;
+    f.unit = unit;
+    files.push_back(std::move(f));
+  };
+  std::vector<CLineFiles> lists;
+  for (const std::string& list : ListsOfDataFolder()) {
+    // A file that is no line list is passed by without a word.
+    CLineFiles line = ReadLineFiles(platform::JoinPath(dataFolder, list), true);
+    if (line.read) lists.push_back(std::move(line));
   }
-  return handled;
+  std::set<std::string> today;
+  for (const std::string& name : names) today.insert(platform::CanonicalPath(platform::JoinPath(dataFolder, name)));
+  int unit = 0;
+  for (const std::string& name : names) {
+    const std::string path = platform::JoinPath(dataFolder, name);
+    if (taken.count(platform::CanonicalPath(path))) continue;
+    ++unit;
+    add(path, CFieldCopyFile::kRecord, false, unit);
+    for (const CLineFiles& line : lists) {
+      const bool names = std::any_of(line.records.begin(), line.records.end(),
+                                     [&](const std::string& r) { return platform::SameFile(r, path); });
+      if (!names || taken.count(platform::CanonicalPath(line.listPath))) continue;
+      for (const std::string& record : line.records)
+        add(record, CFieldCopyFile::kRecord, !today.count(platform::CanonicalPath(record)), unit);
+      add(line.listPath, CFieldCopyFile::kList, true, unit);
+      for (const std::string& result : line.results) add(result, CFieldCopyFile::kResult, true, unit);
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> CFieldDataCopy::ListsOfDataFolder() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && platform::ExtensionOf(name) == "xml") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string CancelledCopyText(int left) {
@@ -192,6 +239,7 @@ int CFieldDataCopy::CopyTodayRecords() {
   copied = moved = 0;
   notCopied.clear();
   notMoved.clear();
+  files.clear();
   if (platform::AfxMessageBox(platform::Format(Tr("The number of today files is %d.\u3000Are you copy them ?",
                                                   "今日のファイル数は%dです。\u3000コピーしますか？"),
                                                counted),
@@ -199,22 +247,28 @@ int CFieldDataCopy::CopyTodayRecords() {
       names.empty())
     return 0;
   if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
-  const int handled = CopyRecords(names);
-  if (handled < 0) return copied;
-  std::string report = platform::Format(Tr("%d/%d files have been copied to MO(%s).", "%d/%d個のファイルを%sにコピーしました。"),
-                                        copied, counted, externalFolder.c_str());
-  if (!notCopied.empty()) {
-    report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
-    for (const std::string& n : notCopied) report += "\n" + n;
+  files = FilesToCopy(names);
+  CFieldCopyRun run(externalRoot);
+  CFieldCopyRun::Options options;
+  options.allowRename = allowRename;
+  const int units = run.Run(files, Tr("Copying SEG2 files", "SEG2ファイルをコピーしています"), options);
+  if (units < 0) return 0;
+  // The records counted are today's and those of their lists.
+  counted = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, false);
+  copied = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, true, false);
+  moved = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, true);
+  int left = 0;
+  for (const CFieldCopyFile& f : files) {
+    if (!f.handled) ++left;
+    else if (f.found && !f.copied) notCopied.push_back(f.name);
+    if (f.handled && f.found && !f.archived) notMoved.push_back(f.name);
   }
-  report += CancelledCopyText(counted - handled);
+  const std::string report =
+      platform::Format(Tr("%d/%d files have been copied to MO(%s).", "%d/%d個のファイルを%sにコピーしました。"), copied,
+                       counted, externalFolder.c_str()) +
+      platform::Format(Tr("\n%d files have been moved to %s.", "\n%d個のファイルを%sに移動しました。"), moved,
+                       localFolder.c_str()) +
+      CFieldCopyRun::FileReport(files, true) + CancelledCopyText(left);
   platform::AfxMessageBox(report);
-  std::string moves = platform::Format(Tr("%d files have been moved to %s.", "%d個のファイルを%sに移動しました。"), moved,
-                                       localFolder.c_str());
-  if (!notMoved.empty()) {
-    moves += Tr("\n\nNot moved (still in the data folder):", "\n\n移動されなかったファイル（データフォルダに残っています）:");
-    for (const std::string& n : notMoved) moves += "\n" + n;
-  }
-  platform::AfxMessageBox(moves);
   return copied;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "acquisition/procedures/field_copy_run.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
@@ -15,37 +16,44 @@
 
 namespace file_list_copy_detail {
 
-// Copies with the retry question; false when the user gave up.
-bool CopyWithRetry(const std::string& source, const std::string& folder) {
-  std::string error;
-  bool done = CopyFieldFile(source, folder, &error);
-  while (!done && platform::AfxMessageBox(Tr("Disk full!  Enter a new disk.", "ディスクが一杯です！  新しいディスクを入れてください。"),
-                                          platform::MB_OKCANCEL) == platform::IDOK) {
-    if (!platform::FolderExists(folder)) platform::MakeFolders(folder);
-    done = CopyFieldFile(source, folder, &error);
+// Copies the files onto the drive with the retry question (Cancel ends the
+// copying), then shows "%d files were copied !" with what was not; the
+// number copied.
+int CopyAndReport(std::vector<CFieldCopyFile>& files, const std::string& root, std::vector<std::string>* notCopied) {
+  CFieldCopyRun run(root);
+  CFieldCopyRun::Options options;
+  options.stopWhenGivenUp = true;
+  run.Run(files, std::string(), options);
+  int copied = 0;
+  for (const CFieldCopyFile& f : files) {
+    if (f.copied) ++copied;
+    else if (notCopied && f.handled) notCopied->push_back(f.name);
   }
-  return done;
+  platform::AfxMessageBox(platform::Format(Tr("%d files were copied !", "%d個のファイルをコピーしました！"), copied) +
+                          CFieldCopyRun::FileReport(files, false));
+  return copied;
 }
 
 }  // namespace file_list_copy_detail
 
 bool CopyOneFieldFile(const std::string& path, const std::string& root) {
-  return file_list_copy_detail::CopyWithRetry(path, root);
+  if (!FieldDriveFound(root)) {
+    SayFieldDriveNotFound(root);
+    return false;
+  }
+  std::vector<CFieldCopyFile> files{FieldCopyFile(path, CFieldCopyFile::kRecord, root, std::string())};
+  return file_list_copy_detail::CopyAndReport(files, root, nullptr) == 1;
 }
 
-CLineFiles ReadLineFiles(const std::string& listPath) {
+CLineFiles ReadLineFiles(const std::string& listPath, bool quiet) {
   CLineFiles f;
   f.listPath = listPath;
   auto group = std::make_unique<CFileGroup>();
   CXmlFileList list;
+  list.m_bQuietRefusal = quiet;
   if (list.Read(group.get(), listPath, nullptr, 0, 0, nullptr) < 0) return f;
   f.read = true;
-  f.lineId = "aa";
-  if (g_pSurveyLine) {
-    g_pSurveyLine->m_iLine = std::clamp(list.line_id, 0, 675);
-    g_pSurveyLine->m_csLineName.clear();
-    f.lineId = g_pSurveyLine->LineIdText();
-  }
+  f.lineId = CSurveyLine::LineIdOfIndex(std::clamp(list.line_id, 0, 675));
   for (int i = 0; i < group->nFiles; ++i) f.records.push_back(group->ResolveFilePath(i));
   const std::string listFolder = platform::FolderOf(listPath);
   const std::pair<int, const std::string*> results[] = {
@@ -56,6 +64,10 @@ CLineFiles ReadLineFiles(const std::string& listPath) {
 }
 
 int CopyFileListWithRecords(const std::string& listPath, const std::string& root, std::vector<std::string>* notCopied) {
+  if (!FieldDriveFound(root)) {
+    SayFieldDriveNotFound(root);
+    return 0;
+  }
   const CLineFiles f = ReadLineFiles(listPath);
   if (!f.read) return 0;  // refused with a message
   const std::string folder = platform::JoinPath(root, "KVDData_" + f.lineId);
@@ -63,29 +75,10 @@ int CopyFileListWithRecords(const std::string& listPath, const std::string& root
     platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
     return 0;
   }
-  std::vector<std::string> sources{listPath};
-  sources.insert(sources.end(), f.records.begin(), f.records.end());
-  sources.insert(sources.end(), f.results.begin(), f.results.end());
-
-  int copied = 0;
-  std::vector<std::string> missed;
-  bool giveUp = false;
-  for (const std::string& source : sources) {
-    if (!giveUp && file_list_copy_detail::CopyWithRetry(source, folder)) {
-      ++copied;
-      continue;
-    }
-    giveUp = true;
-    missed.push_back(platform::FileNameOf(source));
-  }
-  std::string report = platform::Format(Tr("%d files were copied !", "%d個のファイルをコピーしました！"), copied);
-  if (!missed.empty()) {
-    report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
-    for (const std::string& n : missed) report += "\n" + n;
-  }
-  platform::AfxMessageBox(report);
-  if (notCopied) *notCopied = missed;
-  return copied;
+  std::vector<CFieldCopyFile> files{FieldCopyFile(listPath, CFieldCopyFile::kList, folder, std::string())};
+  for (const std::string& record : f.records) files.push_back(FieldCopyFile(record, CFieldCopyFile::kRecord, folder, std::string()));
+  for (const std::string& result : f.results) files.push_back(FieldCopyFile(result, CFieldCopyFile::kResult, folder, std::string()));
+  return file_list_copy_detail::CopyAndReport(files, root, notCopied);
 }
 
 CDlgCopyFiles::CDlgCopyFiles(const std::string& folder, const std::string& extension, const std::string& root)

@@ -9,24 +9,26 @@
 class CXmlFileList;
 
 // A line's file list read with its line information: the records' paths and
-// the flagged result files (in the list's folder). The survey line takes
-// the list's line index; lineId is its two-letter ID.
+// the flagged result files (in the list's folder), and the two-letter ID of
+// the list's line. Reading it changes nothing of the line in progress. A
+// list refused is said so, unless quiet (a scan passing by other files).
 struct CLineFiles {
   bool read = false;  // false: the list was refused (with its message)
   std::string listPath, lineId;
   std::vector<std::string> records;
   std::vector<std::string> results;
 };
-CLineFiles ReadLineFiles(const std::string& listPath);
+CLineFiles ReadLineFiles(const std::string& listPath, bool quiet = false);
 
 // Copies the list (with the line's records and flagged result files) into
-// the folder "KVDData_<line ID>" of root; the survey line takes the list's
-// line index. Each failed copy asks "Disk full!  Enter a new disk." and is
-// tried again on OK; Cancel ends the copying. Shows "%d files were copied !"
-// with the files not copied by name. Returns the number copied.
+// the folder "KVDData_<line ID>" of root. Each failed copy asks "Disk full!
+// Enter a new disk." and is tried again on OK; Cancel ends the copying.
+// Shows "%d files were copied !" with the files not copied by name. Returns
+// the number copied (verified on the drive at the end).
 int CopyFileListWithRecords(const std::string& listPath, const std::string& root,
                             std::vector<std::string>* notCopied = nullptr);
-// One file copied into root with the same retry; true when copied.
+// One file copied into root with the same retry, and reported; true when
+// copied.
 bool CopyOneFieldFile(const std::string& path, const std::string& root);
 
 // "Copy files": the line folder's "rl*.<extension>" files, sorted; OK copies

@@ -2,45 +2,38 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
+#include "acquisition/procedures/field_copy_run.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/procedures/file_list_copy.h"
 #include "core/globals.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "core/commands/command_progress.h"
 
-int CTodayListCopy::CopyLines(const std::vector<CLineFiles>& lines) {
-  // Cancel stops before the next line: every line is copied and archived
-  // with all its files, or left in the data folder as it was.
-  CCommandProgress progress(nullptr, filesCounted, Tr("Copying file lists", "ファイルリストをコピーしています"));
-  int handled = 0;
-  for (const CLineFiles& f : lines) {
-    if (progress.Cancelled()) break;
-    ++handled;
-    const std::string external = platform::JoinPath(externalFolder, f.lineId);
-    const std::string local = platform::JoinPath(localFolder, f.lineId);
-    if (!platform::FolderExists(external)) platform::MakeFolders(external);
-    if (!platform::FolderExists(local)) platform::MakeFolders(local);
-    // Each file: a checked copy on the drive, then archived locally.
-    auto handle = [&](const std::string& source, int* copiedCount, int* movedCount) {
-      std::string error;
-      if (CopyFieldFile(source, external, &error)) ++*copiedCount;
-      else notCopied.push_back(platform::FileNameOf(source));
-      if (MoveFieldFile(source, local, &error, allowRename)) ++*movedCount;
-      else notMoved.push_back(platform::FileNameOf(source));
+std::vector<CFieldCopyFile> CTodayListCopy::FilesToCopy(const std::vector<CLineFiles>& lines) const {
+  // One unit per line: its list, its records and its result files, in the
+  // line's folder (named by its line ID) of both dated folders.
+  std::vector<CFieldCopyFile> files;
+  std::set<std::string> taken;
+  int unit = 0;
+  for (const CLineFiles& line : lines) {
+    ++unit;
+    const std::string external = platform::JoinPath(externalFolder, line.lineId);
+    const std::string local = platform::JoinPath(localFolder, line.lineId);
+    auto add = [&](const std::string& path, CFieldCopyFile::Kind kind) {
+      if (!taken.insert(platform::CanonicalPath(path)).second) return;
+      CFieldCopyFile f = FieldCopyFile(path, kind, external, local);
+      f.unit = unit;
+      files.push_back(std::move(f));
     };
-    handle(f.listPath, &listsCopied, &listsMoved);
-    for (const std::string& record : f.records) {
-      handle(record, &filesCopied, &filesMoved);
-      progress.Step();
-    }
-    int resultsCopied = 0, resultsMoved = 0;
-    for (const std::string& result : f.results) handle(result, &resultsCopied, &resultsMoved);
+    add(line.listPath, CFieldCopyFile::kList);
+    for (const std::string& record : line.records) add(record, CFieldCopyFile::kRecord);
+    for (const std::string& result : line.results) add(result, CFieldCopyFile::kResult);
   }
-  return handled;
+  return files;
 }
 
 std::vector<std::string> CTodayListCopy::TodayLists() const {
@@ -61,6 +54,7 @@ int CTodayListCopy::CopyTodayLists() {
   listsCopied = listsMoved = filesCopied = filesMoved = 0;
   notCopied.clear();
   notMoved.clear();
+  files.clear();
   std::vector<CLineFiles> lines;
   for (const std::string& name : names) {
     CLineFiles f = ReadLineFiles(platform::JoinPath(dataFolder, name));
@@ -77,28 +71,31 @@ int CTodayListCopy::CopyTodayLists() {
       lines.empty())
     return 0;
   if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
-  const int linesHandled = CopyLines(lines);
-  int recordsLeft = 0;
-  for (std::size_t i = static_cast<std::size_t>(linesHandled); i < lines.size(); ++i)
-    recordsLeft += static_cast<int>(lines[i].records.size());
-  std::string report = platform::Format(
-      Tr("%d/%d file lists and %d/%d SEG2 files have been copied to MO(%s).",
-         "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sにコピーしました。"),
-      listsCopied, listsCounted, filesCopied, filesCounted, externalFolder.c_str());
-  if (!notCopied.empty()) {
-    report += Tr("\n\nNot copied:", "\n\nコピーされなかったファイル:");
-    for (const std::string& n : notCopied) report += "\n" + n;
+  files = FilesToCopy(lines);
+  CFieldCopyRun run(externalRoot);
+  CFieldCopyRun::Options options;
+  options.retry = false;  // a failed copy is reported, not tried again
+  options.allowRename = allowRename;
+  const int linesHandled = run.Run(files, Tr("Copying file lists", "ファイルリストをコピーしています"), options);
+  if (linesHandled < 0) return 0;
+  listsCopied = CFieldCopyRun::Count(files, CFieldCopyFile::kList, true, false);
+  listsMoved = CFieldCopyRun::Count(files, CFieldCopyFile::kList, false, true);
+  filesCopied = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, true, false);
+  filesMoved = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, true);
+  int left = 0;
+  for (const CFieldCopyFile& f : files) {
+    if (!f.handled) ++left;
+    else if (f.found && !f.copied) notCopied.push_back(f.name);
+    if (f.handled && f.found && !f.archived) notMoved.push_back(f.name);
   }
-  report += CancelledCopyText(recordsLeft + listsCounted - linesHandled);
+  const std::string report =
+      platform::Format(Tr("%d/%d file lists and %d/%d SEG2 files have been copied to MO(%s).",
+                          "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sにコピーしました。"),
+                       listsCopied, listsCounted, filesCopied, filesCounted, externalFolder.c_str()) +
+      platform::Format(Tr("\n%d/%d file lists and %d/%d SEG2 files have been moved to %s.",
+                          "\n%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sに移動しました。"),
+                       listsMoved, listsCounted, filesMoved, filesCounted, localFolder.c_str()) +
+      CFieldCopyRun::FileReport(files, true) + CancelledCopyText(left);
   platform::AfxMessageBox(report);
-  std::string moves = platform::Format(
-      Tr("%d/%d file lists and %d/%d SEG2 files have been moved to %s.",
-         "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sに移動しました。"),
-      listsMoved, listsCounted, filesMoved, filesCounted, localFolder.c_str());
-  if (!notMoved.empty()) {
-    moves += Tr("\n\nNot moved (still in the data folder):", "\n\n移動されなかったファイル（データフォルダに残っています）:");
-    for (const std::string& n : notMoved) moves += "\n" + n;
-  }
-  platform::AfxMessageBox(moves);
   return filesCopied;
 }

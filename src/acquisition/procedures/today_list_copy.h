@@ -3,12 +3,15 @@
 // today in the data folder is copied, with its records and its flagged
 // result files, into a folder named by its line ID inside a dated folder on
 // the external drive, and archived the same way in the local dated folder.
-// Copies are checked (temporary name, size, rename); a copy that fails is
-// reported by name as not copied and its source is still archived locally.
+// Copies are checked (temporary name, bytes, rename) and verified on the
+// drive at the end; a copy that fails is reported by name as not copied and
+// its source is still archived locally; a record a list names that is not
+// in the data folder is reported as such.
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "acquisition/procedures/field_copy_run.h"
 #include "acquisition/procedures/file_list_copy.h"
 
 struct CTodayListCopy {
@@ -22,12 +25,13 @@ struct CTodayListCopy {
   std::vector<std::string> notCopied;
   std::vector<std::string> notMoved;
   std::string externalFolder, localFolder;
+  std::vector<CFieldCopyFile> files;  // what became of each file
 
-  // Asks, copies and reports; the number of records and result files copied.
+  // Asks, copies, archives and reports file by file; the number of records
+  // copied.
   int CopyTodayLists();
   // Today's list names of the data folder (".xml" in the name), sorted.
   std::vector<std::string> TodayLists() const;
-  // Copies and archives the lines into the dated folders, with progress,
-  // until Cancel; the number of lines handled.
-  int CopyLines(const std::vector<CLineFiles>& lines);
+  // Each line's list, records and result files, one unit per line.
+  std::vector<CFieldCopyFile> FilesToCopy(const std::vector<CLineFiles>& lines) const;
 };

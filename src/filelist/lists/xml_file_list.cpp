@@ -341,8 +341,9 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   CFileGroup& g = *group;
   auto refuse = [&](const std::string& why) {
     m_csProblem = why;
-    platform::AfxMessageBox(platform::Format("%s\n\n%s\n%s", Tr("The file list was not read.", "ファイルリストを読み込みませんでした。"),
-                                             path.c_str(), why.c_str()));
+    if (!m_bQuietRefusal)
+      platform::AfxMessageBox(platform::Format("%s\n\n%s\n%s", Tr("The file list was not read.", "ファイルリストを読み込みませんでした。"),
+                                               path.c_str(), why.c_str()));
     return -1;
   };
   std::string text, problem;

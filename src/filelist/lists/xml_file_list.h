@@ -77,4 +77,7 @@ class CXmlFileList {
   // where an empty list would empty the list in memory); the acquisition
   // side reads the lines' lists, which may hold no record yet.
   bool m_bRequireFiles = false;
+  // Read refuses without a message (the refusal is in m_csProblem): for a
+  // scan of a folder's lists, where a file that is no list is passed by.
+  bool m_bQuietRefusal = false;
 };
