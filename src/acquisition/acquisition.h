@@ -303,7 +303,7 @@ class CAcquisition {
   static CHeaderXY DocumentPosition(const CMarlock95Doc* doc);
   // The line's XML list: its path ("<folder>/<name>.xml" for a named line,
   // else "<folder>/rl<line ID>.xml"), written when lists are written (not in
-  // English); returns the path.
+  // English); returns the path of the list written, empty when none was.
   std::string WriteLineFileList(CMarlock95View* view, CMarlock95Doc* doc, const CHeaderXY* position);
   // The line's list path (as above) and its line record: procedure, record
   // count and the line's pick file once one was recorded.

@@ -106,10 +106,12 @@ void CMarlock95View::RegisterCommands() {
 
 void CMarlock95View::RegisterCoreCommands() {
   m_commands.On(ID_APP_EXIT, [this] { OnFileExit(); });
+  // While a question about the shown shot record is open, the record stays
+  // the one it asks about.
   m_commands.On(ID_EDIT_UNDO_TRACES, [this] { OnUndo(); },
-                [](CCmdUI& ui) { ui.Enable(g_TraceStore.nUndoSnapshots > 0); });
-  m_commands.On(ID_EDIT_REDO_TRACES, [this] { OnRedo(); }, [](CCmdUI& ui) {
-    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive());
+                [this](CCmdUI& ui) { ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !RecordQuestionOpen()); });
+  m_commands.On(ID_EDIT_REDO_TRACES, [this] { OnRedo(); }, [this](CCmdUI& ui) {
+    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !RecordQuestionOpen());
   });
   m_commands.On(ID_START_NEW_PROCESSING, [this] { OnStartNewProcessing(); },
                 [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); });

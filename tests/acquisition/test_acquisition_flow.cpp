@@ -17,6 +17,8 @@
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/procedure_command_ids.h"
+#include "acquisition/start_menus.h"
+#include "acquisition/survey_line.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_record_info.h"
@@ -399,6 +401,46 @@ TEST_F(AcquisitionFlow, AFullDiskKeepsTheShotInMemoryAndSaysSo) {
   EXPECT_EQ(a().bArmed, 1);
   EXPECT_EQ(view->m_bUnsavedRecord, 0);
   EXPECT_FALSE(FileExists(DataFile("rlaa0002.sg2")));
+}
+
+// A new survey line (Shift+F1, the KVD menu) does not drop a shot whose save
+// failed without the question F1 and F3 ask: Cancel stays on the line with
+// the shot, No discards it, Yes saves it under the line it was shot on.
+TEST_F(AcquisitionFlow, ANewLineAsksAboutAShotThatCouldNotBeSaved) {
+  struct Case {
+    int answer;
+    bool newLine, saved;
+  } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    StartAcquisition();
+    a().setPRM.stk_flg = kStackNo;
+    const std::string line = g_pSurveyLine->LineIdText();
+    const std::string file = DataFile(platform::Format("rl%s%04d.sg2", line.c_str(), a().NextID));
+    ShootByEnter();
+    const auto record = Shown();
+    {
+      FullDisk full(4096);
+      Key(VK_RETURN);  // Save: the disk is full
+    }
+    ASSERT_EQ(view->m_bUnsavedRecord, 1);
+    ui().messages.clear();
+    ui().QueueAnswer(IDOK);  // Are you sure to go new survey line ?
+    ui().QueueAnswer(c.answer);
+    if (c.newLine) ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);
+    Key(VK_SHIFT);
+    Key(VK_F1);
+    ASSERT_EQ(ui().messages.size(), 2u) << ui().LastMessage();
+    EXPECT_EQ(ui().messages[1].style, static_cast<unsigned>(MB_YESNOCANCEL));
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    EXPECT_EQ(g_pSurveyLine->LineIdText() != line, c.newLine);
+    EXPECT_EQ(FileExists(file), c.saved);
+    if (c.saved) EXPECT_EQ(ReadSaved(file).rows, record);
+    if (!c.newLine) EXPECT_EQ(Shown(), record);
+    EXPECT_EQ(view->m_bUnsavedRecord, c.newLine ? 0 : 1);
+    TearDown();
+    SetUp();
+  }
 }
 
 // Automatic shift stack: a shot hit late is moved onto the stack before it

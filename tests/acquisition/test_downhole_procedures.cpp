@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "acquisition/backend/acquisition_dialogs.h"
+#include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/downhole_procedures.h"
 #include "acquisition/procedures/procedure_analysis.h"
+#include "acquisition/procedures/procedure_command_ids.h"
+#include "app/command_ids.h"
 #include "acquisition_fixture.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "downhole/dlg_setup_component.h"
@@ -354,6 +357,64 @@ TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNot
   ASSERT_EQ(beside.size(), leftMonitor.size());
   for (std::size_t j = 0; j < beside.size(); ++j) ASSERT_NEAR(beside[j], leftMonitor[j], 1e-5f * peak) << j;
 
+  const std::string right = downhole().GetRightShotFile();
+  ASSERT_FALSE(right.empty());
+  platform::CFile file;
+  ASSERT_TRUE(file.Open(right, platform::CFile::modeRead));
+  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  CRecordInfo info;
+  EXPECT_EQ(CSeg2File().ReadSeg2Headers(file, headers.data(), 0, coordinates.data(), info), channels);
+}
+
+// While "Save to HDD?" is open about a right shot shown with the left
+// shot's monitor trace, nothing changes the record or saves it twice: Undo
+// (F8, Shift+F3, the menu), a new line and Disk > Save current data wait for
+// the answer; Enter then saves the record's own channels, once.
+TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithItsOwnChannels) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
+  Shoot();  // left at 10 m
+  const int channels = parameter.i_number_of_traces;
+  a().bUseModelessDialog = 1;  // the default: the question in the modeless box
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  ASSERT_EQ(view->m_bStackBoxOpen, 1);
+  ASSERT_EQ(parameter.i_number_of_traces, channels + 1);  // with the left shot's monitor trace
+  const int next = a().NextID;
+  const int files = g_FileList.nFiles;
+  Key(VK_F8);
+  Key(VK_SHIFT);
+  Key(VK_F3);
+  Key(VK_SHIFT);
+  Key(VK_F1);
+  EXPECT_EQ(parameter.i_number_of_traces, channels + 1);
+  EXPECT_EQ(g_pSurveyLine->m_iType, 6);
+  platform::CCmdUI undo(ID_EDIT_UNDO_TRACES);
+  view->m_commands.UpdateUi(undo);
+  EXPECT_FALSE(undo.m_enabled);
+  DialogResponse disk;
+  disk.templateId = CDlgDisk::IDD;
+  disk.button = IDCANCEL;
+  disk.action = [](CDialog& d) { d.PressButton(CDlgDisk::IDC_ACTION_FIRST + CDlgDisk::kSaveCurrentData); };
+  ui().QueueDialog(disk);
+  EXPECT_TRUE(view->m_commands.Execute(ID_ACQUISITION_DISK));
+  EXPECT_TRUE(MessageShown("Answer the question about the record first"));
+  EXPECT_EQ(a().NextID, next);
+  EXPECT_EQ(g_FileList.nFiles, files);
+
+  Key(VK_RETURN);  // Save to HDD? Yes
+  EXPECT_EQ(view->m_bStackBoxOpen, 0);
+  EXPECT_EQ(a().NextID, next + 1);
+  EXPECT_EQ(g_FileList.nFiles, files + 1);
   const std::string right = downhole().GetRightShotFile();
   ASSERT_FALSE(right.empty());
   platform::CFile file;

@@ -79,6 +79,9 @@ TEST_F(FieldProcedures, RefractionPlansTheShotsRecordsEachAtItsPlaceAndHandsTheP
   Key(VK_RETURN);  // geometry
   EXPECT_EQ(procedure().m_iStep, 3);
   EXPECT_TRUE(MessageShown("Source-receiver geometry is completed"));
+  // In English no line list is kept: none is written, and none is said saved.
+  EXPECT_FALSE(FileExists(DataFile("rlab.xml")));
+  EXPECT_FALSE(MessageShown("Analysis result was saved"));
   // Picking, cancelled in its progress window: still step 3, nothing saved.
   {
     CancellingProgressUi cancelling;

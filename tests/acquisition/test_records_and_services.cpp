@@ -79,9 +79,16 @@ TEST_F(AcquisitionTest, RecordsOfANamedLineAndTheirCoordinates) {
   EXPECT_NEAR(xy.f_latitude, 35.5f, 1e-4f);
   EXPECT_NEAR(xy.f_longitude, 139.25f, 1e-4f);
   EXPECT_FLOAT_EQ(row[100], 0.25f);
-  // In English no line list is written.
+  // In English no line list is written, and none is named as written; the
+  // line keeps the path its list has where lists are kept.
   EXPECT_FALSE(FileExists(DataFile("river.xml")));
+  EXPECT_EQ(a().WriteLineFileList(view.get(), doc.get(), nullptr), "");
+  EXPECT_FALSE(FileExists(DataFile("river.xml")));
+  EXPECT_EQ(g_pSurveyLine->m_csLineListPath, DataFile("river.xml"));
+  g_iLanguage = 1;
   EXPECT_EQ(a().WriteLineFileList(view.get(), doc.get(), nullptr), DataFile("river.xml"));
+  EXPECT_TRUE(FileExists(DataFile("river.xml")));
+  g_iLanguage = 0;
 }
 
 TEST_F(AcquisitionTest, TheLineAdvancesWhenAProcedureIsCreatedAndIsStoredAtOnce) {

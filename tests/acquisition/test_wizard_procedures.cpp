@@ -22,6 +22,7 @@
 #include "field_procedures_fixture.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_commands.h"
 #include "filelist/recorder_fixture.h"
@@ -513,6 +514,40 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   EXPECT_EQ(written.kvd_menu, 3);
   EXPECT_EQ(written.bHasDatafile, 1);
   EXPECT_EQ(written.datafile, "rlab.pvs");
+
+  // Another line's list appended to the list in memory leaves the line in
+  // progress as it was: its procedure, line ID, folder and picks (the list
+  // only adds its records).
+  const std::string other = home.Path("other/rlaf.xml");
+  std::filesystem::create_directories(home.Path("other"));
+  std::filesystem::copy_file(DataFile("rlab0001.sg2"), home.Path("other/rlaf0001.sg2"));
+  ASSERT_TRUE(g_PickDataSet.WritePickFile(home.Path("other/rlaf.pvs"), 0, 1, nullptr));
+  {
+    CFileList g;
+    g.csCurrentFolder = home.Path("other");
+    g.AddNumberedFile("rlaf0001.sg2", 0.0f, 0.0f, 1.0f);
+    CXmlFileList line("Tarvex-KVD", 5, 4, "Refraction method", 3);
+    line.bHasDatafile = 1;
+    line.datafile = "rlaf.pvs";
+    ASSERT_EQ(line.Write(&g, other, nullptr, nullptr), 1);
+  }
+  g_PickDataSet.shots.pop_back();
+  const CKVDProcedure* inProgress = g_pSurveyLine->m_pProcedure.get();
+  const std::string lineId = g_pSurveyLine->LineIdText(), folder = g_pSurveyLine->GetDataFolder();
+  const int files = g_FileList.nFiles, step = inProgress->m_iStep;
+  ui().QueueDialog({CDlgOpenStatus::IDD, {}, {{CDlgOpenStatus::IDC_APPEND, 1}}, nullptr, IDOK});
+  ui().QueueFile(other);
+  ui().QueueDialog(CDlgFileList::IDD);
+  view->m_commands.Execute(ID_OPEN_FILE_LIST);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
+  EXPECT_EQ(g_FileList.nFiles, files + 1);
+  EXPECT_EQ(g_pSurveyLine->m_pProcedure.get(), inProgress);
+  EXPECT_EQ(g_pSurveyLine->m_iType, 3);
+  EXPECT_EQ(inProgress->m_iStep, step);
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), lineId);
+  EXPECT_EQ(g_pSurveyLine->GetDataFolder(), folder);
+  EXPECT_EQ(g_PickDataSet.ShotCount(), 2);
 
   // Reopened from its list: the curves are offered and the picks read again.
   g_PickDataSet.Clear();

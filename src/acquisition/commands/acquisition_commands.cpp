@@ -34,16 +34,15 @@ namespace acquisition_commands_detail {
 
 bool MeasurementLibraryRecorder() { return g_pAcquisition && !g_bNetworkedRecorder; }
 
-// True (after saying so on the prompt line) while the shown record waits for
-// the answer to its question: it must not be thrown away by a new start.
-bool RecordWaitsForAnswer(CMarlock95View& view, CAcquisition& a) {
-  if (!view.RecordQuestionOpen()) return false;
-  a.ShowPromptLine(&view, Tr("Answer the question about the record first (Enter or Esc).",
-                             "先に記録についての質問に答えてください（Enter または Esc）。"));
+}  // namespace acquisition_commands_detail
+
+bool CMarlock95View::RecordWaitsForAnswer() {
+  if (!RecordQuestionOpen()) return false;
+  if (g_pAcquisition)
+    g_pAcquisition->ShowPromptLine(this, Tr("Answer the question about the record first (Enter or Esc).",
+                                            "先に記録についての質問に答えてください（Enter または Esc）。"));
   return true;
 }
-
-}  // namespace acquisition_commands_detail
 
 void CMarlock95View::OnAcquisitionDisplay() {
   CAcquisition* a = g_pAcquisition;
@@ -221,7 +220,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
   g_nMouseMode = kMouseNone;
   // The view's timer becomes the acquisition's: automatic processing ends.
   StopAutomaticProcessing();
@@ -258,7 +257,7 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || acquisition_commands_detail::RecordWaitsForAnswer(*this, *a)) return;
+  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
   if (g_bNetworkedRecorder) {
     // Outside the recorder session nothing is armed (the reason is shown);
     // a controller that ended is started again and waited for.

@@ -35,8 +35,17 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
     return;
   }
 
-  // 2. Keys of every mode.
+  // While a question about the shown record is open, nothing changes the
+  // record it is about or throws it away: Undo, a new line and Delete wait
+  // for the answer (the display's keys work).
   const bool shift = g_bShiftDown != 0;
+  const bool changesRecord = vk == VK_F8 || vk == VK_DELETE || (shift && (vk == VK_F3 || vk == VK_F1));
+  if (changesRecord && g_bAcquisitionMode && RecordWaitsForAnswer()) {
+    g_bShiftDown = 0;
+    return;
+  }
+
+  // 2. Keys of every mode.
   switch (vk) {
     case VK_SHIFT:
       g_bShiftDown = 1;

@@ -111,14 +111,36 @@ int CMarlock95View::AskSaveRecord(int type) {
   return box.Ask(text, 1, Tr("Yes(Enter)", "はい(Enter)"), Tr("No(Esc)", "いいえ(Esc)")) == 1 ? 1 : 0;
 }
 
+std::vector<int> CMarlock95View::RecordOwnTraces() const {
+  std::vector<int> own;
+  const int n = std::clamp(parameter.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
+  for (int i = 0; i < n; ++i)
+    if (static_cast<std::size_t>(i) >= m_pbOtherSideMonitor.size() || m_pbOtherSideMonitor[static_cast<std::size_t>(i)] == 0)
+      own.push_back(i);
+  return own;
+}
+
+std::string CMarlock95View::SaveRecordOwnTraces() {
+  CAcquisition* a = g_pAcquisition;
+  if (!a) return std::string();
+  CTraceStore& s = g_TraceStore;
+  // The other side's monitor trace shown beside the record is not part of it.
+  const std::vector<int> own = RecordOwnTraces();
+  std::vector<float*> rows;
+  std::vector<CHeader> headers;
+  for (int i : own) {
+    rows.push_back(s.ppData[i]);
+    headers.push_back(s.pHeaders[i]);
+  }
+  if (own.empty()) return std::string();
+  const CHeaderXY position = CAcquisition::DocumentPosition(GetDocument());
+  return a->SaveShotRecord(static_cast<int>(own.size()), rows.data(), headers.data(), position);
+}
+
 bool CMarlock95View::SaveAndReset() {
   CAcquisition* a = g_pAcquisition;
   if (!a) return false;
-  CTraceStore& s = g_TraceStore;
-  const CHeaderXY position = CAcquisition::DocumentPosition(GetDocument());
-  // The other side's monitor trace shown behind the record is not part of it.
-  const int own = std::max(parameter.i_number_of_traces - m_nOppositeMonitorTraces, 0);
-  const std::string path = a->SaveShotRecord(own, s.ppData, s.pHeaders, position);
+  const std::string path = SaveRecordOwnTraces();
   if (path.empty()) {
     m_bUnsavedRecord = 1;
     a->ShowPromptLine(this, Tr("Not saved: F1 or F3 asks to save it again (or Disk > Save current data).",
@@ -131,7 +153,6 @@ bool CMarlock95View::SaveAndReset() {
   a->m_bTimeScaleRequest = 1;
   a->ResetStack();
   m_bShowingStack = 0;
-  m_nOppositeMonitorTraces = 0;
   // The next ID and the stack count as they are now.
   if (g_bKVDInstrument) a->ShowStatusPanes();
   a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
@@ -164,7 +185,6 @@ void CMarlock95View::DropShownRecord() {
   m_bUnsavedRecord = 0;
   parameter.i_number_of_traces = 0;
   m_bShowingStack = 0;
-  m_nOppositeMonitorTraces = 0;
   Invalidate();
 }
 
@@ -173,14 +193,13 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
   CTraceStore& s = g_TraceStore;
   // A record the stack cannot take (its sums would leave the numbers) is
   // declined with the reason: the stack stays as it was.
-  if (stack) shot_receiving_detail::StackOrSayWhy(*a, s, parameter.i_number_of_traces - m_nOppositeMonitorTraces);
+  if (stack) shot_receiving_detail::StackOrSayWhy(*a, s, static_cast<int>(RecordOwnTraces().size()));
   if (a->nStackCount == 0) {
     // Nothing is stacked: the declined record is dropped, no old stack is shown or saved again.
     DropShownRecord();
     return false;
   }
   InstallMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
-  m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   a->m_bTimeScaleRequest = 1;
@@ -243,7 +262,6 @@ void CMarlock95View::TakeRecord(bool modeless) {
   CNewRecord record;
   record.count = a->ConvertRecord(s.ppData, s.pHeaders);
   InstallRecord(record);
-  m_nOppositeMonitorTraces = 0;
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   if (a->nStackCount > 0 && a->bAutomaticShift) {
@@ -253,10 +271,14 @@ void CMarlock95View::TakeRecord(bool modeless) {
   // In a downhole line the other side's shot of this depth is shown beside
   // the record (Undo goes back to the record alone).
   if (g_pSurveyLine) {
-    m_nOppositeMonitorTraces = PlaceOppositeShotMonitorTrace(g_pSurveyLine->m_pProcedure.get(), g_FileGroup, s,
-                                                             parameter.i_number_of_traces);
-    if (m_nOppositeMonitorTraces > 0) {
-      parameter.i_number_of_traces += m_nOppositeMonitorTraces;
+    const int first = parameter.i_number_of_traces;
+    const int placed =
+        PlaceOppositeShotMonitorTrace(g_pSurveyLine->m_pProcedure.get(), g_FileGroup, s, parameter.i_number_of_traces);
+    if (placed > 0) {
+      parameter.i_number_of_traces += placed;
+      if (m_pbOtherSideMonitor.size() < static_cast<std::size_t>(first + placed))
+        m_pbOtherSideMonitor.resize(static_cast<std::size_t>(first + placed), 0);
+      for (int i = first; i < first + placed; ++i) m_pbOtherSideMonitor[static_cast<std::size_t>(i)] = 1;
       UpdateDataExtents(0);
     }
   }
@@ -314,7 +336,7 @@ void CMarlock95View::AnswerStackQuestion(int answer) {
   CTraceStore& s = g_TraceStore;
   const int mode = a->setPRM.stk_flg;
   const bool enter = answer == 1;
-  const int n = parameter.i_number_of_traces - m_nOppositeMonitorTraces;
+  const int n = static_cast<int>(RecordOwnTraces().size());
 
   if (a->iStackDialogStage == 1 || mode == kStackAuto) {
     a->iStackDialogStage = 2;

@@ -116,12 +116,21 @@ bool CDlgDisk::RunAction(int row) {
         platform::AfxMessageBox(Tr("No waveform data !", "波形データがありません！"));
         return false;
       }
+      // The record a question is open about is saved (or not) by its answer:
+      // never a second time, nor with what is shown beside it.
+      if (m_pView && m_pView->RecordQuestionOpen()) {
+        platform::AfxMessageBox(Tr("Answer the question about the record first (Enter or Esc).",
+                                   "先に記録についての質問に答えてください（Enter または Esc）。"));
+        return false;
+      }
       // A shot whose save failed is saved as the shot it is (its stack ends).
       bool saved = false;
       if (m_pView && m_pView->m_bUnsavedRecord) {
         saved = m_pView->SaveAndReset();
+      } else if (m_pView) {
+        saved = !m_pView->SaveRecordOwnTraces().empty();
       } else {
-        const CHeaderXY position = CAcquisition::DocumentPosition(m_pView ? m_pView->GetDocument() : nullptr);
+        const CHeaderXY position = CAcquisition::DocumentPosition(nullptr);
         saved = !g_pAcquisition->SaveShotRecord(n, g_TraceStore.ppData, g_TraceStore.pHeaders, position).empty();
       }
       if (saved) platform::AfxMessageBox(Tr("Waveform data file has been saved !", "波形データを保存しました！"));

@@ -35,6 +35,11 @@ std::string CKVDProcedure::WriteLineList(CMarlock95Doc* doc) {
 }
 
 void CKVDProcedure::ShowCompletion(const std::string& listPath) const {
+  // Without a list written (none is kept in English) nothing is said saved.
+  if (listPath.empty()) {
+    platform::AfxMessageBox(Tr("Data acquisition has been completed !", "データ取得が終了しました！"));
+    return;
+  }
   platform::AfxMessageBox(Format(Tr("Data acquisition has been completed ! \n\n Analysis result was saved into %s!",
                                     "データ取得が終了しました！ \n\n 解析結果は %s に保存されました！"),
                                  listPath.c_str()));
@@ -91,9 +96,12 @@ int CKVDProcedure::CompleteGeometry(CMarlock95View* view) {
   if (view && view->BuildGroupGeometry() == 1) view->LoadGroupGathers(0);
   Repaint(view);
   const std::string path = WriteLineList(view ? view->GetDocument() : nullptr);
-  platform::AfxMessageBox(Format(Tr("Source-receiver geometry is completed \n\n Analysis result was saved into %s!",
-                                    "起振点・受振点の設定が終了しました \n\n 解析結果は %s に保存されました！"),
-                                 path.c_str()));
+  if (path.empty())
+    platform::AfxMessageBox(Tr("Source-receiver geometry is completed", "起振点・受振点の設定が終了しました"));
+  else
+    platform::AfxMessageBox(Format(Tr("Source-receiver geometry is completed \n\n Analysis result was saved into %s!",
+                                      "起振点・受振点の設定が終了しました \n\n 解析結果は %s に保存されました！"),
+                                   path.c_str()));
   return 1;
 }
 

@@ -19,10 +19,13 @@
 #include "platform/ui.h"
 
 void CMarlock95View::OnKvdMenu() {
-  if (!g_pSurveyLine) return;
+  if (!g_pSurveyLine || RecordWaitsForAnswer()) return;
   if (platform::AfxMessageBox(Tr("Are you sure to go new survey line ?", "新しい測線に移りますか？"),
                               platform::MB_OKCANCEL) != platform::IDOK)
     return;
+  // A record whose save failed is not dropped without the question F1 and
+  // F3 ask (save it, discard it, or stay on this line).
+  if (!MayDiscardShownRecord()) return;
   CDlgKVDMenu menu;
   menu.m_iChoice = g_pSurveyLine->m_iType;
   menu.DoModal();  // left with Esc, the preset (the current type) stays

@@ -174,7 +174,9 @@ CLineListRecord CAcquisition::LineListRecord() {
 std::string CAcquisition::WriteLineFileList(CMarlock95View*, CMarlock95Doc* doc, const CHeaderXY*) {
   const std::string path = LineFileListPath();
   if (g_pSurveyLine) g_pSurveyLine->m_csLineListPath = path;
-  if (g_iLanguage != 0) FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc);
+  // Lists are written only where they are kept (not in English); what was
+  // not written is never named as saved.
+  if (g_iLanguage == 0 || FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc) != 1) return std::string();
   return path;
 }
 

@@ -84,8 +84,9 @@ int CMarlock95View::OpenFileList(int kind) {
   // it is kept only on OK. A list refused, a naming dialog cancelled or the
   // "File list" dialog cancelled leaves the list in memory, the data's
   // title and folder, the window title, the downhole table and the array
-  // as they were. In acquisition the field procedure is re-created from the
-  // list before the dialog, and the list it was made from then stays.
+  // as they were. In acquisition the field procedure of a list opened as
+  // new is re-created from the list before the dialog, and the list it was
+  // made from then stays.
   CListTransaction before(*this);
   const std::string extension = platform::ExtensionOf(*path);
   const bool xml = extension == "xml" || extension == "XML";
@@ -117,7 +118,10 @@ int CMarlock95View::OpenFileList(int kind) {
     SetFamilyString("CurrentFolderPath", g_csDataFolder);
     if (!xml) return true;
     downhole.PassTo(d::DownholeItems());
-    if (g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0) {
+    // A list opened in place of the one in memory brings its line back; one
+    // appended to it leaves the line in progress (its procedure, its line
+    // ID, its folder and its picks) as it was.
+    if (g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0 && start == 0) {
       if (g_FileListHooks.setSurveyLineFolder) g_FileListHooks.setSurveyLineFolder(GetFolderPart(*path));
       if (g_FileListHooks.restoreProcedure && g_FileListHooks.restoreProcedure(list) == -1) {
         g_bAcquisitionMode = 0;
@@ -128,7 +132,7 @@ int CMarlock95View::OpenFileList(int kind) {
     m_bArrayData = GetDocumentMamArray(array) && array.nReceiver >= 1 ? 1 : 0;
     return true;
   };
-  const bool lineTakesOver = xml && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0;
+  const bool lineTakesOver = xml && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0 && start == 0;
   if (lineTakesOver && !keep()) return 0;
 
   CDlgFileList dlg;
