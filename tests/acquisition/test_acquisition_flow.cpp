@@ -435,8 +435,12 @@ TEST_F(AcquisitionFlow, ANewLineAsksAboutAShotThatCouldNotBeSaved) {
     EXPECT_EQ(ui().PendingDialogs(), 0u);
     EXPECT_EQ(g_pSurveyLine->LineIdText() != line, c.newLine);
     EXPECT_EQ(FileExists(file), c.saved);
-    if (c.saved) EXPECT_EQ(ReadSaved(file).rows, record);
-    if (!c.newLine) EXPECT_EQ(Shown(), record);
+    if (c.saved) {
+      EXPECT_EQ(ReadSaved(file).rows, record);
+    }
+    if (!c.newLine) {
+      EXPECT_EQ(Shown(), record);
+    }
     EXPECT_EQ(view->m_bUnsavedRecord, c.newLine ? 0 : 1);
     TearDown();
     SetUp();
