@@ -208,6 +208,12 @@ const std::vector<Probe>& Probes() {
          set.i_filled_traces = kTraces;
        }},
       {"display gain", ViewList([](CMarlock95View& v) -> auto& { return v.m_pfTraceGain; }, 2.0f)},
+      {"other side's monitor trace",
+       [](TraceRowsTest& f, int slot, int tag) {
+         auto& marks = f.view->m_pbOtherSideMonitor;
+         if (marks.size() < static_cast<std::size_t>(kCapacity)) marks.resize(kCapacity, 0);
+         marks[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(tag < 0 ? 0 : 1 + tag % 200);
+       }},
       {"second pick", ViewList([](CMarlock95View& v) -> auto& { return v.m_SecondPicks.time; }, 50.0f, kNoPick)},
       {"time-shift table position",
        ViewList([](CMarlock95View& v) -> auto& { return v.m_pfTimeShiftPosition; }, 0.0f)},
