@@ -6,8 +6,9 @@
 // and sets every state that belongs to one record: the trace count, what
 // the new rows held of the traces before (picks, flags, selection, display
 // factors, gains, readings, shifts, coordinates: none of it stays), the
-// maxima, the data kind and domain, the source position picks are filed
-// under, the picks (the file's, the shot's from the pick data set, or
+// maxima, the data kind and domain, whether the traces stand at their
+// receivers or at their shots (each trace's picks are filed under its own
+// shot, core/trace_shots.h), the picks (the file's, the shot's from the pick data set, or
 // none), the radar flag, the amplitude reading's arrival times, the
 // theoretical traveltime curves, the display scales the record asks for and
 // the flags of the record shown (a gather, modified, the DFT's spectrum,
@@ -92,9 +93,12 @@ struct CNewRecord {
   // in memory for appended traces, and what the command set in `parameter`
   // for a record it made.
   std::optional<CRecordKind> kind;
-  // The position (m) picks of the record are filed under. Absent: the
-  // first trace's source position.
-  std::optional<float> sourcePosition;
+  // The traces stand at their shots' positions: a common-receiver gather,
+  // whose headers hold each trace's source position as its receiver
+  // position and its receiver's as its source position
+  // (CTraceParams::i_positions_exchanged, core/trace_shots.h). Otherwise
+  // each trace's picks are filed under its header's source position.
+  bool positionsExchanged = false;
   // Absent: the scales of the record's display set stand.
   std::optional<CRecordScales> scales;
   // The file the traces were read from as they are (a file opened, a file

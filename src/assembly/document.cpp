@@ -173,9 +173,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   const CRecordInfo oldRecordInfo = *m_pRecordInfo;
   g_csDataTitle = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
-  // The picks of the traces in memory go to the pick data set before the
-  // read sets those traces aside.
-  if (count > 0 && g_nMouseMode == kMouseFirstArrivalPicking && m_pView) m_pView->MergeCurrentPicks();
   // The traces in memory become undo level 1 only when the file is kept.
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {

@@ -8,6 +8,7 @@
 #include "app/view.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
+#include "core/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
@@ -28,22 +29,35 @@ void CMarlock95View::BeginNewFileList() {
   // The picks of its shots (the traveltime hand-over and the line's pick
   // file are made of them).
   g_PickDataSet.Reset();
+  EndJob();
+}
+
+void CMarlock95View::EndJob() {
+  CTraceStore& s = g_TraceStore;
+  ++s.nJob;
+  // A record being read when its list begins the job (a file whose gathers
+  // the read lists) is the new job's first record; any other record shown
+  // is the ended job's: its picks are filed nowhere when it is left.
+  if (CTraceStoreLoad::Current()) parameter.i_job = s.nJob;
+  // Undo and Redo bring back no record of the ended job.
+  s.nUndoSnapshots = 0;
+  s.bRedoAvailable = 0;
 }
 
 void CMarlock95View::ClearRecordAndList() {
   CFileGroup& g = g_FileGroup;
-  // The record shown: none, with nothing of it left.
+  // The list and its browsing.
+  g.nFiles = 0;
+  g.iCurrentFile = 0;
+  g.bGroupBrowsing = 0;
+  BeginNewFileList();
+  // The record shown: none, with nothing of it left, the new job's.
   CNewRecord none;
   none.origin = RecordOrigin::kMade;
   none.kind = CRecordKind{};
   InstallRecord(none);
   g_csDataTitle.clear();
   g_csDataTitle2.clear();
-  // The list and its browsing.
-  g.nFiles = 0;
-  g.iCurrentFile = 0;
-  g.bGroupBrowsing = 0;
-  BeginNewFileList();
 }
 
 void CMarlock95View::BeginNewSurveyLine() {

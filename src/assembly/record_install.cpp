@@ -21,7 +21,7 @@
 #include "display/display_state.h"
 #include "filelist/group/file_list.h"
 #include "picking/amplitude/amp_read.h"
-#include "picking/pick_data_set_services.h"
+#include "picking/pick_data_set.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/spectral/spectral_bookkeeping.h"
@@ -101,6 +101,16 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const int first = appended ? std::clamp(r.first, 0, count) : 0;
   const bool fromFile = d::ReadFromFile(r.origin);
 
+  // Leaving the record shown: a record read or cut in its place files the
+  // picks shown on it first (with picking on). Then the new record is
+  // another record than any an undo level holds, of the job in progress.
+  if (!appended) {
+    if (fromFile) LeaveRecord(RecordBeforeLevel());
+    static std::int32_t serial = 0;
+    parameter.i_record_serial = ++serial;
+    parameter.i_job = s.nJob;
+  }
+
   // The rows and their count.
   parameter.i_number_of_traces = count;
 
@@ -123,13 +133,18 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   parameter.kept_file = kept;
   if (!appended) InstallKeptFile(kept, count, s.pHeaders, r.coordinatesGiven ? s.pHeadersXY : nullptr);
   if (appended) {
+    // The traces appended show the picks of their own shot (the others
+    // none, as new traces hold).
+    if (!r.picksGiven && count > first && parameter.i_data_kind == kDataWaveform && g_bAmplitudePicks != 1)
+      LoadShotPicks(g_PickDataSet, s.pHeaders + first, count - first, parameter.i_data_kind,
+                    parameter.i_positions_exchanged, parameter.pf_pick + first, parameter.pi_pick_flag + first, true);
     FinishAppendedRecord(count);
     return;
   }
 
-  // The shot picks are filed under, and the picks shown.
-  g_fSourcePosition = r.sourcePosition ? *r.sourcePosition
-                                       : (count > 0 ? CmToMetres(s.pHeaders[0].i_source) : 0.0f);
+  // Where its traces stand: at their receivers, or (a common-receiver
+  // gather) at their shots; each trace's picks are filed under its own shot.
+  parameter.i_positions_exchanged = r.positionsExchanged ? 1 : 0;
   if (r.origin == RecordOrigin::kFile) ++g_nLoadCount;
   // A file's record shows the picks of its shot (from the second file
   // read on, and at every step through the file list, with picking on or
@@ -171,6 +186,48 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (r.origin == RecordOrigin::kFile) g_FileGroup.bGatherBrowsing = 0;
 }
 
+int CMarlock95View::RecordBeforeLevel() const {
+  // A file read keeps the set it replaces aside until it is kept; a record
+  // cut from the list in memory replaces the record whose snapshot the
+  // command took before writing (an undo level of the record shown).
+  if (const CTraceStoreLoad* load = CTraceStoreLoad::Current()) {
+    const int level = load->LevelBefore();
+    if (level >= 0) return level;
+  }
+  const bool snapshot = g_TraceStore.nUndoSnapshots > 0 &&
+                        parameterUndo1.i_record_serial == parameter.i_record_serial &&
+                        parameter.i_record_serial != 0;
+  return snapshot ? kUndoLevel1 : -1;
+}
+
+void CMarlock95View::LeaveRecord(int level) {
+  // The picks shown are merged into the pick data set, each under its own
+  // trace's shot, when picking is on and they are picks of the data shown
+  // (the downhole table keeps a downhole depth's: its browsing stores them).
+  // A record of a job that has ended is no record of this job's pick set.
+  if (level < 0 || g_nMouseMode != kMouseFirstArrivalPicking || IsDownholeComponentMode() == 1) return;
+  if (!RecordOfThisJob(level)) return;
+  CTraceParams& p = TraceLevelParams(level);
+  CHeader* headers = TraceLevelHeaders(level);
+  const int n = TraceLevelCount(level);
+  if (n < 1 || !headers || !p.pf_pick || p.i_data_domain != m_iPickDomain) return;
+  g_PickDataSet.MergePicks(headers, n, p.pf_pick, p.pi_pick_flag, p.i_data_kind, p.i_positions_exchanged);
+}
+
+bool CMarlock95View::RecordOfThisJob(int level) const {
+  const std::int32_t job = TraceLevelParams(level).i_job;
+  return job == 0 || job == g_TraceStore.nJob;
+}
+
+void CMarlock95View::ClearShownRecord() {
+  // Nothing is written over the record shown yet: it is left from the
+  // current set, then none is shown.
+  LeaveRecord(kCurrentLevel);
+  CNewRecord none;
+  none.origin = RecordOrigin::kMade;
+  InstallRecord(none);
+}
+
 void InstallNewRecord(CMarlock95View* view, const CNewRecord& record) {
   if (view) view->InstallRecord(record);
   else parameter.i_number_of_traces = record.count;
@@ -207,11 +264,10 @@ void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
 }
 
 void CMarlock95View::FollowRestoredRecord() {
-  // Undo and Redo bring a record back with its traces: the shot its picks
-  // are filed under and the radar flag follow it.
+  // Undo and Redo bring a record back with its traces (and the shots its
+  // picks are filed under, in its headers): the radar flag follows it.
   const CTraceStore& s = g_TraceStore;
   if (parameter.i_number_of_traces < 1 || !s.pHeaders) return;
-  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
   g_bNanoseconds = s.pHeaders[0].i_component == 1000 ? 1 : 0;
   FollowRecordWithTraveltimeCurves(parameter.i_number_of_traces);
 }

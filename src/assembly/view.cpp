@@ -107,11 +107,14 @@ void CMarlock95View::RegisterCommands() {
 void CMarlock95View::RegisterCoreCommands() {
   m_commands.On(ID_APP_EXIT, [this] { OnFileExit(); });
   // While a question about the shown shot record is open, the record stays
-  // the one it asks about.
-  m_commands.On(ID_EDIT_UNDO_TRACES, [this] { OnUndo(); },
-                [this](CCmdUI& ui) { ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !RecordQuestionOpen()); });
+  // the one it asks about. Undo and Redo stay inside the job: a record of a
+  // job that has ended never comes back into the next one.
+  m_commands.On(ID_EDIT_UNDO_TRACES, [this] { OnUndo(); }, [this](CCmdUI& ui) {
+    ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !RecordQuestionOpen() && RecordOfThisJob(kUndoLevel1));
+  });
   m_commands.On(ID_EDIT_REDO_TRACES, [this] { OnRedo(); }, [this](CCmdUI& ui) {
-    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !RecordQuestionOpen());
+    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !RecordQuestionOpen() &&
+              RecordOfThisJob(kUndoLevel2));
   });
   m_commands.On(ID_START_NEW_PROCESSING, [this] { OnStartNewProcessing(); },
                 [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); });
@@ -124,6 +127,7 @@ bool CMarlock95View::AllocateTraceStore() {
 void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
 
 bool CMarlock95View::RestoreUndoSnapshot() {
+  if (g_TraceStore.nUndoSnapshots > 0 && !RecordOfThisJob(kUndoLevel1)) return false;
   if (!::RestoreUndoSnapshot()) return false;
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
@@ -144,7 +148,7 @@ void CMarlock95View::OnUndo() {
 }
 
 void CMarlock95View::OnRedo() {
-  if (g_interactiveBpf.IsActive()) return;
+  if (g_interactiveBpf.IsActive() || !RecordOfThisJob(kUndoLevel2)) return;
   if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   FollowRestoredRecord();

@@ -24,8 +24,7 @@ extern std::string g_csUnit;
 extern std::string g_csDataFolder;
 extern std::string g_csDataTitle;
 extern std::string g_csDataTitle2;
-// Current source position (metres) and the number of files opened since start.
-extern float g_fSourcePosition;
+// The number of files opened since start.
 extern int g_nLoadCount;
 // Receiver location of the last file read.
 extern int g_bReceiverLocationKnown;

@@ -121,6 +121,9 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.cs_record_path = cs_record_path;
   target.i_record_type = i_record_type;
   target.kept_file = kept_file;
+  target.i_positions_exchanged = i_positions_exchanged;
+  target.i_record_serial = i_record_serial;
+  target.i_job = i_job;
 }
 
 int CTraceParams::CopyTo(CTraceParams& target) const {

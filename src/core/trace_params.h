@@ -160,6 +160,20 @@ class CTraceParams {
   // when read and its own strings, which a rewrite gives back; null when
   // the reader keeps nothing.
   std::shared_ptr<const CKeptFile> kept_file;
+  // 1 when the traces stand at their shots' positions: a common-receiver
+  // gather, whose headers hold each trace's source position as its receiver
+  // position and the receiver's as its source position
+  // (core/trace_shots.h). Set by the record install; it moves with the
+  // traces through the undo levels.
+  std::int32_t i_positions_exchanged = 0;
+  // Which record these traces are: a number the record install gives every
+  // record it puts in memory (0: none yet). It moves with the traces
+  // through the undo levels, so an undo level that holds a snapshot of the
+  // record shown can be told from one that holds an earlier record.
+  std::int32_t i_record_serial = 0;
+  // The job the record belongs to (CTraceStore::nJob when it was installed;
+  // 0: none known). Undo and Redo never bring back a record of another job.
+  std::int32_t i_job = 0;
   CDisplaySet display_set[kDisplaySets];
 };
 

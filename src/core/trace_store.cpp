@@ -337,6 +337,11 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   ClearCurrentFrom(keepTraces ? m_countBefore : 0);
 }
 
+int CTraceStoreLoad::LevelBefore() const {
+  if (!m_open || m_countBefore < 1) return -1;
+  return m_snapshot ? kUndoLevel1 : m_aside ? kHeldLevel : -1;
+}
+
 CTraceStoreLoad::~CTraceStoreLoad() {
   Abandon();
   AbandonOutputs();

@@ -52,6 +52,11 @@ struct CTraceStore {
   std::int32_t bTransformedByDft = 0;
   // 1: the times of pick files are in seconds (written and read); 0: ms.
   std::int32_t bPickTimesInSeconds = 0;
+  // The job in progress: counted up at every job boundary (a new file list,
+  // a new survey line, Start new processing). Each record carries the job
+  // it was installed in (CTraceParams::i_job); an undo level of another
+  // job is never brought back.
+  std::int32_t nJob = 1;
 
   // The levels besides the current set and the undo levels
   // (core/trace_columns.h): the spare level keeps undo level 2 while a
@@ -125,6 +130,8 @@ bool RedoUndoneCommand();
 // The parameters of a level (core/trace_columns.h): `parameter`,
 // `parameterUndo1`, `parameterUndo2`, the spare's and the held level's.
 CTraceParams& TraceLevelParams(int level);
+// The headers of a level (null when the level has none).
+CHeader* TraceLevelHeaders(int level);
 // Level `to` takes level `from` whole: every column and the description of
 // the set (count, extents, kind, domain, scales) of its parameters.
 void CopyTraceLevel(int from, int to);
@@ -180,6 +187,11 @@ class CTraceStoreLoad {
 
   // Traces in memory when the read began.
   int CountBefore() const { return m_countBefore; }
+  // The level that holds the set in memory when the read began, while the
+  // read is open: the held level, or undo level 1 when there was no room
+  // for rows of its own; -1 when no traces were in memory or the read was
+  // kept or taken back.
+  int LevelBefore() const;
   void Commit();
   void Abandon();
 

@@ -348,6 +348,10 @@ CTraceParams& TraceLevelParams(int level) {
   }
 }
 
+CHeader* TraceLevelHeaders(int level) {
+  return level >= kCurrentLevel && level < kTraceLevels ? trace_store_columns_detail::Headers(level) : nullptr;
+}
+
 int TraceLevelCount(int level) {
   return std::clamp(TraceLevelParams(level).i_number_of_traces, 0, std::max(g_TraceStore.nMaxTraces, 0));
 }

@@ -83,11 +83,10 @@ struct CDisplayHooks {
   std::function<int(const CMarlock95View&)> theoreticalCurveCount;  // 0 while the model is hidden
   std::function<float(const CMarlock95View&, int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;
-  // The curves of the pick data set's shots (empty while it holds no picks;
-  // the arrays stay valid during one paint), and the position (m) of the
-  // shot the traces in memory belong to (data kind, their source position).
+  // The curves of the pick data set's shots that traces of the record shown
+  // belong to (core/trace_shots.h; empty while it holds no picks; the arrays
+  // stay valid during one paint).
   std::function<std::vector<CShotCurve>()> pickCurves;
-  std::function<float(int dataKind, float sourcePosition)> shotPositionInMemory;
 
   // Processing. Filled by processing: view_processing_commands.cpp (the
   // filter test's status), filters/filter_test.cpp (its overlay, when the

@@ -8,9 +8,9 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/trace_shots.h"
 #include "core/trace_store.h"
 #include "display/plots/plot_geometry.h"
-#include "surfacewave/surface_wave_params_services.h"
 
 CPickDataSet g_PickDataSet;
 int g_bAmplitudePicks = 0;
@@ -25,14 +25,6 @@ void AddPick(CShotPicks& shot, float receiver, float time, int flag, float extra
   shot.iFlag.push_back(flag);
   shot.fExtra.push_back(extra);
   shot.fFifth.push_back(fifth);
-}
-
-CShotPicks NewShot(float source, const CHeader* headers, int count, const float* picks, const std::int32_t* flags) {
-  CShotPicks shot;
-  shot.fSource = source;
-  for (int i = 0; i < count; ++i)
-    if (picks[i] > 0.0f) AddPick(shot, CmToMetres(headers[i].i_receiver), picks[i], flags ? flags[i] : 1);
-  return shot;
 }
 
 }  // namespace
@@ -52,10 +44,11 @@ int CPickDataSet::FindShot(float sourcePosition, float tolerance) const {
 }
 
 void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
-                              float recordSource, int* merged) {
+                              int positionsExchanged, int* merged) {
   if (!headers || !picks || count < 0) return;
-  // A trace at the position of the trace before it repeats it: its pick
-  // becomes none (-1, flag 3) and is neither stored nor taken as a deletion.
+  // A trace at the position of the trace before it (of the same shot)
+  // repeats it: its pick becomes none (-1, flag 3) and is neither stored
+  // nor taken as a deletion.
   std::vector<char> repeats(static_cast<std::size_t>(count), 0);
   for (int i = 1; i < count; ++i) {
     if (!RepeatsPreviousPosition(headers, i, dataKind)) continue;
@@ -63,27 +56,41 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, s
     picks[i] = -1.0f;
     if (flags) flags[i] = 3;
   }
-  const float sourcePosition = ShotPositionInMemory(dataKind, recordSource);
   if (!bHasData) {
     iKind = 0;
     shots.clear();
-    shots.push_back(NewShot(sourcePosition, headers, count, picks, flags));
     bHasData = 1;
-    if (merged) *merged = 1;
-    return;
   }
-  int found = -1;
-  if (dataKind == kDataWaveform || dataKind == kDataPhaseVelocity) {
-    const float tolerance = dataKind == kDataWaveform ? 0.01f : 0.011f;
-    for (int i = 0; i < ShotCount(); ++i)  // the last matching shot counts
-      if (std::fabs(shots[i].fSource - sourcePosition) < tolerance) found = i;
-  }
-  if (found >= 0) {
-    CShotPicks& shot = shots[found];
+  // Each trace's pick goes into its own shot: the traces are taken shot by
+  // shot, in the order their shots first appear.
+  std::vector<char> done(static_cast<std::size_t>(count), 0);
+  for (int first = 0; first < count; ++first) {
+    if (done[static_cast<std::size_t>(first)]) continue;
+    const float shotPosition = PickPlaceOf(headers[first], positionsExchanged).shot;
+    std::vector<int> traces;
+    for (int i = first; i < count; ++i)
+      if (!done[static_cast<std::size_t>(i)] && SameShot(PickPlaceOf(headers[i], positionsExchanged).shot, shotPosition)) {
+        done[static_cast<std::size_t>(i)] = 1;
+        traces.push_back(i);
+      }
+    int found = -1;
+    if (dataKind == kDataWaveform || dataKind == kDataPhaseVelocity) {
+      const float tolerance = dataKind == kDataWaveform ? 0.01f : 0.011f;
+      for (int k = 0; k < ShotCount(); ++k)  // the last matching shot counts
+        if (std::fabs(shots[k].fSource - shotPosition) < tolerance) found = k;
+    }
+    if (found < 0) {
+      if (ShotCount() >= kMaxShots) continue;
+      CShotPicks shot;
+      shot.fSource = shotPosition;
+      shots.push_back(shot);
+      found = ShotCount() - 1;
+    }
+    CShotPicks& shot = shots[static_cast<std::size_t>(found)];
     shot.EvenColumns();
-    for (int i = 0; i < count; ++i) {
+    for (int i : traces) {
       if (repeats[static_cast<std::size_t>(i)]) continue;
-      const float receiver = CmToMetres(headers[i].i_receiver);
+      const float receiver = PickPlaceOf(headers[i], positionsExchanged).receiver;
       auto it = std::find_if(shot.fReceiver.begin(), shot.fReceiver.end(),
                              [&](float r) { return std::fabs(r - receiver) < 0.01f; });
       const std::size_t k = static_cast<std::size_t>(it - shot.fReceiver.begin());
@@ -100,9 +107,10 @@ void CPickDataSet::MergePicks(const CHeader* headers, int count, float* picks, s
         shot.iFlag[k] = flag;
       }
     }
-  } else if (ShotCount() < kMaxShots) {
-    shots.push_back(NewShot(sourcePosition, headers, count, picks, flags));
   }
+  // A shot that got no pick is no shot of the set.
+  shots.erase(std::remove_if(shots.begin(), shots.end(), [](const CShotPicks& s) { return s.fTime.empty(); }),
+              shots.end());
   DropDeletedAndSort();
   if (merged) *merged = 1;
 }
@@ -148,8 +156,8 @@ void CPickDataSet::Reset() {
 }
 
 void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags,
-                               int dataKind, float recordSource) {
-  g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, recordSource);
+                               int dataKind, int positionsExchanged) {
+  g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, positionsExchanged);
 }
 
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
@@ -159,37 +167,59 @@ float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, c
   return CmToMetres(spread * 0.5f) + sourceOffset;
 }
 
-float ShotPositionInMemory(int dataKind, float sourcePosition) {
-  const CPhaseVelocityImageRecord record = PhaseVelocityImageRecord();
-  return PickShotPosition(dataKind, sourcePosition, record.sourceOffset, record.gather, record.gatherCount,
-                          record.useSourcePosition);
+int LoadShotPicks(const CPickDataSet& set, const CHeader* headers, int count, int dataKind, int positionsExchanged,
+                  float* picks, std::int32_t* flags, bool keepUnmatched,
+                  const std::function<void(int trace, float time)>& taken) {
+  if (!headers || !picks || !flags || count < 1) return 0;
+  for (int i = 0; i < count && !keepUnmatched; ++i) {
+    picks[i] = kNoPick;
+    flags[i] = 3;
+  }
+  if (set.ShotCount() == 0) return 0;
+  if (dataKind != kDataWaveform && dataKind != kDataPhaseVelocity) return 0;
+  int matched = 0;
+  for (int i = 0; i < count; ++i) {
+    const CPickPlace place = PickPlaceOf(headers[i], positionsExchanged);
+    const int shotIndex = set.FindShot(place.shot, kSameShotTolerance);
+    if (shotIndex < 0) continue;
+    matched = 1;
+    if (dataKind != kDataWaveform) continue;
+    const CShotPicks& shot = set.shots[static_cast<std::size_t>(shotIndex)];
+    for (std::size_t k = 0; k < shot.fTime.size(); ++k)
+      if (std::fabs(shot.fReceiver[k] - place.receiver) < 0.0001f) {
+        picks[i] = shot.fTime[k];
+        flags[i] = shot.iFlag[k];
+        if (taken) taken(i, shot.fTime[k]);
+      }
+  }
+  return matched;
 }
-
-float CurrentPickShotPosition() { return ShotPositionInMemory(parameter.i_data_kind, g_fSourcePosition); }
 
 int LoadShotPicksIntoTraces() {
   const CTraceStore& s = g_TraceStore;
   const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
   if (!s.pHeaders || !parameter.pf_pick || !parameter.pi_pick_flag) return 0;
-  for (int i = 0; i < n; ++i) {
-    parameter.pf_pick[i] = kNoPick;
-    parameter.pi_pick_flag[i] = 3;
-  }
-  if (g_PickDataSet.ShotCount() == 0) return 0;
-  const int kind = parameter.i_data_kind;
-  if (kind != kDataWaveform && kind != kDataPhaseVelocity) return 0;
-  const int shotIndex = g_PickDataSet.FindShot(CurrentPickShotPosition(), 0.011f);
-  if (shotIndex < 0) return 0;
-  if (kind == kDataWaveform && g_bAmplitudePicks != 1) {
-    const CShotPicks& shot = g_PickDataSet.shots[static_cast<std::size_t>(shotIndex)];
+  // Amplitude picks are not arrival times: the traces get none of them.
+  if (parameter.i_data_kind == kDataWaveform && g_bAmplitudePicks == 1) {
     for (int i = 0; i < n; ++i) {
-      const float receiver = CmToMetres(s.pHeaders[i].i_receiver);
-      for (std::size_t k = 0; k < shot.fTime.size(); ++k)
-        if (std::fabs(shot.fReceiver[k] - receiver) < 0.0001f) {
-          parameter.pf_pick[i] = shot.fTime[k];
-          parameter.pi_pick_flag[i] = shot.iFlag[k];
-        }
+      parameter.pf_pick[i] = kNoPick;
+      parameter.pi_pick_flag[i] = 3;
     }
+    return 0;
   }
-  return 1;
+  return LoadShotPicks(g_PickDataSet, s.pHeaders, n, parameter.i_data_kind, parameter.i_positions_exchanged,
+                       parameter.pf_pick, parameter.pi_pick_flag);
+}
+
+std::vector<const CShotPicks*> ShotsOfRecord(const CPickDataSet& set, const CHeader* headers, int count,
+                                             int positionsExchanged) {
+  std::vector<const CShotPicks*> found;
+  for (const CShotPicks& shot : set.shots) {
+    for (int i = 0; i < count; ++i)
+      if (SameShot(PickPlaceOf(headers[i], positionsExchanged).shot, shot.fSource)) {
+        found.push_back(&shot);
+        break;
+      }
+  }
+  return found;
 }

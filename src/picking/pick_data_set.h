@@ -3,6 +3,7 @@
 // (receiver position, time, flag). Filled by picking and handed to the
 // traveltime program.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,18 +104,19 @@ class CPickDataSet {
   int RefreshSharedBlock() { return PublishToSharedBlock(-1, std::string()); }
   void UnmapSharedBlock() { m_SharedBlock.Close(); }
 
-  // Merges the positive picks of count traces into the shot of the record
-  // (a new shot when none matches), replacing a pick at the same receiver
-  // position; with data kind 1 a pick below -0.1 deletes the shot's pick
-  // there. Then drops deleted picks and sorts. Sets *merged to 1. The shot
-  // is placed by ShotPositionInMemory from the record's source position
-  // (metres). Shots beyond kMaxShots and picks beyond kMaxPicksPerShot are
-  // not added.
+  // Merges the positive picks of count traces, each into its own shot
+  // (core/trace_shots.h: the source position of its header, or with
+  // positionsExchanged its receiver position; a new shot when none
+  // matches), replacing a pick at the same receiver position; with data kind
+  // 1 a pick below -0.1 deletes the shot's pick there. Then drops deleted
+  // picks and sorts. Sets *merged to 1. A phase-velocity image carries the
+  // shot it was made from in its headers. Shots beyond kMaxShots and picks
+  // beyond kMaxPicksPerShot are not added.
   // A trace at the receiver position of the trace before it (within
-  // SamePositionTolerance) repeats it: its pick becomes none (-1, flag 3)
-  // and is not merged.
+  // SamePositionTolerance, of the same source) repeats it: its pick becomes
+  // none (-1, flag 3) and is not merged.
   void MergePicks(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
-                  float recordSource, int* merged = nullptr);
+                  int positionsExchanged = 0, int* merged = nullptr);
   // Keeps the picks above -1000 and sorts the shots by source position and
   // each shot's picks by receiver position (stable).
   void DropDeletedAndSort();
@@ -129,18 +131,26 @@ extern CPickDataSet g_PickDataSet;
 // 1 when the pick data set holds amplitudes instead of times.
 extern int g_bAmplitudePicks;
 
-// The position (m) of the shot a record's picks belong to: the source
-// position, and for phase-velocity data (data kind 1) the centre of the
-// spread of the gather the image was computed from: half the spread from
-// its first to its last receiver (header centimetres) plus the source
-// offset (the gather's first receiver position, m). With useSourcePosition
-// (a CMP gather) or without a gather it is the source position there too.
+// The position (m) of the shot a phase-velocity image's picks belong to,
+// which the transformation writes into the image's headers: the centre of
+// the spread of the gather the image is computed from (half the spread from
+// its first to its last receiver, header centimetres, plus the source
+// offset: the gather's first receiver position, m). With useSourcePosition
+// (a CMP gather) or without a gather it is the source position. Other data
+// kinds: the source position.
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
                        int gatherCount, int useSourcePosition);
-// ShotPositionInMemory (pick_data_set_services.h) is this rule for the
-// traces in memory: a phase-velocity image is placed by the record the
-// transformation kept (g_PhaseVelocityGather, g_fPhaseVelocitySourceOffset
-// and the surface-wave parameters' switch).
 
-// The shot of the shown record: ShotPositionInMemory at g_fSourcePosition.
-float CurrentPickShotPosition();
+// Clears picks and flags of count traces (kNoPick, flag 3; not with
+// keepUnmatched) and gives each trace of a waveform record the pick of its
+// own shot (core/trace_shots.h) at its receiver (within 0.0001 m), calling
+// taken for each. Returns 1 when a trace's shot is in the set (waveforms
+// and phase-velocity images).
+int LoadShotPicks(const CPickDataSet& set, const CHeader* headers, int count, int dataKind, int positionsExchanged,
+                  float* picks, std::int32_t* flags, bool keepUnmatched = false,
+                  const std::function<void(int trace, float time)>& taken = {});
+
+// The shots of the set that traces of the record belong to, in the set's
+// order.
+std::vector<const CShotPicks*> ShotsOfRecord(const CPickDataSet& set, const CHeader* headers, int count,
+                                             int positionsExchanged);

@@ -21,19 +21,13 @@ struct CShotPicks {
 };
 
 // CPickDataSet::MergePicks on the one pick data set: the positive picks of
-// count traces go into the shot of the record at recordSource (metres); a
-// trace repeating its predecessor's position gets no pick (-1, flag 3).
+// count traces go each into its own shot (core/trace_shots.h); a trace
+// repeating its predecessor's position gets no pick (-1, flag 3).
 void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
-                               float recordSource);
+                               int positionsExchanged);
 
-// The position (m) of the shot the picks of the traces in memory belong
-// to: the source position, and for a phase-velocity image (data kind 1)
-// the centre of the spread of the record the transformation kept plus its
-// source offset.
-float ShotPositionInMemory(int dataKind, float sourcePosition);
-
-// Clears the picks of the traces in memory (time 0, flag 3) and copies the
-// picks of the shot at CurrentPickShotPosition (within 0.011 m) into the
-// traces whose receiver position matches within 0.0001 m. Returns 1 when a
+// Clears the picks of the traces in memory (time 0, flag 3) and copies into
+// each trace the pick of its own shot (core/trace_shots.h; within 0.011 m)
+// at its receiver position (within 0.0001 m). Returns 1 when a trace's
 // shot matched.
 int LoadShotPicksIntoTraces();

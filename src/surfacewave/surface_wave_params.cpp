@@ -7,8 +7,6 @@
 #include "platform/text.h"
 
 CSurfaceWaveParams g_SurfaceWaveParams;
-float g_fPhaseVelocitySourceOffset = 0.0f;
-std::vector<CHeader> g_PhaseVelocityGather;
 
 void CSurfaceWaveParams::LoadSettings() {
   CSettingsSection s;

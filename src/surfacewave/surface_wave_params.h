@@ -106,15 +106,6 @@ class CSurfaceWaveParams : public CPhaseVelocityParams {
   float SourceInterval = 2.0f;
   float DepthMaxForDepthTravsformation = 15.0f;
   int iImageMode = 0;        // 1 or 2 while a phase-velocity or coherence image is shown
-  // 1: the picks of the phase-velocity image in memory belong to the shot
-  // at the record's source position (a CMP gather: its CMP), 0: to the
-  // centre of the record's spread. Set by the transformation.
-  int bUseSourcePosition = 0;
 };
 
 extern CSurfaceWaveParams g_SurfaceWaveParams;
-// The record the phase-velocity image in memory was computed from: its
-// first receiver position (m), added to half its spread to place the
-// image's picks, and its headers. Kept by the transformation.
-extern float g_fPhaseVelocitySourceOffset;
-extern std::vector<CHeader> g_PhaseVelocityGather;

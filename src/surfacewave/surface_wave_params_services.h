@@ -1,21 +1,6 @@
 #pragma once
-// The surface-wave parameters (the one g_SurfaceWaveParams and the record
-// the phase-velocity image in memory was computed from) as picking reads and
-// sets them.
-
-class CHeader;
-
-// The record the phase-velocity image in memory was computed from: its
-// first receiver position (m), its headers (valid until the next
-// transformation) and the switch that places the image's picks at the
-// record's source position (1) instead of the spread centre (0).
-struct CPhaseVelocityImageRecord {
-  float sourceOffset = 0.0f;
-  const CHeader* gather = nullptr;
-  int gatherCount = 0;
-  int useSourcePosition = 0;
-};
-CPhaseVelocityImageRecord PhaseVelocityImageRecord();
+// The surface-wave parameters (the one g_SurfaceWaveParams) as picking
+// reads and sets them.
 
 // The apparent-velocity mute: the slowest and fastest velocity (km/s) and
 // the taper (ms).

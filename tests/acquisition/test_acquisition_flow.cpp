@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "acquisition_fixture.h"
+#include "app/command_ids.h"
 #include "batch/commands/batch_command_ids.h"
 #include "saved_records.h"
 #include "acquisition/backend/measuring_conditions_dialog.h"
@@ -23,7 +24,10 @@
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/file.h"
+#include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
+#include "picking/pick_data_set.h"
+#include "picking/picking_command_ids.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/recording_canvas.h"
@@ -566,6 +570,34 @@ TEST_F(AcquisitionFlow, StartingTheMonitorDiscardsTheTracesInMemory) {
   EXPECT_EQ(a().setFLG.status, kFlagArmed);
   Key(VK_F3);
   EXPECT_EQ(a().setFLG.status, kFlagArmed);
+}
+
+// A record opened between shots and picked is left as any record is: F3
+// files its shown picks under its shot before the monitor takes the screen.
+TEST_F(AcquisitionFlow, PicksOfARecordOpenedBetweenShotsAreFiledWhenF3Arms) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // "Save to HDD?" Yes(Enter)
+  ShootByEnter();
+  ASSERT_TRUE(FileExists(DataFile("rlaa0001.sg2")));
+  ui().QueueFile(DataFile("rlaa0001.sg2"));
+  ui().QueueDialog(CDlgOpenStatus::IDD);  // a new record
+  ASSERT_TRUE(view->m_commands.Execute(ID_FILE_OPEN_SEG2));
+  ASSERT_EQ(parameter.i_number_of_traces, 13);
+  g_PickDataSet.Reset();
+  ASSERT_TRUE(view->m_commands.Execute(ID_PICK_FIRST_BREAKS_MANUALLY));
+  for (int i = 0; i < 12; ++i) {
+    parameter.pf_pick[i] = 40.0f + static_cast<float>(i);
+    parameter.pi_pick_flag[i] = 1;
+  }
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 1);
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, -0.5f);
+  ASSERT_EQ(g_PickDataSet.shots[0].fTime.size(), 12u);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fTime[3], 43.0f);
+  Key(VK_ESCAPE);
 }
 
 TEST_F(AcquisitionFlow, Xp24SignalTriggerFiresOnTwentyFourBitValues) {

@@ -34,6 +34,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_imports_menus.h"
 #include "formats/segy/su_dialogs.h"
+#include "formats/format_fixtures.h"
 #include "formats/test_eight_header_env.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"
@@ -82,6 +83,8 @@ class RecordInstallTest : public apptest::AppHarness {
 
   // "New file" in the question whether to append.
   void AnswerNewFile() { ui().QueueDialog({kOpenStatus, {}, {{kNewFile, 1}}, nullptr, IDOK}); }
+  // Every sample kept, in the sample-skip question.
+  void AnswerSkip() { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); }
   // A float SEG-2 record of `traces` traces 1 m apart from `first` m, shot
   // at `source` m.
   void WriteSeg2(const std::string& path, int traces, float source = 0.0f, float first = 0.0f) {
@@ -158,14 +161,14 @@ class RecordInstallTest : public apptest::AppHarness {
   void ExpectFreshRecord(Picks picks, bool fromFile = true) {
     ASSERT_GT(Count(), 0);
     EXPECT_EQ(parameter.CountSelected(), 0);
-    EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(H(0).i_source)) << "the shot its picks are filed under";
+    EXPECT_EQ(parameter.i_positions_exchanged, 0) << "its traces stand at their receivers";
     for (int i = 0; i < Count(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(view->m_pfTraceGain[static_cast<std::size_t>(i)], 0.0f);
       EXPECT_EQ(view->m_AmplitudeReadings->time[static_cast<std::size_t>(i)], 0.0f) << "a reading of the record before";
       EXPECT_EQ(g_TraceStore.pHeadersXY[i].f_latitude, CHeaderXY().f_latitude) << "a latitude of the record before";
       const float receiver = CmToMetres(H(i).i_receiver);
-      const bool picked = picks == Picks::kOfTheShot && std::fabs(g_fSourcePosition - kShotPicked) < 0.01f &&
+      const bool picked = picks == Picks::kOfTheShot && std::fabs(CmToMetres(H(i).i_source) - kShotPicked) < 0.01f &&
                           std::fabs(receiver - std::round(receiver)) < 1e-4f && receiver >= 0.0f && receiver <= 40.0f;
       if (picks == Picks::kCarried)
         continue;
@@ -184,6 +187,99 @@ class RecordInstallTest : public apptest::AppHarness {
     EXPECT_EQ(view->m_pTheoreticalTraveltime->computed, 0) << "the curves of the record before";
   }
 
+  // Every command that opens a file as new data, with the files it opens
+  // and the answers it asks for; with instruments, the instrument and
+  // recorder readers too.
+  struct OpenPath {
+    const char* what;
+    int command;
+    std::function<void()> answers;
+  };
+  std::vector<OpenPath> OpenPaths(bool instruments = false) {
+    WriteSeg2(File("shot.sg2"), 5);
+    WriteEightHeader(File("shot.8hd"));
+    WriteEightHeader(File("oldest.8hd"), true);
+    testsupport::WriteFileBytes(File("columns.txt"),
+                                "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
+    testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
+    testsupport::WriteFileBytes(File("pairs.txt"), "0.000 1.5\n0.002 -2\n0.004 3\n0.006 4\n");
+    std::string voltages = "title\nData file\nx\ny\nz\nTime V1 V2 V3\n";
+    for (int r = 0; r < 5; ++r) voltages += std::to_string(0.5 + r * 0.001) + " 1 " + std::to_string(r) + " -3\n";
+    testsupport::WriteFileBytes(File("voltages.txt"), voltages);
+    // The SEG-Y fixtures are opened from copies here: the readers' logs go
+    // beside the file opened, never into the source tree.
+    const std::filesystem::path segyFixtures =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
+    for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
+      std::filesystem::copy_file(segyFixtures / name, File(name), std::filesystem::copy_options::overwrite_existing);
+    std::vector<OpenPath> cases = {
+        {"File > Open", ID_FILE_OPEN,
+         [this] {
+           ui().QueueFile(File("shot.sg2"));
+           AnswerNewFile();
+         }},
+        {"Open SEG-2", ID_FILE_OPEN_SEG2,
+         [this] {
+           ui().QueueFile(File("shot.sg2"));
+           AnswerNewFile();
+         }},
+        {"SEG-2 with sample skip", ID_FILE_OPEN_SEG2_SKIP,
+         [this] {
+           AnswerSkip();
+           ui().QueueFile(File("shot.sg2"));
+           AnswerNewFile();
+         }},
+        {"synthetic 8-header", ID_FILE_OPEN_SYNTHETIC_8HD, [this] { ui().QueueFile(File("shot.8hd")); }},
+        {"8-header with sample skip", ID_FILE_OPEN_8HD_SKIP,
+         [this] {
+           AnswerSkip();
+           ui().QueueFile(File("shot.8hd"));
+           AnswerNewFile();
+         }},
+        {"8-header text form", ID_FILE_OPEN_8HD_TEXT, [this] { ui().QueueFile(File("fd.txt")); }},
+        {"oldest 8-header", ID_FILE_OPEN_OLDEST_8HD, [this] { ui().QueueFile(File("oldest.8hd")); }},
+        {"old 8-header", ID_FILE_OPEN_OLD_8HD_CONVERTER, [this] { ui().QueueFile(File("shot.8hd")); }},
+        {"text columns", ID_FILE_OPEN_TEXT_COLUMNS, [this] { ui().QueueFile(File("columns.txt")); }},
+        {"time and value text", ID_READ_ARLO_VENN_FILE, [this] { ui().QueueFile(File("pairs.txt")); }},
+        {"three voltage columns", ID_READ_OSTBY_FENNICK_FILE, [this] { ui().QueueFile(File("voltages.txt")); }},
+        {"SEG-Y", ID_OPEN_SEGY_FILE,
+         [this] {
+           ui().QueueFile(File("segy_ieee_le.sgy"));
+           ui().QueueAnswer(IDNO);  // IEEE as stored
+         }},
+        {"SU", ID_FILE_OPEN_SU,
+         [this] {
+           ui().QueueFile(File("su_native_le.su"));
+           ui().QueueDialog({CDlgIntegerInput2::IDD,
+                             {{CDlgIntegerInput2::IDC_VALUE1, "24"}, {CDlgIntegerInput2::IDC_VALUE2, "1024"}},
+                             {},
+                             nullptr,
+                             IDOK});
+           ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "1.0"}}, {}, nullptr, IDOK});
+           for (int a : {IDNO, IDOK, IDOK, IDNO, IDOK}) ui().QueueAnswer(a);
+         }},
+    };
+    if (!instruments) return cases;
+    testsupport::WriteFileBytes(File("hioki.mem"),
+                                fixtures::File8840({{2048, 2848, 1248, 2048}, {2088, 2048, 2008, 0}}));
+    testsupport::WriteFileBytes(File("p.bin"), fixtures::PemryFile(4, 50, 4));
+    testsupport::WriteFileBytes(File("vib.txt"),
+                                fixtures::LaserDopplerText(3, 4, {{0.5, 1, 2}, {1, 2, 3}, {0, 0, 0}, {-4, 8, 1}}));
+    testsupport::WriteFileBytes(
+        File("gpr.txt"), fixtures::GprScan(100, 0.0001, {0, 0, 0}, 1) + fixtures::GprScan(100, 0.0001, {0, 0, 0}, 2));
+    testsupport::WriteFileBytes(File("SUSPE001.ORG"), fixtures::ShuttleFile("  250", 3));
+    const std::vector<OpenPath> more = {
+        {"Hioki 8840", ID_OPEN_HIOKI_8840_FILE, [this] { ui().QueueFile(File("hioki.mem")); }},
+        {"Pemry", ID_READ_PEMRY_FILE, [this] { ui().QueueFile(File("p.bin")); }},
+        {"laser Doppler", ID_READ_LASER_DOPPLER_FILE, [this] { ui().QueueFile(File("vib.txt")); }},
+        {"GPR text", ID_OPEN_GPR_FILE, [this] { ui().QueueFile(File("gpr.txt")); }},
+        {"shuttle", ID_OPEN_QEL_SHUTTLE_FILE, [this] { ui().QueueFile(File("SUSPE001.ORG")); }},
+        {"float SEG-2", ID_FILE_OPEN_SEG2_FLOAT, [this] { ui().QueueFile(File("shot.sg2")); }},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+  }
+
   CMarlock95View* view = nullptr;
 };
 
@@ -193,74 +289,7 @@ using record_install_test::RecordInstallTest;
 using record_install_test::Picks;
 
 TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
-  WriteSeg2(File("shot.sg2"), 5);
-  WriteEightHeader(File("shot.8hd"));
-  WriteEightHeader(File("oldest.8hd"), true);
-  testsupport::WriteFileBytes(File("columns.txt"), "3 5\n0 1 2 3\n0.002 4 5 6\n0.004 7 8 9\n0.006 1 1 1\n0.008 0 0 0\n");
-  testsupport::WriteFileBytes(File("fd.txt"), "1 0 0 1 1 0 250 2 1 2\n2 100 0 1 1 0 250 2 3 4\n");
-  testsupport::WriteFileBytes(File("pairs.txt"), "0.000 1.5\n0.002 -2\n0.004 3\n0.006 4\n");
-  std::string voltages = "title\nData file\nx\ny\nz\nTime V1 V2 V3\n";
-  for (int r = 0; r < 5; ++r) voltages += std::to_string(0.5 + r * 0.001) + " 1 " + std::to_string(r) + " -3\n";
-  testsupport::WriteFileBytes(File("voltages.txt"), voltages);
-  // The SEG-Y fixtures are opened from copies here: the readers' logs go
-  // beside the file opened, never into the source tree.
-  const std::filesystem::path segyFixtures =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "segy";
-  for (const char* name : {"segy_ieee_le.sgy", "su_native_le.su"})
-    std::filesystem::copy_file(segyFixtures / name, File(name), std::filesystem::copy_options::overwrite_existing);
-  const auto status = [this] { AnswerNewFile(); };
-  const auto skip = [this] { ui().QueueDialog({CDlgSkip::IDD, {{CDlgSkip::IDC_SKIP, "1"}}, {}, nullptr, IDOK}); };
-  struct Case {
-    const char* what;
-    int command;
-    std::function<void()> answers;
-  };
-  const std::vector<Case> cases = {
-      {"File > Open", ID_FILE_OPEN,
-       [&] {
-         ui().QueueFile(File("shot.sg2"));
-         status();
-       }},
-      {"Open SEG-2", ID_FILE_OPEN_SEG2,
-       [&] {
-         ui().QueueFile(File("shot.sg2"));
-         status();
-       }},
-      {"SEG-2 with sample skip", ID_FILE_OPEN_SEG2_SKIP,
-       [&] {
-         skip();
-         ui().QueueFile(File("shot.sg2"));
-         status();
-       }},
-      {"synthetic 8-header", ID_FILE_OPEN_SYNTHETIC_8HD, [&] { ui().QueueFile(File("shot.8hd")); }},
-      {"8-header with sample skip", ID_FILE_OPEN_8HD_SKIP,
-       [&] {
-         skip();
-         ui().QueueFile(File("shot.8hd"));
-         status();
-       }},
-      {"8-header text form", ID_FILE_OPEN_8HD_TEXT, [&] { ui().QueueFile(File("fd.txt")); }},
-      {"oldest 8-header", ID_FILE_OPEN_OLDEST_8HD, [&] { ui().QueueFile(File("oldest.8hd")); }},
-      {"old 8-header", ID_FILE_OPEN_OLD_8HD_CONVERTER, [&] { ui().QueueFile(File("shot.8hd")); }},
-      {"text columns", ID_FILE_OPEN_TEXT_COLUMNS, [&] { ui().QueueFile(File("columns.txt")); }},
-      {"time and value text", ID_READ_ARLO_VENN_FILE, [&] { ui().QueueFile(File("pairs.txt")); }},
-      {"three voltage columns", ID_READ_OSTBY_FENNICK_FILE, [&] { ui().QueueFile(File("voltages.txt")); }},
-      {"SEG-Y", ID_OPEN_SEGY_FILE,
-       [&] {
-         ui().QueueFile(File("segy_ieee_le.sgy"));
-         ui().QueueAnswer(IDNO);  // IEEE as stored
-       }},
-      {"SU", ID_FILE_OPEN_SU,
-       [&] {
-         ui().QueueFile(File("su_native_le.su"));
-         ui().QueueDialog({CDlgIntegerInput2::IDD,
-                           {{CDlgIntegerInput2::IDC_VALUE1, "24"}, {CDlgIntegerInput2::IDC_VALUE2, "1024"}}, {},
-                           nullptr, IDOK});
-         ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "1.0"}}, {}, nullptr, IDOK});
-         for (int a : {IDNO, IDOK, IDOK, IDNO, IDOK}) ui().QueueAnswer(a);
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const OpenPath& c : OpenPaths()) {
     SCOPED_TRACE(c.what);
     WorkOnARecord();
     c.answers();
@@ -269,6 +298,63 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
     EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
     ExpectFreshRecord(Picks::kOfTheShot);
   }
+}
+
+// Leaving a record is a step of putting the next one in memory: whatever
+// replaces a record the user picked with picking on (a file opened by any
+// reader, the list's next file, a gather of its trace table), its shown
+// picks are first filed in the pick data set under their traces' shot. A
+// record left with picking off files nothing.
+TEST_F(RecordInstallTest, EveryPathThatReplacesARecordFilesItsShownPicksFirst) {
+  std::vector<OpenPath> paths = OpenPaths(true);
+  platform::MakeFolders(File("line"));
+  WriteSeg2(File("line/file1.sg2"), 4, 0.0f);
+  WriteSeg2(File("line/file2.sg2"), 4, 10.0f);
+  paths.push_back({"the list's next file", ID_SHOW_NEXT_WAVEFORM_FILE, [] {}});
+  // The picked record: six traces 0 .. 5 m of a shot at 7 m.
+  auto pickARecord = [&](bool picking) {
+    WriteSeg2(File("picked.sg2"), 6, 7.0f);
+    ui().QueueFile(File("picked.sg2"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+    g_PickDataSet.Reset();
+    g_nMouseMode = kMouseNone;
+    if (picking) ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
+    for (int i = 0; i < Count(); ++i) {
+      parameter.pf_pick[i] = 30.0f + static_cast<float>(i);
+      parameter.pi_pick_flag[i] = 2;
+    }
+  };
+  for (const bool picking : {true, false}) {
+    for (const OpenPath& c : paths) {
+      SCOPED_TRACE(std::string(c.what) + (picking ? ", picking" : ", not picking"));
+      if (c.command == ID_SHOW_NEXT_WAVEFORM_FILE) {
+        ui().QueueFiles({File("line/file1.sg2"), File("line/file2.sg2")});
+        ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
+      }
+      ASSERT_NO_FATAL_FAILURE(pickARecord(picking));
+      c.answers();
+      ASSERT_TRUE(Run(c.command));
+      EXPECT_EQ(ui().PendingDialogs(), 0u);
+      ASSERT_GT(Count(), 0);
+      // The synthetic and text 8-header opens register the shown picks
+      // whatever the mouse does (as "Register first break picks").
+      const bool registers = c.command == ID_FILE_OPEN_SYNTHETIC_8HD || c.command == ID_FILE_OPEN_8HD_TEXT;
+      if (!picking && !registers) {
+        EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
+        continue;
+      }
+      ASSERT_EQ(g_PickDataSet.ShotCount(), 1);
+      const CShotPicks& shot = g_PickDataSet.shots[0];
+      EXPECT_FLOAT_EQ(shot.fSource, 7.0f);
+      ASSERT_EQ(shot.fTime.size(), 6u);
+      for (int r = 0; r < 6; ++r) {
+        EXPECT_FLOAT_EQ(shot.fReceiver[static_cast<std::size_t>(r)], static_cast<float>(r));
+        EXPECT_FLOAT_EQ(shot.fTime[static_cast<std::size_t>(r)], 30.0f + static_cast<float>(r));
+      }
+    }
+  }
+  g_nMouseMode = kMouseNone;
 }
 
 TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
@@ -294,7 +380,7 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
   ASSERT_TRUE(Run(ID_SHOW_NEXT_WAVEFORM_FILE));
   {
     SCOPED_TRACE("Next with picking off");
-    EXPECT_FLOAT_EQ(g_fSourcePosition, 10.0f);
+    EXPECT_FLOAT_EQ(CmToMetres(H(0).i_source), 10.0f);
     ExpectFreshRecord(Picks::kOfTheShot);
   }
   // Back at the first file, picking still off: the shot's picks.
@@ -355,26 +441,6 @@ TEST_F(RecordInstallTest, AGeneratedRecordIsDrawnAtTheScalesOfItsSize) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
-}
-
-// The shot picks are filed under belongs to the record shown: the first
-// record after the start, and the record Undo and Redo bring back.
-TEST_F(RecordInstallTest, TheShotOfThePicksFollowsTheRecordThroughUndoAndRedo) {
-  WriteSeg2(File("first.sg2"), 3, 7.0f);
-  ui().QueueFile(File("first.sg2"));
-  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "the first record after the start";
-  WriteSeg2(File("second.sg2"), 3, 12.0f);
-  ui().QueueFile(File("second.sg2"));
-  AnswerNewFile();
-  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f);
-  ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
-  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, 7.0f) << "undone";
-  ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES));
-  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, 12.0f) << "redone";
 }
 
 // A trace at the receiver position of the trace before it repeats it: the

@@ -289,9 +289,10 @@ TEST_F(GroupPickingViewTest, EverySourceIsPickedWithProgressAndCancelChangesNoth
   // A shot picked before, elsewhere on the line.
   CHeader receiver;
   receiver.i_receiver = 300;
+  receiver.i_source = 10000;
   float time = 12.5f;
   std::int32_t flag = 2;
-  g_PickDataSet.MergePicks(&receiver, 1, &time, &flag, 0, 100.0f);
+  g_PickDataSet.MergePicks(&receiver, 1, &time, &flag, 0);
   const testsupport::StoreState before = testsupport::StoreState::Take();
   const std::vector<float> picksBefore(parameter.pf_pick, parameter.pf_pick + 5);
   const int mode = g_nMouseMode;

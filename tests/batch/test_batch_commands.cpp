@@ -422,7 +422,7 @@ TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGat
   EXPECT_EQ(g.iCurrentFile, 4);
   EXPECT_EQ(g.iGatherKind, 1);
   EXPECT_EQ(shown(), gather(1, 4));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(g_TraceStore.pHeaders[0].i_receiver));
+  EXPECT_EQ(parameter.i_positions_exchanged, 1) << "a common-receiver gather's traces stand at their shots";
   Run(ID_SHOW_LEFT_WAVEFORMS);
   Run(ID_SHOW_LEFT_WAVEFORMS);
   EXPECT_EQ(g.iCurrentFile, 2);
@@ -443,7 +443,7 @@ TEST_F(BatchCommandTest, RightAndLeftWaveformButtonsPageThroughReceiverAndCdpGat
   EXPECT_EQ(g.iGatherKind, 2);
   EXPECT_EQ(parameter.i_data_domain, kDomainTime);
   EXPECT_EQ(shown(), gather(2, 6));
-  EXPECT_FLOAT_EQ(g_fSourcePosition, CmToMetres(g.cdpPositions[6]));
+  EXPECT_EQ(parameter.i_positions_exchanged, 0);
   // The list's next-file button shows a shot gather: the two buttons move
   // the time window again, and are greyed on a phase-velocity image.
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);

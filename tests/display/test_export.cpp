@@ -181,7 +181,8 @@ TEST_F(ExportTest, TraceTitlesOfGathersAndDownholeGroups) {
   auto byComponent = [](int c) { return c * 10; };
   std::vector<Case> cases = {
       {{}, 0, 0, {" Source= -1.0m"}},
-      {{0, 1, 0, 0, 0, {}}, 0, 0, {" Receiver=  0.0m"}},
+      // A common-receiver gather's traces hold the receiver as their source.
+      {{0, 1, 0, 0, 0, {}}, 0, 0, {" Receiver= -1.0m"}},
       {{0, 2, 0, 0, 0, {}}, 0, 0, {" CDP= -0.5m"}},
       {{0, 2, 0, 0, 0, {}}, 0, 1, {"起振点位置= -1.0m"}},
       {{1, 0, 7, 0, 0, {}}, 2, 0, {" Depth = -1.0m"}},
@@ -193,7 +194,6 @@ TEST_F(ExportTest, TraceTitlesOfGathersAndDownholeGroups) {
        {" X component : channel number = 10", " Y component : channel number = 20"}},
       {{1, 0, 7, 3, 0, byComponent}, 0, 0, {" Z component : channel number = 50 "}},
   };
-  g_fSourcePosition = 0.0f;
   for (const Case& c : cases) {
     g_DisplayCommandHooks.groupTitle = [&c](CGroupTitleInfo& info) {
       info = c.info;

@@ -171,6 +171,8 @@ TEST_F(PickOverlayTest, TheSecondPickSetIsDrawnInBlueWhileItIsShown) {
   view->m_SecondPicks.time.clear();
 }
 
+// The curves of the shots of the record shown are drawn; a shot the record
+// holds no trace of is none of its (another record's, another survey's).
 TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });  // source at -1 m
   g_nMouseMode = kMouseFirstArrivalPicking;
@@ -191,7 +193,7 @@ TEST_F(PickOverlayTest, CurvesOfThePickDataSetJoinPicksInsideTheShownRange) {
     if (c.pen.color == Rgb(0, 255, 0)) green.push_back(c);
   }
   ASSERT_EQ(magenta.size(), 2u);
-  EXPECT_EQ(green.size(), 2u);
+  EXPECT_EQ(green.size(), 0u);
   EXPECT_EQ(magenta[0].points[0], (Point{301, -(300 + 5 * 20)}));
   EXPECT_EQ(magenta[1].points[1], (Point{303, -(300 + 25 * 20)}));
 }
@@ -206,7 +208,6 @@ TEST_F(PickOverlayTest, TheViewFillsTheHooksOfTheLaterSubsystems) {
       {"takeRequestedTimeScale", static_cast<bool>(h.takeRequestedTimeScale)},
       {"acquisitionRecordRoom", static_cast<bool>(h.acquisitionRecordRoom)},
       {"pickCurves", static_cast<bool>(h.pickCurves)},
-      {"shotPositionInMemory", static_cast<bool>(h.shotPositionInMemory)},
       {"phaseVelocityImageMode", static_cast<bool>(h.phaseVelocityImageMode)},
       {"phaseVelocityImageKind", static_cast<bool>(h.phaseVelocityImageKind)},
   };

@@ -145,4 +145,63 @@ inline std::string PemryFile(int n, int m, int tracesPresent) {
   return b;
 }
 
+// The laser-doppler vibrometer's text export: n channels of m samples, rows
+// of sample number and one value per channel.
+inline std::string LaserDopplerText(int n, int m, const std::vector<std::vector<double>>& rows,
+                                    const char* interval = "0.01") {
+  std::string t = "Vib " + std::to_string(n) + " " + std::to_string(m) + "\n";
+  t += "a b c d e f g\n";
+  for (int r = 0; r < 7; ++r) {
+    t += "Row";
+    for (int c = 0; c < n; ++c) t += " 1.0";
+    t += "\n";
+  }
+  t += "Interval";
+  for (int c = 0; c < n; ++c) t += std::string(" ") + interval;
+  t += "\nDelay";
+  for (int c = 0; c < n; ++c) t += " " + std::to_string(c * 2) + ".5";
+  t += "\nFlags";
+  for (int c = 0; c < n; ++c) t += " 0";
+  t += "\nSamples";
+  for (int c = 0; c < n; ++c) t += " " + std::to_string(m);
+  t += "\n";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    t += std::to_string(r + 1);
+    for (double v : rows[r]) t += " " + std::to_string(v);
+    t += "\n";
+  }
+  return t;
+}
+
+// A shuttle logging file: a 1024-byte header with the interval text at 76
+// and a mark at 200, then per trace 1024 little-endian 16-bit samples.
+inline std::string ShuttleFile(const std::string& interval, int traces) {
+  std::string b(1024, '\0');
+  PutAt(b, 76, interval);
+  b[81] = '\r';
+  PutAt(b, 200, "held header mark");
+  for (int i = 0; i < traces; ++i)
+    for (int j = 0; j < 1024; ++j) {
+      const int v = (i + 1) * (j % 7 - 3);
+      b += static_cast<char>(v & 0xFF);
+      b += static_cast<char>((v >> 8) & 0xFF);
+    }
+  return b;
+}
+
+// One scan of the radar text export: n samples, interval (ms), the gain
+// points, then the samples base, base + 1, ...
+inline std::string GprScan(int n, double intervalMs, const std::vector<double>& gains, int base) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%d 0.0 %f 1.5 %d\n", n, intervalMs, static_cast<int>(gains.size()));
+  std::string s = line;
+  for (double g : gains) {
+    std::snprintf(line, sizeof line, " %f", g);
+    s += line;
+  }
+  s += "\nword 7\n";
+  for (int j = 0; j < n; ++j) s += std::to_string(base + j) + " ";
+  return s + "\n";
+}
+
 }  // namespace fixtures

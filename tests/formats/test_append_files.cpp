@@ -51,7 +51,7 @@ TEST_F(AppendTest, NothingAppendedChangesNothing) {
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, snapshots);
 }
 
-TEST_F(AppendTest, FolderFilesAreAppendedAndTheSourceIsTheFirstReceiver) {
+TEST_F(AppendTest, FolderFilesAreAppended) {
   LoadShot();
   platform::MakeFolders(File("more"));
   viewtest::Shot far;
@@ -63,5 +63,4 @@ TEST_F(AppendTest, FolderFilesAreAppendedAndTheSourceIsTheFirstReceiver) {
   Run(ID_APPEND_FOLDER_FILES);
   ASSERT_EQ(Count(), 14);
   EXPECT_EQ(H(13).i_receiver, 2100);
-  EXPECT_FLOAT_EQ(g_fSourcePosition, H(0).i_receiver / 100.0f);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/view_state.h"
+#include "formats/format_fixtures.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/velocity_logging/sonic_log_converter.h"
@@ -15,15 +16,6 @@ using namespace rectest;
 namespace {
 
 double Lin(double db) { return std::pow(10.0, db / 20.0); }
-
-// One scan of the export: n samples, interval (ms), g gains, then the samples.
-std::string Scan(int n, double intervalMs, const std::vector<double>& gains, int base) {
-  std::string s = platform::Format("%d 0.0 %f 1.5 %d\n", n, intervalMs, static_cast<int>(gains.size()));
-  for (double g : gains) s += platform::Format(" %f", g);
-  s += "\nword 7\n";
-  for (int j = 0; j < n; ++j) s += platform::Format("%d ", base + j);
-  return s + "\n";
-}
 
 class GprTest : public RecorderViewTest {};
 
@@ -47,7 +39,7 @@ TEST_F(GprTest, GainCurveIsInterpolatedBetweenItsPoints) {
   platform::SetCurrentFolder(home.Home());
   for (const Case& c : cases) {
     // Sample j holds 1 + j; the reader divides it by the gain and multiplies by 10000.
-    Write("gain.txt", Scan(c.n, 0.0001, c.gains, 1));
+    Write("gain.txt", fixtures::GprScan(c.n, 0.0001, c.gains, 1));
     ui().QueueFile(File("gain.txt"));
     Run(ID_OPEN_GPR_FILE);
     ASSERT_EQ(Count(), 1) << c.j << " " << c.n;
@@ -60,7 +52,7 @@ TEST_F(GprTest, OpenGprInstallsRadarTracesInNanoseconds) {
   LoadShot();
   const Memory shot = Memory::Take();
   platform::SetCurrentFolder(home.Home());
-  Write("gpr.txt", Scan(100, 0.0001, {0, 0, 0}, 1) + Scan(100, 0.0001, {0, 0, 0}, 2) + Scan(100, 0.0001, {0, 0, 0}, 3));
+  Write("gpr.txt", fixtures::GprScan(100, 0.0001, {0, 0, 0}, 1) + fixtures::GprScan(100, 0.0001, {0, 0, 0}, 2) + fixtures::GprScan(100, 0.0001, {0, 0, 0}, 3));
   g_bNanoseconds = 0;
   ui().QueueFile(File("gpr.txt"));
   Run(ID_OPEN_GPR_FILE);
@@ -83,12 +75,12 @@ TEST_F(GprTest, DamagedExportsLeaveTheTraces) {
   LoadShot();
   const Memory shot = Memory::Take();
   platform::SetCurrentFolder(home.Home());
-  const std::string good = Scan(10, 0.001, {0, 6}, 1);
+  const std::string good = fixtures::GprScan(10, 0.001, {0, 6}, 1);
   struct Case {
     const char* what;
     std::string text;
   } cases[] = {
-      {"eleven gain points", Scan(10, 0.001, std::vector<double>(11, 0.0), 1)},
+      {"eleven gain points", fixtures::GprScan(10, 0.001, std::vector<double>(11, 0.0), 1)},
       {"negative samples", "-5 0 0.001 0 0\nw 1\n"},
       {"words for numbers", "abc def\n"},
       {"cut scan", good.substr(0, good.size() - 8)},

@@ -3,6 +3,7 @@
 // shared installation of the instrument-file commands.
 #include <cmath>
 
+#include "formats/format_fixtures.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/recorder_command_ids.h"
@@ -67,20 +68,6 @@ std::string SuspensionFile(const std::string& a, const std::string& bField, cons
     for (int j = 0; j < samples; ++j) {
       std::string w(2, '\0');
       Put16(w, 0, i * 10 + 1);
-      b += w;
-    }
-  return b;
-}
-
-std::string ShuttleFile(const std::string& interval, int traces) {
-  std::string b(1024, '\0');
-  PutText(b, 76, interval);
-  b[81] = '\r';
-  PutText(b, 200, "held header mark");
-  for (int i = 0; i < traces; ++i)
-    for (int j = 0; j < 1024; ++j) {
-      std::string w(2, '\0');
-      Put16(w, 0, (i + 1) * (j % 7 - 3));
       b += w;
     }
   return b;
@@ -159,7 +146,7 @@ TEST_F(LoggingTest, SuspensionReaderOrdersByDepthOrByFile) {
 }
 
 TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory) {
-  Write("SUSPE001.ORG", ShuttleFile("  250", 3));
+  Write("SUSPE001.ORG", fixtures::ShuttleFile("  250", 3));
   ui().QueueFile(File("SUSPE001.ORG"));
   Run(ID_OPEN_QEL_SHUTTLE_FILE);
   ASSERT_EQ(Count(), 3);
@@ -175,7 +162,7 @@ TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory
   EXPECT_TRUE(Memory::Take() == shot);  // the traces in memory are not rescaled
   const std::string out = testsupport::ReadFileBytes(File("out.ORG"));
   ASSERT_EQ(out.size(), 1024u + 12u * 200u * 2u);
-  EXPECT_EQ(out.substr(0, 1024), ShuttleFile("  250", 0));
+  EXPECT_EQ(out.substr(0, 1024), fixtures::ShuttleFile("  250", 0));
   // The samples are scaled to 2048 and inverted.
   float peak = 0.0f;
   for (int i = 0; i < 12; ++i) peak = std::max(peak, MaxAbs(i));

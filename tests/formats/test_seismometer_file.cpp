@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/test_view_env.h"
+#include "formats/format_fixtures.h"
 #include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/text/text_imports_menus.h"
 
@@ -74,37 +75,8 @@ TEST_F(SeismometerTest, MaximumCutsTheTraceAndBadFilesChangeNothing) {
   EXPECT_EQ(ReadSeismometerTextFile(File("missing.shz"), h, row.data(), 64), -1);
 }
 
-namespace {
-
-std::string LaserText(int n, int m, const std::vector<std::vector<double>>& rows, const char* interval = "0.01") {
-  std::string t = "Vib " + std::to_string(n) + " " + std::to_string(m) + "\n";
-  t += "a b c d e f g\n";
-  for (int r = 0; r < 7; ++r) {
-    t += "Row";
-    for (int c = 0; c < n; ++c) t += " 1.0";
-    t += "\n";
-  }
-  t += "Interval";
-  for (int c = 0; c < n; ++c) t += std::string(" ") + interval;
-  t += "\nDelay";
-  for (int c = 0; c < n; ++c) t += " " + std::to_string(c * 2) + ".5";
-  t += "\nFlags";
-  for (int c = 0; c < n; ++c) t += " 0";
-  t += "\nSamples";
-  for (int c = 0; c < n; ++c) t += " " + std::to_string(m);
-  t += "\n";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    t += std::to_string(r + 1);
-    for (double v : rows[r]) t += " " + std::to_string(v);
-    t += "\n";
-  }
-  return t;
-}
-
-}  // namespace
-
 TEST_F(SeismometerTest, LaserDopplerCommandInstallsInvertedChannelsFourMetresApart) {
-  testsupport::WriteFileBytes(File("vib.txt"), LaserText(3, 4, {{0.5, 1, 2}, {1, 2, 3}, {0, 0, 0}, {-4, 8, 1}}));
+  testsupport::WriteFileBytes(File("vib.txt"), fixtures::LaserDopplerText(3, 4, {{0.5, 1, 2}, {1, 2, 3}, {0, 0, 0}, {-4, 8, 1}}));
   ui().QueueFile(File("vib.txt"));
   ASSERT_TRUE(Run(ID_READ_LASER_DOPPLER_FILE));
   ASSERT_EQ(Count(), 3);
@@ -126,15 +98,15 @@ TEST_F(SeismometerTest, LaserDopplerFilesThatAreRefusedLeaveMemoryAsItWas) {
   OpenNew(File("in.sg2"));
   ASSERT_EQ(Count(), 12);
   const float s00 = S(0, 0);
-  const std::string good = LaserText(2, 3, {{1, 2}, {3, 4}, {5, 6}});
+  const std::string good = fixtures::LaserDopplerText(2, 3, {{1, 2}, {3, 4}, {5, 6}});
   struct Case {
     const char* what;
     std::string text;
   };
   const Case cases[] = {{"cut header", good.substr(0, 60)},
-                        {"no channel", LaserText(0, 3, {{1}, {2}, {3}})},
+                        {"no channel", fixtures::LaserDopplerText(0, 3, {{1}, {2}, {3}})},
                         {"absurd channels", "Vib 2000000000 5\n"},
-                        {"no rows", LaserText(2, 3, {})},
+                        {"no rows", fixtures::LaserDopplerText(2, 3, {})},
                         {"unopenable", ""}};
   for (const Case& c : cases) {
     if (std::string(c.what) == "unopenable")
@@ -148,7 +120,7 @@ TEST_F(SeismometerTest, LaserDopplerFilesThatAreRefusedLeaveMemoryAsItWas) {
     EXPECT_EQ(S(0, 0), s00) << c.what;
   }
   // Declared sample counts beyond the rows present are cut to them.
-  testsupport::WriteFileBytes(File("short.txt"), LaserText(2, 3, {{1, 2}, {3, 4}}));
+  testsupport::WriteFileBytes(File("short.txt"), fixtures::LaserDopplerText(2, 3, {{1, 2}, {3, 4}}));
   ui().QueueFile(File("short.txt"));
   Run(ID_READ_LASER_DOPPLER_FILE);
   ASSERT_EQ(Count(), 2);

@@ -94,7 +94,6 @@ TEST_F(TextImportTest, OstbyFileWithThreeVoltageColumns) {
     EXPECT_NEAR(H(k).f_sampling, 1000.0f, 1e-2f);
   }
   EXPECT_EQ(S(1, 4), 4.0f);
-  EXPECT_FLOAT_EQ(g_fSourcePosition, 0.0f);
 }
 
 TEST_F(TextImportTest, BinaryWordsAreLittleEndianIntegers) {

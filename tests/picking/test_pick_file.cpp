@@ -164,9 +164,10 @@ TEST_F(PickFileTest, ReadShotsReplaceTheOldOnesAndSurviveTheNextMerge) {
   EXPECT_TRUE(d.blocks.grid.empty());
   CHeader header;
   header.i_receiver = 300;
+  header.i_source = 900;
   float pick = 4.0f;
   std::int32_t flag = 2;
-  d.MergePicks(&header, 1, &pick, &flag, 0, 9.0f);
+  d.MergePicks(&header, 1, &pick, &flag, 0);
   ASSERT_EQ(d.ShotCount(), 2);
   EXPECT_EQ(d.shots[0].fSource, 5.0f);
   EXPECT_EQ(d.shots[1].fSource, 9.0f);

@@ -32,7 +32,6 @@ class PickingCommandsTest : public PickingTest {
   void SetUp() override {
     PickingTest::SetUp();
     g_bAmplitudePicks = 0;
-    g_fSourcePosition = -1.0f;
   }
   void TearDown() override {
     g_bAmplitudePicks = 0;
@@ -177,7 +176,9 @@ TEST_F(PickingCommandsTest, RegisterMergesTheShownPicksAsTheShotOfTheCurrentSour
   LoadPicked();
   EXPECT_TRUE(Enabled(ID_REGISTER_FIRST_BREAK_PICKS));
   Run(ID_REGISTER_FIRST_BREAK_PICKS);
-  g_fSourcePosition = 30.0f;
+  // The source location of the traces is corrected: their picks are that
+  // shot's.
+  for (int i = 0; i < Count(); ++i) g_TraceStore.pHeaders[i].i_source = 3000;
   parameter.pf_pick[0] = 4.0f;
   Run(ID_REGISTER_FIRST_BREAK_PICKS);
   ASSERT_EQ(g_PickDataSet.ShotCount(), 2);

@@ -432,9 +432,9 @@ TEST_F(ActiveSurfaceWaveTest, PickingDialogDefaultsAndCancel) {
 }
 
 // The curves picked on the images of two spreads are two shots, each at the
-// centre of its own spread (its first receiver plus half its length); the
-// overlay marks the curve of the shown image as the current one. A CMP
-// gather's curve is the shot at its CMP.
+// centre of its own spread (its first receiver plus half its length), which
+// each image carries in its headers; the overlay draws the curve of the
+// shown image, no other. A CMP gather's curve is the shot at its CMP.
 TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSpreads) {
   for (int first : {2, 26}) {
     LoadRecord(1.0f, false, first);
@@ -448,7 +448,7 @@ TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSp
   EXPECT_FLOAT_EQ(g_PickDataSet.shots[1].fSource, 37.5f);
   EXPECT_GT(g_PickDataSet.shots[0].fTime.size(), 10u);
   EXPECT_EQ(g_PickDataSet.shots[1].fTime.size(), g_PickDataSet.shots[0].fTime.size());
-  EXPECT_EQ(g_fPhaseVelocitySourceOffset, 26.0f);
+  for (int i = 0; i < Count(); ++i) ASSERT_EQ(g_TraceStore.pHeaders[i].i_source, 3750) << i;
 
   // The overlay: one polyline piece per pair of neighbouring picks.
   platform::RecordingCanvas dc(platform::Rect{-100000, 100000, 100000, -100000});
@@ -461,7 +461,7 @@ TEST_F(ActiveSurfaceWaveTest, CurvesOfTwoSpreadsAreTwoShotsAtTheCentresOfTheirSp
   }
   const int pieces = static_cast<int>(g_PickDataSet.shots[1].fTime.size()) - 1;
   EXPECT_EQ(current, pieces);
-  EXPECT_EQ(others, pieces);
+  EXPECT_EQ(others, 0);
   // A CMP gather's curve is the shot at its CMP (the gather's source position).
   g_SurfaceWaveParams.iMode = 1;
   LoadRecord(7.0f, false, 50);

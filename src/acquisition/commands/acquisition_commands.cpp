@@ -221,13 +221,15 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   if (!a) return;
   a->m_pView = this;
   if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
+  // The record on the screen is left as any record is (its picks filed
+  // while picking is on) before the monitor takes the screen.
+  if (parameter.i_number_of_traces > 0) {
+    ClearShownRecord();
+    Invalidate();
+  }
   g_nMouseMode = kMouseNone;
   // The view's timer becomes the acquisition's: automatic processing ends.
   StopAutomaticProcessing();
-  if (parameter.i_number_of_traces > 0) {
-    parameter.i_number_of_traces = 0;
-    Invalidate();
-  }
   if (g_bNetworkedRecorder) {
     // The controller's noise comes through the back-end's own worker and
     // poll; the view's timer runs beside them (the armed recorder's sign of

@@ -91,11 +91,10 @@ int AutoPickAllSources(CFileGroup& group, CPickDataSet& pickData, float** rows, 
   for (int s = 0; s < group.n_souurce; ++s) {
     const int n = group.GetShotGather(rows, headers, s);
     if (n >= 1) {
-      const float source = CmToMetres(headers[0].i_source);
       picker.PickAllTraces(rows, headers, n, g_TraceStore.nMaxSamples, 0, picks, flags, params);
       for (int t = 0; t < n; ++t)
         if (picks[t] >= 0.0f) picks[t] += timeOffset;  // traces without a pick keep the no-pick value
-      pickData.MergePicks(headers, n, picks, flags, 0, source);
+      pickData.MergePicks(headers, n, picks, flags, 0);
     }
     if (step && !step()) {
       pickData.shots = shots;

@@ -107,10 +107,9 @@ void CMarlock95View::OnAutomaticProcessingTick() {
         InstallRecord(record);
         changed = true;
         if (state->iMode == 2) {
-          const float source = CmToMetres(s.pHeaders[0].i_source);
           CPick_time_automatic().PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, 0, parameter.pf_pick,
                                                parameter.pi_pick_flag, *m_AutoPickParams);
-          g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0, source);
+          g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0);
           if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
         }
       }

@@ -54,11 +54,11 @@ int HighestSelectedTrace() {
 
 }  // namespace view_group_commands_detail
 
-void CMarlock95View::InstallGroupGather(int n, std::optional<float> position) {
+void CMarlock95View::InstallGroupGather(int n, bool receiverGather) {
   CNewRecord record;
   record.origin = RecordOrigin::kGather;
   record.count = n;
-  record.sourcePosition = position;
+  record.positionsExchanged = receiverGather;
   InstallRecord(record);
 }
 
@@ -95,21 +95,19 @@ void CMarlock95View::OnGroupGather(int kind) {
   g.iGatherKind = kind;
   g.bGatherBrowsing = 1;
   int n = 0;
-  float position = 0.0f;
   if (kind == 0) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_souurce - 1, 0));
     n = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
-    if (n > 0) position = CmToMetres(s.pHeaders[0].i_source);
   } else if (kind == 1) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.n_receiver - 1, 0));
     n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 2);
-    if (n > 0) position = CmToMetres(s.pHeaders[0].i_receiver);
   } else {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, std::max(g.nCdp - 1, 0));
     n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
-    if (n > 0) position = (s.pHeaders[0].i_source + static_cast<float>(s.pHeaders[0].i_receiver)) / 200.0f;
   }
-  InstallGroupGather(n, position);
+  // Each trace's picks are its own shot's (a common-receiver gather's
+  // traces stand at their shots).
+  InstallGroupGather(n, kind == 1);
   ResetDataExtents();
   Invalidate();
 }
@@ -120,21 +118,16 @@ void CMarlock95View::BrowseGroupGather(int step) {
   if (g.iGatherKind != 1 && g.iGatherKind != 2) g.iGatherKind = 1;
   const int last = g.iGatherKind == 1 ? g.n_receiver - 1 : g.nCdp - 1;
   g.iCurrentFile = std::clamp(g.iCurrentFile + step, 0, std::max(last, 0));
-  int n = 0;
-  float position = 0.0f;
-  if (g.iGatherKind == 1) {
-    n = g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 0);
-    position = n > 0 ? CmToMetres(s.pHeaders[0].i_receiver) : 0.0f;
-  } else {
-    n = g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
-    const auto cdp = static_cast<std::size_t>(g.iCurrentFile);
-    position = cdp < g.cdpPositions.size() ? CmToMetres(g.cdpPositions[cdp]) : 0.0f;
-  }
+  // The gather shown goes to the undo levels, as every gather cut does.
+  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  const int n = g.iGatherKind == 1 ? g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 0)
+                                    : g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
   // A spectrum shown before: the gather comes back at the display window of
   // the waveforms.
   const bool spectrumShown = parameter.i_data_domain == kDomainFrequency;
-  // The gather with its picks, picking on or off.
-  InstallGroupGather(n, position);
+  // The gather with its picks, each trace's of its own shot, picking on or
+  // off.
+  InstallGroupGather(n, g.iGatherKind == 1);
   ResetDataExtents();
   if (g.processing_mode == 1) {
     iAxisLabelMode = 0;
@@ -165,7 +158,6 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
   CNewRecord record;
   record.origin = RecordOrigin::kMade;
   record.count = StackCdpConstantVelocity(g, s.ppData, s.pHeaders, dc.get(), MIGRATION_VELOCITY, normalize);
-  record.sourcePosition = 0.0f;
   InstallRecord(record);
   ResetDataExtents();
   g.iGatherKind = 3;

@@ -45,7 +45,8 @@ void CMarlock95View::DrawTraceTitle(Canvas& dc, int x, int y) {
   } else if (g_iLanguage == 1) {
     std::snprintf(text, sizeof text, "起振点位置=%5.1fm", CmToMetres(first.i_source));
   } else if (haveGroup && group.gatherKind == 1) {
-    std::snprintf(text, sizeof text, " Receiver=%5.1fm", g_fSourcePosition);
+    // A common-receiver gather's traces hold the receiver as their source.
+    std::snprintf(text, sizeof text, " Receiver=%5.1fm", CmToMetres(first.i_source));
   } else if (haveGroup && group.gatherKind == 2) {
     std::snprintf(text, sizeof text, " CDP=%5.1fm", (first.i_source + first.i_receiver) / 200.0f);
   } else {

@@ -45,7 +45,9 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
   if (parameter.i_data_kind == kDataPhaseVelocity) iTraveltimeSymbol = 1;
   m_fSamePositionTolerance = SamePositionTolerance(parameter.i_data_kind);
 
-  // Curves of the pick data set.
+  // Curves of the pick data set: the shots of the record shown, no other
+  // shot's (a curve of another survey or of a shot this record does not
+  // hold is none of its).
   const bool amplitudes = g_DisplayHooks.amplitudePicksInDataSet && g_DisplayHooks.amplitudePicksInDataSet() == 1;
   const std::vector<CShotCurve> shots =
       g_DisplayHooks.pickCurves ? g_DisplayHooks.pickCurves() : std::vector<CShotCurve>{};
@@ -59,13 +61,8 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
             hi = std::max(hi, std::log10(v));
           }
     }
-    const float source = CmToMetres(headers[0].i_source);
-    const float current = g_DisplayHooks.shotPositionInMemory
-                              ? g_DisplayHooks.shotPositionInMemory(parameter.i_data_kind, source)
-                              : source;
     for (const CShotCurve& shot : shots) {
-      const bool isCurrent = std::fabs(current - shot.source) < 0.011f;
-      dc.SelectPen(Pen{PS_SOLID, 2, isCurrent ? Rgb(255, 0, 255) : Rgb(0, 255, 0)});
+      dc.SelectPen(Pen{PS_SOLID, 2, Rgb(255, 0, 255)});
       bool started = false;
       const std::size_t picks = std::min(shot.times.size(), shot.receivers.size());
       for (std::size_t k = 0; k < picks; ++k) {

@@ -50,7 +50,6 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
 
   FitScalesAutomatically();
   const CHeader* headers = g_TraceStore.pHeaders;
-  g_fSourcePosition = CmToMetres(headers[0].i_source);
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;
   int R = 0;

@@ -24,10 +24,11 @@ inline float TracePositionMetres(const CHeader& h, int dataKind) {
 // Two neighbouring traces closer than this (m) stand at one receiver
 // position (0.0001 m for phase velocities, else 0.01 m).
 inline float SamePositionTolerance(int dataKind) { return dataKind == kDataPhaseVelocity ? 0.0001f : 0.01f; }
-// Trace i repeats the position of trace i - 1: it has no pick of its own
-// (none is drawn, none is registered).
+// Trace i repeats the position of trace i - 1 of the same source: it has no
+// pick of its own (none is drawn, none is registered). Traces of two shots
+// at one receiver (a record appended to another) each have their own.
 inline bool RepeatsPreviousPosition(const CHeader* headers, int i, int dataKind) {
-  if (i <= 0 || !headers) return false;
+  if (i <= 0 || !headers || headers[i].i_source != headers[i - 1].i_source) return false;
   const float d = TracePositionMetres(headers[i], dataKind) - TracePositionMetres(headers[i - 1], dataKind);
   return (d < 0.0f ? -d : d) < SamePositionTolerance(dataKind);
 }

@@ -164,7 +164,6 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
   const bool recordScale = parameter.i_data_kind == kDataWaveform && g_bAcquisitionMode && g_DisplayHooks.takeRequestedTimeScale &&
                            g_DisplayHooks.takeRequestedTimeScale(&parameter.hscale);
   if (!recordScale) FitScalesAutomatically();
-  g_fSourcePosition = CmToMetres(g_TraceStore.pHeaders[0].i_source);
 
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;

@@ -39,7 +39,6 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   const int shading = parameter.i_data_domain == kDomainFrequency ? 0 : parameter.i_plot_mode;
   FitScalesAutomatically();
   const CHeader* headers = g_TraceStore.pHeaders;
-  g_fSourcePosition = CmToMetres(headers[0].i_source);
 
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;

@@ -162,18 +162,20 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
     view.Invalidate();
     return;
   }
+  // The picks shown are kept: a downhole depth's in the downhole table
+  // here, any other record's by the record install (the record left).
   const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
   const int n = parameter.i_number_of_traces;
-  if (keepPicks && n > 0 && picking) {
-    if (view.IsDownholeComponentMode() == 1) {
-      if (g_FileListHooks.storeDownholeFilePicks) g_FileListHooks.storeDownholeFilePicks(view, g.iCurrentFile);
-    } else if (parameter.i_data_domain == view.m_iPickDomain) {
-      view.MergeCurrentPicks();
-    }
-  }
+  if (keepPicks && n > 0 && picking && view.IsDownholeComponentMode() == 1 && g_FileListHooks.storeDownholeFilePicks)
+    g_FileListHooks.storeDownholeFilePicks(view, g.iCurrentFile);
   const bool phaseVelocity = parameter.i_data_kind == kDataPhaseVelocity;
   if (g.bCoherenceData != 1) {
-    if (phaseVelocity) view.RestoreUndoSnapshot();
+    // An image goes back to the waveforms it was made from first: the image
+    // is left (its curve filed) before Undo takes it away.
+    if (phaseVelocity) {
+      view.LeaveRecord(kCurrentLevel);
+      view.RestoreUndoSnapshot();
+    }
     if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
   }
   const int shownFile = g.iCurrentFile;

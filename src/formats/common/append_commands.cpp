@@ -62,7 +62,6 @@ void CMarlock95View::OnAppendFiles() {
   const int total = AppendSelectedFilesWithBatch(s.ppData, s.pHeaders, nullptr, s.pHeadersXY, iCoordinate);
   if (!TakeAppended(*this, load, before, total)) return;
   FinishAppend(*this, total);
-  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_source);
   Invalidate();
 }
 
@@ -79,6 +78,5 @@ void CMarlock95View::OnAppendFolderFiles() {
       AppendFolderFiles(chooser.GetPath(), s.ppData, s.pHeaders, nullptr, dc.get(), s.pHeadersXY, iCoordinate);
   if (!TakeAppended(*this, load, before, total)) return;
   FinishAppend(*this, total);
-  g_fSourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   Invalidate();
 }

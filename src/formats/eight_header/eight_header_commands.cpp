@@ -82,7 +82,6 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   if (!path) return;
   const int first = AskInsertionIndex(parameter.i_number_of_traces);
   if (first < 0) return;
-  MergeShownPicksBeforeRead();
   // Read beside the traces in memory (an append behind a copy of them):
   // a refused file or a cancelled interval question leaves memory, both
   // undo levels and the folder as they were.

@@ -29,13 +29,6 @@ CDlgSkip::CDlgSkip() : CDialog(IDD, "Sample skip") {
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }
 
-void MergeShownPicksBeforeRead() {
-  const CTraceStore& s = g_TraceStore;
-  if (parameter.i_number_of_traces <= 0 || !s.pHeaders || g_nMouseMode != kMouseFirstArrivalPicking) return;
-  MergePicksIntoPickDataSet(s.pHeaders, parameter.i_number_of_traces, parameter.pf_pick, parameter.pi_pick_flag,
-                            parameter.i_data_kind, g_fSourcePosition);
-}
-
 int AskInsertionIndex(int currentCount) {
   if (currentCount < 1) return 0;
   CDlgOpenStatus dlg;

@@ -32,10 +32,6 @@ class CDlgSkip : public platform::CDialog {
 // currentCount), or -1 when the question was not confirmed.
 int AskInsertionIndex(int currentCount);
 
-// While first arrivals are picked, the picks shown go to the pick data set
-// against the traces they were made on: called before a read replaces or
-// extends the traces in memory.
-void MergeShownPicksBeforeRead();
 
 // The file-dialog filters of the SEG-2 commands.
 std::string Seg2FileFilter(int extensionFlag);

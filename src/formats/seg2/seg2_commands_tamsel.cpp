@@ -309,7 +309,6 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   // cancelled or refused open leaves memory, the record's sample count and
   // interval and both undo levels as they were.
   CTraceStoreLoad load(true, true);
-  MergeShownPicksBeforeRead();
 
   const int before = parameter.i_number_of_traces;
   int samples = 0, traces = 0;

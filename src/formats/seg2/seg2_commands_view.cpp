@@ -51,7 +51,6 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   // The traces in memory become undo level 1 only when a file is kept; a
   // cancelled or refused open leaves memory and both undo levels as they were.
   CTraceStoreLoad load(true, true);
-  MergeShownPicksBeforeRead();
 
   const int before = parameter.i_number_of_traces;
   int samples = 0, traces = 0;
@@ -83,9 +82,12 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   }
 
   if (status == 1) {
+    // The appended traces' own shot is offered (the file's first trace's),
+    // as every other append offers it: the record in memory may be another
+    // shot, and its position would file their picks under that shot.
     CDlgShotLocation dlg;
-    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
-    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
+    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[first].i_source);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[first].i_component);
     dlg.m_bChangeComponent = 1;
     // Not confirmed: the traces in memory stay as they were.
     if (dlg.DoModal() != IDOK) {
@@ -182,7 +184,6 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   const int before = parameter.i_number_of_traces;
   const int first = AskInsertionIndex(before);
   if (first < 0) return;
-  MergeShownPicksBeforeRead();
   // Read beside the traces in memory (an append behind a copy of them): a
   // file refused, by the reader or by the check of its values, or a
   // cancelled interval question leaves memory and both undo levels as they

@@ -223,10 +223,8 @@ void CMarlock95View::OnReadOstbyFennickFile() {
   CTraceStore& s = g_TraceStore;
   const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders);
   if (n < 1) return;
-  // The picks of such a record are filed under its first receiver position.
   CNewRecord record;
   record.count = n;
-  record.sourcePosition = CmToMetres(s.pHeaders[0].i_receiver);
   InstallRecord(record);
   SortTraceRowsByReceiver(n);
   UpdateDataExtents(1);

@@ -101,7 +101,6 @@ void CMarlock95View::OnReadWinFile() {
   auto path = GetUi().GetOpenFileName(spec);
   if (!path || path->empty()) return;
 
-  MergeShownPicksBeforeRead();
 
   // As many channels as the file's first second holds; of four to six, the
   // first three.
@@ -135,10 +134,12 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   if (parameter.f_sampling_ms <= 0.0f && !AskSamplingTime()) return 0;
 
   if (append == 1) {
+    // The appended traces' own shot is offered (see OpenSeg2FileWithDialog).
+    const int offered = std::clamp(firstNew, 0, count - 1);
     CDlgShotLocation dlg;
     dlg.m_bChangeComponent = 1;
-    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[0].i_component);
-    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[0].i_source);
+    dlg.m_iComponent = CDlgShotLocation::ComponentChoice(s.pHeaders[offered].i_component);
+    dlg.m_fSourceLocation = CmToMetres(s.pHeaders[offered].i_source);
     if (dlg.DoModal() != IDOK) return 0;
     for (int t = std::max(firstNew, 0); t < count; ++t) {
       if (dlg.m_bChangeComponent) s.pHeaders[t].i_component = dlg.m_iComponent + 1;

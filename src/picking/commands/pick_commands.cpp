@@ -98,12 +98,14 @@ void CMarlock95View::RegisterPickCommands() {
   g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
   g_DisplayHooks.pickCurves = [] {
     std::vector<CShotCurve> curves;
-    if (!g_PickDataSet.bHasData) return curves;
-    curves.reserve(g_PickDataSet.shots.size());
-    for (const CShotPicks& shot : g_PickDataSet.shots) curves.push_back({shot.fSource, shot.fReceiver, shot.fTime});
+    // A common-receiver gather stands its traces at their shots: no shot's
+    // curve runs along it.
+    if (!g_PickDataSet.bHasData || parameter.i_positions_exchanged == 1) return curves;
+    for (const CShotPicks* shot :
+         ShotsOfRecord(g_PickDataSet, g_TraceStore.pHeaders, picking_traces::Count(), parameter.i_positions_exchanged))
+      curves.push_back({shot->fSource, shot->fReceiver, shot->fTime});
     return curves;
   };
-  g_DisplayHooks.shotPositionInMemory = ShotPositionInMemory;
   g_DisplayHooks.amplitudePick = [](const CMarlock95View& view, int trace, float& timeMs, float& value) {
     const std::vector<float>& times = view.m_AmplitudeReadings->time;
     if (g_bAmplitudePicks != 1 || trace < 0 || parameter.pf_pick == nullptr) return false;

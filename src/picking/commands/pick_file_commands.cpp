@@ -56,7 +56,7 @@ void CMarlock95View::MergeCurrentPicks() {
   const int n = picking_traces::Count();
   if (!g_TraceStore.pHeaders || !parameter.pf_pick) return;
   g_PickDataSet.MergePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, parameter.i_data_kind,
-                           g_fSourcePosition, &m_bShowPicks);
+                           parameter.i_positions_exchanged, &m_bShowPicks);
 }
 
 void CMarlock95View::OnRegisterFirstBreakPicks() {
@@ -133,6 +133,13 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
     AfxMessageBox(error);
     return 0;
   }
+  // A file of no shots holds no picks: it would only empty the set.
+  if (read.ShotCount() == 0) {
+    AfxMessageBox(platform::Format(Tr("%s holds no shots: the picks were kept as they are.",
+                                      "%s には起振点がありません。ピックはそのままです。"),
+                                   platform::FileNameOf(path).c_str()));
+    return 0;
+  }
   if (g_TraceStore.bPickTimesInSeconds == 1)
     for (CShotPicks& shot : read.shots)
       for (float& t : shot.fTime) t *= 1000.0f;
@@ -152,20 +159,15 @@ int CMarlock95View::ReadPickFileIntoView(const std::string& path) {
   g_PickDataSet.fSpacing = read.fSpacing;
   g_PickDataSet.bHasData = 1;
 
+  // Each trace shows the pick of its own shot at its receiver.
   const CHeader* headers = g_TraceStore.pHeaders;
   m_AmplitudeReadings->Ensure(g_TraceStore.nMaxTraces);
-  for (const CShotPicks& shot : g_PickDataSet.shots) {
-    if (std::fabs(shot.fSource - g_fSourcePosition) >= 0.0001f) continue;
-    for (std::size_t k = 0; k < shot.fTime.size(); ++k)
-      for (int i = 0; i < n; ++i) {
-        if (std::fabs(shot.fReceiver[k] - CmToMetres(headers[i].i_receiver)) >= 0.0001f) continue;
-        parameter.pf_pick[i] = shot.fTime[k];
-        parameter.pi_pick_flag[i] = shot.iFlag[k];
-        if (g_bAmplitudePicks == 1)
-          m_AmplitudeReadings->time[i] = AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]),
-                                                            SamplingMs(headers[i]), shot.fTime[k], 1);
-      }
-  }
+  LoadShotPicks(g_PickDataSet, headers, n, kDataWaveform, parameter.i_positions_exchanged, parameter.pf_pick,
+                parameter.pi_pick_flag, true, [&](int i, float time) {
+    if (g_bAmplitudePicks == 1)
+      m_AmplitudeReadings->time[i] =
+          AmplitudeSampleTime(g_TraceStore.ppData[i], SampleCount(headers[i]), SamplingMs(headers[i]), time, 1);
+  });
   m_bShowPicks = 1;
   g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;
   AfxMessageBox("File has been read !");

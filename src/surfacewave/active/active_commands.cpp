@@ -152,14 +152,21 @@ bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency
   if (parameter.i_data_kind != kDataPhaseVelocity) SaveDisplayWindow();
   const int result = transform.Transform(this, p, showDialog, 0, &decimation);
   if (result == 0 || decimation == 0) return false;
-  g_fPhaseVelocitySourceOffset = gather.empty() ? 0.0f : CmToMetres(gather[0].i_receiver);
-  g_PhaseVelocityGather = std::move(gather);
-  p.bUseSourcePosition = p.iMode == 1 ? 1 : 0;
+  // The image carries the shot its picks belong to in its headers: the
+  // centre of the gather's spread, or a CMP gather's CMP. It keeps it
+  // through Undo, a save and a re-open.
+  const int traces = parameter.i_number_of_traces;
+  if (!gather.empty()) {
+    const float shot = PickShotPosition(kDataPhaseVelocity, CmToMetres(gather[0].i_source),
+                                        CmToMetres(gather[0].i_receiver), gather.data(),
+                                        static_cast<int>(gather.size()), p.iMode == 1 ? 1 : 0);
+    for (int i = 0; i < traces; ++i) g_TraceStore.pHeaders[i].i_source = static_cast<int>(std::lround(MetresToCm(shot)));
+  }
+  parameter.i_positions_exchanged = 0;
   m_iPhaseVelocityDecimation = decimation;
   m_bPhaseVelocityCurvePicked = 0;
   parameter.i_data_kind = kDataPhaseVelocity;
   LoadShotPicksIntoTraces();
-  const int traces = parameter.i_number_of_traces;
   if (g_PickDataSet.ShotCount() == 0 && bSpacCurve == 1)
     parameter.SetPicksFromTable(g_TraceStore.pHeaders, traces, nSpacCurvePoints, pSpacFrequencies.data(),
                                 pSpacVelocities.data());

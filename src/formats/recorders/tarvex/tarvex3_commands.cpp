@@ -51,7 +51,6 @@ void CMarlock95View::OnOpenTarvex3File() {
   int a = parameter.i_number_of_traces;
   const std::string path = imports::AskOpenPath("Tarvex3 file(*.*)", "*.*");
   if (path.empty()) return;
-  MergeShownPicksBeforeRead();
 
   std::vector<std::vector<float>> traces;
   float interval = 0.0f;
@@ -136,7 +135,6 @@ void CMarlock95View::OnOpen416MXSeg1File() {
   const std::string path = imports::AskOpenPath("SEG1 file(*.*)", "*.*");
   if (path.empty()) return;
   const bool appending = a > 0;
-  if (appending) MergeShownPicksBeforeRead();
 
   // The traces in memory become undo level 1 only when the file is kept: a
   // file that cannot be read or a cancelled source-location question leaves
