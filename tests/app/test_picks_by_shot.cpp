@@ -229,9 +229,10 @@ TEST_F(PicksByShotTest, EachTraceOfAMultiShotRecordShowsAndRegistersThePicksOfIt
         for (int i = 0; i < Count(); ++i)
           picked = picked || (std::fabs(ShotOf(i) - shot.fSource) < 0.011f &&
                               std::fabs(ReceiverOf(i) - shot.fReceiver[k]) < 0.01f);
-        if (!picked)
+        if (!picked) {
           EXPECT_FLOAT_EQ(shot.fTime[k], PickOf(shot.fSource, shot.fReceiver[k], 0))
               << "shot " << shot.fSource << " receiver " << shot.fReceiver[k];
+        }
       }
     EXPECT_EQ(g_PickDataSet.ShotCount(), 6);
     g_nMouseMode = kMouseNone;

@@ -319,7 +319,9 @@ TEST_F(RecordInstallTest, EveryPathThatReplacesARecordFilesItsShownPicksFirst) {
     ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
     g_PickDataSet.Reset();
     g_nMouseMode = kMouseNone;
-    if (picking) ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
+    if (picking) {
+      ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
+    }
     for (int i = 0; i < Count(); ++i) {
       parameter.pf_pick[i] = 30.0f + static_cast<float>(i);
       parameter.pi_pick_flag[i] = 2;
