@@ -7,9 +7,13 @@
 #include "core/parallel_for.h"
 #include "gui/program.h"
 #include "platform/heap_reserve.h"
+#include "platform/paths.h"
 #include "processing/spectral/fft_engine.h"
 
 int main(int argc, char** argv) {
+  // The user's folders are read from the environment before any thread
+  // starts; the threads that make plans and keep their wisdom ask for them.
+  platform::TakeFoldersFromEnvironment();
   // While the window comes up, the first commands' memory, threads and
   // transform plans get ready, so the first run of a command takes as long
   // as a later one.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,28 +37,63 @@ std::string& CurrentFolderStorage() {
   return folder;
 }
 
-}  // namespace
+// The folders as the environment gave them when they were last taken.
+struct CUserFolders {
+  std::string home, cache, logs;
+};
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
+std::mutex& UserFoldersMutex() {
+  static std::mutex m;
+  return m;
 }
 
-std::string CacheFolder() {
-  // Only an absolute $XDG_CACHE_HOME counts, as the XDG rules say.
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') return cache;
-  return JoinPath(HomeFolder(), ".cache");
+std::optional<CUserFolders>& UserFoldersStorage() {
+  static std::optional<CUserFolders> folders;
+  return folders;
 }
 
-std::string LogFolder() {
+CUserFolders ReadUserFolders() {
+  CUserFolders f;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    f.home = home;
+  else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+    f.home = pw->pw_dir;
+  else
+    f.home = "/tmp";
+  // Only absolute XDG folders count, as the XDG rules say.
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+    f.cache = cache;
+  else
+    f.cache = JoinPath(f.home, ".cache");
   std::string state;
   if (const char* v = std::getenv("XDG_STATE_HOME"); v && v[0] == '/')
     state = v;
   else
-    state = JoinPath(HomeFolder(), ".local/state");
-  return JoinPath(state, "Korvane Applications/Marlock");
+    state = JoinPath(f.home, ".local/state");
+  f.logs = JoinPath(state, "Korvane Applications/Marlock");
+  return f;
 }
+
+CUserFolders UserFolders() {
+  std::lock_guard<std::mutex> lock(UserFoldersMutex());
+  std::optional<CUserFolders>& folders = UserFoldersStorage();
+  if (!folders) folders = ReadUserFolders();
+  return *folders;
+}
+
+}  // namespace
+
+void TakeFoldersFromEnvironment() {
+  CUserFolders folders = ReadUserFolders();
+  std::lock_guard<std::mutex> lock(UserFoldersMutex());
+  UserFoldersStorage() = std::move(folders);
+}
+
+std::string HomeFolder() { return UserFolders().home; }
+
+std::string CacheFolder() { return UserFolders().cache; }
+
+std::string LogFolder() { return UserFolders().logs; }
 
 std::string LogPath(const std::string& name) {
   const std::string folder = LogFolder();

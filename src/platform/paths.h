@@ -5,6 +5,14 @@
 
 namespace platform {
 
+// The user's folders are read from the environment once, by
+// TakeFoldersFromEnvironment (or at the first call below), and kept: every
+// thread asks for them without reading the environment, which is not safe
+// while another thread changes it (getenv against setenv). The program
+// takes them at its start, before any thread of its own runs; whoever
+// changes $HOME or the XDG folders afterwards takes them again.
+void TakeFoldersFromEnvironment();
+
 // The user's home folder ($HOME, else the password database).
 std::string HomeFolder();
 

@@ -20,6 +20,7 @@
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/fftw_traits.h"
+#include "platform/paths.h"
 #include "support/temp_home.h"
 
 namespace fft_wisdom_test {
@@ -163,6 +164,7 @@ TEST_F(FftWisdomTest, UnusableFilesArePassedOver) {
   ExpectCosineSpectrum(CosineSpectrum(3300), 3300);
   // A home that is gone gets no cache folder.
   setenv("XDG_CACHE_HOME", (home.Root() + "/gone/.cache").c_str(), 1);
+  platform::TakeFoldersFromEnvironment();
   EXPECT_FALSE(fft_wisdom::StoreWisdom(fft_wisdom::WisdomPath("float"), [](const std::string&) { return "x"; }));
   EXPECT_FALSE(std::filesystem::exists(home.Root() + "/gone"));
 }

@@ -36,6 +36,7 @@ TempHome::TempHome() {
     m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name, value.c_str(), 1);
   }
+  platform::TakeFoldersFromEnvironment();
   m_savedCurrentFolder = platform::CurrentFolder();
   platform::SetCurrentFolder(Home());
 }
@@ -47,6 +48,7 @@ TempHome::~TempHome() {
     if (value) setenv(name.c_str(), value->c_str(), 1);
     else unsetenv(name.c_str());
   }
+  platform::TakeFoldersFromEnvironment();
   platform::SetCurrentFolder(m_savedCurrentFolder);
   // Tests may have taken permissions away; give them back before removing.
   std::error_code ec;
