@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -297,17 +298,95 @@ void AdviseLargePages(float* const* rows, int first, int count, int rowLength, s
 #endif
 }
 
-// Pages of [from, to) (page-aligned) not in memory; -1 when unknown.
-std::int64_t PagesNotInMemory(std::uintptr_t from, std::uintptr_t to, std::uintptr_t page,
-                              std::vector<unsigned char>& residency) {
-  residency.resize(static_cast<std::size_t>((to - from) / page));
-  if (::mincore(reinterpret_cast<void*>(from), to - from, residency.data()) != 0) return -1;
-  std::int64_t missing = 0;
-  for (unsigned char r : residency) missing += (r & 1) ? 0 : 1;
-  return missing;
+// The system requests the row preparation made so far (residency queries
+// and requests to make pages present).
+std::atomic<long>& Requests() {
+  static std::atomic<long> count{0};
+  return count;
+}
+
+// A page-aligned stretch [from, to) of memory values are about to go to.
+struct CStretch {
+  std::uintptr_t from, to;
+};
+
+// Stretches further apart than this are looked at by separate queries: the
+// gap may hold no memory of the program's (rows of different blocks).
+constexpr std::uintptr_t kLargestGap = std::uintptr_t(4) << 20;
+// The most pages one residency query looks at.
+constexpr std::uintptr_t kLargestQueryPages = std::uintptr_t(1) << 18;
+
+// The counts of the pages of the stretches and of those not in memory.
+struct CPageCounts {
+  std::int64_t pages = 0, missing = 0;
+};
+
+// Makes present the pages of the stretches (sorted, apart from each other)
+// that are not in memory, given the residency of [base, ...) page by page.
+// One request covers several stretches when the pages between them are all
+// in memory already (a request for them changes nothing), so rows whose
+// gaps hold memory come in with one request; a gap not in memory is never
+// made present.
+void MakePresent(const std::vector<CStretch>& stretches, std::uintptr_t base, std::uintptr_t page,
+                 const std::vector<unsigned char>& residency, CPageCounts& counts) {
+  const auto in = [&](std::uintptr_t p) { return (residency[(p - base) / page] & 1) != 0; };
+  std::uintptr_t from = 0, to = 0;  // the request gathered so far (to: after its last missing page)
+  const auto request = [&] {
+    if (to <= from) return;
+#if defined(MADV_POPULATE_WRITE)
+    // The pages are made present and writable as a write would make them;
+    // their contents do not change. A system without the request faults
+    // them in one by one as before.
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    ++Requests();
+#endif
+    from = to = 0;
+  };
+  std::uintptr_t previousEnd = 0;
+  for (const CStretch& s : stretches) {
+    // A page of the gap before this stretch that is not in memory ends the
+    // request.
+    if (to > from)
+      for (std::uintptr_t p = previousEnd; p < s.from; p += page)
+        if (!in(p)) {
+          request();
+          break;
+        }
+    for (std::uintptr_t p = s.from; p < s.to; p += page) {
+      ++counts.pages;
+      if (in(p)) continue;
+      ++counts.missing;
+      if (to <= from) from = p;
+      to = p + page;
+    }
+    previousEnd = s.to;
+  }
+  request();
+}
+
+// The stretches [first, last) of the sorted list, one query of their
+// residency and the requests that make their missing pages present.
+void PrepareGroup(const std::vector<CStretch>& all, std::size_t first, std::size_t last, std::uintptr_t page,
+                  std::vector<unsigned char>& residency, CPageCounts& counts) {
+  const std::vector<CStretch> group(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                    all.begin() + static_cast<std::ptrdiff_t>(last));
+  const std::uintptr_t base = group.front().from, end = group.back().to;
+  residency.resize(static_cast<std::size_t>((end - base) / page));
+  ++Requests();
+  if (::mincore(reinterpret_cast<void*>(base), end - base, residency.data()) == 0) {
+    MakePresent(group, base, page, residency, counts);
+    return;
+  }
+  // Part of the span is no memory of the program's (the stretches lie in
+  // different mappings): each stretch is looked at alone, and one that is
+  // not the program's own memory is left alone.
+  if (group.size() == 1) return;
+  for (std::size_t i = first; i < last; ++i) PrepareGroup(all, i, i + 1, page, residency, counts);
 }
 
 }  // namespace arrays_rows_detail
+
+long RowPreparationRequests() { return arrays_rows_detail::Requests().load(); }
 
 bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLength, const int* filled) {
   using namespace arrays_rows_detail;
@@ -317,36 +396,38 @@ bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLeng
   AdviseLargePages(rows, first, count, rowLength, total);
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   if (page == 0 || (page & (page - 1)) != 0) return false;
-  std::int64_t pages = 0, missing = 0;
-  std::vector<unsigned char> residency;
-  std::uintptr_t from = 0, to = 0;  // the stretch gathered so far
-  auto populate = [&] {
-    if (to <= from) return;
-    const std::int64_t notIn = PagesNotInMemory(from, to, page, residency);
-    if (notIn < 0) return;  // not memory of this program's own: left alone
-    pages += static_cast<std::int64_t>((to - from) / page);
-    missing += notIn;
-#if defined(MADV_POPULATE_WRITE)
-    // The pages are made present and writable as a write would make them;
-    // their contents do not change. A system without the request faults
-    // them in one by one as before.
-    if (notIn > 0) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#endif
-  };
+  // The pages each row's values go to, in the order of memory (rows may
+  // have been reordered), overlapping ones joined.
+  std::vector<CStretch> stretches;
+  stretches.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int n = std::clamp(filled[i], 0, rowLength);
     if (n == 0 || !rows[first + i]) continue;
     const auto begin = reinterpret_cast<std::uintptr_t>(rows[first + i]);
-    const std::uintptr_t a = begin & ~(page - 1);
-    const std::uintptr_t b = (begin + std::uintptr_t(n) * sizeof(float) + page - 1) & ~(page - 1);
-    if (to > from && a >= from && a <= to) {
-      to = std::max(to, b);
-    } else {
-      populate();
-      from = a;
-      to = b;
-    }
+    stretches.push_back({begin & ~(page - 1), (begin + std::uintptr_t(n) * sizeof(float) + page - 1) & ~(page - 1)});
   }
-  populate();
-  return pages > 0 && 2 * missing > pages;
+  if (stretches.empty()) return false;
+  std::sort(stretches.begin(), stretches.end(), [](const CStretch& a, const CStretch& b) { return a.from < b.from; });
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < stretches.size(); ++i) {
+    if (stretches[i].from <= stretches[kept].to)
+      stretches[kept].to = std::max(stretches[kept].to, stretches[i].to);
+    else
+      stretches[++kept] = stretches[i];
+  }
+  stretches.resize(kept + 1);
+  // Stretches near each other (the rows of one block) are looked at by one
+  // query and made present by as few requests as the memory between them
+  // allows, instead of a query and a request per row.
+  CPageCounts counts;
+  std::vector<unsigned char> residency;
+  std::size_t groupStart = 0;
+  for (std::size_t i = 1; i <= stretches.size(); ++i) {
+    const bool ends = i == stretches.size() || stretches[i].from - stretches[i - 1].to > kLargestGap ||
+                      (stretches[i].to - stretches[groupStart].from) / page > kLargestQueryPages;
+    if (!ends) continue;
+    PrepareGroup(stretches, groupStart, i, page, residency, counts);
+    groupStart = i;
+  }
+  return counts.pages > 0 && 2 * counts.missing > counts.pages;
 }

@@ -31,16 +31,23 @@ void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int 
 
 // Rows first .. first + count - 1 of a matrix of rows of rowLength values
 // are about to be written, row first + i with filled[i] values from its
-// start. The pages those values go to are put into memory at once, one
-// request per stretch of adjacent rows, instead of one page fault each (on
-// a virtual machine a fault costs tens of microseconds); pages no value
-// goes to stay out of memory, so memory holds little more than the values.
+// start. The pages those values go to are put into memory at once instead
+// of one page fault each (on a virtual machine a fault costs tens of
+// microseconds): the rows of one block are looked at by one query, and
+// their missing pages are made present by one request wherever the memory
+// between the rows is in memory already, so rows filled in part (a short
+// record in long rows) cost a query, not a query and a request per row;
+// pages no value goes to stay out of memory, so memory holds little more
+// than the values.
 // When the rows lie one after another and the values fill nearly all of
 // them, they are put into large pages where the system offers them; rows
 // filled only in part keep small pages. True when most of the pages were
 // not in memory before (rows newly allocated): they are then best written
 // by the program itself, once, rather than by the system and read again.
 bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLength, const int* filled);
+// The system requests (residency queries, requests to make pages present)
+// PrepareRowsForFilling made so far in the run.
+long RowPreparationRequests();
 
 // The largest absolute value of values[0 .. count - 1] (0 for none); NaN
 // values are passed over. Several lanes at once: it runs at the speed of

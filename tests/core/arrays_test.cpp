@@ -185,6 +185,44 @@ TEST(FloatMatrix, RowsAboutToBeFilledComeIntoMemoryOnlyWhereValuesGo) {
   FreeFloatMatrix(m, 0, kRows - 1, 0, kColumns - 1);
 }
 
+TEST(FloatMatrix, RowsFilledInPartAreReadiedTogetherNotRowByRow) {
+  // A short record in long rows, as the trace store holds one: 256 rows of
+  // 16,384 values, 4,096 of each about to be written.
+  constexpr int kRows = 256, kColumns = 16384, kFilled = 4096;
+  float** m = AllocFloatMatrix(0, kRows - 1, 0, kColumns - 1);
+  const std::vector<int> filled(kRows, kFilled);
+  const std::size_t rowBytes = kColumns * sizeof(float), filledBytes = kFilled * sizeof(float);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  // Not in memory: the values' pages come in, the rest of the rows stays
+  // out (a request per row, since the memory between them is not there).
+  EXPECT_TRUE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  const int pagesPerFill = static_cast<int>(filledBytes / page);
+  for (int i : {0, 17, kRows - 1}) {
+    EXPECT_EQ(PagesInMemory(m[i], filledBytes), pagesPerFill) << i;
+    EXPECT_EQ(PagesInMemory(m[i] + kFilled, rowBytes - filledBytes), 0) << i;
+  }
+  // In memory now: one query for all the rows, nothing to make present.
+  long before = RowPreparationRequests();
+  EXPECT_FALSE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  EXPECT_EQ(RowPreparationRequests() - before, 1);
+  // Rows whose gaps hold memory (a longer record was there) and whose
+  // values' pages went: one query and one request bring them all back.
+  for (int i = 0; i < kRows; ++i) std::fill(m[i], m[i] + kColumns, 1.0f);
+  for (int i = 0; i < kRows; ++i) ::madvise(m[i], filledBytes, MADV_DONTNEED);
+  ASSERT_EQ(PagesInMemory(m[3], filledBytes), 0);
+  before = RowPreparationRequests();
+  EXPECT_TRUE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  EXPECT_EQ(RowPreparationRequests() - before, 2);
+  for (int i : {0, 3, kRows - 1}) EXPECT_EQ(PagesInMemory(m[i], rowBytes), static_cast<int>(rowBytes / page)) << i;
+  // Rows taken out of order (a reorder moves row pointers) are the same rows.
+  std::vector<float*> reordered(m, m + kRows);
+  std::reverse(reordered.begin(), reordered.end());
+  before = RowPreparationRequests();
+  EXPECT_FALSE(PrepareRowsForFilling(reordered.data(), 0, kRows, kColumns, filled.data()));
+  EXPECT_EQ(RowPreparationRequests() - before, 1);
+  FreeFloatMatrix(m, 0, kRows - 1, 0, kColumns - 1);
+}
+
 TEST(ArraysDeathTest, ImpossibleAllocationEndsWithExitCode10) {
   EXPECT_EXIT(AllocFloatMatrix(0, INT_MAX - 1, 0, INT_MAX - 1), ::testing::ExitedWithCode(10), "out of memory");
   EXPECT_EXIT(
