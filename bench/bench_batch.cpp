@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_store.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
@@ -52,7 +53,7 @@ void Setup() {
   platform::MakeFolders(g_folder);
   g_ui = new platform::ScriptedUi;
   platform::SetUi(g_ui);
-  AllocateTraceStore(64, kSamples);
+  AllocateProgramStore(64, kSamples);
   std::vector<std::vector<float>> data(kTraces, std::vector<float>(kSamples));
   std::vector<float*> rows;
   for (auto& d : data) rows.push_back(d.data());

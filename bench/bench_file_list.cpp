@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
@@ -44,7 +45,7 @@ struct Line {
     setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     platform::SetUi(&ui);
-    AllocateTraceStore(256, kSamples);
+    AllocateProgramStore(256, kSamples);
     std::vector<std::vector<float>> data(kChannels, std::vector<float>(kSamples));
     std::vector<float*> rows;
     for (auto& d : data) rows.push_back(d.data());

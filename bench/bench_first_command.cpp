@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_store.h"
 #include "app/document.h"
 #include "app/view.h"
 #include "core/background_populate.h"
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
   CSettingsSection settings;
-  settings.PutInt("MAXTRACES", 1024);
-  settings.PutInt("MAX_SAMPLE", std::max(samples, 16384));
+  settings.PutInt("MAXTRACES", ProgramTraces(traces));
+  settings.PutInt("MAX_SAMPLE", ProgramSamples(samples));
   platform::ScopedScriptedUi scripted;
   const std::string path = (folder / "shot.sg2").string();
   {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
@@ -26,10 +27,8 @@ struct Fixture {
     dir = mkdtemp(tmpl);
     platform::SetCurrentFolder(dir.string());
     platform::SetUi(&ui);
-    g_TraceStore.nMaxTraces = 8;
-    g_TraceStore.nMaxSamples = kRows;
-    data.assign(8, std::vector<float>(kRows));
-    for (auto& r : data) rows.push_back(r.data());
+    AllocateProgramStore(8, kRows);
+    rows = StoreRows(8);
     headers.resize(8);
 
     std::ofstream csv(dir / "bench.csv");
@@ -50,8 +49,7 @@ struct Fixture {
 
   fs::path dir;
   platform::ScriptedUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
+  std::vector<float*> rows;  // the trace store's
   std::vector<CHeader> headers;
 };
 

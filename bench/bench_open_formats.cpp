@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "app/document.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "platform/paths.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -44,9 +46,10 @@ struct Program {
     std::filesystem::create_directories(folder);
     ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
     ::setenv("HOME", folder.c_str(), 1);
+    platform::TakeFoldersFromEnvironment();
     CSettingsSection settings;
-    settings.PutInt("MAXTRACES", kTraces);
-    settings.PutInt("MAX_SAMPLE", kSamples);
+    settings.PutInt("MAXTRACES", ProgramTraces(kTraces));
+    settings.PutInt("MAX_SAMPLE", ProgramSamples(kSamples));
     std::vector<CHeader> headers(kTraces);
     std::vector<std::vector<float>> rows(kTraces, std::vector<float>(kSamples));
     std::vector<float*> p;

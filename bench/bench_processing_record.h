@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
@@ -37,7 +38,7 @@ inline void Setup() {
   ready = true;
   const std::string home = (std::filesystem::temp_directory_path() / "marlock-bench-config").string();
   ::setenv("MARLOCK_CONFIG_HOME", home.c_str(), 1);
-  AllocateTraceStore(kTraces, kSamples);
+  AllocateProgramStore(kTraces, kSamples);
   std::vector<float>& record = Record();
   record.resize(static_cast<std::size_t>(kTraces) * kSamples);
   for (int i = 0; i < kTraces; ++i)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench_store.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_store.h"
@@ -15,7 +16,8 @@
 #include "support/standalone_view.h"
 
 struct BenchRecordView : StandaloneView {
-  BenchRecordView(int traces, int samples, int width, int height) : StandaloneView(traces, samples) {
+  BenchRecordView(int traces, int samples, int width, int height)
+      : StandaloneView(ProgramTraces(traces, samples), ProgramSamples(samples)) {
     unsigned seed = 12345;
     for (int t = 0; t < traces; ++t) {
       CHeader& h = g_TraceStore.pHeaders[t];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
@@ -32,11 +33,10 @@ constexpr int kTraces = 1000;
 constexpr int kSamples = 10000;
 
 struct Fixture {
-  Fixture() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
+  Fixture() : headers(kTraces) {
     platform::SetUi(&ui);
-    for (auto& r : data) rows.push_back(r.data());
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
+    AllocateProgramStore(kTraces, kSamples);
+    rows = StoreRows(kTraces);
     folder = "/tmp/marlock-bench-rec-" + std::to_string(getpid());
     platform::MakeFolders(folder);
     platform::SetCurrentFolder(folder);
@@ -79,8 +79,7 @@ struct Fixture {
     std::fclose(fp);
   }
   SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
+  std::vector<float*> rows;  // the trace store's
   std::vector<CHeader> headers;
   std::string folder, org, dzt, gpr;
 };

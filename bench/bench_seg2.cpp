@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -28,14 +29,15 @@ struct SilentUi : platform::HeadlessUi {
 };
 
 struct Fixture {
-  Fixture() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces), xy(kTraces) {
+  Fixture() : headers(kTraces), xy(kTraces) {
     platform::SetUi(&ui);
+    AllocateProgramStore(kTraces, kSamples);
+    rows = StoreRows(kTraces);
     folder = std::filesystem::temp_directory_path() / ("marlock-bench-seg2-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     path = (folder / "shot.sg2").string();
     for (int i = 0; i < kTraces; ++i) {
-      for (int k = 0; k < kSamples; ++k) data[i][k] = std::sin(0.01f * k + i);
-      rows.push_back(data[i].data());
+      for (int k = 0; k < kSamples; ++k) rows[i][k] = std::sin(0.01f * k + i);
       headers[i].i_receiver = 100 * i;
       headers[i].f_sampling = 125.0f;
       headers[i].i_samples = kSamples;
@@ -43,8 +45,6 @@ struct Fixture {
     CSeg2File seg2;
     seg2.WriteFloatSeg2File(path, rows.data(), headers.data(), kTraces);
     size = std::filesystem::file_size(path);
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
   }
   ~Fixture() {
     std::error_code ec;
@@ -54,8 +54,7 @@ struct Fixture {
   std::filesystem::path folder;
   std::string path;
   std::uintmax_t size = 0;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
+  std::vector<float*> rows;  // the trace store's
   std::vector<CHeader> headers;
   std::vector<CHeaderXY> xy;
 };

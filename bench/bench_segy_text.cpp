@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -53,20 +54,19 @@ std::uint32_t IbmWord(float value) {
 }
 
 struct Fixture {
-  Fixture() : data(kTraces, std::vector<float>(kSamples)), headers(kTraces) {
+  Fixture() : headers(kTraces) {
     platform::SetUi(&ui);
+    AllocateProgramStore(kTraces, kSamples);
+    rows = StoreRows(kTraces);
     folder = std::filesystem::temp_directory_path() / ("marlock-bench-segy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     g_csDataFolder = folder.string();
     for (int i = 0; i < kTraces; ++i) {
-      for (int k = 0; k < kSamples; ++k) data[i][k] = std::sin(0.01f * k + i) * 1000.0f;
-      rows.push_back(data[i].data());
+      for (int k = 0; k < kSamples; ++k) rows[i][k] = std::sin(0.01f * k + i) * 1000.0f;
       headers[i].i_receiver = 100 * i;
       headers[i].f_sampling = 125.0f;
       headers[i].i_samples = kSamples;
     }
-    g_TraceStore.nMaxTraces = kTraces;
-    g_TraceStore.nMaxSamples = kSamples;
     CSeg2File file;
     file.WriteFloatSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
     file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces);
@@ -92,8 +92,8 @@ struct Fixture {
       Put(r, 116, 125, 2, little);
       for (int k = 0; k < kSamples; ++k) {
         std::uint32_t w;
-        std::memcpy(&w, &data[i][k], 4);
-        Put(r, 240 + 4 * k, code == 1 ? IbmWord(data[i][k]) : w, 4, little);
+        std::memcpy(&w, &rows[i][k], 4);
+        Put(r, 240 + 4 * k, code == 1 ? IbmWord(rows[i][k]) : w, 4, little);
       }
       b += r;
     }
@@ -105,8 +105,7 @@ struct Fixture {
 
   SilentUi ui;
   std::filesystem::path folder;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
+  std::vector<float*> rows;  // the trace store's
   std::vector<CHeader> headers;
 };
 

@@ -15,9 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "app/document.h"
 #include "app/view.h"
 #include "assembly/application.h"
+#include "platform/paths.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "support/scripted_ui.h"
@@ -35,13 +37,14 @@ void FreshProfile() {
   std::filesystem::create_directories(Folder() / "home");
   ::setenv("MARLOCK_CONFIG_HOME", (Folder() / "config").c_str(), 1);
   ::setenv("HOME", (Folder() / "home").c_str(), 1);
-  // Not the very first start (that asks for the language and unit), and a
-  // small trace store, so the start before each exit stays short.
+  platform::TakeFoldersFromEnvironment();
+  // Not the very first start (that asks for the language and unit); the
+  // trace store of the program's size.
   SetFamilyInt("LanguageRegister", 1);
   SetFamilyInt("Language", 0);
   SetFamilyInt("UnitRegister", 1);
-  WriteProfileInt("General", "MAXTRACES", 32);
-  WriteProfileInt("General", "MAX_SAMPLE", 2048);
+  WriteProfileInt("General", "MAXTRACES", ProgramTraces());
+  WriteProfileInt("General", "MAX_SAMPLE", ProgramSamples());
 }
 
 void BM_FirstExitOnAFreshProfile(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/trace_store.h"
 #include "picking/amplitude/amp_read.h"
 #include "processing/analysis/event_detection.h"
@@ -47,7 +48,7 @@ void FillStore(bool complex = false) {
 void MakeStore() {
   // Made whole in one statement, so it goes before the program's registries
   // it signs up in are taken down at exit.
-  static StandaloneView view(kTraces, kSamples);
+  static StandaloneView view(ProgramTraces(kTraces), ProgramSamples(kSamples));
   CMarlock95View& v = *view.view;
   for (std::vector<float>* list : {&v.m_AmplitudeReadings->time, &v.m_AmplitudeReadings->arrival,
                                    &v.m_AmplitudeReadings->third, &v.m_pfTraceGain, &v.m_pfTimeShiftPosition,

@@ -16,6 +16,7 @@
 #include "core/parallel_for.h"
 #include "core/trace_params.h"
 #include "bench_plans.h"
+#include "bench_store.h"
 #include "core/trace_store.h"
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
@@ -70,27 +71,31 @@ void BM_FkVelocityFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_FkVelocityFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Puts the shot record of 96 traces x 4,096 samples at 0.5 ms, receivers 2
-// m apart, into a trace store of 256 rows (the command's wavenumbers).
-void LoadShotRecord() {
+// Puts a shot record of `traces` traces x `samples` samples at 0.5 ms
+// (96 x 4,096 unless given), receivers 2 m apart, into a trace store of the
+// program's size (1,024 rows of 16,384 samples, longer for a longer
+// record: the F-K commands' wavenumbers fill part of each row).
+void LoadShotRecord(int traces = kShotTraces, int samples = kFkSamples) {
   static std::vector<float> shot;
-  if (shot.empty()) {
-    AllocateTraceStore(256, kFkSamples);
-    shot.resize(static_cast<std::size_t>(kShotTraces) * kFkSamples);
-    for (int i = 0; i < kShotTraces; ++i)
-      for (int j = 0; j < kFkSamples; ++j) shot[static_cast<std::size_t>(i) * kFkSamples + j] = Sample(i, j);
+  static int loadedTraces = 0, loadedSamples = 0;
+  if (traces != loadedTraces || samples != loadedSamples) {
+    if (samples > g_TraceStore.nMaxSamples || g_TraceStore.nMaxSamples == 0) AllocateProgramStore(traces, samples);
+    shot.resize(static_cast<std::size_t>(traces) * samples);
+    for (int i = 0; i < traces; ++i)
+      for (int j = 0; j < samples; ++j) shot[static_cast<std::size_t>(i) * samples + j] = Sample(i, j);
+    loadedTraces = traces;
+    loadedSamples = samples;
   }
-  parameter.i_number_of_traces = kShotTraces;
-  parameter.i_capacity = 256;
-  parameter.i_max_samples = kFkSamples;
+  parameter.i_number_of_traces = traces;
+  parameter.i_max_samples = samples;
   parameter.f_sampling_ms = 0.5f;
   parameter.i_data_domain = 0;
-  for (int i = 0; i < kShotTraces; ++i) {
+  for (int i = 0; i < traces; ++i) {
     CHeader& h = g_TraceStore.pHeaders[i];
-    h.i_samples = kFkSamples;
+    h.i_samples = samples;
     h.f_sampling = 500.0f;
     h.i_receiver = 200 * i;
-    std::copy_n(shot.data() + static_cast<std::size_t>(i) * kFkSamples, kFkSamples, g_TraceStore.ppData[i]);
+    std::copy_n(shot.data() + static_cast<std::size_t>(i) * samples, samples, g_TraceStore.ppData[i]);
   }
 }
 
@@ -120,11 +125,14 @@ BENCHMARK(BM_FkVelocityFilterCommand)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Option > Processing > Fourier analysis > Transform to F-K domain of the
 // shot record (argument 0), and Inverse transform from F-K domain of its
-// F-K domain (1), one core. The forward command: the undo snapshot, the 2-D
-// transform of the record padded to 256 wavenumbers, and every bin of the
-// 256 rows (real and imaginary parts) with their peaks.
+// F-K domain (1), one core; the other arguments are the record's traces and
+// samples. The forward command: the undo snapshot, the 2-D transform of the
+// record padded to its wavenumbers (256 for 96 traces), and every bin of
+// their rows (real and imaginary parts) with their peaks. 387 x 26,769: a
+// length with a large prime factor (3 x 8,923).
 void BM_FkDomainCommand(benchmark::State& state) {
   const bool inverse = state.range(0) == 1;
+  const int traces = static_cast<int>(state.range(1)), samples = static_cast<int>(state.range(2));
   CFkDomainStamp stamp;
   CTraceStore& s = g_TraceStore;
   const auto forward = [&] { TransformToFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, stamp, 1); };
@@ -132,20 +140,26 @@ void BM_FkDomainCommand(benchmark::State& state) {
     InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp, 1);
   };
   bench_plans::WarmUp([&] {
-    LoadShotRecord();
+    LoadShotRecord(traces, samples);
     forward();
     back();
   });
   for (auto _ : state) {
     state.PauseTiming();
-    LoadShotRecord();
+    LoadShotRecord(traces, samples);
     if (inverse) forward();
     state.ResumeTiming();
     inverse ? back() : forward();
-    benchmark::DoNotOptimize(s.ppData[kShotTraces / 2][kFkSamples / 2]);
+    benchmark::DoNotOptimize(s.ppData[traces / 2][samples / 2]);
   }
 }
-BENCHMARK(BM_FkDomainCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FkDomainCommand)
+    ->Args({0, kShotTraces, kFkSamples})
+    ->Args({1, kShotTraces, kFkSamples})
+    ->Args({0, 387, 26769})
+    ->Args({1, 387, 26769})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The two 2-D transforms alone, for the share of the fan.
 void BM_FkTransformsOnly(benchmark::State& state) {

@@ -22,8 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "app/document.h"
 #include "core/settings_section.h"
+#include "platform/paths.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/record_values.h"
@@ -42,9 +44,10 @@ struct Program {
     std::filesystem::create_directories(folder);
     ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
     ::setenv("HOME", folder.c_str(), 1);
+    platform::TakeFoldersFromEnvironment();
     CSettingsSection settings;
-    settings.PutInt("MAXTRACES", traces);
-    settings.PutInt("MAX_SAMPLE", samples);
+    settings.PutInt("MAXTRACES", ProgramTraces(traces));
+    settings.PutInt("MAX_SAMPLE", ProgramSamples(samples));
     std::vector<CHeader> headers(static_cast<std::size_t>(traces));
     std::vector<std::vector<float>> rows(static_cast<std::size_t>(traces), std::vector<float>(samples));
     std::vector<float*> p;
@@ -115,7 +118,7 @@ void BM_FirstOpenThroughTheDocument(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // A store newly allocated for the record: none of its pages in memory.
-    AllocateTraceStore(program.traces, program.samples);
+    AllocateProgramStore(program.traces, program.samples);
     program.scripted.ui.messages.clear();
     const double before = ResidentMegabytes();
     struct rusage usage0;

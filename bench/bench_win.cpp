@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/win/win_file_reader.h"
@@ -68,15 +69,13 @@ std::string WinHour(int sizeCode) {
 }
 
 struct Store {
-  Store() : data(kChannels, std::vector<float>(kSamples)), headers(kChannels) {
+  Store() : headers(kChannels) {
     platform::SetUi(&ui);
-    for (auto& r : data) rows.push_back(r.data());
-    g_TraceStore.nMaxTraces = kChannels;
-    g_TraceStore.nMaxSamples = kSamples;
+    AllocateProgramStore(kChannels, kSamples);
+    rows = StoreRows(kChannels);
   }
   SilentUi ui;
-  std::vector<std::vector<float>> data;
-  std::vector<float*> rows;
+  std::vector<float*> rows;  // the trace store's
   std::vector<CHeader> headers;
 };
 
@@ -93,7 +92,7 @@ void BM_WinDecodeHour(benchmark::State& state) {
     const int n = reader.ReadWinFromMemory(file.data(), file.size(), kChannels, 1.0f, store.rows.data(),
                                            store.headers.data(), 0, 0);
     if (n != kChannels || store.headers[2].i_samples != kSamples) state.SkipWithError("reading failed");
-    benchmark::DoNotOptimize(store.data[2][kSamples - 1]);
+    benchmark::DoNotOptimize(store.rows[2][kSamples - 1]);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;

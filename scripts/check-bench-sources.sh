@@ -17,4 +17,11 @@ for f in bench/*.cpp; do
 done
 wait
 if cat "$scratch"/*.log | grep .; then exit 1; fi
+# Every benchmark runs on a trace store of the size the program allocates
+# (bench/bench_store.h: AllocateProgramStore, ProgramTraces, ProgramSamples).
+if grep -nE "AllocateTraceStore\(|nMax(Traces|Samples) *=[^=]|StandaloneView\([^P]|\"MAX(TRACES|_SAMPLE)\", *[^ P]" bench/*.cpp bench/*.h |
+   grep -v "^bench/bench_store.h:"; then
+  echo "check-bench-sources: the lines above size the trace store otherwise than the program does" >&2
+  exit 1
+fi
 echo "check-bench-sources: every benchmark parses"
