@@ -19,6 +19,9 @@ bash scripts/check-member-sections.sh
 # No code writes, renames or removes a file but through the output gate and
 # the platform's writers.
 bash scripts/check-file-writes.sh
+# Whoever changes $HOME or an XDG folder's variable takes the user's folders
+# again (threads never read the environment themselves).
+bash scripts/check-folder-environment.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 # The sanitizers' options.

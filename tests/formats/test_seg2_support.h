@@ -19,6 +19,7 @@
 
 #include "core/header.h"
 #include "core/trace_store.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 namespace seg2test {
@@ -64,6 +65,7 @@ class Seg2Test : public ::testing::Test {
     savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", dir.c_str(), 1);
     ::setenv("MARLOCK_CONFIG_HOME", dir.c_str(), 1);
+    platform::TakeFoldersFromEnvironment();
     previousUi = platform::SetUi(&ui);
     savedTraces = g_TraceStore.nMaxTraces;
     savedSamples = g_TraceStore.nMaxSamples;
@@ -74,6 +76,7 @@ class Seg2Test : public ::testing::Test {
     g_TraceStore.nMaxSamples = savedSamples;
     platform::SetUi(previousUi);
     ::setenv("HOME", savedHome.c_str(), 1);
+    platform::TakeFoldersFromEnvironment();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
