@@ -15,6 +15,8 @@ std::string TextLinePrefix(const std::string& path, int lineNumber) {
                           platform::FileNameOf(path).c_str());
 }
 
+std::string RefusalMessage(const platform::CNumberRefusal& refusal) { return refusal.Message(g_iLanguage == 1); }
+
 std::string PrintableText(std::string_view text, std::size_t limit) {
   std::string shown;
   for (char c : text.substr(0, limit)) shown += c >= ' ' && c <= '~' ? c : '?';

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_reader.h"
+
 inline constexpr int kFieldSlots = 100;
 inline constexpr int kFieldSlotSize = 200;
 using FieldSlots = char[kFieldSlots][kFieldSlotSize];
@@ -12,6 +14,11 @@ using FieldSlots = char[kFieldSlots][kFieldSlotSize];
 // "Line %d of <file name>: " in the current language, the start of every
 // message of a reader about a line of a text file.
 std::string TextLinePrefix(const std::string& path, int lineNumber);
+// The message of a number a reader refused (platform/number_reader.h), in
+// the current language: the file, the line (or record), the text and what
+// the field takes.
+std::string RefusalMessage(const platform::CNumberRefusal& refusal);
+
 // At most `limit` characters of a field a message quotes, each that is not
 // printable ASCII (a damaged file's bytes) shown as '?'.
 std::string PrintableText(std::string_view text, std::size_t limit = 40);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "platform/number_reader.h"
 #include "platform/settings_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -139,8 +140,7 @@ void CSettingsSection::PutFloat(const std::string& name, float value) {
 
 void CSettingsSection::GetFloat(const std::string& name, float& value) {
   std::string text = GetProfileString(m_csSection, name, platform::Format("%f", static_cast<double>(value)));
-  float parsed;
-  if (std::sscanf(text.c_str(), "%f", &parsed) == 1) value = parsed;
+  platform::ReadNumber(text, value);
 }
 
 void CSettingsSection::GetInt(const std::string& name, int& value, int low, int high) {
@@ -176,32 +176,28 @@ void WriteProfileString(const std::string& section, const std::string& name, con
 bool GetFamilyInt(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) return false;
-  int v;
-  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  platform::ReadNumber(*text, value);
   return true;
 }
 
 bool GetFamilyIntOrZero(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) { value = 0; return false; }
-  int v;
-  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  platform::ReadNumber(*text, value);
   return true;
 }
 
 bool GetFamilyFloat(const std::string& name, float& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) return false;
-  float v;
-  if (std::sscanf(text->c_str(), "%f", &v) == 1) value = v;
+  platform::ReadNumber(*text, value);
   return true;
 }
 
 bool GetFamilyDouble(const std::string& name, double& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) { value = 0.0; return false; }
-  double v;
-  if (std::sscanf(text->c_str(), "%lf", &v) == 1) value = v;
+  platform::ReadNumber(*text, value);
   return true;
 }
 
@@ -254,8 +250,7 @@ void RestoreProfileValue(const std::string& section, const std::string& name, co
 bool GetVoskSettingInt(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::LocalMachine, kVoskSettingKey, name);
   if (!text) { value = 0; return false; }
-  int v;
-  if (std::sscanf(text->c_str(), "%d", &v) == 1) value = v;
+  platform::ReadNumber(*text, value);
   return true;
 }
 

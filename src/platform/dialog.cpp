@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
+#include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -19,26 +19,6 @@ bool HoldsText(const Control& c) {
 }
 std::string ControlText(const Control& c) { return HoldsText(c) ? c.text : c.label; }
 void SetControlText(Control& c, const std::string& t) { (HoldsText(c) ? c.text : c.label) = t; }
-
-std::string NumberText(const std::string& raw) {
-  std::string t = Trim(raw);
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  return t;
-}
-
-bool ParseLongLong(const std::string& raw, long long& v) {
-  std::string t = NumberText(raw);
-  if (t.empty()) return false;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return ec == std::errc() && end == t.data() + t.size();
-}
-
-bool ParseDouble(const std::string& raw, double& v) {
-  std::string t = NumberText(raw);
-  if (t.empty()) return false;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
-}
 
 // The control a DDX call works on; nullptr when the exchange already failed.
 Control* Begin(CDataExchange* pDX, int id) {
@@ -72,9 +52,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
     SetControlText(*c, Format("%d", value));
     return;
   }
-  long long v;
-  if (!ParseLongLong(ControlText(*c), v) || v < INT_MIN || v > INT_MAX) return pDX->Fail(id, "Please enter an integer.");
-  value = static_cast<int>(v);
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
@@ -84,10 +62,7 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
     SetControlText(*c, Format("%u", value));
     return;
   }
-  long long v;
-  if (!ParseLongLong(ControlText(*c), v) || v < 0 || v > static_cast<long long>(UINT_MAX))
-    return pDX->Fail(id, "Please enter a positive integer.");
-  value = static_cast<unsigned>(v);
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a positive integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, float& value) {
@@ -97,9 +72,7 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) {
     SetControlText(*c, Format("%.*g", FLT_DIG, static_cast<double>(value)));
     return;
   }
-  double v;
-  if (!ParseDouble(ControlText(*c), v) || std::fabs(v) > FLT_MAX) return pDX->Fail(id, "Please enter a number.");
-  value = static_cast<float>(v);
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a number.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value) {
@@ -109,9 +82,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
     SetControlText(*c, Format("%.*g", DBL_DIG, value));
     return;
   }
-  double v;
-  if (!ParseDouble(ControlText(*c), v)) return pDX->Fail(id, "Please enter a number.");
-  value = v;
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a number.");
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {

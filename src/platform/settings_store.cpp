@@ -1,5 +1,7 @@
 #include "platform/settings_store.h"
 
+#include "platform/number_reader.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -458,14 +460,9 @@ bool EndSettingsBatch(std::string* error) {
 std::optional<int> RegReadInt(Hive hive, const std::string& key, const std::string& name) {
   std::optional<std::string> text = RegReadString(hive, key, name);
   if (!text) return std::nullopt;
-  std::string t = Trim(*text);
-  if (t.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(t.c_str(), &end, 10);
-  if (errno != 0 || end == t.c_str() || *end != '\0') return std::nullopt;
   // A DWORD written as unsigned text reads back with the same bits.
-  if (v < INT_MIN || v > static_cast<long long>(UINT_MAX)) return std::nullopt;
+  long long v = 0;
+  if (!ReadNumber(*text, v, static_cast<long long>(INT_MIN), static_cast<long long>(UINT_MAX))) return std::nullopt;
   return static_cast<int>(static_cast<unsigned>(v & 0xFFFFFFFFLL));
 }
 

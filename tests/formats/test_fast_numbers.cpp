@@ -1,7 +1,8 @@
 // Numbers of the text readers: the quick decimal conversion gives the very
 // float or double std::from_chars gives, and ends where it ends, for tricky
-// texts and for many values printed with %e, %g and %.9g; the scanners give
-// what the plain std::from_chars conversion gives.
+// texts and for many values printed with %e, %g and %.9g; the one number
+// reader built on it takes a text only whole, with what std::from_chars
+// gives.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,11 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "formats/text/fast_numbers.h"
-#include "formats/text/text_formats_scan.h"
+#include "platform/fast_numbers.h"
+#include "platform/number_reader.h"
 
 namespace {
 
@@ -117,56 +120,39 @@ TEST(FastNumbers, PrintedValuesMatchFromChars) {
   EXPECT_GT(quickDoubles, 60000);
 }
 
-// The scanners' conversion before the quick path: std::from_chars after an
-// optional '+', range errors as the C library gives them.
+// What the one number reader gives for a text: refused unless the whole
+// text has a number's form; else std::from_chars's value, 0 for one too
+// small for the type's normal range (and -0), refused when too large.
 template <typename T>
-bool PlainParse(const char*& p, const char* end, T& value) {
-  const char* start = p;
-  if (start < end && *start == '+') ++start;
-  if (start != p && start < end && *start == '-') return false;
+std::optional<T> Expected(const std::string& text) {
+  static const std::regex form(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+  if (!std::regex_match(text, form)) return std::nullopt;
+  const char* start = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
   T v{};
-  auto [ptr, ec] = std::from_chars(start, end, v, std::chars_format::general);
-  if (ptr == start) return false;
+  const auto [ptr, ec] = std::from_chars(start, end, v, std::chars_format::general);
+  EXPECT_EQ(ptr, end) << text;
   if (ec == std::errc::result_out_of_range) {
-    const double d = std::strtod(std::string(start, ptr).c_str(), nullptr);
-    v = std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())
-            ? (std::signbit(d) ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity())
-            : static_cast<T>(d);
+    if (std::fabs(std::strtod(start, nullptr)) >= 1.0) return std::nullopt;
+    return T(0);
   }
-  value = v;
-  p = ptr;
-  return true;
+  if (std::fabs(v) < std::numeric_limits<T>::min()) return T(0);
+  return v;
 }
 
-TEST(FastNumbers, ScannersGiveThePlainConversion) {
-  std::string all;
-  for (const std::string& t : TrickyTexts()) all += t + " ";
-  // Token by token, as far as each scan gets (a text that is no number
-  // stops a scanner for good).
-  for (std::size_t from = 0; from < all.size(); from = all.find(' ', from) + 1) {
-    const std::string rest = all.substr(from);
-    CTextNumberScanner floats(rest), doubles(rest);
-    const char* p = rest.data();
-    const char* end = p + rest.size();
-    for (;;) {
-      while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-      float want;
-      const bool ok = p < end && PlainParse(p, end, want);
-      float got = 123.0f;
-      ASSERT_EQ(floats.NextFloat(got), ok) << rest;
-      if (!ok) break;
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << rest;
-      ASSERT_EQ(floats.Position(), p) << rest;
+TEST(FastNumbers, TheReaderTakesWholeNumbersOnlyAndGivesWhatFromCharsGives) {
+  for (const std::string& t : TrickyTexts()) {
+    float f = 123.0f;
+    const std::optional<float> wantF = Expected<float>(t);
+    ASSERT_EQ(platform::ReadNumber(t, f), wantF.has_value()) << t;
+    if (wantF) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(*wantF)) << t;
     }
-    p = rest.data();
-    for (;;) {
-      while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-      double want;
-      const bool ok = p < end && PlainParse(p, end, want);
-      double got = 123.0;
-      ASSERT_EQ(doubles.NextDouble(got), ok) << rest;
-      if (!ok) break;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << rest;
+    double d = 123.0;
+    const std::optional<double> wantD = Expected<double>(t);
+    ASSERT_EQ(platform::ReadNumber(t, d), wantD.has_value()) << t;
+    if (wantD) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(*wantD)) << t;
     }
   }
 }

@@ -33,7 +33,7 @@ class HiokiTest : public ViewTest {
     Shot shot;
     shot.Write(File("in.sg2"));
     OpenNew(File("in.sg2"));
-    ASSERT_EQ(Count(), 12);
+    ASSERT_EQ(Count(), 12) << ui().LastMessage();
   }
 };
 

@@ -22,6 +22,7 @@ TEST_F(ImportTest, KeyFileKeepsListedChannelsScaledAndUndoRestoresThem) {
   ui().QueueFile(File("key.txt"));
   Run(ID_OPEN_HIOKI_KEY_FILE);
   ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(MessageShown("The file ends within the key record of line 3: the 2 complete records are used."));
   // Sorted by receiver: old trace 3 (at 5 m) first, then old trace 1 (at 7 m).
   EXPECT_EQ(H(0).i_receiver, 500);
   EXPECT_EQ(H(1).i_receiver, 700);
@@ -102,6 +103,11 @@ TEST_F(ImportTest, CancelledOrDamagedImportsChangeNothing) {
       {ID_READ_DWM_FILE, "trace time value\n"},
       {ID_READ_DWM_FILE, ""},
       {ID_OPEN_HIOKI_KEY_FILE, "1 2 3\n"},  // no complete record
+      {ID_OPEN_HIOKI_KEY_FILE, "3 500 -100 0 0 2.0\n1 700 -1e2 0 0 -1.0\n"},  // a position that is no whole number
+      {ID_OPEN_HIOKI_KEY_FILE, "3 500 -100 0 0 0x2\n"},
+      {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1 2 0.5 1.0\n1 2\nnan 4\n"},
+      {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1e39 2 0.5 1.0\n1 2\n3 4\n"},
+      {ID_READ_DWM_FILE, "1 0.0 5\n1 0.1 6x\n"},
   };
   for (const Case& c : cases) {
     Write("bad.txt", c.text);

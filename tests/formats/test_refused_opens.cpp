@@ -206,7 +206,7 @@ TEST_F(RefusedOpenTest, EveryOpenReadsBesideTheTracesAndARefusalChangesNothing) 
   ui().QueueDialog({CDlgSelectReceiverComponent::IDD, {}, {{CDlgSelectReceiverComponent::IDC_ALL, 1}}, nullptr, IDOK});
   ui().QueueFiles({File("far_Z.dat")});
   Run(ID_FILE_OPEN_INTERPACIFIC);
-  EXPECT_TRUE(MessageShown("sampling interval is 1e+36")) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("Line 4 of far_Z.dat: \"1e30\" is not a number from 0 to 1000.")) << ui().LastMessage();
   EXPECT_TRUE(Take() == before);
 
   // A file kept replaces the record, which becomes undo level 1.

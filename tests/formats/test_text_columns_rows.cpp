@@ -1,9 +1,10 @@
 // The text-columns table read with its rows parsed on several threads gives
 // what a plain number-by-number reading of the stream gives (values, the
 // samples left alone, times, messages, refusals), for tables regular and
-// not: blank lines, CRLF, commas, a row broken over two lines, a word that
-// is no number, an extra number, a truncated last row, more rows than
-// announced and a store too small.
+// not: blank lines, CRLF, commas, a row broken over two lines, a truncated
+// last row, more rows than announced and a store too small. A word that is
+// no number, or an extra number on a line, refuses the table naming its
+// line.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,8 @@
 #include "core/parallel_for.h"
 #include "formats/text/text_columns_rows.h"
 #include "formats/text/text_formats_scan.h"
+#include "platform/number_scanner.h"
+#include "platform/text.h"
 #include "platform/file.h"
 #include "test_eight_header_env.h"
 
@@ -72,21 +75,21 @@ class ColumnRowsTest : public StoreTest {
   // What reading the table as one stream of numbers stores.
   std::vector<std::vector<float>> Plain(const std::string& text, int traces, int samples) {
     std::vector<std::vector<float>> d(traces, std::vector<float>(samples, kMark));
-    CTextNumberScanner scan(text);
+    platform::CNumberScanner scan(text);
     scan.SetCommaSeparators(true);
     int n = 0, s = 0;
     double time;
     float v;
-    if (!scan.NextInt(n) || !scan.NextInt(s)) return d;
+    if (!scan.Int(n) || !scan.Int(s)) return d;
     const int kept = std::min(n, traces), keptSamples = std::min(s, samples);
     for (int i = 0; i < s; ++i) {
-      if (!scan.NextDouble(time)) break;
+      if (!scan.Double(time)) break;
       int j = 0;
       if (i < keptSamples) {
-        for (; j < kept && scan.NextFloat(v); ++j) d[j][i] = v;
+        for (; j < kept && scan.Float(v); ++j) d[j][i] = v;
         if (j < kept) break;
       }
-      for (; j < n && scan.NextFloat(v); ++j) {
+      for (; j < n && scan.Float(v); ++j) {
       }
       if (j < n) break;
     }
@@ -141,16 +144,6 @@ TEST_F(ColumnRowsTest, IrregularTablesReadAsTheStreamDoes) {
     t[t.find(' ', t.find_first_not_of(' ', at) + 1)] = '\n';
     cases.push_back({"broken row", t});
   }
-  {
-    std::string t = base;  // a word that is no number
-    t.insert(RowLine(t, 12000) + 3, "x");
-    cases.push_back({"word", t});
-  }
-  {
-    std::string t = base;  // an extra number on a line
-    t.insert(RowLine(t, 8000) - 1, " 7.5");
-    cases.push_back({"extra number", t});
-  }
   cases.push_back({"truncated", base.substr(0, RowLine(base, 20000) + 30)});
   cases.push_back({"fewer rows announced", Table(kTraces, 10001, kRows)});
   cases.push_back({"more rows announced", Table(kTraces, kRows + 500, kRows)});
@@ -158,6 +151,33 @@ TEST_F(ColumnRowsTest, IrregularTablesReadAsTheStreamDoes) {
     SCOPED_TRACE(c.name);
     ExpectSameEveryWay(c.text);
   }
+  // A table that ends before the rows it announces says how far it went.
+  const Result cut = Read(Table(kTraces, kRows + 500, kRows), 0, 8, 30000);
+  ASSERT_FALSE(cut.messages.empty());
+  EXPECT_NE(cut.messages.back().find(platform::Format("ends after %d of the %d rows", kRows, kRows + 500)),
+            std::string::npos)
+      << cut.messages.back();
+}
+
+// A word that is no number, or a number more on a line than its row holds,
+// would shift every value after it: the table is refused, naming the line,
+// on any number of threads (the open reads into a set of its own, so the
+// traces in memory stay as they were).
+TEST_F(ColumnRowsTest, AWordOrAnExtraNumberRefusesTheTableNamingItsLine) {
+  const std::string base = Table(kTraces, kRows, kRows);
+  std::string word = base;
+  word.insert(RowLine(word, 12000) + 3, "x");
+  std::string extra = base;
+  extra.insert(RowLine(extra, 8000) - 1, " 7.5");
+  // Row i stands on line i + 2.
+  for (const auto& [text, line] : {std::pair{word, 12002}, std::pair{extra, 8001}})
+    for (int threads : {1, 4, 0}) {
+      const Result r = Read(text, threads, 8, 30000);
+      EXPECT_EQ(r.count, 0) << threads;
+      ASSERT_FALSE(r.messages.empty());
+      EXPECT_NE(r.messages.back().find(platform::Format("Line %d of t.txt: ", line)), std::string::npos)
+          << r.messages.back();
+    }
 }
 
 TEST_F(ColumnRowsTest, SmallStoreKeepsWhatFitsTheSameWay) {

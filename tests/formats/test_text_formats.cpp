@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "formats/text/text_formats_scan.h"
+#include "platform/number_scanner.h"
 #include "formats/common/view_exchange_commands.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -25,41 +26,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-// The scanner takes numbers as scanf's conversions do.
-struct ScanCase {
-  const char* text;
-  std::vector<float> floats;  // what NextFloat gives until it stops
-};
-
-class Scanner : public ::testing::TestWithParam<ScanCase> {};
-
-TEST_P(Scanner, TakesNumbersAsScanfDoes) {
-  CTextNumberScanner scan(GetParam().text);
-  std::vector<float> got;
-  float v = 0.0f;
-  while (scan.NextFloat(v)) got.push_back(v);
-  EXPECT_EQ(got, GetParam().floats) << GetParam().text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Scanner,
-                         ::testing::Values(ScanCase{"  1.5e-3\n-2\t+3. .25 ", {1.5e-3f, -2.0f, 3.0f, 0.25f}},
-                                           ScanCase{"1 2 x 3", {1.0f, 2.0f}},
-                                           ScanCase{"7,8", {7.0f}},
-                                           ScanCase{"1e999 -1e999 1e-999", {INFINITY, -INFINITY, 0.0f}},
-                                           ScanCase{"", {}}, ScanCase{"+-1", {}}));
-
-TEST(ScannerInts, StopsAtAFractionAndHoldsTheRange) {
-  CTextNumberScanner scan("12 99999999999 -4.5");
-  int a = 0, b = 0, c = 0, d = 0;
-  EXPECT_TRUE(scan.NextInt(a));
-  EXPECT_TRUE(scan.NextInt(b));
-  EXPECT_TRUE(scan.NextInt(c));
-  EXPECT_FALSE(scan.NextInt(d));
-  EXPECT_EQ(a, 12);
-  EXPECT_EQ(b, 2147483647);
-  EXPECT_EQ(c, -4);
-}
-
+// The file scanner reads a number token by token across its buffer as the
+// scanner of a text in memory does, and both stop at the token that is no
+// number, naming its line.
 TEST_F(StoreTest, FileScannerReadsAcrossItsBufferAsTheTextScannerDoes) {
   std::string text;
   for (int i = 0; i < 3000; ++i) {
@@ -70,21 +39,24 @@ TEST_F(StoreTest, FileScannerReadsAcrossItsBufferAsTheTextScannerDoes) {
   testsupport::WriteFileBytes(File("n.txt"), text);
   platform::CFile file;
   ASSERT_TRUE(file.Open(File("n.txt"), platform::CFile::modeRead));
-  CTextFileScanner fromFile(file, 256);
-  CTextNumberScanner fromText(text);
+  CTextFileScanner fromFile(file, 256, File("n.txt"));
+  platform::CNumberScanner fromText(text, File("n.txt"));
   fromFile.SetCommaSeparators(true);
   fromText.SetCommaSeparators(true);
   float a = 0.0f, b = 0.0f;
   int count = 0;
   for (;;) {
-    const bool ra = fromFile.NextFloat(a), rb = fromText.NextFloat(b);
+    const bool ra = fromFile.NextFloat(a), rb = fromText.Float(b);
     ASSERT_EQ(ra, rb) << count;
     if (!ra) break;
     ASSERT_EQ(a, b) << count;
     ++count;
   }
   EXPECT_EQ(count, 3002);
-  EXPECT_TRUE(fromFile.Failed());
+  ASSERT_TRUE(fromFile.Failed());
+  ASSERT_TRUE(fromText.Refused());
+  EXPECT_EQ(fromFile.Refusal().Message(), fromText.Refusal().Message());
+  EXPECT_EQ(fromFile.Refusal().Message(), "Line 430 of n.txt: \"x\" is not a number.");
 }
 
 TEST_F(StoreTest, TableOfTwoTracesWritesTimesAndReadsBack) {

@@ -778,16 +778,20 @@ TEST(PhaseVelocityResultFile, RecordsGoToTheTraceOfTheirFrequency) {
   EXPECT_EQ(picks[3], -1.0f);
 }
 
-TEST_F(ActiveSurfaceWaveTest, ResultFilesWithAnAbsurdCountReadWhatIsThere) {
+// A result file shorter than its count gives what it holds and says so; one
+// with a record that is not numbers is refused whole, naming the line.
+TEST_F(ActiveSurfaceWaveTest, ResultFilesReadWhatIsThereAndSayWhatIsNot) {
   const std::string path = home.Path("curve.rst");
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("2000000000\n300 0 10 1\n280 0 12 1\nbad\n", f);
-  std::fclose(f);
+  testsupport::WriteFileBytes(path, "2000000000\n300 0 10 1\n280 0 12 1\n");
   std::vector<CPhaseVelocityRecord> records;
-  ASSERT_TRUE(ReadPhaseVelocityResultFile(path, records));
+  std::string error, note;
+  ASSERT_TRUE(ReadPhaseVelocityResultFile(path, records, &error, &note));
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].frequency, 12.0f);
+  EXPECT_NE(note.find("holds 2 whole records of the 2000000000"), std::string::npos) << note;
+  testsupport::WriteFileBytes(path, "3\n300 0 10 1\n280 0 12 1\nbad 0 14 1\n");
+  EXPECT_FALSE(ReadPhaseVelocityResultFile(path, records, &error, &note));
+  EXPECT_EQ(error, "Line 4 of curve.rst: \"bad\" is not a number.");
   EXPECT_FALSE(ReadPhaseVelocityResultFile(home.Path("missing.rst"), records));
 }
 

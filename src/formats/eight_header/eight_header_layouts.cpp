@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "formats/eight_header/eight_header_reader.h"
 #include "formats/seg2/seg2_file.h"
@@ -21,6 +22,7 @@
 #include "formats/text/text_formats_scan.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -41,43 +43,71 @@ struct CParsedText {
   std::vector<CParsedTrace> traces;
   std::vector<float> values;
   bool samplesCut = false;
+  bool tracesCut = false;
+  // A token that is no number of its field (the text is refused), or the
+  // last block cut short by the end of the text (its values are kept).
+  std::string refusal;
+  std::string shortBlock;
 };
 
 // Trace blocks of the text form: eight header values, then i_samples
-// values. A block whose header is not read whole ends the text; a block
-// cut short keeps the values it has. At most maxSamples values of a block
-// are kept.
-CParsedText ParseText(std::string_view text, int maxTraces, int maxSamples) {
+// values, each a whole token of its field's form. A token that is not
+// refuses the text; a block cut short by the end of the text keeps the
+// values it has and says so. At most maxSamples values of a block and
+// maxTraces blocks are kept; what is left out is said.
+CParsedText ParseText(std::string_view text, const std::string& source, int maxTraces, int maxSamples) {
   CParsedText parsed;
-  CTextNumberScanner scan(text);
-  while (static_cast<int>(parsed.traces.size()) < maxTraces) {
-    CHeader h;
-    if (!(scan.NextInt(h.i_channel) && scan.NextInt(h.i_receiver) && scan.NextInt(h.i_source) &&
-          scan.NextInt(h.i_gain) && scan.NextInt(h.i_component) && scan.NextFloat(h.f_delay) &&
-          scan.NextFloat(h.f_sampling) && scan.NextInt(h.i_samples)))
+  platform::CNumberScanner scan(text, source);
+  while (!scan.AtEnd()) {
+    if (static_cast<int>(parsed.traces.size()) >= maxTraces) {
+      parsed.tracesCut = true;
       break;
-    if (h.i_samples < 0) break;
+    }
+    CHeader h;
+    const bool header = scan.Int(h.i_channel) && scan.Int(h.i_receiver) && scan.Int(h.i_source) &&
+                        scan.Int(h.i_gain) && scan.Int(h.i_component) && scan.Float(h.f_delay) &&
+                        scan.Float(h.f_sampling) && scan.Number(h.i_samples, 0, std::numeric_limits<int>::max());
+    if (scan.Refused()) break;
+    if (!header) {
+      parsed.shortBlock = platform::Format("The text ends within the header of trace %d.",
+                                           static_cast<int>(parsed.traces.size()) + 1);
+      break;
+    }
     h.f_receiver = static_cast<float>(h.i_receiver);
     CParsedTrace t;
     t.offset = parsed.values.size();
     float v = 0.0f;
-    for (int k = 0; k < h.i_samples && scan.NextFloat(v); ++k) {
+    int k = 0;
+    for (; k < h.i_samples && scan.Float(v); ++k) {
       if (k < maxSamples) {
         parsed.values.push_back(v);
       } else {
         parsed.samplesCut = true;
       }
     }
+    if (scan.Refused()) break;
+    if (k < h.i_samples)
+      parsed.shortBlock = platform::Format("The text ends within trace %d: it holds %d of its %d samples.",
+                                           static_cast<int>(parsed.traces.size()) + 1, k, h.i_samples);
     t.count = parsed.values.size() - t.offset;
     h.i_samples = static_cast<std::int32_t>(t.count);
     t.header = h;
     parsed.traces.push_back(t);
   }
+  if (scan.Refused()) parsed.refusal = RefusalMessage(scan.Refusal());
   return parsed;
 }
 
+// Stores what was parsed, after saying what was left out; a refused text
+// stores nothing (-1).
 int StoreParsed(const CParsedText& parsed, float** rows, CHeader* headers, int first) {
+  if (!parsed.refusal.empty()) {
+    platform::AfxMessageBox(parsed.refusal);
+    return -1;
+  }
   const int count = static_cast<int>(parsed.traces.size());
+  if (!parsed.shortBlock.empty()) platform::AfxMessageBox(parsed.shortBlock);
+  if (parsed.tracesCut) recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
   if (parsed.samplesCut)
     recorder::ShowTooManySamples(g_TraceStore.nMaxSamples);
   for (int i = 0; i < count; ++i) {
@@ -133,17 +163,25 @@ int CSeg2File::ReadOldest8hdFile(const std::string& path, float** rows, CHeader*
   return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer);
 }
 
-int CSeg2File::Read8hdTextFromMemory(const char* text, std::size_t size, float** rows, CHeader* headers, int first) {
+namespace {
+
+int ReadEightHeaderText(std::string_view text, const std::string& source, float** rows, CHeader* headers, int first) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces) return 0;
-  const CParsedText parsed = ParseText(std::string_view(text, size), s.nMaxTraces - first, std::max(s.nMaxSamples, 0));
+  const CParsedText parsed = ParseText(text, source, s.nMaxTraces - first, std::max(s.nMaxSamples, 0));
   return StoreParsed(parsed, rows, headers, first);
+}
+
+}  // namespace
+
+int CSeg2File::Read8hdTextFromMemory(const char* text, std::size_t size, float** rows, CHeader* headers, int first) {
+  return ReadEightHeaderText(std::string_view(text, size), std::string(), rows, headers, first);
 }
 
 int CSeg2File::Read8hdTextFile(const std::string& path, float** rows, CHeader* headers, int first) {
   std::string text;
   if (!platform::ReadWholeFile(path, text)) return -1;
-  return Read8hdTextFromMemory(text.data(), text.size(), rows, headers, first);
+  return ReadEightHeaderText(text, path, rows, headers, first);
 }
 
 int CSeg2File::Detect8hdLayout(const std::string& path) {
@@ -205,7 +243,10 @@ int CSeg2File::ConvertOld8hdFile(const std::string& oldPath, const std::string& 
     if (layout == kText) {
       std::string text;
       if (!platform::ReadWholeFile(oldPath, text)) return -1;
-      const CParsedText parsed = ParseText(text, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+      const CParsedText parsed =
+          ParseText(text, oldPath, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+      // A text that is refused or cut short is not converted.
+      if (!parsed.refusal.empty() || !parsed.shortBlock.empty()) return -1;
       for (const CParsedTrace& t : parsed.traces) {
         WriteTrace(out.File(), t.header, parsed.values.data() + t.offset, t.count);
         ++written;

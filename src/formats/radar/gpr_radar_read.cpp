@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "formats/text/import_export_text.h"
 #include "formats/recorders/recorder_fields.h"
@@ -96,7 +97,7 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
   const recorder::CReadRoom room = recorder::ReadRoomFrom(0);
   const int maxScans = std::min(kMaxScans, room.traces);
   CReadTraces traces;
-  CTextTokens tokens(fp.get());
+  CTextTokens tokens(fp.get(), path);
   std::string problem;
   double lastInterval = 0.0;
   bool samplesCut = false;
@@ -158,6 +159,8 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
     traces.rows.push_back(std::move(row));
     lastInterval = r2;
   }
+  // A token that is not a number of its field is named with its line.
+  if (tokens.Refused()) problem = RefusalMessage(tokens.Refusal());
   if (samplesCut) recorder::ShowTooManySamples(room.samples);
   if (traces.Count() == 0) {
     recorder::ShowRefusal(path, problem.empty() ? "The file holds no scan." : problem);

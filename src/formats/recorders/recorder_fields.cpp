@@ -1,27 +1,14 @@
 #include "formats/recorders/recorder_fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 namespace recorder {
-
-namespace {
-
-std::string_view SkipBlanks(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
-    ++i;
-  s.remove_prefix(i);
-  if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
-  return s;
-}
-
-}  // namespace
 
 std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width) {
   std::string text;
@@ -33,33 +20,13 @@ std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t 
   return text;
 }
 
-std::optional<long> ParseLong(std::string_view text) {
-  text = SkipBlanks(text);
-  long value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> ParseDouble(std::string_view text) {
-  text = SkipBlanks(text);
-  double value = 0.0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Like strtod: a huge magnitude is infinite, a tiny one zero.
-    return std::nullopt;
-  }
-  if (r.ec != std::errc()) return std::nullopt;
-  return value;
-}
-
 std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width) {
-  return ParseLong(FieldText(bytes, size, offset, width));
+  return platform::NumberOf<long>(FieldText(bytes, size, offset, width));
 }
 
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width) {
-  return ParseDouble(FieldText(bytes, size, offset, width));
+  return platform::NumberOf<double>(FieldText(bytes, size, offset, width));
 }
 
 float LoadF32(const unsigned char* p) {

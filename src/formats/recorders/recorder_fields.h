@@ -2,8 +2,8 @@
 // Helpers shared by the readers of the partner maker's recorder files and
 // of the other instrument formats: fixed-width text fields (each copied
 // into its own terminated text before it is converted, so that a field
-// never runs into its neighbour), C-locale numbers parsed with
-// std::from_chars the way "%d" and "%f" read them, little-endian words, and
+// never runs into its neighbour), the number a field holds (read whole by
+// the one number reader), little-endian words, and
 // the messages a reader shows when a file holds more than the trace store.
 #include <cstdint>
 #include <optional>
@@ -17,13 +17,9 @@ namespace recorder {
 // read.
 std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width);
 
-// "%d" and "%f" of a text: leading blanks (and one '+') skipped, the longest
-// number at the start taken, anything after it ignored. nullopt when the
-// text does not start with a number.
-std::optional<long> ParseLong(std::string_view text);
-std::optional<double> ParseDouble(std::string_view text);
-
-// Field conversions of the two above.
+// The number a field holds: its whole text (blanks around it aside) a
+// whole number or a finite number (platform/number_reader.h); nullopt
+// when it holds anything else.
 std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width);
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width);

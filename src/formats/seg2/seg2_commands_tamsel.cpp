@@ -32,6 +32,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -78,10 +79,22 @@ std::string DescriptorText(CFile& file, std::int64_t pointer) {
   return text;
 }
 
+// The word that stands at `at` in a text (blanks before it skipped).
+std::string_view WordAt(const std::string& text, std::size_t at, std::size_t width = std::string::npos) {
+  if (at >= text.size()) return {};
+  std::string_view s = std::string_view(text).substr(at, width);
+  const std::size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  s.remove_prefix(begin);
+  return s.substr(0, s.find(' '));
+}
+
+// The number the word after a keyword holds; nullopt when the keyword is
+// absent or the word is not a number.
 std::optional<double> KeywordValue(const std::string& text, const char* keyword) {
   const std::size_t at = text.find(keyword);
   if (at == std::string::npos) return std::nullopt;
-  return seg2::ParseNumber(std::string_view(text).substr(at + std::strlen(keyword)));
+  return platform::NumberOf<double>(WordAt(text, at + std::strlen(keyword)));
 }
 
 std::int16_t I16(const unsigned char* p) { return static_cast<std::int16_t>(seg2::LoadU16(p, false)); }
@@ -272,7 +285,7 @@ int CSeg2Read::OpenSeg2FloatData(int& samples, float& intervalMs, int& traces, f
     // The interval as a decimal at descriptor offset 338, else at 341.
     auto at = [&](std::size_t offset) {
       if (offset < 48 || offset - 48 >= text.size()) return 0.0;
-      return std::strtod(text.substr(offset - 48, 10).c_str(), nullptr);
+      return platform::NumberOf<double>(WordAt(text, offset - 48, 10)).value_or(0.0);
     };
     interval = at(338);
     if (!(interval >= 0.000000001)) interval = at(341);

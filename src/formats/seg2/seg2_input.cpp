@@ -108,3 +108,5 @@ void CSeg2FileInput::ReadEach(platform::PositionedRead* reads, std::size_t count
   platform::ReadEachAt(::fileno(fp), inside.data(), inside.size());
   for (std::size_t k = 0; k < inside.size(); ++k) reads[from[k]].done = inside[k].done;
 }
+
+std::string CSeg2FileInput::Name() const { return m_file.GetFilePath(); }

@@ -4,6 +4,7 @@
 // complete or refused, so a reader never works on a short read.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/positioned_reads.h"
@@ -32,6 +33,8 @@ class CSeg2Input {
   // marked done when read whole), with as few calls to the system as the
   // input allows.
   virtual void ReadEach(platform::PositionedRead* reads, std::size_t count);
+  // The path of the file read ("" for a block of memory), for messages.
+  virtual std::string Name() const { return std::string(); }
 };
 
 class CSeg2FileInput : public CSeg2Input {
@@ -41,6 +44,7 @@ class CSeg2FileInput : public CSeg2Input {
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
   bool ReadScattered(std::uint64_t offset, const std::vector<Piece>& pieces) override;
   void ReadEach(platform::PositionedRead* reads, std::size_t count) override;
+  std::string Name() const override;
   bool Ok() const { return m_ok; }
 
  private:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/number_reader.h"
+
 namespace seg2 {
 
 std::uint64_t BytesForSamples(int format, std::uint64_t n) {
@@ -40,16 +42,6 @@ std::string_view SkipBlanks(std::string_view s) {
   return s.substr(i);
 }
 
-// Copies the start of a text into a terminated buffer for the C parsers.
-struct NumberText {
-  explicit NumberText(std::string_view s) {
-    s = SkipBlanks(s);
-    std::size_t n = s.size() < sizeof(buf) - 1 ? s.size() : sizeof(buf) - 1;
-    std::memcpy(buf, s.data(), n);
-    buf[n] = 0;
-  }
-  char buf[64];
-};
 
 }  // namespace
 
@@ -138,37 +130,38 @@ std::optional<std::string_view> CSeg2Keywords::Find(std::string_view keyword) co
   if (!hit) return std::nullopt;
   std::size_t i = static_cast<std::size_t>(static_cast<const char*>(hit) - text) + keyword.size();
   while (i < n && (IsBlank(text[i]) || text[i] == '\0')) ++i;
+  // Where the string it stands in is not known, its value is one word.
   std::size_t j = i;
-  while (j < n && text[j] != '\0') ++j;
+  while (j < n && text[j] != '\0' && !IsBlank(text[j])) ++j;
   return std::string_view(text + i, j - i);
 }
 
-std::optional<double> CSeg2Keywords::Number(std::string_view keyword) const {
+std::optional<double> CSeg2Keywords::Number(std::string_view keyword, int values) const {
   auto v = Find(keyword);
-  return v ? ParseNumber(*v) : std::nullopt;
+  return v ? KeywordNumber(*v, values) : std::nullopt;
 }
 
 std::optional<long> CSeg2Keywords::Integer(std::string_view keyword) const {
   auto v = Find(keyword);
-  return v ? ParseInteger(*v) : std::nullopt;
+  return v ? KeywordInteger(*v) : std::nullopt;
 }
 
-std::optional<double> ParseNumber(std::string_view text, bool finiteOnly) {
-  NumberText t(text);
-  char* end = nullptr;
-  double v = std::strtod(t.buf, &end);
-  if (end == t.buf || (finiteOnly && !std::isfinite(v))) return std::nullopt;
-  return v;
+std::optional<double> KeywordNumber(std::string_view value, int values) {
+  value = SkipBlanks(value);
+  std::optional<double> first;
+  for (int k = 0; k < values && !value.empty(); ++k) {
+    std::size_t end = 0;
+    while (end < value.size() && !IsBlank(value[end])) ++end;
+    const std::optional<double> v = platform::NumberOf<double>(value.substr(0, end));
+    if (!v) return std::nullopt;
+    if (!first) first = v;
+    value = SkipBlanks(value.substr(end));
+  }
+  if (!value.empty()) return std::nullopt;
+  return first;
 }
 
-std::optional<long> ParseInteger(std::string_view text) {
-  NumberText t(text);
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(t.buf, &end, 10);
-  if (end == t.buf || errno == ERANGE || v > 2147483647L || v < -2147483647L - 1) return std::nullopt;
-  return v;
-}
+std::optional<long> KeywordInteger(std::string_view value) { return platform::NumberOf<std::int32_t>(value); }
 
 }  // namespace seg2
 

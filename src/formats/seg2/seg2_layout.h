@@ -105,7 +105,9 @@ class CSeg2Keywords {
   // (a reader that goes through many descriptors allocates once).
   void Assign(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian);
   std::optional<std::string_view> Find(std::string_view keyword) const;
-  std::optional<double> Number(std::string_view keyword) const;
+  // The keyword's value as a number (KeywordNumber, KeywordInteger);
+  // nullopt when the keyword is absent or its value is no such number.
+  std::optional<double> Number(std::string_view keyword, int values = 1) const;
   std::optional<long> Integer(std::string_view keyword) const;
 
  private:
@@ -133,11 +135,13 @@ void ForEachString(const unsigned char* block, std::size_t begin, std::size_t en
   }
 }
 
-// Parses a decimal (as "%f") or an integer (as "%d") from the start of a
-// text, blanks skipped; nullopt when none is there or (finiteOnly) it is
-// not finite ("nan", "inf", "1e999").
-std::optional<double> ParseNumber(std::string_view text, bool finiteOnly = true);
-std::optional<long> ParseInteger(std::string_view text);
+// The number a keyword's value gives (platform/number_reader.h): the whole
+// value, blanks around it aside, is one finite number; with `values` > 1
+// (RECEIVER_LOCATION and SOURCE_LOCATION may give x, y and z) it is up to
+// that many numbers separated by blanks, and the first is taken. An
+// integer is a whole number within 32 bits. nullopt when the value is not.
+std::optional<double> KeywordNumber(std::string_view value, int values = 1);
+std::optional<long> KeywordInteger(std::string_view value);
 
 }  // namespace seg2
 

@@ -9,6 +9,7 @@
 // a keyword is missing.
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,8 @@
 #include "formats/seg2/seg2_input.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -103,6 +106,12 @@ struct TracePlan {
 // Centimetres of a position in metres, to the nearest centimetre.
 std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::lround(MetresToCm<double>(metres))); }
 
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
 std::string FirstWord(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
@@ -111,17 +120,18 @@ std::string FirstWord(std::string_view s) {
   return std::string(s.substr(i, j - i));
 }
 
-void Refuse(const std::string& reason) {
-  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-2 file.", "このSEG-2ファイルは読めません。"), reason.c_str()),
+void Refuse(const std::string& name, const std::string& reason) {
+  const std::string file = name.empty() ? std::string() : platform::FileNameOf(name) + "\n";
+  AfxMessageBox(Format("%s\n%s%s", Tr("Cannot read this SEG-2 file.", "このSEG-2ファイルは読めません。"), file.c_str(),
+                       reason.c_str()),
                 platform::MB_OK | platform::MB_ICONERROR);
 }
 
-// Integer of the characters at [pos, pos + width) of a text, as the C
-// library's atoi reads them; 0 when they are not there.
-int FieldInt(const std::string& text, std::size_t pos, std::size_t width) {
-  if (pos >= text.size()) return 0;
-  auto v = seg2::ParseInteger(std::string_view(text).substr(pos, width));
-  return v ? static_cast<int>(*v) : 0;
+// The whole number the characters at [pos, pos + width) of a text hold,
+// within [lowest, highest]; nullopt when they hold none.
+std::optional<int> FieldInt(const std::string& text, std::size_t pos, std::size_t width, int lowest, int highest) {
+  if (pos >= text.size()) return std::nullopt;
+  return platform::NumberOf<int>(std::string_view(text).substr(pos, width), lowest, highest);
 }
 
 // Digits at s[i...]; advances i. Returns the value (at most 9 digits).
@@ -201,23 +211,51 @@ struct ReadPlan {
   CKeptFile* keep = nullptr;      // what a rewrite keeps of the file (null: nothing)
 };
 
-// The number a keyword of trace idx gives, into `value`: a keyword that is
-// absent, or whose text is no number, leaves `value` as it is; one whose
-// number is not finite or lies outside [low, high] refuses the file (false,
-// the reason naming the trace, the keyword and the text the file holds).
+// The number a keyword of trace idx gives, into `value`: an absent keyword
+// leaves `value` as it is; one whose text is not a number (the whole text:
+// platform/number_reader.h) within [low, high] refuses the file (false, the
+// reason naming the trace, the keyword and the text the file holds).
 bool KeywordValue(const seg2::CSeg2Keywords& keys, const char* keyword, double low, double high, const char* unit,
-                  int idx, double& value, std::string& reason, bool* given = nullptr) {
+                  int idx, double& value, std::string& reason, bool* given = nullptr, int values = 1) {
   const std::optional<std::string_view> text = keys.Find(keyword);
-  const std::optional<double> v = text ? seg2::ParseNumber(*text, false) : std::nullopt;
-  if (!v) return true;
+  if (!text) return true;
   if (given) *given = true;
-  if (std::isfinite(*v) && *v >= low && *v <= high) {
+  const std::optional<double> v = seg2::KeywordNumber(*text, values);
+  if (v && *v >= low && *v <= high) {
     value = *v;
     return true;
   }
   reason = Format(Tr("Trace %d: %s %s is not a number of %s between %g and %g.",
                      "トレース %d: %s %s は %s 単位で %g から %g の間の数ではありません。"),
-                  idx + 1, keyword, PrintableText(FirstWord(*text)).c_str(), unit, low, high);
+                  idx + 1, keyword, platform::QuotedText(Trimmed(*text)).c_str(), unit, low, high);
+  return false;
+}
+
+// The whole number of an integer keyword of trace idx, into `value`: an
+// absent keyword leaves `value` as it is; one whose text is not a whole
+// number within [low, high] refuses the file.
+// The whole number of an integer keyword of trace idx, into `value`: an
+// absent keyword leaves `value` as it is; one whose text is not a whole
+// number within [low, high] (followed by the keyword's unit, when it has
+// one: FIXED_GAIN 24 DB) refuses the file.
+bool KeywordWhole(const seg2::CSeg2Keywords& keys, const char* keyword, int low, int high, int idx, int& value,
+                  std::string& reason, bool* given = nullptr, std::string_view unit = {}) {
+  const std::optional<std::string_view> text = keys.Find(keyword);
+  if (!text) return true;
+  if (given) *given = true;
+  std::string_view number = *text;
+  while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.remove_suffix(1);
+  if (!unit.empty() && number.size() >= unit.size() &&
+      platform::EqualsNoCase(number.substr(number.size() - unit.size()), unit))
+    number.remove_suffix(unit.size());
+  const std::optional<long> v = seg2::KeywordInteger(number);
+  if (v && *v >= low && *v <= high) {
+    value = static_cast<int>(*v);
+    return true;
+  }
+  reason = Format(Tr("Trace %d: %s %s is not %s.", "トレース %d: %s %s は%sではありません。"), idx + 1, keyword,
+                  platform::QuotedText(Trimmed(*text)).c_str(),
+                  platform::NumberForm<int>(low, high).Text(g_iLanguage == 1).c_str());
   return false;
 }
 
@@ -245,10 +283,11 @@ bool PlanTraceValues(const seg2::CSeg2Keywords& keys, int idx, TracePlan& trace,
   constexpr double kMaxGeographicDegrees = 1.0e6;
   double latitude = 0.0, longitude = 0.0;
   bool latitudeGiven = false, longitudeGiven = false;
+  // A location may give x, y and z: x is the position along the line.
   if (!KeywordValue(keys, "RECEIVER_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.receiver,
-                    reason) ||
+                    reason, nullptr, 3) ||
       !KeywordValue(keys, "SOURCE_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, idx, trace.source,
-                    reason) ||
+                    reason, nullptr, 3) ||
       !KeywordValue(keys, "DELAY", -delay, delay, seconds, idx, trace.delay, reason) ||
       !KeywordValue(keys, "LATITUDE", -kMaxGeographicDegrees, kMaxGeographicDegrees, Tr("degrees", "度"), idx,
                     latitude, reason, &latitudeGiven) ||
@@ -374,12 +413,20 @@ bool PlanTrace(CSeg2Input& input, const platform::PositionedRead& read, int idx,
   keys.Assign(descriptor.data(), seg2::kFixedPartSize, x, bigEndian);
   if (!PlanTraceValues(keys, idx, trace, reason)) return false;
   if (plan.keep) plan.keep->traces[static_cast<std::size_t>(idx)].scale = trace.scale;
+  // The component: RECEIVER_COMPONENT, else TRACE_TYPE when it is a
+  // number (the standard's TRACE_TYPE is a word, SEISMIC_DATA).
+  int receiverComponent = -1, gain = 1, manualChannel = 0;
+  bool componentGiven = false, manualGiven = false;
+  if (!KeywordWhole(keys, "RECEIVER_COMPONENT", INT_MIN, INT_MAX, idx, receiverComponent, reason, &componentGiven) ||
+      !KeywordWhole(keys, "FIXED_GAIN", INT_MIN, INT_MAX, idx, gain, reason, nullptr, "DB") ||
+      !KeywordWhole(keys, "MANUAL_CHANNEL_NUMBER", INT_MIN, INT_MAX, idx, manualChannel, reason, &manualGiven))
+    return false;
   std::optional<long> component;
-  if (auto rc = keys.Integer("RECEIVER_COMPONENT"); rc && *rc >= 0 && *rc <= 19) component = rc;
+  if (componentGiven && receiverComponent >= 0 && receiverComponent <= 19) component = receiverComponent;
   if (!component) component = keys.Integer("TRACE_TYPE");
   trace.component = component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
-  trace.gain = static_cast<int>(keys.Integer("FIXED_GAIN").value_or(1));
-  if (auto v = keys.Integer("MANUAL_CHANNEL_NUMBER")) trace.manualChannel = static_cast<int>(*v);
+  trace.gain = gain;
+  if (manualGiven) trace.manualChannel = manualChannel;
   if (idx == 0) {
     if (auto v = keys.Find("NOTE")) plan.note = FirstWord(*v);
     if (plan.note.empty()) plan.note = "TIMEDOMAIN";
@@ -692,7 +739,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
   plan.keep = keep;
   std::string reason;
   if (!PlanRead(input, first, step, maxTraces, maxSamples, info, plan, reason)) {
-    Refuse(reason);
+    Refuse(input.Name(), reason);
     return 0;
   }
   const int count = plan.count;
@@ -849,10 +896,16 @@ std::vector<int> CSeg2File::FileChannelNumbers(const std::string& path, int type
 int CSeg2File::ParseAcquisitionTime(const std::string& text, std::string& timeText, std::int64_t& time,
                                     std::int32_t& milliseconds, std::int32_t& source) {
   std::size_t gp = text.find("$GPZDA");
-  if (gp != std::string::npos && text.find(",,,,,,", gp) == std::string::npos) {
-    int hh = FieldInt(text, gp + 7, 2), mm = FieldInt(text, gp + 9, 2), ss = FieldInt(text, gp + 11, 2);
-    int hundredths = FieldInt(text, gp + 14, 2);
-    int day = FieldInt(text, gp + 17, 2), month = FieldInt(text, gp + 20, 2), year = FieldInt(text, gp + 23, 4);
+  // Every field of the sentence a whole number of its range, or the
+  // sentence gives no time.
+  const std::optional<int> fields[7] = {FieldInt(text, gp + 7, 2, 0, 23),  FieldInt(text, gp + 9, 2, 0, 59),
+                                        FieldInt(text, gp + 11, 2, 0, 60), FieldInt(text, gp + 14, 2, 0, 99),
+                                        FieldInt(text, gp + 17, 2, 1, 31), FieldInt(text, gp + 20, 2, 1, 12),
+                                        FieldInt(text, gp + 23, 4, 1900, 9999)};
+  const bool whole = std::all_of(std::begin(fields), std::end(fields), [](const auto& f) { return f.has_value(); });
+  if (gp != std::string::npos && whole && text.find(",,,,,,", gp) == std::string::npos) {
+    const int hh = *fields[0], mm = *fields[1], ss = *fields[2], hundredths = *fields[3];
+    const int day = *fields[4], month = *fields[5], year = *fields[6];
     milliseconds = hundredths * 10;
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -938,11 +991,14 @@ int CSeg2File::ReadGpsPositionFromNote(const std::string& text, float& latitude,
   if (at == std::string::npos) return 0;
   auto letter = [&](std::size_t off) { return at + off < text.size() ? text[at + off] : '\0'; };
   auto value = [&](std::size_t off, char hemisphere, char negative) {
+    // Each value is the word at its place: whole degrees and minutes,
+    // decimal seconds; 0 when the word is not such a number.
     auto number = [&](std::size_t o, bool decimal) -> double {
       if (at + o >= text.size()) return 0.0;
       std::string_view s = std::string_view(text).substr(at + o);
-      if (decimal) return seg2::ParseNumber(s).value_or(0.0);
-      return static_cast<double>(seg2::ParseInteger(s).value_or(0));
+      s = s.substr(0, std::min(s.find(' '), s.size()));
+      if (decimal) return platform::NumberOf<double>(s).value_or(0.0);
+      return static_cast<double>(platform::NumberOf<int>(s).value_or(0));
     };
     double v = number(off + 2, false) + number(off + 6, false) / 60.0 + number(off + 10, true) / 3600.0;
     return static_cast<float>(hemisphere == negative ? -v : v);

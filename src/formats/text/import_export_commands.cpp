@@ -8,6 +8,7 @@
 // only when the file was read, after an undo snapshot, so that Undo brings
 // back the traces as they were before the command.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "app/record_install.h"
+#include "core/reader_text.h"
 #include "core/receiver_extent.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -121,13 +123,25 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
     return;
   }
   std::vector<CKeyRecord> records;
-  CTextTokens tokens(fp.get());
+  CTextTokens tokens(fp.get(), path);
   for (;;) {
     CKeyRecord r;
     long unused1 = 0, unused2 = 0;
-    if (!tokens.NextLong(r.channel) || !tokens.NextLong(r.receiver) || !tokens.NextLong(r.source) ||
-        !tokens.NextLong(unused1) || !tokens.NextLong(unused2) || !tokens.NextDouble(r.factor))
-      break;
+    int read = 0;
+    for (long* v : {&r.channel, &r.receiver, &r.source, &unused1, &unused2})
+      if (tokens.NextLong(*v)) ++read;
+    if (read == 5 && tokens.NextDouble(r.factor)) ++read;
+    // A value that is not a number refuses the file: no key is applied
+    // from a damaged file. A last record the file cuts short is said.
+    if (tokens.Refused()) {
+      AfxMessageBox(RefusalMessage(tokens.Refusal()));
+      return;
+    }
+    if (read > 0 && read < 6)
+      recorder::ShowRefusal(path, Format("The file ends within the key record of line %d: the %d complete records "
+                                         "are used.",
+                                         tokens.LineNumber(), static_cast<int>(records.size())));
+    if (read < 6) break;
     if (static_cast<int>(records.size()) >= kMaxKeyRecords) {
       recorder::ShowRefusal(path, "The key file holds more than 100000 records.");
       return;
@@ -195,12 +209,14 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   std::string path;
   FilePtr fp = OpenChosenText("周波数領域のﾃﾞｰﾀ(*.*)", path);
   if (!fp) return;
-  CTextTokens tokens(fp.get());
+  CTextTokens tokens(fp.get(), path);
   long declaredTraces = 0, declaredSamples = 0;
   double sampling = 0.0, spacing = 0.0;
-  if (!tokens.NextLong(declaredTraces) || !tokens.NextLong(declaredSamples) || !tokens.NextDouble(sampling) ||
-      !tokens.NextDouble(spacing) || declaredTraces < 1 || declaredSamples < 1) {
-    recorder::ShowRefusal(path, "The first line does not give the number of traces and samples.");
+  if (!tokens.Number(declaredTraces, 1L, static_cast<long>(INT_MAX)) ||
+      !tokens.Number(declaredSamples, 1L, static_cast<long>(INT_MAX)) || !tokens.NextDouble(sampling) ||
+      !tokens.NextDouble(spacing)) {
+    recorder::ShowRefusal(path, tokens.Refused() ? RefusalMessage(tokens.Refusal())
+                                                 : std::string("The first line does not give the number of traces and samples."));
     return;
   }
   const long maxTraces = std::min<long>({declaredTraces, kMaxFileTraces, s.nMaxTraces});
@@ -225,11 +241,20 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
     re.push_back(std::move(r));
     im.push_back(std::move(i));
   }
+  // A value that is not a number refuses the file; one that ends before
+  // the traces it declares gives the complete ones and says so.
+  if (tokens.Refused()) {
+    AfxMessageBox(RefusalMessage(tokens.Refusal()));
+    return;
+  }
   const int n = static_cast<int>(re.size());
   if (n < 1) {
     recorder::ShowRefusal(path, "The file holds no complete trace.");
     return;
   }
+  if (n < maxTraces)
+    recorder::ShowRefusal(path, Format("The file holds %d complete traces of the %ld it declares: the %d are read.", n,
+                                       declaredTraces, n));
 
   imports::SnapshotBeforeReplacing();
   parameter.i_max_samples = m;
@@ -311,7 +336,7 @@ void CMarlock95View::OnReadDwmFile() {
   const int maxTraces = std::min(kMaxFileTraces, s.nMaxTraces);
   const long maxSamples = std::min<long>(kMaxLabSamples, s.nMaxSamples);
   std::vector<std::vector<float>> rows;
-  CTextTokens tokens(fp.get());
+  CTextTokens tokens(fp.get(), path);
   long current = 0;
   long lastCount = 0;  // records of the last trace
   double lastTime = 0.0;
@@ -319,7 +344,12 @@ void CMarlock95View::OnReadDwmFile() {
   for (;;) {
     long id = 0;
     double time = 0.0, amplitude = 0.0;
-    if (!tokens.NextLong(id) || !tokens.NextDouble(time) || !tokens.NextDouble(amplitude)) break;
+    if (!tokens.NextLong(id)) break;
+    if (!tokens.NextDouble(time) || !tokens.NextDouble(amplitude)) {
+      if (!tokens.Refused())
+        recorder::ShowRefusal(path, Format("The file ends within the record of line %d.", tokens.LineNumber()));
+      break;
+    }
     if (rows.empty() || id != current) {
       if (static_cast<int>(rows.size()) >= maxTraces) {
         tracesCut = true;
@@ -337,6 +367,10 @@ void CMarlock95View::OnReadDwmFile() {
       samplesCut = true;
   }
   fp.reset();
+  if (tokens.Refused()) {
+    AfxMessageBox(RefusalMessage(tokens.Refusal()));
+    return;
+  }
   if (tracesCut) recorder::ShowTooManyTraces(s.nMaxTraces);
   if (samplesCut) recorder::ShowTooManySamples(s.nMaxSamples);
   const int n = static_cast<int>(rows.size());

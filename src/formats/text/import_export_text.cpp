@@ -1,8 +1,8 @@
 #include "formats/text/import_export_text.h"
 
 #include <cstring>
+#include <utility>
 
-#include "formats/recorders/recorder_fields.h"
 #include "formats/text/text_formats_scan.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr std::size_t kMaxToken = 4096;
 
 }  // namespace
 
-CTextTokens::CTextTokens(std::FILE* fp) : m_fp(fp), m_buffer(kTextBlock) {}
+CTextTokens::CTextTokens(std::FILE* fp, std::string path) : m_fp(fp), m_path(std::move(path)), m_buffer(kTextBlock) {}
 
 bool CTextTokens::Fill() {
   if (m_eof || !m_fp) return false;
@@ -25,13 +25,17 @@ bool CTextTokens::Fill() {
 bool CTextTokens::Next(std::string_view& token) {
   // Skip blanks.
   for (;;) {
-    while (m_pos < m_end && IsTextSpace(m_buffer[m_pos])) ++m_pos;
+    while (m_pos < m_end && IsTextSpace(m_buffer[m_pos])) {
+      if (m_buffer[m_pos] == '\n') ++m_line;
+      ++m_pos;
+    }
     if (m_pos < m_end) break;
     if (!Fill()) {
       m_atEnd = true;
       return false;
     }
   }
+  m_tokenLine = m_line;
   // A token that lies wholly in the block is returned in place.
   std::size_t stop = m_pos;
   while (stop < m_end && !IsTextSpace(m_buffer[stop])) ++stop;
@@ -52,23 +56,5 @@ bool CTextTokens::Next(std::string_view& token) {
     if (k < m_end) break;
   }
   token = m_token;
-  return true;
-}
-
-bool CTextTokens::NextLong(long& value) {
-  std::string_view token;
-  if (!Next(token)) return false;
-  const auto v = recorder::ParseLong(token);
-  if (!v) return false;
-  value = *v;
-  return true;
-}
-
-bool CTextTokens::NextDouble(double& value) {
-  std::string_view token;
-  if (!Next(token)) return false;
-  const auto v = recorder::ParseDouble(token);
-  if (!v) return false;
-  value = *v;
   return true;
 }

@@ -6,8 +6,9 @@
 // rows' numbers are known). Once all pieces are parsed, their rows are numbered in order (a
 // piece counts only when every piece before it was regular to its end, and
 // no row beyond the limit counts) and each piece copies its rows into the
-// traces. The values are those the number scanners give, so the rows equal
-// those of a plain reading, and nothing beyond the rows taken is stored.
+// traces. The values are those the number reader gives token by token, so
+// the rows equal those of a plain reading, and nothing beyond the rows
+// taken is stored.
 #include "formats/text/text_columns_rows.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "core/parallel_for.h"
 #include "formats/text/text_formats_scan.h"
+#include "platform/number_reader.h"
 
 namespace {
 
@@ -70,11 +72,11 @@ int ParseLine(const char*& p, const char* end, const CColumnRows& t, bool store,
     if (count == wanted) return refuse();
     if (count == 0) {
       double time;
-      if (!ScanDoubleAt(p, end, time)) return refuse();
+      if (!platform::ReadNumberToken(p, end, time, true)) return refuse();
       piece.times.push_back(time);
     } else {
       float v;
-      if (!ScanFloatAt(p, end, v)) return refuse();
+      if (!platform::ReadNumberToken(p, end, v, true)) return refuse();
       if (store && count <= t.keptTraces) {
         if (!piece.direct)
           piece.values.push_back(v);

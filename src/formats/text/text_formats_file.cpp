@@ -7,6 +7,7 @@
 // trace store changes only when the file was read.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
@@ -27,6 +29,7 @@
 #include "formats/text/text_formats_scan.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -51,6 +54,7 @@ struct CColumnsTable {
   int keptTraces = 0;    // those that fit the store
   int keptSamples = 0;   // samples per trace kept (complete rows, at most nMaxSamples)
   int rows = 0;          // complete rows read
+  int declaredRows = 0;  // s of the first line
   double firstTime = 0.0, lastTime = 0.0;
 };
 
@@ -74,14 +78,15 @@ std::size_t TableBlock(const platform::CFile& file) {
 // Rows one a line are parsed a block at a time on several threads; from the
 // first line that is not one row on, the table is read number by number.
 // False with the reason when nothing can be read.
-bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, CColumnsTable& table,
-                     std::string& reason, int threads) {
-  CTextFileScanner scan(file, TableBlock(file));
+bool ReadColumnsFrom(platform::CFile& file, const std::string& path, float** rows, int first, int room,
+                     CColumnsTable& table, std::string& reason, int threads) {
+  CTextFileScanner scan(file, TableBlock(file), path);
   scan.SetCommaSeparators(true);
   int n = 0, s = 0;
   if (!scan.NextInt(n) || !scan.NextInt(s) || n < 1 || s < 1) {
-    reason = Tr("The first line does not give the numbers of traces and samples.",
-                "1行目にトレース数とサンプル数がありません。");
+    reason = scan.Failed() ? RefusalMessage(scan.Refusal())
+                           : std::string(Tr("The first line does not give the numbers of traces and samples.",
+                                            "1行目にトレース数とサンプル数がありません。"));
     return false;
   }
   table.traces = n;
@@ -93,7 +98,8 @@ bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, C
   if (scan.NextDouble(time))
     while (static_cast<int>(firstRow.size()) < n && scan.NextFloat(v)) firstRow.push_back(v);
   if (static_cast<int>(firstRow.size()) < n) {
-    reason = Tr("The file holds no complete row of samples.", "完全なサンプルの行がありません。");
+    reason = scan.Failed() ? RefusalMessage(scan.Refusal())
+                           : std::string(Tr("The file holds no complete row of samples.", "完全なサンプルの行がありません。"));
     return false;
   }
   table.firstTime = table.lastTime = time;
@@ -115,10 +121,15 @@ bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, C
     if (lineEnd == std::string_view::npos) break;
     const char* stop = nullptr;
     i += bulk.Parse(pending.data(), pending.data() + lineEnd + 1, i, s, table.lastTime, stop);
-    scan.Skip(static_cast<std::size_t>(stop - pending.data()));
+    const std::size_t taken = static_cast<std::size_t>(stop - pending.data());
+    scan.Skip(taken, static_cast<int>(std::count(pending.data(), stop, '\n')));
     if (stop != pending.data() + lineEnd + 1) break;
   }
 
+  // The rest number by number: rows a line does not hold one to a line (a
+  // row may run over several lines, but ends with one), and the line where
+  // the table stops holding rows.
+  int overfull = 0;
   for (; i < s; ++i) {
     if (!scan.NextDouble(time)) break;
     int j = 0;
@@ -129,9 +140,28 @@ bool ReadColumnsFrom(platform::CFile& file, float** rows, int first, int room, C
     for (; j < n && scan.NextFloat(v); ++j) {
     }
     if (j < n) break;
+    if (!scan.AtLineEnd()) {
+      overfull = scan.LineNumber();
+      break;
+    }
     table.lastTime = time;
   }
+  // A value that is not a number, or a line holding more than its row,
+  // refuses the table (every row after it would be shifted); a table that
+  // ends before its rows is read as far as it goes, and says so.
+  if (scan.Failed()) {
+    reason = RefusalMessage(scan.Refusal());
+    return false;
+  }
+  if (overfull > 0) {
+    reason = TextLinePrefix(path, overfull) +
+             Format(Tr("the line holds more than the time and the %d values of a row.",
+                       "行に時刻と %d 個の値より多くの数があります。"),
+                    n);
+    return false;
+  }
   table.rows = i;
+  table.declaredRows = s;
   table.keptSamples = std::min(i, keptSamples);
   return true;
 }
@@ -169,7 +199,7 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
 
   CColumnsTable table;
   std::string reason;
-  if (!ReadColumnsFrom(file, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason, threads)) {
+  if (!ReadColumnsFrom(file, path, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason, threads)) {
     AfxMessageBox(Format("%s\n%s", path.c_str(), reason.c_str()));
     return 0;
   }
@@ -177,6 +207,10 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (table.keptSamples < table.rows)
     recorder::ShowTooManySamples(s.nMaxSamples);
+  if (table.rows < table.declaredRows)
+    AfxMessageBox(Format(Tr("%s\nThe table ends after %d of the %d rows its first line gives: the %d are read.",
+                            "%1$s\n表は 1 行目の %3$d 行のうち %2$d 行で終わっています。%4$d 行を読みます。"),
+                         path.c_str(), table.rows, table.declaredRows, table.rows));
 
   const int n = table.keptTraces, m = table.keptSamples;
   if (intervalFromFile == 1 && table.rows > 1)
@@ -270,17 +304,24 @@ int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CH
 
   std::string text;
   if (!row || !platform::ReadWholeFile(path, text)) return 0;
-  CTextNumberScanner scan(text);
+  platform::CNumberScanner scan(text, path);
   const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
   std::vector<float> values;
   double t0 = 0.0, t1 = 0.0, t = 0.0;
   float v = 0.0f;
-  while (static_cast<int>(values.size()) < maxSamples && scan.NextDouble(t) && scan.NextFloat(v)) {
+  while (static_cast<int>(values.size()) < maxSamples && scan.Double(t) && scan.Float(v)) {
     if (values.size() == 0) t0 = t;
     if (values.size() == 1) t1 = t;
     values.push_back(v / 100.0f);
   }
+  // Pairs of time and value to the end: a token that is not a number
+  // refuses the file, pairs beyond the trace store are said.
+  if (scan.Refused()) {
+    AfxMessageBox(RefusalMessage(scan.Refusal()));
+    return 0;
+  }
   if (values.empty()) return 0;
+  if (!scan.AtEnd()) recorder::ShowTooManySamples(maxSamples);
   const int n = static_cast<int>(values.size());
   std::memcpy(row, values.data(), sizeof(float) * values.size());
   CHeader h;
@@ -306,33 +347,47 @@ int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, fl
   std::string_view line;
   int channel = -1, declared = 0;
   double interval = 0.0;
+  platform::CNumberRefusal refusal;
+  auto refuse = [&]() {
+    AfxMessageBox(RefusalMessage(refusal));
+    return 0;
+  };
   for (int k = 1; k <= 5; ++k) {
     if (!lines.Next(line)) return 0;
     if (k == 2) {
+      // The channel: two digits after "_CN" in the second word, when there.
       const std::string_view word = WordOf(line, 1);
       const std::size_t at = word.find("_CN");
-      if (at != std::string_view::npos && at + 5 <= word.size()) {
-        int c = 0;
-        auto [p, ec] = std::from_chars(word.data() + at + 3, word.data() + at + 5, c, 10);
-        if (ec == std::errc() && p == word.data() + at + 5) channel = c;
-      }
+      if (at != std::string_view::npos && at + 5 <= word.size()) channel = platform::NumberOf<int>(word.substr(at + 3, 2), 0, 99).value_or(-1);
     } else if (k == 3) {
-      const std::string_view word = WordOf(line, 3);
-      std::from_chars(word.data(), word.data() + word.size(), declared, 10);
+      if (!platform::ReadNumberAt(WordOf(line, 3), declared, {path, k, {}}, &refusal, 0, INT_MAX)) return refuse();
     } else if (k == 4) {
+      // The interval in seconds, its unit ("s") right behind it.
       std::string_view word = WordOf(line, 2);
       word = word.substr(0, std::min<std::size_t>(word.find_first_of("sS"), 20));
-      CTextNumberScanner number(word);
-      number.NextDouble(interval);
+      if (!platform::ReadNumberAt(word, interval, {path, k, {}}, &refusal, 0.0, 1000.0)) return refuse();
     }
   }
   const int wanted = std::clamp(declared, 0, std::max(g_TraceStore.nMaxSamples, 0));
   std::vector<float> values;
   values.reserve(static_cast<std::size_t>(wanted));
-  CTextNumberScanner samples(lines.Rest());
+  platform::CNumberScanner samples(lines.Rest(), path, lines.Count() + 1);
   float v = 0.0f;
-  while (static_cast<int>(values.size()) < wanted && samples.NextFloat(v)) values.push_back(v);
+  while (static_cast<int>(values.size()) < wanted && samples.Float(v)) values.push_back(v);
+  if (samples.Refused()) {
+    refusal = samples.Refusal();
+    return refuse();
+  }
   if (values.empty()) return 0;
+  // A file holding fewer samples than it declares, or more than the store
+  // holds, says so.
+  if (static_cast<int>(values.size()) < declared && samples.AtEnd())
+    AfxMessageBox(Format(Tr("%s holds %d of the %d samples it declares: the %d are read.",
+                            "%1$s には宣言された %3$d サンプルのうち %2$d しかありません。%4$d サンプルを読みます。"),
+                         platform::FileNameOf(path).c_str(), static_cast<int>(values.size()), declared,
+                         static_cast<int>(values.size())));
+  else if (declared > wanted)
+    recorder::ShowTooManySamples(wanted);
   std::memcpy(row, values.data(), sizeof(float) * values.size());
   header.f_sampling = static_cast<float>(interval * 1000000.0);
   header.i_samples = static_cast<int>(values.size());

@@ -23,18 +23,11 @@ bool ReadTimeShiftFile(const std::string& path, int maxEntries, std::vector<CTim
                                            static_cast<int>(line.fields.size()));
       return false;
     }
-    double v[2];
-    for (int k = 0; k < 2; ++k)
-      if (!ParseRealNumber(line.fields[k], v[k])) {
-        if (error)
-          *error = prefix + platform::Format(Tr("\"%s\" is not a number !", "\"%s\" は数値ではありません！"),
-                                             line.fields[k].c_str());
-        return false;
-      }
-    if (std::fabs(v[1]) > kMaxTimeShiftMs || std::fabs(v[0]) > 2.0e7) {
-      if (error) *error = prefix + Tr("the value is out of range !", "値が範囲外です！");
+    // A receiver position (m) and a time shift (ms), each within its range.
+    float v[2];
+    if (!ReadLineField(path, line, 0, v[0], error, -2.0e7f, 2.0e7f) ||
+        !ReadLineField(path, line, 1, v[1], error, -kMaxTimeShiftMs, kMaxTimeShiftMs))
       return false;
-    }
     if (static_cast<int>(read.size()) >= maxEntries) {
       if (error)
         *error = prefix + platform::Format(Tr("more than %d time shifts (the number of traces memory holds) !",
@@ -42,7 +35,7 @@ bool ReadTimeShiftFile(const std::string& path, int maxEntries, std::vector<CTim
                                            maxEntries);
       return false;
     }
-    read.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]), line.number});
+    read.push_back({v[0], v[1], line.number});
   }
   entries = std::move(read);
   return true;

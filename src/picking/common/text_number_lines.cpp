@@ -1,8 +1,5 @@
 #include "picking/common/text_number_lines.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/globals.h"
 #include "platform/file.h"
@@ -83,24 +80,7 @@ bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTex
   return true;
 }
 
-bool ParseWholeNumber(const std::string& field, long long& value) {
-  if (field.empty() || field.size() > 20) return false;
-  std::size_t i = (field[0] == '-' || field[0] == '+') ? 1 : 0;
-  if (i == field.size()) return false;
-  for (std::size_t k = i; k < field.size(); ++k)
-    if (field[k] < '0' || field[k] > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  value = std::strtoll(field.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
-}
-
-bool ParseRealNumber(const std::string& field, double& value) {
-  if (field.empty()) return false;
-  // Only digits, signs, a point and an exponent: no "nan", "inf" or hex.
-  for (char c : field)
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) return false;
-  char* end = nullptr;
-  value = std::strtod(field.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(value);
+std::string MissingColumnMessage(const std::string& path, const CTextNumberLine& line, std::size_t k) {
+  return TextLinePrefix(path, line.number) +
+         platform::Format(Tr("column %d is missing !", "%d 列目がありません！"), static_cast<int>(k) + 1);
 }

@@ -27,40 +27,26 @@ bool ReadGeometryKeyFile(const std::string& path, std::vector<CGeometryKeyLine>&
                                            static_cast<int>(n));
       return false;
     }
-    long long v[6] = {};
+    // Whole numbers a trace header holds (positions in centimetres); the
+    // component a component code.
+    int v[6] = {};
     for (std::size_t k = 0; k < n; ++k) {
-      if (!ParseWholeNumber(line.fields[k], v[k])) {
-        if (error)
-          *error = prefix + platform::Format(Tr("\"%s\" is not a whole number !", "\"%s\" は整数ではありません！"),
-                                             line.fields[k].c_str());
+      const bool component = n == 6 && k == 5;
+      if (!ReadLineField(path, line, k, v[k], error, component ? kMinKeyComponent : INT_MIN,
+                         component ? kMaxKeyComponent : INT_MAX))
         return false;
-      }
-      if (v[k] < INT_MIN || v[k] > INT_MAX) {
-        if (error)
-          *error = prefix + platform::Format(Tr("%s is beyond the range of a trace header (centimetres) !",
-                                                "%s はトレースヘッダの範囲(cm)を超えています！"),
-                                             line.fields[k].c_str());
-        return false;
-      }
-    }
-    if (n == 6 && (v[5] < kMinKeyComponent || v[5] > kMaxKeyComponent)) {
-      if (error)
-        *error = prefix + platform::Format(Tr("the component %s is not a component code (%d to %d) !",
-                                              "成分 %s は成分コード (%d から %d) ではありません！"),
-                                           line.fields[5].c_str(), kMinKeyComponent, kMaxKeyComponent);
-      return false;
     }
     CGeometryKeyLine key;
     key.lineNumber = line.number;
     if (n == 6) {
       key.full = true;
-      key.channel = static_cast<int>(v[2]);
-      key.receiver = static_cast<int>(v[3]);
-      key.source = static_cast<int>(v[4]);
-      key.component = static_cast<int>(v[5]);
+      key.channel = v[2];
+      key.receiver = v[3];
+      key.source = v[4];
+      key.component = v[5];
     } else {
-      key.channel = static_cast<int>(v[0]);
-      key.receiver = static_cast<int>(v[1]);
+      key.channel = v[0];
+      key.receiver = v[1];
     }
     read.push_back(key);
   }

@@ -24,17 +24,11 @@ bool ReadFirstArrivalFile(const std::string& path, std::vector<CFirstArrivalLine
   std::vector<CFirstArrivalLine> read;
   read.reserve(text.size());
   for (const CTextNumberLine& line : text) {
-    double v[3] = {0.0, 0.0, 0.0};
-    bool good = line.fields.size() >= 3;
-    for (int k = 0; good && k < 3; ++k) good = ParseRealNumber(line.fields[k], v[k]);
-    if (!good) {
-      if (error)
-        *error = TextLinePrefix(path, line.number) +
-                 Tr("three numbers are expected (receiver position, pick and a third value) !",
-                    "3 つの数値（受振点位置、読み取り値、3 番目の値）が必要です！");
+    CFirstArrivalLine values;
+    if (!ReadLineField(path, line, 0, values.receiver, error) || !ReadLineField(path, line, 1, values.pick, error) ||
+        !ReadLineField(path, line, 2, values.third, error))
       return false;
-    }
-    read.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+    read.push_back(values);
   }
   lines = std::move(read);
   return true;

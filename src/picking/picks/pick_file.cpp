@@ -1,5 +1,9 @@
 // The pick text file of the traveltime program: writing and reading.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,19 +33,20 @@ class PickFileCursor {
     return TextLinePrefix(m_path, LineNumber()) + Tr(english, japanese);
   }
 
-  // The fields of the next whole line (at least `need` of them).
-  bool TakeLine(std::size_t need, std::vector<std::string>& fields, std::string* error) {
+  // The next whole line (with at least `need` fields).
+  bool TakeLine(std::size_t need, const CTextNumberLine*& line, std::string* error) {
     if (m_field != 0) { ++m_line; m_field = 0; }
     if (AtEnd()) return false;
     if (m_lines[m_line].fields.size() < need) {
-      *error = Refuse("a column is missing !", "列が足りません！");
+      *error = MissingColumnMessage(m_path, m_lines[m_line], m_lines[m_line].fields.size());
       return false;
     }
-    fields = m_lines[m_line].fields;
+    line = &m_lines[m_line];
     m_lastTaken = m_lines[m_line].number;
     ++m_line;
     return true;
   }
+  const std::string& Path() const { return m_path; }
   // A refusal of the line TakeLine gave last.
   std::string RefuseTaken(const char* english, const char* japanese) const {
     return RefuseTakenText(Tr(english, japanese));
@@ -49,32 +54,8 @@ class PickFileCursor {
   std::string RefuseTakenText(const std::string& why) const { return TextLinePrefix(m_path, m_lastTaken) + why; }
   // The next value wherever it stands. False at the end (error empty) or
   // on a field that is not a number (error set).
-  bool TakeReal(float& value, std::string* error) {
-    const std::string* field = NextField();
-    if (!field) return false;
-    double v = 0.0;
-    if (!ParseRealNumber(*field, v) || std::fabs(v) > 3.0e38) {
-      *error = Refuse("a value is not a number !", "数値ではありません！");
-      return false;
-    }
-    value = static_cast<float>(v);
-    return true;
-  }
-  bool TakeCount(int limit, int& value, std::string* error) {
-    const std::string* field = NextField();
-    if (!field) return false;
-    long long v = 0;
-    if (!ParseWholeNumber(*field, v) || v < 0) {
-      *error = Refuse("a count is not a whole number !", "個数が整数ではありません！");
-      return false;
-    }
-    if (v > limit) {
-      *error = Refuse("the count exceeds the limit !", "個数が上限を超えています！");
-      return false;
-    }
-    value = static_cast<int>(v);
-    return true;
-  }
+  bool TakeReal(float& value, std::string* error) { return Take(value, error); }
+  bool TakeCount(int limit, int& value, std::string* error) { return Take(value, error, 0, limit); }
 
  private:
   const std::string* NextField() {
@@ -82,26 +63,19 @@ class PickFileCursor {
     if (AtEnd()) return nullptr;
     return &m_lines[m_line].fields[m_field++];
   }
+  template <typename T>
+  bool Take(T& value, std::string* error, T lowest = std::numeric_limits<T>::lowest(),
+            T highest = std::numeric_limits<T>::max()) {
+    const std::string* field = NextField();
+    if (!field) return false;
+    return ReadLineField(m_path, m_lines[m_line], m_field - 1, value, error, lowest, highest);
+  }
   const std::string& m_path;
   const std::vector<CTextNumberLine>& m_lines;
   std::size_t m_line = 0;
   std::size_t m_field = 0;
   int m_lastTaken = 1;
 };
-
-bool ParseCountField(const std::string& field, int limit, int& value) {
-  long long v = 0;
-  if (!ParseWholeNumber(field, v) || v < 0 || v > limit) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-bool ParseFloatField(const std::string& field, float& value) {
-  double v = 0.0;
-  if (!ParseRealNumber(field, v) || std::fabs(v) > 3.0e38) return false;
-  value = static_cast<float>(v);
-  return true;
-}
 
 // Reads `count` values; false at the end of the file or on an error.
 bool TakeValues(PickFileCursor& in, int count, std::vector<float>& values, std::string* error) {
@@ -217,8 +191,6 @@ bool CPickDataSet::WritePickFile(const std::string& path, int seconds, int phase
 
 int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, int keepEmptyShots,
                                const CPickTimeRange* range) {
-  using pick_file_detail::ParseCountField;
-  using pick_file_detail::ParseFloatField;
   using pick_file_detail::PickFileCursor;
   std::string ignored;
   std::string& error = errorOut ? *errorOut : ignored;
@@ -227,44 +199,40 @@ int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, i
   const int maxLines = kMaxShots * (kMaxPicksPerShot + 1) + 4 * kMaxBlockRows + kMaxCurves * (kMaxCurvePoints + 1) + 16;
   if (!ReadTextNumberLines(path, maxLines, lines, &error)) return 0;
   PickFileCursor in(path, lines);
-  std::vector<std::string> f;
+  const CTextNumberLine* f = nullptr;
   if (!in.TakeLine(3, f, &error)) {
     if (error.empty()) error = in.Refuse("the file is empty !", "ファイルが空です！");
     return 0;
   }
-  long long first = 0, second = 0;
+  // Every value is a number of its field's form: counts and flags whole
+  // numbers in their ranges, positions and times numbers a float holds.
+  auto read = [&](const CTextNumberLine& line, std::size_t k, auto& value, auto lowest, auto highest) {
+    using T = std::remove_reference_t<decltype(value)>;
+    return ReadLineField(path, line, k, value, &error, static_cast<T>(lowest), static_cast<T>(highest));
+  };
+  constexpr float kAny = std::numeric_limits<float>::max();
+  int first = 0, second = 0;
   float spacing = 0.0f;
-  if (!ParseWholeNumber(f[0], first) || !ParseWholeNumber(f[1], second) || !ParseFloatField(f[2], spacing)) {
-    error = in.RefuseTaken("a value is not a number !", "数値ではありません！");
+  if (!read(*f, 0, first, INT_MIN, INT_MAX) || !read(*f, 1, second, INT_MIN, INT_MAX) ||
+      !read(*f, 2, spacing, -kAny, kAny))
     return 0;
-  }
   int version = 0, kind = 0, count = 0;
   // The format level of an older file without a version line is 7: its
   // second number is the shot count.
   int level = 7;
   if (first >= 1000) {
-    version = first > 100000 ? 100000 : static_cast<int>(first);
-    level = second > 7 ? (second > 100000 ? 100000 : static_cast<int>(second)) : 7;
+    version = std::min(first, 100000);
+    level = second > 7 ? std::min(second, 100000) : 7;
     if (!in.TakeLine(3, f, &error)) {
       if (error.empty()) error = in.Refuse("the file ends too early !", "ファイルが途中で終わっています！");
       return 0;
     }
   }
-  if (!ParseCountField(f[1], kMaxShots, count)) {
-    error = in.RefuseTaken("the shot count is not a whole number from 0 to 1001 !",
-                           "ショット数が 0 から 1001 の整数ではありません！");
+  if (!read(*f, 0, kind, -100000, 100000) || !read(*f, 1, count, 0, kMaxShots) || !read(*f, 2, spacing, -kAny, kAny))
     return 0;
-  }
-  long long kindValue = 0;
-  if (!ParseWholeNumber(f[0], kindValue) || kindValue < -100000 || kindValue > 100000 ||
-      !ParseFloatField(f[2], spacing)) {
-    error = in.RefuseTaken("a value is not a number !", "数値ではありません！");
-    return 0;
-  }
-  kind = static_cast<int>(kindValue);
   const bool amplitudes = kind >= 10 && kind <= 19;
   const std::size_t pickFields = 3 + (kind == 3 ? 1 : 0) + (version >= 2000 ? 1 : 0);
-  std::vector<CShotPicks> read;
+  std::vector<CShotPicks> shotsRead;
   for (int s = 0; s < count; ++s) {
     CShotPicks shot;
     int picks = 0;
@@ -272,31 +240,20 @@ int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, i
       if (error.empty()) error = in.Refuse("the file ends before the last shot !", "最後のショットの前でファイルが終わっています！");
       return 0;
     }
-    if (!ParseFloatField(f[0], shot.fSource) || !ParseFloatField(f[2], shot.fShotValue)) {
-      error = in.RefuseTaken("a value is not a number !", "数値ではありません！");
+    if (!read(*f, 0, shot.fSource, -kAny, kAny) || !read(*f, 1, picks, 0, kMaxPicksPerShot) ||
+        !read(*f, 2, shot.fShotValue, -kAny, kAny))
       return 0;
-    }
-    if (!ParseCountField(f[1], kMaxPicksPerShot, picks)) {
-      error = in.RefuseTaken("the pick count is not a whole number from 0 to 8001 !",
-                             "ピック数が 0 から 8001 の整数ではありません！");
-      return 0;
-    }
     for (int k = 0; k < picks; ++k) {
       if (!in.TakeLine(pickFields, f, &error)) {
         if (error.empty()) error = in.Refuse("the file ends before the last pick !", "最後のピックの前でファイルが終わっています！");
         return 0;
       }
       float receiver = 0.0f, time = 0.0f, fifth = 0.0f, extra = 1.0f;
-      long long flag = 0;
-      bool good = ParseFloatField(f[0], receiver) && ParseFloatField(f[1], time) && ParseWholeNumber(f[2], flag) &&
-                  flag >= -100000 && flag <= 100000;
+      int flag = 0;
       std::size_t next = 3;
-      if (good && kind == 3) good = ParseFloatField(f[next++], fifth);
-      if (good && version >= 2000) good = ParseFloatField(f[next], extra);
-      if (!good) {
-        error = in.RefuseTaken("a value is not a number !", "数値ではありません！");
+      if (!read(*f, 0, receiver, -kAny, kAny) || !read(*f, 1, time, -kAny, kAny) || !read(*f, 2, flag, -100000, 100000) ||
+          (kind == 3 && !read(*f, next++, fifth, -kAny, kAny)) || (version >= 2000 && !read(*f, next, extra, -kAny, kAny)))
         return 0;
-      }
       if (!amplitudes && time < 0.0f) {
         error = in.RefuseTaken("a pick time is negative !", "ピック時刻が負です！");
         return 0;
@@ -310,15 +267,15 @@ int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, i
       }
       shot.fReceiver.push_back(receiver);
       shot.fTime.push_back(time);
-      shot.iFlag.push_back(static_cast<int>(flag));
+      shot.iFlag.push_back(flag);
       shot.fExtra.push_back(extra);
       shot.fFifth.push_back(fifth);
     }
-    if (picks > 0 || keepEmptyShots == 1) read.push_back(std::move(shot));
+    if (picks > 0 || keepEmptyShots == 1) shotsRead.push_back(std::move(shot));
   }
   CPickCarriedBlocks carried;
   if (!pick_file_detail::ReadCarriedBlocks(in, version, level, carried, &error)) return 0;
-  shots = std::move(read);
+  shots = std::move(shotsRead);
   blocks = std::move(carried);
   iFormatLevel = level;
   iKind = kind;

@@ -89,13 +89,14 @@ void CMarlock95View::OnOpenPhaseVelocityResultFile() {
   const std::optional<std::string> path = platform::GetUi().GetOpenFileName(spec);
   if (!path) return;
   std::vector<CPhaseVelocityRecord> records;
-  std::string problem;
-  // A file that gives no record is refused with the reason: it changes
-  // neither the picks nor the mouse mode.
-  if (!ReadPhaseVelocityResultFile(*path, records, &problem)) {
+  std::string problem, shortNote;
+  // A damaged file is refused with the reason: it changes neither the picks
+  // nor the mouse mode. One shorter than it says is read with a word.
+  if (!ReadPhaseVelocityResultFile(*path, records, &problem, &shortNote)) {
     platform::AfxMessageBox(problem);
     return;
   }
+  if (!shortNote.empty()) platform::AfxMessageBox(shortNote);
   // Picking, of amplitudes while amplitude reading is on; the picks read
   // take the current traveltime quality.
   g_nMouseMode = g_bAmplitudePicks == 1 ? kMouseAmplitudeReading : kMouseFirstArrivalPicking;

@@ -1,5 +1,6 @@
 #include "surfacewave/active/two_trace_phase_velocity.h"
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "picking/common/text_number_lines.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -64,7 +66,7 @@ std::vector<CTwoTracePoint> TwoTracePhaseVelocities(const float* first, const fl
 }
 
 bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
-                                 std::string* error) {
+                                 std::string* error, std::string* shortNote) {
   records.clear();
   std::vector<CTextNumberLine> lines;
   if (!ReadTextNumberLines(path, kMaxPhaseVelocityResultLines, lines, error)) return false;
@@ -85,39 +87,36 @@ bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelo
     return false;
   };
   const std::string* countText = next();
-  long long count = 0;
   if (!countText) return refuse(Tr("the file is empty: no record is read.", "ファイルが空です。レコードを読めません。"));
-  if (!ParseWholeNumber(*countText, count))
-    return refuse(platform::Format(Tr("the record count \"%s\" is not a whole number: no record is read.",
-                                      "レコード数 \"%s\" が整数ではありません。レコードを読めません。"),
-                                   PrintableText(*countText).c_str()));
-  if (count < 1)
-    return refuse(platform::Format(Tr("the file holds %lld records: no record is read.",
-                                      "レコード数が %lld です。レコードを読めません。"),
-                                   count));
-  // Reading stops at the end of the file or at a value that is not a
-  // number; the count never allocates beyond what is read.
-  std::string stop;
-  for (long long i = 0; i < count && stop.empty(); ++i) {
-    double v[4] = {};
-    for (double& value : v) {
+  platform::CNumberRefusal refusal;
+  auto refuseNumber = [&]() {
+    if (error) *error = RefusalMessage(refusal);
+    return false;
+  };
+  int count = 0;
+  if (!platform::ReadNumberAt(*countText, count, {path, lineNumber, {}}, &refusal, 1, INT_MAX)) return refuseNumber();
+  // Every value of every record is a number: a record that is not refuses
+  // the file. The count never allocates beyond what is read; a file that
+  // ends before it says so.
+  for (int i = 0; i < count; ++i) {
+    float v[4] = {};
+    for (int k = 0; k < 4; ++k) {
       const std::string* text = next();
+      if (!text && i == 0)
+        return refuse(Tr("the file ends before the first record: no record is read.",
+                         "最初のレコードの前でファイルが終わっています。レコードを読めません。"));
       if (!text) {
-        stop = Tr("the file ends before the first record: no record is read.",
-                  "最初のレコードの前でファイルが終わっています。レコードを読めません。");
-        break;
+        if (shortNote)
+          *shortNote = platform::FileNameOf(path) +
+                       platform::Format(Tr(": the file holds %d whole records of the %d it declares; the %d are read.",
+                                           ": ファイルには宣言された %2$d 個のうち %1$d 個の完全なレコードしかありません。%3$d 個を読みます。"),
+                                        i, count, i);
+        return true;
       }
-      if (!ParseRealNumber(*text, value) || std::fabs(value) > 3.0e38) {
-        stop = platform::Format(Tr("\"%s\" is not a number: no record is read.",
-                                   "\"%s\" が数ではありません。レコードを読めません。"),
-                                PrintableText(*text).c_str());
-        break;
-      }
+      if (!platform::ReadNumberAt(*text, v[k], {path, lineNumber, {}}, &refusal)) return refuseNumber();
     }
-    if (stop.empty())
-      records.push_back({static_cast<float>(v[0]), static_cast<float>(v[2]), static_cast<float>(v[3])});
+    records.push_back({v[0], v[2], v[3]});
   }
-  if (records.empty()) return refuse(stop);
   return true;
 }
 

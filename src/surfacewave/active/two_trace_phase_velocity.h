@@ -65,12 +65,14 @@ struct CPhaseVelocityRecord {
 // Lines a .rst file is read to, at most.
 inline constexpr int kMaxPhaseVelocityResultLines = 1000000;
 // Reads a .rst file (count, then velocity, skipped value, frequency, extra
-// per record). Reading stops at the end of the file or at a bad record; the
-// count never allocates beyond what is read. False, with the reason (the
-// line and what is wrong with it) in *error, when the file cannot be opened,
-// is not text or gives no record at all.
+// per record). False, with the reason (the line and the text) in *error,
+// when the file cannot be opened, is not text, holds a value that is not a
+// number, a count that is not a whole number from 1 up, or ends within a
+// record or before the first. A file that ends before the count of records
+// it declares gives what it holds, and *shortNote says how many of how
+// many (the count never allocates beyond what is read).
 bool ReadPhaseVelocityResultFile(const std::string& path, std::vector<CPhaseVelocityRecord>& records,
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr, std::string* shortNote = nullptr);
 // Puts the records into the picks of the image traces (frequency = unrounded
 // receiver position / 100): the first trace within 0.01 Hz, else the
 // nearest within 0.1 Hz (not counted). Returns the records matched within 0.01.

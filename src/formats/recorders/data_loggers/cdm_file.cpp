@@ -7,18 +7,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -56,14 +60,14 @@ std::string_view Columns(const std::string& line, std::size_t from, std::size_t 
 // past column 21 and are followed by a blank and a value (files written with
 // finer times) is read whole, and the value after it.
 void SecondLayoutFields(const std::string& line, std::optional<double>& time, std::optional<double>& value) {
-  time = recorder::ParseDouble(Columns(line, 16, 6));
-  value = recorder::ParseDouble(Columns(line, 22, kLineChars));
+  time = platform::NumberOf<double>(Columns(line, 16, 6));
+  value = platform::NumberOf<double>(Columns(line, 22, kLineChars));
   if (line.size() <= 22 || line[21] < '0' || line[21] > '9' || line[22] < '0' || line[22] > '9') return;
   std::size_t end = 22;
   while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == '.')) ++end;
   if (end >= line.size() || line[end] != ' ') return;
-  const auto longTime = recorder::ParseDouble(std::string_view(line).substr(16, end - 16));
-  const auto after = recorder::ParseDouble(std::string_view(line).substr(end));
+  const auto longTime = platform::NumberOf<double>(std::string_view(line).substr(16, end - 16));
+  const auto after = platform::NumberOf<double>(std::string_view(line).substr(end));
   if (longTime && after) {
     time = longTime;
     value = after;
@@ -75,7 +79,7 @@ void SecondLayoutFields(const std::string& line, std::optional<double>& time, st
 int TimeDecimals(float samplingUs) {
   for (int decimals = 3; decimals < 9; ++decimals) {
     const std::string text = platform::Format("%.*f", decimals, static_cast<double>(samplingUs) / 1000000.0);
-    const auto back = recorder::ParseDouble(text);
+    const auto back = platform::NumberOf<double>(text);
     if (back && static_cast<float>(std::fabs(*back) * 1000000.0) == samplingUs) return decimals;
   }
   return 9;
@@ -85,7 +89,7 @@ int TimeDecimals(float samplingUs) {
 // value, else all the digits a float needs.
 std::string ValueText(float value) {
   std::string text = platform::Format("%10.6f", static_cast<double>(value));
-  const auto back = recorder::ParseDouble(text);
+  const auto back = platform::NumberOf<double>(text);
   if (!back || static_cast<float>(*back) != value) text = platform::Format("%10.9g", static_cast<double>(value));
   return text;
 }
@@ -152,7 +156,8 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
   // Samples go to a scratch row first: a file without any sample leaves the
   // row as it was.
   std::vector<float> values;
-  for (int lines = 0; lines < maxLines && NextLine(fp.get(), line); ++lines) {
+  int lines = 0;
+  for (; lines < maxLines && NextLine(fp.get(), line); ++lines) {
     if (line.empty()) {
       secondLayout = true;
       continue;
@@ -161,10 +166,19 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
     if (secondLayout)
       SecondLayoutFields(line, time, value);
     else {
-      time = recorder::ParseDouble(Columns(line, 20, 6));
-      value = recorder::ParseDouble(Columns(line, 26, 8));
+      time = platform::NumberOf<double>(Columns(line, 20, 6));
+      value = platform::NumberOf<double>(Columns(line, 26, 8));
     }
-    if (!value) continue;
+    // A sample line without a sample a float holds is no line of the
+    // file's form: the file is refused, naming the line.
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) {
+      const platform::CNumberRefusal refusal{
+          {path, lines + 3, {}},
+          std::string(secondLayout ? Columns(line, 22, kLineChars) : Columns(line, 26, 8)),
+          platform::NumberForm<float>()};
+      platform::AfxMessageBox(RefusalMessage(refusal));
+      return 0;
+    }
     if (samples < 2 && time) {
       times[samples] = *time;
       haveTimes[samples] = true;
@@ -175,6 +189,12 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
       sampling = static_cast<float>(std::fabs(times[1] - times[0]) * 1000000.0);
   }
   if (samples == 0) return 0;
+  // Samples beyond the row are said, not dropped without a word.
+  if (lines == maxLines && NextLine(fp.get(), line))
+    platform::AfxMessageBox(platform::Format(
+        Tr("%s holds more lines than the trace store's %d samples: the first %d samples are read.",
+           "%s の行数がトレースの最大サンプル数 %d を超えています。最初の %d サンプルを読みます。"),
+        platform::FileNameOf(path).c_str(), maxLines, samples));
   std::copy(values.begin(), values.end(), row);
   header.f_sampling = sampling;
   header.i_receiver = 0;

@@ -7,6 +7,7 @@
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
+#include "platform/number_reader.h"
 #include "platform/file.h"
 #include "platform/text.h"
 
@@ -144,7 +145,7 @@ bool CheckWrite(int n, int m, double intervalMs, std::string* reason) {
   if (m > kMaxSampleField)
     return refuse("A 417-series file holds at most 9999 samples per trace: its sample-count field has four characters.");
   const std::string text = CutFloatText(intervalMs, kInterval.width);
-  const auto back = recorder::ParseDouble(text);
+  const auto back = platform::NumberOf<double>(text);
   if (!std::isfinite(intervalMs) || intervalMs <= 0.0 || !back || *back <= 0.0 ||
       std::fabs(*back - intervalMs) > 0.01 * intervalMs + 0.001)
     return refuse("The sampling interval does not fit the five characters of the interval field.");

@@ -10,6 +10,7 @@
 #include "formats/recorders/recorder_traces.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
+#include "platform/number_reader.h"
 #include "platform/file.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
@@ -28,7 +29,10 @@ std::string Stem(const std::string& path) {
   return path.substr(0, dot);
 }
 
-// Reads on to the count-th further "=" and the integer after it.
+// Reads on to the count-th further "=" and the whole number the word after
+// it holds (0 when the word is not one).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 class CHeaderCursor {
  public:
   explicit CHeaderCursor(const std::string& text) : m_text(text) {}
@@ -38,10 +42,11 @@ class CHeaderCursor {
       if (at == std::string::npos) return false;
       m_pos = at + 1;
     }
-    std::size_t end = m_pos;
-    while (end < m_text.size() && m_text[end] != '=') ++end;
-    const auto v = recorder::ParseLong(std::string_view(m_text).substr(m_pos, end - m_pos));
-    value = v ? *v : 0;
+    std::size_t begin = m_pos;
+    while (begin < m_text.size() && IsBlank(m_text[begin])) ++begin;
+    std::size_t end = begin;
+    while (end < m_text.size() && m_text[end] != '=' && !IsBlank(m_text[end])) ++end;
+    value = platform::NumberOf<long>(std::string_view(m_text).substr(begin, end - begin)).value_or(0);
     return true;
   }
 

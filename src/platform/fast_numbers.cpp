@@ -9,7 +9,7 @@
 // to float gives the correctly rounded float unless the double lies
 // exactly halfway between two floats, which is left to std::from_chars, as
 // are results that are not normal floats.
-#include "formats/text/fast_numbers.h"
+#include "platform/fast_numbers.h"
 
 #include <bit>
 #include <cstdint>
