@@ -163,6 +163,23 @@ bool ReadNumberToken(const char*& p, const char* end, int& value, bool commas) {
   return number_reader_detail::ReadToken(p, end, value, commas);
 }
 
+bool ReadHexText(std::string_view text, int digits, std::uint32_t& value) {
+  if (digits < 1 || digits > 8 || text.size() != static_cast<std::size_t>(digits)) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  std::uint32_t v = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  value = v;
+  return true;
+}
+
+bool IsNonFiniteText(std::string_view text) {
+  std::string_view t = number_reader_detail::Trimmed(text);
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  return EqualsNoCase(t, "nan") || EqualsNoCase(t, "inf") || EqualsNoCase(t, "infinity");
+}
+
 std::string CNumberForm::Text(bool japanese) const {
   using number_reader_detail::RangeEnd;
   if (!bounded) return japanese ? (whole ? "整数" : "数値") : (whole ? "a whole number" : "a number");

@@ -67,6 +67,16 @@ bool ReadNumberToken(const char*& p, const char* end, float& value, bool commas)
 bool ReadNumberToken(const char*& p, const char* end, double& value, bool commas);
 bool ReadNumberToken(const char*& p, const char* end, int& value, bool commas);
 
+// A hexadecimal field ("7FFFFF"): exactly `digits` hexadecimal digits, no
+// sign, no "0x". False, value untouched, when the text is not.
+bool ReadHexText(std::string_view text, int digits, std::uint32_t& value);
+
+// True when the text (blanks around it aside) writes a value that is not
+// finite: "nan", "inf" or "infinity" with an optional sign, in any case. A
+// reader that treats such a value apart from other text that is no number
+// asks this; the value itself is never read.
+bool IsNonFiniteText(std::string_view text);
+
 // The same as an optional.
 template <typename T>
 std::optional<T> NumberOf(std::string_view text, T lowest = std::numeric_limits<T>::lowest(),

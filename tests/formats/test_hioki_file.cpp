@@ -62,12 +62,18 @@ TEST_F(HiokiTest, ChannelRangeText) {
     int volts;
   };
   for (const Case c : {Case{"500mV", 500.0, 0}, Case{"2V", 2000.0, 1}, Case{" 50 MV", 50.0, 0},
-                       Case{"1\n0v", 1000.0, 1}, Case{"", 0.0, 0}}) {
+                       Case{"1\n0v", std::nan(""), 1}, Case{"1.0.0V", std::nan(""), 1}, Case{"", 0.0, 0}}) {
     std::string block(512, '\0');
     block.replace(47, std::string(c.text).size(), c.text);
     std::string text;
     int volts = -1;
-    EXPECT_DOUBLE_EQ(hioki::ChannelRangeMillivolts(block, text, volts), c.mv) << c.text;
+    const double mv = hioki::ChannelRangeMillivolts(block, text, volts);
+    // A range that is not a number is NaN: the file is refused.
+    if (std::isnan(c.mv)) {
+      EXPECT_TRUE(std::isnan(mv)) << c.text;
+    } else {
+      EXPECT_DOUBLE_EQ(mv, c.mv) << c.text;
+    }
     EXPECT_EQ(volts, c.volts) << c.text;
   }
 }

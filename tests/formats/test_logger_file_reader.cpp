@@ -330,7 +330,12 @@ TEST_F(LoggerReaderTest, CsvRefusalsLeaveMemoryAsItWas) {
   } cases[] = {
       {"zero frequency", CsvFile("0", "3", "0,1,2,3\n"), 0, "Sampling frequency is not positive !"},
       {"negative frequency", CsvFile("-100", "3", "0,1,2,3\n"), 0, "Sampling frequency is not positive !"},
-      {"unreadable frequency", CsvFile("abc", "3", "0,1,2,3\n"), 0, "Sampling frequency is not positive !"},
+      {"unreadable frequency", CsvFile("abc", "3", "0,1,2,3\n"), 0, "Line 2 of r.csv: \"abc\" is not a number."},
+      {"frequency beyond a float", CsvFile("1e39", "3", "0,1,2,3\n"), 0, "Line 2 of r.csv: \"1e39\" is not a number."},
+      {"channels beyond a whole number", CsvFile("100", "1e39", "0,1,2,3\n"), 0,
+       "Line 6 of r.csv: \"1e39\" is not a whole number."},
+      {"channels with text after them", CsvFile("100", "3ch", "0,1,2,3\n"), 0,
+       "Line 6 of r.csv: \"3ch\" is not a whole number."},
       {"no channels", CsvFile("100", "0", "0,1,2,3\n"), 0, "Number of channels is not positive !"},
       {"header cut short", "a\nb,100\nc\n", 0, "Number of channels is not positive !"},
       {"empty", "", 0, "Sampling frequency is not positive !"},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/reader_text.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -28,11 +29,10 @@ CDlgReceiverLocation::CDlgReceiverLocation() : CDialog(IDD, "Receiver location")
 
 namespace textimport {
 
-void ReadValueTraces(std::string_view text, int m, int maxTraces, CScratchTraces& out, bool& more) {
+void ReadValueTraces(CTextScanner& scan, int m, int maxTraces, CScratchTraces& out, bool& more) {
   out.rows.clear();
   more = false;
   if (m < 1 || maxTraces < 1) return;
-  CTextScanner scan(text);
   std::vector<float> trace;
   trace.reserve(static_cast<std::size_t>(m));
   float v = 0.0f;
@@ -94,9 +94,9 @@ void ReadBinaryWordTraces(std::string_view bytes, int m, int maxTraces, CScratch
   }
 }
 
-int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyData& out) {
+int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out) {
   out = COstbyData();
-  CTextScanner scan(text);
+  CTextScanner scan(text, path);
   std::string_view line;
   bool hasColumns = false;
   for (int k = 1; k <= 5; ++k) {
@@ -139,6 +139,10 @@ int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyDa
     for (int k = 0; k < nStore; ++k) out.values.rows[k].push_back(row[k]);
     ++rows;
   }
+  if (scan.Refused()) {
+    AfxMessageBox(RefusalMessage(scan.Refusal()));
+    return 0;
+  }
   if (rows < 2) {
     AfxMessageBox("Ostby's file holds fewer than two rows: no sampling interval.");
     return 0;
@@ -151,14 +155,17 @@ int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyDa
   return n;
 }
 
-void ReadDornayValues(CTextScanner& scan, int n, int m, CScratchTraces& out) {
+long long ReadDornayValues(CTextScanner& scan, int n, int m, CScratchTraces& out) {
   out.rows.assign(static_cast<std::size_t>(std::max(n, 0)), std::vector<float>(static_cast<std::size_t>(std::max(m, 0)), 0.0f));
   float v = 0.0f;
+  long long read = 0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < m; ++j) {
-      if (!scan.Float(v)) return;
+      if (!scan.Float(v)) return read;
       out.rows[i][j] = -v;
+      ++read;
     }
+  return read;
 }
 
 }  // namespace textimport

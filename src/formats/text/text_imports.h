@@ -51,7 +51,9 @@ namespace textimport {
 
 // Mode 0: complete traces of m values, at most maxTraces; `more` is set
 // when values are left after the last trace read.
-void ReadValueTraces(std::string_view text, int m, int maxTraces, imports::CScratchTraces& out, bool& more);
+// A token that is no number stops every reader here: scan.Refused() then
+// says where, and the caller refuses the file.
+void ReadValueTraces(imports::CTextScanner& scan, int m, int maxTraces, imports::CScratchTraces& out, bool& more);
 // Time-value pairs: up to maxPairs values into `values`; the times of the
 // first two pairs; `more` when pairs are left. Returns the pairs read.
 int ReadTimeValuePairs(imports::CTextScanner& scan, int maxPairs, std::vector<float>& values, double& time0,
@@ -68,10 +70,11 @@ struct COstbyData {
   double intervalUs = 0.0;
   imports::CScratchTraces values;
 };
-int ReadOstbyText(std::string_view text, int maxTraces, int maxSamples, COstbyData& out);
+int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out);
 // Dornay Fennick's file after its first line: n traces of m values,
 // inverted; values missing at the end of the file are 0.
-void ReadDornayValues(imports::CTextScanner& scan, int n, int m, imports::CScratchTraces& out);
+// Returns the values read (n x m when the file holds them all).
+long long ReadDornayValues(imports::CTextScanner& scan, int n, int m, imports::CScratchTraces& out);
 
 }  // namespace textimport
 

@@ -2,12 +2,14 @@
 // (values or time-value pairs), Nagoya univ's text files, binary waveform
 // files, Ostby's files and Dornay Fennick's files (read and written).
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "core/globals.h"
 #include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
@@ -67,17 +69,26 @@ void ReadTextDataFile(CMarlock95View& view, int mode) {
       imports::ShowTooManySamples(m, imports::MaxSamples());
       return;
     }
-    textimport::ReadValueTraces(text, m, imports::MaxTraces(), traces, more);
+    CTextScanner scan(text, path);
+    textimport::ReadValueTraces(scan, m, imports::MaxTraces(), traces, more);
+    if (scan.Refused()) {
+      AfxMessageBox(RefusalMessage(scan.Refusal()));
+      return;
+    }
     if (traces.Count() == 0) {
       AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
       return;
     }
     if (more) ShowMoreTraces(traces.Count());
   } else {
-    CTextScanner scan(text);
+    CTextScanner scan(text, path);
     std::vector<float> values;
     double t0 = 0.0, t1 = 0.0;
     m = textimport::ReadTimeValuePairs(scan, imports::MaxSamples(), values, t0, t1, more);
+    if (scan.Refused()) {
+      AfxMessageBox(RefusalMessage(scan.Refusal()));
+      return;
+    }
     if (m < 2) {
       AfxMessageBox("The file holds fewer than two time-value pairs: no sampling time.");
       return;
@@ -106,7 +117,7 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
   m = std::min(m, imports::MaxSamples());
   if (m < 1) return;
 
-  CTextScanner scan(text);
+  CTextScanner scan(text, path);
   CScratchTraces traces;
   float interval = 0.0f;
   bool more = false;
@@ -117,7 +128,18 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
   for (int t = 0; t < imports::MaxTraces(); ++t) {
     std::vector<float> values;
     double t0 = 0.0, t1 = 0.0;
-    if (textimport::ReadTimeValuePairs(scan, m, values, t0, t1, more) < m) break;
+    const int pairs = textimport::ReadTimeValuePairs(scan, m, values, t0, t1, more);
+    if (scan.Refused()) {
+      AfxMessageBox(RefusalMessage(scan.Refusal()));
+      return;
+    }
+    if (pairs < m) {
+      // A last trace cut short is not read, and said.
+      if (pairs > 0)
+        AfxMessageBox(Format("The file ends within trace %d (%d of its %d samples): the %d complete traces are read.",
+                             t + 1, pairs, m, t));
+      break;
+    }
     interval = static_cast<float>((t1 - t0) * 1000.0);
     // Each complete trace is also kept alone as an 8-header file.
     CHeader h;
@@ -193,7 +215,7 @@ int ReadOstbyFennickFile(float** rows, CHeader* headers) {
     return 0;
   }
   textimport::COstbyData data;
-  if (textimport::ReadOstbyText(text, imports::MaxTraces(), imports::MaxSamples(), data) < 1) return 0;
+  if (textimport::ReadOstbyText(text, path, imports::MaxTraces(), imports::MaxSamples(), data) < 1) return 0;
   imports::SnapshotBeforeReplacing();
   data.values.StoreInto(rows, 0);
   const int n = data.values.Count();
@@ -241,13 +263,13 @@ void CMarlock95View::OnReadDornayFennickFile() {
     AfxMessageBox(kErrorOpening);
     return;
   }
-  CTextScanner scan(text);
+  CTextScanner scan(text, path);
   int n = 0, m = 0, unused = 0;
-  if (!scan.Int(n) || !scan.Int(m) || n < 1 || m < 1) {
-    AfxMessageBox("The first line of the file gives no trace count and sample count.");
+  if (!scan.Number(n, 1, INT_MAX) || !scan.Number(m, 1, INT_MAX) || !scan.Int(unused)) {
+    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
+                                 : std::string("The first line of the file gives no trace count and sample count."));
     return;
   }
-  scan.Int(unused);
   CDlgTextIn dlg;
   dlg.m_nSamples = m;
   if (dlg.DoModal() != IDOK) return;
@@ -259,7 +281,16 @@ void CMarlock95View::OnReadDornayFennickFile() {
   const int nRead = std::min(n, imports::MaxTraces());
   if (n > nRead) imports::ShowTracesCut(n, nRead);
   CScratchTraces traces;
-  textimport::ReadDornayValues(scan, nRead, m, traces);
+  const long long values = textimport::ReadDornayValues(scan, nRead, m, traces);
+  // A value that is not a number refuses the file; a file that ends early
+  // says how far it went (the samples it does not hold are 0).
+  if (scan.Refused()) {
+    AfxMessageBox(RefusalMessage(scan.Refusal()));
+    return;
+  }
+  if (values < static_cast<long long>(nRead) * m)
+    AfxMessageBox(Format("The file holds %lld of the %lld values of its %d traces of %d samples; the rest are 0.", values,
+                         static_cast<long long>(nRead) * m, nRead, m));
   InstallTextTraces(*this, traces, m, interval);
 }
 

@@ -1,16 +1,17 @@
 #include "formats/text/text_imports_support.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -18,85 +19,6 @@
 using namespace platform;
 
 namespace imports {
-
-void CTextScanner::SkipSpace() {
-  while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
-}
-
-bool CTextScanner::Int(long long& value) {
-  SkipSpace();
-  std::size_t at = m_pos;
-  if (at < m_text.size() && m_text[at] == '+') ++at;
-  const char* first = m_text.data() + at;
-  const char* last = m_text.data() + m_text.size();
-  // from_chars takes a '-' but not a '+'; "+-1" is no number.
-  if (at > m_pos && first < last && *first == '-') return false;
-  long long v = 0;
-  auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc()) return false;
-  value = v;
-  m_pos = static_cast<std::size_t>(ptr - m_text.data());
-  return true;
-}
-
-bool CTextScanner::Int(int& value) {
-  const std::size_t before = m_pos;
-  long long v = 0;
-  if (!Int(v)) return false;
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    m_pos = before;
-    return false;
-  }
-  value = static_cast<int>(v);
-  return true;
-}
-
-bool CTextScanner::Double(double& value) {
-  SkipSpace();
-  std::size_t at = m_pos;
-  if (at < m_text.size() && m_text[at] == '+') ++at;
-  const char* first = m_text.data() + at;
-  const char* last = m_text.data() + m_text.size();
-  if (at > m_pos && first < last && *first == '-') return false;
-  double v = 0.0;
-  auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-  if (ec != std::errc()) return false;
-  value = v;
-  m_pos = static_cast<std::size_t>(ptr - m_text.data());
-  return true;
-}
-
-bool CTextScanner::Float(float& value) {
-  double v = 0.0;
-  if (!Double(v)) return false;
-  value = static_cast<float>(v);
-  return true;
-}
-
-bool CTextScanner::Word(std::string_view& word) {
-  SkipSpace();
-  if (m_pos >= m_text.size()) return false;
-  const std::size_t start = m_pos;
-  while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])) ++m_pos;
-  word = m_text.substr(start, m_pos - start);
-  return true;
-}
-
-bool CTextScanner::Line(std::string_view& line) {
-  if (m_pos >= m_text.size()) return false;
-  const std::size_t start = m_pos;
-  const std::size_t end = m_text.find('\n', start);
-  std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
-  m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
-  if (stop > start && m_text[stop - 1] == '\r') --stop;
-  line = m_text.substr(start, stop - start);
-  return true;
-}
-
-bool CTextScanner::AtEnd() {
-  SkipSpace();
-  return m_pos >= m_text.size();
-}
 
 std::string FieldText(std::string_view bytes, std::size_t offset, std::size_t width) {
   if (offset >= bytes.size()) return std::string();
@@ -106,19 +28,21 @@ std::string FieldText(std::string_view bytes, std::size_t offset, std::size_t wi
   return std::string(field);
 }
 
-int FieldInt(std::string_view bytes, std::size_t offset, std::size_t width) {
-  const std::string text = FieldText(bytes, offset, width);
-  CTextScanner scan(text);
-  long long v = 0;
-  if (!scan.Int(v)) return 0;
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+std::optional<int> FieldInt(std::string_view bytes, std::size_t offset, std::size_t width) {
+  return platform::NumberOf<int>(FieldText(bytes, offset, width));
 }
 
-double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width) {
-  const std::string text = FieldText(bytes, offset, width);
-  CTextScanner scan(text);
-  double v = 0.0;
-  return scan.Double(v) && std::isfinite(v) ? v : 0.0;
+std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width) {
+  return platform::NumberOf<double>(FieldText(bytes, offset, width));
+}
+
+std::string FieldRefusal(std::string_view bytes, std::size_t offset, std::size_t width, const char* field,
+                         const platform::CNumberForm& form) {
+  return platform::Format(Tr("The header's %s (bytes %d to %d) holds \"%s\", not %s.",
+                             "ヘッダの %s (バイト %d から %d) は \"%s\" で、%sではありません。"),
+                          field, static_cast<int>(offset), static_cast<int>(offset + width - 1),
+                          platform::QuotedText(FieldText(bytes, offset, width)).c_str(),
+                          form.Text(g_iLanguage == 1).c_str());
 }
 
 void CScratchTraces::StoreInto(float** target, int first) const {

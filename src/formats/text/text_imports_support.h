@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the readers of the older recorders, the memory
 // recorders, the data loggers and the text and binary imports:
-//  - a scanner over a file's text that reads numbers the way the C stream
-//    functions read them ("%d", "%f"), built on std::from_chars;
+//  - a scanner over a file's text that reads its numbers token by token
+//    through the one number reader;
 //  - traces read into scratch first, so that a refused or damaged file
 //    leaves the traces in memory as they were;
 //  - the file dialog with one filter label, the fixed-name logs in the
@@ -10,54 +10,35 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/text/text_formats_scan.h"
+#include "platform/number_scanner.h"
 #include "platform/safe_file.h"
 
 class CHeader;
 
 namespace imports {
 
-// Reads numbers and words from text. Each read skips white space first and
-// takes the longest number the text holds at that point, as scanf does: a
-// read that finds no number leaves the position where it was and returns
-// false. A leading '+' is accepted; a value out of the type's range counts
-// as no number.
-class CTextScanner {
- public:
-  CTextScanner() = default;
-  explicit CTextScanner(std::string_view text) : m_text(text) {}
-
-  bool Int(long long& value);
-  bool Int(int& value);
-  bool Double(double& value);
-  bool Float(float& value);
-  // The next run of characters that are not white space.
-  bool Word(std::string_view& word);
-  // The rest of the current line without its line end ("\n" or "\r\n");
-  // false when nothing is left.
-  bool Line(std::string_view& line);
-  // True when only white space is left.
-  bool AtEnd();
-  std::size_t Position() const { return m_pos; }
-
- private:
-  void SkipSpace();
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-};
+// Numbers and words of a text, each number a whole token read by the one
+// number reader; a token that is no number is refused with its line
+// (platform/number_scanner.h).
+using CTextScanner = platform::CNumberScanner;
 
 inline bool IsSpace(char c) { return IsTextSpace(c); }
 
-// The number at the start of a fixed-width text field, read as C's atoi and
-// atof read it (leading blanks skipped, 0 when there is none; FieldDouble
-// also gives 0 for an infinite value or "nan"). The field is cut at its
-// width and at the first NUL.
-int FieldInt(std::string_view bytes, std::size_t offset, std::size_t width);
-double FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width);
+// The number a fixed-width text field holds: the whole field (blanks around
+// it aside; cut at its width and at the first NUL) a whole number or a
+// finite number; nullopt when it holds anything else.
+std::optional<int> FieldInt(std::string_view bytes, std::size_t offset, std::size_t width);
+std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width);
+// "The header's <field> (bytes a to b) holds "<text>", not <form>.": the
+// message of a field that does not hold its number.
+std::string FieldRefusal(std::string_view bytes, std::size_t offset, std::size_t width, const char* field,
+                         const platform::CNumberForm& form);
 // The field as text, cut at its width and at the first NUL.
 std::string FieldText(std::string_view bytes, std::size_t offset, std::size_t width);
 

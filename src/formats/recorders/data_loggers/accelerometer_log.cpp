@@ -8,11 +8,13 @@
 
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/text/text_formats_scan.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/file.h"
 #include "platform/text.h"
@@ -31,9 +33,13 @@ long StandardOffsetSeconds() {
   return offset;
 }
 
+// The two digits at `at` of a date word ("24/05/31"); 0 when they are not.
+// Fields of a measurement line: the date, six whole numbers, three values.
+constexpr int kLogFields = 10;
+
 int TwoDigits(std::string_view token, std::size_t at) {
   if (at >= token.size()) return 0;
-  return imports::FieldInt(token, at, 2);
+  return imports::FieldInt(token, at, 2).value_or(0);
 }
 
 double RecordSeconds(const CLogRecord& r, std::int64_t base) {
@@ -55,37 +61,27 @@ void CLogRecord::ParseText(const char* line, std::size_t length) {
   // reading and it and the fields after it keep their values.
   imports::CTextScanner scan(std::string_view(szLine, length));
   std::string_view date;
+  nFieldsRead = 0;
   if (scan.Word(date)) {
+    nFieldsRead = 1;
     nYear = 2000 + TwoDigits(date, 0);
     nMonth = std::clamp(TwoDigits(date, 3), 1, 12);
     nDay = std::clamp(TwoDigits(date, 6), 1, 31);
+    std::int32_t* whole[] = {&nHour, &nMinute, &nSecond, &nMillisecond, &nExtra1, &nExtra2};
+    float* real[] = {&fAx, &fAy, &fAz};
     int v = 0;
     float f = 0.0f;
-    if (scan.Int(v)) {
-      nHour = v;
-      if (scan.Int(v)) {
-        nMinute = v;
-        if (scan.Int(v)) {
-          nSecond = v;
-          if (scan.Int(v)) {
-            nMillisecond = v;
-            if (scan.Int(v)) {
-              nExtra1 = v;
-              if (scan.Int(v)) {
-                nExtra2 = v;
-                if (scan.Float(f)) {
-                  fAx = f;
-                  if (scan.Float(f)) {
-                    fAy = f;
-                    if (scan.Float(f)) fAz = f;
-                  }
-                }
-              }
-            }
-          }
-        }
+    bool reading = true;
+    for (std::int32_t* field : whole)
+      if (reading && (reading = scan.Int(v))) {
+        *field = v;
+        ++nFieldsRead;
       }
-    }
+    for (float* field : real)
+      if (reading && (reading = scan.Float(f))) {
+        *field = f;
+        ++nFieldsRead;
+      }
   }
   tTime = LogCalendarSeconds(nYear, std::clamp(nMonth, 1, 12), std::clamp(nDay, 1, 31), nHour, nMinute, nSecond);
 }
@@ -142,9 +138,23 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
     return 0;
   }
   CLogRecord record;
+  int line = 0;
   while (record.ParseLine(fp) == 1) {
-    // A blank line holds no measurement.
+    ++line;
+    // A blank line holds no measurement; any other line holds all ten
+    // fields, or the log is refused, naming the line and the field.
     if (imports::CTextScanner(record.szLine).AtEnd()) continue;
+    if (record.nFieldsRead < kLogFields) {
+      std::fclose(fp);
+      const std::string_view word = WordOf(record.szLine, record.nFieldsRead);
+      if (word.empty())
+        AfxMessageBox(TextLinePrefix(path, line) + Format("the line holds %d of the %d fields of a measurement.",
+                                                          record.nFieldsRead, kLogFields));
+      else
+        AfxMessageBox(RefusalMessage({{path, line, {}}, std::string(word),
+                                      record.nFieldsRead < 7 ? platform::NumberForm<int>() : platform::NumberForm<float>()}));
+      return 0;
+    }
     list.Append(record);
   }
   std::fclose(fp);

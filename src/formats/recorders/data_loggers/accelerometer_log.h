@@ -34,6 +34,8 @@ struct CLogRecord {
   // to or from daylight saving time inside a log does not shift its times.
   // 0 when cleared.
   std::int64_t tTime = 0;
+  // The fields the last line gave (10 when it gave all of them).
+  std::int32_t nFieldsRead = 0;
 
   void Clear() { tTime = 0; }
   // Reads one line (its first 255 characters are kept in szLine; the rest

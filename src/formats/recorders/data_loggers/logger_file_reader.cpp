@@ -3,14 +3,12 @@
 #include "formats/recorders/recorder_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/globals.h"
@@ -20,6 +18,7 @@
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/stdio_file.h"
@@ -129,35 +128,6 @@ class CLineSource {
   bool m_skipping = false;
 };
 
-// Numbers of the text formats, in the C locale. Like the C run time's
-// scanf conversions, leading blanks and a '+' are accepted and the number
-// may be followed by other text.
-std::string_view SkipBlanks(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  s.remove_prefix(i);
-  if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
-  return s;
-}
-
-bool ParseFloat(std::string_view s, float& value) {
-  s = SkipBlanks(s);
-  float v = 0.0f;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc()) return false;
-  value = v;
-  return true;
-}
-
-bool ParseInt(std::string_view s, int& value) {
-  s = SkipBlanks(s);
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
-  if (ec != std::errc()) return false;
-  value = v;
-  return true;
-}
-
 // Field `index` (from 0) of a comma-separated line; false when the line has
 // fewer fields.
 bool FieldAt(std::string_view line, int index, std::string_view& field) {
@@ -177,9 +147,8 @@ bool FieldAt(std::string_view line, int index, std::string_view& field) {
 
 // A signed 24-bit two's-complement value written as six hexadecimal digits.
 bool ParseHex24(std::string_view text, int& value) {
-  unsigned v = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  std::uint32_t v = 0;
+  if (!platform::ReadHexText(text, 6, v)) return false;
   value = (v & 0x800000u) ? static_cast<int>(v) - 0x1000000 : static_cast<int>(v);
   return true;
 }
@@ -466,18 +435,30 @@ struct CsvHeader {
 
 // Lines 1 to 7. Shows its own message and returns false when the header
 // cannot be used.
-bool ReadCsvHeaderLines(CLineSource& lines, CsvHeader& header, bool quiet) {
+bool ReadCsvHeaderLines(const std::string& path, CLineSource& lines, CsvHeader& header, bool quiet) {
   std::string_view line, field;
   bool frequencyRead = false, channelsRead = false;
+  platform::CNumberRefusal refusal;
+  bool refused = false;
   for (int n = 1; n <= 7; ++n) {
     if (!lines.Next(line)) break;
-    if (n == 2) {
-      frequencyRead = FieldAt(line, 1, field) && ParseFloat(field, header.frequency);
+    // "Frequency,<Hz>,..." and "Channels,<count>": each value a whole field
+    // of its form.
+    if (n == 2 && FieldAt(line, 1, field)) {
+      frequencyRead = platform::ReadNumberAt(field, header.frequency, {path, n, {}}, &refusal);
+      refused = refused || !frequencyRead;
       if (frequencyRead) header.frequencyText = PrintableText(field);
     }
-    if (n == 6) channelsRead = FieldAt(line, 1, field) && ParseInt(field, header.channels);
+    if (n == 6 && FieldAt(line, 1, field) && !refused) {
+      channelsRead = platform::ReadNumberAt(field, header.channels, {path, n, {}}, &refusal);
+      refused = !channelsRead;
+    }
   }
-  if (!frequencyRead || !std::isfinite(header.frequency) || header.frequency <= 0.0f) {
+  if (refused) {
+    if (!quiet) platform::AfxMessageBox(RefusalMessage(refusal));
+    return false;
+  }
+  if (!frequencyRead || header.frequency <= 0.0f) {
     if (!quiet) platform::AfxMessageBox("Sampling frequency is not positive !");
     return false;
   }
@@ -583,18 +564,18 @@ CsvRows ReadCsvRows(CLineSource& lines, int minFields, int firstField, std::vect
       if (j >= 0 && j < keep) {
         float v = 0.0f;
         const std::string_view text = line.substr(start, end - start);
-        if (!ParseFloat(text, v)) {
+        if (platform::IsNonFiniteText(text)) {
+          result.nonFiniteRow = result.rows + 1;
+          for (auto& kept : values) kept.clear();
+          result.rows = 0;
+          return result;
+        }
+        if (!platform::ReadNumber(text, v)) {
           // A damaged row ends the data, as a short one does.
           result.badField = field + 1;
           result.badText = PrintableText(text);
           enough = false;
           break;
-        }
-        if (!std::isfinite(v)) {
-          result.nonFiniteRow = result.rows + 1;
-          for (auto& kept : values) kept.clear();
-          result.rows = 0;
-          return result;
         }
         if (result.rows < limit) values[j].push_back(v);
       }
@@ -639,7 +620,7 @@ bool OpenCsvFile(const std::string& path, CsvFile& file) {
     return false;
   }
   file.lines = CLineSource(file.fp.get());
-  return ReadCsvHeaderLines(file.lines, file.header, false);
+  return ReadCsvHeaderLines(path, file.lines, file.header, false);
 }
 
 // Whether the data rows read from the file of `channels` channels can be

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "formats/seg2/seg2_input.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -67,6 +71,10 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
   if (!ReadHeaderBlock(source, head)) return 0;
   const CMtdHeader h = ParseMtdHeader(head);
   const int n = h.channels;
+  if (!h.refusal.empty()) {
+    AfxMessageBox(h.refusal);
+    return 0;
+  }
   if (n < 1) {
     AfxMessageBox("The header of the .mtd file declares no channel.");
     return 0;
@@ -88,6 +96,10 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
   }
   if (n > maxTraces) imports::ShowTracesCut(n, maxTraces);
   if (present > maxSamples) imports::ShowSamplesCut(static_cast<int>(std::min<std::int64_t>(present, INT32_MAX)), maxSamples);
+  // A file shorter than its header says gives what it holds, and says so.
+  if (present < h.samples)
+    AfxMessageBox(Format("The .mtd file holds %lld of the %d samples per channel its header declares: the %lld are read.",
+                         static_cast<long long>(present), h.samples, static_cast<long long>(present)));
 
   const std::int64_t groupsToRead = (stored + kMtdBlockSamples - 1) / kMtdBlockSamples;
   const std::int64_t groupsPerChunk = std::max<std::int64_t>(1, kChunkBytes / groupBytes);
@@ -98,8 +110,11 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
     const std::int64_t offset = kMtdHeaderSize + g0 * groupBytes;
     const std::size_t want = static_cast<std::size_t>(std::min(count * groupBytes, dataBytes - g0 * groupBytes));
     if (!source.ReadAt(static_cast<std::uint64_t>(offset), buffer.data(), want)) {
-      // The file became shorter than its length said: keep the chunks read.
+      // The file became shorter than its length said: keep the chunks read,
+      // and say so.
       stored = std::min(stored, g0 * kMtdBlockSamples);
+      AfxMessageBox(Format("The .mtd file could be read to sample %lld only: it became shorter while it was read.",
+                           static_cast<long long>(stored)));
       break;
     }
     for (std::int64_t g = 0; g < count; ++g) {
@@ -120,6 +135,10 @@ int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int m
   unsigned char head[kMtdHeaderSize];
   if (!ReadHeaderBlock(source, head)) return 0;
   const CMtdHeader h = ParseMtdHeader(head);
+  if (!h.refusal.empty()) {
+    AfxMessageBox(h.refusal);
+    return 0;
+  }
   if (h.channels < 1) {
     AfxMessageBox("The header of the .mtd file declares no channel.");
     return 0;
@@ -137,13 +156,23 @@ int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int m
 CMtdHeader ParseMtdHeader(const unsigned char* header) {
   const std::string_view text(reinterpret_cast<const char*>(header), kMtdHeaderSize);
   CMtdHeader h;
-  h.channels = imports::FieldInt(text, 28, 2);
-  h.samples = imports::FieldInt(text, 33, 7);
+  // The channels (1 to 99), the samples and the rate (Hz) are whole
+  // numbers; a blank rate field is the logger's 100 Hz.
+  const std::optional<int> channels = imports::FieldInt(text, 28, 2), samples = imports::FieldInt(text, 33, 7);
   const std::string rate = imports::FieldText(text, 67, 5);
-  imports::CTextScanner scan(rate);
-  int value = 0;
-  h.rate = scan.Int(value) ? value : 100;
-  h.intervalS = h.rate > 0 ? 1.0 / h.rate : 0.1;
+  const bool rateBlank = rate.find_first_not_of(" \t\r\n") == std::string::npos;
+  const std::optional<int> rateValue = rateBlank ? std::optional<int>(100) : platform::NumberOf<int>(rate, 1, 1000000);
+  if (!channels || *channels < 0)
+    h.refusal = imports::FieldRefusal(text, 28, 2, "number of channels", platform::NumberForm<int>(0, 99));
+  else if (!samples || *samples < 0)
+    h.refusal = imports::FieldRefusal(text, 33, 7, "number of samples", platform::NumberForm<int>(0, INT_MAX));
+  else if (!rateValue)
+    h.refusal = imports::FieldRefusal(text, 67, 5, "sampling rate", platform::NumberForm<int>(1, 1000000));
+  if (!h.refusal.empty()) return h;
+  h.channels = *channels;
+  h.samples = *samples;
+  h.rate = *rateValue;
+  h.intervalS = 1.0 / h.rate;
   return h;
 }
 

@@ -29,6 +29,9 @@ struct CMtdHeader {
   int samples = 0;         // m as stored
   int rate = 100;          // Hz
   double intervalS = 0.01; // seconds
+  // A count or rate field that does not hold its whole number: the
+  // message naming it (the header is then refused).
+  std::string refusal;
 };
 
 // Fields of a 512-byte text header.

@@ -1,11 +1,14 @@
 #include "formats/recorders/hioki/hioki_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/recorders/recorder_fields.h"
+#include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -53,12 +56,29 @@ bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log) {
   log.Printf("Number of channel %s \n", FieldText(bytes, 312, 12).c_str());
   log.Printf("Number of header %s \n", FieldText(bytes, 12, 12).c_str());
   log.Printf("Data length %s \n", FieldText(bytes, 72, 12).c_str());
-  h.headerBlocks = FieldInt(bytes, 12, 12);
-  h.model = FieldInt(bytes, 24, 12);
-  h.samples = FieldInt(bytes, 72, 12);
+  // Every count of the header a whole number, the interval a number of
+  // microseconds ("100us"): a field that is not is named.
+  const struct {
+    std::size_t offset;
+    const char* name;
+    int* value;
+  } counts[] = {{12, "number of header blocks", &h.headerBlocks}, {24, "model", &h.model}, {72, "data length", &h.samples}};
+  for (const auto& c : counts) {
+    const std::optional<int> v = FieldInt(bytes, c.offset, 12);
+    if (!v) {
+      AfxMessageBox(imports::FieldRefusal(bytes, c.offset, 12, c.name, platform::NumberForm<int>()));
+      return false;
+    }
+    *c.value = *v;
+  }
   std::string interval = FieldText(bytes, 144, 12);
   interval = interval.substr(0, interval.find('u'));
-  h.intervalMs = imports::FieldDouble(interval, 0, interval.size()) / 1000.0;
+  const std::optional<double> intervalUs = imports::FieldDouble(interval, 0, interval.size());
+  if (!intervalUs) {
+    AfxMessageBox(imports::FieldRefusal(bytes, 144, 12, "sampling interval", platform::NumberForm<double>()));
+    return false;
+  }
+  h.intervalMs = *intervalUs / 1000.0;
   h.channels = 0;
   for (std::size_t k = 408; k < 408 + 5 * 12; ++k) {
     if (bytes[k] == '1') h.channels += 1;
@@ -86,6 +106,10 @@ bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, 
     std::string text;
     int volts = 0;
     ranges[k] = ChannelRangeMillivolts(bytes.substr(at, kBlockSize), text, volts);
+    if (std::isnan(ranges[k])) {
+      AfxMessageBox(imports::FieldRefusal(bytes, at + 47, 10, "channel range", platform::NumberForm<double>()));
+      return false;
+    }
     log.Printf("%s %d %d \n", text.c_str(), volts, static_cast<int>(std::clamp(ranges[k], -2147483648.0, 2147483647.0)));
   }
   return true;
@@ -117,7 +141,10 @@ double ChannelRangeMillivolts(std::string_view block, std::string& text, int& vo
   const std::size_t unit = text.find_first_of("mMvV");
   volts = unit != std::string::npos && (text[unit] == 'v' || text[unit] == 'V') ? 1 : 0;
   const std::string number = text.substr(0, unit);
-  const double value = imports::FieldDouble(number, 0, number.size());
+  // A blank range is 0; one that is not a number is NaN (the file is then
+  // refused: its samples would have no scale).
+  const bool blank = number.find_first_not_of(' ') == std::string::npos;
+  const double value = blank ? 0.0 : imports::FieldDouble(number, 0, number.size()).value_or(std::nan(""));
   return volts ? value * 1000.0 : value;
 }
 
@@ -131,8 +158,14 @@ int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
     return -1;
   }
   log.Printf(" %s \n", FieldText(bytes, 0, 9).c_str());
-  const int samples = FieldInt(bytes, 83, 7);
-  const double intervalMs = FieldInt(bytes, 93, 3) / 100000.0;
+  const std::optional<int> samplesField = FieldInt(bytes, 83, 7), intervalField = FieldInt(bytes, 93, 3);
+  if (!samplesField || !intervalField) {
+    AfxMessageBox(samplesField ? imports::FieldRefusal(bytes, 93, 3, "sampling interval", platform::NumberForm<int>())
+                               : imports::FieldRefusal(bytes, 83, 7, "number of samples", platform::NumberForm<int>()));
+    return -1;
+  }
+  const int samples = *samplesField;
+  const double intervalMs = *intervalField / 100000.0;
   int channels = 0;
   for (std::size_t k = 116; k < 116 + 16; ++k)
     if (bytes[k] == '1') ++channels;
@@ -144,7 +177,12 @@ int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
   std::vector<double> ranges(static_cast<std::size_t>(channels));
   for (int k = 0; k < channels; ++k) {
     const std::size_t at = k8840HeaderSize + static_cast<std::size_t>(k) * k8840BlockSize;
-    const double value = FieldInt(bytes, at + 4, 3);
+    const std::optional<int> range = FieldInt(bytes, at + 4, 3);
+    if (!range) {
+      AfxMessageBox(imports::FieldRefusal(bytes, at + 4, 3, "channel range", platform::NumberForm<int>()));
+      return -1;
+    }
+    const double value = *range;
     const std::string unit = FieldText(bytes, at + 7, 3);
     ranges[k] = !unit.empty() && unit[0] == 'm' ? value : value * 1000.0;
     log.Printf(" %f %s %f \n", value, unit.c_str(), ranges[k]);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -42,21 +44,23 @@ int ReadSeismometerTextFile(const std::string& path, CHeader* header, float* row
 int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row, int maxSamples) {
   std::string text;
   if (!imports::LoadFile(path, text)) return -1;
-  imports::CTextScanner lines(text);
+  imports::CTextScanner lines(text, path);
   std::string_view first;
   if (!lines.Line(first)) return -1;
   first = first.substr(0, kFirstLineLength);
 
-  // "%d%s%d%d%d%d%d%f%f": the last number is the sampling frequency.
-  imports::CTextScanner scan(first);
+  // A number, a word, five numbers and two values: the last is the
+  // sampling frequency (Hz).
+  imports::CTextScanner scan(first, path);
   int iv = 0;
   std::string_view word;
   double value = 0.0, frequency = 0.0;
   bool ok = scan.Int(iv) && scan.Word(word);
   for (int k = 0; ok && k < 5; ++k) ok = scan.Int(iv);
-  ok = ok && scan.Double(value) && scan.Double(frequency);
-  if (!ok || !(frequency > 0.0) || !(frequency < 1e12)) {
-    AfxMessageBox("The first line of the seismometer file gives no sampling frequency above 0.");
+  ok = ok && scan.Double(value) && scan.Number(frequency, 1e-12, 1e12);
+  if (!ok) {
+    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
+                                 : std::string("The first line of the seismometer file gives no sampling frequency above 0."));
     return -1;
   }
   // The interval (microseconds) must be a number a header holds.
@@ -66,18 +70,31 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
     return -1;
   }
 
+  // Lines of up to ten whole counts; a token that is not one refuses the
+  // file, naming its line.
   std::vector<float> samples;
   std::string_view line;
   const std::size_t limit = static_cast<std::size_t>(std::max(maxSamples, 0));
-  while (samples.size() < limit && lines.Line(line)) {
-    imports::CTextScanner values(line);
-    for (int k = 0; k < kValuesPerLine && samples.size() < limit; ++k) {
-      long long v = 0;
-      if (!values.Int(v)) break;
-      samples.push_back(static_cast<float>(v));
+  int lineNumber = 1;
+  bool cut = false;
+  while (lines.Line(line)) {
+    ++lineNumber;
+    imports::CTextScanner values(line, path, lineNumber);
+    int v = 0;
+    for (int k = 0; k < kValuesPerLine && values.Int(v); ++k) {
+      if (samples.size() < limit)
+        samples.push_back(static_cast<float>(v));
+      else
+        cut = true;
     }
+    if (values.Refused()) {
+      AfxMessageBox(RefusalMessage(values.Refusal()));
+      return 0;
+    }
+    if (cut) break;
   }
   if (samples.empty() || !row) return 0;
+  if (cut) imports::ShowSamplesCut(static_cast<int>(limit) + 1, static_cast<int>(limit));
 
   const int count = static_cast<int>(samples.size());
   CSeg2File::RemoveMean(samples.data(), count);
@@ -89,11 +106,13 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
   return count;
 }
 
-int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples,
+                         const std::string& path) {
   if (!rows || !headers || maxTraces < 1 || maxSamples < 1) return 0;
-  imports::CTextScanner scan(text);
-  auto refuse = [] {
-    AfxMessageBox("The header of the laser doppler file is incomplete.");
+  imports::CTextScanner scan(text, path);
+  auto refuse = [&] {
+    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
+                                 : std::string("The header of the laser doppler file is incomplete."));
     return 0;
   };
   std::string_view word;
@@ -149,6 +168,12 @@ int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers
       break;
     }
   }
+  // A value that is not a number refuses the file; rows fewer than the
+  // header's are said.
+  if (scan.Refused()) return refuse();
+  if (read >= 1 && read < rowsWanted)
+    AfxMessageBox(Format("The laser doppler file holds %d of the %d sample rows its header gives: the %d are read.",
+                         read, m, read));
   if (read < 1) {
     AfxMessageBox("The laser doppler file holds no sample rows.");
     return 0;
@@ -175,5 +200,5 @@ int ReadLaserDopplerFile(float** rows, CHeader* headers) {
     AfxMessageBox("error in opening file");
     return 0;
   }
-  return ReadLaserDopplerText(text, rows, headers, imports::MaxTraces(), imports::MaxSamples());
+  return ReadLaserDopplerText(text, rows, headers, imports::MaxTraces(), imports::MaxSamples(), path);
 }

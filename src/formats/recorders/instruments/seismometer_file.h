@@ -36,4 +36,5 @@ int SeismometerComponentFromName(const std::string& path);
 // are not read (with a message).
 int ReadLaserDopplerFile(float** rows, CHeader* headers);
 // The reading step on the text of a file, into the given capacity.
-int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples);
+int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples,
+                         const std::string& path = std::string());

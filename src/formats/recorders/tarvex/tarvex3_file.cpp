@@ -1,7 +1,9 @@
 #include "formats/recorders/tarvex/tarvex3_file.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/text/text_imports_support.h"
@@ -24,12 +26,12 @@ constexpr std::size_t kValues = kTarvex3Traces * kTarvex3Samples;
 int Tarvex3Field(std::string_view line, std::size_t offset) {
   const std::string field = imports::FieldText(line, offset, 4);
   if (field.find('k') != std::string::npos) return 10000;
-  return imports::FieldInt(field, 0, field.size());
+  return imports::FieldInt(field, 0, field.size()).value_or(0);
 }
 
-bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& log) {
+bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& log, const std::string& path) {
   out = CTarvex3Data();
-  imports::CTextScanner scan(text);
+  imports::CTextScanner scan(text, path);
   std::string_view line;
   if (!scan.Line(line)) return false;
   line = line.substr(0, kLineLength);
@@ -38,19 +40,25 @@ bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& l
     out.numbers[k] = Tarvex3Field(line, 24 + 4 * static_cast<std::size_t>(k));
     log.Printf("%d \n", out.numbers[k]);
   }
-  out.intervalUs = imports::FieldInt(line, 41, 3);
+  const std::optional<int> interval = imports::FieldInt(line, 41, 3);
+  if (!interval) {
+    out.refusal = RefusalMessage({{path, 1, {}}, imports::FieldText(line, 41, 3), platform::NumberForm<int>()});
+    return true;
+  }
+  out.intervalUs = *interval;
   log.Printf("%d \n", out.intervalUs);
 
-  // Each token is converted as a decimal integer (0 when it holds none).
+  // Each token is a whole number.
   out.values.reserve(kValues);
-  std::string_view word;
-  while (scan.Word(word)) {
+  int v = 0;
+  while (scan.Int(v)) {
     if (out.values.size() == kValues) {
       out.tooMany = true;
       break;
     }
-    out.values.push_back(static_cast<float>(imports::FieldInt(word, 0, word.size())));
+    out.values.push_back(static_cast<float>(v));
   }
+  if (scan.Refused()) out.refusal = RefusalMessage(scan.Refusal());
   return true;
 }
 
@@ -67,8 +75,12 @@ int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vecto
   }
   imports::CLogFile log("tarvex3.txt");
   CTarvex3Data data;
-  if (!ParseTarvex3(text, data, log)) {
+  if (!ParseTarvex3(text, data, log, path)) {
     AfxMessageBox("The Tarvex-3 file is empty.");
+    return -1;
+  }
+  if (!data.refusal.empty()) {
+    AfxMessageBox(data.refusal);
     return -1;
   }
   log.Close();

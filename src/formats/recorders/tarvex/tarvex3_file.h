@@ -28,11 +28,15 @@ struct CTarvex3Data {
   int intervalUs = 0;
   std::vector<float> values;   // the integers after line 1, in order
   bool tooMany = false;        // more than 2970 values
+  std::string refusal;         // a value or the interval that is no whole number, named
 };
 
 // Reads line 1 and the values (at most 2970 are kept; tooMany tells of
 // more), logging line 1 and its numbers. False when the text has no line.
-bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& log);
+// A value, or the interval, that is not a whole number is named in
+// `refusal` (the values after it are not read). `path` names the file.
+bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& log,
+                  const std::string& path = std::string());
 // A four-character field of line 1: its decimal number, 10000 when it
 // contains "k".
 int Tarvex3Field(std::string_view line, std::size_t offset);
