@@ -69,9 +69,15 @@ TEST_F(MtdTest, RateFieldAndStoredValue) {
     const char* rate;
     float samplingUs;
   };
-  for (const Case c : {Case{"     ", 10000.0f}, Case{"  abc", 10000.0f}, Case{"    0", 100000.0f},
-                       Case{"   -5", 100000.0f}, Case{"  500", 2000.0f}}) {
+  for (const Case c : {Case{"     ", 10000.0f}, Case{"    0", 100000.0f}, Case{"   -5", 100000.0f},
+                       Case{"  500", 2000.0f}, Case{"  abc", 0.0f}, Case{" 1e39", 0.0f}, Case{"12abc", 0.0f}}) {
     Store store(2, 256);
+    // A rate field that holds text other than a whole number refuses the
+    // file, naming the field.
+    if (c.samplingUs == 0.0f) {
+      EXPECT_EQ(store.Read(MtdFile(1, "    128", c.rate, 1, Fixed)), 0) << c.rate;
+      continue;
+    }
     ASSERT_EQ(store.Read(MtdFile(1, "    128", c.rate, 1, Fixed)), 1) << c.rate;
     EXPECT_FLOAT_EQ(store.headers[0].f_sampling, c.samplingUs) << "rate '" << c.rate << "'";
     EXPECT_FLOAT_EQ(store.data[0][5], 12.345f);

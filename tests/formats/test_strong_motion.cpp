@@ -90,7 +90,7 @@ TEST_F(StrongMotionTest, KNetTextIsDecodedWithItsScaleFactor) {
   EXPECT_EQ(r.i_samples, 200);
   EXPECT_FLOAT_EQ(r.f_sampling, 10000.0f);
   EXPECT_FLOAT_EQ(r.f_scale_factor, 980.0f / 512.0f / 100.0f);
-  EXPECT_FLOAT_EQ(r.f_max_acceleration, 1500.0f);  // positions 18-22
+  EXPECT_FLOAT_EQ(r.f_max_acceleration, 1500.3f);  // the whole field
   EXPECT_EQ(r.dt_record_start, (CSmDateTime{2004, 10, 23, 17, 56, 16}));
   // Due north of the epicentre: angle 0, offset the northward distance.
   EXPECT_NEAR(r.f_angle, 0.0f, 1e-3f);
@@ -208,15 +208,15 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
     std::string text;
     const char* message;
   } cases[] = {{big.Text(), "more than it holds"},
-               {noScale.Text(), "scale factor"},
-               {noRate.Text(), "no samples"},
+               {noScale.Text(), "Line 14 of bad1.ns: \"980(gal)\" is not a scale factor"},
+               {noRate.Text(), "Line 11 of bad2.ns: \"0\" is not a whole number from 1 to 1000000."},
                {"NDATA=99999 dT=0.01\n1 2 3\n", "more than it holds"},
-               {"BINARY\nNDATA=  1000\n2.0 0.01\n", "more than it holds"},
+               {"BINARY\nNDATA=  1000\n2.0            0.0100\n", "more than it holds"},
                {shortBinary, "more than it holds after its header"},
-               {withField("Station Lat.", "nan"), "coordinates cannot be read"},
-               {withField("Station Long.", "east"), "coordinates cannot be read"},
-               {withField("Lat.", "  inf"), "coordinates cannot be read"},
-               {withField("Long.", ""), "coordinates cannot be read"},
+               {withField("Station Lat.", "nan"), "Line 7 of bad6.ns: \"nan\" is not a number from -90 to 90."},
+               {withField("Station Long.", "east"), "Line 8 of bad7.ns: \"east\" is not a number"},
+               {withField("Lat.", "  inf"), "Line 2 of bad8.ns: \"inf\" is not a number"},
+               {withField("Long.", ""), "Line 3 of bad9.ns: \"\" is not a number"},
                {"BINARY\nNDATA=     1\n0.0            0.0100\nabcd", "scale factor"}};
   int k = 0;
   for (const Case& c : cases) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -13,24 +12,13 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/text.h"
 
 // Samples are moved between memory and the file as they lie in memory.
 static_assert(std::endian::native == std::endian::little, "the set file's samples are little-endian floats");
 
 namespace {
-
-// The next integer of a text; false when there is none. Values beyond the
-// int range are held at its ends.
-bool NextInt(const char*& p, int& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  p = end;
-  value = static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
-  return true;
-}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -341,9 +329,10 @@ bool CStrongMotionSetHeader::Read(platform::CFile& file) {
   CSmDateTime t;
   for (std::int32_t* v : {&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second})
     if (!GetInt(file, *v)) return false;
+  // "<stations> <traces>": two whole numbers of 0 or more and nothing else.
   int stations = 0, traces = 0;
-  const char* p = text.data();
-  if (!NextInt(p, stations) || !NextInt(p, traces)) return false;
+  platform::CNumberScanner counts(std::string_view(text.data()));
+  if (!counts.Number(stations, 0, INT_MAX) || !counts.Number(traces, 0, INT_MAX) || !counts.AtEnd()) return false;
   psz_text = text;
   i_stations = stations;
   i_traces = traces;

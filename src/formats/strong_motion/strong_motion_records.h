@@ -52,8 +52,9 @@ std::string SmText(const char (&field)[N]) {
 }
 
 // The date and time of K-NET header line 10 (positions 18-21, 23-24, 26-27,
-// 29-30, 32-33, 35-36).
-void ParseDateTime(CSmDateTime& time, const char* line);
+// 29-30, 32-33, 35-36): false, time untouched, when a part is not a whole
+// number of its range.
+bool ParseDateTime(CSmDateTime& time, const char* line);
 
 // Component codes 1..6 and their labels.
 const char* SmComponentLabel(int component);
@@ -86,11 +87,13 @@ class CStrongGroundMotionTraceHeader : public CHeader {
   // Line 1 into row 0; 2 when it contains "BINARY", else 1 when it contains
   // "NDATA=", else lines 2 to 17 into rows 1 to 16 and 0.
   int ReadHeaderLines(std::FILE* stream);
-  // Decodes the K-NET header rows; 0 when a station or event coordinate
-  // cannot be read (it is then 0), else 1.
-  int DecodeKNetHeader();
-  int DecodeNdataHeader();
-  int DecodeBinaryHeader(const std::string& path);
+  // Decode the header rows of the three forms, each value a whole field of
+  // its form and range (platform/number_reader.h): 1 when every value was
+  // read, else 0 with the refusal (naming the file at `path`, the line and
+  // the text) in *refusal and the record's values as they were.
+  int DecodeKNetHeader(const std::string& path = std::string(), std::string* refusal = nullptr);
+  int DecodeNdataHeader(const std::string& path = std::string(), std::string* refusal = nullptr);
+  int DecodeBinaryHeader(const std::string& path, std::string* refusal = nullptr);
 
   std::int32_t i_sm_reserved = 1;
   CSmDateTime dt_reserved1;

@@ -3,7 +3,6 @@
 // holds "BINARY". One file is one component record of a station.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -32,6 +32,8 @@ using platform::Format;
 namespace {
 
 constexpr double kPi = 3.141592654;
+// The counts of a K-NET data line (the last line holds the rest).
+constexpr int kKNetCountsPerLine = 8;
 
 // The characters of a header line from position `from` to `to` (inclusive),
 // stopping at the end of the line.
@@ -44,32 +46,27 @@ std::string Field(const char* line, int from, int to) {
   return out;
 }
 
-float ToFloat(const std::string& text) {
-  const char* p = text.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(p, &end);
-  if (end == p || !std::isfinite(v)) return 0.0f;
-  return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+// The value of a K-NET header line: from position 18 to the end of the
+// line, blanks around it aside (a value is one whole field: "100Hz" is
+// not 1e39Hz's "1e3").
+std::string HeaderValue(const char* line) {
+  const std::string v = Field(line, 18, kSmTextSize);
+  const std::size_t b = v.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  return v.substr(b, v.find_last_not_of(" \t") - b + 1);
 }
 
-// A number that can be read and is finite; nullopt otherwise.
-std::optional<float> ReadableFloat(const std::string& text) {
-  const char* p = text.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(p, &end);
-  if (end == p || !std::isfinite(v)) return std::nullopt;
-  return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+// Reads the number of a header field (its text, without the unit the format
+// puts behind it) into value, within [lowest, highest]; false with the
+// refusal naming the file, the line (from 1) and the text.
+template <typename T>
+bool HeaderNumber(std::string_view text, int line, const std::string& path, T& value, T lowest, T highest,
+                  std::string* refusal) {
+  platform::CNumberRefusal r;
+  if (platform::ReadNumberAt(text, value, {path, line, {}}, &r, lowest, highest)) return true;
+  if (refusal && refusal->empty()) *refusal = RefusalMessage(r);
+  return false;
 }
-
-int ToInt(const std::string& text) {
-  const char* p = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(p, &end, 10);
-  if (end == p) return 0;
-  return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
-}
-
 
 // One line of at most 511 characters; the rest of a longer line is skipped.
 bool ReadLine(std::FILE* stream, char* line) {
@@ -135,41 +132,60 @@ class CWordsByLine {
 
 // A data word of the K-NET form: a whole count within 32 bits.
 bool WholeCount(const std::string& word, double& value) {
-  const char* p = word.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(p, &end, 10);
-  if (end == p || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  value = static_cast<double>(v);
+  int v = 0;
+  if (!platform::ReadNumber(word, v)) return false;
+  value = v;
   return true;
 }
 
 // A data word of the short text form: a number a float holds.
 bool FloatValue(const std::string& word, double& value) {
-  const char* p = word.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(p, &end);
-  if (end == p || *end != '\0' || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  float v = 0.0f;
+  if (!platform::ReadNumber(word, v)) return false;
   value = v;
   return true;
 }
 
 // Reads n samples of a text form from the stream (its line firstLine on):
 // each word parsed by `parse` and multiplied by `scale` (the count's
-// scale; 1 for values), the product within the range of a float. False
-// with the problem naming the line of the first word that does not give
-// one, or the line where the file ends before n samples.
+// scale; 1 for values), the product within the range of a float. With
+// perLine above 0 every line holds that many words but the last, which
+// holds the rest: a word more or less on a line would shift every sample
+// after it. False with the problem naming the line of the first word that
+// does not give one, of a line that does not hold its words, or where the
+// file ends before n samples; a word after the n samples is refused too.
 bool ReadTextSamples(std::FILE* stream, int firstLine, std::int64_t n, bool (*parse)(const std::string&, double&),
-                     const char* kind, double scale, const std::string& path, std::vector<float>& values,
+                     const char* kind, double scale, int perLine, const std::string& path, std::vector<float>& values,
                      float& largest, std::string& problem) {
   CWordsByLine words(stream, firstLine);
   std::string word;
-  int line = firstLine;
+  int line = firstLine, lineOfLast = 0;
+  std::int64_t lineStart = 0;  // the first sample of the line of the last word
+  auto wrongCount = [&](int at, std::int64_t held, std::int64_t expected) {
+    problem = TextLinePrefix(path, at) + Format("the line holds %lld values; a data line holds %lld",
+                                                static_cast<long long>(held), static_cast<long long>(expected));
+    return false;
+  };
   for (std::int64_t i = 0; i < n; ++i) {
     if (!words.Next(word, line)) {
       problem = Format("the file ends at line %d with %lld of its %lld samples", words.Line(),
                        static_cast<long long>(i), static_cast<long long>(n));
       return false;
+    }
+    if (perLine > 0) {
+      if (line != lineOfLast) {
+        // The line before held fewer than its words (the last line holds the rest).
+        if (lineOfLast > 0 && i - lineStart != perLine) return wrongCount(lineOfLast, i - lineStart, perLine);
+        lineOfLast = line;
+        lineStart = i;
+      }
+      const std::int64_t expected = std::min<std::int64_t>(perLine, n - lineStart);
+      if (i - lineStart + 1 > expected) {
+        // A word more on the line: the rest of the line is counted for the message.
+        std::int64_t held = i - lineStart + 1;
+        for (int at = line; words.Next(word, at) && at == line;) ++held;
+        return wrongCount(line, held, expected);
+      }
     }
     double v = 0.0;
     if (!parse(word, v)) {
@@ -185,6 +201,12 @@ bool ReadTextSamples(std::FILE* stream, int firstLine, std::int64_t n, bool (*pa
     }
     largest = std::max(largest, static_cast<float>(std::fabs(v)));
     values[static_cast<std::size_t>(i)] = static_cast<float>(scaled);
+  }
+  // Nothing but the samples the header states.
+  if (words.Next(word, line)) {
+    problem = TextLinePrefix(path, line) + Format("\"%s\" follows the %lld samples the header states",
+                                                  PrintableText(word).c_str(), static_cast<long long>(n));
+    return false;
   }
   return true;
 }
@@ -206,13 +228,23 @@ void PlaneXY(float latitude, float longitude, float& x, float& y) {
 
 }  // namespace
 
-void ParseDateTime(CSmDateTime& time, const char* line) {
-  time.year = ToInt(Field(line, 18, 21));
-  time.month = ToInt(Field(line, 23, 24));
-  time.day = ToInt(Field(line, 26, 27));
-  time.hour = ToInt(Field(line, 29, 30));
-  time.minute = ToInt(Field(line, 32, 33));
-  time.second = ToInt(Field(line, 35, 36));
+bool ParseDateTime(CSmDateTime& time, const char* line) {
+  // "yyyy/mm/dd hh:mm:ss": each part a whole number of its range.
+  struct Part {
+    int from, to, lowest, highest;
+    std::int32_t CSmDateTime::*member;
+  };
+  static constexpr Part kParts[] = {{18, 21, 1, 9999, &CSmDateTime::year},  {23, 24, 1, 12, &CSmDateTime::month},
+                                    {26, 27, 1, 31, &CSmDateTime::day},     {29, 30, 0, 23, &CSmDateTime::hour},
+                                    {32, 33, 0, 59, &CSmDateTime::minute},  {35, 36, 0, 60, &CSmDateTime::second}};
+  CSmDateTime read = time;
+  for (const Part& part : kParts) {
+    const std::optional<int> v = platform::NumberOf<int>(Field(line, part.from, part.to), part.lowest, part.highest);
+    if (!v) return false;
+    read.*part.member = *v;
+  }
+  time = read;
+  return true;
 }
 
 int CStrongGroundMotionTraceHeader::ReadHeaderLines(std::FILE* stream) {
@@ -224,20 +256,50 @@ int CStrongGroundMotionTraceHeader::ReadHeaderLines(std::FILE* stream) {
   return 0;
 }
 
-int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
+int CStrongGroundMotionTraceHeader::DecodeKNetHeader(const std::string& path, std::string* refusal) {
   CStrongMotionLog log("DecodedTraceHeader.txt");
-  ParseDateTime(dt_record_start, sz_raw_header[9]);
+  // Every value is the whole field from position 18 to the end of its line,
+  // a number of its form and range: a field that is not refuses the record.
+  std::string ignored;
+  std::string& why = refusal ? *refusal : ignored;
+  why.clear();
+  auto value = [&](int line) { return HeaderValue(sz_raw_header[line - 1]); };
+  if (!ParseDateTime(dt_record_start, sz_raw_header[9]))
+    why = TextLinePrefix(path, 10) + Format("\"%s\" is not a date and time (yyyy/mm/dd hh:mm:ss).",
+                                            PrintableText(value(10)).c_str());
+  float epicentreLatitude = 0.0f, epicentreLongitude = 0.0f, stationLatitude = 0.0f, stationLongitude = 0.0f;
+  HeaderNumber(value(2), 2, path, epicentreLatitude, -90.0f, 90.0f, &why);
+  HeaderNumber(value(3), 3, path, epicentreLongitude, -180.0f, 360.0f, &why);
+  HeaderNumber(value(7), 7, path, stationLatitude, -90.0f, 90.0f, &why);
+  HeaderNumber(value(8), 8, path, stationLongitude, -180.0f, 360.0f, &why);
+  // "100Hz": the unit stands right behind the number.
+  const std::string frequencyText = value(11);
+  const std::optional<std::string_view> frequency = platform::WithoutSuffix(frequencyText, "Hz");
+  int samplingFrequency = 0, duration = 0;
+  HeaderNumber(frequency.value_or(frequencyText), 11, path, samplingFrequency, 1, 1000000, &why);
+  HeaderNumber(value(12), 12, path, duration, 1, 100000000, &why);
+  // "7845(gal)/8223790": the numerator before "(gal)", the divisor after "/".
+  const std::string scaleText = value(14);
+  const std::size_t open = scaleText.find('('), slash = scaleText.find('/');
+  double numerator = 0.0;
+  int divisor = 0;
+  if (open == std::string::npos || slash == std::string::npos || slash < open) {
+    if (why.empty())
+      why = TextLinePrefix(path, 14) + Format("\"%s\" is not a scale factor (<number>(gal)/<whole number>).",
+                                              PrintableText(scaleText).c_str());
+  } else {
+    HeaderNumber(std::string_view(scaleText).substr(0, open), 14, path, numerator, -1.0e30, 1.0e30, &why);
+    HeaderNumber(std::string_view(scaleText).substr(slash + 1), 14, path, divisor, 1, INT_MAX, &why);
+  }
+  float maxAcceleration = 0.0f;
+  HeaderNumber(value(15), 15, path, maxAcceleration, -std::numeric_limits<float>::max(),
+               std::numeric_limits<float>::max(), &why);
+  if (!why.empty()) return 0;
 
-  // Coordinates that cannot be read are 0 here; the result tells the caller.
-  const auto epicentreLatitude = ReadableFloat(Field(sz_raw_header[1], 18, 27));
-  const auto epicentreLongitude = ReadableFloat(Field(sz_raw_header[2], 18, 27));
-  const auto stationLatitude = ReadableFloat(Field(sz_raw_header[6], 18, 27));
-  const auto stationLongitude = ReadableFloat(Field(sz_raw_header[7], 18, 27));
-  const bool coordinatesRead = epicentreLatitude && epicentreLongitude && stationLatitude && stationLongitude;
-  f_epicentre_latitude = epicentreLatitude.value_or(0.0f);
-  f_epicentre_longitude = epicentreLongitude.value_or(0.0f);
-  f_station_latitude = stationLatitude.value_or(0.0f);
-  f_station_longitude = stationLongitude.value_or(0.0f);
+  f_epicentre_latitude = epicentreLatitude;
+  f_epicentre_longitude = epicentreLongitude;
+  f_station_latitude = stationLatitude;
+  f_station_longitude = stationLongitude;
   log.Printf("Latitude=%f \n", f_epicentre_latitude);
   log.Printf("Longitude=%f \n", f_epicentre_longitude);
   log.Printf("Station Latitude=%f \n", f_station_latitude);
@@ -263,60 +325,83 @@ int CStrongGroundMotionTraceHeader::DecodeKNetHeader() {
   f_angle = static_cast<float>(angle);
   log.Printf("Angle=%f \n", f_angle);
 
-  char code[kSmTextSize] = {};
-  std::sscanf(Field(sz_raw_header[5], 18, 23).c_str(), "%511s", code);
-  CopySmText(sz_station_code, code);
+  // The station code: the first word of line 6.
+  const std::string code = value(6);
+  CopySmText(sz_station_code, code.substr(0, code.find_first_of(" \t")));
   log.Printf("StationCode=%s \n", sz_station_code);
 
-  i_sampling_frequency = ToInt(Field(sz_raw_header[10], 18, 20));
-  f_sampling = i_sampling_frequency > 0 ? 1.0f / static_cast<float>(i_sampling_frequency) * 1000000.0f : 0.0f;
-  i_duration = ToInt(Field(sz_raw_header[11], 18, 20));
+  i_sampling_frequency = samplingFrequency;
+  f_sampling = 1.0f / static_cast<float>(i_sampling_frequency) * 1000000.0f;
+  i_duration = duration;
   const std::int64_t samples = static_cast<std::int64_t>(i_sampling_frequency) * i_duration;
   i_samples = static_cast<std::int32_t>(std::clamp<std::int64_t>(samples, INT_MIN, INT_MAX));
 
-  // Line 14: "<numerator>(gal)/<divisor>".
-  const std::string line14 = Field(sz_raw_header[13], 0, kSmTextSize);
-  std::string numerator = line14.size() > 18 ? line14.substr(18, 15) : std::string();
-  numerator = numerator.substr(0, numerator.find('('));
-  const double scale = ToFloat(numerator);
-  long divisor = 0;
-  const std::size_t slash = line14.size() > 18 ? line14.find('/', 18) : std::string::npos;
-  if (slash != std::string::npos && slash <= 55) {
-    std::string digits = line14.substr(slash + 1);
-    digits = digits.substr(0, digits.find_first_of(" \n"));
-    divisor = ToInt(digits);
-  }
-  f_scale_factor = divisor > 0 ? static_cast<float>(scale / static_cast<double>(divisor) / 100.0) : 0.0f;
-  log.Printf("scale=%f base=%ld ScaleFactor=%f \n", scale, divisor, f_scale_factor);
+  f_scale_factor = static_cast<float>(numerator / static_cast<double>(divisor) / 100.0);
+  log.Printf("scale=%f base=%d ScaleFactor=%f \n", numerator, divisor, f_scale_factor);
 
-  f_max_acceleration = ToFloat(Field(sz_raw_header[14], 18, 22));
+  f_max_acceleration = maxAcceleration;
   log.Printf("MaxAcceleration=%f \n", f_max_acceleration);
-  return coordinatesRead ? 1 : 0;
+  return 1;
 }
 
-int CStrongGroundMotionTraceHeader::DecodeNdataHeader() {
+namespace {
+
+// The word after a mark ("NDATA=", "dT=") in a line, blanks before it
+// skipped; empty when the mark is not there.
+std::string WordAfter(const char* line, const char* mark) {
+  const char* at = std::strstr(line, mark);
+  if (!at) return std::string();
+  std::string rest(at + std::strlen(mark), ::strnlen(at + std::strlen(mark), 64));
+  const std::size_t b = rest.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  return rest.substr(b, rest.find_first_of(" \t\r\n", b) - b);
+}
+
+}  // namespace
+
+int CStrongGroundMotionTraceHeader::DecodeNdataHeader(const std::string& path, std::string* refusal) {
   // "NDATA=%5d dT=%6.3f ...": the count after "NDATA=", the interval
-  // (seconds) after "dT=", whatever their widths.
+  // (seconds) after "dT=", whatever their widths (positions 15-20 when there
+  // is no "dT=").
   const char* line = sz_raw_header[0];
-  const char* n = std::strstr(line, "NDATA=");
-  if (n) i_samples = ToInt(std::string(n + 6, ::strnlen(n + 6, 32)));
-  const char* dt = std::strstr(line, "dT=");
-  const float seconds = dt ? ToFloat(std::string(dt + 3, ::strnlen(dt + 3, 32))) : ToFloat(Field(line, 15, 20));
+  std::string ignored;
+  std::string& why = refusal ? *refusal : ignored;
+  why.clear();
+  int samples = 0;
+  float seconds = 0.0f;
+  HeaderNumber(WordAfter(line, "NDATA="), 1, path, samples, 0, INT_MAX, &why);
+  const std::string interval = std::strstr(line, "dT=") ? WordAfter(line, "dT=") : Field(line, 15, 20);
+  HeaderNumber(interval, 1, path, seconds, 0.0f, 1000.0f, &why);
+  if (!why.empty()) return 0;
+  i_samples = samples;
   f_sampling = seconds * 1000000.0f;
   return 1;
 }
 
-int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path) {
+int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path, std::string* refusal) {
   CStrongMotionLog log("DecodedTraceHeader.txt");
+  std::string ignored;
+  std::string& why = refusal ? *refusal : ignored;
+  why.clear();
   if (std::FILE* f = platform::OpenStreamForReading(path, "r")) {
+    // Line 2: the count at positions 6-11; line 3: the scale factor (its
+    // first word) and the interval in seconds at positions 15-20.
     char line[kSmTextSize];
     ReadLine(f, line);
-    if (ReadLine(f, line)) i_samples = ToInt(Field(line, 6, 11));
+    int samples = 0;
+    float scale = 0.0f, seconds = 0.0f;
+    if (ReadLine(f, line)) HeaderNumber(Field(line, 6, 11), 2, path, samples, 0, INT_MAX, &why);
     if (ReadLine(f, line)) {
-      f_scale_factor = ToFloat(Field(line, 0, kSmTextSize));
-      f_sampling = ToFloat(Field(line, 15, 20)) * 1000000.0f;
+      const std::string first = Field(line, 0, kSmTextSize);
+      HeaderNumber(std::string_view(first).substr(0, first.find_first_of(" \t")), 3, path, scale,
+                   -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), &why);
+      HeaderNumber(Field(line, 15, 20), 3, path, seconds, 0.0f, 1000.0f, &why);
     }
     std::fclose(f);
+    if (!why.empty()) return 0;
+    i_samples = samples;
+    f_scale_factor = scale;
+    f_sampling = seconds * 1000000.0f;
   }
   CopySmText(sz_station_code, FileStem(path));
 
@@ -349,12 +434,12 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   CStrongMotionLog log("OpenKNetTextFile.txt");
   auto record = std::make_unique<CStrongGroundMotionTraceHeader>();
   const int form = record->ReadHeaderLines(stream);
-  bool coordinatesRead = true;
+  std::string headerRefusal;
   std::int64_t headerBytes = 0;  // the three text lines of the binary form
   if (form == 0) {
-    coordinatesRead = record->DecodeKNetHeader() == 1;
+    record->DecodeKNetHeader(path, &headerRefusal);
   } else if (form == 1) {
-    record->DecodeNdataHeader();
+    record->DecodeNdataHeader(path, &headerRefusal);
   } else {
     // The samples follow the three header lines.
     char line[kSmTextSize];
@@ -364,7 +449,13 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
     headerBytes = std::max<std::int64_t>(std::ftell(stream), 0);
     std::fclose(stream);
     stream = nullptr;
-    record->DecodeBinaryHeader(path);
+    record->DecodeBinaryHeader(path, &headerRefusal);
+  }
+  // A header field that is not its number refuses the file, naming it.
+  if (!headerRefusal.empty()) {
+    if (stream) std::fclose(stream);
+    AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s", path.c_str(), headerRefusal.c_str()));
+    return 0;
   }
 
   for (const ComponentRule& rule : kComponentRules) {
@@ -388,8 +479,6 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   else if (!(record->f_sampling > 0.0f) || !std::isfinite(record->f_sampling)) problem = "its sampling rate cannot be read";
   else if ((form == 0 || form == 2) && (record->f_scale_factor == 0.0f || !std::isfinite(record->f_scale_factor)))
     problem = "its scale factor cannot be read";
-  else if (!coordinatesRead)
-    problem = "its station or event coordinates cannot be read";
   if (!problem.empty()) {
     if (stream) std::fclose(stream);
     AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
@@ -406,7 +495,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
     const bool read = ReadTextSamples(stream, counts ? kSmRawHeaderLines + 1 : 2, n,
                                       counts ? WholeCount : FloatValue,
                                       counts ? "a whole count" : "a number", counts ? record->f_scale_factor : 1.0,
-                                      path, values, largest, problem);
+                                      counts ? kKNetCountsPerLine : 0, path, values, largest, problem);
     std::fclose(stream);
     if (!read) {
       AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));

@@ -156,23 +156,24 @@ int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int m
 CMtdHeader ParseMtdHeader(const unsigned char* header) {
   const std::string_view text(reinterpret_cast<const char*>(header), kMtdHeaderSize);
   CMtdHeader h;
-  // The channels (1 to 99), the samples and the rate (Hz) are whole
-  // numbers; a blank rate field is the logger's 100 Hz.
+  // The channels (0 to 99), the samples and the rate (Hz) are whole
+  // numbers; a blank rate field is the logger's 100 Hz, a rate of 0 or
+  // less an interval of 0.1 s.
   const std::optional<int> channels = imports::FieldInt(text, 28, 2), samples = imports::FieldInt(text, 33, 7);
   const std::string rate = imports::FieldText(text, 67, 5);
   const bool rateBlank = rate.find_first_not_of(" \t\r\n") == std::string::npos;
-  const std::optional<int> rateValue = rateBlank ? std::optional<int>(100) : platform::NumberOf<int>(rate, 1, 1000000);
+  const std::optional<int> rateValue = rateBlank ? std::optional<int>(100) : platform::NumberOf<int>(rate);
   if (!channels || *channels < 0)
     h.refusal = imports::FieldRefusal(text, 28, 2, "number of channels", platform::NumberForm<int>(0, 99));
   else if (!samples || *samples < 0)
     h.refusal = imports::FieldRefusal(text, 33, 7, "number of samples", platform::NumberForm<int>(0, INT_MAX));
   else if (!rateValue)
-    h.refusal = imports::FieldRefusal(text, 67, 5, "sampling rate", platform::NumberForm<int>(1, 1000000));
+    h.refusal = imports::FieldRefusal(text, 67, 5, "sampling rate", platform::NumberForm<int>());
   if (!h.refusal.empty()) return h;
   h.channels = *channels;
   h.samples = *samples;
   h.rate = *rateValue;
-  h.intervalS = 1.0 / h.rate;
+  h.intervalS = h.rate > 0 ? 1.0 / h.rate : 0.1;
   return h;
 }
 
