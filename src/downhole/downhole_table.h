@@ -14,6 +14,7 @@
 
 class CHeader;
 class CTraceParams;
+class CXmlNumbers;
 namespace pugi {
 class xml_node;
 }
@@ -67,7 +68,10 @@ class CDownholeTable {
 
   // ---- Downhole items of the XML file list (downhole_xml.cpp)
   void WriteXml(pugi::xml_node& parent) const;
+  // Reads the items, each number whole: one that is not is left as it was,
+  // and said.
   void ReadXml(const pugi::xml_node& parent);
+  void ReadXmlItems(const pugi::xml_node& parent, CXmlNumbers& numbers);
 
   // ---- The logging program (brisca_link.cpp)
   // Refreshes "Data1024" and "WaveformDataSharedMemoryPS" from the table and

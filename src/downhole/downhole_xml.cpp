@@ -9,7 +9,9 @@
 #include <pugixml.hpp>
 
 #include "downhole/downhole_table.h"
+#include "core/globals.h"
 #include "filelist/lists/xml_elements.h"
+#include "platform/ui.h"
 
 namespace downhole_xml_detail {
 
@@ -23,14 +25,19 @@ pugi::xml_node AppendIndexed(pugi::xml_node& parent, const char* tag, const char
   return e;
 }
 
-// The integer attribute of an element; false when it is missing or no number.
-bool IndexOf(const pugi::xml_node& e, const char* attribute, int& index) {
+// The integer attribute of an element; false when it is missing or no
+// whole number (remembered in `numbers`).
+bool IndexOf(const pugi::xml_node& e, const char* attribute, int& index, CXmlNumbers& numbers) {
   pugi::xml_attribute a = e.attribute(attribute);
-  return a && ScanInt(a.value(), index);
+  return a && ScanInt(a.value(), index, &numbers, attribute);
 }
 
-void ReadInt(const pugi::xml_node& e, int& v) { ScanInt(ElementValue(e), v); }
-void ReadFloat(const pugi::xml_node& e, float& v) { ScanFloat(ElementValue(e), v); }
+// Each value whole; one that is not leaves its member as it was and is
+// remembered in `numbers`.
+void ReadInt(const pugi::xml_node& e, int& v, CXmlNumbers& numbers) { ScanInt(ElementValue(e), v, &numbers, e.name()); }
+void ReadFloat(const pugi::xml_node& e, float& v, CXmlNumbers& numbers) {
+  ScanFloat(ElementValue(e), v, &numbers, e.name());
+}
 
 }  // namespace downhole_xml_detail
 
@@ -79,56 +86,68 @@ void CDownholeTable::WriteXml(pugi::xml_node& parent) const {
 
 void CDownholeTable::ReadXml(const pugi::xml_node& parent) {
   namespace d = downhole_xml_detail;
+  CXmlNumbers numbers;
+  ReadXmlItems(parent, numbers);
+  // A value that is not a number is said: it is left as it was.
+  if (numbers.Refused())
+    platform::AfxMessageBox(Tr("The downhole items of the file list hold a value that is not a number; it is left as "
+                               "it was:\n\n",
+                               "ファイルリストのダウンホール項目に数値でない値があります。その値は変更しません:\n\n") +
+                            numbers.Refusal());
+}
+
+void CDownholeTable::ReadXmlItems(const pugi::xml_node& parent, CXmlNumbers& numbers) {
+  namespace d = downhole_xml_detail;
   for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     const std::string name = n.name();
     if (name == "downhole_n_depth") {
       int v = m_nDepth;
-      d::ReadInt(n, v);
+      d::ReadInt(n, v, numbers);
       m_nDepth = std::clamp(v, 0, m_nCapacity);
     } else if (name == "downhole_n_depth_sub") {
       int v = m_nDepthSub;
-      d::ReadInt(n, v);
+      d::ReadInt(n, v, numbers);
       m_nDepthSub = std::clamp(v, 0, m_nCapacity);
     } else if (name == "downhole_monitor_static_left") {
-      d::ReadFloat(n, m_fStaticLeft);
+      d::ReadFloat(n, m_fStaticLeft, numbers);
     } else if (name == "downhole_monitor_static_right") {
-      d::ReadFloat(n, m_fStaticRight);
+      d::ReadFloat(n, m_fStaticRight, numbers);
     } else if (name == "downhole_monitor_static_pwave") {
-      d::ReadFloat(n, m_fStaticPWave);
+      d::ReadFloat(n, m_fStaticPWave, numbers);
     } else if (name == "downhole_bUseTimeWindow") {
-      d::ReadInt(n, m_bUseTimeWindow);
+      d::ReadInt(n, m_bUseTimeWindow, numbers);
     } else if (name == "downhole_WindowStart") {
-      d::ReadFloat(n, m_fWindowStart);
+      d::ReadFloat(n, m_fWindowStart, numbers);
     } else if (name == "downhole_WindowEnd") {
-      d::ReadFloat(n, m_fWindowEnd);
+      d::ReadFloat(n, m_fWindowEnd, numbers);
     } else if (name == "downhole_depth") {
       int i = -1;
-      if (!d::IndexOf(n, "downhole_depth_index", i) || i < 0 || i >= m_nCapacity) continue;
+      if (!d::IndexOf(n, "downhole_depth_index", i, numbers) || i < 0 || i >= m_nCapacity) continue;
       const auto u = static_cast<std::size_t>(i);
       for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const std::string item = c.name();
         if (item == "downhole_n_traveltime") {
           int v = m_nRowPicks[u];
-          d::ReadInt(c, v);
+          d::ReadInt(c, v, numbers);
           m_nRowPicks[u] = std::clamp(v, 0, kColumns);
         } else if (item == "downhole_depth") {
-          d::ReadFloat(c, m_D[u][0]);
+          d::ReadFloat(c, m_D[u][0], numbers);
         } else if (item == "downhole_monitor_left") {
-          d::ReadFloat(c, m_fMonitorLeft[u]);
+          d::ReadFloat(c, m_fMonitorLeft[u], numbers);
         } else if (item == "downhole_monitor_right") {
-          d::ReadFloat(c, m_fMonitorRight[u]);
+          d::ReadFloat(c, m_fMonitorRight[u], numbers);
         } else if (item == "downhole_bManualRotationAngle") {
-          d::ReadInt(c, m_bManualRotation[u]);
+          d::ReadInt(c, m_bManualRotation[u], numbers);
         } else if (item == "downhole_fManualRotationAngle") {
-          d::ReadFloat(c, m_fManualRotation[u]);
+          d::ReadFloat(c, m_fManualRotation[u], numbers);
         } else if (item == "downhole_traveltime") {
           int j = -1;
-          if (!d::IndexOf(c, "downhole_time_index", j) || j < 0 || j >= kColumns) continue;
+          if (!d::IndexOf(c, "downhole_time_index", j, numbers) || j < 0 || j >= kColumns) continue;
           const auto v = static_cast<std::size_t>(j);
-          if (pugi::xml_node t = c.child("downhole_traveltime_time")) d::ReadFloat(t, m_T[u][v]);
-          if (pugi::xml_node t = c.child("downhole_traveltime_depth")) d::ReadFloat(t, m_D[u][v]);
+          if (pugi::xml_node t = c.child("downhole_traveltime_time")) d::ReadFloat(t, m_T[u][v], numbers);
+          if (pugi::xml_node t = c.child("downhole_traveltime_depth")) d::ReadFloat(t, m_D[u][v], numbers);
         }
       }
       // A row read back is a used file row for the cumulative times.
@@ -138,21 +157,21 @@ void CDownholeTable::ReadXml(const pugi::xml_node& parent) {
       }
     } else if (name == "downhole_depth_sub") {
       int i = -1;
-      if (!d::IndexOf(n, "downhole_depth_sub_index", i) || i < 0 || i >= m_nCapacity) continue;
+      if (!d::IndexOf(n, "downhole_depth_sub_index", i, numbers) || i < 0 || i >= m_nCapacity) continue;
       const auto u = static_cast<std::size_t>(i);
       for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const std::string item = c.name();
         if (item == "downhole_depth_sub") {
-          d::ReadFloat(c, m_DSub[u][0]);
+          d::ReadFloat(c, m_DSub[u][0], numbers);
         } else if (item == "downhole_monitor_pwave") {
-          d::ReadFloat(c, m_fMonitorPWave[u]);
+          d::ReadFloat(c, m_fMonitorPWave[u], numbers);
         } else if (item == "downhole_traveltime_sub") {
           int j = -1;
-          if (!d::IndexOf(c, "downhole_time_sub_index", j) || j < 0 || j >= kColumns) continue;
+          if (!d::IndexOf(c, "downhole_time_sub_index", j, numbers) || j < 0 || j >= kColumns) continue;
           const auto v = static_cast<std::size_t>(j);
-          if (pugi::xml_node t = c.child("downhole_traveltime_sub_time")) d::ReadFloat(t, m_TSub[u][v]);
-          if (pugi::xml_node t = c.child("downhole_traveltime_sub_depth")) d::ReadFloat(t, m_DSub[u][v]);
+          if (pugi::xml_node t = c.child("downhole_traveltime_sub_time")) d::ReadFloat(t, m_TSub[u][v], numbers);
+          if (pugi::xml_node t = c.child("downhole_traveltime_sub_depth")) d::ReadFloat(t, m_DSub[u][v], numbers);
           m_bSubPicked[u] = std::max(m_bSubPicked[u], 1);
         }
       }

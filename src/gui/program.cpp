@@ -9,6 +9,7 @@
 
 #include "gui/qt_strings.h"
 #include "gui/qt_ui.h"
+#include "platform/number_reader.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -24,7 +25,7 @@ int RunProgram(int argc, char** argv, const std::function<int()>& startApplicati
   // program; used to make the picture of the README.
   if (const char* shot = std::getenv("MARLOCK_SCREENSHOT")) {
     const char* delayText = std::getenv("MARLOCK_SCREENSHOT_DELAY");
-    int delay = delayText ? std::atoi(delayText) : 3500;
+    const int delay = delayText ? platform::NumberOf<int>(delayText, 0, 600000).value_or(3500) : 3500;
     QString path = QString::fromLocal8Bit(shot);
     QTimer::singleShot(delay, &app, [path] {
       for (QWidget* w : QApplication::topLevelWidgets()) {

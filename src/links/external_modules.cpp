@@ -1,14 +1,15 @@
 #include "links/external_modules.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
+#include "core/reader_text.h"
 #include "core/settings_section.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -18,13 +19,6 @@ using platform::Format;
 namespace {
 
 std::string DefaultModuleName(int i) { return Format("module %d", i); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::int64_t FileLength(const std::string& path) {
   struct stat st {};
@@ -77,11 +71,16 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
                              std::string* error) {
   const std::string headerPath = platform::JoinPath(folder, kModuleHeaderFile);
   const std::string dataPath = platform::JoinPath(folder, kModuleDataFile);
-  FilePtr h(platform::OpenStreamForReading(headerPath, "r"));
-  if (!h) return Fail(error, headerPath + ": " + std::strerror(errno));
+  // The module's numbers, each a whole token of its form: one that is not
+  // refuses the exchange, naming the file, the line and the text.
+  std::string headerText, problem;
+  if (!platform::ReadWholeFile(headerPath, headerText, &problem)) return Fail(error, headerPath + ": " + problem);
+  platform::CNumberScanner h(headerText, headerPath);
+  auto refused = [&](const platform::CNumberScanner& scan) { return Fail(error, RefusalMessage(scan.Refusal())); };
   int n = 0, ns = 0;
   float dt = 0.0f;
-  if (std::fscanf(h.get(), "%d%d%f", &n, &ns, &dt) != 3) return Fail(error, headerPath + ": no trace counts");
+  if (!h.Int(n) || !h.Int(ns) || !h.Float(dt))
+    return h.Refused() ? refused(h) : Fail(error, headerPath + ": no trace counts");
   if (n < 1 || n > maxTraces)
     return Fail(error, Format("%s: %d traces (1 to %d can be held)", headerPath.c_str(), n, maxTraces));
   if (ns < 1 || ns > maxSamples)
@@ -106,26 +105,24 @@ bool ReadModuleExchangeFiles(const std::string& folder, int maxTraces, int maxSa
   out.headers.assign(static_cast<std::size_t>(n), CHeader());
   for (int i = 0; i < n; ++i) {
     CHeader& t = out.headers[static_cast<std::size_t>(i)];
-    if (std::fscanf(h.get(), "%d%d%d%d%d%f%f%d", &t.i_channel, &t.i_receiver, &t.i_source, &t.i_gain, &t.i_component,
-                    &t.f_delay, &t.f_sampling, &t.i_samples) != 8)
-      return Fail(error, Format("%s: header of trace %d is missing or malformed", headerPath.c_str(), i + 1));
-    if (!std::isfinite(t.f_delay) || !std::isfinite(t.f_sampling))
-      return Fail(error, Format("%s: header of trace %d holds a value that is not a number", headerPath.c_str(), i + 1));
+    if (!h.Int(t.i_channel) || !h.Int(t.i_receiver) || !h.Int(t.i_source) || !h.Int(t.i_gain) || !h.Int(t.i_component) ||
+        !h.Float(t.f_delay) || !h.Float(t.f_sampling) || !h.Int(t.i_samples))
+      return h.Refused() ? refused(h)
+                         : Fail(error, Format("%s: header of trace %d is missing", headerPath.c_str(), i + 1));
     if (t.i_samples < 0 || t.i_samples > ns)
       return Fail(error, Format("%s: trace %d claims %d samples (at most %d)", headerPath.c_str(), i + 1, t.i_samples, ns));
     t.f_receiver = static_cast<float>(t.i_receiver);
   }
-  FilePtr d(platform::OpenStreamForReading(dataPath, "r"));
-  if (!d) return Fail(error, dataPath + ": " + std::strerror(errno));
+  std::string dataText;
+  if (!platform::ReadWholeFile(dataPath, dataText, &problem)) return Fail(error, dataPath + ": " + problem);
+  platform::CNumberScanner d(dataText, dataPath);
   out.samples.assign(static_cast<std::size_t>(values), 0.0f);
   for (std::int64_t k = 0; k < values; ++k) {
     float& v = out.samples[static_cast<std::size_t>(k)];
-    if (std::fscanf(d.get(), "%f", &v) != 1)
-      return Fail(error, Format("%s: holds %lld of %lld samples", dataPath.c_str(), static_cast<long long>(k),
-                                static_cast<long long>(values)));
-    if (!std::isfinite(v))
-      return Fail(error, Format("%s: sample %lld of trace %lld is not a finite number", dataPath.c_str(),
-                                static_cast<long long>(k % ns) + 1, static_cast<long long>(k / ns) + 1));
+    if (!d.Float(v))
+      return d.Refused() ? refused(d)
+                         : Fail(error, Format("%s: holds %lld of %lld samples", dataPath.c_str(), static_cast<long long>(k),
+                                              static_cast<long long>(values)));
   }
   return true;
 }

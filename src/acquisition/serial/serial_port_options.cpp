@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/settings_section.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"
@@ -72,7 +73,7 @@ int CSerialPortOptions::PortNumberOf(const std::string& device) const {
     if (device.compare(0, prefix.size(), prefix) != 0 || device.size() == prefix.size()) continue;
     const std::string digits = device.substr(prefix.size());
     if (digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    const int k = std::atoi(digits.c_str());
+    const int k = platform::NumberOf<int>(digits).value_or(d::kFamilySize);
     return k < d::kFamilySize ? f.first + k : 0;
   }
   return 0;

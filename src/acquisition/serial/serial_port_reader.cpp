@@ -12,6 +12,7 @@
 #include "core/settings_section.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
+#include "platform/number_reader.h"
 #include "platform/serial_port.h"
 
 namespace serial_port_reader_detail {
@@ -42,9 +43,8 @@ bool NmeaAngle(const std::string& field, int degreeDigits, double* degrees) {
   }
   const std::string rest = field.substr(static_cast<std::size_t>(degreeDigits));
   if (!std::isdigit(static_cast<unsigned char>(rest[0]))) return false;
-  char* end = nullptr;
-  const double minutes = std::strtod(rest.c_str(), &end);
-  if (!end || *end != '\0' || !(minutes >= 0.0 && minutes < 60.0)) return false;
+  double minutes = 0.0;
+  if (!platform::ReadNumber(rest, minutes, 0.0, 60.0) || minutes >= 60.0) return false;
   *degrees = whole + minutes / 60.0;
   return true;
 }

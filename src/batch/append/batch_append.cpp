@@ -19,6 +19,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -33,7 +34,9 @@ std::optional<int> FileNumber(const std::string& path) {
   std::string digits;
   if (KeepNumericCharacters(platform::FileNameOf(path), digits) < 1) return std::nullopt;
   if (digits == "-") return std::nullopt;
-  return static_cast<int>(std::clamp(std::strtoll(digits.c_str(), nullptr, 10), -2000000LL, 2000000LL));
+  // Digits beyond what a number holds are as far out as the clamp.
+  const long long v = platform::NumberOf<long long>(digits).value_or(digits[0] == '-' ? -2000000LL : 2000000LL);
+  return static_cast<int>(std::clamp(v, -2000000LL, 2000000LL));
 }
 
 // One appender run: the running count, the strong-motion files met and

@@ -17,6 +17,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -24,11 +25,15 @@
 
 namespace batch_exports_detail {
 
-// The integer that follows the first `key` in the name; 0 when none does.
+// The whole number whose digits (a '-' allowed first) follow the first
+// `key` (two characters) in the name; 0 when none does.
 int NumberAfter(const std::string& name, const char* key) {
   const std::size_t at = name.find(key);
   if (at == std::string::npos) return 0;
-  return static_cast<int>(std::strtol(name.c_str() + at + 2, nullptr, 10));
+  std::size_t end = at + 2;
+  if (end < name.size() && name[end] == '-') ++end;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  return platform::NumberOf<int>(std::string_view(name).substr(at + 2, end - at - 2)).value_or(0);
 }
 
 // Sets parameter.i_number_of_traces for the length of a writer call that

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/win/win_file_reader.h"
+#include "platform/number_scanner.h"
 #include "platform/ui.h"
 
 using platform::ControlKind;
@@ -72,10 +72,12 @@ int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHead
 }
 
 int CBatchProcessing::ParseExcludedChannels(const std::string& text, int traceCount, std::int32_t* flags) {
-  std::istringstream in(text);
+  // Whole numbers separated by blanks, each a whole token; the list ends at
+  // the first word that is not one.
+  platform::CNumberScanner in(text);
   int read = 0;
   long long n = 0;
-  while (read < 20 && in >> n) {
+  while (read < 20 && in.Number(n)) {
     ++read;
     if (flags && n >= 1 && n <= traceCount) flags[n - 1] = 0;
   }

@@ -67,7 +67,14 @@ int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int output
     }
     n = std::min(n, buffers.Traces());
     if (keySource == 0) {
-      n = std::clamp(CSeg2File::ApplyKeyFile(rows, scratch.Rows(), headers, n, keyFile), 0, n);
+      std::string refusal;
+      const int applied = CSeg2File::ApplyKeyFile(rows, scratch.Rows(), headers, n, keyFile, &refusal);
+      // A damaged key file ends the batch: it would key no file.
+      if (applied < 0) {
+        platform::AfxMessageBox(refusal);
+        break;
+      }
+      n = std::clamp(applied, 0, n);
       if (n < 1) {
         run.Skip(path, Tr("the key file names none of its traces", "キーファイルにこのファイルのトレースがありません"));
         continue;

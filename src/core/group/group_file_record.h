@@ -19,7 +19,8 @@ struct CGroupFileRecord {
 
   // "%d %f %f %f %d %d\n": id, positions, auxiliary channels, source component.
   std::string PrintLine() const;
-  // Scans "%d%f%f%f%d%d" into the six values; false (record unchanged) when
-  // the text does not hold all six.
+  // Reads the six values of such a line, each a whole token of its form
+  // (platform/number_reader.h); false (record unchanged) when the text does
+  // not hold the six and nothing else.
   bool ScanLine(const std::string& line);
 };

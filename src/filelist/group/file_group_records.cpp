@@ -10,6 +10,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -36,9 +37,13 @@ std::string CGroupFileRecord::PrintLine() const {
 }
 
 bool CGroupFileRecord::ScanLine(const std::string& line) {
+  // Six whole tokens of their forms and nothing after them.
   int v1 = 0, v5 = 0, v6 = 0;
   float v2 = 0.0f, v3 = 0.0f, v4 = 0.0f;
-  if (std::sscanf(line.c_str(), "%d%f%f%f%d%d", &v1, &v2, &v3, &v4, &v5, &v6) != 6) return false;
+  platform::CNumberScanner scan(line);
+  if (!scan.Int(v1) || !scan.Float(v2) || !scan.Float(v3) || !scan.Float(v4) || !scan.Int(v5) || !scan.Int(v6) ||
+      !scan.AtEnd())
+    return false;
   id = v1;
   shot_distance = v2;
   first_receiver = v3;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <ctime>
 #include <limits>
 #include <set>
@@ -20,6 +20,7 @@
 
 #include "core/dialogs/generic_dialogs.h"
 #include "core/globals.h"
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
@@ -29,6 +30,7 @@
 #include "filelist/imports/recorder_imports.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/stdio_file.h"
 #include "platform/safe_file.h"
@@ -53,9 +55,10 @@ struct Recording {
   int count() const { return static_cast<int>(traces[0].size()); }
 };
 
-int DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
-  if (line.size() < at + n) return 0;
-  return std::atoi(line.substr(at, n).c_str());
+// The whole number of the n characters at `at`; nullopt when they are not.
+std::optional<int> DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
+  if (line.size() < at + n) return std::nullopt;
+  return platform::NumberOf<int>(std::string_view(line).substr(at, n), 0, 999);
 }
 
 enum class LineRead { Line, End, Binary, TooLong };
@@ -105,27 +108,42 @@ bool ReadRecording(const std::string& path, Recording& rec) {
       return refuse("The file holds binary data: it is not an Ombrel recording.",
                     "バイナリデータを含むため、Ombrel の記録ではありません。");
     if (i != 1) continue;
-    rec.start = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2), DigitsAt(line, 22, 2),
-                 DigitsAt(line, 25, 2), DigitsAt(line, 28, 2), DigitsAt(line, 31, 3)};
-    rec.hasStart = line.size() >= 34;
+    // The start time: every part a whole number, or the file has none.
+    const std::optional<int> parts[7] = {DigitsAt(line, 13, 2), DigitsAt(line, 16, 2), DigitsAt(line, 19, 2),
+                                         DigitsAt(line, 22, 2), DigitsAt(line, 25, 2), DigitsAt(line, 28, 2),
+                                         DigitsAt(line, 31, 3)};
+    rec.hasStart = std::all_of(std::begin(parts), std::end(parts), [](const auto& p) { return p.has_value(); });
+    if (rec.hasStart)
+      rec.start = {*parts[0], *parts[1], *parts[2], *parts[3], *parts[4], *parts[5], *parts[6]};
   }
-  while (rec.count() < kMaxLines) {
+  while (true) {
     const LineRead r = next(line);
     if (r == LineRead::End) break;
     if (r != LineRead::Line)
       return refuse("The file holds binary data: it is not an Ombrel recording.",
                     "バイナリデータを含むため、Ombrel の記録ではありません。");
-    for (char& c : line)
-      if (c == ',' || c == '=' || c == '"') c = ' ';
-    double v[4] = {};
-    char tail = 0;
-    const int got = std::sscanf(line.c_str(), "%lf %lf %lf %lf %c", &v[0], &v[1], &v[2], &v[3], &tail);
-    if (got < 4) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // a blank line
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // a blank line
+    if (rec.count() >= kMaxLines) {
+      platform::AfxMessageBox(platform::Format(
+          Tr("%s\n\nThe recording holds more than %d data lines: the first %d are read.",
+             "%s\n\n記録のデータ行が %d 行を超えています。最初の %d 行を読みます。"),
+          path.c_str(), kMaxLines, kMaxLines));
       break;
     }
-    if (!std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x) && std::fabs(x) < 1e30; }))
-      return refuse("A value of the recording is not a finite number.", "記録の値が有限の数ではありません。");
+    for (char& c : line)
+      if (c == ',' || c == '=' || c == '"') c = ' ';
+    // The time and the three components, each a number a float holds.
+    double v[4] = {};
+    platform::CNumberScanner fields(line, path, number);
+    int got = 0;
+    while (got < 4 && fields.Number(v[got], -1e30, 1e30)) ++got;
+    if (fields.Refused()) {
+      platform::AfxMessageBox(path + "\n\n" + RefusalMessage(fields.Refusal()));
+      return false;
+    }
+    if (got < 4)
+      return refuse("The line holds fewer than the time and the three components.",
+                    "行に時刻と3成分がそろっていません。");
     if (rec.count() == 0) t0 = v[0];
     if (rec.count() == 1) t1 = v[0];
     rec.traces[2].push_back(static_cast<float>(v[1]));

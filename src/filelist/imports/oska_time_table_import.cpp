@@ -193,6 +193,10 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   namespace d = oska_time_table_import_detail;
   Release();
   const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
+  if (!gains.refusal.empty()) {
+    platform::AfxMessageBox(gains.refusal);
+    return -1;
+  }
   platform::SetCurrentFolder(folder);
   platform::SafeStream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));  // among the program's logs
 

@@ -3,16 +3,17 @@
 // no names: the files are named from the naming table by their id.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/reader_text.h"
 #include "core/trace_store.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/list_reading.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -51,18 +52,28 @@ int CFileList::ReadTextFileList(const std::string& path, int start) {
   const std::vector<std::string> lines = d::Lines(text);
   if (lines.empty() || d::Blank(lines.front())) return refuse(NoFileInListText());
 
-  // One line, "%d%f%f%f%d" (five columns) or "%d%f%f%f"; false when it is
-  // no list line or a value is beyond what a list holds.
-  auto scan = [](const std::string& line, bool five, CGroupFileRecord& r) {
-    if (line.find('\0') != std::string::npos) return false;  // binary data
+  // One line: the id (a whole number), the shot, the first receiver and the
+  // interval (numbers within 1e7 m) and, in five columns, the auxiliary
+  // channels (a whole number of 0 up to the traces a record holds), each
+  // token whole and nothing after them. False with the refusal naming the
+  // line and the text.
+  auto scan = [&](std::size_t k, const std::string& line, bool five, CGroupFileRecord& r) {
+    if (line.find('\0') != std::string::npos) {  // binary data
+      refuseLine(k, line);
+      return false;
+    }
+    platform::CNumberScanner fields(line, path, static_cast<int>(k) + 1);
     int id = 0, aux = r.number_of_auxiliary;
     float shot = 0.0f, firstReceiver = 0.0f, interval = 0.0f;
-    const int got = five ? std::sscanf(line.c_str(), "%d%f%f%f%d", &id, &shot, &firstReceiver, &interval, &aux)
-                         : std::sscanf(line.c_str(), "%d%f%f%f", &id, &shot, &firstReceiver, &interval);
-    const bool sane = std::isfinite(shot) && std::isfinite(firstReceiver) && std::isfinite(interval) &&
-                      std::fabs(shot) <= 1e7f && std::fabs(firstReceiver) <= 1e7f && std::fabs(interval) <= 1e7f &&
-                      aux >= 0 && aux <= kLimitMaxTraces;
-    if (got != (five ? 5 : 4) || !sane) return false;
+    const bool read = fields.Int(id) && fields.Number(shot, -1e7f, 1e7f) && fields.Number(firstReceiver, -1e7f, 1e7f) &&
+                      fields.Number(interval, -1e7f, 1e7f) && (!five || fields.Number(aux, 0, kLimitMaxTraces));
+    if (!read || !fields.AtEnd()) {
+      if (fields.Refused())
+        refuse(RefusalMessage(fields.Refusal()));
+      else
+        refuseLine(k, line);
+      return false;
+    }
     r.id = id;
     r.shot_distance = shot;
     r.first_receiver = firstReceiver;
@@ -70,14 +81,17 @@ int CFileList::ReadTextFileList(const std::string& path, int start) {
     r.number_of_auxiliary = aux;
     return true;
   };
-  // The first line decides the form; one that is no list line is refused
-  // before anything is asked.
-  int v1 = 0, v5 = 0;
-  float v2 = 0.0f, v3 = 0.0f, v4 = 0.0f;
-  const std::string first = lines.front().substr(0, 200);
-  const bool fiveColumns = std::sscanf(first.c_str(), "%d%f%f%f%d", &v1, &v2, &v3, &v4, &v5) == 5;
+  // The first line decides the form (five columns, or four); one that is no
+  // list line is refused before anything is asked.
+  const bool fiveColumns = [&] {
+    platform::CNumberScanner words(lines.front());
+    std::string_view word;
+    int count = 0;
+    while (words.Word(word)) ++count;
+    return count == 5;
+  }();
   CGroupFileRecord probe;
-  if (!scan(lines.front(), fiveColumns, probe)) return refuseLine(0, lines.front());
+  if (!scan(0, lines.front(), fiveColumns, probe)) return -1;
   int auxiliary = 0;
   if (!fiveColumns) {
     CDlgNOfAux dlg;
@@ -92,7 +106,19 @@ int CFileList::ReadTextFileList(const std::string& path, int start) {
   int leftOut = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string& line = lines[k];
-    if (d::Blank(line)) break;
+    // A blank line ends the list; lines after it are said, not dropped
+    // without a word.
+    if (d::Blank(line)) {
+      const auto more = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end(),
+                                     [](const std::string& l) { return !d::Blank(l); });
+      if (more != lines.end())
+        platform::AfxMessageBox(platform::Format(
+            Tr("%s: the list ends at its blank line %zu; the %d lines after it are not read.",
+               "%s: リストは空行 %zu で終わります。その後の %d 行は読みません。"),
+            platform::FileNameOf(path).c_str(), k + 1,
+            static_cast<int>(std::count_if(more, lines.end(), [](const std::string& l) { return !d::Blank(l); }))));
+      break;
+    }
     if (start + static_cast<int>(records.size()) >= kMaxFiles) {
       ++leftOut;
       continue;
@@ -100,7 +126,7 @@ int CFileList::ReadTextFileList(const std::string& path, int start) {
     CGroupFileRecord r;
     if (const CGroupFileRecord* old = FindRecord(start + static_cast<int>(records.size()))) r = *old;
     r.number_of_auxiliary = auxiliary;
-    if (!scan(line, fiveColumns, r)) return refuseLine(k, line);
+    if (!scan(k, line, fiveColumns, r)) return -1;
     r.bHasFileName = 0;
     r.file_name.clear();
     r.bHasFileType = 0;

@@ -1,8 +1,8 @@
 #include "filelist/lists/xml_elements.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/globals.h"
 #include "platform/text.h"
 
 namespace xml_elements_detail {
@@ -79,18 +79,19 @@ std::string ElementValue(const pugi::xml_node& element) {
   return first.value();
 }
 
-bool ScanInt(const std::string& text, int& value) {
-  int v = 0;
-  if (std::sscanf(text.c_str(), "%d", &v) != 1) return false;
-  value = v;
-  return true;
+void CXmlNumbers::Refuse(const std::string& name, const std::string& text, const platform::CNumberForm& form) {
+  if (!m_refusal.empty()) return;
+  m_refusal = platform::CNumberRefusal{{{}, 0, name}, text, form}.Message(g_iLanguage == 1);
 }
 
-bool ScanFloat(const std::string& text, float& value) {
-  float v = 0.0f;
-  if (std::sscanf(text.c_str(), "%f", &v) != 1) return false;
-  value = v;
-  return true;
+bool ScanInt(const std::string& text, int& value, CXmlNumbers* numbers, const std::string& name) {
+  if (numbers) return numbers->Read(text, value, name);
+  return platform::ReadNumber(text, value);
+}
+
+bool ScanFloat(const std::string& text, float& value, CXmlNumbers* numbers, const std::string& name) {
+  if (numbers) return numbers->Read(text, value, name);
+  return platform::ReadNumber(text, value);
 }
 
 std::string FirstWord(const std::string& text) {
@@ -101,19 +102,19 @@ std::string FirstWord(const std::string& text) {
   return text.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
-int ReadIntElement(const pugi::xml_node& node, const std::string& tag, int* value) {
+int ReadIntElement(const pugi::xml_node& node, const std::string& tag, int* value, CXmlNumbers* numbers) {
   for (pugi::xml_node n = node; n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || tag != n.name()) continue;
-    if (value) ScanInt(ElementValue(n), *value);
+    if (value) ScanInt(ElementValue(n), *value, numbers, tag);
     return 1;
   }
   return 0;
 }
 
-int ReadFloatElement(const pugi::xml_node& node, const std::string& tag, float* value) {
+int ReadFloatElement(const pugi::xml_node& node, const std::string& tag, float* value, CXmlNumbers* numbers) {
   for (pugi::xml_node n = node; n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || tag != n.name()) continue;
-    if (value) ScanFloat(ElementValue(n), *value);
+    if (value) ScanFloat(ElementValue(n), *value, numbers, tag);
     return 1;
   }
   return 0;
@@ -129,13 +130,15 @@ int ReadAttributes(const pugi::xml_node& element, std::string names[], std::stri
   return i;
 }
 
-int ReadIntAttributes(const pugi::xml_node& element, std::string names[], int values[], int capacity) {
+int ReadIntAttributes(const pugi::xml_node& element, std::string names[], int values[], int capacity,
+                      CXmlNumbers* numbers) {
   std::string texts[16];
   std::string keys[16];
   const int n = ReadAttributes(element, keys, texts, 16);
   for (int i = 0; i < std::min({n, capacity, 16}); ++i) {
     if (names) names[i] = keys[i];
-    if (values) ScanInt(texts[i], values[i]);
+    // The attribute's whole value, not its first word.
+    if (values) ScanInt(element.attribute(keys[i].c_str()).value(), values[i], numbers, keys[i]);
   }
   return n;
 }

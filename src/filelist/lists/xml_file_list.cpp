@@ -124,7 +124,8 @@ std::string EntryName(int k, const CGroupFileRecord& r) {
 // an entry without a file_name element is named from the naming table,
 // never by the older record's name). Returns the entries beyond the list's
 // capacity, which are left out.
-int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex, std::vector<CGroupFileRecord>& records) {
+int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex, std::vector<CGroupFileRecord>& records,
+                    CXmlNumbers& numbers) {
   int leftOut = 0;
   for (pugi::xml_node f = fileList.child("file"); f; f = f.next_sibling("file")) {
     const int index = startIndex + static_cast<int>(records.size());
@@ -137,7 +138,7 @@ int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex
     r.bHasFileName = 0;
     r.file_name.clear();
     r.bHasFileType = 0;
-    CXmlFileList::ReadFileEntry(f, &r);
+    CXmlFileList::ReadFileEntry(f, &r, &numbers);
     records.push_back(r);
   }
   return leftOut;
@@ -146,15 +147,16 @@ int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex
 // Takes an element of the survey line's record (its name, id, menu,
 // procedure step and the files of its results) into line; false for any
 // other element.
-bool ReadLineElement(pugi::xml_node n, const std::string& name, const std::string& value, CXmlFileList& line) {
+bool ReadLineElement(pugi::xml_node n, const std::string& name, const std::string& value, CXmlFileList& line,
+                     CXmlNumbers& numbers) {
   if (name == "line_name") {
     line.line_name = FirstWord(value);
   } else if (name == "line_id") {
-    ScanInt(value, line.line_id);
+    numbers.Read(value, line.line_id, name);
   } else if (name == "kvd_menu") {
-    ScanInt(value, line.kvd_menu);
+    numbers.Read(value, line.kvd_menu, name);
   } else if (name == "procedure_step") {
-    ScanInt(value, line.procedure_step);
+    numbers.Read(value, line.procedure_step, name);
   } else if (name == "kvd_menu_name") {
     line.kvd_menu_name = FirstWord(value);
   } else if (name == "datafile") {
@@ -237,7 +239,7 @@ void CXmlFileList::WriteFileEntry(pugi::xml_node& file, const CGroupFileRecord* 
   AppendIntElement(file, "i_source_component", r->i_source_component);
 }
 
-void CXmlFileList::ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* r) {
+void CXmlFileList::ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* r, CXmlNumbers* numbers) {
   if (!r) return;
   for (pugi::xml_node n = file.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
@@ -247,21 +249,21 @@ void CXmlFileList::ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* r
       r->file_name = xml_file_list_detail::WholeText(n);
       r->bHasFileName = 1;
     } else if (name == "id") {
-      ScanInt(text, r->id);
+      ScanInt(text, r->id, numbers, name);
     } else if (name == "file_type") {
-      ScanInt(text, r->file_type);
+      ScanInt(text, r->file_type, numbers, name);
       r->bHasFileType = 1;
     } else if (name == "number_of_auxiliary") {
-      ScanInt(text, r->number_of_auxiliary);
+      ScanInt(text, r->number_of_auxiliary, numbers, name);
     } else if (name == "first_receiver") {
-      ScanFloat(text, r->first_receiver);
+      ScanFloat(text, r->first_receiver, numbers, name);
     } else if (name == "receiver_interval") {
-      ScanFloat(text, r->receiver_interval);
+      ScanFloat(text, r->receiver_interval, numbers, name);
     } else if (name == "shot_distance") {
-      ScanFloat(text, r->shot_distance);
+      ScanFloat(text, r->shot_distance, numbers, name);
     }
   }
-  ReadIntElement(file.first_child(), "i_source_component", &r->i_source_component);
+  ReadIntElement(file.first_child(), "i_source_component", &r->i_source_component, numbers);
 }
 
 int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Doc* doc,
@@ -363,12 +365,15 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
                                    root.name()));
   startIndex = std::clamp(startIndex, 0, CFileGroup::kMaxFiles);
 
-  // Everything is read into a copy first.
+  // Everything is read into a copy first, every number whole: one that is
+  // not refuses the list, naming its element and text.
+  CXmlNumbers numbers;
   std::optional<int> processing[10];
   for (int k = 0; k < 10; ++k) {
     int v = *d::ProcessingMember(g, k);
-    if (ReadIntElement(root.first_child(), d::kProcessingNames[k], &v)) processing[k] = v;
+    if (ReadIntElement(root.first_child(), d::kProcessingNames[k], &v, &numbers)) processing[k] = v;
   }
+  if (numbers.Refused()) return refuse(numbers.Refusal());
   if (processing[8] && (*processing[8] < 0 || *processing[8] > CFileGroup::kMaxReceivers))
     return refuse(platform::Format("n_receiver = %d", *processing[8]));
   if (processing[9] && (*processing[9] < 0 || *processing[9] > CFileGroup::kMaxSources))
@@ -377,9 +382,10 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   for (pugi::xml_node c = root.child("component"); c; c = c.next_sibling("component")) {
     std::string names[1];
     int values[1] = {0};
-    if (ReadIntAttributes(c, names, values, 1) < 1) continue;
+    if (ReadIntAttributes(c, names, values, 1, &numbers) < 1) continue;
     int code = 0;
-    ScanInt(ElementValue(c), code);
+    ScanInt(ElementValue(c), code, &numbers, "component");
+    if (numbers.Refused()) return refuse(numbers.Refusal());
     if (values[0] < 0 || values[0] >= CFileGroup::kMaxReceivers)
       return refuse(platform::Format("component channel = %d", values[0]));
     components.emplace_back(values[0], code);
@@ -400,17 +406,18 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     if (n.type() != pugi::node_element) continue;
     const std::string name = n.name();
     const std::string value = ElementValue(n);
-    if (d::ReadLineElement(n, name, value, line)) continue;
+    if (d::ReadLineElement(n, name, value, line, numbers)) continue;
     if (name == "file_type") {
       int v = fileType;
-      if (ScanInt(value, v) && (v < 0 || v >= CFileGroup::kFileTypes)) return refuse(platform::Format("file_type = %d", v));
+      if (ScanInt(value, v, &numbers, name) && (v < 0 || v >= CFileGroup::kFileTypes))
+        return refuse(platform::Format("file_type = %d", v));
       fileType = v;
     } else if (name == "apply_source_position") {
-      ScanInt(value, applySource[fileType]);
+      ScanInt(value, applySource[fileType], &numbers, name);
     } else if (name == "apply_receiver_position") {
-      ScanInt(value, applyReceiver[fileType]);
+      ScanInt(value, applyReceiver[fileType], &numbers, name);
     } else if (name == "file_list") {
-      leftOut += d::ReadFileEntries(n, g, startIndex, records);
+      leftOut += d::ReadFileEntries(n, g, startIndex, records, numbers);
     } else if (name == "mam_geometry" && doc) {
       if (!arrayRead && !GetDocumentMamArray(array)) array = CMamArrayGeometry();
       if (!ReadMamGeometry(n, array, &problem, &arrayWarning)) return refuse(problem);
@@ -420,6 +427,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     }
   }
 
+  if (numbers.Refused()) return refuse(numbers.Refusal());
   if (records.empty() && (leftOut > 0 || m_bRequireFiles)) {
     if (leftOut > 0) {
       ReportListEntriesLeftOut(path, leftOut);

@@ -29,6 +29,8 @@
 
 #include <pugixml.hpp>
 
+#include "filelist/lists/xml_elements.h"
+
 #include "core/group/group_file_record.h"
 
 class CFileGroup;
@@ -57,7 +59,9 @@ class CXmlFileList {
   static void WriteFileEntry(pugi::xml_node& file, const CGroupFileRecord* record);
   // Reads the children of a "file" element into the record; members whose
   // element is missing keep their value.
-  static void ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* record);
+  // Every number of the entry is read whole; one that is not is
+  // remembered in `numbers` (and leaves its member as it was).
+  static void ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* record, CXmlNumbers* numbers = nullptr);
 
   std::string line_name = "line_name";
   int line_id = 0;

@@ -66,13 +66,15 @@ bool ReadMamGeometry(const pugi::xml_node& element, CMamArrayGeometry& a, std::s
     if (problem) *problem = platform::Format("mam_geometry: %s = %d", what, value);
     return false;
   };
+  // Every number whole: one that is not refuses the geometry, naming it.
+  CXmlNumbers numbers;
   for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     const std::string name = n.name();
     const std::string text = ElementValue(n);
     if (name == "iGeometry") {
       int v = a.iGeometry;
-      if (ScanInt(text, v)) {
+      if (ScanInt(text, v, &numbers, name)) {
         if (v > 3) ++v;
         if (v < 0 || v >= CMamArrayGeometry::kTypes) return refuse("iGeometry", v);
         a.iGeometry = v;
@@ -87,23 +89,23 @@ bool ReadMamGeometry(const pugi::xml_node& element, CMamArrayGeometry& a, std::s
       else if (warning)
         *warning = "Warning! Array name is invalid.";
     } else if (name == "ArraySize") {
-      ScanFloat(text, a.ArraySize);
+      ScanFloat(text, a.ArraySize, &numbers, name);
     } else if (name == "Angle") {
-      ScanFloat(text, a.Angle);
+      ScanFloat(text, a.Angle, &numbers, name);
     } else if (name == "SpacingForLinearArray") {
-      ScanFloat(text, a.SpacingForLinearArray);
+      ScanFloat(text, a.SpacingForLinearArray, &numbers, name);
     } else if (name == "nReceiver") {
       int v = a.nReceiver;
-      if (ScanInt(text, v) && (v < 0 || v > capacity)) return refuse("nReceiver", v);
+      if (ScanInt(text, v, &numbers, name) && (v < 0 || v > capacity)) return refuse("nReceiver", v);
       a.nReceiver = a.nReceiver2 = v;
     } else if (name == "iStartChannel") {
       int v = a.iStartChannel;
-      if (ScanInt(text, v) && (v < 0 || v > capacity)) return refuse("iStartChannel", v);
+      if (ScanInt(text, v, &numbers, name) && (v < 0 || v > capacity)) return refuse("iStartChannel", v);
       a.iStartChannel = v;
     } else if (name == "Reverse") {
-      ScanInt(text, a.Reverse);
+      ScanInt(text, a.Reverse, &numbers, name);
     } else if (name == "bUseTraceHeaderDistanceInLinearArray") {
-      ScanInt(text, a.bUseTraceHeaderDistanceInLinearArray);
+      ScanInt(text, a.bUseTraceHeaderDistanceInLinearArray, &numbers, name);
     } else if (name == "manual_array") {
       a.manualPositions.assign(static_cast<std::size_t>(std::max(a.nReceiver, 0)), CHeaderXY());
       a.iGeometry = 15;
@@ -115,8 +117,8 @@ bool ReadMamGeometry(const pugi::xml_node& element, CMamArrayGeometry& a, std::s
           while (x && x.type() != pugi::node_element) x = x.next_sibling();
           pugi::xml_node y = x ? x.next_sibling() : pugi::xml_node();
           while (y && y.type() != pugi::node_element) y = y.next_sibling();
-          if (x) ScanFloat(ElementValue(x), a.manualPositions[k].f_x);
-          if (y) ScanFloat(ElementValue(y), a.manualPositions[k].f_y);
+          if (x) ScanFloat(ElementValue(x), a.manualPositions[k].f_x, &numbers, x.name());
+          if (y) ScanFloat(ElementValue(y), a.manualPositions[k].f_y, &numbers, y.name());
         }
         ++k;
       }
@@ -127,17 +129,21 @@ bool ReadMamGeometry(const pugi::xml_node& element, CMamArrayGeometry& a, std::s
         const std::string child = c.name();
         if (child == "n_no_use") {
           int v = a.n_no_use;
-          if (ScanInt(ElementValue(c), v) && (v < 0 || v > capacity)) return refuse("n_no_use", v);
+          if (ScanInt(ElementValue(c), v, &numbers, child) && (v < 0 || v > capacity)) return refuse("n_no_use", v);
           a.n_no_use = v;
         } else if (child == "use") {
           if (k < capacity) {
             if (static_cast<int>(a.useFlags.size()) <= k) a.useFlags.resize(static_cast<std::size_t>(k) + 1, 0);
-            ScanInt(ElementValue(c), a.useFlags[static_cast<std::size_t>(k)]);
+            ScanInt(ElementValue(c), a.useFlags[static_cast<std::size_t>(k)], &numbers, child);
           }
           ++k;
         }
       }
     }
+  }
+  if (numbers.Refused()) {
+    if (problem) *problem = "mam_geometry: " + numbers.Refusal();
+    return false;
   }
   return true;
 }

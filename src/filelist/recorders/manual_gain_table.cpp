@@ -1,23 +1,45 @@
 #include "filelist/recorders/manual_gain_table.h"
 
-#include <cstdio>
+#include <cctype>
+#include <string_view>
 
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
-#include "platform/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 CManualGainTable ReadManualGainTable(const std::string& folder) {
   CManualGainTable table;
-  platform::StdioFile fp(platform::OpenStreamForReading(platform::JoinPath(folder, CManualGainTable::kFileName), "r"));
-  if (!fp) return table;
-  char line[512];
-  while (table.count < CManualGainTable::kMaxEntries && std::fgets(line, sizeof line, fp.get())) {
+  const std::string path = platform::JoinPath(folder, CManualGainTable::kFileName);
+  std::string text;
+  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, text)) return table;
+  platform::CNumberScanner lines(text, path);
+  std::string_view line;
+  for (int number = 1; lines.Line(line); ++number) {
+    platform::CNumberScanner fields(line, path, number);
+    std::string_view first;
+    // A line that does not begin with a number is a title or a note.
+    if (!fields.Word(first) || !(std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' ||
+                                 first[0] == '+' || first[0] == '.'))
+      continue;
+    platform::CNumberScanner entry(line, path, number);
     int recorder = 0;
     float factor = 0.0f;
-    if (std::sscanf(line, "%d%f", &recorder, &factor) != 2) continue;
+    if (!entry.Int(recorder) || !entry.Float(factor)) {
+      if (!entry.Refused()) entry.RefuseNext(platform::NumberForm<float>());
+      table = CManualGainTable();
+      table.refusal = RefusalMessage(entry.Refusal());
+      return table;
+    }
+    if (table.count == CManualGainTable::kMaxEntries) {
+      table = CManualGainTable();
+      table.refusal = platform::Format("%s holds more than the %d gain entries the program keeps: no gain is set.",
+                                       path.c_str(), CManualGainTable::kMaxEntries);
+      return table;
+    }
     table.recorders[table.count] = recorder;
     table.factors[table.count] = factor;
     ++table.count;

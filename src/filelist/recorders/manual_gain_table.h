@@ -1,9 +1,12 @@
 #pragma once
 // Gain factors set by hand per recorder: the text file
 // "TarvexMTOskaManualGain.txt" in the program's folder holds lines of a
-// recorder number and a factor ("%d%f"); other lines are passed over, a
-// missing file gives an empty table, and at most 256 entries are kept (the
-// lines after them are not read).
+// recorder number and a factor; lines that do not begin with a number
+// (titles, notes) are passed over, a missing file gives an empty table. A
+// line that begins with a whole number holds that and a factor a float
+// holds, each a whole token, or the table is refused (`refusal` names the
+// line and the text, and the table is empty); more than 256 entries are
+// refused too, since gains left out would go unapplied without a word.
 #include <string>
 
 class CHeader;
@@ -14,6 +17,7 @@ struct CManualGainTable {
   int count = 0;
   int recorders[kMaxEntries] = {};
   float factors[kMaxEntries] = {};
+  std::string refusal;
 };
 
 CManualGainTable ReadManualGainTable(const std::string& folder);

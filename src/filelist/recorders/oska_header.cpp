@@ -4,6 +4,8 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/number_reader.h"
+
 namespace oska_header_detail {
 
 // A field of fixed width as a C string (stops at a NUL byte inside it).
@@ -15,59 +17,12 @@ struct FieldText {
   char text[16] = {};
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The whole number of a short text (blanks around it aside); 0 when it is
+// blank or holds anything else.
+int ParseInt(const char* s) { return platform::NumberOf<int>(s).value_or(0); }
 
-// atoi of a short text, in the C locale and without overflow.
-int ParseInt(const char* s) {
-  while (IsBlank(*s)) ++s;
-  bool negative = false;
-  if (*s == '+' || *s == '-') negative = *s++ == '-';
-  long long v = 0;
-  while (*s >= '0' && *s <= '9') {
-    if (v < std::numeric_limits<int>::max()) v = v * 10 + (*s - '0');
-    ++s;
-  }
-  if (v > std::numeric_limits<int>::max()) v = std::numeric_limits<int>::max();
-  return static_cast<int>(negative ? -v : v);
-}
-
-// atof of a short decimal text (sign, digits, point, digits, exponent), in the C locale.
-double ParseDouble(const char* s) {
-  while (IsBlank(*s)) ++s;
-  bool negative = false;
-  if (*s == '+' || *s == '-') negative = *s++ == '-';
-  double v = 0.0;
-  bool digits = false;
-  while (*s >= '0' && *s <= '9') {
-    v = v * 10.0 + (*s++ - '0');
-    digits = true;
-  }
-  if (*s == '.') {
-    ++s;
-    double scale = 0.1;
-    while (*s >= '0' && *s <= '9') {
-      v += (*s++ - '0') * scale;
-      scale *= 0.1;
-      digits = true;
-    }
-  }
-  if (digits && (*s == 'e' || *s == 'E')) {
-    const char* e = s + 1;
-    bool negExp = false;
-    if (*e == '+' || *e == '-') negExp = *e++ == '-';
-    if (*e >= '0' && *e <= '9') {
-      int exp = 0;
-      while (*e >= '0' && *e <= '9') {
-        if (exp < 400) exp = exp * 10 + (*e - '0');
-        ++e;
-      }
-      double p = 1.0;
-      for (int i = 0; i < exp; ++i) p *= 10.0;
-      v = negExp ? v / p : v * p;
-    }
-  }
-  return negative ? -v : v;
-}
+// The number of a short text; 0 when it is blank or holds anything else.
+double ParseDouble(const char* s) { return platform::NumberOf<double>(s).value_or(0.0); }
 
 int FieldInt(const unsigned char* bytes, int offset, int length) {
   return ParseInt(FieldText(bytes, offset, length).text);

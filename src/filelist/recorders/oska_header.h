@@ -63,15 +63,16 @@ inline constexpr char kOskaMagic[] = "MT_OSK";
 float GetSamplingTimeUs(const COskaInfoHeader& header);
 // Bytes of one sample record of a data format (8 for format 1, else 16).
 int OskaRecordSize(int dataFormat);
-// The recorder number: the identifier read as a decimal number (0 when it
-// does not begin with one).
+// The recorder number: the identifier read as a whole number (0 when it is
+// not one).
 int OskaRecorderNumber(const COskaInfoHeaderEx& header);
 
 // Reads a coordinate field (at least 11 characters for N/S, 12 for E/W):
 // degrees from the two (N, S) or three (E, W) characters after the letter,
 // decimal minutes from the eight after them; (degrees + minutes / 60),
-// negated for S and W, goes to *value and 1 is returned. Another first
-// character returns 0 and leaves *value as it was.
+// negated for S and W, goes to *value and 1 is returned (a part that is not
+// a number counts as 0). Another first character returns 0 and leaves
+// *value as it was.
 int ParseCoordinate(const char* field, double* value);
 
 // Fills the members that the 512 header bytes give (everything but

@@ -66,6 +66,10 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
 int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* headers, int first, int removeTrend,
                                int message, int maxTraces, int maxSamples) {
   const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
+  if (!gains.refusal.empty()) {
+    platform::AfxMessageBox(gains.refusal);
+    return 0;
+  }
   CMTOskaInportFile reader;
   COskaInfoHeaderEx whole;
   std::string problem;

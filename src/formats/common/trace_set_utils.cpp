@@ -19,6 +19,9 @@
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
+#include "platform/paths.h"
+#include "platform/text.h"
 
 namespace trace_set_utils_detail {
 
@@ -142,24 +145,34 @@ void CSeg2File::MedianSmoothCurve(int count, float* values, int windowLength) {
   }
 }
 
-int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers, int count, const std::string& path) {
+int CSeg2File::ApplyKeyFile(float** rows, float** /*scratch*/, CHeader* headers, int count, const std::string& path,
+                            std::string* refusal) {
   if (count <= 0 || !rows || !headers) return 0;
-  std::FILE* f = platform::OpenStreamForReading(path, "r");
-  if (!f) return 0;
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) return 0;
   struct KeyRow {
     int trace, receiver, source, component;
   };
+  // Rows of six whole numbers; a token that is not one, or a row the file
+  // cuts short, refuses the key file (-1).
   std::vector<KeyRow> keys;
-  int unused1, unused2;
-  KeyRow r;
-  while (std::fscanf(f, "%d %d %d %d %d %d", &unused1, &unused2, &r.trace, &r.receiver, &r.source, &r.component) == 6) {
+  platform::CNumberScanner scan(text, path);
+  int unused1 = 0, unused2 = 0;
+  KeyRow r{};
+  while (!scan.AtEnd()) {
+    if (!scan.Int(unused1) || !scan.Int(unused2) || !scan.Int(r.trace) || !scan.Int(r.receiver) ||
+        !scan.Int(r.source) || !scan.Int(r.component)) {
+      if (!scan.Refused()) scan.RefuseNext(platform::NumberForm<int>());
+      if (refusal) *refusal = RefusalMessage(scan.Refusal());
+      return -1;
+    }
     if (static_cast<int>(keys.size()) >= trace_set_utils_detail::kMaxKeyFileRows) {
-      std::fclose(f);
-      return 0;
+      if (refusal) *refusal = platform::Format("%s holds more than %d key rows.", platform::FileNameOf(path).c_str(),
+                                               trace_set_utils_detail::kMaxKeyFileRows);
+      return -1;
     }
     keys.push_back(r);
   }
-  std::fclose(f);
 
   const int samples = std::max(headers[0].i_samples, 0);
   const float interval = headers[0].f_sampling;

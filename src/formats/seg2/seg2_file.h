@@ -269,7 +269,11 @@ class CSeg2File {
   static float SignalDuration(CHeader header, float ratio, const float* samples);
   // Median smoothing of a picked curve over a window of windowLength values.
   static void MedianSmoothCurve(int count, float* values, int windowLength);
-  static int ApplyKeyFile(float** rows, float** scratch, CHeader* headers, int count, const std::string& path);
+  // The traces a key file (rows of six whole numbers) names, keyed; 0
+  // when it cannot be read, -1 with *refusal naming the line and the text
+  // when it holds a row that is not six whole numbers.
+  static int ApplyKeyFile(float** rows, float** scratch, CHeader* headers, int count, const std::string& path,
+                          std::string* refusal = nullptr);
   static int ListSelectedTraces(int* indices, const std::int32_t* flags);
   static void WriteMaxAmplitudeLags(float** rows, const CHeader* headers, int count, std::FILE* stream);
 

@@ -4,17 +4,21 @@
 #include "formats/strong_motion/earthquake_simulation_export.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "app/view.h"
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
@@ -32,29 +36,38 @@ const char* const kComponentExtensions[3] = {"ns", "ew", "ud"};
 int CObservationStationTable::ReadStationFile(const std::string& path) {
   stations.clear();
   i_station_count = 0;
-  std::FILE* f = platform::OpenStreamForReading(path, "r");
-  if (!f) {
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) {
     AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
     return 0;
   }
-  long stated = 0;
-  char word[64] = {};
-  if (std::fscanf(f, "%63s", word) == 1) stated = std::strtol(word, nullptr, 10);
+  // The count, then per station its name and three numbers; a number that
+  // is not one refuses the file, naming its line.
+  platform::CNumberScanner scan(text, path);
+  int stated = 0;
+  scan.Number(stated, 0, INT_MAX);
   if (stated > kMaxStations)
-    AfxMessageBox(Format("The station file lists %ld stations; the first %d are used.", stated, kMaxStations));
-  const long wanted = std::clamp<long>(stated, 0, kMaxStations);
-  for (long k = 0; k < wanted; ++k) {
-    char name[256] = {};
-    char a[64] = {}, b[64] = {}, c[64] = {};
-    if (std::fscanf(f, "%255s %63s %63s %63s", name, a, b, c) != 4) break;
-    CObservationStation s;
-    s.name = name;
-    s.latitude = std::strtof(a, nullptr);
-    s.longitude = std::strtof(b, nullptr);
-    s.third = std::strtof(c, nullptr);
-    stations.push_back(s);
+    AfxMessageBox(Format("The station file lists %d stations; the first %d are used.", stated, kMaxStations));
+  const int wanted = std::clamp(stated, 0, kMaxStations);
+  std::vector<CObservationStation> read;
+  for (int k = 0; k < wanted && !scan.Refused(); ++k) {
+    std::string_view name;
+    CObservationStation st;
+    if (!scan.Word(name)) {
+      AfxMessageBox(Format("%s\n\nThe station file lists %d stations and holds %d: the %d are used.", path.c_str(),
+                           stated, k, k));
+      break;
+    }
+    st.name = std::string(name);
+    if (scan.Float(st.latitude) && scan.Float(st.longitude) && scan.Float(st.third)) read.push_back(st);
+    else if (!scan.Refused())
+      scan.RefuseNext(platform::NumberForm<float>());
   }
-  std::fclose(f);
+  if (scan.Refused()) {
+    AfxMessageBox(RefusalMessage(scan.Refusal()));
+    return 0;
+  }
+  stations = std::move(read);
   i_station_count = static_cast<int>(stations.size());
   CStrongMotionLog echo("station.txt");
   for (const auto& s : stations) echo.Printf("%s %f %f %f \n", s.name.c_str(), s.latitude, s.longitude, s.third);
@@ -77,7 +90,7 @@ void CObservationStationTable::GridPosition(float& latitude, float& longitude) c
 std::string CObservationStationTable::FormatInterval(double seconds) {
   for (int decimals = 3; decimals <= 9; ++decimals) {
     const std::string text = Format("%6.*f", decimals, seconds);
-    if (std::fabs(std::strtod(text.c_str(), nullptr) - seconds) <= std::fabs(seconds) * 1e-6) return text;
+    if (std::fabs(platform::NumberOf<double>(text).value_or(0.0) - seconds) <= std::fabs(seconds) * 1e-6) return text;
   }
   return Format("%.9f", seconds);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/reader_text.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/arrays.h"
@@ -13,6 +14,8 @@
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
+#include "platform/number_scanner.h"
+#include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
@@ -124,20 +127,41 @@ void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
   spec.filter = "Amplitude correction file(*.*)|*.*||";
   const auto path = platform::GetUi().GetOpenFileName(spec);
   if (!path) return;
-  std::FILE* f = platform::OpenStreamForReading(*path, "r");
-  if (!f) {
+  std::string text;
+  if (!platform::FileExists(*path) || !platform::ReadWholeFile(*path, text)) {
     platform::AfxMessageBox("error in opening file");
     return;
   }
+  // Per trace its number, position, maximum and scale, each a whole token;
+  // a token that is not its number refuses the file (no scale changes), a
+  // file with fewer rows than traces says so.
   const int count = amplitude_commands_detail::TracesInMemory();
+  platform::CNumberScanner scan(text, *path);
+  std::vector<float> scales;
   for (int i = 0; i < count; ++i) {
     int number = 0;
-    float position = 0.0f, maximum = 0.0f, scale = 0.0f;
-    if (std::fscanf(f, "%d%f%f%f", &number, &position, &maximum, &scale) != 4) break;
-    // A scale that is not a number is not taken.
-    if (std::isfinite(scale)) parameter.pf_trace_scale[i] = scale;
+    float position = 0.0f, maximum = 0.0f, scale = parameter.pf_trace_scale[i];
+    if (!scan.Int(number) || !scan.Float(position) || !scan.Float(maximum)) break;
+    // A scale that is not finite (the file's writer prints one as "inf" or
+    // "nan") is not taken: the trace keeps its own.
+    std::string_view word;
+    const int line = scan.LineNumber();
+    if (!scan.AtEnd() && scan.Word(word) && !platform::IsNonFiniteText(word) && !platform::ReadNumber(word, scale)) {
+      platform::AfxMessageBox(RefusalMessage({{*path, line, {}}, std::string(word), platform::NumberForm<float>()}));
+      return;
+    }
+    if (word.empty()) break;
+    scales.push_back(scale);
   }
-  std::fclose(f);
+  if (scan.Refused()) {
+    platform::AfxMessageBox(RefusalMessage(scan.Refusal()));
+    return;
+  }
+  std::copy(scales.begin(), scales.end(), parameter.pf_trace_scale);
+  if (static_cast<int>(scales.size()) < count)
+    platform::AfxMessageBox(platform::Format("%s holds the scales of %d of the %d traces: the others keep theirs.",
+                                             platform::FileNameOf(*path).c_str(), static_cast<int>(scales.size()),
+                                             count));
   Invalidate();
 }
 

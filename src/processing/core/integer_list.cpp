@@ -1,10 +1,9 @@
 #include "processing/core/integer_list.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/number_reader.h"
 #include "platform/text.h"
 
 namespace integer_list_detail {
@@ -24,14 +23,11 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return fields;
 }
 
-// Reads an int the way "%d" does; false when there is none or it overflows.
+// The whole number a field holds (blanks around it aside); false when it
+// holds anything else or more than an int.
 bool ReadInt(const std::string& field, long& value) {
-  const char* begin = field.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
-  if (end == begin || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L) return false;
-  // strtol also skips a leading sign and blanks as %d does.
+  int v = 0;
+  if (!platform::ReadNumber(field, v)) return false;
   value = v;
   return true;
 }

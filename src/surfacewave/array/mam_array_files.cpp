@@ -1,14 +1,14 @@
 // The array's outside sources of coordinates: manual array files, the
 // unused-channel list, and the geographic positions of the traces.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "core/japan_plane_xy.h"
+#include "core/reader_text.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/safe_file.h"
 #include "platform/stdio_file.h"
 #include "platform/text.h"
@@ -28,9 +28,15 @@ bool ReadArrayLine(std::FILE* fp, std::string& line) {
   return true;
 }
 
-// Two numbers at the start of the line.
-bool ScanTwoNumbers(const std::string& line, float& x, float& y) {
-  return std::sscanf(line.c_str(), "%f %f", &x, &y) == 2;
+// The two numbers of a line (x and y, each a whole token) and nothing after
+// them; false with the refusal naming the line and the text.
+bool ScanTwoNumbers(const std::string& line, const std::string& path, int number, float& x, float& y,
+                    std::string& refusal) {
+  platform::CNumberScanner scan(line, path, number);
+  if (scan.Float(x) && scan.Float(y) && scan.AtEnd()) return true;
+  if (!scan.Refused()) scan.RefuseNext(platform::NumberForm<float>());
+  refusal = RefusalMessage(scan.Refusal());
+  return false;
 }
 
 }  // namespace mam_array_files_detail
@@ -40,21 +46,21 @@ int CMamArray::ParseUnusedChannels(const std::string& text) {
   std::string list = text;
   // The channel lists of the dialogs allow commas between the numbers.
   std::replace(list.begin(), list.end(), ',', ' ');
-  const char* p = list.c_str();
+  platform::CNumberScanner scan(list);
   int read = 0;
   std::string indices;
-  while (read < mam_array_files_detail::kMostUnusedChannels) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(p, &end, 10);
-    if (end == p || (*end != '\0' && !std::isspace(static_cast<unsigned char>(*end)))) break;
-    p = end;
+  int value = 0;
+  while (read < mam_array_files_detail::kMostUnusedChannels && scan.Int(value)) {
     ++read;
-    if (errno != 0 || value < 0 || value >= Slots()) continue;
+    if (value < 0 || value >= Slots()) continue;
     m_use[static_cast<std::size_t>(value)] = 0;
     ++nUnused;
-    indices += platform::Format(" %d ", static_cast<int>(value));
+    indices += platform::Format(" %d ", value);
   }
+  // A word that is not a channel number is said: the list stops there.
+  if (scan.Refused())
+    platform::AfxMessageBox(platform::Format("The channel list stops at \"%s\", which is not a channel number.",
+                                             platform::QuotedText(scan.Refusal().text).c_str()));
   if (read > 0) platform::AfxMessageBox(platform::Format("# of unuseful channels = %d : ", read) + indices);
   return read;
 }
@@ -69,6 +75,7 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
   nReceiver = 0;
   std::string line, unused;
   bool parseList = true;
+  const std::vector<CHeaderXY> before = m_receivers;
   for (int lines = 0; lines < count; ++lines) {
     if (!ReadArrayLine(fp.get(), line)) {
       parseList = false;
@@ -78,10 +85,15 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
       if (!ReadArrayLine(fp.get(), unused)) unused.clear();
       break;
     }
+    // A line that is not two numbers refuses the file, naming it: the
+    // receivers read before it would be a part of the array.
     float x = 0.0f, y = 0.0f;
-    if (!ScanTwoNumbers(line, x, y)) {
-      parseList = false;
-      break;
+    std::string refusal;
+    if (!ScanTwoNumbers(line, path, lines + 1, x, y, refusal)) {
+      platform::AfxMessageBox(refusal);
+      m_receivers = before;
+      nReceiver = 0;
+      return nReceiver;
     }
     m_receivers[static_cast<std::size_t>(nReceiver)].f_x = x;
     m_receivers[static_cast<std::size_t>(nReceiver)].f_y = y;

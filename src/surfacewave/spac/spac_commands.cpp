@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/reader_text.h"
 #include "core/output_report.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -21,6 +23,7 @@
 #include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -50,18 +53,33 @@ int RunWithUndo(Body body) {
 }
 
 // The coherence of an ASCII coherence file: bin k of line k + 2; at most
-// `capacity` values. False when the file cannot be opened.
+// `capacity` values. False when the file cannot be opened, or (after its
+// message, naming the line and the text) holds a value that is not a
+// number; rows fewer than the file's count, or beyond the capacity, are
+// said.
 bool ReadCoherenceFile(const std::string& path, int capacity, std::vector<float>& values) {
-  platform::StdioFile fp(platform::OpenStreamForReading(path, "r"));
-  if (!fp) return false;
+  std::string text;
+  if (!platform::FileExists(path) || !platform::ReadWholeFile(path, text)) return false;
   values.clear();
+  platform::CNumberScanner scan(text, path);
   int first = 0, rows = 0;
-  if (std::fscanf(fp.get(), "%d %d", &first, &rows) != 2) return true;
-  rows = std::clamp(rows, 0, capacity);
-  for (int k = 0; k < rows; ++k) {
+  if (scan.Int(first) && scan.Number(rows, 0, std::numeric_limits<int>::max())) {
+    const int kept = std::min(rows, capacity);
     float a = 0.0f, b = 0.0f, c = 0.0f;
-    if (std::fscanf(fp.get(), "%f %f %f", &a, &b, &c) != 3) break;
-    values.push_back(c);
+    for (int k = 0; k < kept && scan.Float(a) && scan.Float(b) && scan.Float(c); ++k) values.push_back(c);
+    if (!scan.Refused() && static_cast<int>(values.size()) < kept)
+      platform::AfxMessageBox(platform::Format("%s holds %d of the %d coherence rows it declares: the %d are read.",
+                                               platform::FileNameOf(path).c_str(), static_cast<int>(values.size()),
+                                               rows, static_cast<int>(values.size())));
+    else if (rows > capacity)
+      platform::AfxMessageBox(platform::Format("%s holds %d coherence rows: the first %d (the samples a trace holds) "
+                                               "are read.",
+                                               platform::FileNameOf(path).c_str(), rows, capacity));
+  }
+  if (scan.Refused()) {
+    platform::AfxMessageBox(RefusalMessage(scan.Refusal()));
+    values.clear();
+    return false;
   }
   return true;
 }

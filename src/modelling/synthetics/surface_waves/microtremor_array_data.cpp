@@ -82,7 +82,7 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
   if (!CheckSyntheticRecord(count, synthesizer.nSamples, synthesizer.fSamplingTime)) return 0;
   const std::vector<CHeaderXY> receivers(array.m_receivers.begin(), array.m_receivers.begin() + count);
   const int waveform = dlg.m_iWaveform == CDlgMicrotremorArray::kWaveformFile ? 1 : 0;
-  if (waveform == 1 && !synthesizer.pWaveformFile) {
+  if (waveform == 1 && !synthesizer.bHasWaveformFile) {
     SyntheticInputMessage(platform::Format(Tr("%s cannot be opened !", "%s を開けません！"), kMicrotremorWaveformFile));
     return 0;
   }
@@ -104,7 +104,9 @@ int CMarlock95Functions::MakeMicrotremorArrayData() {
     const float angle = dlg.m_fStartAngle + static_cast<float>(d) * dlg.m_fAngleInterval;
     synthesizer.SynthesizeDirection(receivers.data(), g_TraceStore.pHeaders, g_TraceStore.ppData, count, angle,
                                     waveform, d, seeds.NextSeed(), dlg.m_fNoise, folder);
-    if (waveform == 1 && synthesizer.nLastRead < samples)
+    if (waveform == 1 && !synthesizer.WaveformRefusal().empty())
+      failure = synthesizer.WaveformRefusal();
+    else if (waveform == 1 && synthesizer.nLastRead < samples)
       failure = platform::Format(Tr("%s holds too few samples for %d files of %d directions !",
                                     "%s のサンプルが %d ファイル %d 方向には足りません！"),
                                  kMicrotremorWaveformFile, files, directions);

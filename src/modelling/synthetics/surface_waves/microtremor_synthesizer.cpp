@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/header.h"
+#include "core/reader_text.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "processing/spectral/complex.h"
@@ -14,24 +16,28 @@
 
 CMicrotremorSynthesizer::CMicrotremorSynthesizer(const std::string& folder)
     : pPhaseVelocity(static_cast<std::size_t>(nSamples / 2 + 1), 200.0f) {
-  pWaveformFile = platform::OpenStreamForReading(platform::JoinPath(folder, kMicrotremorWaveformFile), "r");
+  const std::string path = platform::JoinPath(folder, kMicrotremorWaveformFile);
+  bHasWaveformFile = platform::FileExists(path) && platform::ReadWholeFile(path, m_waveformText);
+  if (bHasWaveformFile) m_waveform = std::make_unique<platform::CNumberScanner>(m_waveformText, path);
 }
 
-CMicrotremorSynthesizer::~CMicrotremorSynthesizer() {
-  if (pWaveformFile) std::fclose(pWaveformFile);
+CMicrotremorSynthesizer::~CMicrotremorSynthesizer() = default;
+
+std::string CMicrotremorSynthesizer::WaveformRefusal() const {
+  return m_waveform && m_waveform->Refused() ? RefusalMessage(m_waveform->Refusal()) : std::string();
 }
 
 float CMicrotremorSynthesizer::FrequencyStep() const { return FrequencyStepMs(nSamples, fSamplingTime); }
 
 int CMicrotremorSynthesizer::ReadWaveform(float* out) {
   nLastRead = 0;
-  if (!pWaveformFile) {
+  if (!m_waveform) {
     nSamples = 0;
     return 0;
   }
   int read = 0;
   for (; read < nSamples; ++read)
-    if (std::fscanf(pWaveformFile, "%f", &out[read]) != 1) break;
+    if (!m_waveform->Float(out[read])) break;
   std::fill(out + read, out + nSamples, 0.0f);
   nLastRead = read;
   return read;

@@ -3,52 +3,29 @@
 #include "modelling/synthetics/traveltimes/delta_traces.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "core/globals.h"
+#include "core/reader_text.h"
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "modelling/synthetics/dialog_fields.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "platform/file.h"
+#include "platform/number_scanner.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 
 namespace delta_traces_detail {
 
-// Numbers read one after the other from a text, as "%f" and "%d" read them.
-class CNumberScanner {
- public:
-  explicit CNumberScanner(std::string text) : m_text(std::move(text)), m_p(m_text.c_str()) {}
-  std::optional<float> Float() {
-    char* end = nullptr;
-    const float value = std::strtof(m_p, &end);
-    if (end == m_p) return std::nullopt;
-    m_p = end;
-    return value;
-  }
-  std::optional<int> Int() {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(m_p, &end, 10);
-    if (end == m_p) return std::nullopt;
-    m_p = end;
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-  }
-
- private:
-  std::string m_text;
-  const char* m_p;
-};
-
 // Positions that a header can hold in whole centimetres.
-bool UsablePosition(float metres) { return std::isfinite(metres) && std::fabs(metres) < 2.0e7f; }
+constexpr float kMaxPositionMetres = 2.0e7f;
 
 }  // namespace delta_traces_detail
 
@@ -58,29 +35,33 @@ CTraveltimeFile ReadTraveltimeFile(const std::string& path, int maxRecords) {
   std::string text;
   if (!platform::ReadWholeFile(path, text, &file.problem)) return file;
   file.opened = true;
-  CNumberScanner scan{std::move(text)};
-  while (static_cast<int>(file.records.size()) <= maxRecords) {
-    const std::optional<float> position = scan.Float();
-    if (!position) break;
-    const std::optional<int> count = scan.Int();
-    if (!count) break;
-    if (!UsablePosition(*position)) {
-      file.badPosition = true;
+  platform::CNumberScanner scan(text, path);
+  while (static_cast<int>(file.records.size()) <= maxRecords && !scan.AtEnd()) {
+    CTraveltimeRecord record;
+    int count = 0;
+    if (!scan.Number(record.position, -kMaxPositionMetres, kMaxPositionMetres) ||
+        !scan.Number(count, 0, std::numeric_limits<int>::max())) {
+      if (!scan.Refused())
+        file.cutShort = platform::Format(Tr("%s ends within record %d: it is not read.",
+                                            "%s はレコード %d の途中で終わっています。読みません。"),
+                                         platform::FileNameOf(path).c_str(), static_cast<int>(file.records.size()) + 1);
       break;
     }
-    CTraveltimeRecord record;
-    record.position = *position;
-    bool cut = false;
-    for (int k = 0; k < *count; ++k) {
-      const std::optional<float> time = scan.Float();
-      if (!time) {
-        cut = true;
-        break;
-      }
-      record.times.push_back(*time);
-    }
+    int k = 0;
+    float time = 0.0f;
+    for (; k < count && scan.Float(time); ++k) record.times.push_back(time);
+    if (scan.Refused()) break;
+    if (k < count)
+      file.cutShort = platform::Format(Tr("%s ends within record %d: %d of its %d times are read.",
+                                          "%s はレコード %d の途中で終わっています。%d / %d 個の走時を読みます。"),
+                                       platform::FileNameOf(path).c_str(),
+                                       static_cast<int>(file.records.size()) + 1, k, count);
     file.records.push_back(std::move(record));
-    if (cut) break;
+    if (k < count) break;
+  }
+  if (scan.Refused()) {
+    file.refusal = RefusalMessage(scan.Refusal());
+    file.records.clear();
   }
   return file;
 }
@@ -102,9 +83,8 @@ int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {
                                                : "error in opening file\n" + file.problem);
     return 0;
   }
-  if (file.badPosition) {
-    SyntheticInputMessage(Tr("The traveltime file holds a receiver position that is not usable !",
-                             "走時ファイルに使えない受振点位置があります！"));
+  if (!file.refusal.empty()) {
+    SyntheticInputMessage(file.refusal);
     return 0;
   }
   const int n = static_cast<int>(file.records.size());
@@ -126,22 +106,33 @@ int CMarlock95Functions::MakeDeltaTracesFromTraveltimes() {
   const int m = dlg.m_nSamples;
   const float dt = dlg.m_fSamplingTime;
   if (!CheckSyntheticRecord(n, m, dt)) return 0;
+  if (!file.cutShort.empty()) SyntheticInputMessage(file.cutShort);
   float first = 1000000.0f, last = -1000000.0f;
   for (const CTraveltimeRecord& r : file.records) {
     first = std::min(first, r.position);
     last = std::max(last, r.position);
   }
+  int outside = 0;
   if (!MakeSyntheticTraces(m_pView, n, [&](int i) {
         const CTraveltimeRecord& r = file.records[static_cast<std::size_t>(i)];
         float* row = g_TraceStore.ppData[i];
         ClearRow(row, m);
         for (float t : r.times) {
           const int j = OnsetIndex(t, dt, m);
-          if (j >= 0) row[j] = -1.0f;
+          if (j >= 0)
+            row[j] = -1.0f;
+          else
+            ++outside;
         }
         g_TraceStore.pHeaders[i] = SyntheticHeader(i + 1, static_cast<int>(MetresToCm(r.position)), 0, dt, m);
       }))
     return 0;
   FinishSyntheticRecord(m_pView, n, m, dt, first, last);
+  // A time the record does not reach has no spike: said, not left out
+  // without a word.
+  if (outside > 0)
+    SyntheticInputMessage(platform::Format(Tr("%d arrival times lie outside the record (0 to %g ms) and have no spike.",
+                                              "%d 個の走時が記録 (0 から %g ms) の外にあり、スパイクを置きません。"),
+                                           outside, static_cast<double>(m) * dt));
   return 1;
 }

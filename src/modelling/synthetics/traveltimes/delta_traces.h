@@ -18,15 +18,20 @@ struct CTraveltimeFile {
   // folder, a FIFO or a read error).
   bool opened = false;
   std::string problem;
-  // A position that is not a usable number of metres stopped the reading.
-  bool badPosition = false;
+  // A token that is not a number of its field (a position within 2e7 m, a
+  // count of 0 or more, a time a float holds): named with its line and
+  // text; nothing of the file is used then.
+  std::string refusal;
+  // The last record cut short by the end of the file: named (its times
+  // read are kept).
+  std::string cutShort;
   std::vector<CTraveltimeRecord> records;
 };
 
 // Reads at most maxRecords records (one more is read to tell that there are
-// more). Reading stops at the end of the file or at the first item that is
-// not a number; a record cut short keeps the times read, a record whose
-// position and count were not both read is not counted.
+// more): per record a position, a count and that many times, each a whole
+// token of its form. Reading stops at the end of the file, or at a token
+// that is not its number (refusal).
 CTraveltimeFile ReadTraveltimeFile(const std::string& path, int maxRecords);
 
 class CDlgGetSamplingAndDataLength : public platform::CDialog {
