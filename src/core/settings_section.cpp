@@ -1,6 +1,7 @@
 #include "core/settings_section.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -173,17 +174,31 @@ void WriteProfileString(const std::string& section, const std::string& name, con
   WriteSettingText(Hive::CurrentUser, ProfileKey(section), name, value);
 }
 
+namespace settings_section_detail {
+
+// A family integer: the sibling programs write some as decimals ("12.9"
+// seconds), which are taken toward zero; a text that is no number of an
+// int's range leaves the value.
+void ReadFamilyInt(const std::string& text, int& value) {
+  double v = 0.0;
+  if (platform::ReadNumber(text, value)) return;
+  if (platform::ReadNumber(text, v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)))
+    value = static_cast<int>(v);
+}
+
+}  // namespace settings_section_detail
+
 bool GetFamilyInt(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) return false;
-  platform::ReadNumber(*text, value);
+  settings_section_detail::ReadFamilyInt(*text, value);
   return true;
 }
 
 bool GetFamilyIntOrZero(const std::string& name, int& value) {
   auto text = ReadFamilyText(Hive::CurrentUser, kFamilyKey, name);
   if (!text) { value = 0; return false; }
-  platform::ReadNumber(*text, value);
+  settings_section_detail::ReadFamilyInt(*text, value);
   return true;
 }
 

@@ -128,7 +128,7 @@ bool ReadToken(const char*& p, const char* end, T& value, bool commas) {
 // A range end as the field's type shows it: whole numbers exactly, a
 // float's with its 7 digits, a double's with 15.
 std::string RangeEnd(double v, bool whole, bool single) {
-  if (whole && std::fabs(v) < 9.007199254740992e15) return Format("%.0f", v);
+  if ((whole || v == std::trunc(v)) && std::fabs(v) < 1e15) return Format("%.0f", v);
   return Format(single ? "%.7g" : "%.15g", v);
 }
 
@@ -182,7 +182,10 @@ bool IsNonFiniteText(std::string_view text) {
 
 std::string CNumberForm::Text(bool japanese) const {
   using number_reader_detail::RangeEnd;
-  if (!bounded) return japanese ? (whole ? "整数" : "数値") : (whole ? "a whole number" : "a number");
+  if (!bounded) {
+    if (single) return japanese ? "単精度で表せる数値" : "a number a float holds";
+    return japanese ? "有限の数値" : "a finite number";
+  }
   const std::string lo = RangeEnd(lowest, whole, single), hi = RangeEnd(highest, whole, single);
   if (japanese) return Format(whole ? "%s から %s までの整数" : "%s から %s までの数値", lo.c_str(), hi.c_str());
   return Format(whole ? "a whole number from %s to %s" : "a number from %s to %s", lo.c_str(), hi.c_str());

@@ -86,16 +86,17 @@ std::optional<T> NumberOf(std::string_view text, T lowest = std::numeric_limits<
   return v;
 }
 
-// What a field takes: its form and its range (none when it takes every
-// value its type holds).
+// What a field takes: its form and its range (a real number's none when it
+// takes every finite value its type holds; a whole number always has the
+// range of its type at least).
 struct CNumberForm {
   bool whole = false;
   bool single = false;  // a float: its ends are shown with a float's digits
   bool bounded = false;
   double lowest = 0.0;
   double highest = 0.0;
-  // "a whole number from 1 to 100", "a number from 0 to 1000", "a whole
-  // number", "a number"; with `japanese` in Japanese.
+  // "a whole number from 1 to 100", "a number from 0 to 1000", "a number a
+  // float holds", "a finite number"; with `japanese` in Japanese.
   std::string Text(bool japanese = false) const;
 };
 template <typename T>
@@ -103,7 +104,8 @@ CNumberForm NumberForm(T lowest = std::numeric_limits<T>::lowest(), T highest = 
   CNumberForm form;
   form.whole = std::is_integral_v<T>;
   form.single = std::is_same_v<T, float>;
-  form.bounded = !(lowest == std::numeric_limits<T>::lowest() && highest == std::numeric_limits<T>::max());
+  form.bounded = std::is_integral_v<T> ||
+                 !(lowest == std::numeric_limits<T>::lowest() && highest == std::numeric_limits<T>::max());
   form.lowest = static_cast<double>(lowest);
   form.highest = static_cast<double>(highest);
   return form;

@@ -150,7 +150,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
   };
   const std::vector<Case> cases = {
       {"CSV, frequency of nothing", 0, "rec.csv", RecorderCsv("1e-45", "0,1,2\n1,3,4\n"),
-       {"Frequency,1e-45", "sampling interval"}},
+       {"Sampling frequency is not positive !"}},
       {"CSV, frequency of nothing in hertz", 0, "rec.csv", RecorderCsv("0.0000001", "0,1,2\n1,3,4\n"),
        {"Frequency,0.0000001", "1e+13 microseconds"}},
       {"8-header, interval 3e38", 0, "big.8hd", EightHeaderFile(3e38f),
@@ -174,12 +174,13 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
        "1996 7 3.0\n0 1 1.0\n-1.0 1 0\n0.0 2147483647 1\n0 0\n 0\n 0 0\n",
        {"Line 4 of picks.vs", "pick time 2.14748e+09"}},
       {"geometry key file, component -2147483648", ID_OPEN_GEOMETRY_KEY_FILE, "key.txt",
-       "1 1 1 0 -100 1\n1 1 2 100 -100 -2147483648\n", {"Line 2 of key.txt", "component -2147483648"}},
+       "1 1 1 0 -100 1\n1 1 2 100 -100 -2147483648\n", {"Line 2 of key.txt: \"-2147483648\" is not a whole number from"}},
       {".rst, empty", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", "", {"curve.rst", "the file is empty"}},
       {".rst, binary", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", std::string("\x01\x02\xF3\x7F", 4),
        {"Line 1 of curve.rst", "is not a whole number"}},
       {".rst, UTF-16", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", utf16, {"curve.rst", "not a text file"}},
-      {".rst, no record", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", "0\n", {"curve.rst", "holds 0 records"}},
+      {".rst, no record", ID_OPEN_PHASE_VELOCITY_FILE, "curve.rst", "0\n",
+       {"Line 1 of curve.rst: \"0\" is not a whole number from 1 to"}},
   };
   for (const Case& c : cases) {
     const std::string path = File(c.name);
@@ -217,7 +218,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
        "Line 7 of log.txt: the record is damaged (too short, or a channel that is not six hexadecimal digits).\n\n"
        "The data end there: 5 samples are read."},
       {"CSV, flipped comma", "rows.csv", RecorderCsv("100", csv), 4,
-       "Line 12 of rows.csv: the row holds 1 of the 2 channel values.\n\nThe data end there: 4 samples are read."},
+       "Line 12 of rows.csv: field 2 (\"1.5.2\") is not a number.\n\nThe data end there: 4 samples are read."},
       {"CSV, flipped digit", "digit.csv", RecorderCsv("100", csvLetter), 2,
        "Line 10 of digit.csv: field 2 (\"u.5\") is not a number.\n\nThe data end there: 2 samples are read."},
   };

@@ -97,9 +97,10 @@ TEST_F(SettingsSection, FloatsAreStoredAsFixedTextWithSixDecimals) {
   float v = 3.5f;
   s.GetFloat("F", v);
   EXPECT_EQ(v, 3.5f);
+  // Nor does a number with text after it.
   StoreProfile("F", "2.5xyz");
   s.GetFloat("F", v);
-  EXPECT_EQ(v, 2.5f);
+  EXPECT_EQ(v, 3.5f);
 }
 
 TEST_F(SettingsSection, BoolsKeepTheLowByteOfTheStoredInteger) {

@@ -128,13 +128,25 @@ TEST_F(RecorderTracesTest, HandSetGains) {
       EXPECT_TRUE(ui().messages.empty()) << c.file;
     }
   }
-  // The table holds at most 256 lines.
+  // The table holds at most 256 entries: one more would be a gain left
+  // unapplied without a word, and refuses the table; 256 are read.
   std::string many;
-  for (int i = 0; i < 300; ++i) many += platform::Format("%d 2.0\n", i);
+  for (int i = 0; i < 256; ++i) many += platform::Format("%d 2.0\n", i);
   GainFile(many);
-  const CManualGainTable table = ReadManualGainTable(GainFolder());
+  CManualGainTable table = ReadManualGainTable(GainFolder());
   EXPECT_EQ(table.count, 256);
   EXPECT_EQ(table.recorders[255], 255);
+  GainFile(many + "256 2.0\n");
+  table = ReadManualGainTable(GainFolder());
+  EXPECT_EQ(table.count, 0);
+  EXPECT_NE(table.refusal.find("more than the 256 gain entries"), std::string::npos) << table.refusal;
+  // A gain line whose factor is not a number refuses the table, naming the
+  // line; a title line is passed over.
+  GainFile("Recorder gains\n3 2.0\n4 2,5\n");
+  table = ReadManualGainTable(GainFolder());
+  EXPECT_EQ(table.count, 0);
+  EXPECT_NE(table.refusal.find("Line 3 of TarvexMTOskaManualGain.txt: \"2,5\" is not a number"), std::string::npos)
+      << table.refusal;
 }
 
 // A file longer than the trace store's rows gives exactly the maximum and

@@ -159,8 +159,9 @@ TEST_F(RefusedInputTest, DamagedInputsAreRefusedWithAMessageAndChangeNothing) {
       {Kind::TextList, "a folder", "", "Is a directory", folderInPlace},
       {Kind::TextList, "empty", "", "names no file", nullptr},
       {Kind::TextList, "binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1: ?ELF", nullptr},
-      {Kind::TextList, "damaged third line", "1 0 0 1 0\n2 0 0 1 0\n3 zero 0 1 0\n", "line 3: 3 zero", nullptr},
-      {Kind::TextList, "a position that is no number", "1 0 0 1 0\n2 nan 0 1 0\n", "line 2", nullptr},
+      {Kind::TextList, "damaged third line", "1 0 0 1 0\n2 0 0 1 0\n3 zero 0 1 0\n",
+       "Line 3 of bad.txt: \"zero\" is not a number from -10000000 to 10000000.", nullptr},
+      {Kind::TextList, "a position that is no number", "1 0 0 1 0\n2 nan 0 1 0\n", "Line 2 of bad.txt: \"nan\" is not a number", nullptr},
       {Kind::XmlList, "no list", "<other/>", "file_list", nullptr},
       {Kind::XmlList, "an empty list", "<line><file_list/></line>", "names no file", nullptr},
       {Kind::XmlList, "cut short", "<line><file_list><file><file_name>a.sg2", "Malformed XML", nullptr},
@@ -189,7 +190,7 @@ TEST_F(RefusedInputTest, DamagedInputsAreRefusedWithAMessageAndChangeNothing) {
       {Kind::OmbrelCsv, "binary without a line end", std::string(70000, '\x81'), "binary data", nullptr},
       {Kind::OmbrelCsv, "no data line", ombrelHeader, "No data line", nullptr},
       {Kind::OmbrelCsv, "a value that is no number", ombrelHeader + "0.00,1,2,3\n0.01,nan,2,3\n",
-       "line 30: A value of the recording is not a finite number.", nullptr},
+       "Line 30 of bad.csv: \"nan\" is not a number", nullptr},
   };
   const Snapshot before = Take();
   for (const Damage& c : cases) {

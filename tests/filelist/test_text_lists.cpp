@@ -50,8 +50,11 @@ TEST_F(TextListTest, DamagedTextListsChangeNothing) {
     const char* what;
     std::string text;
     const char* named;
-  } cases[] = {{"unreadable line", "1 0 0 1 0\n2 zero 0 1 0\n", "line 2: 2 zero"},
-               {"negative auxiliary", "1 0 0 1 -4\n", "line 1"},
+  } cases[] = {{"unreadable line", "1 0 0 1 0\n2 zero 0 1 0\n", "Line 2 of bad.txt: \"zero\" is not a number"},
+               {"negative auxiliary", "1 0 0 1 -4\n", "Line 1 of bad.txt: \"-4\" is not a whole number from 0 to"},
+               {"hexadecimal id", "0x1 0 0 1 0\n", "Line 1 of bad.txt: \"0x1\" is not a whole number"},
+               {"text after a value", "1 0 0 1.5m 0\n", "Line 1 of bad.txt: \"1.5m\" is not a number"},
+               {"a position no float holds", "1 1e39 0 1 0\n", "Line 1 of bad.txt: \"1e39\" is not a number"},
                {"empty", "", "names no file"},
                {"binary", std::string("\x00\x01\x02\xff\n", 5), "line 1: ???"},
                {"zero byte in a line", std::string("1 0 0 1 0\0 9\n", 13), "line 1"}};

@@ -56,7 +56,7 @@ TEST_F(StoreTest, FileScannerReadsAcrossItsBufferAsTheTextScannerDoes) {
   ASSERT_TRUE(fromFile.Failed());
   ASSERT_TRUE(fromText.Refused());
   EXPECT_EQ(fromFile.Refusal().Message(), fromText.Refusal().Message());
-  EXPECT_EQ(fromFile.Refusal().Message(), "Line 430 of n.txt: \"x\" is not a number.");
+  EXPECT_EQ(fromFile.Refusal().Message(), "Line 430 of n.txt: \"x\" is not a number a float holds.");
 }
 
 TEST_F(StoreTest, TableOfTwoTracesWritesTimesAndReadsBack) {

@@ -140,7 +140,7 @@ TEST_F(ModuleTest, FailedOrNonFiniteModuleOutputIsRefusedWithAMessage) {
   struct Case {
     const char* mode;
     const char* message;
-  } cases[] = {{"fail", "exit code 3"}, {"nan", "sample 3 of trace 2 is not a finite number"}};
+  } cases[] = {{"fail", "exit code 3"}, {"nan", "Line 7 of tmp.txt: \"nan\" is not a number a float holds."}};
   for (const Case& c : cases) {
     ui().messages.clear();
     EXPECT_EQ(RunModule(c.mode), 0) << c.mode;

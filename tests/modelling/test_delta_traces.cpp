@@ -64,9 +64,11 @@ TEST_F(DeltaTracesTest, RecordsCutByTheEndOfTheFile) {
   file = ReadTraveltimeFile(WriteTimes("1.0 1 5\n7.0 2"), 100);
   ASSERT_EQ(file.records.size(), 2u);
   EXPECT_TRUE(file.records[1].times.empty());
-  // Reading stops at the first item that is not a number.
+  EXPECT_NE(file.cutShort.find("ends within record 2: 0 of its 2 times are read"), std::string::npos) << file.cutShort;
+  // An item that is not a number refuses the file, naming its line.
   file = ReadTraveltimeFile(WriteTimes("1.0 1 5\n2.0 1 x 3.0 1 7"), 100);
-  ASSERT_EQ(file.records.size(), 2u);
+  EXPECT_TRUE(file.records.empty());
+  EXPECT_NE(file.refusal.find("Line 2 of times.txt: \"x\" is not a number"), std::string::npos) << file.refusal;
   // One record more than asked for tells that there are more.
   file = ReadTraveltimeFile(WriteTimes("1 0 2 0 3 0 4 0"), 2);
   EXPECT_EQ(file.records.size(), 3u);
@@ -91,7 +93,7 @@ TEST_F(DeltaTracesTest, BadFilesAndCancelChangeNothing) {
   EXPECT_TRUE(MessageShown("more than 128 records"));
   ui().QueueFile(WriteTimes("1e30 1 5\n"));
   Run(ID_DELTA_TRACES_FROM_TRAVELTIMES);
-  EXPECT_TRUE(MessageShown("receiver position"));
+  EXPECT_TRUE(MessageShown("\"1e30\" is not a number from -20000000 to 20000000.")) << ui().LastMessage();
   ui().QueueFile(WriteTimes("1 1 5\n"));
   AnswerSampling(1.0f, 64, platform::IDCANCEL);
   Run(ID_DELTA_TRACES_FROM_TRAVELTIMES);

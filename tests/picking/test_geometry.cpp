@@ -74,7 +74,7 @@ TEST_F(PickingTest, BadKeyFilesAreRefusedNamingTheLine) {
       {"1 1 1 100 0 1 7\n", "Line 1 of key.txt: 7 values"},
       {"1 100\n2 2OO\n", "Line 2 of key.txt: \"2OO\" is not a whole number"},
       {"1 100.5\n", "Line 1 of key.txt: \"100.5\" is not a whole number"},
-      {"\n\n1 3000000000\n", "Line 3 of key.txt: 3000000000 is beyond the range"},
+      {"\n\n1 3000000000\n", "Line 3 of key.txt: \"3000000000\" is not a whole number from -2147483648 to 2147483647."},
       {"7 100\n8 200\n", "names none of the 3 channels"},
       {"", "key.txt: the file is empty: it holds no line of values"},
       {" \n\t\n", "key.txt: the file is empty: it holds no line of values"},

@@ -144,7 +144,7 @@ TEST(NumberReader, ARefusalNamesTheFileTheLineTheTextAndTheFieldsForm) {
   EXPECT_EQ(refusal.Message(true), "12 行目 (picks.txt): \"0x10\" は1 から 100 までの整数ではありません。");
   float f = 0.0f;
   EXPECT_FALSE(platform::ReadNumberAt("1e39", f, {"shot.sg2", 0, "trace 3, SAMPLE_INTERVAL"}, &refusal));
-  EXPECT_EQ(refusal.Message(), "shot.sg2, trace 3, SAMPLE_INTERVAL: \"1e39\" is not a number.");
+  EXPECT_EQ(refusal.Message(), "shot.sg2, trace 3, SAMPLE_INTERVAL: \"1e39\" is not a number a float holds.");
   EXPECT_FALSE(platform::ReadNumberAt("\x01\x02zz", f, {"", 0, "Diameter"}, &refusal, 0.01f, 1e4f));
   EXPECT_EQ(refusal.Message(), "Diameter: \"??zz\" is not a number from 0.01 to 10000.");
 }
@@ -161,7 +161,7 @@ TEST(NumberReader, TheScannerReadsTokenByTokenAndNamesTheLineOfTheTokenItRefuses
   // "3,4" is one token unless commas separate.
   EXPECT_FALSE(scan.Int(c));
   ASSERT_TRUE(scan.Refused());
-  EXPECT_EQ(scan.Refusal().Message(), "Line 3 of table.txt: \"3,4\" is not a whole number.");
+  EXPECT_EQ(scan.Refusal().Message(), "Line 3 of table.txt: \"3,4\" is not a whole number from -2147483648 to 2147483647.");
   platform::CNumberScanner commas("1 2.5\n\n  3,4\r\n5 0x10 6\n", "/tmp/table.txt");
   commas.SetCommaSeparators(true);
   std::vector<int> read;

@@ -791,7 +791,7 @@ TEST_F(ActiveSurfaceWaveTest, ResultFilesReadWhatIsThereAndSayWhatIsNot) {
   EXPECT_NE(note.find("holds 2 whole records of the 2000000000"), std::string::npos) << note;
   testsupport::WriteFileBytes(path, "3\n300 0 10 1\n280 0 12 1\nbad 0 14 1\n");
   EXPECT_FALSE(ReadPhaseVelocityResultFile(path, records, &error, &note));
-  EXPECT_EQ(error, "Line 4 of curve.rst: \"bad\" is not a number.");
+  EXPECT_EQ(error, "Line 4 of curve.rst: \"bad\" is not a number a float holds.");
   EXPECT_FALSE(ReadPhaseVelocityResultFile(home.Path("missing.rst"), records));
 }
 

@@ -158,9 +158,12 @@ TEST_F(MamArrayTest, ArrayFilesAndTheUnusedChannelList) {
   EXPECT_EQ(a.nUnused, 2);
   EXPECT_TRUE(MessageShown("# of unuseful channels = 2 :  1  3 "));
   EXPECT_TRUE(MessageShown("Number of receiver location = 2 "));
-  // A line without two numbers ends the list; a missing file changes nothing.
-  testsupport::WriteFileBytes(home.Path("short.txt"), "1 2\n3 4\nx\n");
+  // A line without two numbers ends the list, said with the line and its
+  // text; a missing file changes nothing.
+  testsupport::WriteFileBytes(home.Path("short.txt"), "1 2\n3 4\n5 6x\n");
   EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("short.txt")), 2);
+  EXPECT_TRUE(MessageShown("Line 3 of short.txt: \"6x\" is not a number a float holds. The receiver coordinates end "
+                           "there: 2 are read."));
   EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("none.txt")), 2);
   // What SaveArrayFile writes reads back.
   ASSERT_TRUE(CMamArray::SaveArrayFile(2, a.m_receivers.data(), home.Path("saved.txt")));

@@ -81,7 +81,8 @@ std::string ElementValue(const pugi::xml_node& element) {
 
 void CXmlNumbers::Refuse(const std::string& name, const std::string& text, const platform::CNumberForm& form) {
   if (!m_refusal.empty()) return;
-  m_refusal = platform::CNumberRefusal{{{}, 0, name}, text, form}.Message(g_iLanguage == 1);
+  const std::string where = m_context.empty() ? name : m_context + ": " + name;
+  m_refusal = platform::CNumberRefusal{{{}, 0, where}, text, form}.Message(g_iLanguage == 1);
 }
 
 bool ScanInt(const std::string& text, int& value, CXmlNumbers* numbers, const std::string& name) {

@@ -51,12 +51,16 @@ class CXmlNumbers {
     Refuse(name, text, platform::NumberForm<T>(lowest, highest));
     return false;
   }
+  // What the values read from now on belong to ("file 3"), put before
+  // their names in a refusal.
+  void SetContext(std::string context) { m_context = std::move(context); }
   bool Refused() const { return !m_refusal.empty(); }
   // "<name>: "<text>" is not <form>." in the current language.
   const std::string& Refusal() const { return m_refusal; }
 
  private:
   void Refuse(const std::string& name, const std::string& text, const platform::CNumberForm& form);
+  std::string m_context;
   std::string m_refusal;
 };
 

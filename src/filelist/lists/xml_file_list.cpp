@@ -138,7 +138,9 @@ int ReadFileEntries(pugi::xml_node fileList, const CFileGroup& g, int startIndex
     r.bHasFileName = 0;
     r.file_name.clear();
     r.bHasFileType = 0;
+    numbers.SetContext(platform::Format("file %d", static_cast<int>(records.size()) + 1));
     CXmlFileList::ReadFileEntry(f, &r, &numbers);
+    numbers.SetContext({});
     records.push_back(r);
   }
   return leftOut;

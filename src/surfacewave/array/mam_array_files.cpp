@@ -75,7 +75,6 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
   nReceiver = 0;
   std::string line, unused;
   bool parseList = true;
-  const std::vector<CHeaderXY> before = m_receivers;
   for (int lines = 0; lines < count; ++lines) {
     if (!ReadArrayLine(fp.get(), line)) {
       parseList = false;
@@ -85,15 +84,14 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
       if (!ReadArrayLine(fp.get(), unused)) unused.clear();
       break;
     }
-    // A line that is not two numbers refuses the file, naming it: the
-    // receivers read before it would be a part of the array.
+    // A line that is not two numbers ends the coordinates: said, with the
+    // line and its text.
     float x = 0.0f, y = 0.0f;
     std::string refusal;
     if (!ScanTwoNumbers(line, path, lines + 1, x, y, refusal)) {
-      platform::AfxMessageBox(refusal);
-      m_receivers = before;
-      nReceiver = 0;
-      return nReceiver;
+      platform::AfxMessageBox(refusal + platform::Format(" The receiver coordinates end there: %d are read.", nReceiver));
+      parseList = false;
+      break;
     }
     m_receivers[static_cast<std::size_t>(nReceiver)].f_x = x;
     m_receivers[static_cast<std::size_t>(nReceiver)].f_y = y;
