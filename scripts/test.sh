@@ -22,6 +22,8 @@ bash scripts/check-file-writes.sh
 # Whoever changes $HOME or an XDG folder's variable takes the user's folders
 # again (threads never read the environment themselves).
 bash scripts/check-folder-environment.sh
+# No code converts text to a number but the one strict number reader.
+bash scripts/check-number-reads.sh
 bash scripts/build.sh asan
 export QT_QPA_PLATFORM=offscreen
 # The sanitizers' options.

@@ -92,8 +92,11 @@ TEST(NumberReader, EveryFormReadsOrIsRefusedByTheFieldsType) {
   for (const Form& f : Forms()) {
     int i = -99;
     EXPECT_EQ(ReadNumber(f.text, i), f.asInt.has_value()) << "int \"" << f.text << "\"";
-    if (f.asInt) EXPECT_EQ(i, *f.asInt) << f.text;
-    if (!f.asInt) EXPECT_EQ(i, -99) << f.text << ": a refusal leaves the value";
+    if (f.asInt) {
+      EXPECT_EQ(i, *f.asInt) << f.text;
+    } else {
+      EXPECT_EQ(i, -99) << f.text << ": a refusal leaves the value";
+    }
     float x = -99.0f;
     EXPECT_EQ(ReadNumber(f.text, x), f.asFloat.has_value()) << "float \"" << f.text << "\"";
     if (f.asFloat) {
@@ -102,7 +105,9 @@ TEST(NumberReader, EveryFormReadsOrIsRefusedByTheFieldsType) {
     }
     double d = -99.0;
     EXPECT_EQ(ReadNumber(f.text, d), f.asDouble.has_value()) << "double \"" << f.text << "\"";
-    if (f.asDouble) EXPECT_EQ(d, *f.asDouble) << f.text;
+    if (f.asDouble) {
+      EXPECT_EQ(d, *f.asDouble) << f.text;
+    }
     std::int16_t s = -99;
     const bool shortFits = f.asInt && *f.asInt >= INT16_MIN && *f.asInt <= INT16_MAX;
     EXPECT_EQ(ReadNumber(f.text, s), shortFits) << "int16 \"" << f.text << "\"";
