@@ -118,6 +118,23 @@ bool IsTokenEnd(char c, bool commas) { return IsBlank(c) || (commas && c == ',')
 
 template <typename T>
 bool ReadToken(const char*& p, const char* end, T& value, bool commas) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // A short decimal the quick conversion takes whole, up to the token's
+    // end, is a number of the form (the conversion gives only normal
+    // values); everything else goes the careful way below.
+    const char* q = p;
+    T v{};
+    bool quick;
+    if constexpr (std::is_same_v<T, float>)
+      quick = fastnum::ParseFloat(q, end, v);
+    else
+      quick = fastnum::ParseDouble(q, end, v);
+    if (quick && (q == end || IsTokenEnd(*q, commas))) {
+      value = v == T(0) ? T(0) : v;
+      p = q;
+      return true;
+    }
+  }
   const char* stop = p;
   while (stop < end && !IsTokenEnd(*stop, commas)) ++stop;
   if (stop == p || !ReadNumber(std::string_view(p, static_cast<std::size_t>(stop - p)), value)) return false;
