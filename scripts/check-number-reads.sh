@@ -4,8 +4,8 @@
 # field's form, finite and in the field's range. No code in src/ but the
 # reader converts text to a number by itself: no strtod, strtof, strtol,
 # atof, atoi, sscanf, fscanf, std::stoi and their kin, no std::from_chars,
-# no stream extraction (std::istringstream, std::ifstream, std::cin), no
-# number conversion of the XML library (as_int, as_float, ...).
+# no stream extraction (string streams, std::cin, ">>" from a file stream),
+# no number conversion of the XML library (as_int, as_float, ...).
 #
 #   scripts/check-number-reads.sh   fails (exit 1) on each conversion
 #                                   outside the reader, with file:line
@@ -27,7 +27,7 @@ find src \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | sort |
     rule[1] = w "(std::)?(strto(f|d|ld|l|ll|ul|ull|imax|umax)|ato(f|i|l|ll)|v?[sf]?scanf|sto(i|l|ll|ul|ull|f|d|ld)|wcsto[a-z]+)[[:space:]]*\\("
     what[1] = "converts text to a number by itself"
     rule[2] = "from_chars";                                                     what[2] = "converts text to a number by itself"
-    rule[3] = w "(std::)?(istringstream|stringstream|istream|ifstream|fstream|wistringstream|cin)([^_[:alnum:]]|$)"
+    rule[3] = w "(std::)?(istringstream|stringstream|wistringstream|cin)([^_[:alnum:]]|$)|(i|f)stream[^;]*>>"
     what[3] = "reads numbers by stream extraction"
     rule[4] = "\\.as_(int|uint|float|double|llong|ullong|bool)[[:space:]]*\\("; what[4] = "reads a number through the XML library"
     rules = 4

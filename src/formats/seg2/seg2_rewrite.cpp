@@ -20,6 +20,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"
+#include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -308,8 +309,7 @@ std::string BuildSeg2(const CKeptFile& kept, float** rows, const CHeader* header
     written.descriptor = block;
     written.format = samples.format;
     written.scale = samples.format == seg2::kFloat32 || samples.format == seg2::kFloat64 ? 1.0f
-                    : samples.descaling.empty()                                       ? k->scale
-                                                                                      : std::stof(samples.descaling);
+                    : platform::NumberOf<float>(samples.descaling).value_or(k->scale);
     written.installed = true;
     written.header = h;
     if (coordinates) {
