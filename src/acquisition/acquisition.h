@@ -184,9 +184,9 @@ class CAcquisition {
   // Loads the measurement library named by the settings; false after a
   // message when it cannot be loaded.
   bool EnsureLibrary(bool showMessage);
-  // While the loaded library simulates the recorder: what the screen, the
-  // window's title and every saved record say (empty for a seismograph's
-  // library and for the networked recorder).
+  // While the loaded library simulates the recorder: what the notes of
+  // every saved record say, in English whatever the language (empty for a
+  // seismograph's library and for the networked recorder).
   std::string SimulatedRecorderText() const;
   // Its short form in the window's title; empty as above.
   std::string SimulatedTitleMark() const;

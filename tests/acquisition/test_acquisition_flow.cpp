@@ -77,29 +77,34 @@ TEST_F(AcquisitionFlow, NoiseMonitorDrawsLiveChannelsIntoTheBackingImage) {
 }
 
 // The simulated recorder says so while it drives the recorder: in the
-// window's title, in the first status pane, and in the notes of every
-// record it saves.
+// window's title and in the first status pane in the user's language, and
+// in the notes of every record it saves in the file's words, "SIMULATED
+// RECORDER", in both languages.
 TEST_F(AcquisitionFlow, ASimulatedRecorderSaysSoOnTheScreenAndInItsRecords) {
-  for (const Kind kind : {Kind::Plain, Kind::XP24}) {
-    TearDown();
-    SetUp();
-    StartAcquisition(kind);
-    a().bUseModelessDialog = 0;
-    a().setPRM.stk_flg = kStackNo;
-    ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
-    const int id = a().NextID;
-    ShootByEnter();
-    const std::string name = kind == Kind::Plain ? "simulated 16-bit recorder, libmarlock_simrec_kvd.so"
-                                                 : "simulated 24-bit XP24 recorder, libmarlock_simrec_xp24.so";
-    EXPECT_EQ(ui().frameHost->title, "Marlock - SIMULATED RECORDER (no seismograph)") << name;
-    ASSERT_GE(ui().frameHost->panes.size(), 8u);
-    EXPECT_EQ(ui().frameHost->panes[0].text, "SIMULATED") << name;
-    std::ifstream in(DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), id)),
-                     std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(bytes.find("SIMULATED RECORDER (" + name + "): no seismograph, synthetic shots"), std::string::npos)
-        << name;
-  }
+  for (const Kind kind : {Kind::Plain, Kind::XP24})
+    for (const int language : {0, 1}) {
+      TearDown();
+      SetUp();
+      g_iLanguage = language;
+      StartAcquisition(kind);
+      a().bUseModelessDialog = 0;
+      a().setPRM.stk_flg = kStackNo;
+      ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
+      const int id = a().NextID;
+      ShootByEnter();
+      const std::string name = kind == Kind::Plain ? "simulated 16-bit recorder, libmarlock_simrec_kvd.so"
+                                                   : "simulated 24-bit XP24 recorder, libmarlock_simrec_xp24.so";
+      EXPECT_EQ(ui().frameHost->title,
+                language ? "Marlock - 模擬収録装置（地震計なし）" : "Marlock - SIMULATED RECORDER (no seismograph)")
+          << name;
+      ASSERT_GE(ui().frameHost->panes.size(), 8u);
+      EXPECT_EQ(ui().frameHost->panes[0].text, language ? "模擬" : "SIMULATED") << name;
+      std::ifstream in(DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), id)),
+                       std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(bytes.find("SIMULATED RECORDER (" + name + "): no seismograph, synthetic shots"), std::string::npos)
+          << name;
+    }
 }
 
 // The acquisition commands take the view's timer from automatic processing,

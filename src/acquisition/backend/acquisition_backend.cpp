@@ -187,9 +187,10 @@ std::string CAcquisition::SimulatedRecorderText() const {
   if (!MeasurementLibrary().IsLoaded()) return std::string();
   const std::string simulated = MeasurementLibrary().SimulatedRecorder();
   if (simulated.empty()) return std::string();
-  return platform::Format(Tr("SIMULATED RECORDER (%s, %s): no seismograph, synthetic shots",
-                             "模擬収録装置 (%s, %s): 地震計なし、合成した記録"),
-                          simulated.c_str(), platform::FileNameOf(MeasurementLibrary().Path()).c_str());
+  // The words of the file, in every language: a record says what made it
+  // to every program that reads its notes.
+  return platform::Format("SIMULATED RECORDER (%s, %s): no seismograph, synthetic shots", simulated.c_str(),
+                          platform::FileNameOf(MeasurementLibrary().Path()).c_str());
 }
 
 std::string CAcquisition::SimulatedTitleMark() const {
