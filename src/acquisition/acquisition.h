@@ -227,9 +227,17 @@ class CAcquisition {
   // "Wait a moment !" (wait 1) or "Ready for data acquisition !" (wait 0).
   void DrawWaitMessage(platform::Canvas& dc, int wait);
   // The prompt line; its text is kept (m_csPrompt) and drawn again by
-  // every paint of acquisition mode until the next prompt.
+  // every paint of acquisition mode and every drawing of the screen until
+  // the next prompt. It is drawn inside the band it clears (m_rcPromptBand),
+  // before the line ID: a long prompt in a smaller font, shortened in the
+  // middle where even that is too wide.
   void DrawPromptLine(platform::Canvas& dc, const std::string& text);
   std::string m_csPrompt;
+  platform::Rect m_rcPromptBand{};
+  // Before the screen is laid out anew: the band of the prompt drawn last
+  // is cleared (its row may move); after it the prompt is drawn again.
+  void ClearPromptBand(platform::Canvas& dc);
+  void DrawPromptAgain(platform::Canvas& dc);
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);

@@ -713,8 +713,9 @@ TEST_F(NetworkedRecordedChannels, EveryRecordedSlabIsSavedAtItsReceiver) {
 
 // A controller that claims more samples than a channel holds (its later
 // ones would be an earlier shot's) is refused, shot after shot; the box
-// tells it once, the prompt line counts the refusals, and the recorder
-// records on.
+// tells it once, the prompt line counts the refusals, each count inside the
+// band cleared for it (so the next one erases it whole and the line ID
+// after it stays), and the recorder records on.
 TEST_F(NetworkedRecorderTest, ARecordClaimingTooManySamplesIsRefusedAndToldOnce) {
   setenv("MARLOCK_FAKE_PELLOW_SAMPLE_WORD", "2147483647", 1);
   setenv("MARLOCK_FAKE_PELLOW_SHOTS", "3", 1);
@@ -730,8 +731,18 @@ TEST_F(NetworkedRecorderTest, ARecordClaimingTooManySamplesIsRefusedAndToldOnce)
   EXPECT_NE(ui().messages.back().text.find("claims 2147483647 samples per channel"), std::string::npos)
       << ui().messages.back().text;
   bool counted = false;
-  for (const auto& call : ui().viewHost->clientCalls)
+  const platform::CanvasCall* cleared = nullptr;
+  for (const auto& call : ui().viewHost->clientCalls) {
+    if (call.kind == platform::CanvasCall::FillRect && call.color == platform::Rgb(255, 255, 255)) cleared = &call;
+    if (call.kind != platform::CanvasCall::Text || call.text.rfind("Records refused: ", 0) != 0) continue;
     counted = counted || call.text.rfind("Records refused: 3 ", 0) == 0;
+    ASSERT_NE(cleared, nullptr);
+    platform::RecordingCanvas measure;
+    measure.SelectFont(call.font);
+    const int right = std::max(cleared->points[0].x, cleared->points[1].x);
+    EXPECT_GE(call.points[0].x, std::min(cleared->points[0].x, cleared->points[1].x)) << call.text;
+    EXPECT_LE(call.points[0].x + measure.GetTextExtent(call.text).cx, right) << call.text;
+  }
   EXPECT_TRUE(counted);
   EXPECT_EQ(Pellow()->Session()->QueuedRecords(), 0u);
   EXPECT_FALSE(view->RecordQuestionOpen());

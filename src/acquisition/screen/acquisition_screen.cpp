@@ -21,6 +21,7 @@
 #include "core/trace_store.h"
 #include "core/units.h"
 #include "platform/canvas.h"
+#include "platform/canvas_text.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -37,13 +38,18 @@ constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
 // edge.
 constexpr int kKeyHelpRight = 1400;
 constexpr int kKeyHelpBottom = 66;
-// Room of the prompt line's text under its row, and the gap between the
-// monitor area and the prompt line.
+// Room of the prompt line's text under its row (a line of the prompt's
+// font: about 53 units in Times New Roman, 69 in the Japanese font), and
+// the gap between the monitor area and the prompt line.
 constexpr int kPromptRoom = 60;
+constexpr int kJapanesePromptRoom = 76;
 constexpr int kPromptGap = 120;
+int PromptRoom() { return g_iLanguage == 1 ? kJapanesePromptRoom : kPromptRoom; }
 // The room of the prompts on their line ("Ready for trigger:No(Cancel)
 // Yes(Enter)", the longest of the monitor's, is about 750 units).
 constexpr int kPromptWidth = 800;
+// The least font of a long prompt, as a part of the prompt line's own.
+constexpr double kLeastPromptFont = 0.7;
 // The closest the traces come when a low window squeezes them, and the
 // least time scale a narrow one gives.
 constexpr float kLeastSpacing = 8.0f;
@@ -294,7 +300,7 @@ bool CAcquisition::RecordRoom(int* right, int* bottom) const {
   if (visible.cx <= 0 || visible.cy <= 0) return false;
   *right = visible.cx - kRightRoom;
   // The prompt line's band reaches 5 units above its row.
-  const int promptY = std::min(nPromptLineY, visible.cy - kPromptRoom);
+  const int promptY = std::min(nPromptLineY, visible.cy - PromptRoom());
   *bottom = promptY - 20;
   return true;
 }
@@ -313,7 +319,7 @@ void CAcquisition::PlaceScreenRows(int frameBottom, int n) {
       nMonitorTop + static_cast<int>((static_cast<float>(n + 1) + fTraceOffset) * fTraceSpacing);
   // The prompt line stays inside the view, and so the monitor area above it.
   const int height = VisibleArea(m_pView).cy;
-  const int lowestPrompt = height > 0 ? height - kPromptRoom : m_nPromptLineBase;
+  const int lowestPrompt = height > 0 ? height - PromptRoom() : m_nPromptLineBase;
   nMonitorBottom = std::max({std::min(m_nMonitorBottomBase, lowestPrompt - kPromptGap), frameBottom, lastTrace});
   nPromptLineY = std::max(std::min(m_nPromptLineBase, lowestPrompt), nMonitorBottom + kPromptGap);
 }
@@ -349,7 +355,7 @@ int CAcquisition::DrawScreenFrame(CMarlock95View* view, Canvas& dc, int n, float
   // a window lower than the screen was made for, the traces come closer.
   m_fSpacingLimit = 0.0f;
   const int height = visible.cy;
-  const float lowest = static_cast<float>(height - kPromptRoom - kPromptGap);
+  const float lowest = static_cast<float>(height - PromptRoom() - kPromptGap);
   for (int pass = 0; pass < 3 && height > 0; ++pass) {
     const float bottom = frameBottom();
     if (bottom <= lowest || bottom <= static_cast<float>(YORG_0)) break;
@@ -370,6 +376,8 @@ int CAcquisition::DrawScreenFrame(CMarlock95View* view, Canvas& dc, int n, float
 void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   if (!view) return;
   m_pView = view;
+  // The screen may be laid out anew: the prompt goes where its row is now.
+  ClearPromptBand(dc);
   const int rows = std::min(ScreenRows(), 48);
   DrawScreenFrame(view, dc, rows, 2000.0f);
   DrawChannelLabels(dc, XORG_0, YORG_0, true, rows);
@@ -378,6 +386,7 @@ void CAcquisition::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   DrawKeyHelp(dc);
   DrawChannelBoxes(dc, rows);
   if (bMonitoring) DrawAmplitudeText(dc);
+  DrawPromptAgain(dc);
 }
 
 void CAcquisition::Redraw(CMarlock95View* view, int flag) {
@@ -432,35 +441,59 @@ void CAcquisition::DrawChannelBoxes(Canvas& dc, int n) {
 }
 
 void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
+  using namespace acquisition_screen_detail;
   const platform::Font old = dc.SelectFont(ScreenFont(700));
-  // Under the frame's top edge, also before the screen was laid out.
+  // Under the frame's top edge, also before the screen was laid out. Each
+  // message takes the place of the other: the room of the longer goes first.
   const int y = -std::max(nMonitorTop, YORG_0) - 10;
-  if (wait) {
-    dc.TextOut(310, y, Tr("Wait a moment !", "お待ち下さい"));
-    m_bNotReadyForAcquisition = 1;
-  } else {
-    dc.TextOut(310, y, Tr("Ready for data acquisition !", "測定の準備ができました"));
-    m_bNotReadyForAcquisition = 0;
-  }
+  const std::string waiting = Tr("Wait a moment !", "お待ち下さい");
+  const std::string ready = Tr("Ready for data acquisition !", "測定の準備ができました");
+  const platform::Size a = dc.GetTextExtent(waiting), b = dc.GetTextExtent(ready);
+  const platform::Rect room{310, y, 310 + std::max(a.cx, b.cx), y - std::max(a.cy, b.cy)};
+  dc.FillSolidRect(room, kWhite);
+  RedrawFrameIn(dc, room);
+  const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
+  dc.TextOut(310, y, wait ? waiting : ready);
+  dc.SetBkMode(oldMode);
+  m_bNotReadyForAcquisition = wait ? 1 : 0;
   dc.SelectFont(old);
 }
 
 void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
+  using namespace acquisition_screen_detail;
   m_csPrompt = text;
-  const platform::Font old = dc.SelectFont(ScreenFont(350));
+  const platform::Font font = ScreenFont(350);
+  const platform::Font old = dc.SelectFont(font);
   // The previous prompt goes first, up to the line ID after it.
   const int left = m_nMonitorLeft;
-  const int lineId = acquisition_screen_detail::PromptRowLineIdX(dc, m_pView, left, dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250);
+  const int lineId = PromptRowLineIdX(dc, m_pView, left, dynamic_cast<CAcquisitionXP*>(this) ? 1750 : 1250);
   const int right = std::max(left + 200, lineId - 10);
-  const platform::Rect band{left, -nPromptLineY + 5, right, -nPromptLineY - 55};
-  dc.FillSolidRect(band, acquisition_screen_detail::kWhite);
+  // The band reaches as low as a line of the font does (lower in Japanese).
+  const int lineHeight = dc.GetTextExtent("Ag").cy;
+  const platform::Rect band{left, -nPromptLineY + 5, right, -nPromptLineY - std::max(55, lineHeight + 2)};
+  dc.FillSolidRect(band, kWhite);
   // A record's plot may reach the prompt's row: its frame stays whole, and
   // the text (on the band just cleared) leaves it showing.
   RedrawFrameIn(dc, band);
+  m_rcPromptBand = band;
+  // The prompt stays inside the band, so that the next one erases all of
+  // it and the line ID after it stays whole: a long one in a smaller font,
+  // shortened in the middle where even that is too wide.
+  const std::string shown = platform::FitTextToWidth(dc, text, right - left, font, kLeastPromptFont);
   const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
-  dc.TextOut(left, -nPromptLineY, text);
+  dc.TextOut(left, -nPromptLineY, shown);
   dc.SetBkMode(oldMode);
   dc.SelectFont(old);
+}
+
+void CAcquisition::ClearPromptBand(Canvas& dc) {
+  if (m_rcPromptBand.Width() <= 0) return;
+  dc.FillSolidRect(m_rcPromptBand, acquisition_screen_detail::kWhite);
+  m_rcPromptBand = {};
+}
+
+void CAcquisition::DrawPromptAgain(Canvas& dc) {
+  if (!m_csPrompt.empty()) DrawPromptLine(dc, m_csPrompt);
 }
 
 void CAcquisition::ShowPromptLine(CMarlock95View* view, const std::string& text) {

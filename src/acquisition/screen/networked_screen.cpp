@@ -102,6 +102,8 @@ int CAcquisitionPellow::ScreenChannels() const {
 void CAcquisitionPellow::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) {
   if (!view) return;
   m_pView = view;
+  // The screen may be laid out anew: the prompt goes where its row is now.
+  ClearPromptBand(dc);
   const int n = ScreenRows();
   DrawScreenFrame(view, dc, n, 5000.0f);
   if (m_bNotReadyForAcquisition) DrawWaitMessage(dc, 1);
@@ -110,6 +112,7 @@ void CAcquisitionPellow::DrawScreen(CMarlock95View* view, int flag, Canvas& dc) 
   DrawAmplitudeText(dc);
   DrawKeyHelp(dc);
   DrawChannelBoxes(dc, n);
+  DrawPromptAgain(dc);
 }
 
 std::string CAcquisitionPellow::KeyHelpText() const {
