@@ -1,4 +1,5 @@
 #include "assembly/application.h"
+#include "formats/strong_motion/earthquake_time_correction.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -344,23 +345,41 @@ void CMarlock95App::ExitInstance() {
     SaveAtExit();
   }
   // What another program's lock or a failed write still holds back is
-  // written now, or the user says to give it up.
-  FinishSettingsWrites();
+  // written now, or given up: with the window gone nobody may be there to
+  // answer.
+  FinishSettingsWrites(false);
+}
+
+void CMarlock95App::WriteEndSettings() {
+  if (m_pView) m_pView->OnDestroy();  // writes the settings once, if the window did not
+  // The document's part that writes when it goes (the same values again then
+  // leave the file as it is).
+  if (g_pCorollaryOrigin) g_pCorollaryOrigin->Save();
+  // The program-wide objects write their settings, in reverse order of construction.
+  g_TaupSettings.SaveSettings();
+  g_SurfaceWaveParams.SaveSettings();
+  g_FileGroup.SaveSettings();
+  SaveRecentFiles();
+}
+
+void CMarlock95App::WriteSettingsAtClose() {
+  if (m_bSettingsWrittenAtClose) return;
+  m_bSettingsWrittenAtClose = true;
+  {
+    CSettingsBatch settingsAtClose(false);
+    WriteEndSettings();
+  }
+  FinishSettingsWrites(true);
 }
 
 void CMarlock95App::SaveAtExit() {
   for (CDialog* d : {static_cast<CDialog*>(&m_dlgTitle), static_cast<CDialog*>(&m_dlgTitleKVD),
                      static_cast<CDialog*>(&m_dlgTitlePS)})
     if (d->HasWindow()) d->DestroyWindow();
-  if (m_pView) m_pView->OnDestroy();  // writes the settings once, if the window did not
+  if (!m_bSettingsWrittenAtClose) WriteEndSettings();
   m_pView.reset();
   m_pFrame.reset();
   m_pDoc.reset();
-  // The program-wide objects write their settings, in reverse order of construction.
-  g_TaupSettings.SaveSettings();
-  g_SurfaceWaveParams.SaveSettings();
-  g_FileGroup.SaveSettings();
-  SaveRecentFiles();
   if (m_pBus) GetUi().UnwatchDescriptor(m_pBus->Fd());
   g_pMessageBus = nullptr;
   m_pBus.reset();

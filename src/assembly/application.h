@@ -31,9 +31,14 @@ class CMarlock95App {
   bool OnIdle(long count);
   // Writes the settings of the program-wide objects and releases them.
   void ExitInstance();
-  // Everything the program writes at its end (settings, recent files) and
-  // the program-wide objects released.
+  // Everything the program writes at its end (settings, recent files,
+  // unless written at the close already) and the program-wide objects
+  // released.
   void SaveAtExit();
+  // The settings of the end written when the window closes, while it is
+  // still there: a file another program keeps locked is asked about
+  // (Retry / Cancel) over the window, not after it has gone.
+  void WriteSettingsAtClose();
 
   // Sets the mode flags from the command line. Every word is compared as a
   // whole (a leading '-' or '/' is allowed); words that are not switches are
@@ -86,6 +91,10 @@ class CMarlock95App {
   std::unique_ptr<platform::MessageBus> m_pBus;
   std::vector<std::string> m_recentFiles;
   bool m_bExited = false;
+  bool m_bSettingsWrittenAtClose = false;
+  // The settings the end writes (the view's, the program-wide objects',
+  // the recent files).
+  void WriteEndSettings();
 };
 
 extern CMarlock95App* g_pTheApp;

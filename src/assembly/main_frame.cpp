@@ -174,6 +174,9 @@ void CMainFrame::OnClose() {
     close.lParam = 0;
     g_pMessageBus->Send(g_hwndController, close);
   }
+  // The end's settings are written while the window is there, so that a
+  // question about a locked settings file stands over it.
+  if (m_pApp) m_pApp->WriteSettingsAtClose();
   if (m_pFrameHost) m_pFrameHost->DestroyWindow();
   GetUi().Quit(0);
 }

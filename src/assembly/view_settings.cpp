@@ -7,6 +7,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "app/auto_pick_params.h"
 #include "app/main_frame.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
@@ -15,6 +16,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
+#include "links/lumisk_link.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -255,6 +257,8 @@ void CMarlock95View::SaveSettings() {
   settings.PutFloat("PV_INTERVAL", g_SurfaceWaveParams.PV_INTERVAL);
   settings.PutInt("PV_DIRECTION", g_SurfaceWaveParams.PV_DIRECTION);
   if (m_pTheoreticalTraveltime) m_pTheoreticalTraveltime->SaveSettings();
+  if (m_AutoPickParams) m_AutoPickParams->SaveSettings();
+  if (g_pLumiskLink) g_pLumiskLink->SaveSettings();
   if (g_TraceStore.nMaxTraces > 0) settings.PutInt("MAXTRACES", g_TraceStore.nMaxTraces);
   if (g_TraceStore.nMaxSamples > 0) settings.PutInt("MAX_SAMPLE", g_TraceStore.nMaxSamples);
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);

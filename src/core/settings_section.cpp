@@ -22,6 +22,8 @@ constexpr int kRetryLockWaitMs = 500;
 constexpr int kRetryEveryMs = 1000;
 
 int g_retryTimerOwner = 0;
+// The user gave the held settings up when the window closed.
+bool g_bGivenUpAtClose = false;
 
 void RetryHeldInTheBackground();
 
@@ -87,18 +89,28 @@ CSettingsBatch::~CSettingsBatch() {
 
 std::string CSettingsSection::KeyPath() const { return ProfileKey(m_csSection); }
 
-void FinishSettingsWrites() {
+void FinishSettingsWrites(bool withWindow) {
+  using settings_section_detail::g_bGivenUpAtClose;
+  const bool givenUp = !withWindow && g_bGivenUpAtClose;
+  g_bGivenUpAtClose = false;
   std::string error;
   while (!platform::RetryHeldSettings(settings_section_detail::kRetryLockWaitMs, &error)) {
+    // Cancel at the close ended the program without the changed settings:
+    // what the end writes after it goes the same way, without a question.
+    if (givenUp) {
+      platform::DropHeldSettings();
+      break;
+    }
     const int answer = platform::AfxMessageBox(
         platform::Format("%s\n\n%s\n\n%s", Tr("The settings cannot be saved.", "設定を保存できません。"),
                          error.c_str(),
                          Tr("Retry writes them again. Cancel ends Marlock without them: the changed settings are "
                             "lost.",
                             "再試行でもう一度書き込みます。キャンセルすると保存せずに終了し、変更した設定は失われます。")),
-        platform::MB_RETRYCANCEL | platform::MB_ICONERROR);
+        platform::MB_RETRYCANCEL | platform::MB_ICONERROR | (withWindow ? 0u : platform::MB_DEFBUTTON2));
     if (answer != platform::IDRETRY) {
       platform::DropHeldSettings();
+      g_bGivenUpAtClose = withWindow;
       break;
     }
     error.clear();

@@ -64,9 +64,11 @@ class CSettingsSection {
 // with Retry, which writes it again, and Cancel, which keeps it for the run.
 // Values another program's lock holds back are written once the lock is
 // free (tried every second and with every later write), without waiting
-// for it. At the end of the program what is still held is written, or the
+// for it. When the program closes what is still held is written, or the
 // user is asked again: Retry tries once more, Cancel gives the values up.
-void FinishSettingsWrites();
+// withWindow: the window is still there to answer over (Retry is the
+// box's default); without it a box nobody answers gives the values up.
+void FinishSettingsWrites(bool withWindow);
 
 // The framework's profile functions on any section of the profile.
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue);

@@ -43,9 +43,11 @@ CLumiskLink::CLumiskLink() {
 }
 
 CLumiskLink::~CLumiskLink() {
-  CSettingsSection().PutString("Lumisk", m_csPath);
+  SaveSettings();
   m_SharedBlock.Close();
 }
+
+void CLumiskLink::SaveSettings() const { CSettingsSection().PutString("Lumisk", m_csPath); }
 
 std::uint8_t* CLumiskLink::Map(std::size_t needed) {
   if (!m_SharedBlock.IsMapped()) {

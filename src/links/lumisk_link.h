@@ -44,6 +44,8 @@ class CLumiskLink {
   bool AddCurve(int index, int style, int n, const float* x, const float* y);
   // Starts the viewer with " -Marlock95 -%s -%s"; true when started.
   bool Launch(const std::string& dataKind, const std::string& layoutWord);
+  // The viewer's path in the profile ("Lumisk"), as the link's end writes it.
+  void SaveSettings() const;
 
   // Pointers into the mapped block (null while nothing is mapped).
   std::uint8_t* m_p1024 = nullptr;

@@ -233,7 +233,7 @@ TEST_F(SettingsSection, EveryFailedWriteIsToldAndTheEndAsksBeforeValuesAreLost) 
   EXPECT_EQ(Stored("Z"), "4");
   scripted.ui.QueueAnswer(platform::IDRETRY);
   scripted.ui.QueueAnswer(platform::IDCANCEL);
-  FinishSettingsWrites();
+  FinishSettingsWrites(true);
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_NE(messages[3].text.find(profile + ": another program keeps the file locked"), std::string::npos)
       << messages[3].text;
@@ -247,7 +247,7 @@ TEST_F(SettingsSection, EveryFailedWriteIsToldAndTheEndAsksBeforeValuesAreLost) 
   ASSERT_GT(brief, 0);
   WriteProfileInt("General", "Z", 5);
   waitpid(brief, nullptr, 0);
-  FinishSettingsWrites();
+  FinishSettingsWrites(true);
   EXPECT_EQ(messages.size(), 4u);
   text = testsupport::ReadFileBytes(profile);
   EXPECT_NE(text.find("Z=5"), std::string::npos) << text;

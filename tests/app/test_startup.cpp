@@ -4,6 +4,8 @@
 #include <atomic>
 #include <filesystem>
 #include <sys/inotify.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "app/view.h"
+#include "support/file_lock_holder.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "app_harness.h"
@@ -294,6 +297,39 @@ TEST_F(StartupTest, ExitAsksAndCancelKeepsRunning) {
   EXPECT_TRUE(scoped.ui.m_quit);
 }
 
+// File > Exit while another program keeps the profile locked: the
+// settings of the end are written while the window is still there, so the
+// question about them (Retry tries again, Cancel gives them up) stands over
+// the window; after Cancel the end asks nothing more.
+TEST_F(StartupTest, ExitWhileTheSettingsFileIsLockedAsksOverTheWindow) {
+  RegisterLanguage(0);
+  ASSERT_TRUE(Start({}));
+  const std::string profile =
+      platform::RegistryFileOf(platform::Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
+  const pid_t holder = testsupport::HoldFileLock(profile, -1);
+  ASSERT_GT(holder, 0);
+  std::vector<bool> overTheWindow;
+  scoped.ui.onMessage = [&](const ShownMessage&) { overTheWindow.push_back(!Frame().destroyed); };
+  const std::size_t before = scoped.ui.messages.size();
+  scoped.ui.QueueAnswer(IDOK);      // Are you sure you want to exit?
+  scoped.ui.QueueAnswer(IDRETRY);   // still locked: asked again
+  scoped.ui.QueueAnswer(IDCANCEL);  // given up
+  app->OnCommand(ID_APP_EXIT);
+  EXPECT_TRUE(Frame().destroyed);
+  ASSERT_EQ(scoped.ui.messages.size(), before + 3);
+  EXPECT_EQ(scoped.ui.messages[before].text, "Are you sure you want to exit?");
+  for (std::size_t k = before + 1; k < before + 3; ++k) {
+    EXPECT_NE(scoped.ui.messages[k].text.find(profile + ": another program keeps the file locked"), std::string::npos)
+        << scoped.ui.messages[k].text;
+    EXPECT_EQ(scoped.ui.messages[k].style & 0xF, static_cast<unsigned>(MB_RETRYCANCEL));
+  }
+  EXPECT_EQ(overTheWindow, std::vector<bool>(3, true));
+  app->ExitInstance();
+  EXPECT_EQ(scoped.ui.messages.size(), before + 3) << scoped.ui.LastMessage();
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+}
+
 TEST_F(StartupTest, ExitFromControllerAsksNothing) {
   RegisterLanguage(0);
   ASSERT_TRUE(Start({}));
@@ -314,7 +350,8 @@ TEST_F(StartupTest, SettingsWrittenBackAtExit) {
 }
 
 // An exit writes every settings file it changes once: one rewrite (and one
-// sync) of the profile for all its values, also on a fresh profile.
+// sync) of the profile for all its values, also on a fresh profile, at the
+// close (File > Exit) and at the end of the program together.
 TEST_F(StartupTest, AnExitRewritesEachSettingsFileOnce) {
   RegisterLanguage(0);
   ASSERT_TRUE(Start({}));
@@ -323,6 +360,9 @@ TEST_F(StartupTest, AnExitRewritesEachSettingsFileOnce) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, std::filesystem::path(profile).parent_path().c_str(), IN_MOVED_TO), 0);
+  scoped.ui.QueueAnswer(IDOK);  // Are you sure you want to exit?
+  app->OnCommand(ID_APP_EXIT);
+  ASSERT_TRUE(Frame().destroyed);
   app->ExitInstance();
   int rewrites = 0;
   alignas(inotify_event) char buffer[8192];
