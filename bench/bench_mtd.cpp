@@ -101,7 +101,8 @@ void BM_ParseTextValues(benchmark::State& state) {
   for (auto _ : state) {
     imports::CScratchTraces traces;
     bool more = false;
-    textimport::ReadValueTraces(f.text, 1000000, 2, traces, more);
+    imports::CTextScanner scan(f.text);
+    textimport::ReadValueTraces(scan, 1000000, 2, traces, more);
     if (traces.Count() != 2) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(traces.rows[1][999999]);
   }
