@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "gui/dialog_layout.h"
 #include "gui/dialog_widgets.h"
@@ -116,18 +117,9 @@ QWidget* DialogWindow::MakeWidget(Control& c, int index, QWidget* parent) {
       auto* radio = new QRadioButton(parent);
       // Groups are kept by the dialog's group ids, not by parent widgets.
       radio->setAutoExclusive(false);
-      connect(radio, &QRadioButton::clicked, this, [this, id, index] {
+      connect(radio, &QRadioButton::clicked, this, [this, index] {
         if (m_pushing || !m_dialog || m_finished) return;
-        PullWidgets();
-        if (index >= static_cast<int>(m_dialog->Controls().size())) return;
-        Control* clicked = &m_dialog->Controls()[static_cast<std::size_t>(index)];
-        const int group = clicked->group != 0 ? clicked->group : id;
-        for (Control& o : m_dialog->Controls())
-          if (o.kind == ControlKind::Radio && (o.group != 0 ? o.group : o.id) == group) o.value = 0;
-        clicked->value = 1;
-        PushModel();
-        m_dialog->OnControlChanged(id);
-        AfterHandler();
+        ChooseRadio(index);
       });
       w = radio;
       break;
@@ -451,6 +443,45 @@ void DialogWindow::Press(int id) {
   }
 }
 
+void DialogWindow::ChooseRadio(int index) {
+  if (!m_dialog || m_finished) return;
+  PullWidgets();
+  if (index < 0 || index >= static_cast<int>(m_dialog->Controls().size())) return;
+  Control* chosen = &m_dialog->Controls()[static_cast<std::size_t>(index)];
+  const int id = chosen->id;
+  const int group = chosen->group != 0 ? chosen->group : id;
+  for (Control& o : m_dialog->Controls())
+    if (o.kind == ControlKind::Radio && (o.group != 0 ? o.group : o.id) == group) o.value = 0;
+  chosen->value = 1;
+  PushModel();
+  m_dialog->OnControlChanged(id);
+  AfterHandler();
+}
+
+bool DialogWindow::MoveRadioChoice(int vk) {
+  if (!m_dialog || m_finished) return false;
+  const auto focused = std::find(m_controlWidgets.begin(), m_controlWidgets.end(), focusWidget());
+  if (focused == m_controlWidgets.end() || !qobject_cast<QRadioButton*>(*focused)) return false;
+  const auto& controls = m_dialog->Controls();
+  const std::size_t at = static_cast<std::size_t>(focused - m_controlWidgets.begin());
+  auto groupOf = [](const Control& c) { return c.group != 0 ? c.group : c.id; };
+  std::vector<std::size_t> members;
+  for (std::size_t i = 0; i < controls.size() && i < m_controlWidgets.size(); ++i) {
+    QWidget* w = m_controlWidgets[i];
+    if (controls[i].kind == ControlKind::Radio && groupOf(controls[i]) == groupOf(controls[at]) && w &&
+        (i == at || (w->isVisibleTo(this) && w->isEnabled())))
+      members.push_back(i);
+  }
+  const auto self = std::find(members.begin(), members.end(), at);
+  if (members.size() < 2 || self == members.end()) return true;
+  const int n = static_cast<int>(members.size());
+  const int step = vk == platform::VK_UP || vk == platform::VK_LEFT ? -1 : 1;
+  const std::size_t next = members[static_cast<std::size_t>(((self - members.begin()) + step + n) % n)];
+  m_controlWidgets[next]->setFocus(Qt::TabFocusReason);
+  ChooseRadio(static_cast<int>(next));
+  return true;
+}
+
 void DialogWindow::Changed(int id) {
   if (!m_dialog || m_finished) return;
   PullWidgets();
@@ -491,6 +522,18 @@ void DialogWindow::PushFocus() {
     if (auto* scroll = qobject_cast<QScrollArea*>(a)) scroll->ensureWidgetVisible(w);
   // The focused push button is the one Enter presses.
   if (auto* button = qobject_cast<QPushButton*>(w)) button->setDefault(true);
+}
+
+bool DialogWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked && !m_modal && m_dialog && m_dialog->m_bUsableDuringModalRuns) {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* own = windowHandle();
+    if (modal && modal != this && own && modal->windowHandle() && modal->windowHandle() != own) {
+      own->setTransientParent(modal->windowHandle());
+      raise();
+    }
+  }
+  return QDialog::event(event);
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -550,6 +593,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     Press(platform::IDCANCEL);
     return true;
   }
+  if (vk == platform::VK_UP || vk == platform::VK_DOWN || vk == platform::VK_LEFT || vk == platform::VK_RIGHT)
+    return MoveRadioChoice(vk);
   return false;
 }
 
@@ -583,6 +628,9 @@ bool DialogWindow::ShowModeless() {
   PushModel();
   Arrange();  // with the texts in
   if (const std::optional<platform::Point> at = m_dialog->WindowPosition()) move(at->x, at->y);
+  // A window usable while dialogs run (the key panel) stays above the
+  // program's windows.
+  if (m_dialog->m_bUsableDuringModalRuns) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   show();
   raise();
   return true;

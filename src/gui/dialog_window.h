@@ -82,6 +82,10 @@ class DialogWindow : public QDialog {
   void reject() override;
   void accept() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A window that stays usable while dialogs run (the key panel), blocked
+  // by a modal window that opens (a dialog, a message box), becomes that
+  // window's own window: it is no longer blocked, and stays above it.
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -171,6 +175,15 @@ class DialogWindow : public QDialog {
   void KeepOnScreen();
   QWidget* MakeWidget(platform::Control& c, int index, QWidget* parent);
   void Changed(int id);
+  // The radio button of control index `index` chosen, as a click does: the
+  // others of its group cleared, the dialog told.
+  void ChooseRadio(int index);
+  // An arrow key on a radio button the dialog did not take: the choice (and
+  // the focus) moves to the previous (Up, Left) or next (Down, Right) shown
+  // and enabled button of its group, around at the ends, as the dialog
+  // manager does for a group of radio buttons. False when the focus is on
+  // no radio button.
+  bool MoveRadioChoice(int vk);
   // After a handler of the dialog ran: ends the window when the dialog
   // ended, otherwise brings the widgets up to date. False when the window
   // is finished (or detached).

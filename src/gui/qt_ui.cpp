@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QScreen>
 #include <QTimer>
@@ -91,33 +93,9 @@ int QtUi::RunModal(platform::CDialog& dialog) {
   if (m_quitRequested) return platform::IDCANCEL;
   QPointer<DialogWindow> window = new DialogWindow(dialog, true, DialogParent());
   m_dialogs[&dialog] = window;
-  // Windows that stay usable during the run become the running dialog's
-  // own windows (a modal dialog blocks every window but its own), and go
-  // back to their parent afterwards, where they were.
-  struct Lent {
-    QPointer<DialogWindow> panel;
-    QWidget* parent;
-    QPoint at;
-  };
-  std::vector<Lent> lent;
-  for (auto& [other, otherWindow] : m_dialogs)
-    if (other != &dialog && other->m_bUsableDuringModalRuns && otherWindow && !otherWindow->isModal() &&
-        otherWindow->isVisible())
-      lent.push_back({otherWindow, otherWindow->parentWidget(), otherWindow->pos()});
-  for (Lent& l : lent) {
-    l.panel->setParent(window, l.panel->windowFlags());
-    l.panel->move(l.at);
-    l.panel->show();
-  }
+  // (A window that stays usable during modal runs keeps itself so: see
+  // DialogWindow's handling of a window blocked.)
   const int result = window->RunModal();
-  for (Lent& l : lent) {
-    if (!l.panel) continue;
-    const QPoint at = l.panel->pos();
-    const bool shown = l.panel->isVisible();
-    l.panel->setParent(l.parent, l.panel->windowFlags());
-    l.panel->move(at);
-    if (shown) l.panel->show();
-  }
   auto it = m_dialogs.find(&dialog);
   if (it != m_dialogs.end() && it->second == window) m_dialogs.erase(it);
   delete window.data();
@@ -171,6 +149,24 @@ void QtUi::RefreshDialog(platform::CDialog& dialog) {
 void QtUi::SendKeyToDialog(platform::CDialog& dialog, int vk) {
   if (DialogWindow* window = WindowOf(dialog)) window->Key(vk);
   else platform::Ui::SendKeyToDialog(dialog, vk);
+}
+
+bool QtUi::SendKeyToMessageBox(int vk) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return false;
+  // As if typed in the box: Enter presses its default button, Esc its
+  // escape button, the arrows and Tab move between its buttons.
+  const int key = QtKeyFromVirtualKey(vk);
+  if (key == 0) return true;
+  const bool answer = vk == platform::VK_RETURN || vk == platform::VK_ESCAPE;
+  QPointer<QWidget> target = answer || !box->focusWidget() ? static_cast<QWidget*>(box) : box->focusWidget();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  if (target) {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+  }
+  return true;
 }
 
 // ------------------------------------------------------------ file choosers

@@ -72,6 +72,11 @@ class Ui {
   // key panel): handled as if typed in the dialog (PressKey), the window
   // following what the dialog did (ended, values changed).
   virtual void SendKeyToDialog(CDialog& dialog, int vk);
+  // A key sent to the message box that is open now, from outside it (the
+  // key panel): Enter presses its default button, Esc its Cancel or No
+  // button (OK in a box of one button). True when a message box is open
+  // (it takes the key); false when none is.
+  virtual bool SendKeyToMessageBox(int vk) { return false; }
 
   // File and folder choosers; nullopt / empty when cancelled.
   virtual std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "acquisition/backend/acquisition_dialogs.h"
+#include "acquisition/keypanel/touch_panel.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/downhole_procedure_commands.h"
@@ -282,6 +283,34 @@ TEST(DownholeDirections, EachWaveModeCompletesADepthWithItsShots) {
   EXPECT_FLOAT_EQ(s.Deeper(), 1.5f);
   EXPECT_FLOAT_EQ(s.Shallower(), 0.0f);
   EXPECT_EQ(s.GetName(), "Downhole seismic (S)");
+}
+
+// "Proceed to next depth?" answered from the key panel: Escape keeps the
+// depth (the next record at it asks again), OK moves to the next depth.
+TEST_F(DownholeProcedures, TheKeyPanelAnswersProceedToNextDepth) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  int asked = 0;
+  int button = CDlgTouchPanel::IDC_ESCAPE;
+  ui().onMessage = [&](const ShownMessage& m) {
+    if (m.text.find("Proceed to next depth?") == std::string::npos) return;
+    ++asked;
+    EXPECT_TRUE(view->m_pTouchPanel->PressPanelButton(button));
+  };
+  Shoot();  // left at 10 m
+  Shoot();  // right at 10 m: the depth is complete
+  EXPECT_EQ(asked, 1);
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 10.0f);
+  button = CDlgTouchPanel::IDC_OK;
+  Shoot();  // left again at 10 m: still complete
+  EXPECT_EQ(asked, 2);
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 12.0f);
+  ui().onMessage = nullptr;
 }
 
 // A cancelled settings dialog leaves the line at its first step; the next

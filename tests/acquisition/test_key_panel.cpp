@@ -6,6 +6,8 @@
 
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/keypanel/touch_panel.h"
+#include "acquisition/start_menus.h"
+#include "acquisition/survey_line.h"
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
 #include "assembly/menus.h"
@@ -121,6 +123,37 @@ TEST_F(KeyPanelTest, DrivesTheMeasuringConditions) {
   EXPECT_EQ(ui().shownDialogs, std::vector<int>{CDlgDataAcquisition::IDD});
   EXPECT_EQ(a().setPRM.disp_ch, 5);
   EXPECT_EQ(CDialog::ActiveModal(), nullptr);
+}
+
+// While a box of the procedures is open, the panel's OK and Escape answer
+// it as Enter and Esc would: the question of a new line, then the welcome
+// of the refraction line (OK boxes answered with OK); Escape to the
+// question of a new line keeps the line.
+TEST_F(KeyPanelTest, OkAndEscapeAnswerTheProceduresBoxes) {
+  StartAcquisition();
+  const std::string line = g_pSurveyLine->LineIdText();
+  ui().onMessage = [this](const ShownMessage&) { panel().PressPanelButton(Panel::IDC_ESCAPE); };
+  ui().QueueAnswer(IDOK);  // what the panel's Escape is to replace
+  Key(VK_SHIFT);
+  Key(VK_F1);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].answer, IDCANCEL);
+  EXPECT_EQ(g_pSurveyLine->LineIdText(), line);
+
+  ui().onMessage = [this](const ShownMessage&) { panel().PressPanelButton(Panel::IDC_OK); };
+  DialogResponse refraction;
+  refraction.templateId = CDlgKVDMenu::IDD;
+  refraction.values[CDlgKVDMenu::IDC_CHOICE_FIRST + 4] = 1;
+  ui().QueueDialog(refraction);
+  Key(VK_SHIFT);
+  Key(VK_F1);
+  ui().onMessage = nullptr;
+  ASSERT_EQ(ui().messages.size(), 3u);
+  EXPECT_EQ(ui().messages[1].answer, IDOK);
+  EXPECT_EQ(ui().messages[2].text, "Welcome to seismic refraction survey !");
+  EXPECT_EQ(g_pSurveyLine->m_iType, 4);
+  EXPECT_NE(g_pSurveyLine->LineIdText(), line);
+  EXPECT_EQ(ui().PendingAnswers(), 1u);  // the queued answer was not taken
 }
 
 // The buttons are drawn where the clicks find them: labels in the panel's

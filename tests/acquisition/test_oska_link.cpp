@@ -95,8 +95,9 @@ TEST_F(OskaLinkTest, OwnerRegistration) {
   CTPInfoShareMemoryTypeMarlock& share = *view->m_pOskaShare;
   ASSERT_TRUE(share.IsOpen());
   EXPECT_EQ(WordAt(BlockBytes(), kOskaOwnerOffset), 0u);
-  Run(ID_LAUNCH_OSKA_CONTROLLER);  // no controller installed: nothing shown
-  EXPECT_TRUE(ui().messages.empty());
+  Run(ID_LAUNCH_OSKA_CONTROLLER);  // no controller installed: said so
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_NE(ui().LastMessage().find("was not found"), std::string::npos) << ui().LastMessage();
   const std::string bytes = BlockBytes();
   EXPECT_EQ(WordAt(bytes, kOskaOwnerOffset), static_cast<std::uint32_t>(getpid()));
   EXPECT_EQ(WordAt(bytes, kOskaCommandOffset), 33406u);

@@ -11,6 +11,7 @@
 #include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
 #include "surfacewave/dlg_rk9000_menu.h"
 #include "support/temp_home.h"
@@ -177,6 +178,11 @@ TEST(StartMenus, TheRK9000StartOffersTheFourWizards) {
   ASSERT_NE(g_pSurveyLine, nullptr);
   EXPECT_EQ(g_pSurveyLine->m_iType, 9);
   EXPECT_EQ(GetProfileInt("General", "RK9000Menu", -5), 1);
+  // The wizards record nothing: the window's title names no recorder, also
+  // once the first paint has started the device.
+  RecordingCanvas dc(Rect{0, 0, 2500, -1800});
+  app->View()->OnDraw(dc);
+  EXPECT_EQ(scoped.ui.frameHost->title, "Marlock");
   app.reset();
   ResetModes();
 }

@@ -402,6 +402,35 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
   EXPECT_EQ(calls.back(), "recorder folder");
 }
 
+// "Yes" to the wireless link with no controller beside the program and none
+// running: the crew is told, in its language, and nothing waits for a
+// folder; the next Enter asks again.
+TEST_F(WizardProcedures, MtOskaSaysWhenTheControllerIsMissing) {
+  CSharedBlock::Remove(kOskaShareName);
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    StartLine(13);
+    g_iLanguage = language;
+    g_bKVDInstrument = 0;
+    g_bMicrotremorMode = 1;
+    view->m_csProgramFolder = home.Path("program without the controller");
+    ui().messages.clear();
+    ui().QueueAnswer(IDYES);
+    Key(VK_RETURN);
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_NE(ui().messages[1].text.find(language == 1 ? "見つからず" : "was not found"), std::string::npos)
+        << ui().messages[1].text;
+    EXPECT_NE(ui().messages[1].text.find("MTOskaController"), std::string::npos);
+    EXPECT_EQ(procedure().m_iStep, 0);
+    ui().QueueAnswer(IDNO);
+    Key(VK_RETURN);
+    EXPECT_EQ(ui().messages[2].text, "Communicate to Tarvex-MT Oska through Wireless LAN?");
+    g_iLanguage = 0;
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
   using namespace wizard_procedures_test;
   StartLine(3);

@@ -11,11 +11,15 @@
 #include <QTimer>
 #include <functional>
 
+#include "block_watcher.h"
 #include "gui/dialog_window.h"
+#include "gui/key_codes.h"
 #include "gui/qt_ui.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "acquisition/start_menus.h"
 #include "surfacewave/active/dispersion_picking.h"
+#include "surfacewave/dlg_rk9000_menu.h"
 #include "surfacewave/params/phase_velocity_dialog.h"
 
 using namespace platform;
@@ -102,10 +106,11 @@ TEST(DialogKeysAndClicks, KeysSentToARunningDialog) {
   EXPECT_EQ(CDialog::ActiveModal(), nullptr);
 }
 
-// A window marked usable during modal runs belongs to the running dialog
-// while it runs (so the dialog does not block it) and goes back after it,
-// where it was.
-TEST(DialogKeysAndClicks, UsableWindowStaysUsableDuringAModalRun) {
+// A window marked usable during modal runs (the key panel) stays usable and
+// above while a dialog runs and while a message box is open, nested or not:
+// it becomes the modal window's own window, never blocked by it; after the
+// run it is where it was. Its keys answer a message box.
+TEST(DialogKeysAndClicks, UsableWindowStaysUsableAndAboveDuringModalRuns) {
   KeyPanelUiScope scope;
   ClickPane panel;
   panel.m_bUsableDuringModalRuns = true;
@@ -113,20 +118,49 @@ TEST(DialogKeysAndClicks, UsableWindowStaysUsableDuringAModalRun) {
   ASSERT_TRUE(panel.Create());
   gui::DialogWindow* w = scope.ui.WindowOf(panel);
   ASSERT_NE(w, nullptr);
-  QWidget* before = w->parentWidget();
-  KeyedDialog dlg;
-  bool lent = false;
-  QTimer::singleShot(0, qApp, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    lent = modal && w->parentWidget() == modal && w->isVisible() && w->isWindow();
-    if (CDialog* running = CDialog::ActiveModal()) GetUi().SendKeyToDialog(*running, VK_ESCAPE);
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_TRUE(lent);
-  ASSERT_EQ(scope.ui.WindowOf(panel), w);
-  EXPECT_EQ(w->parentWidget(), before);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->pos(), QPoint(150, 60));
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  guitest::BlockWatcher watcher(w);
+  auto usable = [&] { return watcher.UsableOver(QApplication::activeModalWidget()); };
+  struct Case {
+    const char* what;
+    bool box, nestedBox;
+    int key, answer;
+  } cases[] = {{"a dialog", false, false, VK_ESCAPE, IDCANCEL},
+               {"a message box", true, false, VK_ESCAPE, IDNO},
+               {"a message box", true, false, VK_RETURN, IDYES},
+               {"a box over a dialog", false, true, VK_ESCAPE, IDNO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool wasUsable = false, usableOverBox = false;
+    int boxAnswer = 0;
+    KeyedDialog dlg;
+    QTimer::singleShot(0, qApp, [&] {
+      wasUsable = usable();
+      if (c.box) {
+        GetUi().SendKeyToMessageBox(c.key);
+        return;
+      }
+      if (c.nestedBox) {
+        QTimer::singleShot(0, qApp, [&] {
+          usableOverBox = usable();
+          GetUi().SendKeyToMessageBox(c.key);
+        });
+        boxAnswer = scope.ui.MessageBox("Proceed to next depth?", "Marlock", MB_YESNO);
+      }
+      if (CDialog* running = CDialog::ActiveModal()) GetUi().SendKeyToDialog(*running, VK_ESCAPE);
+    });
+    const int result = c.box ? scope.ui.MessageBox("Go to the next depth?", "Marlock", MB_YESNO) : dlg.DoModal();
+    EXPECT_TRUE(wasUsable);
+    EXPECT_EQ(result, c.answer == IDCANCEL || c.nestedBox ? IDCANCEL : c.answer);
+    if (c.nestedBox) {
+      EXPECT_TRUE(usableOverBox);
+      EXPECT_EQ(boxAnswer, c.answer);
+    }
+    ASSERT_EQ(scope.ui.WindowOf(panel), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), QPoint(150, 60));
+  }
+  EXPECT_FALSE(GetUi().SendKeyToMessageBox(VK_RETURN)) << "no box is open";
   panel.DestroyWindow();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -219,5 +253,49 @@ TEST(DialogKeysAndClicks, EnterMeansOkAfterAnyButtonPress) {
       EXPECT_TRUE(opened);
       EXPECT_EQ(dlg.m_bAdvancedShown, 1);
     }
+  }
+}
+
+// In a group of radio buttons the arrows move the choice with the focus, as
+// the dialog manager does (around at the ends), so that Enter starts what
+// the user moved to: the start menus of the wizard and of acquisition.
+TEST(DialogKeysAndClicks, ArrowsMoveTheChoiceOfARadioGroup) {
+  KeyPanelUiScope scope;
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<CDialog>()> make;
+    std::function<int(CDialog&)> choice;
+    int start;
+    std::vector<int> keys;
+    int expected;
+  } cases[] = {
+      {"wizard menu", [] { return std::make_unique<CDlgRK9000Menu>(); },
+       [](CDialog& d) { return static_cast<CDlgRK9000Menu&>(d).m_iChoice; }, 0, {VK_DOWN}, 1},
+      {"wizard menu, around the end", [] { return std::make_unique<CDlgRK9000Menu>(); },
+       [](CDialog& d) { return static_cast<CDlgRK9000Menu&>(d).m_iChoice; }, 0, {VK_UP, VK_LEFT, VK_RIGHT}, 3},
+      {"acquisition menu", [] { return std::make_unique<CDlgKVDMenu>(); },
+       [](CDialog& d) { return static_cast<CDlgKVDMenu&>(d).m_iChoice; }, 1, {VK_DOWN, VK_DOWN}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CDialog> dlg = c.make();
+    if (auto* menu = dynamic_cast<CDlgRK9000Menu*>(dlg.get())) menu->m_iChoice = c.start;
+    if (auto* menu = dynamic_cast<CDlgKVDMenu*>(dlg.get())) menu->m_iChoice = c.start;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* w = qobject_cast<gui::DialogWindow*>(QApplication::activeModalWidget());
+      if (!w) return;
+      // The focus on the chosen button, as Tab brings it there.
+      const auto& controls = dlg->Controls();
+      for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].kind == ControlKind::Radio && controls[i].value == 1) w->ControlWidgets()[i]->setFocus();
+      for (int vk : c.keys) {
+        QKeyEvent press(QEvent::KeyPress, gui::QtKeyFromVirtualKey(vk), Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget(), &press);
+      }
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(w->focusWidget(), &enter);
+    });
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_EQ(c.choice(*dlg), c.expected);
   }
 }

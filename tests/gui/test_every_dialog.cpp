@@ -36,6 +36,7 @@
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/backend/option_dialogs.h"
 #include "acquisition/keypanel/touch_panel.h"
+#include "block_watcher.h"
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/procedures/file_list_copy.h"
@@ -687,6 +688,62 @@ TEST(EveryDialog, FitsTheScreenShowsEveryTextWholeAndTakesItsDefaults) {
     }
   }
   g_iLanguage = language;
+}
+
+// The key panel stays usable and above every dialog of acquisition as it
+// runs, and above a message box of a procedure: the modal window never
+// blocks it, its Escape ends the dialog, its OK and Escape answer the box.
+TEST(EveryDialog, TheKeyPanelStaysUsableAndAboveEveryAcquisitionDialog) {
+  testsupport::TempHome home;
+  EveryDialogUi scope;
+  ProgramState program;
+  const int acquisitionMode = g_bAcquisitionMode;
+  g_bAcquisitionMode = 1;
+  CDlgTouchPanel panel(program.view.get());
+  ASSERT_TRUE(panel.Show());
+  gui::DialogWindow* window = scope.ui.WindowOf(panel);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  guitest::BlockWatcher watcher(window);
+  const std::set<std::string> acquisition = {
+      "Signal trigger level", "Measuring conditions", "Gain", "All gains", "Hold", "Spread", "Automatic shift stack",
+      "Signal trigger level (networked)", "Display", "Disk", "Downhole acquisition", "Copy files", "Set ID",
+      "Set line ID", "Number of receivers", "Set position", "Step confirmation", "Edit step", "Start procedure",
+      "RS-232C", "KVD menu", "KVD menu on PC", "Receiver interval"};
+  std::set<std::string> seen;
+  for (const DialogCase& c : Cases(program)) {
+    if (!acquisition.count(c.name)) continue;
+    SCOPED_TRACE(c.name);
+    seen.insert(c.name);
+    std::unique_ptr<CDialog> dlg = c.make();
+    bool usable = false;
+    QTimer::singleShot(0, qApp, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      usable = watcher.UsableOver(modal);
+      panel.PressPanelButton(CDlgTouchPanel::IDC_ESCAPE);
+      if (auto* w = qobject_cast<gui::DialogWindow*>(QApplication::activeModalWidget()); w && w == modal) w->done(-1);
+    });
+    EXPECT_EQ(scope.ui.RunModal(*dlg), IDCANCEL) << "the panel's Escape did not end the dialog";
+    EXPECT_TRUE(usable);
+  }
+  EXPECT_EQ(seen, acquisition);
+  struct Box {
+    unsigned style;
+    int button, answer;
+  } boxes[] = {{MB_YESNO, CDlgTouchPanel::IDC_OK, IDYES},
+               {MB_YESNO, CDlgTouchPanel::IDC_ESCAPE, IDNO},
+               {MB_OK, CDlgTouchPanel::IDC_OK, IDOK}};
+  for (const Box& b : boxes) {
+    bool usable = false;
+    QTimer::singleShot(0, qApp, [&] {
+      usable = watcher.UsableOver(QApplication::activeModalWidget());
+      panel.PressPanelButton(b.button);
+    });
+    EXPECT_EQ(scope.ui.MessageBox("Proceed to next depth?", "Marlock", b.style), b.answer);
+    EXPECT_TRUE(usable);
+  }
+  panel.DestroyWindow();
+  g_bAcquisitionMode = acquisitionMode;
 }
 
 namespace test_every_dialog {

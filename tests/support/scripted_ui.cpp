@@ -60,13 +60,49 @@ std::unique_ptr<Canvas> FakeViewHost::GetClientCanvas() {
 
 int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
   int answer = FirstButton(style);
-  if (!m_answers.empty()) {
+  const bool queued = !m_answers.empty();
+  if (queued) {
     answer = m_answers.front();
     m_answers.pop_front();
   }
   messages.push_back({text, caption, style, answer});
+  const std::size_t shown = messages.size() - 1;
+  // While onMessage runs the box is open: a key sent to it answers it (the
+  // queued answer then waits for the next box).
+  const unsigned outer = m_openBoxStyle;
+  const int outerKey = m_keyAnswer;
+  m_openBoxStyle = style | kBoxOpen;
+  m_keyAnswer = 0;
   if (onMessage) onMessage(messages.back());
+  const int key = m_keyAnswer;
+  m_openBoxStyle = outer;
+  m_keyAnswer = outerKey;
+  if (key != 0) {
+    if (queued) m_answers.push_front(answer);
+    answer = key;
+    messages[shown].answer = answer;
+  }
   return answer;
+}
+
+bool ScriptedUi::SendKeyToMessageBox(int vk) {
+  if ((m_openBoxStyle & kBoxOpen) == 0) return false;
+  const unsigned style = m_openBoxStyle & ~kBoxOpen;
+  std::vector<int> buttons;
+  switch (style & 0xF) {
+    case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+    case MB_YESNOCANCEL: buttons = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: buttons = {IDYES, IDNO}; break;
+    case MB_RETRYCANCEL: buttons = {IDRETRY, IDCANCEL}; break;
+    default: buttons = {IDOK}; break;
+  }
+  // Enter: the default button; Esc: Cancel, else the last (No), else OK.
+  const std::size_t def = (style & 0xF00u) == MB_DEFBUTTON2 ? 1 : 0;
+  if (vk == VK_RETURN) m_keyAnswer = buttons[def < buttons.size() ? def : 0];
+  if (vk == VK_ESCAPE)
+    m_keyAnswer = std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end() ? IDCANCEL : buttons.back();
+  return true;
 }
 
 int ScriptedUi::RunModal(CDialog& dialog) {

@@ -110,6 +110,9 @@ class FakeViewHost : public ViewHost {
 class ScriptedUi : public Ui {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  // While onMessage runs, the box it was called for is open: Enter answers
+  // it with its default button, Esc with its Cancel (No; OK) button.
+  bool SendKeyToMessageBox(int vk) override;
   // Runs the dialog against the next queued response (see DialogResponse):
   // ResetForRun, OnInitDialog, texts and values set (each followed by
   // OnControlChanged), the action, then the button unless the dialog has
@@ -238,6 +241,10 @@ class ScriptedUi : public Ui {
     renderPrinting = printing;
   }
   std::deque<int> m_answers;
+  // The style of the box open now (with kBoxOpen), and the answer a key gave it.
+  static constexpr unsigned kBoxOpen = 0x80000000u;
+  unsigned m_openBoxStyle = 0;
+  int m_keyAnswer = 0;
   std::deque<DialogResponse> m_dialogs;
   std::deque<std::string> m_files;
   std::deque<std::vector<std::string>> m_fileLists;

@@ -194,8 +194,13 @@ std::string CAcquisition::SimulatedRecorderText() const {
 }
 
 std::string CAcquisition::SimulatedTitleMark() const {
-  return SimulatedRecorderText().empty() ? std::string()
-                                         : std::string(Tr("SIMULATED RECORDER (no seismograph)", "模擬収録装置（地震計なし）"));
+  // Only a mode that records through the library says what records: the
+  // analysis wizards (VOSKSW), the microtremor recorders' mode and the
+  // networked recorder record nothing through it.
+  const bool recordsThroughLibrary = g_bKVDInstrument && !g_bNetworkedRecorder;
+  return !recordsThroughLibrary || SimulatedRecorderText().empty()
+             ? std::string()
+             : std::string(Tr("SIMULATED RECORDER (no seismograph)", "模擬収録装置（地震計なし）"));
 }
 
 void CAcquisition::MarkTitle() {

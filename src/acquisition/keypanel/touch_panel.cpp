@@ -109,6 +109,9 @@ void CDlgTouchPanel::SetF7Label(const std::string& label) {
 }
 
 void CDlgTouchPanel::SendKey(int vk) {
+  // A message box that is open (a procedure's question, a welcome) takes
+  // the key: OK and Escape answer it.
+  if (platform::GetUi().SendKeyToMessageBox(vk)) return;
   // A running acquisition dialog takes the key as if it had been typed there.
   if (platform::CDialog* dialog = platform::CDialog::ActiveModal()) {
     platform::GetUi().SendKeyToDialog(*dialog, vk);

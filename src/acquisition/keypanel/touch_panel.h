@@ -1,10 +1,11 @@
 #pragma once
 // The key panel: a small modeless window of buttons for operating the
 // acquisition screen with a touch screen or a mouse. Every button sends its
-// key to the view, which handles it as if it had been typed; while an
-// acquisition dialog runs, the key goes to that dialog instead, so that the
-// panel drives the dialogs too. The view owns one panel object; its window
-// is made on request and remembers where the user left it.
+// key to the view, which handles it as if it had been typed; while a message
+// box is open or an acquisition dialog runs, the key goes to that box or
+// dialog instead, so that the panel drives them too (its window stays above
+// them and usable while they run). The view owns one panel object; its
+// window is made on request and remembers where the user left it.
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ class CDlgTouchPanel : public platform::CDialog {
   // The key a button sends now; 0 when it does nothing (outside acquisition
   // mode only OK and Escape work; the F7 button works while it has a label).
   int KeyOfButton(int id) const;
-  // A button pressed: its key goes to the running acquisition dialog, or to
-  // the view. False when the button did nothing.
+  // A button pressed: its key goes to the open message box, else to the
+  // running acquisition dialog, else to the view. False when the button did
+  // nothing.
   bool PressPanelButton(int id);
   // The F7 button shows the quick-MASW step; an empty label hides it.
   void SetF7Label(const std::string& label);

@@ -39,10 +39,19 @@ void CMarlock95View::RegisterOskaLinkCommands() {
   m_commands.On(ID_OSKA_FOLDER_READY, [this] { OnOskaFolderReady(); });
 }
 
-void CMarlock95View::LaunchOskaController() {
+int CMarlock95View::LaunchOskaController() {
   m_pOskaShare->RegisterOwner(OskaOwnerWindow(), ID_OSKA_FOLDER_READY);
   const std::string folder = m_csProgramFolder.empty() ? platform::ProgramFolder() : m_csProgramFolder;
-  RunController(*m_pOskaSoftCtrl, platform::JoinPath(folder, "MTOskaCtrl"));
+  const std::string controllerFolder = platform::JoinPath(folder, "MTOskaCtrl");
+  if (RunController(*m_pOskaSoftCtrl, controllerFolder) == 1) return 1;
+  // Nothing runs that would hand a folder over: said, not left to a wait.
+  platform::AfxMessageBox(platform::Format(
+      Tr("The recorders' controller program (%s) was not found in\n%s\nand none is running: nothing was started.\n\n"
+         "Open the recorder folder instead (answer No to the question), or install the controller there.",
+         "収録器のコントローラープログラム (%s) が\n%s\nに見つからず、起動中のものもありません。何も起動していません。\n\n"
+         "代わりに収録器のフォルダーを開くか（質問に「いいえ」と答えます）、そこにコントローラーを置いてください。"),
+      kOskaControllerProgram, controllerFolder.c_str()));
+  return 0;
 }
 
 int CMarlock95View::OnOskaFolderReady() {
@@ -68,11 +77,14 @@ int CMarlock95View::OnOskaFolderReady() {
   // No folder named yet: nothing to do.
   if (folder.empty()) return 0;
   if (!d::IsReadableFolder(folder)) {
-    platform::AfxMessageBox(folder + "\n\nThe recorder controller named a folder that cannot be read.");
+    platform::AfxMessageBox(folder + Tr("\n\nThe recorder controller named a folder that cannot be read.",
+                                        "\n\n記録器コントローラーが読めないフォルダーを指定しました。"));
     return 0;
   }
-  if (platform::AfxMessageBox(platform::Format("The recorder controller hands over the folder\n%s\n\nImport its "
-                                               "recorder files? Logs and block files are written into that folder.",
+  if (platform::AfxMessageBox(platform::Format(Tr("The recorder controller hands over the folder\n%s\n\nImport its "
+                                                  "recorder files? Logs and block files are written into that folder.",
+                                                  "記録器コントローラーからフォルダーが渡されました\n%s\n\n記録ファイルを"
+                                                  "読み込みますか？ ログとブロックのファイルはそのフォルダーに書き込まれます。"),
                                                folder.c_str()),
                               platform::MB_YESNO) != platform::IDYES)
     return 0;

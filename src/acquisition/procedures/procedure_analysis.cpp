@@ -58,10 +58,7 @@ CProcedureAnalysis ProgramProcedureAnalysis() {
   };
   a.fourierSpectraOfFileList = [](CMarlock95View& v) { return v.CalculateFourierSpectrum(); };
   a.showHvSpectrum = [](CMarlock95View& v, const std::string& mode) { return v.ShowHvSpectrum(mode, g_csDataTitle); };
-  a.launchRecorderController = [](CMarlock95View& v) {
-    v.LaunchOskaController();
-    return 1;
-  };
+  a.launchRecorderController = [](CMarlock95View& v) { return v.LaunchOskaController(); };
   a.openRecorderFolder = [](CMarlock95View& v) { return v.OpenOskaFolderWithDialog(); };
   a.showStoredCurves2D = [](CMarlock95View& v, const std::string& mode) {
     return CSulvatLink().LaunchSulvatCurves2D(v.m_csSulvatPath, mode, g_csDataTitle);
