@@ -539,7 +539,7 @@ class CAcquisitionPellow : public CAcquisitionXP {
   void ArrangeNoiseRows(pellow::NoiseCopy& noise);
   // Pass m_nNoisePass of the noise display: the pass's band cleared and one
   // line per drawn channel (nDrawChannels), then the prompt.
-  void DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt);
+  void DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const std::string& prompt);
 
   // Sends "SetupTriggerOption" with the trigger level of the settings.
   void SendTriggerOption();

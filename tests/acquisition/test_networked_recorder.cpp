@@ -445,6 +445,36 @@ TEST_F(NetworkedRecorderTest, AfterASaveTheScreenNamesTheNextRecord) {
       << next;
 }
 
+// The prompts of the networked recorder's monitor come in the language
+// chosen, as those of the other recorders do: the noise monitor's, the
+// armed recorder's and the trigger's.
+TEST_F(NetworkedRecorderTest, TheMonitorsPromptsAreInTheLanguageChosen) {
+  struct Case {
+    int language;
+    const char *monitoring, *armed, *triggered;
+  } cases[] = {{0, "Press F3 to trigger", "Ready for trigger:No(Cancel) Yes(Enter)", "Trigger received"},
+               {1, "F3キーでトリガー待ちになります", "トリガー待ち：中止(Esc) トリガー(Enter)", "トリガーを受けました"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    StartNetworked(kStackNo);
+    g_iLanguage = c.language;
+    Monitor(1);
+    EXPECT_EQ(a().m_csPrompt, c.monitoring);
+    Key(platform::VK_ESCAPE);
+    ASSERT_TRUE(Serve([] { return g_pAcquisition->m_bNotReadyForAcquisition == 0; })) << Log();
+    view->ArmAndMonitor(0);
+    ASSERT_TRUE(Serve([this] { return a().setFLG.status == 15 && Pellow()->m_nNoisePass > 0; })) << Log();
+    EXPECT_EQ(a().m_csPrompt, c.armed);
+    Key(platform::VK_RETURN);  // Enter triggers while armed
+    ASSERT_TRUE(Serve([this] { return view->RecordQuestionOpen(); })) << Log();
+    EXPECT_EQ(a().m_csPrompt, c.triggered);
+    Key(platform::VK_ESCAPE);  // not saved
+    g_iLanguage = 0;
+    TearDown();
+    SetUp();
+  }
+}
+
 // The controller ends; F1 starts a new one, which greets and reports its
 // readiness as the first did, and the monitor runs on it. A controller
 // that cannot be started is named with the reason, at each F1 and F3.

@@ -113,8 +113,8 @@ double CMonitorLoop::SignalTriggerThreshold(int fullScaleCounts, float levelPerc
   return std::min(full, full * static_cast<double>(levelPercent) / 100.0);
 }
 
-void CMonitorLoop::ShowPrompt(const char* english, const char* japanese) {
-  if (m_pView) m_owner.ShowPromptLine(m_pView, Tr(english, japanese));
+void CMonitorLoop::ShowPrompt(MonitorPrompt prompt) {
+  if (m_pView) m_owner.ShowPromptLine(m_pView, MonitorPromptText(prompt));
 }
 
 void CMonitorLoop::TakeValues() {
@@ -143,8 +143,7 @@ int CMonitorLoop::PollStep() {
   const bool armed = a.bArmed == 1;
 
   if (m_nPasses == 0 && a.nRedrawCount == 0) {
-    ShowPrompt(armed ? "Now setting for Trigger !" : "Now setting for Noise monitor !",
-               armed ? "トリガー待ちの準備中です！" : "ノイズモニターの準備中です！");
+    ShowPrompt(armed ? MonitorPrompt::kSettingForTrigger : MonitorPrompt::kSettingForNoise);
     RedrawScreen();
     ++a.nRedrawCount;
   }
@@ -156,8 +155,7 @@ int CMonitorLoop::PollStep() {
       m_bPromptReady = 0;
     }
     if (!m_bPromptReady) {
-      ShowPrompt(armed ? "Ready for trigger:No(Cancel) Yes(Enter)" : "Press F3 to trigger",
-                 armed ? "トリガー待ち：中止(Esc) トリガー(Enter)" : "F3キーでトリガー待ちになります");
+      ShowPrompt(armed ? MonitorPrompt::kReadyForTrigger : MonitorPrompt::kPressF3);
       m_bPromptReady = 1;
     }
     if (a.setFLG.newValues > 0) {
@@ -197,7 +195,7 @@ int CMonitorLoop::PollStep() {
   if (armed && (a.setFLG.status == kFlagRecordDone || a.setFLG.status == kFlagRecordDoneAlt) &&
       a.setFLG.trigger == 1) {
     if (!m_bTriggerShown) {
-      ShowPrompt("Trigger received", "トリガーを受けました");
+      ShowPrompt(MonitorPrompt::kTriggerReceived);
       m_bTriggerShown = 1;
     }
     a.bTriggerReceived = 1;

@@ -10,6 +10,7 @@
 // event loop between the passes; nothing pumps messages re-entrantly.
 #include <cstdint>
 
+#include "acquisition/backend/monitor_prompts.h"
 #include "acquisition/backend/channel_layout.h"
 #include "acquisition/library/measurement_library_abi.h"
 #include "platform/types.h"
@@ -69,7 +70,7 @@ class CMonitorLoop {
   void RedrawScreen();
   // Takes the library's values: signed counts and gain factors in receiver order.
   void TakeValues();
-  void ShowPrompt(const char* english, const char* japanese);
+  void ShowPrompt(MonitorPrompt prompt);
 
   CAcquisition& m_owner;
   CMarlock95View* m_pView = nullptr;

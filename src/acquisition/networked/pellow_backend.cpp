@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "acquisition/backend/monitor_prompts.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/backend/acquisition_geometry.h"
@@ -275,7 +276,7 @@ void CAcquisitionPellow::RunMonitorLoop(platform::Canvas*, CMarlock95View* view,
   bMonitoring = 1;
   // The screen of the recorder's channels first; the noise comes over it.
   if (m_pView) Redraw(m_pView, 0);
-  ShowPromptLine(m_pView, bArmed ? "Now setting for Trigger !" : "Now setting for Noise monitor !");
+  ShowPromptLine(m_pView, MonitorPromptText(bArmed ? MonitorPrompt::kSettingForTrigger : MonitorPrompt::kSettingForNoise));
   pellow::ControllerSession* session = m_pSession.get();
   session->Worker().Start([session](pellow::NoiseCopy& copy) { return pellow::ReadNoiseBlock(session->NoiseBlock(), copy); },
                           std::chrono::milliseconds(kNoisePollMs));
@@ -366,7 +367,7 @@ void CAcquisitionPellow::ArrangeNoiseRows(pellow::NoiseCopy& noise) {
   else ReorderChannels12(noise.samples, rows);
 }
 
-void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const char* prompt) {
+void CAcquisitionPellow::DrawNoisePass(platform::Canvas& dc, const pellow::NoiseCopy& noise, const std::string& prompt) {
   const int left = m_nMonitorLeft;
   const double band = 200.0 * ScreenTimeScale();
   const int x0 = left + 2 + static_cast<int>((m_nNoisePass - 1) * band);
@@ -428,9 +429,9 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
   ShowNoiseBattery();
   if (setFLG.status == expected && setFLG.newValues >= 1) {
     ++m_nNoisePass;
-    const char* prompt = bRecording ? "Recording waveform data          "
-                         : !bArmed  ? "Press F3 to trigger"
-                                    : "Ready for trigger:No(Cancel) Yes(Enter)";
+    const std::string prompt = MonitorPromptText(bRecording ? MonitorPrompt::kRecording
+                                                 : !bArmed  ? MonitorPrompt::kPressF3
+                                                            : MonitorPrompt::kReadyForTrigger);
     if (bMonitorLog) WriteMonitorLogLineNow();
     const CChannelLayout layout = Layout();
     for (int t = 0; t < layout.Count() && t < kAcquisitionChannels; ++t) {
@@ -447,7 +448,7 @@ int CAcquisitionPellow::PollNoise(CMarlock95View* view) {
     setFLG.newValues = 0;
   }
   if (bArmed && (setFLG.status == 0 || setFLG.status == 23) && setFLG.trigger == 1) {
-    ShowPromptLine(view, "Trigger received");
+    ShowPromptLine(view, MonitorPromptText(MonitorPrompt::kTriggerReceived));
     bTriggerReceived = 1;
     if (setPRM.stk_flg != kStackAuto) {
       bMonitoring = 0;

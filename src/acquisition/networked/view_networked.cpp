@@ -2,6 +2,7 @@
 // them, and the check of a controller's greeting.
 #include <algorithm>
 
+#include "acquisition/backend/monitor_prompts.h"
 #include "acquisition/acquisition.h"
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
@@ -98,7 +99,7 @@ void CMarlock95View::TakeWaitingControllerRecords() {
     if (a->setPRM.stk_flg != kStackAuto) a->StopNoiseMonitor();
     // The recorder has left its armed state: the prompt line no longer
     // offers the trigger, as with the other recorders.
-    a->ShowPromptLine(this, "Trigger received");
+    a->ShowPromptLine(this, MonitorPromptText(MonitorPrompt::kTriggerReceived));
     TakeRecord(a->bUseModelessDialog == 1);
   }
 }
