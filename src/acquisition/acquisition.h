@@ -240,6 +240,9 @@ class CAcquisition {
   void DrawPromptAgain(platform::Canvas& dc);
   // The prompt line drawn on the view's backing image.
   void ShowPromptLine(CMarlock95View* view, const std::string& text);
+  // A command's progress on the prompt line (where the key help is no
+  // place for it); a repaint shows the prompt again.
+  void ShowProgressLine(CMarlock95View* view, const std::string& text);
   void DrawAmplitudeText(platform::Canvas& dc);
   // The noise traces of the monitors. A plotted value moves its channel's
   // trace by 160 x the display amplitude x the value where the channels lie
@@ -261,6 +264,11 @@ class CAcquisition {
   // commands are named in the Data acquisition menu, which every
   // acquisition mode has).
   void WriteKeyHelp(platform::Canvas& dc, const std::string& text);
+  // The key help's row with the text: the key help, or the Shift keys'
+  // line; each clears what the other left.
+  void WriteKeyRow(platform::Canvas& dc, const std::string& text) const;
+  // The keys held with Shift ("F1:Acquisition menu F2:Geometry ...").
+  static std::string ShiftKeysText();
   // Where the key help ends, by its measured width; 0 without one.
   int KeyLineEnd(platform::Canvas& dc) const;
   // "Line ID=%s" with the line ID at (x, y) (after the key help on its

@@ -76,9 +76,20 @@ TEST_F(FieldProcedures, RefractionPlansTheShotsRecordsEachAtItsPlaceAndHandsTheP
   EXPECT_EQ(procedure().m_iStep, 2);
   EXPECT_EQ(procedure().GetStatusText(), "Source=4/4 finished");
 
+  ui().viewHost->clientCalls.clear();
   Key(VK_RETURN);  // geometry
   EXPECT_EQ(procedure().m_iStep, 3);
   EXPECT_TRUE(MessageShown("Source-receiver geometry is completed"));
+  // The progress of loading the records goes to the prompt line, not over
+  // the key help at the top of the screen; the prompt stays what it was.
+  int progress = 0;
+  for (const CanvasCall& c : ui().viewHost->clientCalls) {
+    if (c.kind != CanvasCall::Text || c.text.rfind("File=", 0) != 0) continue;
+    ++progress;
+    EXPECT_EQ(c.points[0].y, -a().nPromptLineY) << c.text;
+  }
+  EXPECT_EQ(progress, 4);
+  EXPECT_EQ(a().m_csPrompt.rfind("File=", 0), std::string::npos);
   // In English no line list is kept: none is written, and none is said saved.
   EXPECT_FALSE(FileExists(DataFile("rlab.xml")));
   EXPECT_FALSE(MessageShown("Analysis result was saved"));

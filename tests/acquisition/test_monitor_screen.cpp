@@ -502,15 +502,50 @@ TEST_F(AcquisitionTest, NetworkedScreenTextsFitTheView) {
   g_bNetworkedRecorder = 0;
 }
 
-TEST_F(AcquisitionTest, BottomLineShowsTheShiftKeys) {
-  StartAcquisition();
-  RecordingCanvas canvas(Rect{0, 0, 3000, -2000});
-  a().DrawBottomLine(canvas);
-  bool found = false;
-  for (const auto& c : canvas.Calls())
-    if (c.kind == CanvasCall::Text && c.text.rfind("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows", 0) == 0)
-      found = true;
-  EXPECT_TRUE(found);
+// Shift (from the keyboard or the key panel) shows the Shift keys' line in
+// the key help's place and the key help comes back over it: each clears
+// the whole of the other before it is written, in both languages, with the
+// measurement library's recorders and the networked one.
+TEST_F(AcquisitionTest, TheShiftKeysLineAndTheKeyHelpClearEachOther) {
+  for (const bool networked : {false, true}) {
+    for (const int language : {0, 1}) {
+      const std::string name = std::string(networked ? "networked" : "library") + (language ? " (ja)" : "");
+      StartAcquisition();
+      if (networked) {
+        delete g_pAcquisition;
+        g_pAcquisition = new CAcquisitionPellow();
+        g_bNetworkedRecorder = 1;
+      }
+      g_iLanguage = language;
+      RecordingCanvas canvas(Rect{0, 0, 3000, -2000});
+      a().DrawKeyHelp(canvas);
+      a().DrawBottomLine(canvas);
+      a().DrawKeyHelp(canvas);
+      const std::string shift = CAcquisition::ShiftKeysText();
+      const std::string help = a().KeyHelpText();
+      // Each text and the band the next one cleared over it.
+      const CanvasCall* last = nullptr;
+      std::vector<std::pair<const CanvasCall*, const CanvasCall*>> written;  // (band, text)
+      for (const CanvasCall& c : canvas.Calls()) {
+        if (c.kind == CanvasCall::FillRect) last = &c;
+        if (c.kind == CanvasCall::Text && (c.text == shift || c.text == help)) written.push_back({last, &c});
+      }
+      ASSERT_EQ(written.size(), 3u) << name;
+      EXPECT_EQ(written[1].second->text, shift) << name;
+      for (std::size_t k = 1; k < written.size(); ++k) {
+        const CanvasCall& before = *written[k - 1].second;
+        const CanvasCall* band = written[k].first;
+        ASSERT_NE(band, nullptr) << name;
+        canvas.SelectFont(before.font);
+        const int end = before.points[0].x + canvas.GetTextExtent(before.text).cx;
+        EXPECT_LE(band->points[0].x, before.points[0].x) << name;
+        EXPECT_GE(band->points[1].x, end) << name << ": \"" << before.text << "\" is left beside the next";
+        EXPECT_GE(band->points[0].y, before.points[0].y) << name;
+      }
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 }  // namespace acqtest

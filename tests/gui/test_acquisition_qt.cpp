@@ -133,10 +133,13 @@ void EndAcquisition() {
 }  // namespace acquisition_qt_test
 
 // The acquisition screens in the windows the program opens for them (the
-// plain recorder's 810 x 580, the XP recorders' 1030 x 744) and, for the
-// networked recorder, on a whole 1366 x 768 screen: with the widgets' own
-// font metrics every text of the screen lies inside the view and none
-// covers another.
+// plain recorder's 810 x 580, the XP recorders' 1030 x 744, also the
+// networked recorder's) and, for the networked recorder, on a whole 1366 x
+// 768 screen, in both languages and with the procedures whose texts are
+// longest (a 2-D MASW or refraction line's status, a downhole line's next
+// ID): with the widgets' own font metrics every text of the screen lies
+// inside the view, the procedure's next ID is there, and no text, nor the
+// band a text clears behind it, covers another.
 TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
   enum Kind { Plain, XP, Networked };
   struct Case {
@@ -144,18 +147,29 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
     int channelCode;
     platform::Rect window;  // the networked recorder's window is the user's
     int maswStep = 0;       // the quick MASW step F7 names (1 once a record was shown)
+    int procedure = 3;      // 2-D MASW (3), refraction (4), downhole (6)
+    int language = 0;
   } cases[] = {{Plain, 4, {}},
                {Plain, 6, {}},
                {XP, 6, {}},
                {Networked, 6, {0, 0, 1366, 740}},
                {Networked, 6, {0, 0, 1366, 740}, 1},
-               {Networked, 6, {0, 0, 1366, 740}, 5}};
+               {Networked, 6, {0, 0, 1366, 740}, 5},
+               {XP, 6, {}, 0, 4, 1},
+               {XP, 6, {}, 0, 4, 0},
+               {Plain, 4, {}, 0, 4, 1},
+               {Networked, 6, {}, 0, 6, 1},
+               {Networked, 6, {}, 1, 4, 1}};
   for (const Case& c : cases) {
     g_MaswKeySteps.m_iState = c.maswStep;
     testsupport::TempHome home;
-    // A 2-D MASW line: a status text too.
     acquisition_qt_test::StartAcquisition(
-        c.kind == XP ? new CAcquisitionXP() : c.kind == Networked ? new CAcquisitionPellow() : new CAcquisition(), 3);
+        c.kind == XP ? new CAcquisitionXP() : c.kind == Networked ? new CAcquisitionPellow() : new CAcquisition(),
+        c.procedure, c.language);
+    // The procedure's texts as a line in progress has them: records planned.
+    g_pSurveyLine->m_pProcedure->m_nPlannedRecords = 5;
+    g_pAcquisition->NextID = 12;
+    g_pAcquisition->fSourcePosition = -11.0f;
     gui::QtUi ui;
     platform::Ui* previous = platform::SetUi(&ui);
     acquisition_qt_test::ModalCloser closer;
@@ -187,7 +201,8 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
       const int dpi = widget->LogPixelsX();
       struct Box {
         std::string text;
-        QRect r;
+        QRect r;     // its ink
+        QRect band;  // what it clears behind it (its cell; nothing when drawn transparent)
       };
       // The ink of each text (pixels of the view), its top-left corner at
       // the point given.
@@ -196,18 +211,32 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
         if (t.text.find_first_not_of(' ') == std::string::npos || t.font.escapement != 0) continue;  // the rotated title
         const QFontMetrics metrics(gui::QtCanvas::MakeFont(t.font, dpi));
         const QString text = QString::fromStdString(t.text);
-        const QRect ink = metrics.tightBoundingRect(text).translated(
-            platform::LogicalToDevice(t.points[0].x, dpi), platform::LogicalToDevice(-t.points[0].y, dpi) + metrics.ascent());
-        boxes.push_back({t.text, ink});
+        const QPoint at(platform::LogicalToDevice(t.points[0].x, dpi), platform::LogicalToDevice(-t.points[0].y, dpi));
+        const QRect ink = metrics.tightBoundingRect(text).translated(at.x(), at.y() + metrics.ascent());
+        const QRect band = t.bkMode == platform::OPAQUE
+                               ? QRect(at, QSize(metrics.horizontalAdvance(text), metrics.height())).adjusted(0, 0, -1, -1)
+                               : QRect();
+        boxes.push_back({t.text, ink, band});
       }
       const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.channelCode) + " F7:" +
-                               g_MaswKeySteps.GetStepLabel();
+                               g_MaswKeySteps.GetStepLabel() + " procedure " + std::to_string(c.procedure) +
+                               (c.language == 1 ? " (ja)" : "");
       ASSERT_GT(boxes.size(), 20u) << name;
+      const std::string next = g_pSurveyLine->m_pProcedure->GetNextIdText();
+      EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text == next; }))
+          << name << ": the next ID \"" << next << "\" is not drawn";
       for (const Box& b : boxes)
         EXPECT_TRUE(QRect(QPoint(0, 0), viewport).contains(b.r)) << name << " " << b.text << " outside the view";
       for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j)
-          EXPECT_FALSE(boxes[i].r.intersects(boxes[j].r)) << name << " \"" << boxes[i].text << "\" over \"" << boxes[j].text << "\"";
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+          if (i == j) continue;
+          if (i < j)
+            EXPECT_FALSE(boxes[i].r.intersects(boxes[j].r)) << name << " \"" << boxes[i].text << "\" over \"" << boxes[j].text << "\"";
+          // A text drawn later clears its band over the ink before it.
+          if (i > j)
+            EXPECT_FALSE(boxes[i].band.intersects(boxes[j].r))
+                << name << " the band of \"" << boxes[i].text << "\" cuts into \"" << boxes[j].text << "\"";
+        }
       view.OnDestroy();
       window->Detach();
     }

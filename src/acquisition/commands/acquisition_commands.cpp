@@ -11,6 +11,7 @@
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "core/status_text.h"
 #include "app/main_frame.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
@@ -79,6 +80,14 @@ void CMarlock95View::RegisterAcquisitionCommands() {
     if (g_pSurveyLine) g_pSurveyLine->SetFolder(folder);
   };
   // The plotting program's hand-over reads the survey line.
+  // A command's progress texts go to the prompt line of the instrument
+  // screen, whose key help is where they would be written elsewhere.
+  g_acquisitionStatusText = [](const std::string& text) {
+    CAcquisition* a = g_pAcquisition;
+    if (!g_bAcquisitionMode || !a || !a->m_pView) return false;
+    a->ShowProgressLine(a->m_pView, text);
+    return true;
+  };
   g_LinkServices.surveyLine = [](CLinkSurveyLine& line, int claimLine) {
     if (!g_pSurveyLine) return false;
     if (claimLine && g_pSurveyLine->m_csLineId.empty()) g_pSurveyLine->m_iLine = std::max(g_pSurveyLine->m_iLine, 0);

@@ -38,6 +38,10 @@ constexpr platform::Color kBlue = platform::Rgb(0, 0, 255);
 // edge.
 constexpr int kKeyHelpRight = 1400;
 constexpr int kKeyHelpBottom = 66;
+constexpr int kKeyHelpFontSize = 350;
+// The frame's time-axis title lies this far below the top margin's line
+// (the view's axis layout; logical units).
+constexpr int kTimeTitleBelowTop = 125;
 // Room of the prompt line's text under its row (a line of the prompt's
 // font: about 53 units in Times New Roman, 69 in the Japanese font), and
 // the gap between the monitor area and the prompt line.
@@ -216,30 +220,62 @@ void CAcquisition::DrawProcedureStatus(Canvas& dc, int size, platform::Point nex
   // key help in Japanese reaches further than in English).
   const int firstRowLeft = KeyLineEnd(dc) + kGap;
   const int secondRowLeft = std::max(rowLeft, kGap);
-  const platform::Font old = dc.SelectFont(ScreenFont(size));
+  const platform::Font old = dc.GetFont();
   // The next ID shares its row with the key help, the status with the keys below it.
   const std::string nextText = g_pSurveyLine->m_pProcedure->GetNextIdText();
   const std::string statusText = g_pSurveyLine->m_pProcedure->GetStatusText();
   const int width = VisibleArea(m_pView).cx;
-  const int nextWidth = dc.GetTextExtent(nextText).cx;
   auto fits = [width](int x, int w) { return width <= 0 || x + w <= width - 10; };
-  int statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
+  auto extent = [&dc](int fontSize, const std::string& text) {
+    dc.SelectFont(ScreenFont(fontSize));
+    return dc.GetTextExtent(text);
+  };
+  // The second row's texts end above the frame's time-axis title: their
+  // font is as large as the room there allows (never below the key help's).
+  const int titleTop = kTimeTitleBelowTop - YORG_0;
+  auto rowSize = [&](int y) {
+    int s = size;
+    while (s > kKeyHelpFontSize && y - extent(s, "ID=").cy < titleTop) s -= 50;
+    return s;
+  };
+  const int nextWidth = extent(size, nextText).cx;
   platform::Point nextAt{moveNext ? std::max(next.x, firstRowLeft) : next.x, next.y};
   if (moveNext && !fits(nextAt.x, nextWidth)) nextAt.x = KeptInside(dc, m_pView, nextAt.x, nextText, firstRowLeft);
   bool showNext = !nextText.empty();
+  int nextSize = size;
+  int statusY = status.y;
+  int statusSize = rowSize(statusY);
+  int statusWidth = extent(statusSize, statusText).cx;
+  int statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
   if (showNext && !fits(nextAt.x, nextWidth)) {
     // No room on the key help's row: the next ID ends the status text's
     // row, the status text before it; with no room there either it is left
     // to its status pane.
+    nextSize = statusSize;
+    const int width2 = extent(nextSize, nextText).cx;
     nextAt = {KeptInside(dc, m_pView, next.x, nextText, secondRowLeft), status.y};
-    if (!statusText.empty())
-      statusX = std::max(secondRowLeft, std::min(statusX, nextAt.x - 30 - dc.GetTextExtent(statusText).cx));
-    showNext = fits(nextAt.x, nextWidth) &&
-               (statusText.empty() || statusX + dc.GetTextExtent(statusText).cx + 30 <= nextAt.x);
-    if (!showNext) statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
+    if (!statusText.empty()) statusX = std::max(secondRowLeft, std::min(statusX, nextAt.x - 30 - statusWidth));
+    showNext = fits(nextAt.x, width2) && (statusText.empty() || statusX + statusWidth + 30 <= nextAt.x);
+    if (!showNext) {
+      extent(statusSize, statusText);
+      statusX = KeptInside(dc, m_pView, std::max(status.x, secondRowLeft), statusText, secondRowLeft);
+    }
+  } else if (showNext && statusX < nextAt.x + nextWidth && nextAt.x < statusX + statusWidth) {
+    // The status text's row starts below the next ID's where they share
+    // columns (with room for the glyphs that reach below the line): the
+    // band of its text never cuts into the next ID.
+    statusY = std::min(statusY, nextAt.y - extent(size, nextText).cy * 9 / 8);
+    statusSize = rowSize(statusY);
+    statusWidth = extent(statusSize, statusText).cx;
   }
-  if (showNext) dc.TextOut(nextAt.x, nextAt.y, nextText);
-  if (fits(statusX, dc.GetTextExtent(statusText).cx)) dc.TextOut(statusX, status.y, statusText);
+  if (showNext) {
+    dc.SelectFont(ScreenFont(nextSize));
+    dc.TextOut(nextAt.x, nextAt.y, nextText);
+  }
+  if (fits(statusX, statusWidth)) {
+    dc.SelectFont(ScreenFont(statusSize));
+    dc.TextOut(statusX, statusY, statusText);
+  }
   dc.SelectFont(old);
 }
 
@@ -500,6 +536,13 @@ void CAcquisition::ShowPromptLine(CMarlock95View* view, const std::string& text)
   acquisition_screen_detail::WithClientCanvas(view, [&](Canvas& dc) { DrawPromptLine(dc, text); });
 }
 
+void CAcquisition::ShowProgressLine(CMarlock95View* view, const std::string& text) {
+  // A repaint shows the prompt again, not the progress.
+  const std::string prompt = m_csPrompt;
+  ShowPromptLine(view, text);
+  m_csPrompt = prompt;
+}
+
 void CAcquisition::DrawAmplitudeText(Canvas& dc) {
   const platform::Font old = dc.SelectFont(ScreenFont(250));
   dc.TextOut(10, -nPromptLineY, Format("Amp.=%.1f", static_cast<double>(parameter.vscale) * 100.0));
@@ -574,28 +617,32 @@ std::string CAcquisition::KeyHelpText() const {
 
 void CAcquisition::DrawKeyHelp(Canvas& dc) { WriteKeyHelp(dc, KeyHelpText()); }
 
-void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text) {
+std::string CAcquisition::ShiftKeysText() {
+  return Tr("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows",
+            "F1:測定ﾒﾆｭｰ F2:ｼﾞｵﾒﾄﾘｰ F3:元に戻す F4:終了 F5:Windowsの終了");
+}
+
+void CAcquisition::WriteKeyRow(Canvas& dc, const std::string& text) const {
   using namespace acquisition_screen_detail;
-  // The key help takes the place of the Shift keys' line.
-  dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
-  const platform::Font old = dc.SelectFont(ScreenFont(350));
+  const platform::Font old = dc.SelectFont(ScreenFont(kKeyHelpFontSize));
+  // The key help and the Shift keys' line take each other's place: the band
+  // cleared first reaches to the end of the longer of the two, so nothing of
+  // the one before is left beside the other (the line ID that follows the
+  // key help starts further right).
+  const int right = kStatusTextOrigin.x + std::max({dc.GetTextExtent(KeyHelpText()).cx,
+                                                     dc.GetTextExtent(ShiftKeysText()).cx, kKeyHelpRight});
+  dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, right, -kKeyHelpBottom}, kWhite);
   dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
   dc.SelectFont(old);
 }
+
+void CAcquisition::WriteKeyHelp(Canvas& dc, const std::string& text) { WriteKeyRow(dc, text); }
 
 void CAcquisition::RedrawBottomLine(CMarlock95View* view) {
   acquisition_screen_detail::WithClientCanvas(view, [&](Canvas& dc) { DrawBottomLine(dc); });
 }
 
-void CAcquisition::DrawBottomLine(Canvas& dc) {
-  using namespace acquisition_screen_detail;
-  dc.FillSolidRect(platform::Rect{kStatusTextOrigin.x, kStatusTextOrigin.y, kKeyHelpRight, -kKeyHelpBottom}, kWhite);
-  const platform::Font old = dc.SelectFont(ScreenFont(350));
-  dc.TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, std::string(Tr("F1:Acquisition menu F2:Geometry F3:Undo F4:Exit F5:Exit Windows",
-                                     "F1:測定ﾒﾆｭｰ F2:ｼﾞｵﾒﾄﾘｰ F3:元に戻す F4:終了 F5:Windowsの終了")) +
-                          "          ");
-  dc.SelectFont(old);
-}
+void CAcquisition::DrawBottomLine(Canvas& dc) { WriteKeyRow(dc, ShiftKeysText()); }
 
 void CAcquisition::ShowStatusPanes() {
   static const int kWidths[8] = {50, 100, 100, 70, 70, 120, 120, 120};

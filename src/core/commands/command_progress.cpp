@@ -36,7 +36,7 @@ void CCommandProgress::DrawText(const std::string& text) {
   platform::ViewHost* host = CommandViewHost(m_pView);
   if (!host) return;
   std::unique_ptr<platform::Canvas> dc = host->GetClientCanvas();
-  if (dc) dc->TextOut(kStatusTextOrigin.x, kStatusTextOrigin.y, text);
+  if (dc) DrawStatusText(*dc, kStatusTextOrigin.x, kStatusTextOrigin.y, text);
 }
 
 void CCommandProgress::ShowWindow() {

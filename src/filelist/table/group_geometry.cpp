@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/status_text.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_read_rows.h"
@@ -20,7 +21,7 @@ namespace group_geometry_detail {
 
 void Progress(platform::Canvas* canvas, const std::string& text) {
   if (!canvas) return;
-  canvas->TextOut(10, -60, text + "          ");
+  DrawStatusText(*canvas, 10, -60, text + "          ");
 }
 
 void SortUnique(std::vector<int>& list) {
