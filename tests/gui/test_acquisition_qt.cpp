@@ -230,12 +230,13 @@ TEST(AcquisitionOnQt, ScreenTextsFitTheWindowAndNeverOverlap) {
       for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = 0; j < boxes.size(); ++j) {
           if (i == j) continue;
-          if (i < j)
+          if (i < j) {
             EXPECT_FALSE(boxes[i].r.intersects(boxes[j].r)) << name << " \"" << boxes[i].text << "\" over \"" << boxes[j].text << "\"";
-          // A text drawn later clears its band over the ink before it.
-          if (i > j)
+          } else {
+            // A text drawn later clears its band over the ink before it.
             EXPECT_FALSE(boxes[i].band.intersects(boxes[j].r))
                 << name << " the band of \"" << boxes[i].text << "\" cuts into \"" << boxes[j].text << "\"";
+          }
         }
       view.OnDestroy();
       window->Detach();
