@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,32 @@ TEST_F(TransformsTest, TheFkDomainKeepsEverySampleOfTheRecord) {
       traces.push_back(i);
     }
     ExpectRecordBack(traces, n, x);
+  }
+}
+
+TEST_F(TransformsTest, TheFkDomainOfARecordOfAnyLengthComesBack) {
+  // Lengths of a large prime factor, which run the transforms' chirp-z
+  // form (the primes next to powers of two, 26,769 = 3 x 8,923), and
+  // lengths drawn at random: Transform then Inverse gives the record back
+  // within 1e-6 of its peak, a quiet trace beside loud ones as well.
+  std::vector<int> lengths = {4093, 8191, 16411, 26769, 32749, 65521};
+  std::mt19937 draw(86);
+  for (int i = 0; i < 3; ++i) lengths.push_back(std::uniform_int_distribution<int>(2000, 65536)(draw));
+  Reopen(64, 65536);
+  constexpr int kTraces = 7;
+  for (int n : lengths) {
+    SCOPED_TRACE(n);
+    auto x = [](int i, int j) {
+      return static_cast<float>((i == 3 ? 0.01 : 1.0 + i) * (std::sin(0.011 * j + 1.3 * i) + 0.3 * std::cos(0.29 * j)));
+    };
+    LoadRecord(kTraces, n, 500.0f, 100, x);
+    Run(ID_TRANSFORM_TO_FK);
+    ASSERT_EQ(parameter.i_max_samples, n);
+    Run(ID_INVERSE_FROM_FK);
+    ASSERT_EQ(Count(), kTraces);
+    ExpectRecordBack({0, 1, 2, 3, 4, 5, 6}, n, x);
+    // The quiet trace within 1e-6 of its own peak.
+    ExpectRecordBack({3}, n, x);
   }
 }
 

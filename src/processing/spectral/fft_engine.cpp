@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "core/arrays.h"
+#include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/fftw_traits.h"
+#include "processing/spectral/real_through_complex.h"
+#include "processing/spectral/transform_routes.h"
 
 namespace fft_engine_detail {
 
@@ -184,6 +187,10 @@ T* ThreadBlock(int n) {
 template <typename T>
 void Complex(T* re, T* im, int n, int sign) {
   if (n < 1 || !re || !im) return;
+  if (transform_routes::ComplexThroughChirpZ(n)) {
+    chirp_z::Of<T>(n).RunSplit(re, im, sign);
+    return;
+  }
   // One plan serves both signs.
   const bool laidOut = Distance(re, im) == fft_engine::PartLength(n) && Fftw<T>::AlignmentOf(re) == 0;
   auto plan = Cache<T>().Get(PlanKind::kComplex, n, -1, false);
@@ -209,6 +216,10 @@ bool LaidOutReal(const T* in, const T* re, const T* im, int n) {
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   if (n < 1 || !in || !re || !im) return;
+  if (transform_routes::RealThroughChirpZ(n, false)) {
+    real_through_complex::Forward(in, re, im, n);
+    return;
+  }
   auto plan = Cache<T>().Get(PlanKind::kRealForward, n, -1, false);
   if (LaidOutReal(in, re, im, n)) {
     Fftw<T>::RunForward(plan, const_cast<T*>(in), re, im);  // r2c plans never write their input
@@ -224,6 +235,10 @@ void Forward(const T* in, T* re, T* im, int n) {
 template <typename T>
 void Inverse(T* re, T* im, T* out, int n) {
   if (n < 1 || !re || !im || !out) return;
+  if (transform_routes::RealThroughChirpZ(n, false)) {
+    real_through_complex::Inverse(re, im, out, n);
+    return;
+  }
   auto plan = Cache<T>().Get(PlanKind::kRealInverse, n, 1, false);
   if (LaidOutReal(out, re, im, n)) {
     Fftw<T>::RunInverse(plan, re, im, out);
@@ -274,6 +289,10 @@ template <typename T>
 void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || n < 1 || !in || !out) return;
+  if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+    real_through_complex::RowsForward(in, out, rows, n);
+    return;
+  }
   auto plan = Cache<T>().Get(PlanKind::kRowsRealForward, rows, -1, !Aligned2D<T>(in, out), n);
   Fftw<T>::RunForward2D(plan, const_cast<T*>(in), reinterpret_cast<Cx*>(out));  // never written
 }
@@ -282,6 +301,10 @@ template <typename T>
 void RowsInverse(std::complex<T>* in, T* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || n < 1 || !in || !out) return;
+  if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+    real_through_complex::RowsInverse(in, out, rows, n);
+    return;
+  }
   auto plan = Cache<T>().Get(PlanKind::kRowsRealInverse, rows, 1, !Aligned2D<T>(in, out), n);
   Fftw<T>::RunInverse2D(plan, reinterpret_cast<Cx*>(in), out);
 }
@@ -290,8 +313,23 @@ template <typename T>
 void Rows(std::complex<T>* data, int count, int n, int sign) {
   using Cx = typename Fftw<T>::Cx;
   if (count < 1 || n < 1 || !data) return;
+  if (transform_routes::ComplexThroughChirpZ(n)) {
+    chirp_z::Of<T>(n).Run(data, static_cast<std::size_t>(fft_engine::ComplexRowDistance(n)), count, sign);
+    return;
+  }
   auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+}
+
+// The plans of `count` complex sequences of n values both ways, made ahead,
+// or the chirp-z transform of n made with its plans.
+template <typename T>
+void ComplexRowsAhead(int count, int n) {
+  if (transform_routes::ComplexThroughChirpZ(n)) {
+    chirp_z::Of<T>(n);
+    return;
+  }
+  for (int sign : {-1, 1}) Cache<T>().Ahead({PlanKind::kRowsComplex, n, sign, false, count});
 }
 
 }  // namespace fft_engine_detail
@@ -362,6 +400,9 @@ void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n) {
 void ComplexRows(std::complex<float>* data, int count, int n, int sign) {
   fft_engine_detail::Rows(data, count, n, sign);
 }
+void ComplexRows(std::complex<double>* data, int count, int n, int sign) {
+  fft_engine_detail::Rows(data, count, n, sign);
+}
 void ColumnsToRows(const std::complex<float>* matrix, std::size_t stride, int rows, int width,
                    std::complex<float>* block, int n, int count) {
   const std::size_t distance = static_cast<std::size_t>(ComplexRowDistance(n));
@@ -413,10 +454,15 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
   if (rows < 1 || n < 1 || count < 1 || length < 1) return;
   fft_wisdom::RunInBackground([rows, n, count, length] {
     using namespace fft_engine_detail;
-    // The keys RowsForward, RowsInverse and Rows ask for.
-    Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
-    Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});
-    for (int sign : {-1, 1}) Cache<float>().Ahead({PlanKind::kRowsComplex, length, sign, false, count});
+    // The keys RowsForward, RowsInverse and Rows ask for, or the complex
+    // transforms or the chirp-z transforms they run on.
+    if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+      chirp_z::Of<float>(n);
+    } else {
+      Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
+      Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});
+    }
+    ComplexRowsAhead<float>(count, length);
   });
 }
 

@@ -16,6 +16,11 @@
 // so; arrays laid out otherwise are copied through a work buffer of the
 // calling thread.
 //
+// Lengths with a large prime factor, which FFTW plans slowly, run their
+// complex transforms in the chirp-z form where it is cheaper (chirp_z.h),
+// and so do their real transforms, as complex ones (real_through_complex.h),
+// by a cost rule of the length (transform_routes.h).
+//
 // Sign -1 is the kernel e^{-i 2 pi jk/n}, sign +1 the kernel e^{+i 2 pi jk/n}.
 // Any length n >= 1 is accepted.
 
@@ -140,6 +145,7 @@ inline int ComplexRowDistance(int n) { return n + 8; }
 // slower. Transforms across the rows of such a matrix copy a block of its
 // columns in (ColumnsToRows), transform, and copy them back (RowsToColumns).
 void ComplexRows(std::complex<float>* data, int count, int n, int sign);
+void ComplexRows(std::complex<double>* data, int count, int n, int sign);
 // Columns of a matrix held row after row (`stride` values from the start of
 // one row to the next) into a ComplexRows block of `count` sequences of n
 // values: value r of sequence j is matrix[r * stride + j] for r < rows and

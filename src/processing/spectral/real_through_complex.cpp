@@ -1,0 +1,147 @@
+#include "processing/spectral/real_through_complex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "processing/spectral/chirp_z.h"
+#include "processing/spectral/fft_engine.h"
+
+namespace real_through_complex_detail {
+
+// The calling thread's complex row of n values, kept.
+template <typename T>
+std::complex<T>* Work(int n) {
+  thread_local fft_engine::Buffer<std::complex<T>> work;
+  work.Resize(fft_engine::ComplexRowDistance(n));
+  return work.data();
+}
+
+// The Hermitian row of a half spectrum (the imaginary parts of the bins 0
+// and n/2 taken as zero), as complex values.
+template <typename T>
+inline std::complex<T> Bin(const T* re, const T* im, int k, int n) {
+  return {re[k], k == 0 || 2 * k == n ? T(0) : im[k]};
+}
+template <typename T>
+inline std::complex<T> Bin(const std::complex<T>* half, int k, int n) {
+  return {half[k].real(), k == 0 || 2 * k == n ? T(0) : half[k].imag()};
+}
+
+// A power of two near the largest magnitude of values[0 .. count - 1] (1
+// for none, or for values that are not finite). Two rows that share one
+// complex transform are each divided by theirs first, and multiplied by it
+// after (exactly, being powers of two): the rounding of the shared
+// transform is then relative to each row's own size, not to the larger
+// row's (a quiet trace beside a loud one keeps its precision).
+template <typename T>
+T Magnitude(const T* values, int count) {
+  T peak = 0;
+  for (int k = 0; k < count; ++k) peak = std::max(peak, std::fabs(values[k]));
+  if (!(peak > 0) || !std::isfinite(peak)) return T(1);
+  int exponent = 0;
+  std::frexp(peak, &exponent);
+  return std::ldexp(T(1), exponent);
+}
+
+// The chirp-z transform of one row of n values in place.
+template <typename T>
+void Transform(std::complex<T>* row, int n, int sign) {
+  chirp_z::Of<T>(n).Run(row, 0, 1, sign);
+}
+
+}  // namespace real_through_complex_detail
+
+namespace real_through_complex {
+
+template <typename T>
+void Forward(const T* in, T* re, T* im, int n) {
+  using Cx = std::complex<T>;
+  Cx* w = real_through_complex_detail::Work<T>(n);
+  for (int k = 0; k < n; ++k) w[k] = Cx(in[k], T(0));
+  real_through_complex_detail::Transform(w, n, -1);
+  for (int k = 0; k <= n / 2; ++k) {
+    re[k] = w[k].real();
+    im[k] = w[k].imag();
+  }
+}
+
+template <typename T>
+void Inverse(const T* re, const T* im, T* out, int n) {
+  using namespace real_through_complex_detail;
+  std::complex<T>* w = Work<T>(n);
+  for (int k = 0; k <= n / 2; ++k) {
+    w[k] = Bin(re, im, k, n);
+    if (k > 0 && 2 * k < n) w[n - k] = std::conj(w[k]);
+  }
+  real_through_complex_detail::Transform(w, n, 1);
+  for (int k = 0; k < n; ++k) out[k] = w[k].real();
+}
+
+template <typename T>
+void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
+  using Cx = std::complex<T>;
+  Cx* w = real_through_complex_detail::Work<T>(n);
+  const int half = n / 2 + 1;
+  for (int r = 0; r < rows; r += 2) {
+    const T* x = in + static_cast<std::size_t>(r) * n;
+    Cx* X = out + static_cast<std::size_t>(r) * half;
+    if (r + 1 == rows) {
+      for (int k = 0; k < n; ++k) w[k] = Cx(x[k], T(0));
+      real_through_complex_detail::Transform(w, n, -1);
+      for (int k = 0; k < half; ++k) X[k] = w[k];
+      continue;
+    }
+    const T* y = x + n;
+    Cx* Y = X + half;
+    using real_through_complex_detail::Magnitude;
+    const T a = Magnitude(x, n), b = Magnitude(y, n);
+    const T toA = 1 / a, toB = 1 / b, fromA = a / 2, fromB = b / 2;
+    for (int k = 0; k < n; ++k) w[k] = Cx(x[k] * toA, y[k] * toB);
+    real_through_complex_detail::Transform(w, n, -1);
+    for (int k = 0; k < half; ++k) {
+      const Cx z = w[k], c = std::conj(w[k == 0 ? 0 : n - k]);
+      const Cx sum = z + c, difference = z - c;
+      X[k] = Cx(fromA * sum.real(), fromA * sum.imag());
+      Y[k] = Cx(fromB * difference.imag(), -fromB * difference.real());
+    }
+  }
+}
+
+template <typename T>
+void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
+  using namespace real_through_complex_detail;
+  using Cx = std::complex<T>;
+  Cx* w = Work<T>(n);
+  const int half = n / 2 + 1;
+  for (int r = 0; r < rows; r += 2) {
+    const Cx* X = in + static_cast<std::size_t>(r) * half;
+    T* x = out + static_cast<std::size_t>(r) * n;
+    const bool pair = r + 1 < rows;
+    const Cx* Y = X + half;
+    const T* parts = reinterpret_cast<const T*>(X);
+    const T sizeX = Magnitude(parts, 2 * half), sizeY = pair ? Magnitude(parts + 2 * half, 2 * half) : T(1);
+    const T toX = 1 / sizeX, toY = 1 / sizeY;
+    for (int k = 0; k < half; ++k) {
+      const Cx a = Bin(X, k, n) * toX, b = pair ? Bin(Y, k, n) * toY : Cx();
+      // X_k + i Y_k, and at n - k conj(X_k) + i conj(Y_k).
+      w[k] = Cx(a.real() - b.imag(), a.imag() + b.real());
+      if (k > 0 && 2 * k < n) w[n - k] = Cx(a.real() + b.imag(), b.real() - a.imag());
+    }
+    real_through_complex_detail::Transform(w, n, 1);
+    for (int k = 0; k < n; ++k) x[k] = sizeX * w[k].real();
+    if (pair)
+      for (int k = 0; k < n; ++k) x[n + k] = sizeY * w[k].imag();
+  }
+}
+
+template void Forward<float>(const float*, float*, float*, int);
+template void Forward<double>(const double*, double*, double*, int);
+template void Inverse<float>(const float*, const float*, float*, int);
+template void Inverse<double>(const double*, const double*, double*, int);
+template void RowsForward<float>(const float*, std::complex<float>*, int, int);
+template void RowsForward<double>(const double*, std::complex<double>*, int, int);
+template void RowsInverse<float>(const std::complex<float>*, float*, int, int);
+template void RowsInverse<double>(const std::complex<double>*, double*, int, int);
+
+}  // namespace real_through_complex

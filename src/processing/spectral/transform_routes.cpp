@@ -1,0 +1,136 @@
+#include "processing/spectral/transform_routes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace transform_routes_detail {
+
+// The largest prime FFTW has straight-line code for, and the largest it
+// transforms by a pass of its own size.
+constexpr int kLargestSmallFactor = 13;
+constexpr int kLargestMiddleFactor = 128;
+
+// n's prime factors: the product of the small ones, the sum of the middle
+// ones and the sum over the large ones of log2 p, with their count.
+struct CFactors {
+  double smooth = 1.0;
+  double middleSum = 0.0;
+  double largeLog2 = 0.0;
+  int large = 0;
+  bool Rough() const { return middleSum > 0.0 || large > 0; }
+};
+
+CFactors Factor(int n) {
+  CFactors f;
+  int m = std::max(n, 1);
+  const auto add = [&f](int p) {
+    if (p <= kLargestSmallFactor) {
+      f.smooth *= p;
+    } else if (p <= kLargestMiddleFactor) {
+      f.middleSum += p;
+    } else {
+      f.largeLog2 += std::log2(static_cast<double>(p));
+      ++f.large;
+    }
+  };
+  for (int p = 2; p * p <= m; p += p == 2 ? 1 : 2)
+    for (; m % p == 0; m /= p) add(p);
+  if (m > 1) add(m);
+  return f;
+}
+
+// FFTW's complex transform of a length of factors 2, 3, 5 and 7: the powers
+// of two run fastest per butterfly, each factor of 3, 5 or 7 a little
+// slower.
+double SmallFactorsCost(long m) {
+  double weight = 1.0;
+  long r = m;
+  while (r % 2 == 0) r /= 2;
+  for (; r % 3 == 0; r /= 3) weight += 0.03;
+  for (; r % 5 == 0; r /= 5) weight += 0.05;
+  for (; r % 7 == 0; r /= 7) weight += 0.07;
+  return weight * static_cast<double>(m) * std::log2(static_cast<double>(std::max(m, 2L)));
+}
+
+int BestConvolutionLength(int n) {
+  const long least = std::max(2L * std::max(n, 1) - 1, 16L);
+  long best = 0;
+  double bestCost = std::numeric_limits<double>::infinity();
+  // Lengths 2^a 3^b 5^c 7^d at least `least` and below twice it.
+  for (long a = 1; a < 2 * least; a *= 2)
+    for (long b = a; b < 2 * least; b *= 3)
+      for (long c = b; c < 2 * least; c *= 5)
+        for (long d = c; d < 2 * least; d *= 7) {
+          if (d < least) continue;
+          const double cost = SmallFactorsCost(d);
+          if (cost < bestCost) {
+            bestCost = cost;
+            best = d;
+          }
+        }
+  return static_cast<int>(best);
+}
+
+// The ways of a length, decided once per thread and length (every transform
+// asks).
+struct CRoute {
+  bool complexChirpZ = false;
+  bool realPairedChirpZ = false;
+  bool realAloneChirpZ = false;
+};
+
+CRoute Decide(int n) {
+  using namespace transform_routes;
+  CRoute route;
+  // A length of small factors runs on FFTW's own plans (the convolution's
+  // transforms are such lengths).
+  if (n < 3 || !Factor(n).Rough()) return route;
+  const double chirp = ChirpZCost(n), real = FftwRealCost(n);
+  route.complexChirpZ = chirp < FftwComplexCost(n);
+  route.realPairedChirpZ = chirp / 2 < real;
+  route.realAloneChirpZ = chirp < real;
+  return route;
+}
+
+const CRoute& RouteOf(int n) {
+  thread_local std::unordered_map<int, CRoute> decided;
+  auto it = decided.find(n);
+  if (it == decided.end()) it = decided.emplace(n, Decide(n)).first;
+  return it->second;
+}
+
+}  // namespace transform_routes_detail
+
+namespace transform_routes {
+
+double FftwComplexCost(int n) {
+  using namespace transform_routes_detail;
+  const CFactors f = Factor(n);
+  return std::max(n, 1) * (0.37 * std::log2(f.smooth) + 0.25 * f.middleSum + 12.0 * f.large + 0.6 * f.largeLog2);
+}
+
+double FftwRealCost(int n) {
+  using namespace transform_routes_detail;
+  // An even length is a complex transform of half the length to FFTW.
+  if (n % 2 == 0) return 0.5 * FftwComplexCost(n);
+  const CFactors f = Factor(n);
+  return std::max(n, 1) * (0.2 * std::log2(f.smooth) + 0.2 * f.middleSum + 20.0 * f.large + 2.5 * f.largeLog2);
+}
+
+int ChirpZLength(int n) { return transform_routes_detail::BestConvolutionLength(n); }
+
+double ChirpZCost(int n) {
+  const long M = ChirpZLength(n);
+  return 0.77 * static_cast<double>(M) * std::log2(static_cast<double>(M));
+}
+
+bool ComplexThroughChirpZ(int n) { return transform_routes_detail::RouteOf(n).complexChirpZ; }
+
+bool RealThroughChirpZ(int n, bool paired) {
+  const transform_routes_detail::CRoute& route = transform_routes_detail::RouteOf(n);
+  return paired ? route.realPairedChirpZ : route.realAloneChirpZ;
+}
+
+}  // namespace transform_routes

@@ -1,0 +1,43 @@
+#pragma once
+// Which way the transform engine runs a transform of n points, by a cost
+// rule estimated from n's prime factors (the same n always runs the same
+// way, so results do not depend on what ran before). FFTW's plans of
+// lengths of small prime factors are the fastest there are; other prime
+// factors make them slower: a prime from 17 to 128 costs FFTW a pass that
+// grows with the prime, a larger one a Rader or Bluestein pass, and the
+// real transforms of an odd length with a large prime factor go through a
+// Hartley transform at twice and more the cost of the complex one (26,769 =
+// 3 x 8,923: 1.1 ms for the real transform, 0.5 ms for the complex one).
+// Such lengths run their complex transforms in the chirp-z form where that
+// is cheaper (chirp_z.h), and their real transforms as complex ones in the
+// chirp-z form where that is cheaper: two real rows as one complex row
+// where rows come together, one row with a zero imaginary part otherwise
+// (real_through_complex.h).
+//
+// The estimated costs, in nanoseconds of one core of the machine the
+// performance table was measured on (bench_fft_lengths sweeps the lengths
+// against scipy): FFTW's complex transform 0.37 n log2 s for the factors s
+// up to 13, 0.25 p n for each prime p from 17 to 128, (12 + 0.6 log2 p) n
+// for each larger one; FFTW's real transform half its complex one for an
+// even length, and 0.2 n log2 s, 0.2 p n, (20 + 2.5 log2 p) n for an odd
+// one; the chirp-z transform 0.77 M log2 M for its convolution length M. The rule only has to pick the faster way where the
+// two differ by much: near the break even either runs about as fast.
+
+namespace transform_routes {
+
+// True when a complex transform of n points runs in the chirp-z form.
+bool ComplexThroughChirpZ(int n);
+// True when a real transform of n points runs as a complex transform of n
+// points in the chirp-z form: for rows transformed two at a time
+// (`paired`), or for one row alone.
+bool RealThroughChirpZ(int n, bool paired);
+// The convolution length of the chirp-z transform of n points: the length
+// of factors 2, 3, 5 and 7 at least 2n - 1 of the least cost.
+int ChirpZLength(int n);
+
+// The estimated costs (ns).
+double FftwComplexCost(int n);
+double FftwRealCost(int n);
+double ChirpZCost(int n);
+
+}  // namespace transform_routes

@@ -1,0 +1,181 @@
+// Transforms of every length, whichever way the engine runs them (FFTW's
+// own plans, the chirp-z form, complex transforms standing for real ones):
+// lengths with a large prime factor (the primes next to the powers of two,
+// 26,769 = 3 x 8,923) and lengths drawn at random give the discrete
+// Fourier transform, checked bin by bin against a direct sum in long
+// double, and come back through their inverses as precisely as single
+// precision allows at their length (FFTW's own single-precision plans of
+// such lengths come back within 1.5e-6 of the peak).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "processing/spectral/fft_engine.h"
+
+namespace fft_lengths_test {
+
+using Cx = std::complex<long double>;
+
+// A single-precision round trip of up to 65,536 points, relative to the
+// peak of the values (each row's own, for rows transformed together).
+constexpr double kSingleRoundTrip = 2e-6;
+
+// The primes next to 2^4 .. 2^16 (none above 65,536), a length of a large
+// prime factor and its neighbour, and lengths drawn with a fixed seed.
+std::vector<int> Lengths() {
+  std::vector<int> n = {13, 17, 31, 37, 61, 67, 127, 131, 251, 257, 509, 521, 1021, 1031, 2039, 2053,
+                        4093, 4099, 8191, 8209, 16381, 16411, 32749, 32771, 65521, 26769, 26768, 2 * 8923};
+  std::mt19937 draw(86);
+  std::uniform_int_distribution<int> any(2, 65536);
+  for (int i = 0; i < 8; ++i) n.push_back(any(draw));
+  return n;
+}
+
+double Signal(int j, int row = 0) { return std::sin(0.013 * j * (row + 1) + row) + 0.25 * std::cos(0.29 * j) + 0.1 * ((j * 37 + row) % 11 - 5); }
+
+// Bin k of the transform of x (sign -1) by a direct sum in long double, the
+// kernel's powers taken anew every 256 values.
+Cx Bin(const std::vector<double>& re, const std::vector<double>& im, int k) {
+  const int n = static_cast<int>(re.size());
+  const auto power = [&](int j) {
+    const long double angle = -2.0L * std::numbers::pi_v<long double> * ((static_cast<long long>(j) * k) % n) / n;
+    return Cx(std::cos(angle), std::sin(angle));
+  };
+  const Cx step = power(1);
+  Cx sum = 0, w = 1;
+  for (int j = 0; j < n; ++j, w *= step) {
+    if (j % 256 == 0) w = power(j);
+    sum += Cx(re[j], im[j]) * w;
+  }
+  return sum;
+}
+
+// The bins checked: the ends, both sides of the middle and a few between.
+std::vector<int> CheckedBins(int n) { return {0, 1, 2, n / 3, n / 2, std::max(n / 2 - 1, 0), n - 1}; }
+
+double Largest(const std::vector<double>& x) {
+  double m = 0.0;
+  for (double v : x) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+template <typename T>
+void CheckRealTransforms(int n) {
+  std::vector<double> x(n), zero(n, 0.0);
+  for (int j = 0; j < n; ++j) x[j] = static_cast<T>(Signal(j));
+  // Each bin is a sum of n values: its error grows as the square root of n
+  // times the precision.
+  const double scale = Largest(x) * std::sqrt(static_cast<double>(n));
+  const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
+  fft_engine::RealBuffer<T> work(n);
+  std::copy(x.begin(), x.end(), work.in());
+  work.Forward();
+  for (int k : CheckedBins(n)) {
+    if (k > n / 2) continue;
+    const Cx want = Bin(x, zero, k);
+    ASSERT_NEAR(work.re()[k], static_cast<double>(want.real()), precision * scale) << n << " bin " << k;
+    ASSERT_NEAR(work.im()[k], static_cast<double>(want.imag()), precision * scale) << n << " bin " << k;
+  }
+  work.Inverse();
+  const double back = (sizeof(T) == 4 ? kSingleRoundTrip : 1e-12) * Largest(x);
+  for (int j = 0; j < n; ++j) ASSERT_NEAR(work.in()[j] / n, x[j], back) << n << " sample " << j;
+}
+
+TEST(FftLengths, RealTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
+  for (int n : Lengths()) {
+    CheckRealTransforms<float>(n);
+    CheckRealTransforms<double>(n);
+  }
+}
+
+template <typename T>
+void CheckComplexTransform(int n) {
+  std::vector<double> re(n), im(n);
+  for (int j = 0; j < n; ++j) {
+    re[j] = static_cast<T>(Signal(j));
+    im[j] = static_cast<T>(Signal(j, 3));
+  }
+  const double scale = std::max(Largest(re), Largest(im)) * std::sqrt(static_cast<double>(n));
+  const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
+  std::vector<T> r(re.begin(), re.end()), i(im.begin(), im.end());
+  fft_engine::ComplexSplit(r.data(), i.data(), n, -1);
+  for (int k : CheckedBins(n)) {
+    const Cx want = Bin(re, im, k);
+    ASSERT_NEAR(r[k], static_cast<double>(want.real()), precision * scale) << n << " bin " << k;
+    ASSERT_NEAR(i[k], static_cast<double>(want.imag()), precision * scale) << n << " bin " << k;
+  }
+  fft_engine::ComplexSplit(r.data(), i.data(), n, 1);
+  const double back = (sizeof(T) == 4 ? kSingleRoundTrip : 1e-12) * std::max(Largest(re), Largest(im));
+  for (int j = 0; j < n; ++j) {
+    ASSERT_NEAR(r[j] / n, re[j], back) << n << " sample " << j;
+    ASSERT_NEAR(i[j] / n, im[j], back) << n << " sample " << j;
+  }
+}
+
+TEST(FftLengths, ComplexTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
+  for (int n : Lengths()) {
+    CheckComplexTransform<float>(n);
+    CheckComplexTransform<double>(n);
+  }
+}
+
+// Rows transformed together (two real rows may share one complex
+// transform, an odd one goes alone) give each row's own spectrum, and come
+// back; so do sequences transformed together.
+TEST(FftLengths, RowsTransformedTogetherGiveEachRowsOwnSpectrum) {
+  for (int n : Lengths()) {
+    constexpr int kRows = 3;
+    const int half = n / 2 + 1;
+    fft_engine::Buffer<float> rows(kRows * n), back(kRows * n);
+    fft_engine::Buffer<std::complex<float>> spectra(kRows * half);
+    for (int r = 0; r < kRows; ++r)
+      for (int j = 0; j < n; ++j) rows[r * n + j] = static_cast<float>(Signal(j, r) * (r == 1 ? 100.0 : 1.0));
+    fft_engine::RealRowsForward(rows.data(), spectra.data(), kRows, n);
+    for (int r = 0; r < kRows; ++r) {
+      fft_engine::RealBuffer<float> alone(n);
+      std::copy_n(rows.data() + r * n, n, alone.in());
+      alone.Forward();
+      double peak = 0.0;
+      for (int k = 0; k < half; ++k) peak = std::max(peak, static_cast<double>(std::abs(spectra[r * half + k])));
+      for (int k = 0; k < half; ++k) {
+        ASSERT_NEAR(spectra[r * half + k].real(), alone.re()[k], 1e-6 * peak) << n << " row " << r << " bin " << k;
+        ASSERT_NEAR(spectra[r * half + k].imag(), alone.im()[k], 1e-6 * peak) << n << " row " << r << " bin " << k;
+      }
+    }
+    fft_engine::RealRowsInverse(spectra.data(), back.data(), kRows, n);
+    for (int r = 0; r < kRows; ++r) {
+      double peak = 0.0;
+      for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(static_cast<double>(rows[r * n + j])));
+      for (int j = 0; j < n; ++j)
+        ASSERT_NEAR(back[r * n + j] / n, rows[r * n + j], kSingleRoundTrip * peak) << n << " row " << r << " sample " << j;
+    }
+    // Sequences at ComplexRowDistance(n): each is its own transform.
+    const int distance = fft_engine::ComplexRowDistance(n);
+    fft_engine::Buffer<std::complex<float>> sequences(2 * distance);
+    for (int s = 0; s < 2; ++s)
+      for (int j = 0; j < n; ++j)
+        sequences[s * distance + j] = {static_cast<float>(Signal(j, s)), static_cast<float>(Signal(j, s + 5))};
+    fft_engine::ComplexRows(sequences.data(), 2, n, -1);
+    for (int s = 0; s < 2; ++s) {
+      std::vector<float> re(n), im(n);
+      for (int j = 0; j < n; ++j) {
+        re[j] = static_cast<float>(Signal(j, s));
+        im[j] = static_cast<float>(Signal(j, s + 5));
+      }
+      fft_engine::ComplexSplit(re.data(), im.data(), n, -1);
+      double peak = 0.0;
+      for (int k = 0; k < n; ++k) peak = std::max(peak, static_cast<double>(std::hypot(re[k], im[k])));
+      for (int k : CheckedBins(n)) {
+        ASSERT_NEAR(sequences[s * distance + k].real(), re[k], 1e-6 * peak) << n << " sequence " << s;
+        ASSERT_NEAR(sequences[s * distance + k].imag(), im[k], 1e-6 * peak) << n << " sequence " << s;
+      }
+    }
+  }
+}
+
+}  // namespace fft_lengths_test
