@@ -11,7 +11,9 @@ real-to-complex in time and complex across the traces, the mapping onto the
 depth step v dt / 2 as array arithmetic over the half spectrum (the six
 windowed-sinc taps of every bin gathered from the row, the negative
 frequencies as the opposite wavenumbers' conjugates), the inverse
-transforms and the first N samples.
+transforms and the first N samples. The plain peer (stolt_plain) is a
+straightforward vectorised numpy Stolt written apart from the program's:
+numpy's own FFTs, linear interpolation between two bins.
 """
 import sys
 
@@ -76,16 +78,45 @@ def stolt(x):
     return scipy.fft.irfft(mapped, n=L, axis=1, workers=1)[:traces, :n]
 
 
+def stolt_plain(x):
+    """A plain vectorised Stolt migration in numpy, written apart from the
+    program's: numpy's own FFTs (double precision) of the section padded to
+    2N samples and to the wavenumbers, each output bin taken from the input
+    frequency sqrt(f^2 + (v kx / 2)^2) by linear interpolation between its
+    two neighbouring bins, times the obliquity f / f_in, and the inverse
+    transforms."""
+    traces, n = x.shape
+    L, M = 2 * n, wavenumbers(traces)
+    spectrum = np.fft.fft(np.fft.rfft(x, n=L, axis=1), n=M, axis=0)
+    df = 1000.0 / (DT_MS * L)
+    kx = np.fft.fftfreq(M, DX / 1000.0)[:, None]  # cycles per km
+    f = np.arange(L // 2 + 1)[None, :] * df      # Hz
+    f_in = np.sqrt(f ** 2 + (V / 2.0 * kx) ** 2)
+    position = f_in / df
+    below = np.floor(position).astype(np.int64)
+    w = position - below
+    inside = below + 1 < L // 2 + 1
+    below = np.where(inside, below, 0)
+    rows = np.arange(M)[:, None]
+    with np.errstate(invalid="ignore", divide="ignore"):
+        obliquity = np.where(f_in > 0, f / f_in, 1.0)
+    mapped = ((1 - w) * spectrum[rows, below] + w * spectrum[rows, below + 1]) * obliquity
+    mapped[~inside] = 0
+    return np.fft.irfft(np.fft.ifft(mapped, axis=0), n=L, axis=1)[:traces, :n].astype(np.float32)
+
+
 def main():
     runs = benchmark_medians(sys.argv[1], full_names=True)
     print(f"numpy {np.__version__}, traces x {SAMPLES} samples (median / best of runs, ms)")
     for traces in SIZES:
         x = section(traces)
         numpy_time = best_of(lambda: stolt(x), repeats=5)
+        plain_time = best_of(lambda: stolt_plain(x), repeats=5)
         one = runs[f"BM_StoltMigration/{traces}/1"]
         everyone = runs[f"BM_StoltMigration/{traces}/0"]
         print(f"Stolt migration, {traces} traces: Marlock one thread {one:8.1f}  all threads {everyone:8.1f}  numpy "
-              f"{numpy_time:8.1f}  -> {one / numpy_time:.2f}x numpy on one thread, {everyone / numpy_time:.2f}x on all")
+              f"{numpy_time:8.1f}  -> {one / numpy_time:.2f}x numpy on one thread, {everyone / numpy_time:.2f}x on all;"
+              f" plain numpy {plain_time:8.1f} -> {one / plain_time:.2f}x")
 
 
 if __name__ == "__main__":
