@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CAgc::CAgc() : CDialog(IDD, "AGC") {
   using platform::ControlKind;
@@ -27,9 +31,14 @@ void CAgc::GainCurve(double* values, float criticalGainDb, int n) {
 
 namespace agc_detail {
 
-// The sliding window of rectified samples, kept sorted ascending.
+// The sliding window of rectified samples, kept sorted ascending, the
+// places after the values filled with +infinity so that they are counted
+// four at a time (a place is found by counting the values below a value;
+// no value is ever below +infinity, and rectified samples are never NaN:
+// the records' samples are finite).
 class SortedWindow {
  public:
+  SortedWindow() { std::fill(m_values, m_values + kRoom, std::numeric_limits<float>::infinity()); }
   void Insert(float v) {
     const int at = Position(v);
     std::copy_backward(m_values + at, m_values + m_count, m_values + m_count + 1);
@@ -40,35 +49,52 @@ class SortedWindow {
     const int at = Position(v);  // the first value equal to v
     std::copy(m_values + at + 1, m_values + m_count, m_values + at);
     --m_count;
+    m_values[m_count] = std::numeric_limits<float>::infinity();
   }
   // One value equal to `old` replaced by v: only the values between the two
-  // places move.
+  // places move, by one place.
   void Replace(float old, float v) {
     if (m_count > 48) {  // long windows: two block moves are faster
       Remove(old);
       Insert(v);
       return;
     }
-    int p = Position(old);
-    if (v >= old) {
-      for (; p + 1 < m_count && m_values[p + 1] < v; ++p) m_values[p] = m_values[p + 1];
+    const int from = Position(old);
+    const int to = Position(v);  // counting old, if it is below v
+    // A few values at most: moved one by one (a call to move them would
+    // cost more).
+    if (to > from) {
+      for (int i = from; i + 1 < to; ++i) m_values[i] = m_values[i + 1];
+      m_values[to - 1] = v;
     } else {
-      for (; p > 0 && m_values[p - 1] > v; --p) m_values[p] = m_values[p - 1];
+      for (int i = from; i > to; --i) m_values[i] = m_values[i - 1];
+      m_values[to] = v;
     }
-    m_values[p] = v;
   }
   // The ((count - 1)/2 + 1)-th largest.
   float Median() const { return m_values[m_count - 1 - (m_count - 1) / 2]; }
 
  private:
-  // The number of values below v: a branch-free count for short windows.
+  static constexpr int kRoom = (CAgc::kMaxWindow + 1 + 3) / 4 * 4;
+  // The number of values below v: by halving for long windows, else
+  // counted four at a time.
   int Position(float v) const {
     if (m_count > 48) return static_cast<int>(std::lower_bound(m_values, m_values + m_count, v) - m_values);
+    const int blocks = (m_count + 3) / 4;
     int below = 0;
-    for (int i = 0; i < m_count; ++i) below += m_values[i] < v ? 1 : 0;
+#if defined(__SSE2__)
+    // The count of a block's mask by a table (no population-count
+    // instruction on every x86-64 processor).
+    static constexpr int kBelow[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const __m128 value = _mm_set1_ps(v);
+    for (int b = 0; b < blocks; ++b)
+      below += kBelow[_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(m_values + 4 * b), value))];
+#else
+    for (int i = 0; i < 4 * blocks; ++i) below += m_values[i] < v ? 1 : 0;
+#endif
     return below;
   }
-  float m_values[CAgc::kMaxWindow + 1] = {};
+  float m_values[kRoom];
   int m_count = 0;
 };
 
