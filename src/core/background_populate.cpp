@@ -1,5 +1,6 @@
 #include "core/background_populate.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,6 +27,22 @@ constexpr std::size_t kPiece = std::size_t{64} << 10;
 
 // A large page.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// The most workers: on a virtual machine that hands free memory back to its
+// host, writing memory anew costs 1.5-1.8 ms a MB on one thread and scales
+// with threads (0.37 ms a MB on four), so the first command after an open
+// of a large record finds much more of its memory ready.
+constexpr int kMostWorkers = 4;
+
+// The workers: one per core the program may run on (they run while the
+// interface thread waits for input), at most kMostWorkers. A program
+// confined to one core gets one (more would only take turns on it).
+int WorkerCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(cores, 1, kMostWorkers);
+}
 
 // The whole 2 MB pieces of a stretch are asked for as large pages (where the
 // system gives them on request): every byte of them is the program's to
@@ -61,7 +78,7 @@ class CPopulator {
       m_stop = true;
     }
     m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    for (std::thread& t : m_threads) t.join();
     g_populator.store(nullptr);
   }
 
@@ -72,26 +89,27 @@ class CPopulator {
       AdviseLargePages(s);
       m_waiting.push_back(s);
     }
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    if (m_threads.empty())
+      for (int w = WorkerCount(); w > 0; --w) m_threads.emplace_back([this] { Run(); });
     m_wake.notify_all();
   }
 
   void Cancel() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_waiting.clear();
-    m_idle.wait(lock, [this] { return !m_busy; });
+    m_idle.wait(lock, [this] { return m_busy == 0; });
   }
 
   // Pieces are readied only while the interface thread waits for input:
-  // when it wakes it waits here for the piece in hand, so that nothing the
-  // program runs meets a page the worker touches.
+  // when it wakes it waits here for the pieces in hand, so that nothing the
+  // program runs meets a page a worker touches.
   void MayRun(bool run) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_mayRun = run;
     if (run)
       m_wake.notify_all();
     else
-      m_idle.wait(lock, [this] { return !m_busy; });
+      m_idle.wait(lock, [this] { return m_busy == 0; });
   }
 
  private:
@@ -104,11 +122,11 @@ class CPopulator {
   }
 
   void Work() {
-    // The worker keeps the program's own priority: it runs only while the
-    // interface thread waits for input, so it never takes time from a
-    // command, and on a busy machine a lower priority left it so little of
-    // that wait that the first command after an open still found its rows
-    // untouched.
+    // The workers keep the program's own priority: they run only while the
+    // interface thread waits for input, so they never take time from a
+    // command, and on a busy machine a lower priority left them so little
+    // of that wait that the first command after an open still found its
+    // rows untouched.
     std::vector<unsigned char> residency((kPiece + m_page - 1) / m_page);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -127,11 +145,11 @@ class CPopulator {
       }
       s.bytes -= std::min<std::size_t>(s.bytes, end - s.begin);
       s.begin = end;
-      m_busy = true;
+      ++m_busy;
       lock.unlock();
       ReadyPiece(from, end, residency);
       lock.lock();
-      m_busy = false;
+      --m_busy;
       m_idle.notify_all();
     }
   }
@@ -166,10 +184,10 @@ class CPopulator {
   std::mutex m_mutex;
   std::condition_variable m_wake, m_idle;
   std::deque<CMemoryStretch> m_waiting;
-  bool m_busy = false;
+  int m_busy = 0;  // workers on a piece
   bool m_mayRun = false;
   bool m_stop = false;
-  std::thread m_thread;
+  std::vector<std::thread> m_threads;
 };
 
 CPopulator& Populator() {

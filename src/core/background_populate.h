@@ -5,13 +5,14 @@
 // first access), so a command's first run over memory nobody has touched
 // yet spends much of its time on it. Stretches handed here are made
 // present and written once (an atomic addition of 0: their contents do not
-// change) on a worker thread of their own, while the user looks at what
-// was opened. Whoever frees memory it handed here cancels first.
+// change) on worker threads of their own (one per core the program may run
+// on, up to four), while the user looks at what was opened. Whoever frees
+// memory it handed here cancels first.
 //
-// The worker touches memory only while the interface thread waits for
+// The workers touch memory only while the interface thread waits for
 // input (InterfaceWaitsForInput): a command, a paint or anything else the
-// program runs starts after the worker has left its piece, so the pages it
-// readies are never written by the program at the same time.
+// program runs starts after the workers have left their pieces, so the
+// pages they ready are never written by the program at the same time.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
