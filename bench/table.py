@@ -45,9 +45,12 @@ for _name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
 
 class Row:
     """One line of the table. kind: "peer" (a Python peer named by `peer`),
-    "ref" (a benchmark of the same program named by `peer`), "alone", or
+    "ref" (a benchmark of the same program named by `peer`), "alone",
     "first" (the program run in fresh processes: its first command against
-    its later ones)."""
+    its later ones), or "lengths" (a benchmark of one argument per length of
+    a set of bench_fft_lengths, args = (set,), against the peer named by
+    `peer` at each length: the sums over the set, each length's ratio
+    listed under the table)."""
 
     def __init__(self, op, size, program, bench, peer=None, kind=None, goal="", every_core=False, args=()):
         self.op, self.size, self.program, self.bench = op, size, program, bench
@@ -146,8 +149,17 @@ ROWS = [
     R("spiking deconvolution (Levinson)", "96 × 16,384 float, 100-sample operators", "bench_agc_deconvolution",
       "BM_DeconvolutionLevinson", "scipy_deconvolution", goal="≤ 0.5× scipy + numpy"),
     R("instantaneous AGC, 20-sample window", "96 × 16,384 float", "bench_agc_deconvolution",
+      "BM_InstantaneousAgc/20", "scipy_instantaneous_agc", goal="≤ scipy.ndimage running filters"),
+    R("instantaneous AGC against a copy", "96 × 16,384 float", "bench_agc_deconvolution",
       "BM_InstantaneousAgc/20", "BM_Memcpy", "ref"),
-    R("QEL AGC", "96 × 16,384 float", "bench_agc_deconvolution", "BM_QelAgc"),
+    R("QEL AGC", "96 × 16,384 float", "bench_agc_deconvolution", "BM_QelAgc", "scipy_qel_agc",
+      goal="≤ scipy"),
+    R("median filter across 5 traces", "96 × 16,384 float", "bench_time_processing", "BM_MedianAcrossTraces",
+      "scipy_median_filter", goal="≤ scipy.ndimage"),
+    R("median velocity filter (5 traces, 11 steers)", "96 × 16,384 float", "bench_time_processing",
+      "BM_MedianVelocityFilter", "numpy_median_velocity_filter", goal="≤ numpy"),
+    R("event detection (RMS-ratio scan, 50 / 50 ms)", "96 × 16,384 float", "bench_time_processing",
+      "BM_EventDetection", "scipy_event_detection", goal="≤ scipy.ndimage window sums"),
     R("automatic first-break picking, band-passed", "96 × 16,384 float", "bench_automatic_picking",
       "BM_AutomaticPickingBandPassed", goal="< 20 ms"),
     R("Transform to F-K domain (command)", "96 × 4,096 float, 256 wavenumbers", "bench_transforms",
@@ -166,6 +178,8 @@ ROWS = [
       goal="≤ 0.25× numpy"),
     R("Stolt migration", "1,024 × 2,048", "bench_stolt", "BM_StoltMigration/1024/1", "numpy_stolt_1024",
       goal="≤ 0.25× numpy"),
+    R("Stolt migration against a plain numpy Stolt", "201 × 2,048", "bench_stolt", "BM_StoltMigration/201/1",
+      "numpy_stolt_plain_201", goal="≤ 0.25× plain numpy"),
     R("phase-shift (Gazdag) migration", "201 × 2,048, 2,048 depths", "bench_phase_shift_migration",
       "BM_PhaseShiftMigration/1", "numpy_gazdag", goal="≤ 0.3× numpy"),
     R("2-D SPAC", "10 × 360,000, 54 pairs", "bench_spac2d", "BM_Spac2D/1", "numpy_spac2d", goal="≤ 0.5× numpy"),
@@ -189,6 +203,24 @@ ROWS = [
     R("fifty values of a dialog read", "50 of 300 values", "bench_settings_exit", "BM_FiftyValuesRead"),
     R("band-pass batch of a list (read, filter, 8-header write)", "200 SEG-2 files × 24 × 4,096 float", "bench_batch",
       "BM_BandPassBatch"),
+    # Transforms at every length: the primes next to the powers of two and
+    # lengths drawn at random (bench_fft_lengths.py), summed over each set.
+    R("real transforms of 16 rows together and back (F-K domain's rows)", "primes next to 2^8 … 2^16",
+      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
+      args=("primes",)),
+    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths drawn from 2 … 65,536",
+      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
+      args=("drawn",)),
+    R("real transforms of 16 rows one at a time and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
+      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("primes",)),
+    R("real transforms of 16 rows one at a time and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
+      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("drawn",)),
+    R("complex double transforms of 16 sequences and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
+      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
+      args=("primes",)),
+    R("complex double transforms of 16 sequences and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
+      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
+      args=("drawn",)),
     # First command of a run of the program, fresh processes, empty cache folder.
     R("first F-K transform of a run", "96 × 4,096", "bench_first_command", "fk", kind="first",
       goal="≤ 1.5× a later run", args=("fk", "96", "4096")),
@@ -281,6 +313,29 @@ def peer_scipy_deconvolution(_):
     return lambda: d.deconvolve(x)
 
 
+def peer_scipy_instantaneous_agc(_):
+    import bench_agc_deconvolution as d
+    x = d.record()
+    return lambda: d.instantaneous_agc(x)
+
+
+def peer_scipy_qel_agc(_):
+    import bench_agc_deconvolution as d
+    x = d.record()
+    response = d.qel_response(d.SAMPLES // 2 + 1)
+    return lambda: d.qel_agc(x, response)
+
+
+def peer_time_processing(name):
+    def make(_):
+        import bench_agc_deconvolution as d
+        import bench_time_processing as t
+        x = d.record()
+        fn = getattr(t, name)
+        return lambda: fn(x)
+    return make
+
+
 def fk_shot_record():
     import bench_transforms as t
     return t.record(t.SHOT_TRACES, t.FK_SAMPLES)
@@ -331,6 +386,12 @@ def peer_numpy_stolt(traces):
     import bench_stolt as s
     x = s.section(traces)
     return lambda: s.stolt(x)
+
+
+def peer_numpy_stolt_plain(traces):
+    import bench_stolt as s
+    x = s.section(traces)
+    return lambda: s.stolt_plain(x)
 
 
 def peer_numpy_gazdag(_):
@@ -384,11 +445,33 @@ class PeerSegyio:
         shutil.rmtree(os.path.dirname(self.path), ignore_errors=True)
 
 
+def lengths_of(row):
+    import bench_fft_lengths as f
+    return f.SETS[row.args[0]]()
+
+
+def peer_lengths(name):
+    """A peer of a "lengths" row: the time at each length, by length."""
+    def make(row):
+        import bench_fft_lengths as f
+        fns = {n: getattr(f, name)(n) for n in lengths_of(row)}
+        return lambda: {n: timed(fn) for n, fn in fns.items()}
+    return make
+
+
 PEERS = {
     "scipy_bandpass32": ("scipy.fft float32 rfft · response · irfft", peer_scipy_bandpass32),
     "numpy_spectra": ("numpy abs(rfft)", peer_numpy_spectra),
     "scipy_fftconvolve": ("scipy fftconvolve of the reversed pilot", peer_scipy_fftconvolve),
     "scipy_deconvolution": ("scipy solve_toeplitz + numpy correlate, convolve", peer_scipy_deconvolution),
+    "scipy_instantaneous_agc": ("scipy.ndimage median_filter of the same windows · gain · (1 2 1)/4",
+                                peer_scipy_instantaneous_agc),
+    "scipy_qel_agc": ("scipy.fft float64 envelope and gain filtered", peer_scipy_qel_agc),
+    "scipy_median_filter": ("scipy.ndimage median_filter 5 × 1", peer_time_processing("median_across_traces")),
+    "numpy_median_velocity_filter": ("numpy shifted records, semblance, nanmedian",
+                                     peer_time_processing("median_velocity_filter")),
+    "scipy_event_detection": ("scipy.ndimage uniform_filter1d window sums, ratios",
+                              peer_time_processing("event_detection")),
     "scipy_fk_domain": ("scipy.fft float32 rfft + fft (256)", peer_scipy_fk_domain),
     "scipy_fk_domain_inverse": ("scipy.fft float32 ifft + irfft", peer_scipy_fk_domain_inverse),
     "scipy_fk_fan": ("scipy.fft float32 rfft2 · fan · irfft2", peer_scipy_fk_fan),
@@ -397,9 +480,13 @@ PEERS = {
     "numpy_phase_shift": ("numpy vectorised image", peer_numpy_phase_shift),
     "numpy_stolt_201": ("numpy + scipy.fft float32", lambda _: peer_numpy_stolt(201)),
     "numpy_stolt_1024": ("numpy + scipy.fft float32", lambda _: peer_numpy_stolt(1024)),
+    "numpy_stolt_plain_201": ("plain vectorised numpy Stolt (numpy.fft, linear interpolation)",
+                              lambda _: peer_numpy_stolt_plain(201)),
     "numpy_gazdag": ("numpy + scipy.fft float32", peer_numpy_gazdag),
     "numpy_spac2d": ("numpy rfft, unit spectra, pair sums", peer_numpy_spac2d),
     "numpy_polarization": ("numpy window sums and rotation", peer_numpy_polarization),
+    "scipy_real_rows": ("scipy.fft float32 rfft + irfft of the 16 rows", peer_lengths("real_rows")),
+    "scipy_complex_rows": ("scipy.fft complex128 fft + ifft of the 16 sequences", peer_lengths("complex_rows")),
     "cs2cs": ("PROJ cs2cs (start-up taken off)", None),
     "segyio": ("segyio read", None),
 }
@@ -437,6 +524,7 @@ def run_benchmarks(folder, program, names, every_core):
 
 
 DRAWN = []  # (operation, traces, samples, first / later) of the rows of a size drawn each round
+LENGTH_RATIOS = {}  # (benchmark, set) -> length -> Marlock / peer of each round
 
 
 def run_first(folder, row):
@@ -478,6 +566,10 @@ def load():
 
 def measure(folder, rows, rounds):
     peers = {}
+    lengths_peers = {}
+    for row in rows:
+        if row.kind == "lengths":
+            lengths_peers[id(row)] = PEERS[row.peer][1](row)
     for row in rows:
         if row.kind != "peer" or row.peer in peers:
             continue
@@ -486,6 +578,8 @@ def measure(folder, rows, rounds):
             peers[row.peer] = PeerCs2cs()
         elif row.peer == "segyio":
             peers[row.peer] = PeerSegyio(os.path.join(folder, row.program))
+        elif row.kind == "lengths":
+            continue
         else:
             fn = make(None)
             fn()
@@ -498,6 +592,9 @@ def measure(folder, rows, rounds):
             names.append(row.bench)
             if row.kind == "ref":
                 names.append(row.peer)
+        elif row.kind == "lengths":
+            names = groups.setdefault((row.program, row.every_core), [])
+            names.extend(f"{row.bench}/{n}" for n in lengths_of(row))
     for r in range(rounds):
         ROUND_LOADS.append(os.getloadavg()[0])
         print(f"round {r + 1} of {rounds} (load {load()})", file=sys.stderr)
@@ -511,6 +608,19 @@ def measure(folder, rows, rounds):
                 first, later = run_first(folder, row)
                 ours.append(first)
                 theirs.append(later)
+                continue
+            if row.kind == "lengths":
+                t = times[(row.program, row.every_core)]
+                key = (row.peer, row.args)
+                if key not in done:
+                    done[key] = lengths_peers[id(row)]()
+                per_length = done[key]
+                mine = {n: t[f"{row.bench}/{n}"] for n in per_length}
+                ours.append(sum(mine.values()))
+                theirs.append(sum(per_length.values()))
+                for n in per_length:
+                    LENGTH_RATIOS.setdefault((row.bench, row.args[0]), {}).setdefault(n, []).append(
+                        mine[n] / per_length[n])
                 continue
             t = times[(row.program, row.every_core)]
             ours.append(t[row.bench])
@@ -531,6 +641,8 @@ def peer_label(row):
         return f"`{row.peer}`, same program"
     if row.kind == "first":
         return "a later run (median of 9), same process"
+    if row.kind == "lengths":
+        return PEERS[row.peer][0] + " (sum over the lengths)"
     if row.kind == "peer":
         return PEERS[row.peer][0]
     return ""
@@ -556,6 +668,15 @@ def print_table(rows, results, rounds, core):
             line += ["", ""]
         line.append(row.goal)
         print("| " + " | ".join(line) + " |")
+    for (bench, which), per_length in LENGTH_RATIOS.items():
+        medians = {n: statistics.median(r) for n, r in per_length.items()}
+        behind = sorted((n for n in medians if medians[n] > 1.0), key=lambda n: -medians[n])
+        worst = max(medians, key=medians.get)
+        print()
+        print(f"{bench}, {which}: median ratio per length at most {medians[worst]:.2f} (length {worst:,}); "
+              + (f"behind scipy at {len(behind)} of {len(medians)} lengths: "
+                 + ", ".join(f"{n:,} {medians[n]:.2f}×" for n in behind) if behind
+                 else f"ahead of scipy at all {len(medians)} lengths") + ".")
     if DRAWN:
         print()
         print("Sizes drawn for the first commands: " + "; ".join(
