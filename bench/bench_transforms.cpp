@@ -139,10 +139,14 @@ void BM_FkDomainCommand(benchmark::State& state) {
   const auto back = [&] {
     InverseFromFkDomain(parameter, s.ppData, s.ppDataStack, s.pHeaders, nullptr, 0.0f, 2.0f, stamp, 1);
   };
+  // Three rounds: every level of the undo snapshots has held both the
+  // record and its F-K domain, as after a user's first few transforms.
   bench_plans::WarmUp([&] {
-    LoadShotRecord(traces, samples);
-    forward();
-    back();
+    for (int round = 0; round < 3; ++round) {
+      LoadShotRecord(traces, samples);
+      forward();
+      back();
+    }
   });
   for (auto _ : state) {
     state.PauseTiming();

@@ -163,9 +163,14 @@ ROWS = [
     R("automatic first-break picking, band-passed", "96 × 16,384 float", "bench_automatic_picking",
       "BM_AutomaticPickingBandPassed", goal="< 20 ms"),
     R("Transform to F-K domain (command)", "96 × 4,096 float, 256 wavenumbers", "bench_transforms",
-      "BM_FkDomainCommand/0", "scipy_fk_domain", goal="≤ scipy float32 rfft + fft"),
+      "BM_FkDomainCommand/0/96/4096", "scipy_fk_domain", goal="≤ scipy float32 rfft + fft"),
     R("Inverse transform from F-K domain (command)", "256 × 4,096 to 96 traces", "bench_transforms",
-      "BM_FkDomainCommand/1", "scipy_fk_domain_inverse", goal="≤ scipy float32 ifft + irfft"),
+      "BM_FkDomainCommand/1/96/4096", "scipy_fk_domain_inverse", goal="≤ scipy float32 ifft + irfft"),
+    R("Transform to F-K domain (command), a length with a large prime factor", "387 × 26,769 (3 × 8,923), 512 wavenumbers",
+      "bench_transforms", "BM_FkDomainCommand/0/387/26769", "scipy_fk_domain_long", goal="≤ scipy float32 rfft + fft"),
+    R("Inverse transform from F-K domain (command), a length with a large prime factor", "512 × 26,769 to 387 traces",
+      "bench_transforms", "BM_FkDomainCommand/1/387/26769", "scipy_fk_domain_long_inverse",
+      goal="≤ scipy float32 ifft + irfft"),
     R("F-K velocity filter (command)", "96 × 4,096 float, 512 wavenumbers", "bench_transforms",
       "BM_FkVelocityFilterCommand", "scipy_fk_fan", goal="≤ scipy float32"),
     R("F-K fan filter (2-D transform, fan, inverse)", "1,024 × 4,096 float", "bench_transforms",
@@ -356,6 +361,26 @@ def peer_scipy_fk_domain_inverse(_):
     return lambda: scipy.fft.irfft(scipy.fft.ifft(s, axis=0, workers=1)[:traces], n=n, axis=1, workers=1)
 
 
+def fk_long_record():
+    import bench_transforms as t
+    return t.record(387, 26769)
+
+
+def peer_scipy_fk_domain_long(_):
+    import scipy.fft
+    x = fk_long_record()
+    return lambda: scipy.fft.fft(scipy.fft.rfft(x, axis=1, workers=1), n=512, axis=0, workers=1)
+
+
+def peer_scipy_fk_domain_long_inverse(_):
+    import numpy as np
+    import scipy.fft
+    x = fk_long_record()
+    s = (scipy.fft.fft(scipy.fft.rfft(x, axis=1, workers=1), n=512, axis=0, workers=1)).astype(np.complex64)
+    traces, n = x.shape
+    return lambda: scipy.fft.irfft(scipy.fft.ifft(s, axis=0, workers=1)[:traces], n=n, axis=1, workers=1)
+
+
 def peer_scipy_fk_fan(_):
     import numpy as np
     import bench_transforms as t
@@ -474,6 +499,8 @@ PEERS = {
                               peer_time_processing("event_detection")),
     "scipy_fk_domain": ("scipy.fft float32 rfft + fft (256)", peer_scipy_fk_domain),
     "scipy_fk_domain_inverse": ("scipy.fft float32 ifft + irfft", peer_scipy_fk_domain_inverse),
+    "scipy_fk_domain_long": ("scipy.fft float32 rfft + fft (512)", peer_scipy_fk_domain_long),
+    "scipy_fk_domain_long_inverse": ("scipy.fft float32 ifft + irfft", peer_scipy_fk_domain_long_inverse),
     "scipy_fk_fan": ("scipy.fft float32 rfft2 · fan · irfft2", peer_scipy_fk_fan),
     "numpy_fk_fan": ("numpy rfft2 · fan · irfft2", peer_numpy_fk_fan),
     "numpy_taup": ("numpy slant stack by slices", peer_numpy_taup),
