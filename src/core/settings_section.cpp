@@ -147,12 +147,34 @@ void CSettingsSection::GetString(const std::string& name, std::string& value) {
   value = GetProfileString(m_csSection, name, value);
 }
 
+namespace settings_section_detail {
+
+// A float as settings text that reads back as the same value: "%f" (six
+// decimals, the form the settings files have always held) when that is
+// exact, else the shortest form with every digit a float has ("2.5e-07",
+// "0.0078125"), which readers of "%f" text take as well.
+std::string FloatText(float value) {
+  const auto readsBack = [value](const std::string& text) {
+    float back = 0.0f;
+    return platform::ReadNumber(text, back) && back == value;
+  };
+  const std::string fixed = platform::Format("%f", static_cast<double>(value));
+  if (readsBack(fixed)) return fixed;
+  for (int digits = 6; digits <= 9; ++digits) {
+    const std::string text = platform::Format("%.*g", digits, static_cast<double>(value));
+    if (readsBack(text)) return text;
+  }
+  return platform::Format("%.9g", static_cast<double>(value));
+}
+
+}  // namespace settings_section_detail
+
 void CSettingsSection::PutFloat(const std::string& name, float value) {
-  PutString(name, platform::Format("%f", static_cast<double>(value)));
+  PutString(name, settings_section_detail::FloatText(value));
 }
 
 void CSettingsSection::GetFloat(const std::string& name, float& value) {
-  std::string text = GetProfileString(m_csSection, name, platform::Format("%f", static_cast<double>(value)));
+  std::string text = GetProfileString(m_csSection, name, settings_section_detail::FloatText(value));
   platform::ReadNumber(text, value);
 }
 
@@ -240,7 +262,7 @@ void SetFamilyInt(const std::string& name, const int& value) {
 }
 
 void SetFamilyFloat(const std::string& name, const float& value) {
-  WriteSettingText(Hive::CurrentUser, kFamilyKey, name, platform::Format("%f", static_cast<double>(value)));
+  WriteSettingText(Hive::CurrentUser, kFamilyKey, name, settings_section_detail::FloatText(value));
 }
 
 void SetFamilyString(const std::string& name, const std::string& value) {

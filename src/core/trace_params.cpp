@@ -215,12 +215,12 @@ int CTraceParams::SetPicksFromTable(const CHeader* headers, int count, int n, co
   return matched;
 }
 
-void CTraceParams::WritePickList(const std::string& fileName, const CHeader* headers) const {
+bool CTraceParams::WritePickList(const std::string& fileName, const CHeader* headers) const {
   platform::SafeStream stream(fileName);
   std::FILE* fp = stream.get();
-  if (!fp) return;
+  if (!fp) return false;
   const int n = pf_pick ? std::clamp(i_number_of_traces, 0, i_capacity) : 0;
   for (int i = 0; i < n; ++i)
     std::fprintf(fp, "%d %d %f \n", i, headers[i].i_receiver, static_cast<double>(pf_pick[i]));
-  stream.Commit();
+  return stream.Commit();
 }

@@ -104,7 +104,8 @@ class CTraceParams {
   // the log "SearchFirstBreak.txt" among the program's logs. Returns the match count.
   int SetPicksFromTable(const CHeader* headers, int count, int n, const float* positions, const float* times);
   // One line "%d %d %f \n" per trace: index, i_receiver, pf_pick.
-  void WritePickList(const std::string& fileName, const CHeader* headers) const;
+  // False when the list could not be written whole.
+  bool WritePickList(const std::string& fileName, const CHeader* headers) const;
 
   std::int32_t i_arrays_allocated = 0;
   std::int32_t i_capacity = 0;

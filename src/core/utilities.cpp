@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/ui.h"
 
 int InsertSortedUniqueInt(int& count, int* list, int value) {
@@ -144,11 +145,16 @@ int KeepNumericCharacters(const std::string& text, std::string& out) {
 }
 
 bool ConfirmOverwrite(const std::string& path) {
+  // The name the user settled on may be written, replacing its file once
+  // the user agreed (the output gate's door).
   std::FILE* fp = platform::OpenStreamForReading(path, "rb");
-  if (!fp) return true;
-  std::fclose(fp);
-  const char* text = g_iLanguage == 1 ? "上書きしますか？" : "Are you sure you want to over write?";
-  return platform::AfxMessageBox(text, platform::MB_OKCANCEL) == platform::IDOK;
+  if (fp) {
+    std::fclose(fp);
+    const char* text = g_iLanguage == 1 ? "上書きしますか？" : "Are you sure you want to over write?";
+    if (platform::AfxMessageBox(text, platform::MB_OKCANCEL) != platform::IDOK) return false;
+  }
+  platform::ConfirmSavePath(path);
+  return true;
 }
 
 std::string AddExtensionIfMissing(const std::string& text, const std::string& suffix1, const std::string& suffix2) {

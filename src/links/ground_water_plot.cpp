@@ -13,6 +13,7 @@
 #include "links/sibling_launch.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -100,24 +101,26 @@ void CMarlock95View::SetGroundWaterPlotAxes(CQuintarData& record, int section) {
 }
 
 int CMarlock95View::LaunchQuintar() {
-  std::string commandLine;
   CLinkSurveyLine line;
   const bool onLine = g_bAcquisitionMode && g_LinkServices.surveyLine && g_LinkServices.surveyLine(line, 1);
-  if (onLine) {
-    commandLine = Format(" -0 -100 -20 -10 -1 -%s -%d -%d", kQuintarFlatFile, line.type, line.line);
-  } else {
-    commandLine = Format(" -0 -100 -20 -10 -0 -%s -7 -0", kQuintarFlatFile);
-  }
+  // The flat file the plotting program reads by the name its command line
+  // gives: it replaces the one written before, never a file of the list
+  // or one chosen as input (then it takes the next free name, and the
+  // command line names that one).
   const std::string flatFile = JoinPath(CurrentFolder(), kQuintarFlatFile);
-  try {
-    WriteGroundWaterPlotFile(flatFile);
-  } catch (const CFileException& e) {
-    AfxMessageBox("Can not write " + flatFile + "\n" + e.m_strReason);
-    return 0;
-  } catch (const std::exception& e) {
-    AfxMessageBox("Can not write " + flatFile + "\n" + e.what());
+  platform::OutputRun run;
+  const platform::OutputRun::Output* out = run.ReplaceLog(flatFile);
+  const bool written = run.Write(out, [&](const std::string& temporary) {
+    WriteGroundWaterPlotFile(temporary);
+    return true;
+  }) && run.Commit();
+  if (!written) {
+    AfxMessageBox("Can not write " + flatFile + "\n" + run.Error());
     return 0;
   }
+  const std::string commandLine =
+      onLine ? Format(" -0 -100 -20 -10 -1 -%s -%d -%d", out->name.c_str(), line.type, line.line)
+             : Format(" -0 -100 -20 -10 -0 -%s -7 -0", out->name.c_str());
   if (onLine) {
     if (!m_QuintarBlock->IsMapped()) m_QuintarBlock->MapSharedMemory(kQuintarBlockName, kQuintarBlockSize);
     if (m_QuintarBlock->IsMapped() && m_QuintarBlock->Size() >= kQuintarBlockSize) {

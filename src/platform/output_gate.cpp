@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 
 namespace platform {
 
@@ -100,7 +101,73 @@ std::string FollowLinks(const std::string& path) {
   return target;
 }
 
+// Paths the user named in save dialogs (canonical), the latest last.
+std::vector<std::string>& ConfirmedPaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+// Files the platform's writers made in this run of the program.
+std::vector<FileState>& MadeFiles() {
+  static std::vector<FileState> files;
+  return files;
+}
+
+bool IsInFolder(const std::string& canonical, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string base = CanonicalPath(folder);
+  return canonical.size() > base.size() + 1 && canonical.compare(0, base.size(), base) == 0 &&
+         canonical[base.size()] == '/';
+}
+
 }  // namespace output_gate_detail
+
+void ConfirmSavePath(const std::string& path) {
+  namespace d = output_gate_detail;
+  if (path.empty()) return;
+  const std::string canonical = CanonicalPath(d::FollowLinks(path));
+  std::lock_guard<std::mutex> lock(d::RegistryMutex());
+  auto& paths = d::ConfirmedPaths();
+  paths.erase(std::remove(paths.begin(), paths.end(), canonical), paths.end());
+  paths.push_back(canonical);
+  if (paths.size() > 1024) paths.erase(paths.begin());
+}
+
+void MadeFile(const std::string& path) {
+  namespace d = output_gate_detail;
+  FileState state;
+  if (!StateOf(path, state)) return;
+  std::lock_guard<std::mutex> lock(d::RegistryMutex());
+  auto& files = d::MadeFiles();
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [&](const FileState& f) { return f.identity == state.identity; }),
+              files.end());
+  files.push_back(state);
+  if (files.size() > 65536) files.erase(files.begin(), files.begin() + 1024);
+}
+
+bool MayReplace(const std::string& path, std::string* why) {
+  namespace d = output_gate_detail;
+  if (OutputRun::IsRunTemporary(path)) return true;
+  if (FileState state; StateOf(path, state)) {
+    std::lock_guard<std::mutex> lock(d::RegistryMutex());
+    const auto& files = d::MadeFiles();
+    if (std::find(files.begin(), files.end(), state) != files.end()) return true;
+  }
+  const std::string canonical = CanonicalPath(d::FollowLinks(path));
+  if (d::IsInFolder(canonical, LogFolder()) || d::IsInFolder(canonical, CacheFolder()) ||
+      d::IsInFolder(canonical, ConfigRoot()))
+    return true;
+  {
+    std::lock_guard<std::mutex> lock(d::RegistryMutex());
+    const auto& paths = d::ConfirmedPaths();
+    if (std::find(paths.begin(), paths.end(), canonical) != paths.end()) return true;
+  }
+  if (why)
+    *why = path + ": the file is there and is not replaced: a file in a user's folder is replaced only by a "
+                  "command's output run or where the user named it in a save dialog";
+  return false;
+}
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   namespace d = output_gate_detail;

@@ -83,6 +83,27 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to);
 // with the same bytes. False when it was not removed.
 bool RemoveMovedSource(const std::string& source, const std::string& copy);
 
+// The door of the platform's writers (platform::SafeFile, SafeStream,
+// WriteFileAtomically, AppendToFile): they replace or add to a file that
+// is there only when it is a temporary file of a live run, a file among
+// the program's own (its logs, LogFolder; its caches, CacheFolder; its
+// settings, ConfigRoot), or a
+// file the user named in a save dialog, which the dialog asked about
+// before it could be replaced (ConfirmSavePath, from
+// platform::Ui::GetSaveFileName), or a file they made themselves in this
+// run of the program and nobody changed since (MadeFile: compared by
+// identity and state, so a file someone wrote or put in its place is not
+// theirs). Any other file that is there is refused
+// with the reason (a file in a user's folder is replaced only through an
+// output run); a new file they make never replaces one that appeared
+// meanwhile.
+bool MayReplace(const std::string& path, std::string* why);
+// The platform's writers made the file at path (a new file).
+void MadeFile(const std::string& path);
+// A path the user named in a save dialog (the file it names when it is a
+// link), which the program may replace from now on.
+void ConfirmSavePath(const std::string& path);
+
 // The files of the open list, which every run protects. Set once by the
 // file lists at start-up (called on the thread that makes runs).
 void SetListedFilesSource(std::function<std::vector<std::string>()> source);

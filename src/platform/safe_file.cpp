@@ -75,7 +75,9 @@ bool SafeFile::Begin(const std::string& path, std::string* error, bool durable) 
   }
   int mode = -1;  // permissions of the file being replaced
   struct stat st {};
+  m_new = true;
   if (::stat(m_target.c_str(), &st) == 0) {
+    m_new = false;
     if (OutputRun::IsProtectedByRun(m_target)) {
       if (error) *error = "the file is one the running command keeps (listed or read); it is not replaced";
       return false;
@@ -90,6 +92,7 @@ bool SafeFile::Begin(const std::string& path, std::string* error, bool durable) 
       if (error) *error = "the file is read-only";
       return false;
     }
+    if (!MayReplace(path, error)) return false;
     mode = static_cast<int>(st.st_mode & 07777);
   }
   const std::string folder = SlashFolderOf(m_target);
@@ -146,12 +149,18 @@ bool SafeFile::Commit(std::string* error) {
     m_direct = false;
     return true;
   }
-  if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-    if (error) *error = std::strerror(errno);
+  // A new file never replaces one that appeared while it was written.
+  const int failed = m_new ? RenameWithoutReplacing(m_temporary, m_target)
+                           : (::rename(m_temporary.c_str(), m_target.c_str()) == 0 ? 0 : errno);
+  if (failed != 0) {
+    if (error)
+      *error = failed == EEXIST ? "a file of that name appeared while it was written; it is not replaced"
+                                : std::strerror(failed);
     Abandon();
     return false;
   }
   m_temporary.clear();
+  MadeFile(m_target);
   return true;
 }
 
@@ -182,6 +191,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
 }
 
 bool AppendToFile(const std::string& path, const std::string& text) {
+  // A log that is there grows only through the gate's door; a new one is
+  // the program's own from then on.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !MayReplace(path, nullptr)) return false;
   if (OutputRun::IsProtectedByRun(path)) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -192,7 +205,9 @@ bool AppendToFile(const std::string& path, const std::string& text) {
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  return ::close(fd) == 0 && done == text.size();
+  const bool whole = ::close(fd) == 0 && done == text.size();
+  MadeFile(path);
+  return whole;
 }
 
 }  // namespace platform

@@ -8,7 +8,10 @@
 // A symbolic link is followed: the file it points to is replaced (or
 // created), the link stays. A file nobody may write is refused, and so is
 // a file that a run of the output gate protects (platform/output_gate.h);
-// a temporary file of such a run is written in place.
+// a temporary file of such a run is written in place. A file that is there
+// is replaced only through the gate's door (platform::MayReplace: a run's
+// temporary, the program's logs and caches, or a file named in a save
+// dialog); a new file never replaces one that appeared meanwhile.
 #include <string>
 
 #include "platform/file.h"
@@ -49,6 +52,7 @@ class SafeFile {
   std::string m_temporary;
   bool m_durable = true;
   bool m_direct = false;  // writing a temporary file of an output run in place
+  bool m_new = false;     // no file was there: none is replaced at Commit
 };
 
 // A SafeFile for the writers that print into a C stream until the end of a

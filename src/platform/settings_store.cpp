@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -109,59 +110,6 @@ bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
 }
-
-// An exclusive lock on one settings file, held while its values are read,
-// changed and written back. The lock is taken on the file itself (created
-// empty when missing, which reads as a file without values); a writer that
-// replaced the file meanwhile gave the name a new file, so the lock is taken
-// again on that one. Programs with other settings files never wait for each
-// other. A path that is not a regular file is not locked: the write then
-// refuses it with its own reason.
-class FileWriteLock {
- public:
-  explicit FileWriteLock(const std::string& file) : m_file(file) {}
-  ~FileWriteLock() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileWriteLock(const FileWriteLock&) = delete;
-  FileWriteLock& operator=(const FileWriteLock&) = delete;
-
-  // False when another program kept the file locked for timeoutMs.
-  bool Acquire(int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      const int fd = ::open(m_file.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-      if (fd < 0) return true;  // the write reports why the file cannot be made
-      struct stat held {};
-      if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-        ::close(fd);
-        return true;
-      }
-      for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-          ::close(fd);
-          return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-          ::close(fd);
-          return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      struct stat now {};
-      if (::stat(m_file.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
-        m_fd = fd;
-        return true;
-      }
-      ::close(fd);  // replaced while we waited: lock the new file
-    }
-  }
-
- private:
-  std::string m_file;
-  int m_fd = -1;
-};
 
 // How long a write waits for another program's write of the same file: a
 // write holds the lock for the few milliseconds of one rewrite, and the

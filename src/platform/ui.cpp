@@ -3,10 +3,13 @@
 #include "platform/headless_ui.h"
 
 #include <atomic>
+#include <cctype>
+#include <vector>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/dialog.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -49,12 +52,81 @@ Ui& GetUi() {
 
 Ui* SetUi(Ui* ui) { return g_ui.exchange(ui); }
 
+namespace ui_detail {
+
+// The extensions of a filter's patterns ("*.sg2;*.dat" gives sg2 and dat),
+// the first first; "*.*" and patterns without one give none. `kinds`: how
+// many of the filter's entries name extensions (the kinds of file it saves).
+std::vector<std::string> FilterExtensions(const std::string& filter, int* kinds = nullptr) {
+  std::vector<std::string> extensions;
+  if (kinds) *kinds = 0;
+  std::size_t at = 0;
+  for (int field = 0; at <= filter.size(); ++field) {
+    const std::size_t bar = filter.find('|', at);
+    const std::string part = filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    if (field % 2 == 1) {
+      const std::size_t before = extensions.size();
+      std::size_t p = 0;
+      while (p < part.size()) {
+        const std::size_t semi = part.find(';', p);
+        const std::string pattern = part.substr(p, semi == std::string::npos ? std::string::npos : semi - p);
+        const std::size_t dot = pattern.rfind('.');
+        if (dot != std::string::npos && pattern.find_first_of("*?", dot) == std::string::npos &&
+            dot + 1 < pattern.size())
+          extensions.push_back(pattern.substr(dot + 1));
+        if (semi == std::string::npos) break;
+        p = semi + 1;
+      }
+      if (kinds && extensions.size() > before) ++*kinds;
+    }
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  return extensions;
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace ui_detail
+
 std::optional<std::string> Ui::GetSaveFileName(const FileDialogSpec& spec) {
-  std::optional<std::string> chosen = ChooseSaveFileName(spec);
+  namespace d = ui_detail;
+  // The dialog gets its filter's suffix, so that it adds the suffix itself
+  // and asks before it replaces the file of the whole name.
+  FileDialogSpec asked = spec;
+  int kinds = 0;
+  const std::vector<std::string> extensions = d::FilterExtensions(spec.filter, &kinds);
+  if (asked.defaultExtension.empty() && !extensions.empty() && spec.overwritePrompt)
+    asked.defaultExtension = extensions.front();
+  std::optional<std::string> chosen = ChooseSaveFileName(asked);
   if (chosen && HasWildcards(*chosen)) {
     MessageBox(FileNameOf(*chosen) + "\nis not a file name: a name cannot hold * or ?.", "Marlock", MB_OK);
     return std::nullopt;
   }
+  // A caller that settles the name and asks about replacing itself
+  // (ConfirmOverwrite) confirms the name it settles on.
+  if (!chosen || !spec.overwritePrompt) return chosen;
+  // In a dialog that saves one kind of file, a name whose extension is not
+  // that kind's ("line.v2" in a list of .xml files) gets the suffix here;
+  // the file of that name is asked about as the dialog asks. A dialog of
+  // several kinds (pictures) leaves the name to its caller.
+  const std::string extension = ExtensionOf(FileNameOf(*chosen));
+  bool known = asked.defaultExtension.empty() || (extensions.empty() && !extension.empty()) ||
+               (kinds > 1 && !extension.empty());
+  for (const std::string& e : extensions) known = known || d::SameLetters(e, extension);
+  if (!known) {
+    *chosen += "." + asked.defaultExtension;
+    if (FileExists(*chosen) &&
+        MessageBox(FileNameOf(*chosen) + " already exists.\nDo you want to replace it?", "Marlock",
+                   MB_YESNO | MB_ICONWARNING) != IDYES)
+      return std::nullopt;
+  }
+  ConfirmSavePath(*chosen);
   return chosen;
 }
 

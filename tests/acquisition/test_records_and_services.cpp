@@ -162,6 +162,13 @@ TEST_F(AcquisitionTest, MonitorLogRollsOverAtTheFullHour) {
   EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2);
   EXPECT_EQ(second.rfind("6 11 0 0: ", 0), 0u);
   EXPECT_NE(second.find("6 11 0 1: "), std::string::npos);
+  // Turned off and on within the hour, the log goes on with the hour's lines.
+  ASSERT_EQ(a().OpenMonitorLogAt(2024, 5, 6, 11), 1);
+  a().WriteMonitorLogLine(6, 11, 5, 0, 2024, 5);
+  a().CloseMonitorLog();
+  const std::string again = records_services_test::ReadAll(platform::LogPath("monitor_2024_5_6_11.txt"));
+  EXPECT_EQ(again.rfind(second, 0), 0u) << "the hour's lines stay";
+  EXPECT_NE(again.find("6 11 5 0: "), std::string::npos);
 }
 
 TEST_F(AcquisitionTest, MonitorLogCommandOnlyWhileMonitoringAndNotArmed) {

@@ -70,21 +70,25 @@ TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
   EXPECT_EQ(t, "keep");
   EXPECT_EQ(f, 0.25f);
   EXPECT_EQ(b, 1);
-  // A missing float passes through its "%f" default text.
+  // A missing float keeps its value exactly (its default text reads back
+  // as the same value).
   float r = 0.1234567f;
   s.GetFloat("None", r);
-  EXPECT_FLOAT_EQ(r, 0.123457f);
+  EXPECT_EQ(r, 0.1234567f);
   // An existing empty text is a value.
   s.PutString("Empty", "");
   s.GetString("Empty", t);
   EXPECT_EQ(t, "");
 }
 
-TEST_F(SettingsSection, FloatsAreStoredAsFixedTextWithSixDecimals) {
+// Floats are stored as "%f" text where six decimals give the value back,
+// else with the digits it needs: a value below a millionth is no longer
+// stored as 0.
+TEST_F(SettingsSection, FloatsAreStoredAsFixedTextWhereSixDecimalsHoldThem) {
   CSettingsSection s;
   struct { float in; const char* text; float back; } cases[] = {
-      {0.05f, "0.050000", 0.05f}, {-1000.0f, "-1000.000000", -1000.0f}, {0.0000004f, "0.000000", 0.0f},
-      {-0.0000004f, "-0.000000", -0.0f}, {1234.5678f, "1234.567749", 1234.567749f}};
+      {0.05f, "0.050000", 0.05f}, {-1000.0f, "-1000.000000", -1000.0f}, {0.0000004f, "4e-07", 0.0000004f},
+      {-0.0000004f, "-4e-07", -0.0000004f}, {1234.5678f, "1234.567749", 1234.567749f}};
   for (const auto& c : cases) {
     s.PutFloat("F", c.in);
     EXPECT_EQ(Stored("F"), c.text);

@@ -86,3 +86,34 @@ TEST(SettingsExchange, WrittenRecordReadsBackAndStoredValuesOutOfRangeAreBrought
   }
   EXPECT_EQ(Read(defaults).limited, defaults.limited);
 }
+
+// A float written to the settings reads back as the same value after a
+// restart, also one that six decimals would lose (an amplitude constant of
+// 2.5e-07, a sampling of 0.0078125 ms), and a family value likewise; what
+// six decimals hold exactly keeps its "%f" text.
+TEST(SettingsExchange, FloatsReadBackAsTheSameValue) {
+  testsupport::TempHome home;
+  struct Case {
+    float value;
+    const char* text;  // the text stored, where it must stay "%f"
+  };
+  for (const Case& c : {Case{2.5e-07f, nullptr}, Case{0.0078125f, nullptr}, Case{1.0f / 3.0f, nullptr},
+                        Case{-123456.789f, nullptr}, Case{0.5f, "0.500000"}, Case{-3.25f, "-3.250000"}}) {
+    {
+      CSettingsSection section("ExchangeTest");
+      section.PutFloat("Scale", c.value);
+      SetFamilyFloat("ExchangeTestFamily", c.value);
+    }
+    CSettingsSection section("ExchangeTest");
+    float read = 0.0f, family = 0.0f;
+    section.GetFloat("Scale", read);
+    ASSERT_TRUE(GetFamilyFloat("ExchangeTestFamily", family));
+    EXPECT_EQ(read, c.value) << c.value;
+    EXPECT_EQ(family, c.value) << c.value;
+    if (c.text) {
+      std::string text;
+      section.GetString("Scale", text);
+      EXPECT_EQ(text, c.text);
+    }
+  }
+}

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "batch/commands/batch_command_ids.h"
 #include "formats/common/view_exchange_commands.h"
+#include "formats/seg2/seg2_file.h"
+#include "picking/picking_command_ids.h"
+#include "surfacewave/spac/coherence_view.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_simulation_export.h"
 #include "platform/paths.h"
@@ -41,8 +45,8 @@ class WholeFileSaveTest : public testsupport::ViewHarness {
 
 TEST_F(WholeFileSaveTest, AFullDiskLeavesTheFileSavedBeforeAsItWas) {
   // The file named in a save dialog is replaced once there is room; the
-  // logger files, which the program names, never replace one: the output
-  // then takes the next free name.
+  // logger files and the simulation files, which the program names, never
+  // replace one: the output then takes the next free name.
   struct Case {
     int command;
     const char* target;
@@ -58,7 +62,8 @@ TEST_F(WholeFileSaveTest, AFullDiskLeavesTheFileSavedBeforeAsItWas) {
          ui.QueueFile(File("stations.txt"));
          ui.QueueDialog(CDlgSelectComponent::IDD);
          ui.QueueDialog(CDlgObservationStation::IDD);
-       }},
+       },
+       "A_FD3D_1.ns"},
   };
   for (const Case& c : cases) {
     const std::string path = File(c.target);
@@ -80,4 +85,63 @@ TEST_F(WholeFileSaveTest, AFullDiskLeavesTheFileSavedBeforeAsItWas) {
     }
     EXPECT_TRUE(Leftovers().empty()) << c.target;
   }
+}
+
+// Every text writer on a full disk says the file was not written, and no
+// message says it was: the pick file, the three-component text conversion
+// of a folder, the picked phase velocities of "Show SPAC function" (which
+// are written on OK only: Cancel writes nothing).
+TEST_F(WholeFileSaveTest, EveryTextWriterOnAFullDiskSaysSoAndNeverThatItSaved) {
+  const std::string three = File("three");
+  platform::MakeFolders(three);
+  {
+    std::vector<float*> rows;
+    for (int t = 0; t < 3; ++t) rows.push_back(g_TraceStore.ppData[t]);
+    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(platform::JoinPath(three, "x_1_y_2.sg2"), rows.data(),
+                                             g_TraceStore.pHeaders, 3),
+              1);
+  }
+  struct Case {
+    const char* writer;
+    int command;
+    std::function<void(WholeFileSaveTest&)> answer;
+    const char* success;  // the words that say it saved (none: it says nothing then)
+    const char* failure;  // part of the message that says it did not
+  };
+  const Case cases[] = {
+      {"pick file", ID_SAVE_PICK_FILE, [](WholeFileSaveTest& t) { t.ui().QueueFile(t.File("picks")); },
+       "has been saved", "Cannot open a file"},
+      {"three-component text", ID_BATCH_CONVERT_THREE_COMPONENT_ASCII,
+       [three](WholeFileSaveTest& t) { t.ui().QueueFolder(three); }, "Conversion has been finished",
+       "could not be written"},
+      {"picked phase velocities", ID_SHOW_SPAC_FUNCTION,
+       [](WholeFileSaveTest& t) {
+         parameter.i_data_kind = kDataCoherence;
+         t.ui().QueueDialog(CDlgCoherenceView::IDD, platform::IDOK);
+       },
+       nullptr, "Could not write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    ui().messages.clear();
+    {
+      testsupport::FullDisk full(16);
+      c.answer(*this);
+      Run(c.command);
+    }
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    if (c.success) {
+      EXPECT_FALSE(MessageShown(c.success)) << ui().LastMessage();
+    }
+    EXPECT_TRUE(MessageShown(c.failure)) << ui().LastMessage();
+    EXPECT_TRUE(Leftovers().empty());
+  }
+  // Cancel in "Show SPAC function" writes no list; OK writes it.
+  platform::SetCurrentFolder(home.Home());
+  ui().QueueDialog(CDlgCoherenceView::IDD, platform::IDCANCEL);
+  Run(ID_SHOW_SPAC_FUNCTION);
+  EXPECT_FALSE(platform::FileExists(File("PickedPhaseVelocity.txt")));
+  ui().QueueDialog(CDlgCoherenceView::IDD, platform::IDOK);
+  Run(ID_SHOW_SPAC_FUNCTION);
+  EXPECT_TRUE(platform::FileExists(File("PickedPhaseVelocity.txt")));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_home.h"
+
 #include <unistd.h>
 
 #include "platform/command.h"
@@ -423,4 +425,34 @@ TEST(Dialog, ASaveChooserRefusesAPatternAsAFileName) {
   }
   s.ui.QueueFile("/data/shot 7.sg2");
   EXPECT_EQ(GetUi().GetSaveFileName(spec).value_or(""), "/data/shot 7.sg2");
+}
+
+// A save chooser gets its filter's suffix, so that the dialog adds it and
+// asks before replacing; a name whose extension is none of the filter's
+// gets the suffix too, and a file of the whole name that is there is asked
+// about (No: nothing is chosen).
+TEST(Dialog, ASaveChooserAddsItsFiltersSuffixAndAsksBeforeReplacing) {
+  ScopedScriptedUi s;
+  testsupport::TempHome home;
+  const std::string folder = home.Home();
+  testsupport::WriteFileBytes(home.Path("line.v2.xml"), "a list");
+  FileDialogSpec spec;
+  spec.filter = "File list (*.xml)|*.xml|All files (*.*)|*.*||";
+  s.ui.QueueFile(folder + "/line.v2");
+  s.ui.QueueAnswer(IDNO);
+  EXPECT_FALSE(GetUi().GetSaveFileName(spec).has_value());
+  EXPECT_EQ(s.ui.fileDialogs.back().defaultExtension, "xml");
+  EXPECT_NE(s.ui.LastMessage().find("line.v2.xml already exists"), std::string::npos);
+  s.ui.QueueFile(folder + "/line.v2");
+  s.ui.QueueAnswer(IDYES);
+  EXPECT_EQ(GetUi().GetSaveFileName(spec).value_or(""), folder + "/line.v2.xml");
+  const std::size_t asked = s.ui.messages.size();
+  for (const char* name : {"/new.xml", "/new.XML"}) {
+    s.ui.QueueFile(folder + name);
+    EXPECT_EQ(GetUi().GetSaveFileName(spec).value_or(""), folder + name);
+  }
+  spec.filter = "Traveltime data file (*.vs)|*.vs||";
+  s.ui.QueueFile(folder + "/line1");
+  EXPECT_EQ(GetUi().GetSaveFileName(spec).value_or(""), folder + "/line1.vs");
+  EXPECT_EQ(s.ui.messages.size(), asked) << "no file of those names was there";
 }

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"
+#include "support/link_fails.h"
 #include "support/temp_home.h"
 
 using platform::OutputRun;
@@ -129,6 +130,35 @@ TEST_F(OutputGateTest, AbandonFailureAndAFailedCommitLeaveTheFolderAsItWas) {
   EXPECT_EQ(Folder(), before);
 }
 
+// On a file system without hard links (a FAT or exFAT drive) the file a
+// rewrite replaces is kept aside as a copy: a commit that fails after it
+// still brings it back.
+TEST_F(OutputGateTest, ACommitThatFailsTakesBackARewriteWhereLinkFails) {
+  testsupport::WriteFileBytes(P("shown.sg2"), "shown");
+  testsupport::WriteFileBytes(P("listed.sg2"), "listed");
+  const auto before = Folder();
+  testsupport::LinkFails noHardLinks;
+  ASSERT_NE(::link(P("shown.sg2").c_str(), P("second.sg2").c_str()), 0);
+  {
+    OutputRun run;
+    ASSERT_TRUE(run.Write(run.Rewrite(P("shown.sg2")), Text("rewritten")));
+    ASSERT_TRUE(run.WriteNew(home.Home(), "n.sg2", Text("n")));
+    ASSERT_TRUE(run.Write(run.Rewrite(P("listed.sg2")), Text("l")));
+    ASSERT_EQ(::unlink(P("listed.sg2").c_str()), 0);
+    testsupport::WriteFileBytes(P("listed.sg2"), "listed");
+    EXPECT_FALSE(run.Commit());
+  }
+  EXPECT_EQ(Folder(), before) << "the rewritten file is back, and nothing of the run is left";
+  {  // with room and no failure the rewrite is put in place, no copy left
+    OutputRun run;
+    ASSERT_TRUE(run.Write(run.Rewrite(P("shown.sg2")), Text("rewritten")));
+    ASSERT_TRUE(run.Write(run.Rewrite(P("listed.sg2")), Text("l")));
+    ASSERT_TRUE(run.Commit()) << run.Error();
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(P("shown.sg2")), "rewritten");
+  EXPECT_EQ(Folder().size(), before.size());
+}
+
 TEST_F(OutputGateTest, ARewriteReplacesTheFileALinkNamesAndKeepsItsPermissions) {
   std::filesystem::create_directories(P("data"));
   testsupport::WriteFileBytes(P("data/s01.sg2"), "old");
@@ -164,7 +194,10 @@ TEST_F(OutputGateTest, WhileARunLivesAFileItProtectsIsNotReplacedByAnyWriter) {
     EXPECT_EQ(out->name, "energy_1.txt");
   }
   EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "input");
-  // Without a run, a log replaces its own file as before.
+  // Without a run, the file named in a save dialog is replaced; one nobody
+  // named is not.
+  EXPECT_FALSE(platform::WriteFileAtomically(P("data/energy.txt"), "log", nullptr));
+  platform::ConfirmSavePath(P("data/energy.txt"));
   EXPECT_TRUE(platform::WriteFileAtomically(P("data/energy.txt"), "log", nullptr));
   EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "log");
 }

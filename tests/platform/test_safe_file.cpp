@@ -1,12 +1,14 @@
-// Replacing a file safely: links are followed, read-only files refused, the
-// temporary file never has more permissions than the final one, and any
-// legal name can be saved.
+// Replacing a file safely (a file named in a save dialog): links are
+// followed, read-only files refused, the temporary file never has more
+// permissions than the final one, and any legal name can be saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output_gate.h"
+#include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "support/temp_home.h"
 
@@ -17,7 +19,12 @@ namespace {
 class SafeFileTest : public testsupport::TempHomeTest {
  protected:
   std::string Dir() const { return home.Home(); }
-  std::string P(const std::string& name) const { return home.Path(name); }
+  // A file the user named in a save dialog (the files these tests replace).
+  std::string P(const std::string& name) const {
+    const std::string path = home.Path(name);
+    platform::ConfirmSavePath(path);
+    return path;
+  }
   static unsigned Mode(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -104,3 +111,36 @@ TEST_F(SafeFileTest, ANameWithABackslashIsSavedInItsRealFolder) {
 }
 
 }  // namespace
+
+// The platform's writers replace a file that is there only through the
+// output gate's door: a file the user named in a save dialog, the
+// program's own logs, or a run's temporary; any other file that is there
+// is refused with the reason, a new one is made, and a new file never
+// replaces one that appeared while it was written.
+TEST(SafeFileDoor, AFileThatIsThereIsReplacedOnlyThroughTheGatesDoor) {
+  testsupport::TempHome home;
+  const std::string there = home.Path("there.txt");
+  testsupport::WriteFileBytes(there, "theirs");
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomically(there, "ours", &error));
+  EXPECT_NE(error.find("is not replaced"), std::string::npos) << error;
+  EXPECT_FALSE(platform::AppendToFile(there, "ours"));
+  EXPECT_EQ(testsupport::ReadFileBytes(there), "theirs");
+  // Named in a save dialog: replaced.
+  platform::ConfirmSavePath(there);
+  EXPECT_TRUE(platform::WriteFileAtomically(there, "ours", &error)) << error;
+  EXPECT_EQ(testsupport::ReadFileBytes(there), "ours");
+  // Among the program's logs: replaced and appended to.
+  const std::string log = platform::LogPath("door.txt");
+  testsupport::WriteFileBytes(log, "a");
+  EXPECT_TRUE(platform::AppendToFile(log, "b"));
+  EXPECT_TRUE(platform::WriteFileAtomically(log, "c", &error)) << error;
+  // A new file is made; one that appears while it is written stays.
+  const std::string fresh = home.Path("fresh.txt");
+  EXPECT_TRUE(platform::WriteFileAtomically(fresh, "new", &error)) << error;
+  platform::SafeFile late;
+  ASSERT_TRUE(late.Begin(home.Path("late.txt"), &error)) << error;
+  testsupport::WriteFileBytes(home.Path("late.txt"), "appeared");
+  EXPECT_FALSE(late.Commit(&error));
+  EXPECT_EQ(testsupport::ReadFileBytes(home.Path("late.txt")), "appeared");
+}

@@ -1,5 +1,10 @@
 // The hourly text log of the noise monitor's values: one file per hour,
-// "monitor_<year>_<month>_<day>_<hour>.txt" in the current folder.
+// "monitor_<year>_<month>_<day>_<hour>.txt" among the program's logs. A log
+// turned off and on again within the hour goes on with that hour's file
+// (appended, never emptied); a line that cannot be written (a full disk)
+// ends the log with a message.
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "acquisition/acquisition.h"
@@ -7,6 +12,7 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 namespace monitor_log_detail {
 
@@ -23,7 +29,7 @@ int CAcquisition::OpenMonitorLogAt(int year, int month, int day, int hour) {
   CloseMonitorLog();
   const std::string name = platform::Format("monitor_%d_%d_%d_%d.txt", year, month, day, hour);
   m_csMonitorLogPath = platform::LogPath(name);  // among the program's logs
-  pMonitorLogFile = std::fopen(m_csMonitorLogPath.c_str(), "w");
+  pMonitorLogFile = std::fopen(m_csMonitorLogPath.c_str(), "a");
   bMonitorLog = pMonitorLogFile != nullptr ? 1 : 0;
   return bMonitorLog;
 }
@@ -72,6 +78,13 @@ void CAcquisition::WriteMonitorLogLine(int day, int hour, int minute, int second
     }
   }
   std::fprintf(pMonitorLogFile, "\n");
+  if (std::fflush(pMonitorLogFile) != 0 || std::ferror(pMonitorLogFile)) {
+    const std::string reason = std::strerror(errno);
+    CloseMonitorLog();
+    platform::AfxMessageBox(platform::Format(Tr("The monitor log could not be written (%s): it was stopped.\n%s",
+                                                "モニターログを書き込めないため停止しました (%s)。\n%s"),
+                                             reason.c_str(), m_csMonitorLogPath.c_str()));
+  }
 }
 
 void CAcquisition::WriteMonitorLogLineNow() {

@@ -12,6 +12,7 @@
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
 #include "filelist/group/file_list.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -167,19 +168,34 @@ std::string CKVDProcedure::WriteLinePickFile(int phaseVelocity) {
     name = g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty()
                ? g_pSurveyLine->m_csLineName + ".pvs"
                : "rl" + g_pSurveyLine->LineIdText() + ".pvs";
-  const std::string path = platform::JoinPath(CAcquisition::DataFolder(), name);
+  const std::string folder = CAcquisition::DataFolder();
+  const std::string path = platform::JoinPath(folder, name);
+  // The line's own pick file is rewritten; a file of that name this line
+  // did not write (an earlier line's of the same ID) stays, and the picks
+  // take the next free name.
+  const bool own = g_pSurveyLine && g_pSurveyLine->m_csPickFile == name && platform::FileExists(path);
+  platform::OutputRun run(platform::OutputRun::Commits::Own);
+  const platform::OutputRun::Output* out = own ? run.Rewrite(path) : run.Add(folder, name);
   std::string error;
-  if (!g_PickDataSet.WritePickFile(path, 0, phaseVelocity, &error)) {
+  const bool written =
+      run.Write(out, [&](const std::string& temporary) {
+        return g_PickDataSet.WritePickFile(temporary, 0, phaseVelocity, &error);
+      }) && run.Commit();
+  if (!written) {
     platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
-                                   path.c_str(), error.c_str()));
+                                   path.c_str(), error.empty() ? run.Error().c_str() : error.c_str()));
     return std::string();
   }
+  if (out->Renamed())
+    platform::AfxMessageBox(Format(Tr("%s is another line's pick file: it was kept, and the picks were saved as %s.",
+                                      "%s は別の測線の読み取りファイルのため残し、読み取り値を %s に保存しました。"),
+                                   name.c_str(), out->name.c_str()));
   // The line's list names its pick file, so that the line reopened from
   // its list has its picks back.
   if (g_pAcquisition)
     g_pAcquisition->RecordLinePickFile(g_pAcquisition->m_pView ? g_pAcquisition->m_pView->GetDocument() : nullptr,
-                                       name);
-  return path;
+                                       out->name);
+  return out->Path();
 }
 
 void CKVDProcedure::StartSpread(float interval, float firstSource) {

@@ -71,11 +71,10 @@ int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
           ++converted;
           run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
         });
-        run.Finish(std::string());
+        run.Finish("Conversion has been finished !");
         if (!run.Committed()) converted = 0;
       }
     }
-    platform::AfxMessageBox("Conversion has been finished !");
     if (platform::AfxMessageBox("Continue ?", platform::MB_YESNO) != platform::IDYES) break;
   }
   return converted;
@@ -120,8 +119,7 @@ void CBatchProcessing::BatchConvertThreeComponentAscii(platform::Canvas* dc, con
           platform::JoinPath(componentFolders[k], MakeTaggedFileStem(name, std::string(".") + kComponents[k]));
       const float* row = buffers.Rows()[k];
       all = run.WriteOutput(path, target, [&](const std::string& temporary) {
-              CSeg2File().WriteValuesTextFile(temporary, header, row, samples);
-              return true;
+              return CSeg2File().WriteValuesTextFile(temporary, header, row, samples);
             }) && all;
     }
     if (all) ++converted;
@@ -168,13 +166,12 @@ int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
       ++converted;
       run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("%d files have been converted !", converted));
     }
-    run.Finish(std::string());
+    run.Finish("Conversion has been finished !");
     if (!run.Committed()) converted = 0;
   }
   if (logOpen) {
     log.File().Write(logText.data(), logText.size());
     log.Commit(nullptr);
   }
-  platform::AfxMessageBox("Conversion has been finished !");
   return converted;
 }

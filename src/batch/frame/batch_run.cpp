@@ -125,7 +125,9 @@ void CBatchRun::Finish(const std::string& closing) {
   Commit();
   if (m_pWindow && m_pWindow->HasWindow()) m_pWindow->DestroyWindow();
   const std::string summary = Summary();
-  std::string text = closing;
+  // The closing words say the run's outputs are done: never after a run
+  // that wrote nothing (a failed write, a Cancel), whose summary says why.
+  std::string text = Committed() ? closing : std::string();
   if (!summary.empty()) text += (text.empty() ? "" : "\n\n") + summary;
   if (!text.empty()) platform::AfxMessageBox(text);
 }

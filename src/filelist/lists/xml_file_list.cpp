@@ -320,6 +320,12 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
     pugi::xml_node file = list.append_child("file");
     WriteFileEntry(file, &stored);
   }
+  for (const CGroupFileRecord& r : extraRecords) {
+    CGroupFileRecord stored = r;
+    stored.file_name = RelativeToFolder(NormalizedAbsolutePath(r.file_name), listFolder);
+    pugi::xml_node file = list.append_child("file");
+    WriteFileEntry(file, &stored);
+  }
   CMamArrayGeometry array;
   if (doc && GetDocumentMamArray(array)) WriteMamGeometry(line, array);
   if (g.processing_mode == 1 && downhole) downhole->WriteXml(line);

@@ -26,6 +26,7 @@
 // kept (reading that file reports it), and entries beyond the 2000 files a
 // group holds are left out with a message that counts them.
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -74,6 +75,9 @@ class CXmlFileList {
   std::string resultfile;
   int bHasQuintar = 0;
   std::string quintar;
+  // Records written behind the group's (their file names whole paths): a
+  // line's list keeps those another program added to it.
+  std::vector<CGroupFileRecord> extraRecords;
 
   // Why the last Read or Write refused (empty after a success).
   std::string m_csProblem;

@@ -27,6 +27,7 @@
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
+#include "platform/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -168,17 +169,34 @@ void CMarlock95View::OnConvertOld8hdFiles() {
   const std::vector<std::string> paths = AskExchangeOpenPaths("Old 8header files(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.*");
   if (paths.empty()) return;
   int converted = 0;
+  std::vector<std::string> renamed;
   for (const std::string& path : paths) {
+    // A "_new.8hd" that is there (a file chosen, an earlier conversion)
+    // stays: the converted file takes the next free name.
     const std::string target = ConvertedName(path);
-    const int n = CSeg2File::ConvertOld8hdFile(path, target);
-    if (n < 0) {
-      AfxMessageBox(Format("%s\n%s", n == -1 ? Tr("Could not read the file.", "ファイルを読めません。")
-                                             : Tr("Could not write the file.", "ファイルを書けません。"),
-                           (n == -1 ? path : target).c_str()));
+    platform::OutputRun run;
+    run.Protect(paths);
+    int n = -2;
+    const platform::OutputRun::Output* out = run.AddPath(target);
+    run.Write(out, [&](const std::string& temporary) {
+      n = CSeg2File::ConvertOld8hdFile(path, temporary);
+      return n >= 0;
+    });
+    if (n < 0 || !run.Commit()) {
+      AfxMessageBox(Format("%s\n%s%s", n == -1 ? Tr("Could not read the file.", "ファイルを読めません。")
+                                               : Tr("Could not write the file.", "ファイルを書けません。"),
+                           (n == -1 ? path : target).c_str(),
+                           n == -1 || run.Error().empty() ? "" : ("\n" + run.Error()).c_str()));
       continue;
     }
+    for (const std::string& r : run.RenamedOutputs()) renamed.push_back(r);
     ++converted;
     GetUi().PumpMessages();
   }
-  AfxMessageBox(Format("%d files have been converted ! ", converted));
+  std::string report = Format("%d files have been converted ! ", converted);
+  if (!renamed.empty()) {
+    report += Tr("\n\nNames that were taken (the files there were kept):", "\n\n既にあったため別名で保存したファイル:");
+    for (const std::string& r : renamed) report += "\n" + r;
+  }
+  AfxMessageBox(report);
 }

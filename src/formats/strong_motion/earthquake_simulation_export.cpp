@@ -21,6 +21,8 @@
 #include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
+#include "platform/output_gate.h"
+#include "core/output_report.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -143,8 +145,11 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
   const double tolerance = MetresToCm<double>(dlg.m_fMaxDifference);
   const int choice = std::clamp(component.m_iComponent, 0, 2);
 
-  int written = 0, failed = 0;
-  std::string firstFailure;
+  // Every file through one run of the output gate: a file that is there (a
+  // listed record, an earlier export) stays and the new one takes the next
+  // free name; a file that cannot be written leaves every file as it was.
+  platform::OutputRun run;
+  int written = 0;
   const int n = rows && headers ? std::clamp(traces, 0, g_TraceStore.nMaxTraces) : 0;
   for (const CObservationStation& s : stations) {
     float x = s.latitude, y = s.longitude;
@@ -155,16 +160,18 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
       if (std::fabs(MetresToCm<double>(dlg.m_fYShift) + (headers[i].i_source - static_cast<double>(y))) >= tolerance)
         continue;
       const std::string path = OutputPath(s.name, choice);
-      if (WriteStationFile(path, choice, rows[i], headers[i])) {
+      if (run.Write(run.AddPath(path), [&](const std::string& temporary) {
+            return WriteStationFile(temporary, choice, rows[i], headers[i]);
+          }))
         ++written;
-      } else if (failed++ == 0) {
-        firstFailure = path;
-      }
       break;
     }
   }
-  if (failed > 0)
-    AfxMessageBox(Format("%d files could not be written, the first:\n%s", failed, firstFailure.c_str()));
+  if (!run.Commit()) {
+    AfxMessageBox(Format("%s\n%s", Tr("No file was written.", "ファイルを書き込みませんでした。"), run.Error().c_str()));
+    return -1;
+  }
+  if (const std::string renamed = OutputRunReport(run); !renamed.empty()) AfxMessageBox(renamed);
   return written;
 }
 
@@ -198,5 +205,5 @@ void CMarlock95View::OnSaveEarthquakeSimulationFiles() {
   if (!path || path->empty()) return;
   table.ReadStationFile(*path);
   const int n = table.WriteSimulationFiles(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders);
-  AfxMessageBox(Format("%d files have been saved !", n));
+  if (n >= 0) AfxMessageBox(Format("%d files have been saved !", n));
 }

@@ -30,7 +30,9 @@ class CObservationStationTable {
   // Latitude and longitude (degrees) replaced by the grid position in
   // centimetres: the nearest grid point, halves rounded up.
   void GridPosition(float& latitude, float& longitude) const;
-  // The dialogs and the export; returns the number of files written.
+  // The dialogs and the export, all files through one run of the output
+  // gate; returns the number of files written, -1 after a message when
+  // none could be (a file could not be written).
   int WriteSimulationFiles(int traces, float** rows, const CHeader* headers);
   // Writes one simulation file; false when it cannot be created.
   bool WriteStationFile(const std::string& path, int component, const float* row, const CHeader& header) const;

@@ -399,15 +399,15 @@ int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, fl
   return static_cast<int>(values.size());
 }
 
-void CSeg2File::WriteValuesTextFile(const std::string& path, const std::string& headerText, const float* values,
+bool CSeg2File::WriteValuesTextFile(const std::string& path, const std::string& headerText, const float* values,
                                     int count) {
   CSeg2SafeFile file;
-  if (!file.Begin(path, nullptr)) return;
+  if (!file.Begin(path, nullptr)) return false;
   std::FILE* out = file.Stream();
   std::fputs(headerText.c_str(), out);
   for (int i = 0; i < count && values; ++i) {
     std::fprintf(out, "%12.5f", values[i]);
     if (i % 8 == 7 || i == count - 1) std::fputc('\n', out);
   }
-  file.Commit(nullptr);
+  return file.Commit(nullptr);
 }

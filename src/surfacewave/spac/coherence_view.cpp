@@ -216,12 +216,11 @@ void CMarlock95View::OnShowSpacFunction() {
   if (static_cast<int>(pSpacFrequencies.size()) < s.nMaxSamples) pSpacFrequencies.resize(static_cast<std::size_t>(s.nMaxSamples), 0.0f);
   CDlgCoherenceView dlg(count, s.ppData, s.pHeaders, pSpacVelocities.data());
   dlg.m_iFrequencyLimit = std::clamp(dlg.m_iFrequencyLimit, 0, s.nMaxSamples - 1);
-  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("PickedPhaseVelocity.txt")), "PickedPhaseVelocity.txt",
-                         [&](const std::string& temporary) {
-                           parameter.WritePickList(temporary, s.pHeaders);
-                           return true;
-                         });
   if (dlg.DoModal() != platform::IDOK) return;
+  // The picked phase velocities are written when the user keeps them (OK);
+  // a list that cannot be written is said so (WriteWith's message).
+  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("PickedPhaseVelocity.txt")), "PickedPhaseVelocity.txt",
+                         [&](const std::string& temporary) { return parameter.WritePickList(temporary, s.pHeaders); });
   bSpacCurve = 1;
   const int n = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);
   for (int i = 0; i < n / 2; ++i)
