@@ -15,6 +15,7 @@
 #include "gui/qt_canvas.h"
 #include "gui/qt_strings.h"
 #include "platform/file.h"
+#include "platform/output_gate.h"
 #include "platform/safe_file.h"
 
 namespace gui {
@@ -235,6 +236,9 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return 0;
   noteChoice();
+  // A file the user settled on in the print dialog, which asked before it
+  // named a file that is there, may be replaced by the print.
+  if (!printer.outputFileName().isEmpty()) platform::ConfirmSavePath(PathFromQt(printer.outputFileName()));
   return PaintOnPrinterOrFile(printer, draw, error, picture);
 }
 
